@@ -1,0 +1,25 @@
+# Warnings and sanitizers shared by every target of the build.
+add_compile_options(-Wall -Wextra -Wno-unused-parameter)
+
+if(LOM_SANITIZE)
+  string(REPLACE "," ";" _lom_sans "${LOM_SANITIZE}")
+  foreach(s IN LISTS _lom_sans)
+    add_compile_options(-fsanitize=${s})
+    add_link_options(-fsanitize=${s})
+  endforeach()
+  add_compile_options(-fno-omit-frame-pointer -fno-sanitize-recover=all)
+endif()
+
+if(LOM_FUZZ AND NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  message(FATAL_ERROR "LOM_FUZZ needs clang (CXX=clang++)")
+endif()
+
+if(LOM_FUZZ)
+  # Instrument every library for coverage; the fuzz targets add the driver.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# Aggregate targets so that the sanitizer and fuzz configurations build only what they run.
+add_custom_target(tsan_tests)
+add_custom_target(fuzzers)

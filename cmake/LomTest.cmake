@@ -1,0 +1,36 @@
+# lom_add_gtest(NAME SOURCES... [LIBS libs...] [LABELS labels...] [ENV vars...] [TIMEOUT s])
+# One GoogleTest binary registered as one ctest test.
+find_package(GTest REQUIRED)
+
+function(lom_add_gtest name)
+  cmake_parse_arguments(A "" "TIMEOUT" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
+  add_executable(${name} ${A_SOURCES} ${A_UNPARSED_ARGUMENTS})
+  target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main ${A_LIBS})
+  add_test(NAME ${name} COMMAND ${name})
+  if(NOT A_TIMEOUT)
+    set(A_TIMEOUT 300)
+  endif()
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${A_TIMEOUT}
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LOM_SOURCE_DIR=${CMAKE_SOURCE_DIR};LOM_BINARY_DIR=${CMAKE_BINARY_DIR};${A_ENV}")
+  if(A_LABELS)
+    set_tests_properties(${name} PROPERTIES LABELS "${A_LABELS}")
+    if("tsan" IN_LIST A_LABELS)
+      add_dependencies(tsan_tests ${name})
+    endif()
+  endif()
+endfunction()
+
+# lom_add_fuzzer(NAME SOURCES... LIBS libs...): a libFuzzer target, built only with LOM_FUZZ.
+# Name it fuzz_<what>; scripts/test.sh runs every bin/fuzz_* for a bounded time with the
+# seed corpus in tests/fuzz/<what>/ when that folder exists.
+function(lom_add_fuzzer name)
+  if(NOT LOM_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${A_SOURCES} ${A_UNPARSED_ARGUMENTS})
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_libraries(${name} PRIVATE ${A_LIBS})
+  add_dependencies(fuzzers ${name})
+endfunction()

@@ -1,0 +1,25 @@
+// Numbers in files and settings are written and read in the C locale, whatever
+// locale the process runs in (Qt switches to the user's locale at start-up).
+#pragma once
+
+#include <cstdarg>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace lom {
+
+// printf-style formatting in the C locale (decimal point, no grouping).
+std::string CFormat(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string CFormatV(const char* format, va_list args);
+
+// strtod in the C locale: parses a prefix of text, *end (when given) receives
+// the index just past the number (0 when nothing was parsed).
+double CStrToD(const char* text, size_t* end = nullptr);
+
+// Whole-text parsers: blanks around the number are allowed, anything else fails.
+std::optional<double> ParseDouble(std::string_view text);
+std::optional<int64_t> ParseInt(std::string_view text, int base = 10);
+
+}  // namespace lom

@@ -1,0 +1,66 @@
+#include "platform/cnumber.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+
+namespace {
+
+// Runs the body under a locale with a decimal comma when the machine has one.
+class CommaLocale {
+ public:
+  CommaLocale() {
+    const char* old = std::setlocale(LC_ALL, nullptr);
+    saved_ = old ? old : "C";
+    active_ = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
+  }
+  ~CommaLocale() { std::setlocale(LC_ALL, saved_.c_str()); }
+  bool active() const { return active_; }
+
+ private:
+  std::string saved_;
+  bool active_;
+};
+
+TEST(CNumber, FormatAndParseIgnoreTheUserLocale) {
+  CommaLocale comma;
+  if (!comma.active()) GTEST_SKIP() << "de_DE.UTF-8 is not installed";
+  EXPECT_EQ(lom::CFormat("%.3f", 1.5), "1.500");
+  EXPECT_EQ(lom::CFormat("%g|%d", 0.25, 1000000), "0.25|1000000");
+  EXPECT_EQ(lom::ParseDouble(" 2.5 ").value(), 2.5);
+  EXPECT_FALSE(lom::ParseDouble("2,5").has_value());
+}
+
+TEST(CNumber, WholeTextParsers) {
+  struct Case { const char* text; bool ok; double value; };
+  const Case cases[] = {
+      {"1e3", true, 1000}, {"-0.5", true, -0.5}, {"", false, 0}, {"  ", false, 0},
+      {"1.5x", false, 0},  {"nan?", false, 0},   {"+7", true, 7},
+  };
+  for (const Case& c : cases) {
+    auto v = lom::ParseDouble(c.text);
+    EXPECT_EQ(v.has_value(), c.ok) << c.text;
+    if (c.ok && v) {
+      EXPECT_DOUBLE_EQ(*v, c.value) << c.text;
+    }
+  }
+  EXPECT_EQ(lom::ParseInt("ff", 16).value(), 255);
+  EXPECT_FALSE(lom::ParseInt("99999999999999999999").has_value());
+  EXPECT_FALSE(lom::ParseInt("12 3").has_value());
+}
+
+TEST(CNumber, PrefixParseReportsItsEnd) {
+  size_t end = 99;
+  EXPECT_DOUBLE_EQ(lom::CStrToD("3.25mm", &end), 3.25);
+  EXPECT_EQ(end, 4u);
+  lom::CStrToD("mm", &end);
+  EXPECT_EQ(end, 0u);
+}
+
+TEST(CNumber, LongOutputIsNotCut) {
+  std::string s = lom::CFormat("%0400d", 5);
+  EXPECT_EQ(s.size(), 400u);
+  EXPECT_EQ(s.back(), '5');
+}
+
+}  // namespace
