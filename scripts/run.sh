@@ -4,4 +4,4 @@ set -euo pipefail
 source "$(dirname "$0")/common.sh"
 install_packages
 build_tree "$ROOT/build" -DLOM_WITH_BENCH=OFF
-exec "$ROOT/build/bin/lomdemo" "$@"
+exec "$ROOT/build/bin/lomira4" "$@"
