@@ -1,0 +1,141 @@
+#include "output/outputsettings.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/fileutil.h"
+#include "platform/testing/temphome.h"
+
+namespace {
+
+TEST(OutputSettings, BuiltInValues) {
+  lom::GerberSettings g;
+  EXPECT_EQ(g.Integers, 2);
+  EXPECT_EQ(g.Decimals, 3);
+  EXPECT_TRUE(g.Inch);
+  EXPECT_EQ(g.EndOfBlock, '*');
+  EXPECT_EQ(g.ParDelim, '%');
+  EXPECT_EQ(g.Polygons, 2);
+  lom::ApertureTable t;
+  EXPECT_EQ(t[0], (lom::Aperture{10160, 4, true}));
+  EXPECT_EQ(t[3], (lom::Aperture{99060, 39, true}));
+  EXPECT_EQ(t[5], (lom::Aperture{20320, 8, false}));
+  EXPECT_EQ(t[7], (lom::Aperture{99060, 39, false}));
+  for (int i = 8; i < lom::ApertureTable::kRows; ++i) EXPECT_FALSE(t[i].Defined()) << i;
+  EXPECT_EQ(lom::ApertureKey(0), "D10");
+  EXPECT_EQ(lom::ApertureKey(49), "D59");
+  EXPECT_EQ(lom::ApertureText(t[0]), "10160,4,S");
+  EXPECT_EQ(lom::ApertureText(t[4]), "10160,4,C");
+  lom::TapSettings tap;
+  EXPECT_EQ(tap, (lom::TapSettings{2, 4, true}));
+  EXPECT_EQ(&lom::SharedGerberSettings(), &lom::SharedGerberSettings());
+}
+
+TEST(OutputSettings, MissingSectionsGiveTheReadingDefaults) {
+  lom::IniFile empty;
+  lom::GerberSettings g;
+  lom::ApertureTable t;
+  lom::ReadGerberSettings(empty, g, t);
+  EXPECT_EQ(g, (lom::GerberSettings{3, 4, true, '*', '%', 2}));
+  EXPECT_EQ(t, lom::ApertureTable());
+  lom::TapSettings tap{7, 1, false};
+  lom::ReadTapSettings(empty, tap);
+  EXPECT_EQ(tap, (lom::TapSettings{2, 4, true}));
+}
+
+TEST(OutputSettings, GerberValuesAreClampedAndFallBack) {
+  struct Case {
+    const char* section;
+    bool inchBefore;
+    lom::GerberSettings expected;
+  };
+  const Case cases[] = {
+      {"Integers=101\nDecimals=-5\nPolygons=7\n", true, {100, 0, true, '*', '%', 2}},
+      {"Integers=\nDecimals=abc\nPolygons=\n", true, {3, 0, true, '*', '%', 2}},
+      {"Units=MM\nEndOfBlock=#x\nParDelim=$\n", true, {3, 4, false, '#', '$', 2}},
+      {"Units=mm\n", false, {3, 4, true, '*', '%', 2}},  // only an upper-case M means mm
+      {"Units=\n", false, {3, 4, false, '*', '%', 2}},   // empty: the flag stays as it was
+      {"", false, {3, 4, true, '*', '%', 2}},             // missing: "IN"
+      {"EndOfBlock=\nParDelim=\n", true, {3, 4, true, '*', '%', 2}},
+      {"Integers=5x\nPolygons=0\n", true, {5, 4, true, '*', '%', 0}},
+  };
+  for (const Case& c : cases) {
+    lom::IniFile ini = lom::IniFile::Parse(std::string("[gbr]\n") + c.section);
+    lom::GerberSettings g;
+    g.Inch = c.inchBefore;
+    lom::ApertureTable t;
+    lom::ReadGerberSettings(ini, g, t);
+    EXPECT_EQ(g, c.expected) << c.section;
+  }
+}
+
+TEST(OutputSettings, ApertureRowsWithMissingParts) {
+  struct Case {
+    const char* text;
+    lom::Aperture expected;  // applied to the row {10160, 4, true}
+  };
+  const Case cases[] = {
+      {"*", {10160, 4, true}},        {"*500,1,C", {10160, 4, true}},
+      {"500", {500, 4, true}},        {"500,20", {500, 20, true}},
+      {"500,20,C", {500, 20, false}}, {"500,20,S", {500, 20, true}},
+      {"500,20,s", {500, 20, false}}, {"500,20,R", {500, 20, false}},
+      {"500,20,", {500, 20, false}},  {"abc", {0, 4, true}},
+      {"500,,S", {500, 0, true}},     {"-3,x,S", {-3, 0, true}},
+  };
+  for (const Case& c : cases) {
+    lom::Aperture row{10160, 4, true};
+    lom::ApplyApertureText(c.text, row);
+    EXPECT_EQ(row, c.expected) << c.text;
+  }
+  // Through the section: a missing key or "*" keeps the row.
+  lom::IniFile ini = lom::IniFile::Parse("[Gbr]\nD10=*\nD12=7\nD20=25400,1000,S\nD59=1,2,C\n");
+  lom::GerberSettings g;
+  lom::ApertureTable t;
+  lom::ReadGerberSettings(ini, g, t);
+  lom::ApertureTable expected;
+  expected[2].Size = 7;
+  expected[10] = {25400, 1000, true};
+  expected[49] = {1, 2, false};
+  EXPECT_EQ(t, expected);
+}
+
+TEST(OutputSettings, TapValues) {
+  lom::IniFile ini = lom::IniFile::Parse("[TAP]\nIntegers=200\nDecimals=\nUnits=Millimeters\n");
+  lom::TapSettings tap;
+  lom::ReadTapSettings(ini, tap);
+  EXPECT_EQ(tap, (lom::TapSettings{100, 4, false}));
+}
+
+// Written sections read back the same, and sections owned by others survive.
+TEST(OutputSettings, RoundTripKeepsOtherSections) {
+  lom::testing::TempHome home;
+  const std::string path = home.Path("lomira.ini");
+  ASSERT_TRUE(lom::WriteFileAtomically(path, "[Grid]\nSizeX=2\n[Gbr]\nOld=1\n[Mann]\nX=3\n"));
+  lom::GerberSettings g{4, 5, false, '!', '@', 1};
+  lom::ApertureTable t;
+  t[20] = {1234, 0, true};
+  t[0] = {};
+  lom::TapSettings tap{3, 3, false};
+  ASSERT_TRUE(lom::UpdateProfile(path, [&](lom::IniFile& ini) {
+    lom::WriteGerberSettings(ini, g, t);
+    lom::WriteTapSettings(ini, tap);
+  }));
+  lom::IniFile ini;
+  ASSERT_TRUE(ini.Load(path));
+  EXPECT_EQ(ini.GetString("Grid", "SizeX", ""), "2");
+  EXPECT_EQ(ini.GetString("Mann", "X", ""), "3");
+  EXPECT_EQ(ini.GetString("Gbr", "Old", ""), "1");
+  EXPECT_EQ(ini.GetString("Gbr", "D10", ""), "0,0,C");
+  EXPECT_EQ(ini.GetString("Gbr", "D30", ""), "1234,0,S");
+  EXPECT_EQ(ini.GetString("Gbr", "Units", ""), "MM");
+  lom::GerberSettings g2;
+  lom::ApertureTable t2;
+  t2[5] = {9, 9, true};  // every row is written, so this one is overwritten
+  lom::TapSettings tap2;
+  lom::ReadGerberSettings(ini, g2, t2);
+  lom::ReadTapSettings(ini, tap2);
+  EXPECT_EQ(g2, g);
+  EXPECT_EQ(t2, t);
+  EXPECT_EQ(tap2, tap);
+}
+
+}  // namespace
