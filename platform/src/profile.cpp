@@ -58,7 +58,7 @@ bool PathExists(const std::string& path) {
 }  // namespace
 
 IniFile IniFile::Parse(std::string_view text) {
-  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);  // UTF-8 byte-order mark
+  while (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);  // UTF-8 byte-order marks
   IniFile ini;
   bool inSection = false;
   for (std::string_view raw : SplitLines(text)) {

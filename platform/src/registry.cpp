@@ -32,7 +32,8 @@ std::string Lower(std::string_view s) {
 
 bool SameName(std::string_view a, std::string_view b) { return Lower(a) == Lower(b); }
 
-// "\a\\b\" gives "a\b": empty components and outer backslashes go.
+// "\a\\b\" gives "a\b": empty components and outer backslashes go. Line
+// breaks become blanks, since a key path is written as one header line.
 std::string Normalise(std::string_view key) {
   std::string out;
   size_t i = 0;
@@ -44,6 +45,9 @@ std::string Normalise(std::string_view key) {
       out.append(key.substr(i, j - i));
     }
     i = j + 1;
+  }
+  for (char& c : out) {
+    if (c == '\r' || c == '\n') c = ' ';
   }
   return out;
 }
