@@ -1,0 +1,31 @@
+#include "data/cformat.h"
+
+#include <locale.h>
+
+#include <cstdio>
+
+namespace {
+
+locale_t cLocale() {
+  static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+  return c;
+}
+
+}  // namespace
+
+int tr2lFormatV(char* buffer, size_t size, const char* format, va_list args) {
+  if (size == 0) buffer = nullptr;
+  locale_t previous = uselocale(cLocale());
+  int n = std::vsnprintf(buffer, size, format, args);
+  uselocale(previous);
+  if (n < 0 && size > 0) buffer[0] = '\0';
+  return n;
+}
+
+int tr2lFormat(char* buffer, size_t size, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  int n = tr2lFormatV(buffer, size, format, args);
+  va_end(args);
+  return n;
+}

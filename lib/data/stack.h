@@ -1,0 +1,55 @@
+// Last-in, first-out stacks over a growable array: element 0 is the bottom,
+// element count - 1 the top. Popping or peeking below the bottom raises
+// "Empty stack" and leaves the stack unchanged.
+#pragma once
+
+#include <cstdint>
+#include <utility>
+
+#include "data/store.h"
+
+template <class T, class A = ccVarArray<T>>
+class ccStack : public A {
+ public:
+  explicit ccStack(uint32_t capacity = 0) : A(capacity) {}
+  ccStack(const ccStack& other) : ccGenericStore<T>(), A(other) {}
+  ccStack& operator=(const ccStack& other) {
+    A::operator=(other);
+    return *this;
+  }
+
+  // Appends a copy at the top.
+  void push(const T& value) { this->insertAt(this->count_, value); }
+  // Removes the top element and answers it.
+  T pop() {
+    if (this->count_ == 0) TR2L_RAISE("Empty stack");
+    T top = std::move(*this->at(this->count_ - 1));
+    this->removeAt(this->count_ - 1);
+    return top;
+  }
+  // The element depth places below the top (0 = the top); it stays.
+  T& peek(uint32_t depth = 0) {
+    if (this->count_ < uint64_t{depth} + 1) TR2L_RAISE("Empty stack");
+    return *this->at(this->count_ - 1 - depth);
+  }
+  const T& peekConst(uint32_t depth = 0) const {
+    if (this->count_ < uint64_t{depth} + 1) TR2L_RAISE("Empty stack");
+    return *this->at(this->count_ - 1 - depth);
+  }
+  T& top() { return peek(0); }
+  const T& top() const { return peekConst(0); }
+  uint32_t depth() const { return this->count_; }
+};
+
+template <class T>
+class ccVarStack : public ccStack<T, ccVarArray<T>> {
+  using Base = ccStack<T, ccVarArray<T>>;
+
+ public:
+  explicit ccVarStack(uint32_t capacity = 0) : Base(capacity) {}
+  ccVarStack(const ccVarStack& other) : ccGenericStore<T>(), Base(other) {}
+  ccVarStack& operator=(const ccVarStack& other) {
+    Base::operator=(other);
+    return *this;
+  }
+};

@@ -1,0 +1,73 @@
+#include "data/textfunc.h"
+
+#include <cstdarg>
+#include <cstring>
+
+#include "data/cformat.h"
+#include "data/stderror.h"
+
+namespace {
+
+const char* htmlEntity(char c) {
+  switch (c) {
+    case '&': return "&amp;";
+    case '"': return "&quot;";
+    case '>': return "&gt;";
+    case '<': return "&lt;";
+    case ' ': return "&nbsp;";
+    case '\n': return "<br/>";
+    default: return nullptr;
+  }
+}
+
+bool isBlank(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+bool isWordChar(unsigned char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+}
+
+}  // namespace
+
+char* strLower(char* text) {
+  if (text) strLabelText::lower(text);
+  return text;
+}
+
+const char* htmlEscape(const char* text) {
+  if (!text || !*text) return "";
+  char* out = scratchBuffer();
+  size_t written = 0;
+  for (; *text; ++text) {
+    const char* entity = htmlEntity(*text);
+    size_t length = entity ? std::strlen(entity) : 1;
+    if (written + length > scratchBufferSize - 1) break;
+    std::memcpy(out + written, entity ? entity : text, length);
+    written += length;
+  }
+  out[written] = '\0';
+  return out;
+}
+
+strLabelSize<768> quoteIfNeeded(const char* text) {
+  if (!text) return {};
+  while (isBlank(static_cast<unsigned char>(*text))) ++text;
+  strLabelSize<768> word(text);
+  char* chars = word.buffer();
+  size_t length = word.length();
+  while (length > 0 && isBlank(static_cast<unsigned char>(chars[length - 1]))) chars[--length] = '\0';
+  bool plain = true;
+  for (size_t i = 0; i < length && plain; ++i) plain = isWordChar(static_cast<unsigned char>(chars[i]));
+  if (plain) return word;
+  strLabelSize<768> quoted("'");
+  quoted += word.truncatedAt(strLabelSize<768>::capacity - 3).c_str();
+  quoted += "'";
+  return quoted;
+}
+
+bool strFormatN(char* buffer, size_t size, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  tr2lFormatV(buffer, size, format, args);
+  va_end(args);
+  return true;
+}

@@ -1,0 +1,28 @@
+// Free text functions shared by the engine: HTML escaping, quoting of names,
+// lower-casing and bounded C-locale formatting.
+#pragma once
+
+#include <cstddef>
+
+#include "data/label.h"
+
+// Lower-cases a C string in place, character by character (C locale); null
+// gives null.
+char* strLower(char* text);
+
+// An HTML-safe copy of the text in a scratch buffer: "&" "&amp;", double quote
+// "&quot;", ">" "&gt;", "<" "&lt;", blank "&nbsp;", line feed "<br/>". Null or
+// empty gives an empty constant text. The copy is cut before the first
+// character whose escape would not fit in the scratch buffer, never inside an
+// entity.
+const char* htmlEscape(const char* text);
+
+// The text without white space around it, between apostrophes when some
+// character is neither an ASCII letter, digit nor "_"; empty stays empty. Only
+// the first 767 characters count; a quoted result that would be too long loses
+// characters inside the quotes, so both apostrophes are always there.
+strLabelSize<768> quoteIfNeeded(const char* text);
+
+// printf-style into buffer in the C locale, never more than size bytes
+// including the terminator; answers true.
+bool strFormatN(char* buffer, size_t size, const char* format, ...) __attribute__((format(printf, 3, 4)));
