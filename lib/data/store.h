@@ -3,8 +3,8 @@
 // Every collection of the engine is a store: ccGenericStore<T> is the one
 // virtual interface (inherited as a virtual base, so an object has one store
 // however it is derived), ccBaseArray<T> an owned or borrowed element buffer,
-// ccVarArray<T> a buffer that grows on demand and ccFixArray<T> one that is
-// allocated once and then full. Elements are held by value. Plain data moves
+// ccVarArray<T> a buffer that grows on demand (Array1D<T> exactly as asked)
+// and ccFixArray<T> one that is allocated once and then full. Elements are held by value. Plain data moves
 // with block moves; element types derived from memNonMoveable (counted
 // references, script values, stores) and anything else that is not trivially
 // copyable are copied one by one by assignment, and a replaced buffer is
@@ -167,6 +167,20 @@ class ccVarArray : public ccBaseArray<T> {
 
  private:
   ccVarArray& assign(const ccGenericStore<T>& other);
+};
+
+// The one-dimensional array of results and of the object text reader: a
+// ccVarArray that grows exactly to the size asked for.
+template <class T>
+class Array1D : public ccVarArray<T> {
+ public:
+  explicit Array1D(uint32_t capacity = 0) : ccVarArray<T>(capacity) {}
+  Array1D(const Array1D& other) : ccGenericStore<T>(), ccVarArray<T>(other) {}
+  Array1D& operator=(const Array1D& other) {
+    ccVarArray<T>::operator=(other);
+    return *this;
+  }
+  bool exactGrowth() const override { return true; }
 };
 
 template <class T>

@@ -11,13 +11,6 @@
 
 namespace {
 
-// An array that grows exactly to the size asked for, as the result arrays do.
-class ExactArray : public ccVarArray<double> {
- public:
-  using ccVarArray<double>::ccVarArray;
-  bool exactGrowth() const override { return true; }
-};
-
 // A store whose elements do not lie in one buffer: drives the element-by-
 // element paths of the interface.
 template <class T>
@@ -68,7 +61,7 @@ TEST(Arrays, GrowthRules) {
       {"exact", true, 8, 8, 3, 11},           {"exact from empty", true, 0, 0, 2, 2},
   };
   for (const Case& c : cases) {
-    ExactArray exact(c.capacity);
+    Array1D<double> exact(c.capacity);
     ccVarArray<double> doubling(c.capacity);
     ccVarArray<double>& array = c.exact ? exact : doubling;
     for (uint32_t i = 0; i < c.count; ++i) array.append(i * 1.5);
