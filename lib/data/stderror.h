@@ -42,7 +42,9 @@ class stdError_Interface {
   virtual void warning(const char* text, int32_t context);
 
   // printf-style forms on any sink; each formats into a fresh scratch buffer.
-  // A context of 0 is replaced by the current context.
+  // A context of 0 is replaced by the current context. A class that overrides
+  // message or warning hides these: call them qualified,
+  // stdError_Interface::message(sink, 250, "...", ...), or add a using-declaration.
   static void message(stdError_Interface* sink, int32_t code, int32_t context, const char* format, ...)
       __attribute__((format(printf, 4, 5)));
   static void message(stdError_Interface* sink, int32_t code, const char* format, ...)
