@@ -23,3 +23,14 @@ endif()
 # Aggregate targets so that the sanitizer and fuzz configurations build only what they run.
 add_custom_target(tsan_tests)
 add_custom_target(fuzzers)
+
+# lom_add_subfolders(): adds every sub-folder of the calling folder that has a CMakeLists.txt.
+macro(lom_add_subfolders)
+  file(GLOB _lom_children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT _lom_children)
+  foreach(_lom_child IN LISTS _lom_children)
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${_lom_child} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${_lom_child}/CMakeLists.txt)
+      add_subdirectory(${_lom_child})
+    endif()
+  endforeach()
+endmacro()
