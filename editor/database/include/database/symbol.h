@@ -1,0 +1,315 @@
+// A symbol (cell) of a layout: a named, numbered container of object records
+// that other symbols place through reference and array records. Its objects
+// live as records in one contiguous block of 32-bit words (the object buffer);
+// see object_record.h for the record layout.
+//
+// Pointers into the buffer are valid only until the next insert, resize or
+// shrink of the same symbol (the block may move). Code that keeps a record
+// across such a call keeps its word index (IndexOf) and rebuilds the pointer
+// (RecordAt). Operations that resize records return the record's new address.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "database/bounding_box.h"
+#include "database/logfont.h"
+#include "database/object_record.h"
+#include "database/transform_matrix.h"
+
+namespace lom {
+
+class Layout;
+class TUndoList;
+
+// The line of the measure mode, turned into a record by InsertMeasureLine.
+struct MeasureLine {
+  int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  bool valid = false;
+};
+
+// Walks the records of a buffer in order: for (ObjectRecord* r : symbol.Objects()).
+class RecordRange {
+ public:
+  class Iterator {
+   public:
+    explicit Iterator(ObjectRecord* r) : r_(r) {}
+    ObjectRecord* operator*() const { return r_; }
+    Iterator& operator++() {
+      r_ += RecordLength(r_);
+      return *this;
+    }
+    bool operator!=(const Iterator& end) const { return r_ < end.r_ && !IsEndOfBuffer(r_); }
+
+   private:
+    ObjectRecord* r_;
+  };
+  RecordRange(ObjectRecord* begin, ObjectRecord* end) : begin_(begin), end_(end) {}
+  Iterator begin() const { return Iterator(begin_); }
+  Iterator end() const { return Iterator(end_); }
+
+ private:
+  ObjectRecord* begin_;
+  ObjectRecord* end_;
+};
+
+class SymbolDescription {
+ public:
+  static constexpr uint32_t kDefaultGrowthStep = 1024;
+  static constexpr size_t kMaxNameLength = 64;
+
+  // An empty symbol of the layout: no name, number -1, no buffer, its own undo
+  // list with recording off. The layout gives number and name (Layout::NewSymbol).
+  explicit SymbolDescription(Layout* owner);
+  ~SymbolDescription();
+  SymbolDescription(const SymbolDescription&) = delete;
+  SymbolDescription& operator=(const SymbolDescription&) = delete;
+
+  // Frees the objects and the used-symbol list and clears the undo list,
+  // selection and measuring line; keeps name, number, growth step and guides.
+  void Clear();
+
+  // ---- identity ---------------------------------------------------------------
+  const std::string& Name() const { return name_; }
+  // Refuses (false, nothing changes) a name with '(' or ')' or longer than 64
+  // characters; otherwise sets it and marks the layout modified.
+  bool SetName(std::string_view name);
+  int32_t Number() const { return number_; }
+  Layout* OwnerLayout() const { return layout_; }
+  TUndoList& UndoList() { return *undo_; }
+  const TUndoList& UndoList() const { return *undo_; }
+
+  // ---- object buffer (symbol_buffer.cpp) --------------------------------------
+  ObjectRecord* Words() { return words_; }
+  const ObjectRecord* Words() const { return words_; }
+  uint32_t Capacity() const { return capacity_; }
+  uint32_t UsedWords() const { return used_; }
+  uint32_t GrowthStep() const { return growthStep_; }
+  int32_t ObjectCount() const { return objectCount_; }
+
+  ObjectRecord* FirstObject() { return objectCount_ > 0 && words_ ? words_ : nullptr; }
+  const ObjectRecord* FirstObject() const { return objectCount_ > 0 && words_ ? words_ : nullptr; }
+  // The record after r, or null at the end word.
+  static ObjectRecord* NextObject(ObjectRecord* r) {
+    r += RecordLength(r);
+    return IsEndOfBuffer(r) ? nullptr : r;
+  }
+  static const ObjectRecord* NextObject(const ObjectRecord* r) {
+    r += RecordLength(r);
+    return IsEndOfBuffer(r) ? nullptr : r;
+  }
+  RecordRange Objects() {
+    ObjectRecord* first = FirstObject();
+    return first ? RecordRange(first, words_ + used_) : RecordRange(nullptr, nullptr);
+  }
+  RecordRange Objects() const {
+    return const_cast<SymbolDescription*>(this)->Objects();
+  }
+
+  bool Contains(const ObjectRecord* r) const { return words_ && r >= words_ && r < words_ + used_; }
+  uint32_t IndexOf(const ObjectRecord* r) const { return static_cast<uint32_t>(r - words_); }
+  ObjectRecord* RecordAt(uint32_t index) { return words_ + index; }
+  const ObjectRecord* RecordAt(uint32_t index) const { return words_ + index; }
+
+  // n fresh (uninitialised) words at the end of the buffer, counted as one more
+  // object; null when memory runs short (the growth step then halves, down to 16).
+  ObjectRecord* AllocObjectWords(uint32_t n);
+  // Changes the length of a record in place, moving the records behind it; the
+  // words beyond the old length are the caller's to write. Null on failure.
+  ObjectRecord* ResizeObject(ObjectRecord* record, int64_t newLength);
+  // Gives back the spare words after a reader filled the symbol.
+  void ShrinkBuffer();
+  void SetGrowthStep(uint32_t words) { growthStep_ = words; }
+  // Widens the symbol's box by an inserted object's box (sets it for the first object).
+  void ExtendBounds(int32_t xmin, int32_t ymin, int32_t xmax, int32_t ymax);
+
+  // ---- inserts (symbol_insert.cpp) --------------------------------------------
+  // Each returns the new record or null when nothing was inserted, and records
+  // an insert entry in the undo list. Records that would not fit the 16-bit
+  // length field, polygons below 3 points, wires below 2, arrays without a
+  // column or row, and references or arrays that would make a symbol contain
+  // itself are refused with a message.
+  ObjectRecord* InsertRectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint8_t layer);
+  ObjectRecord* InsertBox(int32_t cx, int32_t cy, int32_t length, int32_t width,
+                          double angleDegrees, uint8_t layer);
+  ObjectRecord* InsertPolygon(const int32_t* points, int count, uint8_t layer);
+  ObjectRecord* InsertWire(const int32_t* points, int count, int32_t width, int endStyle,
+                           uint8_t layer);
+  ObjectRecord* InsertCircle(int32_t cx, int32_t cy, int32_t radius, uint8_t layer);
+  ObjectRecord* InsertRing(int32_t cx, int32_t cy, int32_t radius, int32_t width, uint8_t layer);
+  // Takes the centre first; a start equal to the stop inserts a ring instead.
+  ObjectRecord* InsertArcWire(int32_t cx, int32_t cy, int32_t startX, int32_t startY,
+                              int32_t stopX, int32_t stopY, uint32_t widthWord, uint8_t layer);
+  // memberCount: the glyph polygons the caller inserts right after it as members.
+  ObjectRecord* InsertText(int32_t x, int32_t y, int32_t memberCount, std::string_view text,
+                           int32_t height, const LOGFONTA& font, uint8_t layer);
+  ObjectRecord* InsertMeasurement(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+  ObjectRecord* InsertMeasureLine();
+  ObjectRecord* InsertNode(int32_t x, int32_t y, double angleDegrees, uint8_t layer);
+  ObjectRecord* InsertGroup(int32_t anchorX, int32_t anchorY, int32_t memberRecords,
+                            int32_t directMembers);
+  ObjectRecord* InsertReferenceAt(int32_t symbolNumber, int32_t x, int32_t y);
+  ObjectRecord* InsertReference(int32_t symbolNumber, const TransformMatrix& m);
+  ObjectRecord* InsertArray(int32_t symbolNumber, int32_t originX, int32_t originY,
+                            int32_t columnEndX, int32_t columnEndY, int32_t rowEndX,
+                            int32_t rowEndY, int32_t columns, int32_t rows, double magnification,
+                            double rotationDegrees);
+  ObjectRecord* InsertScriptObject(ObjectType kind, int32_t x, int32_t y, int32_t memberRecords,
+                                   int32_t generatedObjects, int32_t maxObjects,
+                                   std::string_view scriptText, int32_t height,
+                                   const LOGFONTA& font, uint8_t layer);
+  // Copies a record (with its members when it is an owner) from this or another
+  // symbol; the record is checked first (IsSoundRecord). References and arrays
+  // whose symbol lies in another layout are not copied yet (null).
+  ObjectRecord* InsertObjectCopy(const ObjectRecord* source, const SymbolDescription& sourceSymbol);
+
+  // ---- used symbols and walks (symbol.cpp) ------------------------------------
+  std::span<const int32_t> UsedSymbols() const {
+    return {usedSymbols_, static_cast<size_t>(usedCount_)};
+  }
+  int32_t UsedSymbolCapacity() const { return usedCapacity_; }
+  int32_t ReferenceCount() const { return referenceCount_; }
+  // Adds a symbol number unless present; its place in the list, or -1 when the list cannot grow.
+  int32_t AddUsedSymbol(int32_t number);
+  void RebuildUsedSymbols();
+  // True when this symbol places the symbol `number`, directly or through others.
+  bool UsesSymbol(int32_t number) const;
+  bool SelectionUsesSymbol(int32_t number) const;
+  bool IsTopLevel() const;
+  // Records of a kind; with recurse, each reference and array adds the count of its symbol.
+  int64_t CountObjectsOfType(ObjectType type, bool recurse) const;
+  // True when every record is a reference or array of a missing or empty symbol.
+  bool IsEmpty() const;
+  // True when placing `number` here would make a symbol contain itself: that
+  // symbol exists and is this one or places this one.
+  bool WouldBeParent(int32_t number) const;
+
+  // ---- bounds (symbol_bounds.cpp, object_bounds.cpp) -------------------------
+  const BoundingBox& Bounds() const { return box_; }
+  void SetBounds(const BoundingBox& box) { box_ = box; }
+  bool BoundsValid() const { return boxValid_; }
+  void InvalidateBounds() { boxValid_ = false; }
+  // Brings the box up to date when it is not valid; an empty symbol gets 0,0-100,100 and stays invalid.
+  void UpdateBounds();
+  // Recomputes the box now; when it changed, every symbol that uses this one follows.
+  void RecomputeBounds();
+  // The box of a record by its kind; false (box untouched) for unknown kinds,
+  // arrays of a missing symbol and arrays with magnification 0.
+  bool ObjectBounds(const ObjectRecord* r, BoundingBox& box) const;
+  // As ObjectBounds, but references and arrays first bring their symbol's box
+  // up to date and rewrite their stored words 1-4.
+  bool ObjectBoundsRefreshed(ObjectRecord* r, BoundingBox& box);
+  // Called on the referenced symbol: words 1-4 of the reference := this symbol's
+  // box taken through the reference's matrix.
+  void UpdateReferenceBounds(ObjectRecord* reference) const;
+  // The array rule; writes the result to the array's words 1-4 as well.
+  bool ArrayBounds(ObjectRecord* array, BoundingBox& box) const;
+  bool ArcWireBounds(const ObjectRecord* arc, BoundingBox& box) const;
+
+  // ---- raw record edits used by undo (record_edit.cpp) ------------------------
+  // No undo entries. Indices are word indices; false when the index is not
+  // inside the buffer or memory runs short.
+  bool RemoveRecordAt(uint32_t index);
+  // Puts a record back; a reference to a missing symbol gets a new empty
+  // symbol "Empty symbol <n>"; a group or script header takes the records
+  // after it as members again. Refuses (false) a reference or array that
+  // would make a symbol contain itself.
+  bool InsertRecordAt(uint32_t index, const ObjectRecord* record);
+  bool ReplaceRecordAt(uint32_t index, const ObjectRecord* record);
+  // Moves every record but references and group headers from one layer to another.
+  void RenumberLayer(int oldLayer, int newLayer);
+  bool UsesLayer(int layer) const;
+
+  // ---- selection summary (selection_summary.cpp) ------------------------------
+  bool SelectObject(ObjectRecord* r);    // true when the bit changed
+  bool DeselectObject(ObjectRecord* r);  // true when the bit changed
+  void ToggleSelected(ObjectRecord* r);
+  void DeselectAll();
+  ObjectRecord* FirstSelected();
+  ObjectRecord* NextSelected(ObjectRecord* r);
+  // Recounts the selection and rebuilds its box, size and current object.
+  void UpdateSelection();
+  int32_t SelectedCount() const { return selectedCount_; }
+  bool SelectionBoxValid() const { return selectionBoxValid_; }
+  const BoundingBox& SelectionBox() const { return selectionBox_; }
+  int64_t SelectedWords() const { return selectedWords_; }
+  ObjectRecord* CurrentObject() {
+    return currentIndex_ < 0 || currentIndex_ >= used_ ? nullptr : words_ + currentIndex_;
+  }
+  ObjectType CurrentType() const { return currentType_; }
+  int CurrentLayer() const { return currentLayer_; }
+  // Total words of an owner's member records; 0 for other kinds.
+  static int64_t MemberWords(const ObjectRecord* r) { return IsOwner(r) ? MemberWordCount(r) : 0; }
+
+  // ---- view state kept with the symbol -----------------------------------------
+  std::vector<int32_t> verticalGuides;    // x positions of vertical guide lines
+  std::vector<int32_t> horizontalGuides;  // y positions of horizontal guide lines
+  MeasureLine measureLine;
+  bool placedInTree = false;
+
+ private:
+  friend class Layout;
+
+  ObjectRecord* NewRecord(uint32_t length, uint8_t layer, ObjectType type);
+  ObjectRecord* FinishInsert(ObjectRecord* r, const BoundingBox* extend);
+  bool RefuseParent(int32_t number) const;
+  void NoteReference(int32_t number);
+  bool GrowBlock(uint64_t minWords, uint64_t extra, bool halveOnFailure);
+  bool OpenGap(uint32_t index, uint32_t words);
+  void CloseGap(uint32_t index, uint32_t words);
+  void AdoptMembers(uint32_t ownerIndex);
+  void EnsureSymbolExists(int32_t number);
+  bool CopyMembersParentCheck(const ObjectRecord* owner, const SymbolDescription& source) const;
+  void UnionOfObjects(BoxBuilder& b);
+  bool UsesSymbolVisit(int32_t number, std::unordered_map<int32_t, bool>& seen) const;
+  int64_t CountVisit(ObjectType type, std::unordered_map<int32_t, int64_t>& memo) const;
+  bool EmptyVisit(std::unordered_map<int32_t, bool>& memo) const;
+  void FreeUsedSymbols();
+
+  Layout* layout_;
+  std::string name_;
+  int32_t number_ = -1;
+
+  // object buffer
+  ObjectRecord* words_ = nullptr;
+  uint32_t capacity_ = 0;
+  uint32_t growthStep_ = kDefaultGrowthStep;
+  int32_t objectCount_ = 0;
+  uint32_t used_ = 0;
+
+  // bounding box
+  BoundingBox box_;
+  bool boxValid_ = false;
+  bool boundsBusy_ = false;  // guards the bounds walk against re-entry
+
+  std::unique_ptr<TUndoList> undo_;
+
+  // used symbols
+  int32_t referenceCount_ = 0;
+  int32_t* usedSymbols_ = nullptr;
+  int32_t usedCount_ = 0;
+  int32_t usedCapacity_ = 0;
+
+  // selection summary; the current object is kept as a word index (-1: none)
+  int32_t selectedCount_ = 0;
+  bool selectionBoxValid_ = false;
+  BoundingBox selectionBox_;
+  int64_t currentIndex_ = -1;
+  ObjectType currentType_ = ObjectType::None;
+  int currentLayer_ = 0;
+  int64_t selectedWords_ = 0;
+};
+
+// Words 1-4 of a polygon or wire := the box of its points (after points moved).
+void UpdatePolygonBounds(ObjectRecord* polygon);
+void UpdateWireBounds(ObjectRecord* wire);
+// The array rule for an array record whose symbol has the given box; false
+// for magnification 0 or an array without columns or rows.
+bool ArrayBoundsOf(const ObjectRecord* array, const BoundingBox& symbolBox, BoundingBox& box);
+
+}  // namespace lom

@@ -1,0 +1,127 @@
+// Offsets, orientation, self-intersection and half-plane clipping of closed polygons.
+#include <cmath>
+#include <vector>
+
+#include "database/geometry.h"
+#include "database/units.h"
+
+namespace lom {
+namespace {
+
+using Wide = __int128;  // products of coordinate differences need more than 64 bits
+
+bool SamePoint(const int32_t* p, int i, int j) {
+  return p[2 * i] == p[2 * j] && p[2 * i + 1] == p[2 * j + 1];
+}
+
+}  // namespace
+
+// Each vertex moves to the meeting point of its two edges, each edge shifted
+// by d along its right-hand normal (outwards for a counter-clockwise outline).
+// Vertices between parallel edges or on a zero-length edge are dropped.
+int OffsetPolygon(int32_t* points, int n, int32_t d) {
+  while (n > 2 && SamePoint(points, 0, n - 1)) --n;
+  if (n <= 2) return n;
+  double dd = IsClockwise(points, n) ? -static_cast<double>(d) : d;
+  const int64_t firstX = points[0], firstY = points[1];
+  int64_t inX = points[0] - static_cast<int64_t>(points[2 * n - 2]);
+  int64_t inY = points[1] - static_cast<int64_t>(points[2 * n - 1]);
+  int out = 0;
+  for (int i = 0; i < n; ++i) {
+    const int64_t px = points[2 * i], py = points[2 * i + 1];
+    const int64_t nx = i == n - 1 ? firstX : points[2 * i + 2];
+    const int64_t ny = i == n - 1 ? firstY : points[2 * i + 3];
+    const int64_t outX = nx - px, outY = ny - py;
+    if (static_cast<Wide>(inX) * outY - static_cast<Wide>(inY) * outX == 0) continue;
+    const double inLen = std::hypot(static_cast<double>(inX), static_cast<double>(inY));
+    const double outLen = std::hypot(static_cast<double>(outX), static_cast<double>(outY));
+    const double p1x = px + inY * dd / inLen, p1y = py - inX * dd / inLen;
+    const double p2x = px + outY * dd / outLen, p2y = py - outX * dd / outLen;
+    IntersectLines(p1x, p1y, static_cast<double>(inX), static_cast<double>(inY), p2x, p2y,
+                   static_cast<double>(outX), static_cast<double>(outY), points[2 * out],
+                   points[2 * out + 1]);
+    ++out;
+    inX = outX;
+    inY = outY;
+  }
+  return out;
+}
+
+// Edge k joins point k-1 to point k (edge 0 joins the last point to the
+// first); every pair of edges that do not share a point in sequence is tested.
+bool SelfIntersects(const int32_t* points, int n) {
+  if (n < 3) return false;
+  auto from = [&](int k) { return k == 0 ? n - 1 : k - 1; };
+  for (int i = 0; i < n; ++i) {
+    for (int j = i + 2; j < n; ++j) {
+      if (i == 0 && j == n - 1) continue;
+      double x, y;
+      if (SegmentsIntersect(points[2 * from(i)], points[2 * from(i) + 1], points[2 * i],
+                            points[2 * i + 1], points[2 * from(j)], points[2 * from(j) + 1],
+                            points[2 * j], points[2 * j + 1], x, y))
+        return true;
+    }
+  }
+  return false;
+}
+
+double SignedArea(const int32_t* points, int n) {
+  if (SelfIntersects(points, n)) return 0;
+  if (n > 1 && SamePoint(points, 0, n - 1)) --n;
+  if (n < 3) return 0;
+  Wide twice = 0;
+  for (int i = 0; i < n; ++i) {
+    const int j = (i + 1) % n;
+    twice += static_cast<Wide>(points[2 * i]) * points[2 * j + 1] -
+             static_cast<Wide>(points[2 * i + 1]) * points[2 * j];
+  }
+  return static_cast<double>(twice) * 0.5 * 0.000001;
+}
+
+bool IsClockwise(const int32_t* points, int n) { return SignedArea(points, n) < 0; }
+
+namespace {
+
+// One Sutherland-Hodgman step against the line (axis coordinate) = a; keep
+// tells on which side a coordinate must lie to be kept (the line included).
+template <typename Keep>
+int ClipHalfPlane(int32_t* points, int n, int32_t a, int axis, Keep keep) {
+  if (n <= 0) return 0;
+  const std::vector<int32_t> in(points, points + 2 * n);
+  const int other = 1 - axis;
+  int out = 0;
+  auto put = [&](double along, double across) {
+    points[2 * out + axis] = dtoi(along);
+    points[2 * out + other] = dtoi(across);
+    ++out;
+  };
+  auto crossing = [&](int p, int q) {
+    const double pa = in[2 * p + axis], po = in[2 * p + other];
+    const double qa = in[2 * q + axis], qo = in[2 * q + other];
+    put(a, po + dtoi((qo - po) * (a - pa) / (qa - pa)));
+  };
+  for (int p = 0; p < n; ++p) {
+    const int q = (p + 1) % n;
+    const bool pIn = keep(in[2 * p + axis]), qIn = keep(in[2 * q + axis]);
+    if (pIn) put(in[2 * p + axis], in[2 * p + other]);
+    if (pIn != qIn) crossing(p, q);
+  }
+  return out;
+}
+
+}  // namespace
+
+int ClipPolygonXMin(int32_t* points, int n, int32_t a) {
+  return ClipHalfPlane(points, n, a, 0, [a](int32_t v) { return v >= a; });
+}
+int ClipPolygonXMax(int32_t* points, int n, int32_t a) {
+  return ClipHalfPlane(points, n, a, 0, [a](int32_t v) { return v <= a; });
+}
+int ClipPolygonYMin(int32_t* points, int n, int32_t a) {
+  return ClipHalfPlane(points, n, a, 1, [a](int32_t v) { return v >= a; });
+}
+int ClipPolygonYMax(int32_t* points, int n, int32_t a) {
+  return ClipHalfPlane(points, n, a, 1, [a](int32_t v) { return v <= a; });
+}
+
+}  // namespace lom

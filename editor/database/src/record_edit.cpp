@@ -1,0 +1,123 @@
+// Raw edits at a word index, without undo entries: undo uses them to take
+// changes back. Records behind the edited one move; the end word stays.
+#include <cstring>
+#include <string>
+
+#include "database/layout.h"
+#include "database/symbol.h"
+#include "database/undo_list.h"
+
+namespace lom {
+
+void SymbolDescription::CloseGap(uint32_t index, uint32_t words) {
+  std::memmove(words_ + index, words_ + index + words,
+               (used_ - index - words) * sizeof(ObjectRecord));
+  used_ -= words;
+  words_[used_] = 0;
+  --objectCount_;
+  if (currentIndex_ >= index + static_cast<int64_t>(words))
+    currentIndex_ -= words;
+  else if (currentIndex_ >= index)
+    currentIndex_ = -1;
+}
+
+bool SymbolDescription::OpenGap(uint32_t index, uint32_t words) {
+  const uint64_t need = static_cast<uint64_t>(used_) + words;
+  if ((!words_ || need >= capacity_) && !GrowBlock(need, 0, true)) return false;
+  std::memmove(words_ + index + words, words_ + index, (used_ - index) * sizeof(ObjectRecord));
+  used_ += words;
+  words_[used_] = 0;
+  ++objectCount_;
+  if (currentIndex_ >= index) currentIndex_ += words;
+  return true;
+}
+
+bool SymbolDescription::RemoveRecordAt(uint32_t index) {
+  if (!words_ || index >= used_) return false;
+  const uint32_t length = RecordLength(words_ + index);
+  if (length == 0 || static_cast<uint64_t>(index) + length > used_) return false;
+  CloseGap(index, length);
+  return true;
+}
+
+void SymbolDescription::EnsureSymbolExists(int32_t number) {
+  if (!layout_ || layout_->FindSymbolByNumber(number)) return;
+  std::string name = "Empty symbol " + std::to_string(number);
+  while (layout_->FindSymbolByNameString(name)) name += "a";
+  if (SymbolDescription* s = layout_->NewSymbol(number, name)) s->UndoList().SetRecording(true);
+}
+
+// A restored group or script header takes the records after it as members
+// again: as many objects as it had direct members, stopping at a record that
+// is already a member. Members of nested owners keep their bits and are
+// stepped over (for scripts only the glyphs of texts).
+void SymbolDescription::AdoptMembers(uint32_t ownerIndex) {
+  const ObjectRecord* owner = words_ + ownerIndex;
+  const bool group = RecordType(owner) == ObjectType::Group;
+  const int32_t objects = Int(owner, group ? kGroupObjects : kScriptObjects);
+  ObjectRecord* r = words_ + ownerIndex + RecordLength(owner);
+  for (int32_t k = 0; k < objects && !IsEndOfBuffer(r) && !IsMember(r); ++k) {
+    r[0] = (r[0] | kMemberBit) & ~kSelectedBit;
+    const ObjectType t = RecordType(r);
+    const bool stepOver = group ? IsOwnerType(t) : t == ObjectType::Text;
+    ObjectRecord* next = r + RecordLength(r);
+    if (stepOver) ForEachFollowingMember(r, [&](const ObjectRecord* m) {
+      next = const_cast<ObjectRecord*>(m) + RecordLength(m);
+    });
+    r = next;
+  }
+}
+
+bool SymbolDescription::InsertRecordAt(uint32_t index, const ObjectRecord* record) {
+  const uint32_t length = RecordLength(record);
+  if (length == 0 || index > used_) return false;
+  const ObjectType type = RecordType(record);
+  if ((type == ObjectType::Reference || type == ObjectType::Array) &&
+      WouldBeParent(Int(record, kRefSymbol)))
+    return false;
+  if (!OpenGap(index, length)) return false;
+  std::memcpy(words_ + index, record, length * sizeof(ObjectRecord));
+  if (type == ObjectType::Reference) EnsureSymbolExists(Int(record, kRefSymbol));
+  if (type == ObjectType::Group || IsScriptType(type)) AdoptMembers(index);
+  return true;
+}
+
+bool SymbolDescription::ReplaceRecordAt(uint32_t index, const ObjectRecord* record) {
+  if (!words_ || index >= used_) return false;
+  ObjectRecord* r = words_ + index;
+  if (RecordLength(r) == 0 || static_cast<uint64_t>(index) + RecordLength(r) > used_) return false;
+  const uint32_t length = RecordLength(record);
+  if (length == 0) return false;
+  const ObjectType type = RecordType(record);
+  const bool placement = type == ObjectType::Reference || type == ObjectType::Array;
+  if (placement && !(RecordType(r) == type && Int(r, kRefSymbol) == Int(record, kRefSymbol)) &&
+      WouldBeParent(Int(record, kRefSymbol)))
+    return false;
+  if (RecordLength(r) != length && !(r = ResizeObject(r, length))) return false;
+  std::memcpy(r, record, length * sizeof(ObjectRecord));
+  return true;
+}
+
+namespace {
+
+// References and group headers carry no layer of their own.
+bool HasOwnLayer(const ObjectRecord* r) {
+  const ObjectType t = RecordType(r);
+  return t != ObjectType::Reference && t != ObjectType::Group;
+}
+
+}  // namespace
+
+void SymbolDescription::RenumberLayer(int oldLayer, int newLayer) {
+  for (ObjectRecord* r : Objects())
+    if (HasOwnLayer(r) && RecordLayer(r) == oldLayer) SetRecordLayer(r, newLayer);
+  undo_->RenumberLayer(oldLayer, newLayer);
+}
+
+bool SymbolDescription::UsesLayer(int layer) const {
+  for (const ObjectRecord* r : Objects())
+    if (HasOwnLayer(r) && RecordLayer(r) == layer) return true;
+  return false;
+}
+
+}  // namespace lom

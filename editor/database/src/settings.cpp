@@ -1,0 +1,10 @@
+#include "database/settings.h"
+
+namespace lom {
+
+DatabaseSettings& DbSettings() {
+  static DatabaseSettings settings;
+  return settings;
+}
+
+}  // namespace lom

@@ -1,0 +1,180 @@
+// Symbol identity, the used-symbol relation and the recursive walks over it.
+#include "database/symbol.h"
+
+#include "database/buffer_alloc.h"
+#include "database/layout.h"
+#include "database/undo_list.h"
+
+namespace lom {
+
+SymbolDescription::SymbolDescription(Layout* owner)
+    : layout_(owner), undo_(std::make_unique<TUndoList>(this)) {
+  Clear();
+}
+
+SymbolDescription::~SymbolDescription() {
+  BufferFree(words_);
+  FreeUsedSymbols();
+}
+
+void SymbolDescription::Clear() {
+  BufferFree(words_);
+  words_ = nullptr;
+  capacity_ = used_ = 0;
+  objectCount_ = 0;
+  box_ = {};
+  boxValid_ = false;
+  referenceCount_ = 0;
+  FreeUsedSymbols();
+  selectedCount_ = 0;
+  selectionBoxValid_ = false;
+  selectionBox_ = {};
+  currentIndex_ = -1;
+  currentType_ = ObjectType::None;
+  currentLayer_ = 0;
+  selectedWords_ = 0;
+  measureLine = {};
+  undo_->Clear();
+}
+
+bool SymbolDescription::SetName(std::string_view name) {
+  if (name.size() > kMaxNameLength || name.find_first_of("()") != std::string_view::npos)
+    return false;
+  name_ = std::string(name);
+  if (layout_) layout_->SetModified(true);
+  return true;
+}
+
+// ---- used symbols -------------------------------------------------------------
+
+void SymbolDescription::FreeUsedSymbols() {
+  BufferFree(usedSymbols_);
+  usedSymbols_ = nullptr;
+  usedCount_ = usedCapacity_ = 0;
+}
+
+int32_t SymbolDescription::AddUsedSymbol(int32_t number) {
+  for (int32_t i = 0; i < usedCount_; ++i)
+    if (usedSymbols_[i] == number) return i;
+  if (usedCount_ == usedCapacity_) {
+    const int32_t grown = usedCapacity_ + 20;
+    void* block = BufferRealloc(usedSymbols_, sizeof(int32_t) * static_cast<size_t>(grown));
+    if (!block) return -1;
+    usedSymbols_ = static_cast<int32_t*>(block);
+    usedCapacity_ = grown;
+  }
+  usedSymbols_[usedCount_] = number;
+  return usedCount_++;
+}
+
+void SymbolDescription::RebuildUsedSymbols() {
+  usedCount_ = 0;
+  referenceCount_ = 0;
+  for (const ObjectRecord* r : Objects()) {
+    ObjectType t = RecordType(r);
+    if (t != ObjectType::Reference && t != ObjectType::Array) continue;
+    ++referenceCount_;
+    AddUsedSymbol(Int(r, kRefSymbol));
+  }
+}
+
+// The used-symbol lists form an acyclic graph (the inserts refuse cycles);
+// the walk still remembers where it has been, so it stays linear on shared
+// sub-hierarchies and ends whatever the lists hold.
+bool SymbolDescription::UsesSymbolVisit(int32_t number,
+                                        std::unordered_map<int32_t, bool>& seen) const {
+  for (int32_t i = 0; i < usedCount_; ++i) {
+    const int32_t u = usedSymbols_[i];
+    if (u == number) return true;
+    if (!seen.emplace(u, true).second) continue;
+    const SymbolDescription* used = layout_ ? layout_->FindSymbolByNumber(u) : nullptr;
+    if (used && used->UsesSymbolVisit(number, seen)) return true;
+  }
+  return false;
+}
+
+bool SymbolDescription::UsesSymbol(int32_t number) const {
+  std::unordered_map<int32_t, bool> seen;
+  return UsesSymbolVisit(number, seen);
+}
+
+bool SymbolDescription::WouldBeParent(int32_t number) const {
+  const SymbolDescription* placed = layout_ ? layout_->FindSymbolByNumber(number) : nullptr;
+  if (!placed) return false;
+  return placed == this || placed->UsesSymbol(number_);
+}
+
+bool SymbolDescription::SelectionUsesSymbol(int32_t number) const {
+  for (const ObjectRecord* r : Objects()) {
+    ObjectType t = RecordType(r);
+    if (!IsSelected(r) || (t != ObjectType::Reference && t != ObjectType::Array)) continue;
+    const int32_t placed = Int(r, kRefSymbol);
+    if (placed == number) return true;
+    const SymbolDescription* s = layout_ ? layout_->FindSymbolByNumber(placed) : nullptr;
+    if (s && s->UsesSymbol(number)) return true;
+  }
+  return false;
+}
+
+bool SymbolDescription::IsTopLevel() const {
+  if (!layout_) return true;
+  for (const auto& s : layout_->Symbols())
+    if (s.get() != this && s->UsesSymbol(number_)) return false;
+  return true;
+}
+
+// Each reference or array adds its symbol's count once, however many elements
+// an array has. Counts of shared symbols are computed once per call.
+int64_t SymbolDescription::CountVisit(ObjectType type,
+                                      std::unordered_map<int32_t, int64_t>& memo) const {
+  auto [it, fresh] = memo.emplace(number_, 0);
+  if (!fresh) return it->second;
+  int64_t count = 0;
+  for (const ObjectRecord* r : Objects()) {
+    ObjectType t = RecordType(r);
+    if (t == type) ++count;
+    if (t != ObjectType::Reference && t != ObjectType::Array) continue;
+    const SymbolDescription* s = layout_ ? layout_->FindSymbolByNumber(Int(r, kRefSymbol)) : nullptr;
+    if (s) count += s->CountVisit(type, memo);
+  }
+  memo[number_] = count;
+  return count;
+}
+
+int64_t SymbolDescription::CountObjectsOfType(ObjectType type, bool recurse) const {
+  if (recurse) {
+    std::unordered_map<int32_t, int64_t> memo;
+    return CountVisit(type, memo);
+  }
+  int64_t count = 0;
+  for (const ObjectRecord* r : Objects())
+    if (RecordType(r) == type) ++count;
+  return count;
+}
+
+bool SymbolDescription::EmptyVisit(std::unordered_map<int32_t, bool>& memo) const {
+  auto [it, fresh] = memo.emplace(number_, true);
+  if (!fresh) return it->second;
+  bool empty = true;
+  for (const ObjectRecord* r : Objects()) {
+    ObjectType t = RecordType(r);
+    if (t != ObjectType::Reference && t != ObjectType::Array) {
+      empty = false;
+      break;
+    }
+    const SymbolDescription* s = layout_ ? layout_->FindSymbolByNumber(Int(r, kRefSymbol)) : nullptr;
+    if (s && !s->EmptyVisit(memo)) {
+      empty = false;
+      break;
+    }
+  }
+  memo[number_] = empty;
+  return empty;
+}
+
+bool SymbolDescription::IsEmpty() const {
+  std::unordered_map<int32_t, bool> memo;
+  return EmptyVisit(memo);
+}
+
+}  // namespace lom

@@ -1,0 +1,108 @@
+// The bounding box of a symbol and of arc wires.
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "database/geometry.h"
+#include "database/layout.h"
+#include "database/settings.h"
+#include "database/symbol.h"
+
+namespace lom {
+
+void SymbolDescription::UnionOfObjects(BoxBuilder& b) {
+  for (ObjectRecord* r : Objects()) {
+    BoundingBox rb;
+    if (ObjectBoundsRefreshed(r, rb)) b.Add(rb);
+  }
+}
+
+// The box is measured lazily: inserts widen it, edits leave it alone, and it
+// is measured again here once someone cleared the valid flag. The busy flag
+// keeps a damaged hierarchy from recursing for ever.
+void SymbolDescription::UpdateBounds() {
+  if (boxValid_ || boundsBusy_) return;
+  if (objectCount_ == 0) {
+    box_ = {0, 0, 100, 100};
+    return;
+  }
+  boundsBusy_ = true;
+  BoxBuilder b;
+  UnionOfObjects(b);
+  box_ = b.Empty() ? BoundingBox{} : b.Box();
+  boxValid_ = true;
+  boundsBusy_ = false;
+}
+
+void SymbolDescription::RecomputeBounds() {
+  if (boundsBusy_) return;
+  boundsBusy_ = true;
+  BoxBuilder b;
+  if (objectCount_ > 0) UnionOfObjects(b);
+  const BoundingBox fresh = b.Empty() ? BoundingBox{} : b.Box();
+  boundsBusy_ = false;
+  if (fresh == box_) return;
+  box_ = fresh;
+  if (!layout_) return;
+  for (const auto& s : layout_->Symbols())
+    if (s.get() != this && s->UsesSymbol(number_)) s->RecomputeBounds();
+}
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+// A point at radius r in direction a from the centre, pushed by h in direction t.
+void AddArcPoint(BoxBuilder& b, double cx, double cy, double r, double a, double h, double t) {
+  b.AddRounded(cx + r * std::cos(a) + h * std::cos(t), cy + r * std::sin(a) + h * std::sin(t));
+}
+
+}  // namespace
+
+// The box of an arc wire: its two end caps and both edges sampled at the
+// segment count of a ring. The radius moves linearly from start to stop.
+bool SymbolDescription::ArcWireBounds(const ObjectRecord* arc, BoundingBox& box) const {
+  const double sx = Int(arc, kArcStartX), sy = Int(arc, kArcStartY);
+  const double cx = Int(arc, kArcCentreX), cy = Int(arc, kArcCentreY);
+  const double ex = Int(arc, kArcStopX), ey = Int(arc, kArcStopY);
+  const uint32_t widthWord = arc[kArcWidth];
+  const int64_t w = WidthOf(widthWord);
+  BoxBuilder b;
+  b.Add(Int(arc, kArcStartX), Int(arc, kArcStartY));
+  if ((sx == cx && sy == cy) || (ex == cx && ey == cy) || w == 0) {
+    box = b.Box();
+    return true;
+  }
+  const int64_t h = w / 2;
+  const double r1 = std::hypot(sx - cx, sy - cy), a1 = std::atan2(sy - cy, sx - cx);
+  const double r2 = std::hypot(ex - cx, ey - cy), a2 = std::atan2(ey - cy, ex - cx);
+  const double sweep = NormalisedArcSweep(a2 - a1, ArcClockwise(widthWord));
+  const int segments = std::clamp(DbSettings().ringNumSegments, 16, 512);
+  const int k = dtoi(segments * std::fabs(sweep) / (2 * kPi));
+  const double angleStep = sweep / (k + 1), radiusStep = (r2 - r1) / (k + 1);
+  const int style = ArcEndStyle(widthWord);
+  const double back = angleStep >= 0 ? -kPi / 2 : kPi / 2;
+  if (style == 0) {
+    b.Add(Int(arc, kArcStartX) - h, Int(arc, kArcStartY) - h);
+    b.Add(Int(arc, kArcStartX) + h, Int(arc, kArcStartY) + h);
+  } else if (style != 1) {
+    AddArcPoint(b, cx, cy, r1 - h, a1, h, a1 + back);
+    AddArcPoint(b, cx, cy, r1 + h, a1, h, a1 + back);
+  }
+  for (int i = 0; i <= k + 1; ++i) {
+    const double a = a1 + i * angleStep, r = r1 + i * radiusStep;
+    AddArcPoint(b, cx, cy, r + h, a, 0, 0);
+    AddArcPoint(b, cx, cy, std::max(r - h, 0.0), a, 0, 0);
+  }
+  if (style == 0) {
+    b.Add(Int(arc, kArcStopX) - h, Int(arc, kArcStopY) - h);
+    b.Add(Int(arc, kArcStopX) + h, Int(arc, kArcStopY) + h);
+  } else if (style != 1) {
+    AddArcPoint(b, cx, cy, r2 + h, a2, h, a2 - back);
+    AddArcPoint(b, cx, cy, r2 - h, a2, h, a2 - back);
+  }
+  box = b.Box();
+  return true;
+}
+
+}  // namespace lom

@@ -1,0 +1,160 @@
+#include "database/undo_list.h"
+
+#include <cstring>
+
+#include "database/buffer_alloc.h"
+#include "database/symbol.h"
+#include "platform/messages.h"
+
+namespace lom {
+
+TUndoList::TUndoList(SymbolDescription* owner) : symbol_(owner) {}
+
+TUndoList::~TUndoList() { BufferFree(words_); }
+
+// Room for an entry of n words plus the zero word above it: a first block of
+// 500 spare words, then steps of 1000 beyond the need.
+bool TUndoList::Reserve(int64_t n) {
+  if (words_ && top_ + n < capacity_) return true;
+  const int64_t words = words_ ? top_ + n + kGrowthSpare : n + kFirstBlockSpare;
+  void* block = BufferRealloc(words_, static_cast<size_t>(words) * sizeof(uint32_t));
+  if (!block) return false;
+  words_ = static_cast<uint32_t*>(block);
+  capacity_ = words;
+  return true;
+}
+
+bool TUndoList::Push(int32_t code, int64_t index, const ObjectRecord* record) {
+  if (!recording_) return false;
+  const uint32_t length = record ? RecordLength(record) : 0;
+  const int64_t n = 3 + static_cast<int64_t>(length);
+  if (!Reserve(n)) return false;
+  uint32_t* entry = words_ + top_;
+  entry[0] = static_cast<uint32_t>(code);
+  entry[1] = index < 0 ? 0 : static_cast<uint32_t>(index);
+  if (length) std::memcpy(entry + 2, record, length * sizeof(uint32_t));
+  entry[2 + length] = static_cast<uint32_t>(n);
+  top_ += n;
+  words_[top_] = 0;
+  ++entries_;
+  changed_ = true;
+  return true;
+}
+
+bool TUndoList::AddInsert(int64_t index) {
+  lastInsert_ = index;
+  return Push(kInsert, index, nullptr);
+}
+
+bool TUndoList::AddDelete(int64_t index, const ObjectRecord* record) {
+  return Push(kDelete, index, record);
+}
+
+bool TUndoList::AddModify(int64_t index, const ObjectRecord* record) {
+  if (index == lastInsert_) return true;
+  return Push(kModify, index, record);
+}
+
+bool TUndoList::BeginStep() {
+  lastInsert_ = -1;
+  return Push(kStepMarker, -1, nullptr);
+}
+
+bool TUndoList::Pop(int32_t& code, int64_t& index, const ObjectRecord*& record) {
+  if (entries_ == 0 || top_ < 3) {
+    changed_ = false;
+    return false;
+  }
+  const int64_t length = words_[top_ - 1];
+  if (length < 3 || length > top_) {  // cannot happen with entries pushed here
+    Clear();
+    return false;
+  }
+  top_ -= length;
+  code = static_cast<int32_t>(words_[top_]);
+  index = words_[top_ + 1];
+  record = length > 3 ? words_ + top_ + 2 : nullptr;
+  words_[top_] = 0;
+  if (--entries_ == 0) changed_ = false;
+  return true;
+}
+
+int32_t TUndoList::UndoEntry() {
+  int32_t code;
+  int64_t index;
+  const ObjectRecord* record;
+  if (!Pop(code, index, record)) return 0;
+  switch (code) {
+    case kInsert: symbol_->RemoveRecordAt(static_cast<uint32_t>(index)); break;
+    case kDelete: UndoDelete(index, record); break;
+    case kModify: UndoModify(index, record); break;
+    case kStepMarker: break;
+    default:
+      Messages().MessageBox("UndoList", "Unknown undo action...", MsgButtons::Ok, MsgKind::Error,
+                            MsgAnswer::Ok);
+  }
+  return code;
+}
+
+namespace {
+
+// Per-symbol undo could otherwise bring back a reference to a symbol that
+// has since come to contain this one.
+void ReportRefusedPlacement(const SymbolDescription& symbol, const ObjectRecord* record) {
+  const ObjectType t = RecordType(record);
+  if ((t == ObjectType::Reference || t == ObjectType::Array) &&
+      symbol.WouldBeParent(Int(record, kRefSymbol)))
+    ShowError("Cannot insert a parent symbol into one of it's child symbols!");
+}
+
+}  // namespace
+
+bool TUndoList::UndoDelete(int64_t index, const ObjectRecord* record) {
+  if (!record) return false;
+  if (symbol_->InsertRecordAt(static_cast<uint32_t>(index), record)) return true;
+  ReportRefusedPlacement(*symbol_, record);
+  return false;
+}
+
+bool TUndoList::UndoModify(int64_t index, const ObjectRecord* record) {
+  if (!record) return false;
+  if (symbol_->ReplaceRecordAt(static_cast<uint32_t>(index), record)) return true;
+  ReportRefusedPlacement(*symbol_, record);
+  return false;
+}
+
+void TUndoList::Undo() {
+  symbol_->DeselectAll();
+  for (;;) {
+    const int32_t code = UndoEntry();
+    if (code == kStepMarker || code == 0) break;
+  }
+  lastInsert_ = -1;
+  symbol_->UpdateSelection();
+}
+
+void TUndoList::RenumberLayer(int oldLayer, int newLayer) {
+  for (int64_t end = top_; end >= 3;) {
+    const int64_t length = words_[end - 1];
+    if (length < 3 || length > end) break;
+    const int64_t start = end - length;
+    const int32_t code = static_cast<int32_t>(words_[start]);
+    ObjectRecord* saved = words_ + start + 2;
+    if ((code == kDelete || code == kModify) && length > 3) {
+      const ObjectType t = RecordType(saved);
+      if (t != ObjectType::Reference && t != ObjectType::Group && RecordLayer(saved) == oldLayer)
+        SetRecordLayer(saved, newLayer);
+    }
+    end = start;
+  }
+}
+
+void TUndoList::Clear() {
+  BufferFree(words_);
+  words_ = nullptr;
+  capacity_ = top_ = 0;
+  entries_ = 0;
+  changed_ = false;
+}
+
+}  // namespace lom

@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "database/geometry.h"
+
+namespace lom {
+namespace {
+
+using Points = std::vector<int32_t>;
+int Count(const Points& p) { return static_cast<int>(p.size() / 2); }
+
+TEST(OffsetPolygon, GrowsAndShrinksWhateverTheOrientation) {
+  const struct {
+    Points in;
+    int32_t d;
+    Points out;
+  } cases[] = {
+      {{0, 0, 100, 0, 100, 100, 0, 100}, 10, {-10, -10, 110, -10, 110, 110, -10, 110}},
+      {{0, 0, 0, 100, 100, 100, 100, 0}, 10, {-10, -10, -10, 110, 110, 110, 110, -10}},
+      {{0, 0, 100, 0, 100, 100, 0, 100}, -10, {10, 10, 90, 10, 90, 90, 10, 90}},
+      // a point in the middle of an edge and a closing point are dropped
+      {{0, 0, 50, 0, 100, 0, 100, 100, 0, 100, 0, 0}, 10,
+       {-10, -10, 110, -10, 110, 110, -10, 110}},
+      {{0, 0, 5, 5}, 10, {0, 0, 5, 5}},
+  };
+  for (const auto& c : cases) {
+    Points p = c.in;
+    const int n = OffsetPolygon(p.data(), Count(p), c.d);
+    EXPECT_EQ(Points(p.begin(), p.begin() + 2 * n), c.out);
+  }
+}
+
+TEST(OffsetPolygon, HugeEdgesKeepTheirCorners) {
+  // Edge vectors of 4e9 units: their cross products need more than 64 bits.
+  Points p{-2000000000, -2000000000, 2000000000, -2000000000, 2000000000, 2000000000,
+           -2000000000, 2000000000};
+  ASSERT_EQ(OffsetPolygon(p.data(), 4, -10), 4);
+  EXPECT_EQ(p, (Points{-1999999990, -1999999990, 1999999990, -1999999990, 1999999990,
+                       1999999990, -1999999990, 1999999990}));
+}
+
+TEST(PolygonArea, OrientationAndSelfIntersection) {
+  const Points square{0, 0, 1000, 0, 1000, 1000, 0, 1000};
+  const Points reversed{0, 0, 0, 1000, 1000, 1000, 1000, 0};
+  const Points bowTie{0, 0, 10, 10, 10, 0, 0, 10};
+  EXPECT_DOUBLE_EQ(SignedArea(square.data(), 4), 1.0);
+  EXPECT_DOUBLE_EQ(SignedArea(reversed.data(), 4), -1.0);
+  EXPECT_FALSE(IsClockwise(square.data(), 4));
+  EXPECT_TRUE(IsClockwise(reversed.data(), 4));
+  EXPECT_TRUE(SelfIntersects(bowTie.data(), 4));
+  EXPECT_EQ(SignedArea(bowTie.data(), 4), 0);
+  EXPECT_FALSE(IsClockwise(bowTie.data(), 4));
+  EXPECT_FALSE(SelfIntersects(square.data(), 4));
+  EXPECT_EQ(SignedArea(square.data(), 2), 0);
+  const Points huge{-2000000000, -2000000000, 2000000000, -2000000000, 2000000000, 2000000000,
+                    -2000000000, 2000000000};
+  EXPECT_DOUBLE_EQ(SignedArea(huge.data(), 4), 16e12);
+}
+
+TEST(PolygonArea, RingSeamCountsAsIntersection) {
+  Points ring(2 * 20);
+  RingToPolygon(ring.data(), 0, 0, 1000, 200, 20);
+  EXPECT_TRUE(SelfIntersects(ring.data(), 20));
+}
+
+TEST(ClipPolygon, OneHalfPlaneAtATime) {
+  const Points square{0, 0, 100, 0, 100, 100, 0, 100};
+  const struct {
+    int (*clip)(int32_t*, int, int32_t);
+    int32_t a;
+    Points out;
+  } cases[] = {
+      {ClipPolygonXMin, 50, {50, 0, 100, 0, 100, 100, 50, 100}},
+      {ClipPolygonXMax, 50, {0, 0, 50, 0, 50, 100, 0, 100}},
+      {ClipPolygonYMin, 40, {100, 40, 100, 100, 0, 100, 0, 40}},
+      {ClipPolygonYMax, 40, {0, 0, 100, 0, 100, 40, 0, 40}},
+      {ClipPolygonXMin, 200, {}},
+      {ClipPolygonXMin, -5, {0, 0, 100, 0, 100, 100, 0, 100}},
+  };
+  for (const auto& c : cases) {
+    Points p = square;
+    p.resize(2 * p.size());
+    const int n = c.clip(p.data(), 4, c.a);
+    EXPECT_EQ(Points(p.begin(), p.begin() + 2 * n), c.out) << c.a;
+  }
+  // A clip line through a vertex may keep that vertex twice.
+  Points tri{0, 0, 100, 50, 0, 100, 0, 0, 0, 0, 0, 0};
+  const int n = ClipPolygonXMin(tri.data(), 3, 100);
+  EXPECT_EQ(Points(tri.begin(), tri.begin() + 2 * n), (Points{100, 50, 100, 50, 100, 50}));
+}
+
+}  // namespace
+}  // namespace lom
