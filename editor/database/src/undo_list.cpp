@@ -1,5 +1,6 @@
 #include "database/undo_list.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "database/buffer_alloc.h"
@@ -13,10 +14,13 @@ TUndoList::TUndoList(SymbolDescription* owner) : symbol_(owner) {}
 TUndoList::~TUndoList() { BufferFree(words_); }
 
 // Room for an entry of n words plus the zero word above it: a first block of
-// 500 spare words, then steps of 1000 beyond the need.
+// 500 spare words, then steps of 1000 beyond the need, or of half the stack
+// once that is larger, so that a step recording a million changes costs a
+// few dozen reallocations instead of thousands.
 bool TUndoList::Reserve(int64_t n) {
   if (words_ && top_ + n < capacity_) return true;
-  const int64_t words = words_ ? top_ + n + kGrowthSpare : n + kFirstBlockSpare;
+  const int64_t spare = std::max<int64_t>(kGrowthSpare, top_ / 2);
+  const int64_t words = words_ ? top_ + n + spare : n + kFirstBlockSpare;
   void* block = BufferRealloc(words_, static_cast<size_t>(words) * sizeof(uint32_t));
   if (!block) return false;
   words_ = static_cast<uint32_t*>(block);

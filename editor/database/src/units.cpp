@@ -40,18 +40,6 @@ int32_t dtoi(double x) {
   return static_cast<int32_t>(r);
 }
 
-int32_t ClampCoordinate(int64_t v) {
-  if (v > kMaxCoordinate) return kMaxCoordinate;
-  if (v < -kMaxCoordinate) return -kMaxCoordinate;
-  return static_cast<int32_t>(v);
-}
-
-int32_t SaturateToInt32(int64_t v) {
-  if (v > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-  if (v < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
-  return static_cast<int32_t>(v);
-}
-
 // Below one micrometre three decimals are kept (0.005, 0.500); from one
 // micrometre up the trailing zeros of the fraction are cut (1.5, 1.005, 1).
 void DbUnitsToStr(int32_t value, char* buffer) {

@@ -19,8 +19,10 @@ namespace lom::test {
 // Allocations above this many bytes fail (SIZE_MAX: none fails).
 inline size_t g_failAbove = SIZE_MAX;
 inline int g_failedAllocations = 0;
+inline int g_allocationCalls = 0;
 
 inline void* LimitedRealloc(void* block, size_t bytes) {
+  ++g_allocationCalls;
   if (bytes > g_failAbove) {
     ++g_failedAllocations;
     return nullptr;
@@ -34,6 +36,7 @@ class AllocationLimit {
   explicit AllocationLimit(size_t bytes) : guard_(LimitedRealloc) {
     g_failAbove = bytes;
     g_failedAllocations = 0;
+    g_allocationCalls = 0;
   }
   ~AllocationLimit() { g_failAbove = SIZE_MAX; }
   void Set(size_t bytes) { g_failAbove = bytes; }

@@ -185,6 +185,20 @@ TEST_F(Undo, StackGrowsInBlocksAndFailsQuietly) {
   EXPECT_EQ(main.ObjectCount(), 1200);
 }
 
+// A step that records a hundred thousand changes grows the stack in
+// proportion to its size, not by a thousand words at a time.
+TEST_F(Undo, LargeStepsCostFewReallocations) {
+  main.SetGrowthStep(1 << 22);
+  main.InsertNode(0, 0, 0, 1);
+  test::AllocationLimit counting(SIZE_MAX);
+  undo.BeginStep();
+  for (int i = 0; i < 100000; ++i) Move(0, 1);
+  EXPECT_EQ(undo.EntryCount(), 1 + 1 + 100000);
+  EXPECT_LT(test::g_allocationCalls, 40);
+  undo.Undo();
+  EXPECT_EQ(Int(main.RecordAt(0), 1), 0);
+}
+
 TEST_F(Undo, ClearAfterASaveLeavesNothingToTakeBack) {
   undo.BeginStep();
   main.InsertRectangle(0, 0, 1, 1, 1);

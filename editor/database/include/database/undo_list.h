@@ -59,7 +59,7 @@ class TUndoList {
   int64_t LastInsert() const { return lastInsert_; }
 
   static constexpr int64_t kFirstBlockSpare = 500;
-  static constexpr int64_t kGrowthSpare = 1000;
+  static constexpr int64_t kGrowthSpare = 1000;  // or half the stack when larger
 
  private:
   bool Reserve(int64_t n);

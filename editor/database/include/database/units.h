@@ -17,10 +17,14 @@ inline constexpr int32_t kMaxCoordinate = 1000000000;
 int32_t dtoi(double x);
 
 // Limits a coordinate to -1000000000..1000000000.
-int32_t ClampCoordinate(int64_t v);
+inline int32_t ClampCoordinate(int64_t v) {
+  return static_cast<int32_t>(v > kMaxCoordinate ? kMaxCoordinate : v < -kMaxCoordinate ? -kMaxCoordinate : v);
+}
 
 // Saturates a 64-bit intermediate to the 32-bit range.
-int32_t SaturateToInt32(int64_t v);
+inline int32_t SaturateToInt32(int64_t v) {
+  return static_cast<int32_t>(v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : v);
+}
 
 // Micrometre text of a value in database units: 1500 -> "1.5", 500 -> "0.500",
 // 1000 -> "1", 0 -> "0". The buffer needs 13 characters.
