@@ -1,0 +1,35 @@
+# cmake -DCONVERT=... -DFIXTURES=... -DWORK=... -P driver_test.cmake: options, exit codes and messages.
+function(expect code)
+  execute_process(COMMAND ${CONVERT} ${ARGN} RESULT_VARIABLE got OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT got EQUAL code)
+    message(FATAL_ERROR "pixmill-convert ${ARGN}: exit ${got}, expected ${code}\n${err}")
+  endif()
+  set(last_err "${err}" PARENT_SCOPE)
+endfunction()
+
+set(bmp ${FIXTURES}/one_pixel.bmp)  # 1 x 1, black, 24 bits
+expect(0 --boxes ${bmp} ${WORK}/one_pixel.cif)
+# Compared as hex: file(READ) as text would drop the CRs of the CR LF line ends.
+file(READ ${WORK}/one_pixel.cif cif HEX)
+string(HEX "(CIF written by Lomira Pixmill Import);\r\n(1 CIF unit = 0.01 micron);\r\n(Each pixel is converted to an area of 10 x 10 microns);\r\nL L1;B 1000 1000 500 500;\r\nE\r\n" expected)
+if(NOT cif STREQUAL expected)
+  message(FATAL_ERROR "one pixel:\n${cif}\nexpected\n${expected}")
+endif()
+# Clamped as the window clamps: pixel 0 becomes 1.
+expect(0 --pixel 0 --max-nodes 5 ${bmp} ${WORK}/one_pixel_1um.cif)
+file(READ ${WORK}/one_pixel_1um.cif cif)
+if(NOT cif MATCHES "area of 1 x 1 microns.*B 100 100 50 50;")
+  message(FATAL_ERROR "pixel size not clamped:\n${cif}")
+endif()
+
+expect(2 --nonsense ${bmp} ${WORK}/x.cif)
+expect(2 --pixel ten ${bmp} ${WORK}/x.cif)
+expect(2 ${bmp})
+expect(1 ${WORK}/missing.bmp ${WORK}/x.cif)
+if(NOT last_err MATCHES "^Error: Cannot read the picture")
+  message(FATAL_ERROR "unreadable picture not reported: ${last_err}")
+endif()
+expect(1 ${bmp} ${WORK}/no_such_dir/x.cif)
+if(NOT last_err MATCHES "^Error: Cannot create the file")
+  message(FATAL_ERROR "unwritable file not reported: ${last_err}")
+endif()

@@ -1,0 +1,71 @@
+// pixmill-convert [--threshold N] [--invert] [--pixel UM] [--boxes|--polygons]
+//                 [--max-nodes N] IN OUT.cif
+// Writes the CIF that Pixmill's Save writes for those settings (defaults as
+// the window starts: threshold 127, polygons, 10 um, 2000 nodes; values are
+// clamped as the window clamps them). Exit code 0 when the file was written,
+// 1 when the picture could not be read or the file not written, 2 on wrong usage.
+#include <QImage>
+#include <QString>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <string>
+
+#include "pixmill/cifwriter.h"
+#include "platform/cnumber.h"
+#include "platform/messages.h"
+#include "qtpicture.h"
+
+namespace {
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: pixmill-convert [--threshold N] [--invert] [--pixel UM] "
+               "[--boxes|--polygons] [--max-nodes N] IN OUT.cif\n");
+  return 2;
+}
+
+// Reads the options; false on an unknown option or a missing or bad number.
+bool ParseOptions(int argc, char** argv, pixmill::ConvertSettings& s, std::string& in,
+                  std::string& out) {
+  int files = 0;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto number = [&](int64_t& v) {
+      if (i + 1 >= argc) return false;
+      std::optional<int64_t> n = lom::ParseInt(argv[++i]);
+      if (!n) return false;
+      v = *n;
+      return true;
+    };
+    int64_t v = 0;
+    if (a == "--invert") s.invert = true;
+    else if (a == "--boxes") s.polygons = false;
+    else if (a == "--polygons") s.polygons = true;
+    else if (a == "--threshold" && number(v)) s.threshold = static_cast<int32_t>(std::clamp<int64_t>(v, 0, 255));
+    else if (a == "--pixel" && number(v)) s.pixelSize = pixmill::ClampPixelSize(v);
+    else if (a == "--max-nodes" && number(v)) s.maxNodes = pixmill::ClampMaxNodes(v);
+    else if (a.rfind("--", 0) != 0 && files == 0) in = a, ++files;
+    else if (a.rfind("--", 0) != 0 && files == 1) out = a, ++files;
+    else return false;
+  }
+  return files == 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  pixmill::ConvertSettings settings;
+  std::string in, out;
+  if (!ParseOptions(argc, argv, settings, in, out)) return Usage();
+  QImage picture;
+  QString error = pixmill::LoadPicture(QString::fromLocal8Bit(in.c_str()), picture);
+  if (!error.isEmpty()) {
+    lom::ShowError("Cannot read the picture " + in + ": " + error.toStdString());
+    return 1;
+  }
+  pixmill::CifResult r = pixmill::WriteCif(out, pixmill::PictureOf(picture), settings);
+  return r == pixmill::CifResult::Written ? 0 : 1;
+}
