@@ -1,0 +1,49 @@
+#include "data/cparse.h"
+
+#include <locale.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace {
+
+locale_t cLocale() {
+  static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+  return c;
+}
+
+bool isBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+bool onlyBlanks(const char* text) {
+  while (isBlank(*text)) ++text;
+  return *text == '\0';
+}
+
+}  // namespace
+
+double tr2lStrToD(const char* text, const char** end) {
+  char* stop = nullptr;
+  double value = strtod_l(text, &stop, cLocale());
+  if (end) *end = stop;
+  return value;
+}
+
+bool tr2lParseWholeDouble(const char* text, double& value) {
+  if (!text) return false;
+  const char* stop = nullptr;
+  double parsed = tr2lStrToD(text, &stop);
+  if (stop == text || !onlyBlanks(stop)) return false;
+  value = parsed;
+  return true;
+}
+
+bool tr2lParseWholeInt(const char* text, int32_t& value) {
+  if (!text) return false;
+  char* stop = nullptr;
+  errno = 0;
+  long long parsed = strtoll_l(text, &stop, 10, cLocale());
+  if (stop == text || !onlyBlanks(stop) || errno == ERANGE) return false;
+  if (parsed < INT32_MIN || parsed > INT32_MAX) return false;
+  value = static_cast<int32_t>(parsed);
+  return true;
+}
