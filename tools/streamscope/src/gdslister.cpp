@@ -173,7 +173,6 @@ ListResult DumpGdsFile(const std::string& path, TextBuffer& text) {
     lom::ShowError("Cannot open file!");
     return {false, "Cannot open file!"};
   }
-  std::setvbuf(f.get(), nullptr, _IOFBF, 1 << 20);
   FileSource source(f.get());
   return GdsLister(source, path, text).Run();
 }

@@ -40,6 +40,7 @@ class GdsLister {
   bool Need(const Record& r, size_t bytes);
 
   void Append(std::string_view s) { line_ += s; }
+  void AppendNumber(int64_t v);
   void Mark() { line_[4] = '>'; }
   void Note(std::string text);
   void Stop(const std::string& boxText);

@@ -1,5 +1,6 @@
 // The record table of the main loop: what each record kind lists and how it
 // changes the state of the structure and element being listed.
+#include <charconv>
 #include <cmath>
 
 #include "gdslister_impl.h"
@@ -78,6 +79,12 @@ constexpr const char* kBanners[] = {
     "-----BEGIN OF NEW ELEMENT: TEXT---------------------------"};
 
 }  // namespace
+
+// Integers are locale-free; to_chars spares the many small ones a printf.
+void GdsLister::AppendNumber(int64_t v) {
+  char digits[24];
+  line_.append(digits, std::to_chars(digits, digits + sizeof digits, v).ptr);
+}
 
 const char* RecordName(int type) {
   return type >= 0 && type <= kLastKnownType ? kRecordNames[type] : "record";
@@ -163,8 +170,8 @@ void GdsLister::ListElementField(const Record& r) {
     case 0x0F:
       Append("WIDTH, ");
       if (!Need(r, 4)) return;
-      Append(lom::CFormat("value: %lld", static_cast<long long>(RoundHalfAway(ReadI32(r.data) * scale_))));
-      return;
+      Append("value: ");
+      return AppendNumber(RoundHalfAway(ReadI32(r.data) * scale_));
     case 0x10: return ListXY(r);
     case 0x11:
       Append("ENDEL");
@@ -173,8 +180,10 @@ void GdsLister::ListElementField(const Record& r) {
     case 0x12: return ListName(r, "SNAME, name: ", "SNAME record without data.");
     case 0x13:
       if (!Need(r, 4)) return;
-      Append(lom::CFormat("COLROW, columns: %u, rows: %u", ReadU16(r.data), ReadU16(r.data + 2)));
-      return;
+      Append("COLROW, columns: ");
+      AppendNumber(ReadU16(r.data));
+      Append(", rows: ");
+      return AppendNumber(ReadU16(r.data + 2));
     case 0x16: return ListTypeNumber(r, "TEXTTYPE", "Duplicate TEXTTYPE record.");
     case 0x1A: return ListStrans(r);
     case 0x1B:
@@ -189,8 +198,8 @@ void GdsLister::ListElementField(const Record& r) {
       return;
     case 0x21:
       if (!Need(r, 2)) return;
-      Append(lom::CFormat("PATHTYPE %u", ReadU16(r.data)));
-      return;
+      Append("PATHTYPE ");
+      return AppendNumber(ReadU16(r.data));
     case 0x2A: return ListTypeNumber(r, "NODETYPE", "Duplicate NODETYPE record.");
     case 0x2E: return ListTypeNumber(r, "BOXTYPE", "Duplicate BOXTYPE record.");
   }
@@ -204,7 +213,8 @@ void GdsLister::ListTypeNumber(const Record& r, const char* label, const char* d
   bool twice = typeNumber_ != -1;
   Append(label);
   if (isDatatype && twice) Append("(duplicate) ");
-  Append(lom::CFormat(isDatatype ? "%u" : " %u", ReadU16(r.data)));
+  if (!isDatatype) Append(" ");
+  AppendNumber(ReadU16(r.data));
   typeNumber_ = ReadU16(r.data);
   if (twice) Stop(duplicate);
 }
@@ -220,11 +230,14 @@ void GdsLister::ListLayer(const Record& r) {
     Append("index: 0 (will be renumbered in Lomira 2.x)");
     Mark();
   } else if (index > 255) {
-    Append(lom::CFormat("index: %u (interpreted as 255 by Lomira 2.x)", index));
+    Append("index: ");
+    AppendNumber(index);
+    Append(" (interpreted as 255 by Lomira 2.x)");
     Mark();
     layer_ = 255;
   } else {
-    Append(lom::CFormat("index: %u", index));
+    Append("index: ");
+    AppendNumber(index);
   }
   if (twice) Stop("Duplicate LAYER record.");
 }
@@ -233,7 +246,10 @@ void GdsLister::ListXY(const Record& r) {
   size_t n = r.size / 8;
   if (n == 0) return StopWithLine("XY record without points.");
   Append("XY, ");
-  if (n >= 2) return Append(lom::CFormat("%zu points", n));
+  if (n >= 2) {
+    AppendNumber(static_cast<int64_t>(n));
+    return Append(" points");
+  }
   ListOnePoint(r);
 }
 

@@ -1,11 +1,28 @@
 #include "gdsstream.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/cnumber.h"
 #include "streamscope/gdsfields.h"
 
 namespace streamscope {
+
+size_t FileSource::Read(uint8_t* dst, size_t n) {
+  size_t done = 0;
+  while (done < n) {
+    if (pos_ == end_) {
+      pos_ = 0;
+      end_ = std::fread(block_.data(), 1, block_.size(), f_);
+      if (end_ == 0) break;
+    }
+    size_t take = std::min(n - done, end_ - pos_);
+    std::memcpy(dst + done, block_.data() + pos_, take);
+    pos_ += take;
+    done += take;
+  }
+  return done;
+}
 
 size_t MemorySource::Read(uint8_t* dst, size_t n) {
   size_t left = size_ - pos_;

@@ -16,13 +16,16 @@ class ByteSource {
   virtual size_t Read(uint8_t* dst, size_t n) = 0;
 };
 
+// Reads a file in large blocks: records are read a few bytes at a time.
 class FileSource : public ByteSource {
  public:
-  explicit FileSource(std::FILE* f) : f_(f) {}
-  size_t Read(uint8_t* dst, size_t n) override { return std::fread(dst, 1, n, f_); }
+  explicit FileSource(std::FILE* f) : f_(f), block_(1 << 16) {}
+  size_t Read(uint8_t* dst, size_t n) override;
 
  private:
   std::FILE* f_;
+  std::vector<uint8_t> block_;
+  size_t pos_ = 0, end_ = 0;
 };
 
 class MemorySource : public ByteSource {
