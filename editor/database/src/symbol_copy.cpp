@@ -16,8 +16,7 @@ bool IsPlacement(ObjectType t) { return t == ObjectType::Reference || t == Objec
 
 // False when a reference or array among the owner's members would make this
 // symbol contain itself.
-bool SymbolDescription::CopyMembersParentCheck(const ObjectRecord* owner,
-                                               const SymbolDescription&) const {
+bool SymbolDescription::MembersPassParentRule(const ObjectRecord* owner) const {
   bool sound = true;
   ForEachMember(owner, [&](const ObjectRecord* m) {
     if (IsPlacement(RecordType(m)) && WouldBeParent(Int(m, kRefSymbol))) sound = false;
@@ -47,7 +46,7 @@ ObjectRecord* SymbolDescription::InsertObjectCopy(const ObjectRecord* source,
     }
   }
   const int32_t members = IsOwner(source) ? Int(source, kOwnerMembers) : 0;
-  if (members > 0 && sameLayout && !CopyMembersParentCheck(source, sourceSymbol)) {
+  if (members > 0 && sameLayout && !MembersPassParentRule(source)) {
     ShowError("Cannot insert a parent symbol into one of it's child symbols!");
     return nullptr;
   }

@@ -34,12 +34,13 @@ struct MeasureLine {
 };
 
 // Walks the records of a buffer in order: for (ObjectRecord* r : symbol.Objects()).
-class RecordRange {
+template <typename Record>
+class BasicRecordRange {
  public:
   class Iterator {
    public:
-    explicit Iterator(ObjectRecord* r) : r_(r) {}
-    ObjectRecord* operator*() const { return r_; }
+    explicit Iterator(Record* r) : r_(r) {}
+    Record* operator*() const { return r_; }
     Iterator& operator++() {
       r_ += RecordLength(r_);
       return *this;
@@ -47,16 +48,18 @@ class RecordRange {
     bool operator!=(const Iterator& end) const { return r_ < end.r_ && !IsEndOfBuffer(r_); }
 
    private:
-    ObjectRecord* r_;
+    Record* r_;
   };
-  RecordRange(ObjectRecord* begin, ObjectRecord* end) : begin_(begin), end_(end) {}
+  BasicRecordRange(Record* begin, Record* end) : begin_(begin), end_(end) {}
   Iterator begin() const { return Iterator(begin_); }
   Iterator end() const { return Iterator(end_); }
 
  private:
-  ObjectRecord* begin_;
-  ObjectRecord* end_;
+  Record* begin_;
+  Record* end_;
 };
+using RecordRange = BasicRecordRange<ObjectRecord>;
+using ConstRecordRange = BasicRecordRange<const ObjectRecord>;
 
 class SymbolDescription {
  public:
@@ -107,8 +110,9 @@ class SymbolDescription {
     ObjectRecord* first = FirstObject();
     return first ? RecordRange(first, words_ + used_) : RecordRange(nullptr, nullptr);
   }
-  RecordRange Objects() const {
-    return const_cast<SymbolDescription*>(this)->Objects();
+  ConstRecordRange Objects() const {
+    const ObjectRecord* first = FirstObject();
+    return first ? ConstRecordRange(first, words_ + used_) : ConstRecordRange(nullptr, nullptr);
   }
 
   bool Contains(const ObjectRecord* r) const { return words_ && r >= words_ && r < words_ + used_; }
@@ -264,7 +268,7 @@ class SymbolDescription {
   void CloseGap(uint32_t index, uint32_t words);
   void AdoptMembers(uint32_t ownerIndex);
   void EnsureSymbolExists(int32_t number);
-  bool CopyMembersParentCheck(const ObjectRecord* owner, const SymbolDescription& source) const;
+  bool MembersPassParentRule(const ObjectRecord* owner) const;
   void UnionOfObjects(BoxBuilder& b);
   bool UsesSymbolVisit(int32_t number, std::unordered_map<int32_t, bool>& seen) const;
   int64_t CountVisit(ObjectType type, std::unordered_map<int32_t, int64_t>& memo) const;
