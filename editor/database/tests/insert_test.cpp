@@ -156,6 +156,19 @@ TEST_F(Inserts, ParentRuleRefusesReferencesAndArraysAlike) {
   for (const auto& s : layout.Symbols()) EXPECT_FALSE(s->UsesSymbol(s->Number()));
 }
 
+// A file may place a symbol before defining it; the placement is remembered,
+// so the later definition cannot close a cycle either.
+TEST_F(Inserts, ForwardPlacementsCannotCloseACycle) {
+  SymbolDescription* one = layout.NewSymbol(1, "one");
+  ASSERT_NE(one->InsertArray(2, 0, 0, 10, 0, 0, 10, 1, 1, 1, 0), nullptr);  // 2 does not exist yet
+  SymbolDescription* two = layout.NewSymbol(2, "two");
+  ASSERT_NE(two->InsertReferenceAt(3, 0, 0), nullptr);
+  SymbolDescription* three = layout.NewSymbol(3, "three");
+  EXPECT_EQ(three->InsertArray(1, 0, 0, 10, 0, 0, 10, 1, 1, 1, 0), nullptr);
+  EXPECT_EQ(three->InsertReferenceAt(2, 0, 0), nullptr);
+  EXPECT_EQ(Texts(), std::vector<std::string>(2, kParent));
+}
+
 TEST_F(Inserts, ArraysStoreTheirPlacementAndStartAtTheOrigin) {
   layout.NewSymbol(4, "cell")->InsertRectangle(0, 0, 100, 100, 1);
   const ObjectRecord* r = main.InsertArray(4, 10, 20, 3010, 20, 10, 2020, 3, 2, -1.5, 30);
