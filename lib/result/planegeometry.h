@@ -1,0 +1,92 @@
+// Plane geometry helpers on points of two doubles: a direction from an angle,
+// the crossing of two lines, where an edge meets a line, and the corner step
+// of a wide path. The path-outline code calls pathCorner at every vertex of a
+// path with a width to place the outline points on its two sides.
+//
+// The functions take any point type with double members x and y (the
+// geometry's shapePoint, or a caller's own).
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+
+// Marks an outline point that has not been placed yet (its x is above 1e100).
+inline constexpr double kPathCornerUnset = 1e101;
+
+// out = (cos angle, sin angle); angle in radians.
+template <class P>
+void unitVector(double angle, P& out) {
+  out.x = std::cos(angle);
+  out.y = std::sin(angle);
+}
+
+// The point where the line through p1 with direction d meets the line
+// through p2 with direction n. For parallel lines (no crossing) the answer is
+// p1 moved along d by 1 / max(1, |p1 - p2| |d|): finite, never a division by 0.
+template <class P>
+void lineCrossing(const P& p1, const P& d, const P& p2, const P& n, P& out) {
+  double a = d.x * n.y - d.y * n.x;
+  double e;
+  if (std::fabs(a) < 1e-50) {
+    a = std::max(1.0, std::hypot(p1.x - p2.x, p1.y - p2.y) * std::hypot(d.x, d.y));
+    e = 1 / a;
+  } else {
+    e = ((p2.x - p1.x) * n.y - (p2.y - p1.y) * n.x) / a;
+  }
+  double x = p1.x + e * d.x;  // out may be one of the inputs
+  double y = p1.y + e * d.y;
+  out.x = x;
+  out.y = y;
+}
+
+// Where the edge p1-p3 meets the line through p2 and p4: t - 0.5, where t is
+// the parameter of the crossing along p1->p3 (t = 0 at p1, 1 at p3); -1e100
+// when the edge is parallel to the line or meets it from the other side.
+template <class P>
+double edgeCrossingParameter(const P& p1, const P& p2, const P& p3, const P& p4) {
+  double dx = p4.x - p2.x, dy = p4.y - p2.y;
+  double den = dy * (p3.x - p1.x) - dx * (p3.y - p1.y);
+  if (den < 1e-50) return -1e100;
+  return (dy * ((p2.x + p4.x) - (p1.x + p3.x)) - dx * ((p2.y + p4.y) - (p1.y + p3.y))) * 0.5 / den;
+}
+
+// One vertex of a wide path: p is the vertex, d the direction of the next
+// segment, l and r the outline points of the previous vertex (l.x above 1e100
+// when there is none). Sets l and r to the outline points at p: at the first
+// vertex the points half a width either side of p across d; where the path
+// turns by more than about 11.5 degrees the crossings of the previous sides
+// with the new ones; on a nearly straight run the points across p, swapped
+// when keeping their sides would cross the outline over itself. Answers true.
+template <class P>
+bool pathCorner(const P& p, const P& d, double width, P& l, P& r) {
+  double e = std::max(1.0, std::hypot(d.x, d.y));
+  double g = width * 0.5 / e;
+  P a = p, b = p;
+  a.x = p.x + g * d.y;
+  a.y = p.y - g * d.x;
+  b.x = p.x - g * d.y;
+  b.y = p.y + g * d.x;
+  if (l.x > 1e100) {
+    l = a;
+    r = b;
+    return true;
+  }
+  P t = p;
+  t.x = p.x - (l.x + r.x) * 0.5;
+  t.y = p.y - (l.y + r.y) * 0.5;
+  double along = std::fabs(d.x * t.x + d.y * t.y) / (e * std::max(1.0, std::hypot(t.x, t.y)));
+  if (along < 0.98) {
+    lineCrossing(l, t, a, d, l);
+    lineCrossing(r, t, b, d, r);
+    return true;
+  }
+  double c = edgeCrossingParameter(l, r, a, b);
+  if (c >= 0 && c <= 1) {
+    l = b;
+    r = a;
+  } else {
+    l = a;
+    r = b;
+  }
+  return true;
+}
