@@ -64,7 +64,7 @@ TEST(PictureFormats, EveryDepthGivesTheSameCif) {
       {"32 bits", {kW, kH, 32, 0, false, {}, greyRgb}, true},
   };
   for (const Case& c : cases) {
-    std::string path = ::testing::TempDir() + "format.bmp";
+    std::string path = ::testing::TempDir() + "pixmill_format.bmp";
     WriteBmp(path, c.spec);
     QImage read;
     ASSERT_EQ(LoadPicture(QString::fromStdString(path), read), QString()) << c.what;

@@ -48,7 +48,7 @@ std::string WriteBitmap(const std::string& name, int w = 128, int h = 64) {
       if (y == h - 1) v = x * 255 / (w - 1);
       image.setPixel(x, y, qRgb(v, v, v));
     }
-  std::string path = ::testing::TempDir() + name;
+  std::string path = ::testing::TempDir() + "pixmill_gui_" + name;
   EXPECT_TRUE(image.save(QString::fromStdString(path), "BMP"));
   return path;
 }
@@ -100,7 +100,7 @@ TEST_F(Window, StartsWithTheDefaultSettingsAndSaveDisabled) {
   EXPECT_EQ(form.SaveDialog1->windowTitle(), "Save as...");
   EXPECT_EQ(form.SaveDialog1->defaultSuffix(), "cif");
   // Save without a picture does not even ask for a file name.
-  Save(::testing::TempDir() + "never.cif");
+  Save(::testing::TempDir() + "pixmill_gui_never.cif");
   EXPECT_EQ(dialogs, 0);
 }
 
@@ -130,7 +130,7 @@ TEST_F(Window, SaveWritesTheCifAndThePreview) {
   std::string bmp = WriteBitmap("save.bmp");
   Open(bmp);
   QImage original = form.Picture();
-  std::string cif = ::testing::TempDir() + "save.cif";
+  std::string cif = ::testing::TempDir() + "pixmill_gui_save.cif";
   Save(cif);
   // Save is done for this picture; the picture shows the black-and-white result.
   EXPECT_FALSE(form.AdvGlowButton2->isEnabled());
@@ -152,7 +152,7 @@ TEST_F(Window, SettingsAreClampedAndWrittenBack) {
   form.TrackBarThreshold->setValue(200);
   form.CheckBoxInvert->setChecked(true);
   form.CheckBoxPolygons->setChecked(false);
-  Save(::testing::TempDir() + "clamp.cif");
+  Save(::testing::TempDir() + "pixmill_gui_clamp.cif");
   EXPECT_EQ(form.EditPixelSize->text(), "1");
   EXPECT_EQ(form.EditMaxNodes->text(), "200");
   const ConvertSettings& s = form.Settings();
@@ -161,7 +161,7 @@ TEST_F(Window, SettingsAreClampedAndWrittenBack) {
   EXPECT_EQ(s.threshold, 200);
   EXPECT_TRUE(s.invert);
   EXPECT_FALSE(s.polygons);
-  EXPECT_NE(ReadFile(::testing::TempDir() + "clamp.cif").find("area of 1 x 1 microns"), std::string::npos);
+  EXPECT_NE(ReadFile(::testing::TempDir() + "pixmill_gui_clamp.cif").find("area of 1 x 1 microns"), std::string::npos);
   form.EditPixelSize->setText("123456");
   form.EditMaxNodes->setText("-7");
   form.ReadSettings();
@@ -182,7 +182,7 @@ TEST_F(Window, FailedSavesAreReported) {
   EXPECT_TRUE(form.AdvGlowButton2->isEnabled());
 
   form.EditPixelSize->setText("10000");  // 200 pixels of 10 mm: beyond the layout's range
-  std::string tooLarge = ::testing::TempDir() + "too_large.cif";
+  std::string tooLarge = ::testing::TempDir() + "pixmill_gui_too_large.cif";
   std::remove(tooLarge.c_str());
   Save(tooLarge);
   ASSERT_EQ(rec.boxes.size(), 2u);
@@ -193,7 +193,7 @@ TEST_F(Window, FailedSavesAreReported) {
 }
 
 TEST_F(Window, UnreadablePicturesAreReported) {
-  std::string path = ::testing::TempDir() + "not_a_picture.bmp";
+  std::string path = ::testing::TempDir() + "pixmill_gui_not_a_picture.bmp";
   std::ofstream(path) << "BM this is no bitmap";
   Open(path);
   ASSERT_EQ(rec.boxes.size(), 1u);

@@ -78,7 +78,7 @@ TEST(GdsListerHostile, EveryTruncationEndsInAnError) {
 
 TEST(GdsListerHostile, TruncatedFilesOnDisk) {
   std::vector<uint8_t> full = Fixture();
-  std::string path = ::testing::TempDir() + "hostile_cut.gds";
+  std::string path = ::testing::TempDir() + "streamscope_hostile_cut.gds";
   for (size_t n = 0; n < full.size(); n += 7) {
     std::ofstream(path, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(full.data()), static_cast<std::streamsize>(n));

@@ -281,7 +281,7 @@ TEST(GdsLister, NamesOfAnyLengthStayOneLine) {
 TEST(GdsLister, FilesAreListedFromDisk) {
   GdsBuilder b;
   b.Start().BeginStructure("A").Boundary(2, 0, 0, 0, 10, 10).End();
-  std::string path = ::testing::TempDir() + "lister_disk.gds";
+  std::string path = ::testing::TempDir() + "streamscope_lister_disk.gds";
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b.bytes.data()),
                                               static_cast<std::streamsize>(b.bytes.size()));
   lom::RecordingMessages rec;

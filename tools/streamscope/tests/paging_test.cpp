@@ -58,7 +58,7 @@ TEST(TextBuffer, SavesWithCrLf) {
   t.AppendLine("File: \"x\"");
   t.AppendLine("");
   t.AppendLine("0400 ENDLIB");
-  std::string path = ::testing::TempDir() + "saved.txt";
+  std::string path = ::testing::TempDir() + "streamscope_saved.txt";
   lom::RecordingMessages rec;
   lom::ScopedMessages scope(&rec);
   ASSERT_TRUE(t.SaveText(path));

@@ -29,7 +29,7 @@ QApplication& App() {
 }
 
 std::string WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) {
-  std::string path = ::testing::TempDir() + "" + name;
+  std::string path = ::testing::TempDir() + "streamscope_gui_" + name;
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                               static_cast<std::streamsize>(bytes.size()));
   return path;
@@ -177,7 +177,7 @@ TEST_F(Window, MouseWheelStepsOneLinePerNotch) {
 TEST_F(Window, SaveAsWritesTheListing) {
   std::string gds = ManyBoundaries(3);
   Open(gds);
-  answer = ::testing::TempDir() + "listing.txt";
+  answer = ::testing::TempDir() + "streamscope_gui_listing.txt";
   form.AdvGlowButton2Click();
   std::ifstream in(answer, std::ios::binary);
   std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

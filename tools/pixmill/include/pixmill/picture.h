@@ -36,6 +36,7 @@ struct OwnedPicture {
         view{pixels.data(), width, height, static_cast<ptrdiff_t>(width) * 3} {}
   OwnedPicture(const OwnedPicture&) = delete;
   OwnedPicture& operator=(const OwnedPicture&) = delete;
+  OwnedPicture(OwnedPicture&&) = default;  // the pixels move with their block: view stays valid
 };
 
 }  // namespace pixmill
