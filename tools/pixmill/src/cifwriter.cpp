@@ -12,7 +12,7 @@
 namespace pixmill {
 namespace {
 
-// Collects the CIF text and hands it to a file in large pieces.
+// Collects the CIF text and hands it to the file in large blocks.
 class CifSink {
  public:
   explicit CifSink(std::FILE* file) : file_(file) {}
