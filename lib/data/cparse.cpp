@@ -3,6 +3,9 @@
 #include <locale.h>
 
 #include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstring>
 #include <cstdlib>
 
 namespace {
@@ -46,4 +49,20 @@ bool tr2lParseWholeInt(const char* text, int32_t& value) {
   if (parsed < INT32_MIN || parsed > INT32_MAX) return false;
   value = static_cast<int32_t>(parsed);
   return true;
+}
+
+int tr2lFormatRoundTrip(char* buffer, size_t size, double value) {
+  if (size < 32) {
+    if (size > 0) buffer[0] = '\0';
+    return -1;
+  }
+  const char* special = std::isnan(value) ? "nan" : std::isinf(value) ? (value < 0 ? "-inf" : "inf") : nullptr;
+  if (special) {
+    size_t n = std::strlen(special);
+    std::memcpy(buffer, special, n + 1);
+    return static_cast<int>(n);
+  }
+  auto result = std::to_chars(buffer, buffer + size - 1, value);
+  *result.ptr = '\0';
+  return static_cast<int>(result.ptr - buffer);
 }

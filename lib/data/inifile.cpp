@@ -1,0 +1,516 @@
+#include "data/inifile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "bt_wx/userfiles.h"
+#include "data/cparse.h"
+#include "data/linefile.h"
+#include "data/stderror.h"
+#include "data/textfunc.h"
+
+// ---------------------------------------------------------------------------
+// Records
+
+class IniFile::IniRecKey : public IniRec {
+ public:
+  IniRecKey(const char* name, size_t length) : IniRec(false), name_(name), length_(length) {}
+  int kind() const override { return kindKey; }
+  bool toText(char* buffer, size_t size) const override {
+    if (length_ >= size) return false;
+    std::memcpy(buffer, name_, length_);
+    buffer[length_] = '\0';
+    return true;
+  }
+  bool named(const char* segment, size_t length) const {
+    return length == length_ && std::memcmp(name_, segment, length) == 0;
+  }
+
+ private:
+  const char* name_;  // in the key-text blocks of the settings object
+  size_t length_;
+};
+
+class IniFile::IniRecString : public IniRec {
+ public:
+  IniRecString(const char* text, bool persistent) : IniRec(persistent), text(text) {}
+  int kind() const override { return kindString; }
+  bool toText(char* buffer, size_t size) const override {
+    size_t length = text.length();
+    if (length + 1 >= size) return false;
+    std::memcpy(buffer, text.c_str(), length + 1);
+    return true;
+  }
+  bool isEmpty() const override { return text.empty(); }
+
+  strLabelSize<8192> text;
+};
+
+namespace {
+
+// Numbers are formatted into a scratch text of 100 characters and copied only
+// when they fit both the destination and that scratch text.
+bool copyNumberText(const char* scratch, char* buffer, size_t size) {
+  size_t length = std::strlen(scratch);
+  if (length >= std::min<size_t>(size, 99)) return false;
+  std::memcpy(buffer, scratch, length + 1);
+  return true;
+}
+
+}  // namespace
+
+class IniFile::IniRecInt : public IniRec {
+ public:
+  IniRecInt(int32_t value, bool persistent) : IniRec(persistent), value(value) {}
+  int kind() const override { return kindInt; }
+  bool toText(char* buffer, size_t size) const override {
+    char scratch[100];
+    strFormatN(scratch, sizeof scratch, "%d", value);
+    return copyNumberText(scratch, buffer, size);
+  }
+
+  int32_t value;
+};
+
+class IniFile::IniRecDouble : public IniRec {
+ public:
+  IniRecDouble(double value, bool persistent) : IniRec(persistent), value(value) {}
+  int kind() const override { return kindDouble; }
+  // The shortest text that reads back as the same double ("0.1", "1e-07").
+  bool toText(char* buffer, size_t size) const override {
+    char scratch[100];
+    tr2lFormatRoundTrip(scratch, sizeof scratch, value);
+    return copyNumberText(scratch, buffer, size);
+  }
+
+  double value;
+};
+
+class IniFile::IniRecBool : public IniRec {
+ public:
+  IniRecBool(bool value, bool persistent) : IniRec(persistent), value(value) {}
+  int kind() const override { return kindBool; }
+  bool toText(char* buffer, size_t size) const override {
+    if (size < 6) return false;
+    std::strcpy(buffer, value ? "true" : "false");
+    return true;
+  }
+
+  bool value;
+};
+
+// ---------------------------------------------------------------------------
+// Lines
+
+namespace {
+
+bool isWhite(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+std::string trimmed(const char* begin, const char* end) {
+  while (begin < end && isWhite(*begin)) ++begin;
+  while (end > begin && isWhite(end[-1])) --end;
+  return std::string(begin, end);
+}
+
+bool printableStart(const std::string& text) {
+  auto c = static_cast<unsigned char>(text[0]);
+  return c >= 33 && c <= 127;
+}
+
+// Splits a setting line at its first "=" into the trimmed key and value;
+// false for lines that are no setting.
+bool splitSetting(const char* line, std::string& key, std::string& value) {
+  const char* equals = std::strchr(line, '=');
+  if (!equals) return false;
+  key = trimmed(line, equals);
+  value = trimmed(equals + 1, equals + std::strlen(equals));
+  return !key.empty() && !value.empty() && printableStart(key) && printableStart(value);
+}
+
+bool equalsIgnoringCase(const std::string& text, const char* word) {
+  if (text.size() != std::strlen(word)) return false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != word[i]) return false;
+  }
+  return true;
+}
+
+bool parseBool(const std::string& value, bool& result) {
+  if (value == "0" || value == "f" || value == "F" || equalsIgnoringCase(value, "false")) {
+    result = false;
+    return true;
+  }
+  if (value == "1" || value == "t" || value == "T" || equalsIgnoringCase(value, "true")) {
+    result = true;
+    return true;
+  }
+  return false;
+}
+
+// A key segment runs up to a ".", a blank, a control character or a byte of
+// 128 or above.
+bool segmentChar(char c) {
+  auto u = static_cast<unsigned char>(c);
+  return u > ' ' && u < 127;
+}
+
+std::atomic<uint32_t>& tempCounter() {
+  static std::atomic<uint32_t> counter{0};
+  return counter;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// IniFile
+
+IniFile::IniFile(const char* path, uint32_t textBytes, uint32_t blockBytes, uint32_t keyLimit)
+    : blockBytes_(blockBytes == 0 ? 256 : blockBytes), path_(path), keyLimit_(keyLimit > 0 ? keyLimit : defaultKeyLimit) {
+  uint32_t blocks = textBytes == 0 ? 1 : (textBytes - 1) / blockBytes_ + 1;
+  keyText_ = new blAlloc(blockBytes_, blocks);
+  block_ = static_cast<char*>(keyText_->get());
+  roomLeft_ = blockBytes_;
+}
+
+IniFile::~IniFile() {
+  delete keyText_;
+  tree_.clear();
+}
+
+const char* IniFile::storeKeyText(const char* segment, size_t length) {
+  if (length >= roomLeft_) {
+    block_ = static_cast<char*>(keyText_->get());
+    roomLeft_ = blockBytes_;
+  }
+  char* text = block_ + (blockBytes_ - roomLeft_);
+  std::memcpy(text, segment, length);
+  text[length] = '\0';
+  roomLeft_ -= static_cast<uint32_t>(length + 1);
+  return text;
+}
+
+IniFile::Node* IniFile::findKey(const ccTreeList<RecPtr>& list, const char* segment, size_t length) {
+  for (Node* node = list.first(); node; node = node->next) {
+    IniRec* record = node->value.get();
+    if (record->kind() == kindKey && static_cast<IniRecKey*>(record)->named(segment, length)) return node;
+  }
+  return nullptr;
+}
+
+IniFile::Node* IniFile::appendKey(ccTreeList<RecPtr>& list, const char* segment, size_t length) {
+  if (length >= blockBytes_) {
+    std::string shown(segment, length);
+    const std::string prefix = "Key string is too long: key=";
+    if (prefix.size() + shown.size() > 1023) shown = shown.substr(0, 1023 - prefix.size() - 3) + "...";
+    TR2L_WARNING((prefix + shown).c_str());
+    return nullptr;
+  }
+  const char* name = storeKeyText(segment, length);
+  return list.append(RecPtr(new IniRecKey(name, length)));
+}
+
+IniFile::Node* IniFile::find(const char* key, bool create) {
+  if (!key) return nullptr;
+  ccTreeView<RecPtr> view;
+  ccTreeList<RecPtr>* list = &tree_;
+  Node* last = nullptr;
+  bool matching = true;
+  int segments = 0;
+  for (const char* p = key;;) {
+    const char* start = p;
+    while (segmentChar(*p) && *p != separator_) ++p;
+    size_t length = static_cast<size_t>(p - start);
+    if (length == 0) break;
+    ++segments;
+    Node* node = matching ? findKey(*list, start, length) : nullptr;
+    if (!node) {
+      matching = false;
+      if (!create) return nullptr;
+      node = appendKey(*list, start, length);
+      if (!node) return nullptr;
+    }
+    last = node;
+    view = node->children();
+    list = &view;
+    if (*p != separator_ || p[1] == '\0') break;
+    ++p;
+  }
+  if (last) maxDepth_ = std::max(maxDepth_, segments);
+  return last;
+}
+
+IniFile::IniRec* IniFile::valueRecord(Node* key) {
+  if (!key) return nullptr;
+  for (Node* node = key->firstChild; node; node = node->next) {
+    if (node->value->isValue()) return node->value.get();
+  }
+  return nullptr;
+}
+
+IniFile::IniRec* IniFile::valueOf(const char* key, int kind) {
+  IniRec* record = valueRecord(find(key, false));
+  return record && record->kind() == kind ? record : nullptr;
+}
+
+int IniFile::define(const char* key, IniRec* record) {
+  RecPtr owned(record);
+  Node* node = find(key, true);
+  if (!node || valueRecord(node)) return 1;
+  node->children().append(owned);
+  return 0;
+}
+
+int IniFile::setString(const char* key, const char* text, bool persist) {
+  return define(key, new IniRecString(text, persist));
+}
+int IniFile::setInt(const char* key, int32_t value, bool persist) { return define(key, new IniRecInt(value, persist)); }
+int IniFile::setDouble(const char* key, double value, bool persist) {
+  return define(key, new IniRecDouble(value, persist));
+}
+int IniFile::setBool(const char* key, bool value, bool persist) { return define(key, new IniRecBool(value, persist)); }
+
+int IniFile::getString(const char* key, char* buffer, size_t size) {
+  if (!buffer) return 1;
+  std::memset(buffer, 0, size);
+  auto* record = static_cast<IniRecString*>(valueOf(key, kindString));
+  if (!record || record->text.length() >= size) return 1;
+  std::memcpy(buffer, record->text.c_str(), record->text.length());
+  return 0;
+}
+
+int IniFile::getInt(const char* key, int32_t* value) {
+  auto* record = static_cast<IniRecInt*>(valueOf(key, kindInt));
+  if (!value || !record) return 1;
+  *value = record->value;
+  return 0;
+}
+
+int IniFile::getDouble(const char* key, double* value) {
+  auto* record = static_cast<IniRecDouble*>(valueOf(key, kindDouble));
+  if (!value || !record) return 1;
+  *value = record->value;
+  return 0;
+}
+
+int IniFile::getBool(const char* key, bool* value) {
+  auto* record = static_cast<IniRecBool*>(valueOf(key, kindBool));
+  if (!value || !record) return 1;
+  *value = record->value;
+  return 0;
+}
+
+// ---------------------------------------------------------------------------
+// Reading
+
+void IniFile::takeLine(const char* key, const char* value) {
+  IniRec* record = valueRecord(find(key, false));
+  if (!record) return;
+  switch (record->kind()) {
+    case kindString:
+      static_cast<IniRecString*>(record)->text = value;
+      break;
+    case kindInt:
+      tr2lParseWholeInt(value, static_cast<IniRecInt*>(record)->value);
+      break;
+    case kindDouble:
+      tr2lParseWholeDouble(value, static_cast<IniRecDouble*>(record)->value);
+      break;
+    case kindBool:
+      parseBool(value, static_cast<IniRecBool*>(record)->value);
+      break;
+  }
+}
+
+int IniFile::read(const char* path) {
+  ccLineFile file(path ? path : path_.c_str(), ccLineFile::modeRead, static_cast<int32_t>(keyLimit_ + 2));
+  if (!file.isOpen()) return 1;
+  std::string key, value;
+  for (;;) {
+    const char* line = nullptr;
+    int32_t length = file.readLine(&line);
+    if (length < 0) break;  // the end, or a reader error: the lines so far count
+    if (length > 0 && splitSetting(line, key, value)) takeLine(key.c_str(), value.c_str());
+  }
+  readDone_ = true;
+  return 0;
+}
+
+// ---------------------------------------------------------------------------
+// Writing
+
+// Writes the key=value lines of the tree, depth first, each key before its
+// children: a key record extends the path of its depth, a value record writes
+// the path, "=" and its text. A key whose path does not fit is skipped with
+// everything below it.
+class IniFile::LineWriter : public Tree::HierWalkerConditionalNode {
+ public:
+  LineWriter(ccLineFile& out, size_t size, bool pendingOnly)
+      : out_(out), buffer_(std::max<size_t>(size, 4), '\0'), pendingOnly_(pendingOnly) {}
+
+  bool visit(RecPtr& record, int depth, Node*) override {
+    auto d = static_cast<size_t>(depth);
+    if (pathLength_.size() < d + 2) pathLength_.resize(d + 2, 0);
+    size_t at = pathLength_[d];
+    if (at + 3 >= buffer_.size()) {
+      result_ = -3;
+      return false;
+    }
+    if (record->kind() == kindKey) {
+      size_t position = at;
+      if (depth > 0) buffer_[position++] = '.';
+      if (!record->toText(&buffer_[position], buffer_.size() - position)) {
+        result_ = -3;
+        return false;
+      }
+      pathLength_[d + 1] = std::strlen(buffer_.data());
+      return true;
+    }
+    if (record->persist && (!pendingOnly_ || record->pending)) writeValue(*record, at);
+    return false;
+  }
+
+  int result() const { return result_; }
+  bool failed() const { return failed_; }
+
+ private:
+  void writeValue(const IniRec& record, size_t at) {
+    if (record.isEmpty()) return;  // empty texts are never appended
+    buffer_[at] = '=';
+    if (!record.toText(&buffer_[at + 1], buffer_.size() - at - 1)) {
+      result_ = -3;
+      return;
+    }
+    if (out_.writeLine(buffer_.data()) != 0) failed_ = true;
+  }
+
+  ccLineFile& out_;
+  std::string buffer_;
+  std::vector<size_t> pathLength_;
+  bool pendingOnly_;
+  int result_ = 0;
+  bool failed_ = false;
+};
+
+namespace {
+
+class PendingMarker : public IniFile::Tree::HierWalker {
+ public:
+  void visit(IniFile::RecPtr& record, int) override { record->pending = true; }
+};
+
+// The file that a write replaces: the target of a symbolic link, so that the
+// link stays in place.
+std::string replacedFile(const char* name) {
+  struct stat info {};
+  if (::lstat(name, &info) == 0 && S_ISLNK(info.st_mode)) {
+    if (char* real = ::realpath(name, nullptr)) {
+      std::string target(real);
+      std::free(real);
+      return target;
+    }
+  }
+  return name;
+}
+
+// A new empty file beside target with target's permissions (the process's
+// default ones for a new file); "" when none could be made.
+std::string createSibling(const std::string& target, bool targetExists) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string name = target + ".new" + std::to_string(::getpid()) + "-" + std::to_string(tempCounter()++);
+    int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      return "";
+    }
+    struct stat info {};
+    if (targetExists && ::stat(target.c_str(), &info) == 0) ::fchmod(fd, info.st_mode & 07777);
+    ::close(fd);
+    return name;
+  }
+  return "";
+}
+
+}  // namespace
+
+void IniFile::markAllPending() {
+  PendingMarker marker;
+  marker.walk(tree_);
+}
+
+bool IniFile::copyUpdatedLines(const char* source, ccLineFile& out) {
+  ccLineFile in(source, ccLineFile::modeRead, static_cast<int32_t>(keyLimit_ + 2));
+  if (!in.isOpen()) return false;
+  std::string key, value, line;
+  std::vector<char> text(keyLimit_ + 2);
+  for (;;) {
+    const char* read = nullptr;
+    int32_t length = in.readLine(&read);
+    if (length == -1) return true;
+    if (length < 0) return false;  // a line the reader cannot take: keep the file as it is
+    line.assign(read, static_cast<size_t>(length));
+    IniRec* record = splitSetting(read, key, value) ? valueRecord(find(key.c_str(), false)) : nullptr;
+    if (record) {
+      record->pending = false;
+      size_t used = key.size() + 1;
+      if (used < text.size() && record->toText(text.data(), text.size() - used)) {
+        line = key + "=" + text.data();
+      } else {
+        line = key + "=" + value;
+      }
+    }
+    if (out.writeLine(line.c_str()) != 0) return false;
+  }
+}
+
+int IniFile::writeInto(const char* target, bool targetExists, ccLineFile& out, bool& failed) {
+  if (targetExists) {
+    markAllPending();
+    if (!copyUpdatedLines(target, out)) {
+      failed = true;
+      return 1;
+    }
+  }
+  if (maxDepth_ == 0) return 1;  // nothing was ever defined
+  LineWriter writer(out, keyLimit_, targetExists);
+  writer.walk(tree_);
+  failed = writer.failed();
+  return writer.result();
+}
+
+int IniFile::write(const char* path) {
+  const char* name = path ? path : path_.c_str();
+  if (!name || name[0] == '\0') return 1;
+  char expanded[userPathSize];
+  expandUserPath(name, expanded, sizeof expanded);
+  if (expanded[0] == '\0') return 1;
+  std::string target = replacedFile(expanded);
+  struct stat info {};
+  bool targetExists = ::stat(target.c_str(), &info) == 0;
+  if (targetExists) {
+    std::string backup = std::string(expanded) + ".bkp";
+    fileRemove(backup.c_str());
+    if (fileCopy(backup.c_str(), target.c_str()) != 0) return 1;
+  }
+  std::string fresh = createSibling(target, targetExists);
+  if (fresh.empty()) return 1;
+  ccLineFile out(fresh.c_str(), ccLineFile::modeWrite, static_cast<int32_t>(keyLimit_ + 2));
+  bool failed = !out.isOpen();
+  int result = failed ? 1 : writeInto(target.c_str(), targetExists, out, failed);
+  failed = !out.sync() || out.close() != 0 || failed;
+  if (failed || std::rename(fresh.c_str(), target.c_str()) != 0) {
+    fileRemove(fresh.c_str());
+    return 1;
+  }
+  return result;
+}

@@ -1,0 +1,56 @@
+// Fuzzes the settings file: arbitrary bytes as "~/bt.ini" are read into keys
+// of every kind and written back; the rewritten file must read again.
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "bt_wx/userfiles.h"
+#include "data/inifile.h"
+
+namespace {
+
+std::string folder;
+
+void writeBytes(const std::string& path, const uint8_t* data, size_t size) {
+  FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) abort();
+  if (size > 0 && std::fwrite(data, 1, size, file) != size) abort();
+  std::fclose(file);
+}
+
+void defineKeys(IniFile& ini) {
+  ini.setInt("a", 1, true);
+  ini.setInt("a.b", 2, true);
+  ini.setDouble("d", 0.5, true);
+  ini.setString("s.t", "text", true);
+  ini.setString("empty", "", true);
+  ini.setBool("f", true, true);
+  ini.setInt("mask.gds.max_boundary", 8000, false);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  char pattern[] = "/tmp/fuzz-btini-XXXXXX";
+  if (!mkdtemp(pattern)) abort();
+  folder = pattern;
+  setenv("BRANTEL_USERDIR", folder.c_str(), 1);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  writeBytes(folder + "/bt.ini", data, size);
+  IniFile ini("~/bt.ini", 1024, 256, 4096);
+  defineKeys(ini);
+  if (ini.read() != 0) abort();
+  char text[8192];
+  ini.getString("s.t", text, sizeof text);
+  ini.write();
+  IniFile again("~/bt.ini", 1024, 256, 4096);
+  defineKeys(again);
+  if (again.read() != 0) abort();
+  return 0;
+}
