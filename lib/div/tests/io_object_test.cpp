@@ -1,0 +1,410 @@
+#include "div/io_object.h"
+
+#include <gtest/gtest.h>
+#include <locale.h>
+
+#include <cfloat>
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "bt_wx/tests/temp_userdir.h"
+#include "data/tests/test_support.h"
+#include "div/tests/objecttext_classes.h"
+
+namespace {
+
+class ObjectText : public ::testing::Test {
+ protected:
+  void SetUp() override { registerObjectTextTestClasses(); }
+
+  static std::string written(IO_Object& object, int level = 0) {
+    std::ostringstream out;
+    object.write(out, level);
+    return out.str();
+  }
+  template <class T>
+  static std::unique_ptr<T> readBack(const std::string& text) {
+    IO_Object* object = Parse_IO_Object::readText(text.data(), text.size());
+    auto* typed = dynamic_cast<T*>(object);
+    if (object && !typed) {
+      delete object;
+      ADD_FAILURE() << "read an object of another class";
+    }
+    return std::unique_ptr<T>(typed);
+  }
+  // The message that reading text raises.
+  static std::string readError(const std::string& text) {
+    std::string message;
+    capturedOutput([&] { message = raisedMessage([&] { delete Parse_IO_Object::readText(text.data(), text.size()); }); });
+    return message;
+  }
+
+  TempUserDir user;
+};
+
+void fillEveryKind(TestEveryKind& o) {
+  o.i = -7;
+  for (int32_t v : {1, -2, 3}) o.ia.append(v);
+  o.u = 4000000000u;
+  for (uint32_t v : {1u, 4294967295u}) o.ua.append(v);
+  o.ul = 12;
+  o.d = 0.1;
+  for (double v : {1.5, -2.0, 1e20}) o.da.append(v);
+  o.c = {1.5, 2};
+  o.ca.append({0, -0.25});
+  o.ca.append({3, 0});
+  o.p = {1, -2.5};
+  o.pa.append({0, 0});
+  o.pa.append({1, 2});
+  o.v = VectFld(1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, -3);
+  o.va.append(VectFld(0.5, 0.5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0));
+  o.sub = new TestLeaf(1, "leaf");
+  o.list.append(new TestLeaf(2, "a"));
+  o.list.append(new TestPair());
+  o.unit = btUnit::Length;
+  o.texts.append("one");
+  o.texts.append("with \"quote\" and \\ backslash");
+  o.note = "multi\nline";
+  o.ownerText = "owned:owner";
+}
+
+const char* const kEveryKindText =
+    "test_EveryKind\n"
+    "  {\n"
+    "  i = -7;\n"
+    "  ia = [1, -2, 3];\n"
+    "  u = 4000000000;\n"
+    "  ua = [1, 4294967295];\n"
+    "  ul = 12;\n"
+    "  ula = [ ];\n"
+    "  d = 0.1;\n"
+    "  da = [1.5, -2, 1e+20];\n"
+    "  c = 1.5+I2;\n"
+    "  ca = [0-I0.25, 3+I0];\n"
+    "  p = (1, -2.5);\n"
+    "  pa = [(0, 0), (1, 2)];\n"
+    "  v = ^(1+I0, 0+I0, 0+I0, 0+I0, 0+I0, 2-I3);\n"
+    "  va = [^(0.5+I0.5, 0+I0, 0+I0, 0+I0, 0+I0, 0+I0)];\n"
+    "  sub = test_Leaf\n"
+    "  {\n"
+    "    x = 1;\n"
+    "    name = \"leaf\";\n"
+    "  };\n"
+    "  list = [test_Leaf\n"
+    "  {\n"
+    "    x = 2;\n"
+    "    name = \"a\";\n"
+    "  }, test_Pair<Leaf,2>\n"
+    "  {\n"
+    "    x = 0;\n"
+    "    name = \"\";\n"
+    "  }];\n"
+    "  unit = Length;\n"
+    "  texts = [\"one\", \"with \\\"quote\\\" and \\\\ backslash\"];\n"
+    "  label = \"\";\n"
+    "  note = \"multi\nline\";\n"
+    "  owner = \"owned:owner\";\n"
+    "  }";
+
+TEST_F(ObjectText, EveryKindInTheExactLayoutAndBack) {
+  TestEveryKind original;
+  fillEveryKind(original);
+  EXPECT_EQ(written(original), kEveryKindText);
+
+  auto copy = readBack<TestEveryKind>(kEveryKindText);
+  ASSERT_TRUE(copy);
+  EXPECT_EQ(copy->i, -7);
+  EXPECT_EQ(copy->ia.count(), 3u);
+  EXPECT_EQ(copy->ia[1], -2);
+  EXPECT_EQ(copy->u, 4000000000u);
+  EXPECT_EQ(copy->ua[1], 4294967295u);
+  EXPECT_EQ(copy->ul, 12u);
+  EXPECT_EQ(copy->ula.count(), 0u);
+  EXPECT_EQ(copy->d, 0.1);
+  EXPECT_EQ(copy->da[2], 1e20);
+  EXPECT_EQ(copy->c, std::complex<double>(1.5, 2));
+  EXPECT_EQ(copy->ca[0], std::complex<double>(0, -0.25));
+  EXPECT_EQ(copy->p, (shapePoint{1, -2.5}));
+  EXPECT_EQ(copy->pa[1], (shapePoint{1, 2}));
+  EXPECT_EQ(copy->v, original.v);
+  EXPECT_EQ(copy->va[0], original.va[0]);
+  auto* sub = dynamic_cast<TestLeaf*>(copy->sub);
+  ASSERT_TRUE(sub);
+  EXPECT_EQ(*sub, TestLeaf(1, "leaf"));
+  ASSERT_EQ(copy->list.count(), 2u);
+  EXPECT_EQ(*dynamic_cast<TestLeaf*>(copy->list[0]), TestLeaf(2, "a"));
+  EXPECT_TRUE(dynamic_cast<TestPair*>(copy->list[1]));
+  EXPECT_EQ(copy->unit, btUnit::Length);
+  EXPECT_STREQ(copy->texts[1].c_str(), "with \"quote\" and \\ backslash");
+  EXPECT_STREQ(copy->note.c_str(), "multi\nline");
+  EXPECT_EQ(copy->ownerText, "owned:owner");
+  // Written again, the copy gives the same text.
+  EXPECT_EQ(written(*copy), kEveryKindText);
+}
+
+TEST_F(ObjectText, FilesRoundTripInAnyLocale) {
+  const char* previous = setlocale(LC_ALL, nullptr);
+  std::string saved = previous ? previous : "C";
+  bool german = setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
+  TestEveryKind original;
+  fillEveryKind(original);
+  EXPECT_EQ(original.writeFile("~/every.obj"), 0);
+  std::unique_ptr<IO_Object> read(Parse_IO_Object().readFile("~/every.obj"));
+  setlocale(LC_ALL, saved.c_str());
+  EXPECT_EQ(readFileBytes(user.file("every.obj")), kEveryKindText) << (german ? "de_DE" : "C");
+  ASSERT_TRUE(read);
+  EXPECT_EQ(written(*read), kEveryKindText);
+}
+
+TEST_F(ObjectText, DoublesReadBackExactly) {
+  const double values[] = {0.1,     1.0 / 3.0, 1e-300, 5e-324, DBL_MAX, -0.0, 123456789012345680000.0,
+                           -1.5e-7, 2.0 / 7.0, std::numeric_limits<double>::infinity(),
+                           -std::numeric_limits<double>::infinity()};
+  TestEveryKind original;
+  original.sub = new TestLeaf();
+  for (double v : values) {
+    original.da.append(v);
+    original.ca.append({v, -v});
+  }
+  original.d = std::nan("");
+  original.c = {std::nan(""), std::nan("")};
+  auto copy = readBack<TestEveryKind>(written(original));
+  ASSERT_TRUE(copy);
+  ASSERT_EQ(copy->da.count(), std::size(values));
+  for (size_t k = 0; k < std::size(values); ++k) {
+    EXPECT_EQ(copy->da[static_cast<uint32_t>(k)], values[k]) << k;
+    EXPECT_EQ(copy->ca[static_cast<uint32_t>(k)], std::complex<double>(values[k], -values[k])) << k;
+  }
+  EXPECT_TRUE(std::isnan(copy->d));
+  EXPECT_TRUE(std::isnan(copy->c.real()) && std::isnan(copy->c.imag()));
+}
+
+TEST_F(ObjectText, NumberFormsOfOlderFiles) {
+  struct Case {
+    const char* field;
+    const char* value;
+    double real, imag;
+  } cases[] = {
+      {"d", "0.123457", 0.123457, 0},  {"d", "3", 3, 0},           {"d", "-12", -12, 0},
+      {"d", ".5", 0.5, 0},             {"d", "1.", 1, 0},          {"d", "1e3", 1000, 0},
+      {"d", "2.5E-2", 0.025, 0},       {"c", "1.5 - I 2", 1.5, -2}, {"c", "2e-3+I1", 0.002, 1},
+      {"c", "1+I2.5e3", 1, 2500},      {"c", "3 - I 4", 3, -4},    {"c", "7", 7, 0},
+      {"c", "-0.5", -0.5, 0},          {"c", "1-I.5", 1, -0.5},
+  };
+  for (const Case& c : cases) {
+    std::string text = std::string("test_EveryKind { i = 1; u = 2; ula = [ ]; sub = test_Leaf { x = 1; }; ") + c.field +
+                       " = " + c.value + "; }";
+    auto read = readBack<TestEveryKind>(text);
+    ASSERT_TRUE(read) << c.value;
+    if (c.field[0] == 'd') {
+      EXPECT_EQ(read->d, c.real) << c.value;
+    } else {
+      EXPECT_EQ(read->c, std::complex<double>(c.real, c.imag)) << c.value;
+    }
+  }
+  auto nan = readBack<TestEveryKind>("test_EveryKind{i=1;u=2;ula=[];sub=test_Leaf{x=1;};d=nan;da=[nan,1];}");
+  ASSERT_TRUE(nan);
+  EXPECT_TRUE(std::isnan(nan->d));
+  EXPECT_TRUE(std::isnan(nan->da[0]));
+  // Carriage returns and tabs separate tokens like blanks.
+  auto crlf = readBack<TestLeaf>("test_Leaf\r\n  {\r\n\tx = 5;\r\n  }");
+  ASSERT_TRUE(crlf);
+  EXPECT_EQ(crlf->x, 5);
+}
+
+TEST_F(ObjectText, ReaderErrorsReachTheSink) {
+  struct Case {
+    std::string text;
+    const char* message;
+  } cases[] = {
+      {"test_Nothing { x = 1; }", "Unknown object."},
+      {"test_Leaf { y = 1; }", "syntax error"},
+      {"test_Leaf { x = 3.0; }", "syntax error"},
+      {"test_Leaf { x = 1; } trailing", "syntax error"},
+      {"test_Leaf { x = 1 }", "syntax error"},
+      {"test_Leaf { x = 1;", "syntax error"},
+      {"", "syntax error"},
+      {"test_Leaf", "syntax error"},
+      {"{ x = 1; }", "syntax error"},
+      {"test_EveryKind { ia = [1, 2,]; }", "syntax error"},
+      {"test_EveryKind { p = (1 2); }", "syntax error"},
+      {"test_EveryKind { texts = [\"unterminated]; }", "syntax error"},
+      {"test_EveryKind { label = \"a\\\nb\"; }", "syntax error"},
+      {"test_EveryKind { d = -nan; }", "syntax error"},
+      {"test_EveryKind { d = inf; }", "syntax error"},
+      {std::string("test_Leaf { x = 1;\0 }", 21), "syntax error"},
+      {"test_BadKind { odd = 1; }", "Unknown type.\n"},
+      {"test_Refuser { good = 1; bad = 2; }", "Error in file"},
+      {"test_Leaf { name = \"" + std::string(3000, 's') + "\"; x = 1; }", "Token too long."},
+      {"test_Leaf { x = " + std::string(3000, '9') + "; }", "Token too long."},
+      {std::string(3000, 'w') + " { x = 1; }", "Token too long."},
+  };
+  for (const Case& c : cases) EXPECT_EQ(readError(c.text), c.message) << c.text.substr(0, 60);
+}
+
+TEST_F(ObjectText, SyntaxErrorsArePrintedOnStandardOutput) {
+  std::string output = capturedOutput([] {
+    std::string text = "test_Leaf { y = 1; }";
+    raisedMessage([&] { delete Parse_IO_Object::readText(text.data(), text.size()); });
+  });
+  EXPECT_EQ(output, "syntax error\n");
+}
+
+TEST_F(ObjectText, FilesThatCannotBeRead) {
+  Parse_IO_Object reader;
+  EXPECT_EQ(raisedMessage([&] { delete reader.readFile("~/missing.obj"); }), "File does not exist.\n");
+  EXPECT_EQ(raisedMessage([&] { delete reader.readFile("~"); }), "File does not exist.\n");
+  EXPECT_EQ(raisedMessage([&] { delete reader.readFile(nullptr); }), "File does not exist.\n");
+}
+
+TEST_F(ObjectText, DeepNestingIsBounded) {
+  std::string deep;
+  for (int i = 0; i < 1500; ++i) deep += "test_Chain { next = ";
+  deep += "test_Chain { n = 1; }";
+  for (int i = 0; i < 1500; ++i) deep += "; }";
+  EXPECT_EQ(readError(deep), "parser stack overflow");
+
+  std::string fine;
+  for (int i = 0; i < 200; ++i) fine += "test_Chain { links = [";
+  fine += "test_Chain { n = 1; }";
+  for (int i = 0; i < 200; ++i) fine += "]; }";
+  auto chain = readBack<TestChain>(fine);
+  ASSERT_TRUE(chain);
+  EXPECT_EQ(chain->links.count(), 1u);
+}
+
+TEST_F(ObjectText, MissingRequiredFieldsDropObjectsUpwards) {
+  EXPECT_FALSE(readBack<TestLeaf>("test_Leaf { name = \"no x\"; }"));
+  // A dropped required child drops the parent, up to the top.
+  EXPECT_FALSE(readBack<TestStrict>("test_Strict { child = test_Leaf { name = \"\"; }; items = [ ]; }"));
+  // One dropped element empties the list and counts as a missing field.
+  EXPECT_FALSE(readBack<TestStrict>(
+      "test_Strict { child = test_Leaf { x = 1; }; items = [test_Leaf { x = 1; }, test_Leaf { name = \"\"; }]; }"));
+  // In an optional list the field ends empty and the object stays.
+  auto chain = readBack<TestChain>("test_Chain { links = [test_Chain { n = 1; }, test_Strict { items = []; }]; }");
+  ASSERT_TRUE(chain);
+  EXPECT_EQ(chain->links.count(), 0u);
+  auto strict = readBack<TestStrict>("test_Strict { child = test_Leaf { x = 1; }; items = [ ]; }");
+  ASSERT_TRUE(strict);
+  EXPECT_TRUE(strict->child);
+}
+
+TEST_F(ObjectText, RepeatedFieldsKeepTheLastValue) {
+  auto chain = readBack<TestChain>(
+      "test_Chain { n = 1; next = test_Chain { n = 2; }; next = test_Chain { n = 3; }; "
+      "links = [test_Chain { n = 4; }]; links = [test_Chain { n = 5; }, test_Chain { n = 6; }]; n = 7; }");
+  ASSERT_TRUE(chain);
+  EXPECT_EQ(chain->n, 7);
+  EXPECT_EQ(static_cast<TestChain*>(chain->next)->n, 3);
+  ASSERT_EQ(chain->links.count(), 2u);
+  EXPECT_EQ(static_cast<TestChain*>(chain->links[0])->n, 5);
+  auto every = readBack<TestEveryKind>("test_EveryKind{i=1;u=2;ula=[7];ula=[];sub=test_Leaf{x=1;};unit=Volt;unit=Nonsense;}");
+  ASSERT_TRUE(every);
+  EXPECT_EQ(every->ula.count(), 0u);
+  EXPECT_EQ(every->unit, btUnit::None);  // an unknown unit name gives kind 0
+}
+
+TEST_F(ObjectText, ObjectArraysHeldByValue) {
+  TestHolder holder;
+  holder.count = 2;
+  holder.items.append(TestLeaf(1, "one"));
+  holder.items.append(TestLeaf(2, "two"));
+  std::string text = written(holder);
+  EXPECT_EQ(written(holder), text);  // the hooks leave nothing behind
+  auto copy = readBack<TestHolder>(text);
+  ASSERT_TRUE(copy);
+  ASSERT_EQ(copy->items.count(), 2u);
+  EXPECT_EQ(copy->items[1], TestLeaf(2, "two"));
+
+  RecordingSink sink;
+  stdErrorSinkScope scope(&sink);
+  auto mixed = readBack<TestHolder>(
+      "test_Holder { count = 3; Approximation = [test_Leaf { x = 1; }, test_Chain { n = 1; }, test_Leaf { x = 3; }]; }");
+  ASSERT_TRUE(mixed);
+  EXPECT_EQ(mixed->items.count(), 1u);
+  ASSERT_EQ(sink.log.size(), 1u);
+  EXPECT_EQ(sink.log[0].entry, "warning");
+  EXPECT_EQ(sink.log[0].text, "Reading test_Holder: One item is not a test_Leaf");
+  // A leaf under another class name that counts as a leaf is taken.
+  auto pair = readBack<TestHolder>("test_Holder { count = 1; Approximation = [test_Pair<Leaf,2> { x = 9; }]; }");
+  ASSERT_TRUE(pair);
+  ASSERT_EQ(pair->items.count(), 1u);
+  EXPECT_EQ(pair->items[0].x, 9);
+}
+
+TEST_F(ObjectText, WhatTheWriterLeavesOutOrRefuses) {
+  TestChain empty;
+  EXPECT_EQ(written(empty), "test_Chain\n  {\n  n = 0;\n  }");  // optional empty list and null object left out
+  TestEmpty nothing;
+  EXPECT_EQ(written(nothing), "test_Empty\n  {\n  }");
+  EXPECT_TRUE(readBack<TestEmpty>(written(nothing)));
+
+  TestEveryKind noSub;
+  EXPECT_EQ(raisedMessage([&] { written(noSub); }), "Required field not set in writing.");
+  TestBadKind bad;
+  EXPECT_EQ(raisedMessage([&] { written(bad); }), "Error writing file: odd");
+  TestEveryKind badUnit;
+  badUnit.sub = new TestLeaf();
+  badUnit.unit = static_cast<btUnit::Unit>(999);
+  EXPECT_EQ(raisedMessage([&] { written(badUnit); }), "Unit not defined");
+}
+
+TEST_F(ObjectText, NestedLevelsIndentTwoBlanksEach) {
+  TestChain top;
+  auto* middle = new TestChain();
+  middle->n = 2;
+  middle->next = new TestChain();
+  top.next = middle;
+  EXPECT_EQ(written(top),
+            "test_Chain\n  {\n  n = 0;\n  next = test_Chain\n  {\n    n = 2;\n    next =   test_Chain\n    {\n"
+            "      n = 0;\n    };\n  };\n  }");
+  auto copy = readBack<TestChain>(written(top));
+  ASSERT_TRUE(copy);
+  EXPECT_EQ(written(*copy), written(top));
+}
+
+TEST_F(ObjectText, WriteFileFailuresRaise) {
+  RecordingSink sink;
+  stdErrorSinkScope scope(&sink);
+  TestLeaf leaf(1, "x");
+  EXPECT_THROW(leaf.writeFile("~/no/folder/leaf.obj"), stdError_Range);
+  ASSERT_EQ(sink.log.size(), 1u);
+  EXPECT_NE(sink.log[0].text.find("Error writing object to file ~/no/folder/leaf.obj at "), std::string::npos);
+
+  TestEveryKind noSub;
+  EXPECT_THROW(noSub.writeFile("~/partial.obj"), stdError_Range);
+  ASSERT_EQ(sink.log.size(), 3u);  // the inner error, then the file's
+  EXPECT_NE(sink.log[1].text.find("Required field not set in writing."), std::string::npos);
+  EXPECT_NE(sink.log[2].text.find("Error writing object to file ~/partial.obj"), std::string::npos);
+
+  EXPECT_THROW(leaf.writeFile("/dev/full"), stdError_Range);
+  EXPECT_EQ(sink.log.size(), 4u);
+}
+
+TEST_F(ObjectText, TextsOfOlderFilesKeepTheirBackslashes) {
+  auto leaf = readBack<TestLeaf>(R"(test_Leaf { x = 1; name = "C:\dir\a\"b"; })");
+  ASSERT_TRUE(leaf);
+  EXPECT_STREQ(leaf->name.c_str(), "C:\\dir\\a\"b");
+}
+
+TEST_F(ObjectText, FactoryAndClassTests) {
+  EXPECT_EQ(IO_Object::create("test_Unregistered"), nullptr);
+  EXPECT_EQ(IO_Object::create(nullptr), nullptr);
+  std::unique_ptr<IO_Object> leaf(IO_Object::create("test_Leaf"));
+  ASSERT_TRUE(leaf);
+  EXPECT_TRUE(leaf->isKindOf("test_Leaf"));
+  EXPECT_FALSE(leaf->isKindOf("test_Pair<Leaf,2>"));
+  TestPair pair;
+  EXPECT_TRUE(pair.isKindOf("test_Leaf"));
+  char name[IO_Object::typeNameSize];
+  EXPECT_STREQ(pair.getTypeName(name), "test_Pair<Leaf,2>");
+  EXPECT_TRUE(IO_Object::isReadableName("btResSeries<double,1>"));
+  EXPECT_FALSE(IO_Object::isReadableName("two words"));
+  EXPECT_FALSE(IO_Object::isReadableName("1st"));
+  EXPECT_FALSE(IO_Object::isReadableName(""));
+}
+
+}  // namespace
