@@ -18,7 +18,7 @@ bool isFolder(const char* path) {
 }  // namespace
 
 ccLineFile::ccLineFile(const char* path, int mode, int32_t bufferSize, char* callerBuffer)
-    : path_(path), mode_(mode) {
+    : path_(path) {
   if (bufferSize >= 1 && callerBuffer) {
     buffer_ = callerBuffer;
     size_ = bufferSize;

@@ -69,6 +69,5 @@ class ccLineFile {
   bool atEnd_ = false;    // the whole file has been read into the buffer
   bool afterReturn_ = false;
   bool failed_ = false;
-  int mode_ = modeRead;
   State state_ = idle;
 };

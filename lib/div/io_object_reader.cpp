@@ -36,7 +36,7 @@ namespace {
 constexpr size_t kMaxToken = 2047;
 constexpr size_t kMaxText = 2046;
 // Objects nested deeper than this end the read ("parser stack overflow").
-constexpr int kMaxDepth = 1000;
+constexpr int kMaxDepth = 256;
 
 enum class Tok { end, word, integer, real, complex, text, character };
 
@@ -253,7 +253,13 @@ class ObjectTextReader {
   // stored[i]: this read has put objects into the member of tag i.
   void fields(IO_Object* object, Parse_IO_Object& tags, std::vector<bool>& stored, int depth);
   void field(IO_Object* object, Parse_IO_Object& tags, uint32_t index, std::vector<bool>& stored, int depth);
+  // The recursion runs through object, fields, field and value; everything
+  // else is kept out of line so that each nesting level needs little stack.
   void value(uint32_t kind, FieldValue& v, int depth);
+  [[gnu::noinline]] void plainValue(uint32_t kind, FieldValue& v);
+  [[gnu::noinline]] static IO_Object* createObject(const std::string& name);
+  [[gnu::noinline]] void callFieldRead(IO_Object* object, Parse_IO_Object& tags, const IO_Object_Tag& tag);
+  [[gnu::noinline]] void storeField(IO_Object_Tag& tag, FieldValue& v, std::vector<bool>& stored, uint32_t index);
   template <class Element>
   void list(Element element);
 
@@ -289,9 +295,7 @@ IO_Object* ObjectTextReader::read() {
 IO_Object* ObjectTextReader::object(int depth) {
   if (look().kind != Tok::word) parseError("syntax error");
   if (depth >= kMaxDepth) parseError("parser stack overflow");
-  std::string name = take().text;
-  IO_Object* created = IO_Object::create(strLabelSize<2048>(name.c_str()).c_str(), "");
-  if (!created) TR2L_RAISE("Unknown object.");
+  IO_Object* created = createObject(take().text);
   hold(created);
   auto tags = std::make_unique<Parse_IO_Object>(0);
   created->beginRead();
@@ -311,6 +315,29 @@ IO_Object* ObjectTextReader::object(int depth) {
   return created;
 }
 
+IO_Object* ObjectTextReader::createObject(const std::string& name) {
+  IO_Object* created = IO_Object::create(strLabelSize<2048>(name.c_str()).c_str(), "");
+  if (!created) TR2L_RAISE("Unknown object.");
+  return created;
+}
+
+void ObjectTextReader::callFieldRead(IO_Object* object, Parse_IO_Object& tags, const IO_Object_Tag& tag) {
+  strLabelSize<2048> name(tag.name.c_str());
+  if (object->fieldRead(tags, name.c_str()) != 0) parseError("Error in file");
+}
+
+void ObjectTextReader::storeField(IO_Object_Tag& tag, FieldValue& v, std::vector<bool>& stored, uint32_t index) {
+  if (tag.kind == ioObject) {
+    storeObject(tag, v, stored[index]);
+    stored[index] = true;
+  } else if (tag.kind == ioObjectArray) {
+    storeObjects(tag, v, stored[index]);
+    stored[index] = true;
+  } else {
+    store(tag, v);
+  }
+}
+
 void ObjectTextReader::fields(IO_Object* object, Parse_IO_Object& tags, std::vector<bool>& stored, int depth) {
   while (look().kind == Tok::word) {
     std::string name = take().text;
@@ -327,21 +354,13 @@ void ObjectTextReader::fields(IO_Object* object, Parse_IO_Object& tags, std::vec
 void ObjectTextReader::field(IO_Object* object, Parse_IO_Object& tags, uint32_t index, std::vector<bool>& stored,
                              int depth) {
   expect('=');
-  FieldValue v;  // objects in it stay in held_ until they are stored
+  auto held = std::make_unique<FieldValue>();  // objects in it stay in held_ until they are stored
+  FieldValue& v = *held;
   IO_Object_Tag& tag = tags.tags[index];
   value(tag.kind, v, depth);
   expect(';');
-  if (tag.kind == ioObject) {
-    storeObject(tag, v, stored[index]);
-    stored[index] = true;
-  } else if (tag.kind == ioObjectArray) {
-    storeObjects(tag, v, stored[index]);
-    stored[index] = true;
-  } else {
-    store(tag, v);
-  }
-  strLabelSize<2048> name(tags.tags[index].name.c_str());
-  if (object->fieldRead(tags, name.c_str()) != 0) parseError("Error in file");
+  storeField(tag, v, stored, index);
+  callFieldRead(object, tags, tags.tags[index]);
 }
 
 template <class Element>
@@ -360,6 +379,16 @@ void ObjectTextReader::list(Element element) {
 }
 
 void ObjectTextReader::value(uint32_t kind, FieldValue& v, int depth) {
+  if (kind == ioObject) {
+    v.object = object(depth + 1);
+  } else if (kind == ioObjectArray) {
+    list([&] { v.objects.push_back(object(depth + 1)); });
+  } else {
+    plainValue(kind, v);
+  }
+}
+
+void ObjectTextReader::plainValue(uint32_t kind, FieldValue& v) {
   switch (kind) {
     case ioInt: case ioUnsigned: case ioULong: v.integer = integer(); break;
     case ioDouble: v.real = real(); break;
@@ -367,7 +396,6 @@ void ObjectTextReader::value(uint32_t kind, FieldValue& v, int depth) {
     case ioPoint: v.point = point(); break;
     case ioVectFld: v.vector = vector(); break;
     case ioText: v.text = text(); break;
-    case ioObject: v.object = object(depth + 1); break;
     case ioUnit:
       if (look().kind != Tok::word) parseError("syntax error");
       v.text = take().text;
@@ -380,7 +408,6 @@ void ObjectTextReader::value(uint32_t kind, FieldValue& v, int depth) {
     case ioPointArray: list([&] { v.points.push_back(point()); }); break;
     case ioVectFldArray: list([&] { v.vectors.push_back(vector()); }); break;
     case ioTextArray: list([&] { v.texts.push_back(text()); }); break;
-    case ioObjectArray: list([&] { v.objects.push_back(object(depth + 1)); }); break;
     default: TR2L_RAISE("Unknown type.\n");
   }
 }

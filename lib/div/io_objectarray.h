@@ -25,7 +25,7 @@ class IO_ObjectArray : public virtual IO_Base {
     return *this;
   }
   ~IO_ObjectArray() override {
-    releaseRead();
+    dropListed();
     delete list_;
   }
 
@@ -33,16 +33,15 @@ class IO_ObjectArray : public virtual IO_Base {
   // object-list field of that name, which refers to the list.
   int declareTag(const char* name, IO_Object* owner, Parse_IO_Object& tags) {
     ensureList();
-    releaseRead();
-    list_->clear();
+    dropListed();
     tags.addTag(IO_Object_Tag(owner, name, list_, true));
     return 0;
   }
 
   int beginWrite() override {
     ensureList();
-    releaseRead();
-    list_->clear();
+    dropListed();
+    readObjects_ = false;
     for (uint32_t i = 0; i < items.count(); ++i) list_->append(&items[i]);
     return 0;
   }
@@ -52,8 +51,7 @@ class IO_ObjectArray : public virtual IO_Base {
   }
   int beginRead() override {
     ensureList();
-    releaseRead();
-    list_->clear();
+    dropListed();
     items.clear();
     readObjects_ = true;
     return 0;
@@ -75,8 +73,8 @@ class IO_ObjectArray : public virtual IO_Base {
       }
       items.append(*item);
     }
-    releaseRead();
-    list_->clear();
+    dropListed();  // what was converted, and the items after a mismatch
+    readObjects_ = false;
     return answer;
   }
 
@@ -86,13 +84,13 @@ class IO_ObjectArray : public virtual IO_Base {
   void ensureList() {
     if (!list_) list_ = new ccVarArray<IO_Object*>(32);
   }
-  // Deletes the objects that a read put into the list.
-  void releaseRead() {
-    if (list_ && readObjects_) {
+  // Empties the list, deleting the objects that a read put there.
+  void dropListed() {
+    if (!list_) return;
+    if (readObjects_) {
       for (IO_Object* object : *list_) delete object;
-      list_->clear();
     }
-    readObjects_ = false;
+    list_->clear();
   }
   void warnMismatch(const char* itemName) {
     char ownerName[IO_Object::typeNameSize] = {};

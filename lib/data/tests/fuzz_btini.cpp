@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "bt_wx/userfiles.h"
@@ -34,9 +35,17 @@ void defineKeys(IniFile& ini) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  char pattern[] = "/tmp/fuzz-btini-XXXXXX";
-  if (!mkdtemp(pattern)) abort();
+  // A memory-backed folder where there is one: every rewrite syncs the file.
+  char shm[] = "/dev/shm/fuzz-btini-XXXXXX";
+  char tmp[] = "/tmp/fuzz-btini-XXXXXX";
+  char* pattern = mkdtemp(shm);
+  if (!pattern) pattern = mkdtemp(tmp);
+  if (!pattern) abort();
   folder = pattern;
+  std::atexit([] {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+  });
   setenv("BRANTEL_USERDIR", folder.c_str(), 1);
   return 0;
 }

@@ -262,15 +262,16 @@ TEST_F(ObjectText, FilesThatCannotBeRead) {
 
 TEST_F(ObjectText, DeepNestingIsBounded) {
   std::string deep;
-  for (int i = 0; i < 1500; ++i) deep += "test_Chain { next = ";
+  for (int i = 0; i < 300; ++i) deep += "test_Chain { next = ";
   deep += "test_Chain { n = 1; }";
-  for (int i = 0; i < 1500; ++i) deep += "; }";
+  for (int i = 0; i < 300; ++i) deep += "; }";
   EXPECT_EQ(readError(deep), "parser stack overflow");
 
+  // Just below the bound, through both kinds of nesting.
   std::string fine;
-  for (int i = 0; i < 200; ++i) fine += "test_Chain { links = [";
+  for (int i = 0; i < 127; ++i) fine += "test_Chain { links = [test_Chain { next = ";
   fine += "test_Chain { n = 1; }";
-  for (int i = 0; i < 200; ++i) fine += "]; }";
+  for (int i = 0; i < 127; ++i) fine += "; }]; }";
   auto chain = readBack<TestChain>(fine);
   ASSERT_TRUE(chain);
   EXPECT_EQ(chain->links.count(), 1u);
