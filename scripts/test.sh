@@ -19,8 +19,9 @@ logs=$(mktemp -d)
 # run_ctest NAME DIR [ctest options]: runs ctest in DIR and adds its counts to the totals.
 run_ctest() {
   local name=$1 dir=$2; shift 2
-  (cd "$dir" && ctest -j "$JOBS" --output-on-failure "$@") 2>&1 | tee "$logs/$name.log"
-  local rc=${PIPESTATUS[0]} line
+  local rc=0 line
+  (cd "$dir" && ctest -j "$JOBS" --output-on-failure "$@") >"$logs/$name.log" 2>&1 || rc=$?
+  cat "$logs/$name.log"
   [ "$rc" -eq 0 ] || status=1
   line=$(grep -E 'tests passed, [0-9]+ tests? failed out of' "$logs/$name.log" | tail -1 || true)
   if [ -n "$line" ]; then
