@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_set>
 
+#include "database/settings.h"
 #include "database/undo_list.h"
+#include "platform/messages.h"
 
 namespace lom {
 
-Layout::Layout() {
+Layout::Layout(LayoutViewLink* view) : view_(view) {
   Clear();
   MainSymbol()->UndoList().SetRecording(true);
 }
@@ -19,7 +22,7 @@ void Layout::Clear() {
   byNumber_.clear();
   DeleteAllLayers();
   currentLayer = 0;
-  AppendSymbol(kMainSymbolNumber)->name_ = "MainSymbol";
+  AppendSymbol(kMainSymbolNumber)->name_ = kMainSymbolName;
   currentSymbol = kMainSymbolNumber;
 }
 
@@ -52,7 +55,62 @@ SymbolDescription* Layout::NewSymbol(int32_t number, std::string_view name) {
   for (const auto& s : symbols_)
     if (s->Name() == name) return nullptr;
   SymbolDescription* symbol = AppendSymbol(number);
-  symbol->SetName(name);
+  if (name.empty() || !symbol->SetName(name)) {
+    const std::string wanted = name.empty() ? "Symbol " + std::to_string(number) : std::string(name);
+    symbol->SetName(UniqueSymbolName(wanted, symbol));
+  }
+  return symbol;
+}
+
+namespace {
+
+std::string CleanSymbolName(std::string_view wanted) {
+  std::string name(wanted.substr(0, std::min(wanted.find('\0'), wanted.size())));
+  std::replace(name.begin(), name.end(), '(', '[');
+  std::replace(name.begin(), name.end(), ')', ']');
+  if (name.empty()) name = "Symbol";
+  if (name.size() > SymbolDescription::kMaxNameLength)
+    name.resize(SymbolDescription::kMaxNameLength);
+  return name;
+}
+
+}  // namespace
+
+// The k-th candidate is the cut base with "_k"; every k gives another name,
+// so with n symbols one of the first n + 1 candidates is free.
+std::string Layout::UniqueSymbolName(std::string_view wanted,
+                                     const SymbolDescription* except) const {
+  const std::string base = CleanSymbolName(wanted);
+  std::unordered_set<std::string> taken;
+  for (const auto& s : symbols_)
+    if (s.get() != except) taken.insert(s->Name());
+  if (!taken.count(base)) return base;
+  for (size_t k = 1;; ++k) {
+    const std::string suffix = "_" + std::to_string(k);
+    std::string candidate = base.substr(0, SymbolDescription::kMaxNameLength - suffix.size());
+    candidate += suffix;
+    if (!taken.count(candidate)) return candidate;
+  }
+}
+
+SymbolDescription* Layout::AskNewSymbol() {
+  const int32_t number = NextSymbolNumber();
+  std::string name = "Symbol " + std::to_string(number);
+  if (!Messages().InputBox("New symbol definition...", "Enter a symbol name:", name)) return nullptr;
+  while (FindSymbolByNameString(name))
+    if (!Messages().InputBox("Symbol already exists!", "Enter a new symbol name:", name))
+      return nullptr;
+  if (name.find_first_of("()") != std::string::npos) {
+    ShowError("A symbol name cannot contain the '(' or ')' characters!");
+    return nullptr;
+  }
+  // A name longer than 64 characters comes back cut (and made unique), so
+  // the symbol is taken as NewSymbol made it rather than looked up by name.
+  SymbolDescription* symbol = NewSymbol(number, name);
+  if (!symbol) return nullptr;
+  symbol->Clear();
+  symbol->UndoList().SetRecording(true);
+  symbol->RebuildUsedSymbols();
   return symbol;
 }
 
@@ -88,6 +146,23 @@ bool Layout::IsModified() const {
   for (const auto& s : symbols_)
     if (s->UndoList().Changed()) return true;
   return false;
+}
+
+bool Layout::IsCurrentSymbolModified() const {
+  const SymbolDescription* s = CurrentSymbol();
+  return s && s->UndoList().Changed();
+}
+
+void Layout::UndoCurrentSymbol() {
+  SymbolDescription* s = CurrentSymbol();
+  if (!s || !s->UndoList().Changed()) return;
+  s->UndoList().Undo();
+  s->RebuildUsedSymbols();
+  if (DbSettings().editMode == kEditModeNodes && s->SelectedCount() == 1) s->MakeHandles();
+}
+
+void Layout::UpdateMainSymbolBounds() {
+  if (SymbolDescription* main = MainSymbol()) main->UpdateBounds();
 }
 
 }  // namespace lom

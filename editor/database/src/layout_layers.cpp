@@ -57,7 +57,7 @@ int Layout::SelectLayerAtListIndex(int n) {
   LayerDescription* layer = n >= 0 ? LayerAtListIndex(n, &number) : nullptr;
   if (!layer) {
     currentLayer = -1;
-    return 0;
+    return -1;
   }
   layer->current = true;
   currentLayer = number;

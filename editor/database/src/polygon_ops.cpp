@@ -124,4 +124,19 @@ int ClipPolygonYMax(int32_t* points, int n, int32_t a) {
   return ClipHalfPlane(points, n, a, 1, [a](int32_t v) { return v <= a; });
 }
 
+// For each edge whose y range holds y (lower end included, upper excluded),
+// the result flips when x lies strictly left of the edge's crossing with the
+// horizontal line through y.
+bool PointInPolygon(int32_t x, int32_t y, const int32_t* points, int n) {
+  bool inside = false;
+  for (int i = 0; i < n; ++i) {
+    const int j = i == 0 ? n - 1 : i - 1;
+    const double x1 = points[2 * j], y1 = points[2 * j + 1];
+    const double x2 = points[2 * i], y2 = points[2 * i + 1];
+    const bool spans = (y1 <= y && y < y2) || (y2 <= y && y < y1);
+    if (spans && x < x1 + (y - y1) * (x2 - x1) / (y2 - y1)) inside = !inside;
+  }
+  return inside;
+}
+
 }  // namespace lom

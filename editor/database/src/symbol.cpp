@@ -33,6 +33,8 @@ void SymbolDescription::Clear() {
   currentType_ = ObjectType::None;
   currentLayer_ = 0;
   selectedWords_ = 0;
+  FreeHandles();
+  zoomHistory.clear();
   measureLine = {};
   undo_->Clear();
 }

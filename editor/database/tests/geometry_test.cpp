@@ -244,5 +244,36 @@ TEST(Lines, ArcAnglesAndReplaceChar) {
   EXPECT_STREQ(text, "a_b_c");
 }
 
+TEST(PointInPolygon, LeftEdgesAreInsideRightEdgesOutside) {
+  const Points square = {0, 0, 10, 0, 10, 10, 0, 10};
+  const Points triangle = {0, 0, 10, 0, 0, 10};
+  // A U shape: the notch (4..6, 5..10) lies outside.
+  const Points u = {0, 0, 10, 0, 10, 10, 6, 10, 6, 5, 4, 5, 4, 10, 0, 10};
+  // A pentagram drawn in one stroke: its centre is covered twice, so even-odd leaves it out.
+  const Points star = {0, 100, 59, -81, -95, 31, 95, 31, -59, -81};
+  const struct {
+    const Points* outline;
+    int32_t x, y;
+    bool inside;
+  } cases[] = {
+      {&square, 5, 5, true},   {&square, 0, 5, true},    {&square, 10, 5, false},
+      {&square, 5, 0, true},   {&square, 5, 10, false},  {&square, -1, 5, false},
+      {&square, 11, 5, false}, {&square, 0, 0, true},    {&square, 10, 10, false},
+      {&triangle, 4, 5, true}, {&triangle, 5, 5, false}, {&triangle, 0, 9, true},
+      {&u, 2, 8, true},        {&u, 5, 8, false},        {&u, 4, 8, false},
+      {&u, 6, 8, true},        {&u, 5, 4, true},         {&star, 0, 0, false},
+      {&star, 0, 80, true},
+  };
+  for (const auto& c : cases) {
+    const int n = static_cast<int>(c.outline->size() / 2);
+    EXPECT_EQ(PointInPolygon(c.x, c.y, c.outline->data(), n), c.inside) << c.x << "," << c.y;
+  }
+  // The order of the points does not matter.
+  const Points reversed = {0, 10, 10, 10, 10, 0, 0, 0};
+  EXPECT_TRUE(PointInPolygon(0, 5, reversed.data(), 4));
+  EXPECT_FALSE(PointInPolygon(10, 5, reversed.data(), 4));
+  EXPECT_FALSE(PointInPolygon(0, 0, reversed.data(), 0));
+}
+
 }  // namespace
 }  // namespace lom

@@ -79,7 +79,8 @@ TEST_F(LayerTable, ListIndexAndSelection) {
   EXPECT_EQ(layout.LayerCount(), 3);
   EXPECT_EQ(layout.SelectLayerAtListIndex(1), 5);
   EXPECT_TRUE(layout.Layer(5)->current);
-  EXPECT_EQ(layout.SelectLayerAtListIndex(3), 0);
+  // Past the last layer: a result no caller can take for layer 0.
+  EXPECT_EQ(layout.SelectLayerAtListIndex(3), -1);
   EXPECT_EQ(layout.currentLayer, -1);
   EXPECT_FALSE(layout.Layer(5)->current);
   EXPECT_EQ(layout.SelectLayerAtListIndex(0), 0);

@@ -48,9 +48,9 @@ TEST_F(Symbols, NewSymbolRefusesTakenNumbersAndNames) {
   EXPECT_EQ(layout.NewSymbol(5, "other"), nullptr);
   EXPECT_EQ(layout.NewSymbol(6, "cell"), nullptr);
   EXPECT_NE(layout.NewSymbol(6, "Cell"), nullptr);  // names compare case-sensitively
-  SymbolDescription* unnamed = layout.NewSymbol(7, "bad(name)");
-  ASSERT_NE(unnamed, nullptr);
-  EXPECT_EQ(unnamed->Name(), "");
+  SymbolDescription* renamed = layout.NewSymbol(7, "bad(name)");
+  ASSERT_NE(renamed, nullptr);
+  EXPECT_EQ(renamed->Name(), "bad[name]");  // never left without a name
   EXPECT_EQ(layout.NextSymbolNumber(), 8);
   EXPECT_EQ(layout.FindSymbolByName("Cell")->Number(), 6);
   EXPECT_EQ(layout.FindSymbolByNameString("cell")->Number(), 5);
@@ -60,7 +60,7 @@ TEST_F(Symbols, NewSymbolRefusesTakenNumbersAndNames) {
   EXPECT_EQ(layout.FindSymbolByNumber(6), nullptr);
   EXPECT_TRUE(layout.RenumberSymbol(layout.FindSymbolByNumber(7), 70));
   EXPECT_FALSE(layout.RenumberSymbol(layout.FindSymbolByNumber(70), 5));
-  EXPECT_EQ(layout.FindSymbolByNumber(70)->Name(), "");
+  EXPECT_EQ(layout.FindSymbolByNumber(70)->Name(), "bad[name]");
 }
 
 TEST_F(Symbols, UsedSymbolListGrowsByTwenty) {

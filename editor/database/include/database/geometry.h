@@ -76,6 +76,9 @@ bool SegmentsIntersect(double a1x, double a1y, double a2x, double a2y, double b1
 // grows it whatever its orientation. Returns the new point count.
 int OffsetPolygon(int32_t* points, int n, int32_t d);
 bool SelfIntersects(const int32_t* points, int n);
+// Even-odd test of a point against a closed outline of n points: a point on a
+// left edge counts as inside, one on a right edge as outside.
+bool PointInPolygon(int32_t x, int32_t y, const int32_t* points, int n);
 // Area in square micrometres, positive counter-clockwise; 0 for a
 // self-intersecting outline or fewer than 3 points.
 double SignedArea(const int32_t* points, int n);

@@ -2,11 +2,27 @@
 // engine fills them from the settings file; tests change them directly.
 #pragma once
 
+#include <cstdint>
+#include <functional>
+
 namespace lom {
+
+inline constexpr int kEditModeSelect = 0, kEditModeNodes = 1;
+
+// The mask outline when it is switched on: its width and height in database units.
+struct MaskOutline {
+  bool shown = false;
+  int32_t width = 0, height = 0;
+};
 
 struct DatabaseSettings {
   int ringNumSegments = 72;    // segments of a ring or of a full turn of an arc wire, 16..512
   int circleNumSegments = 72;  // points of a circle outline
+  // The engine's current mouse mode 0..11; the selection keeps edit handles
+  // only in the node edit mode (1).
+  int editMode = kEditModeSelect;
+  // The engine's mask outline, asked when a layout is saved (none: switched off).
+  std::function<MaskOutline()> maskOutline;
 };
 
 DatabaseSettings& DbSettings();

@@ -33,6 +33,11 @@ struct MeasureLine {
   bool valid = false;
 };
 
+// One saved view rectangle of a symbol's zoom history (newest first).
+struct ZoomLevel {
+  int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+
 // Walks the records of a buffer in order: for (ObjectRecord* r : symbol.Objects()).
 template <typename Record>
 class BasicRecordRange {
@@ -229,15 +234,56 @@ class SymbolDescription {
   void RenumberLayer(int oldLayer, int newLayer);
   bool UsesLayer(int layer) const;
 
-  // ---- selection summary (selection_summary.cpp) ------------------------------
+  // ---- record-level editing (record_delete.cpp, record_copy.cpp) ---------------
+  // Each records its undo entries before it changes the buffer. Deleting moves
+  // the later records down, so these return the record to continue with.
+  //
+  // Deletes a record; a text, group or script record takes its member records
+  // with it. Returns the record now at that place, or null at the end.
+  ObjectRecord* DeleteObject(ObjectRecord* r);
+  // Deletes every selected record (with members), reporting progress, then
+  // refreshes the selection and the used-symbol list.
+  void DeleteSelection();
+  void DeleteSelectionQuiet();
+  // Deletes every selected record that is identical (header and words, for
+  // groups the members too) to an earlier selected one.
+  void DeleteDuplicates(bool quiet);
+  // Appends copies of the selected records; the selection moves to the copies.
+  void DuplicateSelection();
+  // Appends a copy of a record (and of an owner's members), moving the
+  // selected bit to the copy. Returns the original's (possibly moved)
+  // address; *copy, when given, receives the copy.
+  ObjectRecord* CopyObjectToEnd(ObjectRecord* r, ObjectRecord** copy = nullptr);
+  // Overwrites a record with another (resizing it when the lengths differ)
+  // and refreshes the selection; returns the record's new address.
+  ObjectRecord* ReplaceObject(ObjectRecord* r, const ObjectRecord* newRecord);
+
+  // ---- selection (selection_summary.cpp, selection_handles.cpp, selection_status.cpp)
+  // True when the record exists and is selected.
+  static bool IsSelected(const ObjectRecord* r) { return r && lom::IsSelected(r); }
   bool SelectObject(ObjectRecord* r);    // true when the bit changed
   bool DeselectObject(ObjectRecord* r);  // true when the bit changed
   void ToggleSelected(ObjectRecord* r);
   void DeselectAll();
   ObjectRecord* FirstSelected();
   ObjectRecord* NextSelected(ObjectRecord* r);
-  // Recounts the selection and rebuilds its box, size and current object.
+  // Recounts the selection and rebuilds its box, size, current object (with
+  // its handles in the node edit mode) and the status text.
   void UpdateSelection();
+  // Makes a record the single current selection (the caller has made it the
+  // only selected record); null clears the current object.
+  void SetCurrentObject(ObjectRecord* r);
+  // The selection box when valid, else the bounds of the current object when
+  // exactly one record is selected; false when neither.
+  bool SelectionBounds(BoundingBox& box);
+  // The work measure of the selection inside a rectangle: long polygons and
+  // wires count their points inside it, other records their length in words.
+  int64_t SelectedPointsInBox(int32_t xmin, int32_t ymin, int32_t xmax, int32_t ymax);
+  // Writes the status text of one record, or of the whole selection.
+  void DescribeObject(const ObjectRecord* r);
+  void DescribeSelection();
+  // The description of the last selection change, shared by all symbols.
+  static std::string& StatusText();
   int32_t SelectedCount() const { return selectedCount_; }
   bool SelectionBoxValid() const { return selectionBoxValid_; }
   const BoundingBox& SelectionBox() const { return selectionBox_; }
@@ -250,9 +296,26 @@ class SymbolDescription {
   // Total words of an owner's member records; 0 for other kinds.
   static int64_t MemberWords(const ObjectRecord* r) { return IsOwner(r) ? MemberWordCount(r) : 0; }
 
+  // Edit handles of the current object (node edit mode): points in database
+  // units, and the indices of the handles the node edit mode has selected.
+  void MakeHandles();
+  // Recomputes the handle points of a record when its kind needs as many
+  // handles as there are; otherwise leaves them alone.
+  void PlaceHandles(const ObjectRecord* r);
+  void FreeHandles();
+  bool IsHandleSelected(int index) const;
+  int HandleCount() const { return static_cast<int>(handles_.size() / 2); }
+  const std::vector<int32_t>& HandlePoints() const { return handles_; }
+  std::vector<int32_t>& SelectedHandles() { return selectedHandles_; }
+
   // ---- view state kept with the symbol -----------------------------------------
   std::vector<int32_t> verticalGuides;    // x positions of vertical guide lines
   std::vector<int32_t> horizontalGuides;  // y positions of horizontal guide lines
+  // Copy the guide lines from the rulers of the layout's view, or hand them
+  // to it; nothing when the layout has no view.
+  void GuidesFromRulers();
+  void GuidesToRulers() const;
+  std::vector<ZoomLevel> zoomHistory;     // newest first
   MeasureLine measureLine;
   bool placedInTree = false;
 
@@ -274,6 +337,11 @@ class SymbolDescription {
   int64_t CountVisit(ObjectType type, std::unordered_map<int32_t, int64_t>& memo) const;
   bool EmptyVisit(std::unordered_map<int32_t, bool>& memo) const;
   void FreeUsedSymbols();
+  uint32_t DeleteRecordAndMembers(uint32_t index);
+  int64_t WorkInBox(const ObjectRecord* r, int32_t xmin, int32_t ymin, int32_t xmax,
+                    int32_t ymax) const;
+  void DeleteSelected(bool progress);
+  void CopyRecordToEnd(uint32_t index);
 
   Layout* layout_;
   std::string name_;
@@ -307,7 +375,13 @@ class SymbolDescription {
   ObjectType currentType_ = ObjectType::None;
   int currentLayer_ = 0;
   int64_t selectedWords_ = 0;
+  std::vector<int32_t> handles_;          // (x, y) pairs
+  std::vector<int32_t> selectedHandles_;  // handle indices
 };
+
+// The status text of one record (kind, numbers in micrometres, layer name);
+// the empty text for kinds without one. The layout names layers and symbols.
+std::string ObjectDescription(const Layout* layout, const ObjectRecord* r);
 
 // Words 1-4 of a polygon or wire := the box of its points (after points moved).
 void UpdatePolygonBounds(ObjectRecord* polygon);

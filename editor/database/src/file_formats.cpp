@@ -1,0 +1,102 @@
+// Format codes by extension and the table of registered readers and writers.
+#include "database/file_formats.h"
+
+#include <array>
+#include <cctype>
+
+#include "platform/fileutil.h"
+
+namespace lom {
+namespace {
+
+struct ExtensionCode {
+  const char* extension;
+  int32_t code;
+};
+
+constexpr ExtensionCode kExtensions[] = {
+    {"CIF", kFormatCif},  {"GDS", kFormatGds},    {"DXF", kFormatDxf},
+    {"EMK", kFormatEmk},  {"DWM", kFormatMann},   {"MAN", kFormatMann},
+    {"GBR", kFormatGerber}, {"TAP", kFormatTap},  {"MSK", kFormatMsk},
+};
+
+bool EqualNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::toupper(static_cast<unsigned char>(a[i])) !=
+        std::toupper(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
+}
+
+struct FormatTable {
+  std::array<LayoutReadFunction, kFormatCount> readers{};
+  std::array<LayoutSaveFunction, kFormatCount> writers{};
+  std::array<LayerExportFunction, kExportTypeCount> exporters{};
+};
+
+FormatTable& Table() {
+  static FormatTable table;
+  return table;
+}
+
+bool ValidFormat(int32_t format) { return format > 0 && format < kFormatCount; }
+bool ValidExport(int type) { return type > 0 && type < kExportTypeCount; }
+
+}  // namespace
+
+int32_t FileFormatCodeOf(std::string_view fileName) {
+  const std::string base = BaseName(fileName);
+  const size_t dot = base.rfind('.');
+  if (dot == std::string::npos) return kFormatUnknown;
+  const std::string_view extension = std::string_view(base).substr(dot + 1);
+  for (const ExtensionCode& e : kExtensions)
+    if (EqualNoCase(extension, e.extension)) return e.code;
+  return kFormatUnknown;
+}
+
+SaveAsState& SaveAsSettings() {
+  static SaveAsState state;
+  return state;
+}
+
+bool ExtendedSaveAs(const std::string& fileName) {
+  SaveAsState& state = SaveAsSettings();
+  SaveAsRequest request;
+  request.fileName = fileName;
+  request.format = state.format;
+  const int32_t byName = FileFormatCodeOf(fileName);
+  if (byName >= kFormatCif && byName <= kFormatDxf) request.format = byName;
+  if (!Messages().ShowDialog(request)) return false;
+  state.fileName = request.fileName;
+  state.format = request.format;
+  state.options = request.options;
+  state.options.fifth = false;
+  return true;
+}
+
+void SetLayoutReader(int32_t format, LayoutReadFunction reader) {
+  if (ValidFormat(format)) Table().readers[format] = reader;
+}
+
+void SetLayoutWriter(int32_t format, LayoutSaveFunction writer) {
+  if (ValidFormat(format)) Table().writers[format] = writer;
+}
+
+void SetLayerExporter(int exportType, LayerExportFunction exporter) {
+  if (ValidExport(exportType)) Table().exporters[exportType] = exporter;
+}
+
+LayoutReadFunction LayoutReader(int32_t format) {
+  return ValidFormat(format) ? Table().readers[format] : nullptr;
+}
+
+LayoutSaveFunction LayoutWriter(int32_t format) {
+  return ValidFormat(format) ? Table().writers[format] : nullptr;
+}
+
+LayerExportFunction LayerExporter(int exportType) {
+  return ValidExport(exportType) ? Table().exporters[exportType] : nullptr;
+}
+
+}  // namespace lom

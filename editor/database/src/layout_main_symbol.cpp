@@ -1,0 +1,65 @@
+// The choice of the main symbol after a file was read. Readers put every
+// symbol definition of a file into a numbered symbol and whatever lies outside
+// all definitions into the main symbol; when that is empty or only places one
+// other symbol unchanged, the symbol it stands for becomes the main symbol.
+#include <algorithm>
+
+#include "database/layout.h"
+#include "platform/messages.h"
+
+namespace lom {
+namespace {
+
+constexpr const char* kLomiraMainName = "Lomira Main";
+
+}  // namespace
+
+void Layout::ChooseMainSymbol() {
+  SymbolDescription* main = MainSymbol();
+  if (!main) return;
+  SymbolDescription* choice = nullptr;
+  if (main->ObjectCount() > 0) {
+    const ObjectRecord* r = main->FirstObject();
+    if (main->ObjectCount() != 1 || RecordType(r) != ObjectType::Reference ||
+        !ReadMatrix(r, kRefMatrix).IsIdentity())
+      return;
+    choice = FindSymbolByNumber(Int(r, kRefSymbol));
+    if (!choice || choice == main) return;
+    for (const auto& s : symbols_)
+      if (s.get() != main && s.get() != choice && s->UsesSymbol(choice->Number())) return;
+  } else if (!(choice = FindSymbolByName(kLomiraMainName))) {
+    std::vector<SymbolDescription*> candidates;
+    for (size_t i = 1; i < symbols_.size(); ++i)
+      if (symbols_[i]->IsTopLevel()) candidates.push_back(symbols_[i].get());
+    if (candidates.empty()) return;
+    choice = candidates.size() == 1 || !view_ ? candidates[0] : AskMainSymbol(candidates);
+  }
+  if (choice && choice != main) MakeMainSymbol(choice);
+}
+
+SymbolDescription* Layout::AskMainSymbol(const std::vector<SymbolDescription*>& candidates) {
+  SelectMainSymbolRequest request;
+  for (const SymbolDescription* s : candidates) request.candidates.push_back(s->Name());
+  if (!Messages().ShowDialog(request)) return nullptr;
+  if (request.selected < 0 || request.selected >= static_cast<int>(candidates.size()))
+    return nullptr;
+  return candidates[request.selected];
+}
+
+// The chosen symbol leaves its place, takes the head of the list and the
+// number -1 (keeping its name); the old main symbol is destroyed.
+void Layout::MakeMainSymbol(SymbolDescription* chosen) {
+  auto it = std::find_if(symbols_.begin(), symbols_.end(),
+                         [&](const auto& s) { return s.get() == chosen; });
+  if (it == symbols_.begin() || it == symbols_.end()) return;
+  std::unique_ptr<SymbolDescription> owned = std::move(*it);
+  symbols_.erase(it);
+  byNumber_.erase(chosen->number_);
+  std::unique_ptr<SymbolDescription> oldMain = std::move(symbols_.front());
+  byNumber_.erase(kMainSymbolNumber);
+  symbols_.front() = std::move(owned);
+  chosen->number_ = kMainSymbolNumber;
+  byNumber_[kMainSymbolNumber] = chosen;
+}
+
+}  // namespace lom

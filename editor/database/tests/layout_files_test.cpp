@@ -1,0 +1,279 @@
+// The layout document's files: the format by extension, the dispatch to the
+// registered readers and writers, and what the document does around them.
+#include <functional>
+
+#include "database/file_formats.h"
+#include "database/settings.h"
+#include "test_support.h"
+
+namespace lom {
+namespace {
+
+using test::DatabaseTest;
+using test::FakeView;
+using test::TempFolder;
+
+TEST(FileFormats, CodeByExtensionInAnyLetterCase) {
+  struct Case {
+    const char* name;
+    int32_t code;
+  } cases[] = {
+      {"a.cif", kFormatCif},    {"A.CIF", kFormatCif},     {"x/y.Gds", kFormatGds},
+      {"d.dxf", kFormatDxf},    {"e.emk", kFormatEmk},     {"m.dwm", kFormatMann},
+      {"m.MAN", kFormatMann},   {"g.gbr", kFormatGerber},  {"t.tap", kFormatTap},
+      {"s.msk", kFormatMsk},    {"noext", kFormatUnknown}, {"dir.cif/file", kFormatUnknown},
+      {"a.cif.bak", kFormatUnknown}, {"trailing.", kFormatUnknown}, {"", kFormatUnknown},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Layout::FileFormatCode(c.name), c.code) << c.name;
+}
+
+// Readers and writers registered for one test; the table is emptied afterwards.
+std::function<bool(Layout&, const std::string&)> g_read;
+std::function<bool(Layout&, const std::string&, const SaveAsOptions&)> g_save;
+std::function<bool(Layout&, const std::string&, int)> g_export;
+
+bool Read(Layout& l, const std::string& f) { return g_read(l, f); }
+bool Save(Layout& l, const std::string& f, const SaveAsOptions& o) { return g_save(l, f, o); }
+bool Export(Layout& l, const std::string& f, int layer) { return g_export(l, f, layer); }
+
+class LayoutFiles : public DatabaseTest {
+ protected:
+  TempFolder folder;
+  FakeView view;
+
+  void TearDown() override {
+    for (int32_t f = 0; f < kFormatCount; ++f) {
+      SetLayoutReader(f, nullptr);
+      SetLayoutWriter(f, nullptr);
+    }
+    for (int t = 0; t < kExportTypeCount; ++t) SetLayerExporter(t, nullptr);
+    SaveAsSettings() = {};
+    DbSettings().maskOutline = nullptr;
+  }
+  // A reader that fills a layout as the file readers do: one definition and
+  // a top level that places it unchanged.
+  static void UseTopReader(int32_t format) {
+    g_read = [](Layout& l, const std::string&) {
+      SymbolDescription* top = l.NewSymbol(1, "TOP");
+      top->InsertRectangle(0, 0, 100, 50, 1);
+      top->verticalGuides = {10};
+      l.MainSymbol()->InsertReferenceAt(1, 0, 0);
+      return true;
+    };
+    SetLayoutReader(format, Read);
+  }
+};
+
+TEST_F(LayoutFiles, AMissingFileDoesNothing) {
+  main.InsertRectangle(0, 0, 1, 1, 1);
+  EXPECT_FALSE(layout.OpenFile(folder.Path("missing.cif")));
+  EXPECT_EQ(main.ObjectCount(), 1);
+  EXPECT_TRUE(Texts().empty());
+}
+
+TEST_F(LayoutFiles, AFormatWithoutReaderIsAnUnknownFormatAndClosesTheWindow) {
+  for (const char* name : {"x.cif", "x.msk", "noext", "x.txt"}) {
+    SCOPED_TRACE(name);
+    messages.Clear();
+    Layout l(&view);
+    const int closes = view.closeRequests;
+    EXPECT_FALSE(l.OpenFile(folder.Write(name, "anything")));
+    EXPECT_EQ(Texts(), std::vector<std::string>{"Unknown file format"});
+    EXPECT_EQ(messages.boxes[0].caption, "Error");
+    EXPECT_EQ(view.closeRequests, closes + 1);
+    EXPECT_EQ(messages.progress, (std::vector<int>{0, 100}));
+  }
+}
+
+TEST_F(LayoutFiles, AReadFileGetsItsMainSymbolGuidesAndAFreshUndoState) {
+  UseTopReader(kFormatCif);
+  Layout l(&view);
+  l.MainSymbol()->InsertCircle(0, 0, 5, 1);  // cleared by the open
+  ASSERT_TRUE(l.OpenFile(folder.Write("Design.CIF", "")));
+  EXPECT_EQ(l.format, kFormatCif);
+  EXPECT_EQ(l.fileName, folder.Path("Design.CIF"));
+  EXPECT_EQ(l.MainSymbol()->Name(), "TOP");
+  EXPECT_EQ(l.Symbols().size(), 1u);
+  EXPECT_EQ(view.vertical, std::vector<int32_t>{10});  // guides handed to the rulers
+  EXPECT_TRUE(l.MainSymbol()->BoundsValid());
+  EXPECT_EQ(l.MainSymbol()->Bounds(), (BoundingBox{0, 0, 100, 50}));
+  EXPECT_FALSE(l.IsModified());
+  for (const auto& s : l.Symbols()) EXPECT_TRUE(s->UndoList().Recording());
+  EXPECT_EQ(SymbolDescription::StatusText(), "No selected objects");
+  EXPECT_EQ(view.closeRequests, 0);
+}
+
+TEST_F(LayoutFiles, OnlyHierarchicalFormatsChooseAMainSymbol) {
+  UseTopReader(kFormatGds);
+  UseTopReader(kFormatEmk);
+  Layout gds(&view), emk(&view);
+  ASSERT_TRUE(gds.OpenFile(folder.Write("a.gds", "")));
+  ASSERT_TRUE(emk.OpenFile(folder.Write("a.emk", "")));
+  EXPECT_EQ(gds.MainSymbol()->Name(), "TOP");
+  EXPECT_EQ(emk.MainSymbol()->Name(), "MainSymbol");
+  EXPECT_TRUE(view.vertical.empty());  // guides come only with CIF
+}
+
+TEST_F(LayoutFiles, AFailedReadKeepsWhatWasReadWithoutAView) {
+  g_read = [](Layout& l, const std::string&) {
+    l.MainSymbol()->InsertRectangle(0, 0, 1, 1, 1);
+    return false;
+  };
+  SetLayoutReader(kFormatDxf, Read);
+  EXPECT_FALSE(layout.OpenFile(folder.Write("a.dxf", "")));
+  EXPECT_EQ(layout.MainSymbol()->ObjectCount(), 1);
+  EXPECT_FALSE(layout.IsModified());
+}
+
+TEST_F(LayoutFiles, SaveWithoutNameWritesTheLayoutsOwnFileAgain) {
+  std::vector<std::string> written;
+  g_save = [&](Layout&, const std::string& f, const SaveAsOptions&) {
+    written.push_back(f);
+    return true;
+  };
+  SetLayoutWriter(kFormatDxf, Save);
+  layout.fileName = "/tmp/own.dxf";
+  layout.format = kFormatDxf;
+  main.InsertRectangle(0, 0, 1, 1, 1);
+  ASSERT_TRUE(layout.IsModified());
+  EXPECT_TRUE(layout.SaveFile("", 0));
+  EXPECT_EQ(written, std::vector<std::string>{"/tmp/own.dxf"});
+  EXPECT_FALSE(layout.IsModified());
+  EXPECT_EQ(main.UndoList().EntryCount(), 0);
+  EXPECT_TRUE(Texts().empty());
+}
+
+TEST_F(LayoutFiles, SaveOfANonLayoutFormatAsksForNameAndType) {
+  SetLayoutWriter(kFormatGds, [](Layout&, const std::string&, const SaveAsOptions&) { return true; });
+  layout.fileName = "/tmp/in.emk";
+  layout.format = kFormatEmk;
+  messages.onDialog = [](DialogRequest& request) {
+    auto* save = dynamic_cast<SaveAsRequest*>(&request);
+    if (!save) return false;
+    EXPECT_EQ(save->fileName, "/tmp/in.emk");
+    save->fileName = "/tmp/out.gds";
+    save->format = kFormatGds;
+    return true;
+  };
+  EXPECT_TRUE(layout.SaveFile("", 0));
+  EXPECT_EQ(layout.fileName, "/tmp/out.gds");
+  EXPECT_EQ(layout.format, kFormatGds);
+  EXPECT_EQ(messages.dialogs, std::vector<std::string>{"ExtendedSaveAs"});
+
+  messages.onDialog = [](DialogRequest&) { return false; };  // cancel
+  layout.format = kFormatEmk;
+  EXPECT_FALSE(layout.SaveFile("", 0));
+  EXPECT_TRUE(Texts().empty());
+}
+
+TEST_F(LayoutFiles, ASaveWithoutExtensionsOrFlattenedIsAnExport) {
+  SaveAsOptions seen;
+  g_save = [&](Layout&, const std::string&, const SaveAsOptions& o) {
+    seen = o;
+    return true;
+  };
+  SetLayoutWriter(kFormatCif, Save);
+  layout.fileName = "/tmp/kept.cif";
+  layout.format = kFormatCif;
+  main.InsertRectangle(0, 0, 1, 1, 1);
+  SaveAsSettings().options.flatten = true;
+  SaveAsSettings().options.removeEmpty = true;
+  EXPECT_FALSE(layout.SaveFile("/tmp/flat.cif", kFormatCif));
+  EXPECT_TRUE(seen.flatten && seen.removeEmpty);
+  EXPECT_EQ(layout.fileName, "/tmp/kept.cif");
+  EXPECT_TRUE(layout.IsModified());
+  EXPECT_FALSE(SaveAsSettings().options.flatten);  // reset after every save
+  EXPECT_FALSE(SaveAsSettings().options.removeEmpty);
+  EXPECT_TRUE(Texts().empty());
+}
+
+TEST_F(LayoutFiles, SaveFailures) {
+  // No writer for the format yet; a writer that fails; a format that has none.
+  EXPECT_FALSE(layout.SaveFile("/tmp/a.cif", kFormatCif));
+  SetLayoutWriter(kFormatGds, [](Layout&, const std::string&, const SaveAsOptions&) { return false; });
+  EXPECT_FALSE(layout.SaveFile("/tmp/a.gds", kFormatGds));
+  EXPECT_FALSE(layout.SaveFile("/tmp/a.emk", kFormatEmk));
+  const std::string unable =
+      "Unable to save file! Please try again using a different folder or file name.";
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"Unknown file format", unable, unable}));
+  EXPECT_TRUE(layout.fileName.empty());
+}
+
+TEST_F(LayoutFiles, SaveWarnsAboutObjectsOutsideTheMask) {
+  SetLayoutWriter(kFormatCif, [](Layout&, const std::string&, const SaveAsOptions&) { return true; });
+  DbSettings().maskOutline = [] { return MaskOutline{true, 2000, 1000}; };
+  main.InsertRectangle(-1000, -500, 1000, 500, 1);
+  EXPECT_TRUE(layout.SaveFile("/tmp/in.cif", kFormatCif));
+  EXPECT_TRUE(Texts().empty());
+  main.InsertRectangle(0, 0, 10, 501, 1);
+  EXPECT_TRUE(layout.SaveFile("/tmp/in.cif", kFormatCif));
+  EXPECT_EQ(Texts(),
+            std::vector<std::string>{"The layout contains objects outside the mask dimensions!"});
+  EXPECT_EQ(messages.boxes[0].caption, "Warning");
+}
+
+TEST_F(LayoutFiles, ExportOneLayerDispatchesByType) {
+  std::vector<int> layers;
+  g_export = [&](Layout&, const std::string&, int layer) {
+    layers.push_back(layer);
+    return true;
+  };
+  SetLayerExporter(kExportGerber, Export);
+  EXPECT_TRUE(layout.ExportLayer(7, "/tmp/x.gbr", kExportGerber));
+  EXPECT_FALSE(layout.ExportLayer(7, "", kExportGerber));
+  EXPECT_FALSE(layout.ExportLayer(7, "/tmp/x", 0));
+  EXPECT_FALSE(layout.ExportLayer(7, "/tmp/x", 9));
+  EXPECT_TRUE(Texts().empty());
+  EXPECT_FALSE(layout.ExportLayer(7, "/tmp/x.emk", kExportEmk));
+  EXPECT_EQ(Texts(), std::vector<std::string>{"Unknown file format"});
+  EXPECT_EQ(layers, std::vector<int>{7});
+  EXPECT_FALSE(layout.IsModified());
+}
+
+TEST_F(LayoutFiles, ExtendedSaveAsPresetsTheTypeFromTheName) {
+  int32_t preset = 0;
+  messages.onDialog = [&](DialogRequest& request) {
+    preset = static_cast<SaveAsRequest&>(request).format;
+    return true;
+  };
+  SaveAsSettings().format = kFormatDxf;
+  ASSERT_TRUE(ExtendedSaveAs("/tmp/x.GDS"));
+  EXPECT_EQ(preset, kFormatGds);
+  ASSERT_TRUE(ExtendedSaveAs("/tmp/x.emk"));
+  EXPECT_EQ(preset, kFormatGds);  // the last choice
+}
+
+TEST_F(LayoutFiles, LayoutToScreenFlipsYThroughTheViewOrTheOutputWindow) {
+  view.window = {1000, -500, 3000, 1500, 2000, 2000, 0.5, 0.25};
+  Layout l(&view);
+  int32_t x = 1000, y = 1500;
+  l.LayoutToScreen(x, y);
+  EXPECT_EQ(x, 0);
+  EXPECT_EQ(y, 0);
+  int32_t points[] = {3000, -500, 1003, 1497};
+  int32_t device[4];
+  l.LayoutToScreenCopy(device, points, 2);
+  EXPECT_EQ(std::vector<int32_t>(device, device + 4), (std::vector<int32_t>{1000, 500, 2, 1}));
+
+  layout.output = {-1000000000, -1000000000, 1000000000, 1000000000, 0, 0, 1e-6, 1e-6};
+  int32_t extremes[] = {1000000000, -1000000000};
+  layout.LayoutToScreenPoints(extremes, 1);
+  EXPECT_EQ(extremes[0], 2000);
+  EXPECT_EQ(extremes[1], 2000);
+}
+
+TEST_F(LayoutFiles, UndoOfTheCurrentSymbol) {
+  EXPECT_FALSE(layout.IsCurrentSymbolModified());
+  layout.UndoCurrentSymbol();  // nothing to undo
+  main.UndoList().BeginStep();
+  main.InsertReferenceAt(layout.NewSymbol(3, "child")->Number(), 0, 0);
+  EXPECT_TRUE(layout.IsCurrentSymbolModified());
+  EXPECT_EQ(main.UsedSymbols().size(), 1u);
+  layout.UndoCurrentSymbol();
+  EXPECT_EQ(main.ObjectCount(), 0);
+  EXPECT_TRUE(main.UsedSymbols().empty());
+  EXPECT_FALSE(layout.IsCurrentSymbolModified());
+}
+
+}  // namespace
+}  // namespace lom
