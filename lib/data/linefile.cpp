@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "data/lineend.h"
+
 namespace {
 
 constexpr int32_t kDefaultBuffer = 65536;
@@ -109,18 +111,26 @@ int ccLineFile::writeLine(const char* text) {
   if (!text) return 1;
   if (state_ != writing) return -1;
   size_t length = std::strlen(text);
-  if (static_cast<size_t>(filled_) + length + 1 > static_cast<size_t>(size_) && !writeWaiting()) return -1;
-  if (length + 1 > static_cast<size_t>(size_)) {
-    if (file_.writeBytes(text, length) != length) {
-      failed_ = true;
-      return -1;
-    }
-  } else {
-    std::memcpy(buffer_ + filled_, text, length);
-    filled_ += static_cast<int32_t>(length);
+  auto room = static_cast<size_t>(size_);
+  if (static_cast<size_t>(filled_) + length + textLineEnd.size() > room && !writeWaiting()) return -1;
+  bool ok = length + textLineEnd.size() > room ? writeDirect(text, length) : append(text, length);
+  return ok && append(textLineEnd.data(), textLineEnd.size()) ? 0 : -1;
+}
+
+bool ccLineFile::append(const char* bytes, size_t length) {
+  if (static_cast<size_t>(filled_) + length > static_cast<size_t>(size_)) {
+    // Only a buffer smaller than the line end itself gets here.
+    return writeWaiting() && writeDirect(bytes, length);
   }
-  buffer_[filled_++] = '\n';
-  return 0;
+  std::memcpy(buffer_ + filled_, bytes, length);
+  filled_ += static_cast<int32_t>(length);
+  return true;
+}
+
+bool ccLineFile::writeDirect(const char* bytes, size_t length) {
+  if (file_.writeBytes(bytes, length) == length) return true;
+  failed_ = true;
+  return false;
 }
 
 int ccLineFile::flush() {

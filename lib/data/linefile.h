@@ -3,11 +3,14 @@
 //
 // Lines read end at a line feed, a carriage return, or a carriage return and
 // line feed pair (one line end); a last line without an end is a line too.
-// Written lines end with a line feed. Results: a line's length, -1 at the end
-// of the file, -2 on an error (a line longer than the buffer, a NUL byte, a
-// failed read). An error does not close the file; the caller decides.
+// Written lines end with a carriage return and line feed (textLineEnd), so a
+// file read and written again keeps its lines. Reading results: a line's
+// length, -1 at the end of the file, -2 on an error (a line longer than the
+// buffer, a NUL byte, a failed read). An error does not close the file; the
+// caller decides.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "bt_wx/userfiles.h"
@@ -34,7 +37,7 @@ class ccLineFile {
   // without one *line points into the buffer, valid until the next call. line
   // may be null. A line can hold at most buffer size - 2 characters.
   int32_t readLine(const char** line, char* destination = nullptr, int32_t destinationSize = 0);
-  // Appends text and a line feed: 0, 1 for a null text, -1 when a write failed
+  // Appends text and the line end: 0, 1 for a null text, -1 when a write failed
   // or the file is not writing.
   int writeLine(const char* text);
   // Writes the waiting bytes and ends writing: 0, 1 when not writing, -1 when
@@ -58,6 +61,11 @@ class ccLineFile {
   int32_t handOut(int32_t end, const char** line, char* destination, int32_t destinationSize);
   // Writes the waiting bytes; false on a short write.
   bool writeWaiting();
+  // Puts bytes behind the waiting ones; bytes that cannot fit even into the
+  // emptied buffer go straight to the file.
+  bool append(const char* bytes, size_t length);
+  // Writes bytes straight to the file, past the buffer.
+  bool writeDirect(const char* bytes, size_t length);
 
   ccFile file_;
   strLabelSize<8192> path_;

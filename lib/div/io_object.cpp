@@ -8,6 +8,7 @@
 #include <string>
 
 #include "bt_wx/userfiles.h"
+#include "data/lineend.h"
 #include "data/stderror.h"
 #include "div/io_object_text.h"
 
@@ -230,7 +231,7 @@ int IO_Object_Tag::write(std::ostream& out, int level) {
   ioPutIndent(out, level);
   out << name.c_str() << " = ";
   if (!writeValue(out, level)) return 1;
-  out << ";\n";
+  out << ";" << textLineEnd;
   return 0;
 }
 
@@ -249,9 +250,9 @@ int IO_Object::write(std::ostream& out, int level) {
   name[typeNameSize - 1] = '\0';
   if (!isReadableName(name)) TR2L_RAISE_FORMAT("Name cannot be read back: %s", name);
   ioPutIndent(out, level - 1);
-  out << name << "\n";
+  out << name << textLineEnd;
   ioPutIndent(out, level - 1);
-  out << "  {\n";
+  out << "  {" << textLineEnd;
   Parse_IO_Object tags(0);
   declareTags(tags);
   beginWrite();

@@ -9,15 +9,17 @@
 // readable class joins at load time (IO_ObjectRegistration).
 //
 // The text of an object at level L (0 at the top of a file), with indent(n) =
-// 2n blanks:
-//   indent(L-1) class name "\n"
-//   indent(L-1) "  {\n"
-//   for each field: indent(L+1) name " = " value ";\n"
+// 2n blanks and EOL the line end (carriage return, line feed):
+//   indent(L-1) class name EOL
+//   indent(L-1) "  {" EOL
+//   for each field: indent(L+1) name " = " value ";" EOL
 //   indent(L-1) "  }"                        (no line end follows)
 // A nested object follows the " = " of its field; the elements of an object
 // list follow "[" or ", ". Numbers are written in the C locale, doubles in the
 // shortest form that reads back exactly; texts between double quotes with
-// '"' and '\' escaped by a backslash.
+// '"' and '\' escaped by a backslash and each line break as EOL. The reader
+// takes a line feed alone as a line end too; a line end inside a text reads
+// as one line feed.
 //
 // Errors go through the error routine: "Error writing file: <field>",
 // "Required field not set in writing.", "Error writing object to file <path>"

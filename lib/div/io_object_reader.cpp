@@ -68,6 +68,9 @@ class Scanner {
   const char* unsignedNumber(const char* at, bool& isReal) const;
   const char* exponent(const char* at) const;
   bool nanAt(const char* at) const;
+  // The length of the line end at at (a line feed, or a carriage return and
+  // line feed), 0 when none starts there.
+  size_t lineEndAt(const char* at) const;
   // A complex continuation (blanks, sign, blanks, "I", blanks, magnitude)
   // after a real part that ends at at; answers its end, or null.
   const char* complexTail(const char* at, bool& negative, const char*& magnitude) const;
@@ -149,21 +152,37 @@ Token Scanner::number(const char* start, const char* realEnd, Tok kind) {
   return token;
 }
 
+size_t Scanner::lineEndAt(const char* at) const {
+  if (at < end_ && *at == '\n') return 1;
+  if (left(at) >= 2 && at[0] == '\r' && at[1] == '\n') return 2;
+  return 0;
+}
+
+// The limit counts the characters of the text as written, a line end as one
+// whatever its form, so that a file reads alike with either line end.
 Token Scanner::text() {
   const char* q = p_ + 1;
   std::string value;
+  size_t written = 0;
   while (q < end_ && *q != '"') {
-    if (*q == '\\') {
-      if (q + 1 >= end_ || q[1] == '\n') return single('"');
+    if (size_t n = lineEndAt(q)) {
+      value += '\n';
+      q += n;
+      written += 1;
+    } else if (*q == '\\') {
+      // A backslash at the end of a line or of the input escapes nothing.
+      if (q + 1 >= end_ || lineEndAt(q + 1) > 0) return single('"');
       // Escaped quotes and backslashes lose their backslash; any other pair
       // stays as it stands (texts of older files keep their backslashes).
       if (q[1] != '"' && q[1] != '\\') value += '\\';
       value += q[1];
       q += 2;
+      written += 2;
     } else {
       value += *q++;
+      written += 1;
     }
-    if (static_cast<size_t>(q - p_) - 1 > kMaxText) parseError("Token too long.");
+    if (written > kMaxText) parseError("Token too long.");
   }
   if (q >= end_) return single('"');
   Token token;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "data/label.h"
+#include "data/lineend.h"
 #include "div/io_object.h"
 
 void ioPutIndent(std::ostream& out, int n) {
@@ -55,6 +56,10 @@ void ioPutVectFld(std::ostream& out, const VectFld& vector) {
 void ioPutQuoted(std::ostream& out, const char* text) {
   out << '"';
   for (const char* p = text; *p; ++p) {
+    if (*p == '\n') {
+      out << textLineEnd;
+      continue;
+    }
     if (*p == '"' || *p == '\\') out << '\\';
     out << *p;
   }

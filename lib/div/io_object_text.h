@@ -22,7 +22,9 @@ void ioPutDouble(std::ostream& out, double value);
 void ioPutComplex(std::ostream& out, const std::complex<double>& value);
 void ioPutPoint(std::ostream& out, const shapePoint& point);
 void ioPutVectFld(std::ostream& out, const VectFld& vector);
-// The text between double quotes, '"' and '\' escaped by a backslash.
+// The text between double quotes, '"' and '\' escaped by a backslash; a line
+// break inside the text is written as the file's line end (textLineEnd), and
+// the reader turns that back into a single line feed.
 void ioPutQuoted(std::ostream& out, const char* text);
 
 // Length of the word the reader takes at the start of text: a letter or "_",

@@ -1,5 +1,7 @@
 // Fuzzes the settings file: arbitrary bytes as "~/bt.ini" are read into keys
-// of every kind and written back; the rewritten file must read again.
+// of every kind and written back; the rewritten file must read again, and
+// rewriting it once more must keep every byte (no line end is doubled, no
+// line added or lost).
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -20,6 +22,17 @@ void writeBytes(const std::string& path, const uint8_t* data, size_t size) {
   if (!file) abort();
   if (size > 0 && std::fwrite(data, 1, size, file) != size) abort();
   std::fclose(file);
+}
+
+std::string readBytes(const std::string& path) {
+  FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) abort();
+  std::string bytes;
+  char block[4096];
+  size_t got = 0;
+  while ((got = std::fread(block, 1, sizeof block, file)) > 0) bytes.append(block, got);
+  std::fclose(file);
+  return bytes;
 }
 
 void defineKeys(IniFile& ini) {
@@ -58,8 +71,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   char text[8192];
   ini.getString("s.t", text, sizeof text);
   ini.write();
+  std::string first = readBytes(folder + "/bt.ini");
   IniFile again("~/bt.ini", 1024, 256, 4096);
   defineKeys(again);
   if (again.read() != 0) abort();
+  again.write();
+  if (readBytes(folder + "/bt.ini") != first) abort();
   return 0;
 }

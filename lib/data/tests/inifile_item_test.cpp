@@ -20,14 +20,14 @@ class SettingsItem : public ::testing::Test {
 TEST_F(SettingsItem, WriteBackStoresTheDefault) {
   iniFileItem<int32_t> item("k", 3, true);
   EXPECT_EQ(item.get(), 3);
-  EXPECT_EQ(iniText(), "k=3\n");
+  EXPECT_EQ(iniText(), "k=3\r\n");
 }
 
 TEST_F(SettingsItem, TheFileValueWinsAndStays) {
   setIniText("k=7\n");
   iniFileItem<int32_t> item("k", 3, true);
   EXPECT_EQ(item.get(), 7);
-  EXPECT_EQ(iniText(), "k=7\n");
+  EXPECT_EQ(iniText(), "k=7\r\n");
 }
 
 TEST_F(SettingsItem, WithoutWriteBackNothingIsAdded) {
@@ -51,7 +51,7 @@ TEST_F(SettingsItem, TextItemsShareOneSettingsObject) {
   iniFileItem<strLabelSize<768>> css(&settings, "cgi.default_css", "style.css", true);
   EXPECT_STREQ(javac.get().c_str(), "/usr/bin/javac");
   EXPECT_STREQ(css.get().c_str(), "style.css");
-  EXPECT_EQ(iniText(), "java.javac=/usr/bin/javac\ncgi.default_css=style.css\n");
+  EXPECT_EQ(iniText(), "java.javac=/usr/bin/javac\r\ncgi.default_css=style.css\r\n");
   EXPECT_EQ(raisedMessage([&] { iniFileItem<strLabelSize<768>> again(&settings, "java.javac", "x", false); }),
             "Ini file fail");
 }

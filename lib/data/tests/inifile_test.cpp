@@ -27,7 +27,7 @@ TEST_F(SettingsFile, DefineAndWriteAFreshFile) {
   EXPECT_EQ(ini.read(), 1);  // no file yet
   EXPECT_FALSE(ini.isRead());
   EXPECT_EQ(ini.write(), 0);
-  EXPECT_EQ(iniText(), "a.b=5\n");
+  EXPECT_EQ(iniText(), "a.b=5\r\n");
   EXPECT_FALSE(fileExists("~/bt.ini.bkp"));  // nothing to keep
 }
 
@@ -91,7 +91,7 @@ TEST_F(SettingsFile, BadValuesAreLeftAlone) {
     if (c.kind == IniFile::kindString) ini.setString(c.key, "none", true);
     ini.read();
     ASSERT_EQ(ini.write("~/out.ini"), 0) << c.line;
-    EXPECT_EQ(readFileBytes(user.file("out.ini")), std::string(c.key) + "=" + c.expected + "\n") << c.line;
+    EXPECT_EQ(readFileBytes(user.file("out.ini")), std::string(c.key) + "=" + c.expected + "\r\n") << c.line;
   }
 }
 
@@ -138,7 +138,7 @@ TEST_F(SettingsFile, RewriteKeepsOtherLinesInOrderAndABackup) {
   ini.setDouble("new.d", 0.1, true);
   ini.setInt("transient", 4, false);
   EXPECT_EQ(ini.write(), 0);
-  EXPECT_EQ(iniText(), "x=1\n# a comment\n\na.b=9\nz.y=q\nnew.text=hello\nnew.flag=false\nnew.d=0.1\n");
+  EXPECT_EQ(iniText(), "x=1\r\n# a comment\r\n\r\na.b=9\r\nz.y=q\r\nnew.text=hello\r\nnew.flag=false\r\nnew.d=0.1\r\n");
   EXPECT_EQ(readFileBytes(user.file("bt.ini.bkp")), old);
   // A second write updates, appends nothing twice and keeps the previous file.
   std::string first = iniText();
@@ -147,19 +147,45 @@ TEST_F(SettingsFile, RewriteKeepsOtherLinesInOrderAndABackup) {
   EXPECT_EQ(readFileBytes(user.file("bt.ini.bkp")), first);
 }
 
-TEST_F(SettingsFile, CarriageReturnLineEndsAreReadAndRewritten) {
-  setIniText("x=1\r\na.b=7\r\n\r\nlast=2");
-  IniFile ini("~/bt.ini");
-  ini.setInt("a.b", 0, true);
-  ini.setInt("last", 0, true);
-  ini.read();
-  int32_t value = 0;
-  ini.getInt("a.b", &value);
-  EXPECT_EQ(value, 7);
-  ini.getInt("last", &value);
-  EXPECT_EQ(value, 2);
-  EXPECT_EQ(ini.write(), 0);
-  EXPECT_EQ(iniText(), "x=1\na.b=7\n\nlast=2\n");
+// The same settings with each kind of line end read to the same values; the
+// rewrite keeps every line as it stands (blanks, empty lines, unknown lines),
+// ends each with CR LF, and a second rewrite changes nothing.
+TEST_F(SettingsFile, EveryLineEndReadsAlikeAndIsRewrittenWithCrLf) {
+  struct Case {
+    const char* name;
+    std::string text;
+  } cases[] = {
+      {"LF", "x=1\n# note \n\na.b = 7\ns=two words\n\nlast=2"},
+      {"CR LF", "x=1\r\n# note \r\n\r\na.b = 7\r\ns=two words\r\n\r\nlast=2\r\n"},
+      {"mixed", "x=1\r\n# note \n\r\na.b = 7\ns=two words\r\n\nlast=2\n"},
+      {"CR", "x=1\r# note \r\ra.b = 7\rs=two words\r\rlast=2\r"},
+  };
+  const std::string rewritten = "x=1\r\n# note \r\n\r\na.b=7\r\ns=two words\r\n\r\nlast=2\r\nnew=5\r\n";
+  for (const Case& c : cases) {
+    // A key limit of 16 makes the reader refill its buffer inside CR LF pairs.
+    for (uint32_t keyLimit : {16u, IniFile::defaultKeyLimit}) {
+      setIniText(c.text);
+      IniFile ini("~/bt.ini", 1024, 256, keyLimit);
+      ini.setInt("a.b", 0, true);
+      ini.setInt("last", 0, true);
+      ini.setString("s", "", true);
+      ini.setInt("new", 5, true);
+      EXPECT_EQ(ini.read(), 0) << c.name;
+      int32_t ab = 0, last = 0;
+      char text[32];
+      EXPECT_EQ(ini.getInt("a.b", &ab), 0);
+      EXPECT_EQ(ini.getInt("last", &last), 0);
+      EXPECT_EQ(ini.getString("s", text, sizeof text), 0);
+      EXPECT_EQ(ab, 7) << c.name;
+      EXPECT_EQ(last, 2) << c.name;
+      EXPECT_STREQ(text, "two words") << c.name;
+      EXPECT_EQ(ini.write(), 0) << c.name;
+      EXPECT_EQ(iniText(), rewritten) << c.name << ", key limit " << keyLimit;
+      EXPECT_EQ(readFileBytes(user.file("bt.ini.bkp")), c.text) << c.name;
+      EXPECT_EQ(ini.write(), 0) << c.name;
+      EXPECT_EQ(iniText(), rewritten) << c.name << ", written twice";
+    }
+  }
 }
 
 TEST_F(SettingsFile, GetStringNeedsRoomForTheTerminator) {
@@ -197,7 +223,7 @@ TEST_F(SettingsFile, OverlongKeySegmentsWarnAndAreRefused) {
   setIniText("a." + segment + "=1\n");
   ini.setInt("ok", 2, true);
   EXPECT_EQ(ini.write(), 0);
-  EXPECT_EQ(iniText(), "a." + segment + "=1\nok=2\n");
+  EXPECT_EQ(iniText(), "a." + segment + "=1\r\nok=2\r\n");
 }
 
 TEST_F(SettingsFile, ManyKeysFillSeveralTextBlocks) {
@@ -234,7 +260,7 @@ TEST_F(SettingsFile, LinesThatDoNotFitGiveMinusThreeAndTheRestIsWritten) {
   ini.setInt("n", 1, true);
   ini.setInt("deep.deeper.deepest", 1, true);
   EXPECT_EQ(ini.write(), -3);
-  EXPECT_EQ(iniText(), "n=1\n");
+  EXPECT_EQ(iniText(), "n=1\r\n");
 }
 
 TEST_F(SettingsFile, UnreadableFilesAreNeverDamaged) {
@@ -278,7 +304,7 @@ TEST_F(SettingsFile, RewriteKeepsPermissionsAndSymbolicLinks) {
   ini.setInt("a", 2, true);
   EXPECT_EQ(ini.write(), 0);
   EXPECT_TRUE(std::filesystem::is_symlink(iniPath()));
-  EXPECT_EQ(readFileBytes(user.file("real/bt.ini")), "a=2\n");
+  EXPECT_EQ(readFileBytes(user.file("real/bt.ini")), "a=2\r\n");
   struct stat info {};
   ::stat(user.file("real/bt.ini").c_str(), &info);
   EXPECT_EQ(info.st_mode & 0777, 0640u);
@@ -305,7 +331,7 @@ TEST_F(SettingsFile, NumbersStayInTheCLocale) {
   EXPECT_EQ(d, 2.5);
   EXPECT_EQ(ini.write(), 0);
   setlocale(LC_ALL, saved.c_str());
-  EXPECT_EQ(iniText(), "d=2.5\ne=0.125\n");
+  EXPECT_EQ(iniText(), "d=2.5\r\ne=0.125\r\n");
 }
 
 TEST_F(SettingsFile, DoublesReadBackExactly) {

@@ -103,17 +103,33 @@ TEST(LineFile, WritingThroughASmallBuffer) {
   std::string forty(40, 'x');
   EXPECT_EQ(file.writeLine(forty.c_str()), 0);
   std::fflush(nullptr);
-  EXPECT_EQ(readFileBytes(user.file("out.txt")), "first\n" + forty);
+  EXPECT_EQ(readFileBytes(user.file("out.txt")), "first\r\n" + forty);
   EXPECT_EQ(file.flush(), 0);
   std::fflush(nullptr);
-  EXPECT_EQ(readFileBytes(user.file("out.txt")), "first\n" + forty + "\n");
+  EXPECT_EQ(readFileBytes(user.file("out.txt")), "first\r\n" + forty + "\r\n");
   EXPECT_EQ(file.writeLine("late"), -1);  // writing has ended
   EXPECT_EQ(file.close(), 0);
 
   ccLineFile append("~/out.txt", ccLineFile::modeAppend, 0);
   EXPECT_EQ(append.writeLine("more"), 0);
   EXPECT_EQ(append.close(), 0);
-  EXPECT_EQ(readFileBytes(user.file("out.txt")), "first\n" + forty + "\nmore\n");
+  EXPECT_EQ(readFileBytes(user.file("out.txt")), "first\r\n" + forty + "\r\nmore\r\n");
+}
+
+// Lines end with CR LF whatever the buffer size, even a buffer too small for
+// the line end itself.
+TEST(LineFile, WrittenLinesEndWithCrLf) {
+  TempUserDir user;
+  for (int32_t bufferSize : {1, 2, 3, 7, 0}) {
+    {
+      ccLineFile file("~/out.txt", ccLineFile::modeWrite, bufferSize);
+      ASSERT_TRUE(file.isOpen());
+      for (const char* line : {"one", "", "three", "x"}) EXPECT_EQ(file.writeLine(line), 0);
+      EXPECT_EQ(file.close(), 0);
+    }
+    EXPECT_EQ(readFileBytes(user.file("out.txt")), "one\r\n\r\nthree\r\nx\r\n") << "buffer " << bufferSize;
+    EXPECT_EQ(readAll("~/out.txt", 0), (std::vector<std::string>{"one", "", "three", "x"}));
+  }
 }
 
 TEST(LineFile, OpenAndWriteFailures) {

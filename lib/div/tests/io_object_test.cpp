@@ -5,6 +5,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <sstream>
@@ -72,41 +73,41 @@ void fillEveryKind(TestEveryKind& o) {
 }
 
 const char* const kEveryKindText =
-    "test_EveryKind\n"
-    "  {\n"
-    "  i = -7;\n"
-    "  ia = [1, -2, 3];\n"
-    "  u = 4000000000;\n"
-    "  ua = [1, 4294967295];\n"
-    "  ul = 12;\n"
-    "  ula = [ ];\n"
-    "  d = 0.1;\n"
-    "  da = [1.5, -2, 1e+20];\n"
-    "  c = 1.5+I2;\n"
-    "  ca = [0-I0.25, 3+I0];\n"
-    "  p = (1, -2.5);\n"
-    "  pa = [(0, 0), (1, 2)];\n"
-    "  v = ^(1+I0, 0+I0, 0+I0, 0+I0, 0+I0, 2-I3);\n"
-    "  va = [^(0.5+I0.5, 0+I0, 0+I0, 0+I0, 0+I0, 0+I0)];\n"
-    "  sub = test_Leaf\n"
-    "  {\n"
-    "    x = 1;\n"
-    "    name = \"leaf\";\n"
-    "  };\n"
-    "  list = [test_Leaf\n"
-    "  {\n"
-    "    x = 2;\n"
-    "    name = \"a\";\n"
-    "  }, test_Pair<Leaf,2>\n"
-    "  {\n"
-    "    x = 0;\n"
-    "    name = \"\";\n"
-    "  }];\n"
-    "  unit = Length;\n"
-    "  texts = [\"one\", \"with \\\"quote\\\" and \\\\ backslash\"];\n"
-    "  label = \"\";\n"
-    "  note = \"multi\nline\";\n"
-    "  owner = \"owned:owner\";\n"
+    "test_EveryKind\r\n"
+    "  {\r\n"
+    "  i = -7;\r\n"
+    "  ia = [1, -2, 3];\r\n"
+    "  u = 4000000000;\r\n"
+    "  ua = [1, 4294967295];\r\n"
+    "  ul = 12;\r\n"
+    "  ula = [ ];\r\n"
+    "  d = 0.1;\r\n"
+    "  da = [1.5, -2, 1e+20];\r\n"
+    "  c = 1.5+I2;\r\n"
+    "  ca = [0-I0.25, 3+I0];\r\n"
+    "  p = (1, -2.5);\r\n"
+    "  pa = [(0, 0), (1, 2)];\r\n"
+    "  v = ^(1+I0, 0+I0, 0+I0, 0+I0, 0+I0, 2-I3);\r\n"
+    "  va = [^(0.5+I0.5, 0+I0, 0+I0, 0+I0, 0+I0, 0+I0)];\r\n"
+    "  sub = test_Leaf\r\n"
+    "  {\r\n"
+    "    x = 1;\r\n"
+    "    name = \"leaf\";\r\n"
+    "  };\r\n"
+    "  list = [test_Leaf\r\n"
+    "  {\r\n"
+    "    x = 2;\r\n"
+    "    name = \"a\";\r\n"
+    "  }, test_Pair<Leaf,2>\r\n"
+    "  {\r\n"
+    "    x = 0;\r\n"
+    "    name = \"\";\r\n"
+    "  }];\r\n"
+    "  unit = Length;\r\n"
+    "  texts = [\"one\", \"with \\\"quote\\\" and \\\\ backslash\"];\r\n"
+    "  label = \"\";\r\n"
+    "  note = \"multi\r\nline\";\r\n"
+    "  owner = \"owned:owner\";\r\n"
     "  }";
 
 TEST_F(ObjectText, EveryKindInTheExactLayoutAndBack) {
@@ -143,6 +144,64 @@ TEST_F(ObjectText, EveryKindInTheExactLayoutAndBack) {
   EXPECT_EQ(copy->ownerText, "owned:owner");
   // Written again, the copy gives the same text.
   EXPECT_EQ(written(*copy), kEveryKindText);
+}
+
+// Every CR LF of text replaced by LF, for every k-th line end only (k = 1:
+// all of them).
+std::string withLineFeeds(const std::string& text, int k) {
+  std::string result;
+  int seen = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text.compare(i, 2, "\r\n") == 0 && seen++ % k == 0) continue;  // drop the CR
+    result += text[i];
+  }
+  return result;
+}
+
+// The same object text with either line end, or both, reads from a file to
+// the same object, which writes back with CR LF; a line break in a text
+// reads as one line feed.
+TEST_F(ObjectText, EveryLineEndReadsAlikeAndIsWrittenWithCrLf) {
+  struct Case {
+    const char* name;
+    std::string text;
+  } cases[] = {
+      {"CR LF", kEveryKindText},
+      {"LF", withLineFeeds(kEveryKindText, 1)},
+      {"mixed", withLineFeeds(kEveryKindText, 2)},
+  };
+  ASSERT_EQ(cases[1].text.find('\r'), std::string::npos);
+  for (const Case& c : cases) {
+    writeFileBytes(user.file("every.obj"), c.text);
+    std::unique_ptr<IO_Object> read(Parse_IO_Object().readFile("~/every.obj"));
+    auto* every = dynamic_cast<TestEveryKind*>(read.get());
+    ASSERT_TRUE(every) << c.name;
+    EXPECT_STREQ(every->note.c_str(), "multi\nline") << c.name;
+    EXPECT_STREQ(dynamic_cast<TestLeaf*>(every->sub)->name.c_str(), "leaf") << c.name;
+    EXPECT_EQ(every->writeFile("~/again.obj"), 0);
+    EXPECT_EQ(readFileBytes(user.file("again.obj")), kEveryKindText) << c.name;
+  }
+}
+
+// Carriage returns that are part of a text come back as they were: the
+// writer turns only line feeds into line ends, the reader only line ends
+// back into line feeds.
+TEST_F(ObjectText, CarriageReturnsInsideTextsSurvive) {
+  for (const char* name : {"a\r\nb", "cr\ronly", "end\r", "\r\n\r\n", "\r\r\n", "lf\nonly", "\n"}) {
+    TestLeaf leaf(1, name);
+    auto copy = readBack<TestLeaf>(written(leaf));
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(std::string(copy->name.c_str()), name);
+  }
+  TestLeaf twoLines(1, "a\nb");
+  EXPECT_EQ(written(twoLines), "test_Leaf\r\n  {\r\n  x = 1;\r\n  name = \"a\r\nb\";\r\n  }");
+  // The length bound of texts counts a line end as one character.
+  for (const char* end : {"\n", "\r\n"}) {
+    std::string breaks;
+    for (int i = 0; i < 1500; ++i) breaks += end;
+    auto leaf = readBack<TestLeaf>("test_Leaf { x = 1; name = \"" + breaks + "\"; }");
+    EXPECT_TRUE(leaf) << "line end of " << std::strlen(end) << " bytes";
+  }
 }
 
 TEST_F(ObjectText, FilesRoundTripInAnyLocale) {
@@ -233,6 +292,7 @@ TEST_F(ObjectText, ReaderErrorsReachTheSink) {
       {"test_EveryKind { p = (1 2); }", "syntax error"},
       {"test_EveryKind { texts = [\"unterminated]; }", "syntax error"},
       {"test_EveryKind { label = \"a\\\nb\"; }", "syntax error"},
+      {"test_EveryKind { label = \"a\\\r\nb\"; }", "syntax error"},
       {"test_EveryKind { d = -nan; }", "syntax error"},
       {"test_EveryKind { d = inf; }", "syntax error"},
       {std::string("test_Leaf { x = 1;\0 }", 21), "syntax error"},
@@ -338,9 +398,9 @@ TEST_F(ObjectText, ObjectArraysHeldByValue) {
 
 TEST_F(ObjectText, WhatTheWriterLeavesOutOrRefuses) {
   TestChain empty;
-  EXPECT_EQ(written(empty), "test_Chain\n  {\n  n = 0;\n  }");  // optional empty list and null object left out
+  EXPECT_EQ(written(empty), "test_Chain\r\n  {\r\n  n = 0;\r\n  }");  // optional empty list and null object left out
   TestEmpty nothing;
-  EXPECT_EQ(written(nothing), "test_Empty\n  {\n  }");
+  EXPECT_EQ(written(nothing), "test_Empty\r\n  {\r\n  }");
   EXPECT_TRUE(readBack<TestEmpty>(written(nothing)));
 
   TestEveryKind noSub;
@@ -360,8 +420,8 @@ TEST_F(ObjectText, NestedLevelsIndentTwoBlanksEach) {
   middle->next = new TestChain();
   top.next = middle;
   EXPECT_EQ(written(top),
-            "test_Chain\n  {\n  n = 0;\n  next = test_Chain\n  {\n    n = 2;\n    next =   test_Chain\n    {\n"
-            "      n = 0;\n    };\n  };\n  }");
+            "test_Chain\r\n  {\r\n  n = 0;\r\n  next = test_Chain\r\n  {\r\n    n = 2;\r\n"
+            "    next =   test_Chain\r\n    {\r\n      n = 0;\r\n    };\r\n  };\r\n  }");
   auto copy = readBack<TestChain>(written(top));
   ASSERT_TRUE(copy);
   EXPECT_EQ(written(*copy), written(top));
