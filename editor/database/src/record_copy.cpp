@@ -46,8 +46,22 @@ void SymbolDescription::DuplicateSelection() {
   }
 }
 
+namespace {
+
+bool IsPlacement(const ObjectRecord* r) {
+  return RecordType(r) == ObjectType::Reference || RecordType(r) == ObjectType::Array;
+}
+
+}  // namespace
+
+// A placement may not become one of a symbol that contains this one: the
+// symbol graph stays acyclic, as the inserts and undo keep it.
 ObjectRecord* SymbolDescription::ReplaceObject(ObjectRecord* r, const ObjectRecord* newRecord) {
   if (!r || !newRecord || !Contains(r) || RecordLength(newRecord) == 0) return r;
+  const bool placement = IsPlacement(newRecord);
+  const int32_t placed = placement ? Int(newRecord, kRefSymbol) : 0;
+  if (placement && !(IsPlacement(r) && Int(r, kRefSymbol) == placed) && RefuseParent(placed))
+    return r;
   // The new words may lie in this buffer, which a resize may move.
   const std::vector<uint32_t> words(newRecord, newRecord + RecordLength(newRecord));
   const uint32_t index = IndexOf(r);
@@ -55,6 +69,7 @@ ObjectRecord* SymbolDescription::ReplaceObject(ObjectRecord* r, const ObjectReco
   if (RecordLength(r) != words.size() && !ResizeObject(r, static_cast<int64_t>(words.size())))
     return words_ + index;
   std::memcpy(words_ + index, words.data(), words.size() * sizeof(ObjectRecord));
+  if (placement) AddUsedSymbol(placed);
   if (selectedCount_ == 1)
     SetCurrentObject(FirstSelected());
   else

@@ -46,8 +46,9 @@ bool TUndoList::Push(int32_t code, int64_t index, const ObjectRecord* record) {
 }
 
 bool TUndoList::AddInsert(int64_t index) {
-  lastInsert_ = index;
-  return Push(kInsert, index, nullptr);
+  const bool pushed = Push(kInsert, index, nullptr);
+  lastInsert_ = pushed ? index : -1;  // no exemption without the insert entry
+  return pushed;
 }
 
 bool TUndoList::AddDelete(int64_t index, const ObjectRecord* record) {
@@ -75,6 +76,7 @@ bool TUndoList::Pop(int32_t& code, int64_t& index, const ObjectRecord*& record) 
     return false;
   }
   top_ -= length;
+  lastInsert_ = -1;  // the insert it names may be the entry taken away
   code = static_cast<int32_t>(words_[top_]);
   index = words_[top_ + 1];
   record = length > 3 ? words_ + top_ + 2 : nullptr;
@@ -83,21 +85,29 @@ bool TUndoList::Pop(int32_t& code, int64_t& index, const ObjectRecord*& record) 
   return true;
 }
 
+// An entry that cannot be applied (a placement refused by the parent rule, or
+// no memory) leaves the records out of step with every entry below it: the
+// rest of the history is dropped rather than applied at the wrong places.
 int32_t TUndoList::UndoEntry() {
   int32_t code;
   int64_t index;
   const ObjectRecord* record;
   if (!Pop(code, index, record)) return 0;
+  bool applied = true;
   switch (code) {
-    case kInsert: symbol_->RemoveRecordAt(static_cast<uint32_t>(index)); break;
-    case kDelete: UndoDelete(index, record); break;
-    case kModify: UndoModify(index, record); break;
+    case kInsert: applied = symbol_->RemoveRecordAt(static_cast<uint32_t>(index)); break;
+    case kDelete: applied = UndoDelete(index, record); break;
+    case kModify: applied = UndoModify(index, record); break;
     case kStepMarker: break;
     default:
       Messages().MessageBox("UndoList", "Unknown undo action...", MsgButtons::Ok, MsgKind::Error,
                             MsgAnswer::Ok);
+      applied = false;
   }
-  return code;
+  if (applied) return code;
+  Clear();
+  historyLost_ = true;
+  return 0;
 }
 
 namespace {
@@ -154,6 +164,7 @@ void TUndoList::RenumberLayer(int oldLayer, int newLayer) {
 }
 
 void TUndoList::Clear() {
+  historyLost_ = false;
   BufferFree(words_);
   words_ = nullptr;
   capacity_ = top_ = 0;

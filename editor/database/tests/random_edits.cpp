@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "database/hierarchy_walk.h"
 #include "database/layout.h"
 #include "database/undo_list.h"
 #include "platform/messages.h"
@@ -156,9 +157,41 @@ class Edits {
     s.UpdateSelection();
   }
 
+  // The record-level edits, the selection summary and the walk.
+  void RecordEdit(SymbolDescription& s, int kind) {
+    const int64_t i = PickRecord(s);
+    ObjectRecord* r = i >= 0 ? s.RecordAt(static_cast<uint32_t>(i)) : nullptr;
+    switch (kind) {
+      case 0: s.DeleteObject(r); s.RebuildUsedSymbols(); break;
+      case 1: s.DeleteSelectionQuiet(); break;
+      case 2: s.DeleteDuplicates(true); break;
+      case 3: s.DuplicateSelection(); break;
+      case 4: s.CopyObjectToEnd(r); break;
+      case 5: {
+        const int64_t j = PickRecord(s);
+        if (r && j >= 0) s.ReplaceObject(r, s.RecordAt(static_cast<uint32_t>(j)));
+        break;
+      }
+      case 6:
+        s.UpdateSelection();
+        s.MakeHandles();
+        s.SelectedPointsInBox(in_.Coord(), in_.Coord(), in_.Coord(), in_.Coord());
+        if (r) s.DescribeObject(r);
+        break;
+      default: {
+        int64_t n = 0;
+        HierarchyWalk walk(layout_, in_.U8() % 3 ? in_.U8() : HierarchyWalk::kAllLayers,
+                           [&](const ObjectRecord*, const TransformMatrix&) { ++n; });
+        walk.SetPrimitivesOnly(in_.U8() & 1);
+        walk.Run();
+        break;
+      }
+    }
+  }
+
   void Step() {
     SymbolDescription& s = *Pick();
-    const int op = in_.U8() % 20;
+    const int op = in_.U8() % 24;
     switch (op) {
       case 0: case 1: case 2: case 3: InsertShape(s, in_.U8() % 9); break;
       case 4: InsertOwner(s); break;
@@ -180,6 +213,12 @@ class Edits {
       case 16: if (s.Number() != -1) layout_.DeleteSymbol(s.Number()); break;
       case 17: s.SetGrowthStep(1 + in_.U8() * 8); break;
       case 18: s.DeselectAll(); break;
+      case 19: case 20: case 21: RecordEdit(s, in_.U8() % 8); break;
+      case 22: {
+        const int64_t i = PickRecord(s);
+        if (i >= 0) s.SelectObject(s.RecordAt(static_cast<uint32_t>(i)));
+        break;
+      }
       default: s.UndoList().UndoEntry(); s.RebuildUsedSymbols(); break;
     }
   }

@@ -1,6 +1,8 @@
 // The record-level editing primitives and their undo: deleting objects with
 // their members, the selection and duplicates, copying to the end of the
 // buffer, replacing records, renumbering layers and re-running script objects.
+#include <random>
+
 #include "database/script_engines.h"
 #include "test_support.h"
 
@@ -219,6 +221,27 @@ TEST_F(RecordEdit, ReplaceObjectResizesRecordsAndRefreshesTheSelection) {
   EXPECT_EQ(Snapshot(main), before);
 }
 
+TEST_F(RecordEdit, ReplaceObjectKeepsTheSymbolGraphAcyclic) {
+  SymbolDescription* child = layout.NewSymbol(3, "child");
+  layout.NewSymbol(4, "other");
+  child->InsertReferenceAt(4, 0, 0);
+  main.InsertReferenceAt(3, 0, 0);
+  // In the child, the reference to 4 cannot become one to the main symbol.
+  std::vector<uint32_t> toMain(child->Words(), child->Words() + kReferenceWords);
+  Int(toMain.data(), kRefSymbol) = Layout::kMainSymbolNumber;
+  EXPECT_EQ(child->ReplaceObject(child->FirstObject(), toMain.data()), child->FirstObject());
+  EXPECT_EQ(Int(child->FirstObject(), kRefSymbol), 4);
+  EXPECT_EQ(Texts(),
+            std::vector<std::string>{"Cannot insert a parent symbol into one of it's child symbols!"});
+  // Another harmless symbol is taken, and the used-symbol list follows.
+  layout.NewSymbol(5, "five");
+  std::vector<uint32_t> toFive = toMain;
+  Int(toFive.data(), kRefSymbol) = 5;
+  child->ReplaceObject(child->FirstObject(), toFive.data());
+  EXPECT_TRUE(child->UsesSymbol(5));
+  EXPECT_TRUE(main.UsesSymbol(5));
+}
+
 TEST_F(RecordEdit, UndoOfADeletedReferenceRecreatesItsSymbolEmpty) {
   layout.NewSymbol(7, "cell");
   main.InsertReferenceAt(7, 0, 0);
@@ -318,6 +341,80 @@ TEST_F(RecordEdit, ARerunReplacesTheScriptObjectAndItsMembers) {
   main.UpdateSelection();
   EditScriptObject(main, lua, &runner);  // no current script object: nothing
   EXPECT_EQ(runner.runs.size(), 2u);
+}
+
+// ---- undo of random edit steps --------------------------------------------------
+
+// The words of a buffer with every selected bit cleared (undo deselects all).
+std::vector<uint32_t> Unselected(std::vector<uint32_t> words) {
+  for (size_t i = 0; i < words.size() && (words[i] & kLengthMask) != 0; i += words[i] & kLengthMask)
+    words[i] &= ~kSelectedBit;
+  return words;
+}
+
+// Random editing steps on well-formed records, as the editing commands make
+// them: only top-level records are deleted, copied, selected or replaced, and
+// a record is replaced only by one of a kind without members.
+class RandomSteps : public RecordEdit {
+ protected:
+  std::mt19937 rng{7};
+  int Below(int n) { return n <= 0 ? 0 : static_cast<int>(rng() % static_cast<unsigned>(n)); }
+  // A top-level record (with members: optionally not an owner), or null.
+  ObjectRecord* AnyRecord(bool owners = true) {
+    std::vector<ObjectRecord*> all;
+    for (ObjectRecord* r : main.Objects())
+      if (!IsMember(r) && (owners || !IsOwner(r))) all.push_back(r);
+    return all.empty() ? nullptr : all[Below(static_cast<int>(all.size()))];
+  }
+  void Step() {
+    const int32_t x = Below(5) * 100;
+    const int32_t poly[] = {x, 0, x + 100, 0, x, 100};
+    switch (Below(12)) {
+      case 0: main.InsertRectangle(x, 0, x + 50, 50, static_cast<uint8_t>(Below(3))); break;
+      case 1: main.InsertPolygon(poly, 3, static_cast<uint8_t>(Below(3))); break;
+      case 2:
+        main.InsertGroup(0, 0, 2, 2);
+        Members(2, Below(3), x);
+        break;
+      case 3:
+        main.InsertText(x, 0, 1, "T", 10, kFont, 1);
+        Members(1, 1, x);
+        break;
+      case 4: main.DeleteObject(AnyRecord()); break;
+      case 5: main.DeleteSelectionQuiet(); break;
+      case 6: main.DeleteDuplicates(true); break;
+      case 7: main.DuplicateSelection(); break;
+      case 8: main.CopyObjectToEnd(AnyRecord()); break;
+      case 9: {
+        ObjectRecord* r = AnyRecord(false);
+        if (r) main.ReplaceObject(r, AnyRecord(false));
+        break;
+      }
+      default:
+        for (int k = Below(4); k >= 0; --k) main.ToggleSelected(AnyRecord());
+        break;
+    }
+  }
+};
+
+TEST_F(RandomSteps, UndoingEveryStepGivesBackEachEarlierState) {
+  for (int run = 0; run < 150; ++run) {
+    SCOPED_TRACE(run);
+    main.Clear();
+    main.UndoList().SetRecording(true);
+    std::vector<std::vector<uint32_t>> states;
+    for (int step = 0; step < 40; ++step) {
+      states.push_back(Unselected(Snapshot(main)));
+      undo.BeginStep();
+      Step();
+    }
+    while (!states.empty()) {
+      undo.Undo();
+      ASSERT_EQ(Unselected(Snapshot(main)), states.back()) << "undoing step " << states.size();
+      states.pop_back();
+    }
+    EXPECT_FALSE(undo.Changed());
+  }
 }
 
 }  // namespace

@@ -209,5 +209,29 @@ TEST_F(Undo, ClearAfterASaveLeavesNothingToTakeBack) {
   EXPECT_EQ(main.ObjectCount(), 1);
 }
 
+TEST_F(Undo, AnEntryThatCannotBeAppliedDropsTheHistoryInsteadOfMisplacingTheRest) {
+  SymbolDescription* b = layout.NewSymbol(2, "B");
+  SymbolDescription* a = layout.NewSymbol(1, "A");
+  a->UndoList().SetRecording(true);
+  a->InsertRectangle(0, 0, 10, 10, 1);
+  a->InsertReferenceAt(2, 0, 0);
+  a->InsertCircle(0, 0, 5, 1);
+  a->UndoList().BeginStep();
+  a->DeleteObject(a->RecordAt(kRectangleWords));  // the reference to B
+  a->DeleteObject(a->RecordAt(0));                // the rectangle
+  a->RebuildUsedSymbols();
+  ASSERT_NE(b->InsertReferenceAt(1, 0, 0), nullptr);  // now B places A
+  a->UndoList().Undo();
+  EXPECT_EQ(Texts(),
+            std::vector<std::string>{"Cannot insert a parent symbol into one of it's child symbols!"});
+  EXPECT_EQ(a->UndoList().EntryCount(), 0);
+  EXPECT_TRUE(a->UndoList().Changed());  // the symbol is not back at its saved state
+  EXPECT_EQ(Walk(*a), a->ObjectCount());
+  EXPECT_EQ(a->ObjectCount(), 2);  // the rectangle came back, the reference could not
+  EXPECT_FALSE(a->UsesSymbol(1));
+  a->UndoList().Clear();
+  EXPECT_FALSE(a->UndoList().Changed());
+}
+
 }  // namespace
 }  // namespace lom

@@ -41,6 +41,8 @@ class TUndoList {
   // Removes the top entry; the saved record stays readable until the next push.
   bool Pop(int32_t& code, int64_t& index, const ObjectRecord*& record);
   // Pops one entry and reverses it on the symbol; its code, or 0 when empty.
+  // An entry that cannot be applied drops the whole history (0; the symbol
+  // keeps counting as changed until the next Clear).
   int32_t UndoEntry();
   // Reverses the last step: deselects all, undoes entries back to and
   // including the last step marker, refreshes the selection.
@@ -50,7 +52,7 @@ class TUndoList {
   // Frees the stack and clears the changed flag (after a save).
   void Clear();
 
-  bool Changed() const { return changed_; }
+  bool Changed() const { return changed_ || historyLost_; }
   bool Recording() const { return recording_; }
   void SetRecording(bool on) { recording_ = on; }
   int32_t EntryCount() const { return entries_; }
@@ -67,6 +69,7 @@ class TUndoList {
   bool UndoModify(int64_t index, const ObjectRecord* record);
 
   bool changed_ = false;
+  bool historyLost_ = false;  // an undo could not be applied; the history was dropped
   bool recording_ = false;
   uint32_t* words_ = nullptr;
   int64_t capacity_ = 0;
