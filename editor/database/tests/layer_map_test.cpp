@@ -1,4 +1,7 @@
 // The layer-map file: the line forms, the reader's rules and round trips.
+#include <algorithm>
+#include <random>
+
 #include "database/layer_map.h"
 #include "test_support.h"
 
@@ -168,6 +171,27 @@ TEST_F(LayerMap, ALongNameKeepsItsColoursAndNegativeDataTypesSurvive) {
   ASSERT_NE(back.Layer(200), nullptr);
   EXPECT_EQ(back.Layer(200)->name, name);
   EXPECT_EQ(LookOf(*back.Layer(200)), (Look{Rgb(1, 2, 3), Rgb(4, 5, 6), 3, 2, -7, 0}));
+}
+
+// Whatever a line holds, a layer read from it is written so that it reads back
+// the same (the writer's fields after the last '/' are always sound).
+TEST(LayerMapLines, AnyParsedLayerSurvivesAWriteAndARead) {
+  std::mt19937 rng(5);
+  const std::string alphabet = "0123456789abcdefABCDEFxyz /\t\r-";
+  for (int run = 0; run < 20000; ++run) {
+    std::string line = std::to_string(rng() % 300) + " ";
+    for (int n = rng() % 40; n > 0; --n) line += alphabet[rng() % alphabet.size()];
+    auto layer = ParseLayerMapLine(line);
+    if (!layer) continue;
+    const std::string written = LayerMapLine(*layer);
+    auto back = ParseLayerMapLine(written);
+    ASSERT_NE(back, nullptr) << line;
+    std::string name = layer->name;
+    std::replace(name.begin(), name.end(), '\r', ' ');
+    EXPECT_EQ(back->name, name) << line;
+    EXPECT_EQ(back->Number(), layer->Number());
+    EXPECT_EQ(LookOf(*back), LookOf(*layer)) << line << " -> " << written;
+  }
 }
 
 }  // namespace
