@@ -15,6 +15,11 @@ bool ScriptEngineFlags::Available(ObjectType kind) const {
   }
 }
 
+ScriptProbeResult& ProbedScriptEngines() {
+  static ScriptProbeResult result;
+  return result;
+}
+
 const char* ScriptEngineMissingText(ObjectType kind) {
   switch (kind) {
     case ObjectType::CScript: return "C script engine is not available";

@@ -289,6 +289,7 @@ class FakeRunner : public ScriptObjectRunner {
 
 TEST_F(RecordEdit, ScriptObjectsNeedTheirEngine) {
   const ScriptEngineFlags none;
+  EXPECT_FALSE(ProbedScriptEngines().ActionModeScriptVisible());  // no probe has run
   EXPECT_FALSE(ScriptProbeResult{none}.ActionModeScriptVisible());
   FakeRunner runner;
   const ObjectType kinds[] = {ObjectType::CScript, ObjectType::MatlabScript,

@@ -36,6 +36,11 @@ struct ScriptProbeResult {
   bool ActionModeScriptVisible() const { return engines.Any(); }
 };
 
+// The probe's result for this process: all false until the engine's start-up
+// probe fills it. The CIF reader reads script objects only when
+// ActionModeScriptVisible(); tests set the flags they need.
+ScriptProbeResult& ProbedScriptEngines();
+
 // The message for a script kind whose engine is not available.
 const char* ScriptEngineMissingText(ObjectType kind);
 
