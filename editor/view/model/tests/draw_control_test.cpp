@@ -1,0 +1,69 @@
+#include "viewmodel/draw_control.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+// A drawing that polls until it is told to stop.
+void PollUntilStopped(lom::DrawControl& control) {
+  while (!control.Poll()) {
+    control.CountObject();
+    std::this_thread::sleep_for(100us);
+  }
+}
+
+TEST(DrawThread, StopEndsARunningDrawing) {
+  lom::DrawThread thread;
+  thread.Start(PollUntilStopped);
+  std::this_thread::sleep_for(20ms);
+  EXPECT_TRUE(thread.Running());
+  thread.StopAndWait();
+  EXPECT_FALSE(thread.Running());
+  EXPECT_GT(thread.Control().ObjectsVisited(), 0);
+}
+
+TEST(DrawThread, StartingAgainStopsThePreviousDrawing) {
+  lom::DrawThread thread;
+  std::atomic<int> finished{0};
+  auto job = [&](lom::DrawControl& c) {
+    PollUntilStopped(c);
+    ++finished;
+  };
+  thread.Start(job);
+  thread.Start(job);  // the first one must end for this one to start
+  EXPECT_EQ(finished.load(), 1);
+  thread.StopAndWait();
+  EXPECT_EQ(finished.load(), 2);
+}
+
+TEST(DrawThread, AStopRaisedBeforeTheStartDoesNotCarryOver) {
+  lom::DrawThread thread;
+  thread.Control().RequestStop();
+  std::atomic<bool> stoppedAtOnce{true};
+  thread.Start([&](lom::DrawControl& c) { stoppedAtOnce = c.StopRequested(); });
+  thread.Wait();
+  EXPECT_FALSE(stoppedAtOnce.load());
+}
+
+TEST(DrawControl, PicturesAreHandedOverAtMostEvery200Milliseconds) {
+  lom::DrawThread thread;
+  std::vector<Clock::time_point> flushes;  // written by the drawing thread only
+  Clock::time_point started;
+  thread.Start([&](lom::DrawControl& c) {
+    started = Clock::now();
+    c.SetFlush([&] { flushes.push_back(Clock::now()); });
+    while (Clock::now() - started < 700ms) c.Poll();
+  });
+  thread.Wait();
+  ASSERT_GE(flushes.size(), 2u);
+  EXPECT_LE(flushes.size(), 3u);
+  EXPECT_GE(flushes[0] - started, 200ms);
+  for (size_t i = 1; i < flushes.size(); ++i) EXPECT_GT(flushes[i] - flushes[i - 1], 200ms);
+}
+
+}  // namespace
