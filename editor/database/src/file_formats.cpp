@@ -15,8 +15,8 @@ struct ExtensionCode {
 };
 
 constexpr ExtensionCode kExtensions[] = {
-    {"CIF", kFormatCif},  {"GDS", kFormatGds},    {"DXF", kFormatDxf},
-    {"EMK", kFormatEmk},  {"DWM", kFormatMann},   {"MAN", kFormatMann},
+    {"CIF", kFormatCif},    {"GDS", kFormatGds},  {"DXF", kFormatDxf},
+    {"EMK", kFormatEmk},    {"DWM", kFormatMann}, {"MAN", kFormatMann},
     {"GBR", kFormatGerber}, {"TAP", kFormatTap},  {"MSK", kFormatMsk},
 };
 

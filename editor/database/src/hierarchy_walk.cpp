@@ -11,9 +11,7 @@
 namespace lom {
 namespace {
 
-bool IsPrimitive(ObjectType t) {
-  return t >= ObjectType::Rectangle && t <= ObjectType::ArcWire;
-}
+bool IsPrimitive(ObjectType t) { return t >= ObjectType::Rectangle && t <= ObjectType::ArcWire; }
 
 }  // namespace
 
@@ -58,7 +56,8 @@ void HierarchyWalk::WalkArray(const ObjectRecord* array, const TransformMatrix& 
   const SymbolDescription* symbol = layout_.FindSymbolByNumber(Int(array, kArraySymbol));
   if (!symbol) return;
   for (int32_t i = 0; i < columns; ++i)
-    for (int32_t j = 0; j < rows; ++j) WalkSymbol(*symbol, m.After(ArrayElementMatrix(array, i, j)));
+    for (int32_t j = 0; j < rows; ++j)
+      WalkSymbol(*symbol, m.After(ArrayElementMatrix(array, i, j)));
 }
 
 TransformMatrix ArrayElementMatrix(const ObjectRecord* array, int32_t column, int32_t row) {
@@ -71,8 +70,12 @@ TransformMatrix ArrayElementMatrix(const ObjectRecord* array, int32_t column, in
   const double magnification = ReadDouble(array, kArrayMagnification);
   const double sx = std::fabs(magnification), sy = magnification;
   const double theta = ReadDouble(array, kArrayRotation) * std::numbers::pi / 180.0;
-  TransformMatrix e{sx * std::cos(theta), sx * std::sin(theta), -sy * std::sin(theta),
-                    sy * std::cos(theta), 0, 0};
+  TransformMatrix e{sx * std::cos(theta),
+                    sx * std::sin(theta),
+                    -sy * std::sin(theta),
+                    sy * std::cos(theta),
+                    0,
+                    0};
   e.tx = ox + dtoi(column * dcx + row * drx);
   e.ty = oy + dtoi(column * dcy + row * dry);
   return e;

@@ -18,7 +18,9 @@ constexpr size_t kStyleDigits = 2, kColorDigits = 6, kDataTypeDigits = 4, kClear
 constexpr size_t kLongRun = kStyleDigits + 2 * kColorDigits + kDataTypeDigits + kClearDigits;
 constexpr size_t kMaxDataTypeDigits = 8;
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
+}
 
 std::string_view TrimEnd(std::string_view s) {
   while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
@@ -61,10 +63,12 @@ void ReadFields(std::string_view run, LayerValues& v) {
     v.fillStyle = static_cast<int32_t>(*style & 15);
     v.outlineStyle = static_cast<int32_t>((*style >> 4) & 15);
   }
-  if (auto fill = ReadHexPiece(NextPiece(run, kColorDigits))) v.fillColor = static_cast<int32_t>(*fill);
+  if (auto fill = ReadHexPiece(NextPiece(run, kColorDigits)))
+    v.fillColor = static_cast<int32_t>(*fill);
   if (auto outline = ReadHexPiece(NextPiece(run, kColorDigits)))
     v.outlineColor = static_cast<int32_t>(*outline);
-  if (auto type = ReadHexPiece(NextPiece(run, dataTypeDigits))) v.dataType = static_cast<int32_t>(*type);
+  if (auto type = ReadHexPiece(NextPiece(run, dataTypeDigits)))
+    v.dataType = static_cast<int32_t>(*type);
   if (auto clear = ReadHexPiece(NextPiece(run, kClearDigits))) v.clearField = *clear != 0;
 }
 
@@ -108,8 +112,8 @@ std::unique_ptr<LayerDescription> ParseLayerMapLine(std::string_view line) {
   LayerValues v;
   if (slash != std::string_view::npos) ReadFields(rest.substr(slash + 1), v);
   return std::make_unique<LayerDescription>(static_cast<int32_t>(number), name, v.fillColor,
-                                            v.outlineColor, v.fillStyle, v.outlineStyle,
-                                            v.dataType, v.clearField);
+                                            v.outlineColor, v.fillStyle, v.outlineStyle, v.dataType,
+                                            v.clearField);
 }
 
 std::optional<std::string> LayerMapPathBeside(std::string_view path) {

@@ -91,9 +91,7 @@ void PlaceAll(int32_t* h, const ObjectRecord* r) {
   switch (RecordType(r)) {
     case ObjectType::Rectangle: PlaceRectangle(h, r); break;
     case ObjectType::Box: PlaceBox(h, r); break;
-    case ObjectType::Polygon:
-      std::copy_n(PolygonPoints(r), 2 * PolygonPointCount(r), h);
-      break;
+    case ObjectType::Polygon: std::copy_n(PolygonPoints(r), 2 * PolygonPointCount(r), h); break;
     case ObjectType::Wire: std::copy_n(WirePoints(r), 2 * WirePointCount(r), h); break;
     case ObjectType::Circle:
       Put(h, 0, Int(r, kCircleCx), Int(r, kCircleCy));

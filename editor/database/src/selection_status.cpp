@@ -17,8 +17,8 @@ std::string Point(int32_t x, int32_t y) { return "(" + Um(x) + "," + Um(y) + ")"
 // "(xmin,ymin),(xmax,ymax), width: w, height: h" of words 1-4.
 std::string BoxText(const ObjectRecord* r) {
   const int64_t x1 = Int(r, 1), y1 = Int(r, 2), x2 = Int(r, 3), y2 = Int(r, 4);
-  return Point(Int(r, 1), Int(r, 2)) + "," + Point(Int(r, 3), Int(r, 4)) + ", width: " +
-         Um(x2 - x1) + ", height: " + Um(y2 - y1);
+  return Point(Int(r, 1), Int(r, 2)) + "," + Point(Int(r, 3), Int(r, 4)) +
+         ", width: " + Um(x2 - x1) + ", height: " + Um(y2 - y1);
 }
 
 std::string LayerText(const Layout* layout, int layer) {
@@ -64,22 +64,25 @@ std::string ShapeText(const ObjectRecord* r) {
     case ObjectType::Rectangle: return "Rectangle, " + BoxText(r);
     case ObjectType::Box:
       return "Box, length: " + Um(Int(r, kBoxLength)) + ", width: " + Um(Int(r, kBoxWidth)) +
-             ", center: " + Point(Int(r, kBoxCx), Int(r, kBoxCy)) + ", angle: " +
-             Um(Int(r, kBoxAngle));
+             ", center: " + Point(Int(r, kBoxCx), Int(r, kBoxCy)) +
+             ", angle: " + Um(Int(r, kBoxAngle));
     case ObjectType::Polygon: return "Polygon, " + BoxText(r);
-    case ObjectType::Wire: return "Wire, " + BoxText(r) + ", thickness: " + Um(WidthOf(r[kWireWidth]));
+    case ObjectType::Wire:
+      return "Wire, " + BoxText(r) + ", thickness: " + Um(WidthOf(r[kWireWidth]));
     case ObjectType::Circle:
-      return "Circle, center: " + Point(Int(r, kCircleCx), Int(r, kCircleCy)) + ", radius: " +
-             Um(Int(r, kCircleRadius)) + ", diameter: " + Um(2 * static_cast<int64_t>(Int(r, kCircleRadius)));
+      return "Circle, center: " + Point(Int(r, kCircleCx), Int(r, kCircleCy)) +
+             ", radius: " + Um(Int(r, kCircleRadius)) +
+             ", diameter: " + Um(2 * static_cast<int64_t>(Int(r, kCircleRadius)));
     case ObjectType::Ring:
-      return "Ring, center: " + Point(Int(r, kRingCx), Int(r, kRingCy)) + ", radius: " +
-             Um(Int(r, kRingRadius)) + ", thickness: " + Um(Int(r, kRingWidth));
+      return "Ring, center: " + Point(Int(r, kRingCx), Int(r, kRingCy)) +
+             ", radius: " + Um(Int(r, kRingRadius)) + ", thickness: " + Um(Int(r, kRingWidth));
     case ObjectType::ArcWire:
       return "Arc wire, center: " + Point(Int(r, kArcCentreX), Int(r, kArcCentreY)) +
-             ", start: " + Point(Int(r, kArcStartX), Int(r, kArcStartY)) + ", stop: " +
-             Point(Int(r, kArcStopX), Int(r, kArcStopY));
+             ", start: " + Point(Int(r, kArcStartX), Int(r, kArcStartY)) +
+             ", stop: " + Point(Int(r, kArcStopX), Int(r, kArcStopY));
     case ObjectType::Text:
-      return "Text, (" + Um(Int(r, kTextX)) + "," + Um(Int(r, kTextY)) + "), \"" + RecordText(r) + "\"";
+      return "Text, (" + Um(Int(r, kTextX)) + "," + Um(Int(r, kTextY)) + "), \"" + RecordText(r) +
+             "\"";
     default:
       return ScriptKindText(RecordType(r)) + Um(Int(r, kScriptX)) + "," + Um(Int(r, kScriptY)) +
              ") generating " + std::to_string(Int(r, kScriptObjects)) + " objects";
@@ -94,8 +97,7 @@ std::string ObjectDescription(const Layout* layout, const ObjectRecord* r) {
   const ObjectType t = RecordType(r);
   switch (t) {
     case ObjectType::Measurement: return MeasurementText(r);
-    case ObjectType::Group:
-      return "Group of " + std::to_string(Int(r, kGroupObjects)) + " objects";
+    case ObjectType::Group: return "Group of " + std::to_string(Int(r, kGroupObjects)) + " objects";
     case ObjectType::Reference: return PlacementText(layout, r, "Symbol, ");
     case ObjectType::Array: return PlacementText(layout, r, "Array of symbols, ");
     case ObjectType::Node:
@@ -119,9 +121,9 @@ void SymbolDescription::DescribeSelection() {
   } else {
     const BoundingBox& b = selectionBox_;
     StatusText() = std::to_string(selectedCount_) + " selected objects, " + Point(b.xmin, b.ymin) +
-                   "," + Point(b.xmax, b.ymax) + ", width: " +
-                   Um(static_cast<int64_t>(b.xmax) - b.xmin) + ", height: " +
-                   Um(static_cast<int64_t>(b.ymax) - b.ymin);
+                   "," + Point(b.xmax, b.ymax) +
+                   ", width: " + Um(static_cast<int64_t>(b.xmax) - b.xmin) +
+                   ", height: " + Um(static_cast<int64_t>(b.ymax) - b.ymin);
   }
 }
 

@@ -33,8 +33,8 @@ inline constexpr int32_t kFormatCount = 9;
 
 // Export types of one layer (Layout::ExportLayer), in the order of the export
 // file dialog's filter.
-inline constexpr int kExportCif = 1, kExportEmk = 2, kExportMann = 3, kExportPs = 4,
-                     kExportEps = 5, kExportGerber = 6, kExportTap = 7, kExportBmp = 8;
+inline constexpr int kExportCif = 1, kExportEmk = 2, kExportMann = 3, kExportPs = 4, kExportEps = 5,
+                     kExportGerber = 6, kExportTap = 7, kExportBmp = 8;
 inline constexpr int kExportTypeCount = 9;
 
 // The format code of a file name's extension (the text after the last '.' of

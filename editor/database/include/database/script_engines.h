@@ -51,9 +51,9 @@ struct ScriptRun {
   std::string text;
   TransformMatrix placement;  // words 7-18 of the record
   int layer = 0;
-  int32_t height = 0;         // text height in database units (word 5)
-  LOGFONTA font;              // words 19-33
-  int32_t maxObjects = 0;     // word 6 (for MATLAB the buffer size in kB)
+  int32_t height = 0;      // text height in database units (word 5)
+  LOGFONTA font;           // words 19-33
+  int32_t maxObjects = 0;  // word 6 (for MATLAB the buffer size in kB)
 };
 
 class ScriptObjectRunner {
