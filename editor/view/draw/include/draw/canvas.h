@@ -1,0 +1,73 @@
+// A drawing surface with the operations the layout drawing is written in:
+// pens and brushes, raster operations that mix colours (OR on a black
+// background, AND on a white one) or invert (the feedback drawn twice to erase
+// it), rectangles with exclusive right and bottom edges, polygons filled by
+// the winding rule, polylines, ellipses and bottom-aligned texts. It sits on a
+// QPainter of any device: the view's off-screen image, a printer, a picture.
+// Coordinates far outside the device are clipped here, so that no shape sends
+// huge numbers to the rasteriser.
+#pragma once
+
+#include <QBrush>
+#include <QColor>
+#include <QFont>
+#include <QPainter>
+#include <QPen>
+#include <QPoint>
+#include <QString>
+
+#include <vector>
+
+namespace lom {
+
+// Raster operations: copy the pen, invert the destination ("not"), exclusive
+// or, merge (source OR destination) and mask (source AND destination).
+enum class Rop { Copy, Not, Xor, MergePen, MaskPen };
+
+// A Qt colour from a 0x00BBGGRR value.
+QColor ColorFromRgb(int32_t rgb);
+
+class Canvas {
+ public:
+  // width and height: the device's size in pixels (for clipping).
+  Canvas(QPainter& painter, int width, int height);
+
+  QPainter& Painter() { return painter_; }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+
+  void SetRop(Rop rop);
+  Rop GetRop() const { return rop_; }
+  void SetPen(const QPen& pen) { pen_ = pen; }
+  void SetBrush(const QBrush& brush) { brush_ = brush; }
+  const QPen& Pen() const { return pen_; }
+  const QBrush& Brush() const { return brush_; }
+
+  // The outline of l..r-1 by t..b-1 with the pen and the inside with the
+  // brush (corners in any order), each pixel painted once.
+  void Rectangle(int l, int t, int r, int b);
+  // l..r-1 by t..b-1 in one colour, copied whatever the raster operation.
+  void FillRect(int l, int t, int r, int b, const QColor& color);
+  // Filled with the brush by the winding rule and outlined with the pen.
+  void Polygon(const std::vector<QPoint>& points);
+  void Polyline(const std::vector<QPoint>& points);
+  void Line(QPoint a, QPoint b);
+  // The ellipse in the box l..r-1 by t..b-1: brush inside, pen around.
+  void Ellipse(int l, int t, int r, int b);
+  // Text in a colour with its bottom edge on y (or centred on (x, y)),
+  // copied whatever the raster operation, in the given font.
+  void TextBottom(int x, int y, const QString& text, const QColor& color, const QFont& font);
+  void TextCentred(int x, int y, const QString& text, const QColor& color, const QFont& font);
+
+ private:
+  void Apply();
+  bool FarAway(int x, int y) const;
+
+  QPainter& painter_;
+  int width_, height_;
+  Rop rop_ = Rop::Copy;
+  QPen pen_;
+  QBrush brush_;
+};
+
+}  // namespace lom

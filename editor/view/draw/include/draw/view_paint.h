@@ -1,0 +1,57 @@
+// The paint of a layout view into its backing image (QImage::Format_RGB32),
+// as the view's paint handler does it: fit the window at the first paint, lock
+// the aspect, set the scales and the layout's pick tolerances, clear the
+// background, paint the mask and wafer (or the symbol's extent), draw the
+// current symbol (interruptibly, handing partial pictures to the screen), the
+// grid, the guide lines and the selection feedback. It runs on the drawing
+// thread; the GUI thread leaves the layout, the window and the models alone
+// until it returns.
+//
+// RenderLayoutToImage draws a layout as a freshly opened view would, for the
+// render command of the test driver.
+#pragma once
+
+#include <QImage>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "draw/layer_looks.h"
+#include "draw/layout_painter.h"
+#include "viewmodel/background.h"
+#include "viewmodel/draw_control.h"
+#include "viewmodel/draw_settings.h"
+#include "viewmodel/grid.h"
+#include "viewmodel/render_options.h"
+#include "viewmodel/view_window.h"
+
+namespace lom {
+
+class Layout;
+
+struct ViewPaint {
+  Layout* layout = nullptr;
+  LayoutViewWindow* window = nullptr;
+  const DrawSettings* settings = nullptr;
+  LayerLooks* looks = nullptr;
+  TGrid* grid = nullptr;                    // none: no grid
+  const TLomBackground* background = nullptr;  // none: no mask, wafer or extent
+  // The guide lines of the layout window's rulers (x values, y values); none
+  // for a view without a layout window.
+  const std::vector<int32_t>* verticalGuides = nullptr;
+  const std::vector<int32_t>* horizontalGuides = nullptr;
+  int resolutionX = 96, resolutionY = 96;  // pixels per inch of the view
+  DrawControl* control = nullptr;           // the interruptible drawing's control
+  LayoutPainter::ScreenCopy toScreen;       // partial and finished pictures
+  std::function<void(Layout&, int)> layerCreated;
+};
+
+// Paints the view into the image (its size is the client area). False, with
+// nothing painted and nothing changed, for a client area below 2 x 2 pixels.
+bool PaintLayoutView(QImage& image, ViewPaint& paint);
+
+// The layout's current symbol drawn as the view shows it, into a new image.
+QImage RenderLayoutToImage(Layout& layout, const RenderOptions& options);
+
+}  // namespace lom

@@ -1,0 +1,144 @@
+#include "draw/canvas.h"
+
+#include <QFontMetrics>
+#include <QRect>
+
+#include <algorithm>
+
+#include "database/geometry.h"
+
+namespace lom {
+namespace {
+
+// Beyond this many pixels the rasteriser gets no coordinates: shapes are
+// clipped or clamped to a margin around the device first.
+constexpr int kSafeRange = 1 << 20;
+constexpr int kMargin = 16;
+
+QPainter::CompositionMode ModeOf(Rop rop) {
+  switch (rop) {
+    case Rop::Not: return QPainter::RasterOp_NotDestination;
+    case Rop::Xor: return QPainter::RasterOp_SourceXorDestination;
+    case Rop::MergePen: return QPainter::RasterOp_SourceOrDestination;
+    case Rop::MaskPen: return QPainter::RasterOp_SourceAndDestination;
+    case Rop::Copy: break;
+  }
+  return QPainter::CompositionMode_SourceOver;
+}
+
+bool Inverting(Rop rop) { return rop == Rop::Not || rop == Rop::Xor; }
+
+}  // namespace
+
+QColor ColorFromRgb(int32_t rgb) { return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF); }
+
+Canvas::Canvas(QPainter& painter, int width, int height)
+    : painter_(painter), width_(width), height_(height), pen_(QPen(Qt::black, 0)), brush_(Qt::NoBrush) {
+  painter_.setRenderHint(QPainter::Antialiasing, false);
+  painter_.setBackgroundMode(Qt::TransparentMode);
+  SetRop(Rop::Copy);
+}
+
+void Canvas::SetRop(Rop rop) {
+  rop_ = rop;
+  painter_.setCompositionMode(ModeOf(rop));
+}
+
+void Canvas::Apply() {
+  painter_.setPen(pen_);
+  painter_.setBrush(brush_);
+}
+
+bool Canvas::FarAway(int x, int y) const {
+  return x < -kSafeRange || x > kSafeRange || y < -kSafeRange || y > kSafeRange;
+}
+
+void Canvas::Rectangle(int l, int t, int r, int b) {
+  if (l > r) std::swap(l, r);
+  if (t > b) std::swap(t, b);
+  if (r - l < 1 || b - t < 1) return;
+  // Clamping to a margin around the device keeps every visible pixel.
+  l = std::clamp(l, -kMargin, width_ + kMargin), r = std::clamp(r, -kMargin, width_ + kMargin);
+  t = std::clamp(t, -kMargin, height_ + kMargin), b = std::clamp(b, -kMargin, height_ + kMargin);
+  if (!Inverting(rop_)) {
+    Apply();
+    painter_.drawRect(QRect(l, t, r - 1 - l, b - 1 - t));
+    return;
+  }
+  // Inverting operations must touch each pixel once: the inside, then the outline.
+  if (brush_.style() != Qt::NoBrush && r - l > 2 && b - t > 2) {
+    painter_.setPen(Qt::NoPen);
+    painter_.setBrush(brush_);
+    painter_.drawRect(QRect(l + 1, t + 1, r - l - 2, b - t - 2));
+  }
+  if (pen_.style() == Qt::NoPen) return;
+  painter_.setPen(pen_);
+  painter_.setBrush(Qt::NoBrush);
+  std::vector<QPoint> outline = {{l, t}, {r - 1, t}, {r - 1, b - 1}, {l, b - 1}, {l, t}};
+  if (r - l == 1 || b - t == 1) outline = {{l, t}, {r - 1, b - 1}};
+  painter_.drawPolyline(outline.data(), static_cast<int>(outline.size()) - (outline.size() > 2 ? 1 : 0));
+  if (outline.size() > 2) painter_.drawPoint(l, b - 1);  // the last corner, not painted twice
+}
+
+void Canvas::FillRect(int l, int t, int r, int b, const QColor& color) {
+  if (l > r) std::swap(l, r);
+  if (t > b) std::swap(t, b);
+  l = std::clamp(l, -kMargin, width_ + kMargin), r = std::clamp(r, -kMargin, width_ + kMargin);
+  t = std::clamp(t, -kMargin, height_ + kMargin), b = std::clamp(b, -kMargin, height_ + kMargin);
+  if (r <= l || b <= t) return;
+  const QPainter::CompositionMode mode = painter_.compositionMode();
+  painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  painter_.fillRect(QRect(l, t, r - l, b - t), color);
+  painter_.setCompositionMode(mode);
+}
+
+void Canvas::Polygon(const std::vector<QPoint>& points) {
+  if (points.empty()) return;
+  Apply();
+  painter_.drawPolygon(points.data(), static_cast<int>(points.size()), Qt::WindingFill);
+}
+
+void Canvas::Polyline(const std::vector<QPoint>& points) {
+  if (points.size() < 2) return;
+  const bool safe = std::none_of(points.begin(), points.end(),
+                                 [this](const QPoint& p) { return FarAway(p.x(), p.y()); });
+  painter_.setPen(pen_);
+  if (safe) {
+    painter_.drawPolyline(points.data(), static_cast<int>(points.size()));
+    return;
+  }
+  for (size_t i = 1; i < points.size(); ++i) Line(points[i - 1], points[i]);
+}
+
+void Canvas::Line(QPoint a, QPoint b) {
+  int32_t x1 = a.x(), y1 = a.y(), x2 = b.x(), y2 = b.y();
+  if (!ClipSegmentToWindow(x1, y1, x2, y2, -kMargin, -kMargin, width_ + kMargin, height_ + kMargin))
+    return;
+  painter_.setPen(pen_);
+  painter_.drawLine(x1, y1, x2, y2);
+}
+
+void Canvas::Ellipse(int l, int t, int r, int b) {
+  if (l > r) std::swap(l, r);
+  if (t > b) std::swap(t, b);
+  if (FarAway(l, t) || FarAway(r, b)) return;
+  Apply();
+  painter_.drawEllipse(QRect(l, t, std::max(r - 1 - l, 0), std::max(b - 1 - t, 0)));
+}
+
+void Canvas::TextBottom(int x, int y, const QString& text, const QColor& color, const QFont& font) {
+  if (text.isEmpty() || x > width_ || y < 0 || x < -kSafeRange || y > kSafeRange) return;
+  const QPainter::CompositionMode mode = painter_.compositionMode();
+  painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  painter_.setFont(font);
+  painter_.setPen(color);
+  painter_.drawText(x, y - QFontMetrics(font).descent(), text);
+  painter_.setCompositionMode(mode);
+}
+
+void Canvas::TextCentred(int x, int y, const QString& text, const QColor& color, const QFont& font) {
+  const QFontMetrics m(font);
+  TextBottom(x - m.horizontalAdvance(text) / 2, y + m.height() / 2, text, color, font);
+}
+
+}  // namespace lom

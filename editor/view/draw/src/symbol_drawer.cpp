@@ -1,0 +1,185 @@
+// The walk over a symbol's records: layer selection, interruption, and the
+// shared steps every shape goes through (visibility, dots, clipped polygons).
+#include "draw/symbol_drawer.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "database/layer.h"
+#include "database/layout.h"
+#include "viewmodel/draw_geometry.h"
+
+namespace lom {
+namespace {
+
+// More points than the device takes in one polygon are cut.
+constexpr int kMaxDevicePoints = 16000;
+
+}  // namespace
+
+bool SymbolDrawer::Draw(SymbolDescription& symbol, int level, const TransformMatrix& m) {
+  if (!t_.layout || !t_.canvas || !t_.drawing) return false;
+  const DrawSettings& s = *t_.settings;
+  int currentLayer = -1;  // none
+  bool drawFlag = true;
+  int countdown = 0;
+  for (ObjectRecord* r : symbol.Objects()) {
+    if (t_.control) {
+      // Each symbol polls at its first object and then every 50th, so a stop
+      // ends every deeper level at its first object.
+      t_.control->CountObject();
+      if (--countdown <= 0) {
+        if (t_.control->Poll()) return true;
+        countdown = DrawControl::kObjectsPerPoll;
+      }
+    }
+    const ObjectType type = RecordType(r);
+    if (type == ObjectType::Reference) {
+      DrawReference(r, level, m);
+    } else if (type == ObjectType::Group) {
+      if (s.ShowGroups) DrawGroupFrame(symbol, r, m);
+    } else if (type == ObjectType::Array) {
+      DrawArray(symbol, r, level, m);
+    } else if (IsScriptType(type)) {
+      if (s.ShowScripts) DrawScriptFrame(symbol, r, m);
+    } else {
+      if (RecordLayer(r) != currentLayer) {
+        currentLayer = RecordLayer(r);
+        drawFlag = SelectLayer(currentLayer, type);
+      }
+      if (drawFlag) DrawKind(r, level, m);
+      continue;
+    }
+    currentLayer = -1;
+  }
+  return true;
+}
+
+void SymbolDrawer::DrawKind(const ObjectRecord* r, int level, const TransformMatrix& m) {
+  switch (RecordType(r)) {
+    case ObjectType::Measurement:
+      if (level == 0) DrawMeasurement(r, m);
+      break;
+    case ObjectType::Node:
+      if (level == 0) DrawNode(r, m);
+      break;
+    default: DrawPrimitive(r, m); break;
+  }
+}
+
+void SymbolDrawer::DrawPrimitive(const ObjectRecord* r, const TransformMatrix& m) {
+  switch (RecordType(r)) {
+    case ObjectType::Rectangle: DrawRectangle(r, m); break;
+    case ObjectType::Box: DrawBox(r, m); break;
+    case ObjectType::Polygon: DrawPolygon(r, m); break;
+    case ObjectType::Wire: DrawWire(r, m); break;
+    case ObjectType::Circle: DrawCircle(r, m); break;
+    case ObjectType::Ring: DrawRing(r, m); break;
+    case ObjectType::ArcWire: DrawArcWire(r, m); break;
+    default: break;  // texts draw through their glyph members
+  }
+}
+
+// Selects a layer's pen and brush; the result is whether its objects are drawn.
+// Objects on a layer that does not exist create it with the default look
+// (measurements and nodes draw in black without creating one).
+bool SymbolDrawer::SelectLayer(int layer, ObjectType type) {
+  Canvas& c = *t_.canvas;
+  LayerDescription* l = t_.layout->Layer(layer);
+  if (!l) {
+    c.SetBrush(Qt::NoBrush);
+    c.SetPen(QPen(Qt::black, 0));
+    if (type == ObjectType::Measurement || type == ObjectType::Node) return true;
+    t_.layout->SetLayer(std::make_unique<LayerDescription>(layer, "", -1, -1, -1, -1, 0, 1));
+    if (t_.layerCreated) t_.layerCreated(*t_.layout, layer);
+    l = t_.layout->Layer(layer);
+    if (!l) return true;
+  }
+  c.SetPen(t_.looks->Pen(*l));
+  c.SetBrush(t_.looks->Brush(*l, c.GetRop()));
+  return l->visible;
+}
+
+bool SymbolDrawer::DrawLayer(SymbolDescription& symbol, int layer, const TransformMatrix& m,
+                             int depth) {
+  if (!t_.canvas || depth > kMaxLayerDepth) return false;
+  for (ObjectRecord* r : symbol.Objects()) {
+    const ObjectType type = RecordType(r);
+    if (type == ObjectType::Reference) {
+      if (SymbolDescription* placed = t_.layout->FindSymbolByNumber(Int(r, kRefSymbol)))
+        DrawLayer(*placed, layer, m.After(ReadMatrix(r, kRefMatrix)), depth + 1);
+    } else if (type == ObjectType::Array) {
+      SymbolDescription* placed = t_.layout->FindSymbolByNumber(Int(r, kArraySymbol));
+      const double mag = ReadDouble(r, kArrayMagnification);
+      const int32_t cols = Int(r, kArrayColumns), rows = Int(r, kArrayRows);
+      if (!placed || mag == 0 || cols < 1 || rows < 1) continue;
+      const double csx = (Int(r, kArrayColumnEndX) - static_cast<double>(Int(r, kArrayOriginX))) / cols;
+      const double csy = (Int(r, kArrayColumnEndY) - static_cast<double>(Int(r, kArrayOriginY))) / cols;
+      const double rsx = (Int(r, kArrayRowEndX) - static_cast<double>(Int(r, kArrayOriginX))) / rows;
+      const double rsy = (Int(r, kArrayRowEndY) - static_cast<double>(Int(r, kArrayOriginY))) / rows;
+      TransformMatrix inst = ArrayInstanceLinear(r, m);
+      for (int32_t j = 0; j < cols; ++j)
+        for (int32_t k = 0; k < rows; ++k) {
+          const double ox = dtoi(j * csx + k * rsx) + static_cast<double>(Int(r, kArrayOriginX));
+          const double oy = dtoi(j * csy + k * rsy) + static_cast<double>(Int(r, kArrayOriginY));
+          inst.tx = m.ApplyX(ox, oy);
+          inst.ty = m.ApplyY(ox, oy);
+          DrawLayer(*placed, layer, inst, depth + 1);
+        }
+    } else if (static_cast<int>(type) >= 1 && static_cast<int>(type) <= 7 && RecordLayer(r) == layer) {
+      DrawPrimitive(r, m);
+    }
+  }
+  return true;
+}
+
+bool SymbolDrawer::Visible(const BoundingBox& b) const {
+  const UnitRect& w = t_.window;
+  return !(b.xmin > w.XMax || b.ymin > w.YMax || b.xmax < w.XMin || b.ymax < w.YMin);
+}
+
+bool SymbolDrawer::DrawAsDot(const BoundingBox& b) {
+  const int64_t half = t_.halfPickTolerance;
+  if (int64_t{b.xmax} - b.xmin >= half && int64_t{b.ymax} - b.ymin >= half) return false;
+  const QPoint p1 = Px(b.xmin, b.ymin), p2 = Px(b.xmax, b.ymax);
+  t_.canvas->Rectangle(std::min(p1.x(), p2.x()), std::min(p1.y(), p2.y()),
+                       std::max(p1.x(), p2.x()) + 2, std::max(p1.y(), p2.y()) + 2);
+  return true;
+}
+
+bool SymbolDrawer::DrawClippedPolygon(const int32_t* points, int n) {
+  if (n <= 0) return false;
+  const UnitRect& w = t_.window;
+  const UnitRect clip{SaturateToInt32(int64_t{w.XMin} - 1), SaturateToInt32(int64_t{w.YMin} - 1),
+                      SaturateToInt32(int64_t{w.XMax} + 1), SaturateToInt32(int64_t{w.YMax} + 1)};
+  std::vector<int32_t> clipped;
+  const int32_t* p = points;
+  const bool inside = std::all_of(points, points + 2 * n, [&, i = 0](int32_t v) mutable {
+    const bool x = (i++ & 1) == 0;
+    return x ? v >= clip.XMin && v <= clip.XMax : v >= clip.YMin && v <= clip.YMax;
+  });
+  if (!inside) {
+    clipped = ClipPolygonToWindow(points, n, clip);
+    n = static_cast<int>(clipped.size() / 2);
+    p = clipped.data();
+  }
+  if (n == 0) return false;
+  std::vector<QPoint> device(n);
+  for (int i = 0; i < n; ++i) device[i] = Px(p[2 * i], p[2 * i + 1]);
+  if (n > kMaxDevicePoints - 1) {
+    // Consecutive duplicates go (the last point stays), then at most 16000 are drawn.
+    auto end = std::unique(device.begin(), device.end() - 1);
+    *end++ = device.back();
+    device.erase(end, device.end());
+    if (device.size() > kMaxDevicePoints) device.resize(kMaxDevicePoints);
+  }
+  if (t_.settings->Fill) {
+    t_.canvas->Polygon(device);
+  } else {
+    if (device.front() != device.back()) device.push_back(device.front());
+    t_.canvas->Polyline(device);
+  }
+  return true;
+}
+
+}  // namespace lom

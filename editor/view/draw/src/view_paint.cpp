@@ -1,0 +1,114 @@
+#include "draw/view_paint.h"
+
+#include "database/layout.h"
+#include "draw/background_painter.h"
+#include "draw/grid_painter.h"
+#include "draw/ruler_painter.h"
+#include "draw/symbol_drawer.h"
+
+namespace lom {
+namespace {
+
+// Steps 4 to 7 of a paint: the window fitted and locked, scales and tolerances.
+void PrepareWindow(ViewPaint& v) {
+  LayoutViewWindow& w = *v.window;
+  w.lockAspect = v.settings->LockAspect;
+  if (w.firstPaint) {
+    SymbolDescription* main = v.layout->MainSymbol();
+    std::optional<BoundingBox> bounds;
+    if (main && main->ObjectCount() > 0) {
+      main->UpdateBounds();
+      bounds = main->Bounds();
+    }
+    w.FitFirstPaint(bounds, v.resolutionX, v.resolutionY);
+  }
+  w.ApplyAspectLock(v.resolutionX, v.resolutionY);
+  w.UpdateScales();
+  v.layout->pickTolerance = w.PickTolerance();
+  v.layout->halfPickTolerance = w.HalfPickTolerance();
+}
+
+void DrawSelection(ViewPaint& v, Canvas& canvas, SymbolDescription& symbol) {
+  DrawTarget t;
+  t.canvas = &canvas;
+  t.layout = v.layout;
+  t.settings = v.settings;
+  t.looks = v.looks;
+  const DrawGeometry g = GeometryOf(*v.window);
+  t.map = g.map;
+  t.window = g.window;
+  t.pickTolerance = v.layout->pickTolerance;
+  t.halfPickTolerance = v.layout->halfPickTolerance;
+  t.viewCanvas = true;
+  SymbolDrawer drawer(t);
+  drawer.DrawSelectionMarkers(symbol);
+  if (symbol.SelectedCount() > 0) drawer.DrawSelectionBox(symbol);
+}
+
+}  // namespace
+
+bool PaintLayoutView(QImage& image, ViewPaint& v) {
+  LayoutViewWindow& w = *v.window;
+  w.clientWidth = image.width();
+  w.clientHeight = image.height();
+  if (!w.HasDrawableClient() || !v.layout || !v.settings || !v.looks) return false;
+  PrepareWindow(v);
+  const bool black = v.settings->BackgroundBlack;
+  QPainter painter(&image);
+  Canvas canvas(painter, image.width(), image.height());
+  canvas.FillRect(0, 0, image.width(), image.height(), black ? Qt::black : Qt::white);
+  const DrawGeometry g = GeometryOf(w);
+  if (v.background) BackgroundPainter(*v.background, black).DrawOnView(canvas, *v.layout, g.window, g.map);
+  SymbolDescription* symbol = v.layout->CurrentSymbol();
+  if (symbol) {
+    LayoutPainter layoutPainter(*v.layout, *v.settings, *v.looks);
+    layoutPainter.layerCreated = v.layerCreated;
+    layoutPainter.DrawToView(canvas, image, w, v.control, v.toScreen);
+  }
+  if (v.grid) {
+    if (v.settings->ShowGrid) {
+      PaintGrid(*v.grid, canvas, w, black);
+    } else {
+      v.grid->UpdateSteps(GridViewportOf(w));
+    }
+  }
+  if (v.verticalGuides && v.horizontalGuides)
+    DrawGuideLines(canvas, w, *v.verticalGuides, *v.horizontalGuides);
+  if (symbol) DrawSelection(v, canvas, *symbol);
+  painter.end();
+  w.repaintPending = false;
+  if (v.toScreen) v.toScreen(image);
+  return true;
+}
+
+QImage RenderLayoutToImage(Layout& layout, const RenderOptions& o) {
+  QImage image(std::max(o.width, 2), std::max(o.height, 2), QImage::Format_RGB32);
+  DrawSettings settings;
+  settings.BackgroundBlack = o.black;
+  settings.Fill = o.fill;
+  settings.Levels = o.levels;
+  settings.ShowGrid = o.grid;
+  LayoutViewWindow window;
+  if (o.window) {
+    // A given window keeps its centre and grows to the picture's aspect.
+    window.firstPaint = false;
+    window.width = image.width() - 1;
+    window.height = image.height() - 1;
+    window.SetWindow(o.window->XMin, o.window->YMin, o.window->XMax, o.window->YMax);
+  }
+  LayerLooks looks;
+  TGrid grid;
+  TLomBackground background;
+  background.ShowMask = background.ShowWafer = o.mask;
+  ViewPaint v;
+  v.layout = &layout;
+  v.window = &window;
+  v.settings = &settings;
+  v.looks = &looks;
+  v.grid = &grid;
+  v.background = &background;
+  PaintLayoutView(image, v);
+  return image;
+}
+
+}  // namespace lom
