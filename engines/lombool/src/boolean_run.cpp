@@ -1,8 +1,8 @@
 #include "boolean_run.h"
 
 #include "boolean_error.h"
-#include "region_rings.h"
 #include "polygon_input.h"
+#include "region_rings.h"
 #include "result_list.h"
 
 namespace lombool {
@@ -20,19 +20,24 @@ ClipType OperationType(int32_t op) {
   }
 }
 
-// Both groups go in as rings whose winding number is the number of polygons of the group
-// that cover a point, so the non-zero rule takes each group as the union of its polygons.
-Paths Combine(const Paths& group0, const Paths& group1, PolyType role1, ClipType type) {
+// One Clipper run. Added polygons go in with the non-zero rule, so that a group stands for
+// the union of its polygons; earlier results with the even-odd rule.
+Paths Combine(ClipType type, const Paths& subject, PolyFillType subjectRule, const Paths& clip,
+              PolyFillType clipRule) {
   Clipper clipper;
-  const bool any0 = clipper.AddPaths(group0, ptSubject, true);
-  const bool any1 = clipper.AddPaths(group1, role1, true);
-  Paths region;
+  const bool anySubject = clipper.AddPaths(subject, ptSubject, true);
+  const bool anyClip = clipper.AddPaths(clip, ptClip, true);
+  Paths result;
   // Clipper reports an empty input as a failure: its result is simply empty.
-  if (!clipper.Execute(type, region, pftNonZero, pftNonZero) && (any0 || any1))
+  if (!clipper.Execute(type, result, subjectRule, clipRule) && (anySubject || anyClip))
     throw BooleanError("Boolean engine: the operation could not be completed");
-  Paths rings;  // Clipper's rings, each turned the right way (see region_rings.h)
-  RegionRings(region, false, rings);
-  return rings;
+  return result;
+}
+
+Paths Joined(const Paths& a, const Paths& b) {
+  Paths all = a;
+  all.insert(all.end(), b.begin(), b.end());
+  return all;
 }
 
 }  // namespace
@@ -43,27 +48,34 @@ void BooleanRun::AddPolygon(const int32_t* xy, int32_t count, int32_t group) {
     throw BooleanError("Boolean engine: there is no polygon group %d (only 0 and 1)", int(group));
   if (count < 0) throw BooleanError("Boolean engine: a polygon of %d points", int(count));
   if (count > 0 && !xy) throw BooleanError("Boolean engine: a polygon of %d points without points", int(count));
-  const size_t before = groups_[group].size();
-  AppendPolygonRegion(xy, count, groups_[group]);
-  if (group == 0 && groups_[0].size() != before) merged_ = false;
+  AppendPolygonRegion(xy, count, added_[group]);
+}
+
+// Group 0 as one set of rings: the polygons added to it merged into the last result.
+void BooleanRun::FoldGroup0() {
+  if (added_[0].empty()) return;
+  result_ = Combine(ctUnion, added_[0], pftNonZero, result_, pftEvenOdd);
+  added_[0].clear();
 }
 
 void BooleanRun::Operate(int32_t op) {
   if (failed_) return;
   const ClipType type = OperationType(op);
-  groups_[0] = Combine(groups_[0], groups_[1], op == '1' ? ptSubject : ptClip, type);
-  groups_[1].clear();
-  merged_ = true;
+  if (op == '1') {
+    result_ = Combine(ctUnion, Joined(added_[0], added_[1]), pftNonZero, result_, pftEvenOdd);
+    added_[0].clear();
+  } else {
+    FoldGroup0();
+    result_ = Combine(type, result_, pftEvenOdd, added_[1], pftNonZero);
+  }
+  added_[1].clear();
 }
 
 int32_t* BooleanRun::Polygons() {
   if (failed_) return nullptr;
-  if (!merged_) {
-    groups_[0] = Combine(groups_[0], Paths(), ptClip, ctUnion);  // the same region
-    merged_ = true;
-  }
+  FoldGroup0();
   auto list = std::make_unique<std::vector<int32_t>>();
-  WritePolygonList(groups_[0], *list);
+  WritePolygonList(result_, *list);
   lists_.push_back(std::move(list));
   return lists_.back()->data();
 }

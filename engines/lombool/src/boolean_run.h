@@ -9,6 +9,10 @@
 
 namespace lombool {
 
+// Group 0 is the result of the last operation (Clipper's rings, read with the even-odd rule:
+// Clipper draws their boundaries right but not always their directions) together with the
+// polygons added to group 0 since (read with the non-zero rule, see polygon_input.h). Group
+// 1 holds the polygons added to it since the last operation.
 class BooleanRun {
  public:
   // Each step throws BooleanError (or std::bad_alloc, or Clipper's exception) on failure;
@@ -22,8 +26,10 @@ class BooleanRun {
   bool Failed() const noexcept { return failed_; }
 
  private:
-  ClipperLib::Paths groups_[2];
-  bool merged_ = true;  // group 0 holds Clipper's rings of its region, with no overlaps
+  void FoldGroup0();
+
+  ClipperLib::Paths result_;
+  ClipperLib::Paths added_[2];
   std::vector<std::unique_ptr<std::vector<int32_t>>> lists_;
   bool failed_ = false;
 };
