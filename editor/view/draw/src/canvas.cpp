@@ -44,9 +44,17 @@ void Canvas::SetRop(Rop rop) {
   painter_.setCompositionMode(ModeOf(rop));
 }
 
-void Canvas::Apply() {
+void Canvas::ApplyPen() {
+  if (penApplied_) return;
   painter_.setPen(pen_);
+  penApplied_ = true;
+}
+
+void Canvas::Apply() {
+  ApplyPen();
+  if (brushApplied_) return;
   painter_.setBrush(brush_);
+  brushApplied_ = true;
 }
 
 bool Canvas::FarAway(int x, int y) const {
@@ -67,13 +75,16 @@ void Canvas::Rectangle(int l, int t, int r, int b) {
   }
   // Inverting operations must touch each pixel once: the inside, then the outline.
   if (brush_.style() != Qt::NoBrush && r - l > 2 && b - t > 2) {
+    if (!brushApplied_) painter_.setBrush(brush_);
+    brushApplied_ = true;
     painter_.setPen(Qt::NoPen);
-    painter_.setBrush(brush_);
+    PenChanged();
     painter_.drawRect(QRect(l + 1, t + 1, r - l - 2, b - t - 2));
   }
   if (pen_.style() == Qt::NoPen) return;
-  painter_.setPen(pen_);
+  ApplyPen();
   painter_.setBrush(Qt::NoBrush);
+  BrushChanged();
   std::vector<QPoint> outline = {{l, t}, {r - 1, t}, {r - 1, b - 1}, {l, b - 1}, {l, t}};
   if (r - l == 1 || b - t == 1) outline = {{l, t}, {r - 1, b - 1}};
   painter_.drawPolyline(outline.data(), static_cast<int>(outline.size()) - (outline.size() > 2 ? 1 : 0));
@@ -102,7 +113,7 @@ void Canvas::Polyline(const std::vector<QPoint>& points) {
   if (points.size() < 2) return;
   const bool safe = std::none_of(points.begin(), points.end(),
                                  [this](const QPoint& p) { return FarAway(p.x(), p.y()); });
-  painter_.setPen(pen_);
+  ApplyPen();
   if (safe) {
     painter_.drawPolyline(points.data(), static_cast<int>(points.size()));
     return;
@@ -114,7 +125,7 @@ void Canvas::Line(QPoint a, QPoint b) {
   int32_t x1 = a.x(), y1 = a.y(), x2 = b.x(), y2 = b.y();
   if (!ClipSegmentToWindow(x1, y1, x2, y2, -kMargin, -kMargin, width_ + kMargin, height_ + kMargin))
     return;
-  painter_.setPen(pen_);
+  ApplyPen();
   painter_.drawLine(x1, y1, x2, y2);
 }
 
@@ -132,6 +143,7 @@ void Canvas::TextBottom(int x, int y, const QString& text, const QColor& color, 
   painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
   painter_.setFont(font);
   painter_.setPen(color);
+  PenChanged();
   painter_.drawText(x, y - QFontMetrics(font).descent(), text);
   painter_.setCompositionMode(mode);
 }

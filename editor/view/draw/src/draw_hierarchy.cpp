@@ -1,5 +1,6 @@
 // Symbol references and arrays, drawn recursively down to the level limit
 // with their frames and labels, and the frames of groups and script objects.
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -32,6 +33,79 @@ bool Scales(const TransformMatrix& m) {
 BoundingBox StoredBox(const ObjectRecord* r) {
   return {Int(r, kBoxXmin), Int(r, kBoxYmin), Int(r, kBoxXmax), Int(r, kBoxYmax)};
 }
+
+// Where the instances of an array go. Instance (j, k) lies at the origin plus
+// round(j column step + k row step), taken through the parent matrix; its
+// frame is the symbol's box through the instance matrix. The drawing visits
+// only the columns and rows whose frames can meet the window (widened for
+// the rounding), so a huge array outside the view costs nothing; each frame
+// is still tested as it is placed.
+class ArrayPlacement {
+ public:
+  ArrayPlacement(const ObjectRecord* r, const TransformMatrix& m, const BoundingBox& rel,
+                 const UnitRect& window)
+      : m_(m), rel_(rel), cols_(Int(r, kArrayColumns)), rows_(Int(r, kArrayRows)) {
+    ox_ = Int(r, kArrayOriginX), oy_ = Int(r, kArrayOriginY);
+    csx_ = (Int(r, kArrayColumnEndX) - ox_) / cols_, csy_ = (Int(r, kArrayColumnEndY) - oy_) / cols_;
+    rsx_ = (Int(r, kArrayRowEndX) - ox_) / rows_, rsy_ = (Int(r, kArrayRowEndY) - oy_) / rows_;
+    const double margin = std::fabs(m.a) + std::fabs(m.b) + std::fabs(m.c) + std::fabs(m.d) + 2;
+    lx_ = window.XMin - rel.xmax - margin, hx_ = window.XMax - rel.xmin + margin;
+    ly_ = window.YMin - rel.ymax - margin, hy_ = window.YMax - rel.ymin + margin;
+  }
+
+  // The columns any of whose rows can be visible.
+  void Columns(int64_t& first, int64_t& last) const {
+    first = 0, last = cols_ - 1;
+    const double rx = (rows_ - 1) * LinX(rsx_, rsy_), ry = (rows_ - 1) * LinY(rsx_, rsy_);
+    Narrow(m_.ApplyX(ox_, oy_), LinX(csx_, csy_), lx_ - std::max(rx, 0.0), hx_ - std::min(rx, 0.0), cols_, first, last);
+    Narrow(m_.ApplyY(ox_, oy_), LinY(csx_, csy_), ly_ - std::max(ry, 0.0), hy_ - std::min(ry, 0.0), cols_, first, last);
+  }
+  // The rows of column j that can be visible.
+  void Rows(int64_t j, int64_t& first, int64_t& last) const {
+    first = 0, last = rows_ - 1;
+    const double bx = m_.ApplyX(ox_, oy_) + j * LinX(csx_, csy_);
+    const double by = m_.ApplyY(ox_, oy_) + j * LinY(csx_, csy_);
+    Narrow(bx, LinX(rsx_, rsy_), lx_, hx_, rows_, first, last);
+    Narrow(by, LinY(rsx_, rsy_), ly_, hy_, rows_, first, last);
+  }
+  // The translation of instance (j, k).
+  void Place(int64_t j, int64_t k, TransformMatrix& inst) const {
+    const double x = dtoi(j * csx_ + k * rsx_) + ox_, y = dtoi(j * csy_ + k * rsy_) + oy_;
+    inst.tx = m_.ApplyX(x, y);
+    inst.ty = m_.ApplyY(x, y);
+  }
+  // The instance frame, truncated toward zero.
+  BoundingBox Frame(const TransformMatrix& inst) const {
+    return {SaturateToInt32(static_cast<int64_t>(rel_.xmin + inst.tx)),
+            SaturateToInt32(static_cast<int64_t>(rel_.ymin + inst.ty)),
+            SaturateToInt32(static_cast<int64_t>(rel_.xmax + inst.tx)),
+            SaturateToInt32(static_cast<int64_t>(rel_.ymax + inst.ty))};
+  }
+
+ private:
+  double LinX(double x, double y) const { return m_.a * x + m_.c * y; }
+  double LinY(double x, double y) const { return m_.b * x + m_.d * y; }
+  // Keeps the indices i in first..last for which base + i * step can lie in
+  // lo..hi, with one index to spare on either side.
+  static void Narrow(double base, double step, double lo, double hi, int64_t count, int64_t& first,
+                     int64_t& last) {
+    if (step == 0) {
+      if (base < lo || base > hi) first = 1, last = 0;
+      return;
+    }
+    double a = (lo - base) / step, b = (hi - base) / step;
+    if (a > b) std::swap(a, b);
+    const double limit = static_cast<double>(count) + 1;
+    first = std::max(first, static_cast<int64_t>(std::floor(std::clamp(a, -1.0, limit))) - 1);
+    last = std::min(last, static_cast<int64_t>(std::ceil(std::clamp(b, -1.0, limit))) + 1);
+  }
+
+  TransformMatrix m_;
+  BoundingBox rel_;
+  int64_t cols_, rows_;
+  double ox_, oy_, csx_, csy_, rsx_, rsy_;
+  double lx_, hx_, ly_, hy_;
+};
 
 }  // namespace
 
@@ -96,6 +170,26 @@ bool SymbolDrawer::DrawReference(ObjectRecord* r, int level, const TransformMatr
   return true;
 }
 
+// One instance of an array: its symbol (or a dot when it is small), and its frame.
+void SymbolDrawer::DrawArrayInstance(SymbolDescription& placed, int level, const TransformMatrix& inst,
+                                     const BoundingBox& f, const QPen& pen) {
+  const DrawSettings& s = *t_.settings;
+  if (!s.ShowInteriors) {
+    if (!DrawAsDot(f)) DrawFrame(f, true);
+    return;
+  }
+  if (s.ShowBorders && DrawAsDot(f)) return;
+  Draw(placed, level + 1, inst);
+  if (!s.ShowBorders) return;
+  SelectFramePen(pen);
+  DrawFrame(f, false);
+}
+
+bool SymbolDrawer::Interrupted() {
+  // Only a drawing on the view's own canvas is interrupted inside an array.
+  return t_.directToView && t_.control && t_.control->Poll();
+}
+
 bool SymbolDrawer::DrawArray(SymbolDescription& owner, ObjectRecord* r, int level,
                              const TransformMatrix& m) {
   const DrawSettings& s = *t_.settings;
@@ -119,32 +213,21 @@ bool SymbolDrawer::DrawArray(SymbolDescription& owner, ObjectRecord* r, int leve
     return true;
   }
   placed->UpdateBounds();
-  const double csx = (cx - ox) / cols, csy = (cy - oy) / cols;
-  const double rsx = (rx - ox) / rows, rsy = (ry - oy) / rows;
+  const ArrayPlacement a(r, m, TransformBox(placed->Bounds(), ArrayInstanceLinear(r, m)), t_.window);
   TransformMatrix inst = ArrayInstanceLinear(r, m);
-  const BoundingBox rel = TransformBox(placed->Bounds(), inst);
-  for (int32_t j = 0; j < cols; ++j) {
-    for (int32_t k = 0; k < rows; ++k) {
-      const double x = dtoi(j * csx + k * rsx) + ox, y = dtoi(j * csy + k * rsy) + oy;
-      inst.tx = m.ApplyX(x, y);
-      inst.ty = m.ApplyY(x, y);
-      const BoundingBox f{SaturateToInt32(static_cast<int64_t>(rel.xmin + inst.tx)),
-                          SaturateToInt32(static_cast<int64_t>(rel.ymin + inst.ty)),
-                          SaturateToInt32(static_cast<int64_t>(rel.xmax + inst.tx)),
-                          SaturateToInt32(static_cast<int64_t>(rel.ymax + inst.ty))};
+  int64_t j0, j1, drawn = 0;
+  a.Columns(j0, j1);
+  for (int64_t j = j0; j <= j1; ++j) {
+    int64_t k0, k1;
+    a.Rows(j, k0, k1);
+    for (int64_t k = k0; k <= k1; ++k) {
+      a.Place(j, k, inst);
+      const BoundingBox f = a.Frame(inst);
       if (!Visible(f)) continue;
-      if (s.ShowInteriors) {
-        if (s.ShowBorders && DrawAsDot(f)) continue;
-        Draw(*placed, level + 1, inst);
-        if (!s.ShowBorders) continue;
-        SelectFramePen(pen);
-        DrawFrame(f, false);
-      } else if (!DrawAsDot(f)) {
-        DrawFrame(f, true);
-      }
+      DrawArrayInstance(*placed, level, inst, f, pen);
+      if (++drawn % DrawControl::kObjectsPerPoll == 0 && Interrupted()) return true;
     }
-    // Drawn straight onto the view, the array polls after each column.
-    if (t_.directToView && t_.control && t_.control->Poll()) break;
+    if (Interrupted()) break;  // the queue test after each column
   }
   if (!s.ShowBorders) return true;
   BoundingBox box;

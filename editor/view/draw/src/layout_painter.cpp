@@ -59,7 +59,9 @@ bool LayoutPainter::DrawToView(Canvas& canvas, const QImage& offscreen, const La
   offscreen_ = &offscreen;
   toScreen_ = std::move(toScreen);
   DrawTarget t = MakeTarget(canvas, GeometryOf(view));
+  // The off-screen image is the view's canvas here: the screen gets copies of it.
   t.viewCanvas = true;
+  t.directToView = true;
   t.control = control;
   if (control) {
     control->SetFlush([this] { FlushDrawing(); });

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -201,6 +202,34 @@ TEST(SymbolDraw, NegativeMagnificationMirrorsArrayInstances) {
     } else {
       EXPECT_GT(red, 0);
       EXPECT_LT(red, all);
+    }
+  }
+}
+
+// Arrays of a million by a million instances reaching far beyond the view,
+// straight and turned by a reference: only the instances near the window are
+// visited, so the paint ends at once.
+TEST(SymbolDraw, HugeArraysCostOnlyTheirVisibleInstances) {
+  for (bool turned : {false, true}) {
+    Scene s;
+    s.settings.ShowBorders = false;
+    lomtest::AddLayer(s.layout, 1);
+    lom::SymbolDescription* cell = s.layout.NewSymbol(1, "Cell");
+    cell->InsertRectangle(0, 0, 200, 200, 1);
+    lom::SymbolDescription* holder = turned ? s.layout.NewSymbol(2, "Holder") : &s.Main();
+    // Steps of 400 units; instance (999998, 999998) lies at (0, 0).
+    const int32_t o = -399999200;
+    holder->InsertArray(1, o, o, 800, o, o, 800, 1000000, 1000000, 1.0, 0.0);
+    const double c = std::cos(M_PI / 6), sn = std::sin(M_PI / 6);
+    if (turned) s.Main().InsertReference(2, lom::TransformMatrix{c, sn, -sn, c, 500, 0});
+    const QImage image = s.Paint();
+    if (!turned) {
+      EXPECT_EQ(s.Probe(image, 100, 100), lomtest::LayerRgb(1));
+      EXPECT_EQ(s.Probe(image, 300, 300), kWhite);
+      EXPECT_EQ(s.Probe(image, 500, 500), lomtest::LayerRgb(1));
+      EXPECT_EQ(s.Probe(image, 900, 900), kWhite);  // no column beyond the last
+    } else {
+      EXPECT_GT(lomtest::CountPixels(image, lomtest::LayerRgb(1)), 101 * 101 / 10);
     }
   }
 }

@@ -56,6 +56,7 @@ TEST(DrawControl, PicturesAreHandedOverAtMostEvery200Milliseconds) {
   Clock::time_point started;
   thread.Start([&](lom::DrawControl& c) {
     started = Clock::now();
+    c.Start();  // the hand-over clock starts no earlier than `started`
     c.SetFlush([&] { flushes.push_back(Clock::now()); });
     while (Clock::now() - started < 700ms) c.Poll();
   });

@@ -32,14 +32,24 @@ class Canvas {
   // width and height: the device's size in pixels (for clipping).
   Canvas(QPainter& painter, int width, int height);
 
-  QPainter& Painter() { return painter_; }
+  // The painter itself; whoever uses it may change its pen and brush.
+  QPainter& Painter() {
+    penApplied_ = brushApplied_ = false;
+    return painter_;
+  }
   int Width() const { return width_; }
   int Height() const { return height_; }
 
   void SetRop(Rop rop);
   Rop GetRop() const { return rop_; }
-  void SetPen(const QPen& pen) { pen_ = pen; }
-  void SetBrush(const QBrush& brush) { brush_ = brush; }
+  void SetPen(const QPen& pen) {
+    pen_ = pen;
+    penApplied_ = false;
+  }
+  void SetBrush(const QBrush& brush) {
+    brush_ = brush;
+    brushApplied_ = false;
+  }
   const QPen& Pen() const { return pen_; }
   const QBrush& Brush() const { return brush_; }
 
@@ -60,7 +70,12 @@ class Canvas {
   void TextCentred(int x, int y, const QString& text, const QColor& color, const QFont& font);
 
  private:
+  // Hands the current pen and brush to the painter when it does not hold them.
   void Apply();
+  void ApplyPen();
+  // The painter's pen or brush was set to something else.
+  void PenChanged() { penApplied_ = false; }
+  void BrushChanged() { brushApplied_ = false; }
   bool FarAway(int x, int y) const;
 
   QPainter& painter_;
@@ -68,6 +83,7 @@ class Canvas {
   Rop rop_ = Rop::Copy;
   QPen pen_;
   QBrush brush_;
+  bool penApplied_ = false, brushApplied_ = false;
 };
 
 }  // namespace lom

@@ -50,7 +50,7 @@ struct DrawTarget {
 
   bool drawing = false;        // a drawing entry runs
   bool viewCanvas = false;     // the target is the view (measure labels are combined by XOR)
-  bool directToView = false;   // drawn straight onto the view, not through its off-screen image
+  bool directToView = false;   // drawn onto the view's canvas: arrays poll the control too
   DrawControl* control = nullptr;  // set when the drawing may be interrupted
 
   QFont labelFont = LabelFont();

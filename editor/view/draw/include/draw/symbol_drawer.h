@@ -85,6 +85,9 @@ class SymbolDrawer {
                       const QPen& pen);
   bool DrawTransformedBox(const int32_t* corners);
   void DrawWireJoint(const std::vector<int32_t>& p, int i, int32_t half);
+  void DrawArrayInstance(SymbolDescription& placed, int level, const TransformMatrix& inst,
+                         const BoundingBox& frame, const QPen& pen);
+  bool Interrupted();
   void DrawMeasureLabel(QPoint p1, QPoint p2, int a, int b, const std::string& text);
   QPoint Px(double x, double y) const { return t_.map(x, y); }
 
