@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "data/cformat.h"
@@ -20,11 +21,22 @@ std::atomic<stdAbortHook> g_abortHook{nullptr};
 // Printf forms of the raise and warning entries cut their text here.
 constexpr size_t kFormatLimit = 2048;
 
+// The build maps the source root out of __FILE__, but a compiler cache may hand the
+// compiler paths relative to the build folder: drop any leading "./" and "../" too.
+const char* sourceName(const char* file) {
+  if (!file) return "";
+  for (;;) {
+    if (std::strncmp(file, "./", 2) == 0) file += 2;
+    else if (std::strncmp(file, "../", 3) == 0) file += 3;
+    else return file;
+  }
+}
+
 std::string composeMessage(const char* file, int32_t line, const char* text) {
   std::string message = "Error ";
   message += text ? text : "";
   message += " at ";
-  message += file ? file : "";
+  message += sourceName(file);
   message += "[line ";
   message += std::to_string(line);
   message += "]\n";
