@@ -1,20 +1,33 @@
 #!/usr/bin/env bash
-# Runs every fuzz_<what> in BIN for SECONDS each, seeded from tests/fuzz/<what>/ when present.
+# Runs every fuzz_<what> in BIN for SECONDS each, seeded from tests/fuzz/<what>/ when present,
+# as many at once as there are cores.
 set -uo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
-bin=$1 seconds=$2 status=0
-shopt -s nullglob
-for f in "$bin"/fuzz_*; do
-  [ -x "$f" ] || continue
-  what=${f##*/fuzz_}
+bin=$1 seconds=$2 jobs=${JOBS:-$(nproc)}
+results=$(mktemp -d)
+
+fuzz_one() {
+  local f=$1 what=${1##*/fuzz_} work seeds=()
   work=$(mktemp -d)
-  seeds=()
   [ -d "$ROOT/tests/fuzz/$what" ] && seeds=("$ROOT/tests/fuzz/$what")
   echo "fuzzing $what for ${seconds}s"
-  if ! (cd "$work" && "$f" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 -timeout=10 \
+  if (cd "$work" && "$f" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 -timeout=10 \
         -print_final_stats=0 "$work" "${seeds[@]}" >"$work/log" 2>&1); then
-    echo "fuzz target $what failed:" >&2; tail -40 "$work/log" >&2; status=1
+    touch "$results/$what.ok"
+  else
+    { echo "fuzz target $what failed:"; tail -40 "$work/log"; } >&2
   fi
   rm -rf "$work"
+}
+
+shopt -s nullglob
+targets=()
+for f in "$bin"/fuzz_*; do [ -x "$f" ] && targets+=("$f"); done
+for f in "${targets[@]}"; do
+  while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n; done
+  fuzz_one "$f" &
 done
-exit $status
+wait
+ok=$(find "$results" -name '*.ok' | wc -l)
+rm -rf "$results"
+[ "$ok" -eq "${#targets[@]}" ]
