@@ -1,0 +1,216 @@
+// The application engine: the one object that holds every view and edit
+// setting, the current mouse mode, the most-recently-used list and the shared
+// drawing tools, and that owns the shared objects: the mask and wafer outline,
+// the grid, the boolean engine and one Layout without a view that is both the
+// internal clipboard and the global layer table. It reads the settings file
+// when it is made and writes it when it goes.
+//
+// The engine is headless. What it needs of the main window goes through
+// TLomEngineHost, which the main window implements; without a host (tests,
+// the console program) no layout window is open.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "database/layout.h"
+#include "database/script_engines.h"
+#include "engine/engine_drawing.h"
+#include "engine/engine_settings.h"
+#include "engine/mru_list.h"
+#include "engine/script_probe.h"
+#include "viewmodel/background.h"
+#include "viewmodel/draw_settings.h"
+#include "viewmodel/grid.h"
+
+namespace lom {
+
+class SymbolDescription;
+class TBoolEngine;       // binding of the boolean library
+class TLibraries;        // the open library layouts of the main window's library panel
+class TLomScriptEngine;  // one loaded script-engine library
+
+// Mouse modes: 0 select and move, 1 nodes, 2 zoom, 3 rectangle, 4 polygon,
+// 5 wire, 6 circle, 7 arc wire or ring, 8 text, 9 script object, 10 measure,
+// 11 cross section.
+inline constexpr uint32_t kEditModeCount = 12;
+
+// What the engine asks of the main window. Every call has a harmless default,
+// so a host overrides only what it has.
+class TLomEngineHost {
+ public:
+  virtual ~TLomEngineHost() = default;
+  // Ends any unfinished mouse operation of the active layout window's view;
+  // false when no layout window is open.
+  virtual bool CurrentLayoutWindow() { return false; }
+  // The current symbol of the active layout window's layout, or null.
+  virtual SymbolDescription* CurrentSymbol() { return nullptr; }
+  // Invalidates the view of the active layout window.
+  virtual void InvalidateCurrentView() {}
+  // Draws the selection markers of the symbol, and its selection box when it
+  // shows one, in the inverting mode: a second call erases them.
+  virtual void DrawSelectionFeedback(SymbolDescription&) {}
+  // Clears the insert-in-progress flag of the active view.
+  virtual void ClearInsertInProgress() {}
+  // Checks the mode action of a mode 0..11 (the mode actions are one radio group).
+  virtual void CheckModeAction(uint32_t) {}
+  // Shows or hides the script-object mode action.
+  virtual void SetScriptModeVisible(bool) {}
+  // Fills the layer list from the global layer table.
+  virtual void FillLayerList(const Layout&) {}
+  // Hides the cursor coordinates panel when it exists.
+  virtual void HideCoordinatesPanel() {}
+};
+
+class TLomEngine {
+ public:
+  // Sets every setting to its initial value, probes the script engines, reads
+  // the settings file, then creates the mask and wafer outline, the grid and
+  // the clipboard layout (its layers from layers.map, else layer 0 alone) and
+  // fills the host's layer list. The engine becomes the global engine.
+  explicit TLomEngine(TLomEngineHost* owner = nullptr,
+                      const ScriptEngineProbe& probe = SystemScriptEngineProbe());
+  // Writes [MRUList], [Settings], [Gbr] and [Tap] and then layers.map (when
+  // the settings file is known), then frees the shared objects; the grid and
+  // the outline write their own sections as they go.
+  ~TLomEngine();
+  TLomEngine(const TLomEngine&) = delete;
+  TLomEngine& operator=(const TLomEngine&) = delete;
+
+  // ---- mouse mode ---------------------------------------------------------------
+  // Selecting the current mode only clears the zoom-in flag. Otherwise the
+  // mode action is checked, a non-zero old mode becomes the previous mode, the
+  // selection feedback is redrawn around the change (node handles are built
+  // for mode 1), and the zoom-in flag is cleared.
+  void SetMode(uint32_t mode);
+  uint32_t GetMode() const { return editMode_; }
+  uint32_t PreviousMode() const { return previousMode_; }  // the space key's target
+  void SetZoomIn(bool on) { zoomIn_ = on; }               // one-shot zoom box
+  bool ZoomIn() const { return zoomIn_; }
+
+  // ---- settings -------------------------------------------------------------------
+  // Each setter stores only a changed value; the ones marked repaint then
+  // invalidate the current view.
+  const EngineSettings& Settings() const { return s_; }
+  void SetSelectMode(int32_t mode);  // values outside 0..2 are ignored
+  void SetShowLayerIndices(bool on);
+  void SetShowGrid(bool on);         // repaint
+  void SetFill(bool on);             // repaint
+  void SetShowRulers(bool on);       // repaint
+  void SetShowCoordinates(bool on);  // off hides the coordinates panel
+  void SetShowInteriors(bool on);    // repaint
+  void SetShowBorders(bool on);      // repaint
+  void SetShowGroups(bool on);       // repaint
+  void SetShowScripts(bool on);      // repaint
+  void SetBackgroundBlack(bool on);  // repaint
+  void SetLockAspect(bool on);
+  void SetLevels(int32_t levels);    // repaint
+  void SetSnapOrtho(bool on);
+  void SetSnapGuidelines(bool on);
+  void SetRingNumSegments(int32_t n);    // repaint
+  void SetCircleNumSegments(int32_t n);  // repaint
+  void SetRoundingRadius(int32_t units);
+  void SetSingleLayer(bool on);
+  void SetLockSymbols(bool on);
+  void SetAllNodes(bool on);
+  void SetSplitLargePolygons(bool on);
+  void SetMaxPolyNodes(int32_t n);
+  void SetPolygonGrid(int32_t grid);
+  void SetWireThickness(int32_t units);
+  void SetWireStyle(int32_t style);
+  void SetTextHeight(int32_t units);
+  void SetTextAngle(int32_t thousandthsOfDegree);
+  void SetTextFont(const LOGFONTA& font);
+  void SetAutoCheckForUpdates(bool on);
+  void SetSnapObjects(bool on);
+  void SetConnectWiresTol(int32_t units);
+
+  // The settings the drawing of a layout reads.
+  DrawSettings DrawSettingsForView() const;
+
+  // ---- shared objects -------------------------------------------------------------
+  TLomBackground& Background() { return *background_; }
+  TGrid& Grid() { return *grid_; }
+  // The internal clipboard, whose layer table is the global layer table.
+  Layout& ClipboardLayout() { return *clipboard_; }
+  // The boolean engine; null while the boolean library is not present.
+  TBoolEngine* BoolEngine() const { return boolEngine_; }
+  // The library list; null until the main window's library panel exists.
+  TLibraries* Libraries() const { return libraries_; }
+  MruList& Mru() { return mru_; }
+  const MruList& Mru() const { return mru_; }
+
+  // The shared pens and the label font as data.
+  static const std::array<PenSpec, 5>& Pens() { return kEnginePens; }
+  static LOGFONTA LabelFont() { return EngineLabelFont(); }
+
+  // ---- files ----------------------------------------------------------------------
+  // Full paths of lomira.ini and layers.map; absent when the file cannot be used.
+  const std::optional<std::string>& SettingsPath() const { return settingsPath_; }
+  const std::optional<std::string>& LayerMapPath() const { return layerMapPath_; }
+  // Writes the engine's sections now; false (after "Unable to open or create
+  // configuration file.") when the file cannot be written, which keeps the
+  // old file whole. False without a message when there is no settings path.
+  bool WriteSettingsFile() const;
+
+  // ---- script engines ---------------------------------------------------------------
+  const ScriptEngineFlags& ScriptEngines() const { return scriptEngines_; }
+  bool MatlabError() const { return matlabError_; }
+
+  // ---- the main window --------------------------------------------------------------
+  TLomEngineHost* Owner() const { return owner_; }
+  // The host's CurrentLayoutWindow; false without a host.
+  bool CurrentLayoutWindow();
+  // Invalidates the current view when a layout window is open.
+  void RepaintCurrentView();
+
+ private:
+  void ProbeScriptEngines(const ScriptEngineProbe& probe);
+  void LoadSettings();
+  void CreateSharedObjects();
+  void InitGlobalLayers();
+  void PublishDatabaseSettings();
+  void FreeScriptEngines();
+  // Stores a changed value; true when it changed.
+  template <class T>
+  static bool Store(T& field, T value) {
+    if (field == value) return false;
+    field = value;
+    return true;
+  }
+  void StoreAndRepaint(bool& field, bool value);
+  void StoreAndRepaint(int32_t& field, int32_t value);
+
+  TLomEngineHost* owner_ = nullptr;
+  uint32_t editMode_ = 0;
+  uint32_t previousMode_ = 0;
+  bool zoomIn_ = false;
+  EngineSettings s_;
+  MruList mru_;
+
+  std::optional<std::string> settingsPath_;
+  std::optional<std::string> layerMapPath_;
+
+  ScriptEngineFlags scriptEngines_;
+  bool comInitialised_ = false;  // set with the MATLAB flag; nothing to undo here
+  bool matlabError_ = false;
+  // Loaded on first use by the script hosting; none is loaded yet.
+  TLomScriptEngine* cScriptEngine_ = nullptr;
+  TLomScriptEngine* trellisEngine_ = nullptr;
+  TLomScriptEngine* luaEngine_ = nullptr;
+
+  std::unique_ptr<TLomBackground> background_;
+  TLibraries* libraries_ = nullptr;  // comes with the main window's library panel
+  std::unique_ptr<TGrid> grid_;
+  // The boolean library is not bound yet: the engine runs as on a machine
+  // without it, and the binding takes this place when it exists.
+  TBoolEngine* boolEngine_ = nullptr;
+  std::unique_ptr<Layout> clipboard_;
+};
+
+// The engine of this process, or null before it is made and after it went.
+TLomEngine* LomEngine();
+
+}  // namespace lom
