@@ -34,11 +34,6 @@ struct Line {
   Wide offset;
   bool operator==(const Line&) const = default;
 };
-struct LineHash {
-  size_t operator()(const Line& l) const noexcept {
-    return Mix((uint64_t(l.dx) * 31 + uint64_t(l.dy)) ^ Mix(uint64_t(l.offset) ^ uint64_t(l.offset >> 64)));
-  }
-};
 
 struct Probe {};  // stands for the current sweep node in searches of the sweep line
 
@@ -60,7 +55,7 @@ class RegionGraph {
   void Build(const Paths& input);
   // Steps 1 to 3 (shared nodes); false when the walk fails.
   bool WalkRegion(bool joinHoles, Paths& out);
-  // The fallback (no shared nodes): always succeeds.
+  // The last resort (no shared nodes): always succeeds.
   void SpliceRegion(bool joinHoles, Paths& out);
 
  private:

@@ -26,16 +26,22 @@
  *
  * Result list (_GetPolygons): 32-bit integers; for each polygon its point count n (>= 3)
  * followed by n (x, y) pairs, the closing point not repeated; a count of 0 ends the list.
- * The list describes the region held in group 0: the result of the last operation, or the
- * union of the group-0 polygons when none was run since they were added. Polygons added to
- * group 1 after the last operation take no part until the next one. Outlines run
- * counter-clockwise (y up). No polygon has holes: each hole is joined to the outline around
- * it by a zero-width cut, a segment from a hole vertex to a vertex of the outline (or of a
- * hole already joined) that the ring runs along twice, once in each direction. So the
- * areas of the returned polygons add up to the area of the region, and every coordinate of
- * the list lies within the bounding box of the polygons added. The list belongs to the
- * library and stays valid (and writable) until the next _StartBoolean or _EndBoolean; each
- * call of _GetPolygons returns a fresh list. Null when the run has failed.
+ * The list describes the region held in group 0: the result of the last operation, merged
+ * with the polygons added to group 0 since (before any operation: the union of group 0).
+ * Polygons added to group 1 after the last operation take no part until the next one.
+ *
+ * No polygon of the list has holes and no two overlap; every outline runs counter-clockwise
+ * (y up), so the areas of the polygons add up to the area of the region. Each hole is joined
+ * to the ring around it by a zero-width cut: a segment from the hole's top vertex to a vertex
+ * of the outline (or of another hole) that the polygon runs along twice, once in each
+ * direction. Where holes touch each other in a closed chain (a checkerboard), each part of
+ * the region pinched off by the chain is a polygon of its own. Every coordinate of the list
+ * lies within the bounding box of the polygons added in the run, and the points are those
+ * of the input and the crossing points of its edges (rounded to whole units).
+ *
+ * The list belongs to the library and stays valid (and writable: a host may scale it in
+ * place) until the next _StartBoolean or _EndBoolean; each call of _GetPolygons returns a
+ * fresh list. Null when the run has failed.
  *
  * Errors (bad arguments, an unknown operation code, exhausted memory) are reported through
  * the callback given to _Initialize, with level LOMBOOL_ERROR; the run is then failed:
