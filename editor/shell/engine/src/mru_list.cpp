@@ -8,6 +8,9 @@ namespace lom {
 namespace {
 
 constexpr const char* kSection = "MRUList";
+// Full file names as this system allows them (PATH_MAX with its NUL), so that
+// a long name is never cut into a name of another file.
+constexpr size_t kMaxNameLength = 4095;
 
 std::string MruKey(int i) { return CFormat("MRU%d", i); }
 
@@ -30,7 +33,7 @@ std::optional<std::string> MruList::Caption(int n) const {
 
 void MruList::Read(const IniFile& ini) {
   for (int i = 0; i < kMaxEntries; ++i) {
-    std::string name = ini.GetString(kSection, MruKey(i), "", 255);
+    std::string name = ini.GetString(kSection, MruKey(i), "", kMaxNameLength);
     if (!name.empty()) names_.push_back(name);
   }
 }

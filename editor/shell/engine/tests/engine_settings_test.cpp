@@ -190,6 +190,16 @@ TEST(MruList, SectionKeepsOrderAndSkipsEmptyKeys) {
   lom::IniFile ini;
   mru.Write(ini);
   EXPECT_EQ(ini.ToText(), "[MRUList]\r\nMRU0=/x/a.cif\r\nMRU1=/x/d.gds\r\nMRU2=\r\nMRU3=\r\n");
+
+  // A long name comes back whole, not cut into the name of another file.
+  const std::string deep = "/" + std::string(300, 'd') + "/layout.gds";
+  lom::MruList longNames;
+  longNames.Add(deep);
+  lom::IniFile written;
+  longNames.Write(written);
+  lom::MruList back;
+  back.Read(written);
+  EXPECT_EQ(back.Names(), std::vector<std::string>{deep});
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 // the console program) no layout window is open.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>

@@ -26,7 +26,7 @@ class MruList {
   // or nothing when there is no entry n or its name has no file title.
   std::optional<std::string> Caption(int n) const;
 
-  // [MRUList]: every non-empty value of MRU0..MRU3 (up to 255 characters) is
+  // [MRUList]: every non-empty value of MRU0..MRU3 (up to 4095 characters) is
   // appended in key order; writing puts the names into MRU0.. and writes the
   // keys beyond the list empty.
   void Read(const IniFile& ini);
