@@ -1,0 +1,203 @@
+// The GDS-II reader: the header checks, the record loop and the end of a read.
+#include "gds_reader.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "database/layer_map.h"
+#include "database/layout.h"
+#include "gdsii/gds_reader.h"
+#include "gds_records.h"
+#include "platform/cnumber.h"
+#include "platform/fileutil.h"
+#include "platform/messages.h"
+
+namespace lom {
+
+LoadGdsFile::LoadGdsFile(Layout& layout, std::string fileName)
+    : reader_(std::make_unique<gds::GdsReader>(layout, std::move(fileName))) {}
+LoadGdsFile::~LoadGdsFile() = default;
+bool LoadGdsFile::Run() { return reader_->Run(); }
+bool LoadGdsFile::RunOnData(const uint8_t* data, size_t size) {
+  gds::MemoryInput in(data, size);
+  return reader_->RunOn(in, false);
+}
+int LoadGdsFile::ErrorCount() const { return reader_->ErrorCount(); }
+
+namespace gds {
+
+GdsReader::GdsReader(Layout& layout, std::string fileName)
+    : layout_(layout), fileName_(std::move(fileName)), names_(layout) {}
+
+bool GdsReader::Run() {
+  FileInput in;
+  if (!in.Open(fileName_)) return false;
+  return RunOn(in, true);
+}
+
+bool GdsReader::RunOn(GdsInput& in, bool readLayerMap) {
+  size_ = in.Size();
+  if (!ReadHeader(in)) return false;
+  ReadBody(in);
+  if (error_) return true;
+  Finish(readLayerMap);
+  return true;
+}
+
+void GdsReader::Error(const std::string& text) {
+  if (++errorCount_ <= LoadGdsFile::kMaxShownErrors) ShowError(text);
+  error_ = true;
+  stop_ = true;
+}
+
+// HEADER, BGNLIB, LIBNAME and the first UNITS record. A fault here is fatal.
+bool GdsReader::ReadHeader(GdsInput& in) {
+  uint8_t head[6];
+  if (in.Read(head, 6) < 6 || head[0] != 0 || head[1] != 6 || head[2] != 0 || head[3] != 2) {
+    ShowError(CFormat("The file %s is not a valid GDS-II file.", fileName_.c_str()));
+    return false;
+  }
+  RecordResult result = ReadRecord(in, record_);
+  if (result != RecordResult::Ok || record_.length != 28) {
+    ShowError(CFormat("Illegal size of BGNLIB record: %d", static_cast<int>(record_.length)));
+    return false;
+  }
+  if (record_.type != kBgnLib) {
+    ShowError("Missing BGNLIB record.");
+    return false;
+  }
+  result = ReadRecord(in, record_);
+  if (result == RecordResult::Ok && record_.type != kLibName) ShowError("Missing LIBNAME record.");
+  while (result == RecordResult::Ok && record_.type != kUnits) result = ReadRecord(in, record_);
+  if (result != RecordResult::Ok) {
+    ShowError("Missing UNITS record.");
+    return false;
+  }
+  const double dbUnit = record_.DataSize() >= 16 ? GetReal8(record_.data.data() + 8) : 0;
+  scale_ = dbUnit * 1e9;
+  if (!(scale_ > 0) || !std::isfinite(scale_)) {
+    ShowError("Invalid UNITS record: the database unit must be a positive number.");
+    return false;
+  }
+  // A file in nanometres keeps its integers exactly.
+  unitScale_ = std::fabs(scale_ - 1) < 1e-9;
+  error_ = false;
+  return true;
+}
+
+void GdsReader::UpdateProgress(const GdsInput& in) {
+  const int percent = size_ ? static_cast<int>(std::min<uint64_t>(100, in.Position() * 100 / size_)) : 0;
+  if (percent == progress_) return;
+  progress_ = percent;
+  Messages().SetProgress(percent);
+}
+
+void GdsReader::ReadBody(GdsInput& in) {
+  while (!stop_) {
+    const RecordResult result = ReadRecord(in, record_);
+    if (result == RecordResult::End) break;
+    if (result == RecordResult::BadLength) {
+      Error(CFormat("Invalid record length %u (%s) at byte %llu.", record_.length,
+                    record_.length < 4 ? "less than 4" : "odd",
+                    static_cast<unsigned long long>(in.Position() - 4)));
+      break;
+    }
+    position_ = in.Position();
+    UpdateProgress(in);
+    Dispatch();
+  }
+}
+
+// True when the record holds at least `bytes` of data; otherwise an error.
+bool GdsReader::NeedData(size_t bytes) {
+  if (record_.DataSize() >= bytes) return true;
+  Error(CFormat("%s record too short: %zu bytes of data, %zu needed.",
+                RecordName(record_.type).c_str(), record_.DataSize(), bytes));
+  return false;
+}
+
+void GdsReader::Dispatch() {
+  const uint8_t* d = record_.data.data();
+  ElementState& e = element_;
+  switch (record_.type) {
+    case kHeader: Error("Unexpected HEADER record."); break;
+    case kBgnLib: Error("Unexpected BGNLIB record."); break;
+    case kLibName: Error("Unexpected LIBNAME record."); break;
+    case kUnits: Error("Unexpected UNITS record."); break;
+    case kEndLib: stop_ = true; break;
+    case kBgnStr: case kStrName: case kEndStr: StructureRecord(); break;
+    case kBoundary: case kPath: case kSref: case kAref: case kText: case kNode: case kBox:
+      OpenElement();
+      break;
+    case kLayer: LayerRecord(); break;
+    case kDataType: DataTypeRecord("DATATYPE"); break;
+    case kTextType: DataTypeRecord("TEXTTYPE"); break;
+    case kNodeType: DataTypeRecord("NODETYPE"); break;
+    case kBoxType: DataTypeRecord("BOXTYPE"); break;
+    case kWidth:
+      if (NeedData(4)) e.width = static_cast<int32_t>(
+          std::min<double>(std::fabs(std::round(GetInt32(d) * scale_)), 0x0FFFFFFF));
+      break;
+    case kPathType: if (NeedData(2)) e.pathType = GetInt16(d); break;
+    case kStrans:
+      if (NeedData(2)) {
+        const auto bits = static_cast<uint16_t>(GetInt16(d));
+        e.reflect = bits & 0x8000, e.absoluteMag = bits & 0x0004, e.absoluteAngle = bits & 0x0002;
+      }
+      break;
+    case kMag: if (NeedData(8)) e.mag = GetReal8(d); break;
+    case kAngle: if (NeedData(8)) e.angle = GetReal8(d); break;
+    case kColRow:
+      if (NeedData(4)) e.columns = GetInt16(d), e.rows = GetInt16(d + 2);
+      break;
+    case kSname: NameRecord(false); break;
+    case kXy: XyRecord(); break;
+    case kEndEl: e.type = 0; break;
+    case kString: StringRecord(); break;
+    default:
+      if (record_.type > kLastKnownRecord) unknownRecords_ = true;
+      break;
+  }
+}
+
+void GdsReader::StructureRecord() {
+  switch (record_.type) {
+    case kBgnStr:
+      if (inStructure_) Error("Missing ENDSTR record.");
+      inStructure_ = true;
+      break;
+    case kStrName: NameRecord(true); break;
+    case kEndStr:
+      if (!inStructure_) {
+        Error("ENDSTR record without BGNSTR.");
+        break;
+      }
+      if (symbol_) {
+        symbol_->SetGrowthStep(SymbolDescription::kDefaultGrowthStep);
+        symbol_->ShrinkBuffer();
+      }
+      symbol_ = nullptr;
+      inStructure_ = false;
+      break;
+  }
+}
+
+void GdsReader::Finish(bool readLayerMap) {
+  if (longNames_) ShowWarning("The file contains symbol names with more than 32 characters.");
+  if (manyPoints_) ShowWarning("The file contains polygons or wires with more than 200 vertices.");
+  if (highLayers_)
+    ShowWarning("The file contains layers with an index higher than 255. Objects in these "
+                "layers have been added to layer 255.");
+  if (unknownRecords_) ShowWarning("Some unrecognized records have been ignored.");
+  if (absolute_)
+    ShowWarning("The file contains absolute angles and magnifications which are not supported!\n"
+                "Some structures may appear in the wrong position or with the wrong size.");
+  if (!readLayerMap) return;
+  const std::optional<std::string> map = LayerMapPathBeside(fileName_);
+  if (map && FileExists(*map)) layout_.ReadLayerMap(*map);
+}
+
+}  // namespace gds
+}  // namespace lom

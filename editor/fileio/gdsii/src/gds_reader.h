@@ -1,0 +1,89 @@
+// The reader's state and its one function per record kind.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "database/symbol_names.h"
+#include "gds_input.h"
+
+namespace lom {
+class Layout;
+class SymbolDescription;
+}
+
+namespace lom::gds {
+
+// What one element (BOUNDARY … ENDEL) has said so far.
+struct ElementState {
+  uint8_t type = 0;  // the record that opened it, 0 after ENDEL
+  int layer = -1, dataType = -1;
+  int32_t width = 1;
+  int pathType = 0;
+  int32_t symbol = 0;
+  bool hasSymbol = false;
+  int32_t columns = -1, rows = -1;
+  bool reflect = false, absoluteMag = false, absoluteAngle = false;
+  double mag = 1.0, angle = 0.0;
+  bool hasPoints = false;
+};
+
+class GdsReader {
+ public:
+  GdsReader(Layout& layout, std::string fileName);
+
+  bool Run();
+  bool RunOn(GdsInput& in, bool readLayerMap);
+  int ErrorCount() const { return errorCount_; }
+
+ private:
+  // header (gds_reader.cpp)
+  bool ReadHeader(GdsInput& in);
+  void ReadBody(GdsInput& in);
+  void Dispatch();
+  void StructureRecord();
+  void Finish(bool readLayerMap);
+  void Error(const std::string& text);
+  bool NeedData(size_t bytes);
+  void UpdateProgress(const GdsInput& in);
+
+  // elements (gds_reader_elements.cpp)
+  void OpenElement();
+  void LayerRecord();
+  void DataTypeRecord(const char* name);
+  void NameRecord(bool structure);
+  void XyRecord();
+  void StringRecord();
+  void MakeBoundary();
+  void MakePath();
+  void MakeBox();
+  void MakeReference();
+  void MakeArray();
+  int ElementLayer();
+  SymbolDescription* SymbolOfName(const std::string& fileName);
+  void Inserted(const void* record);
+
+  Layout& layout_;
+  std::string fileName_;
+  SymbolNameMap names_;
+  Record record_;
+  std::vector<int32_t> points_;
+  int pointCount_ = 0;
+  double scale_ = 1.0;
+  bool unitScale_ = true;
+  uint64_t size_ = 0, position_ = 0;
+  int progress_ = -1;
+
+  int errorCount_ = 0;
+  bool error_ = false, stop_ = false;
+
+  bool inStructure_ = false;
+  SymbolDescription* symbol_ = nullptr;
+  ElementState element_;
+
+  bool longNames_ = false, manyPoints_ = false, highLayers_ = false, unknownRecords_ = false,
+       absolute_ = false;
+};
+
+}  // namespace lom::gds

@@ -1,0 +1,245 @@
+// The GDS-II reader's elements: layers and data types, names, and the object
+// that each element's XY record (or a text's STRING record) creates.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "database/layout.h"
+#include "database/transform_matrix.h"
+#include "database/units.h"
+#include "gdsii/gds_reader.h"
+#include "gds_reader.h"
+#include "gds_records.h"
+#include "platform/cnumber.h"
+
+namespace lom {
+
+LOGFONTA GdsTextFont() {
+  LOGFONTA font;
+  font.lfHeight = -2048;
+  font.lfCharSet = 1;         // default character set
+  font.lfOutPrecision = 7;    // TrueType only
+  font.lfPitchAndFamily = 0x20;  // swiss
+  std::snprintf(font.lfFaceName, sizeof font.lfFaceName, "Arial");
+  return font;
+}
+
+namespace gds {
+namespace {
+
+// Smallest XY point count each element needs.
+int MinimumPoints(uint8_t element) {
+  switch (element) {
+    case kBox: return 5;
+    case kAref: return 3;
+    case kBoundary: return 3;
+    case kPath: return 2;
+    default: return 1;
+  }
+}
+
+// A symbol's buffer grows in large steps while a structure is read: a quarter
+// of 80 % of the free memory, at most 212992 words and what is left of the
+// file, at least 2048.
+uint32_t ReadingGrowthStep(uint64_t bytesLeft) {
+  const long pages = sysconf(_SC_AVPHYS_PAGES), pageSize = sysconf(_SC_PAGESIZE);
+  const double freeBytes = pages > 0 && pageSize > 0 ? double(pages) * double(pageSize) : 0;
+  uint64_t step = std::min<uint64_t>(static_cast<uint64_t>(std::llround(freeBytes * 0.8 * 0.25)),
+                                     212992);
+  step = std::min<uint64_t>(step, bytesLeft);
+  return static_cast<uint32_t>(std::max<uint64_t>(step, 2048));
+}
+
+std::string FileNameToSymbolName(std::string name) {
+  std::replace(name.begin(), name.end(), '_', ' ');
+  std::replace(name.begin(), name.end(), '~', ' ');
+  return name;
+}
+
+}  // namespace
+
+void GdsReader::OpenElement() {
+  element_ = ElementState{};
+  element_.type = record_.type;
+}
+
+void GdsReader::LayerRecord() {
+  if (!NeedData(2)) return;
+  if (element_.layer >= 0) return Error("Duplicate LAYER record.");
+  int layer = static_cast<uint16_t>(GetInt16(record_.data.data()));
+  if (layer > 255) layer = 255, highLayers_ = true;
+  element_.layer = layer;
+  if (!layout_.Layer(layer))
+    layout_.SetLayer(std::make_unique<LayerDescription>(layer, "", -1, 0, 0, 0, 0, 1));
+  if (element_.dataType >= 0) layout_.Layer(layer)->dataType = element_.dataType;
+}
+
+void GdsReader::DataTypeRecord(const char* name) {
+  if (!NeedData(2)) return;
+  if (element_.dataType >= 0) return Error(CFormat("Duplicate %s record.", name));
+  element_.dataType = static_cast<uint16_t>(GetInt16(record_.data.data()));
+  if (record_.type == kDataType && element_.layer >= 0)
+    layout_.Layer(element_.layer)->dataType = element_.dataType;
+}
+
+// A name the layout already has (the main symbol) selects that symbol; names
+// longer than 64 characters map to unique short ones, the same for every
+// mention of the same name in this file.
+SymbolDescription* GdsReader::SymbolOfName(const std::string& fileName) {
+  const std::string name = FileNameToSymbolName(fileName);
+  if (SymbolDescription* known = names_.Find(name)) return known;
+  if (SymbolDescription* existing = layout_.FindSymbolByNameString(name)) {
+    names_.Name(*existing, name);
+    if (names_.Find(name) == existing) return existing;
+  }
+  return names_.FindOrCreate(name);
+}
+
+void GdsReader::NameRecord(bool structure) {
+  const char* what = structure ? "STRNAME" : "SNAME";
+  const std::string name = GetString(record_.data.data(), record_.DataSize());
+  if (name.empty()) return Error(CFormat("%s record without data.", what));
+  if (name.size() > 32) longNames_ = true;
+  SymbolDescription* symbol = SymbolOfName(name);
+  if (!structure) {
+    if (!symbol) return Error("Unable to create symbol call");
+    element_.symbol = symbol->Number();
+    element_.hasSymbol = true;
+    return;
+  }
+  if (!symbol) return Error("Unable to allocate more memory.");
+  if (!inStructure_) return Error("STRNAME record outside a structure.");
+  symbol_ = symbol;
+  symbol_->SetGrowthStep(ReadingGrowthStep(size_ - std::min<uint64_t>(size_, position_)));
+}
+
+void GdsReader::XyRecord() {
+  const size_t count = record_.DataSize() / 8;
+  const uint8_t* d = record_.data.data();
+  if (points_.size() < 2 * count + 2) points_.resize(4 * count + 2);
+  for (size_t i = 0; i < 2 * count; ++i) {
+    const int32_t v = GetInt32(d + 4 * i);
+    points_[i] = unitScale_ ? v : dtoi(v * scale_);
+  }
+  pointCount_ = static_cast<int>(count);
+  if (count > 200 && (element_.type == kBoundary || element_.type == kPath)) manyPoints_ = true;
+  if (!symbol_) return Error("XY record outside symbol definition");
+  if (element_.type == 0) return;
+  if (pointCount_ < MinimumPoints(element_.type))
+    return Error(CFormat("%s element with %d points in structure '%s'.",
+                         RecordName(element_.type).c_str(), pointCount_,
+                         symbol_->Name().c_str()));
+  element_.hasPoints = true;
+  switch (element_.type) {
+    case kBoundary: MakeBoundary(); break;
+    case kPath: MakePath(); break;
+    case kBox: MakeBox(); break;
+    case kSref: MakeReference(); break;
+    case kAref: MakeArray(); break;
+    default: break;  // TEXT and NODE create nothing here
+  }
+}
+
+int GdsReader::ElementLayer() {
+  if (element_.layer < 0) {
+    element_.layer = 0;
+    if (!layout_.Layer(0))
+      layout_.SetLayer(std::make_unique<LayerDescription>(0, "", -1, 0, 0, 0, 0, 1));
+  }
+  return element_.layer;
+}
+
+void GdsReader::Inserted(const void* record) {
+  if (!record) Error("Unable to allocate more memory.");
+}
+
+void GdsReader::MakeBoundary() {
+  int32_t* p = points_.data();
+  int n = pointCount_;
+  while (n > 1 && p[2 * n - 2] == p[0] && p[2 * n - 1] == p[1]) --n;
+  if (n < 3) return;  // all points on one spot or on one line of two: nothing to draw
+  const int layer = ElementLayer();
+  const bool rectangle =
+      n == 4 && ((p[2] == p[0] && p[5] == p[3] && p[6] == p[4] && p[7] == p[1]) ||
+                 (p[3] == p[1] && p[4] == p[2] && p[7] == p[5] && p[6] == p[0]));
+  if (rectangle)
+    Inserted(symbol_->InsertRectangle(p[0], p[1], p[4], p[5], static_cast<uint8_t>(layer)));
+  else
+    Inserted(symbol_->InsertPolygon(p, n, static_cast<uint8_t>(layer)));
+}
+
+void GdsReader::MakePath() {
+  static constexpr int kEndStyle[] = {1, 0, 2};  // path type 0 flat, 1 round, 2 extended
+  if (element_.pathType < 0 || element_.pathType > 2) return;
+  const int layer = ElementLayer();
+  Inserted(symbol_->InsertWire(points_.data(), pointCount_, element_.width,
+                               kEndStyle[element_.pathType], static_cast<uint8_t>(layer)));
+}
+
+void GdsReader::MakeBox() {
+  const int32_t* p = points_.data();
+  const int layer = ElementLayer();
+  const bool axisParallel = (p[2] == p[0] && p[5] == p[3] && p[6] == p[4] && p[7] == p[1]) ||
+                            (p[3] == p[1] && p[4] == p[2] && p[7] == p[5] && p[6] == p[0]);
+  if (axisParallel) {
+    Inserted(symbol_->InsertRectangle(std::min(p[0], p[4]), std::min(p[1], p[5]),
+                                      std::max(p[0], p[4]), std::max(p[1], p[5]),
+                                      static_cast<uint8_t>(layer)));
+    return;
+  }
+  const int64_t sx = int64_t{p[0]} + p[2] + p[4] + p[6], sy = int64_t{p[1]} + p[3] + p[5] + p[7];
+  const double lx = double(p[2]) - p[0], ly = double(p[3]) - p[1];
+  const double wx = double(p[6]) - p[0], wy = double(p[7]) - p[1];
+  Inserted(symbol_->InsertBox(static_cast<int32_t>(sx / 4), static_cast<int32_t>(sy / 4),
+                              dtoi(std::hypot(lx, ly)), dtoi(std::hypot(wx, wy)),
+                              std::atan2(ly, lx) * 180 / M_PI, static_cast<uint8_t>(layer)));
+}
+
+void GdsReader::MakeReference() {
+  if (!element_.hasSymbol) return Error("SREF element without SNAME record.");
+  if (element_.absoluteMag || element_.absoluteAngle) absolute_ = true;
+  double a = element_.mag, d = element_.reflect ? -element_.mag : element_.mag;
+  double sine, cosine;
+  SinCosDegrees(element_.angle, sine, cosine);
+  const TransformMatrix m{a * cosine, a * sine, -d * sine, d * cosine, double(points_[0]),
+                          double(points_[1])};
+  Inserted(symbol_->InsertReference(element_.symbol, m));
+}
+
+void GdsReader::MakeArray() {
+  if (!element_.hasSymbol) return Error("AREF element without SNAME record.");
+  if (element_.columns <= 0 || element_.rows <= 0)
+    return Error(CFormat("AREF element with %d columns and %d rows in structure '%s'.",
+                         element_.columns, element_.rows, symbol_->Name().c_str()));
+  if (element_.absoluteMag || element_.absoluteAngle) absolute_ = true;
+  const int32_t* p = points_.data();
+  const double mag = element_.reflect ? -element_.mag : element_.mag;
+  Inserted(symbol_->InsertArray(element_.symbol, p[0], p[1], p[2], p[3], p[4], p[5],
+                                element_.columns, element_.rows, mag, element_.angle));
+}
+
+// The one place where a file's text becomes a text object. Its glyph outlines
+// (the text as polygons) come with the TrueType text step; until that exists
+// the text record is inserted without members.
+void GdsReader::StringRecord() {
+  if (!symbol_ || element_.type != kText) return;
+  if (!element_.hasPoints) return Error("TEXT element without XY record.");
+  const std::string text = GetString(record_.data.data(), record_.DataSize());
+  const int layer = ElementLayer();
+  ObjectRecord* r = symbol_->InsertText(points_[0], points_[1], 0, text,
+                                        dtoi(element_.mag * 1000), GdsTextFont(),
+                                        static_cast<uint8_t>(layer));
+  Inserted(r);
+  if (!r) return;
+  if (element_.angle != 0) {
+    double sine, cosine;
+    SinCosDegrees(element_.angle, sine, cosine);
+    WriteMatrix(r, kTextMatrix, {cosine, sine, -sine, cosine, double(points_[0]), double(points_[1])});
+  }
+  symbol_->DeselectAll();
+}
+
+}  // namespace gds
+}  // namespace lom

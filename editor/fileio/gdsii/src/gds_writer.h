@@ -1,0 +1,68 @@
+// The writer's state: the output buffer, the record helpers and the flags
+// that tell the user afterwards which limits of the format were met.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "database/object_record.h"
+
+namespace lom {
+class Layout;
+class SymbolDescription;
+}
+
+namespace lom::gds {
+
+class GdsWriter {
+ public:
+  GdsWriter(Layout& layout, std::string fileName);
+  ~GdsWriter();
+  bool Run();
+
+ private:
+  // records (gds_writer.cpp)
+  void Begin(uint8_t type, uint8_t dataType, size_t dataBytes);
+  void Short(int32_t v);
+  void Long(int32_t v);
+  void Real(double v);
+  void Empty(uint8_t type) { Begin(type, 0, 0); }
+  void ShortRecord(uint8_t type, int32_t v);
+  void StringRecord(uint8_t type, const std::string& text);
+  void Dates(uint8_t type);
+  void Points(const int32_t* points, int count, bool closeRing);
+  bool Flush();
+  void WriteHeader();
+  void WriteStructure(const SymbolDescription& symbol);
+  void ReportLimits();
+
+  // elements (gds_writer_elements.cpp)
+  void WriteObject(const ObjectRecord* r);
+  void LayerAndType(int layer);
+  void Boundary(int layer, const int32_t* points, int count);
+  void Polygon(const ObjectRecord* r);
+  void Wire(const ObjectRecord* r);
+  void Reference(const ObjectRecord* r);
+  void Array(const ObjectRecord* r);
+  void Transformation(bool reflect, double mag, double angle);
+
+  Layout& layout_;
+  std::string fileName_;
+  FILE* file_ = nullptr;
+  bool writeFailed_ = false;
+  std::vector<uint8_t> out_;
+  uint64_t written_ = 0;
+  std::tm time_{};
+  std::unordered_map<int32_t, std::string> names_;
+  std::vector<int32_t> scratch_;
+  int circleSegments_ = 72, ringSegments_ = 72;
+
+  bool polygonOver200_ = false, wireOver200_ = false, stretched_ = false,
+       polygonOver8191_ = false, wireOver8191_ = false;
+};
+
+}  // namespace lom::gds

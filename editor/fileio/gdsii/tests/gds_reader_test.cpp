@@ -1,0 +1,205 @@
+// The GDS-II reader on hand-built streams: units, the element mapping, names,
+// layers, warnings and the layer map beside the file.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "database/layer_map.h"
+#include "gds_test_support.h"
+
+namespace lom::gds::test {
+namespace {
+
+const std::vector<int32_t> kSquare = {0, 0, 100, 0, 100, 100, 0, 100, 0, 0};
+
+TEST(GdsReader, NanometreUnitsKeepCoordinatesTenNanometreUnitsMultiply) {
+  for (const auto& [dbUnit, factor] : {std::pair{1e-9, 1}, std::pair{1e-8, 10}}) {
+    Layout layout;
+    GdsBuilder b;
+    b.Library(dbUnit).BeginStructure("TOP").Boundary(1, {0, 0, 7, 0, 7, 3, 2, 9, 0, 0});
+    b.EndStructure().EndLibrary();
+    ASSERT_TRUE(ReadBuilt(layout, b).ok);
+    const auto records = RecordsOf(layout.FindSymbolByName("TOP"));
+    ASSERT_EQ(records.size(), 1u);
+    ASSERT_EQ(RecordType(records[0]), ObjectType::Polygon);
+    EXPECT_EQ(PolygonPoints(records[0])[4], 7 * factor);
+    EXPECT_EQ(PolygonPoints(records[0])[7], 9 * factor);
+  }
+}
+
+TEST(GdsReader, ElementsBecomeTheirObjects) {
+  Layout layout;
+  GdsBuilder b;
+  b.Library().BeginStructure("TOP");
+  b.Boundary(1, kSquare);                                          // axis-parallel: rectangle
+  b.Boundary(1, {0, -100, 100, 0, 0, 100, -100, 0, 0, -100});      // rotated square: polygon
+  b.Empty(kBox).Shorts(kLayer, {2}).Shorts(kBoxType, {0});          // box rotated by 30 degrees
+  b.Xy({0, 0, 866, 500, 616, 933, -250, 433, 0, 0}).Empty(kEndEl);
+  for (int type : {0, 1, 2, 4})
+    b.Empty(kPath).Shorts(kLayer, {3}).Shorts(kPathType, {type}).Longs(kWidth, {20})
+        .Xy({0, 0, 500, 0}).Empty(kEndEl);
+  b.EndStructure().EndLibrary();
+  ASSERT_TRUE(ReadBuilt(layout, b).ok);
+  const auto r = RecordsOf(layout.FindSymbolByName("TOP"));
+  ASSERT_EQ(r.size(), 6u);  // path type 4 is dropped
+  EXPECT_EQ(RecordType(r[0]), ObjectType::Rectangle);
+  EXPECT_EQ(RecordType(r[1]), ObjectType::Polygon);
+  EXPECT_EQ(PolygonPointCount(r[1]), 4);
+  ASSERT_EQ(RecordType(r[2]), ObjectType::Box);
+  EXPECT_NEAR(Int(r[2], kBoxAngle), 30000, 20);
+  EXPECT_EQ(Int(r[2], kBoxLength), 1000);
+  EXPECT_EQ(Int(r[2], kBoxWidth), 500);
+  const int styles[] = {1, 0, 2};  // flat, round, extended
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_EQ(RecordType(r[3 + i]), ObjectType::Wire);
+    EXPECT_EQ(WireEndStyle(static_cast<uint32_t>(Int(r[3 + i], kWireWidth))), styles[i]);
+    EXPECT_EQ(WidthOf(static_cast<uint32_t>(Int(r[3 + i], kWireWidth))), 20);
+  }
+  EXPECT_EQ(layout.Layer(2)->dataType, 0);
+}
+
+TEST(GdsReader, ReflectedRotatedReferenceAndForwardNames) {
+  Layout layout;
+  GdsBuilder b;
+  b.Library().BeginStructure("TOP");
+  b.Empty(kSref).Str(kSname, "CHILD").Raw(kStrans, kBits, {0x80, 0x00}).Reals(kAngle, {90});
+  b.Xy({1000, 2000}).Empty(kEndEl);
+  b.Empty(kAref).Str(kSname, "CHILD").Shorts(kColRow, {3, 2}).Reals(kMag, {2});
+  b.Xy({0, 0, 300, 0, 0, 200}).Empty(kEndEl);
+  b.EndStructure();
+  b.BeginStructure("CHILD").Boundary(1, kSquare).EndStructure().EndLibrary();
+  ASSERT_TRUE(ReadBuilt(layout, b).ok);
+  const SymbolDescription* child = layout.FindSymbolByName("CHILD");
+  ASSERT_NE(child, nullptr);
+  EXPECT_EQ(child->ObjectCount(), 1);  // the forward name and the structure are one symbol
+  const auto r = RecordsOf(layout.FindSymbolByName("TOP"));
+  ASSERT_EQ(r.size(), 2u);
+  ASSERT_EQ(RecordType(r[0]), ObjectType::Reference);
+  EXPECT_EQ(Int(r[0], kRefSymbol), child->Number());
+  const TransformMatrix m = ReadMatrix(r[0], kRefMatrix);
+  // Mirrored about the x axis, then turned by 90 degrees: (x, y) -> (y, x).
+  EXPECT_EQ(m, (TransformMatrix{0, 1, 1, 0, 1000, 2000}));
+  ASSERT_EQ(RecordType(r[1]), ObjectType::Array);
+  EXPECT_EQ(Int(r[1], kArrayColumns), 3);
+  EXPECT_EQ(Int(r[1], kArrayRows), 2);
+  EXPECT_EQ(Int(r[1], kArrayColumnEndX), 300);
+  EXPECT_EQ(ReadDouble(r[1], kArrayMagnification), 2.0);
+}
+
+TEST(GdsReader, TextAtItsStringRecord) {
+  Layout layout;
+  GdsBuilder b;
+  b.Library().BeginStructure("TOP");
+  b.Empty(kText).Shorts(kLayer, {5}).Shorts(kTextType, {0}).Reals(kMag, {2.5});
+  b.Xy({10, 20}).Str(kString, "Hello").Empty(kEndEl);
+  b.EndStructure().EndLibrary();
+  ASSERT_TRUE(ReadBuilt(layout, b).ok);
+  const auto r = RecordsOf(layout.FindSymbolByName("TOP"));
+  ASSERT_EQ(r.size(), 1u);
+  ASSERT_EQ(RecordType(r[0]), ObjectType::Text);
+  EXPECT_EQ(RecordText(r[0]), "Hello");
+  EXPECT_EQ(Int(r[0], kTextHeight), 2500);
+  EXPECT_EQ(Int(r[0], kTextX), 10);
+  EXPECT_EQ(RecordLayer(r[0]), 5);
+}
+
+TEST(GdsReader, HighLayerGoesTo255WithOneWarningAtTheEnd) {
+  Layout layout;
+  GdsBuilder b;
+  b.Library().BeginStructure("TOP").Boundary(300, kSquare).Boundary(301, kSquare);
+  b.EndStructure().EndLibrary();
+  const ReadResult result = ReadBuilt(layout, b);
+  ASSERT_TRUE(result.ok);
+  for (const ObjectRecord* r : RecordsOf(layout.FindSymbolByName("TOP"))) EXPECT_EQ(RecordLayer(r), 255);
+  ASSERT_EQ(result.texts.size(), 1u);
+  EXPECT_EQ(result.captions[0], "Warning");
+  EXPECT_NE(result.texts[0].find("higher than 255"), std::string::npos);
+}
+
+// Names longer than 64 characters: the structure and every reference to it
+// find one symbol with a unique name of at most 64 characters.
+TEST(GdsReader, LongNamesMapToUniqueShortNames) {
+  const std::string longA(80, 'A'), longB = std::string(64, 'A') + "B";
+  Layout layout;
+  GdsBuilder b;
+  b.Library().BeginStructure("TOP");
+  for (const auto& name : {longA, longB, longA})
+    b.Empty(kSref).Str(kSname, name).Xy({0, 0}).Empty(kEndEl);
+  b.EndStructure();
+  b.BeginStructure(longA).Boundary(1, kSquare).EndStructure();
+  b.BeginStructure(longB).Boundary(2, kSquare).EndStructure().EndLibrary();
+  const ReadResult result = ReadBuilt(layout, b);
+  ASSERT_TRUE(result.ok);
+  EXPECT_TRUE(AnyTextContains(result.texts, "more than 32 characters"));
+  const auto r = RecordsOf(layout.FindSymbolByName("TOP"));
+  ASSERT_EQ(r.size(), 3u);
+  EXPECT_EQ(Int(r[0], kRefSymbol), Int(r[2], kRefSymbol));
+  EXPECT_NE(Int(r[0], kRefSymbol), Int(r[1], kRefSymbol));
+  for (int i : {0, 1}) {
+    const SymbolDescription* s = layout.FindSymbolByNumber(Int(r[i], kRefSymbol));
+    ASSERT_NE(s, nullptr);
+    EXPECT_LE(s->Name().size(), 64u);
+    EXPECT_EQ(s->ObjectCount(), 1);  // no geometry lost to a name
+  }
+}
+
+TEST(GdsReader, UnderscoreAndTildeBecomeBlanks) {
+  Layout layout;
+  GdsBuilder b;
+  b.Library().BeginStructure("MY_CELL~2").Boundary(1, kSquare).EndStructure().EndLibrary();
+  ASSERT_TRUE(ReadBuilt(layout, b).ok);
+  EXPECT_NE(layout.FindSymbolByName("MY CELL 2"), nullptr);
+}
+
+TEST(GdsReader, WithoutEndlibTheFileIsReadToItsEndWithTheLayerMap) {
+  const std::string dir = ScratchDir("map");
+  {
+    std::ofstream map(dir + "/noend.map", std::ios::binary);
+    map << kLayerMapHeader << "\r\n1 Metal one/0f0000ff\r\n";
+  }
+  GdsBuilder b;
+  b.Library().BeginStructure("TOP").Boundary(1, kSquare).EndStructure();
+  ASSERT_TRUE(b.WriteTo(dir + "/noend.gds"));
+  Layout layout;
+  ASSERT_TRUE(ReadFile(layout, dir + "/noend.gds").ok);
+  ASSERT_NE(layout.Layer(1), nullptr);
+  EXPECT_EQ(layout.Layer(1)->name, "Metal one");
+}
+
+TEST(GdsReader, AfterAnErrorNoWarningsAndNoLayerMap) {
+  const std::string dir = ScratchDir("maperr");
+  {
+    std::ofstream map(dir + "/err.map", std::ios::binary);
+    map << kLayerMapHeader << "\r\n1 Metal one/0f0000ff\r\n";
+  }
+  GdsBuilder b;
+  b.Library().BeginStructure("TOP").Boundary(300, kSquare);
+  b.Empty(kBoundary).Shorts(kLayer, {1}).Shorts(kLayer, {1}).Xy(kSquare).Empty(kEndEl);
+  b.EndStructure().EndLibrary();
+  ASSERT_TRUE(b.WriteTo(dir + "/err.gds"));
+  Layout layout;
+  const ReadResult result = ReadFile(layout, dir + "/err.gds");
+  ASSERT_TRUE(result.ok);
+  ASSERT_EQ(result.texts, std::vector<std::string>{"Duplicate LAYER record."});
+  EXPECT_EQ(layout.FindSymbolByName("TOP")->ObjectCount(), 1);  // what was read stays
+  EXPECT_NE(layout.Layer(1)->name, "Metal one");
+}
+
+TEST(GdsReader, ReportsProgressOncePerPercent) {
+  Layout layout;
+  GdsBuilder b;
+  b.Library().BeginStructure("TOP");
+  for (int i = 0; i < 300; ++i) b.Boundary(1, kSquare);
+  b.EndStructure().EndLibrary();
+  const std::string path = ScratchDir("progress") + "/p.gds";
+  ASSERT_TRUE(b.WriteTo(path));
+  RecordingMessages messages;
+  ScopedMessages scope(&messages);
+  ASSERT_TRUE(LoadGdsFile(layout, path).Run());
+  ASSERT_FALSE(messages.progress.empty());
+  EXPECT_LE(messages.progress.size(), 101u);
+  EXPECT_EQ(messages.progress.back(), 100);
+}
+
+}  // namespace
+}  // namespace lom::gds::test
