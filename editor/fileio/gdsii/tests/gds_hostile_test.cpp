@@ -1,1 +1,187 @@
+// Hostile GDS-II streams: every fault gives an error of its element or of the
+// file, never a read past the data, a hang or a crash.
 #include <gtest/gtest.h>
+
+#include <random>
+
+#include "gds_test_support.h"
+
+namespace lom::gds::test {
+namespace {
+
+const std::vector<int32_t> kSquare = {0, 0, 100, 0, 100, 100, 0, 100, 0, 0};
+
+struct HostileCase {
+  const char* name;
+  void (*body)(GdsBuilder&);  // records after BGNSTR/STRNAME "TOP"
+  const char* message;        // part of the one error expected
+};
+
+const HostileCase kBodyCases[] = {
+    {"length below 4", [](GdsBuilder& b) { b.Raw(kBoundary, 0, {}, 2); }, "less than 4"},
+    {"odd length", [](GdsBuilder& b) { b.Raw(kLayer, kInt2, {0, 1, 0}); }, "odd"},
+    {"LAYER without data", [](GdsBuilder& b) { b.Empty(kBoundary).Raw(kLayer, kInt2, {}); },
+     "LAYER record too short"},
+    {"WIDTH of two bytes", [](GdsBuilder& b) { b.Empty(kPath).Raw(kWidth, kInt4, {0, 5}); },
+     "WIDTH record too short"},
+    {"MAG of four bytes", [](GdsBuilder& b) { b.Empty(kSref).Raw(kMag, kReal8, {0x41, 0x10, 0, 0}); },
+     "MAG record too short"},
+    {"COLROW of two bytes", [](GdsBuilder& b) { b.Empty(kAref).Raw(kColRow, kInt2, {0, 1}); },
+     "COLROW record too short"},
+    {"STRANS without data", [](GdsBuilder& b) { b.Empty(kSref).Raw(kStrans, kBits, {}); },
+     "STRANS record too short"},
+    {"BOX of four points",
+     [](GdsBuilder& b) { b.Empty(kBox).Shorts(kLayer, {1}).Xy({0, 0, 1, 0, 1, 1, 0, 1}); },
+     "BOX element with 4 points"},
+    {"BOUNDARY of two points",
+     [](GdsBuilder& b) { b.Empty(kBoundary).Shorts(kLayer, {1}).Xy({0, 0, 5, 5}); },
+     "BOUNDARY element with 2 points"},
+    {"PATH of one point", [](GdsBuilder& b) { b.Empty(kPath).Shorts(kLayer, {1}).Xy({0, 0}); },
+     "PATH element with 1 points"},
+    {"SREF without a point",
+     [](GdsBuilder& b) { b.Empty(kSref).Str(kSname, "C").Raw(kXy, kInt4, {}); },
+     "SREF element with 0 points"},
+    {"XY of seven bytes",
+     [](GdsBuilder& b) { b.Empty(kSref).Str(kSname, "C").Raw(kXy, kInt4, {0, 0, 0, 1, 0, 0}); },
+     "SREF element with 0 points"},
+    {"AREF of two points",
+     [](GdsBuilder& b) { b.Empty(kAref).Str(kSname, "C").Shorts(kColRow, {2, 2}).Xy({0, 0, 1, 0}); },
+     "AREF element with 2 points"},
+    {"AREF with COLROW 0",
+     [](GdsBuilder& b) {
+       b.Empty(kAref).Str(kSname, "C").Shorts(kColRow, {0, 2}).Xy({0, 0, 1, 0, 0, 1});
+     },
+     "AREF element with 0 columns"},
+    {"AREF without COLROW",
+     [](GdsBuilder& b) { b.Empty(kAref).Str(kSname, "C").Xy({0, 0, 1, 0, 0, 1}); },
+     "AREF element with -1 columns"},
+    {"SREF without SNAME", [](GdsBuilder& b) { b.Empty(kSref).Xy({0, 0}); },
+     "SREF element without SNAME"},
+    {"TEXT without XY", [](GdsBuilder& b) { b.Empty(kText).Shorts(kLayer, {1}).Str(kString, "x"); },
+     "TEXT element without XY"},
+    {"SNAME without data", [](GdsBuilder& b) { b.Empty(kSref).Raw(kSname, kAscii, {}); },
+     "SNAME record without data."},
+    {"a second BGNSTR", [](GdsBuilder& b) { b.Shorts(kBgnStr, {0, 0, 0, 0, 0, 0}); },
+     "Missing ENDSTR record."},
+    {"a second UNITS", [](GdsBuilder& b) { b.Reals(kUnits, {0.001, 1e-9}); },
+     "Unexpected UNITS record."},
+    {"a reference to itself",
+     [](GdsBuilder& b) { b.Empty(kSref).Str(kSname, "TOP").Xy({0, 0}).Empty(kEndEl); },
+     "Unable to allocate more memory."},
+};
+
+TEST(GdsHostile, BodyFaultsStopWithOneErrorAndKeepWhatWasRead) {
+  for (const HostileCase& c : kBodyCases) {
+    SCOPED_TRACE(c.name);
+    GdsBuilder b;
+    b.Library().BeginStructure("TOP").Boundary(1, kSquare);
+    c.body(b);
+    b.Boundary(1, kSquare).EndStructure().EndLibrary();
+    Layout layout;
+    const ReadResult result = ReadBuilt(layout, b);
+    EXPECT_TRUE(result.ok);
+    EXPECT_TRUE(AnyTextContains(result.texts, c.message)) << ::testing::PrintToString(result.texts);
+    for (const auto& caption : result.captions) EXPECT_EQ(caption, "Error");
+    ASSERT_NE(layout.FindSymbolByName("TOP"), nullptr);
+    EXPECT_GE(layout.FindSymbolByName("TOP")->ObjectCount(), 1);
+  }
+}
+
+struct HeaderCase {
+  const char* name;
+  std::vector<uint8_t> bytes;
+  const char* message;
+};
+
+std::vector<uint8_t> LibraryWithUnits(std::vector<uint8_t> units) {
+  GdsBuilder b;
+  b.Shorts(kHeader, {600}).Shorts(kBgnLib, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}).Str(kLibName, "L");
+  b.Raw(kUnits, kReal8, std::move(units));
+  return b.bytes;
+}
+
+TEST(GdsHostile, HeaderFaultsAreFatal) {
+  uint8_t zero[8] = {}, one[8], nano[8];
+  PutReal8(one, 0.001);
+  PutReal8(nano, 1e-9);
+  std::vector<uint8_t> zeroUnit(one, one + 8);
+  zeroUnit.insert(zeroUnit.end(), zero, zero + 8);
+  std::vector<uint8_t> negativeUnit(one, one + 8);
+  negativeUnit.insert(negativeUnit.end(), nano, nano + 8);
+  negativeUnit[8] |= 0x80;
+  GdsBuilder shortLib;
+  shortLib.Shorts(kHeader, {600}).Shorts(kBgnLib, {0, 0, 0});
+  GdsBuilder noUnits;
+  noUnits.Shorts(kHeader, {600}).Shorts(kBgnLib, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+  const HeaderCase cases[] = {
+      {"three bytes", {0, 6, 0}, "is not a valid GDS-II file"},
+      {"text file", {'H', 'e', 'l', 'l', 'o', '!', '\n'}, "is not a valid GDS-II file"},
+      {"short BGNLIB", shortLib.bytes, "Illegal size of BGNLIB record: 10"},
+      {"no UNITS", noUnits.bytes, "Missing UNITS record."},
+      {"UNITS of 0", LibraryWithUnits(zeroUnit), "Invalid UNITS record"},
+      {"negative UNITS", LibraryWithUnits(negativeUnit), "Invalid UNITS record"},
+      {"UNITS of eight bytes", LibraryWithUnits(std::vector<uint8_t>(one, one + 8)),
+       "Invalid UNITS record"},
+  };
+  for (const HeaderCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    GdsBuilder b;
+    b.bytes = c.bytes;
+    Layout layout;
+    const ReadResult result = ReadBuilt(layout, b);
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(AnyTextContains(result.texts, c.message)) << ::testing::PrintToString(result.texts);
+  }
+}
+
+TEST(GdsHostile, StringWithoutEndAndRecordCutByTheEndOfTheFile) {
+  GdsBuilder b;
+  b.Library().BeginStructure("ABCD");  // even length: no terminating zero at all
+  b.Boundary(1, kSquare);
+  b.Raw(kXy, kInt4, {0, 0, 0, 0}, 4000);  // claims far more than the file holds
+  Layout layout;
+  const ReadResult result = ReadBuilt(layout, b);
+  EXPECT_TRUE(result.ok);
+  EXPECT_TRUE(result.texts.empty()) << ::testing::PrintToString(result.texts);
+  ASSERT_NE(layout.FindSymbolByName("ABCD"), nullptr);
+  EXPECT_EQ(layout.FindSymbolByName("ABCD")->ObjectCount(), 1);
+}
+
+TEST(GdsHostile, ReferencesInACycleAreRefused) {
+  GdsBuilder b;
+  b.Library();
+  b.BeginStructure("A").Empty(kSref).Str(kSname, "B").Xy({0, 0}).Empty(kEndEl).EndStructure();
+  b.BeginStructure("B").Empty(kSref).Str(kSname, "A").Xy({0, 0}).Empty(kEndEl).EndStructure();
+  b.EndLibrary();
+  Layout layout;
+  const ReadResult result = ReadBuilt(layout, b);
+  EXPECT_TRUE(result.ok);
+  EXPECT_TRUE(AnyTextContains(result.texts, "Unable to allocate more memory."));
+  EXPECT_EQ(layout.FindSymbolByName("B")->ObjectCount(), 0);
+}
+
+// Random bytes after a sound header, and random flips of a sound file.
+TEST(GdsHostile, RandomDataEndsWithoutCrash) {
+  GdsBuilder sound;
+  sound.Library().BeginStructure("TOP").Boundary(1, kSquare);
+  sound.Empty(kAref).Str(kSname, "C").Shorts(kColRow, {2, 3}).Xy({0, 0, 10, 0, 0, 10}).Empty(kEndEl);
+  sound.Empty(kText).Shorts(kLayer, {2}).Xy({1, 1}).Str(kString, "T").Empty(kEndEl);
+  sound.EndStructure().BeginStructure("C").Boundary(2, kSquare).EndStructure().EndLibrary();
+  RecordingMessages messages;
+  ScopedMessages scope(&messages);
+  std::mt19937 random(13);
+  for (int round = 0; round < 400; ++round) {
+    std::vector<uint8_t> bytes = sound.bytes;
+    if (round % 2 == 0) {
+      bytes.resize(bytes.size() / 3);
+      for (int i = 0; i < 300; ++i) bytes.push_back(static_cast<uint8_t>(random()));
+    } else {
+      for (int i = 0; i < 6; ++i) bytes[6 + random() % (bytes.size() - 6)] = static_cast<uint8_t>(random());
+    }
+    Layout layout;
+    LoadGdsFile(layout, "memory.gds").RunOnData(bytes.data(), bytes.size());
+  }
+}
+
+}  // namespace
+}  // namespace lom::gds::test

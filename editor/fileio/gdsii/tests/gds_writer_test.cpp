@@ -1,1 +1,235 @@
+// The GDS-II writer: records as written, the format's limits, names, the
+// padding, the clock, the layer map beside the file, and our own round trip.
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "database/layer_map.h"
+#include "gds_test_support.h"
+#include "database/settings.h"
+#include "database/units.h"
+#include "gdsii/gds_writer.h"
+#include "platform/fileutil.h"
+
+namespace lom::gds::test {
+namespace {
+
+struct Rec {
+  uint8_t type;
+  std::vector<uint8_t> data;
+};
+
+std::vector<uint8_t> FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The records up to ENDLIB.
+std::vector<Rec> Records(const std::vector<uint8_t>& bytes) {
+  std::vector<Rec> records;
+  for (size_t at = 0; at + 4 <= bytes.size();) {
+    const size_t length = (bytes[at] << 8) | bytes[at + 1];
+    if (length < 4 || at + length > bytes.size()) break;
+    records.push_back({bytes[at + 2], {bytes.begin() + at + 4, bytes.begin() + at + length}});
+    if (bytes[at + 2] == kEndLib) break;
+    at += length;
+  }
+  return records;
+}
+
+struct Written {
+  std::string path;
+  std::vector<uint8_t> bytes;
+  std::vector<Rec> records;
+  std::vector<std::string> texts;
+};
+
+Written Write(Layout& layout, const std::string& name) {
+  Written w;
+  w.path = ScratchDir("write") + "/" + name + ".gds";
+  RecordingMessages messages;
+  ScopedMessages scope(&messages);
+  EXPECT_TRUE(SaveGdsFile(layout, w.path).Run());
+  w.texts = messages.Texts();
+  w.bytes = FileBytes(w.path);
+  w.records = Records(w.bytes);
+  return w;
+}
+
+std::vector<const Rec*> OfType(const Written& w, uint8_t type) {
+  std::vector<const Rec*> found;
+  for (const Rec& r : w.records)
+    if (r.type == type) found.push_back(&r);
+  return found;
+}
+
+SymbolDescription* AddSymbol(Layout& layout, const std::string& name) {
+  return layout.NewSymbol(layout.NextSymbolNumber(), name);
+}
+
+TEST(GdsWriter, FileIsPaddedToMultiplesOf2048) {
+  for (int objects : {0, 1, 100, 1000}) {
+    Layout layout;
+    layout.InitLayers();
+    for (int i = 0; i < objects; ++i) layout.MainSymbol()->InsertRectangle(i, 0, i + 5, 5, 0);
+    const Written w = Write(layout, "pad" + std::to_string(objects));
+    EXPECT_EQ(w.bytes.size() % 2048, 0u) << objects;
+    EXPECT_EQ(w.records.back().type, kEndLib);
+  }
+}
+
+TEST(GdsWriter, MirroredReferenceHasReflectionAndAngle180StretchedOneMean) {
+  Layout layout;
+  SymbolDescription* child = AddSymbol(layout, "child");
+  child->InsertRectangle(0, 0, 10, 10, 0);
+  layout.MainSymbol()->InsertReference(child->Number(), {-1, 0, 0, 1, 5, 6});
+  layout.MainSymbol()->InsertReference(child->Number(), {2, 0, 0, 1, 0, 0});
+  const Written w = Write(layout, "mirror");
+  const auto strans = OfType(w, kStrans), angles = OfType(w, kAngle), mags = OfType(w, kMag);
+  ASSERT_EQ(strans.size(), 2u);
+  EXPECT_EQ(strans[0]->data, (std::vector<uint8_t>{0x80, 0x00}));
+  EXPECT_EQ(strans[1]->data, (std::vector<uint8_t>{0x00, 0x00}));
+  ASSERT_EQ(angles.size(), 1u);
+  EXPECT_DOUBLE_EQ(GetReal8(angles[0]->data.data()), 180.0);
+  ASSERT_EQ(mags.size(), 1u);
+  EXPECT_DOUBLE_EQ(GetReal8(mags[0]->data.data()), 1.5);
+  EXPECT_TRUE(AnyTextContains(w.texts, "stretched in one"));
+}
+
+TEST(GdsWriter, LongWiresSplitLongPolygonsCut) {
+  Layout layout;
+  layout.InitLayers();
+  std::vector<int32_t> points;
+  for (int i = 0; i < 10000; ++i) points.push_back(i * 10), points.push_back(i % 2 * 10);
+  layout.MainSymbol()->InsertWire(points.data(), 10000, 4, 0, 0);
+  std::vector<int32_t> ring;
+  for (int i = 0; i < 9000; ++i) {
+    const double t = 2 * 3.141592653589793 * i / 9000;
+    ring.push_back(dtoi(1e6 * std::cos(t))), ring.push_back(dtoi(1e6 * std::sin(t)));
+  }
+  layout.MainSymbol()->InsertPolygon(ring.data(), 9000, 0);
+  const Written w = Write(layout, "long");
+  const auto xy = OfType(w, kXy);
+  ASSERT_EQ(xy.size(), 3u);
+  EXPECT_EQ(xy[0]->data.size() / 8, 8191u);
+  EXPECT_EQ(xy[1]->data.size() / 8, 1810u);
+  EXPECT_EQ(std::vector<uint8_t>(xy[0]->data.end() - 8, xy[0]->data.end()),
+            std::vector<uint8_t>(xy[1]->data.begin(), xy[1]->data.begin() + 8));
+  EXPECT_EQ(xy[2]->data.size() / 8, 8191u);
+  EXPECT_EQ(std::vector<uint8_t>(xy[2]->data.begin(), xy[2]->data.begin() + 8),
+            std::vector<uint8_t>(xy[2]->data.end() - 8, xy[2]->data.end()));
+  EXPECT_TRUE(AnyTextContains(w.texts, "more than 8191 nodes"));
+}
+
+// Names cut to 32 characters stay unique, and references follow the renamed
+// structures; blanks travel as "_" and come back as blanks.
+TEST(GdsWriter, CutNamesStayUniqueAndReferencesFollow) {
+  const std::string stem(32, 'n');
+  Layout layout;
+  SymbolDescription* a = AddSymbol(layout, stem + " first");
+  SymbolDescription* b = AddSymbol(layout, stem + " second");
+  SymbolDescription* blank = AddSymbol(layout, "with blank");
+  a->InsertRectangle(0, 0, 10, 10, 1);
+  b->InsertRectangle(0, 0, 20, 20, 2);
+  blank->InsertRectangle(0, 0, 30, 30, 3);
+  for (const SymbolDescription* s : {a, b, blank})
+    layout.MainSymbol()->InsertReferenceAt(s->Number(), 0, 0);
+  const Written w = Write(layout, "names");
+  std::vector<std::string> names;
+  for (const Rec* r : OfType(w, kStrName)) names.push_back(GetString(r->data.data(), r->data.size()));
+  EXPECT_EQ(names, (std::vector<std::string>{"MainSymbol", stem, stem.substr(0, 30) + "_1", "with_blank"}));
+  EXPECT_EQ(std::count_if(w.texts.begin(), w.texts.end(),
+                          [](const std::string& t) { return t.find("was truncated") != std::string::npos; }),
+            2);
+  Layout back;
+  ASSERT_TRUE(ReadFile(back, w.path).ok);
+  const SymbolDescription* main = back.FindSymbolByName("MainSymbol");
+  ASSERT_NE(main, nullptr);
+  const auto refs = RecordsOf(main);
+  ASSERT_EQ(refs.size(), 3u);
+  const int32_t sizes[] = {10, 20, 30};
+  for (int i = 0; i < 3; ++i) {
+    const SymbolDescription* s = back.FindSymbolByNumber(Int(refs[i], kRefSymbol));
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(Int(s->FirstObject(), 3), sizes[i]) << s->Name();
+  }
+  EXPECT_NE(back.FindSymbolByName("with blank"), nullptr);
+}
+
+TEST(GdsWriter, FixedTimeGivesIdenticalFiles) {
+  setenv("LOMIRA_FIXED_TIME", "1767225600", 1);  // 2026-01-01 00:00:00 UTC
+  Layout layout;
+  layout.InitLayers();
+  layout.MainSymbol()->InsertRectangle(0, 0, 5, 5, 0);
+  const Written first = Write(layout, "clock1"), second = Write(layout, "clock2");
+  unsetenv("LOMIRA_FIXED_TIME");
+  ASSERT_EQ(first.records.size(), second.records.size());
+  for (size_t i = 0; i < first.records.size(); ++i)
+    if (first.records[i].type != kLibName) EXPECT_EQ(first.records[i].data, second.records[i].data);
+  const std::vector<uint8_t> date = {0x07, 0xEA, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0};
+  EXPECT_EQ(std::vector<uint8_t>(first.records[1].data.begin(), first.records[1].data.begin() + 12), date);
+}
+
+// The layer map beside the file keeps long layer names with their data types.
+TEST(GdsWriter, LayerMapBesideKeepsLongNamesAndDataTypes) {
+  Layout layout;
+  const std::string longName = "A rather long layer name for the poly-silicon gate / level 2";
+  auto layer = std::make_unique<LayerDescription>(7, longName, -1, 0, 0, 0, 70000, 0);
+  layout.SetLayer(std::move(layer));
+  layout.MainSymbol()->InsertRectangle(0, 0, 5, 5, 7);
+  const Written w = Write(layout, "mapped");
+  const auto map = LayerMapPathBeside(w.path);
+  ASSERT_TRUE(map && FileExists(*map));
+  Layout back;
+  ASSERT_TRUE(ReadFile(back, w.path).ok);
+  ASSERT_NE(back.Layer(7), nullptr);
+  EXPECT_EQ(back.Layer(7)->name, longName);
+  EXPECT_EQ(back.Layer(7)->dataType, 70000);
+  EXPECT_EQ(back.Layer(7)->clearField, 0);
+}
+
+// Saved and read back: every kind the format carries comes back as it was;
+// circles, rings, boxes and arc wires come back as outlines.
+TEST(GdsWriter, OwnRoundTripKeepsObjects) {
+  Layout layout;
+  layout.InitLayers();
+  SymbolDescription* cell = AddSymbol(layout, "cell");
+  cell->InsertRectangle(-10, -20, 30, 40, 1);
+  const int32_t poly[] = {0, 0, 100, 0, 50, 80};
+  cell->InsertPolygon(poly, 3, 2);
+  const int32_t wire[] = {0, 0, 100, 0, 100, 100};
+  for (int style : {0, 1, 2}) cell->InsertWire(wire, 3, 10 + style, style, 3);
+  SymbolDescription* main = layout.MainSymbol();
+  main->InsertReference(cell->Number(), {0, 1, 1, 0, 100, 200});     // mirrored and turned
+  main->InsertReference(cell->Number(), {0, 2, -2, 0, -100, 0});     // turned and magnified
+  main->InsertArray(cell->Number(), 0, 0, 3000, 0, 0, 2000, 3, 2, -1.0, 90.0);
+  main->InsertCircle(0, 0, 500, 4);
+  main->InsertBox(0, 0, 400, 200, 30.0, 4);
+  const Written w = Write(layout, "own");
+  EXPECT_TRUE(w.texts.empty()) << ::testing::PrintToString(w.texts);
+  Layout back;
+  ASSERT_TRUE(ReadFile(back, w.path).ok);
+  const auto cellBack = RecordsOf(back.FindSymbolByName("cell"));
+  const auto cellRecords = RecordsOf(cell);
+  ASSERT_EQ(cellBack.size(), cellRecords.size());
+  for (size_t i = 0; i < cellRecords.size(); ++i)
+    EXPECT_TRUE(std::equal(cellRecords[i], cellRecords[i] + RecordLength(cellRecords[i]), cellBack[i]))
+        << "record " << i;
+  const auto mainBack = RecordsOf(back.FindSymbolByName("MainSymbol"));
+  ASSERT_EQ(mainBack.size(), 5u);
+  for (int i : {0, 1}) {
+    const TransformMatrix m0 = ReadMatrix(RecordsOf(main)[i], kRefMatrix), m1 = ReadMatrix(mainBack[i], kRefMatrix);
+    for (double d : {m0.a - m1.a, m0.b - m1.b, m0.c - m1.c, m0.d - m1.d, m0.tx - m1.tx, m0.ty - m1.ty})
+      EXPECT_NEAR(d, 0, 1e-12) << i;
+  }
+  EXPECT_TRUE(std::equal(RecordsOf(main)[2] + 5, RecordsOf(main)[2] + 18, mainBack[2] + 5));
+  EXPECT_EQ(RecordType(mainBack[3]), ObjectType::Polygon);
+  EXPECT_EQ(PolygonPointCount(mainBack[3]), DbSettings().circleNumSegments);
+  EXPECT_EQ(RecordType(mainBack[4]), ObjectType::Polygon);
+}
+
+}  // namespace
+}  // namespace lom::gds::test
