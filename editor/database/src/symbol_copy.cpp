@@ -5,12 +5,21 @@
 #include "database/layout.h"
 #include "database/symbol.h"
 #include "database/undo_list.h"
+#include "import_session.h"
 #include "platform/messages.h"
 
 namespace lom {
 namespace {
 
+constexpr const char* kParentMessage =
+    "Cannot insert a parent symbol into one of it's child symbols!";
+
 bool IsPlacement(ObjectType t) { return t == ObjectType::Reference || t == ObjectType::Array; }
+
+std::string ParentCopyMessage(const std::string& placed, const std::string& holder) {
+  return "Cannot insert parent symbol (" + placed + ") into one of it's child symbols (" + holder +
+         ")!";
+}
 
 }  // namespace
 
@@ -24,6 +33,49 @@ bool SymbolDescription::MembersPassParentRule(const ObjectRecord* owner) const {
   return sound;
 }
 
+// Members from another layout: every placement among them must name a
+// symbol of its layout that can be placed here.
+bool SymbolDescription::MembersImportable(const ObjectRecord* owner,
+                                          const SymbolDescription& sourceSymbol) const {
+  bool sound = true;
+  ForEachMember(owner, [&](const ObjectRecord* m) {
+    if (!sound || !IsPlacement(RecordType(m))) return;
+    const Layout* from = sourceSymbol.layout_;
+    const SymbolDescription* placed = from ? from->FindSymbolByNumber(Int(m, kRefSymbol)) : nullptr;
+    if (!placed) {
+      sound = false;
+    } else if (CrossLayoutParent(*placed)) {
+      ShowError(kParentMessage);
+      sound = false;
+    }
+  });
+  return sound;
+}
+
+// The number a placement from another layout takes here: that of the symbol
+// of the same name, brought over with its definition.
+std::optional<int32_t> SymbolDescription::MapPlacement(const ObjectRecord* source,
+                                                       const SymbolDescription& sourceSymbol) {
+  const Layout* from = sourceSymbol.layout_;
+  const SymbolDescription* placed =
+      from ? from->FindSymbolByNumber(Int(source, kRefSymbol)) : nullptr;
+  if (!placed || !layout_) return std::nullopt;
+  if (CrossLayoutParent(*placed)) {
+    ShowError(ParentCopyMessage(placed->Name(), name_));
+    return std::nullopt;
+  }
+  SymbolDescription* mine = layout_->ImportSymbol(*placed);
+  if (!mine) {
+    ShowError("Error while copying " + placed->Name());
+    return std::nullopt;
+  }
+  if (WouldBeParent(mine->number_)) {
+    ShowError(ParentCopyMessage(mine->Name(), name_));
+    return std::nullopt;
+  }
+  return mine->number_;
+}
+
 ObjectRecord* SymbolDescription::InsertObjectCopy(const ObjectRecord* source,
                                                   const SymbolDescription& sourceSymbol) {
   if (!source) return nullptr;
@@ -31,50 +83,67 @@ ObjectRecord* SymbolDescription::InsertObjectCopy(const ObjectRecord* source,
                           ? sourceSymbol.used_ - sourceSymbol.IndexOf(source)
                           : RecordLength(source);
   if (!IsSoundRecord(source, room)) return nullptr;
+  ImportScope scope;
   const bool sameLayout = sourceSymbol.layout_ == layout_;
   const ObjectType type = RecordType(source);
+  int32_t placedNumber = 0;
   if (IsPlacement(type)) {
-    // Mapping a symbol of another layout to one of this layout copies its
-    // definition across; that belongs to the symbol copy between layouts.
-    if (!sameLayout) return nullptr;
-    const int32_t number = Int(source, kRefSymbol);
-    if (WouldBeParent(number)) {
-      const SymbolDescription* placed = layout_->FindSymbolByNumber(number);
-      ShowError("Cannot insert parent symbol (" + placed->Name() +
-                ") into one of it's child symbols (" + name_ + ")!");
+    placedNumber = Int(source, kRefSymbol);
+    if (sameLayout && WouldBeParent(placedNumber)) {
+      const SymbolDescription* placed = layout_->FindSymbolByNumber(placedNumber);
+      ShowError(ParentCopyMessage(placed->Name(), name_));
       return nullptr;
+    }
+    if (!sameLayout) {
+      const std::optional<int32_t> mapped = MapPlacement(source, sourceSymbol);
+      if (!mapped) return nullptr;
+      placedNumber = *mapped;
     }
   }
   const int32_t members = IsOwner(source) ? Int(source, kOwnerMembers) : 0;
   if (members > 0 && sameLayout && !MembersPassParentRule(source)) {
-    ShowError("Cannot insert a parent symbol into one of it's child symbols!");
+    ShowError(kParentMessage);
     return nullptr;
   }
+  if (members > 0 && !sameLayout && !MembersImportable(source, sourceSymbol)) return nullptr;
 
   // The source may lie in this very buffer, which the copy may move.
   const bool ownBuffer = Contains(source);
   const uint32_t sourceIndex = ownBuffer ? IndexOf(source) : 0;
-  auto sourceAt = [&](uint32_t offset) {
-    return ownBuffer ? words_ + sourceIndex + offset : source + offset;
-  };
   const uint32_t length = RecordLength(source);
   ObjectRecord* copy = AllocObjectWords(length);
   if (!copy) return nullptr;
-  std::memcpy(copy, sourceAt(0), length * sizeof(ObjectRecord));
-  if (IsPlacement(type)) AddUsedSymbol(Int(copy, kRefSymbol));  // keeps the cycle check sound
+  std::memcpy(copy, ownBuffer ? words_ + sourceIndex : source, length * sizeof(ObjectRecord));
+  if (IsPlacement(type)) {
+    Int(copy, kRefSymbol) = placedNumber;
+    AddUsedSymbol(placedNumber);  // keeps the cycle check sound
+  }
   BoundingBox b;
   if (!IsOwner(copy) && ObjectBounds(copy, b)) ExtendBounds(b.xmin, b.ymin, b.xmax, b.ymax);
   const uint32_t copyIndex = IndexOf(copy);
   undo_->AddInsert(copyIndex);
+  if (members == 0) return copy;
+  return CopyMembers(copyIndex, ownBuffer ? words_ + sourceIndex : source, sourceSymbol, members);
+}
 
-  // The members: at most the owner's count, while they carry the member bit.
-  uint32_t offset = length;
+// The members: at most the owner's count, while they carry the member bit.
+// A member that cannot be copied takes the partial copy away again, so no
+// owner is left claiming members that do not follow it.
+ObjectRecord* SymbolDescription::CopyMembers(uint32_t copyIndex, const ObjectRecord* source,
+                                             const SymbolDescription& sourceSymbol,
+                                             int32_t members) {
+  const bool ownBuffer = Contains(source);
+  const uint32_t sourceIndex = ownBuffer ? IndexOf(source) : 0;
+  uint32_t offset = RecordLength(source);
   for (int32_t k = 0; k < members; ++k) {
-    const ObjectRecord* m = sourceAt(offset);
+    const ObjectRecord* m = ownBuffer ? words_ + sourceIndex + offset : source + offset;
     if (IsEndOfBuffer(m) || !IsMember(m)) break;
     if (sourceSymbol.Contains(m) && !sourceSymbol.Contains(m + RecordLength(m) - 1)) break;
     offset += RecordLength(m);
-    InsertObjectCopy(m, sourceSymbol);
+    if (!InsertObjectCopy(m, sourceSymbol)) {
+      DeleteObject(words_ + copyIndex);
+      return nullptr;
+    }
   }
   return words_ + copyIndex;
 }

@@ -66,4 +66,35 @@ DecomposedMatrix DecomposeMatrix(const TransformMatrix& m) {
   return r;
 }
 
+void SinCosDegrees(double degrees, double& sine, double& cosine) {
+  const double quarters = degrees / 90.0;
+  if (quarters == std::floor(quarters) && std::fabs(quarters) < 1e15) {
+    static constexpr double kSin[4] = {0, 1, 0, -1}, kCos[4] = {1, 0, -1, 0};
+    const int k = static_cast<int>(((static_cast<int64_t>(quarters) % 4) + 4) % 4);
+    sine = kSin[k];
+    cosine = kCos[k];
+    return;
+  }
+  const double t = degrees * std::numbers::pi / 180.0;
+  sine = std::sin(t);
+  cosine = std::cos(t);
+}
+
+void RotateMatrix(TransformMatrix& m, double cx, double cy, double angle) {
+  double s, c;
+  SinCosDegrees(angle, s, c);
+  const double tx = m.tx - cx, ty = m.ty - cy;
+  m = {m.a * c - m.b * s, m.b * c + m.a * s, m.c * c - m.d * s, m.d * c + m.c * s,
+       tx * c - ty * s + cx, ty * c + tx * s + cy};
+}
+
+void ScaleMatrix(TransformMatrix& m, double cx, double cy, double sx, double sy) {
+  m.a *= sx;
+  m.c *= sx;
+  m.tx = cx + (m.tx - cx) * sx;
+  m.b *= sy;
+  m.d *= sy;
+  m.ty = cy + (m.ty - cy) * sy;
+}
+
 }  // namespace lom

@@ -306,14 +306,20 @@ TEST_F(Inserts, UnsoundRecordsAreNotCopied) {
   EXPECT_EQ(main.ObjectCount(), 0);
 }
 
-TEST_F(Inserts, ReferencesFromAnotherLayoutWaitForTheSymbolCopy) {
+// A reference from another layout places this layout's symbol of the same
+// name, made with the next free number and a copy of the definition.
+TEST_F(Inserts, ReferencesFromAnotherLayoutMapBySymbolName) {
   Layout other;
-  other.NewSymbol(1, "A");
+  other.NewSymbol(1, "A")->InsertCircle(0, 0, 9, 3);
   other.MainSymbol()->InsertReferenceAt(1, 0, 0);
-  other.MainSymbol()->InsertCircle(0, 0, 9, 3);
-  EXPECT_EQ(main.InsertObjectCopy(other.MainSymbol()->FirstObject(), *other.MainSymbol()), nullptr);
-  const ObjectRecord* circle = SymbolDescription::NextObject(other.MainSymbol()->FirstObject());
-  EXPECT_NE(main.InsertObjectCopy(circle, *other.MainSymbol()), nullptr);
+  layout.NewSymbol(1, "B");
+  ObjectRecord* copy = main.InsertObjectCopy(other.MainSymbol()->FirstObject(), *other.MainSymbol());
+  ASSERT_NE(copy, nullptr);
+  const SymbolDescription* a = layout.FindSymbolByName("A");
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->Number(), 2);
+  EXPECT_EQ(Int(copy, kRefSymbol), 2);
+  EXPECT_EQ(a->ObjectCount(), 1);
 }
 
 }  // namespace

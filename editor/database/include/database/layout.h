@@ -26,6 +26,14 @@ struct SelectMainSymbolRequest : DialogRequest {
   int selected = 0;
 };
 
+// The overwrite question as data (shown through Messages().ShowDialog): the
+// names of the symbol definitions that a copy from another layout would
+// replace. Accepting lets the copy go ahead.
+struct OverwriteRequest : DialogRequest {
+  const char* DialogName() const override { return "TOverwriteDlg"; }
+  std::vector<std::string> names;
+};
+
 class Layout {
  public:
   static constexpr int kLayerSlots = 256;
@@ -72,6 +80,11 @@ class Layout {
   bool DeleteSymbol(int32_t number);
   // Gives a symbol another number (unique in the layout); false when taken.
   bool RenumberSymbol(SymbolDescription* symbol, int32_t number);
+  // The symbol of this layout that stands for a symbol of another layout: the
+  // one of the same name (made with the next free number when missing),
+  // holding a copy of the source's definition. Null when it cannot be made
+  // or copied. Within one copy operation each source symbol is copied once.
+  SymbolDescription* ImportSymbol(const SymbolDescription& source);
   // The symbol whose number is currentSymbol.
   SymbolDescription* CurrentSymbol() const { return FindSymbolByNumber(currentSymbol); }
 

@@ -8,6 +8,8 @@
 namespace lom {
 
 inline constexpr int kEditModeSelect = 0, kEditModeNodes = 1;
+// Select modes: a click tests nodes; nodes and edges; nodes, edges and interiors.
+inline constexpr int kSelectNodes = 0, kSelectNodesEdges = 1, kSelectInteriors = 2;
 
 // The mask outline when it is switched on: its width and height in database units.
 struct MaskOutline {
@@ -23,6 +25,15 @@ struct DatabaseSettings {
   int editMode = kEditModeSelect;
   // The engine's mask outline, asked when a layout is saved (none: switched off).
   std::function<MaskOutline()> maskOutline;
+
+  // Picking objects (hit testing and the selectors built on it).
+  int selectMode = kSelectNodesEdges;  // how many tests a click uses, 0..2
+  bool singleLayer = false;  // only objects of the current layer can be picked
+  bool lockSymbols = false;  // references, arrays and groups cannot be picked
+  bool allNodes = true;      // a rubber band takes only objects lying wholly inside it
+  bool showBorders = true;   // frames of references are drawn, so their sides can be clicked
+  bool showGroups = true;    // frames of groups likewise
+  bool showScripts = true;   // frames of script objects likewise
 };
 
 DatabaseSettings& DbSettings();

@@ -10,14 +10,18 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "database/bounding_box.h"
+#include "database/hit_test.h"
 #include "database/logfont.h"
 #include "database/object_record.h"
 #include "database/transform_matrix.h"
@@ -173,8 +177,11 @@ class SymbolDescription {
                                    std::string_view scriptText, int32_t height,
                                    const LOGFONTA& font, uint8_t layer);
   // Copies a record (with its members when it is an owner) from this or another
-  // symbol; the record is checked first (IsSoundRecord). References and arrays
-  // whose symbol lies in another layout are not copied yet (null).
+  // symbol; the record is checked first (IsSoundRecord). A reference or array
+  // from another layout places this layout's symbol of the same name, made or
+  // brought up to date from the source's definition (Layout::ImportSymbol).
+  // Null, with a message, when the copy would make a symbol contain itself;
+  // nothing of an owner is copied unless all of it is.
   ObjectRecord* InsertObjectCopy(const ObjectRecord* source, const SymbolDescription& sourceSymbol);
 
   // ---- used symbols and walks (symbol.cpp) ------------------------------------
@@ -308,6 +315,125 @@ class SymbolDescription {
   const std::vector<int32_t>& HandlePoints() const { return handles_; }
   std::vector<int32_t>& SelectedHandles() { return selectedHandles_; }
 
+  // ---- hit testing (hit_test_*.cpp) -------------------------------------------
+  // The searches walk the buffer in order and return the first candidate of
+  // the layer filter that passes the test, or null. A member record never
+  // passes on its own (its owner is tested instead), and a record other than
+  // a measurement, group, reference or array only on a pickable layer.
+  //
+  // The click rule: up to three rounds of the box test on the square x +- d,
+  // y +- d, then (select mode 1 and 2) the edge test with tolerance d, then
+  // (select mode 2) the interior test, d doubling after each round; d starts
+  // at ClickTolerance of the view's scale. The layout keeps the last doubled d
+  // as its hit-test tolerance. Null without a view.
+  ObjectRecord* FindObjectAt(int32_t x, int32_t y, uint32_t filter);
+  ObjectRecord* FindInBox(int64_t xmin, int64_t ymin, int64_t xmax, int64_t ymax,
+                          uint32_t filter, bool allNodes);
+  ObjectRecord* FindNearEdge(int32_t x, int32_t y, int64_t tolerance, uint32_t filter);
+  ObjectRecord* FindInside(int32_t x, int32_t y, uint32_t filter);
+  // The same searches from the record after the given one.
+  ObjectRecord* FindInBoxAfter(ObjectRecord* after, int64_t xmin, int64_t ymin, int64_t xmax,
+                               int64_t ymax, uint32_t filter, bool allNodes);
+  ObjectRecord* FindNearEdgeAfter(ObjectRecord* after, int32_t x, int32_t y, int64_t tolerance,
+                                  uint32_t filter);
+  ObjectRecord* FindInsideAfter(ObjectRecord* after, int32_t x, int32_t y, uint32_t filter);
+  // The tests of one record, with the member and layer rules.
+  bool HitBox(const ObjectRecord* r, const HitRect& rect) const;
+  bool HitEdge(const ObjectRecord* r, int32_t x, int32_t y, int64_t tolerance) const;
+  bool HitInside(const ObjectRecord* r, int32_t x, int32_t y) const;
+  // True when the layer exists, is visible and is not locked.
+  bool IsLayerPickable(int layer) const;
+  static bool IsCandidate(const ObjectRecord* r, uint32_t filter);
+
+  // ---- picking (selection_pick.cpp) ---------------------------------------------
+  // The hit test at a point; the record found is selected and becomes the
+  // current object (null: the current object is cleared, the selection kept).
+  ObjectRecord* SelectAt(int32_t x, int32_t y, uint32_t filter);
+  // The hit test at a point; flips the selection of the record found.
+  ObjectRecord* ToggleAt(int32_t x, int32_t y, uint32_t filter);
+  // Deselects the current object and picks the next object under the point
+  // after it (from the start when none follows; the same one when nothing
+  // else is there). Null without a view or a current object.
+  ObjectRecord* SelectNextAt(int32_t x, int32_t y, uint32_t filter);
+  // Selects every record that passes the box test (with the all-nodes
+  // setting); the first of them, or null.
+  ObjectRecord* SelectInBox(int32_t xmin, int32_t ymin, int32_t xmax, int32_t ymax,
+                            uint32_t filter);
+
+  // ---- moving, rotating, scaling (object_transform.cpp, object_scale.cpp) --------
+  // Each records the record's old words (AddModify) before it changes them and
+  // returns the record's address, which moves when the record is resized. An
+  // owner that is not a member takes its member records with it.
+  ObjectRecord* OffsetObject(ObjectRecord* r, int32_t dx, int32_t dy);
+  // About a centre by an angle in degrees, counter-clockwise. A rectangle
+  // becomes a box first.
+  ObjectRecord* RotateObject(ObjectRecord* r, double cx, double cy, double angle);
+  // About a centre by factors per axis; a mirror is a factor -1. Boxes,
+  // circles, rings, arc wires and wide wires become polygons under a
+  // non-uniform scale.
+  ObjectRecord* ScaleObject(ObjectRecord* r, double cx, double cy, double sx, double sy);
+  // Shapes, and texts with their glyphs, take the layer; structural records,
+  // measurements and nodes keep theirs (an owner's members follow the rule).
+  ObjectRecord* ChangeLayer(ObjectRecord* r, int layer);
+  // The per-record functions on the records that follow an owner while they
+  // carry the member bit, at most count of them; the owner's new address.
+  ObjectRecord* OffsetMembers(ObjectRecord* owner, int32_t count, int32_t dx, int32_t dy);
+  ObjectRecord* RotateMembers(ObjectRecord* owner, int32_t count, double cx, double cy,
+                              double angle);
+  ObjectRecord* ScaleMembers(ObjectRecord* owner, int32_t count, double cx, double cy,
+                             double sx, double sy);
+  // Rotates an integer point about a centre, rounding; quarter turns are exact.
+  static void RotatePoint(int32_t& x, int32_t& y, double cx, double cy, double angle);
+  // A rectangle, box, wire, circle, ring or arc wire becomes a polygon record
+  // of the same layer and flags, in place; other kinds are returned as they
+  // are (so is a wire when no wire outliner is installed, see convert.h).
+  // The caller records the undo entry.
+  ObjectRecord* ConvertToPolygon(ObjectRecord* r);
+
+  // ---- on the selection (selection_transform.cpp, selection_duplicate.cpp) ------
+  // With leaveOriginal the selection is copied first; the copies, appended at
+  // the end, are transformed and stay selected. Each ends with UpdateSelection.
+  // The engine command pushes the undo step marker before calling them.
+  void MoveSelection(int32_t dx, int32_t dy, bool leaveOriginal);
+  void RotateSelection(double cx, double cy, double angle, bool leaveOriginal);
+  void ScaleSelection(double cx, double cy, double sx, double sy, bool leaveOriginal);
+  void SetSelectionLayer(int layer, bool leaveOriginal);
+  // Copies the selection in a grid of rows x columns (the last copies stay
+  // selected), or turns one selected reference into an array record. Nothing
+  // for rows or columns below 1 or a step of 0 where copies are wanted.
+  void DuplicateArray(int32_t rows, int32_t columns, int32_t rowStep, int32_t columnStep,
+                      bool asArray);
+  // count - 1 copies of the selection, each one step further round a centre:
+  // turned, or moved so that they keep their orientation.
+  void DuplicateRadial(double cx, double cy, int32_t count, double angle, bool rotateCopies,
+                       bool fullCircle);
+  // Moves every object by (-dx, -dy): the symbol's origin moves to (dx, dy).
+  void ShiftAllObjects(int32_t dx, int32_t dy);
+  // Moves the origin of the main symbol to the centre of its selection, or
+  // of all of it when nothing is selected; nothing for other symbols.
+  void CenterAtOrigin();
+
+  // ---- copying symbols between layouts (symbol_transfer.cpp) ----------------------
+  // True when both hold equal records in the same order (selected and member
+  // bits aside). Placements in different layouts are equal when they place
+  // symbols of the same name.
+  bool SameDefinition(const SymbolDescription& other) const;
+  // Makes this symbol's contents equal to the source's (of this or another
+  // layout), first bringing every symbol the source uses into this layout by
+  // name. A replaced definition cannot be undone. False (with a message) when
+  // a symbol could not be made or copied.
+  bool CopyDefinitionFrom(const SymbolDescription& source);
+  // Adds to names this symbol and the symbols it uses whose definitions in the
+  // target layout differ; true ("refused", with a message) when one of them
+  // is the symbol parentNumber of that layout or one of its ancestors.
+  bool CollectOverwrites(const Layout& target, int32_t parentNumber,
+                         std::vector<std::string>& names) const;
+  // Copies the source's selected objects with their members at unchanged
+  // coordinates. From another layout, the definitions the copy would replace
+  // are listed in the overwrite dialog first (OverwriteRequest, layout.h).
+  enum class CopyResult { Copied, Refused, Cancelled };
+  CopyResult CopySelectionFrom(SymbolDescription& source);
+
   // ---- view state kept with the symbol -----------------------------------------
   std::vector<int32_t> verticalGuides;    // x positions of vertical guide lines
   std::vector<int32_t> horizontalGuides;  // y positions of horizontal guide lines
@@ -325,6 +451,36 @@ class SymbolDescription {
   ObjectRecord* NewRecord(uint32_t length, uint8_t layer, ObjectType type);
   ObjectRecord* FinishInsert(ObjectRecord* r, const BoundingBox* extend);
   bool RefuseParent(int32_t number) const;
+  template <typename Test>
+  ObjectRecord* FindFrom(ObjectRecord* start, uint32_t filter, Test&& test);
+  ObjectRecord* ClickRound(ObjectRecord* after, int32_t x, int32_t y, int64_t d, uint32_t filter);
+  bool PassesPickRules(const ObjectRecord* r) const;
+  bool MemberTestable(const ObjectRecord* m) const;
+  bool BoxOfKind(const ObjectRecord* r, const HitRect& q) const;
+  bool EdgeOfKind(const ObjectRecord* r, int32_t x, int32_t y, int64_t c) const;
+  bool InsideOfKind(const ObjectRecord* r, int32_t x, int32_t y) const;
+  bool BoxOfStructure(const ObjectRecord* r, const HitRect& q) const;
+  bool EdgeOfOwner(const ObjectRecord* r, int32_t x, int32_t y, int64_t c, bool frame) const;
+  bool ReferenceCorners(const ObjectRecord* r, int32_t* corners) const;
+  void PickCurrent(ObjectRecord* r);
+  void TransformWords(ObjectRecord* r, double cx, double cy, double angle);
+  ObjectRecord* ScaleWords(ObjectRecord* r, double cx, double cy, double sx, double sy);
+  void ScaleArray(ObjectRecord* r, double cx, double cy, double sx, double sy);
+  void OffsetSelected(int64_t dx, int64_t dy);
+  void EachSelected(const std::function<ObjectRecord*(ObjectRecord*)>& edit);
+  void GeometryChanged();
+  bool DuplicateAsArray(int32_t rows, int32_t columns, int32_t rowStep, int32_t columnStep);
+  bool CrossLayoutParent(const SymbolDescription& placed) const;
+  bool CollectOverwritesVisit(const Layout& target, int32_t parentNumber,
+                              std::vector<std::string>& names,
+                              std::unordered_set<const SymbolDescription*>& seen) const;
+  bool ReplaceDefinition(const SymbolDescription& source);
+  CopyResult CheckImports(SymbolDescription& source, const std::vector<uint32_t>& picked);
+  std::optional<int32_t> MapPlacement(const ObjectRecord* source,
+                                      const SymbolDescription& sourceSymbol);
+  bool MembersImportable(const ObjectRecord* owner, const SymbolDescription& sourceSymbol) const;
+  ObjectRecord* CopyMembers(uint32_t copyIndex, const ObjectRecord* source,
+                            const SymbolDescription& sourceSymbol, int32_t members);
   void NoteReference(int32_t number);
   bool GrowBlock(uint64_t minWords, uint64_t extra, bool halveOnFailure);
   bool OpenGap(uint32_t index, uint32_t words);

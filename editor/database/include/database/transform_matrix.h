@@ -37,4 +37,12 @@ struct DecomposedMatrix {
 };
 DecomposedMatrix DecomposeMatrix(const TransformMatrix& m);
 
+// Sine and cosine of an angle in degrees; exactly 0 and +-1 at multiples of 90.
+void SinCosDegrees(double degrees, double& sine, double& cosine);
+// Replaces m by the rotation about (cx, cy) by an angle in degrees
+// (counter-clockwise) applied after it.
+void RotateMatrix(TransformMatrix& m, double cx, double cy, double angle);
+// Replaces m by the scale about (cx, cy) by (sx, sy) applied after it.
+void ScaleMatrix(TransformMatrix& m, double cx, double cy, double sx, double sy);
+
 }  // namespace lom

@@ -1,0 +1,513 @@
+// Moving, rotating, scaling and mirroring records and selections, the layer
+// change, and the duplicates in a grid, as an array and round a centre.
+#include <cmath>
+#include <functional>
+#include <numbers>
+
+#include "database/convert.h"
+#include "database/geometry.h"
+#include "database/hierarchy_walk.h"
+#include "database/settings.h"
+#include "test_support.h"
+
+namespace lom {
+namespace {
+
+using test::DatabaseTest;
+using test::Snapshot;
+
+const LOGFONTA kFont{};
+
+struct Point {
+  double x, y;
+};
+
+// A transform of the plane as the operations apply it.
+struct Motion {
+  const char* name;
+  std::function<void(SymbolDescription&)> apply;  // on the selection
+  std::function<Point(Point)> map;                // on a point
+};
+
+Point Rotated(Point p, double cx, double cy, double degrees) {
+  const double t = degrees * std::numbers::pi / 180;
+  const double dx = p.x - cx, dy = p.y - cy;
+  return {cx + dx * std::cos(t) - dy * std::sin(t), cy + dx * std::sin(t) + dy * std::cos(t)};
+}
+
+std::vector<Motion> Motions() {
+  return {
+      {"rotate 90 about (100, -50)", [](auto& s) { s.RotateSelection(100, -50, 90, false); },
+       [](Point p) { return Rotated(p, 100, -50, 90); }},
+      {"rotate 30", [](auto& s) { s.RotateSelection(0, 0, 30, false); },
+       [](Point p) { return Rotated(p, 0, 0, 30); }},
+      {"rotate -270", [](auto& s) { s.RotateSelection(7, 7, -270, false); },
+       [](Point p) { return Rotated(p, 7, 7, -270); }},
+      {"mirror in x = 500", [](auto& s) { s.ScaleSelection(500, 0, -1, 1, false); },
+       [](Point p) {
+         return Point{1000 - p.x, p.y};
+       }},
+      {"mirror in y = -300", [](auto& s) { s.ScaleSelection(0, -300, 1, -1, false); },
+       [](Point p) {
+         return Point{p.x, -600 - p.y};
+       }},
+      {"scale -2, -2", [](auto& s) { s.ScaleSelection(0, 0, -2, -2, false); },
+       [](Point p) {
+         return Point{-2 * p.x, -2 * p.y};
+       }},
+      {"scale 3 about (10, 20)", [](auto& s) { s.ScaleSelection(10, 20, 3, 3, false); },
+       [](Point p) {
+         return Point{10 + 3 * (p.x - 10), 20 + 3 * (p.y - 20)};
+       }},
+      {"move", [](auto& s) { s.MoveSelection(1234, -567, false); },
+       [](Point p) {
+         return Point{p.x + 1234, p.y - 567};
+       }},
+  };
+}
+
+// A layout with layers 1 and 2 and symbol 5 "cell" holding an L of two
+// rectangles, so that mirrors and turns of its placements show.
+class Transform : public DatabaseTest {
+ protected:
+  void SetUp() override {
+    layout.SetLayer(std::make_unique<LayerDescription>(1, "", -1, -1, -1, -1, 0, 1));
+    layout.SetLayer(std::make_unique<LayerDescription>(2, "", -1, -1, -1, -1, 0, 1));
+    SymbolDescription* cell = layout.NewSymbol(5, "cell");
+    cell->InsertRectangle(0, 0, 3000, 500, 1);
+    cell->InsertRectangle(0, 0, 500, 2000, 1);
+    main.UndoList().SetRecording(true);
+  }
+  void TearDown() override { DbSettings() = DatabaseSettings{}; }
+
+  void SelectAll() {
+    for (ObjectRecord* r : main.Objects())
+      if (!IsMember(r)) main.SelectObject(r);
+    main.UpdateSelection();
+  }
+
+  // Every primitive of the main symbol, flattened, as outline points.
+  std::vector<Point> Flat() {
+    std::vector<Point> points;
+    HierarchyWalk walk(
+        layout, HierarchyWalk::kAllLayers, [&](const ObjectRecord* r, const TransformMatrix& m) {
+          const BoundingBox b{Int(r, 1), Int(r, 2), Int(r, 3), Int(r, 4)};
+          for (Point p : {Point{1.0 * b.xmin, 1.0 * b.ymin}, Point{1.0 * b.xmax, 1.0 * b.ymax},
+                          Point{1.0 * b.xmin, 1.0 * b.ymax}})
+            points.push_back({m.ApplyX(p.x, p.y), m.ApplyY(p.x, p.y)});
+        });
+    walk.Run();
+    return points;
+  }
+};
+
+TEST(RotatePoint, QuarterTurnsAreExact) {
+  struct Case {
+    int32_t x, y;
+    double cx, cy, angle;
+    int32_t ex, ey;
+  } cases[] = {
+      {10, 0, 0, 0, 90, 0, 10},
+      {10, 0, 0, 0, 270, 0, -10},
+      {10, 0, 0, 0, -90, 0, -10},
+      {10, 0, 0, 0, 180, -10, 0},
+      {10, 0, 0, 0, -180, -10, 0},
+      {10, 0, 0, 0, 360, 10, 0},
+      {1000, 0, 0, 0, 45, 707, 707},
+      {5, 5, 5, 5, 33, 5, 5},
+      {999999999, -999999999, 0.5, 0.5, 90, 1000000000, 999999999},
+      {3, 4, 0, 0, 720, 3, 4},
+      {0, 0, 1.5, 0, 90, 2, -2},
+  };
+  for (const Case& c : cases) {
+    int32_t x = c.x, y = c.y;
+    SymbolDescription::RotatePoint(x, y, c.cx, c.cy, c.angle);
+    EXPECT_EQ(x, c.ex) << c.x << "," << c.y << " by " << c.angle;
+    EXPECT_EQ(y, c.ey) << c.x << "," << c.y << " by " << c.angle;
+  }
+}
+
+TEST_F(Transform, RectanglesTurnIntoBoxesAndAnglesStayInRange) {
+  ObjectRecord* r = main.InsertRectangle(0, 0, 2000, 1000, 1);
+  r = main.RotateObject(r, 0, 0, 0);
+  ASSERT_EQ(RecordType(r), ObjectType::Box);
+  EXPECT_EQ(RecordLength(r), 6u);
+  EXPECT_EQ(std::vector<int32_t>(&Int(r, 1), &Int(r, 6)),
+            (std::vector<int32_t>{1000, 500, 2000, 1000, 0}));
+  struct Case {
+    int32_t angle;
+    double by;
+    int32_t expected;
+  } cases[] = {{170000, 20, -170000},
+               {0, -600, -240000},
+               {-170000, -20, 170000},
+               {90000, 90, 180000},
+               {0, 30.0004, 30000}};
+  for (const Case& c : cases) {
+    main.Clear();
+    ObjectRecord* box = main.InsertBox(0, 0, 100, 50, c.angle / 1000.0, 1);
+    EXPECT_EQ(Int(main.RotateObject(box, 0, 0, c.by), kBoxAngle), c.expected)
+        << c.angle << " " << c.by;
+  }
+}
+
+TEST_F(Transform, MirroredBoxesTurnTheOtherWay) {
+  struct Case {
+    int32_t angle;
+    double sx, sy;
+    int32_t expected;
+  } cases[] = {{30000, -1, 1, -30000}, {-90000, -1, 1, 90000}, {90000, 1, -1, 90000},
+               {170000, -1, 1, 10000}, {30000, -1, -1, 30000}, {30000, 2, 2, 30000}};
+  for (const Case& c : cases) {
+    main.Clear();
+    ObjectRecord* box = main.InsertBox(100, 0, 100, 50, c.angle / 1000.0, 1);
+    box = main.ScaleObject(box, 0, 0, c.sx, c.sy);
+    EXPECT_EQ(Int(box, kBoxAngle), c.expected) << c.angle << " " << c.sx << " " << c.sy;
+    EXPECT_EQ(Int(box, kBoxCx), 100 * c.sx);
+    EXPECT_EQ(Int(box, kBoxLength), 100 * std::fabs(c.sx));
+  }
+}
+
+// A rectangle keeps its corners in order under a mirror: the words hold
+// xmin, ymin, xmax, ymax.
+TEST_F(Transform, MirroredRectanglesKeepTheirCornersInOrder) {
+  ObjectRecord* r = main.ScaleObject(main.InsertRectangle(100, 200, 300, 500, 1), 0, 0, -1, -2);
+  EXPECT_EQ(std::vector<int32_t>(&Int(r, 1), &Int(r, 5)),
+            (std::vector<int32_t>{-300, -1000, -100, -400}));
+}
+
+TEST_F(Transform, NonUniformScalesTurnRoundShapesIntoPolygons) {
+  ObjectRecord* c = main.ScaleObject(main.InsertCircle(0, 0, 1000, 1), 0, 0, 2, 3);
+  ASSERT_EQ(RecordType(c), ObjectType::Polygon);
+  EXPECT_EQ(PolygonPointCount(c), DbSettings().circleNumSegments);
+  EXPECT_EQ(std::vector<int32_t>(&Int(c, 1), &Int(c, 5)),
+            (std::vector<int32_t>{-2000, -3000, 2000, 3000}));
+  main.Clear();
+  c = main.ScaleObject(main.InsertCircle(10, 10, 1000, 1), 0, 0, -2, 2);
+  ASSERT_EQ(RecordType(c), ObjectType::Circle);
+  EXPECT_EQ(std::vector<int32_t>(&Int(c, 1), &Int(c, 4)), (std::vector<int32_t>{-20, 20, 2000}));
+
+  struct Case {
+    std::function<ObjectRecord*(SymbolDescription&)> make;
+    ObjectType uniform;
+  } cases[] = {
+      {[](auto& s) { return s.InsertBox(0, 0, 1000, 500, 30, 1); }, ObjectType::Box},
+      {[](auto& s) { return s.InsertRing(0, 0, 1000, 100, 1); }, ObjectType::Ring},
+      {[](auto& s) { return s.InsertArcWire(0, 0, 1000, 0, 0, 1000, 100, 1); },
+       ObjectType::ArcWire},
+      {[](auto& s) { return s.InsertRectangle(0, 0, 1000, 500, 1); }, ObjectType::Rectangle},
+  };
+  for (const Case& k : cases) {
+    main.Clear();
+    ObjectRecord* r = main.ScaleObject(k.make(main), 0, 0, 1, 2);
+    EXPECT_EQ(RecordType(r),
+              k.uniform == ObjectType::Rectangle ? ObjectType::Rectangle : ObjectType::Polygon);
+    main.Clear();
+    EXPECT_EQ(RecordType(main.ScaleObject(k.make(main), 0, 0, 2, -2)), k.uniform);
+  }
+}
+
+// Without the boolean engine's outliner a wide wire keeps its kind; with one,
+// it becomes the outliner's polygon, scaled.
+TEST_F(Transform, WideWiresUseTheInstalledOutliner) {
+  const int32_t path[] = {0, 0, 1000, 0};
+  ObjectRecord* w = main.ScaleObject(main.InsertWire(path, 2, 100, 1, 1), 0, 0, 1, 3);
+  EXPECT_EQ(RecordType(w), ObjectType::Wire);
+  EXPECT_EQ(WidthOf(w[kWireWidth]), 200);
+  EXPECT_EQ(WireEndStyle(w[kWireWidth]), 1);
+  SetWireOutliner([](const ObjectRecord* wire, std::vector<int32_t>& p) {
+    p = {0, -50, 1000, -50, 1000, 50, 0, 50};
+    return true;
+  });
+  main.Clear();
+  w = main.ScaleObject(main.InsertWire(path, 2, 100, 1, 1), 0, 0, 1, 3);
+  SetWireOutliner(nullptr);
+  ASSERT_EQ(RecordType(w), ObjectType::Polygon);
+  EXPECT_EQ(std::vector<int32_t>(&Int(w, 1), &Int(w, 5)),
+            (std::vector<int32_t>{0, -150, 1000, 150}));
+}
+
+TEST_F(Transform, MirroredArcWiresSwapTheirEnds) {
+  ObjectRecord* a = main.InsertArcWire(0, 0, 1000, 0, 0, 1000, MakeArcWidthWord(100, 2, true), 1);
+  a = main.ScaleObject(a, 0, 0, -1, 1);
+  EXPECT_EQ(std::vector<int32_t>(&Int(a, 1), &Int(a, 7)),
+            (std::vector<int32_t>{0, 1000, 0, 0, -1000, 0}));
+  EXPECT_EQ(a[kArcWidth], MakeArcWidthWord(100, 2, true));
+  a = main.ScaleObject(a, 0, 0, -2, -2);  // half a turn: no swap
+  EXPECT_EQ(std::vector<int32_t>(&Int(a, 1), &Int(a, 7)),
+            (std::vector<int32_t>{0, -2000, 0, 0, 2000, 0}));
+  EXPECT_EQ(WidthOf(a[kArcWidth]), 200);
+}
+
+TEST_F(Transform, ArraysTurnedOffQuarterTurnsIgnoreNonUniformScales) {
+  ObjectRecord* a = main.InsertArray(5, 0, 0, 4000, 0, 0, 3000, 2, 1, 1, 45);
+  const std::vector<uint32_t> before(a, a + kArrayWords);
+  a = main.ScaleObject(a, 0, 0, 2, 1);
+  EXPECT_EQ(std::vector<uint32_t>(a, a + kArrayWords), before);
+  WriteDouble(a, kArrayRotation, 90);
+  a = main.ScaleObject(a, 0, 0, 2, 1);
+  EXPECT_EQ(Int(a, kArrayColumnEndX), 8000);
+  EXPECT_EQ(ReadDouble(a, kArrayMagnification), 1);
+}
+
+// The flattened geometry of references and arrays (mirrored, magnified,
+// turned) follows every motion: each placed corner lands where the motion
+// takes it, within the rounding of stored points.
+TEST_F(Transform, PlacementsFollowEveryMotion) {
+  for (const Motion& motion : Motions()) {
+    main.Clear();
+    main.InsertReference(5, TransformMatrix{0, 2, 2, 0, 100, 200});  // turned and mirrored
+    main.InsertArray(5, 1000, 0, 11000, 0, 1000, 6000, 2, 3, -1.5, 30);
+    main.InsertArray(5, -5000, 0, -5000, 4000, -9000, 0, 2, 2, 1, 90);
+    std::vector<Point> expected = Flat();
+    for (Point& p : expected) p = motion.map(p);
+    SelectAll();
+    motion.apply(main);
+    const std::vector<Point> got = Flat();
+    ASSERT_EQ(got.size(), expected.size()) << motion.name;
+    for (size_t i = 0; i < got.size(); ++i) {
+      EXPECT_NEAR(got[i].x, expected[i].x, 3) << motion.name << " point " << i;
+      EXPECT_NEAR(got[i].y, expected[i].y, 3) << motion.name << " point " << i;
+    }
+  }
+}
+
+// Shapes follow too: every outline point of boxes, polygons and wires.
+TEST_F(Transform, ShapeOutlinesFollowEveryMotion) {
+  const int32_t poly[] = {0, 0, 3000, 0, 1000, 2000};
+  auto outline = [&] {
+    std::vector<Point> p;
+    for (const ObjectRecord* r : main.Objects()) {
+      int32_t c[8];
+      const int32_t* q = c;
+      int n = 4;
+      if (RecordType(r) == ObjectType::Box) {
+        BoxToCorners(c, Int(r, 1), Int(r, 2), Int(r, 3), Int(r, 4), Int(r, 5));
+      } else if (RecordType(r) == ObjectType::Polygon) {
+        q = PolygonPoints(r), n = PolygonPointCount(r);
+      } else {
+        q = WirePoints(r), n = WirePointCount(r);
+      }
+      for (int i = 0; i < n; ++i) p.push_back({1.0 * q[2 * i], 1.0 * q[2 * i + 1]});
+    }
+    return p;
+  };
+  for (const Motion& motion : Motions()) {
+    main.Clear();
+    main.InsertBox(500, 500, 2000, 600, 20, 1);
+    main.InsertPolygon(poly, 3, 1);
+    main.InsertWire(poly, 3, 100, 0, 2);
+    std::vector<Point> expected = outline();
+    SelectAll();
+    motion.apply(main);
+    std::vector<Point> got = outline();
+    ASSERT_EQ(got.size(), expected.size()) << motion.name;
+    // A box's corners come in another order after a mirror: compare as sets.
+    for (Point& e : expected) {
+      e = motion.map(e);
+      const bool found = std::any_of(got.begin(), got.end(), [&](Point g) {
+        return std::fabs(g.x - e.x) <= 2 && std::fabs(g.y - e.y) <= 2;
+      });
+      EXPECT_TRUE(found) << motion.name << " misses " << e.x << "," << e.y;
+    }
+  }
+}
+
+// Owners take their members along: a text its glyphs and matrix, a group
+// its members (a rectangle member becomes a box inside the group).
+TEST_F(Transform, OwnersCarryTheirMembers) {
+  const int32_t glyph[] = {0, 0, 100, 0, 100, 100};
+  main.InsertGroup(0, 0, 4, 2);
+  main.InsertRectangle(0, 0, 1000, 500, 1)[0] |= kMemberBit;
+  main.InsertText(0, 0, 2, "T", 100, kFont, 1)[0] |= kMemberBit;
+  main.InsertPolygon(glyph, 3, 1)[0] |= kMemberBit;
+  main.InsertPolygon(glyph, 3, 1)[0] |= kMemberBit;
+  main.InsertRectangle(7, 7, 8, 8, 2);  // not a member
+  SelectAll();
+  ASSERT_EQ(main.SelectedCount(), 2);
+  main.UndoList().BeginStep();
+  const std::vector<uint32_t> before = Snapshot(main);
+  main.RotateSelection(0, 0, 90, false);
+  const ObjectRecord* r = main.FirstObject();
+  EXPECT_EQ(RecordType(r = SymbolDescription::NextObject(r)), ObjectType::Box);
+  EXPECT_TRUE(IsMember(r));
+  EXPECT_EQ(Int(r, kBoxCx), -250);
+  r = SymbolDescription::NextObject(r);
+  EXPECT_EQ(ReadMatrix(r, kTextMatrix), (TransformMatrix{0, 1, -1, 0, 0, 0}));
+  r = SymbolDescription::NextObject(r);
+  EXPECT_EQ(std::vector<int32_t>(PolygonPoints(r), PolygonPoints(r) + 6),
+            (std::vector<int32_t>{0, 0, 0, 100, -100, 100}));
+  r = SymbolDescription::NextObject(SymbolDescription::NextObject(r));
+  EXPECT_EQ(RecordType(r), ObjectType::Box);  // the lone rectangle turned too
+  EXPECT_EQ(main.ObjectCount(), 6);
+  main.UndoList().Undo();
+  EXPECT_EQ(Snapshot(main), before);
+}
+
+// Every selection-wide transform is undone exactly, conversions included.
+TEST_F(Transform, UndoRestoresEveryTransform) {
+  const int32_t path[] = {0, 0, 1000, 0, 1000, 1000};
+  for (const Motion& motion : Motions()) {
+    main.Clear();
+    main.UndoList().SetRecording(true);
+    main.InsertRectangle(0, 0, 1000, 500, 1);
+    main.InsertCircle(0, 0, 1000, 1);
+    main.InsertArcWire(0, 0, 1000, 0, 0, 1000, 100, 1);
+    main.InsertWire(path, 3, 100, 0, 1);
+    main.InsertReferenceAt(5, 0, 0);
+    main.InsertArray(5, 0, 0, 4000, 0, 0, 3000, 2, 1, -1, 30);
+    main.InsertMeasurement(0, 0, 5, 5);
+    main.InsertNode(3, 3, 45, 1);
+    SelectAll();
+    main.UndoList().BeginStep();
+    const std::vector<uint32_t> before = Snapshot(main);
+    motion.apply(main);
+    main.UndoList().BeginStep();
+    main.ScaleSelection(0, 0, 1, 2, true);  // non-uniform, leaving the originals
+    main.UndoList().Undo();
+    main.UndoList().Undo();
+    EXPECT_EQ(Snapshot(main), before) << motion.name;
+  }
+}
+
+TEST_F(Transform, LeaveOriginalTransformsCopies) {
+  main.InsertRectangle(0, 0, 100, 100, 1);
+  SelectAll();
+  main.MoveSelection(1000, 0, true);
+  ASSERT_EQ(main.ObjectCount(), 2);
+  EXPECT_FALSE(IsSelected(main.RecordAt(0)));
+  EXPECT_EQ(Int(main.RecordAt(0), 1), 0);
+  EXPECT_TRUE(IsSelected(main.RecordAt(5)));
+  EXPECT_EQ(Int(main.RecordAt(5), 1), 1000);
+  EXPECT_EQ(main.SelectionBox(), (BoundingBox{1000, 0, 1100, 100}));
+}
+
+TEST_F(Transform, LayerChangesShapesAndTextsOnly) {
+  const int32_t glyph[] = {0, 0, 100, 0, 100, 100};
+  main.InsertRectangle(0, 0, 1, 1, 1);
+  main.InsertText(0, 0, 1, "T", 100, kFont, 1);
+  main.InsertPolygon(glyph, 3, 1)[0] |= kMemberBit;
+  main.InsertReferenceAt(5, 0, 0);
+  main.InsertGroup(0, 0, 1, 1);
+  main.InsertCircle(0, 0, 5, 1)[0] |= kMemberBit;
+  main.InsertNode(0, 0, 0, 1);
+  SelectAll();
+  main.SetSelectionLayer(7, false);
+  std::vector<int> layers;
+  for (const ObjectRecord* r : main.Objects()) layers.push_back(RecordLayer(r));
+  EXPECT_EQ(layers, (std::vector<int>{7, 7, 7, 0, 0, 7, 1}));
+}
+
+TEST_F(Transform, DuplicateAsGrid) {
+  main.InsertRectangle(0, 0, 100, 100, 1);
+  SelectAll();
+  main.DuplicateArray(3, 1, 0, 500, false);
+  EXPECT_EQ(main.ObjectCount(), 1);
+  main.DuplicateArray(1, 3, 0, 1000, false);
+  ASSERT_EQ(main.ObjectCount(), 3);
+  std::vector<int32_t> xs;
+  for (const ObjectRecord* r : main.Objects()) xs.push_back(Int(r, 1));
+  EXPECT_EQ(xs, (std::vector<int32_t>{0, 1000, 2000}));
+  EXPECT_EQ(main.SelectedCount(), 1);
+  EXPECT_TRUE(IsSelected(main.RecordAt(10)));
+  // Two rows of two from the last copy: a 2 x 2 grid starting at x = 2000.
+  main.DuplicateArray(2, 2, -300, 400, true);  // one rectangle: not an array
+  ASSERT_EQ(main.ObjectCount(), 6);
+  std::vector<std::pair<int32_t, int32_t>> corners;
+  for (const ObjectRecord* r : main.Objects()) corners.push_back({Int(r, 1), Int(r, 2)});
+  EXPECT_EQ(
+      std::vector(corners.begin() + 2, corners.end()),
+      (std::vector<std::pair<int32_t, int32_t>>{{2000, 0}, {2400, 0}, {2000, -300}, {2400, -300}}));
+}
+
+// One reference becomes an array whose elements lie where the grid of
+// copies would put them, mirrored references included: the magnification
+// carries the mirror, so the elements never vanish.
+TEST_F(Transform, DuplicateAsArrayKeepsThePlacement) {
+  struct Case {
+    const char* name;
+    TransformMatrix m;
+    int32_t rows, columns, rowStep, columnStep;
+  } cases[] = {
+      {"scaled by 2", {2, 0, 0, 2, 100, 0}, 1, 4, 0, -500},
+      {"mirrored in y", {1, 0, 0, -1, 0, 0}, 2, 3, 4000, 5000},
+      {"mirrored in x", {-1, 0, 0, 1, 0, 0}, 2, 2, -3000, 4000},
+      {"turned and mirrored", {0, 1, 1, 0, 50, 50}, 3, 1, 3000, 0},
+      {"turned, negative steps", {0, 1, -1, 0, 0, 0}, 2, 4, -3000, -4000},
+  };
+  for (const Case& c : cases) {
+    main.Clear();
+    main.InsertReference(5, c.m);
+    SelectAll();
+    const std::vector<Point> reference = Flat();
+    main.DuplicateArray(c.rows, c.columns, c.rowStep, c.columnStep, true);
+    ASSERT_EQ(main.ObjectCount(), 1) << c.name;
+    const ObjectRecord* a = main.FirstObject();
+    ASSERT_EQ(RecordType(a), ObjectType::Array) << c.name;
+    EXPECT_TRUE(IsSelected(a));
+    EXPECT_NE(ReadDouble(a, kArrayMagnification), 0) << c.name;
+    // The placed reference is the array's element at its own place.
+    const std::vector<Point> placed = Flat();
+    ASSERT_EQ(placed.size(), reference.size() * c.rows * c.columns) << c.name;
+    for (const Point& p : reference) {
+      const bool found = std::any_of(placed.begin(), placed.end(), [&](Point q) {
+        return std::fabs(q.x - p.x) <= 1 && std::fabs(q.y - p.y) <= 1;
+      });
+      EXPECT_TRUE(found) << c.name << " misses " << p.x << "," << p.y;
+    }
+  }
+  // Scale 2, a step of -500 over 4 columns: the origin moves 1500 to the left
+  // and the step is 500 in the reference's frame (1000 with the scale).
+  main.Clear();
+  main.InsertReference(5, TransformMatrix{2, 0, 0, 2, 100, 0});
+  SelectAll();
+  main.DuplicateArray(1, 4, 0, -500, true);
+  const ObjectRecord* a = main.FirstObject();
+  EXPECT_EQ(Int(a, kArrayOriginX), -1400);
+  EXPECT_EQ(Int(a, kArrayColumnEndX), -1400 + 4 * 500);
+  EXPECT_EQ(ReadDouble(a, kArrayMagnification), 2);
+}
+
+TEST_F(Transform, DuplicateRadial) {
+  main.InsertRectangle(900, -100, 1100, 100, 1);
+  SelectAll();
+  main.DuplicateRadial(0, 0, 4, 0, true, true);
+  ASSERT_EQ(main.ObjectCount(), 4);
+  std::vector<std::pair<int32_t, int32_t>> centres;
+  for (const ObjectRecord* r : main.Objects()) {
+    BoundingBox b;
+    main.ObjectBounds(r, b);
+    centres.push_back({(b.xmin + b.xmax) / 2, (b.ymin + b.ymax) / 2});
+  }
+  EXPECT_EQ(centres, (std::vector<std::pair<int32_t, int32_t>>{
+                         {1000, 0}, {0, 1000}, {-1000, 0}, {0, -1000}}));
+  EXPECT_EQ(RecordType(main.RecordAt(5)), ObjectType::Box);  // turned copies
+  main.Clear();
+  main.InsertRectangle(900, -100, 1100, 100, 1);
+  SelectAll();
+  main.DuplicateRadial(0, 0, 3, 90, false, false);
+  ASSERT_EQ(main.ObjectCount(), 3);
+  EXPECT_EQ(RecordType(main.RecordAt(10)), ObjectType::Rectangle);  // moved, not turned
+  EXPECT_EQ(std::vector<int32_t>(&Int(main.RecordAt(10), 1), &Int(main.RecordAt(10), 5)),
+            (std::vector<int32_t>{-1100, -100, -900, 100}));
+  main.DuplicateRadial(0, 0, 1, 90, false, false);
+  EXPECT_EQ(main.ObjectCount(), 3);
+}
+
+TEST_F(Transform, ShiftAndCenterAtOrigin) {
+  SymbolDescription* cell = layout.FindSymbolByNumber(5);
+  const std::vector<uint32_t> cellBefore = Snapshot(*cell);
+  cell->CenterAtOrigin();
+  EXPECT_EQ(Snapshot(*cell), cellBefore);
+  main.InsertRectangle(1000, 1000, 3001, 2000, 1);
+  main.InsertRectangle(0, 0, 10, 10, 1);
+  main.CenterAtOrigin();  // nothing selected: the centre of everything
+  EXPECT_EQ(Int(main.FirstObject(), 1), 1000 - 1500);
+  main.SelectObject(main.FirstObject());
+  main.UpdateSelection();
+  main.CenterAtOrigin();
+  EXPECT_EQ(main.SelectionBox(), (BoundingBox{-1000, -500, 1001, 500}));
+}
+
+}  // namespace
+}  // namespace lom
