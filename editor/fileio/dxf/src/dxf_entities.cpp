@@ -1,0 +1,215 @@
+// The DXF reader's entities: each handler turns the groups of one entity into
+// an object of the current symbol.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+
+#include "database/geometry.h"
+#include "database/layout.h"
+#include "database/units.h"
+#include "dxf/dxf_reader.h"
+#include "dxf_reader.h"
+#include "platform/cnumber.h"
+
+namespace lom {
+
+LOGFONTA& DxfTextFont() {
+  static LOGFONTA font = [] {
+    LOGFONTA f;
+    f.lfHeight = -2048;
+    f.lfCharSet = 1;
+    f.lfOutPrecision = 7;
+    f.lfPitchAndFamily = 0x20;
+    std::snprintf(f.lfFaceName, sizeof f.lfFaceName, "Arial");
+    return f;
+  }();
+  return font;
+}
+
+namespace dxf {
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+constexpr int kMaxPoints = LoadDxfFile::kMaxPoints;
+
+// A point computed on a curve: truncated toward zero, kept inside 32 bits.
+int32_t Truncated(double v) {
+  if (!(v == v)) return 0;
+  return static_cast<int32_t>(std::clamp(std::trunc(v), -2147483648.0, 2147483647.0));
+}
+
+double Get(const Entity& e, int code, double fallback = 0) {
+  for (const Group& g : e.groups)
+    if (g.code == code) return g.number;
+  return fallback;
+}
+
+bool Has(const Entity& e, int code) {
+  return std::any_of(e.groups.begin(), e.groups.end(), [&](const Group& g) { return g.code == code; });
+}
+
+}  // namespace
+
+int32_t DxfReader::Coord(double v) const { return dtoi(v * static_cast<double>(options_.unitFactor)); }
+
+// The current group 0 and every pair after it up to the next group 0. The
+// first layer group picks the layer; an extrusion with a negative z mirrors.
+Entity DxfReader::ReadEntity() {
+  Entity e;
+  e.name = in_->value();
+  e.line = in_->line();
+  std::string layerName;
+  bool hasLayer = false;
+  double ex = 0, ey = 0, ez = 0;
+  while (in_->Next() && in_->code() != 0) {
+    const int code = in_->code();
+    if (code == 8 && !hasLayer) layerName = in_->value(), hasLayer = true;
+    if (code == 210) ex = in_->number();
+    if (code == 220) ey = in_->number();
+    if (code == 230) ez = in_->number();
+    e.groups.push_back({code, in_->value(), in_->number()});
+  }
+  e.mirrored = (ex != 0 || ey != 0 || ez != 0) && ez < 0;
+  e.layer = -2;  // mapped on first use, so that skipped entities make no layers
+  if (symbol_) {
+    e.layer = MapLayer(hasLayer ? layerName : "0");
+    if (e.layer < 0) e.layer = 1;
+    if (!layout_.Layer(e.layer))
+      layout_.SetLayer(std::make_unique<LayerDescription>(e.layer, "", -1, 0, 0, 0, 0, 1));
+  }
+  return e;
+}
+
+void DxfReader::Dispatch(const Entity& e) {
+  const std::string& n = e.name;
+  auto is = [&](const char* name) { return StartsWithNoCase(n, name); };
+  if (is("LWPOLYLINE")) LwPolyline(e);
+  else if (is("POLYLINE")) Polyline(e);
+  else if (is("LINE")) Line(e);
+  else if (is("ARC")) Arc(e);
+  else if (is("CIRCLE")) Circle(e);
+  else if (is("ELLIPSE")) Ellipse(e);
+  else if (is("SOLID")) Solid(e);
+  else if (is("INSERT")) Insert(e);
+  else if (is("TEXT")) Text(e);
+  // MTEXT, DIMENSION, POINT and unknown entities are skipped.
+}
+
+void DxfReader::Inserted(const void* record) {
+  if (!record) Error(CFormat("Unable to insert the object of line %ld", in_->line()));
+}
+
+int32_t DxfReader::LineWidth(const Entity& e) const {
+  const double weight = Get(e, 370);
+  return weight > 0 ? std::min<int32_t>(dtoi(weight * 1000), kWidthMask) : options_.defaultWidth;
+}
+
+void DxfReader::Line(const Entity& e) {
+  const int32_t p[] = {Coord(Get(e, 10)), Coord(Get(e, 20)), Coord(Get(e, 11)), Coord(Get(e, 21))};
+  Inserted(symbol_->InsertWire(p, 2, LineWidth(e), 1, static_cast<uint8_t>(e.layer)));
+}
+
+// n points from the start angle to the end angle, the end raised by whole
+// turns until it is not below the start; n is bounded by the point array.
+void DxfReader::Arc(const Entity& e) {
+  const double cx = Get(e, 10), cy = Get(e, 20), r = Get(e, 40);
+  const double start = Get(e, 50);
+  double end = Get(e, 51);
+  if (end < start) end += 360 * std::ceil((start - end) / 360);
+  const int R = options_.halfTurnSegments;
+  const double steps = std::trunc((end - start) / (180.0 / R)) + 1;
+  const int n = static_cast<int>(std::clamp(steps, 2.0, std::min<double>(2.0 * R, kMaxPoints)));
+  std::vector<int32_t> p(2 * static_cast<size_t>(n));
+  const double u = static_cast<double>(options_.unitFactor);
+  for (int i = 0; i < n; ++i) {
+    const double t = (start + i * (end - start) / (n - 1)) * kPi / 180;
+    p[2 * i] = Truncated((cx + r * std::cos(t)) * u);
+    p[2 * i + 1] = Truncated((cy + r * std::sin(t)) * u);
+  }
+  Inserted(symbol_->InsertWire(p.data(), n, LineWidth(e), 1, static_cast<uint8_t>(e.layer)));
+}
+
+void DxfReader::Circle(const Entity& e) {
+  const double cx = e.mirrored ? -Get(e, 10) : Get(e, 10);
+  Inserted(symbol_->InsertCircle(Coord(cx), Coord(Get(e, 20)), Coord(Get(e, 40)),
+                                 static_cast<uint8_t>(e.layer)));
+}
+
+void DxfReader::Ellipse(const Entity& e) {
+  const double cx = e.mirrored ? -Get(e, 10) : Get(e, 10), cy = Get(e, 20);
+  const double mx = e.mirrored ? -Get(e, 11) : Get(e, 11), my = Get(e, 21);
+  if (mx == 0 && my == 0) return;
+  const double a = std::hypot(mx, my), b = Get(e, 40) * a, turn = std::atan2(my, mx);
+  const double t0 = Get(e, 41), t1 = Get(e, 42, 2 * kPi);
+  const double steps = std::trunc(std::fabs(t1 - t0) * options_.halfTurnSegments / kPi + 1);
+  const int n = static_cast<int>(std::clamp(steps, 1.0, double(kMaxPoints - 1)));
+  std::vector<int32_t> p;
+  const double u = static_cast<double>(options_.unitFactor), c = std::cos(turn), s = std::sin(turn);
+  for (int i = 0; i <= n; ++i) {
+    const double t = i < n ? t0 + i * (t1 - t0) / n : t1;
+    const double x = a * std::cos(t), y = b * std::sin(t);
+    p.push_back(Truncated((cx + x * c - y * s) * u));
+    p.push_back(Truncated((cy + x * s + y * c) * u));
+  }
+  Inserted(symbol_->InsertWire(p.data(), n + 1, options_.defaultWidth, 1,
+                               static_cast<uint8_t>(e.layer)));
+}
+
+void DxfReader::Solid(const Entity& e) {
+  const double sign = e.mirrored ? -1 : 1;
+  std::vector<int32_t> p;
+  const int order[] = {0, 1, 3, 2};
+  const int corners = Has(e, 13) ? 4 : 3;
+  for (int k = 0; k < 4; ++k) {
+    const int i = corners == 4 ? order[k] : k;
+    if (i >= corners) continue;
+    p.push_back(Coord(sign * Get(e, 10 + i)));
+    p.push_back(Coord(Get(e, 20 + i)));
+  }
+  const int n = RemoveDuplicatePoints(p.data(), static_cast<int>(p.size() / 2));
+  if (n < 3) return;
+  Inserted(symbol_->InsertPolygon(p.data(), n, static_cast<uint8_t>(e.layer)));
+}
+
+void DxfReader::Insert(const Entity& e) {
+  std::string name;
+  for (const Group& g : e.groups)
+    if (g.code == 2) name = g.value.substr(0, 63);
+  SymbolDescription* s = name.empty() ? nullptr : SymbolOfName(name);
+  if (!s) return Error("Unable to create symbol call");
+  double x = Get(e, 10), sx = Get(e, 41, 1), angle = Get(e, 50);
+  const double sy = Get(e, 42, 1);
+  if (e.mirrored) x = -x, sx = -sx, angle = -angle;
+  double sine, cosine;
+  SinCosDegrees(angle, sine, cosine);
+  const TransformMatrix m{sx * cosine, sx * sine, -sy * sine, sy * cosine, double(Coord(x)),
+                          double(Coord(Get(e, 20)))};
+  if (!symbol_->InsertReference(s->Number(), m)) Error("Unable to create symbol call");
+}
+
+// The one place where a DXF text becomes a text object. Its glyph outlines
+// come with the TrueType text step; until then the record has no members.
+void DxfReader::Text(const Entity& e) {
+  std::string text;
+  for (const Group& g : e.groups)
+    if (g.code == 1) text = g.value;
+  const int32_t x = Coord(Get(e, 10)), y = Coord(Get(e, 20));
+  ObjectRecord* r = symbol_->InsertText(x, y, 0, text, Coord(Get(e, 40)), DxfTextFont(),
+                                        static_cast<uint8_t>(e.layer));
+  Inserted(r);
+  if (!r) return;
+  if (const double angle = Get(e, 50); angle != 0) {
+    double sine, cosine;
+    SinCosDegrees(angle, sine, cosine);
+    WriteMatrix(r, kTextMatrix, {cosine, sine, -sine, cosine, double(x), double(y)});
+  }
+  symbol_->DeselectAll();
+}
+
+SymbolDescription* DxfReader::SymbolOfName(const std::string& name) {
+  return names_.FindOrCreate(name);
+}
+
+}  // namespace dxf
+}  // namespace lom

@@ -1,0 +1,47 @@
+// DXF text as a sequence of group pairs: a line with the group code (a
+// decimal integer, blanks allowed around it) and a line with its value.
+// Lines end with LF or CR LF; values are kept up to 255 characters.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace lom::dxf {
+
+class PairReader {
+ public:
+  static constexpr size_t kMaxValue = 255;
+
+  explicit PairReader(std::string text) : text_(std::move(text)) {}
+
+  // The next pair into code() and value(); false at the end of the text or
+  // at a code line that is not a number (badCode() then tells).
+  bool Next();
+  int code() const { return code_; }
+  const std::string& value() const { return value_; }
+  double number() const;  // the value as a C-locale number, 0 when it is none
+  int integer() const;    // the value as an integer, 0 when it is none
+  // True for a group 0 whose value starts with the name (letter case ignored).
+  bool Is(std::string_view name) const;
+  bool ValueIs(std::string_view name) const;
+  long line() const { return line_; }  // the line of the last code read
+  bool badCode() const { return badCode_; }
+  size_t Position() const { return at_; }
+  size_t Size() const { return text_.size(); }
+
+ private:
+  bool ReadLine(std::string_view& line);
+
+  std::string text_;
+  size_t at_ = 0;
+  long lines_ = 0;  // physical lines read
+  long line_ = 0;
+  int code_ = -1;
+  std::string value_;
+  bool badCode_ = false;
+};
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix);
+
+}  // namespace lom::dxf

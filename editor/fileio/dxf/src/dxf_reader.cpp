@@ -1,0 +1,178 @@
+// The DXF reader: the sections, the layer table, blocks and the layer mapping.
+#include "dxf_reader.h"
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
+
+#include "database/layout.h"
+#include "dxf/dxf_reader.h"
+#include "platform/cnumber.h"
+#include "platform/fileutil.h"
+#include "platform/messages.h"
+
+namespace lom {
+
+LoadDxfFile::LoadDxfFile(Layout& layout, std::string fileName)
+    : reader_(std::make_unique<dxf::DxfReader>(layout, std::move(fileName))) {}
+LoadDxfFile::~LoadDxfFile() = default;
+bool LoadDxfFile::Run() { return reader_->Run(); }
+bool LoadDxfFile::RunOnText(std::string text) { return reader_->RunOnText(std::move(text)); }
+int LoadDxfFile::ErrorCount() const { return reader_->ErrorCount(); }
+int LoadDxfFile::WarningCount() const { return reader_->WarningCount(); }
+
+namespace dxf {
+
+DxfReader::DxfReader(Layout& layout, std::string fileName)
+    : layout_(layout), fileName_(std::move(fileName)), names_(layout) {}
+
+bool DxfReader::Run() {
+  if (!AskDxfOptions("Import DXF format...")) return false;
+  std::string text;
+  if (!ReadWholeFile(fileName_, text)) return false;
+  return RunOnText(std::move(text));
+}
+
+bool DxfReader::RunOnText(std::string text) {
+  options_ = DxfOptionValues(DxfSettings());
+  PairReader in(std::move(text));
+  in_ = &in;
+  while (in.Next() && in.code() == 999) {
+  }
+  if (!in.Is("SECTION")) {
+    Error(CFormat("The file %s is not a valid DXF file", fileName_.c_str()));
+    return false;
+  }
+  const bool found = ReadSections();
+  in_ = nullptr;
+  if (!found) {
+    Error(CFormat("The file %s does not contain an ENTITIES section", fileName_.c_str()));
+    return false;
+  }
+  if (tooManyLayers_)
+    Warning("File contains too many layers.\nAdditional layers are placed in layer 1.");
+  return true;
+}
+
+void DxfReader::Error(const std::string& text) {
+  if (++errors_ <= LoadDxfFile::kMaxShown) ShowError(text);
+}
+
+void DxfReader::Warning(const std::string& text) {
+  if (++warnings_ <= LoadDxfFile::kMaxShown) ShowWarning(text);
+}
+
+// At a group 0 SECTION: reads each section by its name (group 2) and goes on
+// at the next SECTION; true when an ENTITIES section was read.
+bool DxfReader::ReadSections() {
+  bool entities = false;
+  while (in_->Is("SECTION")) {
+    if (!in_->Next()) break;
+    if (in_->code() != 2) {
+      SkipSection();
+    } else if (in_->ValueIs("ENTITIES")) {
+      in_->Next();
+      ReadEntities(layout_.MainSymbol());
+      entities = true;
+    } else if (in_->ValueIs("BLOCKS")) {
+      ReadBlocks();
+    } else if (in_->ValueIs("TABLES")) {
+      ReadTables();
+    } else {
+      SkipSection();
+    }
+    // Now at ENDSEC (or the end): on to the next SECTION or EOF.
+    while (!in_->Is("SECTION") && !in_->Is("EOF") && in_->Next()) {
+    }
+    if (!in_->Is("SECTION")) break;
+  }
+  if (in_->badCode()) Error(CFormat("Invalid group code in line %ld", in_->line()));
+  return entities;
+}
+
+void DxfReader::SkipSection() {
+  while (in_->Next() && !in_->Is("ENDSEC")) {
+  }
+}
+
+// The LAYER table: each entry's name (group 2) makes its layer.
+void DxfReader::ReadTables() {
+  bool inLayerTable = false, inLayerEntry = false;
+  while (in_->Next() && !in_->Is("ENDSEC")) {
+    if (in_->code() == 0) {
+      if (in_->ValueIs("TABLE")) {
+        in_->Next();
+        inLayerTable = in_->code() == 2 && in_->ValueIs("LAYER");
+      }
+      inLayerEntry = inLayerTable && in_->Is("LAYER");
+    } else if (inLayerEntry && in_->code() == 2) {
+      MapLayer(in_->value());
+    }
+  }
+}
+
+void DxfReader::ReadBlocks() {
+  in_->Next();
+  while (in_->code() == 0 && !in_->Is("ENDSEC") && !in_->Is("EOF")) {
+    if (in_->Is("BLOCK"))
+      ReadBlock();
+    else if (!in_->Next())
+      break;
+  }
+}
+
+// One BLOCK … ENDBLK into the symbol of its name; the base point becomes the
+// symbol's origin. The model and paper space blocks hold nothing of their own.
+void DxfReader::ReadBlock() {
+  const Entity header = ReadEntity();
+  std::string name;
+  double bx = 0, by = 0;
+  for (const Group& g : header.groups) {
+    if (g.code == 2) name = g.value.substr(0, 63);
+    if (g.code == 10) bx = g.number;
+    if (g.code == 20) by = g.number;
+  }
+  const bool space = StartsWithNoCase(name, "*MODEL_SPACE") || StartsWithNoCase(name, "*PAPER_SPACE");
+  SymbolDescription* symbol = name.empty() || space ? nullptr : SymbolOfName(name);
+  if (!name.empty() && !space && !symbol) Error("Unable to create symbol call");
+  ReadEntities(symbol);
+  if (in_->Is("ENDBLK")) ReadEntity();
+  if (symbol && (Coord(bx) != 0 || Coord(by) != 0)) symbol->ShiftAllObjects(Coord(bx), Coord(by));
+}
+
+// Entities up to ENDSEC or ENDBLK; a null symbol skips them.
+void DxfReader::ReadEntities(SymbolDescription* symbol) {
+  symbol_ = symbol;
+  while (in_->code() == 0 && !in_->Is("ENDSEC") && !in_->Is("ENDBLK") && !in_->Is("EOF")) {
+    const Entity e = ReadEntity();
+    if (symbol_) Dispatch(e);
+    const int percent = in_->Size() ? static_cast<int>(in_->Position() * 100 / in_->Size()) : 0;
+    if (percent != progress_) Messages().SetProgress(progress_ = std::min(percent, 100));
+    if (e.groups.empty() && in_->code() != 0) break;
+  }
+}
+
+// Layer slot of a DXF layer name: the layer of that name; else the number of
+// its first three digits when that slot is free; else the first free slot
+// from 1; else slot 0. -1 (and the too-many-layers flag) when none is left.
+int DxfReader::MapLayer(const std::string& name) {
+  if (const int found = layout_.FindLayerByName(name); found >= 0) return found;
+  int slot = -1;
+  std::string digits;
+  for (char c : name)
+    if (std::isdigit(static_cast<unsigned char>(c)) && digits.size() < 3) digits += c;
+  if (!digits.empty() && std::stoi(digits) <= 255 && !layout_.Layer(std::stoi(digits)))
+    slot = std::stoi(digits);
+  for (int i = 1; slot < 0 && i < 256; ++i)
+    if (!layout_.Layer(i)) slot = i;
+  if (slot < 0 && !layout_.Layer(0)) slot = 0;
+  if (slot < 0) {
+    tooManyLayers_ = true;
+    return -1;
+  }
+  layout_.SetLayer(std::make_unique<LayerDescription>(slot, name, -1, 0, 0, 0, 0, 1));
+  return slot;
+}
+
+}  // namespace dxf
+}  // namespace lom

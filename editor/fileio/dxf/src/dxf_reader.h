@@ -1,0 +1,87 @@
+// The DXF reader's state: the pair stream, the options as numbers, the point
+// array, and one function per section and entity kind.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "database/symbol_names.h"
+#include "dxf/dxf_options.h"
+#include "dxf_pairs.h"
+
+namespace lom {
+class Layout;
+class SymbolDescription;
+}
+
+namespace lom::dxf {
+
+// The groups of one entity, up to the next group 0.
+struct Group {
+  int code;
+  std::string value;
+  double number;
+};
+
+struct Entity {
+  std::string name;
+  long line = 0;
+  std::vector<Group> groups;
+  int layer = -1;
+  bool mirrored = false;  // extrusion with a negative z: x is negated
+};
+
+class DxfReader {
+ public:
+  DxfReader(Layout& layout, std::string fileName);
+
+  bool Run();
+  bool RunOnText(std::string text);
+  int ErrorCount() const { return errors_; }
+  int WarningCount() const { return warnings_; }
+
+ private:
+  // sections (dxf_reader.cpp)
+  bool ReadSections();
+  void SkipSection();
+  void ReadTables();
+  void ReadBlocks();
+  void ReadBlock();
+  void ReadEntities(SymbolDescription* symbol);
+  void Error(const std::string& text);
+  void Warning(const std::string& text);
+  int MapLayer(const std::string& name);
+
+  // entities (dxf_entities.cpp)
+  Entity ReadEntity();
+  void Dispatch(const Entity& e);
+  void Line(const Entity& e);
+  void Arc(const Entity& e);
+  void Circle(const Entity& e);
+  void Ellipse(const Entity& e);
+  void Solid(const Entity& e);
+  void Polyline(const Entity& header);
+  void LwPolyline(const Entity& e);
+  void Insert(const Entity& e);
+  void Text(const Entity& e);
+  void PolyShape(const Entity& e, std::vector<double>& xy, const std::vector<double>& bulges,
+                 bool closed, bool wide, int32_t width, bool light);
+  int32_t Coord(double v) const;
+  int32_t LineWidth(const Entity& e) const;
+  SymbolDescription* SymbolOfName(const std::string& name);
+  void Inserted(const void* record);
+
+  Layout& layout_;
+  std::string fileName_;
+  SymbolNameMap names_;
+  PairReader* in_ = nullptr;
+  DxfValues options_;
+  SymbolDescription* symbol_ = nullptr;
+  int errors_ = 0, warnings_ = 0;
+  bool tooManyLayers_ = false;
+  bool sawEntities_ = false;
+  int progress_ = -1;
+};
+
+}  // namespace lom::dxf

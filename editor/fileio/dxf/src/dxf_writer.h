@@ -1,0 +1,52 @@
+// The DXF writer's state: the text being built and one function per part.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "database/object_record.h"
+#include "database/transform_matrix.h"
+
+namespace lom {
+class Layout;
+class SymbolDescription;
+}
+
+namespace lom::dxf {
+
+class DxfWriter {
+ public:
+  DxfWriter(Layout& layout, double unitFactor) : layout_(layout), u_(unitFactor) {}
+
+  // The whole file as text with "\n" line ends.
+  std::string Text();
+
+ private:
+  // dxf_writer.cpp
+  void Header();
+  void Tables();
+  void Blocks();
+  void Entities();
+  void Pair(int code, const std::string& value);
+  void Number(int code, double drawingValue);  // a database value divided by the unit
+
+  // dxf_writer_entities.cpp
+  void Objects(const SymbolDescription& symbol);
+  void Object(const ObjectRecord* r);
+  void Poly(const int32_t* points, int count, bool closed);
+  void Poly(const double* points, int count, bool closed);
+  void CircleEntity(double cx, double cy, double r);
+  void WideWire(const ObjectRecord* r);
+  void Insert(int32_t symbolNumber, const TransformMatrix& m);
+  std::string LayerName(int layer) const;
+
+  Layout& layout_;
+  double u_;
+  std::string out_;
+  std::string layer_;  // of the entity being written
+};
+
+// Blanks become "_" in the names written.
+std::string DxfName(std::string name);
+
+}  // namespace lom::dxf

@@ -1,0 +1,132 @@
+// The DXF writer's entities: POLYLINE outlines, CIRCLEs and INSERTs.
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "database/geometry.h"
+#include "database/hierarchy_walk.h"
+#include "database/layout.h"
+#include "dxf_writer.h"
+#include "platform/cnumber.h"
+
+namespace lom::dxf {
+namespace {
+constexpr int kRingPoints = 144, kArcSegments = 72;
+}  // namespace
+
+std::string DxfWriter::LayerName(int layer) const {
+  const LayerDescription* description = layout_.Layer(layer);
+  return description ? DxfName(description->name) : "Invalid_layer";
+}
+
+void DxfWriter::Poly(const double* points, int count, bool closed) {
+  out_ += "  0\nPOLYLINE\n  8\n" + layer_ + "\n  6\nCONTINUOUS\n 66\n1\n";
+  out_ += closed ? " 10\n0.0\n 20\n0.0\n 70\n1\n" : " 10\n0.0\n 20\n0.0\n 70\n0\n";
+  const int written = closed ? count + 1 : count;
+  for (int k = 0; k < written; ++k) {
+    const int i = k % count;
+    out_ += "  0\nVERTEX\n  8\n" + layer_ + "\n";
+    Number(10, points[2 * i]);
+    Number(20, points[2 * i + 1]);
+  }
+  out_ += "  0\nSEQEND\n";
+}
+
+void DxfWriter::Poly(const int32_t* points, int count, bool closed) {
+  if (count < 1) return;
+  const std::vector<double> p(points, points + 2 * count);
+  Poly(p.data(), count, closed);
+}
+
+void DxfWriter::CircleEntity(double cx, double cy, double r) {
+  out_ += "  0\nCIRCLE\n  8\n" + layer_ + "\n  6\nCONTINUOUS\n";
+  Number(10, cx);
+  Number(20, cy);
+  Number(40, r);
+}
+
+// A wide wire: a rectangle per segment, and circles at the joints (and at
+// both ends for round ends). Flat and extended ends are both written flat.
+void DxfWriter::WideWire(const ObjectRecord* r) {
+  const uint32_t widthWord = static_cast<uint32_t>(Int(r, kWireWidth));
+  const double half = WidthOf(widthWord) / 2.0;
+  const bool round = WireEndStyle(widthWord) == 0;
+  const int n = WirePointCount(r);
+  const int32_t* p = WirePoints(r);
+  for (int j = 0; j + 1 < n; ++j) {
+    const double x0 = p[2 * j], y0 = p[2 * j + 1], x1 = p[2 * j + 2], y1 = p[2 * j + 3];
+    const double length = std::hypot(x1 - x0, y1 - y0);
+    if (length == 0) continue;
+    if (round || j > 0) CircleEntity(x0, y0, half);
+    const double ox = (y1 - y0) * half / length, oy = (x1 - x0) * half / length;
+    const double box[] = {x0 - ox, y0 + oy, x0 + ox, y0 - oy, x1 + ox, y1 - oy, x1 - ox, y1 + oy};
+    Poly(box, 4, true);
+  }
+  if (round && n > 0) CircleEntity(p[2 * n - 2], p[2 * n - 1], half);
+}
+
+void DxfWriter::Insert(int32_t symbolNumber, const TransformMatrix& m) {
+  const SymbolDescription* s = layout_.FindSymbolByNumber(symbolNumber);
+  if (!s) return;
+  out_ += "  0\nINSERT\n  8\n0\n  2\n" + DxfName(s->Name()) + "\n";
+  Number(10, m.tx);
+  Number(20, m.ty);
+  out_ += " 30\n0.0\n";
+  const DecomposedMatrix dm = DecomposeMatrix(m);
+  if (std::fabs(std::fabs(dm.sx) - 1) > 0.00001 || std::fabs(std::fabs(dm.sy) - 1) > 0.00001) {
+    Pair(41, CFormat("%lf", dm.sx));
+    Pair(42, CFormat("%lf", dm.sy));
+  } else {
+    out_ += dm.sx < 0 ? " 41\n-1.0\n" : " 41\n1.0\n";
+    out_ += dm.sy < 0 ? " 42\n-1.0\n" : " 42\n1.0\n";
+  }
+  if (dm.angle != 0) Pair(50, CFormat("%lf", dm.angle * 180 / std::numbers::pi));
+}
+
+void DxfWriter::Objects(const SymbolDescription& symbol) {
+  for (const ObjectRecord* r : symbol.Objects()) Object(r);
+}
+
+void DxfWriter::Object(const ObjectRecord* r) {
+  layer_ = LayerName(RecordLayer(r));
+  switch (RecordType(r)) {
+    case ObjectType::Rectangle: {
+      const int32_t x1 = Int(r, 1), y1 = Int(r, 2), x2 = Int(r, 3), y2 = Int(r, 4);
+      const int32_t p[] = {x1, y1, x2, y1, x2, y2, x1, y2};
+      return Poly(p, 4, true);
+    }
+    case ObjectType::Box: {
+      int32_t p[8];
+      BoxToCorners(p, Int(r, kBoxCx), Int(r, kBoxCy), Int(r, kBoxLength), Int(r, kBoxWidth),
+                   Int(r, kBoxAngle));
+      return Poly(p, 4, true);
+    }
+    case ObjectType::Polygon: return Poly(PolygonPoints(r), PolygonPointCount(r), true);
+    case ObjectType::Wire:
+      if (WidthOf(static_cast<uint32_t>(Int(r, kWireWidth))) == 0)
+        return Poly(WirePoints(r), WirePointCount(r), false);
+      return WideWire(r);
+    case ObjectType::Circle:
+      return CircleEntity(Int(r, kCircleCx), Int(r, kCircleCy), Int(r, kCircleRadius));
+    case ObjectType::Ring: {
+      int32_t p[2 * kRingPoints];
+      RingToPolygon(p, Int(r, kRingCx), Int(r, kRingCy), Int(r, kRingRadius), Int(r, kRingWidth),
+                    kRingPoints);
+      return Poly(p, kRingPoints, true);
+    }
+    case ObjectType::ArcWire: {
+      const std::vector<int32_t> p = ArcWireToPolygon(r, kArcSegments);
+      return Poly(p.data(), static_cast<int>(p.size() / 2), true);
+    }
+    case ObjectType::Reference: return Insert(Int(r, kRefSymbol), ReadMatrix(r, kRefMatrix));
+    case ObjectType::Array:
+      if (ReadDouble(r, kArrayMagnification) == 0) return;
+      for (int32_t i = 0; i < Int(r, kArrayColumns); ++i)
+        for (int32_t j = 0; j < Int(r, kArrayRows); ++j)
+          Insert(Int(r, kArraySymbol), ArrayElementMatrix(r, i, j));
+      return;
+    default: return;  // texts, measurements, nodes, groups, scripts: members are written
+  }
+}
+
+}  // namespace lom::dxf
