@@ -1,1 +1,303 @@
+// The DXF reader: its entity cases as a table, blocks and layers, the file
+// level faults, and hostile text.
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <random>
+
+#include "database/units.h"
+#include "dxf_test_support.h"
+
+namespace lom::dxf::test {
+namespace {
+
+using Check = std::function<void(const Layout&, const std::vector<const ObjectRecord*>&)>;
+
+struct EntityCase {
+  const char* name;
+  std::string entities;
+  Check check;
+  std::string blocks = "";
+};
+
+uint32_t WidthWord(const ObjectRecord* r) { return static_cast<uint32_t>(Int(r, kWireWidth)); }
+
+std::vector<EntityCase> EntityCases() {
+  return {
+      {"LINE with the default width and flat ends",
+       Pairs({"0", "LINE", "8", "1", "10", "0", "20", "0", "11", "1.5", "21", "0"}),
+       [](const Layout&, const auto& r) {
+         ASSERT_EQ(r.size(), 1u);
+         ASSERT_EQ(RecordType(r[0]), ObjectType::Wire);
+         EXPECT_EQ(WirePoints(r[0])[2], 1500);
+         EXPECT_EQ(WireEndStyle(WidthWord(r[0])), 1);
+         EXPECT_EQ(WidthOf(WidthWord(r[0])), 250);  // the default width of these options
+       }},
+      {"ARC across 0 degrees spans 20 degrees",
+       Pairs({"0", "ARC", "8", "1", "10", "0", "20", "0", "40", "100", "50", "350", "51", "10"}),
+       [](const Layout&, const auto& r) {
+         ASSERT_EQ(r.size(), 1u);
+         ASSERT_EQ(RecordType(r[0]), ObjectType::Wire);
+         const int n = WirePointCount(r[0]);
+         EXPECT_EQ(n, 41);  // 20 degrees in steps of 0.5, and the end
+         const int32_t* p = WirePoints(r[0]);
+         EXPECT_NEAR(std::atan2(p[1], p[0]) * 180 / M_PI, -10, 0.01);
+         EXPECT_NEAR(std::atan2(p[2 * n - 1], p[2 * n - 2]) * 180 / M_PI, 10, 0.01);
+       }},
+      {"CIRCLE stays a circle",
+       Pairs({"0", "CIRCLE", "8", "1", "10", "5", "20", "6", "40", "2"}),
+       [](const Layout&, const auto& r) {
+         ASSERT_EQ(r.size(), 1u);
+         ASSERT_EQ(RecordType(r[0]), ObjectType::Circle);
+         EXPECT_EQ(Int(r[0], kCircleCx), 5000);
+         EXPECT_EQ(Int(r[0], kCircleRadius), 2000);
+       }},
+      {"CIRCLE with a negative extrusion is mirrored",
+       Pairs({"0", "CIRCLE", "8", "1", "10", "5", "20", "6", "40", "2", "210", "0", "220", "0", "230", "-1"}),
+       [](const Layout&, const auto& r) {
+         ASSERT_EQ(r.size(), 1u);
+         EXPECT_EQ(Int(r[0], kCircleCx), -5000);
+       }},
+      {"ELLIPSE as a wire round its outline",
+       Pairs({"0", "ELLIPSE", "8", "1", "10", "0", "20", "0", "11", "0", "21", "10", "40", "0.5",
+              "41", "0", "42", "6.283185307179586"}),
+       [](const Layout&, const auto& r) {
+         ASSERT_EQ(r.size(), 1u);
+         ASSERT_EQ(RecordType(r[0]), ObjectType::Wire);
+         const int32_t* p = WirePoints(r[0]);
+         EXPECT_EQ(WirePointCount(r[0]), 722);  // 721 steps and the end
+         EXPECT_EQ(p[0], 0);      // the major axis points along y
+         EXPECT_EQ(p[1], 10000);
+         EXPECT_NEAR(p[360], -5000, 1);  // half way: the minor axis end on the other side
+       }},
+      {"SOLID with three corners is a triangle",
+       Pairs({"0", "SOLID", "8", "1", "10", "0", "20", "0", "11", "4", "21", "0", "12", "0", "22", "3"}),
+       [](const Layout&, const auto& r) {
+         ASSERT_EQ(r.size(), 1u);
+         ASSERT_EQ(RecordType(r[0]), ObjectType::Polygon);
+         EXPECT_EQ(PolygonPointCount(r[0]), 3);
+       }},
+      {"SOLID with four corners in the order 1, 2, 4, 3",
+       Pairs({"0", "SOLID", "8", "1", "10", "0", "20", "0", "11", "4", "21", "0", "12", "0", "22",
+              "3", "13", "4", "23", "3"}),
+       [](const Layout&, const auto& r) {
+         ASSERT_EQ(r.size(), 1u);
+         const int32_t* p = PolygonPoints(r[0]);
+         EXPECT_EQ(std::vector<int32_t>(p, p + 8),
+                   (std::vector<int32_t>{0, 0, 4000, 0, 4000, 3000, 0, 3000}));
+       }},
+      {"closed POLYLINE with a bulge: a half circle",
+       Pairs({"0", "POLYLINE", "8", "1", "66", "1", "70", "1", "0", "VERTEX", "8", "1", "10", "0",
+              "20", "0", "42", "1", "0", "VERTEX", "8", "1", "10", "10", "20", "0", "0", "SEQEND"}),
+       [](const Layout&, const auto& r) {
+         ASSERT_EQ(r.size(), 1u);
+         ASSERT_EQ(RecordType(r[0]), ObjectType::Polygon);
+         const int n = PolygonPointCount(r[0]);
+         EXPECT_GT(n, 300);
+         const int32_t* p = PolygonPoints(r[0]);
+         int32_t ymin = 0;
+         for (int i = 0; i < n; ++i) ymin = std::min(ymin, p[2 * i + 1]);
+         EXPECT_NEAR(ymin, -5000, 2);  // counter-clockwise from (0,0) to (10,0): below the chord
+       }},
+      {"open POLYLINE: a flat wire of the start width; spline frame points left out",
+       Pairs({"0", "POLYLINE", "8", "1", "66", "1", "70", "0", "40", "2", "0", "VERTEX", "8", "1",
+              "10", "0", "20", "0", "0", "VERTEX", "8", "1", "70", "16", "10", "99", "20", "99",
+              "0", "VERTEX", "8", "1", "10", "10", "20", "0", "0", "SEQEND"}),
+       [](const Layout&, const auto& r) {
+         ASSERT_EQ(r.size(), 1u);
+         ASSERT_EQ(RecordType(r[0]), ObjectType::Wire);
+         EXPECT_EQ(WirePointCount(r[0]), 2);
+         EXPECT_EQ(WidthOf(WidthWord(r[0])), 2000);
+       }},
+      {"closed LWPOLYLINE of four vertices is a polygon",
+       Pairs({"0", "LWPOLYLINE", "8", "1", "90", "4", "70", "1", "10", "0", "20", "0", "10", "5",
+              "20", "0", "10", "5", "20", "5", "10", "0", "20", "5"}),
+       [](const Layout&, const auto& r) {
+         ASSERT_EQ(r.size(), 1u);
+         ASSERT_EQ(RecordType(r[0]), ObjectType::Polygon);
+         EXPECT_EQ(PolygonPointCount(r[0]), 4);
+       }},
+      {"closed LWPOLYLINE with a constant width is a round wire round the outline",
+       Pairs({"0", "LWPOLYLINE", "8", "1", "90", "4", "70", "1", "43", "0.5", "10", "0", "20", "0",
+              "10", "5", "20", "0", "10", "5", "20", "5", "10", "0", "20", "5"}),
+       [](const Layout&, const auto& r) {
+         ASSERT_EQ(r.size(), 1u);
+         ASSERT_EQ(RecordType(r[0]), ObjectType::Wire);
+         EXPECT_EQ(WireEndStyle(WidthWord(r[0])), 0);
+         EXPECT_EQ(WidthOf(WidthWord(r[0])), 500);
+         EXPECT_EQ(WirePointCount(r[0]), 5);  // back to the first point
+       }},
+      {"LWPOLYLINE with vertex widths and no bulges: straight segments only",
+       Pairs({"0", "LWPOLYLINE", "8", "1", "90", "3", "70", "0", "10", "0", "20", "0", "40", "1",
+              "41", "1", "10", "5", "20", "0", "40", "1", "41", "1", "10", "5", "20", "5"}),
+       [](const Layout&, const auto& r) {
+         ASSERT_EQ(r.size(), 1u);
+         ASSERT_EQ(RecordType(r[0]), ObjectType::Wire);
+         EXPECT_EQ(WirePointCount(r[0]), 3);
+         EXPECT_EQ(WireEndStyle(WidthWord(r[0])), 1);
+         EXPECT_EQ(WidthOf(WidthWord(r[0])), 1000);
+       }},
+      {"LWPOLYLINE without group 70 is open",
+       Pairs({"0", "LWPOLYLINE", "8", "1", "90", "3", "10", "0", "20", "0", "10", "5", "20", "0",
+              "10", "5", "20", "5"}),
+       [](const Layout&, const auto& r) {
+         ASSERT_EQ(r.size(), 1u);
+         EXPECT_EQ(RecordType(r[0]), ObjectType::Wire);
+       }},
+      {"INSERT of a block with a base point",
+       Pairs({"0", "INSERT", "8", "1", "2", "CELL", "10", "100", "20", "0", "41", "-1", "50", "90"}),
+       [](const Layout& l, const auto& r) {
+         ASSERT_EQ(r.size(), 1u);
+         ASSERT_EQ(RecordType(r[0]), ObjectType::Reference);
+         const SymbolDescription* cell = l.FindSymbolByNumber(Int(r[0], kRefSymbol));
+         ASSERT_NE(cell, nullptr);
+         EXPECT_EQ(cell->Name(), "CELL");
+         const auto inside = RecordsOf(cell);
+         ASSERT_EQ(inside.size(), 1u);
+         EXPECT_EQ(Int(inside[0], kCircleCx), 0);  // the base point is the origin
+         EXPECT_EQ(Int(inside[0], kCircleCy), 0);
+         EXPECT_EQ(ReadMatrix(r[0], kRefMatrix), (TransformMatrix{0, -1, -1, 0, 100000, 0}));
+       },
+       Pairs({"0", "BLOCK", "8", "0", "2", "CELL", "70", "0", "10", "10", "20", "10", "0", "CIRCLE",
+              "8", "2", "10", "10", "20", "10", "40", "1", "0", "ENDBLK"})},
+      {"TEXT at its position and height",
+       Pairs({"0", "TEXT", "8", "1", "10", "1", "20", "2", "40", "0.5", "1", "Hello", "50", "0"}),
+       [](const Layout&, const auto& r) {
+         ASSERT_EQ(r.size(), 1u);
+         ASSERT_EQ(RecordType(r[0]), ObjectType::Text);
+         EXPECT_EQ(RecordText(r[0]), "Hello");
+         EXPECT_EQ(Int(r[0], kTextHeight), 500);
+         EXPECT_EQ(Int(r[0], kTextY), 2000);
+       }},
+      {"layer names that are numbers",
+       Pairs({"0", "LINE", "8", "7", "10", "0", "20", "0", "11", "1", "21", "0", "0", "LINE", "8",
+              "7", "10", "0", "20", "0", "11", "2", "21", "0", "0", "LINE", "8", "M12x", "10", "0",
+              "20", "0", "11", "3", "21", "0", "0", "LINE", "10", "0", "20", "0", "11", "4", "21", "0"}),
+       [](const Layout& l, const auto& r) {
+         ASSERT_EQ(r.size(), 4u);
+         EXPECT_EQ(RecordLayer(r[0]), 7);
+         EXPECT_EQ(RecordLayer(r[1]), 7);
+         EXPECT_EQ(l.Layer(7)->name, "7");
+         EXPECT_EQ(RecordLayer(r[2]), 12);
+         EXPECT_EQ(l.Layer(12)->name, "M12x");
+         EXPECT_EQ(RecordLayer(r[3]), 0);  // no layer group: the DXF layer "0"
+       }},
+      {"MTEXT, DIMENSION, POINT and unknown entities are skipped",
+       Pairs({"0", "MTEXT", "8", "1", "1", "x", "0", "POINT", "8", "1", "0", "HATCH", "8", "1",
+              "0", "CIRCLE", "8", "1", "40", "1"}),
+       [](const Layout&, const auto& r) {
+         ASSERT_EQ(r.size(), 1u);
+         EXPECT_EQ(RecordType(r[0]), ObjectType::Circle);
+       }},
+  };
+}
+
+TEST(DxfReader, EntityCases) {
+  for (const EntityCase& c : EntityCases()) {
+    SCOPED_TRACE(c.name);
+    Layout layout;
+    const DxfRead read = ReadText(layout, DxfFile(c.entities, c.blocks), {"1", "0.25", "0.5"});
+    EXPECT_TRUE(read.ok);
+    EXPECT_TRUE(read.texts.empty()) << ::testing::PrintToString(read.texts);
+    c.check(layout, RecordsOf(layout.MainSymbol()));
+  }
+}
+
+TEST(DxfReader, CrLfAndLfReadAlike) {
+  const std::string lf = DxfFile(Pairs({"0", "CIRCLE", "8", "L1", "10", "1", "20", "2", "40", "3"}));
+  std::string crlf;
+  for (char c : lf) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  for (const std::string& text : {lf, crlf}) {
+    Layout layout;
+    ASSERT_TRUE(ReadText(layout, text).ok);
+    const auto r = RecordsOf(layout.MainSymbol());
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(Int(r[0], kCircleRadius), 3000);
+    EXPECT_EQ(layout.FindLayerByName("L1"), 1);
+  }
+}
+
+TEST(DxfReader, CurvePointsAreBoundedByThePointArray) {
+  const std::string entities =
+      Pairs({"0", "ARC", "8", "1", "10", "0", "20", "0", "40", "100", "50", "0", "51", "359"}) +
+      Pairs({"0", "ELLIPSE", "8", "1", "10", "0", "20", "0", "11", "0", "21", "10", "40", "0.5",
+             "41", "0", "42", "6.283"}) +
+      Pairs({"0", "LWPOLYLINE", "8", "1", "70", "1", "10", "0", "20", "0", "42", "1", "10", "10",
+             "20", "0", "42", "1"});
+  Layout layout;
+  const DxfRead read = ReadText(layout, DxfFile(entities), {"1", "0.1", "0.000001"});
+  EXPECT_TRUE(read.ok);
+  for (const ObjectRecord* r : RecordsOf(layout.MainSymbol())) {
+    const int n = RecordType(r) == ObjectType::Wire ? WirePointCount(r) : PolygonPointCount(r);
+    EXPECT_LE(n, LoadDxfFile::kMaxPoints);
+    EXPECT_GE(n, 2);
+  }
+}
+
+TEST(DxfReader, FileLevelFaults) {
+  struct FileCase {
+    const char* name;
+    std::string text;
+    bool ok;
+    const char* message;
+  };
+  const FileCase cases[] = {
+      {"not DXF", "hello\nworld\n", false, "is not a valid DXF file"},
+      {"empty", "", false, "is not a valid DXF file"},
+      {"no ENTITIES", Pairs({"0", "SECTION", "2", "HEADER", "0", "ENDSEC", "0", "EOF"}), false,
+       "does not contain an ENTITIES section"},
+      {"bad group code", DxfFile(Pairs({"0", "CIRCLE", "x8", "1"})), true, "Invalid group code in line 19"},
+      {"ends inside an entity", Pairs({"0", "SECTION", "2", "ENTITIES", "0", "LINE", "10"}),
+       true, nullptr},
+      {"too few polygon points",
+       DxfFile(Pairs({"0", "LWPOLYLINE", "8", "1", "70", "1", "10", "0", "20", "0", "10", "1", "20", "1"})),
+       true, "LWPOLYLINE with 2 points in line"},
+  };
+  for (const FileCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Layout layout;
+    const DxfRead read = ReadText(layout, c.text);
+    EXPECT_EQ(read.ok, c.ok);
+    if (c.message) {
+      ASSERT_FALSE(read.texts.empty());
+      EXPECT_NE(read.texts[0].find(c.message), std::string::npos) << read.texts[0];
+    }
+  }
+}
+
+TEST(DxfReader, CancelledFormOpensNothing) {
+  const std::string path = ScratchDir("cancel") + "/c.dxf";
+  { std::ofstream(path) << DxfFile(Pairs({"0", "CIRCLE", "8", "1", "40", "1"})); }
+  RecordingMessages messages;
+  ScopedMessages scope(&messages);
+  messages.onDialog = [](DialogRequest&) { return false; };
+  Layout layout;
+  EXPECT_FALSE(LoadDxfFile(layout, path).Run());
+  EXPECT_EQ(layout.MainSymbol()->ObjectCount(), 0);
+}
+
+TEST(DxfReader, HostileTextEndsWithoutCrash) {
+  const std::string sound = DxfFile(
+      Pairs({"0", "LWPOLYLINE", "8", "1", "70", "1", "10", "0", "20", "0", "42", "0.5", "10", "10",
+             "20", "0", "10", "5", "20", "5", "0", "INSERT", "2", "B", "10", "1", "20", "1", "0",
+             "ELLIPSE", "11", "1", "21", "0", "40", "0.5", "0", "ARC", "40", "1", "50", "0", "51", "90"}),
+      Pairs({"0", "BLOCK", "2", "B", "10", "1", "20", "1", "0", "INSERT", "2", "B", "0", "ENDBLK"}));
+  RecordingMessages messages;
+  ScopedMessages scope(&messages);
+  std::mt19937 random(5);
+  const char alphabet[] = "0123456789-.e\n\r 2ABLINECIRSOLPYWV";
+  for (int round = 0; round < 300; ++round) {
+    std::string text = sound;
+    for (int k = 0; k < 8; ++k)
+      text[random() % text.size()] = alphabet[random() % (sizeof alphabet - 1)];
+    if (round % 3 == 0) text.resize(random() % text.size());
+    Layout layout;
+    DxfSettings() = {"1", "0", "0.5"};
+    LoadDxfFile(layout, "fuzz.dxf").RunOnText(text);
+  }
+  DxfSettings() = {};
+}
+
+}  // namespace
+}  // namespace lom::dxf::test
