@@ -1,1 +1,33 @@
-extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }
+// Fuzz target: any text read as a DXF drawing ends with or without an error,
+// never with a crash or a hang.
+#include <cstdint>
+#include <string>
+
+#include "database/layout.h"
+#include "dxf/dxf_options.h"
+#include "dxf/dxf_reader.h"
+#include "platform/messages.h"
+
+namespace {
+
+class QuietMessages : public lom::RecordingMessages {
+ public:
+  lom::MsgAnswer MessageBox(const std::string&, const std::string&, lom::MsgButtons,
+                            lom::MsgKind, lom::MsgAnswer answer) override {
+    return answer;
+  }
+  void SetProgress(int) override {}
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static QuietMessages messages;
+  static lom::ScopedMessages scope(&messages);
+  // One micrometre per drawing unit, 2 degrees per curve step: the curves of
+  // a small input stay small.
+  lom::DxfSettings() = {"1", "0.1", "2"};
+  lom::Layout layout;
+  lom::LoadDxfFile(layout, "fuzz.dxf").RunOnText(std::string(reinterpret_cast<const char*>(data), size));
+  return 0;
+}
