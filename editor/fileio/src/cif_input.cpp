@@ -1,0 +1,42 @@
+#include "cif_input.h"
+
+namespace lom {
+namespace {
+
+constexpr size_t kBlockSize = 1 << 20;
+
+}  // namespace
+
+CifInput::~CifInput() {
+  if (file_) std::fclose(file_);
+}
+
+bool CifInput::Open(const std::string& path) {
+  file_ = std::fopen(path.c_str(), "rb");
+  if (!file_) return false;
+  if (std::fseek(file_, 0, SEEK_END) == 0) {
+    const long size = std::ftell(file_);
+    size_ = size > 0 ? size : 0;
+  }
+  std::fseek(file_, 0, SEEK_SET);
+  block_.resize(kBlockSize);
+  data_ = block_.data();
+  return true;
+}
+
+void CifInput::OpenText(std::string_view text) {
+  data_ = text.data();
+  end_ = text.size();
+  size_ = static_cast<int64_t>(text.size());
+}
+
+int CifInput::Refill() {
+  if (!file_) return -1;
+  base_ += static_cast<int64_t>(end_);
+  pos_ = 0;
+  end_ = std::fread(block_.data(), 1, block_.size(), file_);
+  if (end_ == 0) return -1;
+  return static_cast<unsigned char>(data_[0]);
+}
+
+}  // namespace lom

@@ -1,0 +1,48 @@
+// Character input of the CIF reader: a file read in large blocks, or text
+// held in memory, one character at a time with one character of look-ahead.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lom {
+
+class CifInput {
+ public:
+  CifInput() = default;
+  ~CifInput();
+  CifInput(const CifInput&) = delete;
+  CifInput& operator=(const CifInput&) = delete;
+
+  // False when the file cannot be opened.
+  bool Open(const std::string& path);
+  void OpenText(std::string_view text);
+
+  // The next character without taking it; -1 at the end.
+  int Peek() { return pos_ < end_ ? static_cast<unsigned char>(data_[pos_]) : Refill(); }
+  int Get() {
+    const int c = Peek();
+    if (c >= 0) ++pos_;
+    return c;
+  }
+  int64_t Size() const { return size_; }
+  int64_t Consumed() const { return base_ + static_cast<int64_t>(pos_); }
+
+ private:
+  int Refill();
+
+  std::FILE* file_ = nullptr;
+  std::vector<char> block_;
+  const char* data_ = nullptr;
+  size_t pos_ = 0, end_ = 0;
+  int64_t base_ = 0, size_ = 0;
+};
+
+// A blank between statements: white space and other control characters.
+inline bool IsCifBlank(int c) { return c >= 0 && c <= ' '; }
+inline bool IsDigit(int c) { return c >= '0' && c <= '9'; }
+
+}  // namespace lom

@@ -1,0 +1,138 @@
+// The state and the statement readers of one CIF read (see cif_reader.h for
+// the command object and cif_reader.cpp for the dialect).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cif_input.h"
+#include "cif_members.h"
+#include "database/layout.h"
+#include "database/logfont.h"
+#include "database/transform_matrix.h"
+
+namespace lom {
+
+class CifFields;
+
+class CifReader {
+ public:
+  static constexpr size_t kStatementChars = 65533;  // kept of one statement
+  static constexpr size_t kCommentChars = 65535;    // kept of one comment
+  // Arrays with more columns or rows are refused (a guard for hostile files).
+  static constexpr int32_t kMaxArrayCount = 65535;
+
+  CifReader(Layout& layout, std::string fileName);
+
+  bool Run();
+  bool RunOnText(std::string_view text);
+  int ErrorCount() const { return errors_; }
+  int WriterVersion() const { return version_; }
+
+ private:
+  // ---- the loop (cif_reader.cpp) ----
+  void ReadFile();
+  void ReadHeader();
+  void ReadStatement(int c);
+  void ShowProgress();
+  void SkipBlanks();
+  bool ReadText();
+  bool ReadCommentText();
+  void DropStatement();
+  void Finish();
+
+  // ---- errors ----
+  void Error(const std::string& text);
+  void SyntaxError();
+  void StatementError(const char* what);
+  void FieldError(const char* kind, const char* field);
+  void CoordinateError(const char* kind);
+
+  // ---- standard statements (cif_reader_shapes.cpp) ----
+  void ReadBox();
+  void ReadPointList(bool wire);
+  bool StreamPoints(std::vector<int32_t>& values, int64_t& count, int64_t most);
+  void ReadRound();
+  bool ParseRound(int32_t& radius, int32_t& x, int32_t& y);
+  void InsertRoundPair(int32_t r1, int32_t x, int32_t y, int32_t r2);
+  bool HasLayer();
+  int32_t Scaled(double v) const;
+
+  // ---- symbols and calls (cif_reader_symbols.cpp) ----
+  void ReadDefinition();
+  void BeginDefinition();
+  void EndDefinition();
+  std::string ReadSymbolName(int32_t number);
+  void UseSymbol(int32_t number, const std::string& fileName);
+  void SkipDefinition();
+  void LeaveDefinition();
+  void ReadCall();
+  bool ReadTransformations(CifFields& f, TransformMatrix& m);
+  bool MayPlace(int32_t number, std::string_view text);
+  void CheckPlacedSymbols();
+
+  // ---- layers (cif_reader_layers.cpp) ----
+  void ReadLayer();
+  bool CreateLayerFromComment(const std::string& shortName);
+  int FirstFreeLayer() const;
+  void AddLayer(std::unique_ptr<LayerDescription> layer, const std::string& shortName);
+
+  // ---- comments and extensions (cif_reader_comments.cpp) ----
+  void ReadComment();
+  void IdentifyWriter(std::string_view header);
+  void ExamineComment();
+  bool ReadExtension(std::string_view keyword, CifFields& f);
+  void ReadRing(CifFields& f);
+  void ReadRect(CifFields& f);
+  void ReadArcWire(CifFields& f);
+  void ReadFont(CifFields& f);
+  void ReadTransform(CifFields& f);
+  void ReadTextComment(CifFields& f);
+  void ReadScriptComment(CifFields& f, ObjectType kind);
+  void ReadGroup(CifFields& f);
+  void ReadArray(CifFields& f);
+  void ReadWireStyle(CifFields& f);
+  void ReadMeasurement(CifFields& f);
+  void ReadNode(CifFields& f);
+  void ReadGuides(CifFields& f, std::vector<int32_t>& guides);
+
+  ObjectRecord* Inserted(ObjectRecord* r, int32_t memberCount = CifMemberMarks::kNotAnOwner);
+
+  Layout& layout_;
+  std::string fileName_;
+  CifInput in_;
+
+  int errors_ = 0;
+  int64_t statement_ = 0;
+  int version_ = -1;
+  bool writtenHere_ = false;  // the header names this editor: names may hold escapes
+  int lastProgress_ = -1;
+  bool end_ = false;
+  bool insertFailed_ = false;
+
+  std::string stmt_;     // text of the statement being read
+  std::string comment_;  // text of the comment being read (line breaks as CR LF)
+  char skipNext_ = 0;    // a fallback statement that an extension comment replaces
+
+  SymbolDescription* symbol_ = nullptr;  // receives the objects
+  double scale_ = 10.0;                  // database units per file unit
+  bool inDefinition_ = false;
+  int currentLayer_ = 1;
+  int wireStyle_ = 0;
+  LOGFONTA font_;
+  TransformMatrix textMatrix_;
+  bool haveTextMatrix_ = false;
+  CifMemberMarks members_;
+  std::vector<int32_t> points_;
+
+  struct Placement {
+    int32_t number;
+    int64_t statement;
+  };
+  std::vector<Placement> forwardPlacements_;  // of symbols not defined when placed
+};
+
+}  // namespace lom

@@ -1,0 +1,163 @@
+// The geometry statements of CIF: boxes (B), polygons (P), wires (W) and
+// round flashes (R). Coordinates and lengths are file units, multiplied by
+// the scale of the definition and rounded half away from zero.
+#include <cmath>
+#include <algorithm>
+#include <cstdlib>
+#include <numbers>
+
+#include "cif_fields.h"
+#include "cif_reader_impl.h"
+#include "database/units.h"
+
+namespace lom {
+namespace {
+
+enum class StreamItem { Number, End, EndOfFile };
+
+// The next number of a statement read straight from the file: characters
+// that are neither digits nor a '-' before a digit separate numbers; End
+// when the statement's ';' was taken instead.
+StreamItem NextNumber(CifInput& in, int64_t& value) {
+  for (;;) {
+    int c = in.Get();
+    if (c < 0) return StreamItem::EndOfFile;
+    if (c == ';') return StreamItem::End;
+    const bool negative = c == '-';
+    if (negative) {
+      if (!IsDigit(in.Peek())) continue;
+      c = in.Get();
+    }
+    if (!IsDigit(c)) continue;
+    int64_t v = c - '0';
+    while (IsDigit(in.Peek())) {
+      c = in.Get();
+      if (v < (int64_t{1} << 40)) v = v * 10 + (c - '0');
+    }
+    value = negative ? -v : v;
+    return StreamItem::Number;
+  }
+}
+
+}  // namespace
+
+int32_t CifReader::Scaled(double v) const { return dtoi(v * scale_); }
+
+bool CifReader::HasLayer() {
+  if (layout_.Layer(currentLayer_)) return true;
+  StatementError("Missing layer specification.");
+  return false;
+}
+
+// B length width centre-x centre-y [direction-x direction-y]: a rectangle,
+// or a box turned by the direction's angle when its y part is not 0.
+void CifReader::ReadBox() {
+  if (!ReadText()) return;
+  CifFields f(stmt_, 1);
+  int32_t length, width, cx, cy, dx = 1, dy = 0;
+  if (!f.Int(length)) return FieldError("box", "Length of box");
+  if (!f.Int(width)) return FieldError("box", "Width of box");
+  if (!f.Int(cx) || !f.Int(cy)) return CoordinateError("box");
+  if (f.Int(dx)) f.Int(dy);
+  if (!HasLayer()) return;
+  if (version_ == 200 || version_ == 210) std::swap(length, width);
+  const auto layer = static_cast<uint8_t>(currentLayer_);
+  if (dy == 0) {
+    const double x = cx, y = cy, halfL = length / 2.0, halfW = width / 2.0;
+    Inserted(symbol_->InsertRectangle(Scaled(x - halfL), Scaled(y - halfW), Scaled(x + halfL),
+                                      Scaled(y + halfW), layer));
+    return;
+  }
+  const double angle = std::atan2(static_cast<double>(dy), dx) * 180.0 / std::numbers::pi;
+  Inserted(symbol_->InsertBox(Scaled(cx), Scaled(cy), Scaled(length), Scaled(width), angle, layer));
+}
+
+// Reads the numbers of a P or W up to its ';' straight from the file, so a
+// statement of any length streams through; at most `most` points are kept
+// (the others only counted). False when the file ends first.
+bool CifReader::StreamPoints(std::vector<int32_t>& values, int64_t& count, int64_t most) {
+  values.clear();
+  count = 0;
+  for (int64_t v;;) {
+    const StreamItem item = NextNumber(in_, v);
+    if (item != StreamItem::Number) return item == StreamItem::End;
+    if (count++ < 2 * most) values.push_back(Scaled(static_cast<double>(v)));
+  }
+}
+
+// P x y x y ...; and W width x y x y ...;
+void CifReader::ReadPointList(bool wire) {
+  in_.Get();
+  const char* kind = wire ? "wire" : "polygon";
+  const int least = wire ? 2 : 3;
+  const int most = wire ? kMaxWirePoints : kMaxPolygonPoints;
+  int64_t width = 0;
+  if (wire) {
+    const StreamItem item = NextNumber(in_, width);
+    if (item != StreamItem::Number) return FieldError("wire", "Width of wire");
+  }
+  int64_t count = 0;
+  const bool whole = StreamPoints(points_, count, most);
+  const std::string at = " statement# " + std::to_string(statement_);
+  if (!whole || count % 2 != 0)
+    return Error(std::string("Unexpected end of ") + kind + at + "\nCannot read nodes");
+  if (count / 2 < least || count / 2 > most)
+    return Error(std::string("Invalid ") + kind + at + "\nA " + kind + " needs " +
+                 std::to_string(least) + " to " + std::to_string(most) + " points; this one has " +
+                 std::to_string(count / 2) + ".");
+  const auto layer = static_cast<uint8_t>(currentLayer_);
+  const int n = static_cast<int>(count / 2);
+  if (!wire) {
+    Inserted(symbol_->InsertPolygon(points_.data(), n, layer));
+    return;
+  }
+  const int64_t w = std::llabs(static_cast<int64_t>(Scaled(static_cast<double>(width))));
+  const auto widthValue = static_cast<int32_t>(std::min<int64_t>(w, kWidthMask));
+  Inserted(symbol_->InsertWire(points_.data(), n, widthValue, wireStyle_, layer));
+}
+
+// R diameter x y (version 200 files give the radius).
+bool CifReader::ParseRound(int32_t& radius, int32_t& x, int32_t& y) {
+  if (!ReadText()) return false;
+  CifFields f(stmt_, 1);
+  const std::string at = "Unexpected end of RoundFlash statement# " + std::to_string(statement_);
+  int32_t value;
+  if (!f.Int(value)) return Error(at + "\nRadius of roundflash expected"), false;
+  if (!f.Int(x)) return Error(at + "\nX coordinate of roundflash expected"), false;
+  if (!f.Int(y)) return Error(at + "\nY coordinate of roundflash expected"), false;
+  radius = version_ == 200 ? value : value / 2;
+  return true;
+}
+
+// Writers before version 2.40 wrote a ring as two round flashes about the
+// same centre; every R that is not paired so is a circle.
+void CifReader::ReadRound() {
+  int32_t r, x, y;
+  if (!ParseRound(r, x, y)) return;
+  const bool pairing = version_ >= 1 && version_ <= 239;
+  while (pairing) {
+    SkipBlanks();
+    if (in_.Peek() != 'R') break;
+    ++statement_;
+    int32_t r2, x2, y2;
+    if (!ParseRound(r2, x2, y2)) break;
+    if (x2 == x && y2 == y) return InsertRoundPair(r, x, y, r2);
+    if (HasLayer())
+      Inserted(symbol_->InsertCircle(Scaled(x), Scaled(y), Scaled(r),
+                                     static_cast<uint8_t>(currentLayer_)));
+    r = r2, x = x2, y = y2;
+  }
+  if (HasLayer())
+    Inserted(symbol_->InsertCircle(Scaled(x), Scaled(y), Scaled(r),
+                                   static_cast<uint8_t>(currentLayer_)));
+}
+
+void CifReader::InsertRoundPair(int32_t r1, int32_t x, int32_t y, int32_t r2) {
+  if (!HasLayer()) return;
+  const double sum = std::fabs(static_cast<double>(r1) + r2);
+  const double difference = std::fabs(static_cast<double>(r2) - r1);
+  Inserted(symbol_->InsertRing(Scaled(x), Scaled(y), dtoi(sum * scale_ / 2),
+                               dtoi(difference * scale_ / 2), static_cast<uint8_t>(currentLayer_)));
+}
+
+}  // namespace lom

@@ -1,0 +1,89 @@
+// The state of one CIF write (see cif_writer.h and cif_writer.cpp).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "cif_text.h"
+#include "database/file_formats.h"
+#include "database/hierarchy_walk.h"
+#include "database/layout.h"
+
+namespace lom {
+
+class CifWriter {
+ public:
+  CifWriter(const Layout& layout, std::string fileName, const SaveAsOptions& options);
+
+  bool Run(int layer);
+  std::string Text(int layer);
+
+ private:
+  // ---- the file (cif_writer.cpp) ----
+  void WriteFile(int layer);
+  void WriteLayerTable();
+  void WriteLayerLine(const LayerDescription& layer);
+  bool Excluded(const SymbolDescription& s) const;
+  bool IsEmptySymbol(int32_t number) const;
+  void WriteSymbolBlock(const SymbolDescription& s, int32_t number);
+  void WriteAuxiliarySymbols(const SymbolDescription& s);
+  void WriteAuxiliaryName(int32_t number);
+  void WriteGuides(const char* keyword, const std::vector<int32_t>& guides);
+  void WriteObjects(const SymbolDescription& s, bool main);
+  void ShowMessages() const;
+
+  // ---- objects as they are (cif_writer_objects.cpp) ----
+  void WriteObject(const ObjectRecord* r);
+  bool OnWrittenLayer(const ObjectRecord* r) const;
+  void WriteLayerStatement(int layer);
+  void WriteRectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+  void WriteBox(const ObjectRecord* r);
+  void WritePolygon(const int32_t* points, int n);
+  void WriteWire(std::vector<int32_t>& points, int32_t width, int style);
+  void WriteWireStyle(int style);
+  void WriteCircle(int32_t cx, int32_t cy, int32_t radius);
+  void WriteRing(int32_t cx, int32_t cy, int32_t radius, int32_t width);
+  void WriteArcWire(const ObjectRecord* r, bool extension);
+  void WriteTextOrScript(const ObjectRecord* r);
+  void WriteFontAndTransform(const ObjectRecord* r, int fontWord, int matrixWord);
+  void WriteReference(const ObjectRecord* r);
+  void WriteArray(const ObjectRecord* r);
+  void WritePlacement(const TransformMatrix& m);
+  void WriteColumnPlacement(double magnification, double rotation);
+  void WriteRotation(double radians);
+
+  // ---- objects under a matrix (cif_writer_flat.cpp) ----
+  void WriteTransformed(const ObjectRecord* r, const TransformMatrix& m);
+  void WriteTransformedRectangle(const ObjectRecord* r, const TransformMatrix& m);
+  void WriteTransformedWire(const ObjectRecord* r, const TransformMatrix& m);
+  void WriteTransformedCircle(const ObjectRecord* r, const TransformMatrix& m);
+  void WriteTransformedRing(const ObjectRecord* r, const TransformMatrix& m);
+  void WriteTransformedMarker(const ObjectRecord* r, const TransformMatrix& m);
+  void WriteClosedPolygon(std::vector<int32_t>& points, const TransformMatrix& m);
+  void WriteConvertedWire(const std::vector<int32_t>& points, int32_t width, int style);
+  void WriteSegmentBox(const int32_t* from, const int32_t* to, int32_t width, bool extendFrom,
+                       bool extendTo);
+
+  const Layout& layout_;
+  std::string fileName_;
+  SaveAsOptions options_;
+  bool extensions_ = true;
+  int ringSegments_ = 72;
+  int circleSegments_ = 72;
+
+  CifText out_;
+  int layer_ = -1;  // the one layer written, or -1 for all
+  int lastLayer_ = -1;
+  int wireStyle_ = 0;
+  int32_t nextFree_ = 1;
+  std::vector<int32_t> auxiliary_;  // first auxiliary symbol of each array written
+  size_t nextArray_ = 0;
+
+  bool scaledReferences_ = false;
+  bool wireStyleWritten_ = false;
+  bool scaledWithoutExtensions_ = false;
+  bool shortSegment_ = false;
+};
+
+}  // namespace lom

@@ -1,0 +1,71 @@
+#include "fileio/save_as_dialog.h"
+
+#include "platform/fileutil.h"
+
+namespace lom {
+namespace {
+
+constexpr size_t kMinPathForRename = 2, kMaxPathForRename = 127;
+
+bool IsSaveAsFormat(int32_t f) { return f >= kFormatCif && f <= kFormatDxf; }
+
+// The index of the dot that starts the extension of the path's last
+// component, or npos.
+size_t ExtensionDot(const std::string& path) {
+  const size_t dot = path.rfind('.');
+  const size_t slash = path.rfind('/');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return std::string::npos;
+  return dot;
+}
+
+}  // namespace
+
+const char* SaveAsExtension(int32_t format) {
+  return format == kFormatGds ? "gds" : format == kFormatDxf ? "dxf" : "cif";
+}
+
+SaveAsDialogState::SaveAsDialogState(std::string fileName, int32_t lastFormat)
+    : fileName_(std::move(fileName)), format_(IsSaveAsFormat(lastFormat) ? lastFormat : kFormatCif) {
+  const int32_t byName = FileFormatCodeOf(fileName_);
+  if (IsSaveAsFormat(byName)) format_ = byName;
+}
+
+std::array<SaveAsCheckBox, kSaveAsBoxes> SaveAsDialogState::Boxes() const {
+  if (format_ == kFormatCif)
+    return {{{remembered_.noExtensions, true},
+             {remembered_.flatten, true},
+             {remembered_.removeEmpty, true},
+             {remembered_.removeUnused, true}}};
+  return {{{true, false}, {format_ == kFormatGds, false}, {false, false}, {false, false}}};
+}
+
+void SaveAsDialogState::ChangeFormat(int32_t format) {
+  if (!IsSaveAsFormat(format) || format == format_) return;
+  format_ = format;
+  const size_t dot = ExtensionDot(fileName_);
+  if (fileName_.size() >= kMinPathForRename && fileName_.size() <= kMaxPathForRename &&
+      dot != std::string::npos)
+    fileName_ = fileName_.substr(0, dot + 1) + SaveAsExtension(format);
+}
+
+void SaveAsDialogState::SetOption(SaveAsBox box, bool checked) {
+  if (format_ != kFormatCif) return;  // the boxes are disabled
+  switch (box) {
+    case kBoxNoExtensions: remembered_.noExtensions = checked; break;
+    case kBoxFlatten: remembered_.flatten = checked; break;
+    case kBoxRemoveEmpty: remembered_.removeEmpty = checked; break;
+    case kBoxRemoveUnused: remembered_.removeUnused = checked; break;
+    default: break;
+  }
+}
+
+void SaveAsDialogState::Accept(SaveAsRequest& request) const {
+  request.fileName = fileName_;
+  if (!fileName_.empty() && ExtensionDot(fileName_) == std::string::npos)
+    request.fileName += std::string(".") + SaveAsExtension(format_);
+  request.format = format_;
+  request.options = remembered_;
+  request.options.fifth = false;
+}
+
+}  // namespace lom
