@@ -28,7 +28,9 @@ std::string Write(Layout& layout, const std::string& unit, const std::string& na
   EXPECT_TRUE(ReadWholeFile(path, text));
   std::string lf;
   for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\n') EXPECT_TRUE(i > 0 && text[i - 1] == '\r') << "bare LF at " << i;
+    if (text[i] == '\n') {
+      EXPECT_TRUE(i > 0 && text[i - 1] == '\r') << "bare LF at " << i;
+    }
     if (text[i] != '\r') lf += text[i];
   }
   return lf;
