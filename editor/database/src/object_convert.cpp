@@ -1,11 +1,13 @@
 // Closed shapes turned into polygon records in place: the scale that cannot
 // keep a box, circle, ring, arc wire or wide wire as it is converts it first.
 #include <algorithm>
+#include <cstdlib>
 
 #include "database/convert.h"
 #include "database/geometry.h"
 #include "database/settings.h"
 #include "database/symbol.h"
+#include "record_convert.h"
 
 namespace lom {
 namespace {
@@ -62,17 +64,44 @@ WireOutliner SetWireOutliner(WireOutliner outliner) {
 
 const WireOutliner& CurrentWireOutliner() { return Outliner(); }
 
-ObjectRecord* SymbolDescription::ConvertToPolygon(ObjectRecord* r) {
+bool PolygonWordsOf(const ObjectRecord* r, std::vector<uint32_t>& out) {
   const std::vector<int32_t> p = OutlineOf(r);
   const int n = static_cast<int>(p.size() / 2);
-  if (n < 3 || n > kMaxPolygonPoints) return r;
+  if (n < 3 || n > kMaxPolygonPoints) return false;
+  const uint32_t length = static_cast<uint32_t>(PolygonRecordWords(n));
+  out.assign(length, 0);
+  out[0] = (r[0] & ~(kLengthMask | 0x1F000000u)) | length |
+           (static_cast<uint32_t>(ObjectType::Polygon) << 24);
+  for (int i = 0; i < 2 * n; ++i)
+    out[kPolygonPoints + i] = static_cast<uint32_t>(ClampCoordinate(p[i]));
+  UpdatePolygonBounds(out.data());
+  return true;
+}
+
+void RectangleToBoxWords(const ObjectRecord* r, std::vector<uint32_t>& out) {
+  const int64_t x1 = Int(r, 1), y1 = Int(r, 2), x2 = Int(r, 3), y2 = Int(r, 4);
+  out.assign(kBoxWords, 0);
+  out[0] = (r[0] & ~(kLengthMask | 0x1F000000u)) | kBoxWords |
+           (static_cast<uint32_t>(ObjectType::Box) << 24);
+  Int(out.data(), kBoxCx) = dtoi((x1 + x2) * 0.5);
+  Int(out.data(), kBoxCy) = dtoi((y1 + y2) * 0.5);
+  Int(out.data(), kBoxLength) = ClampCoordinate(std::llabs(x1 - x2));
+  Int(out.data(), kBoxWidth) = ClampCoordinate(std::llabs(y1 - y2));
+}
+
+// The record takes the new words in place (resized when their length differs).
+ObjectRecord* SymbolDescription::RewriteInPlace(ObjectRecord* r,
+                                                const std::vector<uint32_t>& words) {
   const uint32_t index = IndexOf(r);
-  if (!ResizeObject(r, PolygonRecordWords(n))) return words_ + index;
-  r = words_ + index;
-  SetRecordType(r, ObjectType::Polygon);
-  for (int i = 0; i < 2 * n; ++i) PolygonPoints(r)[i] = ClampCoordinate(p[i]);
-  UpdatePolygonBounds(r);
-  return r;
+  if (RecordLength(r) != words.size() && !ResizeObject(r, static_cast<int64_t>(words.size())))
+    return words_ + index;
+  std::copy(words.begin(), words.end(), words_ + index);
+  return words_ + index;
+}
+
+ObjectRecord* SymbolDescription::ConvertToPolygon(ObjectRecord* r) {
+  std::vector<uint32_t> words;
+  return PolygonWordsOf(r, words) ? RewriteInPlace(r, words) : r;
 }
 
 }  // namespace lom

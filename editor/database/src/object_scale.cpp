@@ -10,6 +10,7 @@
 #include "database/layout.h"
 #include "database/symbol.h"
 #include "database/undo_list.h"
+#include "record_convert.h"
 
 namespace lom {
 namespace {
@@ -88,6 +89,20 @@ void ScaleRound(ObjectRecord* r, const Scale& s) {
 
 }  // namespace
 
+bool ScaleNeedsPolygon(const ObjectRecord* r) {
+  switch (RecordType(r)) {
+    case ObjectType::Box:
+    case ObjectType::Circle:
+    case ObjectType::Ring:
+    case ObjectType::ArcWire:
+      return true;
+    case ObjectType::Wire:
+      return WidthOf(r[kWireWidth]) != 0;
+    default:
+      return false;
+  }
+}
+
 ObjectRecord* SymbolDescription::ScaleObject(ObjectRecord* r, double cx, double cy, double sx,
                                              double sy) {
   undo_->AddModify(IndexOf(r), r);
@@ -111,11 +126,7 @@ ObjectRecord* SymbolDescription::ScaleMembers(ObjectRecord* owner, int32_t count
 ObjectRecord* SymbolDescription::ScaleWords(ObjectRecord* r, double cx, double cy, double sx,
                                             double sy) {
   const Scale s{cx, cy, sx, sy};
-  const ObjectType t = RecordType(r);
-  const bool convert = !s.Uniform() && (t == ObjectType::Box || t == ObjectType::Circle ||
-                                        t == ObjectType::Ring || t == ObjectType::ArcWire ||
-                                        (t == ObjectType::Wire && WidthOf(r[kWireWidth]) != 0));
-  if (convert) {
+  if (!s.Uniform() && ScaleNeedsPolygon(r)) {
     r = ConvertToPolygon(r);
     if (RecordType(r) == ObjectType::Polygon) {
       ScalePolygon(r, s);

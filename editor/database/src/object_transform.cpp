@@ -8,6 +8,7 @@
 #include "database/layout.h"
 #include "database/symbol.h"
 #include "database/undo_list.h"
+#include "record_convert.h"
 
 namespace lom {
 namespace {
@@ -136,18 +137,12 @@ ObjectRecord* SymbolDescription::RotateMembers(ObjectRecord* owner, int32_t coun
 }
 
 ObjectRecord* SymbolDescription::RotateObject(ObjectRecord* r, double cx, double cy, double angle) {
-  uint32_t index = IndexOf(r);
-  undo_->AddModify(index, r);
+  undo_->AddModify(IndexOf(r), r);
   if (RecordType(r) == ObjectType::Rectangle) {
-    const int64_t x1 = Int(r, 1), y1 = Int(r, 2), x2 = Int(r, 3), y2 = Int(r, 4);
-    if (!ResizeObject(r, kBoxWords)) return words_ + index;
-    r = words_ + index;
-    SetRecordType(r, ObjectType::Box);
-    Int(r, kBoxCx) = dtoi((x1 + x2) * 0.5);
-    Int(r, kBoxCy) = dtoi((y1 + y2) * 0.5);
-    Int(r, kBoxLength) = ClampCoordinate(std::llabs(x1 - x2));
-    Int(r, kBoxWidth) = ClampCoordinate(std::llabs(y1 - y2));
-    Int(r, kBoxAngle) = 0;
+    std::vector<uint32_t> box;
+    RectangleToBoxWords(r, box);
+    r = RewriteInPlace(r, box);
+    if (RecordType(r) != ObjectType::Box) return r;
   }
   TransformWords(r, cx, cy, angle);
   if (IsOwner(r)) r = RotateMembers(r, Int(r, kOwnerMembers), cx, cy, angle);

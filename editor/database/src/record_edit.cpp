@@ -15,6 +15,7 @@ void SymbolDescription::CloseGap(uint32_t index, uint32_t words) {
   used_ -= words;
   words_[used_] = 0;
   --objectCount_;
+  undo_->ForgetLastInsert();
   if (currentIndex_ >= index + static_cast<int64_t>(words))
     currentIndex_ -= words;
   else if (currentIndex_ >= index)
@@ -28,6 +29,7 @@ bool SymbolDescription::OpenGap(uint32_t index, uint32_t words) {
   used_ += words;
   words_[used_] = 0;
   ++objectCount_;
+  undo_->ForgetLastInsert();
   if (currentIndex_ >= index) currentIndex_ += words;
   return true;
 }

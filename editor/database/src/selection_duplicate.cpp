@@ -82,7 +82,7 @@ void SymbolDescription::DuplicateRadial(double cx, double cy, int32_t count, dou
     Messages().SetProgress(dtoi(k * 100.0 / (count - 1)));
     DuplicateSelection();
     if (rotateCopies) {
-      EachSelected([&](ObjectRecord* r) { return RotateObject(r, cx, cy, angle); });
+      RotateSelected(cx, cy, angle);
       continue;
     }
     int32_t nx = px, ny = py;

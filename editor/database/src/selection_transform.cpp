@@ -1,8 +1,11 @@
 // Transforms of the whole selection, and moving a symbol's origin. The
 // engine command pushes the undo step marker first; each per-record change
 // records its own undo entry.
+#include <cmath>
+
 #include "database/layout.h"
 #include "database/symbol.h"
+#include "record_convert.h"
 
 namespace lom {
 
@@ -32,15 +35,32 @@ void SymbolDescription::MoveSelection(int32_t dx, int32_t dy, bool leaveOriginal
   GeometryChanged();
 }
 
+// Rectangles turn into boxes when they rotate; the selected ones (members of
+// selected owners included) are converted in one walk of the buffer first.
+void SymbolDescription::RotateSelected(double cx, double cy, double angle) {
+  RewriteRecords(SelectedWithMembers(), [](const ObjectRecord* r, std::vector<uint32_t>& words) {
+    if (RecordType(r) != ObjectType::Rectangle) return false;
+    RectangleToBoxWords(r, words);
+    return true;
+  });
+  EachSelected([&](ObjectRecord* r) { return RotateObject(r, cx, cy, angle); });
+}
+
 void SymbolDescription::RotateSelection(double cx, double cy, double angle, bool leaveOriginal) {
   if (leaveOriginal) DuplicateSelection();
-  EachSelected([&](ObjectRecord* r) { return RotateObject(r, cx, cy, angle); });
+  RotateSelected(cx, cy, angle);
   GeometryChanged();
 }
 
+// A non-uniform scale turns round shapes and boxes into polygons: converted
+// in one walk first, like the rectangles of a rotation.
 void SymbolDescription::ScaleSelection(double cx, double cy, double sx, double sy,
                                        bool leaveOriginal) {
   if (leaveOriginal) DuplicateSelection();
+  if (std::fabs(sx) != std::fabs(sy))
+    RewriteRecords(SelectedWithMembers(), [](const ObjectRecord* r, std::vector<uint32_t>& words) {
+      return ScaleNeedsPolygon(r) && PolygonWordsOf(r, words);
+    });
   EachSelected([&](ObjectRecord* r) { return ScaleObject(r, cx, cy, sx, sy); });
   GeometryChanged();
 }

@@ -5,6 +5,7 @@
 
 #include "database/buffer_alloc.h"
 #include "database/symbol.h"
+#include "database/undo_list.h"
 
 namespace lom {
 namespace {
@@ -66,6 +67,7 @@ ObjectRecord* SymbolDescription::ResizeObject(ObjectRecord* record, int64_t newL
   if (newUsed >= capacity_ && !GrowBlock(newUsed, kResizeSpare, false)) return nullptr;
   const uint32_t tail = index + oldLength;
   std::memmove(words_ + index + newLength, words_ + tail, (used_ - tail) * sizeof(ObjectRecord));
+  if (diff != 0) undo_->ForgetLastInsert();
   used_ = static_cast<uint32_t>(newUsed);
   words_[used_] = 0;
   if (currentIndex_ > index) currentIndex_ += diff;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <random>
 
 #include "database/convert.h"
 #include "database/geometry.h"
@@ -507,6 +508,143 @@ TEST_F(Transform, ShiftAndCenterAtOrigin) {
   main.UpdateSelection();
   main.CenterAtOrigin();
   EXPECT_EQ(main.SelectionBox(), (BoundingBox{-1000, -500, 1001, 500}));
+}
+
+}  // namespace
+}  // namespace lom
+
+namespace lom {
+namespace {
+
+// The words of a buffer with the selected bits masked out: undo restores
+// records, not the selection.
+std::vector<uint32_t> Unselected(const SymbolDescription& s) {
+  std::vector<uint32_t> words = test::Snapshot(s);
+  for (uint32_t at = 0; at < words.size() && (words[at] & kLengthMask) != 0;
+       at += words[at] & kLengthMask)
+    words[at] &= ~kSelectedBit;
+  return words;
+}
+
+class RandomTransforms : public Transform {
+ protected:
+  std::mt19937 rng{20260101};
+  int32_t Coord() { return static_cast<int32_t>(rng() % 20001) - 10000; }
+
+  void InsertRandom() {
+    const int32_t x = Coord(), y = Coord();
+    const int32_t poly[] = {x, y, x + 900, y, x + 300, y + 700};
+    const uint8_t layer = static_cast<uint8_t>(1 + rng() % 2);
+    switch (rng() % 12) {
+      case 0:
+        main.InsertRectangle(x, y, Coord(), Coord(), layer);
+        break;
+      case 1:
+        main.InsertBox(x, y, 800, 300, rng() % 360000 / 1000.0, layer);
+        break;
+      case 2:
+        main.InsertPolygon(poly, 3, layer);
+        break;
+      case 3:
+        main.InsertWire(poly, 3, static_cast<int32_t>(rng() % 3) * 100, 0, layer);
+        break;
+      case 4:
+        main.InsertCircle(x, y, 500, layer);
+        break;
+      case 5:
+        main.InsertRing(x, y, 500, 100, layer);
+        break;
+      case 6:
+        main.InsertArcWire(x, y, x + 500, y, x, y + 700, 50, layer);
+        break;
+      case 7:
+        main.InsertText(x, y, 2, "ab", 100, kFont, layer);
+        main.InsertPolygon(poly, 3, layer)[0] |= kMemberBit;
+        main.InsertRectangle(x, y, x + 50, y + 80, layer)[0] |= kMemberBit;
+        break;
+      case 8:
+        main.InsertGroup(x, y, 4, 2);
+        main.InsertRectangle(x, y, x + 100, y + 100, layer)[0] |= kMemberBit;
+        main.InsertText(x, y, 2, "c", 100, kFont, layer)[0] |= kMemberBit;
+        main.InsertCircle(x, y, 40, layer)[0] |= kMemberBit;
+        main.InsertRectangle(x, y, x + 10, y + 10, layer)[0] |= kMemberBit;
+        break;
+      case 9:
+        main.InsertReference(5, TransformMatrix{0, -1, -1, 0, 1.0 * x, 1.0 * y});
+        break;
+      case 10:
+        main.InsertArray(5, x, y, x + 8000, y, x, y + 6000, 2, 2, -1, 90);
+        break;
+      default:
+        main.InsertMeasurement(x, y, Coord(), Coord());
+    }
+  }
+
+  void SelectSome() {
+    main.DeselectAll();
+    for (ObjectRecord* r : main.Objects())
+      if (!IsMember(r) && rng() % 3 != 0) main.SelectObject(r);
+    main.UpdateSelection();
+  }
+
+  void EditStep() {
+    const bool keep = rng() % 4 == 0;
+    switch (rng() % 9) {
+      case 0:
+        main.MoveSelection(Coord(), Coord(), keep);
+        break;
+      case 1:
+        main.RotateSelection(Coord(), Coord(), (rng() % 8) * 45.0 - 180, keep);
+        break;
+      case 2:
+        main.ScaleSelection(Coord(), Coord(), -1, 1, keep);
+        break;
+      case 3:
+        main.ScaleSelection(Coord(), Coord(), 2, rng() % 2 ? 2 : 0.5, keep);
+        break;
+      case 4:
+        main.SetSelectionLayer(static_cast<int>(rng() % 3), keep);
+        break;
+      case 5:
+        main.DuplicateArray(1 + rng() % 2, 1 + rng() % 3, 3000, -2000, rng() % 2);
+        break;
+      case 6:
+        main.DuplicateRadial(0, 0, 3, 120, rng() % 2, false);
+        break;
+      case 7:
+        main.ShiftAllObjects(Coord(), Coord());
+        break;
+      default:
+        main.CenterAtOrigin();
+        break;
+    }
+  }
+};
+
+// Random selections of every kind take random transforms, several steps in a
+// row; the buffer stays sound after each, and undoing every step gives back
+// the first buffer word for word.
+TEST_F(RandomTransforms, UndoGivesBackTheFirstBuffer) {
+  for (int run = 0; run < 150; ++run) {
+    main.Clear();
+    main.UndoList().SetRecording(true);
+    const int objects = 3 + static_cast<int>(rng() % 25);
+    for (int k = 0; k < objects; ++k) InsertRandom();
+    SelectAll();  // brings the stored boxes of the placements up to date
+    const std::vector<uint32_t> first = Unselected(main);
+    const int steps = 1 + static_cast<int>(rng() % 5);
+    for (int step = 0; step < steps; ++step) {
+      main.UndoList().BeginStep();
+      SelectSome();
+      EditStep();
+      int walked = 0;
+      for (const ObjectRecord* r : main.Objects()) walked += r != nullptr;
+      ASSERT_EQ(walked, main.ObjectCount()) << "run " << run << " step " << step;
+      ASSERT_EQ(main.Words()[main.UsedWords()], 0u);
+    }
+    for (int step = 0; step < steps; ++step) main.UndoList().Undo();
+    ASSERT_EQ(Unselected(main), first) << "run " << run;
+  }
 }
 
 }  // namespace

@@ -467,6 +467,11 @@ class SymbolDescription {
   ObjectRecord* ScaleWords(ObjectRecord* r, double cx, double cy, double sx, double sy);
   void ScaleArray(ObjectRecord* r, double cx, double cy, double sx, double sy);
   void OffsetSelected(int64_t dx, int64_t dy);
+  void RotateSelected(double cx, double cy, double angle);
+  ObjectRecord* RewriteInPlace(ObjectRecord* r, const std::vector<uint32_t>& words);
+  std::vector<uint32_t> SelectedWithMembers();
+  using RecordRewrite = std::function<bool(const ObjectRecord* r, std::vector<uint32_t>& words)>;
+  bool RewriteRecords(const std::vector<uint32_t>& at, const RecordRewrite& rewrite);
   void EachSelected(const std::function<ObjectRecord*(ObjectRecord*)>& edit);
   void GeometryChanged();
   bool DuplicateAsArray(int32_t rows, int32_t columns, int32_t rowStep, int32_t columnStep);

@@ -37,6 +37,9 @@ class TUndoList {
   // Call before the record changes; the object of the last insert since the
   // last step marker needs no entry (undoing the insert takes it away).
   bool AddModify(int64_t index, const ObjectRecord* record);
+  // Records moved inside the buffer: the last insert's index may now name
+  // another record, so it no longer spares that record a modify entry.
+  void ForgetLastInsert() { lastInsert_ = -1; }
   bool BeginStep();
   // Removes the top entry; the saved record stays readable until the next push.
   bool Pop(int32_t& code, int64_t& index, const ObjectRecord*& record);

@@ -1,0 +1,25 @@
+// The words of a record converted into another kind, shared by the
+// conversions in place and by the one-pass rewrites of a whole selection.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "database/object_record.h"
+
+namespace lom {
+
+// A rectangle as the box of the same outline at angle 0 (6 words, header
+// flags and layer kept).
+void RectangleToBoxWords(const ObjectRecord* rectangle, std::vector<uint32_t>& out);
+
+// A rectangle, box, wire (through the installed outliner), circle, ring or
+// arc wire as a polygon record of the same layer and flags; false when the
+// record has no outline that fits a polygon record.
+bool PolygonWordsOf(const ObjectRecord* r, std::vector<uint32_t>& out);
+
+// The kinds that a non-uniform scale turns into polygons: boxes, circles,
+// rings, arc wires and wires of non-zero width.
+bool ScaleNeedsPolygon(const ObjectRecord* r);
+
+}  // namespace lom
