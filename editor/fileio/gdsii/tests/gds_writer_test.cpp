@@ -164,11 +164,11 @@ TEST(GdsWriter, FixedTimeGivesIdenticalFiles) {
   Layout layout;
   layout.InitLayers();
   layout.MainSymbol()->InsertRectangle(0, 0, 5, 5, 0);
-  const Written first = Write(layout, "clock1"), second = Write(layout, "clock2");
+  const Written first = Write(layout, "clock");
+  sleep(1);
+  const Written second = Write(layout, "clock");
   unsetenv("LOMIRA_FIXED_TIME");
-  ASSERT_EQ(first.records.size(), second.records.size());
-  for (size_t i = 0; i < first.records.size(); ++i)
-    if (first.records[i].type != kLibName) EXPECT_EQ(first.records[i].data, second.records[i].data);
+  EXPECT_EQ(first.bytes, second.bytes);
   const std::vector<uint8_t> date = {0x07, 0xEA, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0};
   EXPECT_EQ(std::vector<uint8_t>(first.records[1].data.begin(), first.records[1].data.begin() + 12), date);
 }
