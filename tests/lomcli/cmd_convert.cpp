@@ -1,0 +1,46 @@
+#include <ostream>
+
+#include "database/layout.h"
+#include "driver.h"
+
+namespace lom {
+namespace {
+
+constexpr const char* kUnableToSave = "Unable to save file!";
+
+bool TakeOption(std::string_view arg, SaveAsOptions& options) {
+  if (arg == "--no-ext") options.noExtensions = true;
+  else if (arg == "--flatten") options.flatten = true;
+  else if (arg == "--remove-empty") options.removeEmpty = true;
+  else if (arg == "--remove-unused") options.removeUnused = true;
+  else return false;
+  return true;
+}
+
+}  // namespace
+
+// convert IN OUT [options]: the save goes through the layout's own save with
+// the save-as options set as the dialog would set them. A save without the
+// extensions or flattened is an export, which the layout reports as not
+// saved; it failed only when the layout said it could not write the file.
+int RunConvert(Driver& driver, const std::vector<std::string>& args) {
+  std::vector<std::string> files;
+  SaveAsOptions options;
+  for (const std::string& arg : args) {
+    if (arg.rfind("--", 0) == 0) {
+      if (!TakeOption(arg, options)) return driver.Usage("convert: unknown option " + arg);
+    } else {
+      files.push_back(arg);
+    }
+  }
+  if (files.size() != 2) return driver.Usage("convert takes an input and an output file");
+  Layout layout;
+  if (!driver.Open(layout, files[0])) return kExitFailed;
+  SaveAsSettings().options = options;
+  driver.messages.Forget();
+  const bool saved = layout.SaveFile(files[1], Layout::FileFormatCode(files[1]));
+  const bool exported = options.noExtensions || options.flatten;
+  return saved || (exported && !driver.messages.Shown(kUnableToSave)) ? kExitOk : kExitFailed;
+}
+
+}  // namespace lom

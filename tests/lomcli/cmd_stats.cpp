@@ -1,0 +1,18 @@
+#include <ostream>
+
+#include "database/layout.h"
+#include "driver.h"
+#include "stats.h"
+
+namespace lom {
+
+// stats FILE
+int RunStats(Driver& driver, const std::vector<std::string>& args) {
+  if (args.size() != 1) return driver.Usage("stats takes one file");
+  Layout layout;
+  if (!driver.Open(layout, args[0])) return kExitFailed;
+  driver.out << StatsText(CollectStats(layout));
+  return kExitOk;
+}
+
+}  // namespace lom

@@ -1,0 +1,56 @@
+// The table of sub-commands. Add a row (and a file with its function) for a
+// new command; the usage text follows the table.
+#include <ostream>
+
+#include "database/layout.h"
+#include "driver.h"
+#include "platform/fileutil.h"
+
+namespace lom {
+namespace {
+
+constexpr Command kCommands[] = {
+    {"dump", "FILE", "canonical listing of the layout: layers, symbols, one line per record",
+     RunDump},
+    {"convert", "IN OUT [--no-ext] [--flatten] [--remove-empty] [--remove-unused]",
+     "open IN as the editor does and save OUT in the format of its extension", RunConvert},
+    {"stats", "FILE", "per-layer objects and areas of the flattened main symbol, bounds, totals",
+     RunStats},
+};
+
+}  // namespace
+
+std::span<const Command> Commands() { return kCommands; }
+
+const Command* FindCommand(std::string_view name) {
+  for (const Command& c : kCommands)
+    if (name == c.name) return &c;
+  return nullptr;
+}
+
+MsgAnswer DriverMessages::MessageBox(const std::string& caption, const std::string& text,
+                                     MsgButtons buttons, MsgKind kind, MsgAnswer defaultAnswer) {
+  texts_.push_back(text);
+  return StderrMessages::MessageBox(caption, text, buttons, kind, defaultAnswer);
+}
+
+bool DriverMessages::Shown(std::string_view textStart) const {
+  for (const std::string& t : texts_)
+    if (t.rfind(textStart, 0) == 0) return true;
+  return false;
+}
+
+int Driver::Usage(const std::string& message) {
+  err << "lomcli: " << message << "\n";
+  return kExitUsage;
+}
+
+bool Driver::Open(Layout& layout, const std::string& path) {
+  if (!FileExists(path)) {
+    err << "lomcli: cannot open " << path << "\n";
+    return false;
+  }
+  return layout.OpenFile(path);
+}
+
+}  // namespace lom

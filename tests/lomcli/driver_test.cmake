@@ -1,0 +1,70 @@
+# cmake -DLOMCLI=... -DFIXTURES=... -DWORK=... -P driver_test.cmake
+file(MAKE_DIRECTORY ${WORK})
+
+# Runs lomcli with the arguments; fails unless it exits with `expect`.
+# Sets `out` and `err` in the caller.
+function(run expect)
+  execute_process(COMMAND ${LOMCLI} ${ARGN} RESULT_VARIABLE code OUTPUT_VARIABLE o ERROR_VARIABLE e
+                  TIMEOUT 60)
+  if(NOT "${code}" STREQUAL "${expect}")
+    message(FATAL_ERROR "lomcli ${ARGN}: exit ${code}, expected ${expect}\n${e}")
+  endif()
+  set(out "${o}" PARENT_SCOPE)
+  set(err "${e}" PARENT_SCOPE)
+endfunction()
+
+function(expect_match text pattern what)
+  if(NOT text MATCHES "${pattern}")
+    message(FATAL_ERROR "${what}: no match for '${pattern}' in:\n${text}")
+  endif()
+endfunction()
+
+# Usage errors.
+run(2)
+run(2 frobnicate x)
+run(2 dump)
+run(2 convert a.cif)
+run(2 convert a.cif b.cif --bogus)
+run(2 --answer maybe dump a.cif)
+run(0 --help)
+expect_match("${out}" "convert IN OUT" "help")
+
+# A missing file, an unknown format and a write that fails.
+run(1 dump ${WORK}/missing.cif)
+expect_match("${err}" "cannot open" "missing file")
+file(WRITE ${WORK}/plain.txt "hello")
+run(1 dump ${WORK}/plain.txt)
+expect_match("${err}" "^Error: Unknown file format" "unknown format")
+run(1 convert ${FIXTURES}/every_kind.cif ${WORK}/no/such/folder/x.cif)
+expect_match("${err}" "Error: Unable to save file!" "failed save")
+run(1 convert ${FIXTURES}/every_kind.cif ${WORK}/out.xyz)
+
+# An export (flattened, without extensions) is a success although the
+# layout does not count it as saved; the warnings go to standard error.
+run(0 convert ${FIXTURES}/every_kind.cif ${WORK}/flat.cif --no-ext --flatten)
+run(0 dump ${WORK}/flat.cif)
+expect_match("${out}" "^layer 1 " "flattened listing")
+string(REGEX MATCHALL "\nsymbol " symbols "${out}")
+list(LENGTH symbols count)
+if(NOT count EQUAL 1)
+  message(FATAL_ERROR "a flattened file must give one symbol only:\n${out}")
+endif()
+
+# Script objects are read only when a script engine is present.
+run(0 --script-engines all dump ${FIXTURES}/every_kind.cif)
+expect_match("${out}" "C_script layer=1" "scripts with engines")
+run(0 dump ${FIXTURES}/every_kind.cif)
+if(out MATCHES "_script")
+  message(FATAL_ERROR "script objects read without a script engine")
+endif()
+
+run(0 stats ${FIXTURES}/every_kind.cif)
+expect_match("${out}" "layer 1 objects=[0-9]+ area=[0-9]+\\.[0-9][0-9][0-9][0-9][0-9][0-9]\n" "stats layer")
+expect_match("${out}" "\nbbox -40.000 -59.600 [0-9.]+ [0-9.]+\nTOTAL objects=[0-9]+ area=[0-9.]+\n$" "stats end")
+
+# Hostile files end with an error box on standard error, not a crash.
+file(GLOB hostile ${FIXTURES}/hostile/*.cif)
+foreach(f ${hostile})
+  run(0 dump ${f})
+  expect_match("${err}" "Error: " "hostile ${f}")
+endforeach()

@@ -1,0 +1,24 @@
+// The file formats the driver reads and writes: every format library of the
+// build registers itself, as the editor's engine does at start-up.
+#include "driver.h"
+#include "fileio/file_io.h"
+#ifdef LOMCLI_WITH_GDS
+#include "gdsii/gds_formats.h"
+#endif
+#ifdef LOMCLI_WITH_DXF
+#include "dxf/dxf_formats.h"
+#endif
+
+namespace lom {
+
+void RegisterDriverFormats() {
+  RegisterFileFormats();
+#ifdef LOMCLI_WITH_GDS
+  RegisterGdsFormats();
+#endif
+#ifdef LOMCLI_WITH_DXF
+  RegisterDxfFormats();
+#endif
+}
+
+}  // namespace lom

@@ -1,0 +1,88 @@
+// lomcli: the layout test driver. It drives the same layout document, file
+// readers and writers as the editor, headless, for tests and benchmarks.
+//
+//   lomcli [--answer yes|no|cancel] [--script-engines none|all|c,matlab,trellis,lua]
+//          COMMAND ARGS...
+//
+// Exit codes: 0 success, 1 a read or write failed, 2 a usage error.
+#include <iostream>
+#include <optional>
+
+#include "database/script_engines.h"
+#include "driver.h"
+
+namespace lom {
+namespace {
+
+void PrintUsage(std::ostream& err) {
+  err << "usage: lomcli [--answer yes|no|cancel] [--script-engines LIST] COMMAND ARGS...\n"
+         "commands:\n";
+  for (const Command& c : Commands())
+    err << "  " << c.name << " " << c.arguments << "\n      " << c.summary << "\n";
+}
+
+std::optional<MsgAnswer> ParseAnswer(std::string_view text) {
+  if (text == "yes") return MsgAnswer::Yes;
+  if (text == "no") return MsgAnswer::No;
+  if (text == "cancel") return MsgAnswer::Cancel;
+  return std::nullopt;
+}
+
+// The script engines the editor's start-up probe would have found: script
+// objects in files are read only when one is present.
+bool SetScriptEngines(std::string_view list) {
+  ScriptEngineFlags flags;
+  const bool all = list == "all";
+  if (list != "none" && !all) {
+    for (size_t begin = 0; begin <= list.size();) {
+      const size_t comma = std::min(list.find(',', begin), list.size());
+      const std::string_view name = list.substr(begin, comma - begin);
+      if (name == "c") flags.cScript = true;
+      else if (name == "matlab") flags.matlab = true;
+      else if (name == "trellis") flags.trellis = true;
+      else if (name == "lua") flags.lua = true;
+      else return false;
+      begin = comma + 1;
+    }
+  }
+  if (all) flags = {true, true, true, true};
+  ProbedScriptEngines().engines = flags;
+  return true;
+}
+
+int Main(int argc, char** argv) {
+  DriverMessages messages;
+  ScopedMessages scoped(&messages);
+  Driver driver{std::cout, std::cerr, messages};
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if ((arg == "--answer" || arg == "--script-engines") && i + 1 >= argc)
+      return driver.Usage(std::string(arg) + " needs a value");
+    if (arg == "--answer") {
+      const auto answer = ParseAnswer(argv[++i]);
+      if (!answer) return driver.Usage("--answer takes yes, no or cancel");
+      messages.SetFixedAnswer(answer);
+    } else if (arg == "--script-engines") {
+      if (!SetScriptEngines(argv[++i])) return driver.Usage("unknown script engine list");
+    } else if (arg == "--help" || arg == "-h") {
+      PrintUsage(std::cout);
+      return kExitOk;
+    } else {
+      args.emplace_back(arg);
+    }
+  }
+  if (args.empty()) {
+    PrintUsage(std::cerr);
+    return kExitUsage;
+  }
+  const Command* command = FindCommand(args[0]);
+  if (!command) return driver.Usage("unknown command " + args[0]);
+  RegisterDriverFormats();
+  return command->run(driver, {args.begin() + 1, args.end()});
+}
+
+}  // namespace
+}  // namespace lom
+
+int main(int argc, char** argv) { return lom::Main(argc, argv); }
