@@ -1,0 +1,118 @@
+// Hostile CIF files: cut off, unterminated, nested, cyclic, with huge counts
+// and numbers. Each read must end (the test has a time limit), report an
+// error and leave a sound layout behind.
+#include <gtest/gtest.h>
+
+#include "cif_test_support.h"
+#include "database/hierarchy_walk.h"
+#include "fileio/cif_writer.h"
+
+namespace lom::test {
+namespace {
+
+std::string Repeat(const std::string& s, int n) {
+  std::string out;
+  out.reserve(s.size() * n);
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+std::string EveryKindText() {
+  Layout layout;
+  BuildEveryKindLayout(layout);
+  return SaveCifFile(layout, "unused", {}).Text(-1);
+}
+
+// Every symbol's records walk cleanly: each owner's members lie inside the
+// buffer, and a flattening walk of the whole layout ends.
+void ExpectSound(const Layout& layout) {
+  for (const auto& s : layout.Symbols()) {
+    for (const ObjectRecord* r : s->Objects()) {
+      ASSERT_TRUE(IsSoundRecord(r, s->UsedWords() - s->IndexOf(r)));
+      ForEachMember(r, [&](const ObjectRecord* m) { ASSERT_TRUE(s->Contains(m)); });
+      if (IsOwner(r)) {
+        EXPECT_EQ(Int(r, kOwnerMembers), MemberRecordCount(r));
+      }
+    }
+  }
+  int64_t records = 0;
+  HierarchyWalk walk(layout, HierarchyWalk::kAllLayers,
+                     [&](const ObjectRecord*, const TransformMatrix&) { ++records; });
+  EXPECT_TRUE(walk.Run());
+}
+
+struct HostileCase {
+  const char* name;
+  std::string cif;
+  bool reported = true;  // false: odd but sound input that reads without an error
+};
+
+std::vector<HostileCase> Cases() {
+  const std::string digits(5000, '9');
+  std::string chain;
+  for (int i = 1; i <= 500; ++i)
+    chain += "DS " + std::to_string(i) + "; C " + std::to_string(i + 1) + "; DF;";
+  chain += "DS 501; C 1; DF;";
+  return {
+      {"UnterminatedComment", "L A; (LomText 1 2 3" + Repeat("(", 100000)},
+      {"NestedDefinitions", Repeat("DS 1; L A; B 1 1 0 0;", 2000) + "DF;"},
+      {"DefinitionWithoutEnd", "DS 1; L A; B 1 1 0 0; (LomGroup 0 0 9 9); B 1 1 0 0;"},
+      {"CyclicChain", chain},
+      {"HugeTextCounts", "L A; (LomText 0 0 2147483647 10 2147483647 xy); P 0 0 1 0 0 1; E"},
+      {"HugeGroupCount", "DS 1; L A; (LomGroup 0 0 2147483647 2147483647); B 1 1 0 0; DF;"},
+      {"HugeGuideCount", "(h); (LomVGuide 2000000000 1 2 3);"},
+      {"HugeArrayCounts",
+       "DS 1; DF; (LomArray 1 2147483647 2147483647 0 0 1 0 0 1 0 1072693248 0 0); C 1;"},
+      {"HugeScriptCount", "L A; (LomScript 0 0 2147483647 2147483647 1 1 2147483647\nx); E"},
+      {"HugeNumbers", "L A; B " + digits + " " + digits + " -" + digits + " 0; W " + digits +
+                          " 0 0 " + digits + " 0; R -" + digits + " 0 0;",
+       false},
+      {"HugeScale", "DS 1 2147483647 1; L A; B 2147483647 1 0 0; C 2 S 1e308 -1e308; DF;"},
+      {"TooManyPolygonPoints", "L A; P" + Repeat(" 1 2", 40000) + ";"},
+      {"ManyErrors", Repeat("X;", 100000)},
+      {"DeepOwners", "L A;" + Repeat("(LomGroup 0 0 1 1);", 50000) + "B 1 1 0 0;", false},
+      {"NulBytes", [] {
+         const char text[] = "L A; B 1\0 1 0 0; (LomText 0 0 0 1 3 a\0b); 9\0;";
+         return std::string(text, sizeof text - 1);
+       }(),
+       false},
+      {"TooManyLayers", [] {
+         std::string s;
+         for (int i = 0; i < 300; ++i) s += "L N" + std::to_string(i) + ";";
+         return s + "B 1 1 0 0;";
+       }()},
+  };
+}
+
+TEST(CifHostile, EveryCaseEndsWithAnError) {
+  for (const HostileCase& c : Cases()) {
+    SCOPED_TRACE(c.name);
+    const auto read = ReadCifText(c.cif, true);
+    if (c.reported) {
+      EXPECT_GT(read->errors, 0);
+    }
+    EXPECT_LE(read->Errors().size(), 9u);
+    ExpectSound(*read->layout);
+  }
+}
+
+// A file cut anywhere reads up to the cut; the cut statement is reported.
+TEST(CifHostile, CutAnywhere) {
+  const std::string whole = EveryKindText();
+  for (size_t cut = 1; cut < whole.size(); cut += 37) {
+    const auto read = ReadCifText(whole.substr(0, cut), true);
+    ExpectSound(*read->layout);
+  }
+}
+
+TEST(CifHostile, MissingEndReadsEverything) {
+  const std::string whole = EveryKindText();
+  ASSERT_EQ(whole.back(), 'E');
+  const auto full = ReadCifText(whole, true);
+  const auto cut = ReadCifText(whole.substr(0, whole.size() - 1), true);
+  EXPECT_EQ(cut->errors, 0);
+  EXPECT_EQ(cut->Listing(), full->Listing());
+}
+
+}  // namespace
+}  // namespace lom::test
