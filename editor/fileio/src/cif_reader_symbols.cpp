@@ -59,6 +59,10 @@ void CifReader::BeginDefinition() {
     scale = 10.0 * a / b;
   }
   scale_ = scale;
+  // Members never cross into another symbol: an owner of the main symbol
+  // still expecting members ends here, as at a DF.
+  if (members_.Outstanding()) SyntaxError();
+  members_.CloseAll(*symbol_);
   UseSymbol(number, ReadSymbolName(number));
 }
 

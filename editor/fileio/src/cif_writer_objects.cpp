@@ -97,11 +97,18 @@ void CifWriter::WriteLayerStatement(int layer) {
 }
 
 // B length width centre. A centre on a half unit (an odd length or width)
-// cannot be written in B, so the exact corners come first in a comment.
+// cannot be written in B: with the extensions the exact corners come first
+// in a comment (other readers take the B), without them the rectangle is a
+// polygon of its four corners.
 void CifWriter::WriteRectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   const int64_t sumX = int64_t{x1} + x2, sumY = int64_t{y1} + y2;
-  if (extensions_ && ((sumX & 1) != 0 || (sumY & 1) != 0))
+  if ((sumX & 1) != 0 || (sumY & 1) != 0) {
+    if (!extensions_) {
+      const int32_t corners[] = {x1, y1, x2, y1, x2, y2, x1, y2};
+      return WritePolygon(corners, 4);
+    }
     out_.Put("(LomRect ").Num(x1).Put(' ').Num(y1).Put(' ').Num(x2).Put(' ').Num(y2).Put(");").Eol();
+  }
   out_.Put("B ").Num(std::llabs(int64_t{x2} - x1)).Put(' ').Num(std::llabs(int64_t{y2} - y1));
   out_.Put(' ').Num(sumX / 2).Put(' ').Num(sumY / 2).Put(';').Eol();
 }
