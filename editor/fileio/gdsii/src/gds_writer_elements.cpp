@@ -116,8 +116,9 @@ void GdsWriter::Wire(const ObjectRecord* r) {
 
 void GdsWriter::Transformation(bool reflect, double mag, double angle) {
   if (std::fabs(mag - 1) < 1e-12) mag = 1;
-  while (angle < 0) angle += 360;
-  while (angle >= 360) angle -= 360;
+  // Into 0..360 in one step: an angle read from a file may be huge.
+  angle = std::isfinite(angle) ? std::fmod(angle, 360) : 0;
+  if (angle < 0) angle += 360;
   if (std::fabs(angle) < 1e-9 || std::fabs(angle - 360) < 1e-9) angle = 0;
   if (!reflect && mag == 1 && angle == 0) return;
   Begin(kStrans, kBits, 2);

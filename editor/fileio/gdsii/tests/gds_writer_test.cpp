@@ -99,6 +99,22 @@ TEST(GdsWriter, MirroredReferenceHasReflectionAndAngle180StretchedOneMean) {
   EXPECT_TRUE(AnyTextContains(w.texts, "stretched in one"));
 }
 
+// Found by fuzzing: an array turned by 1e70 degrees once kept the writer busy for ever.
+TEST(GdsWriter, HugeAnglesAreBroughtIntoOneTurn) {
+  Layout layout;
+  SymbolDescription* child = AddSymbol(layout, "child");
+  child->InsertRectangle(0, 0, 10, 10, 0);
+  layout.MainSymbol()->InsertArray(child->Number(), 0, 0, 10, 0, 0, 10, 1, 1, 1.0, 1e70);
+  layout.MainSymbol()->InsertArray(child->Number(), 0, 0, 10, 0, 0, 10, 1, 1, 1.0, -450.0);
+  const Written w = Write(layout, "angles");
+  const auto angles = OfType(w, kAngle);
+  ASSERT_EQ(angles.size(), 2u);
+  const double huge = GetReal8(angles[0]->data.data());
+  EXPECT_GE(huge, 0);
+  EXPECT_LT(huge, 360);
+  EXPECT_DOUBLE_EQ(GetReal8(angles[1]->data.data()), 270.0);
+}
+
 TEST(GdsWriter, LongWiresSplitLongPolygonsCut) {
   Layout layout;
   layout.InitLayers();
