@@ -4,6 +4,7 @@
 // leaves them to its own owner's walk).
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "database/layout.h"
 #include "database/symbol.h"
@@ -89,10 +90,12 @@ int32_t TurnedAngle(int32_t angle, double degrees) {
 
 }  // namespace
 
+bool IsQuarterTurn(double angle) { return std::fmod(angle, 90.0) == 0; }
+
 void SymbolDescription::RotatePoint(int32_t& x, int32_t& y, double cx, double cy, double angle) {
   const double dx = x - cx, dy = y - cy;
   double nx, ny;
-  if (std::fmod(angle, 90.0) == 0) {
+  if (IsQuarterTurn(angle)) {
     double s, c;
     SinCosDegrees(angle, s, c);
     nx = dx * c - dy * s;
@@ -136,8 +139,19 @@ ObjectRecord* SymbolDescription::RotateMembers(ObjectRecord* owner, int32_t coun
   return words_ + index;
 }
 
+// A rectangle turned by other than quarter turns becomes a box. Quarter turns
+// keep it a rectangle, with its corners turned exactly and put back in order:
+// a box cannot hold the half-unit centre of an odd-sized rectangle, so the
+// conversion would move such a rectangle by a unit.
 ObjectRecord* SymbolDescription::RotateObject(ObjectRecord* r, double cx, double cy, double angle) {
   undo_->AddModify(IndexOf(r), r);
+  if (RecordType(r) == ObjectType::Rectangle && IsQuarterTurn(angle)) {
+    RotatePoint(Int(r, 1), Int(r, 2), cx, cy, angle);
+    RotatePoint(Int(r, 3), Int(r, 4), cx, cy, angle);
+    if (Int(r, 1) > Int(r, 3)) std::swap(Int(r, 1), Int(r, 3));
+    if (Int(r, 2) > Int(r, 4)) std::swap(Int(r, 2), Int(r, 4));
+    return r;
+  }
   if (RecordType(r) == ObjectType::Rectangle) {
     std::vector<uint32_t> box;
     RectangleToBoxWords(r, box);

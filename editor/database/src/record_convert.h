@@ -18,6 +18,9 @@ void RectangleToBoxWords(const ObjectRecord* rectangle, std::vector<uint32_t>& o
 // record has no outline that fits a polygon record.
 bool PolygonWordsOf(const ObjectRecord* r, std::vector<uint32_t>& out);
 
+// True for multiples of 90 degrees, which turn points exactly.
+bool IsQuarterTurn(double angle);
+
 // The kinds that a non-uniform scale turns into polygons: boxes, circles,
 // rings, arc wires and wires of non-zero width.
 bool ScaleNeedsPolygon(const ObjectRecord* r);

@@ -35,14 +35,16 @@ void SymbolDescription::MoveSelection(int32_t dx, int32_t dy, bool leaveOriginal
   GeometryChanged();
 }
 
-// Rectangles turn into boxes when they rotate; the selected ones (members of
-// selected owners included) are converted in one walk of the buffer first.
+// Rectangles turn into boxes when they rotate by other than quarter turns;
+// the selected ones (members of selected owners included) are converted in
+// one walk of the buffer first.
 void SymbolDescription::RotateSelected(double cx, double cy, double angle) {
-  RewriteRecords(SelectedWithMembers(), [](const ObjectRecord* r, std::vector<uint32_t>& words) {
-    if (RecordType(r) != ObjectType::Rectangle) return false;
-    RectangleToBoxWords(r, words);
-    return true;
-  });
+  if (!IsQuarterTurn(angle))
+    RewriteRecords(SelectedWithMembers(), [](const ObjectRecord* r, std::vector<uint32_t>& words) {
+      if (RecordType(r) != ObjectType::Rectangle) return false;
+      RectangleToBoxWords(r, words);
+      return true;
+    });
   EachSelected([&](ObjectRecord* r) { return RotateObject(r, cx, cy, angle); });
 }
 

@@ -128,13 +128,26 @@ TEST(RotatePoint, QuarterTurnsAreExact) {
   }
 }
 
+// Quarter turns keep a rectangle a rectangle with the same outline, odd
+// sizes included; other angles make it a box.
 TEST_F(Transform, RectanglesTurnIntoBoxesAndAnglesStayInRange) {
-  ObjectRecord* r = main.InsertRectangle(0, 0, 2000, 1000, 1);
+  ObjectRecord* r = main.InsertRectangle(0, 0, 2001, 1001, 1);
   r = main.RotateObject(r, 0, 0, 0);
+  EXPECT_EQ(std::vector<int32_t>(&Int(r, 1), &Int(r, 5)), (std::vector<int32_t>{0, 0, 2001, 1001}));
+  r = main.RotateObject(r, 0, 0, 90);
+  ASSERT_EQ(RecordType(r), ObjectType::Rectangle);
+  EXPECT_EQ(std::vector<int32_t>(&Int(r, 1), &Int(r, 5)),
+            (std::vector<int32_t>{-1001, 0, 0, 2001}));
+  main.Clear();
+  r = main.RotateObject(main.InsertRectangle(0, 0, 2000, 1000, 1), 0, 0, 30);
   ASSERT_EQ(RecordType(r), ObjectType::Box);
   EXPECT_EQ(RecordLength(r), 6u);
-  EXPECT_EQ(std::vector<int32_t>(&Int(r, 1), &Int(r, 6)),
-            (std::vector<int32_t>{1000, 500, 2000, 1000, 0}));
+  int32_t corners[8];
+  BoxToCorners(corners, Int(r, 1), Int(r, 2), Int(r, 3), Int(r, 4), Int(r, 5));
+  int32_t x = 2000, y = 1000;
+  SymbolDescription::RotatePoint(x, y, 0, 0, 30);
+  EXPECT_NEAR(corners[6], x, 1);  // the corner (xmax, ymax), within the rounding of the centre
+  EXPECT_NEAR(corners[7], y, 1);
   struct Case {
     int32_t angle;
     double by;
@@ -330,17 +343,29 @@ TEST_F(Transform, OwnersCarryTheirMembers) {
   const std::vector<uint32_t> before = Snapshot(main);
   main.RotateSelection(0, 0, 90, false);
   const ObjectRecord* r = main.FirstObject();
-  EXPECT_EQ(RecordType(r = SymbolDescription::NextObject(r)), ObjectType::Box);
+  EXPECT_EQ(RecordType(r = SymbolDescription::NextObject(r)), ObjectType::Rectangle);
   EXPECT_TRUE(IsMember(r));
-  EXPECT_EQ(Int(r, kBoxCx), -250);
+  EXPECT_EQ(std::vector<int32_t>(&Int(r, 1), &Int(r, 5)), (std::vector<int32_t>{-500, 0, 0, 1000}));
   r = SymbolDescription::NextObject(r);
   EXPECT_EQ(ReadMatrix(r, kTextMatrix), (TransformMatrix{0, 1, -1, 0, 0, 0}));
   r = SymbolDescription::NextObject(r);
   EXPECT_EQ(std::vector<int32_t>(PolygonPoints(r), PolygonPoints(r) + 6),
             (std::vector<int32_t>{0, 0, 0, 100, -100, 100}));
   r = SymbolDescription::NextObject(SymbolDescription::NextObject(r));
-  EXPECT_EQ(RecordType(r), ObjectType::Box);  // the lone rectangle turned too
-  EXPECT_EQ(main.ObjectCount(), 6);
+  EXPECT_EQ(std::vector<int32_t>(&Int(r, 1), &Int(r, 5)), (std::vector<int32_t>{-8, 7, -7, 8}));
+  // At 45 degrees the member rectangle grows into a box inside the group,
+  // and the records behind it follow.
+  main.RotateSelection(0, 0, 45, false);
+  std::vector<ObjectType> kinds;
+  std::vector<bool> members;
+  for (const ObjectRecord* m : main.Objects()) {
+    kinds.push_back(RecordType(m));
+    members.push_back(IsMember(m));
+  }
+  EXPECT_EQ(kinds,
+            (std::vector<ObjectType>{ObjectType::Group, ObjectType::Box, ObjectType::Text,
+                                     ObjectType::Polygon, ObjectType::Polygon, ObjectType::Box}));
+  EXPECT_EQ(members, (std::vector<bool>{false, true, true, true, true, false}));
   main.UndoList().Undo();
   EXPECT_EQ(Snapshot(main), before);
 }
@@ -482,7 +507,14 @@ TEST_F(Transform, DuplicateRadial) {
   }
   EXPECT_EQ(centres, (std::vector<std::pair<int32_t, int32_t>>{
                          {1000, 0}, {0, 1000}, {-1000, 0}, {0, -1000}}));
-  EXPECT_EQ(RecordType(main.RecordAt(5)), ObjectType::Box);  // turned copies
+  main.Clear();
+  main.InsertRectangle(900, -100, 1100, 100, 1);
+  SelectAll();
+  main.DuplicateRadial(0, 0, 3, 0, true, true);  // turned by 120 degrees: boxes
+  ASSERT_EQ(main.ObjectCount(), 3);
+  EXPECT_EQ(RecordType(main.RecordAt(5)), ObjectType::Box);
+  EXPECT_EQ(Int(main.RecordAt(5), kBoxAngle), 120000);
+  EXPECT_EQ(Int(main.RecordAt(11), kBoxAngle), -120000);
   main.Clear();
   main.InsertRectangle(900, -100, 1100, 100, 1);
   SelectAll();
