@@ -175,6 +175,38 @@ TEST(GdsWriter, CutNamesStayUniqueAndReferencesFollow) {
   EXPECT_NE(back.FindSymbolByName("with blank"), nullptr);
 }
 
+// Every object kind written with a fixed clock equals the golden file byte
+// for byte (LOM_UPDATE_GOLDEN=1 writes the golden file anew).
+TEST(GdsWriter, GoldenFileOfEveryKind) {
+  setenv("LOMIRA_FIXED_TIME", "1767225600", 1);
+  Layout layout;
+  for (int n = 1; n <= 6; ++n)
+    layout.SetLayer(std::make_unique<LayerDescription>(n, "layer " + std::to_string(n), -1, 0, 0, 0, n, 1));
+  SymbolDescription* cell = AddSymbol(layout, "unit cell");
+  cell->InsertRectangle(0, 0, 4000, 2000, 1);
+  cell->InsertBox(8000, 0, 4000, 1000, 30.0, 2);
+  SymbolDescription* main = layout.MainSymbol();
+  const int32_t poly[] = {0, 10000, 6000, 10000, 3000, 16000};
+  main->InsertPolygon(poly, 3, 3);
+  const int32_t wire[] = {20000, 0, 30000, 0, 30000, 8000};
+  for (int style : {0, 1, 2}) main->InsertWire(wire, 3, 1000, style, 4);
+  main->InsertCircle(-20000, 0, 3000, 5);
+  main->InsertRing(-20000, 20000, 4000, 1000, 6);
+  main->InsertArcWire(-40000, 0, -36000, 0, -40000, 4000, MakeArcWidthWord(800, 1, false), 6);
+  main->InsertReference(cell->Number(), {0, 1, 1, 0, 50000, 0});
+  main->InsertArray(cell->Number(), 60000, 0, 90000, 0, 60000, 10000, 3, 2, -2.0, 90.0);
+  main->InsertText(0, -20000, 0, "text", 2000, GdsTextFont(), 1);
+  const Written w = Write(layout, "every_kind");
+  unsetenv("LOMIRA_FIXED_TIME");
+  const std::string golden =
+      std::string(std::getenv("LOM_SOURCE_DIR")) + "/editor/fileio/gdsii/tests/golden/every_kind.gds";
+  if (std::getenv("LOM_UPDATE_GOLDEN")) {
+    std::ofstream(golden, std::ios::binary).write(reinterpret_cast<const char*>(w.bytes.data()),
+                                                  static_cast<std::streamsize>(w.bytes.size()));
+  }
+  EXPECT_EQ(w.bytes, FileBytes(golden));
+}
+
 TEST(GdsWriter, FixedTimeGivesIdenticalFiles) {
   setenv("LOMIRA_FIXED_TIME", "1767225600", 1);  // 2026-01-01 00:00:00 UTC
   Layout layout;
