@@ -51,9 +51,9 @@ void TLomEngine::SetRoundingRadius(int32_t units) { Store(s_.RoundingRadius, uni
 void TLomEngine::SetSingleLayer(bool on) { Store(s_.SingleLayer, on); }
 void TLomEngine::SetLockSymbols(bool on) { Store(s_.LockSymbols, on); }
 void TLomEngine::SetAllNodes(bool on) { Store(s_.AllNodes, on); }
-void TLomEngine::SetSplitLargePolygons(bool on) { Store(s_.SplitLargePolygons, on); }
-void TLomEngine::SetMaxPolyNodes(int32_t n) { Store(s_.MaxPolyNodes, n); }
-void TLomEngine::SetPolygonGrid(int32_t grid) { Store(s_.PolygonGrid, grid); }
+void TLomEngine::SetSplitLargePolygons(bool on) { Store(s_.SplitLargePolygons, on); PublishBooleanSettings(); }
+void TLomEngine::SetMaxPolyNodes(int32_t n) { Store(s_.MaxPolyNodes, n); PublishBooleanSettings(); }
+void TLomEngine::SetPolygonGrid(int32_t grid) { Store(s_.PolygonGrid, grid); PublishBooleanSettings(); }
 void TLomEngine::SetWireThickness(int32_t units) { Store(s_.WireThickness, units); }
 void TLomEngine::SetWireStyle(int32_t style) { Store(s_.WireStyle, style); }
 void TLomEngine::SetTextHeight(int32_t units) { Store(s_.TextHeight, units); }

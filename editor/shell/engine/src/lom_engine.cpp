@@ -1,5 +1,7 @@
 #include "engine/lom_engine.h"
 
+#include "boolean/bool_engine.h"
+
 #include "database/settings.h"
 #include "database/symbol.h"
 #include "engine/settings_file.h"
@@ -70,6 +72,8 @@ void TLomEngine::CreateSharedObjects() {
   background_ = std::make_unique<TLomBackground>(settingsPath_);
   grid_ = std::make_unique<TGrid>(settingsPath_);
   clipboard_ = std::make_unique<Layout>();
+  // A missing boolean library is reported here, once; the editor runs on without it.
+  boolEngine_ = std::make_unique<TBoolEngine>();
 }
 
 // The global layer table from layers.map; without a readable map (missing,
@@ -88,6 +92,14 @@ void TLomEngine::PublishDatabaseSettings() {
   db.maskOutline = [this] {
     return MaskOutline{background_->ShowWarning, background_->MaskWidth, background_->MaskHeight};
   };
+  PublishBooleanSettings();
+}
+
+void TLomEngine::PublishBooleanSettings() {
+  BooleanSettings& b = BoolSettings();
+  b.polygonGrid = s_.PolygonGrid;
+  b.splitLargePolygons = s_.SplitLargePolygons;
+  b.maxPolyNodes = s_.MaxPolyNodes;
 }
 
 // The script libraries are freed C, Trellis, Lua, with MATLAB told to quit

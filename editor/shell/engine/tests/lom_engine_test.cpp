@@ -1,6 +1,7 @@
 // The engine's life with a settings file: first start, second start, sections
 // of other owners, files that cannot be created, read or written.
 #include "engine/lom_engine.h"
+#include "boolean/bool_engine.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -63,7 +64,8 @@ TEST_F(EngineFile, FirstStartCreatesTheFileAndTheFirstExitFillsIt) {
     // The global layer table starts with layer 0 alone.
     EXPECT_EQ(engine.ClipboardLayout().LayerCount(), 1);
     EXPECT_NE(engine.ClipboardLayout().Layer(0), nullptr);
-    EXPECT_EQ(engine.BoolEngine(), nullptr);  // no boolean library yet
+    ASSERT_NE(engine.BoolEngine(), nullptr);  // liblombool.so lies beside the test program
+    EXPECT_TRUE(engine.BoolEngine()->IsLoaded());
   }
   EXPECT_EQ(lom::LomEngine(), nullptr);
   EXPECT_TRUE(messages.boxes.empty()) << messages.Texts().front();

@@ -137,7 +137,7 @@ class TLomEngine {
   // The internal clipboard, whose layer table is the global layer table.
   Layout& ClipboardLayout() { return *clipboard_; }
   // The boolean engine; null while the boolean library is not present.
-  TBoolEngine* BoolEngine() const { return boolEngine_; }
+  TBoolEngine* BoolEngine() const { return boolEngine_.get(); }
   // The library list; null until the main window's library panel exists.
   TLibraries* Libraries() const { return libraries_; }
   MruList& Mru() { return mru_; }
@@ -173,6 +173,7 @@ class TLomEngine {
   void CreateSharedObjects();
   void InitGlobalLayers();
   void PublishDatabaseSettings();
+  void PublishBooleanSettings();
   void FreeScriptEngines();
   // Stores a changed value; true when it changed.
   template <class T>
@@ -207,7 +208,7 @@ class TLomEngine {
   std::unique_ptr<TGrid> grid_;
   // The boolean library is not bound yet: the engine runs as on a machine
   // without it, and the binding takes this place when it exists.
-  TBoolEngine* boolEngine_ = nullptr;
+  std::unique_ptr<TBoolEngine> boolEngine_;  // holds no entry points when lombool is missing
   std::unique_ptr<Layout> clipboard_;
 };
 
