@@ -30,6 +30,7 @@ void AddLayers(lom::Layout& layout) {
 // Rectangles (70 %), polygons, wires, circles and rotated boxes of 2 to 60 um
 // on eight layers, spread over the field.
 void FillFlat(lom::SymbolDescription& s) {
+  s.SetGrowthStep(32u << 20);  // one block for all of them
   std::mt19937 rng(14);
   std::uniform_int_distribution<int32_t> pos(0, kField), size(2000, 60000), kind(0, 99), layer(0, 7);
   for (int i = 0; i < kObjects; ++i) {

@@ -18,7 +18,7 @@ constexpr int kMaxDevicePoints = 16000;
 }  // namespace
 
 bool SymbolDrawer::Draw(SymbolDescription& symbol, int level, const TransformMatrix& m) {
-  if (!t_.layout || !t_.canvas || !t_.drawing) return false;
+  if (!symbol.OwnerLayout() || !t_.layout || !t_.canvas || !t_.drawing) return false;
   const DrawSettings& s = *t_.settings;
   int currentLayer = -1;  // none
   bool drawFlag = true;

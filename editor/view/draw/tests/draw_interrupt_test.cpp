@@ -26,6 +26,7 @@ class Interrupt : public ::testing::TestWithParam<bool> {
     lomtest::AddLayer(layout, 1);
     const bool nested = GetParam();
     lom::SymbolDescription* target = nested ? layout.NewSymbol(1, "Big") : layout.MainSymbol();
+    target->SetGrowthStep(16u << 20);  // one block for all of them
     for (int i = 0; i < kObjects; ++i) {
       const int32_t x = (i % 1000) * 1000, y = (i / 1000) * 1000;
       const int32_t p[] = {x, y, x + 900, y, x + 900, y + 600, x + 450, y + 900, x, y + 600};
