@@ -35,7 +35,7 @@ void Generate(lom::Layout& layout, int elements) {
     lom::SymbolDescription* cell = layout.NewSymbol(s + 2, "cell " + std::to_string(s));
     for (int i = 0; i < perStructure; ++i) {
       const int32_t x = (i % 100) * 2000, y = (i / 100) * 2000;
-      const int32_t octagon[] = {x + 300, y,        x + 700, y,        x + 1000, y + 300,
+      const int32_t octagon[] = {x + 300,  y,       x + 700, y,        x + 1000, y + 300,
                                  x + 1000, y + 700, x + 700, y + 1000, x + 300,  y + 1000,
                                  x,        y + 700, x,       y + 300};
       cell->InsertPolygon(octagon, 8, static_cast<uint8_t>(i % 8));

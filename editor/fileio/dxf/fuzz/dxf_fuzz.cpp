@@ -12,8 +12,8 @@ namespace {
 
 class QuietMessages : public lom::RecordingMessages {
  public:
-  lom::MsgAnswer MessageBox(const std::string&, const std::string&, lom::MsgButtons,
-                            lom::MsgKind, lom::MsgAnswer answer) override {
+  lom::MsgAnswer MessageBox(const std::string&, const std::string&, lom::MsgButtons, lom::MsgKind,
+                            lom::MsgAnswer answer) override {
     return answer;
   }
   void SetProgress(int) override {}
@@ -28,6 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // a small input stay small.
   lom::DxfSettings() = {"1", "0.1", "2"};
   lom::Layout layout;
-  lom::LoadDxfFile(layout, "fuzz.dxf").RunOnText(std::string(reinterpret_cast<const char*>(data), size));
+  lom::LoadDxfFile(layout, "fuzz.dxf")
+      .RunOnText(std::string(reinterpret_cast<const char*>(data), size));
   return 0;
 }

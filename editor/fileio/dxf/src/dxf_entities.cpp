@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <utility>
 
 #include "database/geometry.h"
 #include "database/layout.h"
@@ -46,12 +47,15 @@ double Get(const Entity& e, int code, double fallback = 0) {
 }
 
 bool Has(const Entity& e, int code) {
-  return std::any_of(e.groups.begin(), e.groups.end(), [&](const Group& g) { return g.code == code; });
+  return std::any_of(e.groups.begin(), e.groups.end(),
+                     [&](const Group& g) { return g.code == code; });
 }
 
 }  // namespace
 
-int32_t DxfReader::Coord(double v) const { return dtoi(v * static_cast<double>(options_.unitFactor)); }
+int32_t DxfReader::Coord(double v) const {
+  return dtoi(v * static_cast<double>(options_.unitFactor));
+}
 
 // The current group 0 and every pair after it up to the next group 0. The
 // first layer group picks the layer; an extrusion with a negative z mirrors.
@@ -81,19 +85,23 @@ Entity DxfReader::ReadEntity() {
   return e;
 }
 
+// The handler by entity name, compared by prefix; LWPOLYLINE before POLYLINE
+// before LINE. MTEXT, DIMENSION, POINT and unknown entities are skipped.
 void DxfReader::Dispatch(const Entity& e) {
-  const std::string& n = e.name;
-  auto is = [&](const char* name) { return StartsWithNoCase(n, name); };
-  if (is("LWPOLYLINE")) LwPolyline(e);
-  else if (is("POLYLINE")) Polyline(e);
-  else if (is("LINE")) Line(e);
-  else if (is("ARC")) Arc(e);
-  else if (is("CIRCLE")) Circle(e);
-  else if (is("ELLIPSE")) Ellipse(e);
-  else if (is("SOLID")) Solid(e);
-  else if (is("INSERT")) Insert(e);
-  else if (is("TEXT")) Text(e);
-  // MTEXT, DIMENSION, POINT and unknown entities are skipped.
+  using Handler = void (DxfReader::*)(const Entity&);
+  static constexpr std::pair<const char*, Handler> kHandlers[] = {
+      {"LWPOLYLINE", &DxfReader::LwPolyline},
+      {"POLYLINE", &DxfReader::Polyline},
+      {"LINE", &DxfReader::Line},
+      {"ARC", &DxfReader::Arc},
+      {"CIRCLE", &DxfReader::Circle},
+      {"ELLIPSE", &DxfReader::Ellipse},
+      {"SOLID", &DxfReader::Solid},
+      {"INSERT", &DxfReader::Insert},
+      {"TEXT", &DxfReader::Text},
+  };
+  for (const auto& [name, handler] : kHandlers)
+    if (StartsWithNoCase(e.name, name)) return (this->*handler)(e);
 }
 
 void DxfReader::Inserted(const void* record) {
@@ -183,8 +191,8 @@ void DxfReader::Insert(const Entity& e) {
   if (e.mirrored) x = -x, sx = -sx, angle = -angle;
   double sine, cosine;
   SinCosDegrees(angle, sine, cosine);
-  const TransformMatrix m{sx * cosine, sx * sine, -sy * sine, sy * cosine, double(Coord(x)),
-                          double(Coord(Get(e, 20)))};
+  const TransformMatrix m{sx * cosine, sx * sine,        -sy * sine,
+                          sy * cosine, double(Coord(x)), double(Coord(Get(e, 20)))};
   if (!symbol_->InsertReference(s->Number(), m)) Error("Unable to create symbol call");
 }
 

@@ -7,7 +7,8 @@
 namespace lom {
 
 void RegisterDxfFormats() {
-  SetLayoutReader(kFormatDxf, [](Layout& l, const std::string& f) { return LoadDxfFile(l, f).Run(); });
+  SetLayoutReader(kFormatDxf,
+                  [](Layout& l, const std::string& f) { return LoadDxfFile(l, f).Run(); });
   SetLayoutWriter(kFormatDxf, [](Layout& l, const std::string& f, const SaveAsOptions&) {
     return SaveDxfFile(l, f).Run();
   });

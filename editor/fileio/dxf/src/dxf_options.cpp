@@ -47,8 +47,10 @@ DxfValues DxfOptionValues(const DxfOptions& options) {
   } else {
     int32_t units = 0;
     if (TextToDbUnitsQuiet(options.unit, units) || units <= 0) {
-      ShowError(CFormat("'%s' is not a valid unit: the unit must be a positive number of "
-                        "micrometers.", options.unit.c_str()));
+      ShowError(
+          CFormat("'%s' is not a valid unit: the unit must be a positive number of "
+                  "micrometers.",
+                  options.unit.c_str()));
       units = 1000;
     }
     v.unitFactor = units;

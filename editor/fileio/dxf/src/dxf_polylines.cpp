@@ -26,7 +26,9 @@ int Flags(const std::vector<Group>& groups) {
   return 0;
 }
 
-int32_t ClampWidth(int64_t w) { return static_cast<int32_t>(std::clamp<int64_t>(w, 0, kWidthMask)); }
+int32_t ClampWidth(int64_t w) {
+  return static_cast<int32_t>(std::clamp<int64_t>(w, 0, kWidthMask));
+}
 
 // The points of the arc that a bulge b makes of the segment p0-p1 (not p0 nor
 // p1), or none when the point array cannot take them.
@@ -49,8 +51,9 @@ void BulgeArc(std::vector<double>& out, double x0, double y0, double x1, double 
 
 // xy: the vertices in database units; bulges: one per vertex. closed: a
 // polygon unless wide; wide: a wire of `width` (round ends when closed).
-void DxfReader::PolyShape(const Entity& e, std::vector<double>& xy, const std::vector<double>& bulges,
-                          bool closed, bool wide, int32_t width, bool light) {
+void DxfReader::PolyShape(const Entity& e, std::vector<double>& xy,
+                          const std::vector<double>& bulges, bool closed, bool wide, int32_t width,
+                          bool light) {
   const size_t count = xy.size() / 2;
   std::vector<double> pts;
   for (size_t i = 0; i < count; ++i) {
@@ -76,7 +79,8 @@ void DxfReader::PolyShape(const Entity& e, std::vector<double>& xy, const std::v
   // A closed outline drawn as a wide line runs back to its first point.
   if (closed && n > 1 && (p[2 * n - 2] != p[0] || p[2 * n - 1] != p[1]))
     p.push_back(p[0]), p.push_back(p[1]), ++n;
-  if (n < 2) return Warning(CFormat("Polyline with %d points in line %ld will be ignored", n, e.line));
+  if (n < 2)
+    return Warning(CFormat("Polyline with %d points in line %ld will be ignored", n, e.line));
   Inserted(symbol_->InsertWire(p.data(), n, ClampWidth(width), wide && closed ? 0 : 1, layer));
 }
 
@@ -118,11 +122,21 @@ void DxfReader::LwPolyline(const Entity& e) {
         taking = xy.size() / 2 < kMaxPoints;
         if (taking) xy.push_back(Coord(g.number)), xy.push_back(0), bulges.push_back(0);
         break;
-      case 20: if (taking) xy.back() = Coord(g.number); break;
-      case 42: if (taking) bulges.back() = g.number; break;
-      case 40: startWidth = g.number; break;
-      case 41: endWidth = g.number; break;
-      case 43: startWidth = endWidth = g.number; break;
+      case 20:
+        if (taking) xy.back() = Coord(g.number);
+        break;
+      case 42:
+        if (taking) bulges.back() = g.number;
+        break;
+      case 40:
+        startWidth = g.number;
+        break;
+      case 41:
+        endWidth = g.number;
+        break;
+      case 43:
+        startWidth = endWidth = g.number;
+        break;
     }
   }
   const bool closed = flags & 1, wide = startWidth != 0 && endWidth != 0;

@@ -132,7 +132,8 @@ void DxfReader::ReadBlock() {
     if (g.code == 10) bx = g.number;
     if (g.code == 20) by = g.number;
   }
-  const bool space = StartsWithNoCase(name, "*MODEL_SPACE") || StartsWithNoCase(name, "*PAPER_SPACE");
+  const bool space =
+      StartsWithNoCase(name, "*MODEL_SPACE") || StartsWithNoCase(name, "*PAPER_SPACE");
   SymbolDescription* symbol = name.empty() || space ? nullptr : SymbolOfName(name);
   if (!name.empty() && !space && !symbol) Error("Unable to create symbol call");
   ReadEntities(symbol);

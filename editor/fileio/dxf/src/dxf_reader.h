@@ -13,7 +13,7 @@
 namespace lom {
 class Layout;
 class SymbolDescription;
-}
+}  // namespace lom
 
 namespace lom::dxf {
 

@@ -10,7 +10,7 @@
 namespace lom {
 class Layout;
 class SymbolDescription;
-}
+}  // namespace lom
 
 namespace lom::dxf {
 

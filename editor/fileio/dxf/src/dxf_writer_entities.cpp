@@ -101,7 +101,8 @@ void DxfWriter::Object(const ObjectRecord* r) {
                    Int(r, kBoxAngle));
       return Poly(p, 4, true);
     }
-    case ObjectType::Polygon: return Poly(PolygonPoints(r), PolygonPointCount(r), true);
+    case ObjectType::Polygon:
+      return Poly(PolygonPoints(r), PolygonPointCount(r), true);
     case ObjectType::Wire:
       if (WidthOf(static_cast<uint32_t>(Int(r, kWireWidth))) == 0)
         return Poly(WirePoints(r), WirePointCount(r), false);
@@ -118,14 +119,16 @@ void DxfWriter::Object(const ObjectRecord* r) {
       const std::vector<int32_t> p = ArcWireToPolygon(r, kArcSegments);
       return Poly(p.data(), static_cast<int>(p.size() / 2), true);
     }
-    case ObjectType::Reference: return Insert(Int(r, kRefSymbol), ReadMatrix(r, kRefMatrix));
+    case ObjectType::Reference:
+      return Insert(Int(r, kRefSymbol), ReadMatrix(r, kRefMatrix));
     case ObjectType::Array:
       if (ReadDouble(r, kArrayMagnification) == 0) return;
       for (int32_t i = 0; i < Int(r, kArrayColumns); ++i)
         for (int32_t j = 0; j < Int(r, kArrayRows); ++j)
           Insert(Int(r, kArraySymbol), ArrayElementMatrix(r, i, j));
       return;
-    default: return;  // texts, measurements, nodes, groups, scripts: members are written
+    default:
+      return;  // texts, measurements, nodes, groups, scripts: members are written
   }
 }
 

@@ -15,8 +15,8 @@ namespace {
 
 class QuietMessages : public lom::RecordingMessages {
  public:
-  lom::MsgAnswer MessageBox(const std::string&, const std::string&, lom::MsgButtons,
-                            lom::MsgKind, lom::MsgAnswer answer) override {
+  lom::MsgAnswer MessageBox(const std::string&, const std::string&, lom::MsgButtons, lom::MsgKind,
+                            lom::MsgAnswer answer) override {
     return answer;
   }
   void SetProgress(int) override {}

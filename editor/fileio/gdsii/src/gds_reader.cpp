@@ -8,8 +8,8 @@
 
 #include "database/layer_map.h"
 #include "database/layout.h"
-#include "gdsii/gds_reader.h"
 #include "gds_records.h"
+#include "gdsii/gds_reader.h"
 #include "platform/cnumber.h"
 #include "platform/fileutil.h"
 #include "platform/messages.h"
@@ -88,7 +88,8 @@ bool GdsReader::ReadHeader(GdsInput& in) {
 }
 
 void GdsReader::UpdateProgress(const GdsInput& in) {
-  const int percent = size_ ? static_cast<int>(std::min<uint64_t>(100, in.Position() * 100 / size_)) : 0;
+  const int percent =
+      size_ ? static_cast<int>(std::min<uint64_t>(100, in.Position() * 100 / size_)) : 0;
   if (percent == progress_) return;
   progress_ = percent;
   Messages().SetProgress(percent);
@@ -122,40 +123,85 @@ void GdsReader::Dispatch() {
   const uint8_t* d = record_.data.data();
   ElementState& e = element_;
   switch (record_.type) {
-    case kHeader: Error("Unexpected HEADER record."); break;
-    case kBgnLib: Error("Unexpected BGNLIB record."); break;
-    case kLibName: Error("Unexpected LIBNAME record."); break;
-    case kUnits: Error("Unexpected UNITS record."); break;
-    case kEndLib: stop_ = true; break;
-    case kBgnStr: case kStrName: case kEndStr: StructureRecord(); break;
-    case kBoundary: case kPath: case kSref: case kAref: case kText: case kNode: case kBox:
+    case kHeader:
+      Error("Unexpected HEADER record.");
+      break;
+    case kBgnLib:
+      Error("Unexpected BGNLIB record.");
+      break;
+    case kLibName:
+      Error("Unexpected LIBNAME record.");
+      break;
+    case kUnits:
+      Error("Unexpected UNITS record.");
+      break;
+    case kEndLib:
+      stop_ = true;
+      break;
+    case kBgnStr:
+    case kStrName:
+    case kEndStr:
+      StructureRecord();
+      break;
+    case kBoundary:
+    case kPath:
+    case kSref:
+    case kAref:
+    case kText:
+    case kNode:
+    case kBox:
       OpenElement();
       break;
-    case kLayer: LayerRecord(); break;
-    case kDataType: DataTypeRecord("DATATYPE"); break;
-    case kTextType: DataTypeRecord("TEXTTYPE"); break;
-    case kNodeType: DataTypeRecord("NODETYPE"); break;
-    case kBoxType: DataTypeRecord("BOXTYPE"); break;
-    case kWidth:
-      if (NeedData(4)) e.width = static_cast<int32_t>(
-          std::min<double>(std::fabs(std::round(GetInt32(d) * scale_)), 0x0FFFFFFF));
+    case kLayer:
+      LayerRecord();
       break;
-    case kPathType: if (NeedData(2)) e.pathType = GetInt16(d); break;
+    case kDataType:
+      DataTypeRecord("DATATYPE");
+      break;
+    case kTextType:
+      DataTypeRecord("TEXTTYPE");
+      break;
+    case kNodeType:
+      DataTypeRecord("NODETYPE");
+      break;
+    case kBoxType:
+      DataTypeRecord("BOXTYPE");
+      break;
+    case kWidth:
+      if (NeedData(4))
+        e.width = static_cast<int32_t>(
+            std::min<double>(std::fabs(std::round(GetInt32(d) * scale_)), 0x0FFFFFFF));
+      break;
+    case kPathType:
+      if (NeedData(2)) e.pathType = GetInt16(d);
+      break;
     case kStrans:
       if (NeedData(2)) {
         const auto bits = static_cast<uint16_t>(GetInt16(d));
         e.reflect = bits & 0x8000, e.absoluteMag = bits & 0x0004, e.absoluteAngle = bits & 0x0002;
       }
       break;
-    case kMag: if (NeedData(8)) e.mag = GetReal8(d); break;
-    case kAngle: if (NeedData(8)) e.angle = GetReal8(d); break;
+    case kMag:
+      if (NeedData(8)) e.mag = GetReal8(d);
+      break;
+    case kAngle:
+      if (NeedData(8)) e.angle = GetReal8(d);
+      break;
     case kColRow:
       if (NeedData(4)) e.columns = GetInt16(d), e.rows = GetInt16(d + 2);
       break;
-    case kSname: NameRecord(false); break;
-    case kXy: XyRecord(); break;
-    case kEndEl: e.type = 0; break;
-    case kString: StringRecord(); break;
+    case kSname:
+      NameRecord(false);
+      break;
+    case kXy:
+      XyRecord();
+      break;
+    case kEndEl:
+      e.type = 0;
+      break;
+    case kString:
+      StringRecord();
+      break;
     default:
       if (record_.type > kLastKnownRecord) unknownRecords_ = true;
       break;
@@ -168,7 +214,9 @@ void GdsReader::StructureRecord() {
       if (inStructure_) Error("Missing ENDSTR record.");
       inStructure_ = true;
       break;
-    case kStrName: NameRecord(true); break;
+    case kStrName:
+      NameRecord(true);
+      break;
     case kEndStr:
       if (!inStructure_) {
         Error("ENDSTR record without BGNSTR.");
@@ -188,12 +236,14 @@ void GdsReader::Finish(bool readLayerMap) {
   if (longNames_) ShowWarning("The file contains symbol names with more than 32 characters.");
   if (manyPoints_) ShowWarning("The file contains polygons or wires with more than 200 vertices.");
   if (highLayers_)
-    ShowWarning("The file contains layers with an index higher than 255. Objects in these "
-                "layers have been added to layer 255.");
+    ShowWarning(
+        "The file contains layers with an index higher than 255. Objects in these "
+        "layers have been added to layer 255.");
   if (unknownRecords_) ShowWarning("Some unrecognized records have been ignored.");
   if (absolute_)
-    ShowWarning("The file contains absolute angles and magnifications which are not supported!\n"
-                "Some structures may appear in the wrong position or with the wrong size.");
+    ShowWarning(
+        "The file contains absolute angles and magnifications which are not supported!\n"
+        "Some structures may appear in the wrong position or with the wrong size.");
   if (!readLayerMap) return;
   const std::optional<std::string> map = LayerMapPathBeside(fileName_);
   if (map && FileExists(*map)) layout_.ReadLayerMap(*map);

@@ -11,7 +11,7 @@
 namespace lom {
 class Layout;
 class SymbolDescription;
-}
+}  // namespace lom
 
 namespace lom::gds {
 

@@ -9,9 +9,9 @@
 #include "database/layout.h"
 #include "database/transform_matrix.h"
 #include "database/units.h"
-#include "gdsii/gds_reader.h"
 #include "gds_reader.h"
 #include "gds_records.h"
+#include "gdsii/gds_reader.h"
 #include "platform/cnumber.h"
 
 namespace lom {
@@ -19,8 +19,8 @@ namespace lom {
 LOGFONTA GdsTextFont() {
   LOGFONTA font;
   font.lfHeight = -2048;
-  font.lfCharSet = 1;         // default character set
-  font.lfOutPrecision = 7;    // TrueType only
+  font.lfCharSet = 1;            // default character set
+  font.lfOutPrecision = 7;       // TrueType only
   font.lfPitchAndFamily = 0x20;  // swiss
   std::snprintf(font.lfFaceName, sizeof font.lfFaceName, "Arial");
   return font;
@@ -32,11 +32,16 @@ namespace {
 // Smallest XY point count each element needs.
 int MinimumPoints(uint8_t element) {
   switch (element) {
-    case kBox: return 5;
-    case kAref: return 3;
-    case kBoundary: return 3;
-    case kPath: return 2;
-    default: return 1;
+    case kBox:
+      return 5;
+    case kAref:
+      return 3;
+    case kBoundary:
+      return 3;
+    case kPath:
+      return 2;
+    default:
+      return 1;
   }
 }
 
@@ -46,8 +51,8 @@ int MinimumPoints(uint8_t element) {
 uint32_t ReadingGrowthStep(uint64_t bytesLeft) {
   const long pages = sysconf(_SC_AVPHYS_PAGES), pageSize = sysconf(_SC_PAGESIZE);
   const double freeBytes = pages > 0 && pageSize > 0 ? double(pages) * double(pageSize) : 0;
-  uint64_t step = std::min<uint64_t>(static_cast<uint64_t>(std::llround(freeBytes * 0.8 * 0.25)),
-                                     212992);
+  uint64_t step =
+      std::min<uint64_t>(static_cast<uint64_t>(std::llround(freeBytes * 0.8 * 0.25)), 212992);
   step = std::min<uint64_t>(step, bytesLeft);
   return static_cast<uint32_t>(std::max<uint64_t>(step, 2048));
 }
@@ -129,16 +134,26 @@ void GdsReader::XyRecord() {
   if (element_.type == 0) return;
   if (pointCount_ < MinimumPoints(element_.type))
     return Error(CFormat("%s element with %d points in structure '%s'.",
-                         RecordName(element_.type).c_str(), pointCount_,
-                         symbol_->Name().c_str()));
+                         RecordName(element_.type).c_str(), pointCount_, symbol_->Name().c_str()));
   element_.hasPoints = true;
   switch (element_.type) {
-    case kBoundary: MakeBoundary(); break;
-    case kPath: MakePath(); break;
-    case kBox: MakeBox(); break;
-    case kSref: MakeReference(); break;
-    case kAref: MakeArray(); break;
-    default: break;  // TEXT and NODE create nothing here
+    case kBoundary:
+      MakeBoundary();
+      break;
+    case kPath:
+      MakePath();
+      break;
+    case kBox:
+      MakeBox();
+      break;
+    case kSref:
+      MakeReference();
+      break;
+    case kAref:
+      MakeArray();
+      break;
+    default:
+      break;  // TEXT and NODE create nothing here
   }
 }
 
@@ -203,8 +218,8 @@ void GdsReader::MakeReference() {
   double a = element_.mag, d = element_.reflect ? -element_.mag : element_.mag;
   double sine, cosine;
   SinCosDegrees(element_.angle, sine, cosine);
-  const TransformMatrix m{a * cosine, a * sine, -d * sine, d * cosine, double(points_[0]),
-                          double(points_[1])};
+  const TransformMatrix m{a * cosine, a * sine,           -d * sine,
+                          d * cosine, double(points_[0]), double(points_[1])};
   Inserted(symbol_->InsertReference(element_.symbol, m));
 }
 
@@ -228,15 +243,15 @@ void GdsReader::StringRecord() {
   if (!element_.hasPoints) return Error("TEXT element without XY record.");
   const std::string text = GetString(record_.data.data(), record_.DataSize());
   const int layer = ElementLayer();
-  ObjectRecord* r = symbol_->InsertText(points_[0], points_[1], 0, text,
-                                        dtoi(element_.mag * 1000), GdsTextFont(),
-                                        static_cast<uint8_t>(layer));
+  ObjectRecord* r = symbol_->InsertText(points_[0], points_[1], 0, text, dtoi(element_.mag * 1000),
+                                        GdsTextFont(), static_cast<uint8_t>(layer));
   Inserted(r);
   if (!r) return;
   if (element_.angle != 0) {
     double sine, cosine;
     SinCosDegrees(element_.angle, sine, cosine);
-    WriteMatrix(r, kTextMatrix, {cosine, sine, -sine, cosine, double(points_[0]), double(points_[1])});
+    WriteMatrix(r, kTextMatrix,
+                {cosine, sine, -sine, cosine, double(points_[0]), double(points_[1])});
   }
   symbol_->DeselectAll();
 }

@@ -39,13 +39,14 @@ std::string GetString(const uint8_t* data, size_t length) {
 
 std::string RecordName(uint8_t type) {
   static const char* const kNames[] = {
-      "HEADER", "BGNLIB", "LIBNAME", "UNITS", "ENDLIB", "BGNSTR", "STRNAME", "ENDSTR",
-      "BOUNDARY", "PATH", "SREF", "AREF", "TEXT", "LAYER", "DATATYPE", "WIDTH",
-      "XY", "ENDEL", "SNAME", "COLROW", "TEXTNODE", "NODE", "TEXTTYPE", "PRESENTATION",
-      "SPACING", "STRING", "STRANS", "MAG", "ANGLE", "UINTEGER", "USTRING", "REFLIBS",
-      "FONTS", "PATHTYPE", "GENERATIONS", "ATTRTABLE", "STYPTABLE", "STRTYPE", "ELFLAGS",
-      "ELKEY", "LINKTYPE", "LINKKEYS", "NODETYPE", "PROPATTR", "PROPVALUE", "BOX",
-      "BOXTYPE", "PLEX", "BGNEXTN", "ENDEXTN"};
+      "HEADER",    "BGNLIB",    "LIBNAME",      "UNITS",   "ENDLIB",  "BGNSTR",   "STRNAME",
+      "ENDSTR",    "BOUNDARY",  "PATH",         "SREF",    "AREF",    "TEXT",     "LAYER",
+      "DATATYPE",  "WIDTH",     "XY",           "ENDEL",   "SNAME",   "COLROW",   "TEXTNODE",
+      "NODE",      "TEXTTYPE",  "PRESENTATION", "SPACING", "STRING",  "STRANS",   "MAG",
+      "ANGLE",     "UINTEGER",  "USTRING",      "REFLIBS", "FONTS",   "PATHTYPE", "GENERATIONS",
+      "ATTRTABLE", "STYPTABLE", "STRTYPE",      "ELFLAGS", "ELKEY",   "LINKTYPE", "LINKKEYS",
+      "NODETYPE",  "PROPATTR",  "PROPVALUE",    "BOX",     "BOXTYPE", "PLEX",     "BGNEXTN",
+      "ENDEXTN"};
   if (type < sizeof(kNames) / sizeof(kNames[0])) return kNames[type];
   return CFormat("record 0x%02X", type);
 }

@@ -154,20 +154,23 @@ bool GdsWriter::Run() {
 
 void GdsWriter::ReportLimits() {
   if (stretched_)
-    ShowError("The layout contains symbols which are stretched in one\n"
-              "direction while the GDS-II file format only supports\n"
-              "a magnification factor!\n"
-              "You need to flatten these symbol instances before saving\n"
-              "into GDS-II format.");
+    ShowError(
+        "The layout contains symbols which are stretched in one\n"
+        "direction while the GDS-II file format only supports\n"
+        "a magnification factor!\n"
+        "You need to flatten these symbol instances before saving\n"
+        "into GDS-II format.");
   if (polygonOver8191_ || wireOver8191_)
-    ShowError("The layout contains polygons or wires with more than 8191 nodes,\n"
-              "which cannot be stored in the standard GDS-II file format.\n"
-              "You need to split the polygons or wires or save in CIF format.\n");
+    ShowError(
+        "The layout contains polygons or wires with more than 8191 nodes,\n"
+        "which cannot be stored in the standard GDS-II file format.\n"
+        "You need to split the polygons or wires or save in CIF format.\n");
   else if (polygonOver200_ || wireOver200_)
-    ShowWarning("The layout contains polygons or wires with more than 200 nodes,\n"
-                "which are not supported by the standard GDS-II file format.\n"
-                "However, Lomira and most other layout software will not have\n"
-                "a problem with this.");
+    ShowWarning(
+        "The layout contains polygons or wires with more than 200 nodes,\n"
+        "which are not supported by the standard GDS-II file format.\n"
+        "However, Lomira and most other layout software will not have\n"
+        "a problem with this.");
 }
 
 }  // namespace gds

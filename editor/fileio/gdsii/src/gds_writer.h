@@ -14,7 +14,7 @@
 namespace lom {
 class Layout;
 class SymbolDescription;
-}
+}  // namespace lom
 
 namespace lom::gds {
 
@@ -61,8 +61,8 @@ class GdsWriter {
   std::vector<int32_t> scratch_;
   int circleSegments_ = 72, ringSegments_ = 72;
 
-  bool polygonOver200_ = false, wireOver200_ = false, stretched_ = false,
-       polygonOver8191_ = false, wireOver8191_ = false;
+  bool polygonOver200_ = false, wireOver200_ = false, stretched_ = false, polygonOver8191_ = false,
+       wireOver8191_ = false;
 };
 
 }  // namespace lom::gds

@@ -34,12 +34,16 @@ void GdsWriter::WriteObject(const ObjectRecord* r) {
       Boundary(layer, p, 4);
       break;
     }
-    case ObjectType::Polygon: Polygon(r); break;
-    case ObjectType::Wire: Wire(r); break;
+    case ObjectType::Polygon:
+      Polygon(r);
+      break;
+    case ObjectType::Wire:
+      Wire(r);
+      break;
     case ObjectType::Circle:
       scratch_.resize(2 * static_cast<size_t>(circleSegments_));
-      CircleToPolygon(scratch_.data(), Int(r, kCircleCx), Int(r, kCircleCy),
-                      Int(r, kCircleRadius), circleSegments_);
+      CircleToPolygon(scratch_.data(), Int(r, kCircleCx), Int(r, kCircleCy), Int(r, kCircleRadius),
+                      circleSegments_);
       Boundary(layer, scratch_.data(), circleSegments_);
       break;
     case ObjectType::Ring: {
@@ -55,9 +59,14 @@ void GdsWriter::WriteObject(const ObjectRecord* r) {
       Boundary(layer, outline.data(), static_cast<int>(outline.size() / 2));
       break;
     }
-    case ObjectType::Reference: Reference(r); break;
-    case ObjectType::Array: Array(r); break;
-    default: break;  // texts, measurements, nodes, groups, scripts: their members are written
+    case ObjectType::Reference:
+      Reference(r);
+      break;
+    case ObjectType::Array:
+      Array(r);
+      break;
+    default:
+      break;  // texts, measurements, nodes, groups, scripts: their members are written
   }
 }
 
@@ -158,9 +167,8 @@ void GdsWriter::Array(const ObjectRecord* r) {
   Transformation(mag < 0, std::fabs(mag), ReadDouble(r, kArrayRotation));
   Begin(kColRow, kInt2, 4);
   Short(Int(r, kArrayColumns)), Short(Int(r, kArrayRows));
-  const int32_t p[] = {Int(r, kArrayOriginX),    Int(r, kArrayOriginY),
-                       Int(r, kArrayColumnEndX), Int(r, kArrayColumnEndY),
-                       Int(r, kArrayRowEndX),    Int(r, kArrayRowEndY)};
+  const int32_t p[] = {Int(r, kArrayOriginX),    Int(r, kArrayOriginY), Int(r, kArrayColumnEndX),
+                       Int(r, kArrayColumnEndY), Int(r, kArrayRowEndX), Int(r, kArrayRowEndY)};
   Points(p, 3, false);
   Empty(kEndEl);
 }

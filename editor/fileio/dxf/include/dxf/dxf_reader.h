@@ -18,7 +18,9 @@
 namespace lom {
 
 class Layout;
-namespace dxf { class DxfReader; }
+namespace dxf {
+class DxfReader;
+}
 
 class LoadDxfFile {
  public:

@@ -19,7 +19,9 @@
 namespace lom {
 
 class Layout;
-namespace gds { class GdsReader; }
+namespace gds {
+class GdsReader;
+}
 
 class LoadGdsFile {
  public:
