@@ -59,6 +59,9 @@ struct Command {
 std::span<const Command> Commands();
 // Registers the readers and writers of every format library in the build.
 void RegisterDriverFormats();
+// A global option of a format library (--dxf-unit, --dxf-width,
+// --dxf-resolution: the DXF options form's three fields); false when unknown.
+bool SetFormatOption(std::string_view name, const std::string& value);
 const Command* FindCommand(std::string_view name);
 
 // The commands (one file each).

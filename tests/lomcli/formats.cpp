@@ -7,6 +7,7 @@
 #endif
 #ifdef LOMCLI_WITH_DXF
 #include "dxf/dxf_formats.h"
+#include "dxf/dxf_options.h"
 #endif
 
 namespace lom {
@@ -19,6 +20,16 @@ void RegisterDriverFormats() {
 #ifdef LOMCLI_WITH_DXF
   RegisterDxfFormats();
 #endif
+}
+
+bool SetFormatOption(std::string_view name, const std::string& value) {
+#ifdef LOMCLI_WITH_DXF
+  DxfOptions& dxf = DxfSettings();
+  if (name == "--dxf-unit") return dxf.unit = value, true;
+  if (name == "--dxf-width") return dxf.defLineWidth = value, true;
+  if (name == "--dxf-resolution") return dxf.angleResolution = value, true;
+#endif
+  return false;
 }
 
 }  // namespace lom

@@ -2,7 +2,7 @@
 // readers and writers as the editor, headless, for tests and benchmarks.
 //
 //   lomcli [--answer yes|no|cancel] [--script-engines none|all|c,matlab,trellis,lua]
-//          COMMAND ARGS...
+//          [--dxf-unit U] [--dxf-width W] [--dxf-resolution R] COMMAND ARGS...
 //
 // Exit codes: 0 success, 1 a read or write failed, 2 a usage error.
 #include <iostream>
@@ -15,7 +15,8 @@ namespace lom {
 namespace {
 
 void PrintUsage(std::ostream& err) {
-  err << "usage: lomcli [--answer yes|no|cancel] [--script-engines LIST] COMMAND ARGS...\n"
+  err << "usage: lomcli [--answer yes|no|cancel] [--script-engines LIST]\n"
+         "              [--dxf-unit U] [--dxf-width W] [--dxf-resolution R] COMMAND ARGS...\n"
          "commands:\n";
   for (const Command& c : Commands())
     err << "  " << c.name << " " << c.arguments << "\n      " << c.summary << "\n";
@@ -65,6 +66,9 @@ int Main(int argc, char** argv) {
       messages.SetFixedAnswer(answer);
     } else if (arg == "--script-engines") {
       if (!SetScriptEngines(argv[++i])) return driver.Usage("unknown script engine list");
+    } else if (arg.starts_with("--dxf-")) {
+      if (i + 1 >= argc || !SetFormatOption(arg, argv[++i]))
+        return driver.Usage(std::string(arg) + ": unknown option or no value");
     } else if (arg == "--help" || arg == "-h") {
       PrintUsage(std::cout);
       return kExitOk;
