@@ -1,9 +1,12 @@
 // Drawing speed of the layout view: a layout of one million objects rendered
 // into a 1920 x 1080 view as the first paint of a view shows it (the whole
 // layout in view), and the same objects placed as a 1000 x 1000 array of a
-// one-object cell. Prints the time of each paint.
+// one-object cell. Prints the time of each paint. When the build has the
+// GDS-II writer and klayout is installed, each layout is also written as a
+// GDS-II file and drawn by klayout's batch screenshot (klayout_screenshot.py)
+// for a side-by-side figure.
 //
-// Run: <build>/bin/bench_draw [repetitions]
+// Run: <build>/bin/bench_draw [repetitions] [work folder for the files and pictures]
 #include <QGuiApplication>
 #include <QImage>
 
@@ -11,11 +14,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "database/layer.h"
 #include "database/layout.h"
 #include "draw/view_paint.h"
+#ifdef BENCH_DRAW_WITH_GDS
+#include "gdsii/gds_writer.h"
+#endif
 
 namespace {
 
@@ -53,7 +60,7 @@ void FillFlat(lom::SymbolDescription& s) {
   }
 }
 
-double PaintMs(lom::Layout& layout, int repetitions) {
+double PaintMs(lom::Layout& layout, int repetitions, const std::string& picture) {
   QImage image(1920, 1080, QImage::Format_RGB32);
   lom::DrawSettings settings;
   lom::LayerLooks looks;
@@ -74,7 +81,27 @@ double PaintMs(lom::Layout& layout, int repetitions) {
     const auto t1 = std::chrono::steady_clock::now();
     best = std::min(best, std::chrono::duration<double, std::milli>(t1 - t0).count());
   }
+  image.save(QString::fromStdString(picture));
   return best;
+}
+
+// The same layout drawn by klayout: written as GDS-II, then klayout's batch
+// screenshot prints its own read and draw times.
+void KlayoutSideBySide(lom::Layout& layout, const std::string& work, const char* name) {
+#ifdef BENCH_DRAW_WITH_GDS
+  if (std::system("command -v klayout >/dev/null 2>&1") != 0) return;
+  const std::string gds = work + "/" + name + ".gds", png = work + "/" + name + "_klayout.png";
+  if (!lom::SaveGdsFile(layout, gds).Run()) {
+    std::printf("  (could not write %s)\n", gds.c_str());
+    return;
+  }
+  const std::string command = "QT_QPA_PLATFORM=offscreen klayout -z -nc -rx -r " BENCH_DRAW_SCRIPT
+                              " -rd infile=" + gds + " -rd outfile=" + png + " 2>/dev/null";
+  std::fflush(stdout);
+  if (std::system(command.c_str()) != 0) std::printf("  (klayout failed)\n");
+#else
+  (void)layout, (void)work, (void)name;
+#endif
 }
 
 }  // namespace
@@ -82,12 +109,14 @@ double PaintMs(lom::Layout& layout, int repetitions) {
 int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
   const int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+  const std::string work = argc > 2 ? argv[2] : "/tmp";
 
   lom::Layout flat;
   AddLayers(flat);
   FillFlat(*flat.MainSymbol());
   std::printf("flat, %d objects (rectangles, polygons, wires, circles, boxes), 1920x1080: %.1f ms\n",
-              kObjects, PaintMs(flat, repetitions));
+              kObjects, PaintMs(flat, repetitions, work + "/bench_draw_flat.png"));
+  KlayoutSideBySide(flat, work, "bench_draw_flat");
 
   lom::Layout arrayed;
   AddLayers(arrayed);
@@ -95,6 +124,7 @@ int main(int argc, char** argv) {
   cell->InsertRectangle(0, 0, 30000, 20000, 1);
   arrayed.MainSymbol()->InsertArray(1, 0, 0, kField, 0, 0, kField, 1000, 1000, 1.0, 0.0);
   std::printf("array of 1000 x 1000 one-rectangle cells, 1920x1080: %.1f ms\n",
-              PaintMs(arrayed, repetitions));
+              PaintMs(arrayed, repetitions, work + "/bench_draw_array.png"));
+  KlayoutSideBySide(arrayed, work, "bench_draw_array");
   return 0;
 }
