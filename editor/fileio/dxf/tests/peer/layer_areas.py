@@ -1,6 +1,6 @@
 # Prints the merged area of every layer of a layout's top cell in square
 # micrometres, one "layer area" line each:
-#   klayout -b -r layer_areas.py -rd infile=FILE
+#   klayout -b -r layer_areas.py -rd infile=FILE [-rd by_name=1]
 # DXF is read with closed POLYLINEs as polygons and circles of 72 points,
 # like the outlines the editor writes to GDS-II.
 import pya
@@ -17,4 +17,5 @@ for li in ly.layer_indexes():
     if region.is_empty():
         continue
     info = ly.get_info(li)
-    print("%d/%d %.6f" % (info.layer, info.datatype, region.merged().area() * ly.dbu * ly.dbu))
+    key = info.name if "by_name" in globals() else "%d/%d" % (info.layer, info.datatype)
+    print("%s %.6f" % (key, region.merged().area() * ly.dbu * ly.dbu))
