@@ -1,5 +1,7 @@
 #include "draw/view_paint.h"
 
+#include <QGuiApplication>
+
 #include "database/layout.h"
 #include "draw/background_painter.h"
 #include "draw/grid_painter.h"
@@ -109,6 +111,34 @@ QImage RenderLayoutToImage(Layout& layout, const RenderOptions& o) {
   v.background = &background;
   PaintLayoutView(image, v);
   return image;
+}
+
+namespace {
+
+// Text needs a Qt application; a command-line program may not have one yet.
+void EnsureGuiApplication() {
+  if (QCoreApplication::instance()) return;
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char name[] = "lomira-render";
+  static char* argv[] = {name, nullptr};
+  static QGuiApplication* app = new QGuiApplication(argc, argv);
+  (void)app;
+}
+
+}  // namespace
+
+int RenderLayoutToPng(Layout& layout, const std::vector<std::string>& options,
+                      const std::string& out, std::string& error) {
+  RenderOptions o;
+  if (!ParseRenderOptions(options, o, error)) return 2;
+  EnsureGuiApplication();
+  const QImage picture = RenderLayoutToImage(layout, o);
+  if (!picture.save(QString::fromStdString(out), "PNG")) {
+    error = "cannot write " + out;
+    return 1;
+  }
+  return 0;
 }
 
 }  // namespace lom

@@ -54,4 +54,12 @@ bool PaintLayoutView(QImage& image, ViewPaint& paint);
 // The layout's current symbol drawn as the view shows it, into a new image.
 QImage RenderLayoutToImage(Layout& layout, const RenderOptions& options);
 
+// The render command of the test driver, on a layout already opened: the
+// options as ParseRenderOptions takes them (the words after FILE and OUT),
+// the picture written to `out` as PNG. Returns 0, 1 when the picture cannot
+// be written, 2 for wrong options, with the message in `error`. Makes the
+// offscreen Qt application that fonts need when the program has none.
+int RenderLayoutToPng(Layout& layout, const std::vector<std::string>& options,
+                      const std::string& out, std::string& error);
+
 }  // namespace lom
