@@ -21,8 +21,9 @@ namespace lom {
 namespace {
 
 std::map<std::string, double> KlayoutAreas(const std::string& file) {
+  const char* source = std::getenv("LOM_SOURCE_DIR");
   const std::string script =
-      std::string(std::getenv("LOM_SOURCE_DIR")) + "/editor/fileio/dxf/tests/peer/layer_areas.py";
+      std::string(source ? source : ".") + "/editor/fileio/dxf/tests/peer/layer_areas.py";
   std::map<std::string, double> areas;
   FILE* pipe = popen(("klayout -b -r " + script + " -rd infile=" + file + " 2>/dev/null").c_str(), "r");
   if (!pipe) return areas;

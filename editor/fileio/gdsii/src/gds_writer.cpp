@@ -146,6 +146,7 @@ bool GdsWriter::Run() {
   Flush();
   const bool closed = std::fclose(file_) == 0;
   file_ = nullptr;
+  Messages().SetProgress(100);
   if (writeFailed_ || !closed) return false;
   if (const auto map = LayerMapPathBeside(fileName_)) layout_.WriteLayerMap(*map);
   ReportLimits();

@@ -20,7 +20,10 @@ namespace {
 const char* kPython = "/usr/bin/python3";
 const char* kStrmxor = "/usr/lib/klayout/strmxor";
 
-std::string Here() { return std::string(std::getenv("LOM_SOURCE_DIR")) + "/editor/fileio/gdsii/tests/peer"; }
+std::string Here() {
+  const char* source = std::getenv("LOM_SOURCE_DIR");
+  return std::string(source ? source : ".") + "/editor/fileio/gdsii/tests/peer";
+}
 
 std::string Scratch() {
   const auto dir = std::filesystem::temp_directory_path() / ("lom_gds_peer_" + std::to_string(getpid()));

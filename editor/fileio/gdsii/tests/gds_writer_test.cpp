@@ -53,6 +53,10 @@ Written Write(Layout& layout, const std::string& name) {
   RecordingMessages messages;
   ScopedMessages scope(&messages);
   EXPECT_TRUE(SaveGdsFile(layout, w.path).Run());
+  EXPECT_FALSE(messages.progress.empty());
+  if (!messages.progress.empty()) {
+    EXPECT_EQ(messages.progress.back(), 100);  // the busy state ends
+  }
   w.texts = messages.Texts();
   w.bytes = FileBytes(w.path);
   w.records = Records(w.bytes);
@@ -198,8 +202,9 @@ TEST(GdsWriter, GoldenFileOfEveryKind) {
   main->InsertText(0, -20000, 0, "text", 2000, GdsTextFont(), 1);
   const Written w = Write(layout, "every_kind");
   unsetenv("LOMIRA_FIXED_TIME");
-  const std::string golden =
-      std::string(std::getenv("LOM_SOURCE_DIR")) + "/editor/fileio/gdsii/tests/golden/every_kind.gds";
+  const char* source = std::getenv("LOM_SOURCE_DIR");
+  if (!source) GTEST_SKIP() << "LOM_SOURCE_DIR is not set (run through ctest)";
+  const std::string golden = std::string(source) + "/editor/fileio/gdsii/tests/golden/every_kind.gds";
   if (std::getenv("LOM_UPDATE_GOLDEN")) {
     std::ofstream(golden, std::ios::binary).write(reinterpret_cast<const char*>(w.bytes.data()),
                                                   static_cast<std::streamsize>(w.bytes.size()));
