@@ -148,8 +148,8 @@ bool CifReader::ReadText() {
 
 // Reads a comment at the look-ahead: up to the matching ')', nested
 // parentheses counted, then everything up to the next ';'. comment_ keeps the
-// text inside the outer parentheses with every line break as CR LF. An
-// unterminated comment is reported and gives false.
+// text inside the outer parentheses as it is (a text's characters are
+// counted exactly). An unterminated comment is reported and gives false.
 bool CifReader::ReadCommentText() {
   comment_.clear();
   in_.Get();
@@ -162,13 +162,7 @@ bool CifReader::ReadCommentText() {
     }
     if (c == '(') ++depth;
     if (c == ')' && --depth == 0) break;
-    if (comment_.size() >= kCommentChars) continue;
-    if (c == '\r' || c == '\n') {
-      if (c == '\r' && in_.Peek() == '\n') in_.Get();
-      comment_ += "\r\n";
-    } else {
-      comment_.push_back(static_cast<char>(c));
-    }
+    if (comment_.size() < kCommentChars) comment_.push_back(static_cast<char>(c));
   }
   for (int c = in_.Peek(); c >= 0; c = in_.Peek()) {
     in_.Get();

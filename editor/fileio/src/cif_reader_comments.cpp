@@ -55,6 +55,16 @@ bool ReadWords(CifFields& f, std::array<uint32_t, N>& words) {
   return true;
 }
 
+std::string WithCrLf(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out += '\r';
+    out += text[i];
+  }
+  return out;
+}
+
 double DoubleOf(uint32_t low, uint32_t high) {
   const uint64_t bits = (static_cast<uint64_t>(high) << 32) | low;
   double v;
@@ -190,7 +200,8 @@ void CifReader::ReadTextComment(CifFields& f) {
 
 // LomScript (C), LomMLScript, LomTRScript, LomLuaScript: x y generated
 // members height maximum characters, a line break and the script text,
-// whose carriage returns are kept but not counted. Read only while the
+// whose carriage returns are not counted; its lines end with CR LF as the
+// script editor keeps them, whatever line ends the file has. Read only while the
 // editor offers script objects; otherwise the generated objects that follow
 // are ordinary objects.
 void CifReader::ReadScriptComment(CifFields& f, ObjectType kind) {
@@ -207,7 +218,7 @@ void CifReader::ReadScriptComment(CifFields& f, ObjectType kind) {
   size_t end = begin = std::min(begin, comment_.size());
   for (int32_t counted = 0; end < comment_.size() && counted < chars; ++end)
     if (comment_[end] != '\r') ++counted;
-  const std::string_view text = std::string_view(comment_).substr(begin, end - begin);
+  const std::string text = WithCrLf(std::string_view(comment_).substr(begin, end - begin));
   ObjectRecord* r = symbol_->InsertScriptObject(kind, x, y, members, generated, most, text, height,
                                                 font_, static_cast<uint8_t>(currentLayer_));
   if (r && haveTextMatrix_) WriteMatrix(r, kScriptMatrix, textMatrix_);

@@ -114,7 +114,7 @@ class CifReader {
   bool insertFailed_ = false;
 
   std::string stmt_;     // text of the statement being read
-  std::string comment_;  // text of the comment being read (line breaks as CR LF)
+  std::string comment_;  // text of the comment being read, as it is
   char skipNext_ = 0;    // a fallback statement that an extension comment replaces
 
   SymbolDescription* symbol_ = nullptr;  // receives the objects

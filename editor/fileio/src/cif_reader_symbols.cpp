@@ -194,11 +194,13 @@ bool CifReader::ReadTransformations(CifFields& f, TransformMatrix& m) {
   }
 }
 
-// A placement that would make a symbol contain itself is an error of its
-// statement. One of a symbol not defined yet is remembered: the symbol must
+// A placement that would make a symbol contain itself, or that places the
+// main symbol, is an error of its statement. One of a symbol not defined yet is remembered: the symbol must
 // be defined by the end of the file.
 bool CifReader::MayPlace(int32_t number, std::string_view text) {
-  if (symbol_->WouldBeParent(number)) {
+  // The main symbol holds the whole layout; once a symbol of the file
+  // becomes the main symbol, a placement of -1 would place it in itself.
+  if (number == Layout::kMainSymbolNumber || symbol_->WouldBeParent(number)) {
     Error("Recursive symbol call.\nStatement: " + std::to_string(statement_) + "\n" +
           std::string(text.substr(0, 200)));
     return false;

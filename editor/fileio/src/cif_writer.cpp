@@ -81,15 +81,19 @@ void CifWriter::WriteFile(int layer) {
   layer_ = layer;
   out_.Put("(CIF written by Lomira 4.1);").Eol().Put("(1 unit = 0.001 micron);").Eol();
   WriteLayerTable();
-  nextFree_ = layout_.NextSymbolNumber();
   const auto& symbols = layout_.Symbols();
+  nextFree_ = 1;
+  for (const auto& s : symbols) {
+    taken_.insert(s->Number());
+    nextFree_ = std::max<int64_t>(nextFree_, int64_t{s->Number()} + 1);
+  }
   if (!options_.flatten && symbols.size() > 1) {
     if (extensions_) out_.Put("(Symbol definitions:);").Eol();
     for (size_t i = 1; i < symbols.size(); ++i)
       if (!Excluded(*symbols[i])) WriteSymbolBlock(*symbols[i], symbols[i]->Number());
   }
   if (extensions_) out_.Put("(Top level:);").Eol();
-  const int32_t mainNumber = nextFree_++;
+  const int32_t mainNumber = TakeFreeNumber();
   WriteSymbolBlock(*layout_.MainSymbol(), mainNumber);
   out_.Put("C ").Num(mainNumber).Put(';').Eol().Put('E');
 }
@@ -151,8 +155,7 @@ void CifWriter::WriteAuxiliarySymbols(const SymbolDescription& s) {
   for (const ObjectRecord* r : s.Objects()) {
     if (RecordType(r) != ObjectType::Array || ReadDouble(r, kArrayMagnification) == 0) continue;
     if (options_.removeEmpty && IsEmptySymbol(Int(r, kArraySymbol))) continue;
-    const int32_t rowSymbol = nextFree_, columnSymbol = nextFree_ + 1;
-    nextFree_ += 2;
+    const int32_t rowSymbol = TakeFreeNumber(), columnSymbol = TakeFreeNumber();
     auxiliary_.push_back(rowSymbol);
     const double ox = Int(r, kArrayOriginX), oy = Int(r, kArrayOriginY);
     const int32_t rows = Int(r, kArrayRows), columns = Int(r, kArrayColumns);
@@ -170,6 +173,20 @@ void CifWriter::WriteAuxiliarySymbols(const SymbolDescription& s) {
           .Num(dtoi(i * (Int(r, kArrayColumnEndY) - oy) / columns)).Put(';').Eol();
     }
     out_.Put("DF;").Eol();
+  }
+}
+
+// Symbols of the file's own (the main symbol's definition and the auxiliary
+// array symbols) take the numbers after the largest one of the layout; when
+// that is the largest number there is, free numbers from 1 on.
+int32_t CifWriter::TakeFreeNumber() {
+  for (;; ++nextFree_) {
+    if (nextFree_ > INT32_MAX) nextFree_ = 1;
+    const auto n = static_cast<int32_t>(nextFree_);
+    if (taken_.insert(n).second) {
+      ++nextFree_;
+      return n;
+    }
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "cif_text.h"
@@ -29,6 +30,7 @@ class CifWriter {
   void WriteSymbolBlock(const SymbolDescription& s, int32_t number);
   void WriteAuxiliarySymbols(const SymbolDescription& s);
   void WriteAuxiliaryName(int32_t number);
+  int32_t TakeFreeNumber();
   void WriteGuides(const char* keyword, const std::vector<int32_t>& guides);
   void WriteObjects(const SymbolDescription& s, bool main);
   void ShowMessages() const;
@@ -76,7 +78,8 @@ class CifWriter {
   int layer_ = -1;  // the one layer written, or -1 for all
   int lastLayer_ = -1;
   int wireStyle_ = 0;
-  int32_t nextFree_ = 1;
+  int64_t nextFree_ = 1;             // the next number to try for a symbol of the file's own
+  std::unordered_set<int32_t> taken_;  // numbers of the layout's symbols and those given out
   std::vector<int32_t> auxiliary_;  // first auxiliary symbol of each array written
   size_t nextArray_ = 0;
 

@@ -26,6 +26,23 @@ bool WrittenOnEveryLayer(ObjectType t) {
          t == ObjectType::Node;
 }
 
+// The members that follow an owner directly, not inside a nested owner: the
+// reader counts them down in one countdown to which every nested owner adds
+// its own, so this is the count a text or script comment carries (for a text
+// of glyphs it equals the stored member count).
+int32_t DirectMemberCount(const ObjectRecord* owner) {
+  int32_t direct = 0, nested = 0;
+  ForEachFollowingMember(owner, [&](const ObjectRecord* m) {
+    if (nested > 0) {
+      --nested;
+      return;
+    }
+    ++direct;
+    if (IsOwnerType(RecordType(m))) ForEachFollowingMember(m, [&](const ObjectRecord*) { ++nested; });
+  });
+  return direct;
+}
+
 const char* ScriptKeyword(ObjectType t) {
   switch (t) {
     case ObjectType::MatlabScript: return "LomMLScript";
@@ -207,15 +224,21 @@ void CifWriter::WriteTextOrScript(const ObjectRecord* r) {
   const auto count = static_cast<int64_t>(chars.size());
   if (text) {
     out_.Put("(LomText ").Put(open).Num(Int(r, kTextX)).Put(' ').Num(Int(r, kTextY)).Put(' ');
-    out_.Num(Int(r, kTextMembers)).Put(' ').Num(Int(r, kTextHeight)).Put(' ').Num(count).Put(' ');
+    out_.Num(DirectMemberCount(r)).Put(' ').Num(Int(r, kTextHeight)).Put(' ').Num(count).Put(' ');
   } else {
     out_.Put('(').Put(ScriptKeyword(RecordType(r))).Put(' ').Put(open);
-    for (int w : {kScriptX, kScriptY, kScriptObjects, kScriptMembers, kScriptHeight,
-                  kScriptMaxObjects})
-      out_.Num(Int(r, w)).Put(' ');
+    out_.Num(Int(r, kScriptX)).Put(' ').Num(Int(r, kScriptY)).Put(' ');
+    out_.Num(Int(r, kScriptObjects)).Put(' ').Num(DirectMemberCount(r)).Put(' ');
+    out_.Num(Int(r, kScriptHeight)).Put(' ').Num(Int(r, kScriptMaxObjects)).Put(' ');
     out_.Num(count).Eol();
   }
-  out_.Lines(chars).Put(')').Put(close).Put(';').Eol();
+  // A text's characters go as they are (its count is of them all); a
+  // script's lines end with CR LF like every line of the file.
+  if (text)
+    out_.Put(chars);
+  else
+    out_.Lines(chars);
+  out_.Put(')').Put(close).Put(';').Eol();
 }
 
 void CifWriter::WriteFontAndTransform(const ObjectRecord* r, int fontWord, int matrixWord) {

@@ -155,6 +155,8 @@ const DialectCase kCases[] = {
     {"CyclicCallIsAnErrorOfItsStatement", "DS 1; C 2; DF; DS 2; C 1; DF; DS 3; C 3; DF;",
      {"symbol 2 \"Symbol 2\" objects=0", "symbol 3 \"Symbol 3\" objects=0"},
      {"Recursive symbol call.\nStatement: 5\nC 1", "Recursive symbol call.\nStatement: 8\nC 3"}},
+    {"CallOfTheMainSymbol", "DS 1; C -1; DF;", {"symbol 1 \"Symbol 1\" objects=0"},
+     {"Recursive symbol call.\nStatement: 2\nC -1"}},
     {"CallOfAnUndefinedSymbol", "C 5; C 5;",
      {"  reference layer=0 flags=- symbol=5 matrix=1,0,0,1,0,0", "symbol 5 \"Symbol 5\" objects=0"},
      {"Undefined symbol 5.\nStatement: 1"}},

@@ -291,6 +291,26 @@ TEST_F(CifWriter, ArcWithoutOutlineKeepsTheNextPolygon) {
   EXPECT_TRUE(Contains(listing, "polygon layer=1 flags=- points=3 0,0 10,0 0,10")) << listing;
 }
 
+// A script that generated a text: the text and its glyphs are all members of
+// the script, the glyphs also of the text. The comments carry the direct
+// members, so the reader's one countdown marks exactly these records again.
+TEST_F(CifWriter, NestedOwnersKeepTheirMembers) {
+  const int32_t glyph[] = {0, 0, 10, 0, 0, 10};
+  main.InsertScriptObject(ObjectType::CScript, 0, 0, 4, 4, 10, "text()", 10, LOGFONTA{}, 1);
+  main.InsertText(0, 0, 2, "ab", 10, LOGFONTA{}, 1)[0] |= kMemberBit;
+  main.InsertPolygon(glyph, 3, 1)[0] |= kMemberBit;
+  main.InsertPolygon(glyph, 3, 1)[0] |= kMemberBit;
+  main.InsertRectangle(0, 0, 2, 2, 1)[0] |= kMemberBit;
+  main.InsertRectangle(0, 0, 4, 4, 1);
+  const std::string text = Text(layout);
+  EXPECT_TRUE(Contains(text, "(LomScript 0 0 4 2 10 10 6\r\ntext());")) << text;
+  const std::string listing = RoundTrip()->Listing();
+  EXPECT_TRUE(Contains(listing, "C_script layer=1 flags=- x=0 y=0 members=4 objects=4")) << listing;
+  EXPECT_TRUE(Contains(listing, "text layer=1 flags=m x=0 y=0 members=2")) << listing;
+  EXPECT_TRUE(Contains(listing, "rectangle layer=1 flags=m x1=0 y1=0 x2=2 y2=2")) << listing;
+  EXPECT_TRUE(Contains(listing, "rectangle layer=1 flags=- x1=0 y1=0 x2=4 y2=4")) << listing;
+}
+
 TEST_F(CifWriter, FileEndsWithTheEndStatement) {
   TempFolder folder;
   const std::string path = folder.Path("e.cif");
