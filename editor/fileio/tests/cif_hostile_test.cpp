@@ -105,6 +105,18 @@ TEST(CifHostile, CutAnywhere) {
   }
 }
 
+// A polygon or wire that a record cannot hold is an error of its statement;
+// the points stream through a bounded array and the next statement reads.
+TEST(CifHostile, TooManyPointsForARecord) {
+  const auto read =
+      ReadCifText("L A; P" + Repeat(" 1 2", 40000) + "; W 5" + Repeat(" 1 2", 40000) + "; B 1 1 0 0;");
+  EXPECT_EQ(read->Errors(),
+            (std::vector<std::string>{
+                "Invalid polygon statement# 2\nA polygon needs 3 to 32765 points; this one has 40000.",
+                "Invalid wire statement# 3\nA wire needs 2 to 32764 points; this one has 40000."}));
+  EXPECT_NE(read->Listing().find("rectangle layer=0 flags=- x1=-5 y1=-5 x2=5 y2=5"), std::string::npos);
+}
+
 TEST(CifHostile, MissingEndReadsEverything) {
   const std::string whole = EveryKindText();
   ASSERT_EQ(whole.back(), 'E');
