@@ -1,0 +1,197 @@
+// Flattening objects into the boolean engine: every kind becomes closed
+// polygons in the coordinates of the symbol that holds the selection.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "boolean/bool_engine.h"
+#include "boolean/boolean_ops.h"
+#include "database/geometry.h"
+#include "database/layout.h"
+#include "database/settings.h"
+#include "database/units.h"
+
+namespace lom {
+namespace {
+
+constexpr int kRoundPoints = 32;   // points of a wire's joint and end circles
+constexpr int kMaxNesting = 256;   // references deeper than this are not followed
+
+TransformMatrix CellMatrix(double m, double rotationDegrees, double ox, double oy) {
+  double sine = 0, cosine = 1;
+  SinCosDegrees(rotationDegrees, sine, cosine);
+  return {std::fabs(m) * cosine, std::fabs(m) * sine, -m * sine, m * cosine, ox, oy};
+}
+
+}  // namespace
+
+std::string RecordIdentity(const ObjectRecord* r) {
+  const uint32_t length = RecordLength(r);
+  std::string key(sizeof(uint32_t) * length, '\0');
+  const uint32_t header = r[0] & ~(kFlagBits | 0x00FF0000u);
+  std::memcpy(key.data(), &header, sizeof header);
+  if (length > 1) std::memcpy(key.data() + 4, r + 1, sizeof(uint32_t) * (length - 1));
+  return key;
+}
+
+BooleanOps::BooleanOps(SymbolDescription& symbol, TBoolEngine& engine)
+    : symbol_(symbol), engine_(engine), resultLayer_(symbol.CurrentLayer()) {}
+
+void BooleanOps::AddPoints(std::vector<int32_t> pts, const TransformMatrix& m, int group) {
+  const int n = static_cast<int>(pts.size() / 2);
+  if (n < 3) return;
+  if (!m.IsIdentity()) TransformPoints(pts.data(), n, m);
+  engine_.AddPolygon(pts.data(), n, group);
+}
+
+void BooleanOps::AddObjectToBoolean(const ObjectRecord* r, const TransformMatrix& m, int group) {
+  AddObject(r, m, group, 0);
+}
+
+void BooleanOps::AddObject(const ObjectRecord* r, const TransformMatrix& m, int group, int depth) {
+  const DatabaseSettings& db = DbSettings();
+  switch (RecordType(r)) {
+    case ObjectType::Rectangle: {
+      const int32_t x1 = Int(r, 1), y1 = Int(r, 2), x2 = Int(r, 3), y2 = Int(r, 4);
+      if (x1 != x2 && y1 != y2) AddPoints({x1, y1, x2, y1, x2, y2, x1, y2}, m, group);
+      break;
+    }
+    case ObjectType::Box: {
+      if (Int(r, kBoxLength) == 0 || Int(r, kBoxWidth) == 0) break;
+      std::vector<int32_t> pts(8);
+      BoxToCorners(pts.data(), Int(r, kBoxCx), Int(r, kBoxCy), Int(r, kBoxLength),
+                   Int(r, kBoxWidth), Int(r, kBoxAngle));
+      AddPoints(std::move(pts), m, group);
+      break;
+    }
+    case ObjectType::Polygon:
+      if (Int(r, kBoxXmin) == Int(r, kBoxXmax) || Int(r, kBoxYmin) == Int(r, kBoxYmax)) break;
+      AddPoints({PolygonPoints(r), PolygonPoints(r) + 2 * PolygonPointCount(r)}, m, group);
+      break;
+    case ObjectType::Wire:
+      AddWire(r, m, group);
+      break;
+    case ObjectType::Circle: {
+      if (Int(r, kCircleRadius) == 0) break;
+      std::vector<int32_t> pts(2 * static_cast<size_t>(db.circleNumSegments));
+      CircleToPolygon(pts.data(), Int(r, kCircleCx), Int(r, kCircleCy), Int(r, kCircleRadius),
+                      db.circleNumSegments);
+      AddPoints(std::move(pts), m, group);
+      break;
+    }
+    case ObjectType::Ring: {
+      if (Int(r, kRingWidth) == 0) break;
+      const int n = 2 * (db.ringNumSegments + 1);
+      std::vector<int32_t> pts(2 * static_cast<size_t>(n));
+      RingToPolygon(pts.data(), Int(r, kRingCx), Int(r, kRingCy), Int(r, kRingRadius),
+                    Int(r, kRingWidth), n);
+      AddPoints(std::move(pts), m, group);
+      break;
+    }
+    case ObjectType::ArcWire: {
+      std::vector<int32_t> pts = ArcWireToPolygon(r, db.ringNumSegments);
+      if (pts.size() < 6) break;
+      pts.push_back(pts[0]);
+      pts.push_back(pts[1]);
+      AddPoints(std::move(pts), m, group);
+      break;
+    }
+    case ObjectType::Text:
+    case ObjectType::Group:
+      AddOwnerMembers(r, m, group);
+      break;
+    case ObjectType::Reference:
+      AddReference(Int(r, kRefSymbol), m.After(ReadMatrix(r, kRefMatrix)), group, depth + 1);
+      break;
+    case ObjectType::Array:
+      AddArray(r, m, group, depth + 1);
+      break;
+    default:
+      if (IsScriptType(RecordType(r))) AddOwnerMembers(r, m, group);
+      break;
+  }
+}
+
+// Members that are owners themselves are skipped: their own members follow
+// in the same run and are added one by one.
+void BooleanOps::AddOwnerMembers(const ObjectRecord* owner, const TransformMatrix& m, int group) {
+  ForEachFollowingMember(owner, [&](const ObjectRecord* member) {
+    if (!IsOwnerType(RecordType(member))) AddObject(member, m, group, 0);
+  });
+}
+
+// Round joints and (style 0) round ends as 32-point circles, the segments as
+// rectangles; style 2 extends both ends by half the width.
+void BooleanOps::AddWire(const ObjectRecord* r, const TransformMatrix& m, int group) {
+  const int32_t w = WidthOf(r[kWireWidth]);
+  const int style = WireEndStyle(r[kWireWidth]);
+  const int n = WirePointCount(r);
+  if (w == 0 || n < 1) return;
+  int32_t o[4] = {0, 0, 0, w};
+  TransformPoints(o, 2, m);
+  const int32_t wt = dtoi(std::hypot(double(o[2]) - o[0], double(o[3]) - o[1]));
+  const int32_t h = wt / 2;
+  const int32_t* p = WirePoints(r);
+  std::vector<int32_t> circle(2 * kRoundPoints), box(8);
+  auto addCircle = [&](int32_t x, int32_t y) {
+    if (h <= 0) return;
+    CircleToPolygon(circle.data(), x, y, h, kRoundPoints);
+    engine_.AddPolygon(circle.data(), kRoundPoints, group);
+  };
+  int32_t last[2] = {p[2 * (n - 1)], p[2 * (n - 1) + 1]};
+  TransformPoints(last, 1, m);
+  for (int i = 0; i + 1 < n; ++i) {
+    int32_t seg[4] = {p[2 * i], p[2 * i + 1], p[2 * i + 2], p[2 * i + 3]};
+    if (style == 2 && i == 0) ExtendFromCentre(seg[0], seg[1], seg[2], seg[3], h);
+    if (style == 2 && i == n - 2) ExtendFromCentre(seg[2], seg[3], p[2 * i], p[2 * i + 1], h);
+    TransformPoints(seg, 2, m);
+    if (style == 0 || i > 0) addCircle(seg[0], seg[1]);
+    if (WireSegmentToBox(box.data(), seg[0], seg[1], seg[2], seg[3], wt))
+      engine_.AddPolygon(box.data(), 4, group);
+  }
+  if (style == 0) addCircle(last[0], last[1]);
+}
+
+// For each record of a symbol: whether an identical record follows it there.
+const std::vector<bool>& BooleanOps::LaterCopies(const SymbolDescription& s) {
+  auto found = laterCopies_.find(&s);
+  if (found != laterCopies_.end()) return found->second;
+  std::vector<const ObjectRecord*> records;
+  for (const ObjectRecord* r : s.Objects()) records.push_back(r);
+  std::vector<bool> later(records.size(), false);
+  std::unordered_set<std::string> seen;
+  for (size_t k = records.size(); k-- > 0;)
+    if (!seen.insert(RecordIdentity(records[k])).second) later[k] = true;
+  return laterCopies_.emplace(&s, std::move(later)).first->second;
+}
+
+void BooleanOps::AddReference(int32_t number, const TransformMatrix& m, int group, int depth) {
+  Layout* layout = symbol_.OwnerLayout();
+  const SymbolDescription* s = layout ? layout->FindSymbolByNumber(number) : nullptr;
+  if (!s || depth > kMaxNesting) return;
+  const std::vector<bool>& later = LaterCopies(*s);
+  size_t k = 0;
+  for (const ObjectRecord* r : s->Objects()) {
+    if (!later[k++] && !IsOwnerType(RecordType(r))) AddObject(r, m, group, depth);
+  }
+}
+
+void BooleanOps::AddArray(const ObjectRecord* r, const TransformMatrix& m, int group, int depth) {
+  const double mag = ReadDouble(r, kArrayMagnification);
+  const int32_t columns = Int(r, kArrayColumns), rows = Int(r, kArrayRows);
+  if (mag == 0 || columns <= 0 || rows <= 0) return;
+  const double ox = Int(r, kArrayOriginX), oy = Int(r, kArrayOriginY);
+  const double csx = (Int(r, kArrayColumnEndX) - ox) / columns;
+  const double csy = (Int(r, kArrayColumnEndY) - oy) / columns;
+  const double rsx = (Int(r, kArrayRowEndX) - ox) / rows;
+  const double rsy = (Int(r, kArrayRowEndY) - oy) / rows;
+  const double rotation = ReadDouble(r, kArrayRotation);
+  for (int32_t i = 0; i < columns; ++i) {
+    for (int32_t j = 0; j < rows; ++j) {
+      const double x = dtoi(i * csx + j * rsx) + ox, y = dtoi(i * csy + j * rsy) + oy;
+      AddReference(Int(r, kArraySymbol), m.After(CellMatrix(mag, rotation, x, y)), group, depth);
+    }
+  }
+}
+
+}  // namespace lom
