@@ -1,0 +1,79 @@
+// The editor's main window: an MDI frame whose children are the layout
+// windows, with the menus and tool bars of the commands that exist, the
+// layer list and the status bar (status text or progress, grid, cursor x and
+// y). It creates the application engine and is the engine's host.
+#pragma once
+
+#include <QMainWindow>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/lom_engine.h"
+#include "shell/qt_messages.h"
+
+class QLabel;
+class QListWidget;
+class QMdiArea;
+class QProgressBar;
+
+namespace lom {
+
+class TLayoutWindow;
+
+class TLomMainWindow : public QMainWindow, public TLomEngineHost {
+ public:
+  explicit TLomMainWindow(QWidget* parent = nullptr);
+  ~TLomMainWindow() override;  // FormDestroy: placement, then the engine
+
+  TLomEngine& Engine() { return *engine_; }
+  QMdiArea* MdiArea() const { return mdi_; }
+  TLayoutWindow* ActiveLayoutWindow() const;
+
+  // Opens the file in a new layout window; null when it could not be read.
+  TLayoutWindow* OpenLayoutFile(const std::string& fileName);
+  TLayoutWindow* NewLayout();
+
+  void ShowStatusText(const std::string& text);
+  void SetProgress(int value);
+  void ShowCursorX(int32_t x);
+  void ShowCursorY(int32_t y);
+  QLabel* StatusPanel(int index) const { return panels_[index]; }
+  QProgressBar* ProgressBar() const { return progress_; }
+  QListWidget* LayerList() const { return layers_; }
+
+  // TLomEngineHost
+  bool CurrentLayoutWindow() override;
+  SymbolDescription* CurrentSymbol() override;
+  void InvalidateCurrentView() override;
+  void FillLayerList(const Layout& layout) override;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void CreateStatusBar();
+  void CreateLayerList();
+  void CreateMenus();
+  void AddFileMenu();
+  void AddViewMenu();
+  void AddWindowMenu();
+  void FileOpenExecute();
+  void FileSaveExecute();
+  void RefreshLayerList();
+  void ReadPlacement();
+  void WritePlacement() const;
+
+  QMdiArea* mdi_ = nullptr;
+  QLabel* panels_[4] = {};
+  QProgressBar* progress_ = nullptr;
+  QListWidget* layers_ = nullptr;
+  int progressValue_ = 100;
+  int32_t shownX_ = 0, shownY_ = 0;
+  QtMessages messages_;
+  MessageSink* previousMessages_ = nullptr;
+  std::unique_ptr<TLomEngine> engine_;
+};
+
+}  // namespace lom

@@ -1,0 +1,92 @@
+// The menus and tool bars of the commands that exist so far.
+#include <QAction>
+#include <QFileDialog>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+
+#include "database/layout.h"
+#include "shell/main_window.h"
+#include "widgets/layout_view.h"
+#include "widgets/layout_window.h"
+
+namespace lom {
+
+namespace {
+const char kOpenFilter[] =
+    "Layout files (*.cif *.gds *.gds2 *.dxf);;CIF files (*.cif);;GDS-II files (*.gds *.gds2);;"
+    "DXF files (*.dxf);;All files (*)";
+}  // namespace
+
+void TLomMainWindow::CreateMenus() {
+  AddFileMenu();
+  AddViewMenu();
+  AddWindowMenu();
+}
+
+void TLomMainWindow::AddFileMenu() {
+  QMenu* menu = menuBar()->addMenu("&File");
+  QToolBar* bar = addToolBar("File");
+  bar->setObjectName("filebar");
+  QAction* actNew = menu->addAction("&New", QKeySequence::New, this, [this] { NewLayout(); });
+  QAction* actOpen =
+      menu->addAction("&Open...", QKeySequence::Open, this, [this] { FileOpenExecute(); });
+  QAction* actSave =
+      menu->addAction("&Save", QKeySequence::Save, this, [this] { FileSaveExecute(); });
+  menu->addSeparator();
+  menu->addAction("E&xit", this, [this] { close(); });
+  bar->addAction(actNew);
+  bar->addAction(actOpen);
+  bar->addAction(actSave);
+}
+
+void TLomMainWindow::AddViewMenu() {
+  QMenu* menu = menuBar()->addMenu("&View");
+  QToolBar* bar = addToolBar("View");
+  bar->setObjectName("viewbar");
+  auto onView = [this](auto f) {
+    return [this, f] {
+      if (TLayoutWindow* w = ActiveLayoutWindow()) f(*w->View());
+    };
+  };
+  QAction* in = menu->addAction("Zoom &in", onView([](TLayoutView& v) { v.ZoomInAtCentre(); }));
+  QAction* out = menu->addAction("Zoom &out", onView([](TLayoutView& v) { v.ZoomOut(); }));
+  menu->addAction("Zoom &all", onView([](TLayoutView& v) { v.ZoomAll(); }));
+  menu->addSeparator();
+  QAction* grid = menu->addAction("Show &grid");
+  grid->setCheckable(true);
+  grid->setChecked(engine_->Settings().ShowGrid);
+  connect(grid, &QAction::toggled, this, [this](bool on) { engine_->SetShowGrid(on); });
+  QAction* fill = menu->addAction("&Fill");
+  fill->setCheckable(true);
+  fill->setChecked(engine_->Settings().Fill);
+  connect(fill, &QAction::toggled, this, [this](bool on) { engine_->SetFill(on); });
+  menu->addSeparator();
+  menu->addAction("&Redraw window", onView([](TLayoutView& v) { v.update(); }));
+  bar->addAction(in);
+  bar->addAction(out);
+}
+
+void TLomMainWindow::AddWindowMenu() {
+  QMenu* menu = menuBar()->addMenu("&Window");
+  menu->addAction("&Cascade", mdi_, &QMdiArea::cascadeSubWindows);
+  menu->addAction("&Tile", mdi_, &QMdiArea::tileSubWindows);
+  menu->addAction("&Close all", mdi_, &QMdiArea::closeAllSubWindows);
+}
+
+void TLomMainWindow::FileOpenExecute() {
+  const QString name = QFileDialog::getOpenFileName(this, "Open", QString(), kOpenFilter);
+  if (!name.isEmpty()) OpenLayoutFile(name.toStdString());
+}
+
+void TLomMainWindow::FileSaveExecute() {
+  TLayoutWindow* w = ActiveLayoutWindow();
+  if (!w || !w->GetLayout()) return;
+  Layout& layout = *w->GetLayout();
+  if (layout.SaveFile(layout.fileName, Layout::FileFormatCode(layout.fileName)) &&
+      !layout.fileName.empty())
+    w->setWindowTitle(QString::fromStdString(layout.fileName));
+}
+
+}  // namespace lom

@@ -1,0 +1,194 @@
+#include "shell/main_window.h"
+
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QLabel>
+#include <QListWidget>
+#include <QDockWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include "database/layout.h"
+#include "database/units.h"
+#include "engine/registry_setup.h"
+#include "widgets/layout_view.h"
+#include "widgets/layout_window.h"
+
+namespace lom {
+
+TLomMainWindow::TLomMainWindow(QWidget* parent) : QMainWindow(parent), messages_(this) {
+  setWindowTitle("Lomira 4");
+  mdi_ = new QMdiArea(this);
+  mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  setCentralWidget(mdi_);
+  CreateStatusBar();
+  CreateLayerList();
+  messages_.SetOutlet({[this](int v) { SetProgress(v); },
+                       [this](const std::string& t) { ShowStatusText(t); }});
+  previousMessages_ = SetMessages(&messages_);
+  engine_ = std::make_unique<TLomEngine>(this);
+  CreateMenus();
+  ReadPlacement();
+  RegisterFileTypes();
+  ShowStatusText("");
+  connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
+    if (w) RefreshLayerList();
+  });
+}
+
+TLomMainWindow::~TLomMainWindow() {
+  WritePlacement();
+  // The layout windows go before the engine whose settings they read.
+  for (QMdiSubWindow* w : mdi_->subWindowList()) delete w;
+  engine_.reset();
+  SetMessages(previousMessages_);
+}
+
+void TLomMainWindow::CreateStatusBar() {
+  const char* texts[4] = {"", "grid:", "x:", "y:"};
+  const int widths[4] = {0, 250, 120, 120};
+  progress_ = new QProgressBar(this);
+  progress_->setRange(0, 100);
+  progress_->setVisible(false);
+  statusBar()->addWidget(progress_, 1);
+  for (int i = 0; i < 4; ++i) {
+    panels_[i] = new QLabel(texts[i], this);
+    if (widths[i]) panels_[i]->setMinimumWidth(widths[i]);
+    if (i == 0)
+      statusBar()->addWidget(panels_[i], 1);
+    else
+      statusBar()->addPermanentWidget(panels_[i]);
+  }
+}
+
+void TLomMainWindow::CreateLayerList() {
+  auto* dock = new QDockWidget("Layers", this);
+  dock->setObjectName("layerstoolpanel");
+  layers_ = new QListWidget(dock);
+  dock->setWidget(layers_);
+  addDockWidget(Qt::RightDockWidgetArea, dock);
+}
+
+TLayoutWindow* TLomMainWindow::ActiveLayoutWindow() const {
+  QMdiSubWindow* sub = mdi_->activeSubWindow();
+  if (!sub && !mdi_->subWindowList().isEmpty()) sub = mdi_->subWindowList().back();
+  return sub ? dynamic_cast<TLayoutWindow*>(sub->widget()) : nullptr;
+}
+
+TLayoutWindow* TLomMainWindow::NewLayout() {
+  TLayoutWindow* w = TLayoutWindow::Create();
+  QMdiSubWindow* sub = mdi_->addSubWindow(w);
+  w->View()->onCursor = [this](int32_t x, int32_t y) { ShowCursorX(x); ShowCursorY(y); };
+  if (mdi_->subWindowList().size() == 1) sub->showMaximized(); else sub->show();
+  return w;
+}
+
+TLayoutWindow* TLomMainWindow::OpenLayoutFile(const std::string& fileName) {
+  TLayoutWindow* w = TLayoutWindow::CreateForFile(fileName);
+  if (!w->Opened()) {
+    delete w;
+    return nullptr;
+  }
+  QMdiSubWindow* sub = mdi_->addSubWindow(w);
+  w->View()->onCursor = [this](int32_t x, int32_t y) { ShowCursorX(x); ShowCursorY(y); };
+  if (mdi_->subWindowList().size() == 1) sub->showMaximized(); else sub->show();
+  mdi_->setActiveSubWindow(sub);
+  engine_->Mru().Add(fileName);
+  RefreshLayerList();
+  return w;
+}
+
+void TLomMainWindow::ShowStatusText(const std::string& text) {
+  progress_->setVisible(false);
+  panels_[0]->setVisible(true);
+  panels_[0]->setText(QString::fromStdString(text));
+}
+
+// Panel 0 shows a progress bar from 0 until 100; long operations do not
+// return to the event loop, so the bar is repainted at once.
+void TLomMainWindow::SetProgress(int value) {
+  if (value == progressValue_) return;
+  progressValue_ = value;
+  const bool running = value > 0 && value < 100 ? true : value == 0;
+  progress_->setValue(value);
+  progress_->setVisible(running);
+  panels_[0]->setVisible(!running);
+  statusBar()->repaint();
+}
+
+void TLomMainWindow::ShowCursorX(int32_t x) {
+  if (x == shownX_ && !panels_[2]->text().endsWith(':')) return;
+  shownX_ = x;
+  panels_[2]->setText(QString::fromStdString("x: " + DbUnitsToString(x)));
+}
+
+void TLomMainWindow::ShowCursorY(int32_t y) {
+  if (y == shownY_ && !panels_[3]->text().endsWith(':')) return;
+  shownY_ = y;
+  panels_[3]->setText(QString::fromStdString("y: " + DbUnitsToString(y)));
+}
+
+bool TLomMainWindow::CurrentLayoutWindow() { return ActiveLayoutWindow() != nullptr; }
+
+SymbolDescription* TLomMainWindow::CurrentSymbol() {
+  TLayoutWindow* w = ActiveLayoutWindow();
+  return w ? w->View()->CurrentSymbol() : nullptr;
+}
+
+void TLomMainWindow::InvalidateCurrentView() {
+  if (TLayoutWindow* w = ActiveLayoutWindow()) w->View()->update();
+}
+
+void TLomMainWindow::FillLayerList(const Layout& layout) {
+  if (!layers_) return;
+  layers_->clear();
+  const bool indices = engine_ ? engine_->Settings().ShowLayerIndices : true;
+  for (int n = 0; n < 256; ++n) {
+    const LayerDescription* layer = layout.Layer(n);
+    if (!layer) continue;
+    const QString name = QString::fromStdString(layer->name);
+    layers_->addItem(indices ? QString("%1 %2").arg(n).arg(name) : name);
+  }
+}
+
+// A layout window that becomes active brings its layers into the global
+// layer table.
+void TLomMainWindow::RefreshLayerList() {
+  TLayoutWindow* w = ActiveLayoutWindow();
+  if (!w || !w->GetLayout()) return;
+  engine_->ClipboardLayout().AssignLayers(*w->GetLayout());
+  FillLayerList(engine_->ClipboardLayout());
+}
+
+void TLomMainWindow::closeEvent(QCloseEvent* event) {
+  mdi_->closeAllSubWindows();
+  if (mdi_->subWindowList().isEmpty())
+    event->accept();
+  else
+    event->ignore();
+}
+
+void TLomMainWindow::ReadPlacement() {
+  const std::optional<WindowPlacement> p = ReadWindowPlacement();
+  if (!p) return;
+  if (p->width > 100 && p->height > 100) setGeometry(p->left, p->top, p->width, p->height);
+  if (p->full) setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void TLomMainWindow::WritePlacement() const {
+  WindowPlacement p;
+  const QRect g = geometry();
+  p.left = g.x();
+  p.top = g.y();
+  p.width = g.width();
+  p.height = g.height();
+  p.full = isMaximized() ? 1 : 0;
+  WriteWindowPlacement(p, !isMaximized() && !isMinimized());
+}
+
+}  // namespace lom

@@ -1,0 +1,79 @@
+// The drawing surface of one layout window: it owns the window's layout,
+// keeps the view window, paints the current symbol with the view aids,
+// converts pixels to layout units and zooms with the wheel. Mouse presses go
+// to the edit mode in force; modes without an implementation here do nothing.
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "database/layout.h"
+#include "database/layout_view.h"
+#include "draw/layer_looks.h"
+#include "viewmodel/view_window.h"
+
+namespace lom {
+
+class TLayoutView : public QWidget, public LayoutViewLink {
+ public:
+  // A view with a new empty layout. `requestClose` asks the owning window to
+  // close after the current event (a file that could not be read).
+  explicit TLayoutView(QWidget* owner, std::function<void()> requestClose = {});
+  ~TLayoutView() override;
+  // A view whose layout is read from the file; the layout asks to close the
+  // window when it cannot be read. Returns whether the file was read.
+  bool OpenFile(const std::string& path);
+
+  Layout* GetLayout() const { return layout_.get(); }
+  SymbolDescription* CurrentSymbol() const;
+  LayoutViewWindow& WindowModel() { return window_; }
+
+  // The window and the zoom; each repaints.
+  void SetWindow(double x1, double y1, double x2, double y2);
+  void ZoomAll();
+  void ZoomInAtCentre();
+  void ZoomOut();
+  UnitPoint ScreenToLayout(int col, int row) const { return window_.ScreenToLayout(col, row); }
+  // Makes the named symbol current with its remembered window; null when
+  // the layout has no symbol of that name.
+  SymbolDescription* OpenSymbol(const std::string& name);
+
+  // Shows the layout point under the cursor (the main window's panels).
+  std::function<void(int32_t x, int32_t y)> onCursor;
+
+  // LayoutViewLink
+  ViewWindow Window() const override;
+  void RequestClose() override;
+  void RulerGuides(std::vector<int32_t>& vertical,
+                   std::vector<int32_t>& horizontal) const override;
+  void SetRulerGuides(const std::vector<int32_t>& vertical,
+                      const std::vector<int32_t>& horizontal) override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;        // FormPaint
+  void resizeEvent(QResizeEvent* event) override;      // FormResize
+  void wheelEvent(QWheelEvent* event) override;        // FormMouseWheelUp/Down
+  void mouseMoveEvent(QMouseEvent* event) override;    // FormMouseMove
+  void mousePressEvent(QMouseEvent* event) override;   // FormMouseDown
+  void mouseReleaseEvent(QMouseEvent* event) override; // FormMouseUp
+
+ private:
+  void FormPaint();
+
+  std::unique_ptr<Layout> layout_;
+  LayoutViewWindow window_;
+  LayerLooks looks_;
+  QImage image_;
+  std::function<void()> requestClose_;
+  std::vector<int32_t> verticalGuides_, horizontalGuides_;
+  QPoint pressPixel_;
+  bool zoomDrag_ = false;
+};
+
+}  // namespace lom
