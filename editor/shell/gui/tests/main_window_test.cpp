@@ -1,0 +1,220 @@
+// The editor's windows driven offscreen: the main window with its engine, a
+// CIF file opened into a layout window, the view's picture, the keys and the
+// wheel, and the close query of a modified layout.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTreeWidget>
+#include <QWheelEvent>
+#include <QTest>
+
+#include <memory>
+#include <string>
+
+#include "database/layout.h"
+#include "dxf/dxf_formats.h"
+#include "engine/lom_engine.h"
+#include "fileio/file_io.h"
+#include "gdsii/gds_formats.h"
+#include "platform/messages.h"
+#include "platform/testing/temphome.h"
+#include "shell/main_window.h"
+#include "widgets/layout_view.h"
+#include "widgets/layout_window.h"
+
+namespace {
+
+std::string FixturePath(const char* name) {
+  return std::string(LOM_GUI_FIXTURES) + "/" + name;
+}
+
+class EditorWindows : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    static int argc = 1;
+    static char name[] = "shell_gui_tests";
+    static char* argv[] = {name, nullptr};
+    if (!QApplication::instance()) new QApplication(argc, argv);
+    lom::RegisterFileFormats();
+    lom::RegisterGdsFormats();
+    lom::RegisterDxfFormats();
+  }
+
+  void SetUp() override {
+    window_ = std::make_unique<lom::TLomMainWindow>();
+    window_->resize(1000, 700);
+    window_->show();
+    window_->Engine().SetShowGrid(false);
+  }
+  void TearDown() override {
+    // Nothing may ask to save while the test's window goes.
+    for (QMdiSubWindow* sub : window_->MdiArea()->subWindowList())
+      if (auto* w = dynamic_cast<lom::TLayoutWindow*>(sub->widget())) w->GetLayout()->SetModified(false);
+    window_.reset();
+  }
+
+  lom::TLayoutWindow* OpenChip() {
+    lom::TLayoutWindow* w = window_->OpenLayoutFile(FixturePath("chip.cif"));
+    if (w) {
+      QApplication::processEvents();
+      w->View()->grab();  // the first paint fits the window to the layout
+    }
+    return w;
+  }
+
+  static lom::UnitRect Area(lom::TLayoutWindow* w) {
+    return w->View()->WindowModel().VisibleArea();
+  }
+
+  lom::testing::TempHome home_;
+  std::unique_ptr<lom::TLomMainWindow> window_;
+};
+
+TEST_F(EditorWindows, MainWindowStartsWithItsEngineAndStatusPanels) {
+  EXPECT_EQ(window_->windowTitle(), "Lomira 4");
+  EXPECT_EQ(lom::LomEngine(), &window_->Engine());
+  EXPECT_EQ(window_->StatusPanel(1)->text(), "grid:");
+  EXPECT_EQ(window_->StatusPanel(2)->text(), "x:");
+  EXPECT_EQ(window_->StatusPanel(3)->text(), "y:");
+  EXPECT_EQ(window_->ActiveLayoutWindow(), nullptr);
+  window_->ShowCursorX(1500);
+  EXPECT_EQ(window_->StatusPanel(2)->text().toStdString().rfind("x: 1.5", 0), 0u);
+}
+
+TEST_F(EditorWindows, ProgressShowsTheBarUntilTheEnd) {
+  window_->SetProgress(0);
+  EXPECT_FALSE(window_->ProgressBar()->isHidden());
+  window_->SetProgress(40);
+  EXPECT_EQ(window_->ProgressBar()->value(), 40);
+  window_->SetProgress(100);
+  EXPECT_TRUE(window_->ProgressBar()->isHidden());
+  EXPECT_FALSE(window_->StatusPanel(0)->isHidden());
+}
+
+TEST_F(EditorWindows, OpenedFileGivesACaptionedLayoutWindowWithItsSymbols) {
+  lom::TLayoutWindow* w = OpenChip();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->windowTitle().toStdString(), FixturePath("chip.cif"));
+  EXPECT_EQ(window_->ActiveLayoutWindow(), w);
+  QStringList names;
+  for (int i = 0; i < w->SymbolTree()->topLevelItemCount(); ++i)
+    names << w->SymbolTree()->topLevelItem(i)->text(0);
+  EXPECT_TRUE(names.contains("inverter")) << names.join(",").toStdString();
+  EXPECT_TRUE(names.contains("pad"));
+  // The layer list shows the layers of the active layout.
+  EXPECT_GE(window_->LayerList()->count(), 3);
+}
+
+TEST_F(EditorWindows, AMissingFileOpensNoWindow) {
+  lom::RecordingMessages messages;
+  lom::ScopedMessages scoped(&messages);
+  EXPECT_EQ(window_->OpenLayoutFile(FixturePath("no-such-file.cif")), nullptr);
+  QApplication::processEvents();
+  EXPECT_TRUE(window_->MdiArea()->subWindowList().isEmpty());
+}
+
+TEST_F(EditorWindows, ViewPaintsTheRectangleInItsLayerColour) {
+  lom::TLayoutWindow* w = OpenChip();
+  ASSERT_NE(w, nullptr);
+  const QImage picture = w->View()->grab().toImage();
+  // The file's layer "L1", whatever number the reader gave it.
+  lom::Layout& layout = *w->GetLayout();
+  int number = layout.FindLayerByShortName("L1");
+  if (number < 0) number = layout.FindLayerByName("L1");
+  const lom::LayerDescription* layer = layout.Layer(number);
+  ASSERT_NE(layer, nullptr) << "no layer L1";
+  const int32_t c = layer->FillColor();
+  const QRgb expected = qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF) & 0xFFFFFF;
+  // Inside the main symbol's box on L1, away from the cells placed over it.
+  // The file's coordinates are scaled to database units; the pads' corner at
+  // 27000 in the file gives the factor.
+  const double k = w->GetLayout()->MainSymbol()->Bounds().xmax / 27000.0;
+  const auto at = [&](double x, double y) {
+    return w->View()->WindowModel().LayoutToScreen(static_cast<int32_t>(x * k),
+                                                   static_cast<int32_t>(y * k));
+  };
+  const lom::UnitPoint p = at(-7000, 8000);
+  ASSERT_TRUE(picture.rect().contains(p.X, p.Y));
+  EXPECT_EQ(picture.pixel(p.X, p.Y) & 0xFFFFFF, expected);
+  const lom::UnitPoint outside = at(0, -20000);
+  ASSERT_TRUE(picture.rect().contains(outside.X, outside.Y)) << outside.X;
+  EXPECT_EQ(picture.pixel(outside.X, outside.Y) & 0xFFFFFF, qRgb(255, 255, 255) & 0xFFFFFF);
+}
+
+TEST_F(EditorWindows, ArrowKeysPanByATenthAndHomeShowsTheSymbol) {
+  lom::TLayoutWindow* w = OpenChip();
+  ASSERT_NE(w, nullptr);
+  const lom::UnitRect start = Area(w);
+  const int32_t width = start.XMax - start.XMin, height = start.YMax - start.YMin;
+  struct Case { Qt::Key key; int dx, dy; };
+  for (const Case& k : {Case{Qt::Key_Right, 1, 0}, Case{Qt::Key_Left, -1, 0},
+                        Case{Qt::Key_Up, 0, 1}, Case{Qt::Key_Down, 0, -1}}) {
+    const lom::UnitRect before = Area(w);
+    QTest::keyClick(w->SymbolTree(), k.key);
+    const lom::UnitRect after = Area(w);
+    EXPECT_NEAR(after.XMin - before.XMin, k.dx * width / 10.0, 1) << k.key;
+    EXPECT_NEAR(after.YMin - before.YMin, k.dy * height / 10.0, 1) << k.key;
+    EXPECT_EQ(after.XMax - after.XMin, width);
+  }
+  QTest::keyClick(w->SymbolTree(), Qt::Key_Home);
+  const lom::BoundingBox& b = w->View()->CurrentSymbol()->Bounds();
+  EXPECT_EQ(Area(w).XMin, b.xmin);
+  EXPECT_EQ(Area(w).XMax, b.xmax);
+}
+
+void Wheel(QWidget* view, int delta) {
+  const QPointF centre(view->width() / 2.0, view->height() / 2.0);
+  QWheelEvent event(centre, view->mapToGlobal(centre), QPoint(), QPoint(0, delta), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(view, &event);
+}
+
+TEST_F(EditorWindows, WheelZoomsInAndBackOut) {
+  lom::TLayoutWindow* w = OpenChip();
+  ASSERT_NE(w, nullptr);
+  const lom::UnitRect start = Area(w);
+  const int32_t width = start.XMax - start.XMin;
+  Wheel(w->View(), 120);
+  EXPECT_NEAR(Area(w).XMax - Area(w).XMin, width / 2.0, 2);
+  Wheel(w->View(), -120);
+  EXPECT_NEAR(Area(w).XMax - Area(w).XMin, width, 2);
+  Wheel(w->View(), -120);
+  EXPECT_NEAR(Area(w).XMax - Area(w).XMin, 2.0 * width, 4);
+}
+
+TEST_F(EditorWindows, ClosingAModifiedLayoutAsksAndCancelKeepsTheWindow) {
+  lom::TLayoutWindow* w = OpenChip();
+  ASSERT_NE(w, nullptr);
+  w->GetLayout()->SetModified(true);
+  lom::RecordingMessages messages;
+  lom::ScopedMessages scoped(&messages);
+  messages.answers = {lom::MsgAnswer::Cancel};
+  QMdiSubWindow* sub = window_->MdiArea()->subWindowList().front();
+  EXPECT_FALSE(sub->close());
+  ASSERT_EQ(messages.boxes.size(), 1u);
+  EXPECT_EQ(messages.boxes[0].text, "Do you want to save the layout?");
+  EXPECT_EQ(messages.boxes[0].caption, w->windowTitle().toStdString());
+  EXPECT_EQ(messages.boxes[0].buttons, lom::MsgButtons::YesNoCancel);
+  EXPECT_EQ(window_->MdiArea()->subWindowList().size(), 1);
+
+  messages.Clear();
+  messages.answers = {lom::MsgAnswer::No};
+  EXPECT_TRUE(sub->close());
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(window_->MdiArea()->subWindowList().isEmpty());
+}
+
+TEST_F(EditorWindows, AnUnchangedLayoutClosesWithoutAsking) {
+  ASSERT_NE(OpenChip(), nullptr);
+  lom::RecordingMessages messages;
+  lom::ScopedMessages scoped(&messages);
+  EXPECT_TRUE(window_->MdiArea()->subWindowList().front()->close());
+  EXPECT_TRUE(messages.boxes.empty());
+}
+
+}  // namespace
