@@ -16,6 +16,7 @@ constexpr Command kCommands[] = {
      "open IN as the editor does and save OUT in the format of its extension", RunConvert},
     {"stats", "FILE", "per-layer objects and areas of the flattened main symbol, bounds, totals",
      RunStats},
+    {"run", "SCRIPT", "run a script of editing commands (script.h) against one layout", RunScript},
 };
 
 }  // namespace

@@ -68,5 +68,6 @@ const Command* FindCommand(std::string_view name);
 int RunDump(Driver& driver, const std::vector<std::string>& args);
 int RunConvert(Driver& driver, const std::vector<std::string>& args);
 int RunStats(Driver& driver, const std::vector<std::string>& args);
+int RunScript(Driver& driver, const std::vector<std::string>& args);
 
 }  // namespace lom

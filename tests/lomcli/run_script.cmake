@@ -1,0 +1,10 @@
+# `lomcli run SCRIPT`: the command language of script.h, in files of its own.
+target_sources(lomcli PRIVATE cmd_run.cpp script_commands.cpp script_select.cpp script_edit.cpp
+                              script_files.cpp)
+
+# Every command of the language on a small layout: results checked through
+# `dump` and `stats`, wrong commands and arguments reported with their line.
+add_test(NAME lomcli_run
+  COMMAND ${CMAKE_COMMAND} -DLOMCLI=$<TARGET_FILE:lomcli> -DFIXTURES=${CMAKE_SOURCE_DIR}/tests/fixtures/cif
+          -DWORK=${CMAKE_CURRENT_BINARY_DIR}/run -P ${CMAKE_CURRENT_SOURCE_DIR}/run_test.cmake)
+set_tests_properties(lomcli_run PROPERTIES TIMEOUT 120)

@@ -1,0 +1,28 @@
+// The table of script commands. Add a row (and a function) for a new one.
+#include "script.h"
+
+namespace lom {
+namespace {
+
+constexpr ScriptCommand kScriptCommands[] = {
+    {"open", "FILE", ScriptOpen},
+    {"symbol", "NAME", ScriptSymbol},
+    {"select", "all|none|layer N|box X1 Y1 X2 Y2|at X Y", ScriptSelect},
+    {"move", "DX DY [keep]", ScriptMove},
+    {"rotate", "X Y DEG [keep]", ScriptRotate},
+    {"scale", "X Y SX SY [keep]", ScriptScale},
+    {"mirror", "h|v", ScriptMirror},
+    {"layer", "N", ScriptLayer},
+    {"duplicate", "ROWS COLS DX DY [array]", ScriptDuplicate},
+    {"undo", "", ScriptUndo},
+    {"paste-from", "FILE", ScriptPasteFrom},
+    {"save", "FILE [--no-ext] [--flatten] [--remove-empty] [--remove-unused]", ScriptSave},
+    {"dump", "", ScriptDump},
+    {"stats", "", ScriptStats},
+};
+
+}  // namespace
+
+std::span<const ScriptCommand> ScriptCommands() { return kScriptCommands; }
+
+}  // namespace lom

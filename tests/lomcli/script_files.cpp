@@ -1,0 +1,113 @@
+// The commands that read, write and print layouts, and choose the symbol
+// the editing commands work on.
+#include <ostream>
+
+#include "database/undo_list.h"
+#include "listing.h"
+#include "script.h"
+#include "stats.h"
+
+namespace lom {
+namespace {
+
+constexpr const char* kUnableToSave = "Unable to save file!";
+
+bool TakeSaveOption(std::string_view arg, SaveAsOptions& options) {
+  if (arg == "--no-ext")
+    options.noExtensions = true;
+  else if (arg == "--flatten")
+    options.flatten = true;
+  else if (arg == "--remove-empty")
+    options.removeEmpty = true;
+  else if (arg == "--remove-unused")
+    options.removeUnused = true;
+  else
+    return false;
+  return true;
+}
+
+}  // namespace
+
+// open FILE: the layout as the editor opens it; its main symbol is current.
+int ScriptOpen(ScriptState& state, const std::vector<std::string>& args) {
+  if (args.size() != 1) return state.Usage("open takes one file");
+  state.NewLayout();
+  if (!state.driver.Open(*state.layout, args[0])) {
+    state.NewLayout();
+    return state.Failed("could not open " + args[0]);
+  }
+  state.symbol = state.layout->MainSymbol();
+  state.layout->currentSymbol = state.symbol->Number();
+  return kExitOk;
+}
+
+int ScriptSymbol(ScriptState& state, const std::vector<std::string>& args) {
+  if (args.size() != 1) return state.Usage("symbol takes one name");
+  SymbolDescription* s = state.layout->FindSymbolByNameString(args[0]);
+  if (!s) return state.Failed("no symbol named " + args[0]);
+  state.symbol = s;
+  state.layout->currentSymbol = s->Number();
+  return kExitOk;
+}
+
+// paste-from FILE: every object of the file's main symbol is copied into the
+// current symbol at unchanged coordinates, with the symbols it places, as a
+// paste from the clipboard is; the pasted objects become the selection.
+int ScriptPasteFrom(ScriptState& state, const std::vector<std::string>& args) {
+  if (args.size() != 1) return state.Usage("paste-from takes one file");
+  Layout source;
+  if (!state.driver.Open(source, args[0])) return state.Failed("could not open " + args[0]);
+  SymbolDescription& from = *source.MainSymbol();
+  for (ObjectRecord* r : from.Objects())
+    if (!IsMember(r)) from.SelectObject(r);
+  from.UpdateSelection();
+  SymbolDescription& to = *state.symbol;
+  to.UndoList().BeginStep();
+  to.DeselectAll();
+  switch (to.CopySelectionFrom(from)) {
+    case SymbolDescription::CopyResult::Copied:
+      break;
+    case SymbolDescription::CopyResult::Cancelled:
+      state.driver.out << "paste cancelled\n";
+      break;
+    case SymbolDescription::CopyResult::Refused:
+      return state.Failed("paste from " + args[0] + " refused");
+  }
+  to.RecomputeBounds();
+  return kExitOk;
+}
+
+// save FILE [options]: as `convert` saves; an export (without extensions or
+// flattened) succeeds unless the file could not be written.
+int ScriptSave(ScriptState& state, const std::vector<std::string>& args) {
+  std::vector<std::string> files;
+  SaveAsOptions options;
+  for (const std::string& arg : args) {
+    if (arg.rfind("--", 0) == 0) {
+      if (!TakeSaveOption(arg, options)) return state.Usage("save: unknown option " + arg);
+    } else {
+      files.push_back(arg);
+    }
+  }
+  if (files.size() != 1) return state.Usage("save takes one file");
+  SaveAsSettings().options = options;
+  state.driver.messages.Forget();
+  const bool saved = state.layout->SaveFile(files[0], Layout::FileFormatCode(files[0]));
+  const bool exported = options.noExtensions || options.flatten;
+  if (saved || (exported && !state.driver.messages.Shown(kUnableToSave))) return kExitOk;
+  return state.Failed("could not save " + files[0]);
+}
+
+int ScriptDump(ScriptState& state, const std::vector<std::string>& args) {
+  if (!args.empty()) return state.Usage("dump takes no arguments");
+  state.driver.out << LayoutListing(*state.layout);
+  return kExitOk;
+}
+
+int ScriptStats(ScriptState& state, const std::vector<std::string>& args) {
+  if (!args.empty()) return state.Usage("stats takes no arguments");
+  state.driver.out << StatsText(CollectStats(*state.layout));
+  return kExitOk;
+}
+
+}  // namespace lom
