@@ -70,6 +70,7 @@ void TLomMainWindow::CreateLayerList() {
   auto* dock = new QDockWidget("Layers", this);
   dock->setObjectName("layerstoolpanel");
   layers_ = new QListWidget(dock);
+  layers_->viewport()->installEventFilter(this);
   dock->setWidget(layers_);
   addDockWidget(Qt::RightDockWidgetArea, dock);
 }
@@ -142,18 +143,6 @@ SymbolDescription* TLomMainWindow::CurrentSymbol() {
 
 void TLomMainWindow::InvalidateCurrentView() {
   if (TLayoutWindow* w = ActiveLayoutWindow()) w->View()->update();
-}
-
-void TLomMainWindow::FillLayerList(const Layout& layout) {
-  if (!layers_) return;
-  layers_->clear();
-  const bool indices = engine_ ? engine_->Settings().ShowLayerIndices : true;
-  for (int n = 0; n < 256; ++n) {
-    const LayerDescription* layer = layout.Layer(n);
-    if (!layer) continue;
-    const QString name = QString::fromStdString(layer->name);
-    layers_->addItem(indices ? QString("%1 %2").arg(n).arg(name) : name);
-  }
 }
 
 // A layout window that becomes active brings its layers into the global

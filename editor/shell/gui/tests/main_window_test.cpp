@@ -101,11 +101,25 @@ TEST_F(EditorWindows, OpenedFileGivesACaptionedLayoutWindowWithItsSymbols) {
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->windowTitle().toStdString(), FixturePath("chip.cif"));
   EXPECT_EQ(window_->ActiveLayoutWindow(), w);
-  QStringList names;
-  for (int i = 0; i < w->SymbolTree()->topLevelItemCount(); ++i)
-    names << w->SymbolTree()->topLevelItem(i)->text(0);
-  EXPECT_TRUE(names.contains("inverter")) << names.join(",").toStdString();
-  EXPECT_TRUE(names.contains("pad"));
+  // Tree mode: the main symbol with the used symbols below their users.
+  QTreeWidget* tree = w->SymbolTree();
+  ASSERT_EQ(tree->topLevelItemCount(), 1);
+  QTreeWidgetItem* root = tree->topLevelItem(0);
+  EXPECT_EQ(root->text(0).toStdString(), w->GetLayout()->MainSymbol()->Name());
+  QStringList below;
+  for (int i = 0; i < root->childCount(); ++i) below << root->child(i)->text(0);
+  EXPECT_EQ(below.join(","), "row,pad");
+  ASSERT_GE(root->child(0)->childCount(), 1);
+  EXPECT_EQ(root->child(0)->child(0)->text(0), "inverter");
+  // List mode: every symbol once, sorted.
+  w->ShowListExecute();
+  QStringList flat;
+  for (int i = 0; i < tree->topLevelItemCount(); ++i) flat << tree->topLevelItem(i)->text(0);
+  EXPECT_EQ(flat.size(), 4);
+  EXPECT_TRUE(flat.contains("inverter") && flat.contains("pad") && flat.contains("row"));
+  QStringList sorted = flat;
+  sorted.sort();
+  EXPECT_EQ(flat, sorted);
   // The layer list shows the layers of the active layout.
   EXPECT_GE(window_->LayerList()->count(), 3);
 }
@@ -207,6 +221,72 @@ TEST_F(EditorWindows, ClosingAModifiedLayoutAsksAndCancelKeepsTheWindow) {
   EXPECT_TRUE(sub->close());
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(window_->MdiArea()->subWindowList().isEmpty());
+}
+
+TEST_F(EditorWindows, RenamingASymbolToAnExistingNameIsRefused) {
+  lom::TLayoutWindow* w = OpenChip();
+  ASSERT_NE(w, nullptr);
+  lom::RecordingMessages messages;
+  lom::ScopedMessages scoped(&messages);
+  QTreeWidgetItem* row = w->SymbolTree()->topLevelItem(0)->child(0);
+  ASSERT_EQ(row->text(0), "row");
+  row->setText(0, "pad");
+  ASSERT_EQ(messages.boxes.size(), 1u);
+  EXPECT_EQ(messages.boxes[0].text, "Symbol name already exists!");
+  EXPECT_EQ(messages.boxes[0].caption, "Error");
+  EXPECT_EQ(row->text(0), "row");
+  EXPECT_NE(w->GetLayout()->FindSymbolByNameString("row"), nullptr);
+
+  messages.Clear();
+  row->setText(0, "row(2)");
+  ASSERT_EQ(messages.boxes.size(), 1u);
+  EXPECT_EQ(messages.boxes[0].text, "A symbol name cannot contain the '(' or ')' characters!");
+  EXPECT_EQ(row->text(0), "row");
+
+  // A new name goes to the symbol and to every node of it.
+  messages.Clear();
+  QTreeWidgetItem* inverter = row->child(0);
+  inverter->setText(0, "nand");
+  EXPECT_TRUE(messages.boxes.empty());
+  EXPECT_NE(w->GetLayout()->FindSymbolByNameString("nand"), nullptr);
+  for (int i = 0; i < row->childCount(); ++i) EXPECT_EQ(row->child(i)->text(0), "nand");
+}
+
+TEST_F(EditorWindows, LayerListShowsCaptionsAndClicksToggleVisibilityAndLock) {
+  lom::TLayoutWindow* w = OpenChip();
+  ASSERT_NE(w, nullptr);
+  QListWidget* list = window_->LayerList();
+  ASSERT_GE(list->count(), 3);
+  lom::Layout& layout = *w->GetLayout();
+  const int number = list->item(1)->data(Qt::UserRole).toInt();
+  const lom::LayerDescription* layer = layout.Layer(number);
+  ASSERT_NE(layer, nullptr);
+  // With layer indices shown the caption is "<number> - <name>".
+  const std::string prefix =
+      window_->Engine().Settings().ShowLayerIndices ? std::to_string(number) + " - " : "";
+  EXPECT_EQ(list->item(1)->text().toStdString(), prefix + layer->name);
+  const auto state = [&] { return list->item(1)->data(Qt::UserRole + 1).toInt(); };
+  EXPECT_EQ(state() & 3, 0);
+
+  const auto click = [&](int x) {
+    const QRect r = list->visualItemRect(list->item(1));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(r.left() + x, r.center().y()));
+  };
+  click(20);  // the eye
+  EXPECT_FALSE(layout.Layer(number)->visible);
+  EXPECT_FALSE(window_->Engine().ClipboardLayout().Layer(number)->visible);
+  EXPECT_EQ(state() & 3, 2);
+  click(30);  // the lock
+  EXPECT_TRUE(layout.Layer(number)->locked);
+  EXPECT_EQ(state() & 3, 3);
+  click(20);
+  click(30);
+  EXPECT_TRUE(layout.Layer(number)->visible);
+  EXPECT_FALSE(layout.Layer(number)->locked);
+  click(50);  // the name: the layer becomes current
+  EXPECT_EQ(layout.currentLayer, number);
+  EXPECT_EQ(state(), 4);
 }
 
 TEST_F(EditorWindows, AnUnchangedLayoutClosesWithoutAsking) {

@@ -1,6 +1,11 @@
 #include "widgets/layout_window.h"
 
+#include <QButtonGroup>
 #include <QCloseEvent>
+#include <QLabel>
+#include <QSignalBlocker>
+#include <QToolButton>
+#include <QVBoxLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -11,6 +16,7 @@
 #include "database/layout.h"
 #include "engine/lom_engine.h"
 #include "platform/messages.h"
+#include "lists/layout_lists.h"
 #include "widgets/layout_view.h"
 
 namespace lom {
@@ -19,15 +25,11 @@ TLayoutWindow::TLayoutWindow(QWidget* owner) : QWidget(owner) {
   setAttribute(Qt::WA_DeleteOnClose);
   resize(661, 447);
   splitter_ = new QSplitter(Qt::Horizontal, this);
-  tree_ = new QTreeWidget(splitter_);
-  tree_->setHeaderHidden(true);
-  tree_->setMinimumWidth(1);
-  tree_->installEventFilter(this);
+  splitter_->addWidget(MakeSymbolPanel());
   view_ = new TLayoutView(splitter_, [this] {
     QTimer::singleShot(0, this, [this] { close(); });
   });
   view_->installEventFilter(this);
-  splitter_->addWidget(tree_);
   splitter_->addWidget(view_);
   splitter_->setSizes({228, 433});
   splitter_->setStretchFactor(1, 1);
@@ -36,6 +38,37 @@ TLayoutWindow::TLayoutWindow(QWidget* owner) : QWidget(owner) {
   box->addWidget(splitter_);
   connect(tree_, &QTreeWidget::currentItemChanged, this,
           [this](QTreeWidgetItem* item) { TheTreeViewChange(item); });
+  connect(tree_, &QTreeWidget::itemChanged, this,
+          [this](QTreeWidgetItem* item) { TheTreeViewEdited(item); });
+}
+
+// The symbol panel: a title with the Tree and List switches above the tree.
+QWidget* TLayoutWindow::MakeSymbolPanel() {
+  auto* panel = new QWidget(splitter_);
+  auto* column = new QVBoxLayout(panel);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  auto* title = new QHBoxLayout;
+  title->addWidget(new QLabel(" Symbols", panel), 1);
+  auto* group = new QButtonGroup(panel);
+  for (const char* caption : {"Tree", "List"}) {
+    auto* button = new QToolButton(panel);
+    button->setText(caption);
+    button->setCheckable(true);
+    button->setChecked(caption[0] == 'T');
+    group->addButton(button);
+    title->addWidget(button);
+    connect(button, &QToolButton::clicked, this,
+            [this, caption] { caption[0] == 'T' ? ShowTreeExecute() : ShowListExecute(); });
+  }
+  column->addLayout(title);
+  tree_ = new QTreeWidget(panel);
+  tree_->setHeaderHidden(true);
+  tree_->setMinimumWidth(1);
+  tree_->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+  tree_->installEventFilter(this);
+  column->addWidget(tree_, 1);
+  return panel;
 }
 
 TLayoutWindow* TLayoutWindow::Create(QWidget* owner) {
@@ -60,16 +93,59 @@ Layout* TLayoutWindow::GetLayout() const { return view_->GetLayout(); }
 
 void TLayoutWindow::RepaintView() { view_->repaint(); }
 
-void TLayoutWindow::FillSymbolTree() {
-  tree_->blockSignals(true);
+namespace {
+
+QTreeWidgetItem* MakeNode(const SymbolNode& node) {
+  auto* item = new QTreeWidgetItem(QStringList(QString::fromStdString(node.caption)));
+  item->setFlags(item->flags() | Qt::ItemIsEditable);
+  item->setData(0, Qt::UserRole, item->text(0));  // the name before an edit
+  for (const SymbolNode& child : node.children) item->addChild(MakeNode(child));
+  return item;
+}
+
+}  // namespace
+
+void TLayoutWindow::FillSymbolTree(bool treeMode) {
+  treeMode_ = treeMode;
+  const QSignalBlocker block(tree_);
   tree_->clear();
-  for (const auto& symbol : GetLayout()->Symbols())
-    new QTreeWidgetItem(tree_, QStringList(QString::fromStdString(symbol->Name())));
-  tree_->blockSignals(false);
+  tree_->setRootIsDecorated(treeMode);
+  for (const SymbolNode& node : SymbolTreeNodes(*GetLayout(), treeMode))
+    tree_->addTopLevelItem(MakeNode(node));
+  if (treeMode && tree_->topLevelItemCount() > 0) tree_->topLevelItem(0)->setExpanded(true);
+  SymbolDescription* current = view_->CurrentSymbol();
+  const QString name = current ? QString::fromStdString(current->Name()) : QString();
+  const auto found = tree_->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
+  QTreeWidgetItem* chosen = !found.isEmpty() ? found.front() : tree_->topLevelItem(0);
+  if (chosen) tree_->setCurrentItem(chosen);
+}
+
+void TLayoutWindow::SetCaptionOfNodes(const QString& from, const QString& to) {
+  const QSignalBlocker block(tree_);
+  for (QTreeWidgetItem* item : tree_->findItems(from, Qt::MatchExactly | Qt::MatchRecursive))
+    item->setText(0, to);
+  for (QTreeWidgetItem* item : tree_->findItems(to, Qt::MatchExactly | Qt::MatchRecursive))
+    item->setData(0, Qt::UserRole, to);
+}
+
+void TLayoutWindow::TheTreeViewEdited(QTreeWidgetItem* item) {
+  const QString oldName = item->data(0, Qt::UserRole).toString();
+  const QString newName = item->text(0);
+  if (newName == oldName) return;
+  const std::string refusal =
+      SymbolRenameRefusal(*GetLayout(), oldName.toStdString(), newName.toStdString());
+  SymbolDescription* symbol = GetLayout()->FindSymbolByNameString(oldName.toStdString());
+  if (!refusal.empty() || !symbol || !symbol->SetName(newName.toStdString())) {
+    if (!refusal.empty()) ShowError(refusal);
+    const QSignalBlocker block(tree_);
+    item->setText(0, oldName);
+    return;
+  }
+  SetCaptionOfNodes(oldName, newName);
 }
 
 void TLayoutWindow::TheTreeViewChange(QTreeWidgetItem* item) {
-  if (item) view_->OpenSymbol(item->text(0).toStdString());
+  if (item) view_->OpenSymbol(item->data(0, Qt::UserRole).toString().toStdString());
 }
 
 void TLayoutWindow::PanByTenth(int dx, int dy) {

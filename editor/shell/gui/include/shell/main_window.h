@@ -7,6 +7,7 @@
 #include <QMainWindow>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -20,6 +21,7 @@ class QProgressBar;
 
 namespace lom {
 
+class LayerDescription;
 class TLayoutWindow;
 
 class TLomMainWindow : public QMainWindow, public TLomEngineHost {
@@ -43,6 +45,14 @@ class TLomMainWindow : public QMainWindow, public TLomEngineHost {
   QProgressBar* ProgressBar() const { return progress_; }
   QListWidget* LayerList() const { return layers_; }
 
+  // The layer list: list index = row of the global table's layers in number
+  // order; each applies to the global table and the active layout.
+  void SelectLayer(int index);
+  void ToggleLayerVisible(int index);
+  void ToggleLayerLocked(int index);
+  // A left-button release at x (pixels from the row's left edge) on a row.
+  void LayerListClick(int index, int x);
+
   // TLomEngineHost
   bool CurrentLayoutWindow() override;
   SymbolDescription* CurrentSymbol() override;
@@ -51,6 +61,7 @@ class TLomMainWindow : public QMainWindow, public TLomEngineHost {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void CreateStatusBar();
@@ -62,6 +73,8 @@ class TLomMainWindow : public QMainWindow, public TLomEngineHost {
   void FileOpenExecute();
   void FileSaveExecute();
   void RefreshLayerList();
+  LayerDescription* ListLayer(int index, Layout& layout) const;
+  void ApplyToLayer(int index, const std::function<void(Layout&, LayerDescription&)>& f);
   void ReadPlacement();
   void WritePlacement() const;
 

@@ -35,8 +35,14 @@ class TLayoutWindow : public QWidget {
   void RepaintView();
   // Home, the arrow keys (Qt key codes); true when the key was used.
   bool HandleKey(int key);
-  // Fills the symbol panel with the layout's symbols.
-  void FillSymbolTree();
+  // Fills the symbol panel in tree mode (used symbols below their users) or
+  // list mode (every symbol once, sorted) and selects the current symbol.
+  void FillSymbolTree(bool treeMode);
+  void FillSymbolTree() { FillSymbolTree(treeMode_); }
+  bool TreeMode() const { return treeMode_; }
+  // ShowTree and ShowList.
+  void ShowTreeExecute() { FillSymbolTree(true); }
+  void ShowListExecute() { FillSymbolTree(false); }
 
  protected:
   void closeEvent(QCloseEvent* event) override;  // FormCloseQuery, FormClose
@@ -46,12 +52,17 @@ class TLayoutWindow : public QWidget {
   explicit TLayoutWindow(QWidget* owner);
   bool FormCloseQuery();
   void TheTreeViewChange(QTreeWidgetItem* item);
+  // A node's caption was edited: rename the symbol or take the edit back.
+  void TheTreeViewEdited(QTreeWidgetItem* item);
+  void SetCaptionOfNodes(const QString& from, const QString& to);
+  QWidget* MakeSymbolPanel();
   void PanByTenth(int dx, int dy);
 
   QSplitter* splitter_ = nullptr;
   QTreeWidget* tree_ = nullptr;
   TLayoutView* view_ = nullptr;
   bool opened_ = false;
+  bool treeMode_ = true;
 };
 
 }  // namespace lom
