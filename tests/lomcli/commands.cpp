@@ -17,6 +17,10 @@ constexpr Command kCommands[] = {
     {"stats", "FILE", "per-layer objects and areas of the flattened main symbol, bounds, totals",
      RunStats},
     {"run", "SCRIPT", "run a script of editing commands (script.h) against one layout", RunScript},
+#ifdef LOMCLI_WITH_RENDER
+    {"render", "FILE OUT.png --size WxH [--black] [--nofill] [--levels N] [--window X1 Y1 X2 Y2] [--grid] [--mask]",
+     "draw the main symbol as the view would and write a PNG", RunRender},
+#endif
 };
 
 }  // namespace

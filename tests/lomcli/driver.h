@@ -69,5 +69,6 @@ int RunDump(Driver& driver, const std::vector<std::string>& args);
 int RunConvert(Driver& driver, const std::vector<std::string>& args);
 int RunStats(Driver& driver, const std::vector<std::string>& args);
 int RunScript(Driver& driver, const std::vector<std::string>& args);
+int RunRender(Driver& driver, const std::vector<std::string>& args);
 
 }  // namespace lom
