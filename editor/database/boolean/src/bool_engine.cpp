@@ -22,8 +22,36 @@ BooleanSettings& BoolSettings() {
   return settings;
 }
 
-TBoolEngine::TBoolEngine(const std::string& libraryName) {
-  if (!library_.Load(libraryName)) {
+static TBoolEngine* gShared = nullptr;
+
+TBoolEngine& SharedBoolEngine() {
+  if (gShared) return *gShared;
+  static TBoolEngine onDemand;
+  return onDemand;
+}
+
+void SetSharedBoolEngine(TBoolEngine* engine) { gShared = engine; }
+
+TBoolEngine::TBoolEngine(const std::string& libraryName) : name_(libraryName) { Load(); }
+
+void TBoolEngine::Reload() {
+  if (endBoolean_) endBoolean_();
+  Unbind();
+  library_.Unload();
+  Load();
+}
+
+void TBoolEngine::Unbind() {
+  startBoolean_ = nullptr;
+  endBoolean_ = nullptr;
+  addPolygon_ = nullptr;
+  booleanOperation_ = nullptr;
+  initialize_ = nullptr;
+  getPolygons_ = nullptr;
+}
+
+void TBoolEngine::Load() {
+  if (!library_.Load(name_)) {
     ShowError("Unable to load the lombool.dll dynamic link library");
     return;
   }
@@ -49,6 +77,7 @@ TBoolEngine::TBoolEngine(const std::string& libraryName) {
 
 TBoolEngine::~TBoolEngine() {
   if (gCurrent == this) gCurrent = nullptr;
+  if (gShared == this) gShared = nullptr;
   if (endBoolean_) endBoolean_();
 }
 

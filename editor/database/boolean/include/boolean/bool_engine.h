@@ -29,6 +29,10 @@ class TBoolEngine {
   TBoolEngine(const TBoolEngine&) = delete;
   TBoolEngine& operator=(const TBoolEngine&) = delete;
 
+  // Loads the library again, as a newly constructed binding would (the text
+  // command does so after a character failed to convert).
+  void Reload();
+
   // True when the library and its required entry points are bound.
   bool IsLoaded() const { return startBoolean_ != nullptr; }
 
@@ -51,9 +55,12 @@ class TBoolEngine {
   double Grid() const { return grid_; }
 
  private:
+  void Load();
+  void Unbind();
   static void ErrorCallback(const char* text, int32_t level);
   bool ClipToWindow(std::vector<int32_t>& pts) const;
 
+  std::string name_;
   DynamicLibrary library_;
   double grid_ = 1.0;
   bool window_ = false;
@@ -75,5 +82,12 @@ struct BooleanSettings {
   int32_t maxPolyNodes = 200;
 };
 BooleanSettings& BoolSettings();
+
+// The binding that code without an engine at hand uses (file readers that
+// insert texts, script hosts): the one installed by the application engine,
+// else one made on first use.
+TBoolEngine& SharedBoolEngine();
+// Installs the application's binding (null: back to the one made on demand).
+void SetSharedBoolEngine(TBoolEngine* engine);
 
 }  // namespace lom
