@@ -74,6 +74,7 @@ void TLomEngine::CreateSharedObjects() {
   clipboard_ = std::make_unique<Layout>();
   // A missing boolean library is reported here, once; the editor runs on without it.
   boolEngine_ = std::make_unique<TBoolEngine>();
+  SetSharedBoolEngine(boolEngine_.get());
 }
 
 // The global layer table from layers.map; without a readable map (missing,
