@@ -18,6 +18,7 @@
 #include "platform/cnumber.h"
 #include "platform/messages.h"
 #include "shell/main_window.h"
+#include "widgets/coordinates_panel.h"
 
 namespace lom {
 
@@ -50,6 +51,9 @@ int RunApplication(int argc, char** argv) {
   RegisterAllFileFormats();
   TLomMainWindow window;
   window.show();
+  // The forms made at start-up live until the loop ends and go before the
+  // main window, whose engine they may still use.
+  TCoordinates coordinates;
   if (argc > 1) {
     const std::string file = argv[1];
     QTimer::singleShot(0, &window, [&window, file] { window.OpenLayoutFile(file); });

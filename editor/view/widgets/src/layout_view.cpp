@@ -4,7 +4,12 @@
 #include <QPainter>
 #include <QWheelEvent>
 
+#include <cmath>
+
+#include "database/units.h"
 #include "draw/view_paint.h"
+#include "widgets/coordinates_panel.h"
+#include "widgets/ruler_panel.h"
 #include "engine/lom_engine.h"
 
 namespace lom {
@@ -60,8 +65,10 @@ SymbolDescription* TLayoutView::OpenSymbol(const std::string& name) {
     old->InvalidateBounds();
     old->RecomputeBounds();
   }
+  if (SymbolDescription* old = CurrentSymbol()) RulerGuides(old->verticalGuides, old->horizontalGuides);
   layout_->currentSymbol = symbol->Number();
   window_.ShowSymbol(symbol);
+  SetRulerGuides(symbol->verticalGuides, symbol->horizontalGuides);
   update();
   return symbol;
 }
@@ -85,15 +92,54 @@ void TLayoutView::RequestClose() {
 
 void TLayoutView::RulerGuides(std::vector<int32_t>& vertical,
                               std::vector<int32_t>& horizontal) const {
-  vertical = verticalGuides_;
-  horizontal = horizontalGuides_;
+  vertical = hRuler_ ? hRuler_->GuideLines() : verticalGuides_;
+  horizontal = vRuler_ ? vRuler_->GuideLines() : horizontalGuides_;
 }
 
 void TLayoutView::SetRulerGuides(const std::vector<int32_t>& vertical,
                                  const std::vector<int32_t>& horizontal) {
   verticalGuides_ = vertical;
   horizontalGuides_ = horizontal;
+  if (hRuler_) hRuler_->SetGuideLines(vertical);
+  if (vRuler_) vRuler_->SetGuideLines(horizontal);
   update();
+}
+
+void TLayoutView::SetRulers(TRulerPanel* horizontal, TRulerPanel* vertical) {
+  hRuler_ = horizontal;
+  vRuler_ = vertical;
+  window_.onWindowChanged = [this](const LayoutViewWindow& w) {
+    if (hRuler_) {
+      hRuler_->SetMinMax(std::llround(w.xmin), std::llround(w.xmax));
+      hRuler_->SetCurrentPos(TRulerPanel::kHiddenPos);
+    }
+    if (vRuler_) {
+      vRuler_->SetMinMax(std::llround(w.ymin), std::llround(w.ymax));
+      vRuler_->SetCurrentPos(TRulerPanel::kHiddenPos);
+    }
+    HideCursorCoordinates();
+  };
+}
+
+void TLayoutView::ShowCursorCoordinates(int col, int row, int32_t x, int32_t y) {
+  if (onCursor) onCursor(x, y);
+  TLomEngine* engine = LomEngine();
+  TCoordinates* panel = TCoordinates::Instance();
+  if (!panel || window_.repaintPending || (engine && !engine->Settings().ShowCoordinates)) return;
+  const std::string text = DbUnitsToString(x) + ", " + DbUnitsToString(y);
+  panel->ShowAt(mapToGlobal(QPoint(col, row)), text,
+                engine && engine->Settings().BackgroundBlack);
+}
+
+void TLayoutView::HideCursorCoordinates() {
+  if (TCoordinates* panel = TCoordinates::Instance()) panel->HideLabel();
+}
+
+void TLayoutView::leaveEvent(QEvent* event) {
+  HideCursorCoordinates();
+  if (hRuler_) hRuler_->SetCurrentPos(TRulerPanel::kHiddenPos);
+  if (vRuler_) vRuler_->SetCurrentPos(TRulerPanel::kHiddenPos);
+  QWidget::leaveEvent(event);
 }
 
 // The whole picture is painted into the backing image and then copied to the
@@ -111,11 +157,16 @@ void TLayoutView::FormPaint() {
   v.looks = &looks_;
   v.grid = engine ? &engine->Grid() : nullptr;
   v.background = engine ? &engine->Background() : nullptr;
+  if (hRuler_) verticalGuides_ = hRuler_->GuideLines();
+  if (vRuler_) horizontalGuides_ = vRuler_->GuideLines();
   v.verticalGuides = &verticalGuides_;
   v.horizontalGuides = &horizontalGuides_;
   v.resolutionX = std::max(1, logicalDpiX());
   v.resolutionY = std::max(1, logicalDpiY());
   if (!PaintLayoutView(image_, v)) image_.fill(settings.BackgroundBlack ? Qt::black : Qt::white);
+  // The paint may have fitted the window to the client's aspect.
+  if (hRuler_) hRuler_->SetMinMax(std::llround(window_.xmin), std::llround(window_.xmax));
+  if (vRuler_) vRuler_->SetMinMax(std::llround(window_.ymin), std::llround(window_.ymax));
 }
 
 void TLayoutView::paintEvent(QPaintEvent*) {
@@ -144,10 +195,10 @@ void TLayoutView::wheelEvent(QWheelEvent* event) {
 }
 
 void TLayoutView::mouseMoveEvent(QMouseEvent* event) {
-  if (onCursor && !window_.repaintPending) {
-    const UnitPoint p = window_.ScreenToLayout(event->pos().x(), event->pos().y());
-    onCursor(p.X, p.Y);
-  }
+  const UnitPoint p = window_.ScreenToLayout(event->pos().x(), event->pos().y());
+  if (hRuler_) hRuler_->SetCurrentPos(p.X);
+  if (vRuler_) vRuler_->SetCurrentPos(p.Y);
+  ShowCursorCoordinates(event->pos().x(), event->pos().y(), p.X, p.Y);
 }
 
 // Of the edit modes only the zoom works here: a drag in the zoom mode (or

@@ -2,6 +2,8 @@
 
 #include <QButtonGroup>
 #include <QCloseEvent>
+#include <QGridLayout>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QSignalBlocker>
 #include <QToolButton>
@@ -18,6 +20,7 @@
 #include "platform/messages.h"
 #include "lists/layout_lists.h"
 #include "widgets/layout_view.h"
+#include "widgets/ruler_panel.h"
 
 namespace lom {
 
@@ -26,11 +29,7 @@ TLayoutWindow::TLayoutWindow(QWidget* owner) : QWidget(owner) {
   resize(661, 447);
   splitter_ = new QSplitter(Qt::Horizontal, this);
   splitter_->addWidget(MakeSymbolPanel());
-  view_ = new TLayoutView(splitter_, [this] {
-    QTimer::singleShot(0, this, [this] { close(); });
-  });
-  view_->installEventFilter(this);
-  splitter_->addWidget(view_);
+  splitter_->addWidget(MakeRightPanel());
   splitter_->setSizes({228, 433});
   splitter_->setStretchFactor(1, 1);
   auto* box = new QHBoxLayout(this);
@@ -40,6 +39,88 @@ TLayoutWindow::TLayoutWindow(QWidget* owner) : QWidget(owner) {
           [this](QTreeWidgetItem* item) { TheTreeViewChange(item); });
   connect(tree_, &QTreeWidget::itemChanged, this,
           [this](QTreeWidgetItem* item) { TheTreeViewEdited(item); });
+}
+
+// The view between the two rulers; the corner holds nothing.
+QWidget* TLayoutWindow::MakeRightPanel() {
+  auto* panel = new QWidget(splitter_);
+  auto* grid = new QGridLayout(panel);
+  grid->setContentsMargins(0, 0, 0, 0);
+  grid->setSpacing(0);
+  hRuler_ = new THRulerPanel(panel);
+  vRuler_ = new TVRulerPanel(panel);
+  view_ = new TLayoutView(panel, [this] {
+    QTimer::singleShot(0, this, [this] { close(); });
+  });
+  view_->installEventFilter(this);
+  view_->SetRulers(hRuler_, vRuler_);
+  for (TRulerPanel* ruler : {hRuler_, vRuler_}) {
+    ruler->SetMinMax(-2000000000, 2000000000);
+    ruler->installEventFilter(this);
+  }
+  auto* corner = new QWidget(panel);
+  corner->setFixedSize(27, 27);
+  grid->addWidget(corner, 0, 0);
+  grid->addWidget(hRuler_, 0, 1);
+  grid->addWidget(vRuler_, 1, 0);
+  grid->addWidget(view_, 1, 1);
+  grid->setRowStretch(1, 1);
+  grid->setColumnStretch(1, 1);
+  return panel;
+}
+
+bool TLayoutWindow::RulerMouse(TRulerPanel* ruler, QEvent* event) {
+  const auto type = event->type();
+  if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove &&
+      type != QEvent::MouseButtonRelease)
+    return false;
+  auto* mouse = static_cast<QMouseEvent*>(event);
+  const bool horizontal = ruler == hRuler_;
+  const QPoint p = mouse->pos();
+  // The ruler's pixel in the view's coordinates, then the layout value.
+  const QPoint inView = view_->mapFromGlobal(ruler->mapToGlobal(p));
+  const UnitPoint at = view_->ScreenToLayout(inView.x(), inView.y());
+  const int32_t value = horizontal ? at.X : at.Y;
+  const int state = horizontal ? 1 : 2;
+  ruler->SetCurrentPos(value);
+  if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
+    ruler->AddGuideLineAt(value, true);
+    guideDrag_ = state;
+    dragValue_ = value;
+  } else if (type == QEvent::MouseMove && guideDrag_ == state) {
+    ruler->MoveGuideLine(dragValue_, value);
+    dragValue_ = value;
+  } else if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton &&
+             guideDrag_ == state) {
+    ruler->MoveGuideLine(dragValue_, value);
+    if (value < ruler->MinVal() || value > ruler->MaxVal()) ruler->RemoveGuideLineAt(value);
+    guideDrag_ = 0;
+    ruler->RemoveDuplicateGuideLines();
+    StoreGuidesInSymbol();
+  } else {
+    return true;
+  }
+  view_->update();
+  return true;
+}
+
+void TLayoutWindow::StoreGuidesInSymbol() {
+  if (SymbolDescription* symbol = view_->CurrentSymbol())
+    view_->RulerGuides(symbol->verticalGuides, symbol->horizontalGuides);
+}
+
+void TLayoutWindow::ActionRemoveHGuidesExecute() {
+  if (!view_->CurrentSymbol()) return;
+  vRuler_->SetGuideLines({});
+  StoreGuidesInSymbol();
+  view_->update();
+}
+
+void TLayoutWindow::ActionRemoveVGuidesExecute() {
+  if (!view_->CurrentSymbol()) return;
+  hRuler_->SetGuideLines({});
+  StoreGuidesInSymbol();
+  view_->update();
 }
 
 // The symbol panel: a title with the Tree and List switches above the tree.
@@ -175,6 +256,9 @@ bool TLayoutWindow::HandleKey(int key) {
 }
 
 bool TLayoutWindow::eventFilter(QObject* watched, QEvent* event) {
+  if ((watched == hRuler_ || watched == vRuler_) &&
+      RulerMouse(static_cast<TRulerPanel*>(watched), event))
+    return true;
   if (event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (!(key->modifiers() & Qt::ShiftModifier) && HandleKey(key->key())) return true;

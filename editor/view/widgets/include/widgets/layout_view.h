@@ -20,6 +20,8 @@
 
 namespace lom {
 
+class TRulerPanel;
+
 class TLayoutView : public QWidget, public LayoutViewLink {
  public:
   // A view with a new empty layout. `requestClose` asks the owning window to
@@ -47,6 +49,13 @@ class TLayoutView : public QWidget, public LayoutViewLink {
   // Shows the layout point under the cursor (the main window's panels).
   std::function<void(int32_t x, int32_t y)> onCursor;
 
+  // The rulers of the layout window: they follow the window, show the
+  // cursor's mark and hold the guide lines of the current symbol.
+  void SetRulers(TRulerPanel* horizontal, TRulerPanel* vertical);
+  // The floating coordinates beside the cursor, at a view pixel.
+  void ShowCursorCoordinates(int col, int row, int32_t x, int32_t y);
+  void HideCursorCoordinates();
+
   // LayoutViewLink
   ViewWindow Window() const override;
   void RequestClose() override;
@@ -62,6 +71,7 @@ class TLayoutView : public QWidget, public LayoutViewLink {
   void mouseMoveEvent(QMouseEvent* event) override;    // FormMouseMove
   void mousePressEvent(QMouseEvent* event) override;   // FormMouseDown
   void mouseReleaseEvent(QMouseEvent* event) override; // FormMouseUp
+  void leaveEvent(QEvent* event) override;             // FormMouseLeave
 
  private:
   void FormPaint();
@@ -72,6 +82,8 @@ class TLayoutView : public QWidget, public LayoutViewLink {
   QImage image_;
   std::function<void()> requestClose_;
   std::vector<int32_t> verticalGuides_, horizontalGuides_;
+  TRulerPanel* hRuler_ = nullptr;
+  TRulerPanel* vRuler_ = nullptr;
   QPoint pressPixel_;
   bool zoomDrag_ = false;
 };

@@ -6,6 +6,7 @@
 
 #include <QWidget>
 
+#include <cstdint>
 #include <string>
 
 class QTreeWidget;
@@ -16,6 +17,7 @@ namespace lom {
 
 class Layout;
 class TLayoutView;
+class TRulerPanel;
 
 class TLayoutWindow : public QWidget {
  public:
@@ -30,6 +32,14 @@ class TLayoutWindow : public QWidget {
   TLayoutView* View() const { return view_; }
   Layout* GetLayout() const;
   QTreeWidget* SymbolTree() const { return tree_; }
+  TRulerPanel* HRulerPanel() const { return hRuler_; }
+  TRulerPanel* VRulerPanel() const { return vRuler_; }
+  // 0 no guide drag, 1 a vertical guide on the horizontal ruler, 2 a
+  // horizontal guide on the vertical ruler.
+  int GuideDragState() const { return guideDrag_; }
+  // ActionRemoveHGuides, ActionRemoveVGuides.
+  void ActionRemoveHGuidesExecute();
+  void ActionRemoveVGuidesExecute();
   bool Opened() const { return opened_; }
 
   void RepaintView();
@@ -56,11 +66,20 @@ class TLayoutWindow : public QWidget {
   void TheTreeViewEdited(QTreeWidgetItem* item);
   void SetCaptionOfNodes(const QString& from, const QString& to);
   QWidget* MakeSymbolPanel();
+  QWidget* MakeRightPanel();
+  // The ruler events: press pulls out a guide line, move drags it, release
+  // drops it (off the shown range: deleted).
+  bool RulerMouse(TRulerPanel* ruler, QEvent* event);
+  void StoreGuidesInSymbol();
   void PanByTenth(int dx, int dy);
 
   QSplitter* splitter_ = nullptr;
   QTreeWidget* tree_ = nullptr;
   TLayoutView* view_ = nullptr;
+  TRulerPanel* hRuler_ = nullptr;
+  TRulerPanel* vRuler_ = nullptr;
+  int guideDrag_ = 0;
+  int32_t dragValue_ = 0;
   bool opened_ = false;
   bool treeMode_ = true;
 };
