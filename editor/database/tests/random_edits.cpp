@@ -157,6 +157,33 @@ class Edits {
     s.UpdateSelection();
   }
 
+  // The selection-wide geometric edits, duplicates and copies between symbols.
+  void Transform(SymbolDescription& s) {
+    const bool keep = in_.U8() & 1;
+    const double a = static_cast<int8_t>(in_.U8()) / 16.0, b = static_cast<int8_t>(in_.U8()) / 16.0;
+    switch (in_.U8() % 9) {
+      case 0: s.MoveSelection(in_.Coord(), in_.Coord(), keep); break;
+      case 1: s.RotateSelection(in_.Coord(), in_.Coord(), a * 240, keep); break;
+      case 2: s.ScaleSelection(in_.Coord(), in_.Coord(), a, b, keep); break;
+      case 3: s.SetSelectionLayer(in_.U8(), keep); break;
+      case 4: s.DuplicateArray(in_.U8() % 3, in_.U8() % 3, in_.Coord(), in_.Coord(), keep); break;
+      case 5: s.DuplicateRadial(in_.Coord(), in_.Coord(), in_.U8() % 4, a * 240, keep, b > 0); break;
+      case 6: s.ShiftAllObjects(in_.Coord(), in_.Coord()); break;
+      case 7: s.CenterAtOrigin(); break;
+      default: s.CopySelectionFrom(*Pick()); break;
+    }
+  }
+
+  // The searches of the hit test and the selectors built on them.
+  void HitTests(SymbolDescription& s) {
+    const int32_t x = in_.Coord(), y = in_.Coord();
+    const uint32_t filter = in_.U8() | (static_cast<uint32_t>(in_.U8()) << 8);
+    s.FindInBox(x, y, in_.Coord(), in_.Coord(), filter, in_.U8() & 1);
+    s.FindNearEdge(x, y, in_.I32() & 0xFFFFFF, filter);
+    s.FindInside(x, y, filter);
+    s.SelectInBox(x, y, in_.Coord(), in_.Coord(), filter);
+  }
+
   // The record-level edits, the selection summary and the walk.
   void RecordEdit(SymbolDescription& s, int kind) {
     const int64_t i = PickRecord(s);
@@ -178,6 +205,8 @@ class Edits {
         s.SelectedPointsInBox(in_.Coord(), in_.Coord(), in_.Coord(), in_.Coord());
         if (r) s.DescribeObject(r);
         break;
+      case 7: Transform(s); break;
+      case 8: HitTests(s); break;
       default: {
         int64_t n = 0;
         HierarchyWalk walk(layout_, in_.U8() % 3 ? in_.U8() : HierarchyWalk::kAllLayers,
@@ -213,7 +242,7 @@ class Edits {
       case 16: if (s.Number() != -1) layout_.DeleteSymbol(s.Number()); break;
       case 17: s.SetGrowthStep(1 + in_.U8() * 8); break;
       case 18: s.DeselectAll(); break;
-      case 19: case 20: case 21: RecordEdit(s, in_.U8() % 8); break;
+      case 19: case 20: case 21: RecordEdit(s, in_.U8() % 10); break;
       case 22: {
         const int64_t i = PickRecord(s);
         if (i >= 0) s.SelectObject(s.RecordAt(static_cast<uint32_t>(i)));
