@@ -181,6 +181,31 @@ TEST_F(EditorWindows, ArrowKeysPanByATenthAndHomeShowsTheSymbol) {
   EXPECT_EQ(Area(w).XMax, b.xmax);
 }
 
+TEST_F(EditorWindows, ArrowKeysMoveASelectionByTheGridAsOneUndoStep) {
+  lom::TLayoutWindow* w = OpenChip();
+  ASSERT_NE(w, nullptr);
+  lom::SymbolDescription* symbol = w->View()->CurrentSymbol();
+  lom::ObjectRecord* box = symbol->FirstObject();
+  ASSERT_NE(box, nullptr);
+  lom::BoundingBox before, after;
+  ASSERT_TRUE(symbol->ObjectBounds(box, before));
+  symbol->SelectObject(box);
+  symbol->UpdateSelection();
+  const lom::UnitRect window = Area(w);
+  QTest::keyClick(w->SymbolTree(), Qt::Key_Right);
+  box = symbol->FirstSelected();
+  ASSERT_NE(box, nullptr);
+  ASSERT_TRUE(symbol->ObjectBounds(box, after));
+  const int32_t step = window_->Engine().Grid().SizeX;
+  EXPECT_EQ(after.xmin - before.xmin, step);
+  EXPECT_EQ(after.ymin, before.ymin);
+  EXPECT_EQ(Area(w), window);  // the window stays
+  w->GetLayout()->UndoCurrentSymbol();
+  lom::BoundingBox undone;
+  ASSERT_TRUE(symbol->ObjectBounds(symbol->FirstObject(), undone));
+  EXPECT_EQ(undone.xmin, before.xmin);
+}
+
 void Wheel(QWidget* view, int delta) {
   const QPointF centre(view->width() / 2.0, view->height() / 2.0);
   QWheelEvent event(centre, view->mapToGlobal(centre), QPoint(), QPoint(0, delta), Qt::NoButton,

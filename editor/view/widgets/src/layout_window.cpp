@@ -16,6 +16,7 @@
 #include <QTreeWidget>
 
 #include "database/layout.h"
+#include "database/undo_list.h"
 #include "engine/lom_engine.h"
 #include "platform/messages.h"
 #include "lists/layout_lists.h"
@@ -235,10 +236,27 @@ void TLayoutWindow::PanByTenth(int dx, int dy) {
   view_->SetWindow(w.xmin + sx, w.ymin + sy, w.xmax + sx, w.ymax + sy);
 }
 
+// In the select mode an arrow key moves the selection by one grid step as
+// one undo step. False when there is no selection to move.
+bool TLayoutWindow::MoveSelectionByGrid(int dx, int dy) {
+  TLomEngine* engine = LomEngine();
+  SymbolDescription* symbol = view_->CurrentSymbol();
+  if ((engine && engine->GetMode() != 0) || !symbol || symbol->SelectedCount() == 0) return false;
+  const TGrid fallback;
+  const TGrid& grid = engine ? engine->Grid() : fallback;
+  symbol->UndoList().BeginStep();
+  symbol->MoveSelection(dx * grid.SizeX, dy * grid.SizeY, false);
+  view_->update();
+  return true;
+}
+
 // The keys of the symbol tree steer the view: Home shows the whole current
-// symbol, the arrows move the window by a tenth of its extent. Moving a
-// selection with the arrows comes with the select mode.
+// symbol; the arrows move the selection by a grid step, or without one the
+// window by a tenth of its extent. Node moves come with the node mode.
 bool TLayoutWindow::HandleKey(int key) {
+  const int dx = key == Qt::Key_Left ? -1 : key == Qt::Key_Right ? 1 : 0;
+  const int dy = key == Qt::Key_Down ? -1 : key == Qt::Key_Up ? 1 : 0;
+  if ((dx || dy) && MoveSelectionByGrid(dx, dy)) return true;
   switch (key) {
     case Qt::Key_Home:
       if (SymbolDescription* symbol = view_->CurrentSymbol()) {

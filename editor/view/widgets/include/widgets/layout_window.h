@@ -72,6 +72,7 @@ class TLayoutWindow : public QWidget {
   bool RulerMouse(TRulerPanel* ruler, QEvent* event);
   void StoreGuidesInSymbol();
   void PanByTenth(int dx, int dy);
+  bool MoveSelectionByGrid(int dx, int dy);
 
   QSplitter* splitter_ = nullptr;
   QTreeWidget* tree_ = nullptr;
