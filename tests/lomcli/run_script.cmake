@@ -1,6 +1,7 @@
 # `lomcli run SCRIPT`: the command language of script.h, in files of its own.
 target_sources(lomcli PRIVATE cmd_run.cpp script_commands.cpp script_select.cpp script_edit.cpp
                               script_files.cpp)
+include(script_boolean.cmake)  # the polygon commands
 
 # Every command of the language on a small layout: results checked through
 # `dump` and `stats`, wrong commands and arguments reported with their line.

@@ -1,5 +1,6 @@
 // The table of script commands. Add a row (and a function) for a new one.
 #include "script.h"
+#include "script_boolean.h"
 
 namespace lom {
 namespace {
@@ -19,6 +20,13 @@ constexpr ScriptCommand kScriptCommands[] = {
     {"save", "FILE [--no-ext] [--flatten] [--remove-empty] [--remove-unused]", ScriptSave},
     {"dump", "", ScriptDump},
     {"stats", "", ScriptStats},
+    {"merge", "", ScriptMerge},
+    {"intersect", "", ScriptIntersect},
+    {"xor", "", ScriptXor},
+    {"subtract", "", ScriptSubtract},
+    {"invert", "BORDER", ScriptInvert},
+    {"topolygons", "", ScriptToPolygons},
+    {"text", "\"STRING\" HEIGHT X Y LAYER [FACE]", ScriptText},
 };
 
 }  // namespace
