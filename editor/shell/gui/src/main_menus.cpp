@@ -1,5 +1,6 @@
 // The menus and tool bars of the commands that exist so far.
 #include <QAction>
+#include <QActionGroup>
 #include <QFileDialog>
 #include <QMdiArea>
 #include <QMenu>
@@ -23,6 +24,38 @@ void TLomMainWindow::CreateMenus() {
   AddFileMenu();
   AddViewMenu();
   AddWindowMenu();
+  AddModeBar();
+}
+
+// The twelve mouse modes as one radio group on the left tool bar; the
+// engine checks the action of the mode it sets.
+void TLomMainWindow::AddModeBar() {
+  static const char* const captions[kEditModeCount] = {
+      "Edit objects", "Edit nodes", "Zoom", "Insert rectangles", "Insert polygons",
+      "Insert wires", "Insert circles", "Insert arc-wires and rings", "Insert text", "Script",
+      "Measure", "View cross section"};
+  QToolBar* bar = new QToolBar("Mode", this);
+  bar->setObjectName("modebar");
+  addToolBar(Qt::LeftToolBarArea, bar);
+  auto* group = new QActionGroup(this);
+  for (uint32_t mode = 0; mode < kEditModeCount; ++mode) {
+    QAction* action = bar->addAction(captions[mode]);
+    action->setCheckable(true);
+    action->setData(mode);
+    group->addAction(action);
+    connect(action, &QAction::triggered, this, [this, mode] { engine_->SetMode(mode); });
+    modeActions_[mode] = action;
+  }
+  modeActions_[engine_->GetMode() < kEditModeCount ? engine_->GetMode() : 0]->setChecked(true);
+  modeActions_[9]->setVisible(engine_->ScriptEngines().Any());
+}
+
+void TLomMainWindow::CheckModeAction(uint32_t mode) {
+  if (mode < kEditModeCount && modeActions_[mode]) modeActions_[mode]->setChecked(true);
+}
+
+void TLomMainWindow::SetScriptModeVisible(bool visible) {
+  if (modeActions_[9]) modeActions_[9]->setVisible(visible);
 }
 
 void TLomMainWindow::AddFileMenu() {

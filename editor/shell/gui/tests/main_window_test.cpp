@@ -3,7 +3,9 @@
 // wheel, and the close query of a modified layout.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QScrollBar>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
@@ -204,6 +206,30 @@ TEST_F(EditorWindows, ArrowKeysMoveASelectionByTheGridAsOneUndoStep) {
   lom::BoundingBox undone;
   ASSERT_TRUE(symbol->ObjectBounds(symbol->FirstObject(), undone));
   EXPECT_EQ(undone.xmin, before.xmin);
+}
+
+TEST_F(EditorWindows, ScrollBarsMoveTheWindow) {
+  lom::TLayoutWindow* w = OpenChip();
+  ASSERT_NE(w, nullptr);
+  const lom::UnitRect start = Area(w);
+  w->HScrollBar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+  EXPECT_GT(Area(w).XMin, start.XMin);
+  EXPECT_EQ(Area(w).YMin, start.YMin);
+  const lom::UnitRect moved = Area(w);
+  w->VScrollBar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  EXPECT_NE(Area(w).YMin, moved.YMin);
+  EXPECT_EQ(Area(w).XMin, moved.XMin);
+}
+
+TEST_F(EditorWindows, ModeActionsFollowTheEngine) {
+  lom::TLomEngine& engine = window_->Engine();
+  engine.SetMode(2);
+  EXPECT_TRUE(window_->ModeAction(2)->isChecked());
+  EXPECT_FALSE(window_->ModeAction(0)->isChecked());
+  window_->ModeAction(10)->trigger();
+  EXPECT_EQ(engine.GetMode(), 10u);
+  EXPECT_EQ(window_->ModeAction(10)->text(), "Measure");
+  engine.SetMode(0);
 }
 
 void Wheel(QWidget* view, int delta) {

@@ -167,6 +167,7 @@ void TLayoutView::FormPaint() {
   // The paint may have fitted the window to the client's aspect.
   if (hRuler_) hRuler_->SetMinMax(std::llround(window_.xmin), std::llround(window_.xmax));
   if (vRuler_) vRuler_->SetMinMax(std::llround(window_.ymin), std::llround(window_.ymax));
+  if (onPainted) onPainted();
 }
 
 void TLayoutView::paintEvent(QPaintEvent*) {

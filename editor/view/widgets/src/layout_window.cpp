@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QLabel>
 #include <QSignalBlocker>
 #include <QToolButton>
@@ -65,9 +66,67 @@ QWidget* TLayoutWindow::MakeRightPanel() {
   grid->addWidget(hRuler_, 0, 1);
   grid->addWidget(vRuler_, 1, 0);
   grid->addWidget(view_, 1, 1);
+  VScrollBar = new QScrollBar(Qt::Vertical, panel);
+  HScrollBar = new QScrollBar(Qt::Horizontal, panel);
+  for (QScrollBar* bar : {VScrollBar, HScrollBar}) {
+    bar->setRange(0, 2 * LayoutViewWindow::kScrollCentre);
+    bar->setPageStep(10);
+    bar->setValue(LayoutViewWindow::kScrollCentre);
+    bar->setFocusPolicy(Qt::NoFocus);
+    connect(bar, &QScrollBar::actionTriggered, this,
+            [this, bar](int action) { ScrollBarScroll(bar, action); });
+    connect(bar, &QScrollBar::sliderReleased, this, [this, bar] {
+      ScrollBarScroll(bar, -1);
+    });
+  }
+  grid->addWidget(VScrollBar, 1, 2);
+  grid->addWidget(HScrollBar, 2, 1);
+  view_->onPainted = [this] { UpdateScrollBars(); };
   grid->setRowStretch(1, 1);
   grid->setColumnStretch(1, 1);
   return panel;
+}
+
+namespace {
+
+// A scroll bar's action as the window model's scroll code; -1 is the end of
+// a thumb drag.
+ScrollCode CodeOf(int action) {
+  switch (action) {
+    case QAbstractSlider::SliderSingleStepAdd: return ScrollCode::LineDown;
+    case QAbstractSlider::SliderSingleStepSub: return ScrollCode::LineUp;
+    case QAbstractSlider::SliderPageStepAdd: return ScrollCode::PageDown;
+    case QAbstractSlider::SliderPageStepSub: return ScrollCode::PageUp;
+    case QAbstractSlider::SliderToMinimum: return ScrollCode::Top;
+    case QAbstractSlider::SliderToMaximum: return ScrollCode::Bottom;
+    case QAbstractSlider::SliderMove: return ScrollCode::Track;
+    default: return ScrollCode::Position;
+  }
+}
+
+}  // namespace
+
+// VScrollBarScroll and HScrollBarScroll: the model moves the window; a thumb
+// drag only previews the new range on the ruler until the thumb is released.
+void TLayoutWindow::ScrollBarScroll(QScrollBar* bar, int action) {
+  LayoutViewWindow& w = view_->WindowModel();
+  const ScrollCode code = CodeOf(action);
+  const int position = bar->sliderPosition();
+  const ScrollResult r = bar == HScrollBar ? w.HScroll(code, position) : w.VScroll(code, position);
+  if (r.rulerPreview) {
+    if (bar == HScrollBar)
+      hRuler_->SetMinMax(r.rulerPreview->XMin, r.rulerPreview->XMax);
+    else
+      vRuler_->SetMinMax(r.rulerPreview->YMin, r.rulerPreview->YMax);
+  }
+  if (r.windowChanged) view_->update();
+}
+
+void TLayoutWindow::UpdateScrollBars() {
+  if (bool dragging = HScrollBar->isSliderDown() || VScrollBar->isSliderDown(); dragging) return;
+  const QSignalBlocker h(HScrollBar), v(VScrollBar);
+  HScrollBar->setValue(view_->WindowModel().HScrollPosition());
+  VScrollBar->setValue(view_->WindowModel().VScrollPosition());
 }
 
 bool TLayoutWindow::RulerMouse(TRulerPanel* ruler, QEvent* event) {

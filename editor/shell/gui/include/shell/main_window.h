@@ -14,6 +14,7 @@
 #include "engine/lom_engine.h"
 #include "shell/qt_messages.h"
 
+class QAction;
 class QLabel;
 class QListWidget;
 class QMdiArea;
@@ -58,6 +59,9 @@ class TLomMainWindow : public QMainWindow, public TLomEngineHost {
   SymbolDescription* CurrentSymbol() override;
   void InvalidateCurrentView() override;
   void FillLayerList(const Layout& layout) override;
+  void CheckModeAction(uint32_t mode) override;
+  void SetScriptModeVisible(bool visible) override;
+  QAction* ModeAction(uint32_t mode) const { return mode < kEditModeCount ? modeActions_[mode] : nullptr; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -70,6 +74,7 @@ class TLomMainWindow : public QMainWindow, public TLomEngineHost {
   void AddFileMenu();
   void AddViewMenu();
   void AddWindowMenu();
+  void AddModeBar();
   void FileOpenExecute();
   void FileSaveExecute();
   void RefreshLayerList();
@@ -82,6 +87,7 @@ class TLomMainWindow : public QMainWindow, public TLomEngineHost {
   QLabel* panels_[4] = {};
   QProgressBar* progress_ = nullptr;
   QListWidget* layers_ = nullptr;
+  QAction* modeActions_[kEditModeCount] = {};
   int progressValue_ = 100;
   int32_t shownX_ = 0, shownY_ = 0;
   QtMessages messages_;

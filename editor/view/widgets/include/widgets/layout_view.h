@@ -49,6 +49,9 @@ class TLayoutView : public QWidget, public LayoutViewLink {
   // Shows the layout point under the cursor (the main window's panels).
   std::function<void(int32_t x, int32_t y)> onCursor;
 
+  // Called after every paint (the layout window sets its scroll bars).
+  std::function<void()> onPainted;
+
   // The rulers of the layout window: they follow the window, show the
   // cursor's mark and hold the guide lines of the current symbol.
   void SetRulers(TRulerPanel* horizontal, TRulerPanel* vertical);

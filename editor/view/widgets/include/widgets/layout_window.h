@@ -11,6 +11,7 @@
 
 class QTreeWidget;
 class QTreeWidgetItem;
+class QScrollBar;
 class QSplitter;
 
 namespace lom {
@@ -37,6 +38,8 @@ class TLayoutWindow : public QWidget {
   // 0 no guide drag, 1 a vertical guide on the horizontal ruler, 2 a
   // horizontal guide on the vertical ruler.
   int GuideDragState() const { return guideDrag_; }
+  QScrollBar* HScrollBar = nullptr;
+  QScrollBar* VScrollBar = nullptr;
   // ActionRemoveHGuides, ActionRemoveVGuides.
   void ActionRemoveHGuidesExecute();
   void ActionRemoveVGuidesExecute();
@@ -73,6 +76,8 @@ class TLayoutWindow : public QWidget {
   void StoreGuidesInSymbol();
   void PanByTenth(int dx, int dy);
   bool MoveSelectionByGrid(int dx, int dy);
+  void ScrollBarScroll(QScrollBar* bar, int action);
+  void UpdateScrollBars();
 
   QSplitter* splitter_ = nullptr;
   QTreeWidget* tree_ = nullptr;
