@@ -25,6 +25,8 @@ void TLomMainWindow::CreateMenus() {
   AddViewMenu();
   AddWindowMenu();
   AddModeBar();
+  QMenu* help = menuBar()->addMenu("&Help");
+  help->addAction("&About...", this, [this] { HelpAboutExecute(); });
 }
 
 // The twelve mouse modes as one radio group on the left tool bar; the

@@ -10,11 +10,14 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 
 #include "database/layout.h"
 #include "database/units.h"
+#include "shell/about_box.h"
 #include "engine/registry_setup.h"
+#include "platform/registry.h"
 #include "widgets/layout_view.h"
 #include "widgets/layout_window.h"
 
@@ -41,7 +44,30 @@ TLomMainWindow::TLomMainWindow(QWidget* parent) : QMainWindow(parent), messages_
   });
 }
 
+void TLomMainWindow::ShowSplash() {
+  if (splash_) return;
+  splash_ = new TAboutBox(this);
+  splash_->ShowAsSplash();
+  TimerSplash = new QTimer(this);
+  TimerSplash->setSingleShot(true);
+  TimerSplash->setInterval(2000);
+  connect(TimerSplash, &QTimer::timeout, this, [this] { TimerSplashTimer(); });
+  TimerSplash->start();
+}
+
+void TLomMainWindow::TimerSplashTimer() {
+  if (TimerSplash) TimerSplash->stop();
+  delete splash_;
+  splash_ = nullptr;
+}
+
+void TLomMainWindow::HelpAboutExecute() {
+  TAboutBox box(this);
+  box.exec();
+}
+
 TLomMainWindow::~TLomMainWindow() {
+  TimerSplashTimer();
   WritePlacement();
   // The layout windows go before the engine whose settings they read.
   for (QMdiSubWindow* w : mdi_->subWindowList()) delete w;
@@ -81,10 +107,22 @@ TLayoutWindow* TLomMainWindow::ActiveLayoutWindow() const {
   return sub ? dynamic_cast<TLayoutWindow*>(sub->widget()) : nullptr;
 }
 
+// The view shows the cursor in the status bar, and after every paint the
+// grid panel shows the grid steps of the zoom.
+void TLomMainWindow::HookLayoutWindow(TLayoutWindow& w) {
+  w.View()->onCursor = [this](int32_t x, int32_t y) {
+    ShowCursorX(x);
+    ShowCursorY(y);
+  };
+  w.onViewPainted = [this] {
+    panels_[1]->setText(QString::fromStdString(engine_->Grid().StatusText()));
+  };
+}
+
 TLayoutWindow* TLomMainWindow::NewLayout() {
   TLayoutWindow* w = TLayoutWindow::Create();
   QMdiSubWindow* sub = mdi_->addSubWindow(w);
-  w->View()->onCursor = [this](int32_t x, int32_t y) { ShowCursorX(x); ShowCursorY(y); };
+  HookLayoutWindow(*w);
   if (mdi_->subWindowList().size() == 1) sub->showMaximized(); else sub->show();
   return w;
 }
@@ -96,7 +134,7 @@ TLayoutWindow* TLomMainWindow::OpenLayoutFile(const std::string& fileName) {
     return nullptr;
   }
   QMdiSubWindow* sub = mdi_->addSubWindow(w);
-  w->View()->onCursor = [this](int32_t x, int32_t y) { ShowCursorX(x); ShowCursorY(y); };
+  HookLayoutWindow(*w);
   if (mdi_->subWindowList().size() == 1) sub->showMaximized(); else sub->show();
   mdi_->setActiveSubWindow(sub);
   engine_->Mru().Add(fileName);
@@ -162,7 +200,27 @@ void TLomMainWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
 }
 
+namespace {
+
+// The tool bars and docking panels keep their layout under the editor's key.
+std::string BarsKey() { return std::string(kEditorRegistryKey) + "\\Toolbars"; }
+
+}  // namespace
+
+void TLomMainWindow::ReadBarState() {
+  const RegistryStore store = ReadRegistry(RegHive::CurrentUser);
+  if (const std::optional<std::string> state = store.ReadString(BarsKey(), "state"))
+    restoreState(QByteArray::fromHex(QByteArray::fromStdString(*state)));
+}
+
+void TLomMainWindow::WriteBarState() const {
+  const std::string state = saveState().toHex().toStdString();
+  UpdateRegistry(RegHive::CurrentUser,
+                 [&](RegistryStore& store) { store.WriteString(BarsKey(), "state", state); });
+}
+
 void TLomMainWindow::ReadPlacement() {
+  ReadBarState();
   const std::optional<WindowPlacement> p = ReadWindowPlacement();
   if (!p) return;
   if (p->width > 100 && p->height > 100) setGeometry(p->left, p->top, p->width, p->height);
@@ -170,6 +228,7 @@ void TLomMainWindow::ReadPlacement() {
 }
 
 void TLomMainWindow::WritePlacement() const {
+  WriteBarState();
   WindowPlacement p;
   const QRect g = geometry();
   p.left = g.x();

@@ -51,6 +51,7 @@ int RunApplication(int argc, char** argv) {
   RegisterAllFileFormats();
   TLomMainWindow window;
   window.show();
+  window.ShowSplash();
   // The forms made at start-up live until the loop ends and go before the
   // main window, whose engine they may still use.
   TCoordinates coordinates;

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTreeWidget>
@@ -23,8 +24,11 @@
 #include "engine/lom_engine.h"
 #include "fileio/file_io.h"
 #include "gdsii/gds_formats.h"
+#include "engine/registry_setup.h"
 #include "platform/messages.h"
+#include "platform/registry.h"
 #include "platform/testing/temphome.h"
+#include "shell/about_box.h"
 #include "shell/main_window.h"
 #include "widgets/layout_view.h"
 #include "widgets/layout_window.h"
@@ -54,6 +58,7 @@ class EditorWindows : public ::testing::Test {
     window_->Engine().SetShowGrid(false);
   }
   void TearDown() override {
+    if (!window_) return;
     // Nothing may ask to save while the test's window goes.
     for (QMdiSubWindow* sub : window_->MdiArea()->subWindowList())
       if (auto* w = dynamic_cast<lom::TLayoutWindow*>(sub->widget())) w->GetLayout()->SetModified(false);
@@ -86,6 +91,27 @@ TEST_F(EditorWindows, MainWindowStartsWithItsEngineAndStatusPanels) {
   EXPECT_EQ(window_->ActiveLayoutWindow(), nullptr);
   window_->ShowCursorX(1500);
   EXPECT_EQ(window_->StatusPanel(2)->text().toStdString().rfind("x: 1.5", 0), 0u);
+}
+
+TEST_F(EditorWindows, ToolBarLayoutIsKeptInTheRegistry) {
+  window_.reset();
+  const lom::RegistryStore store = lom::ReadRegistry(lom::RegHive::CurrentUser);
+  const auto state =
+      store.ReadString(std::string(lom::kEditorRegistryKey) + "\\Toolbars", "state");
+  ASSERT_TRUE(state.has_value());
+  EXPECT_FALSE(state->empty());
+  lom::TLomMainWindow again;  // reads it back without complaint
+  EXPECT_NE(again.ModeAction(0), nullptr);
+}
+
+TEST_F(EditorWindows, SplashBoxGoesWithItsTimer) {
+  window_->ShowSplash();
+  ASSERT_NE(window_->SplashBox(), nullptr);
+  EXPECT_TRUE(window_->SplashBox()->OKButton->isHidden());
+  EXPECT_TRUE(window_->SplashBox()->Version->text().startsWith("Version "));
+  window_->TimerSplashTimer();
+  EXPECT_EQ(window_->SplashBox(), nullptr);
+  window_->TimerSplashTimer();  // the second event does nothing
 }
 
 TEST_F(EditorWindows, ProgressShowsTheBarUntilTheEnd) {
@@ -158,6 +184,9 @@ TEST_F(EditorWindows, ViewPaintsTheRectangleInItsLayerColour) {
   ASSERT_TRUE(picture.rect().contains(p.X, p.Y));
   EXPECT_EQ(picture.pixel(p.X, p.Y) & 0xFFFFFF, expected);
   const lom::UnitPoint outside = at(0, -20000);
+  // Every paint shows the grid of the zoom in the status bar.
+  EXPECT_TRUE(window_->StatusPanel(1)->text().startsWith("grid: "))
+      << window_->StatusPanel(1)->text().toStdString();
   ASSERT_TRUE(picture.rect().contains(outside.X, outside.Y)) << outside.X;
   EXPECT_EQ(picture.pixel(outside.X, outside.Y) & 0xFFFFFF, qRgb(255, 255, 255) & 0xFFFFFF);
 }

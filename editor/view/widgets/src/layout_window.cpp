@@ -81,7 +81,10 @@ QWidget* TLayoutWindow::MakeRightPanel() {
   }
   grid->addWidget(VScrollBar, 1, 2);
   grid->addWidget(HScrollBar, 2, 1);
-  view_->onPainted = [this] { UpdateScrollBars(); };
+  view_->onPainted = [this] {
+    UpdateScrollBars();
+    if (onViewPainted) onViewPainted();
+  };
   grid->setRowStretch(1, 1);
   grid->setColumnStretch(1, 1);
   return panel;

@@ -19,10 +19,12 @@ class QLabel;
 class QListWidget;
 class QMdiArea;
 class QProgressBar;
+class QTimer;
 
 namespace lom {
 
 class LayerDescription;
+class TAboutBox;
 class TLayoutWindow;
 
 class TLomMainWindow : public QMainWindow, public TLomEngineHost {
@@ -37,6 +39,13 @@ class TLomMainWindow : public QMainWindow, public TLomEngineHost {
   // Opens the file in a new layout window; null when it could not be read.
   TLayoutWindow* OpenLayoutFile(const std::string& fileName);
   TLayoutWindow* NewLayout();
+
+  // The splash About box, freed by the splash timer after 2000 ms.
+  void ShowSplash();
+  TAboutBox* SplashBox() const { return splash_; }
+  void TimerSplashTimer();
+  // Help > About: a new box shown modally.
+  void HelpAboutExecute();
 
   void ShowStatusText(const std::string& text);
   void SetProgress(int value);
@@ -81,6 +90,9 @@ class TLomMainWindow : public QMainWindow, public TLomEngineHost {
   LayerDescription* ListLayer(int index, Layout& layout) const;
   void ApplyToLayer(int index, const std::function<void(Layout&, LayerDescription&)>& f);
   void ReadPlacement();
+  void ReadBarState();
+  void WriteBarState() const;
+  void HookLayoutWindow(TLayoutWindow& w);
   void WritePlacement() const;
 
   QMdiArea* mdi_ = nullptr;
@@ -90,6 +102,8 @@ class TLomMainWindow : public QMainWindow, public TLomEngineHost {
   QAction* modeActions_[kEditModeCount] = {};
   int progressValue_ = 100;
   int32_t shownX_ = 0, shownY_ = 0;
+  TAboutBox* splash_ = nullptr;
+  QTimer* TimerSplash = nullptr;
   QtMessages messages_;
   MessageSink* previousMessages_ = nullptr;
   std::unique_ptr<TLomEngine> engine_;

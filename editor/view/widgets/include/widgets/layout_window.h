@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class QTreeWidget;
@@ -38,6 +39,8 @@ class TLayoutWindow : public QWidget {
   // 0 no guide drag, 1 a vertical guide on the horizontal ruler, 2 a
   // horizontal guide on the vertical ruler.
   int GuideDragState() const { return guideDrag_; }
+  // Called after every paint of the view.
+  std::function<void()> onViewPainted;
   QScrollBar* HScrollBar = nullptr;
   QScrollBar* VScrollBar = nullptr;
   // ActionRemoveHGuides, ActionRemoveVGuides.
