@@ -89,8 +89,10 @@ LayerDescription* TLomMainWindow::ListLayer(int index, Layout& layout) const {
 void TLomMainWindow::ApplyToLayer(int index, const std::function<void(Layout&, LayerDescription&)>& f) {
   if (LayerDescription* layer = ListLayer(index, engine_->ClipboardLayout()))
     f(engine_->ClipboardLayout(), *layer);
-  if (TLayoutWindow* w = ActiveLayoutWindow())
+  if (TLayoutWindow* w = ActiveLayoutWindow()) {
+    w->View()->StopDrawing();
     if (LayerDescription* layer = ListLayer(index, *w->GetLayout())) f(*w->GetLayout(), *layer);
+  }
   FillLayerList(engine_->ClipboardLayout());
 }
 

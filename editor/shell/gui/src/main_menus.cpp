@@ -98,7 +98,7 @@ void TLomMainWindow::AddViewMenu() {
   fill->setChecked(engine_->Settings().Fill);
   connect(fill, &QAction::toggled, this, [this](bool on) { engine_->SetFill(on); });
   menu->addSeparator();
-  menu->addAction("&Redraw window", onView([](TLayoutView& v) { v.update(); }));
+  menu->addAction("&Redraw window", onView([](TLayoutView& v) { v.Invalidate(); }));
   bar->addAction(in);
   bar->addAction(out);
 }
@@ -118,6 +118,7 @@ void TLomMainWindow::FileOpenExecute() {
 void TLomMainWindow::FileSaveExecute() {
   TLayoutWindow* w = ActiveLayoutWindow();
   if (!w || !w->GetLayout()) return;
+  w->View()->StopDrawing();
   Layout& layout = *w->GetLayout();
   if (layout.SaveFile(layout.fileName, Layout::FileFormatCode(layout.fileName)) &&
       !layout.fileName.empty())

@@ -180,7 +180,7 @@ SymbolDescription* TLomMainWindow::CurrentSymbol() {
 }
 
 void TLomMainWindow::InvalidateCurrentView() {
-  if (TLayoutWindow* w = ActiveLayoutWindow()) w->View()->update();
+  if (TLayoutWindow* w = ActiveLayoutWindow()) w->View()->Invalidate();
 }
 
 // A layout window that becomes active brings its layers into the global
@@ -188,6 +188,7 @@ void TLomMainWindow::InvalidateCurrentView() {
 void TLomMainWindow::RefreshLayerList() {
   TLayoutWindow* w = ActiveLayoutWindow();
   if (!w || !w->GetLayout()) return;
+  w->View()->StopDrawing();
   engine_->ClipboardLayout().AssignLayers(*w->GetLayout());
   FillLayerList(engine_->ClipboardLayout());
 }

@@ -69,12 +69,13 @@ class EditorWindows : public ::testing::Test {
     lom::TLayoutWindow* w = window_->OpenLayoutFile(FixturePath("chip.cif"));
     if (w) {
       QApplication::processEvents();
-      w->View()->grab();  // the first paint fits the window to the layout
+      w->View()->FinishDrawing();  // the first paint fits the window to the layout
     }
     return w;
   }
 
   static lom::UnitRect Area(lom::TLayoutWindow* w) {
+    w->View()->FinishDrawing();
     return w->View()->WindowModel().VisibleArea();
   }
 
@@ -163,7 +164,9 @@ TEST_F(EditorWindows, AMissingFileOpensNoWindow) {
 TEST_F(EditorWindows, ViewPaintsTheRectangleInItsLayerColour) {
   lom::TLayoutWindow* w = OpenChip();
   ASSERT_NE(w, nullptr);
-  const QImage picture = w->View()->grab().toImage();
+  w->View()->FinishDrawing();
+  const QImage picture = w->View()->Picture();
+  ASSERT_EQ(picture.size(), w->View()->size());
   // The file's layer "L1", whatever number the reader gave it.
   lom::Layout& layout = *w->GetLayout();
   int number = layout.FindLayerByShortName("L1");

@@ -41,7 +41,7 @@ class RulersAndGuides : public ::testing::Test {
     w_ = window_->OpenLayoutFile(std::string(LOM_GUI_FIXTURES) + "/chip.cif");
     ASSERT_NE(w_, nullptr);
     QApplication::processEvents();
-    w_->View()->grab();
+    w_->View()->FinishDrawing();
   }
   void TearDown() override { window_.reset(); }
 

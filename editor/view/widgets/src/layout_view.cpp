@@ -1,10 +1,14 @@
 #include "widgets/layout_view.h"
 
+#include <QCoreApplication>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QThread>
 #include <QPainter>
 #include <QWheelEvent>
 
 #include <cmath>
+#include <memory>
 
 #include "database/units.h"
 #include "draw/view_paint.h"
@@ -30,35 +34,46 @@ TLayoutView::TLayoutView(QWidget* owner, std::function<void()> requestClose)
   if (TLomEngine* engine = LomEngine()) window_.lockAspect = engine->Settings().LockAspect;
 }
 
-TLayoutView::~TLayoutView() { layout_.reset(); }
+TLayoutView::~TLayoutView() {
+  thread_.StopAndWait();
+  layout_.reset();
+}
 
-bool TLayoutView::OpenFile(const std::string& path) { return layout_->OpenFile(path); }
+bool TLayoutView::OpenFile(const std::string& path) {
+  StopDrawing();
+  return layout_->OpenFile(path);
+}
 
 SymbolDescription* TLayoutView::CurrentSymbol() const {
   return layout_ ? layout_->CurrentSymbol() : nullptr;
 }
 
 void TLayoutView::SetWindow(double x1, double y1, double x2, double y2) {
+  StopDrawing();
   window_.SetWindow(x1, y1, x2, y2);
-  update();
+  Invalidate();
 }
 
 void TLayoutView::ZoomAll() {
+  StopDrawing();
   window_.ZoomAll(CurrentSymbol());
-  update();
+  Invalidate();
 }
 
 void TLayoutView::ZoomInAtCentre() {
+  StopDrawing();
   window_.ZoomInAtCentre(CurrentSymbol());
-  update();
+  Invalidate();
 }
 
 void TLayoutView::ZoomOut() {
+  StopDrawing();
   window_.ZoomOut(CurrentSymbol());
-  update();
+  Invalidate();
 }
 
 SymbolDescription* TLayoutView::OpenSymbol(const std::string& name) {
+  StopDrawing();
   SymbolDescription* symbol = layout_->FindSymbolByNameString(name);
   if (!symbol || symbol == CurrentSymbol()) return symbol;
   if (SymbolDescription* old = CurrentSymbol()) {
@@ -69,7 +84,7 @@ SymbolDescription* TLayoutView::OpenSymbol(const std::string& name) {
   layout_->currentSymbol = symbol->Number();
   window_.ShowSymbol(symbol);
   SetRulerGuides(symbol->verticalGuides, symbol->horizontalGuides);
-  update();
+  Invalidate();
   return symbol;
 }
 
@@ -98,26 +113,37 @@ void TLayoutView::RulerGuides(std::vector<int32_t>& vertical,
 
 void TLayoutView::SetRulerGuides(const std::vector<int32_t>& vertical,
                                  const std::vector<int32_t>& horizontal) {
+  StopDrawing();
   verticalGuides_ = vertical;
   horizontalGuides_ = horizontal;
   if (hRuler_) hRuler_->SetGuideLines(vertical);
   if (vRuler_) vRuler_->SetGuideLines(horizontal);
-  update();
+  Invalidate();
 }
 
 void TLayoutView::SetRulers(TRulerPanel* horizontal, TRulerPanel* vertical) {
   hRuler_ = horizontal;
   vRuler_ = vertical;
   window_.onWindowChanged = [this](const LayoutViewWindow& w) {
-    if (hRuler_) {
-      hRuler_->SetMinMax(std::llround(w.xmin), std::llround(w.xmax));
-      hRuler_->SetCurrentPos(TRulerPanel::kHiddenPos);
-    }
-    if (vRuler_) {
-      vRuler_->SetMinMax(std::llround(w.ymin), std::llround(w.ymax));
-      vRuler_->SetCurrentPos(TRulerPanel::kHiddenPos);
-    }
-    HideCursorCoordinates();
+    const int64_t x1 = std::llround(w.xmin), x2 = std::llround(w.xmax);
+    const int64_t y1 = std::llround(w.ymin), y2 = std::llround(w.ymax);
+    QPointer<TLayoutView> self(this);
+    auto apply = [self, x1, x2, y1, y2] {
+      if (!self) return;
+      if (self->hRuler_) {
+        self->hRuler_->SetMinMax(x1, x2);
+        self->hRuler_->SetCurrentPos(TRulerPanel::kHiddenPos);
+      }
+      if (self->vRuler_) {
+        self->vRuler_->SetMinMax(y1, y2);
+        self->vRuler_->SetCurrentPos(TRulerPanel::kHiddenPos);
+      }
+      self->HideCursorCoordinates();
+    };
+    if (QThread::currentThread() == thread())
+      apply();
+    else
+      QMetaObject::invokeMethod(this, apply, Qt::QueuedConnection);
   };
 }
 
@@ -142,46 +168,97 @@ void TLayoutView::leaveEvent(QEvent* event) {
   QWidget::leaveEvent(event);
 }
 
-// The whole picture is painted into the backing image and then copied to the
-// screen. The drawing runs on this thread, so nothing else touches the layout
-// while it runs.
+void TLayoutView::Invalidate() {
+  dirty_ = true;
+  QWidget::update();
+}
+
+void TLayoutView::StopDrawing() { thread_.StopAndWait(); }
+
+bool TLayoutView::Drawing() const { return thread_.Running(); }
+
+// The whole picture is painted into the backing image on the drawing thread.
+// Partial pictures and the finished one are posted to this thread, which
+// shows the latest. While the drawing runs this thread leaves the layout and
+// the window alone; input stops the drawing first.
 void TLayoutView::FormPaint() {
+  thread_.StopAndWait();
+  dirty_ = false;
   if (image_.size() != size()) image_ = QImage(size(), QImage::Format_RGB32);
   TLomEngine* engine = LomEngine();
-  const DrawSettings settings = engine ? engine->DrawSettingsForView() : DrawSettings{};
-  window_.lockAspect = settings.LockAspect;
-  ViewPaint v;
-  v.layout = layout_.get();
-  v.window = &window_;
-  v.settings = &settings;
-  v.looks = &looks_;
-  v.grid = engine ? &engine->Grid() : nullptr;
-  v.background = engine ? &engine->Background() : nullptr;
+  settings_ = engine ? engine->DrawSettingsForView() : DrawSettings{};
+  window_.lockAspect = settings_.LockAspect;
   if (hRuler_) verticalGuides_ = hRuler_->GuideLines();
   if (vRuler_) horizontalGuides_ = vRuler_->GuideLines();
-  v.verticalGuides = &verticalGuides_;
-  v.horizontalGuides = &horizontalGuides_;
-  v.resolutionX = std::max(1, logicalDpiX());
-  v.resolutionY = std::max(1, logicalDpiY());
-  if (!PaintLayoutView(image_, v)) image_.fill(settings.BackgroundBlack ? Qt::black : Qt::white);
-  // The paint may have fitted the window to the client's aspect.
+  auto v = std::make_shared<ViewPaint>();
+  v->layout = layout_.get();
+  v->window = &window_;
+  v->settings = &settings_;
+  v->looks = &looks_;
+  v->grid = engine ? &engine->Grid() : nullptr;
+  v->background = engine ? &engine->Background() : nullptr;
+  v->verticalGuides = &verticalGuides_;
+  v->horizontalGuides = &horizontalGuides_;
+  v->resolutionX = std::max(1, logicalDpiX());
+  v->resolutionY = std::max(1, logicalDpiY());
+  QPointer<TLayoutView> self(this);
+  v->toScreen = [self](const QImage& picture) {
+    QImage copy = picture.copy();
+    QMetaObject::invokeMethod(self, [self, copy] {
+      if (self) self->ShowPicture(copy);
+    }, Qt::QueuedConnection);
+  };
+  const bool black = settings_.BackgroundBlack;
+  thread_.Start([this, v, self, black](DrawControl& control) {
+    v->control = &control;
+    control.ClearStop();
+    if (!PaintLayoutView(image_, *v)) {
+      image_.fill(black ? Qt::black : Qt::white);
+      v->toScreen(image_);
+    }
+    QMetaObject::invokeMethod(self, [self] {
+      if (self) self->PaintFinished();
+    }, Qt::QueuedConnection);
+  });
+}
+
+void TLayoutView::ShowPicture(const QImage& picture) {
+  shown_ = picture;
+  QWidget::update();
+}
+
+// The paint may have fitted the window to the client's aspect: the rulers
+// and the scroll bars follow.
+void TLayoutView::PaintFinished() {
+  if (thread_.Running()) return;  // a newer drawing runs; it reports itself
   if (hRuler_) hRuler_->SetMinMax(std::llround(window_.xmin), std::llround(window_.xmax));
   if (vRuler_) vRuler_->SetMinMax(std::llround(window_.ymin), std::llround(window_.ymax));
   if (onPainted) onPainted();
 }
 
+void TLayoutView::FinishDrawing() {
+  if (dirty_) FormPaint();
+  thread_.Wait();
+  QCoreApplication::sendPostedEvents(this);
+  QCoreApplication::sendPostedEvents();
+}
+
 void TLayoutView::paintEvent(QPaintEvent*) {
-  FormPaint();
+  if (dirty_ || image_.size() != size()) FormPaint();
   QPainter painter(this);
-  painter.drawImage(0, 0, image_);
+  if (shown_.size() != size())
+    painter.fillRect(rect(), settings_.BackgroundBlack ? Qt::black : Qt::white);
+  painter.drawImage(0, 0, shown_);
 }
 
 void TLayoutView::resizeEvent(QResizeEvent* event) {
+  StopDrawing();
   QWidget::resizeEvent(event);
-  update();
+  Invalidate();
 }
 
 void TLayoutView::wheelEvent(QWheelEvent* event) {
+  StopDrawing();
   const QPoint p = event->position().toPoint();
   if (!rect().contains(p) || event->angleDelta().y() == 0) {
     event->ignore();
@@ -191,11 +268,12 @@ void TLayoutView::wheelEvent(QWheelEvent* event) {
     window_.ZoomIn(p.x(), p.y(), p.x(), p.y(), CurrentSymbol());
   else
     window_.ZoomOutAt(p.x(), p.y(), CurrentSymbol());
-  repaint();
+  Invalidate();
   event->accept();
 }
 
 void TLayoutView::mouseMoveEvent(QMouseEvent* event) {
+  if (Drawing()) return;  // handled once the drawing is done
   const UnitPoint p = window_.ScreenToLayout(event->pos().x(), event->pos().y());
   if (hRuler_) hRuler_->SetCurrentPos(p.X);
   if (vRuler_) vRuler_->SetCurrentPos(p.Y);
@@ -206,6 +284,7 @@ void TLayoutView::mouseMoveEvent(QMouseEvent* event) {
 // after the zoom-in command) zooms into the box, a click into the point, the
 // right button zooms out. The other modes come with their editing code.
 void TLayoutView::mousePressEvent(QMouseEvent* event) {
+  StopDrawing();
   TLomEngine* engine = LomEngine();
   const bool zoom = engine && (engine->GetMode() == kZoomMode || engine->ZoomIn());
   zoomDrag_ = zoom && event->button() == Qt::LeftButton;
@@ -214,12 +293,13 @@ void TLayoutView::mousePressEvent(QMouseEvent* event) {
 }
 
 void TLayoutView::mouseReleaseEvent(QMouseEvent* event) {
+  StopDrawing();
   if (!zoomDrag_ || event->button() != Qt::LeftButton) return;
   zoomDrag_ = false;
   if (TLomEngine* engine = LomEngine()) engine->SetZoomIn(false);
   const QPoint r = event->pos();
   window_.ZoomIn(pressPixel_.x(), pressPixel_.y(), r.x(), r.y(), CurrentSymbol());
-  update();
+  Invalidate();
 }
 
 }  // namespace lom

@@ -112,6 +112,7 @@ ScrollCode CodeOf(int action) {
 // VScrollBarScroll and HScrollBarScroll: the model moves the window; a thumb
 // drag only previews the new range on the ruler until the thumb is released.
 void TLayoutWindow::ScrollBarScroll(QScrollBar* bar, int action) {
+  view_->StopDrawing();
   LayoutViewWindow& w = view_->WindowModel();
   const ScrollCode code = CodeOf(action);
   const int position = bar->sliderPosition();
@@ -122,7 +123,7 @@ void TLayoutWindow::ScrollBarScroll(QScrollBar* bar, int action) {
     else
       vRuler_->SetMinMax(r.rulerPreview->YMin, r.rulerPreview->YMax);
   }
-  if (r.windowChanged) view_->update();
+  if (r.windowChanged) view_->Invalidate();
 }
 
 void TLayoutWindow::UpdateScrollBars() {
@@ -138,6 +139,8 @@ bool TLayoutWindow::RulerMouse(TRulerPanel* ruler, QEvent* event) {
       type != QEvent::MouseButtonRelease)
     return false;
   auto* mouse = static_cast<QMouseEvent*>(event);
+  if (type == QEvent::MouseMove && view_->Drawing() && guideDrag_ == 0) return true;
+  view_->StopDrawing();
   const bool horizontal = ruler == hRuler_;
   const QPoint p = mouse->pos();
   // The ruler's pixel in the view's coordinates, then the layout value.
@@ -163,7 +166,7 @@ bool TLayoutWindow::RulerMouse(TRulerPanel* ruler, QEvent* event) {
   } else {
     return true;
   }
-  view_->update();
+  view_->Invalidate();
   return true;
 }
 
@@ -173,17 +176,19 @@ void TLayoutWindow::StoreGuidesInSymbol() {
 }
 
 void TLayoutWindow::ActionRemoveHGuidesExecute() {
+  view_->StopDrawing();
   if (!view_->CurrentSymbol()) return;
   vRuler_->SetGuideLines({});
   StoreGuidesInSymbol();
-  view_->update();
+  view_->Invalidate();
 }
 
 void TLayoutWindow::ActionRemoveVGuidesExecute() {
+  view_->StopDrawing();
   if (!view_->CurrentSymbol()) return;
   hRuler_->SetGuideLines({});
   StoreGuidesInSymbol();
-  view_->update();
+  view_->Invalidate();
 }
 
 // The symbol panel: a title with the Tree and List switches above the tree.
@@ -235,7 +240,7 @@ TLayoutWindow* TLayoutWindow::CreateForFile(const std::string& fileName, QWidget
 
 Layout* TLayoutWindow::GetLayout() const { return view_->GetLayout(); }
 
-void TLayoutWindow::RepaintView() { view_->repaint(); }
+void TLayoutWindow::RepaintView() { view_->Invalidate(); }
 
 namespace {
 
@@ -273,6 +278,7 @@ void TLayoutWindow::SetCaptionOfNodes(const QString& from, const QString& to) {
 }
 
 void TLayoutWindow::TheTreeViewEdited(QTreeWidgetItem* item) {
+  view_->StopDrawing();
   const QString oldName = item->data(0, Qt::UserRole).toString();
   const QString newName = item->text(0);
   if (newName == oldName) return;
@@ -308,7 +314,7 @@ bool TLayoutWindow::MoveSelectionByGrid(int dx, int dy) {
   const TGrid& grid = engine ? engine->Grid() : fallback;
   symbol->UndoList().BeginStep();
   symbol->MoveSelection(dx * grid.SizeX, dy * grid.SizeY, false);
-  view_->update();
+  view_->Invalidate();
   return true;
 }
 
@@ -316,6 +322,7 @@ bool TLayoutWindow::MoveSelectionByGrid(int dx, int dy) {
 // symbol; the arrows move the selection by a grid step, or without one the
 // window by a tenth of its extent. Node moves come with the node mode.
 bool TLayoutWindow::HandleKey(int key) {
+  view_->StopDrawing();
   const int dx = key == Qt::Key_Left ? -1 : key == Qt::Key_Right ? 1 : 0;
   const int dy = key == Qt::Key_Down ? -1 : key == Qt::Key_Up ? 1 : 0;
   if ((dx || dy) && MoveSelectionByGrid(dx, dy)) return true;
@@ -347,6 +354,7 @@ bool TLayoutWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool TLayoutWindow::FormCloseQuery() {
+  view_->StopDrawing();
   Layout* layout = GetLayout();
   if (!opened_ || !layout || !layout->IsModified()) return true;
   switch (Ask(windowTitle().toStdString(), "Do you want to save the layout?",

@@ -16,6 +16,8 @@
 #include "database/layout.h"
 #include "database/layout_view.h"
 #include "draw/layer_looks.h"
+#include "viewmodel/draw_control.h"
+#include "viewmodel/draw_settings.h"
 #include "viewmodel/view_window.h"
 
 namespace lom {
@@ -35,6 +37,18 @@ class TLayoutView : public QWidget, public LayoutViewLink {
   Layout* GetLayout() const { return layout_.get(); }
   SymbolDescription* CurrentSymbol() const;
   LayoutViewWindow& WindowModel() { return window_; }
+
+  // Asks for a new picture (the drawing runs on the drawing thread).
+  void Invalidate();
+  // Stops a running drawing and waits for it; the GUI thread calls this
+  // before it touches the layout or the window.
+  void StopDrawing();
+  bool Drawing() const;
+  // Starts a pending drawing, waits for its end and shows it (tests, the
+  // picture of a command that needs it at once).
+  void FinishDrawing();
+  // The picture on the screen.
+  const QImage& Picture() const { return shown_; }
 
   // The window and the zoom; each repaints.
   void SetWindow(double x1, double y1, double x2, double y2);
@@ -78,11 +92,17 @@ class TLayoutView : public QWidget, public LayoutViewLink {
 
  private:
   void FormPaint();
+  void ShowPicture(const QImage& picture);
+  void PaintFinished();
 
   std::unique_ptr<Layout> layout_;
   LayoutViewWindow window_;
   LayerLooks looks_;
-  QImage image_;
+  QImage image_;   // drawn into by the drawing thread
+  QImage shown_;   // the latest picture handed over
+  DrawSettings settings_;
+  DrawThread thread_;
+  bool dirty_ = true;
   std::function<void()> requestClose_;
   std::vector<int32_t> verticalGuides_, horizontalGuides_;
   TRulerPanel* hRuler_ = nullptr;
