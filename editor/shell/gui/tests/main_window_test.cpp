@@ -253,6 +253,38 @@ TEST_F(EditorWindows, ScrollBarsMoveTheWindow) {
   EXPECT_EQ(Area(w).XMin, moved.XMin);
 }
 
+TEST_F(EditorWindows, PressesNeedALayerInTheInsertModes) {
+  lom::TLayoutWindow* w = OpenChip();
+  ASSERT_NE(w, nullptr);
+  lom::RecordingMessages messages;
+  lom::ScopedMessages scoped(&messages);
+  lom::TLomEngine& engine = window_->Engine();
+  w->GetLayout()->currentLayer = 200;  // no such layer
+  struct Case { uint32_t mode; bool refused; };
+  for (const Case& c : {Case{0, false}, Case{2, false}, Case{3, true}, Case{8, true},
+                        Case{10, false}}) {
+    messages.Clear();
+    engine.SetMode(c.mode);
+    QTest::mouseClick(w->View(), Qt::LeftButton, Qt::NoModifier, QPoint(50, 50));
+    EXPECT_EQ(messages.Texts(), c.refused ? std::vector<std::string>{"You first have to select a layer!"}
+                                          : std::vector<std::string>{}) << c.mode;
+  }
+  engine.SetMode(0);
+}
+
+TEST_F(EditorWindows, TheZoomModeZoomsIntoADraggedBox) {
+  lom::TLayoutWindow* w = OpenChip();
+  ASSERT_NE(w, nullptr);
+  window_->Engine().SetMode(2);
+  const int32_t width = Area(w).XMax - Area(w).XMin;
+  QTest::mousePress(w->View(), Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+  QTest::mouseRelease(w->View(), Qt::LeftButton, Qt::NoModifier, QPoint(200, 200));
+  EXPECT_LT(Area(w).XMax - Area(w).XMin, width / 2);
+  QTest::mouseClick(w->View(), Qt::RightButton, Qt::NoModifier, QPoint(150, 150));
+  EXPECT_NEAR(Area(w).XMax - Area(w).XMin, width, 2);
+  window_->Engine().SetMode(0);
+}
+
 TEST_F(EditorWindows, ModeActionsFollowTheEngine) {
   lom::TLomEngine& engine = window_->Engine();
   engine.SetMode(2);

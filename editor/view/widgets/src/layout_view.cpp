@@ -15,6 +15,7 @@
 #include "widgets/coordinates_panel.h"
 #include "widgets/ruler_panel.h"
 #include "engine/lom_engine.h"
+#include "platform/messages.h"
 
 namespace lom {
 
@@ -280,16 +281,43 @@ void TLayoutView::mouseMoveEvent(QMouseEvent* event) {
   ShowCursorCoordinates(event->pos().x(), event->pos().y(), p.X, p.Y);
 }
 
-// Of the edit modes only the zoom works here: a drag in the zoom mode (or
-// after the zoom-in command) zooms into the box, a click into the point, the
-// right button zooms out. The other modes come with their editing code.
+// The modes that need no current layer: select, nodes, zoom, measure and
+// cross section.
+bool ModeNeedsLayer(uint32_t mode) {
+  return !(mode <= 2 || mode == 10 || mode == 11);
+}
+
+// The press goes to the effective mode: the zoom mode while the one-shot zoom
+// flag is set, else the engine's mode. Of the modes only the zoom works here
+// (a drag zooms into the box, a right click zooms out); the others come with
+// their editing code and do nothing yet.
 void TLayoutView::mousePressEvent(QMouseEvent* event) {
   StopDrawing();
   TLomEngine* engine = LomEngine();
-  const bool zoom = engine && (engine->GetMode() == kZoomMode || engine->ZoomIn());
-  zoomDrag_ = zoom && event->button() == Qt::LeftButton;
+  const bool zoomFlag = engine && engine->ZoomIn();
+  const uint32_t mode = zoomFlag ? kZoomMode : engine ? engine->GetMode() : 0;
   pressPixel_ = event->pos();
-  if (zoom && event->button() == Qt::RightButton) ZoomOut();
+  zoomDrag_ = false;
+  if (event->button() == Qt::RightButton) {
+    if (mode == kZoomMode) ZoomOut();
+    return;
+  }
+  if (event->button() != Qt::LeftButton) return;
+  if (!zoomFlag && ModeNeedsLayer(mode)) {
+    const int32_t layer = layout_->currentLayer;
+    if (layer < 0 || layer > 255 || !layout_->Layer(layer)) {
+      ShowError("You first have to select a layer!");
+      return;
+    }
+  }
+  if (mode >= kEditModeCount) {
+    ShowError("Illegal drawing mode");
+    if (engine) engine->SetMode(0);
+    return;
+  }
+  zoomDrag_ = mode == kZoomMode;
+  const UnitPoint p = window_.ScreenToLayout(pressPixel_.x(), pressPixel_.y());
+  ShowCursorCoordinates(pressPixel_.x(), pressPixel_.y(), p.X, p.Y);
 }
 
 void TLayoutView::mouseReleaseEvent(QMouseEvent* event) {
