@@ -6,10 +6,12 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QSignalBlocker>
 #include <QTreeWidget>
 
 #include "database/layout.h"
 #include "lists/layout_lists.h"
+#include "platform/messages.h"
 #include "shell/main_window.h"
 #include "widgets/layout_view.h"
 #include "widgets/layout_window.h"
@@ -72,8 +74,13 @@ void TLomMainWindow::FillLayerList(const Layout& layout) {
   const bool indices = engine_ ? engine_->Settings().ShowLayerIndices : true;
   layers_->clear();
   layers_->setIconSize(QSize(kStateWidth + kLookWidth, kImageHeight));
+  const QSignalBlocker block(layers_);
+  // Captions can be edited only while they hold the names alone.
+  layers_->setEditTriggers(indices ? QAbstractItemView::NoEditTriggers
+                                   : QAbstractItemView::EditKeyPressed);
   for (const LayerRow& row : LayerListRows(layout, indices)) {
     auto* item = new QListWidgetItem(RowIcon(row), QString::fromStdString(row.caption), layers_);
+    if (!indices) item->setFlags(item->flags() | Qt::ItemIsEditable);
     item->setData(Qt::UserRole, row.number);
     item->setData(Qt::UserRole + 1, row.stateImage);
     if (row.stateImage & 4) layers_->setCurrentItem(item);
@@ -109,6 +116,30 @@ void TLomMainWindow::ToggleLayerVisible(int index) {
 
 void TLomMainWindow::ToggleLayerLocked(int index) {
   ApplyToLayer(index, [](Layout&, LayerDescription& layer) { layer.locked = !layer.locked; });
+}
+
+// An edited caption renames the layer of the active layout (else of the
+// global table); a name another layer has is refused.
+void TLomMainWindow::LayerCaptionEdited(QListWidgetItem* item) {
+  const int32_t number = item->data(Qt::UserRole).toInt();
+  TLayoutWindow* w = ActiveLayoutWindow();
+  Layout& global = engine_->ClipboardLayout();
+  Layout* target = w ? w->GetLayout() : &global;
+  if (!target) return;
+  if (w) w->View()->StopDrawing();
+  LayerDescription* layer = target->Layer(number);
+  const std::string name = item->text().toStdString();
+  const std::string refusal = layer ? LayerRenameRefusal(*target, number, name) : "";
+  if (!layer || !refusal.empty()) {
+    if (!refusal.empty()) ShowError(refusal);
+    FillLayerList(global);
+    return;
+  }
+  layer->name = name;
+  if (target != &global) {
+    target->SetModified(true);
+    if (LayerDescription* g = global.Layer(number)) g->name = name;
+  }
 }
 
 // A left click on a row: x 15..24 of the row toggles visibility, 25..34 the

@@ -97,6 +97,8 @@ void TLomMainWindow::CreateLayerList() {
   dock->setObjectName("layerstoolpanel");
   layers_ = new QListWidget(dock);
   layers_->viewport()->installEventFilter(this);
+  connect(layers_, &QListWidget::itemChanged, this,
+          [this](QListWidgetItem* item) { LayerCaptionEdited(item); });
   dock->setWidget(layers_);
   addDockWidget(Qt::RightDockWidgetArea, dock);
 }

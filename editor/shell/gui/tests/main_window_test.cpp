@@ -404,6 +404,32 @@ TEST_F(EditorWindows, LayerListShowsCaptionsAndClicksToggleVisibilityAndLock) {
   EXPECT_EQ(state(), 4);
 }
 
+TEST_F(EditorWindows, RenamingALayerToAnotherLayersNameIsRefused) {
+  window_->Engine().SetShowLayerIndices(false);
+  lom::TLayoutWindow* w = OpenChip();
+  ASSERT_NE(w, nullptr);
+  QListWidget* list = window_->LayerList();
+  ASSERT_GE(list->count(), 2);
+  lom::RecordingMessages messages;
+  lom::ScopedMessages scoped(&messages);
+  const int number = list->item(0)->data(Qt::UserRole).toInt();
+  const std::string old = w->GetLayout()->Layer(number)->name;
+  const QString other = list->item(1)->text();
+  list->item(0)->setText(other);
+  EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Layer name already exists!"});
+  EXPECT_EQ(w->GetLayout()->Layer(number)->name, old);
+  EXPECT_EQ(list->item(0)->text().toStdString(), old);
+
+  messages.Clear();
+  w->GetLayout()->SetModified(false);
+  list->item(0)->setText("Active");
+  EXPECT_TRUE(messages.Texts().empty());
+  EXPECT_EQ(w->GetLayout()->Layer(number)->name, "Active");
+  EXPECT_EQ(window_->Engine().ClipboardLayout().Layer(number)->name, "Active");
+  EXPECT_TRUE(w->GetLayout()->ModifiedFlag());
+  window_->Engine().SetShowLayerIndices(true);
+}
+
 TEST_F(EditorWindows, AnUnchangedLayoutClosesWithoutAsking) {
   ASSERT_NE(OpenChip(), nullptr);
   lom::RecordingMessages messages;

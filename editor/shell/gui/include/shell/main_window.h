@@ -17,6 +17,7 @@
 class QAction;
 class QLabel;
 class QListWidget;
+class QListWidgetItem;
 class QMdiArea;
 class QProgressBar;
 class QTimer;
@@ -62,6 +63,7 @@ class TLomMainWindow : public QMainWindow, public TLomEngineHost {
   void ToggleLayerLocked(int index);
   // A left-button release at x (pixels from the row's left edge) on a row.
   void LayerListClick(int index, int x);
+  void LayerCaptionEdited(QListWidgetItem* item);
 
   // TLomEngineHost
   bool CurrentLayoutWindow() override;

@@ -113,4 +113,12 @@ std::string SymbolRenameRefusal(const Layout& layout, const std::string& oldName
   return {};
 }
 
+std::string LayerRenameRefusal(const Layout& layout, int32_t number, const std::string& newName) {
+  for (int n = 0; n < 256; ++n) {
+    const LayerDescription* layer = layout.Layer(n);
+    if (layer && n != number && layer->name == newName) return "Layer name already exists!";
+  }
+  return {};
+}
+
 }  // namespace lom

@@ -57,6 +57,15 @@ TEST(LayerList, CaptionsAndStateImages) {
   EXPECT_EQ(lom::LayerListRows(layout, false)[1].caption, "Metal");
 }
 
+TEST(LayerList, RenameRefusedOnlyForAnotherLayersName) {
+  lom::Layout layout;
+  AddLayer(layout, 1, "Poly");
+  AddLayer(layout, 2, "Metal");
+  EXPECT_EQ(lom::LayerRenameRefusal(layout, 1, "Metal"), "Layer name already exists!");
+  EXPECT_EQ(lom::LayerRenameRefusal(layout, 1, "Poly"), "");
+  EXPECT_EQ(lom::LayerRenameRefusal(layout, 1, "metal"), "");  // exact comparison
+}
+
 TEST(SymbolTree, TreeModeNestsUsedSymbolsUnderEachParent) {
   Hierarchy h;
   const std::string main = h.layout.MainSymbol()->Name();

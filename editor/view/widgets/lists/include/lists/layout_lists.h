@@ -58,4 +58,8 @@ std::vector<std::string> SymbolComboBoxNames(const Layout& layout,
 std::string SymbolRenameRefusal(const Layout& layout, const std::string& oldName,
                                 const std::string& newName);
 
+// The refusal of a new name for layer `number` ("Layer name already exists!"
+// when another existing layer has it), or empty.
+std::string LayerRenameRefusal(const Layout& layout, int32_t number, const std::string& newName);
+
 }  // namespace lom
