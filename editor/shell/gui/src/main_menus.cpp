@@ -71,6 +71,11 @@ void TLomMainWindow::AddFileMenu() {
       menu->addAction("&Save", QKeySequence::Save, this, [this] { FileSaveExecute(); });
   menu->addSeparator();
   menu->addAction("E&xit", this, [this] { close(); });
+  menu->addSeparator();
+  for (int n = 0; n < MruList::kMaxEntries; ++n) {
+    recentActions_[n] = menu->addAction(QString(), this, [this, n] { OpenRecentFile(n); });
+  }
+  UpdateRecentFiles();
   bar->addAction(actNew);
   bar->addAction(actOpen);
   bar->addAction(actSave);
@@ -110,6 +115,22 @@ void TLomMainWindow::AddWindowMenu() {
   menu->addAction("&Close all", mdi_, &QMdiArea::closeAllSubWindows);
 }
 
+// The recent-file actions show "<n> <file title>" and are visible only for
+// the entries there are.
+void TLomMainWindow::UpdateRecentFiles() {
+  for (int n = 0; n < MruList::kMaxEntries; ++n) {
+    if (!recentActions_[n]) continue;
+    const std::optional<std::string> caption = engine_->Mru().Caption(n);
+    recentActions_[n]->setVisible(caption.has_value());
+    if (caption) recentActions_[n]->setText(QString::fromStdString(*caption));
+  }
+}
+
+void TLomMainWindow::OpenRecentFile(int n) {
+  const auto& names = engine_->Mru().Names();
+  if (n < static_cast<int>(names.size())) OpenLayoutFile(names[n]);
+}
+
 void TLomMainWindow::FileOpenExecute() {
   const QString name = QFileDialog::getOpenFileName(this, "Open", QString(), kOpenFilter);
   if (!name.isEmpty()) OpenLayoutFile(name.toStdString());
@@ -121,8 +142,11 @@ void TLomMainWindow::FileSaveExecute() {
   w->View()->StopDrawing();
   Layout& layout = *w->GetLayout();
   if (layout.SaveFile(layout.fileName, Layout::FileFormatCode(layout.fileName)) &&
-      !layout.fileName.empty())
+      !layout.fileName.empty()) {
     w->setWindowTitle(QString::fromStdString(layout.fileName));
+    engine_->Mru().Add(layout.fileName);
+    UpdateRecentFiles();
+  }
 }
 
 }  // namespace lom

@@ -140,6 +140,7 @@ TLayoutWindow* TLomMainWindow::OpenLayoutFile(const std::string& fileName) {
   if (mdi_->subWindowList().size() == 1) sub->showMaximized(); else sub->show();
   mdi_->setActiveSubWindow(sub);
   engine_->Mru().Add(fileName);
+  UpdateRecentFiles();
   RefreshLayerList();
   return w;
 }

@@ -149,6 +149,10 @@ TEST_F(EditorWindows, OpenedFileGivesACaptionedLayoutWindowWithItsSymbols) {
   QStringList sorted = flat;
   sorted.sort();
   EXPECT_EQ(flat, sorted);
+  // The file joins the recent files of the File menu.
+  EXPECT_TRUE(window_->RecentFileAction(0)->isVisible());
+  EXPECT_EQ(window_->RecentFileAction(0)->text(), "1 chip.cif");
+  EXPECT_FALSE(window_->RecentFileAction(1)->isVisible());
   // The layer list shows the layers of the active layout.
   EXPECT_GE(window_->LayerList()->count(), 3);
 }

@@ -72,6 +72,7 @@ class TLomMainWindow : public QMainWindow, public TLomEngineHost {
   void FillLayerList(const Layout& layout) override;
   void CheckModeAction(uint32_t mode) override;
   void SetScriptModeVisible(bool visible) override;
+  QAction* RecentFileAction(int n) const { return recentActions_[n]; }
   QAction* ModeAction(uint32_t mode) const { return mode < kEditModeCount ? modeActions_[mode] : nullptr; }
 
  protected:
@@ -87,6 +88,8 @@ class TLomMainWindow : public QMainWindow, public TLomEngineHost {
   void AddWindowMenu();
   void AddModeBar();
   void FileOpenExecute();
+  void UpdateRecentFiles();
+  void OpenRecentFile(int n);
   void FileSaveExecute();
   void RefreshLayerList();
   LayerDescription* ListLayer(int index, Layout& layout) const;
@@ -102,6 +105,7 @@ class TLomMainWindow : public QMainWindow, public TLomEngineHost {
   QProgressBar* progress_ = nullptr;
   QListWidget* layers_ = nullptr;
   QAction* modeActions_[kEditModeCount] = {};
+  QAction* recentActions_[MruList::kMaxEntries] = {};
   int progressValue_ = 100;
   int32_t shownX_ = 0, shownY_ = 0;
   TAboutBox* splash_ = nullptr;
