@@ -371,6 +371,44 @@ TEST_F(EditorWindows, RenamingASymbolToAnExistingNameIsRefused) {
   for (int i = 0; i < row->childCount(); ++i) EXPECT_EQ(row->child(i)->text(0), "nand");
 }
 
+TEST_F(EditorWindows, DeletingASymbolDefinitionAsksAndIsRefusedWhileItIsPlaced) {
+  lom::TLayoutWindow* w = OpenChip();
+  ASSERT_NE(w, nullptr);
+  lom::Layout& layout = *w->GetLayout();
+  w->ShowListExecute();
+  lom::RecordingMessages messages;
+  lom::ScopedMessages scoped(&messages);
+  // Placed by "row": refused.
+  w->SetContextSymbol(layout.FindSymbolByNameString("inverter"));
+  EXPECT_FALSE(w->ActionDeleteDefinitionEnabled());
+  w->ActionDeleteDefinitionExecute();
+  EXPECT_EQ(messages.Texts(),
+            std::vector<std::string>{"This symbol is called by other symbols and cannot be deleted."});
+  // The main symbol is never offered.
+  w->SetContextSymbol(layout.MainSymbol());
+  EXPECT_FALSE(w->ActionDeleteDefinitionEnabled());
+  // An unplaced symbol: the question, No keeps it, Yes deletes it.
+  lom::SymbolDescription* spare = layout.NewSymbol(40, "spare");
+  ASSERT_NE(spare, nullptr);
+  w->FillSymbolTree();
+  messages.Clear();
+  messages.answers = {lom::MsgAnswer::No};
+  w->SetContextSymbol(spare);
+  EXPECT_TRUE(w->ActionDeleteDefinitionEnabled());
+  w->ActionDeleteDefinitionExecute();
+  ASSERT_EQ(messages.boxes.size(), 1u);
+  EXPECT_EQ(messages.boxes[0].text,
+            "Do you really want to delete the definition of: spare?\nThis action cannot be undone!");
+  EXPECT_NE(layout.FindSymbolByNameString("spare"), nullptr);
+  messages.Clear();
+  messages.answers = {lom::MsgAnswer::Yes};
+  w->SetContextSymbol(layout.FindSymbolByNameString("spare"));
+  w->ActionDeleteDefinitionExecute();
+  EXPECT_EQ(layout.FindSymbolByNameString("spare"), nullptr);
+  EXPECT_TRUE(w->SymbolTree()->findItems("spare", Qt::MatchExactly).isEmpty());
+  EXPECT_TRUE(layout.ModifiedFlag());
+}
+
 TEST_F(EditorWindows, LayerListShowsCaptionsAndClicksToggleVisibilityAndLock) {
   lom::TLayoutWindow* w = OpenChip();
   ASSERT_NE(w, nullptr);

@@ -3,12 +3,15 @@
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QGridLayout>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QLabel>
 #include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <vector>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -216,6 +219,9 @@ QWidget* TLayoutWindow::MakeSymbolPanel() {
   tree_->setMinimumWidth(1);
   tree_->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
   tree_->installEventFilter(this);
+  tree_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(tree_, &QTreeWidget::customContextMenuRequested, this,
+          [this](const QPoint& pos) { TheTreeViewPopup(pos); });
   column->addWidget(tree_, 1);
   return panel;
 }
@@ -267,6 +273,66 @@ void TLayoutWindow::FillSymbolTree(bool treeMode) {
   const auto found = tree_->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
   QTreeWidgetItem* chosen = !found.isEmpty() ? found.front() : tree_->topLevelItem(0);
   if (chosen) tree_->setCurrentItem(chosen);
+}
+
+// The popup of the symbol panel at a right click: the node under the mouse
+// gives the context symbol.
+void TLayoutWindow::TheTreeViewPopup(const QPoint& pos) {
+  QTreeWidgetItem* item = tree_->itemAt(pos);
+  contextSymbol_ = item ? GetLayout()->FindSymbolByNameString(
+                              item->data(0, Qt::UserRole).toString().toStdString())
+                        : nullptr;
+  QMenu menu(this);
+  QAction* remove = menu.addAction("Delete", this, [this] { ActionDeleteDefinitionExecute(); });
+  remove->setVisible(!treeMode_);
+  remove->setEnabled(ActionDeleteDefinitionEnabled());
+  menu.addSeparator();
+  menu.addAction("Expand", this, [this] { ActionExpandExecute(true); })->setEnabled(contextSymbol_);
+  menu.addAction("Collapse", this, [this] { ActionExpandExecute(false); })->setEnabled(contextSymbol_);
+  menu.addAction("Expand all", tree_, &QTreeWidget::expandAll);
+  menu.addAction("Collapse all", tree_, &QTreeWidget::collapseAll);
+  menu.exec(tree_->viewport()->mapToGlobal(pos));
+}
+
+bool TLayoutWindow::ActionDeleteDefinitionEnabled() const {
+  return contextSymbol_ && contextSymbol_ != GetLayout()->MainSymbol() &&
+         !SymbolUsedByOthers(*GetLayout(), *contextSymbol_);
+}
+
+void TLayoutWindow::ActionDeleteDefinitionExecute() {
+  SymbolDescription* symbol = contextSymbol_;
+  contextSymbol_ = nullptr;
+  if (!symbol) return;
+  view_->StopDrawing();
+  if (SymbolUsedByOthers(*GetLayout(), *symbol)) {
+    ShowWarning("This symbol is called by other symbols and cannot be deleted.");
+    return;
+  }
+  const std::string name = symbol->Name();
+  if (Ask("Warning", "Do you really want to delete the definition of: " + name +
+                         "?\nThis action cannot be undone!",
+          MsgButtons::YesNo, MsgAnswer::No) != MsgAnswer::Yes)
+    return;
+  const auto found = tree_->findItems(QString::fromStdString(name), Qt::MatchExactly);
+  if (!found.isEmpty()) delete found.front();
+  GetLayout()->DeleteSymbol(symbol->Number());
+  GetLayout()->SetModified(true);
+  view_->Invalidate();
+}
+
+// Expands or collapses the context symbol's node and every node below it.
+void TLayoutWindow::ActionExpandExecute(bool expand) {
+  if (!contextSymbol_) return;
+  const QString name = QString::fromStdString(contextSymbol_->Name());
+  for (QTreeWidgetItem* item : tree_->findItems(name, Qt::MatchExactly | Qt::MatchRecursive)) {
+    std::vector<QTreeWidgetItem*> stack{item};
+    while (!stack.empty()) {
+      QTreeWidgetItem* node = stack.back();
+      stack.pop_back();
+      node->setExpanded(expand);
+      for (int i = 0; i < node->childCount(); ++i) stack.push_back(node->child(i));
+    }
+  }
 }
 
 void TLayoutWindow::SetCaptionOfNodes(const QString& from, const QString& to) {

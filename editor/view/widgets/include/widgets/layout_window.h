@@ -18,6 +18,7 @@ class QSplitter;
 namespace lom {
 
 class Layout;
+class SymbolDescription;
 class TLayoutView;
 class TRulerPanel;
 
@@ -56,6 +57,14 @@ class TLayoutWindow : public QWidget {
   void FillSymbolTree(bool treeMode);
   void FillSymbolTree() { FillSymbolTree(treeMode_); }
   bool TreeMode() const { return treeMode_; }
+  // The symbol panel's popup: the symbol under the last right click.
+  SymbolDescription* ContextSymbol() const { return contextSymbol_; }
+  void SetContextSymbol(SymbolDescription* symbol) { contextSymbol_ = symbol; }
+  // Delete is offered in list mode for a symbol that is not the main symbol
+  // and that no other symbol places.
+  bool ActionDeleteDefinitionEnabled() const;
+  void ActionDeleteDefinitionExecute();
+  void ActionExpandExecute(bool expand);
   // ShowTree and ShowList.
   void ShowTreeExecute() { FillSymbolTree(true); }
   void ShowListExecute() { FillSymbolTree(false); }
@@ -90,6 +99,8 @@ class TLayoutWindow : public QWidget {
   int guideDrag_ = 0;
   int32_t dragValue_ = 0;
   bool opened_ = false;
+  SymbolDescription* contextSymbol_ = nullptr;
+  void TheTreeViewPopup(const QPoint& pos);
   bool treeMode_ = true;
 };
 

@@ -113,6 +113,15 @@ std::string SymbolRenameRefusal(const Layout& layout, const std::string& oldName
   return {};
 }
 
+bool SymbolUsedByOthers(const Layout& layout, const SymbolDescription& symbol) {
+  for (const auto& s : layout.Symbols()) {
+    if (s.get() == &symbol) continue;
+    for (int32_t number : s->UsedSymbols())
+      if (number == symbol.Number()) return true;
+  }
+  return false;
+}
+
 std::string LayerRenameRefusal(const Layout& layout, int32_t number, const std::string& newName) {
   for (int n = 0; n < 256; ++n) {
     const LayerDescription* layer = layout.Layer(n);

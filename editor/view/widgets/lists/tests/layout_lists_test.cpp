@@ -103,6 +103,14 @@ TEST(LayerComboBox, ItemsSelectionAndLookup) {
   EXPECT_EQ(lom::ComboBoxLayer(layout, -1), -1);
 }
 
+TEST(SymbolTree, UsedByOthersIsTheDirectUse) {
+  Hierarchy h;
+  EXPECT_TRUE(lom::SymbolUsedByOthers(h.layout, *h.c));
+  EXPECT_TRUE(lom::SymbolUsedByOthers(h.layout, *h.a));
+  EXPECT_FALSE(lom::SymbolUsedByOthers(h.layout, *h.d));
+  EXPECT_FALSE(lom::SymbolUsedByOthers(h.layout, *h.layout.MainSymbol()));
+}
+
 TEST(SymbolRename, RefusalsInOrder) {
   Hierarchy h;
   struct Case { const char* from; const char* to; const char* refusal; };

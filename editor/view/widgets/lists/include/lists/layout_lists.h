@@ -58,6 +58,9 @@ std::vector<std::string> SymbolComboBoxNames(const Layout& layout,
 std::string SymbolRenameRefusal(const Layout& layout, const std::string& oldName,
                                 const std::string& newName);
 
+// True when another symbol of the layout places this one directly.
+bool SymbolUsedByOthers(const Layout& layout, const SymbolDescription& symbol);
+
 // The refusal of a new name for layer `number` ("Layer name already exists!"
 // when another existing layer has it), or empty.
 std::string LayerRenameRefusal(const Layout& layout, int32_t number, const std::string& newName);
