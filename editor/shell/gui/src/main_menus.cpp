@@ -3,6 +3,7 @@
 #include <QActionGroup>
 #include <QFileDialog>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
@@ -113,6 +114,25 @@ void TLomMainWindow::AddWindowMenu() {
   menu->addAction("&Cascade", mdi_, &QMdiArea::cascadeSubWindows);
   menu->addAction("&Tile", mdi_, &QMdiArea::tileSubWindows);
   menu->addAction("&Close all", mdi_, &QMdiArea::closeAllSubWindows);
+  menu->addSeparator();
+  // The window list: the captions of the open layout windows, one to show each.
+  for (int n = 0; n < kWindowListEntries; ++n) {
+    windowActions_[n] = menu->addAction(QString(), this, [this, n] {
+      const QList<QMdiSubWindow*> list = mdi_->subWindowList();
+      if (n < list.size()) mdi_->setActiveSubWindow(list[n]);
+    });
+    windowActions_[n]->setVisible(false);
+  }
+  connect(menu, &QMenu::aboutToShow, this, [this] { UpdateWindowList(); });
+}
+
+void TLomMainWindow::UpdateWindowList() {
+  const QList<QMdiSubWindow*> list = mdi_->subWindowList();
+  for (int n = 0; n < kWindowListEntries; ++n) {
+    const bool shown = n < list.size();
+    windowActions_[n]->setVisible(shown);
+    if (shown) windowActions_[n]->setText(QString("&%1 %2").arg(n + 1).arg(list[n]->windowTitle()));
+  }
 }
 
 // The recent-file actions show "<n> <file title>" and are visible only for

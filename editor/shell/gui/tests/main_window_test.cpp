@@ -157,6 +157,19 @@ TEST_F(EditorWindows, OpenedFileGivesACaptionedLayoutWindowWithItsSymbols) {
   EXPECT_GE(window_->LayerList()->count(), 3);
 }
 
+TEST_F(EditorWindows, WindowListShowsTheOpenLayouts) {
+  EXPECT_FALSE(window_->WindowListAction(0)->isVisible());
+  lom::TLayoutWindow* first = OpenChip();
+  lom::TLayoutWindow* second = window_->NewLayout();
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_TRUE(window_->WindowListAction(1)->isVisible());
+  EXPECT_EQ(window_->WindowListAction(1)->text(), "&2 <no title>");
+  EXPECT_FALSE(window_->WindowListAction(2)->isVisible());
+  window_->WindowListAction(0)->trigger();
+  EXPECT_EQ(window_->ActiveLayoutWindow(), first);
+}
+
 TEST_F(EditorWindows, AMissingFileOpensNoWindow) {
   lom::RecordingMessages messages;
   lom::ScopedMessages scoped(&messages);

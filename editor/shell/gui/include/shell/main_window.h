@@ -73,6 +73,11 @@ class TLomMainWindow : public QMainWindow, public TLomEngineHost {
   void CheckModeAction(uint32_t mode) override;
   void SetScriptModeVisible(bool visible) override;
   QAction* RecentFileAction(int n) const { return recentActions_[n]; }
+  // The window list of the Window menu, filled when the menu opens.
+  QAction* WindowListAction(int n) {
+    UpdateWindowList();
+    return windowActions_[n];
+  }
   QAction* ModeAction(uint32_t mode) const { return mode < kEditModeCount ? modeActions_[mode] : nullptr; }
 
  protected:
@@ -89,6 +94,7 @@ class TLomMainWindow : public QMainWindow, public TLomEngineHost {
   void AddModeBar();
   void FileOpenExecute();
   void UpdateRecentFiles();
+  void UpdateWindowList();
   void OpenRecentFile(int n);
   void FileSaveExecute();
   void RefreshLayerList();
@@ -106,6 +112,8 @@ class TLomMainWindow : public QMainWindow, public TLomEngineHost {
   QListWidget* layers_ = nullptr;
   QAction* modeActions_[kEditModeCount] = {};
   QAction* recentActions_[MruList::kMaxEntries] = {};
+  static constexpr int kWindowListEntries = 5;
+  QAction* windowActions_[kWindowListEntries] = {};
   int progressValue_ = 100;
   int32_t shownX_ = 0, shownY_ = 0;
   TAboutBox* splash_ = nullptr;
