@@ -422,6 +422,25 @@ TEST_F(EditorWindows, DeletingASymbolDefinitionAsksAndIsRefusedWhileItIsPlaced) 
   EXPECT_TRUE(layout.ModifiedFlag());
 }
 
+TEST_F(EditorWindows, ASymbolDroppedOnTheViewIsPlacedThereAndSelected) {
+  lom::TLayoutWindow* w = OpenChip();
+  ASSERT_NE(w, nullptr);
+  lom::SymbolDescription* main = w->View()->CurrentSymbol();
+  const int before = main->SelectedCount();
+  EXPECT_EQ(before, 0);
+  ASSERT_TRUE(w->View()->DropSymbol("pad", 60, 70));
+  EXPECT_EQ(main->SelectedCount(), 1);
+  lom::BoundingBox box;
+  ASSERT_TRUE(main->ObjectBounds(main->FirstSelected(), box));
+  const lom::UnitPoint at = w->View()->ScreenToLayout(60, 70);
+  EXPECT_EQ((box.xmin + box.xmax) / 2, at.X);
+  // The main symbol cannot be placed into itself.
+  lom::RecordingMessages messages;
+  lom::ScopedMessages scoped(&messages);
+  EXPECT_FALSE(w->View()->DropSymbol(main->Name(), 60, 70));
+  EXPECT_FALSE(w->View()->DropSymbol("no such symbol", 60, 70));
+}
+
 TEST_F(EditorWindows, LayerListShowsCaptionsAndClicksToggleVisibilityAndLock) {
   lom::TLayoutWindow* w = OpenChip();
   ASSERT_NE(w, nullptr);

@@ -1,7 +1,10 @@
 #include "widgets/layout_view.h"
 
 #include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QMouseEvent>
+#include <QTreeWidget>
 #include <QPointer>
 #include <QThread>
 #include <QPainter>
@@ -10,6 +13,7 @@
 #include <cmath>
 #include <memory>
 
+#include "database/undo_list.h"
 #include "database/units.h"
 #include "draw/view_paint.h"
 #include "widgets/coordinates_panel.h"
@@ -31,6 +35,7 @@ TLayoutView::TLayoutView(QWidget* owner, std::function<void()> requestClose)
   setCursor(Qt::CrossCursor);
   setFocusPolicy(Qt::ClickFocus);
   setMinimumSize(40, 40);
+  setAcceptDrops(true);
   layout_ = std::make_unique<Layout>(this);
   if (TLomEngine* engine = LomEngine()) window_.lockAspect = engine->Settings().LockAspect;
 }
@@ -160,6 +165,49 @@ void TLayoutView::ShowCursorCoordinates(int col, int row, int32_t x, int32_t y) 
 
 void TLayoutView::HideCursorCoordinates() {
   if (TCoordinates* panel = TCoordinates::Instance()) panel->HideLabel();
+}
+
+bool TLayoutView::DropSymbol(const std::string& name, int col, int row) {
+  StopDrawing();
+  SymbolDescription* current = CurrentSymbol();
+  SymbolDescription* dropped = layout_->FindSymbolByNameString(name);
+  if (!current || !dropped) return false;
+  const UnitPoint p = window_.ScreenToLayout(col, row);
+  current->UndoList().BeginStep();
+  current->DeselectAll();
+  ObjectRecord* reference = current->InsertReferenceAt(dropped->Number(), p.X, p.Y);
+  if (reference) {
+    current->SelectObject(reference);
+    current->SetCurrentObject(reference);
+  }
+  current->UpdateSelection();
+  Invalidate();
+  if (reference && onSymbolDropped) onSymbolDropped();
+  return reference != nullptr;
+}
+
+void TLayoutView::dragEnterEvent(QDragEnterEvent* event) {
+  if (dragSource && event->source() == dragSource) event->acceptProposedAction();
+}
+
+void TLayoutView::dragMoveEvent(QDragMoveEvent* event) {
+  if (!dragSource || event->source() != dragSource) return;
+  event->acceptProposedAction();
+  if (Drawing()) return;
+  const QPoint pixel = event->position().toPoint();
+  const UnitPoint p = window_.ScreenToLayout(pixel.x(), pixel.y());
+  if (hRuler_) hRuler_->SetCurrentPos(p.X);
+  if (vRuler_) vRuler_->SetCurrentPos(p.Y);
+  ShowCursorCoordinates(pixel.x(), pixel.y(), p.X, p.Y);
+}
+
+void TLayoutView::dropEvent(QDropEvent* event) {
+  auto* tree = qobject_cast<QTreeWidget*>(event->source());
+  if (!tree || event->source() != dragSource || !tree->currentItem()) return;
+  const std::string name = tree->currentItem()->data(0, Qt::UserRole).toString().toStdString();
+  const QPoint pixel = event->position().toPoint();
+  DropSymbol(name, pixel.x(), pixel.y());
+  event->acceptProposedAction();
 }
 
 void TLayoutView::leaveEvent(QEvent* event) {

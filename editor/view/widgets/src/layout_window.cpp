@@ -59,6 +59,8 @@ QWidget* TLayoutWindow::MakeRightPanel() {
   });
   view_->installEventFilter(this);
   view_->SetRulers(hRuler_, vRuler_);
+  view_->onSymbolDropped = [this] { FillSymbolTree(); };
+  view_->dragSource = tree_;
   for (TRulerPanel* ruler : {hRuler_, vRuler_}) {
     ruler->SetMinMax(-2000000000, 2000000000);
     ruler->installEventFilter(this);
@@ -222,6 +224,8 @@ QWidget* TLayoutWindow::MakeSymbolPanel() {
   tree_->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(tree_, &QTreeWidget::customContextMenuRequested, this,
           [this](const QPoint& pos) { TheTreeViewPopup(pos); });
+  tree_->setDragEnabled(true);
+  tree_->setDragDropMode(QAbstractItemView::DragOnly);
   column->addWidget(tree_, 1);
   return panel;
 }

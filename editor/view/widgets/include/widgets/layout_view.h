@@ -63,6 +63,15 @@ class TLayoutView : public QWidget, public LayoutViewLink {
   // Shows the layout point under the cursor (the main window's panels).
   std::function<void(int32_t x, int32_t y)> onCursor;
 
+  // FormDragDrop of a symbol of the own layout: a reference to the named
+  // symbol at the view pixel, selected, as one undo step. False when it was
+  // not placed (no such symbol, no current symbol, or a parent of it).
+  bool DropSymbol(const std::string& name, int col, int row);
+  // Where drags may come from (the owning window's symbol tree).
+  QWidget* dragSource = nullptr;
+  // Called after a drop placed a symbol (the window rebuilds its tree).
+  std::function<void()> onSymbolDropped;
+
   // Called after every paint (the layout window sets its scroll bars).
   std::function<void()> onPainted;
 
@@ -89,6 +98,9 @@ class TLayoutView : public QWidget, public LayoutViewLink {
   void mousePressEvent(QMouseEvent* event) override;   // FormMouseDown
   void mouseReleaseEvent(QMouseEvent* event) override; // FormMouseUp
   void leaveEvent(QEvent* event) override;             // FormMouseLeave
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;  // FormDragOver
+  void dropEvent(QDropEvent* event) override;          // FormDragDrop
 
  private:
   void FormPaint();
