@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "boolean/boolean_ops.h"
+#include "database/convert.h"
 #include "database/geometry.h"
 #include "database/units.h"
 #include "platform/messages.h"
@@ -30,7 +32,15 @@ TBoolEngine& SharedBoolEngine() {
   return onDemand;
 }
 
-void SetSharedBoolEngine(TBoolEngine* engine) { gShared = engine; }
+// The installed binding also gives SymbolDescription::ConvertToPolygon its
+// wire outline.
+void SetSharedBoolEngine(TBoolEngine* engine) {
+  gShared = engine;
+  if (engine)
+    InstallWireOutliner(*engine);
+  else
+    SetWireOutliner(nullptr);
+}
 
 TBoolEngine::TBoolEngine(const std::string& libraryName) : name_(libraryName) { Load(); }
 
@@ -77,7 +87,7 @@ void TBoolEngine::Load() {
 
 TBoolEngine::~TBoolEngine() {
   if (gCurrent == this) gCurrent = nullptr;
-  if (gShared == this) gShared = nullptr;
+  if (gShared == this) SetSharedBoolEngine(nullptr);
   if (endBoolean_) endBoolean_();
 }
 

@@ -194,14 +194,15 @@ TEST_F(BooleanOpsTest, ConvertToPolygonsKeepsEachLayerAndRoundsWireEnds) {
 
 TEST_F(BooleanOpsTest, NormaliseSplitsAFigureEightAndDropsAnEmptyOutline) {
   const int32_t eight[] = {0, 0, 100, 100, 100, 0, 0, 100};  // crosses itself
-  const int32_t flat[] = {0, 0, 100, 0, 100, 1, 0, 0};
+  const int32_t flat[] = {0, 500, 100, 500, 50, 500};  // no area at all
   s->InsertPolygon(eight, 4, 1);
+  s->InsertPolygon(flat, 3, 2);
   SelectAllWithCurrent(s->FirstObject());
   NormalisePolygons(*s, engine);
   Summary sum = Summarise(*s);
   EXPECT_EQ(sum.polygons, 2);
   EXPECT_DOUBLE_EQ(sum.area, 5000);
-  (void)flat;
+  for (int layer : sum.layers) EXPECT_EQ(layer, 1);
 }
 
 TEST_F(BooleanOpsTest, WithoutTheLibraryTheSelectionStaysAndTheMessageShowsOnce) {
@@ -237,6 +238,20 @@ TEST_F(BooleanOpsTest, WindowedMergeKeepsTheArea) {
   const BooleanRunInfo info = BooleanSelection(*s, engine, kOpMerge);
   EXPECT_GT(info.windows, 1);
   EXPECT_DOUBLE_EQ(Summarise(*s).area, 9050.0 * 9050);
+}
+
+TEST_F(BooleanOpsTest, TheSharedBindingOutlinesWiresForConvertToPolygon) {
+  const int32_t path[] = {0, 0, 1000, 0};
+  ObjectRecord* w = s->InsertWire(path, 2, 200, 1, 2);
+  SetSharedBoolEngine(&engine);
+  w = s->ConvertToPolygon(w);
+  SetSharedBoolEngine(nullptr);
+  ASSERT_EQ(RecordType(w), ObjectType::Polygon);
+  EXPECT_EQ(RecordLayer(w), 2);
+  EXPECT_DOUBLE_EQ(PolygonArea(w), 1000.0 * 200);  // flat ends: the segment's rectangle
+  const int32_t again[] = {0, 0, 1000, 0};
+  ObjectRecord* plain = s->InsertWire(again, 2, 200, 1, 2);
+  EXPECT_EQ(RecordType(s->ConvertToPolygon(plain)), ObjectType::Wire);  // no outline installed
 }
 
 }  // namespace

@@ -87,7 +87,8 @@ BooleanSettings& BoolSettings();
 // insert texts, script hosts): the one installed by the application engine,
 // else one made on first use.
 TBoolEngine& SharedBoolEngine();
-// Installs the application's binding (null: back to the one made on demand).
+// Installs the application's binding, with its wire outline for
+// SymbolDescription::ConvertToPolygon (null: back to the one made on demand).
 void SetSharedBoolEngine(TBoolEngine* engine);
 
 }  // namespace lom
