@@ -1,11 +1,11 @@
-// Shows the core's message boxes as Qt message boxes.
+// Shows the core's message boxes as Qt message boxes (streamscope and Pixmill).
 #pragma once
 
 #include "platform/messages.h"
 
 class QWidget;
 
-namespace pixmill {
+namespace toolsui {
 
 class QtMessages : public lom::MessageSink {
  public:
@@ -23,4 +23,4 @@ class QtMessages : public lom::MessageSink {
   QWidget* parent_;
 };
 
-}  // namespace pixmill
+}  // namespace toolsui

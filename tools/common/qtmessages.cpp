@@ -3,7 +3,7 @@
 #include <QInputDialog>
 #include <QMessageBox>
 
-namespace pixmill {
+namespace toolsui {
 namespace {
 
 QMessageBox::StandardButtons ButtonsOf(lom::MsgButtons b) {
@@ -52,4 +52,4 @@ bool QtMessages::InputBox(const std::string& caption, const std::string& prompt,
   return ok;
 }
 
-}  // namespace pixmill
+}  // namespace toolsui
