@@ -103,6 +103,22 @@ void TLomMainWindow::AddViewMenu() {
   fill->setCheckable(true);
   fill->setChecked(engine_->Settings().Fill);
   connect(fill, &QAction::toggled, this, [this](bool on) { engine_->SetFill(on); });
+  QAction* rulers = menu->addAction("Show &rulers");
+  rulers->setCheckable(true);
+  rulers->setChecked(engine_->Settings().ShowRulers);
+  connect(rulers, &QAction::toggled, this, [this](bool on) {
+    engine_->SetShowRulers(on);
+    for (QMdiSubWindow* sub : mdi_->subWindowList())
+      if (auto* w = dynamic_cast<TLayoutWindow*>(sub->widget())) w->SetRulersVisible(on);
+  });
+  QAction* coordinates = menu->addAction("Show &coordinates");
+  coordinates->setCheckable(true);
+  coordinates->setChecked(engine_->Settings().ShowCoordinates);
+  connect(coordinates, &QAction::toggled, this, [this](bool on) { engine_->SetShowCoordinates(on); });
+  QAction* aspect = menu->addAction("&Lock aspect ratio");
+  aspect->setCheckable(true);
+  aspect->setChecked(engine_->Settings().LockAspect);
+  connect(aspect, &QAction::toggled, this, [this](bool on) { engine_->SetLockAspect(on); });
   menu->addSeparator();
   menu->addAction("&Redraw window", onView([](TLayoutView& v) { v.Invalidate(); }));
   bar->addAction(in);

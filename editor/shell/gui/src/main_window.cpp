@@ -39,8 +39,13 @@ TLomMainWindow::TLomMainWindow(QWidget* parent) : QMainWindow(parent), messages_
   ReadPlacement();
   RegisterFileTypes();
   ShowStatusText("");
-  connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
-    if (w) RefreshLayerList();
+  // FormActivate: the layout's layers become the global table, and the
+  // rulers follow the ShowRulers setting.
+  connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
+    if (!sub) return;
+    if (auto* w = dynamic_cast<TLayoutWindow*>(sub->widget()))
+      w->SetRulersVisible(engine_->Settings().ShowRulers);
+    RefreshLayerList();
   });
 }
 

@@ -64,6 +64,18 @@ TEST_F(RulersAndGuides, RulersFollowTheViewWindow) {
   EXPECT_EQ(w_->VRulerPanel()->CurrentPos(), p.Y);
 }
 
+TEST_F(RulersAndGuides, RulersAndSymbolPanelCanBeHidden) {
+  w_->SetRulersVisible(false);
+  EXPECT_TRUE(w_->HRulerPanel()->isHidden());
+  EXPECT_TRUE(w_->VRulerPanel()->isHidden());
+  w_->SetRulersVisible(true);
+  EXPECT_FALSE(w_->HRulerPanel()->isHidden());
+  w_->HideSymbolPanel();
+  EXPECT_TRUE(w_->SymbolPanelHidden());
+  w_->ShowSymbolPanel();
+  EXPECT_FALSE(w_->SymbolPanelHidden());
+}
+
 TEST_F(RulersAndGuides, GuideListStaysSortedAndDropsDuplicates) {
   lom::TRulerPanel& ruler = *w_->HRulerPanel();
   for (int32_t v : {5, 3, 8, 3}) ruler.AddGuideLineAt(v, true);

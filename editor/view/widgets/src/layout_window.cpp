@@ -37,6 +37,7 @@ TLayoutWindow::TLayoutWindow(QWidget* owner) : QWidget(owner) {
   splitter_->addWidget(MakeRightPanel());
   splitter_->setSizes({228, 433});
   splitter_->setStretchFactor(1, 1);
+  splitter_->setCollapsible(0, true);
   auto* box = new QHBoxLayout(this);
   box->setContentsMargins(0, 0, 0, 0);
   box->addWidget(splitter_);
@@ -65,9 +66,16 @@ QWidget* TLayoutWindow::MakeRightPanel() {
     ruler->SetMinMax(-2000000000, 2000000000);
     ruler->installEventFilter(this);
   }
-  auto* corner = new QWidget(panel);
-  corner->setFixedSize(27, 27);
-  grid->addWidget(corner, 0, 0);
+  rulerCorner_ = new QWidget(panel);
+  rulerCorner_->setFixedSize(27, 27);
+  auto* show = new QToolButton(rulerCorner_);
+  show->setText(">");
+  show->setToolTip("Show symbol panel");
+  show->setGeometry(2, 2, 23, 23);
+  show->hide();
+  showPanelButton_ = show;
+  connect(show, &QToolButton::clicked, this, [this] { ShowSymbolPanel(); });
+  grid->addWidget(rulerCorner_, 0, 0);
   grid->addWidget(hRuler_, 0, 1);
   grid->addWidget(vRuler_, 1, 0);
   grid->addWidget(view_, 1, 1);
@@ -138,6 +146,28 @@ void TLayoutWindow::UpdateScrollBars() {
   VScrollBar->setValue(view_->WindowModel().VScrollPosition());
 }
 
+void TLayoutWindow::SetRulersVisible(bool visible) {
+  hRuler_->setVisible(visible);
+  vRuler_->setVisible(visible);
+  rulerCorner_->setVisible(visible || SymbolPanelHidden());
+}
+
+bool TLayoutWindow::SymbolPanelHidden() const { return splitter_->sizes().value(0) == 0; }
+
+void TLayoutWindow::HideSymbolPanel() {
+  const QList<int> sizes = splitter_->sizes();
+  if (sizes.value(0) >= 153) panelWidth_ = sizes.value(0);
+  splitter_->setSizes({0, sizes.value(0) + sizes.value(1)});
+  showPanelButton_->show();
+  rulerCorner_->show();
+}
+
+void TLayoutWindow::ShowSymbolPanel() {
+  const QList<int> sizes = splitter_->sizes();
+  splitter_->setSizes({panelWidth_, std::max(1, sizes.value(0) + sizes.value(1) - panelWidth_)});
+  showPanelButton_->hide();
+}
+
 bool TLayoutWindow::RulerMouse(TRulerPanel* ruler, QEvent* event) {
   const auto type = event->type();
   if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove &&
@@ -199,11 +229,16 @@ void TLayoutWindow::ActionRemoveVGuidesExecute() {
 // The symbol panel: a title with the Tree and List switches above the tree.
 QWidget* TLayoutWindow::MakeSymbolPanel() {
   auto* panel = new QWidget(splitter_);
+  symbolPanel_ = panel;
   auto* column = new QVBoxLayout(panel);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
   auto* title = new QHBoxLayout;
   title->addWidget(new QLabel(" Symbols", panel), 1);
+  auto* hide = new QToolButton(panel);
+  hide->setText("<");
+  hide->setToolTip("Hide symbol panel");
+  connect(hide, &QToolButton::clicked, this, [this] { HideSymbolPanel(); });
   auto* group = new QButtonGroup(panel);
   for (const char* caption : {"Tree", "List"}) {
     auto* button = new QToolButton(panel);
@@ -215,6 +250,7 @@ QWidget* TLayoutWindow::MakeSymbolPanel() {
     connect(button, &QToolButton::clicked, this,
             [this, caption] { caption[0] == 'T' ? ShowTreeExecute() : ShowListExecute(); });
   }
+  title->addWidget(hide);
   column->addLayout(title);
   tree_ = new QTreeWidget(panel);
   tree_->setHeaderHidden(true);

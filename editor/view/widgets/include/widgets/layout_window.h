@@ -57,6 +57,13 @@ class TLayoutWindow : public QWidget {
   void FillSymbolTree(bool treeMode);
   void FillSymbolTree() { FillSymbolTree(treeMode_); }
   bool TreeMode() const { return treeMode_; }
+  // Shows or hides the rulers (the ShowRulers setting).
+  void SetRulersVisible(bool visible);
+  // AdvGlowButton2Click hides the symbol panel, AdvGlowButton3Click shows it
+  // again at its remembered width.
+  void HideSymbolPanel();
+  void ShowSymbolPanel();
+  bool SymbolPanelHidden() const;
   // The symbol panel's popup: the symbol under the last right click.
   SymbolDescription* ContextSymbol() const { return contextSymbol_; }
   void SetContextSymbol(SymbolDescription* symbol) { contextSymbol_ = symbol; }
@@ -82,6 +89,10 @@ class TLayoutWindow : public QWidget {
   void SetCaptionOfNodes(const QString& from, const QString& to);
   QWidget* MakeSymbolPanel();
   QWidget* MakeRightPanel();
+  QWidget* symbolPanel_ = nullptr;
+  QWidget* rulerCorner_ = nullptr;
+  QWidget* showPanelButton_ = nullptr;
+  int panelWidth_ = 228;
   // The ruler events: press pulls out a guide line, move drags it, release
   // drops it (off the shown range: deleted).
   bool RulerMouse(TRulerPanel* ruler, QEvent* event);
