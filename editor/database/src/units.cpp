@@ -1,5 +1,6 @@
 #include "database/units.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -8,6 +9,7 @@
 
 #include "platform/cnumber.h"
 #include "platform/messages.h"
+#include "platform/settingsio.h"
 
 namespace lom {
 namespace {
@@ -32,41 +34,17 @@ int32_t ScaleToDbUnits(double micrometres) { return dtoi(micrometres * 1000.0); 
 
 }  // namespace
 
-int32_t dtoi(double x) {
-  if (std::isnan(x)) return 0;
-  double r = x >= 0 ? std::trunc(x + 0.5) : std::trunc(x - 0.5);
-  if (r >= 2147483647.0) return std::numeric_limits<int32_t>::max();
-  if (r <= -2147483648.0) return std::numeric_limits<int32_t>::min();
-  return static_cast<int32_t>(r);
-}
+// The rounding and the micrometre text are the settings file's own rules
+// (platform/settingsio.h): one place decides both.
+int32_t dtoi(double x) { return RoundHalfAway(x); }
 
 // Below one micrometre three decimals are kept (0.005, 0.500); from one
 // micrometre up the trailing zeros of the fraction are cut (1.5, 1.005, 1).
 void DbUnitsToStr(int32_t value, char* buffer) {
-  if (value == 0) {
-    std::strcpy(buffer, "0");
-    return;
-  }
-  if (value >= -999 && value <= 999) {
-    std::string s = CFormat("%.3f", value * 0.001);
-    std::memcpy(buffer, s.c_str(), s.size() + 1);
-    return;
-  }
-  int64_t v = value;
-  int64_t magnitude = v < 0 ? -v : v;
-  int64_t whole = magnitude / 1000;
-  int fraction = static_cast<int>(magnitude % 1000);
-  int digits = 3;
-  while (digits > 0 && fraction % 10 == 0) {
-    fraction /= 10;
-    --digits;
-  }
-  const char* sign = v < 0 ? "-" : "";
-  if (digits == 0)
-    std::snprintf(buffer, kDbUnitsTextSize, "%s%lld", sign, static_cast<long long>(whole));
-  else
-    std::snprintf(buffer, kDbUnitsTextSize, "%s%lld.%0*d", sign, static_cast<long long>(whole),
-                  digits, fraction);
+  const std::string s = MicronText(value);
+  const size_t n = std::min(s.size(), kDbUnitsTextSize - 1);
+  std::memcpy(buffer, s.data(), n);
+  buffer[n] = '\0';
 }
 
 std::string DbUnitsToString(int32_t value) {
