@@ -122,17 +122,6 @@ void NormaliseTextFont(LOGFONTA& font) {
   std::strcpy(font.lfFaceName, "Arial");
 }
 
-int32_t ReadLengthKey(const IniFile& ini, std::string_view section, std::string_view key,
-                      int32_t def, int32_t minimum, int32_t maximum) {
-  std::string text = ini.GetString(section, key, DbUnitsToString(def), 255);
-  if (text.empty()) return def;
-  return ClampSetting(dtoi(CStrToD(text.c_str()) * 1000.0), minimum, maximum);
-}
-
-void WriteLengthKey(IniFile& ini, std::string_view section, std::string_view key, int32_t units) {
-  ini.SetString(section, key, DbUnitsToString(units));
-}
-
 void ReadEngineSettings(const IniFile& ini, EngineSettings& s) {
   for (const Key& k : kKeys) {
     switch (k.kind) {
@@ -142,7 +131,7 @@ void ReadEngineSettings(const IniFile& ini, EngineSettings& s) {
         s.*k.number = ReadIniInt(ini, kSection, k.name, k.def, k.minimum, k.maximum);
         break;
       case Kind::Length:
-        s.*k.number = ReadLengthKey(ini, kSection, k.name, k.def, k.minimum, k.maximum);
+        s.*k.number = ReadIniMicrons(ini, kSection, k.name, k.def, k.minimum, k.maximum);
         break;
     }
   }
@@ -154,7 +143,7 @@ void WriteEngineSettings(IniFile& ini, const EngineSettings& s) {
     if (k.kind == Kind::Flag || k.kind == Kind::WrittenFlag)
       WriteIniBool(ini, kSection, k.name, s.*k.flag);
     else if (k.kind == Kind::Length)
-      WriteLengthKey(ini, kSection, k.name, s.*k.number);
+      WriteIniMicrons(ini, kSection, k.name, s.*k.number);
     else
       WriteIniInt(ini, kSection, k.name, s.*k.number);
   }

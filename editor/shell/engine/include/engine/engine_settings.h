@@ -63,15 +63,6 @@ LOGFONTA FontFromWords(const std::array<int32_t, kLogFontWords>& words);
 // name always ends with a NUL character afterwards.
 void NormaliseTextFont(LOGFONTA& font);
 
-// Length keys: micrometre text in the file, database units in memory, with the
-// database's number text (DbUnitsToString) and rounding (dtoi). A missing key gives the default (then
-// clamped), an empty value the default unclamped, any other text its leading
-// number times 1000 rounded half away from zero, then clamped; a maximum that
-// is not above the minimum means no upper bound.
-int32_t ReadLengthKey(const IniFile& ini, std::string_view section, std::string_view key,
-                      int32_t def, int32_t minimum, int32_t maximum);
-void WriteLengthKey(IniFile& ini, std::string_view section, std::string_view key, int32_t units);
-
 // Section [Settings]: every key with its default and range; LockAspect is not
 // read (every start locks the aspect ratio). Font0..Font14 that are present
 // and not empty replace their word, then the font is normalised.
