@@ -434,6 +434,25 @@ class SymbolDescription {
   enum class CopyResult { Copied, Refused, Cancelled };
   CopyResult CopySelectionFrom(SymbolDescription& source);
 
+  // ---- grouping, exploding, flattening (hierarchy_edit.cpp, flatten.cpp) ------------
+  // Groups the selection (at least 2 objects) under a new group header
+  // anchored at the first selected object's reference point; the group.
+  ObjectRecord* GroupSelection();
+  // Each acts on the first selected object when it has the right kind (a
+  // group; a script object; a reference that is the only selected object; an
+  // array) and does nothing otherwise. The pieces become the selection.
+  void Ungroup();
+  void ReleaseScriptMembers();
+  // False (nothing changed) when the reference's symbol is missing.
+  bool ExplodeReference();
+  void ExplodeArray();
+  // Explodes the selected references, arrays and groups and whatever they
+  // produce until none remain; placements of missing symbols are left as
+  // they are and reported once. The results stay selected.
+  void FlattenSelection();
+  // The same for every object of the symbol.
+  void FlattenAll();
+
   // ---- view state kept with the symbol -----------------------------------------
   std::vector<int32_t> verticalGuides;    // x positions of vertical guide lines
   std::vector<int32_t> horizontalGuides;  // y positions of horizontal guide lines
@@ -503,6 +522,10 @@ class SymbolDescription {
                     int32_t ymax) const;
   void DeleteSelected(bool progress);
   void CopyRecordToEnd(uint32_t index);
+  bool ExplodeOne(ObjectRecord* r);
+  ObjectRecord* ObjectFrom(uint32_t index);
+  bool PlacesMissingSymbol(const ObjectRecord* r) const;
+  void ReleaseMembers(ObjectRecord* owner, int32_t objects, bool textsOnly);
 
   Layout* layout_;
   std::string name_;
