@@ -452,6 +452,9 @@ class SymbolDescription {
   void FlattenSelection();
   // The same for every object of the symbol.
   void FlattenAll();
+  // A copy of this symbol's definition under a name asked from the user (input
+  // boxes); null when cancelled or the name has parentheses.
+  SymbolDescription* CloneDefinition();
 
   // ---- view state kept with the symbol -----------------------------------------
   std::vector<int32_t> verticalGuides;    // x positions of vertical guide lines
