@@ -1,6 +1,7 @@
 // Fonts by LOGFONTA through fontconfig.
 #include <fontconfig/fontconfig.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 
@@ -10,7 +11,10 @@ namespace lom {
 
 std::optional<FontFile> FindFontFile(const LOGFONTA& font) {
   static std::once_flag once;
-  std::call_once(once, [] { FcInit(); });
+  // fontconfig's configuration lives for the process and is given back at exit.
+  std::call_once(once, [] {
+    if (FcInit()) std::atexit(FcFini);
+  });
   std::string family(font.lfFaceName, strnlen(font.lfFaceName, sizeof font.lfFaceName));
   if (family.empty()) family = "Arial";
   FcPattern* pattern = FcPatternCreate();
