@@ -70,6 +70,10 @@ class BasicRecordRange {
 using RecordRange = BasicRecordRange<ObjectRecord>;
 using ConstRecordRange = BasicRecordRange<const ObjectRecord>;
 
+// The side of an axis-parallel line that a clip keeps: Left keeps x >= a,
+// Right x <= a, Top y <= a, Bottom y >= a (the side the cut-away part is on).
+enum class ClipSide { Left, Right, Top, Bottom };
+
 class SymbolDescription {
  public:
   static constexpr uint32_t kDefaultGrowthStep = 1024;
@@ -456,6 +460,22 @@ class SymbolDescription {
   // boxes); null when cancelled or the name has parentheses.
   SymbolDescription* CloneDefinition();
 
+  // ---- clip and slice (clip_slice.cpp) -----------------------------------------
+  // The selected shapes (rectangle to arc wire; other records are left alone)
+  // cut at the line x = a or y = a. With leaveOriginal the selection is copied
+  // first and the copies are cut. Clipping throws away the part on one side;
+  // a shape wholly on that side is deleted. Slicing leaves both halves as
+  // selected polygons. Polygons are cleaned up at the end (polygon_cleanup.h).
+  void ClipLeft(int32_t a, bool leaveOriginal);    // keeps x >= a
+  void ClipRight(int32_t a, bool leaveOriginal);   // keeps x <= a
+  void ClipTop(int32_t a, bool leaveOriginal);     // keeps y <= a
+  void ClipBottom(int32_t a, bool leaveOriginal);  // keeps y >= a
+  void SliceHorizontal(int32_t a, bool leaveOriginal);  // at y = a
+  void SliceVertical(int32_t a, bool leaveOriginal);    // at x = a
+  // One shape clipped to the kept side of the line (after its undo entry): a
+  // rectangle stays one, other shapes become polygons. Returns its new address.
+  ObjectRecord* ClipObject(ObjectRecord* r, ClipSide side, int32_t a);
+
   // ---- view state kept with the symbol -----------------------------------------
   std::vector<int32_t> verticalGuides;    // x positions of vertical guide lines
   std::vector<int32_t> horizontalGuides;  // y positions of horizontal guide lines
@@ -526,6 +546,11 @@ class SymbolDescription {
   void DeleteSelected(bool progress);
   void CopyRecordToEnd(uint32_t index);
   bool ExplodeOne(ObjectRecord* r);
+  ObjectRecord* RingToClipPolygon(ObjectRecord* r, ClipSide side);
+  void ClipSelection(ClipSide side, int32_t a, bool leaveOriginal);
+  uint32_t SliceObject(uint32_t at, bool vertical, int32_t a);
+  void SliceSelection(bool vertical, int32_t a, bool leaveOriginal);
+  void FinishCut();
   ObjectRecord* ObjectFrom(uint32_t index);
   bool PlacesMissingSymbol(const ObjectRecord* r) const;
   void ReleaseMembers(ObjectRecord* owner, int32_t objects, bool textsOnly);
