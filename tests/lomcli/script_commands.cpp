@@ -1,6 +1,7 @@
 // The table of script commands. Add a row (and a function) for a new one.
 #include "script.h"
 #include "script_boolean.h"
+#include "script_shape.h"
 
 namespace lom {
 namespace {
@@ -27,6 +28,14 @@ constexpr ScriptCommand kScriptCommands[] = {
     {"invert", "BORDER", ScriptInvert},
     {"topolygons", "", ScriptToPolygons},
     {"text", "\"STRING\" HEIGHT X Y LAYER [FACE]", ScriptText},
+    {"group", "", ScriptGroup},
+    {"ungroup", "", ScriptUngroup},
+    {"explode", "", ScriptExplode},
+    {"flatten", "", ScriptFlatten},
+    {"flatten-all", "", ScriptFlattenAll},
+    {"new-symbol", "NAME ORIGIN", ScriptNewSymbol},
+    {"clip", "left|right|top|bottom V", ScriptClip},
+    {"slice", "h|v V", ScriptSlice},
 };
 
 }  // namespace
