@@ -6,3 +6,11 @@ add_test(NAME lomcli_shape_commands
   COMMAND ${CMAKE_COMMAND} -DLOMCLI=$<TARGET_FILE:lomcli> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/shape
           -P ${CMAKE_CURRENT_SOURCE_DIR}/shape_check/commands_test.cmake)
 set_tests_properties(lomcli_shape_commands PROPERTIES TIMEOUT 120)
+
+# A three-level fixture flattened by flatten-all is XOR-identical to klayout's
+# own flattening (a peer-tool check: not under the sanitizers).
+add_test(NAME lomcli_flatten_klayout
+  COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/shape_check/flatten_klayout.py
+          $<TARGET_FILE:lomcli> ${CMAKE_CURRENT_SOURCE_DIR}/shape_check
+          ${CMAKE_CURRENT_BINARY_DIR}/flatten_klayout)
+set_tests_properties(lomcli_flatten_klayout PROPERTIES TIMEOUT 300 LABELS nosan)
