@@ -172,3 +172,43 @@ TEST_F(HierarchyEdit, ThousandLevelChainFlattens) {
 
 }  // namespace
 }  // namespace lom::test
+
+namespace lom::test {
+namespace {
+
+// Each command is one undo step that gives back the records as they were.
+TEST_F(HierarchyEdit, UndoRestoresEachCommand) {
+  SymbolDescription* cell = layout.NewSymbol(1, "cell");
+  cell->InsertRectangle(0, 0, 10, 10, 1);
+  cell->InsertGroup(0, 0, 1, 1);
+  cell->InsertCircle(0, 0, 5, 1)[0] |= kMemberBit;
+  main.UndoList().SetRecording(true);
+  main.InsertPolygon(triangle, 3, 1);
+  main.InsertReferenceAt(1, 100, 0);
+  main.InsertArray(1, 0, 0, 30, 0, 0, 20, 3, 2, 2.0, 90.0);
+  const std::vector<std::pair<const char*, void (*)(SymbolDescription&)>> commands = {
+      {"group", [](SymbolDescription& s) { s.GroupSelection(); }},
+      {"flatten", [](SymbolDescription& s) { s.FlattenSelection(); }},
+      {"flatten all", [](SymbolDescription& s) { s.FlattenAll(); }},
+  };
+  for (const auto& [name, command] : commands) {
+    SCOPED_TRACE(name);
+    main.DeselectAll();
+    SelectAll(main);
+    const std::vector<uint32_t> before = Snapshot(main);
+    main.UndoList().BeginStep();
+    command(main);
+    ASSERT_NE(Snapshot(main), before);
+    main.UndoList().Undo();
+    std::vector<uint32_t> after = Snapshot(main);
+    EXPECT_EQ(after.size(), before.size());
+    // Selection bits aside, every word is back.
+    for (const ObjectRecord* r : main.Objects()) EXPECT_FALSE(IsMarked(r));
+    std::vector<uint32_t> a = after, b = before;
+    for (size_t k = 0; k < a.size(); ++k) a[k] &= ~kSelectedBit, b[k] &= ~kSelectedBit;
+    EXPECT_EQ(a, b);
+  }
+}
+
+}  // namespace
+}  // namespace lom::test
