@@ -11,9 +11,9 @@
 namespace lom {
 namespace {
 
-// Windows stop splitting at this depth (4096 windows along one path's
-// doubling) or when they are this narrow: many records piled on one spot then
-// go to the engine together rather than splitting without end.
+// Windows stop splitting at this depth (twelve halvings), when they are this
+// narrow, or when splitting leaves no record out: many records piled on one
+// spot then go to the engine together rather than splitting without end.
 constexpr int kMaxWindowDepth = 4096;
 constexpr int64_t kMinWindowSide = 2;
 
@@ -67,17 +67,22 @@ struct WindowRun {
   TProgressData& progress;
   BooleanRunInfo& info;
 
-  bool Run(const BoundingBox& w, int depth) {
+  // Splits while the work is above the limit; a window whose last two
+  // splits left out no record is run as it is.
+  bool Run(const BoundingBox& w, int depth, int64_t parentWork = -1, int stale = 0) {
     const int64_t width = int64_t{w.xmax} - w.xmin, height = int64_t{w.ymax} - w.ymin;
-    const bool canSplit = depth < kMaxWindowDepth && std::max(width, height) >= kMinWindowSide;
-    if (canSplit && ops.SelectionWork(w) > kWindowWork) {
+    const int64_t work = ops.SelectionWork(w);
+    stale = parentWork >= 0 && work >= parentWork ? stale + 1 : 0;
+    const bool canSplit = depth < kMaxWindowDepth && stale < 2 &&
+                          std::max(width, height) >= kMinWindowSide;
+    if (canSplit && work > kWindowWork) {
       BoundingBox a = w, b = w;
       if (width > height) {
         a.xmax = b.xmin = dtoi((double(w.xmin) + w.xmax) * 0.5);
       } else {
         a.ymax = b.ymin = dtoi((double(w.ymin) + w.ymax) * 0.5);
       }
-      return Run(a, depth * 2) && Run(b, depth * 2);
+      return Run(a, depth * 2, work, stale) && Run(b, depth * 2, work, stale);
     }
     TBoolEngine& e = ops.Engine();
     const double step = 70.0 / depth / 3;

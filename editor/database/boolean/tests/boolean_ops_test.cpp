@@ -8,6 +8,7 @@
 #include "boolean/bool_engine.h"
 #include "boolean/boolean_ops.h"
 #include "database/layer.h"
+#include "database/geometry.h"
 #include "database/layout.h"
 #include "database/settings.h"
 #include "platform/messages.h"
@@ -223,21 +224,31 @@ TEST_F(BooleanOpsTest, WithoutTheLibraryTheSelectionStaysAndTheMessageShowsOnce)
 // Many small records on one spot: the windows stop splitting and the engine
 // runs anyway instead of recursing without end.
 TEST_F(BooleanOpsTest, PiledRecordsStopTheWindowSplitting) {
-  for (int k = 0; k < 7000; ++k) s->InsertRectangle(0, 0, 1, 1 + k, 1);
+  std::vector<int32_t> ring(80);
+  for (int k = 0; k < 400; ++k) {  // 400 distinct 40-gons round one centre: 34000 words
+    CircleToPolygon(ring.data(), 0, 0, 1000 + k, 40);
+    s->InsertPolygon(ring.data(), 40, 1);
+  }
   SelectAllWithCurrent(s->FirstObject());
-  const BooleanRunInfo info = BooleanSelection(*s, engine, kOpXor);
+  const BooleanRunInfo info = BooleanSelection(*s, engine, kOpMerge);
   EXPECT_FALSE(info.failed);
   EXPECT_GT(info.windows, 0);
+  EXPECT_LE(info.windows, 4);  // every window meets every record: splitting stops at once
+  EXPECT_NEAR(Summarise(*s).area, 0.5 * 40 * 1399.0 * 1399 * std::sin(2 * M_PI / 40), 1e4);
 }
 
 TEST_F(BooleanOpsTest, WindowedMergeKeepsTheArea) {
-  // A grid of overlapping squares well above the work limit of one run.
-  for (int i = 0; i < 90; ++i)
-    for (int j = 0; j < 90; ++j) s->InsertRectangle(i * 100, j * 100, i * 100 + 150, j * 100 + 150, 1);
+  // A grid of overlapping squares (as polygons) above the work limit of one run.
+  for (int i = 0; i < 55; ++i)
+    for (int j = 0; j < 55; ++j) {
+      const int32_t x = i * 100, y = j * 100;
+      const int32_t square[] = {x, y, x + 150, y, x + 150, y + 150, x, y + 150};
+      s->InsertPolygon(square, 4, 1);
+    }
   SelectAllWithCurrent(s->FirstObject());
   const BooleanRunInfo info = BooleanSelection(*s, engine, kOpMerge);
   EXPECT_GT(info.windows, 1);
-  EXPECT_DOUBLE_EQ(Summarise(*s).area, 9050.0 * 9050);
+  EXPECT_DOUBLE_EQ(Summarise(*s).area, 5550.0 * 5550);
 }
 
 TEST_F(BooleanOpsTest, TheSharedBindingOutlinesWiresForConvertToPolygon) {
