@@ -4,6 +4,7 @@
 
 #include "boolean/boolean_ops.h"
 #include "database/convert.h"
+#include "database/polygon_cleanup.h"
 #include "database/geometry.h"
 #include "database/units.h"
 #include "platform/messages.h"
@@ -33,13 +34,16 @@ TBoolEngine& SharedBoolEngine() {
 }
 
 // The installed binding also gives SymbolDescription::ConvertToPolygon its
-// wire outline.
+// wire outline and clip and slice their polygon clean-up.
 void SetSharedBoolEngine(TBoolEngine* engine) {
   gShared = engine;
-  if (engine)
+  if (engine) {
     InstallWireOutliner(*engine);
-  else
+    SetPolygonNormaliser([engine](SymbolDescription& s) { NormalisePolygons(s, *engine); });
+  } else {
     SetWireOutliner(nullptr);
+    SetPolygonNormaliser(nullptr);
+  }
 }
 
 TBoolEngine::TBoolEngine(const std::string& libraryName) : name_(libraryName) { Load(); }

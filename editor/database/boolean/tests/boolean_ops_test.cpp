@@ -9,6 +9,7 @@
 #include "boolean/boolean_ops.h"
 #include "database/layer.h"
 #include "database/geometry.h"
+#include "database/polygon_cleanup.h"
 #include "database/layout.h"
 #include "database/settings.h"
 #include "platform/messages.h"
@@ -256,7 +257,9 @@ TEST_F(BooleanOpsTest, TheSharedBindingOutlinesWiresForConvertToPolygon) {
   ObjectRecord* w = s->InsertWire(path, 2, 200, 1, 2);
   SetSharedBoolEngine(&engine);
   w = s->ConvertToPolygon(w);
+  EXPECT_TRUE(CurrentPolygonNormaliser());
   SetSharedBoolEngine(nullptr);
+  EXPECT_FALSE(CurrentPolygonNormaliser());
   ASSERT_EQ(RecordType(w), ObjectType::Polygon);
   EXPECT_EQ(RecordLayer(w), 2);
   EXPECT_DOUBLE_EQ(PolygonArea(w), 1000.0 * 200);  // flat ends: the segment's rectangle

@@ -88,7 +88,8 @@ BooleanSettings& BoolSettings();
 // else one made on first use.
 TBoolEngine& SharedBoolEngine();
 // Installs the application's binding, with its wire outline for
-// SymbolDescription::ConvertToPolygon (null: back to the one made on demand).
+// SymbolDescription::ConvertToPolygon and the polygon clean-up of clip and
+// slice (null: back to the one made on demand, and both removed).
 void SetSharedBoolEngine(TBoolEngine* engine);
 
 }  // namespace lom
