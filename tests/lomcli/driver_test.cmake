@@ -68,3 +68,9 @@ foreach(f ${hostile})
   run(0 dump ${f})
   expect_match("${err}" "Error: " "hostile ${f}")
 endforeach()
+
+# Outlines that touch themselves are measured whole: a 100 um square whose 40 um
+# hole is joined to it by a zero-width cut, as merged polygons come back.
+file(WRITE ${WORK}/touching.cif "DS 1 1 1;\nL L1;\nP 0 0 10000 0 10000 10000 0 10000 0 3000 3000 3000 3000 7000 7000 7000 7000 3000 3000 3000 0 3000;\nDF;\nC 1;\nE\n")
+run(0 stats ${WORK}/touching.cif)
+expect_match("${out}" "TOTAL objects=1 area=8400\\.000000" "polygon with a cut hole")

@@ -11,14 +11,20 @@
 namespace lom {
 namespace {
 
-// A closing point equal to the first (flattened files repeat it) and
-// repeated points are dropped first: the area routine takes an outline that
-// touches itself for a self-intersecting one.
+// The shoelace sum of an outline in square micrometres. The editor's outlines
+// touch themselves where a ring's seam or a hole's zero-width cut runs; the
+// editing area routine takes that for a self-intersection and answers 0, but
+// for measuring, the plain sum is their area.
 double AreaOf(std::vector<int32_t> points, const TransformMatrix& m) {
-  int n = static_cast<int>(points.size() / 2);
-  TransformPoints(points.data(), n, m);
-  n = RemoveDuplicatePoints(points.data(), n);
-  return std::fabs(SignedArea(points.data(), n));
+  const size_t n = points.size() / 2;
+  TransformPoints(points.data(), static_cast<int>(n), m);
+  __int128 twice = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const size_t j = (i + 1) % n;
+    twice += static_cast<__int128>(points[2 * i]) * points[2 * j + 1] -
+             static_cast<__int128>(points[2 * i + 1]) * points[2 * j];
+  }
+  return std::fabs(static_cast<double>(twice)) * 0.5e-6;
 }
 
 // A wire: the rectangle of each segment; round ends add a circle of the
