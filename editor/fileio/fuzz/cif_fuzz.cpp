@@ -16,18 +16,6 @@
 
 namespace {
 
-class QuietMessages : public lom::MessageSink {
- public:
-  lom::MsgAnswer MessageBox(const std::string&, const std::string&, lom::MsgButtons,
-                            lom::MsgKind, lom::MsgAnswer answer) override {
-    return answer;
-  }
-  bool InputBox(const std::string&, const std::string&, std::string&) override { return false; }
-  bool ShowDialog(lom::DialogRequest&) override { return false; }
-  void SetProgress(int) override {}
-  void ShowStatusText(const std::string&) override {}
-};
-
 void CheckSound(const lom::Layout& layout) {
   for (const auto& s : layout.Symbols()) {
     for (const lom::ObjectRecord* r : s->Objects()) {
@@ -52,7 +40,7 @@ void Read(lom::Layout& layout, std::string_view text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static QuietMessages quiet;
+  static lom::SilentMessages quiet;
   lom::ScopedMessages scoped(&quiet);
   lom::ProbedScriptEngines().engines = {true, true, true, true};
   lom::Layout first, second, third;

@@ -66,6 +66,20 @@ class StderrMessages : public MessageSink {
   std::optional<MsgAnswer> fixed_;
 };
 
+// Shows nothing and records nothing: boxes take their default answer, option
+// dialogs are accepted unchanged, input boxes cancelled (fuzz targets, benchmarks).
+class SilentMessages : public MessageSink {
+ public:
+  MsgAnswer MessageBox(const std::string&, const std::string&, MsgButtons, MsgKind,
+                       MsgAnswer defaultAnswer) override {
+    return defaultAnswer;
+  }
+  bool InputBox(const std::string&, const std::string&, std::string&) override { return false; }
+  bool ShowDialog(DialogRequest&) override { return true; }
+  void SetProgress(int) override {}
+  void ShowStatusText(const std::string&) override {}
+};
+
 // Test double: records every message and answers from a script.
 class RecordingMessages : public MessageSink {
  public:

@@ -8,21 +8,8 @@
 #include "dxf/dxf_reader.h"
 #include "platform/messages.h"
 
-namespace {
-
-class QuietMessages : public lom::RecordingMessages {
- public:
-  lom::MsgAnswer MessageBox(const std::string&, const std::string&, lom::MsgButtons, lom::MsgKind,
-                            lom::MsgAnswer answer) override {
-    return answer;
-  }
-  void SetProgress(int) override {}
-};
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static QuietMessages messages;
+  static lom::SilentMessages messages;
   static lom::ScopedMessages scope(&messages);
   // One micrometre per drawing unit, 2 degrees per curve step: the curves of
   // a small input stay small.

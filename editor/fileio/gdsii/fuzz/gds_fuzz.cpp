@@ -11,21 +11,8 @@
 #include "gdsii/gds_writer.h"
 #include "platform/messages.h"
 
-namespace {
-
-class QuietMessages : public lom::RecordingMessages {
- public:
-  lom::MsgAnswer MessageBox(const std::string&, const std::string&, lom::MsgButtons, lom::MsgKind,
-                            lom::MsgAnswer answer) override {
-    return answer;
-  }
-  void SetProgress(int) override {}
-};
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static QuietMessages messages;
+  static lom::SilentMessages messages;
   static lom::ScopedMessages scope(&messages);
   static const std::string out = "/tmp/fuzz_gds_" + std::to_string(getpid()) + ".gds";
   lom::Layout layout;
