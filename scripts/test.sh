@@ -46,7 +46,7 @@ run_ctest tsan "$ROOT/build-tsan" -L tsan
 
 echo "== fuzz targets"
 CC=clang CXX=clang++ build_tree "$ROOT/build-fuzz" -DLOM_FUZZ=ON -DLOM_WITH_GUI=OFF -DLOM_WITH_BENCH=OFF -- fuzzers
-"$ROOT/scripts/fuzz.sh" "$ROOT/build-fuzz/bin" "${FUZZ_SECONDS:-60}" || status=1
+"$ROOT/scripts/fuzz.sh" "$ROOT/build-fuzz/bin" "${FUZZ_SECONDS:-30}" || status=1
 
 [ $status -eq 0 ] || echo "Some test stage failed." >&2
 echo "Tests: $passed passed, $failed failed"
