@@ -6,12 +6,14 @@
 #include <numbers>
 #include <utility>
 
+#include "boolean/bool_engine.h"
 #include "database/geometry.h"
 #include "database/layout.h"
 #include "database/units.h"
 #include "dxf/dxf_reader.h"
 #include "dxf_reader.h"
 #include "platform/cnumber.h"
+#include "truetype/truetype_text.h"
 
 namespace lom {
 
@@ -196,18 +198,26 @@ void DxfReader::Insert(const Entity& e) {
   if (!symbol_->InsertReference(s->Number(), m)) Error("Unable to create symbol call");
 }
 
-// The one place where a DXF text becomes a text object. Its glyph outlines
-// come with the TrueType text step; until then the record has no members.
+// The one place where a DXF text becomes a text object: with the shared
+// boolean binding loaded, the text comes with its glyph polygons as members
+// (turned with them by group 50); without it, the bare text record.
 void DxfReader::Text(const Entity& e) {
   std::string text;
   for (const Group& g : e.groups)
     if (g.code == 1) text = g.value;
   const int32_t x = Coord(Get(e, 10)), y = Coord(Get(e, 20));
+  const double angle = Get(e, 50);
+  if (SharedBoolEngine().IsLoaded()) {
+    Inserted(InsertTrueTypeText(*symbol_, text, Coord(Get(e, 40)), x, y, angle, e.layer,
+                                DxfTextFont()));
+    symbol_->DeselectAll();
+    return;
+  }
   ObjectRecord* r = symbol_->InsertText(x, y, 0, text, Coord(Get(e, 40)), DxfTextFont(),
                                         static_cast<uint8_t>(e.layer));
   Inserted(r);
   if (!r) return;
-  if (const double angle = Get(e, 50); angle != 0) {
+  if (angle != 0) {
     double sine, cosine;
     SinCosDegrees(angle, sine, cosine);
     WriteMatrix(r, kTextMatrix, {cosine, sine, -sine, cosine, double(x), double(y)});

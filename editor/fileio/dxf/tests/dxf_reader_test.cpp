@@ -2,6 +2,8 @@
 // level faults, and hostile text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <functional>
 #include <random>
@@ -22,6 +24,23 @@ struct EntityCase {
 };
 
 uint32_t WidthWord(const ObjectRecord* r) { return static_cast<uint32_t>(Int(r, kWireWidth)); }
+
+// The bounding box of the glyph polygons that follow a text record.
+struct Box {
+  int32_t xmin = INT32_MAX, ymin = INT32_MAX, xmax = INT32_MIN, ymax = INT32_MIN;
+};
+Box MemberBox(const std::vector<const ObjectRecord*>& r) {
+  Box box;
+  for (size_t i = 1; i < r.size(); ++i) {
+    EXPECT_EQ(RecordType(r[i]), ObjectType::Polygon);
+    const int32_t* p = PolygonPoints(r[i]);
+    for (int k = 0; k < PolygonPointCount(r[i]); ++k) {
+      box.xmin = std::min(box.xmin, p[2 * k]), box.xmax = std::max(box.xmax, p[2 * k]);
+      box.ymin = std::min(box.ymin, p[2 * k + 1]), box.ymax = std::max(box.ymax, p[2 * k + 1]);
+    }
+  }
+  return box;
+}
 
 std::vector<EntityCase> EntityCases() {
   return {
@@ -161,14 +180,31 @@ std::vector<EntityCase> EntityCases() {
        },
        Pairs({"0", "BLOCK", "8", "0", "2", "CELL", "70", "0", "10", "10", "20", "10", "0", "CIRCLE",
               "8", "2", "10", "10", "20", "10", "40", "1", "0", "ENDBLK"})},
-      {"TEXT at its position and height",
-       Pairs({"0", "TEXT", "8", "1", "10", "1", "20", "2", "40", "0.5", "1", "Hello", "50", "0"}),
+      {"TEXT at its position and height, with its glyph polygons on the baseline",
+       Pairs({"0", "TEXT", "8", "1", "10", "1", "20", "2", "40", "0.5", "1", "I", "50", "0"}),
        [](const Layout&, const auto& r) {
-         ASSERT_EQ(r.size(), 1u);
+         ASSERT_GE(r.size(), 2u);
          ASSERT_EQ(RecordType(r[0]), ObjectType::Text);
-         EXPECT_EQ(RecordText(r[0]), "Hello");
+         EXPECT_EQ(RecordText(r[0]), "I");
          EXPECT_EQ(Int(r[0], kTextHeight), 500);
          EXPECT_EQ(Int(r[0], kTextY), 2000);
+         EXPECT_EQ(Int(r[0], kTextMembers), int32_t(r.size() - 1));
+         const Box g = MemberBox(r);
+         EXPECT_NEAR(g.ymax - g.ymin, 500, 20);  // the letter I is as high as the text
+         EXPECT_LT(g.xmax - g.xmin, 250);
+         EXPECT_NEAR(g.ymin, 2000, 20);
+         EXPECT_GE(g.xmin, 1000);
+       }},
+      {"TEXT turned by group 50 turns its glyphs about its position",
+       Pairs({"0", "TEXT", "8", "1", "10", "1", "20", "2", "40", "0.5", "1", "I", "50", "90"}),
+       [](const Layout&, const auto& r) {
+         ASSERT_GE(r.size(), 2u);
+         ASSERT_EQ(RecordType(r[0]), ObjectType::Text);
+         const Box g = MemberBox(r);
+         EXPECT_NEAR(g.xmax - g.xmin, 500, 20);
+         EXPECT_LT(g.ymax - g.ymin, 250);
+         EXPECT_NEAR(g.xmax, 1000, 20);  // left of the position
+         EXPECT_GE(g.ymin, 2000);
        }},
       {"layer names that are numbers",
        Pairs({"0", "LINE", "8", "7", "10", "0", "20", "0", "11", "1", "21", "0", "0", "LINE", "8",

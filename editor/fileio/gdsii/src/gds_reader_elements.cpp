@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 
+#include "boolean/bool_engine.h"
 #include "database/layout.h"
 #include "database/transform_matrix.h"
 #include "database/units.h"
@@ -13,6 +14,7 @@
 #include "gds_records.h"
 #include "gdsii/gds_reader.h"
 #include "platform/cnumber.h"
+#include "truetype/truetype_text.h"
 
 namespace lom {
 
@@ -235,16 +237,23 @@ void GdsReader::MakeArray() {
                                 element_.columns, element_.rows, mag, element_.angle));
 }
 
-// The one place where a file's text becomes a text object. Its glyph outlines
-// (the text as polygons) come with the TrueType text step; until that exists
-// the text record is inserted without members.
+// The one place where a file's text becomes a text object: with the shared
+// boolean binding loaded, the text comes with its glyph polygons as members
+// (turned with them by ANGLE); without it, the bare text record.
 void GdsReader::StringRecord() {
   if (!symbol_ || element_.type != kText) return;
   if (!element_.hasPoints) return Error("TEXT element without XY record.");
   const std::string text = GetString(record_.data.data(), record_.DataSize());
   const int layer = ElementLayer();
-  ObjectRecord* r = symbol_->InsertText(points_[0], points_[1], 0, text, dtoi(element_.mag * 1000),
-                                        GdsTextFont(), static_cast<uint8_t>(layer));
+  const int32_t height = dtoi(element_.mag * 1000);
+  if (SharedBoolEngine().IsLoaded()) {
+    Inserted(InsertTrueTypeText(*symbol_, text, height, points_[0], points_[1], element_.angle,
+                                layer, GdsTextFont()));
+    symbol_->DeselectAll();
+    return;
+  }
+  ObjectRecord* r = symbol_->InsertText(points_[0], points_[1], 0, text, height, GdsTextFont(),
+                                        static_cast<uint8_t>(layer));
   Inserted(r);
   if (!r) return;
   if (element_.angle != 0) {

@@ -2,8 +2,8 @@
 // extensions and as GDS-II: klayout's strmxor finds the two files equal.
 // Circles and rings are the exception: CIF carries them as round flashes and
 // round wires that klayout makes into polygons of its own, so those two
-// layers are compared with a tolerance of 0.1 micrometre. Texts have no glyph
-// polygons yet, so neither file holds anything of them.
+// layers are compared with a tolerance of 0.1 micrometre. Texts are compared
+// through their glyph polygons, which both files hold as ordinary polygons.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -22,6 +22,7 @@
 #include "gdsii/gds_writer.h"
 #include "platform/fileutil.h"
 #include "platform/messages.h"
+#include "truetype/truetype_text.h"
 
 namespace lom {
 namespace {
@@ -50,7 +51,9 @@ void Fixture(Layout& layout) {
   main->InsertArcWire(-40000, 0, -36000, 0, -40000, 4000, MakeArcWidthWord(800, 1, false), 7);
   main->InsertReference(cell->Number(), {0, 1, 1, 0, 50000, 0});
   main->InsertArray(cell->Number(), 60000, 0, 60000 + 3 * 10000, 0, 60000, 2 * 5000, 3, 2, 1.0, 0.0);
-  main->InsertText(0, -20000, 0, "text", 2000, GdsTextFont(), 8);
+  main->DeselectAll();
+  InsertTrueTypeText(*main, "Text 8", 2000, 0, -20000, 30.0, 8, GdsTextFont());
+  main->DeselectAll();
   main->InsertMeasurement(0, -30000, 10000, -30000);
   main->InsertNode(0, -40000, 0, 8);
 }
@@ -95,7 +98,14 @@ TEST(GdsCifPeer, CifWithoutExtensionsAndGdsAreXorIdentical) {
   const std::set<std::string> exact = XorLayers("", plain, gds);
   for (const std::string& layer : exact) EXPECT_TRUE(curves.count(layer)) << layer << " differs";
   EXPECT_TRUE(XorLayers("-t 0.1", plain, gds).empty());
-  // The comparison is not blind: without the array the files differ.
+  for (const std::string& text : messages.Texts())  // every character became polygons
+    EXPECT_EQ(text.find("Problem converting"), std::string::npos) << text;
+  // The comparison is not blind: the glyphs are in the file (against an
+  // empty one layer 8 differs), and without the array the files differ.
+  const std::string empty = (dir / "empty.gds").string();
+  Layout nothing;
+  ASSERT_TRUE(SaveGdsFile(nothing, empty).Run());
+  EXPECT_TRUE(XorLayers("", empty, gds).count("8/0"));
   for (const auto& symbol : layout.Symbols())
     for (ObjectRecord* r = symbol->FirstObject(); r; r = SymbolDescription::NextObject(r))
       if (RecordType(r) == ObjectType::Array) {

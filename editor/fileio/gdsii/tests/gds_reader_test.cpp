@@ -2,6 +2,8 @@
 // layers, warnings and the layer map beside the file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <fstream>
 
 #include "database/layer_map.h"
@@ -86,21 +88,57 @@ TEST(GdsReader, ReflectedRotatedReferenceAndForwardNames) {
   EXPECT_EQ(ReadDouble(r[1], kArrayMagnification), 2.0);
 }
 
-TEST(GdsReader, TextAtItsStringRecord) {
-  Layout layout;
-  GdsBuilder b;
-  b.Library().BeginStructure("TOP");
-  b.Empty(kText).Shorts(kLayer, {5}).Shorts(kTextType, {0}).Reals(kMag, {2.5});
-  b.Xy({10, 20}).Str(kString, "Hello").Empty(kEndEl);
-  b.EndStructure().EndLibrary();
-  ASSERT_TRUE(ReadBuilt(layout, b).ok);
-  const auto r = RecordsOf(layout.FindSymbolByName("TOP"));
-  ASSERT_EQ(r.size(), 1u);
-  ASSERT_EQ(RecordType(r[0]), ObjectType::Text);
-  EXPECT_EQ(RecordText(r[0]), "Hello");
-  EXPECT_EQ(Int(r[0], kTextHeight), 2500);
-  EXPECT_EQ(Int(r[0], kTextX), 10);
-  EXPECT_EQ(RecordLayer(r[0]), 5);
+// The bounding box of the glyph polygons that follow a text record.
+struct GlyphBox {
+  int32_t xmin = INT32_MAX, ymin = INT32_MAX, xmax = INT32_MIN, ymax = INT32_MIN;
+};
+GlyphBox BoxOfMembers(const std::vector<const ObjectRecord*>& r) {
+  GlyphBox box;
+  for (size_t i = 1; i < r.size(); ++i) {
+    const int32_t* p = PolygonPoints(r[i]);
+    for (int k = 0; k < PolygonPointCount(r[i]); ++k) {
+      box.xmin = std::min(box.xmin, p[2 * k]), box.xmax = std::max(box.xmax, p[2 * k]);
+      box.ymin = std::min(box.ymin, p[2 * k + 1]), box.ymax = std::max(box.ymax, p[2 * k + 1]);
+    }
+  }
+  return box;
+}
+
+// A text comes with its glyph polygons (the letter I: one upright bar about
+// MAG * 1000 high), turned with them by ANGLE about the XY point.
+TEST(GdsReader, TextAtItsStringRecordComesWithItsGlyphs) {
+  for (const double angle : {0.0, 90.0}) {
+    SCOPED_TRACE(angle);
+    Layout layout;
+    GdsBuilder b;
+    b.Library().BeginStructure("TOP");
+    b.Empty(kText).Shorts(kLayer, {5}).Shorts(kTextType, {0}).Reals(kMag, {2.5});
+    if (angle != 0) b.Reals(kAngle, {angle});
+    b.Xy({10000, 20000}).Str(kString, "I").Empty(kEndEl);
+    b.EndStructure().EndLibrary();
+    RecordingMessages messages;
+    ScopedMessages scope(&messages);
+    ASSERT_TRUE(ReadBuilt(layout, b).ok);
+    EXPECT_TRUE(messages.boxes.empty());
+    const auto r = RecordsOf(layout.FindSymbolByName("TOP"));
+    ASSERT_GE(r.size(), 2u);
+    ASSERT_EQ(RecordType(r[0]), ObjectType::Text);
+    EXPECT_EQ(RecordText(r[0]), "I");
+    EXPECT_EQ(Int(r[0], kTextHeight), 2500);
+    EXPECT_EQ(Int(r[0], kTextMembers), int32_t(r.size() - 1));
+    EXPECT_EQ(RecordLayer(r[0]), 5);
+    for (size_t i = 1; i < r.size(); ++i) {
+      EXPECT_EQ(RecordType(r[i]), ObjectType::Polygon);
+      EXPECT_EQ(RecordLayer(r[i]), 5);
+    }
+    const GlyphBox g = BoxOfMembers(r);
+    const int32_t along = angle == 0 ? g.ymax - g.ymin : g.xmax - g.xmin;
+    const int32_t across = angle == 0 ? g.xmax - g.xmin : g.ymax - g.ymin;
+    EXPECT_NEAR(along, 2500, 60);
+    EXPECT_LT(across, along / 2);
+    if (angle == 0) EXPECT_NEAR(g.ymin, 20000, 60);   // on the baseline
+    if (angle == 90) EXPECT_NEAR(g.xmax, 10000, 60);  // turned to the left of the point
+  }
 }
 
 TEST(GdsReader, HighLayerGoesTo255WithOneWarningAtTheEnd) {

@@ -284,5 +284,40 @@ TEST(GdsWriter, OwnRoundTripKeepsObjects) {
   EXPECT_EQ(RecordType(mainBack[4]), ObjectType::Polygon);
 }
 
+// A TEXT read in becomes a text with its glyph polygons; saved, only the
+// polygons are written, so the file read back holds exactly those polygons,
+// and saving that again gives the same file.
+TEST(GdsWriter, TextRoundTripKeepsItsGlyphPolygons) {
+  setenv("LOMIRA_FIXED_TIME", "1767225600", 1);
+  GdsBuilder b;
+  b.Library().BeginStructure("TOP");
+  b.Empty(kText).Shorts(kLayer, {3}).Shorts(kTextType, {0}).Reals(kMag, {4}).Reals(kAngle, {90});
+  b.Xy({5000, -7000}).Str(kString, "Ab 8").Empty(kEndEl);
+  b.EndStructure().EndLibrary();
+  Layout layout;
+  ASSERT_TRUE(ReadBuilt(layout, b, "text_in").ok);
+  const auto read = RecordsOf(layout.FindSymbolByName("TOP"));
+  ASSERT_GE(read.size(), 2u);
+  ASSERT_EQ(RecordType(read[0]), ObjectType::Text);
+  const Written first = Write(layout, "text_round");
+  EXPECT_TRUE(first.texts.empty()) << ::testing::PrintToString(first.texts);
+  Layout back;
+  ASSERT_TRUE(ReadFile(back, first.path).ok);
+  const auto glyphs = RecordsOf(back.FindSymbolByName("TOP"));
+  ASSERT_EQ(glyphs.size(), read.size() - 1);
+  for (size_t i = 0; i < glyphs.size(); ++i) {
+    ASSERT_EQ(RecordType(glyphs[i]), ObjectType::Polygon) << "record " << i;
+    EXPECT_EQ(RecordLayer(glyphs[i]), 3);
+    const int n = PolygonPointCount(read[i + 1]);
+    ASSERT_EQ(PolygonPointCount(glyphs[i]), n) << "record " << i;
+    EXPECT_TRUE(std::equal(PolygonPoints(read[i + 1]), PolygonPoints(read[i + 1]) + 2 * n,
+                           PolygonPoints(glyphs[i])))
+        << "record " << i;
+  }
+  const Written second = Write(back, "text_round");
+  unsetenv("LOMIRA_FIXED_TIME");
+  EXPECT_EQ(first.bytes, second.bytes);
+}
+
 }  // namespace
 }  // namespace lom::gds::test
