@@ -3,21 +3,7 @@
 file(MAKE_DIRECTORY ${WORK})
 file(WRITE ${WORK}/two.cif "L L1;\nB 100000 100000 50000 50000;\nB 100000 100000 100000 100000;\nE\n")
 
-function(run_script name text expect_code)
-  file(WRITE ${WORK}/${name}.run "${text}")
-  execute_process(COMMAND ${LOMCLI} run ${WORK}/${name}.run RESULT_VARIABLE code
-                  OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT code EQUAL expect_code)
-    message(FATAL_ERROR "${name}: exit ${code}, expected ${expect_code}\n${out}\n${err}")
-  endif()
-  set(out "${out}${err}" PARENT_SCOPE)
-endfunction()
-
-function(expect name pattern)
-  if(NOT out MATCHES "${pattern}")
-    message(FATAL_ERROR "${name}: no match for '${pattern}' in:\n${out}")
-  endif()
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/../script_check.cmake)
 
 set(open "open ${WORK}/two.cif\nselect all\n")
 run_script(merge "${open}merge\nstats\n" 0)

@@ -7,21 +7,7 @@ file(WRITE ${WORK}/layout.cif "DS1 1 10;\n9 cell;\nL L1;\nB 2000 1000 1000 500;\
      "DS2 1 10;\n9 top;\nL L1;\nB 1000 1000 500 500;\nL L2;\nP 0 0 3000 0 0 3000;\n"
      "C 1 T5000 0;\nDF;\nC 2;\nE\n")
 
-function(run_script name text expect_code)
-  file(WRITE ${WORK}/${name}.run "${text}")
-  execute_process(COMMAND ${LOMCLI} run ${WORK}/${name}.run RESULT_VARIABLE code
-                  OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
-  if(NOT code EQUAL expect_code)
-    message(FATAL_ERROR "${name}: exit ${code}, expected ${expect_code}\n${out}\n${err}")
-  endif()
-  set(out "${out}${err}" PARENT_SCOPE)
-endfunction()
-
-function(expect name pattern)
-  if(NOT out MATCHES "${pattern}")
-    message(FATAL_ERROR "${name}: no match for '${pattern}' in:\n${out}")
-  endif()
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/../script_check.cmake)
 
 set(open "open ${WORK}/layout.cif\nsymbol top\nselect all\n")
 run_script(group "${open}group\ndump\n" 0)
