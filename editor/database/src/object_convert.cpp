@@ -64,18 +64,21 @@ WireOutliner SetWireOutliner(WireOutliner outliner) {
 
 const WireOutliner& CurrentWireOutliner() { return Outliner(); }
 
-bool PolygonWordsOf(const ObjectRecord* r, std::vector<uint32_t>& out) {
-  const std::vector<int32_t> p = OutlineOf(r);
+bool PolygonWords(uint32_t header, const std::vector<int32_t>& p, std::vector<uint32_t>& out) {
   const int n = static_cast<int>(p.size() / 2);
   if (n < 3 || n > kMaxPolygonPoints) return false;
   const uint32_t length = static_cast<uint32_t>(PolygonRecordWords(n));
   out.assign(length, 0);
-  out[0] = (r[0] & ~(kLengthMask | 0x1F000000u)) | length |
+  out[0] = (header & ~(kLengthMask | 0x1F000000u)) | length |
            (static_cast<uint32_t>(ObjectType::Polygon) << 24);
   for (int i = 0; i < 2 * n; ++i)
     out[kPolygonPoints + i] = static_cast<uint32_t>(ClampCoordinate(p[i]));
   UpdatePolygonBounds(out.data());
   return true;
+}
+
+bool PolygonWordsOf(const ObjectRecord* r, std::vector<uint32_t>& out) {
+  return PolygonWords(r[0], OutlineOf(r), out);
 }
 
 void RectangleToBoxWords(const ObjectRecord* r, std::vector<uint32_t>& out) {

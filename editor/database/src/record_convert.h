@@ -13,6 +13,10 @@ namespace lom {
 // flags and layer kept).
 void RectangleToBoxWords(const ObjectRecord* rectangle, std::vector<uint32_t>& out);
 
+// A polygon record of the given points with the layer and flags of header;
+// false for fewer than 3 points or more than a record holds.
+bool PolygonWords(uint32_t header, const std::vector<int32_t>& points, std::vector<uint32_t>& out);
+
 // A rectangle, box, wire (through the installed outliner), circle, ring or
 // arc wire as a polygon record of the same layer and flags; false when the
 // record has no outline that fits a polygon record.

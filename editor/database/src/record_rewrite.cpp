@@ -4,6 +4,7 @@
 // buffer in one walk instead, with the same undo entries the one-by-one
 // conversions would leave.
 #include <cstring>
+#include <unordered_map>
 
 #include "database/buffer_alloc.h"
 #include "database/symbol.h"
@@ -74,6 +75,23 @@ bool SymbolDescription::RewriteRecords(const std::vector<uint32_t>& at,
   capacity_ = used_ + 1;
   currentIndex_ = current;
   return true;
+}
+
+// The new words of each record are made once and kept until the rewrite
+// takes them, for rewrites too costly to compute twice.
+bool SymbolDescription::RewriteRecordsOnce(const std::vector<uint32_t>& at,
+                                           const RecordRewrite& rewrite) {
+  std::unordered_map<uint32_t, std::vector<uint32_t>> made;
+  std::vector<uint32_t> changed, words;
+  for (uint32_t i : at)
+    if (rewrite(words_ + i, words)) {
+      changed.push_back(i);
+      made[i] = std::move(words);
+    }
+  return RewriteRecords(changed, [&](const ObjectRecord* r, std::vector<uint32_t>& out) {
+    out = made.at(IndexOf(r));  // asked twice: for the size, then for the words
+    return true;
+  });
 }
 
 }  // namespace lom

@@ -157,11 +157,12 @@ class Edits {
     s.UpdateSelection();
   }
 
-  // The selection-wide geometric edits, duplicates and copies between symbols.
+  // The selection-wide geometric and outline edits, duplicates and copies
+  // between symbols.
   void Transform(SymbolDescription& s) {
     const bool keep = in_.U8() & 1;
     const double a = static_cast<int8_t>(in_.U8()) / 16.0, b = static_cast<int8_t>(in_.U8()) / 16.0;
-    switch (in_.U8() % 9) {
+    switch (in_.U8() % 13) {
       case 0: s.MoveSelection(in_.Coord(), in_.Coord(), keep); break;
       case 1: s.RotateSelection(in_.Coord(), in_.Coord(), a * 240, keep); break;
       case 2: s.ScaleSelection(in_.Coord(), in_.Coord(), a, b, keep); break;
@@ -170,6 +171,10 @@ class Edits {
       case 5: s.DuplicateRadial(in_.Coord(), in_.Coord(), in_.U8() % 4, a * 240, keep, b > 0); break;
       case 6: s.ShiftAllObjects(in_.Coord(), in_.Coord()); break;
       case 7: s.CenterAtOrigin(); break;
+      case 8: s.GrowShrinkSelection(in_.Coord() / 64, keep, b > 0); break;
+      case 9: s.RoundNodes(b > 0); break;
+      case 10: s.ConnectWires(in_.U8() * 16); break;
+      case 11: s.ConvertArcToWire(); s.RemoveSelectedNodes(); break;
       default: s.CopySelectionFrom(*Pick()); break;
     }
   }

@@ -75,6 +75,27 @@ bool SegmentsIntersect(double a1x, double a1y, double a2x, double a2y, double b1
 // Parallel offset of a closed polygon in place with mitred corners; d > 0
 // grows it whatever its orientation. Returns the new point count.
 int OffsetPolygon(int32_t* points, int n, int32_t d);
+// The outline of a rectangle grown by d with round corners: 4 (m + 2) points,
+// m = max(3, circleSegments / 4 - 2) on each quarter arc, from (xmin, ymin - d)
+// counter-clockwise; each arc point is its corner plus the rounded offset.
+std::vector<int32_t> RoundedRectangleOutline(int32_t xmin, int32_t ymin, int32_t xmax,
+                                             int32_t ymax, int32_t d, int circleSegments);
+// The same outline of a box (angle in thousandths of a degree) built in its
+// own frame, from the left end of its top edge counter-clockwise, rounded.
+std::vector<int32_t> RoundedBoxOutline(int32_t cx, int32_t cy, int32_t length, int32_t width,
+                                       int32_t angle, int32_t d, int circleSegments);
+// A polygon grown by d >= 1 with round convex corners (an arc of
+// max(8, circleSegments) points per turn) and mitred or bevelled concave
+// ones; empty for fewer than 3 points or more than a polygon record holds.
+std::vector<int32_t> OffsetPolygonRounded(const int32_t* points, int n, int32_t d,
+                                          int circleSegments);
+// Corners of a polygon (closed) or wire (open: its ends stay) replaced by
+// arcs of the given radius touching both edges, 2 pi / segments per arc
+// step; only the nodes whose flag is set, and only where both edges are long
+// enough to hold the arc. Returns the new points.
+std::vector<int32_t> RoundCornerPoints(const int32_t* points, int n, bool closed,
+                                       const std::vector<bool>& nodes, double radius,
+                                       int segments);
 bool SelfIntersects(const int32_t* points, int n);
 // Even-odd test of a point against a closed outline of n points: a point on a
 // left edge counts as inside, one on a right edge as outside.

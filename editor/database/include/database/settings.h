@@ -20,6 +20,7 @@ struct MaskOutline {
 struct DatabaseSettings {
   int ringNumSegments = 72;    // segments of a ring or of a full turn of an arc wire, 16..512
   int circleNumSegments = 72;  // points of a circle outline
+  int32_t roundingRadius = 500000;  // radius of rounded corners, database units
   // The engine's current mouse mode 0..11; the selection keeps edit handles
   // only in the node edit mode (1).
   int editMode = kEditModeSelect;

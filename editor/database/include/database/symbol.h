@@ -476,6 +476,38 @@ class SymbolDescription {
   // rectangle stays one, other shapes become polygons. Returns its new address.
   ObjectRecord* ClipObject(ObjectRecord* r, ClipSide side, int32_t a);
 
+  // ---- outlines: grow and shrink, corner rounding, wires (grow_shrink.cpp,
+  // round_corners.cpp, wire_edit.cpp) ---------------------------------------------
+  // Each records its undo entries; the engine command pushes the step marker.
+  //
+  // Grows (d > 0) or shrinks (d < 0) every selected shape by d: rectangles and
+  // boxes move their sides, polygons their edges (mitred corners), wires, rings
+  // and arc wires change their width by 2d, circles their radius by d. With
+  // rounded (and d >= 1) rectangles, boxes and polygons get round corners and
+  // become polygons. A shape shrunk to zero size or below (or a polygon turned
+  // inside out) is deleted, and the user is told how many vanished. With
+  // leaveOriginal the selection is copied first. Returns the number deleted.
+  int GrowShrinkSelection(int32_t d, bool leaveOriginal, bool rounded);
+  // One record, after its undo entry; its new address, or null when it shrank
+  // to nothing and was deleted.
+  ObjectRecord* GrowShrinkObject(ObjectRecord* r, int32_t d, bool rounded);
+  // allCorners: every selected rectangle and box becomes a polygon, and every
+  // corner of the selected polygons and wires is rounded with the rounding
+  // radius (DbSettings). Otherwise only the selected nodes of the current
+  // polygon or wire (node edit mode), whose handles are then rebuilt.
+  void RoundNodes(bool allCorners);
+  // A polygon or wire with the corners rounded (all nodes, or the selected
+  // handles of the single selected object); the record's new address.
+  ObjectRecord* RoundCorners(ObjectRecord* r, bool allNodes);
+  // The first selected ring or arc wire becomes a wire along its centre line.
+  void ConvertArcToWire();
+  // Joins selected wires whose ends lie within the tolerance on both axes;
+  // a zero-width wire whose ends meet becomes a polygon.
+  void ConnectWires(int32_t tolerance);
+  // Removes the selected nodes of the current polygon or wire when at least
+  // 3 (polygon) or 2 (wire) nodes remain.
+  void RemoveSelectedNodes();
+
   // ---- view state kept with the symbol -----------------------------------------
   std::vector<int32_t> verticalGuides;    // x positions of vertical guide lines
   std::vector<int32_t> horizontalGuides;  // y positions of horizontal guide lines
@@ -514,6 +546,7 @@ class SymbolDescription {
   std::vector<uint32_t> SelectedWithMembers();
   using RecordRewrite = std::function<bool(const ObjectRecord* r, std::vector<uint32_t>& words)>;
   bool RewriteRecords(const std::vector<uint32_t>& at, const RecordRewrite& rewrite);
+  bool RewriteRecordsOnce(const std::vector<uint32_t>& at, const RecordRewrite& rewrite);
   void EachSelected(const std::function<ObjectRecord*(ObjectRecord*)>& edit);
   void GeometryChanged();
   bool DuplicateAsArray(int32_t rows, int32_t columns, int32_t rowStep, int32_t columnStep);
@@ -551,6 +584,8 @@ class SymbolDescription {
   uint32_t SliceObject(uint32_t at, bool vertical, int32_t a);
   void SliceSelection(bool vertical, int32_t a, bool leaveOriginal);
   void FinishCut();
+  bool CloseWire(uint32_t at, int32_t tolerance);
+  bool JoinWire(uint32_t at, uint32_t other, int32_t tolerance);
   ObjectRecord* ObjectFrom(uint32_t index);
   bool PlacesMissingSymbol(const ObjectRecord* r) const;
   void ReleaseMembers(ObjectRecord* owner, int32_t objects, bool textsOnly);

@@ -47,7 +47,10 @@ void TLomEngine::SetCircleNumSegments(int32_t n) {
   StoreAndRepaint(s_.CircleNumSegments, n);
 }
 
-void TLomEngine::SetRoundingRadius(int32_t units) { Store(s_.RoundingRadius, units); }
+void TLomEngine::SetRoundingRadius(int32_t units) {
+  DbSettings().roundingRadius = units;
+  Store(s_.RoundingRadius, units);
+}
 void TLomEngine::SetSingleLayer(bool on) { Store(s_.SingleLayer, on); }
 void TLomEngine::SetLockSymbols(bool on) { Store(s_.LockSymbols, on); }
 void TLomEngine::SetAllNodes(bool on) { Store(s_.AllNodes, on); }

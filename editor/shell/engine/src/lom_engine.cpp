@@ -89,6 +89,7 @@ void TLomEngine::PublishDatabaseSettings() {
   DatabaseSettings& db = DbSettings();
   db.ringNumSegments = s_.RingNumSegments;
   db.circleNumSegments = s_.CircleNumSegments;
+  db.roundingRadius = s_.RoundingRadius;
   db.editMode = static_cast<int>(editMode_);
   db.maskOutline = [this] {
     return MaskOutline{background_->ShowWarning, background_->MaskWidth, background_->MaskHeight};

@@ -147,6 +147,8 @@ TEST_F(EngineWithWindow, SettersStoreChangesAndRepaintOnlyWhenTheyShow) {
   engine.SetSnapOrtho(false);
   engine.SetWireThickness(1234);
   engine.SetLockAspect(false);
+  engine.SetRoundingRadius(2500);
+  EXPECT_EQ(lom::DbSettings().roundingRadius, 2500);
   EXPECT_EQ(window.repaints, 4) << "settings that do not show in the view do not repaint";
   EXPECT_EQ(engine.Settings().WireThickness, 1234);
 

@@ -1,0 +1,217 @@
+// Growing and shrinking shapes by a distance. A shape shrunk to zero size or
+// below is deleted rather than turned inside out, as a boolean operation
+// with an empty result removes its input.
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "database/geometry.h"
+#include "database/settings.h"
+#include "database/symbol.h"
+#include "database/undo_list.h"
+#include "database/units.h"
+#include "platform/messages.h"
+#include "record_convert.h"
+
+namespace lom {
+namespace {
+
+enum class Grown { Unchanged, Changed, Vanished };
+
+int32_t Coordinate(int64_t v) { return ClampCoordinate(v); }
+
+// A width grown by 2d; nothing left when shrinking reaches zero.
+Grown GrowWidth(uint32_t& word, int32_t d) {
+  const int64_t w = static_cast<int64_t>(WidthOf(word)) + 2 * static_cast<int64_t>(d);
+  if (d < 0 && w <= 0) return Grown::Vanished;
+  word = (word & ~kWidthMask) | static_cast<uint32_t>(std::min<int64_t>(std::llabs(w), kWidthMask));
+  return Grown::Changed;
+}
+
+Grown GrowRectangle(const ObjectRecord* r, int32_t d, bool rounded, std::vector<uint32_t>& out) {
+  const int32_t xmin = std::min(Int(r, 1), Int(r, 3)), xmax = std::max(Int(r, 1), Int(r, 3));
+  const int32_t ymin = std::min(Int(r, 2), Int(r, 4)), ymax = std::max(Int(r, 2), Int(r, 4));
+  const int64_t twice = 2 * static_cast<int64_t>(d);
+  if (d < 0 && (int64_t{xmax} - xmin + twice <= 0 || int64_t{ymax} - ymin + twice <= 0))
+    return Grown::Vanished;
+  if (rounded)
+    return PolygonWords(r[0], RoundedRectangleOutline(xmin, ymin, xmax, ymax, d, DbSettings().circleNumSegments), out)
+               ? Grown::Changed : Grown::Unchanged;
+  out.assign(r, r + RecordLength(r));
+  Int(out.data(), 1) = Coordinate(int64_t{xmin} - d), Int(out.data(), 2) = Coordinate(int64_t{ymin} - d);
+  Int(out.data(), 3) = Coordinate(int64_t{xmax} + d), Int(out.data(), 4) = Coordinate(int64_t{ymax} + d);
+  return Grown::Changed;
+}
+
+Grown GrowBox(const ObjectRecord* r, int32_t d, bool rounded, std::vector<uint32_t>& out) {
+  const int64_t length = int64_t{Int(r, kBoxLength)} + 2 * int64_t{d};
+  const int64_t width = int64_t{Int(r, kBoxWidth)} + 2 * int64_t{d};
+  if (d < 0 && (length <= 0 || width <= 0)) return Grown::Vanished;
+  if (rounded)
+    return PolygonWords(r[0], RoundedBoxOutline(Int(r, kBoxCx), Int(r, kBoxCy), Int(r, kBoxLength),
+                                                Int(r, kBoxWidth), Int(r, kBoxAngle), d,
+                                                DbSettings().circleNumSegments), out)
+               ? Grown::Changed : Grown::Unchanged;
+  out.assign(r, r + RecordLength(r));
+  Int(out.data(), kBoxLength) = Coordinate(length);
+  Int(out.data(), kBoxWidth) = Coordinate(width);
+  return Grown::Changed;
+}
+
+// Twice the signed area of a closed outline, without the self-intersection test.
+__int128 TwiceArea(const int32_t* p, int n) {
+  __int128 sum = 0;
+  for (int i = 0; i < n; ++i) {
+    const int j = i + 1 == n ? 0 : i + 1;
+    sum += static_cast<__int128>(p[2 * i]) * p[2 * j + 1] - static_cast<__int128>(p[2 * i + 1]) * p[2 * j];
+  }
+  return sum;
+}
+
+// The points an offset keeps: those between edges that are not parallel
+// (the same walk as OffsetPolygon, whose output vertex k is input point kept[k]).
+std::vector<int> KeptByOffset(const int32_t* p, int n) {
+  while (n > 2 && p[0] == p[2 * n - 2] && p[1] == p[2 * n - 1]) --n;
+  std::vector<int> kept;
+  int64_t inX = int64_t{p[0]} - p[2 * n - 2], inY = int64_t{p[1]} - p[2 * n - 1];
+  for (int i = 0; i < n; ++i) {
+    const int j = i == n - 1 ? 0 : i + 1;
+    const int64_t outX = int64_t{p[2 * j]} - p[2 * i], outY = int64_t{p[2 * j + 1]} - p[2 * i + 1];
+    if (static_cast<__int128>(inX) * outY - static_cast<__int128>(inY) * outX == 0) continue;
+    kept.push_back(i);
+    inX = outX, inY = outY;
+  }
+  return kept;
+}
+
+// A shrink went too far when the outline turned over (its orientation
+// flipped or its area vanished) or every edge now runs against its original
+// direction (a convex shape shrunk past its centre comes out point-mirrored).
+bool ShrunkTooFar(const int32_t* before, int n, const int32_t* after, int m) {
+  const __int128 a0 = TwiceArea(before, n), a1 = TwiceArea(after, m);
+  if (a1 == 0 || (a1 > 0) != (a0 > 0)) return true;
+  const std::vector<int> kept = KeptByOffset(before, n);
+  if (static_cast<int>(kept.size()) != m) return false;
+  for (int k = 0; k < m; ++k) {
+    const int l = k + 1 == m ? 0 : k + 1;
+    const double ex = double(before[2 * kept[l]]) - before[2 * kept[k]];
+    const double ey = double(before[2 * kept[l] + 1]) - before[2 * kept[k] + 1];
+    if (Dot(ex, ey, double(after[2 * l]) - after[2 * k], double(after[2 * l + 1]) - after[2 * k + 1]) > 0)
+      return false;
+  }
+  return true;
+}
+
+// Mitred edges; a shrink that turns the outline over leaves nothing.
+Grown GrowPolygon(const ObjectRecord* r, int32_t d, bool rounded, std::vector<uint32_t>& out) {
+  const int n = PolygonPointCount(r);
+  if (rounded) {
+    const std::vector<int32_t> p = OffsetPolygonRounded(PolygonPoints(r), n, d, DbSettings().circleNumSegments);
+    return PolygonWords(r[0], p, out) ? Grown::Changed : Grown::Unchanged;
+  }
+  std::vector<int32_t> p(PolygonPoints(r), PolygonPoints(r) + 2 * static_cast<size_t>(n));
+  const int m = OffsetPolygon(p.data(), n, d);
+  if (m < 3) return Grown::Unchanged;
+  if (d < 0 && ShrunkTooFar(PolygonPoints(r), n, p.data(), m)) return Grown::Vanished;
+  p.resize(2 * static_cast<size_t>(m));
+  return PolygonWords(r[0], p, out) ? Grown::Changed : Grown::Unchanged;
+}
+
+// The words each kind needs (a record may be longer, never shorter).
+uint32_t WordsNeeded(ObjectType t) {
+  switch (t) {
+    case ObjectType::Rectangle: return kRectangleWords;
+    case ObjectType::Box: return kBoxWords;
+    case ObjectType::Polygon: return static_cast<uint32_t>(PolygonRecordWords(3));
+    case ObjectType::Wire: return static_cast<uint32_t>(WireRecordWords(2));
+    case ObjectType::Circle: return kCircleWords;
+    case ObjectType::Ring: return kRingWords;
+    case ObjectType::ArcWire: return kArcWireWords;
+    default: return 1;
+  }
+}
+
+// The words of a record grown by d (a copy of it with the changed words, so
+// the record keeps its length unless it becomes a polygon); rounded counts
+// only for growing.
+Grown GrownWords(const ObjectRecord* r, int32_t d, bool rounded, std::vector<uint32_t>& out) {
+  rounded = rounded && d >= 1;
+  if (RecordLength(r) < WordsNeeded(RecordType(r))) return Grown::Unchanged;
+  switch (RecordType(r)) {
+    case ObjectType::Rectangle: return GrowRectangle(r, d, rounded, out);
+    case ObjectType::Box: return GrowBox(r, d, rounded, out);
+    case ObjectType::Polygon: return GrowPolygon(r, d, rounded, out);
+    case ObjectType::Circle: {
+      const int64_t radius = int64_t{Int(r, kCircleRadius)} + d;
+      if (d < 0 && radius <= 0) return Grown::Vanished;
+      out.assign(r, r + RecordLength(r));
+      Int(out.data(), kCircleRadius) = Coordinate(std::llabs(radius));
+      return Grown::Changed;
+    }
+    case ObjectType::Ring: {
+      const int64_t width = int64_t{Int(r, kRingWidth)} + 2 * int64_t{d};
+      if (d < 0 && width <= 0) return Grown::Vanished;
+      out.assign(r, r + RecordLength(r));
+      Int(out.data(), kRingWidth) = Coordinate(std::llabs(width));
+      return Grown::Changed;
+    }
+    case ObjectType::Wire:
+    case ObjectType::ArcWire: {
+      out.assign(r, r + RecordLength(r));
+      return GrowWidth(out[RecordType(r) == ObjectType::Wire ? kWireWidth : kArcWidth], d);
+    }
+    default: return Grown::Unchanged;
+  }
+}
+
+void ReportVanished(size_t count) {
+  if (count == 0) return;
+  ShowInfo("Grow/Shrink", count == 1 ? std::string("1 object was shrunk to nothing and removed.")
+                                     : std::to_string(count) + " objects were shrunk to nothing and removed.");
+}
+
+}  // namespace
+
+ObjectRecord* SymbolDescription::GrowShrinkObject(ObjectRecord* r, int32_t d, bool rounded) {
+  std::vector<uint32_t> words;
+  switch (GrownWords(r, d, rounded, words)) {
+    case Grown::Vanished:
+      DeleteObject(r);
+      return nullptr;
+    case Grown::Changed: {
+      undo_->AddModify(IndexOf(r), r);
+      return RewriteInPlace(r, words);
+    }
+    default:
+      return r;
+  }
+}
+
+// The grown records are written in one pass over the buffer; the vanished
+// ones are deleted afterwards from the back, at their indices after that pass.
+int SymbolDescription::GrowShrinkSelection(int32_t d, bool leaveOriginal, bool rounded) {
+  if (leaveOriginal) DuplicateSelection();
+  std::vector<uint32_t> at, vanished;
+  for (ObjectRecord* r = FirstSelected(); r; r = NextSelected(r))
+    if (!IsMember(r)) at.push_back(IndexOf(r));
+  int64_t shift = 0;  // growth of the records rewritten so far
+  const bool written = RewriteRecordsOnce(at, [&](const ObjectRecord* r, std::vector<uint32_t>& w) {
+    const Grown g = GrownWords(r, d, rounded, w);
+    if (g == Grown::Vanished) vanished.push_back(static_cast<uint32_t>(IndexOf(r) + shift));
+    if (g != Grown::Changed) return false;
+    shift += static_cast<int64_t>(w.size()) - RecordLength(r);
+    return true;
+  });
+  if (!written) {
+    ShowError("Memory allocation error");
+    return 0;
+  }
+  for (auto it = vanished.rbegin(); it != vanished.rend(); ++it) DeleteRecordAndMembers(*it);
+  InvalidateBounds();
+  UpdateSelection();
+  ReportVanished(vanished.size());
+  return static_cast<int>(vanished.size());
+}
+
+}  // namespace lom
