@@ -1,9 +1,9 @@
 // Editing a symbol of one million objects (rectangles, 8-point polygons,
 // wires and circles in a 1000 x 1000 grid on 4 layers): a box selection of a
 // quarter of it, the click rule at random points (each round a linear walk of
-// the buffer up to the first hit), and transforms of every object with the
-// undo list recording. Each benchmark reports objects per second, or clicks
-// per second for the hit tests.
+// the buffer up to the first hit), transforms of every object with the undo
+// list recording, and growing, shrinking and rounding them. Each benchmark
+// reports objects per second, or clicks per second for the hit tests.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -176,6 +176,48 @@ void BM_ScaleAllNonUniform(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_ScaleAllNonUniform)->Unit(benchmark::kMillisecond);
+
+// Every object grown and shrunk back by 10 units in turn (mitred corners).
+void BM_GrowShrinkAll(benchmark::State& state) {
+  bool grow = true;
+  TransformAll(state, [&](SymbolDescription& s) {
+    s.GrowShrinkSelection(grow ? 10 : -10, false, false);
+    grow = !grow;
+  });
+}
+BENCHMARK(BM_GrowShrinkAll)->Unit(benchmark::kMillisecond);
+
+// Edits that change the document for good are taken back outside the timing.
+template <typename Edit>
+void EditAndUndo(benchmark::State& state, Edit edit) {
+  SymbolDescription& s = Shared().symbol;
+  for (ObjectRecord* r : s.Objects()) s.SelectObject(r);
+  for (auto _ : state) {
+    s.UndoList().BeginStep();
+    edit(s);
+    state.PauseTiming();
+    s.UndoList().Undo();
+    s.UndoList().Clear();
+    for (ObjectRecord* r : s.Objects()) s.SelectObject(r);
+    state.ResumeTiming();
+  }
+  PerObject(state, s.ObjectCount());
+  s.DeselectAll();
+}
+
+// Rectangles, polygons and circles grown with round corners (all polygons after).
+void BM_GrowAllRounded(benchmark::State& state) {
+  EditAndUndo(state, [](SymbolDescription& s) { s.GrowShrinkSelection(100, false, true); });
+}
+BENCHMARK(BM_GrowAllRounded)->Unit(benchmark::kMillisecond);
+
+// Every corner of the rectangles, polygons and wires rounded with a radius of 100.
+void BM_RoundAllCorners(benchmark::State& state) {
+  DbSettings().roundingRadius = 100;
+  EditAndUndo(state, [](SymbolDescription& s) { s.RoundNodes(true); });
+  DbSettings().roundingRadius = 500000;
+}
+BENCHMARK(BM_RoundAllCorners)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace lom

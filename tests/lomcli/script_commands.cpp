@@ -1,6 +1,7 @@
 // The table of script commands. Add a row (and a function) for a new one.
 #include "script.h"
 #include "script_boolean.h"
+#include "script_outline.h"
 #include "script_shape.h"
 
 namespace lom {
@@ -36,6 +37,10 @@ constexpr ScriptCommand kScriptCommands[] = {
     {"new-symbol", "NAME ORIGIN", ScriptNewSymbol},
     {"clip", "left|right|top|bottom V", ScriptClip},
     {"slice", "h|v V", ScriptSlice},
+    {"grow", "D [round] [keep]", ScriptGrow},
+    {"round", "R", ScriptRound},
+    {"connect-wires", "[TOL]", ScriptConnectWires},
+    {"arc-to-wire", "", ScriptArcToWire},
 };
 
 }  // namespace

@@ -59,6 +59,21 @@ Grown GrowBox(const ObjectRecord* r, int32_t d, bool rounded, std::vector<uint32
   return Grown::Changed;
 }
 
+// A ring grown past its hole is a full disc: a ring whose inner radius is 0.
+Grown GrowRing(const ObjectRecord* r, int32_t d, std::vector<uint32_t>& out) {
+  const int64_t width = int64_t{Int(r, kRingWidth)} + 2 * int64_t{d};
+  if (d < 0 && width <= 0) return Grown::Vanished;
+  out.assign(r, r + RecordLength(r));
+  int64_t radius = Int(r, kRingRadius), w = std::llabs(width);
+  if (w > 2 * radius) {
+    radius = dtoi((radius + w * 0.5) * 0.5);
+    w = 2 * radius;
+  }
+  Int(out.data(), kRingRadius) = Coordinate(radius);
+  Int(out.data(), kRingWidth) = Coordinate(w);
+  return Grown::Changed;
+}
+
 // Twice the signed area of a closed outline, without the self-intersection test.
 __int128 TwiceArea(const int32_t* p, int n) {
   __int128 sum = 0;
@@ -149,13 +164,7 @@ Grown GrownWords(const ObjectRecord* r, int32_t d, bool rounded, std::vector<uin
       Int(out.data(), kCircleRadius) = Coordinate(std::llabs(radius));
       return Grown::Changed;
     }
-    case ObjectType::Ring: {
-      const int64_t width = int64_t{Int(r, kRingWidth)} + 2 * int64_t{d};
-      if (d < 0 && width <= 0) return Grown::Vanished;
-      out.assign(r, r + RecordLength(r));
-      Int(out.data(), kRingWidth) = Coordinate(std::llabs(width));
-      return Grown::Changed;
-    }
+    case ObjectType::Ring: return GrowRing(r, d, out);
     case ObjectType::Wire:
     case ObjectType::ArcWire: {
       out.assign(r, r + RecordLength(r));

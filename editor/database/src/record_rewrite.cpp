@@ -3,8 +3,8 @@
 // would move the buffer's tail once per record. These rewrites build the new
 // buffer in one walk instead, with the same undo entries the one-by-one
 // conversions would leave.
+#include <algorithm>
 #include <cstring>
-#include <unordered_map>
 
 #include "database/buffer_alloc.h"
 #include "database/symbol.h"
@@ -77,19 +77,41 @@ bool SymbolDescription::RewriteRecords(const std::vector<uint32_t>& at,
   return true;
 }
 
-// The new words of each record are made once and kept until the rewrite
-// takes them, for rewrites too costly to compute twice.
+// Undo's batch: the saved records go back without new undo entries.
+bool SymbolDescription::RestoreRecordsAt(const std::vector<uint32_t>& at,
+                                         const std::vector<const ObjectRecord*>& saved) {
+  const bool recording = undo_->Recording();
+  undo_->SetRecording(false);
+  const bool done = RewriteRecords(at, [&](const ObjectRecord* r, std::vector<uint32_t>& out) {
+    const size_t k =
+        static_cast<size_t>(std::lower_bound(at.begin(), at.end(), IndexOf(r)) - at.begin());
+    out.assign(saved[k], saved[k] + RecordLength(saved[k]));
+    return true;
+  });
+  undo_->SetRecording(recording);
+  return done;
+}
+
+// The new words of each record are made once and kept in one pool until
+// the rewrite takes them, for rewrites too costly to compute twice. The
+// indices come in ascending order, so a record's words are found by a binary
+// search.
 bool SymbolDescription::RewriteRecordsOnce(const std::vector<uint32_t>& at,
                                            const RecordRewrite& rewrite) {
-  std::unordered_map<uint32_t, std::vector<uint32_t>> made;
-  std::vector<uint32_t> changed, words;
+  std::vector<uint32_t> changed, pool, words;
+  std::vector<size_t> start;
   for (uint32_t i : at)
     if (rewrite(words_ + i, words)) {
       changed.push_back(i);
-      made[i] = std::move(words);
+      start.push_back(pool.size());
+      pool.insert(pool.end(), words.begin(), words.end());
     }
+  start.push_back(pool.size());
   return RewriteRecords(changed, [&](const ObjectRecord* r, std::vector<uint32_t>& out) {
-    out = made.at(IndexOf(r));  // asked twice: for the size, then for the words
+    const size_t k = static_cast<size_t>(
+        std::lower_bound(changed.begin(), changed.end(), IndexOf(r)) - changed.begin());
+    out.assign(pool.begin() + static_cast<std::ptrdiff_t>(start[k]),
+               pool.begin() + static_cast<std::ptrdiff_t>(start[k + 1]));
     return true;
   });
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "database/buffer_alloc.h"
 #include "database/symbol.h"
@@ -137,9 +138,54 @@ bool TUndoList::UndoModify(int64_t index, const ObjectRecord* record) {
   return false;
 }
 
+// The modify entries on top of the stack that can be taken back in one pass
+// over the buffer: each names a record lying wholly below the one named by
+// the entry above it (as a rewrite of many records leaves them), and none
+// saved a placement (those go one by one through the parent rule). Returns
+// their indices and saved records, lowest index first.
+void TUndoList::ModifyRun(std::vector<uint32_t>& at, std::vector<const ObjectRecord*>& saved) const {
+  at.clear();
+  saved.clear();
+  int64_t above = symbol_->UsedWords();
+  for (int64_t end = top_; end >= 3;) {
+    const int64_t length = words_[end - 1];
+    if (length <= 3 || length > end) break;
+    const int64_t start = end - length;
+    const int64_t index = words_[start + 1];
+    const ObjectRecord* record = words_ + start + 2;
+    if (static_cast<int32_t>(words_[start]) != kModify || index >= above) break;
+    const uint32_t current = RecordLength(symbol_->RecordAt(static_cast<uint32_t>(index)));
+    const ObjectType t = RecordType(record);
+    if (current == 0 || index + current > above || t == ObjectType::Reference || t == ObjectType::Array)
+      break;
+    at.push_back(static_cast<uint32_t>(index));
+    saved.push_back(record);
+    above = index;
+    end = start;
+  }
+  std::reverse(at.begin(), at.end());
+  std::reverse(saved.begin(), saved.end());
+}
+
+// A long run of modify entries is applied in one rebuild of the buffer, so
+// that taking back a rewrite of many records that changed their lengths does
+// not move the buffer's tail once per record.
+bool TUndoList::UndoModifyRun() {
+  std::vector<uint32_t> at;
+  std::vector<const ObjectRecord*> saved;
+  ModifyRun(at, saved);
+  if (at.size() < kModifyRunMinimum || !symbol_->RestoreRecordsAt(at, saved)) return false;
+  int32_t code;
+  int64_t index;
+  const ObjectRecord* record;
+  for (size_t k = 0; k < at.size(); ++k) Pop(code, index, record);
+  return true;
+}
+
 void TUndoList::Undo() {
   symbol_->DeselectAll();
   for (;;) {
+    if (UndoModifyRun()) continue;
     const int32_t code = UndoEntry();
     if (code == kStepMarker || code == 0) break;
   }

@@ -204,6 +204,15 @@ TEST_F(Outlines, RoundedSquareKeepsItsStraightEdges) {
   }
 }
 
+// Grown beyond its hole a ring becomes a full disc of the outer radius.
+TEST_F(Outlines, RingGrownPastItsHoleIsADisc) {
+  Select(main.InsertRing(0, 0, 1500, 200, 1));
+  Grow(2000);
+  const ObjectRecord* r = main.FirstObject();
+  EXPECT_EQ(Int(r, kRingRadius), 1800);
+  EXPECT_EQ(Int(r, kRingWidth), 3600);
+}
+
 TEST_F(Outlines, RoundedTriangleGrowsToo) {
   const int32_t triangle[] = {0, 0, 1000, 0, 0, 1000};
   Select(main.InsertPolygon(triangle, 3, 1));

@@ -194,8 +194,12 @@ TEST_F(WireEdit, RemovingSelectedNodesKeepsAtLeastAWireOrATriangle) {
     const Points now = c.wire ? WirePointsOf(r)
                               : Points(PolygonPoints(r), PolygonPoints(r) + 2 * PolygonPointCount(r));
     EXPECT_EQ(now, c.left.empty() ? c.points : c.left);
-    if (c.wire) EXPECT_EQ(WidthOf(r[kWireWidth]), 20);
-    if (!c.left.empty()) EXPECT_EQ(s.HandleCount(), static_cast<int>(c.left.size() / 2));
+    if (c.wire) {
+      EXPECT_EQ(WidthOf(r[kWireWidth]), 20);
+    }
+    if (!c.left.empty()) {
+      EXPECT_EQ(s.HandleCount(), static_cast<int>(c.left.size() / 2));
+    }
   }
 }
 

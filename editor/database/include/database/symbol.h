@@ -241,6 +241,10 @@ class SymbolDescription {
   // would make a symbol contain itself.
   bool InsertRecordAt(uint32_t index, const ObjectRecord* record);
   bool ReplaceRecordAt(uint32_t index, const ObjectRecord* record);
+  // Many records replaced in one pass over the buffer (indices ascending, each
+  // naming a whole record); false, nothing changed, when memory runs short.
+  bool RestoreRecordsAt(const std::vector<uint32_t>& at,
+                        const std::vector<const ObjectRecord*>& saved);
   // Moves every record but references and group headers from one layer to another.
   void RenumberLayer(int oldLayer, int newLayer);
   bool UsesLayer(int layer) const;

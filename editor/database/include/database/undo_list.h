@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "database/object_record.h"
 
@@ -65,11 +66,15 @@ class TUndoList {
 
   static constexpr int64_t kFirstBlockSpare = 500;
   static constexpr int64_t kGrowthSpare = 1000;  // or half the stack when larger
+  // Runs of modify entries at least this long are undone in one pass.
+  static constexpr size_t kModifyRunMinimum = 64;
 
  private:
   bool Reserve(int64_t n);
   bool UndoDelete(int64_t index, const ObjectRecord* record);
   bool UndoModify(int64_t index, const ObjectRecord* record);
+  void ModifyRun(std::vector<uint32_t>& at, std::vector<const ObjectRecord*>& saved) const;
+  bool UndoModifyRun();
 
   bool changed_ = false;
   bool historyLost_ = false;  // an undo could not be applied; the history was dropped
