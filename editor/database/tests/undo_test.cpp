@@ -111,6 +111,29 @@ TEST_F(Undo, ModifyThatChangedTheLengthIsTakenBack) {
   EXPECT_EQ(Walk(main), 2);
 }
 
+// A rewrite of many records that change their length leaves a long run of
+// modify entries; it is taken back in one pass, around a placement (which
+// goes through the parent rule on its own) and a delete entry.
+TEST_F(Undo, LongRunsOfModifiesAroundAPlacementComeBackExactly) {
+  SymbolDescription* cell = layout.NewSymbol(1, "cell");
+  cell->InsertRectangle(0, 0, 10, 10, 1);
+  for (int i = 0; i < 300; ++i) {
+    if (i == 150) main.InsertReferenceAt(1, 0, 0);
+    main.InsertRectangle(i * 20, 0, i * 20 + 10, 7, 1);
+  }
+  undo.SetRecording(true);
+  for (ObjectRecord* r : main.Objects()) main.SelectObject(r);
+  main.UpdateSelection();
+  const std::vector<uint32_t> before = test::Snapshot(main);  // saved records keep their selection
+  undo.BeginStep();
+  main.DeleteObject(main.RecordAt(0));
+  main.RotateSelection(0, 0, 30, false);
+  EXPECT_EQ(main.CountObjectsOfType(ObjectType::Box, false), 299);
+  undo.Undo();
+  EXPECT_EQ(test::Snapshot(main), before);
+  EXPECT_EQ(Walk(main), main.ObjectCount());
+}
+
 TEST_F(Undo, RestoredReferenceToADeletedSymbolGetsAnEmptySymbol) {
   layout.NewSymbol(4, "cell");
   layout.NewSymbol(5, "Empty symbol 4");
