@@ -125,15 +125,20 @@ BENCHMARK(BM_FindObjectAt)
     ->Unit(benchmark::kMillisecond);
 
 // Every object selected, one transform per iteration with its undo entries;
-// the undo list is emptied outside the timing.
+// the undo list is emptied outside the timing. Edits that would change the
+// document for good (takeBack) are undone there first.
 template <typename Edit>
-void TransformAll(benchmark::State& state, Edit edit) {
+void TransformAll(benchmark::State& state, Edit edit, bool takeBack = false) {
   SymbolDescription& s = Shared().symbol;
   for (ObjectRecord* r : s.Objects()) s.SelectObject(r);
   for (auto _ : state) {
     s.UndoList().BeginStep();
     edit(s);
     state.PauseTiming();
+    if (takeBack) {
+      s.UndoList().Undo();
+      for (ObjectRecord* r : s.Objects()) s.SelectObject(r);
+    }
     s.UndoList().Clear();
     state.ResumeTiming();
   }
@@ -187,34 +192,16 @@ void BM_GrowShrinkAll(benchmark::State& state) {
 }
 BENCHMARK(BM_GrowShrinkAll)->Unit(benchmark::kMillisecond);
 
-// Edits that change the document for good are taken back outside the timing.
-template <typename Edit>
-void EditAndUndo(benchmark::State& state, Edit edit) {
-  SymbolDescription& s = Shared().symbol;
-  for (ObjectRecord* r : s.Objects()) s.SelectObject(r);
-  for (auto _ : state) {
-    s.UndoList().BeginStep();
-    edit(s);
-    state.PauseTiming();
-    s.UndoList().Undo();
-    s.UndoList().Clear();
-    for (ObjectRecord* r : s.Objects()) s.SelectObject(r);
-    state.ResumeTiming();
-  }
-  PerObject(state, s.ObjectCount());
-  s.DeselectAll();
-}
-
 // Rectangles, polygons and circles grown with round corners (all polygons after).
 void BM_GrowAllRounded(benchmark::State& state) {
-  EditAndUndo(state, [](SymbolDescription& s) { s.GrowShrinkSelection(100, false, true); });
+  TransformAll(state, [](SymbolDescription& s) { s.GrowShrinkSelection(100, false, true); }, true);
 }
 BENCHMARK(BM_GrowAllRounded)->Unit(benchmark::kMillisecond);
 
 // Every corner of the rectangles, polygons and wires rounded with a radius of 100.
 void BM_RoundAllCorners(benchmark::State& state) {
   DbSettings().roundingRadius = 100;
-  EditAndUndo(state, [](SymbolDescription& s) { s.RoundNodes(true); });
+  TransformAll(state, [](SymbolDescription& s) { s.RoundNodes(true); }, true);
   DbSettings().roundingRadius = 500000;
 }
 BENCHMARK(BM_RoundAllCorners)->Unit(benchmark::kMillisecond);
