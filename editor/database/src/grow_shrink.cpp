@@ -19,7 +19,11 @@ namespace {
 
 enum class Grown { Unchanged, Changed, Vanished };
 
-int32_t Coordinate(int64_t v) { return ClampCoordinate(v); }
+// The record as a polygon of the given points (unchanged when they do not fit one).
+Grown AsPolygon(const ObjectRecord* r, const std::vector<int32_t>& points,
+                std::vector<uint32_t>& out) {
+  return PolygonWords(r[0], points, out) ? Grown::Changed : Grown::Unchanged;
+}
 
 // A width grown by 2d; nothing left when shrinking reaches zero.
 Grown GrowWidth(uint32_t& word, int32_t d) {
@@ -35,12 +39,15 @@ Grown GrowRectangle(const ObjectRecord* r, int32_t d, bool rounded, std::vector<
   const int64_t twice = 2 * static_cast<int64_t>(d);
   if (d < 0 && (int64_t{xmax} - xmin + twice <= 0 || int64_t{ymax} - ymin + twice <= 0))
     return Grown::Vanished;
-  if (rounded)
-    return PolygonWords(r[0], RoundedRectangleOutline(xmin, ymin, xmax, ymax, d, DbSettings().circleNumSegments), out)
-               ? Grown::Changed : Grown::Unchanged;
+  if (rounded) {
+    const int segments = DbSettings().circleNumSegments;
+    return AsPolygon(r, RoundedRectangleOutline(xmin, ymin, xmax, ymax, d, segments), out);
+  }
   out.assign(r, r + RecordLength(r));
-  Int(out.data(), 1) = Coordinate(int64_t{xmin} - d), Int(out.data(), 2) = Coordinate(int64_t{ymin} - d);
-  Int(out.data(), 3) = Coordinate(int64_t{xmax} + d), Int(out.data(), 4) = Coordinate(int64_t{ymax} + d);
+  Int(out.data(), 1) = ClampCoordinate(int64_t{xmin} - d);
+  Int(out.data(), 2) = ClampCoordinate(int64_t{ymin} - d);
+  Int(out.data(), 3) = ClampCoordinate(int64_t{xmax} + d);
+  Int(out.data(), 4) = ClampCoordinate(int64_t{ymax} + d);
   return Grown::Changed;
 }
 
@@ -49,13 +56,14 @@ Grown GrowBox(const ObjectRecord* r, int32_t d, bool rounded, std::vector<uint32
   const int64_t width = int64_t{Int(r, kBoxWidth)} + 2 * int64_t{d};
   if (d < 0 && (length <= 0 || width <= 0)) return Grown::Vanished;
   if (rounded)
-    return PolygonWords(r[0], RoundedBoxOutline(Int(r, kBoxCx), Int(r, kBoxCy), Int(r, kBoxLength),
-                                                Int(r, kBoxWidth), Int(r, kBoxAngle), d,
-                                                DbSettings().circleNumSegments), out)
-               ? Grown::Changed : Grown::Unchanged;
+    return AsPolygon(
+        r,
+        RoundedBoxOutline(Int(r, kBoxCx), Int(r, kBoxCy), Int(r, kBoxLength), Int(r, kBoxWidth),
+                          Int(r, kBoxAngle), d, DbSettings().circleNumSegments),
+        out);
   out.assign(r, r + RecordLength(r));
-  Int(out.data(), kBoxLength) = Coordinate(length);
-  Int(out.data(), kBoxWidth) = Coordinate(width);
+  Int(out.data(), kBoxLength) = ClampCoordinate(length);
+  Int(out.data(), kBoxWidth) = ClampCoordinate(width);
   return Grown::Changed;
 }
 
@@ -69,8 +77,8 @@ Grown GrowRing(const ObjectRecord* r, int32_t d, std::vector<uint32_t>& out) {
     radius = dtoi((radius + w * 0.5) * 0.5);
     w = 2 * radius;
   }
-  Int(out.data(), kRingRadius) = Coordinate(radius);
-  Int(out.data(), kRingWidth) = Coordinate(w);
+  Int(out.data(), kRingRadius) = ClampCoordinate(radius);
+  Int(out.data(), kRingWidth) = ClampCoordinate(w);
   return Grown::Changed;
 }
 
@@ -79,7 +87,8 @@ __int128 TwiceArea(const int32_t* p, int n) {
   __int128 sum = 0;
   for (int i = 0; i < n; ++i) {
     const int j = i + 1 == n ? 0 : i + 1;
-    sum += static_cast<__int128>(p[2 * i]) * p[2 * j + 1] - static_cast<__int128>(p[2 * i + 1]) * p[2 * j];
+    sum += static_cast<__int128>(p[2 * i]) * p[2 * j + 1] -
+           static_cast<__int128>(p[2 * i + 1]) * p[2 * j];
   }
   return sum;
 }
@@ -112,7 +121,8 @@ bool ShrunkTooFar(const int32_t* before, int n, const int32_t* after, int m) {
     const int l = k + 1 == m ? 0 : k + 1;
     const double ex = double(before[2 * kept[l]]) - before[2 * kept[k]];
     const double ey = double(before[2 * kept[l] + 1]) - before[2 * kept[k] + 1];
-    if (Dot(ex, ey, double(after[2 * l]) - after[2 * k], double(after[2 * l + 1]) - after[2 * k + 1]) > 0)
+    if (Dot(ex, ey, double(after[2 * l]) - after[2 * k],
+            double(after[2 * l + 1]) - after[2 * k + 1]) > 0)
       return false;
   }
   return true;
@@ -122,15 +132,16 @@ bool ShrunkTooFar(const int32_t* before, int n, const int32_t* after, int m) {
 Grown GrowPolygon(const ObjectRecord* r, int32_t d, bool rounded, std::vector<uint32_t>& out) {
   const int n = PolygonPointCount(r);
   if (rounded) {
-    const std::vector<int32_t> p = OffsetPolygonRounded(PolygonPoints(r), n, d, DbSettings().circleNumSegments);
-    return PolygonWords(r[0], p, out) ? Grown::Changed : Grown::Unchanged;
+    const std::vector<int32_t> p =
+        OffsetPolygonRounded(PolygonPoints(r), n, d, DbSettings().circleNumSegments);
+    return AsPolygon(r, p, out);
   }
   std::vector<int32_t> p(PolygonPoints(r), PolygonPoints(r) + 2 * static_cast<size_t>(n));
   const int m = OffsetPolygon(p.data(), n, d);
   if (m < 3) return Grown::Unchanged;
   if (d < 0 && ShrunkTooFar(PolygonPoints(r), n, p.data(), m)) return Grown::Vanished;
   p.resize(2 * static_cast<size_t>(m));
-  return PolygonWords(r[0], p, out) ? Grown::Changed : Grown::Unchanged;
+  return AsPolygon(r, p, out);
 }
 
 // The words each kind needs (a record may be longer, never shorter).
@@ -161,7 +172,7 @@ Grown GrownWords(const ObjectRecord* r, int32_t d, bool rounded, std::vector<uin
       const int64_t radius = int64_t{Int(r, kCircleRadius)} + d;
       if (d < 0 && radius <= 0) return Grown::Vanished;
       out.assign(r, r + RecordLength(r));
-      Int(out.data(), kCircleRadius) = Coordinate(std::llabs(radius));
+      Int(out.data(), kCircleRadius) = ClampCoordinate(std::llabs(radius));
       return Grown::Changed;
     }
     case ObjectType::Ring: return GrowRing(r, d, out);
@@ -176,8 +187,9 @@ Grown GrownWords(const ObjectRecord* r, int32_t d, bool rounded, std::vector<uin
 
 void ReportVanished(size_t count) {
   if (count == 0) return;
-  ShowInfo("Grow/Shrink", count == 1 ? std::string("1 object was shrunk to nothing and removed.")
-                                     : std::to_string(count) + " objects were shrunk to nothing and removed.");
+  ShowInfo("Grow/Shrink",
+           count == 1 ? std::string("1 object was shrunk to nothing and removed.")
+                      : std::to_string(count) + " objects were shrunk to nothing and removed.");
 }
 
 }  // namespace
@@ -185,15 +197,12 @@ void ReportVanished(size_t count) {
 ObjectRecord* SymbolDescription::GrowShrinkObject(ObjectRecord* r, int32_t d, bool rounded) {
   std::vector<uint32_t> words;
   switch (GrownWords(r, d, rounded, words)) {
-    case Grown::Vanished:
-      DeleteObject(r);
-      return nullptr;
+    case Grown::Vanished: DeleteObject(r); return nullptr;
     case Grown::Changed: {
       undo_->AddModify(IndexOf(r), r);
       return RewriteInPlace(r, words);
     }
-    default:
-      return r;
+    default: return r;
   }
 }
 

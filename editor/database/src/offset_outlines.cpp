@@ -12,7 +12,7 @@ namespace lom {
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-using Wide = __int128;  // cross products of coordinate differences
+using Wide = __int128;               // cross products of coordinate differences
 constexpr int kMostSegments = 4096;  // a circle never needs more points
 
 // Points on each quarter arc of a rounded rectangle.
@@ -23,8 +23,8 @@ int QuarterArcPoints(int circleSegments) {
 // The four corners in outline order (xmax,ymin), (xmax,ymax), (xmin,ymax),
 // (xmin,ymin), each with the direction of the edge point before its arc.
 struct Corner {
-  int sx, sy;  // corner: -1 the low side, +1 the high side
-  int dx, dy;  // outward direction of the edge end before the arc
+  int sx, sy;    // corner: -1 the low side, +1 the high side
+  int dx, dy;    // outward direction of the edge end before the arc
   double start;  // angle of that direction
 };
 constexpr Corner kCorners[4] = {
@@ -51,8 +51,8 @@ int32_t Truncate(double v) {
 
 }  // namespace
 
-std::vector<int32_t> RoundedRectangleOutline(int32_t xmin, int32_t ymin, int32_t xmax,
-                                             int32_t ymax, int32_t d, int circleSegments) {
+std::vector<int32_t> RoundedRectangleOutline(int32_t xmin, int32_t ymin, int32_t xmax, int32_t ymax,
+                                             int32_t d, int circleSegments) {
   std::vector<int32_t> out;
   RoundedQuad(d, circleSegments, [&](const Corner& c, double ox, double oy) {
     const int64_t x = c.sx > 0 ? xmax : xmin, y = c.sy > 0 ? ymax : ymin;
@@ -87,11 +87,11 @@ namespace {
 // joins their ends, or they cross, and their meeting point (up to a right
 // angle of turn) or both ends (a bevel) close the corner.
 struct OffsetCorner {
-  double cx, cy;     // the corner
-  double inX, inY;   // incoming edge
-  double outX, outY; // outgoing edge
-  double d;          // offset after the orientation step
-  int perTurn;       // arc points per full turn
+  double cx, cy;      // the corner
+  double inX, inY;    // incoming edge
+  double outX, outY;  // outgoing edge
+  double d;           // offset after the orientation step
+  int perTurn;        // arc points per full turn
 
   void Emit(std::vector<int32_t>& out) const {
     const double inLen = std::hypot(inX, inY), outLen = std::hypot(outX, outY);
@@ -150,8 +150,9 @@ std::vector<int32_t> OffsetPolygonRounded(const int32_t* points, int n, int32_t 
     c.cy = points[2 * i + 1];
     c.outX = points[2 * next] - c.cx;
     c.outY = points[2 * next + 1] - c.cy;
-    const Wide cross = static_cast<Wide>(static_cast<int64_t>(c.inX)) * static_cast<int64_t>(c.outY) -
-                       static_cast<Wide>(static_cast<int64_t>(c.inY)) * static_cast<int64_t>(c.outX);
+    const Wide cross =
+        static_cast<Wide>(static_cast<int64_t>(c.inX)) * static_cast<int64_t>(c.outY) -
+        static_cast<Wide>(static_cast<int64_t>(c.inY)) * static_cast<int64_t>(c.outX);
     if (cross == 0) continue;  // parallel edges or a repeated point
     c.Emit(out);
     if (out.size() / 2 > static_cast<size_t>(kMaxPolygonPoints)) return {};

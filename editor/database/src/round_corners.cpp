@@ -14,20 +14,24 @@ namespace {
 
 // The words of a polygon or wire with the flagged corners rounded; false
 // when nothing changes or the points would not fit a record.
-bool RoundedWords(const ObjectRecord* r, const std::vector<bool>& nodes, std::vector<uint32_t>& out) {
+bool RoundedWords(const ObjectRecord* r, const std::vector<bool>& nodes,
+                  std::vector<uint32_t>& out) {
   const bool wire = RecordType(r) == ObjectType::Wire;
   const int n = wire ? WirePointCount(r) : PolygonPointCount(r);
   const DatabaseSettings& db = DbSettings();
   const std::vector<int32_t> p =
-      RoundCornerPoints(wire ? WirePoints(r) : PolygonPoints(r), n, !wire, nodes,
-                        db.roundingRadius, wire ? db.ringNumSegments : db.circleNumSegments);
+      RoundCornerPoints(wire ? WirePoints(r) : PolygonPoints(r), n, !wire, nodes, db.roundingRadius,
+                        wire ? db.ringNumSegments : db.circleNumSegments);
   const int m = static_cast<int>(p.size() / 2);
   const int64_t length = wire ? WireRecordWords(m) : PolygonRecordWords(m);
   if (m == n || length > kMaxRecordWords) return false;
   out.assign(r, r + (wire ? kWirePoints : kPolygonPoints));
   out.insert(out.end(), p.begin(), p.end());
   SetRecordLength(out.data(), static_cast<uint32_t>(length));
-  if (wire) UpdateWireBounds(out.data()); else UpdatePolygonBounds(out.data());
+  if (wire)
+    UpdateWireBounds(out.data());
+  else
+    UpdatePolygonBounds(out.data());
   return true;
 }
 

@@ -23,7 +23,8 @@ uint32_t RetypedHeader(uint32_t header, ObjectType type, int64_t length) {
 }
 
 // A wire record of the given points, width word and header flags.
-std::vector<uint32_t> WireWords(uint32_t header, uint32_t widthWord, const std::vector<int32_t>& p) {
+std::vector<uint32_t> WireWords(uint32_t header, uint32_t widthWord,
+                                const std::vector<int32_t>& p) {
   const int64_t length = WireRecordWords(static_cast<int64_t>(p.size() / 2));
   std::vector<uint32_t> w(kWirePoints, 0);
   w[0] = RetypedHeader(header, ObjectType::Wire, length);
@@ -42,7 +43,8 @@ void PutPolar(std::vector<int32_t>& p, double cx, double cy, double r, double a)
 std::vector<uint32_t> RingAsWire(const ObjectRecord* r, int segments) {
   std::vector<int32_t> p;
   for (int i = 0; i < segments; ++i)
-    PutPolar(p, Int(r, kRingCx), Int(r, kRingCy), Int(r, kRingRadius), -kPi / 2 + i * 2 * kPi / segments);
+    PutPolar(p, Int(r, kRingCx), Int(r, kRingCy), Int(r, kRingRadius),
+             -kPi / 2 + i * 2 * kPi / segments);
   p.push_back(p[0]);
   p.push_back(p[1]);
   return WireWords(r[0], MakeWireWidthWord(Int(r, kRingWidth), 0), p);
@@ -64,7 +66,8 @@ std::vector<uint32_t> ArcAsWire(const ObjectRecord* r, int segments) {
 }
 
 bool Meet(const int32_t* a, const int32_t* b, int32_t tolerance) {
-  return std::llabs(int64_t{a[0]} - b[0]) <= tolerance && std::llabs(int64_t{a[1]} - b[1]) <= tolerance;
+  return std::llabs(int64_t{a[0]} - b[0]) <= tolerance &&
+         std::llabs(int64_t{a[1]} - b[1]) <= tolerance;
 }
 
 bool IsSelectedWire(const ObjectRecord* r) {
@@ -111,7 +114,8 @@ void SymbolDescription::ConvertArcToWire() {
   ObjectRecord* r = FirstSelected();
   const ObjectType t = r ? RecordType(r) : ObjectType::None;
   if (t != ObjectType::Ring && t != ObjectType::ArcWire) return;
-  if (RecordLength(r) < static_cast<uint32_t>(t == ObjectType::Ring ? kRingWords : kArcWireWords)) return;
+  if (RecordLength(r) < static_cast<uint32_t>(t == ObjectType::Ring ? kRingWords : kArcWireWords))
+    return;
   const int segments = std::clamp(DbSettings().ringNumSegments, 16, 512);
   undo_->AddModify(IndexOf(r), r);
   RewriteInPlace(r, t == ObjectType::Ring ? RingAsWire(r, segments) : ArcAsWire(r, segments));
@@ -124,7 +128,8 @@ void SymbolDescription::ConvertArcToWire() {
 bool SymbolDescription::CloseWire(uint32_t at, int32_t tolerance) {
   ObjectRecord* w = RecordAt(at);
   const int n = WirePointCount(w);
-  if (WidthOf(w[kWireWidth]) != 0 || n < 4 || !Meet(WirePoints(w), WirePoints(w) + 2 * (n - 1), tolerance))
+  if (WidthOf(w[kWireWidth]) != 0 || n < 4 ||
+      !Meet(WirePoints(w), WirePoints(w) + 2 * (n - 1), tolerance))
     return false;
   std::vector<uint32_t> p(w, w + kPolygonPoints);
   p[0] = RetypedHeader(w[0], ObjectType::Polygon, PolygonRecordWords(n - 1));
@@ -140,7 +145,8 @@ bool SymbolDescription::CloseWire(uint32_t at, int32_t tolerance) {
 bool SymbolDescription::JoinWire(uint32_t at, uint32_t other, int32_t tolerance) {
   const ObjectRecord* w = RecordAt(at);
   const std::vector<int32_t> p = JoinedPoints(w, RecordAt(other), tolerance);
-  if (p.empty() || WireRecordWords(static_cast<int64_t>(p.size() / 2)) > kMaxRecordWords) return false;
+  if (p.empty() || WireRecordWords(static_cast<int64_t>(p.size() / 2)) > kMaxRecordWords)
+    return false;
   const std::vector<uint32_t> joined = WireWords(w[0], w[kWireWidth], p);
   DeleteObject(RecordAt(other));
   ReplaceObject(RecordAt(at), joined.data());
@@ -178,7 +184,10 @@ void SymbolDescription::RemoveSelectedNodes() {
   const int kept = static_cast<int>(words.size() - head) / 2;
   if (kept == n || kept < (wire ? 2 : 3)) return;
   SetRecordLength(words.data(), static_cast<uint32_t>(words.size()));
-  if (wire) UpdateWireBounds(words.data()); else UpdatePolygonBounds(words.data());
+  if (wire)
+    UpdateWireBounds(words.data());
+  else
+    UpdatePolygonBounds(words.data());
   ReplaceObject(r, words.data());
   UpdateSelection();
   MakeHandles();

@@ -99,23 +99,30 @@ TEST_F(Outlines, ShapesShrunkToNothingVanish) {
   const int32_t triangle[] = {0, 0, 100, 0, 50, 87};  // inner circle radius 28.9
   const int32_t step[] = {0, 0, 1000, 0, 1000, 1000, 510, 1000, 510, 990, 0, 990};  // a 10 step
   const Case cases[] = {
-      {"rectangle 100 x 60 by -30", [](auto& s) { return s.InsertRectangle(0, 0, 100, 60, 1); }, -30, true},
-      {"rectangle 100 x 60 by -29", [](auto& s) { return s.InsertRectangle(0, 0, 100, 60, 1); }, -29, false},
+      {"rectangle 100 x 60 by -30", [](auto& s) { return s.InsertRectangle(0, 0, 100, 60, 1); },
+       -30, true},
+      {"rectangle 100 x 60 by -29", [](auto& s) { return s.InsertRectangle(0, 0, 100, 60, 1); },
+       -29, false},
       {"box by -20", [](auto& s) { return s.InsertBox(0, 0, 100, 40, 45, 1); }, -20, true},
       {"circle 100 by -150", [](auto& s) { return s.InsertCircle(0, 0, 100, 1); }, -150, true},
       {"circle 100 by -50", [](auto& s) { return s.InsertCircle(0, 0, 100, 1); }, -50, false},
       {"ring width 40 by -20", [](auto& s) { return s.InsertRing(0, 0, 500, 40, 1); }, -20, true},
-      {"wire width 100 by -50", [&](auto& s) { return s.InsertWire(wire, 2, 100, 0, 1); }, -50, true},
-      {"wire width 100 by -20", [&](auto& s) { return s.InsertWire(wire, 2, 100, 0, 1); }, -20, false},
+      {"wire width 100 by -50", [&](auto& s) { return s.InsertWire(wire, 2, 100, 0, 1); }, -50,
+       true},
+      {"wire width 100 by -20", [&](auto& s) { return s.InsertWire(wire, 2, 100, 0, 1); }, -20,
+       false},
       {"zero-width wire by -1", [&](auto& s) { return s.InsertWire(wire, 2, 0, 0, 1); }, -1, true},
-      {"arc wire by -30", [](auto& s) { return s.InsertArcWire(0, 0, 100, 0, 0, 100, 60, 1); }, -30, true},
+      {"arc wire by -30", [](auto& s) { return s.InsertArcWire(0, 0, 100, 0, 0, 100, 60, 1); }, -30,
+       true},
       {"square by -60", [&](auto& s) { return s.InsertPolygon(square, 4, 1); }, -60, true},
       {"square by -50", [&](auto& s) { return s.InsertPolygon(square, 4, 1); }, -50, true},
-      {"clockwise square by -60", [&](auto& s) { return s.InsertPolygon(clockwise, 4, 1); }, -60, true},
+      {"clockwise square by -60", [&](auto& s) { return s.InsertPolygon(clockwise, 4, 1); }, -60,
+       true},
       {"square by -40", [&](auto& s) { return s.InsertPolygon(square, 4, 1); }, -40, false},
       {"triangle by -35", [&](auto& s) { return s.InsertPolygon(triangle, 3, 1); }, -35, true},
       {"triangle by -20", [&](auto& s) { return s.InsertPolygon(triangle, 3, 1); }, -20, false},
-      {"polygon with a small step by -100", [&](auto& s) { return s.InsertPolygon(step, 6, 1); }, -100, false},
+      {"polygon with a small step by -100", [&](auto& s) { return s.InsertPolygon(step, 6, 1); },
+       -100, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -131,8 +138,9 @@ TEST_F(Outlines, ShapesShrunkToNothingVanish) {
     s.UndoList().BeginStep();
     EXPECT_EQ(s.GrowShrinkSelection(c.d, false, false), c.vanishes ? 1 : 0);
     EXPECT_EQ(s.ObjectCount(), c.vanishes ? 1 : 2);
-    EXPECT_EQ(heard.Texts(), c.vanishes ? std::vector<std::string>{"1 object was shrunk to nothing and removed."}
-                                        : std::vector<std::string>{});
+    EXPECT_EQ(heard.Texts(),
+              c.vanishes ? std::vector<std::string>{"1 object was shrunk to nothing and removed."}
+                         : std::vector<std::string>{});
     s.UndoList().Undo();
     EXPECT_EQ(Snapshot(s), before);
   }
@@ -260,9 +268,9 @@ TEST_F(Outlines, RoundedCornersTouchBothEdges) {
   const Points p = PointsOf(main.FirstObject());
   // 90 degrees in 5 degree steps: the two touching points and 17 between.
   ASSERT_EQ(p.size(), 2u * 4 * 19);
-  EXPECT_EQ((Points{p[0], p[1]}), (Points{0, 1000}));      // corner (0,0): first touching point
-  EXPECT_EQ((Points{p[36], p[37]}), (Points{1000, 0}));    // and the last
-  EXPECT_EQ((Points{p[38], p[39]}), (Points{9000, 0}));    // the next corner starts on the edge
+  EXPECT_EQ((Points{p[0], p[1]}), (Points{0, 1000}));    // corner (0,0): first touching point
+  EXPECT_EQ((Points{p[36], p[37]}), (Points{1000, 0}));  // and the last
+  EXPECT_EQ((Points{p[38], p[39]}), (Points{9000, 0}));  // the next corner starts on the edge
   for (size_t i = 0; i < 38; i += 2)  // the first corner's arc about (1000, 1000)
     EXPECT_NEAR(std::hypot(p[i] - 1000.0, p[i + 1] - 1000.0), 1000, 1.5);
   EXPECT_EQ(Box4(main.FirstObject()), (Points{0, 0, 10000, 10000}));
@@ -271,7 +279,8 @@ TEST_F(Outlines, RoundedCornersTouchBothEdges) {
 TEST_F(Outlines, CornersWithShortEdgesOrSmallTurnsStay) {
   DbSettings().roundingRadius = 1000;
   const int32_t small[] = {0, 0, 1500, 0, 1500, 1500, 0, 1500};  // edges < 2 R tan 45
-  const int32_t flat[] = {0, 0, 10000, 0, 20000, 100, 20000, 10000};  // a turn below 5 degrees at (10000,0)
+  const int32_t flat[] = {0,     0,   10000, 0,
+                          20000, 100, 20000, 10000};  // a turn below 5 degrees at (10000,0)
   const Points smallBefore(small, small + 8);
   Select(main.InsertPolygon(small, 4, 1));
   main.RoundNodes(true);

@@ -80,9 +80,9 @@ TEST_F(WireEdit, WiresJoinAtTheFirstPairOfEndsThatMeet) {
 
 TEST_F(WireEdit, JoinedWiresLookForMorePartnersAndCloseWhenTheyMeet) {
   Wire({0, 0, 100, 0});
-  Wire({200, 0, 300, 0});             // meets only once the next one has joined
+  Wire({200, 0, 300, 0});  // meets only once the next one has joined
   Wire({100, 0, 200, 0});
-  Wire({300, 0, 400, 0}, 0, false);   // not selected: stays apart
+  Wire({300, 0, 400, 0}, 0, false);  // not selected: stays apart
   Connect();
   ASSERT_EQ(main.ObjectCount(), 2);
   EXPECT_EQ(WirePointsOf(main.FirstObject()), (Points{0, 0, 100, 0, 200, 0, 300, 0}));
@@ -97,7 +97,8 @@ TEST_F(WireEdit, JoinedWiresLookForMorePartnersAndCloseWhenTheyMeet) {
   ASSERT_EQ(s.ObjectCount(), 1);
   const ObjectRecord* r = s.FirstObject();
   ASSERT_EQ(RecordType(r), ObjectType::Polygon);
-  EXPECT_EQ(Points(PolygonPoints(r), PolygonPoints(r) + 8), (Points{1000, 1000, 0, 1000, 0, 0, 1000, 0}));
+  EXPECT_EQ(Points(PolygonPoints(r), PolygonPoints(r) + 8),
+            (Points{1000, 1000, 0, 1000, 0, 0, 1000, 0}));
 }
 
 TEST_F(WireEdit, WideWiresAndFarEndsStayApart) {
@@ -140,7 +141,8 @@ TEST_F(WireEdit, ArcWireBecomesAWireAlongItsCentreLine) {
     SCOPED_TRACE(c.clockwise ? "clockwise" : "counter-clockwise");
     Layout fresh;
     SymbolDescription& s = *fresh.MainSymbol();
-    s.SelectObject(s.InsertArcWire(0, 0, 1000, 0, c.stopX, c.stopY, MakeArcWidthWord(50, 1, c.clockwise), 2));
+    s.SelectObject(
+        s.InsertArcWire(0, 0, 1000, 0, c.stopX, c.stopY, MakeArcWidthWord(50, 1, c.clockwise), 2));
     s.UpdateSelection();
     s.ConvertArcToWire();
     const ObjectRecord* r = s.FirstObject();
@@ -191,8 +193,9 @@ TEST_F(WireEdit, RemovingSelectedNodesKeepsAtLeastAWireOrATriangle) {
     s.SelectedHandles() = c.handles;
     s.RemoveSelectedNodes();
     r = s.FirstObject();
-    const Points now = c.wire ? WirePointsOf(r)
-                              : Points(PolygonPoints(r), PolygonPoints(r) + 2 * PolygonPointCount(r));
+    const Points now = c.wire
+                           ? WirePointsOf(r)
+                           : Points(PolygonPoints(r), PolygonPoints(r) + 2 * PolygonPointCount(r));
     EXPECT_EQ(now, c.left.empty() ? c.points : c.left);
     if (c.wire) {
       EXPECT_EQ(WidthOf(r[kWireWidth]), 20);
