@@ -46,8 +46,8 @@ struct RoundCorner {
     const int count = static_cast<int>(std::ceil(std::fabs(sweep) / step)) - 1;
     for (int j = 1; j <= count; ++j) {
       const double a = start + j * sweep / (count + 1);
-      Put(out, static_cast<int32_t>(std::trunc(ox + dtoi(radius * std::cos(a)))),
-          static_cast<int32_t>(std::trunc(oy + dtoi(radius * std::sin(a)))));
+      Put(out, TruncateCoordinate(ox + dtoi(radius * std::cos(a))),
+          TruncateCoordinate(oy + dtoi(radius * std::sin(a))));
     }
   }
 

@@ -82,41 +82,13 @@ Grown GrowRing(const ObjectRecord* r, int32_t d, std::vector<uint32_t>& out) {
   return Grown::Changed;
 }
 
-// Twice the signed area of a closed outline, without the self-intersection test.
-__int128 TwiceArea(const int32_t* p, int n) {
-  __int128 sum = 0;
-  for (int i = 0; i < n; ++i) {
-    const int j = i + 1 == n ? 0 : i + 1;
-    sum += static_cast<__int128>(p[2 * i]) * p[2 * j + 1] -
-           static_cast<__int128>(p[2 * i + 1]) * p[2 * j];
-  }
-  return sum;
-}
-
-// The points an offset keeps: those between edges that are not parallel
-// (the same walk as OffsetPolygon, whose output vertex k is input point kept[k]).
-std::vector<int> KeptByOffset(const int32_t* p, int n) {
-  while (n > 2 && p[0] == p[2 * n - 2] && p[1] == p[2 * n - 1]) --n;
-  std::vector<int> kept;
-  int64_t inX = int64_t{p[0]} - p[2 * n - 2], inY = int64_t{p[1]} - p[2 * n - 1];
-  for (int i = 0; i < n; ++i) {
-    const int j = i == n - 1 ? 0 : i + 1;
-    const int64_t outX = int64_t{p[2 * j]} - p[2 * i], outY = int64_t{p[2 * j + 1]} - p[2 * i + 1];
-    if (static_cast<__int128>(inX) * outY - static_cast<__int128>(inY) * outX == 0) continue;
-    kept.push_back(i);
-    inX = outX, inY = outY;
-  }
-  return kept;
-}
-
 // A shrink went too far when the outline turned over (its orientation
 // flipped or its area vanished) or every edge now runs against its original
 // direction (a convex shape shrunk past its centre comes out point-mirrored).
-bool ShrunkTooFar(const int32_t* before, int n, const int32_t* after, int m) {
-  const __int128 a0 = TwiceArea(before, n), a1 = TwiceArea(after, m);
+bool ShrunkTooFar(const int32_t* before, int n, const int32_t* after, int m,
+                  const std::vector<int>& kept) {
+  const double a0 = TwiceSignedArea(before, n), a1 = TwiceSignedArea(after, m);
   if (a1 == 0 || (a1 > 0) != (a0 > 0)) return true;
-  const std::vector<int> kept = KeptByOffset(before, n);
-  if (static_cast<int>(kept.size()) != m) return false;
   for (int k = 0; k < m; ++k) {
     const int l = k + 1 == m ? 0 : k + 1;
     const double ex = double(before[2 * kept[l]]) - before[2 * kept[k]];
@@ -137,9 +109,10 @@ Grown GrowPolygon(const ObjectRecord* r, int32_t d, bool rounded, std::vector<ui
     return AsPolygon(r, p, out);
   }
   std::vector<int32_t> p(PolygonPoints(r), PolygonPoints(r) + 2 * static_cast<size_t>(n));
-  const int m = OffsetPolygon(p.data(), n, d);
+  std::vector<int> kept;
+  const int m = OffsetPolygon(p.data(), n, d, &kept);
   if (m < 3) return Grown::Unchanged;
-  if (d < 0 && ShrunkTooFar(PolygonPoints(r), n, p.data(), m)) return Grown::Vanished;
+  if (d < 0 && ShrunkTooFar(PolygonPoints(r), n, p.data(), m, kept)) return Grown::Vanished;
   p.resize(2 * static_cast<size_t>(m));
   return AsPolygon(r, p, out);
 }

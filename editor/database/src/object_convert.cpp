@@ -69,8 +69,7 @@ bool PolygonWords(uint32_t header, const std::vector<int32_t>& p, std::vector<ui
   if (n < 3 || n > kMaxPolygonPoints) return false;
   const uint32_t length = static_cast<uint32_t>(PolygonRecordWords(n));
   out.assign(length, 0);
-  out[0] = (header & ~(kLengthMask | 0x1F000000u)) | length |
-           (static_cast<uint32_t>(ObjectType::Polygon) << 24);
+  out[0] = RetypedHeader(header, ObjectType::Polygon, length);
   for (int i = 0; i < 2 * n; ++i)
     out[kPolygonPoints + i] = static_cast<uint32_t>(ClampCoordinate(p[i]));
   UpdatePolygonBounds(out.data());
@@ -84,8 +83,7 @@ bool PolygonWordsOf(const ObjectRecord* r, std::vector<uint32_t>& out) {
 void RectangleToBoxWords(const ObjectRecord* r, std::vector<uint32_t>& out) {
   const int64_t x1 = Int(r, 1), y1 = Int(r, 2), x2 = Int(r, 3), y2 = Int(r, 4);
   out.assign(kBoxWords, 0);
-  out[0] = (r[0] & ~(kLengthMask | 0x1F000000u)) | kBoxWords |
-           (static_cast<uint32_t>(ObjectType::Box) << 24);
+  out[0] = RetypedHeader(r[0], ObjectType::Box, kBoxWords);
   Int(out.data(), kBoxCx) = dtoi((x1 + x2) * 0.5);
   Int(out.data(), kBoxCy) = dtoi((y1 + y2) * 0.5);
   Int(out.data(), kBoxLength) = ClampCoordinate(std::llabs(x1 - x2));

@@ -7,12 +7,12 @@
 #include "database/geometry.h"
 #include "database/transform_matrix.h"
 #include "database/units.h"
+#include "offset_walk.h"
 
 namespace lom {
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-using Wide = __int128;               // cross products of coordinate differences
 constexpr int kMostSegments = 4096;  // a circle never needs more points
 
 // Points on each quarter arc of a rounded rectangle.
@@ -43,10 +43,6 @@ void RoundedQuad(double d, int circleSegments, Put put) {
       put(c, d * std::cos(c.start + j * step), d * std::sin(c.start + j * step));
     put(c, -c.dy * d, c.dx * d);  // the direction turned by a quarter
   }
-}
-
-int32_t Truncate(double v) {
-  return SaturateToInt32(static_cast<int64_t>(std::clamp(std::trunc(v), -4e9, 4e9)));
 }
 
 }  // namespace
@@ -86,79 +82,63 @@ namespace {
 // shifted by d (right-hand normals) either part, and an arc about the corner
 // joins their ends, or they cross, and their meeting point (up to a right
 // angle of turn) or both ends (a bevel) close the corner.
-struct OffsetCorner {
-  double cx, cy;      // the corner
-  double inX, inY;    // incoming edge
-  double outX, outY;  // outgoing edge
-  double d;           // offset after the orientation step
-  int perTurn;        // arc points per full turn
+class RoundedOffset {
+ public:
+  RoundedOffset(std::vector<int32_t>& out, int perTurn) : out_(out), perTurn_(perTurn) {}
 
-  void Emit(std::vector<int32_t>& out) const {
-    const double inLen = std::hypot(inX, inY), outLen = std::hypot(outX, outY);
-    const double p1x = cx + inY * d / inLen, p1y = cy - inX * d / inLen;
-    const double p2x = cx + outY * d / outLen, p2y = cy - outX * d / outLen;
-    if (d * Cross(inX, inY, outX, outY) > 0) {
-      Put(out, Truncate(p1x), Truncate(p1y));
-      Arc(out, p1x, p1y);
-      Put(out, Truncate(p2x), Truncate(p2y));
-    } else if (std::hypot(p2x - p1x, p2y - p1y) <= std::sqrt(2.0) * std::fabs(d)) {
+  void Emit(const OffsetCornerView& c) const {
+    const double inLen = std::hypot(c.inX, c.inY), outLen = std::hypot(c.outX, c.outY);
+    const double p1x = c.x + c.inY * c.d / inLen, p1y = c.y - c.inX * c.d / inLen;
+    const double p2x = c.x + c.outY * c.d / outLen, p2y = c.y - c.outX * c.d / outLen;
+    if (c.d * Cross(c.inX, c.inY, c.outX, c.outY) > 0) {
+      Put(TruncateCoordinate(p1x), TruncateCoordinate(p1y));
+      Arc(c, p1x, p1y);
+      Put(TruncateCoordinate(p2x), TruncateCoordinate(p2y));
+    } else if (std::hypot(p2x - p1x, p2y - p1y) <= std::sqrt(2.0) * std::fabs(c.d)) {
       int32_t x, y;
-      IntersectLines(p1x, p1y, inX, inY, p2x, p2y, outX, outY, x, y);
-      Put(out, x, y);
+      IntersectLines(p1x, p1y, c.inX, c.inY, p2x, p2y, c.outX, c.outY, x, y);
+      Put(x, y);
     } else {
-      Put(out, Truncate(p1x), Truncate(p1y));
-      Put(out, Truncate(p2x), Truncate(p2y));
+      Put(TruncateCoordinate(p1x), TruncateCoordinate(p1y));
+      Put(TruncateCoordinate(p2x), TruncateCoordinate(p2y));
     }
   }
 
+ private:
   // k points between the two shifted edge ends, turning with the edges.
-  void Arc(std::vector<int32_t>& out, double p1x, double p1y) const {
-    const double sweep = AngleBetween(inX, inY, outX, outY);
-    const int k = dtoi(std::fabs(sweep) / (2 * kPi) * perTurn);
-    const double start = std::atan2(p1y - cy, p1x - cx), r = std::fabs(d);
+  void Arc(const OffsetCornerView& c, double p1x, double p1y) const {
+    const double sweep = AngleBetween(c.inX, c.inY, c.outX, c.outY);
+    const int k = dtoi(std::fabs(sweep) / (2 * kPi) * perTurn_);
+    const double start = std::atan2(p1y - c.y, p1x - c.x), r = std::fabs(c.d);
     for (int i = 1; i <= k; ++i) {
       const double u = start + i * sweep / (k + 1);
-      Put(out, dtoi(cx + r * std::cos(u)), dtoi(cy + r * std::sin(u)));
+      Put(dtoi(c.x + r * std::cos(u)), dtoi(c.y + r * std::sin(u)));
     }
   }
 
-  static void Put(std::vector<int32_t>& out, int32_t x, int32_t y) {
-    out.push_back(ClampCoordinate(x));
-    out.push_back(ClampCoordinate(y));
+  void Put(int32_t x, int32_t y) const {
+    out_.push_back(ClampCoordinate(x));
+    out_.push_back(ClampCoordinate(y));
   }
+
+  std::vector<int32_t>& out_;
+  int perTurn_;
 };
 
 }  // namespace
 
 std::vector<int32_t> OffsetPolygonRounded(const int32_t* points, int n, int32_t d,
                                           int circleSegments) {
-  auto same = [&](int i, int j) {
-    return points[2 * i] == points[2 * j] && points[2 * i + 1] == points[2 * j + 1];
-  };
-  while (n > 2 && same(0, n - 1)) --n;
-  if (n < 3) return {};
-  OffsetCorner c{};
-  c.d = IsClockwise(points, n) ? -static_cast<double>(d) : d;
-  c.perTurn = std::clamp(circleSegments, 8, kMostSegments);
   std::vector<int32_t> out;
-  out.reserve(2 * (static_cast<size_t>(n) + 2048));
-  c.inX = static_cast<double>(points[0]) - points[2 * n - 2];
-  c.inY = static_cast<double>(points[1]) - points[2 * n - 1];
-  for (int i = 0; i < n; ++i) {
-    const int next = i == n - 1 ? 0 : i + 1;
-    c.cx = points[2 * i];
-    c.cy = points[2 * i + 1];
-    c.outX = points[2 * next] - c.cx;
-    c.outY = points[2 * next + 1] - c.cy;
-    const Wide cross =
-        static_cast<Wide>(static_cast<int64_t>(c.inX)) * static_cast<int64_t>(c.outY) -
-        static_cast<Wide>(static_cast<int64_t>(c.inY)) * static_cast<int64_t>(c.outX);
-    if (cross == 0) continue;  // parallel edges or a repeated point
-    c.Emit(out);
-    if (out.size() / 2 > static_cast<size_t>(kMaxPolygonPoints)) return {};
-    c.inX = c.outX;
-    c.inY = c.outY;
-  }
+  out.reserve(2 * (static_cast<size_t>(std::max(n, 0)) + 2048));
+  const RoundedOffset corner(out, std::clamp(circleSegments, 8, kMostSegments));
+  bool fits = true;
+  const int walked = WalkOffsetCorners(points, n, d, [&](const OffsetCornerView& c) {
+    corner.Emit(c);
+    fits = out.size() / 2 <= static_cast<size_t>(kMaxPolygonPoints);
+    return fits;
+  });
+  if (walked < 3 || !fits) return {};
   return out;
 }
 

@@ -4,6 +4,7 @@
 
 #include "database/geometry.h"
 #include "database/units.h"
+#include "offset_walk.h"
 
 namespace lom {
 namespace {
@@ -19,32 +20,20 @@ bool SamePoint(const int32_t* p, int i, int j) {
 // Each vertex moves to the meeting point of its two edges, each edge shifted
 // by d along its right-hand normal (outwards for a counter-clockwise outline).
 // Vertices between parallel edges or on a zero-length edge are dropped.
-int OffsetPolygon(int32_t* points, int n, int32_t d) {
-  while (n > 2 && SamePoint(points, 0, n - 1)) --n;
-  if (n <= 2) return n;
-  double dd = IsClockwise(points, n) ? -static_cast<double>(d) : d;
-  const int64_t firstX = points[0], firstY = points[1];
-  int64_t inX = points[0] - static_cast<int64_t>(points[2 * n - 2]);
-  int64_t inY = points[1] - static_cast<int64_t>(points[2 * n - 1]);
+int OffsetPolygon(int32_t* points, int n, int32_t d, std::vector<int>* kept) {
+  if (kept) kept->clear();
   int out = 0;
-  for (int i = 0; i < n; ++i) {
-    const int64_t px = points[2 * i], py = points[2 * i + 1];
-    const int64_t nx = i == n - 1 ? firstX : points[2 * i + 2];
-    const int64_t ny = i == n - 1 ? firstY : points[2 * i + 3];
-    const int64_t outX = nx - px, outY = ny - py;
-    if (static_cast<Wide>(inX) * outY - static_cast<Wide>(inY) * outX == 0) continue;
-    const double inLen = std::hypot(static_cast<double>(inX), static_cast<double>(inY));
-    const double outLen = std::hypot(static_cast<double>(outX), static_cast<double>(outY));
-    const double p1x = px + inY * dd / inLen, p1y = py - inX * dd / inLen;
-    const double p2x = px + outY * dd / outLen, p2y = py - outX * dd / outLen;
-    IntersectLines(p1x, p1y, static_cast<double>(inX), static_cast<double>(inY), p2x, p2y,
-                   static_cast<double>(outX), static_cast<double>(outY), points[2 * out],
+  const int walked = WalkOffsetCorners(points, n, d, [&](const OffsetCornerView& c) {
+    const double inLen = std::hypot(c.inX, c.inY), outLen = std::hypot(c.outX, c.outY);
+    const double p1x = c.x + c.inY * c.d / inLen, p1y = c.y - c.inX * c.d / inLen;
+    const double p2x = c.x + c.outY * c.d / outLen, p2y = c.y - c.outX * c.d / outLen;
+    IntersectLines(p1x, p1y, c.inX, c.inY, p2x, p2y, c.outX, c.outY, points[2 * out],
                    points[2 * out + 1]);
     ++out;
-    inX = outX;
-    inY = outY;
-  }
-  return out;
+    if (kept) kept->push_back(c.index);
+    return true;
+  });
+  return walked <= 2 ? walked : out;
 }
 
 // Edge k joins point k-1 to point k (edge 0 joins the last point to the
@@ -65,17 +54,21 @@ bool SelfIntersects(const int32_t* points, int n) {
   return false;
 }
 
+double TwiceSignedArea(const int32_t* points, int n) {
+  Wide twice = 0;
+  for (int i = 0; i < n; ++i) {
+    const int j = i + 1 == n ? 0 : i + 1;
+    twice += static_cast<Wide>(points[2 * i]) * points[2 * j + 1] -
+             static_cast<Wide>(points[2 * i + 1]) * points[2 * j];
+  }
+  return static_cast<double>(twice);
+}
+
 double SignedArea(const int32_t* points, int n) {
   if (SelfIntersects(points, n)) return 0;
   if (n > 1 && SamePoint(points, 0, n - 1)) --n;
   if (n < 3) return 0;
-  Wide twice = 0;
-  for (int i = 0; i < n; ++i) {
-    const int j = (i + 1) % n;
-    twice += static_cast<Wide>(points[2 * i]) * points[2 * j + 1] -
-             static_cast<Wide>(points[2 * i + 1]) * points[2 * j];
-  }
-  return static_cast<double>(twice) * 0.5 * 0.000001;
+  return TwiceSignedArea(points, n) * 0.5 * 0.000001;
 }
 
 bool IsClockwise(const int32_t* points, int n) { return SignedArea(points, n) < 0; }

@@ -13,6 +13,12 @@ namespace lom {
 // flags and layer kept).
 void RectangleToBoxWords(const ObjectRecord* rectangle, std::vector<uint32_t>& out);
 
+// A header word of another kind and length with the layer and flags of header.
+inline uint32_t RetypedHeader(uint32_t header, ObjectType type, int64_t length) {
+  return (header & ~(kLengthMask | 0x1F000000u)) | static_cast<uint32_t>(length) |
+         (static_cast<uint32_t>(type) << 24);
+}
+
 // A polygon record of the given points with the layer and flags of header;
 // false for fewer than 3 points or more than a record holds.
 bool PolygonWords(uint32_t header, const std::vector<int32_t>& points, std::vector<uint32_t>& out);

@@ -11,16 +11,12 @@
 #include "database/symbol.h"
 #include "database/undo_list.h"
 #include "database/units.h"
+#include "record_convert.h"
 
 namespace lom {
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-
-uint32_t RetypedHeader(uint32_t header, ObjectType type, int64_t length) {
-  return (header & ~(kLengthMask | 0x1F000000u)) | static_cast<uint32_t>(length) |
-         (static_cast<uint32_t>(type) << 24);
-}
 
 // A wire record of the given points, width word and header flags.
 std::vector<uint32_t> WireWords(uint32_t header, uint32_t widthWord,
@@ -131,10 +127,9 @@ bool SymbolDescription::CloseWire(uint32_t at, int32_t tolerance) {
   if (WidthOf(w[kWireWidth]) != 0 || n < 4 ||
       !Meet(WirePoints(w), WirePoints(w) + 2 * (n - 1), tolerance))
     return false;
-  std::vector<uint32_t> p(w, w + kPolygonPoints);
-  p[0] = RetypedHeader(w[0], ObjectType::Polygon, PolygonRecordWords(n - 1));
-  p.insert(p.end(), w + kWirePoints, w + kWirePoints + 2 * (n - 1));
-  UpdatePolygonBounds(p.data());
+  std::vector<uint32_t> p;
+  if (!PolygonWords(w[0], std::vector<int32_t>(WirePoints(w), WirePoints(w) + 2 * (n - 1)), p))
+    return false;
   undo_->AddModify(at, w);
   RewriteInPlace(w, p);
   return true;

@@ -73,8 +73,9 @@ bool SegmentsIntersect(double a1x, double a1y, double a2x, double a2y, double b1
 // ---- polygons ---------------------------------------------------------------
 
 // Parallel offset of a closed polygon in place with mitred corners; d > 0
-// grows it whatever its orientation. Returns the new point count.
-int OffsetPolygon(int32_t* points, int n, int32_t d);
+// grows it whatever its orientation. Returns the new point count; kept, when
+// given, receives the input index of each output point.
+int OffsetPolygon(int32_t* points, int n, int32_t d, std::vector<int>* kept = nullptr);
 // The outline of a rectangle grown by d with round corners: 4 (m + 2) points,
 // m = max(3, circleSegments / 4 - 2) on each quarter arc, from (xmin, ymin - d)
 // counter-clockwise; each arc point is its corner plus the rounded offset.
@@ -103,6 +104,10 @@ bool PointInPolygon(int32_t x, int32_t y, const int32_t* points, int n);
 // Area in square micrometres, positive counter-clockwise; 0 for a
 // self-intersecting outline or fewer than 3 points.
 double SignedArea(const int32_t* points, int n);
+// Twice the area enclosed in square database units (the shoelace sum),
+// positive counter-clockwise, without the self-intersection test: its sign
+// and whether it is 0 are exact.
+double TwiceSignedArea(const int32_t* points, int n);
 bool IsClockwise(const int32_t* points, int n);
 // One Sutherland-Hodgman step keeping x >= a, x <= a, y >= a or y <= a. The
 // array must have room for 2n points; returns the new count.

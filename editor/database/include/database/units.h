@@ -21,6 +21,13 @@ inline int32_t ClampCoordinate(int64_t v) {
   return static_cast<int32_t>(v > kMaxCoordinate ? kMaxCoordinate : v < -kMaxCoordinate ? -kMaxCoordinate : v);
 }
 
+// Truncates toward zero (where a rule truncates instead of rounding) and
+// limits the result to the coordinate range; NaN gives 0.
+inline int32_t TruncateCoordinate(double v) {
+  if (!(v == v)) return 0;
+  return ClampCoordinate(static_cast<int64_t>(v > 4e9 ? 4e9 : v < -4e9 ? -4e9 : v));
+}
+
 // Saturates a 64-bit intermediate to the 32-bit range.
 inline int32_t SaturateToInt32(int64_t v) {
   return static_cast<int32_t>(v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : v);
