@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string>
 
+#include "bt_wx/replacefile.h"
 #include "bt_wx/userfiles.h"
 #include "data/cparse.h"
 #include "data/linefile.h"
@@ -163,11 +164,6 @@ bool parseBool(const std::string& value, bool& result) {
 bool segmentChar(char c) {
   auto u = static_cast<unsigned char>(c);
   return u > ' ' && u < 127;
-}
-
-std::atomic<uint32_t>& tempCounter() {
-  static std::atomic<uint32_t> counter{0};
-  return counter;
 }
 
 }  // namespace
@@ -408,38 +404,6 @@ class PendingMarker : public IniFile::Tree::HierWalker {
  public:
   void visit(IniFile::RecPtr& record, int) override { record->pending = true; }
 };
-
-// The file that a write replaces: the target of a symbolic link, so that the
-// link stays in place.
-std::string replacedFile(const char* name) {
-  struct stat info {};
-  if (::lstat(name, &info) == 0 && S_ISLNK(info.st_mode)) {
-    if (char* real = ::realpath(name, nullptr)) {
-      std::string target(real);
-      std::free(real);
-      return target;
-    }
-  }
-  return name;
-}
-
-// A new empty file beside target with target's permissions (the process's
-// default ones for a new file); "" when none could be made.
-std::string createSibling(const std::string& target, bool targetExists) {
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string name = target + ".new" + std::to_string(::getpid()) + "-" + std::to_string(tempCounter()++);
-    int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
-    if (fd < 0) {
-      if (errno == EEXIST) continue;
-      return "";
-    }
-    struct stat info {};
-    if (targetExists && ::stat(target.c_str(), &info) == 0) ::fchmod(fd, info.st_mode & 07777);
-    ::close(fd);
-    return name;
-  }
-  return "";
-}
 
 }  // namespace
 

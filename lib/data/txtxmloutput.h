@@ -1,0 +1,28 @@
+// The XML flavour of the text output: a declaration, then every element of
+// the output's XML structure as tags on lines of their own, indented by two
+// spaces per level. Cells, rows and tables add only their tabs and line
+// ends. Texts are escaped ("&", "<" and ">"), so every document is
+// well-formed; attribute texts keep the quotes their callers wrote.
+#pragma once
+
+#include "data/txtoutput.h"
+
+class txtXmlOutput : public txtOutput {
+ public:
+  explicit txtXmlOutput(txtOutputStream* stream) : txtOutput(stream) {}
+  // Nothing more reaches the stream: elements still open get no end tags.
+  ~txtXmlOutput() override;
+
+  // The declaration; a title opens the document element of that name.
+  void pageOpen(const char* title, const char* refreshAddress, int32_t refreshSeconds) override;
+  void convert(txtConvertBuffer& out, const char* text, size_t length) override;
+  void symbol(int32_t number, int32_t spare = 0) override;
+  void xmlTag(const char* name, bool opening, uint32_t depth, const char* attributes) override;
+  void xmlTextElement(const char* name, const char* text) override;
+  void xmlEmptyElement(const char* name, const char* attributes) override;
+
+ private:
+  void indent(uint32_t depth);
+  // The element name as a well-formed XML name.
+  void writeName(const char* name);
+};
