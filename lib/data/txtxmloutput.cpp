@@ -40,10 +40,6 @@ void txtXmlOutput::symbol(int32_t number, int32_t) {
   writeText(kNames[number]);
 }
 
-void txtXmlOutput::indent(uint32_t depth) {
-  for (uint32_t i = 0; i < depth; ++i) raw("  ");
-}
-
 // Characters that cannot stand in an element name become "_", and a name
 // that cannot start as it is gets "_" in front.
 void txtXmlOutput::writeName(const char* name) {
@@ -57,30 +53,26 @@ void txtXmlOutput::writeName(const char* name) {
   write(safe.c_str());
 }
 
-void txtXmlOutput::xmlTag(const char* name, bool opening, uint32_t depth, const char* attributes) {
+void txtXmlOutput::writeTag(uint32_t depth, const char* open, const char* name, const char* attributes,
+                            const char* close) {
   if (suppress_) return;
-  indent(depth);
-  raw(opening ? "<" : "</");
+  for (uint32_t i = 0; i < depth; ++i) raw("  ");
+  raw(open);
   writeName(name);
   if (attributes && attributes[0]) {
     write(" ");
     write(attributes);
   }
-  raw(">");
+  raw(close);
   newLine(1);
 }
 
+void txtXmlOutput::xmlTag(const char* name, bool opening, uint32_t depth, const char* attributes) {
+  writeTag(depth, opening ? "<" : "</", name, attributes, ">");
+}
+
 void txtXmlOutput::xmlEmptyElement(const char* name, const char* attributes) {
-  if (suppress_) return;
-  indent(xmlDepth());
-  raw("<");
-  writeName(name);
-  if (attributes && attributes[0]) {
-    write(" ");
-    write(attributes);
-  }
-  raw("/>");
-  newLine(1);
+  writeTag(xmlDepth(), "<", name, attributes, "/>");
 }
 
 void txtXmlOutput::xmlTextElement(const char* name, const char* text) {

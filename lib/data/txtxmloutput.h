@@ -22,7 +22,8 @@ class txtXmlOutput : public txtOutput {
   void xmlEmptyElement(const char* name, const char* attributes) override;
 
  private:
-  void indent(uint32_t depth);
+  // One tag on a line of its own, indented two spaces per level of depth.
+  void writeTag(uint32_t depth, const char* open, const char* name, const char* attributes, const char* close);
   // The element name as a well-formed XML name.
   void writeName(const char* name);
 };
