@@ -1,5 +1,7 @@
 #include "data/txtoutputstream.h"
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -79,6 +81,17 @@ bool txtStringOutputStream::writeFile(const char* name) const {
 // ---------------------------------------------------------------------------
 // File
 
+namespace {
+
+// Devices and pipes ("/dev/null", a FIFO) are written in place: there is no
+// file to replace.
+bool isDevice(const char* path) {
+  struct stat info {};
+  return ::stat(path, &info) == 0 && (S_ISCHR(info.st_mode) || S_ISFIFO(info.st_mode));
+}
+
+}  // namespace
+
 txtFileOutputStream::txtFileOutputStream(const char* name, const char* mode) { open(name, mode); }
 
 txtFileOutputStream::txtFileOutputStream(FILE* handle, const char* name) : handle_(handle) { name_ = name; }
@@ -93,7 +106,7 @@ bool txtFileOutputStream::open(const char* name, const char* mode) {
   name_ = expanded;
   if (expanded[0] == '\0' || !mode) return false;
   textMode_ = std::strchr(mode, 'b') == nullptr;
-  if (mode[0] == 'w' || mode[0] == 'a') {
+  if ((mode[0] == 'w' || mode[0] == 'a') && !isDevice(expanded)) {
     replacing_.open(expanded, mode[0] == 'a');
   } else {
     handle_ = std::fopen(expanded, mode);

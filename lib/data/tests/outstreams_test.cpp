@@ -157,6 +157,17 @@ TEST(TxtFileOutput, FailedWriteKeepsTheOldFile) {
   EXPECT_EQ(files, 1);
 }
 
+TEST(TxtFileOutput, DevicesAreWrittenInPlace) {
+  RecordingSink sink;
+  stdErrorSinkScope scope(&sink);
+  {
+    txtFileOutput out("/dev/null", "w");
+    EXPECT_TRUE(out.isOpen());
+    out.write("gone");
+  }
+  EXPECT_TRUE(sink.log.empty());
+}
+
 TEST(TxtFileOutput, WrapsStandardOutputWithoutClosingIt) {
   const std::string printed = capturedOutput([] {
     {
