@@ -1,5 +1,6 @@
 #include "num/complexinverse.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -11,27 +12,34 @@ constexpr double kImagCrossover = 1.5;     // A up to it: the imaginary part thr
 // The quantities that arcsine and arccosine share for |x| = X, |y| = Y.
 struct HullParts {
   double X, Y, R, S, A, B, y2;
+  double xm1;  // X - 1, exact near 1: S +- (X - 1) keeps its digits next to the branch points
 
   HullParts(double x, double y)
       : X(std::fabs(x)), Y(std::fabs(y)), R(std::hypot(X + 1, Y)), S(std::hypot(X - 1, Y)), A((R + S) / 2),
-        B(X / A), y2(Y * Y) {}
+        B(X / A), y2(Y * Y), xm1(X - 1) {}
 
-  // tan of the angle whose sine is B, as the ratio X / root.
+  // The denominator of the arcsine's tangent (the numerator of the arccosine's).
   double root() const {
-    if (X <= 1) return std::sqrt((A + X) / 2 * (y2 / (R + X + 1) + (S + 1 - X)));
-    return Y * std::sqrt((A + X) / (R + X + 1) / 2 + (A + X) / (S + X - 1) / 2);
+    if (X <= 1) return std::sqrt((A + X) / 2 * (y2 / (R + X + 1) + (S - xm1)));
+    return Y * std::sqrt((A + X) / (R + X + 1) / 2 + (A + X) / (S + xm1) / 2);
   }
 
   // ln(A + sqrt(A^2 - 1)), accurate near A = 1 and free of overflow for huge A.
   double imaginary() const {
     if (A <= kImagCrossover) {
-      const double am1 = X < 1 ? (y2 / (R + X + 1) + y2 / (S + 1 - X)) / 2 : (y2 / (R + X + 1) + (S + X - 1)) / 2;
+      const double am1 = X < 1 ? (y2 / (R + X + 1) + y2 / (S - xm1)) / 2 : (y2 / (R + X + 1) + (S + xm1)) / 2;
       return std::log1p(am1 + std::sqrt(am1 * (A + 1)));
     }
     if (A > 1e150) return std::log(A) + std::numbers::ln2;
     return std::log(A + std::sqrt(A * A - 1));
   }
 };
+
+// 1 - x^2 - y^2 without the cancellation of 1 - hypot(x, y)^2 near the unit circle.
+double oneMinusSquares(double x, double y) {
+  const double big = std::max(std::fabs(x), std::fabs(y)), small = std::min(std::fabs(x), std::fabs(y));
+  return (1 - big) * (1 + big) - small * small;
+}
 
 stdComplex timesI(stdComplex z) { return {-z.imag(), z.real()}; }
 stdComplex timesMinusI(stdComplex z) { return {z.imag(), -z.real()}; }
@@ -65,7 +73,7 @@ stdComplex complexArcTan(stdComplex z) {
                                           : std::log(std::hypot(x, y + 1) / std::hypot(x, y - 1)) / 2;
   double real = 0;
   if (x != 0) {
-    real = std::atan2(2 * x, (1 - r) * (1 + r)) / 2;
+    real = std::atan2(2 * x, oneMinusSquares(x, y)) / 2;
   } else if (y > 1) {
     real = std::numbers::pi / 2;
   } else if (y < -1) {
