@@ -26,7 +26,28 @@ bool isWordChar(unsigned char c) {
   return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
 }
 
+// The Java output writes each escaped line as one string constant.
+constexpr size_t kJavaInputLimit = 28671;
+
 }  // namespace
+
+std::string javaEscape(const char* text) {
+  std::string out;
+  if (!text) return out;
+  const size_t length = strnlen(text, kJavaInputLimit);
+  out.reserve(2 * length);
+  for (size_t i = 0; i < length; ++i) {
+    switch (text[i]) {
+      case '\t': out += "\\t"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': break;
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      default: out += text[i];
+    }
+  }
+  return out;
+}
 
 char* strLower(char* text) {
   if (text) strLabelText::lower(text);

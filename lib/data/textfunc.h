@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "data/label.h"
 
@@ -16,6 +17,13 @@ char* strLower(char* text);
 // character whose escape would not fit in the scratch buffer, never inside an
 // entity.
 const char* htmlEscape(const char* text);
+
+// A text made safe for a double-quoted Java string literal: tab becomes \t,
+// line feed \n, a double quote \" and a backslash \\; carriage returns are
+// dropped and every other character is kept. Only the first 28671 characters
+// of the input count, so the escaped line always fits one class-file string.
+// Null gives the empty text.
+std::string javaEscape(const char* text);
 
 // The text without white space around it, between apostrophes when some
 // character is neither an ASCII letter, digit nor "_"; empty stays empty. Only
