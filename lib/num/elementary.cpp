@@ -67,41 +67,32 @@ void stdLogN::valueAndDerivative(double x, double& v, double& slope) const {
 }
 stdComplex stdLogN::valueComplex(stdComplex z) const { return k * std::log(z); }
 
-// --- stdCos, stdSin, stdExp ------------------------------------------------
+// --- stdCos, stdSin, stdExp: c*g(a*x + b) ------------------------------------
 
-stdCos::stdCos(double a_, double b_, double c_) : a(a_), b(b_), c(c_) {}
+stdScaledArgument::stdScaledArgument(double a_, double b_, double c_) : a(a_), b(b_), c(c_) {}
+void stdScaledArgument::valueAndDerivative(double x, double& v, double& slope) const {
+  v = value(x);
+  slope = derivative(x);
+}
+
 double stdCos::value(double x) const { return c * std::cos(a * x + b); }
 double stdCos::derivative(double x) const { return -c * a * std::sin(a * x + b); }
 double stdCos::derivative2(double x) const { return -c * a * a * std::cos(a * x + b); }
 double stdCos::derivative3(double x) const { return c * a * a * a * std::sin(a * x + b); }
-void stdCos::valueAndDerivative(double x, double& v, double& slope) const {
-  v = value(x);
-  slope = derivative(x);
-}
 stdComplex stdCos::valueComplex(stdComplex z) const { return c * std::cos(a * z + b); }
 double stdCos::antiderivative(double x) const { return c * std::sin(a * x + b) / a; }
 
-stdSin::stdSin(double a_, double b_, double c_) : a(a_), b(b_), c(c_) {}
 double stdSin::value(double x) const { return c * std::sin(a * x + b); }
 double stdSin::derivative(double x) const { return c * a * std::cos(a * x + b); }
 double stdSin::derivative2(double x) const { return -c * a * a * std::sin(a * x + b); }
 double stdSin::derivative3(double x) const { return -c * a * a * a * std::cos(a * x + b); }
-void stdSin::valueAndDerivative(double x, double& v, double& slope) const {
-  v = value(x);
-  slope = derivative(x);
-}
 stdComplex stdSin::valueComplex(stdComplex z) const { return c * std::sin(a * z + b); }
 double stdSin::antiderivative(double x) const { return -c * std::cos(a * x + b) / a; }
 
-stdExp::stdExp(double a_, double b_, double c_) : a(a_), b(b_), c(c_) {}
 double stdExp::value(double x) const { return c * std::exp(a * x + b); }
 double stdExp::derivative(double x) const { return c * a * std::exp(a * x + b); }
 double stdExp::derivative2(double x) const { return c * a * a * std::exp(a * x + b); }
 double stdExp::derivative3(double x) const { return c * a * a * a * std::exp(a * x + b); }
-void stdExp::valueAndDerivative(double x, double& v, double& slope) const {
-  v = value(x);
-  slope = a * v;
-}
 stdComplex stdExp::valueComplex(stdComplex z) const { return c * std::exp(a * z + b); }
 double stdExp::antiderivative(double x) const { return c * std::exp(a * x + b) / a; }
 

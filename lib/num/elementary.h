@@ -57,46 +57,48 @@ class stdLogN : public stdFunction {
   double k;
 };
 
-// c*cos(a*x + b).
-class stdCos : public stdFunctionF {
+// c*g(a*x + b): the parameters of the scaled trigonometric and exponential functions.
+class stdScaledArgument : public stdFunctionF {
  public:
-  stdCos(double a, double b, double c);
+  stdScaledArgument(double a, double b, double c);
+  void valueAndDerivative(double x, double& value, double& slope) const override;
+  double a, b, c;
+};
+
+// c*cos(a*x + b).
+class stdCos : public stdScaledArgument {
+ public:
+  using stdScaledArgument::stdScaledArgument;
   double value(double x) const override;
   double derivative(double x) const override;
   double derivative2(double x) const override;
   double derivative3(double x) const override;
-  void valueAndDerivative(double x, double& value, double& slope) const override;
   stdComplex valueComplex(stdComplex z) const override;
   double antiderivative(double x) const override;
-  double a, b, c;
 };
 
 // c*sin(a*x + b).
-class stdSin : public stdFunctionF {
+class stdSin : public stdScaledArgument {
  public:
-  stdSin(double a, double b, double c);
+  using stdScaledArgument::stdScaledArgument;
   double value(double x) const override;
   double derivative(double x) const override;
   double derivative2(double x) const override;
   double derivative3(double x) const override;
-  void valueAndDerivative(double x, double& value, double& slope) const override;
   stdComplex valueComplex(stdComplex z) const override;
   double antiderivative(double x) const override;
-  double a, b, c;
 };
 
 // c*exp(a*x + b); the complex value is c*exp(a*z + b) as well.
-class stdExp : public stdFunctionF {
+class stdExp : public stdScaledArgument {
  public:
-  stdExp(double a, double b, double c);
+  using stdScaledArgument::stdScaledArgument;
   double value(double x) const override;
   double derivative(double x) const override;
   double derivative2(double x) const override;
   double derivative3(double x) const override;
-  void valueAndDerivative(double x, double& value, double& slope) const override;
   stdComplex valueComplex(stdComplex z) const override;
   double antiderivative(double x) const override;
-  double a, b, c;
 };
 
 // The remainder of x/m with the sign of x (C fmod).

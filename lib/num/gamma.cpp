@@ -58,8 +58,10 @@ constexpr double kFactorial[171] = {
 
 };
 
-// P(a, x) or Q(a, x) (upper) after the argument checks of the caller.
-double incompleteGamma(double a, double x, bool upper) {
+// P(a, x), or Q(a, x) when upper; invalid arguments raise the caller's message.
+double incompleteGamma(double a, double x, bool upper, const char* invalid) {
+  if (std::isnan(x) || std::isnan(a)) return kNaN;
+  if (x < 0.0 || a <= 0.0) TR2L_RAISE(invalid);
   if (x < a + 1.0) {
     const double series = stdGser(a).value(x);
     return upper ? 1.0 - series : series;
@@ -134,17 +136,13 @@ double stdGcf::valueAndLnGamma(double x, double& gln) const {
 stdGammP::stdGammP(double a_) : a(a_) {}
 
 double stdGammP::value(double x) const {
-  if (std::isnan(x) || std::isnan(a)) return kNaN;
-  if (x < 0.0 || a <= 0.0) TR2L_RAISE("Invalid arguments in routine stdGammP");
-  return incompleteGamma(a, x, false);
+  return incompleteGamma(a, x, false, "Invalid arguments in routine stdGammP");
 }
 
 stdGammQ::stdGammQ(double a_) : a(a_) {}
 
 double stdGammQ::value(double x) const {
-  if (std::isnan(x) || std::isnan(a)) return kNaN;
-  if (x < 0.0 || a <= 0.0) TR2L_RAISE("Invalid arguments in routine stdGammQ");
-  return incompleteGamma(a, x, true);
+  return incompleteGamma(a, x, true, "Invalid arguments in routine stdGammQ");
 }
 
 double stdErf::value(double x) const {

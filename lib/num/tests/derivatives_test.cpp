@@ -8,18 +8,10 @@
 #include <limits>
 
 #include "data/tests/test_support.h"
+#include "lambda_function.h"
 #include "num/ndiff.h"
 
 namespace {
-
-class Lambda : public stdFunction {
- public:
-  explicit Lambda(std::function<double(double)> f) : f_(std::move(f)) {}
-  double value(double x) const override { return f_(x); }
-
- private:
-  std::function<double(double)> f_;
-};
 
 // Each stencil of order m is exact for polynomials up to its point count - 1:
 // it maps x^k to m! for k = m and to 0 for every other k.

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "lambda_function.h"
 #include "num/quadrature.h"
 #include "python_peer.h"
 
@@ -34,15 +35,6 @@ const std::vector<Integrand>& integrands() {
   };
   return table;
 }
-
-class Lambda : public stdFunction {
- public:
-  explicit Lambda(const std::function<double(double)>& f) : f_(f) {}
-  double value(double x) const override { return f_(x); }
-
- private:
-  const std::function<double(double)>& f_;
-};
 
 TEST(QuadraturePeer, AgreesWithScipyWithinTheTolerance) {
   TR2L_REQUIRE_PYTHON_MODULES("scipy.integrate");

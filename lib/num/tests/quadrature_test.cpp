@@ -9,31 +9,12 @@
 #include <numbers>
 
 #include "data/tests/test_support.h"
+#include "lambda_function.h"
 #include "num/quadrature.h"
 
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-
-// A function given by a lambda, with every other operation inherited.
-class Lambda : public stdFunction {
- public:
-  explicit Lambda(std::function<double(double)> f) : f_(std::move(f)) {}
-  double value(double x) const override { return f_(x); }
-
- private:
-  std::function<double(double)> f_;
-};
-
-class ComplexLambda : public stdFunction {
- public:
-  explicit ComplexLambda(std::function<stdComplex(double)> f) : f_(std::move(f)) {}
-  double value(double x) const override { return f_(x).real(); }
-  stdComplex valueAsComplex(double x) const override { return f_(x); }
-
- private:
-  std::function<stdComplex(double)> f_;
-};
 
 TEST(Quadrature, ChebyshevSumAndRuleWeights) {
   const double c[] = {0.5, -1.25, 2.0, 0.75, -0.3};
