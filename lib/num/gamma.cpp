@@ -58,6 +58,9 @@ constexpr double kFactorial[171] = {
 
 };
 
+// x^a e^-x / Gamma(a), the factor both parts of the incomplete gamma end with.
+double prefactor(double a, double x, double gln) { return std::exp(a * std::log(x) - x - gln); }
+
 // P(a, x), or Q(a, x) when upper; invalid arguments raise the caller's message.
 double incompleteGamma(double a, double x, bool upper, const char* invalid) {
   if (std::isnan(x) || std::isnan(a)) return kNaN;
@@ -99,7 +102,7 @@ double stdGser::valueAndLnGamma(double x, double& gln) const {
     ap += 1.0;
     del *= x / ap;
     sum += del;
-    if (std::fabs(del) < std::fabs(sum) * kEps) return sum * std::exp(a * std::log(x) - x - gln);
+    if (std::fabs(del) < std::fabs(sum) * kEps) return sum * prefactor(a, x, gln);
   }
   TR2L_RAISE("a too large, ITMAX too small in routine stdGser");
 }
@@ -126,7 +129,7 @@ double stdGcf::valueAndLnGamma(double x, double& gln) const {
     if (a1 != 0.0) {
       fac = 1.0 / a1;
       const double g = b1 * fac;
-      if (std::fabs((g - gold) / g) < kEps) return g * std::exp(a * std::log(x) - x - gln);
+      if (std::fabs((g - gold) / g) < kEps) return g * prefactor(a, x, gln);
       gold = g;
     }
   }

@@ -38,8 +38,12 @@ double applyStencil(const stdFunction& f, const Stencil& s, double x, double h) 
   return sum;
 }
 
-// Whole steps of size h that fit in a distance, at most 10.
-int stepsThatFit(double distance, double h) { return static_cast<int>(std::clamp(std::floor(distance / h), 0.0, 10.0)); }
+// Whole steps of size h that fit in a distance, 0 to 10 (0 for a NaN bound).
+int stepsThatFit(double distance, double h) {
+  const double steps = std::floor(distance / h);
+  if (!(steps > 0)) return 0;
+  return steps >= 10 ? 10 : static_cast<int>(steps);
+}
 
 }  // namespace
 

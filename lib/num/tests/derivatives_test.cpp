@@ -103,6 +103,9 @@ TEST(Derivatives, LargeNegativePositions) {
   EXPECT_NEAR(line.derivative(-1e200), 3, 1e-9);
   EXPECT_EQ(line.derivative2(-1e200), 0);
   EXPECT_TRUE(std::isnan(square.derivative(std::numeric_limits<double>::quiet_NaN())));
+  double d1 = 0;
+  numericDerivative(square, 1, std::numeric_limits<double>::quiet_NaN(), 2, &d1, nullptr, nullptr);
+  EXPECT_NEAR(d1, 2, 1e-8);  // a NaN bound leaves no room on its side: one-sided from the other
 }
 
 }  // namespace
