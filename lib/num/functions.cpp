@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "data/stderror.h"
+#include "data/txtoutput.h"
 #include "num/ndiff.h"
 #include "num/quadrature.h"
 
@@ -69,6 +70,12 @@ void stdFunction::valuePair(double x, double& re, double& im) const {
 
 bool stdFunction::isConstant() const { return false; }
 bool stdFunction::isPiecewiseLinear() const { return false; }
+
+txtOutput& stdFunction::writeText(txtOutput& out) const {
+  strLabelSize<128> text;
+  if (textForm(text)) out.write(text.c_str());
+  return out;
+}
 
 bool stdFunction::textForm(strLabelSize<128>& text) const {
   text = "";

@@ -23,6 +23,8 @@
 #include "data/label.h"
 #include "data/refptr.h"
 
+class txtOutput;
+
 using stdComplex = std::complex<double>;
 
 class stdFunction {
@@ -53,8 +55,11 @@ class stdFunction {
   virtual bool isConstant() const;
   // True when straight pieces need no intermediate points.
   virtual bool isPiecewiseLinear() const;
+  // Writes the text form (below) to out, nothing for functions without one;
+  // answers out.
+  virtual txtOutput& writeText(txtOutput& out) const;
   // The function's text form in t ("sqr(t)", "2*t+1") into text; false, with
-  // text left empty, for functions without one. The text outputs write it.
+  // text left empty, for functions without one.
   virtual bool textForm(strLabelSize<128>& text) const;
 
   double eps;           // 1e-14

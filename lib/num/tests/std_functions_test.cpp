@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "data/tests/test_support.h"
+#include "data/txtreadyoutputs.h"
 #include "num/complexinverse.h"
 #include "num/elementary.h"
 #include "num/quadrature.h"
@@ -178,6 +179,13 @@ TEST(StdFunctions, TextFormsAndShapeQueries) {
   EXPECT_STREQ(text.c_str(), "sqrt(t)");
   EXPECT_FALSE(stdCos(1, 0, 1).textForm(text));
   EXPECT_TRUE(text.empty());
+
+  txtStringOutput out(64);
+  EXPECT_EQ(&stdLin(-0.5, 3).writeText(out), &out);
+  stdCos(1, 0, 1).writeText(out);  // no text form: nothing written
+  out.write(" ");
+  stdSqrt().writeText(out);
+  EXPECT_STREQ(out.text(), "-0.5*t+3 sqrt(t)");
 
   EXPECT_TRUE(stdLin(1e-301, 4).isConstant());
   EXPECT_FALSE(stdLin(1e-299, 4).isConstant());
