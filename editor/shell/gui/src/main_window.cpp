@@ -127,7 +127,7 @@ void TLomMainWindow::HookLayoutWindow(TLayoutWindow& w) {
 }
 
 TLayoutWindow* TLomMainWindow::NewLayout() {
-  TLayoutWindow* w = TLayoutWindow::Create();
+  TLayoutWindow* w = TLayoutWindow::Create(engine_.get());
   QMdiSubWindow* sub = mdi_->addSubWindow(w);
   HookLayoutWindow(*w);
   if (mdi_->subWindowList().size() == 1) sub->showMaximized(); else sub->show();
@@ -135,7 +135,7 @@ TLayoutWindow* TLomMainWindow::NewLayout() {
 }
 
 TLayoutWindow* TLomMainWindow::OpenLayoutFile(const std::string& fileName) {
-  TLayoutWindow* w = TLayoutWindow::CreateForFile(fileName);
+  TLayoutWindow* w = TLayoutWindow::CreateForFile(fileName, engine_.get());
   if (!w->Opened()) {
     delete w;
     return nullptr;

@@ -28,8 +28,8 @@ namespace {
 constexpr uint32_t kZoomMode = 2;
 }  // namespace
 
-TLayoutView::TLayoutView(QWidget* owner, std::function<void()> requestClose)
-    : QWidget(owner), requestClose_(std::move(requestClose)) {
+TLayoutView::TLayoutView(QWidget* owner, TLomEngine* engine, std::function<void()> requestClose)
+    : QWidget(owner), engine_(engine), requestClose_(std::move(requestClose)) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(true);
   setCursor(Qt::CrossCursor);
@@ -37,7 +37,7 @@ TLayoutView::TLayoutView(QWidget* owner, std::function<void()> requestClose)
   setMinimumSize(40, 40);
   setAcceptDrops(true);
   layout_ = std::make_unique<Layout>(this);
-  if (TLomEngine* engine = LomEngine()) window_.lockAspect = engine->Settings().LockAspect;
+  if (engine_) window_.lockAspect = engine_->Settings().LockAspect;
 }
 
 TLayoutView::~TLayoutView() {
@@ -155,12 +155,11 @@ void TLayoutView::SetRulers(TRulerPanel* horizontal, TRulerPanel* vertical) {
 
 void TLayoutView::ShowCursorCoordinates(int col, int row, int32_t x, int32_t y) {
   if (onCursor) onCursor(x, y);
-  TLomEngine* engine = LomEngine();
   TCoordinates* panel = TCoordinates::Instance();
-  if (!panel || window_.repaintPending || (engine && !engine->Settings().ShowCoordinates)) return;
+  if (!panel || window_.repaintPending || (engine_ && !engine_->Settings().ShowCoordinates)) return;
   const std::string text = DbUnitsToString(x) + ", " + DbUnitsToString(y);
   panel->ShowAt(mapToGlobal(QPoint(col, row)), text,
-                engine && engine->Settings().BackgroundBlack);
+                engine_ && engine_->Settings().BackgroundBlack);
 }
 
 void TLayoutView::HideCursorCoordinates() {
@@ -234,8 +233,7 @@ void TLayoutView::FormPaint() {
   thread_.StopAndWait();
   dirty_ = false;
   if (image_.size() != size()) image_ = QImage(size(), QImage::Format_RGB32);
-  TLomEngine* engine = LomEngine();
-  settings_ = engine ? engine->DrawSettingsForView() : DrawSettings{};
+  settings_ = engine_ ? engine_->DrawSettingsForView() : DrawSettings{};
   window_.lockAspect = settings_.LockAspect;
   if (hRuler_) verticalGuides_ = hRuler_->GuideLines();
   if (vRuler_) horizontalGuides_ = vRuler_->GuideLines();
@@ -244,8 +242,8 @@ void TLayoutView::FormPaint() {
   v->window = &window_;
   v->settings = &settings_;
   v->looks = &looks_;
-  v->grid = engine ? &engine->Grid() : nullptr;
-  v->background = engine ? &engine->Background() : nullptr;
+  v->grid = engine_ ? &engine_->Grid() : nullptr;
+  v->background = engine_ ? &engine_->Background() : nullptr;
   v->verticalGuides = &verticalGuides_;
   v->horizontalGuides = &horizontalGuides_;
   v->resolutionX = std::max(1, logicalDpiX());
@@ -341,9 +339,8 @@ bool ModeNeedsLayer(uint32_t mode) {
 // their editing code and do nothing yet.
 void TLayoutView::mousePressEvent(QMouseEvent* event) {
   StopDrawing();
-  TLomEngine* engine = LomEngine();
-  const bool zoomFlag = engine && engine->ZoomIn();
-  const uint32_t mode = zoomFlag ? kZoomMode : engine ? engine->GetMode() : 0;
+  const bool zoomFlag = engine_ && engine_->ZoomIn();
+  const uint32_t mode = zoomFlag ? kZoomMode : engine_ ? engine_->GetMode() : 0;
   pressPixel_ = event->pos();
   zoomDrag_ = false;
   if (event->button() == Qt::RightButton) {
@@ -360,7 +357,7 @@ void TLayoutView::mousePressEvent(QMouseEvent* event) {
   }
   if (mode >= kEditModeCount) {
     ShowError("Illegal drawing mode");
-    if (engine) engine->SetMode(0);
+    if (engine_) engine_->SetMode(0);
     return;
   }
   zoomDrag_ = mode == kZoomMode;
@@ -372,7 +369,7 @@ void TLayoutView::mouseReleaseEvent(QMouseEvent* event) {
   StopDrawing();
   if (!zoomDrag_ || event->button() != Qt::LeftButton) return;
   zoomDrag_ = false;
-  if (TLomEngine* engine = LomEngine()) engine->SetZoomIn(false);
+  if (engine_) engine_->SetZoomIn(false);
   const QPoint r = event->pos();
   window_.ZoomIn(pressPixel_.x(), pressPixel_.y(), r.x(), r.y(), CurrentSymbol());
   Invalidate();

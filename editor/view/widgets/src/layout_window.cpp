@@ -29,7 +29,8 @@
 
 namespace lom {
 
-TLayoutWindow::TLayoutWindow(QWidget* owner) : QWidget(owner) {
+TLayoutWindow::TLayoutWindow(TLomEngine* engine, QWidget* owner)
+    : QWidget(owner), engine_(engine) {
   setAttribute(Qt::WA_DeleteOnClose);
   resize(661, 447);
   splitter_ = new QSplitter(Qt::Horizontal, this);
@@ -55,7 +56,7 @@ QWidget* TLayoutWindow::MakeRightPanel() {
   grid->setSpacing(0);
   hRuler_ = new THRulerPanel(panel);
   vRuler_ = new TVRulerPanel(panel);
-  view_ = new TLayoutView(panel, [this] {
+  view_ = new TLayoutView(panel, engine_, [this] {
     QTimer::singleShot(0, this, [this] { close(); });
   });
   view_->installEventFilter(this);
@@ -266,17 +267,18 @@ QWidget* TLayoutWindow::MakeSymbolPanel() {
   return panel;
 }
 
-TLayoutWindow* TLayoutWindow::Create(QWidget* owner) {
-  auto* w = new TLayoutWindow(owner);
-  if (TLomEngine* engine = LomEngine()) w->GetLayout()->AssignLayers(engine->ClipboardLayout());
+TLayoutWindow* TLayoutWindow::Create(TLomEngine* engine, QWidget* owner) {
+  auto* w = new TLayoutWindow(engine, owner);
+  if (engine) w->GetLayout()->AssignLayers(engine->ClipboardLayout());
   w->setWindowTitle("<no title>");
   w->opened_ = true;
   w->FillSymbolTree();
   return w;
 }
 
-TLayoutWindow* TLayoutWindow::CreateForFile(const std::string& fileName, QWidget* owner) {
-  auto* w = new TLayoutWindow(owner);
+TLayoutWindow* TLayoutWindow::CreateForFile(const std::string& fileName, TLomEngine* engine,
+                                            QWidget* owner) {
+  auto* w = new TLayoutWindow(engine, owner);
   w->opened_ = w->view_->OpenFile(fileName);
   w->setWindowTitle(QString::fromStdString(w->GetLayout()->fileName.empty()
                                                ? fileName : w->GetLayout()->fileName));
@@ -413,11 +415,10 @@ void TLayoutWindow::PanByTenth(int dx, int dy) {
 // In the select mode an arrow key moves the selection by one grid step as
 // one undo step. False when there is no selection to move.
 bool TLayoutWindow::MoveSelectionByGrid(int dx, int dy) {
-  TLomEngine* engine = LomEngine();
   SymbolDescription* symbol = view_->CurrentSymbol();
-  if ((engine && engine->GetMode() != 0) || !symbol || symbol->SelectedCount() == 0) return false;
+  if ((engine_ && engine_->GetMode() != 0) || !symbol || symbol->SelectedCount() == 0) return false;
   const TGrid fallback;
-  const TGrid& grid = engine ? engine->Grid() : fallback;
+  const TGrid& grid = engine_ ? engine_->Grid() : fallback;
   symbol->UndoList().BeginStep();
   symbol->MoveSelection(dx * grid.SizeX, dy * grid.SizeY, false);
   view_->Invalidate();

@@ -2,6 +2,8 @@
 // keeps the view window, paints the current symbol with the view aids,
 // converts pixels to layout units and zooms with the wheel. Mouse presses go
 // to the edit mode in force; modes without an implementation here do nothing.
+// The view reads its settings, grid, outline and mode from the engine it is
+// given (none in tests: the initial settings, no grid, no outline).
 #pragma once
 
 #include <QImage>
@@ -22,13 +24,15 @@
 
 namespace lom {
 
+class TLomEngine;
 class TRulerPanel;
 
 class TLayoutView : public QWidget, public LayoutViewLink {
  public:
   // A view with a new empty layout. `requestClose` asks the owning window to
-  // close after the current event (a file that could not be read).
-  explicit TLayoutView(QWidget* owner, std::function<void()> requestClose = {});
+  // close after the current event (a file that could not be read). The
+  // engine, when given, outlives the view.
+  TLayoutView(QWidget* owner, TLomEngine* engine, std::function<void()> requestClose = {});
   ~TLayoutView() override;
   // A view whose layout is read from the file; the layout asks to close the
   // window when it cannot be read. Returns whether the file was read.
@@ -107,6 +111,7 @@ class TLayoutView : public QWidget, public LayoutViewLink {
   void ShowPicture(const QImage& picture);
   void PaintFinished();
 
+  TLomEngine* engine_ = nullptr;
   std::unique_ptr<Layout> layout_;
   LayoutViewWindow window_;
   LayerLooks looks_;

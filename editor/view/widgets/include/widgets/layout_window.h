@@ -20,17 +20,22 @@ namespace lom {
 class Layout;
 class SymbolDescription;
 class TLayoutView;
+class TLomEngine;
 class TRulerPanel;
 
 class TLayoutWindow : public QWidget {
  public:
+  // The window and its view read the settings, the mode and the grid of the
+  // engine given (it outlives them); without one (tests) they use the
+  // initial settings.
   // A window for a new, empty layout: caption "<no title>", the layers of the
   // engine's global layer table.
-  static TLayoutWindow* Create(QWidget* owner = nullptr);
+  static TLayoutWindow* Create(TLomEngine* engine, QWidget* owner = nullptr);
   // A window for a layout read from the file: the caption is the file name.
   // When the file cannot be read the window closes itself once the current
   // event is handled; Opened() tells whether it was read.
-  static TLayoutWindow* CreateForFile(const std::string& fileName, QWidget* owner = nullptr);
+  static TLayoutWindow* CreateForFile(const std::string& fileName, TLomEngine* engine,
+                                      QWidget* owner = nullptr);
 
   TLayoutView* View() const { return view_; }
   Layout* GetLayout() const;
@@ -81,7 +86,7 @@ class TLayoutWindow : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  explicit TLayoutWindow(QWidget* owner);
+  TLayoutWindow(TLomEngine* engine, QWidget* owner);
   bool FormCloseQuery();
   void TheTreeViewChange(QTreeWidgetItem* item);
   // A node's caption was edited: rename the symbol or take the edit back.
@@ -102,6 +107,7 @@ class TLayoutWindow : public QWidget {
   void ScrollBarScroll(QScrollBar* bar, int action);
   void UpdateScrollBars();
 
+  TLomEngine* engine_ = nullptr;
   QSplitter* splitter_ = nullptr;
   QTreeWidget* tree_ = nullptr;
   TLayoutView* view_ = nullptr;
