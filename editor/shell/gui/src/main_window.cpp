@@ -114,12 +114,16 @@ TLayoutWindow* TLomMainWindow::ActiveLayoutWindow() const {
   return sub ? dynamic_cast<TLayoutWindow*>(sub->widget()) : nullptr;
 }
 
-// The view shows the cursor in the status bar, and after every paint the
-// grid panel shows the grid steps of the zoom.
+// The view shows the cursor in the status bar, the layers its drawing needed
+// join the layer list, and after every paint the grid panel shows the grid
+// steps of the zoom.
 void TLomMainWindow::HookLayoutWindow(TLayoutWindow& w) {
   w.View()->onCursor = [this](int32_t x, int32_t y) {
     ShowCursorX(x);
     ShowCursorY(y);
+  };
+  w.View()->onLayersMade = [this, &w] {
+    if (ActiveLayoutWindow() == &w) RefreshLayerList();
   };
   w.onViewPainted = [this] {
     panels_[1]->setText(QString::fromStdString(engine_->Grid().StatusText()));

@@ -27,7 +27,6 @@ DrawTarget LayoutPainter::MakeTarget(Canvas& canvas, const DrawGeometry& geometr
   t.window = geometry.window;
   t.pickTolerance = layout_.pickTolerance;
   t.halfPickTolerance = layout_.halfPickTolerance;
-  t.layerCreated = layerCreated;
   return t;
 }
 

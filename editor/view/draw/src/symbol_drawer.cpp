@@ -3,7 +3,7 @@
 #include "draw/symbol_drawer.h"
 
 #include <algorithm>
-#include <memory>
+#include <optional>
 
 #include "database/layer.h"
 #include "database/layout.h"
@@ -81,20 +81,19 @@ void SymbolDrawer::DrawPrimitive(const ObjectRecord* r, const TransformMatrix& m
 }
 
 // Selects a layer's pen and brush; the result is whether its objects are drawn.
-// Objects on a layer that does not exist create it with the default look
-// (measurements and nodes draw in black without creating one).
+// The drawing only reads the layout: objects on a layer the table does not
+// hold draw in the default look of its number (MakeLayersForDrawing makes such
+// layers before a view's drawing); measurements and nodes draw in black.
 bool SymbolDrawer::SelectLayer(int layer, ObjectType type) {
   Canvas& c = *t_.canvas;
-  LayerDescription* l = t_.layout->Layer(layer);
-  if (!l) {
+  const LayerDescription* l = t_.layout->Layer(layer);
+  if (!l && (type == ObjectType::Measurement || type == ObjectType::Node)) {
     c.SetBrush(Qt::NoBrush);
     c.SetPen(QPen(Qt::black, 0));
-    if (type == ObjectType::Measurement || type == ObjectType::Node) return true;
-    t_.layout->SetLayer(std::make_unique<LayerDescription>(layer, "", -1, -1, -1, -1, 0, 1));
-    if (t_.layerCreated) t_.layerCreated(*t_.layout, layer);
-    l = t_.layout->Layer(layer);
-    if (!l) return true;
+    return true;
   }
+  std::optional<LayerDescription> defaultLook;
+  if (!l) l = &defaultLook.emplace(layer, "", -1, -1, -1, -1, 0, 1);
   c.SetPen(t_.looks->Pen(*l));
   c.SetBrush(t_.looks->Brush(*l, c.GetRop()));
   return l->visible;

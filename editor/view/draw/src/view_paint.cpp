@@ -64,7 +64,6 @@ bool PaintLayoutView(QImage& image, ViewPaint& v) {
   SymbolDescription* symbol = v.layout->CurrentSymbol();
   if (symbol) {
     LayoutPainter layoutPainter(*v.layout, *v.settings, *v.looks);
-    layoutPainter.layerCreated = v.layerCreated;
     layoutPainter.DrawToView(canvas, image, w, v.control, v.toScreen);
   }
   if (v.grid) {

@@ -38,13 +38,7 @@ class Interrupt : public ::testing::TestWithParam<bool> {
   // The paint of a 1280 x 960 view on the thread, as the view runs it.
   void StartPaint(lom::DrawThread& thread, lom::LayoutPainter::ScreenCopy toScreen) {
     thread.Start([this, toScreen](lom::DrawControl& control) {
-      lom::ViewPaint v;
-      v.layout = &layout;
-      v.window = &window;
-      v.settings = &settings;
-      v.looks = &looks;
-      v.control = &control;
-      v.toScreen = toScreen;
+      lom::ViewPaint v = lomtest::ThreadPaint(layout, window, settings, looks, control, toScreen);
       lom::PaintLayoutView(image, v);
     });
   }

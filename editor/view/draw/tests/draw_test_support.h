@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "database/layer.h"
 #include "database/layout.h"
@@ -38,6 +39,22 @@ inline QRgb LayerRgb(int layer) {
 
 inline void AddLayer(lom::Layout& layout, int number, int32_t fill = -1, int fillStyle = -1) {
   layout.SetLayer(std::make_unique<lom::LayerDescription>(number, "", fill, -1, fillStyle, 0, 0, 1));
+}
+
+// A paint of a view as the view runs it on its drawing thread: polled by the
+// thread's control, with partial pictures handed to `toScreen`.
+inline lom::ViewPaint ThreadPaint(lom::Layout& layout, lom::LayoutViewWindow& window,
+                                  const lom::DrawSettings& settings, lom::LayerLooks& looks,
+                                  lom::DrawControl& control,
+                                  lom::LayoutPainter::ScreenCopy toScreen) {
+  lom::ViewPaint v;
+  v.layout = &layout;
+  v.window = &window;
+  v.settings = &settings;
+  v.looks = &looks;
+  v.control = &control;
+  v.toScreen = std::move(toScreen);
+  return v;
 }
 
 // A square view of `pixels` x `pixels` showing 0..extent on both axes.

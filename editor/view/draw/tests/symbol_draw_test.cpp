@@ -10,6 +10,7 @@
 #include "database/geometry.h"
 #include "draw/symbol_drawer.h"
 #include "draw_test_support.h"
+#include "viewmodel/draw_layers.h"
 
 namespace {
 
@@ -234,21 +235,21 @@ TEST(SymbolDraw, HugeArraysCostOnlyTheirVisibleInstances) {
   }
 }
 
-TEST(SymbolDraw, ObjectsOnAMissingLayerCreateIt) {
+// The drawing only reads the layer table: objects on a missing layer draw in
+// the default look of its number, and the layer is made before a view draws.
+TEST(SymbolDraw, ObjectsOnAMissingLayerDrawInItsDefaultLook) {
   Scene s;
-  std::vector<int> created;
-  lom::ViewPaint extra;
-  extra.layerCreated = [&](lom::Layout&, int layer) { created.push_back(layer); };
   s.Main().InsertRectangle(100, 100, 400, 400, 5);
   s.Main().InsertRectangle(500, 500, 900, 900, 5);
   s.Main().InsertMeasurement(100, 950, 900, 950);  // on layer 0, which stays missing
-  ASSERT_EQ(s.layout.Layer(5), nullptr);
-  const QImage image = s.Paint(&extra);
+  const QImage before = s.Paint();
+  EXPECT_EQ(s.layout.LayerCount(), 0);
+  EXPECT_EQ(s.Probe(before, 700, 700), LayerRgb(5));
+  EXPECT_EQ(lom::MakeLayersForDrawing(s.layout), std::vector<int>{5});
   ASSERT_NE(s.layout.Layer(5), nullptr);
   EXPECT_EQ(s.layout.Layer(5)->FillColor(), lom::LayerDescription::DefaultColor(5));
-  EXPECT_EQ(created, std::vector<int>{5});
   EXPECT_EQ(s.layout.Layer(0), nullptr);
-  EXPECT_EQ(s.Probe(image, 700, 700), LayerRgb(5));
+  EXPECT_EQ(s.Paint(), before);
 }
 
 TEST(SymbolDraw, HiddenLayersDrawNothing) {

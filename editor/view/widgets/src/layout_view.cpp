@@ -16,6 +16,7 @@
 #include "database/undo_list.h"
 #include "database/units.h"
 #include "draw/view_paint.h"
+#include "viewmodel/draw_layers.h"
 #include "widgets/coordinates_panel.h"
 #include "widgets/ruler_panel.h"
 #include "engine/lom_engine.h"
@@ -227,11 +228,13 @@ bool TLayoutView::Drawing() const { return thread_.Running(); }
 
 // The whole picture is painted into the backing image on the drawing thread.
 // Partial pictures and the finished one are posted to this thread, which
-// shows the latest. While the drawing runs this thread leaves the layout and
-// the window alone; input stops the drawing first.
+// shows the latest. The drawing only reads the layout, so the layers it needs
+// are made here first. While the drawing runs this thread leaves the layout
+// and the window alone; input stops the drawing first.
 void TLayoutView::FormPaint() {
   thread_.StopAndWait();
   dirty_ = false;
+  if (!MakeLayersForDrawing(*layout_).empty() && onLayersMade) onLayersMade();
   if (image_.size() != size()) image_ = QImage(size(), QImage::Format_RGB32);
   settings_ = engine_ ? engine_->DrawSettingsForView() : DrawSettings{};
   window_.lockAspect = settings_.LockAspect;

@@ -9,7 +9,6 @@
 #include <QFont>
 #include <QPoint>
 
-#include <functional>
 
 #include "database/units.h"
 #include "draw/canvas.h"
@@ -55,11 +54,6 @@ struct DrawTarget {
 
   QFont labelFont = LabelFont();
   QColor textColor = QColor(255, 0, 0);
-
-  // A layer that the drawing created because objects lay on it (called on the
-  // drawing thread): the engine refills its layer list and, unless this is
-  // the clipboard layout, copies the layer table into its global one.
-  std::function<void(Layout&, int layer)> layerCreated;
 };
 
 }  // namespace lom

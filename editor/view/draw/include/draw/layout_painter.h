@@ -45,9 +45,6 @@ class LayoutPainter {
   LayoutPainter(Layout& layout, const DrawSettings& settings, LayerLooks& looks)
       : layout_(layout), settings_(settings), looks_(looks) {}
 
-  // Called on the drawing thread when the drawing created a missing layer.
-  std::function<void(Layout&, int layer)> layerCreated;
-
   // The current symbol into the view's off-screen image, on which `canvas`
   // paints; polls `control` (may be null) and hands partial pictures to
   // `toScreen` every 200 ms, and the finished one at the end. The symbol's

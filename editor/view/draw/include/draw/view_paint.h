@@ -4,8 +4,9 @@
 // background, paint the mask and wafer (or the symbol's extent), draw the
 // current symbol (interruptibly, handing partial pictures to the screen), the
 // grid, the guide lines and the selection feedback. It runs on the drawing
-// thread; the GUI thread leaves the layout, the window and the models alone
-// until it returns.
+// thread and does not change the layout's layer table: the GUI thread makes
+// the layers the drawing needs first (MakeLayersForDrawing), then leaves the
+// layout, the window and the models alone until the paint returns.
 //
 // RenderLayoutToImage draws a layout as a freshly opened view would, for the
 // render command of the test driver.
@@ -44,7 +45,6 @@ struct ViewPaint {
   int resolutionX = 96, resolutionY = 96;  // pixels per inch of the view
   DrawControl* control = nullptr;           // the interruptible drawing's control
   LayoutPainter::ScreenCopy toScreen;       // partial and finished pictures
-  std::function<void(Layout&, int)> layerCreated;
 };
 
 // Paints the view into the image (its size is the client area). False, with

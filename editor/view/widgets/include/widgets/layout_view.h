@@ -78,6 +78,10 @@ class TLayoutView : public QWidget, public LayoutViewLink {
 
   // Called after every paint (the layout window sets its scroll bars).
   std::function<void()> onPainted;
+  // Called on the GUI thread when the layout got layers because objects lay
+  // on layers it did not hold, before the drawing that needs them starts (the
+  // main window brings them into its layer list).
+  std::function<void()> onLayersMade;
 
   // The rulers of the layout window: they follow the window, show the
   // cursor's mark and hold the guide lines of the current symbol.
