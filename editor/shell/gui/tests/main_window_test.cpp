@@ -478,6 +478,26 @@ TEST_F(EditorWindows, LayerListShowsCaptionsAndClicksToggleVisibilityAndLock) {
   EXPECT_EQ(state(), 4);
 }
 
+// The drawing only reads the layout: a shape on a layer the table does not
+// hold gets the layer on the GUI thread before the drawing starts, and the
+// layer joins the global table and the layer list.
+TEST_F(EditorWindows, AShapeOnAMissingLayerGetsItBeforeItIsDrawn) {
+  lom::TLayoutWindow* w = OpenChip();
+  ASSERT_NE(w, nullptr);
+  lom::Layout& layout = *w->GetLayout();
+  constexpr int kMissing = 201;
+  ASSERT_EQ(layout.Layer(kMissing), nullptr);
+  const int rows = window_->LayerList()->count();
+  w->View()->StopDrawing();
+  w->View()->CurrentSymbol()->InsertRectangle(-1000, -1000, 1000, 1000, kMissing);
+  w->View()->Invalidate();
+  w->View()->FinishDrawing();
+  ASSERT_NE(layout.Layer(kMissing), nullptr);
+  EXPECT_EQ(layout.Layer(kMissing)->FillColor(), lom::LayerDescription::DefaultColor(kMissing));
+  EXPECT_NE(window_->Engine().ClipboardLayout().Layer(kMissing), nullptr);
+  EXPECT_EQ(window_->LayerList()->count(), rows + 1);
+}
+
 TEST_F(EditorWindows, RenamingALayerToAnotherLayersNameIsRefused) {
   window_->Engine().SetShowLayerIndices(false);
   lom::TLayoutWindow* w = OpenChip();
