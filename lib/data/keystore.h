@@ -45,6 +45,16 @@ void ccShellSort(T* data, uint32_t count, Less less) {
   }
 }
 
+// The base of a store element: X itself. An abstract X (the serialisable
+// object of the result stores) is completed by a specialisation that X's own
+// header supplies, whose type<Elem> answers X's pure operations for the
+// element Elem.
+template <class X>
+struct ccStoreElemBase {
+  template <class Elem>
+  using type = X;
+};
+
 template <class T, class M = uint32_t, class N = uint32_t, class X = ccNoObject>
 class ccStore {
   static_assert(std::is_unsigned_v<M> && std::is_unsigned_v<N>, "store keys are unsigned numbers");
@@ -56,7 +66,7 @@ class ccStore {
 
   // One element: the keys, the removal mark of a run (flags bit 0) and the
   // payload. Elements order and match by (m, n) as unsigned numbers.
-  struct ccStoreElem : X {
+  struct ccStoreElem : ccStoreElemBase<X>::template type<ccStoreElem> {
     ccStoreElem() = default;
     ccStoreElem(M first, N second, const T& payload) : m(first), n(second), data(payload) {}
     bool operator<(const ccStoreElem& o) const { return m < o.m || (m == o.m && n < o.n); }

@@ -20,64 +20,56 @@ IO_Object_Tag::IO_Object_Tag() : name("Invalid") {}
 IO_Object_Tag::IO_Object_Tag(IO_Object* owner, const char* name, uint32_t kind, void* member, bool required)
     : kind(kind), owner(owner), name(name), required(required), member(member) {}
 
-IO_Object_Tag::IO_Object_Tag(IO_Object* owner, const char* name, int32_t* member, bool required, uint32_t kind)
-    : IO_Object_Tag(owner, name, kind, member, required) {
-  if (kind != ioInt && kind != ioUnit) TR2L_RAISE_FORMAT("Field %s: an int member is of kind 1 or 17", name);
+void IO_Object_Tag::requireKind(const char* name, uint32_t kind, uint32_t allowed, uint32_t alsoAllowed) {
+  if (kind == allowed || (alsoAllowed != ioInvalid && kind == alsoAllowed)) return;
+  TR2L_RAISE_FORMAT("Field %s: kind %u does not fit its member", name ? name : "", kind);
 }
-IO_Object_Tag::IO_Object_Tag(IO_Object* owner, const char* name, btUnit::Unit* member, bool required)
-    : IO_Object_Tag(owner, name, ioUnit, member, required) {}
-IO_Object_Tag::IO_Object_Tag(IO_Object* owner, const char* name, ccVarArray<int32_t>* member, bool required)
-    : IO_Object_Tag(owner, name, ioIntArray, member, required) {}
-IO_Object_Tag::IO_Object_Tag(IO_Object* owner, const char* name, uint32_t* member, bool required, uint32_t kind)
-    : IO_Object_Tag(owner, name, kind, member, required) {
-  if (kind != ioUnsigned && kind != ioULong) TR2L_RAISE_FORMAT("Field %s: an unsigned member is of kind 3 or 5", name);
-}
-IO_Object_Tag::IO_Object_Tag(IO_Object* owner, const char* name, ccVarArray<uint32_t>* member, bool required,
-                             uint32_t kind)
-    : IO_Object_Tag(owner, name, kind, member, required) {
-  if (kind != ioUnsignedArray && kind != ioULongArray) {
-    TR2L_RAISE_FORMAT("Field %s: an unsigned array is of kind 4 or 6", name);
-  }
-}
-IO_Object_Tag::IO_Object_Tag(IO_Object* owner, const char* name, double* member, bool required)
-    : IO_Object_Tag(owner, name, ioDouble, member, required) {}
-IO_Object_Tag::IO_Object_Tag(IO_Object* owner, const char* name, ccVarArray<double>* member, bool required)
-    : IO_Object_Tag(owner, name, ioDoubleArray, member, required) {}
-IO_Object_Tag::IO_Object_Tag(IO_Object* owner, const char* name, std::complex<double>* member, bool required)
-    : IO_Object_Tag(owner, name, ioComplex, member, required) {}
-IO_Object_Tag::IO_Object_Tag(IO_Object* owner, const char* name, ccVarArray<std::complex<double>>* member,
-                             bool required)
-    : IO_Object_Tag(owner, name, ioComplexArray, member, required) {}
-IO_Object_Tag::IO_Object_Tag(IO_Object* owner, const char* name, shapePoint* member, bool required)
-    : IO_Object_Tag(owner, name, ioPoint, member, required) {}
-IO_Object_Tag::IO_Object_Tag(IO_Object* owner, const char* name, ccVarArray<shapePoint>* member, bool required)
-    : IO_Object_Tag(owner, name, ioPointArray, member, required) {}
-IO_Object_Tag::IO_Object_Tag(IO_Object* owner, const char* name, VectFld* member, bool required)
-    : IO_Object_Tag(owner, name, ioVectFld, member, required) {}
-IO_Object_Tag::IO_Object_Tag(IO_Object* owner, const char* name, ccVarArray<VectFld>* member, bool required)
-    : IO_Object_Tag(owner, name, ioVectFldArray, member, required) {}
-IO_Object_Tag::IO_Object_Tag(IO_Object* owner, const char* name, IO_Object** member, bool required)
-    : IO_Object_Tag(owner, name, ioObject, member, required) {}
-IO_Object_Tag::IO_Object_Tag(IO_Object* owner, const char* name, ccVarArray<IO_Object*>* member, bool required)
-    : IO_Object_Tag(owner, name, ioObjectArray, member, required) {}
-IO_Object_Tag::IO_Object_Tag(IO_Object* owner, const char* name, ccVarArray<strLabelSize<768>>* member,
-                             bool required)
-    : IO_Object_Tag(owner, name, ioTextArray, member, required) {}
 
-IO_Object_Tag::IO_Object_Tag(IO_Object* owner, const char* name, strLabelSize<40>* member, bool required)
+// The typed forms: each member type takes its own kind (two for ints and
+// unsigned numbers).
+#define IO_TAG_FORM(Member, allowed, alsoAllowed)                                                      \
+  IO_Object_Tag::IO_Object_Tag(IO_Object* owner, const char* name, Member* member, bool required,      \
+                               uint32_t kind)                                                          \
+      : IO_Object_Tag(owner, name, kind, member, required) {                                           \
+    requireKind(name, kind, allowed, alsoAllowed);                                                     \
+  }
+IO_TAG_FORM(int32_t, ioInt, ioUnit)
+IO_TAG_FORM(btUnit::Unit, ioUnit, ioInvalid)
+IO_TAG_FORM(ccVarArray<int32_t>, ioIntArray, ioInvalid)
+IO_TAG_FORM(uint32_t, ioUnsigned, ioULong)
+IO_TAG_FORM(ccVarArray<uint32_t>, ioUnsignedArray, ioULongArray)
+IO_TAG_FORM(double, ioDouble, ioInvalid)
+IO_TAG_FORM(ccVarArray<double>, ioDoubleArray, ioInvalid)
+IO_TAG_FORM(std::complex<double>, ioComplex, ioInvalid)
+IO_TAG_FORM(ccVarArray<std::complex<double>>, ioComplexArray, ioInvalid)
+IO_TAG_FORM(shapePoint, ioPoint, ioInvalid)
+IO_TAG_FORM(ccVarArray<shapePoint>, ioPointArray, ioInvalid)
+IO_TAG_FORM(VectFld, ioVectFld, ioInvalid)
+IO_TAG_FORM(ccVarArray<VectFld>, ioVectFldArray, ioInvalid)
+IO_TAG_FORM(IO_Object*, ioObject, ioInvalid)
+IO_TAG_FORM(ccVarArray<IO_Object*>, ioObjectArray, ioInvalid)
+IO_TAG_FORM(ccVarArray<strLabelSize<768>>, ioTextArray, ioInvalid)
+#undef IO_TAG_FORM
+
+IO_Object_Tag::IO_Object_Tag(IO_Object* owner, const char* name, strLabelSize<40>* member, bool required,
+                             uint32_t kind)
     : IO_Object_Tag(owner, name, ioText, nullptr, required) {
+  requireKind(name, kind, ioText);
   data = member;
   reader = IO_Object::textReader40Callback();
   writer = IO_Object::textWriterCallback();
 }
-IO_Object_Tag::IO_Object_Tag(IO_Object* owner, const char* name, strLabelSize<768>* member, bool required)
+IO_Object_Tag::IO_Object_Tag(IO_Object* owner, const char* name, strLabelSize<768>* member, bool required,
+                             uint32_t kind)
     : IO_Object_Tag(owner, name, ioText, nullptr, required) {
+  requireKind(name, kind, ioText);
   data = member;
   reader = IO_Object::textReader768Callback();
   writer = IO_Object::textWriterCallback();
 }
-IO_Object_Tag::IO_Object_Tag(IO_Object* owner, const char* name, IO_OwnerText, bool required)
+IO_Object_Tag::IO_Object_Tag(IO_Object* owner, const char* name, IO_OwnerText, bool required, uint32_t kind)
     : IO_Object_Tag(owner, name, ioText, nullptr, required) {
+  requireKind(name, kind, ioText);
   reader = ioOwnerTextRead;
   writer = ioOwnerTextWrite;
 }
@@ -204,7 +196,7 @@ bool IO_Object_Tag::writeValue(std::ostream& out, int level) {
     case ioPoint: ioPutPoint(out, *target<shapePoint>()); return true;
     case ioVectFld: ioPutVectFld(out, *target<VectFld>()); return true;
     case ioObject: putNestedObject(out, *target<IO_Object*>(), level); return true;
-    case ioUnit: out << btUnitStore::instance().find(ioUnitOf(member)).name; return true;
+    case ioUnit: ioPutUnitName(out, btUnitStore::instance().find(ioUnitOf(member)).name); return true;
     case ioText: return putCallbackText(out, *this, level);
     case ioIntArray: putArray<int32_t>(out, member, [](std::ostream& o, int32_t v) { ioPutInteger(o, v); }); return true;
     case ioUnsignedArray: case ioULongArray:

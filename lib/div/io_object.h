@@ -34,6 +34,7 @@
 #include <ostream>
 
 #include "data/fieldvalues.h"
+#include "data/keystore.h"
 #include "data/label.h"
 #include "data/sorted.h"
 #include "data/store.h"
@@ -61,7 +62,7 @@ enum IO_FieldKind : uint32_t {
   ioVectFldArray = 14,    // ccVarArray<VectFld>
   ioObject = 15,          // IO_Object* (the member is the pointer)
   ioObjectArray = 16,     // ccVarArray<IO_Object*>
-  ioUnit = 17,            // btUnit::Unit (or int32_t), written by the unit's name
+  ioUnit = 17,            // btUnit::Unit (or int32_t), written by the unit's name (quoted unless one word)
   ioTextArray = 18,       // ccVarArray<strLabelSize<768>>
   ioText = 19,            // a text reached through callbacks
 };
@@ -99,31 +100,43 @@ class IO_Object_Tag {
  public:
   // Kind 0, no owner, the name "Invalid", no member.
   IO_Object_Tag();
+  // One form per member type. The kind argument names the kind the declaring
+  // class means; it defaults to the member's own kind, and a kind that does
+  // not fit the member raises "Field <name>: kind <k> does not fit its member".
   // kind ioInt (default) or ioUnit.
   IO_Object_Tag(IO_Object* owner, const char* name, int32_t* member, bool required, uint32_t kind = ioInt);
-  IO_Object_Tag(IO_Object* owner, const char* name, btUnit::Unit* member, bool required);
-  IO_Object_Tag(IO_Object* owner, const char* name, ccVarArray<int32_t>* member, bool required);
+  IO_Object_Tag(IO_Object* owner, const char* name, btUnit::Unit* member, bool required, uint32_t kind = ioUnit);
+  IO_Object_Tag(IO_Object* owner, const char* name, ccVarArray<int32_t>* member, bool required,
+                uint32_t kind = ioIntArray);
   // kind ioUnsigned (default) or ioULong.
   IO_Object_Tag(IO_Object* owner, const char* name, uint32_t* member, bool required, uint32_t kind = ioUnsigned);
   // kind ioUnsignedArray (default) or ioULongArray.
   IO_Object_Tag(IO_Object* owner, const char* name, ccVarArray<uint32_t>* member, bool required,
                 uint32_t kind = ioUnsignedArray);
-  IO_Object_Tag(IO_Object* owner, const char* name, double* member, bool required);
-  IO_Object_Tag(IO_Object* owner, const char* name, ccVarArray<double>* member, bool required);
-  IO_Object_Tag(IO_Object* owner, const char* name, std::complex<double>* member, bool required);
-  IO_Object_Tag(IO_Object* owner, const char* name, ccVarArray<std::complex<double>>* member, bool required);
-  IO_Object_Tag(IO_Object* owner, const char* name, shapePoint* member, bool required);
-  IO_Object_Tag(IO_Object* owner, const char* name, ccVarArray<shapePoint>* member, bool required);
-  IO_Object_Tag(IO_Object* owner, const char* name, VectFld* member, bool required);
-  IO_Object_Tag(IO_Object* owner, const char* name, ccVarArray<VectFld>* member, bool required);
-  IO_Object_Tag(IO_Object* owner, const char* name, IO_Object** member, bool required);
-  IO_Object_Tag(IO_Object* owner, const char* name, ccVarArray<IO_Object*>* member, bool required);
-  IO_Object_Tag(IO_Object* owner, const char* name, ccVarArray<strLabelSize<768>>* member, bool required);
+  IO_Object_Tag(IO_Object* owner, const char* name, double* member, bool required, uint32_t kind = ioDouble);
+  IO_Object_Tag(IO_Object* owner, const char* name, ccVarArray<double>* member, bool required,
+                uint32_t kind = ioDoubleArray);
+  IO_Object_Tag(IO_Object* owner, const char* name, std::complex<double>* member, bool required,
+                uint32_t kind = ioComplex);
+  IO_Object_Tag(IO_Object* owner, const char* name, ccVarArray<std::complex<double>>* member, bool required,
+                uint32_t kind = ioComplexArray);
+  IO_Object_Tag(IO_Object* owner, const char* name, shapePoint* member, bool required, uint32_t kind = ioPoint);
+  IO_Object_Tag(IO_Object* owner, const char* name, ccVarArray<shapePoint>* member, bool required,
+                uint32_t kind = ioPointArray);
+  IO_Object_Tag(IO_Object* owner, const char* name, VectFld* member, bool required, uint32_t kind = ioVectFld);
+  IO_Object_Tag(IO_Object* owner, const char* name, ccVarArray<VectFld>* member, bool required,
+                uint32_t kind = ioVectFldArray);
+  IO_Object_Tag(IO_Object* owner, const char* name, IO_Object** member, bool required, uint32_t kind = ioObject);
+  IO_Object_Tag(IO_Object* owner, const char* name, ccVarArray<IO_Object*>* member, bool required,
+                uint32_t kind = ioObjectArray);
+  IO_Object_Tag(IO_Object* owner, const char* name, ccVarArray<strLabelSize<768>>* member, bool required,
+                uint32_t kind = ioTextArray);
   // Text fields (kind 19) in a 40- or 768-byte label, or read and written by
   // the owner.
-  IO_Object_Tag(IO_Object* owner, const char* name, strLabelSize<40>* member, bool required);
-  IO_Object_Tag(IO_Object* owner, const char* name, strLabelSize<768>* member, bool required);
-  IO_Object_Tag(IO_Object* owner, const char* name, IO_OwnerText, bool required);
+  IO_Object_Tag(IO_Object* owner, const char* name, strLabelSize<40>* member, bool required, uint32_t kind = ioText);
+  IO_Object_Tag(IO_Object* owner, const char* name, strLabelSize<768>* member, bool required,
+                uint32_t kind = ioText);
+  IO_Object_Tag(IO_Object* owner, const char* name, IO_OwnerText, bool required, uint32_t kind = ioText);
 
   // Writes the field line at level: 0 when it was written or left out, 1
   // when the value could not be written (the line stays incomplete).
@@ -155,6 +168,8 @@ class IO_Object_Tag {
 
  private:
   IO_Object_Tag(IO_Object* owner, const char* name, uint32_t kind, void* member, bool required);
+  // Raises unless kind is one of the kinds the member type takes.
+  static void requireKind(const char* name, uint32_t kind, uint32_t allowed, uint32_t alsoAllowed = ioInvalid);
   bool leftOut() const;
   bool writeValue(std::ostream& out, int level);
 };
@@ -228,6 +243,28 @@ class IO_Object : public virtual IO_Base {
  protected:
   // Copies name into a type-name buffer (cut to typeNameSize - 1); answers buffer.
   static char* putTypeName(char* buffer, const char* name);
+};
+
+// The element of a two-key store over IO_Object (ccStore<T,M,N,IO_Object>):
+// a serialisable record named "ccStoreElem_IO_Object" whose stored fields are
+// its keys "m" and "n". The stores that write their elements declare the
+// payload themselves.
+template <class Elem>
+class IO_StoreElem : public IO_Object {
+ public:
+  char* getTypeName(char* buffer) const override { return putTypeName(buffer, "ccStoreElem_IO_Object"); }
+  int declareTags(Parse_IO_Object& tags) override {
+    auto& self = static_cast<Elem&>(*this);
+    tags.addTag(IO_Object_Tag(this, "m", &self.m, true, ioULong));
+    tags.addTag(IO_Object_Tag(this, "n", &self.n, true, ioULong));
+    return 0;
+  }
+};
+
+template <>
+struct ccStoreElemBase<IO_Object> {
+  template <class Elem>
+  using type = IO_StoreElem<Elem>;
 };
 
 // Registers class T with the class factory under the name its objects give:

@@ -415,8 +415,8 @@ void ObjectTextReader::plainValue(uint32_t kind, FieldValue& v) {
     case ioPoint: v.point = point(); break;
     case ioVectFld: v.vector = vector(); break;
     case ioText: v.text = text(); break;
-    case ioUnit:
-      if (look().kind != Tok::word) parseError("syntax error");
+    case ioUnit:  // a one-word name bare, any other between double quotes
+      if (look().kind != Tok::word && look().kind != Tok::text) parseError("syntax error");
       v.text = take().text;
       break;
     case ioIntArray: case ioUnsignedArray: case ioULongArray:

@@ -66,6 +66,14 @@ void ioPutQuoted(std::ostream& out, const char* text) {
   out << '"';
 }
 
+void ioPutUnitName(std::ostream& out, const char* name) {
+  if (name && *name && ioWordLength(name) == std::strlen(name)) {
+    out << name;
+  } else {
+    ioPutQuoted(out, name ? name : "");
+  }
+}
+
 bool ioWordChar(char c) {
   return ioWordStart(c) || (c >= '0' && c <= '9') || c == '#' || c == '$' || c == '<' || c == '>';
 }

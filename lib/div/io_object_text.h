@@ -26,6 +26,10 @@ void ioPutVectFld(std::ostream& out, const VectFld& vector);
 // break inside the text is written as the file's line end (textLineEnd), and
 // the reader turns that back into a single line feed.
 void ioPutQuoted(std::ostream& out, const char* text);
+// A unit name: bare when the reader takes it as one word ("Volt"), else
+// between double quotes ("d-Index", "Pop. Density"), so that every name reads
+// back.
+void ioPutUnitName(std::ostream& out, const char* name);
 
 // Length of the word the reader takes at the start of text: a letter or "_",
 // then letters, digits and "_#$<>"; inside "<...>" also a "," that a word

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "bt_wx/tests/temp_userdir.h"
+#include "data/refptr.h"
 #include "data/tests/test_support.h"
 #include "div/tests/objecttext_classes.h"
 
@@ -466,6 +467,83 @@ TEST_F(ObjectText, FactoryAndClassTests) {
   EXPECT_FALSE(IO_Object::isReadableName("two words"));
   EXPECT_FALSE(IO_Object::isReadableName("1st"));
   EXPECT_FALSE(IO_Object::isReadableName(""));
+}
+
+}  // namespace
+
+namespace {
+
+// Every unit of the table is written so that it reads back, one-word names
+// bare and the others ("d-Index", "Pop. Density") between double quotes.
+TEST_F(ObjectText, EveryUnitReadsBack) {
+  const btUnitStore& units = btUnitStore::instance();
+  for (int32_t kind = 0; kind <= btUnit::Photon_Density; ++kind) {
+    TestEveryKind o;
+    fillEveryKind(o);
+    o.unit = static_cast<btUnit::Unit>(kind);
+    std::string text = written(o);
+    const char* name = units.find(o.unit).name;
+    bool oneWord = IO_Object::isReadableName(name);
+    std::string line = std::string("unit = ") + (oneWord ? name : "\"" + std::string(name) + "\"") + ";";
+    EXPECT_NE(text.find(line), std::string::npos) << text;
+    auto copy = readBack<TestEveryKind>(text);
+    ASSERT_TRUE(copy) << name;
+    EXPECT_EQ(copy->unit, o.unit) << name;
+  }
+}
+
+// The kind given to a field must fit its member.
+TEST_F(ObjectText, FieldKindsMustFitTheirMembers) {
+  TestLeaf owner;
+  double d = 0;
+  strLabelSize<768> text;
+  int32_t i = 0;
+  EXPECT_EQ(IO_Object_Tag(&owner, "d", &d, true, ioDouble).kind, ioDouble);
+  EXPECT_EQ(IO_Object_Tag(&owner, "t", &text, true, ioText).kind, ioText);
+  EXPECT_EQ(IO_Object_Tag(&owner, "u", &i, true, ioUnit).kind, ioUnit);
+  EXPECT_EQ(raisedMessage([&] { IO_Object_Tag(&owner, "d", &d, true, ioInt); }),
+            "Field d: kind 1 does not fit its member");
+  EXPECT_EQ(raisedMessage([&] { IO_Object_Tag(&owner, "t", &text, true, ioTextArray); }),
+            "Field t: kind 18 does not fit its member");
+}
+
+// A serialisable object that counts how many of it exist.
+struct CountedLeaf {
+  static inline int alive = 0;
+  CountedLeaf() { ++alive; }
+  virtual ~CountedLeaf() { --alive; }
+};
+
+// Elements of a two-key store over IO_Object are serialisable records: they
+// are made, copied, sorted and destroyed with their shared payload counted
+// right, and declare their keys.
+TEST_F(ObjectText, StoreElementsOverIoObject) {
+  using Store = ccStore<ccRefPtr<CountedLeaf>, uint32_t, uint32_t, IO_Object>;
+  {
+    ccRefPtr<CountedLeaf> leaf(new CountedLeaf);
+    Store store(2);
+    for (uint32_t m : {5u, 1u, 3u, 2u}) store.add(m, 7, leaf);
+    EXPECT_EQ(leaf.useCount(), 5);
+    EXPECT_EQ(store.elementAt(0).m, 1u);
+    Store::ccStoreElem copy(store.elementAt(3));
+    EXPECT_EQ(copy.m, 5u);
+    EXPECT_EQ(leaf.useCount(), 6);
+    Store other(store);
+    EXPECT_EQ(leaf.useCount(), 10);
+    store.del(3, 7);
+    EXPECT_EQ(leaf.useCount(), 9);
+    char name[IO_Object::typeNameSize];
+    EXPECT_STREQ(copy.getTypeName(name), "ccStoreElem_IO_Object");
+    EXPECT_TRUE(copy.isKindOf("ccStoreElem_IO_Object"));
+    Parse_IO_Object tags;
+    copy.declareTags(tags);
+    ASSERT_EQ(tags.tags.count(), 2u);
+    EXPECT_EQ(tags.tags[0].kind, ioULong);
+    EXPECT_STREQ(tags.tags[1].name.c_str(), "n");
+    Store::ccStoreElem empty;
+    EXPECT_TRUE(empty.data.isEmpty());
+  }
+  EXPECT_EQ(CountedLeaf::alive, 0);
 }
 
 }  // namespace
