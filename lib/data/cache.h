@@ -26,6 +26,18 @@ class ccLookup : public ccGenLookup<strLabelSize<768>, V> {
     Base::operator=(other);
     return *this;
   }
+
+  using Base::find;
+  // The value filed under name (cut to 767 characters), or null.
+  V* find(const char* name) { return this->lookup(strLabelSize<768>(name)); }
+  const V* find(const char* name) const { return this->lookup(strLabelSize<768>(name)); }
+  // A copy of the value filed under name, or the default value of V.
+  V get(const char* name) const {
+    const V* value = find(name);
+    return value ? *value : V{};
+  }
+  // Assigns value to the entry of that name, adding the entry when absent.
+  void set(const char* name, const V& value) { this->add(strLabelSize<768>(name), value); }
 };
 
 template <class K, class V>

@@ -1,0 +1,221 @@
+// The element types of results: what each type answers for the result
+// interface, gathered in one traits class per type (btElement<T>) that the
+// shapes call for one element at a time.
+//
+// Every traits class has:
+//   typeCode, tag (the element text of class tags), dataKind (the field kind
+//     of a scalar's "Data"; ioText with a custom hook for types that cannot
+//     be stored), customData (true for those)
+//   componentName / componentLabel / componentUnit (c, own unit)
+//   componentValue (c, e), complexValue (e)
+//   applyFunction (f, e), operateScalar (b, op, e), operate (b, op, e)
+//   format (buffer of resultTextSize, e): the element text
+//   addAmount (e, amount): ++ and --
+//   byLetter (name, e, out): the component a name or letter picks
+//   fromValue (script value): the conversion that setElement uses
+//   defaultValue ()
+#pragma once
+
+#include <cmath>
+#include <complex>
+#include <cstdint>
+#include <cstring>
+
+#include "data/cformat.h"
+#include "data/cparse.h"
+#include "data/fieldvalues.h"
+#include "data/label.h"
+#include "data/timevalues.h"
+#include "expr/exprvalue.h"
+#include "result/result.h"
+
+// The formats of double and complex element texts: "%lg" and "%lg+I%lg".
+extern const strLabelSize<768> numberFormat;
+extern const strLabelSize<768> complexFormat;
+
+// A double as an int element: truncated toward zero to 64 bits, the low 32
+// bits kept (2^32 + 5 gives 5, 2^31 + 1 gives -2^31 + 1); not finite or of
+// magnitude 2^63 and more gives 0.
+int32_t resultRealToInt(double value);
+
+// The value of a function object at a double and at a complex number.
+double resultFunctionValue(const stdFunction& function, double x);
+std::complex<double> resultFunctionValue(const stdFunction& function, std::complex<double> z);
+
+// The operator table on a double element; false (element unchanged) for an
+// unknown code.
+bool resultOperateReal(double b, int32_t op, double& e);
+// A double operand on a complex element: 1 and 4 touch the real part only.
+void resultOperateComplexScalar(double b, int32_t op, std::complex<double>& e);
+// The operator table in complex arithmetic.
+void resultOperateComplex(std::complex<double> b, int32_t op, std::complex<double>& e);
+
+template <class T>
+struct btElement;
+
+// Shared answers of the types with one plain number.
+struct btRealElementBase {
+  static constexpr bool customData = false;
+  static const char* componentName(uint32_t c) { return c == 0 ? "value" : nullptr; }
+  static const char* componentLabel(uint32_t) { return ""; }
+  static int32_t componentUnit(uint32_t, int32_t own) { return own; }
+};
+
+template <>
+struct btElement<int32_t> : btRealElementBase {
+  static constexpr int32_t typeCode = resultInt;
+  static constexpr const char* tag = "int";
+  static constexpr uint32_t dataKind = ioInt;
+  static double componentValue(uint32_t, const int32_t& e) { return e; }
+  static std::complex<double> complexValue(const int32_t& e) { return {static_cast<double>(e), 0.0}; }
+  static void applyFunction(const stdFunction& f, int32_t& e) { e = resultRealToInt(resultFunctionValue(f, double(e))); }
+  static void operateScalar(double b, int32_t op, int32_t& e) {
+    double v = e;
+    if (resultOperateReal(b, op, v)) e = resultRealToInt(v);
+  }
+  static void operate(std::complex<double> b, int32_t op, int32_t& e) { operateScalar(std::norm(b), op, e); }
+  static void format(char* buffer, const int32_t& e) { tr2lFormat(buffer, resultTextSize, "%d", e); }
+  static void addAmount(int32_t& e, int32_t amount) {
+    e = static_cast<int32_t>(static_cast<uint32_t>(e) + static_cast<uint32_t>(amount));
+  }
+  static bool byLetter(const char* name, const int32_t& e, double& out);
+  static int32_t fromValue(const exprValue& v) { return v.asInt(); }
+  static int32_t defaultValue() { return 0; }
+};
+
+template <>
+struct btElement<double> : btRealElementBase {
+  static constexpr int32_t typeCode = resultDouble;
+  static constexpr const char* tag = "double";
+  static constexpr uint32_t dataKind = ioDouble;
+  static double componentValue(uint32_t, const double& e) { return e; }
+  static std::complex<double> complexValue(const double& e) { return {e, 0.0}; }
+  static void applyFunction(const stdFunction& f, double& e) { e = resultFunctionValue(f, e); }
+  static void operateScalar(double b, int32_t op, double& e) { resultOperateReal(b, op, e); }
+  static void operate(std::complex<double> b, int32_t op, double& e) { resultOperateReal(std::norm(b), op, e); }
+  static void format(char* buffer, const double& e) { tr2lFormat(buffer, resultTextSize, numberFormat.c_str(), e); }
+  static void addAmount(double& e, int32_t amount) { e += amount; }
+  // "r", "re", "Real": the value.
+  static bool byLetter(const char* name, const double& e, double& out) {
+    if (!name || (name[0] != 'r' && name[0] != 'R')) return false;
+    out = e;
+    return true;
+  }
+  static double fromValue(const exprValue& v) { return v.asDouble(); }
+  static double defaultValue() { return 0.0; }
+};
+
+// Components: 0 "Re", 1 "Im", 2 "norm" (modulus), 3 "arg" (unit Radian).
+template <>
+struct btElement<std::complex<double>> {
+  using C = std::complex<double>;
+  static constexpr int32_t typeCode = resultComplex;
+  static constexpr const char* tag = "ccomplex";
+  static constexpr uint32_t dataKind = ioComplex;
+  static constexpr bool customData = false;
+  static const char* componentName(uint32_t c);
+  static const char* componentLabel(uint32_t c) { return c < 4 ? componentName(c) : ""; }
+  static int32_t componentUnit(uint32_t c, int32_t own) { return c == 3 ? btUnit::Radian : own; }
+  static double componentValue(uint32_t c, const C& e);
+  static C complexValue(const C& e) { return e; }
+  static void applyFunction(const stdFunction& f, C& e) { e = resultFunctionValue(f, e); }
+  static void operateScalar(double b, int32_t op, C& e) { resultOperateComplexScalar(b, op, e); }
+  static void operate(C b, int32_t op, C& e) { resultOperateComplex(b, op, e); }
+  static void format(char* buffer, const C& e) {
+    tr2lFormat(buffer, resultTextSize, complexFormat.c_str(), e.real(), e.imag());
+  }
+  static void addAmount(C& e, int32_t amount) { e.real(e.real() + amount); }
+  // By the first letter, any case: r, i, n (re² + im²), p (argument).
+  static bool byLetter(const char* name, const C& e, double& out);
+  static C fromValue(const exprValue& v) { return v.complexValue(); }
+  static C defaultValue() { return {}; }
+};
+
+// 27 components: "Sz", "|E|", "|H|", then Re, Im, norm, arg of Ex .. Hz.
+template <>
+struct btElement<VectFld> {
+  static constexpr int32_t typeCode = resultVectFld;
+  static constexpr const char* tag = "VectFld";
+  static constexpr uint32_t dataKind = ioVectFld;
+  static constexpr bool customData = false;
+  static const char* componentName(uint32_t c);
+  static const char* componentLabel(uint32_t c) { return c < 27 ? componentName(c) : ""; }
+  static int32_t componentUnit(uint32_t c, int32_t own);
+  static double componentValue(uint32_t c, const VectFld& e);
+  static std::complex<double> complexValue(const VectFld& e) { return e.Ey; }
+  static void applyFunction(const stdFunction& f, VectFld& e);
+  static void operateScalar(double b, int32_t op, VectFld& e);
+  static void operate(std::complex<double> b, int32_t op, VectFld& e);
+  static void format(char* buffer, const VectFld& e);
+  static void addAmount(VectFld&, int32_t) {}
+  static bool byLetter(const char* name, const VectFld& e, double& out);
+  static VectFld fromValue(const exprValue& v) { return v.asVectFld(); }
+  static VectFld defaultValue() { return {}; }
+};
+
+// Texts compute nothing; they read as the number they begin with.
+template <>
+struct btElement<strLabelSize<768>> {
+  using S = strLabelSize<768>;
+  static constexpr int32_t typeCode = resultText;
+  static constexpr const char* tag = "strLabel";
+  static constexpr uint32_t dataKind = ioText;
+  static constexpr bool customData = false;
+  static const char* componentName(uint32_t) { return nullptr; }
+  static const char* componentLabel(uint32_t) { return ""; }
+  static int32_t componentUnit(uint32_t, int32_t own) { return own; }
+  static double componentValue(uint32_t, const S& e) { return tr2lStrToD(e.c_str()); }
+  // The number at the start, and the number after the first 'I'.
+  static std::complex<double> complexValue(const S& e);
+  static void applyFunction(const stdFunction&, S&) {}
+  static void operateScalar(double, int32_t, S&) {}
+  static void operate(std::complex<double>, int32_t, S&) {}
+  static void format(char* buffer, const S& e) { strLabelText::assign(buffer, resultTextSize, e.c_str(), 767); }
+  static void addAmount(S& e, int32_t amount) { e.appendFormat("%d", amount); }
+  static bool byLetter(const char*, const S&, double&) { return false; }
+  static S fromValue(const exprValue& v) { return v.asText(); }
+  static S defaultValue() { return {}; }
+};
+
+// Date-times and durations: no components, no arithmetic but ++ and -- by
+// seconds; their "Data" cannot be stored.
+template <class Time>
+struct btTimeElementBase {
+  static constexpr uint32_t dataKind = ioText;
+  static constexpr bool customData = true;
+  static const char* componentName(uint32_t) { return nullptr; }
+  static const char* componentLabel(uint32_t) { return ""; }
+  static int32_t componentUnit(uint32_t, int32_t own) { return own; }
+  static double componentValue(uint32_t, const Time&) { return 0.0; }
+  static std::complex<double> complexValue(const Time&) { return {}; }
+  static void applyFunction(const stdFunction&, Time&) {}
+  static void operateScalar(double, int32_t, Time&) {}
+  static void operate(std::complex<double>, int32_t, Time&) {}
+  static void format(char* buffer, const Time& e) {
+    tr2lFormat(buffer, resultTextSize, "%04d-%02d-%02d %02d:%02d:%02d", e.year, e.month, e.day, e.hour, e.minute,
+               e.second);
+  }
+  static void addAmount(Time& e, int32_t amount) { e.addSeconds(amount); }
+  static bool byLetter(const char*, const Time&, double&) { return false; }
+};
+
+template <>
+struct btElement<lowTime> : btTimeElementBase<lowTime> {
+  static constexpr int32_t typeCode = resultTime;
+  static constexpr const char* tag = "lowTime";
+  static lowTime fromValue(const exprValue& v) { return v.asTime(); }
+  // 1900-01-01 00:00:00.
+  static lowTime defaultValue() {
+    lowTime t(1900, 1, 1);
+    t.set(1900, 1, 1, 0, 0, 0);
+    return t;
+  }
+};
+
+template <>
+struct btElement<lowTimeDuration> : btTimeElementBase<lowTimeDuration> {
+  static constexpr int32_t typeCode = resultDuration;
+  static constexpr const char* tag = "lowTimeDuration";
+  static lowTimeDuration fromValue(const exprValue& v) { return v.asDuration(); }
+  static lowTimeDuration defaultValue() { return lowTimeDuration(); }
+};
