@@ -31,7 +31,7 @@ class btResultItem : public btResult {
   }
 
   const char* componentName(uint32_t c) const override { return Element::componentName(c); }
-  const char* componentLabel(uint32_t c, int32_t) const override { return Element::componentLabel(c); }
+  const char* componentLabel(uint32_t c, int32_t = 0) const override { return Element::componentLabel(c); }
   int32_t componentUnit(uint32_t c) const override { return Element::componentUnit(c, unit); }
 
   void applyFunction(const stdFunction& f) override {
