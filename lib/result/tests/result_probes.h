@@ -1,5 +1,5 @@
 // Test shapes for the result base: a vector of T over btResultItem<T> (with
-// one axis), and a double scalar that claims any sizes and axes, so that the
+// one axis; given a column count it is a row-major matrix with two), and a double scalar that claims any sizes and axes, so that the
 // shape-independent parts (element loops, readings, element counts, default
 // axes, listing texts) can be checked before the series exist.
 #pragma once
@@ -15,21 +15,29 @@
 template <class T>
 class VectorProbe : public btResultItem<T> {
  public:
-  VectorProbe(std::initializer_list<T> values, const char* name = "") : btResultItem<T>(name, 0) {
+  VectorProbe(std::initializer_list<T> values, const char* name = "", uint32_t columnCount = 0)
+      : btResultItem<T>(name, 0), columns(columnCount) {
     for (const T& v : values) elements.append(v);
-    positions = btResult::Axis(elements.count(), 0, "x");
+    positions = btResult::Axis(columns ? elements.count() / columns : elements.count(), 0, "x");
+    columnPositions = btResult::Axis(columns, 0, "y");
     this->setDefaultAxisValues();
   }
-  uint32_t dimensionCount() const override { return 1; }
-  uint32_t dimensionSize(const uint32_t& i) const override { return i == 0 ? elements.count() : 0; }
+  uint32_t dimensionCount() const override { return columns ? 2 : 1; }
+  uint32_t dimensionSize(const uint32_t& i) const override {
+    if (i == 0) return columns ? elements.count() / columns : elements.count();
+    return i == 1 ? columns : 0;
+  }
   uint32_t elementSize() const override { return sizeof(T); }
   bool writeReport(txtOutput&, uint32_t) override { return false; }
   char* elementText(char* buffer, uint32_t i) const override {
     btElement<T>::format(buffer, elements[i]);
     return buffer;
   }
-  btResult::Axis* axis(uint32_t k) override { return k == 0 ? &positions : nullptr; }
-  const btResult::Axis* constAxis(uint32_t k) const override { return k == 0 ? &positions : nullptr; }
+  btResult::Axis* axis(uint32_t k) override {
+    if (k == 1 && columns) return &columnPositions;
+    return k == 0 ? &positions : nullptr;
+  }
+  const btResult::Axis* constAxis(uint32_t k) const override { return const_cast<VectorProbe*>(this)->axis(k); }
   btResult* clone() const override { return nullptr; }
   exprValue elementValue(uint32_t i) const override { return exprValue(new btResItemSub<T>(elements[i], "", 0)); }
   exprValue namedElementValue(uint32_t i) const override { return elementValue(i); }
@@ -53,8 +61,10 @@ class VectorProbe : public btResultItem<T> {
     return const_cast<VectorProbe*>(this)->elementPointer(i, last);
   }
 
+  uint32_t columns;
   ccVarArray<T> elements;
   btResult::Axis positions;
+  btResult::Axis columnPositions;
 };
 
 // A double scalar that answers the sizes and axes it is given.

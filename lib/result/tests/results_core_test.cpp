@@ -8,6 +8,7 @@
 
 #include "data/tests/test_support.h"
 #include "result/resultitem.h"
+#include "result/resultviews.h"
 #include "result/tests/result_probes.h"
 
 namespace {
@@ -381,6 +382,55 @@ TEST(ScalarItems, CloneIsIndependent) {
   EXPECT_STREQ(copy->caption.c_str(), "cap");
   EXPECT_EQ(copy->unit, 6);
   EXPECT_EQ(tagOf(*copy), "btResItemSub<strLabel>");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ResultViews, OneDimension) {
+  VectorProbe<Complex> v({{3, 1}, {-1, 2}, {7, 0}});
+  addr1Dres<Complex> real(v, 0, nullptr);
+  EXPECT_EQ(real.dimensionCount(), 1u);
+  EXPECT_EQ(real.checkDimension(0), 0u);
+  EXPECT_EQ(real.checkDimension(1), 999u);
+  EXPECT_EQ(real.reservedWithArgument(4), 0);
+  EXPECT_EQ(real.count(), 3u);
+  EXPECT_EQ(real.x(2), 1.0);
+  EXPECT_EQ(real.y(1), -1.0);
+  addrRange r = real.range();
+  EXPECT_EQ(r.minimum, -1.0);
+  EXPECT_EQ(r.maximum, 7.0);
+  EXPECT_EQ(addr1Dres<Complex>(v, 1, nullptr).y(1), 2.0);
+  EXPECT_EQ(raisedMessage([&] { real.y(3); }), "Out of bound");
+  EXPECT_EQ(raisedMessage([&] { real.x(3); }), "Boundary fail 0<=3<3");
+  VectorProbe<double> empty({});
+  EXPECT_EQ(raisedMessage([&] { addr1Dres<double>(empty, 0, nullptr).range(); }), "Out of bound");
+}
+
+TEST(ResultViews, TwoDimensions) {
+  VectorProbe<double> m({1, 2, 3, 4, 5, -6}, "m", 3);  // 2 x 3
+  exprValue holder(new VectorProbe<double>({0}));
+  holder.setAttribute("row1#", exprValue(2.9));
+  holder.setAttribute("row0#", exprValue(-4.0));
+  addr2Dres<double> view(m, 0, &holder);
+  EXPECT_EQ(view.dimensionCount(), 2u);
+  EXPECT_EQ(view.checkDimension(1), 0u);
+  EXPECT_EQ(view.rows(), 2u);
+  EXPECT_EQ(view.columns(), 3u);
+  EXPECT_EQ(view.z(1, 2), -6.0);
+  EXPECT_EQ(view.x(1), 1.0);
+  EXPECT_EQ(view.y(1), 0.5);
+  EXPECT_EQ(view.pointsInRow(1), 2u);
+  EXPECT_EQ(view.pointsInRow(0), 0u);
+  EXPECT_EQ(view.pointsInRow(2), 3u);
+  EXPECT_EQ(addr2Dres<double>(m, 0, nullptr).pointsInRow(1), 3u);
+  addrRange r = view.range();
+  EXPECT_EQ(r.minimum, -6.0);
+  EXPECT_EQ(r.maximum, 5.0);
+  EXPECT_EQ(raisedMessage([&] { view.z(2, 0); }), "Matrix bound fail");
+  EXPECT_EQ(raisedMessage([&] { view.z(0, 3); }), "Matrix bound fail");
+  EXPECT_EQ(raisedMessage([&] { view.y(3); }), "Boundary fail 0<=3<3");
 }
 
 }  // namespace
