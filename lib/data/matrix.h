@@ -35,6 +35,19 @@ class ccDataND {
   virtual uint32_t dimensionSize(const uint32_t& i) const = 0;
   // Bytes of one stored element.
   virtual uint32_t elementSize() const = 0;
+
+  // The product of the sizes up to the first size 0: data without dimensions
+  // counts 1, so do a vector of length 0 and a 0 x 5 matrix; a 4 x 0 matrix
+  // counts 4.
+  uint32_t elementCount() const {
+    uint32_t product = 1;
+    for (uint32_t i = 0; i < dimensionCount(); ++i) {
+      uint32_t size = dimensionSize(i);
+      if (size == 0) break;
+      product *= size;
+    }
+    return product;
+  }
 };
 
 template <class T>
@@ -62,7 +75,7 @@ class ccDataRefND : public ccFixArray<T>, public virtual ccDataND, public virtua
   template <class... S>
     requires ccIndexArgs<N, S...>
   explicit ccDataRefND(const S&... sizes) try
-      : ccFixArray<T>(elementCount(Sizes{static_cast<uint32_t>(sizes)...})),
+      : ccFixArray<T>(storedCount(Sizes{static_cast<uint32_t>(sizes)...})),
         size_{static_cast<uint32_t>(sizes)...} {
     this->setFull(false);
   } catch (const std::bad_alloc&) {
@@ -97,7 +110,8 @@ class ccDataRefND : public ccFixArray<T>, public virtual ccDataND, public virtua
   const Sizes& sizes() const { return size_; }
 
  private:
-  static uint32_t elementCount(const Sizes& sizes);
+  // The product of the sizes, refused beyond 2^32 - 1 elements or 256 GB.
+  static uint32_t storedCount(const Sizes& sizes);
 
   Sizes size_;
 };
@@ -255,7 +269,7 @@ class ccRowMatrix6D : public ccMatrixBase6D<T> {
 // ---------------------------------------------------------------------------
 
 template <class T, uint32_t N>
-uint32_t ccDataRefND<T, N>::elementCount(const Sizes& sizes) {
+uint32_t ccDataRefND<T, N>::storedCount(const Sizes& sizes) {
   // Element buffers above this many bytes are refused before allocating.
   constexpr uint64_t kMaxBytes = uint64_t{1} << 38;
   uint64_t count = 1;

@@ -59,16 +59,6 @@ spcData& btResult::makeSpcData(spcData& record, uint32_t, double limit0, double 
 exprValue btResult::interpolate2D(double, double) const { return exprValue(int32_t{0}); }
 exprValue btResult::interpolate(double) const { return exprValue(int32_t{0}); }
 
-uint32_t btResult::elementCount() const {
-  uint32_t product = 1;
-  for (uint32_t i = 0; i < dimensionCount(); ++i) {
-    uint32_t size = dimensionSize(i);
-    if (size == 0) break;
-    product *= size;
-  }
-  return product;
-}
-
 void btResult::setDefaultAxisValues() {
   for (uint32_t k = 0;; ++k) {
     Axis* positions = axis(k);
@@ -88,6 +78,16 @@ char* btResult::shortName(char* buffer) const {
   for (uint32_t k = 1; k < dimensions; ++k) appendText(buffer, ",");
   appendText(buffer, "]");
   return buffer;
+}
+
+int32_t valueTypeCode(int32_t typeNumber) {
+  static constexpr int32_t kCodes[] = {0, 1, 2, 3, 4, 5, 6, 7, 9, 10, 13, 8, 11};
+  return typeNumber >= 1 && typeNumber <= 12 ? kCodes[typeNumber] : 0;
+}
+
+const char* valueTypeChoices() {
+  return "Integer\tDouble\tComplex\tx,y point\tVector (6 complexes)\tReadable text\tDate\tEnumerated (list)\t"
+         "Boolean (yes/no, true/false, on/off)";
 }
 
 const char* btResult::typeLetter(int32_t code) {

@@ -61,6 +61,14 @@ enum resultTypeCode : int32_t {
   resultDuration = 11,
 };
 
+// The code of a value-type number of the typed settings (1 integer, 2 double,
+// 3 complex, 4 point, 5 field vector, 6 text, 7 date, 8 enumerated 9,
+// 9 boolean 10, 10 object 13, 11 engine object 8, 12 duration 11); 0 for
+// any other number.
+int32_t valueTypeCode(int32_t typeNumber);
+// The names of the type numbers 1 to 9, joined by tabs, for choice lists.
+const char* valueTypeChoices();
+
 // The operator codes of the element operations: e is the element, b the
 // operand; any other code leaves numeric elements unchanged.
 enum ElementOp : int32_t {
@@ -141,10 +149,7 @@ class btResult : public IO_Object, public ccDataND {
   virtual intptr_t reservedQueryA() const { return 0; }
   virtual intptr_t reservedQueryB() const { return 0; }
 
-  // --- shape
-  // The product of the dimension sizes up to the first size 0 (a scalar, an
-  // empty vector and a 0 x 5 matrix count 1, a 4 x 0 matrix 4).
-  uint32_t elementCount() const;
+  // --- shape (elementCount comes with ccDataND)
   bool isScalar() const { return dimensionCount() == 0; }
 
   // Gives every axis its default positions: n >= 2 points run evenly from 0

@@ -219,3 +219,17 @@ TEST(Matrix, ClassElementsAreReleased) {
 }
 
 }  // namespace
+
+namespace {
+
+// The element count stops at the first dimension of size 0.
+TEST(Matrix, ElementCountOfEmptyDimensions) {
+  EXPECT_EQ(ccRowVector<double>(0).elementCount(), 1u);
+  EXPECT_EQ(ccRowMatrix<double>(0, 5).elementCount(), 1u);
+  EXPECT_EQ(ccRowMatrix<double>(4, 0).elementCount(), 4u);
+  EXPECT_EQ(ccRowMatrix<double>(3, 4).elementCount(), 12u);
+  EXPECT_EQ(ccRowMatrix3D<int32_t>(2, 0, 4).elementCount(), 2u);
+  EXPECT_EQ(ccRowMatrix<double>(4, 0).count(), 0u);  // nothing is stored
+}
+
+}  // namespace

@@ -234,3 +234,14 @@ TEST(Attributes, GetFindSet) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Readings, ValueTypeCodes) {
+  const int32_t codes[] = {0, 1, 2, 3, 4, 5, 6, 7, 9, 10, 13, 8, 11, 0};
+  for (int32_t n = 0; n <= 13; ++n) EXPECT_EQ(valueTypeCode(n), codes[n]) << n;
+  EXPECT_EQ(valueTypeCode(-1), 0);
+  EXPECT_EQ(std::string(valueTypeChoices()).substr(0, 15), "Integer\tDouble\t");
+}
+
+}  // namespace
