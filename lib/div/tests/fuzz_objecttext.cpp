@@ -3,31 +3,16 @@
 // error routine; it never crashes, hangs or leaks.
 #include <cstdint>
 #include <cstdlib>
-#include <sstream>
 #include <string>
 
 #include "data/stderror.h"
 #include "div/io_object.h"
 #include "div/tests/objecttext_classes.h"
+#include "div/tests/objecttext_fuzz.h"
 
 namespace {
 
-// Swallows the messages of the error routine.
-class QuietSink : public stdError_Interface {
- public:
-  using stdError_Interface::message;
-  using stdError_Interface::warning;
-  void message(int32_t, const char*, int32_t) override {}
-  void warning(const char*, int32_t) override {}
-};
-
 QuietSink sink;
-
-std::string written(IO_Object& object) {
-  std::ostringstream out;
-  object.write(out, 0);
-  return out.str();
-}
 
 }  // namespace
 
@@ -48,9 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // What was read must write and read back to the same text (objects with a
   // unit of a kind the table does not know cannot be written).
   try {
-    std::string first = written(*object);
+    std::string first = writtenObjectText(*object);
     IO_Object* again = Parse_IO_Object::readText(first.data(), first.size());
-    if (!again || written(*again) != first) std::abort();
+    if (!again || writtenObjectText(*again) != first) std::abort();
     delete again;
   } catch (stdError_Range) {
   }

@@ -5,30 +5,15 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "data/stderror.h"
+#include "div/tests/objecttext_fuzz.h"
 #include "result/resultitem.h"
 
 namespace {
 
-// Swallows the messages of the error routine.
-class QuietSink : public stdError_Interface {
- public:
-  using stdError_Interface::message;
-  using stdError_Interface::warning;
-  void message(int32_t, const char*, int32_t) override {}
-  void warning(const char*, int32_t) override {}
-};
-
 QuietSink sink;
-
-std::string written(IO_Object& object) {
-  std::ostringstream out;
-  object.write(out, 0);
-  return out.str();
-}
 
 }  // namespace
 
@@ -49,13 +34,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Dates, durations and units the table does not know cannot be written.
   std::string first;
   try {
-    first = written(*object);
+    first = writtenObjectText(*object);
   } catch (stdError_Range) {
     return 0;
   }
   try {
     std::unique_ptr<IO_Object> again(Parse_IO_Object::readText(first.data(), first.size()));
-    if (!again || written(*again) != first) std::abort();
+    if (!again || writtenObjectText(*again) != first) std::abort();
   } catch (stdError_Range) {
     std::abort();  // what our writer wrote must read back
   }

@@ -434,3 +434,44 @@ TEST(ResultViews, TwoDimensions) {
 }
 
 }  // namespace
+
+#if __has_include("num/functions.h")
+#include "num/functions.h"
+
+namespace {
+
+// x² for reals, z² for complex numbers.
+class Square : public stdFunction {
+ public:
+  double value(double x) const override { return x * x; }
+  stdComplex valueComplex(stdComplex z) const override { return z * z; }
+};
+
+TEST(NumericElements, ApplyFunction) {
+  Square square;
+  btResItemSub<int32_t> i(-3, "", 0);
+  i.applyFunction(square);
+  EXPECT_EQ(i.value, 9);
+  btResItemSub<int32_t> big(100000, "", 0);
+  big.applyFunction(square);  // 1e10: the low 32 bits
+  EXPECT_EQ(big.value, resultRealToInt(1e10));
+  btResItemSub<double> d(1.5, "", 0);
+  d.applyFunction(square);
+  EXPECT_EQ(d.value, 2.25);
+  btResItemSub<Complex> z(Complex(0, 2), "", 0);
+  z.applyFunction(square);
+  EXPECT_EQ(z.value, Complex(-4, 0));
+  btResItemSub<VectFld> f(VectFld(3, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, -2), "", 0);
+  f.applyFunction(square);  // real parts squared, imaginary parts dropped
+  EXPECT_EQ(f.value.Ex, Complex(9, 0));
+  EXPECT_EQ(f.value.Hz, Complex(0, 0));
+  btResItemSub<Text> t(Text("3"), "", 0);
+  t.applyFunction(square);
+  EXPECT_EQ(t.value, Text("3"));
+  VectorProbe<double> v({1, 2, 3});
+  v.applyFunction(square);
+  EXPECT_EQ(v.elements[2], 9.0);
+}
+
+}  // namespace
+#endif

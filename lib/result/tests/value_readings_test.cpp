@@ -68,7 +68,9 @@ TEST(ScriptValue, ConstructorsMakeNamedScalars) {
     EXPECT_STREQ(c.value.result()->name.c_str(), c.name);
     EXPECT_EQ(c.value.result()->unit, 0);
     EXPECT_EQ(c.value.data.useCount(), 1);
-    if (c.text) EXPECT_STREQ(c.value.asText().c_str(), c.text);
+    if (c.text) {
+      EXPECT_STREQ(c.value.asText().c_str(), c.text);
+    }
   }
   EXPECT_EQ(cases[7].value.asText().length(), 767u);
 }
@@ -245,3 +247,22 @@ TEST(Readings, ValueTypeCodes) {
 }
 
 }  // namespace
+
+#if __has_include("data/txtreadyoutputs.h")
+#include "data/txtreadyoutputs.h"
+
+namespace {
+
+// The value-stack listing writes the type letter, then the brief text.
+TEST(Readings, WriteTypeLetterAndBrief) {
+  txtStringOutput out(64);
+  exprValue z(std::complex<double>(1.5, -2), "z");
+  z.result()->writeTypeLetter(out);
+  z.result()->writeBrief(out);
+  exprValue(lowTimeDuration(3), "").result()->writeTypeLetter(out);
+  exprValue(VectFld(), "f").result()->writeTypeLetter(out);
+  EXPECT_STREQ(out.text(), "C:z1.5+I-2-X-:-X-:");
+}
+
+}  // namespace
+#endif
