@@ -1,6 +1,7 @@
 // The two neighbours of results that live in other areas: function objects
 // (lib/num) for applyFunction and the text output (lib/data) for the
 // value-stack listing.
+#include "data/txtoutput.h"
 #include "result/elementtypes.h"
 
 #if __has_include("num/functions.h")
@@ -17,13 +18,9 @@ std::complex<double> resultFunctionValue(const stdFunction&, std::complex<double
 }
 #endif
 
-#if __has_include("data/txtoutput.h")
-#include "data/txtoutput.h"
-
 void btResult::writeTypeLetter(txtOutput& out) const { out.write(typeLetter(typeCode())); }
 
 void btResult::writeBrief(txtOutput& out) const {
   char text[resultTextSize];
   out.write(briefText(text));
 }
-#endif

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "data/tests/test_support.h"
+#include "data/txtreadyoutputs.h"
 #include "expr/exprvalue.h"
 #include "result/resultitem.h"
 #include "result/tests/result_probes.h"
@@ -248,9 +249,6 @@ TEST(Readings, ValueTypeCodes) {
 
 }  // namespace
 
-#if __has_include("data/txtreadyoutputs.h")
-#include "data/txtreadyoutputs.h"
-
 namespace {
 
 // The value-stack listing writes the type letter, then the brief text.
@@ -265,4 +263,3 @@ TEST(Readings, WriteTypeLetterAndBrief) {
 }
 
 }  // namespace
-#endif
