@@ -108,7 +108,7 @@ const char* btResult::typeLetter(int32_t code) {
 char* btResult::briefText(char* buffer) const {
   shortName(buffer);
   char element[resultTextSize];
-  if (dimensionSize(0) == 0) {
+  if (dimensionCount() == 0) {
     element[0] = '\0';
     appendText(buffer, "%s", elementText(element, 0));
     return buffer;
@@ -123,7 +123,7 @@ char* btResult::briefText(char* buffer) const {
     appendText(buffer, "[--large--]");
     return buffer;
   }
-  appendText(buffer, "[");
+  appendText(buffer, product == 0 ? "[]" : "[");  // an empty array has no element 0 to show
   for (uint32_t e = 0; e < product; ++e) {
     element[0] = '\0';
     appendText(buffer, "%s%s", elementText(element, e), e + 1 < product ? " " : "]");

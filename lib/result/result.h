@@ -165,7 +165,8 @@ class btResult : public IO_Object, public ccDataND {
   // The type letter of typeCode and ":" ("D:", "-X-:", ...).
   static const char* typeLetter(int32_t code);
   // shortName, then a scalar's text, or "##" the sizes ("3*4") and the
-  // elements between "[" "]" (up to 15 elements; "[--large--]" beyond).
+  // elements between "[" "]" (up to 15 elements; "[--large--]" beyond; "[]"
+  // for an array without elements).
   // Answers buffer (resultTextSize bytes; cut when longer).
   char* briefText(char* buffer) const;
   void writeTypeLetter(txtOutput& out) const;

@@ -118,6 +118,8 @@ TEST(ResultBase, ShortNameAndBriefText) {
   EXPECT_STREQ(levels.briefText(buffer), "levels[]##3[1 2.5 3]");
   EXPECT_STREQ(ShapeProbe({3, 4}, "m").shortName(buffer), "m[,]");
   EXPECT_STREQ(ShapeProbe({4, 4}, "m").briefText(buffer), "m[,]##4*4[--large--]");
+  EXPECT_STREQ(ShapeProbe({0}, "e").briefText(buffer), "e[]##0[]");
+  EXPECT_STREQ(ShapeProbe({2, 0}, "e").briefText(buffer), "e[,]##2*0[]");
   EXPECT_STREQ(ShapeProbe({3, 5}, "m").briefText(buffer), "m[,]##3*5[2.5 2.5 2.5 2.5 2.5 2.5 2.5 2.5 2.5 2.5 2.5 2.5 2.5 2.5 2.5]");
 }
 
