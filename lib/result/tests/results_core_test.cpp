@@ -477,3 +477,31 @@ TEST(NumericElements, ApplyFunction) {
 
 }  // namespace
 #endif
+
+namespace {
+
+TEST(ResultAxis, ConstructionCopyAndLabel) {
+  btResult::Axis zeros(3, btUnit::Length, "width");
+  ASSERT_EQ(zeros.count(), 3u);
+  EXPECT_EQ(zeros[2], 0.0);
+  char text[resultTextSize];
+  EXPECT_STREQ(zeros.labelText(text, sizeof text), "width [um]");
+  EXPECT_STREQ(btResult::Axis(0, btUnit::Index, "n").labelText(text, sizeof text), "n");
+
+  ccVarArray<double> positions;
+  for (double p : {1.0, 2.0}) positions.append(p);
+  btResult::Axis axis(positions, btUnit::Volt, std::string(800, 'l').c_str());
+  EXPECT_EQ(axis.label.length(), 767u);
+  btResult::Axis copy(axis);
+  EXPECT_EQ(copy.count(), 2u);
+  EXPECT_EQ(copy[1], 2.0);
+  EXPECT_EQ(copy.unit, btUnit::Volt);
+  zeros.assign(axis);
+  EXPECT_EQ(zeros.count(), 2u);
+  EXPECT_EQ(zeros.unit, btUnit::Volt);
+  EXPECT_EQ(zeros.label, axis.label);
+  positions[0] = 9;  // the axis holds its own copy
+  EXPECT_EQ(axis[0], 1.0);
+}
+
+}  // namespace
