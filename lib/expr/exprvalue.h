@@ -12,6 +12,9 @@
 // gets numbers, texts and dates out of a value; they never look at the result's
 // class beyond its interface. A value without data reads as the zero of the
 // type (except where said).
+//
+// Not yet here: the value's own object text (class "exprValue"), its text
+// form, comparison and arithmetic, which come with the interpreter.
 #pragma once
 
 #include <complex>
