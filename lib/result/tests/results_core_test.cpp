@@ -7,6 +7,7 @@
 #include <string>
 
 #include "data/tests/test_support.h"
+#include "num/functions.h"
 #include "result/resultitem.h"
 #include "result/resultviews.h"
 #include "result/tests/result_probes.h"
@@ -437,9 +438,6 @@ TEST(ResultViews, TwoDimensions) {
 
 }  // namespace
 
-#if __has_include("num/functions.h")
-#include "num/functions.h"
-
 namespace {
 
 // x² for reals, z² for complex numbers.
@@ -476,7 +474,6 @@ TEST(NumericElements, ApplyFunction) {
 }
 
 }  // namespace
-#endif
 
 namespace {
 
