@@ -16,8 +16,9 @@ using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
-// Keeps the optimizer from dropping the loops.
+// Keeps the optimizer from dropping the loops and the plain allocations.
 volatile double sink = 0;
+void Escape(void* p) { asm volatile("" : : "g"(p) : "memory"); }
 
 template <class Make>
 double Time(long count, Make make) {
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
 
   double plainDouble = Time(doubles, [](long i) {
     auto value = std::make_unique<double>(static_cast<double>(i));
+    Escape(value.get());
     return *value;
   });
   double valueDouble = Time(doubles, [](long i) {
@@ -52,6 +54,7 @@ int main(int argc, char** argv) {
 
   double plainText = Time(texts, [](long i) {
     auto text = std::make_unique<strLabelSize<768>>();
+    Escape(text.get());
     text->format("%ld", i);
     return static_cast<double>(text->length());
   });
