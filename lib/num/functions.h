@@ -27,6 +27,11 @@ class txtOutput;
 
 using stdComplex = std::complex<double>;
 
+// The most evaluations (iterations for golden section) that a root or
+// minimum search spends before it gives up: a step function or an accuracy of
+// 0 would otherwise keep it going for ever.
+inline constexpr int stdSearchLimit = 10000;
+
 class stdFunction {
  public:
   stdFunction();
@@ -61,6 +66,45 @@ class stdFunction {
   // The function's text form in t ("sqr(t)", "2*t+1") into text; false, with
   // text left empty, for functions without one.
   virtual bool textForm(strLabelSize<128>& text) const;
+
+  // Roots in [a, b] (num/roots.cpp). Each answers the abscissa found; success,
+  // when given, is set to true at the start and to false when the search
+  // fails: no sign change, or stdSearchLimit evaluations without meeting the
+  // tolerance (1000 for the two Newton methods). An exact zero of f is a root
+  // also when the tolerance on f is 0. A stop from stdCheckAbort
+  // answers 0 with success still set. Bisection, false position and Brent
+  // first scan for a sign change when bracketFirst is set.
+  double rootNewton(double a, double b, double tol, bool* success = nullptr) const;
+  double rootNewtonVariant(double a, double b, double tol, bool* success = nullptr) const;
+  // Also ends, successfully, when the midpoint equals an end of the bracket.
+  double rootBisection(double a, double b, double tolF, double tolX, bool* success = nullptr) const;
+  double rootFalsePosition(double a, double b, double tolF, double tolX, bool* success = nullptr) const;
+  // Ends only when |f(b)| < tolF: a bracket narrower than tolX does not end
+  // it but is halved on, and the search fails once no double is left inside.
+  double rootBrent(double a, double b, double tolF, double tolX, bool* success = nullptr) const;
+  // Ten points in from each end, |b - a|/21 apart: 2 with root written when
+  // |f| < tolF at one of them, 1 with a and b narrowed to a pair of opposite
+  // signs, 0 when neither turns up.
+  int scanSignChange(double& a, double& b, double tolF, double& root) const;
+
+  // Minima and maxima (num/extrema.cpp; the range-limited forms evaluate
+  // through stdLimMin and stdLimMax of num/extrema.h). Each answers the
+  // extreme value and writes its abscissa. Golden section stops at the limit
+  // with the best point so far; a stop answers 0.
+  // Widens (a, b) into a, b, c with f(b) below f(a) and f(c); a flat start
+  // (f(a) = f(b)) is first widened by steps of (b - a)/100 when expandFlat.
+  void bracketMinimum(double& a, double& b, double& c, double& fa, double& fb, double& fc, bool expandFlat) const;
+  double brentMinimum(double a, double b, double c, double tol, double& xmin) const;
+  double goldenMinimum(double a, double b, double c, double tol, double& xmin) const;
+  double minimumBrent(double a, double b, double& xmin, double tol) const;
+  double minimumGolden(double a, double b, double& xmin, double tol) const;
+  // Within [a, b] (the ends included): Brent, and golden section.
+  double minimumBrentLimited(double a, double b, double& xmin, double tol) const;
+  double minimum(double a, double b, double& xmin, double tol) const;
+  double maximumBrent(double a, double b, double& xmax, double tol) const;
+  double maximumGolden(double a, double b, double& xmax, double tol) const;
+  double maximumBrentLimited(double a, double b, double& xmax, double tol) const;
+  double maximumGoldenLimited(double a, double b, double& xmax, double tol) const;
 
   double eps;           // 1e-14
   double sqrtEps;       // sqrt(eps)
