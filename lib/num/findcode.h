@@ -35,7 +35,7 @@ const findKind* findKindOf(int kind);
 struct findOperand {
   uint32_t segment;  // code address of the compiled expression
   int method;
-  bool position;     // true: the position is asked for, false: the extreme value
+  bool position;  // true: the position is asked for, false: the extreme value
   int variables;
 };
 

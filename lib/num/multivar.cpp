@@ -173,7 +173,7 @@ struct stdFunction1N::Simplex {
   std::vector<double> values;  // F at each vertex
   std::vector<double> sums;    // column sums of the vertices
   std::vector<double> trial;
-  int ihi = 0;                 // the worst vertex
+  int ihi = 0;  // the worst vertex
   int evaluations = 0;
 };
 

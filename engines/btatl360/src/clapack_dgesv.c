@@ -22,8 +22,8 @@
 
 enum { orderRowMajor = 101, orderColMajor = 102 };
 
-static int checkArguments(int order, int n, int nrhs, const double* a, int lda, const int* ipiv,
-                          const double* b, int ldb) {
+static int checkArguments(int order, int n, int nrhs, const double* a, int lda, const int* ipiv, const double* b,
+                          int ldb) {
   if (order != orderRowMajor && order != orderColMajor) return -1;
   if (n <= 0) return -2;
   if (nrhs < 0) return -3;
@@ -35,8 +35,8 @@ static int checkArguments(int order, int n, int nrhs, const double* a, int lda, 
   return 0;
 }
 
-__attribute__((visibility("default"))) int clapack_dgesv(int order, int n, int nrhs, double* a, int lda,
-                                                         int* ipiv, double* b, int ldb) {
+__attribute__((visibility("default"))) int clapack_dgesv(int order, int n, int nrhs, double* a, int lda, int* ipiv,
+                                                         double* b, int ldb) {
   int info = checkArguments(order, n, nrhs, a, lda, ipiv, b, ldb);
   if (info != 0) return info;
   int factored;

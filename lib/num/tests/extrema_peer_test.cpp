@@ -4,15 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <functional>
-#include <utility>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "lambda_function.h"
 #include "python_peer.h"
+#include "search_support.h"
 
 namespace {
 
@@ -29,16 +29,10 @@ const std::vector<Case>& cases() {
       {"math.exp(x) - 3*x", [](double x) { return std::exp(x) - 3 * x; }, -1, 4},
       {"math.sin(x)", [](double x) { return std::sin(x); }, 3, 6},
       {"x*math.log(x)", [](double x) { return x * std::log(x); }, 0.05, 2},
-      {"x**3 - x", [](double x) { return x * x * x - x; }, 0.8, 2},   // minimum at the lower limit
+      {"x**3 - x", [](double x) { return x * x * x - x; }, 0.8, 2},      // minimum at the lower limit
       {"(x - 9)**2", [](double x) { return (x - 9) * (x - 9); }, 1, 2},  // at the upper limit
   };
   return table;
-}
-
-std::string number(double v) {
-  char text[40];
-  std::snprintf(text, sizeof text, "%.17g", v);
-  return text;
 }
 
 TEST(ExtremaPeer, LimitedMinimaAndMaximaAgreeWithMinimizeScalar) {
@@ -46,8 +40,8 @@ TEST(ExtremaPeer, LimitedMinimaAndMaximaAgreeWithMinimizeScalar) {
   std::string script = "import math\nfrom scipy.optimize import minimize_scalar\n";
   for (const Case& c : cases()) {
     for (const char* sign : {"", "-"}) {
-      script += std::string("r = minimize_scalar(lambda x: ") + sign + "(" + c.python + "), bounds=(" + number(c.lo) +
-                ", " + number(c.hi) + "), method='bounded', options={'xatol': 1e-12})\n";
+      script += std::string("r = minimize_scalar(lambda x: ") + sign + "(" + c.python + "), bounds=(" +
+                pythonNumber(c.lo) + ", " + pythonNumber(c.hi) + "), method='bounded', options={'xatol': 1e-12})\n";
       script += "print(repr(r.x), repr(r.fun))\n";
     }
   }

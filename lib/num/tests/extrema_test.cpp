@@ -1,6 +1,8 @@
 // Minima and maxima of one variable inside limits and from a start pair, the
 // widening of a flat start, the search bound, and the quadratic and grid root
 // searches of the geometry code.
+#include "num/extrema.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,7 +11,6 @@
 #include <vector>
 
 #include "data/stderror.h"
-#include "num/extrema.h"
 #include "num/quadratic.h"
 #include "search_support.h"
 

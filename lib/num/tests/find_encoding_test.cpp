@@ -1,10 +1,10 @@
 // The find instruction: kinds to codes and methods, refused variable counts
 // and kinds, and operands that decode to what was encoded.
-#include "num/findcode.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "num/findcode.h"
 
 namespace {
 
@@ -18,9 +18,9 @@ TEST(FindEncoding, EveryKindGivesItsCodeAndMethod) {
     int variables;  // a count the kind takes
   };
   const Row rows[] = {
-      {0, 56, 0, 1},  {11, 56, 10, 1}, {12, 56, 11, 1}, {13, 56, 12, 1}, {14, 56, 13, 1},
-      {1, 55, 0, 1},  {2, 55, 5, 1},   {3, 55, 1, 1},   {4, 55, 6, 1},   {5, 55, 2, 2},
-      {6, 55, 7, 3},  {7, 55, 3, 2},   {8, 55, 8, 4},   {9, 55, 4, 2},   {10, 55, 9, 5},
+      {0, 56, 0, 1}, {11, 56, 10, 1}, {12, 56, 11, 1}, {13, 56, 12, 1}, {14, 56, 13, 1},
+      {1, 55, 0, 1}, {2, 55, 5, 1},   {3, 55, 1, 1},   {4, 55, 6, 1},   {5, 55, 2, 2},
+      {6, 55, 7, 3}, {7, 55, 3, 2},   {8, 55, 8, 4},   {9, 55, 4, 2},   {10, 55, 9, 5},
   };
   for (const Row& row : rows) {
     const findEncoding e = encodeFindOperand(false, row.kind, 7, row.variables);
@@ -42,9 +42,16 @@ TEST(FindEncoding, VariableCountsAndKindsOutsideTheTableAreCompileErrors) {
     const char* error;
   };
   const Case cases[] = {
-      {0, 2, dimensionError},  {14, 0, dimensionError}, {1, 2, dimensionError},  {4, 3, dimensionError},
-      {5, 1, dimensionError},  {10, 1, dimensionError}, {7, 0, dimensionError},  {3, -1, dimensionError},
-      {15, 1, "Unknown 'find' selected"},  {15, 2, "Unknown 'find' selected"},
+      {0, 2, dimensionError},
+      {14, 0, dimensionError},
+      {1, 2, dimensionError},
+      {4, 3, dimensionError},
+      {5, 1, dimensionError},
+      {10, 1, dimensionError},
+      {7, 0, dimensionError},
+      {3, -1, dimensionError},
+      {15, 1, "Unknown 'find' selected"},
+      {15, 2, "Unknown 'find' selected"},
       {-1, 1, "Unknown 'find' selected"},
   };
   for (const Case& c : cases) {
@@ -63,8 +70,8 @@ TEST(FindEncoding, WholeAddressesAndUpTo233VariablesRoundTrip) {
     int variables;
   };
   const Case cases[] = {
-      {true, 7, 40000, 2},   {false, 7, 40000, 2},   {true, 10, 40000, 233}, {false, 5, 0, 233},
-      {true, 1, 32767, 1},   {false, 2, 65536, 1},   {true, 9, 0xFFFFFFFFu, 17},
+      {true, 7, 40000, 2}, {false, 7, 40000, 2}, {true, 10, 40000, 233},     {false, 5, 0, 233},
+      {true, 1, 32767, 1}, {false, 2, 65536, 1}, {true, 9, 0xFFFFFFFFu, 17},
   };
   for (const Case& c : cases) {
     const findEncoding e = encodeFindOperand(c.position, c.kind, c.segment, c.variables);

@@ -1,13 +1,14 @@
 // Functions of several variables: Powell's method and the simplex on minima
 // and maxima, the result in entry n, the simplex's start checks and best
 // vertex, the zero function, differences and the line restriction.
+#include "num/multivar.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <stdexcept>
 
 #include "data/tests/test_support.h"
-#include "num/multivar.h"
 #include "search_support.h"
 
 namespace {

@@ -1,8 +1,6 @@
 // The numerical library binding and the clapack_dgesv shim it loads from beside
 // the test program: solutions, pivots, singular matrices, wrong arguments, and
 // the fallbacks and errors of loading and resolving.
-#include "num/extnum/atlasdll.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +10,7 @@
 #include <vector>
 
 #include "data/tests/test_support.h"
+#include "num/extnum/atlasdll.h"
 #include "platform/paths.h"
 
 namespace {
@@ -24,8 +23,14 @@ struct System {
   std::vector<int> ipiv;
 
   System(int order_, int n_, int nrhs_, int lda_, int ldb_)
-      : order(order_), n(n_), nrhs(nrhs_), lda(lda_), ldb(ldb_),
-        a(static_cast<size_t>(lda_) * n_), b(static_cast<size_t>(ldb_) * std::max(nrhs_, 1)), ipiv(n_, -99) {}
+      : order(order_),
+        n(n_),
+        nrhs(nrhs_),
+        lda(lda_),
+        ldb(ldb_),
+        a(static_cast<size_t>(lda_) * n_),
+        b(static_cast<size_t>(ldb_) * std::max(nrhs_, 1)),
+        ipiv(n_, -99) {}
   double& at(int row, int col) {
     return order == clapackRowMajor ? a[static_cast<size_t>(row) * lda + col] : a[static_cast<size_t>(col) * lda + row];
   }
@@ -160,7 +165,8 @@ TEST(ClapackDgesv, WrongArgumentsAnswerTheirNegativePositionAndTheProcessGoesOn)
       {"lda below n", clapackColMajor, 3, 1, a.data(), 2, ipiv.data(), b.data(), 3, -5},
       {"no pivots", clapackRowMajor, 3, 1, a.data(), 3, nullptr, b.data(), 3, -6},
       {"no sides", clapackRowMajor, 3, 1, a.data(), 3, ipiv.data(), nullptr, 3, -7},
-      {"ldb below n (LAPACKE's row-major ldb = nrhs)", clapackRowMajor, 3, 1, a.data(), 3, ipiv.data(), b.data(), 1, -8},
+      {"ldb below n (LAPACKE's row-major ldb = nrhs)", clapackRowMajor, 3, 1, a.data(), 3, ipiv.data(), b.data(), 1,
+       -8},
       {"ldb below n", clapackColMajor, 3, 2, a.data(), 3, ipiv.data(), b.data(), 2, -8},
   };
   for (const Case& c : cases) {
@@ -195,9 +201,9 @@ TEST(NumLibraryBinding, NoLibraryAtAllGivesTwoWarningsThenTheErrorAndRetriesNext
     EXPECT_EQ(sink.log[1].text,
               "Could not load the platform-independant numerical library: /nonexistent-folder/libbtatl360_GENERIC.so");
     EXPECT_EQ(sink.log[2].entry, "message");
-    EXPECT_EQ(sink.log[2].text.rfind("Error Could not load the numerical library: /nonexistent-folder/libbtatl360.so at ",
-                                     0),
-              0u)
+    EXPECT_EQ(
+        sink.log[2].text.rfind("Error Could not load the numerical library: /nonexistent-folder/libbtatl360.so at ", 0),
+        0u)
         << sink.log[2].text;
     EXPECT_FALSE(binding.isLoaded());
   }

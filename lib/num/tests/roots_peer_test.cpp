@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <functional>
 #include <random>
 #include <sstream>
@@ -30,9 +29,8 @@ struct Family {
 const Family families[] = {
     {"x**3 + p*x - q", [](double x, double p, double q) { return x * x * x + p * x - q; }},
     {"math.exp(p*x) - q - 1", [](double x, double p, double q) { return std::exp(p * x) - q - 1; }, true},
-    {"math.tanh(3*(x - q)) + p*(x - q)**3", [](double x, double p, double q) {
-       return std::tanh(3 * (x - q)) + p * (x - q) * (x - q) * (x - q);
-     }},
+    {"math.tanh(3*(x - q)) + p*(x - q)**3",
+     [](double x, double p, double q) { return std::tanh(3 * (x - q)) + p * (x - q) * (x - q) * (x - q); }},
     {"math.atan(x - q) + p*(x - q)", [](double x, double p, double q) { return std::atan(x - q) + p * (x - q); }},
 };
 
@@ -40,12 +38,6 @@ struct Problem {
   const Family* family;
   double p, q, lo, hi;
 };
-
-std::string number(double v) {
-  char text[40];
-  std::snprintf(text, sizeof text, "%.17g", v);
-  return text;
-}
 
 TEST(RootsPeer, RandomBracketedRootsAgreeWithBrentq) {
   TR2L_REQUIRE_PYTHON_MODULES("scipy.optimize");
@@ -61,9 +53,9 @@ TEST(RootsPeer, RandomBracketedRootsAgreeWithBrentq) {
   }
   std::string script = "import math\nfrom scipy.optimize import brentq\n";
   for (const Problem& pb : problems) {
-    script += "p, q = " + number(pb.p) + ", " + number(pb.q) + "\n";
-    script += "print(repr(brentq(lambda x: " + std::string(pb.family->python) + ", " + number(pb.lo) + ", " +
-              number(pb.hi) + ", xtol=1e-300, rtol=8.9e-16, maxiter=500)))\n";
+    script += "p, q = " + pythonNumber(pb.p) + ", " + pythonNumber(pb.q) + "\n";
+    script += "print(repr(brentq(lambda x: " + std::string(pb.family->python) + ", " + pythonNumber(pb.lo) + ", " +
+              pythonNumber(pb.hi) + ", xtol=1e-300, rtol=8.9e-16, maxiter=500)))\n";
   }
   const auto out = runPython(script);
   ASSERT_TRUE(out);
@@ -93,8 +85,9 @@ TEST(RootsPeer, RandomBracketedRootsAgreeWithBrentq) {
     x = f.rootNewton(pb.lo, pb.hi, tolF, &ok);
     runs.push_back({"Newton", x, ok, false});
     for (const Run& run : runs) {
-      const std::string where = std::string(run.name) + " on " + pb.family->python + " p=" + number(pb.p) +
-                                " q=" + number(pb.q) + " [" + number(pb.lo) + ", " + number(pb.hi) + "]";
+      const std::string where = std::string(run.name) + " on " + pb.family->python + " p=" + pythonNumber(pb.p) +
+                                " q=" + pythonNumber(pb.q) + " [" + pythonNumber(pb.lo) + ", " + pythonNumber(pb.hi) +
+                                "]";
       if (run.mayFail && !run.ok) continue;
       EXPECT_TRUE(run.ok) << where;
       EXPECT_NEAR(run.x, want, within) << where;

@@ -24,21 +24,29 @@ struct NamedMethod {
 // The five methods; the two Newton methods take tolF as their tolerance.
 const std::vector<NamedMethod>& methods() {
   static const std::vector<NamedMethod> table = {
-      {"Brent", [](const stdFunction& f, double a, double b, double tf, double tx, bool* ok) {
+      {"Brent",
+       [](const stdFunction& f, double a, double b, double tf, double tx, bool* ok) {
          return f.rootBrent(a, b, tf, tx, ok);
-       }, true},
-      {"bisection", [](const stdFunction& f, double a, double b, double tf, double tx, bool* ok) {
+       },
+       true},
+      {"bisection",
+       [](const stdFunction& f, double a, double b, double tf, double tx, bool* ok) {
          return f.rootBisection(a, b, tf, tx, ok);
-       }, true},
-      {"false position", [](const stdFunction& f, double a, double b, double tf, double tx, bool* ok) {
+       },
+       true},
+      {"false position",
+       [](const stdFunction& f, double a, double b, double tf, double tx, bool* ok) {
          return f.rootFalsePosition(a, b, tf, tx, ok);
-       }, true},
-      {"Newton", [](const stdFunction& f, double a, double b, double tf, double, bool* ok) {
-         return f.rootNewton(a, b, tf, ok);
-       }, false},
-      {"Steffensen", [](const stdFunction& f, double a, double b, double tf, double, bool* ok) {
+       },
+       true},
+      {"Newton",
+       [](const stdFunction& f, double a, double b, double tf, double, bool* ok) { return f.rootNewton(a, b, tf, ok); },
+       false},
+      {"Steffensen",
+       [](const stdFunction& f, double a, double b, double tf, double, bool* ok) {
          return f.rootNewtonVariant(a, b, tf, ok);
-       }, false},
+       },
+       false},
   };
   return table;
 }

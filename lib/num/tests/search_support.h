@@ -1,9 +1,11 @@
 // Test functions for the searches: a one-variable function that records where
-// it was evaluated, and a function of several variables from a lambda that
-// counts its evaluations.
+// it was evaluated, a function of several variables from a lambda that counts
+// its evaluations; and numbers written for a Python peer script.
 #pragma once
 
+#include <cstdio>
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -39,4 +41,11 @@ class LambdaN : public stdFunction1N {
 
 inline double rosenbrock(const double* x) {
   return 100 * (x[1] - x[0] * x[0]) * (x[1] - x[0] * x[0]) + (1 - x[0]) * (1 - x[0]);
+}
+
+// A double as Python reads it back exactly.
+inline std::string pythonNumber(double v) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%.17g", v);
+  return text;
 }
