@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <unordered_set>
+#include <iterator>
 
 #include "database/settings.h"
 #include "database/undo_list.h"
@@ -20,9 +20,14 @@ Layout::~Layout() = default;
 void Layout::Clear() {
   symbols_.clear();
   byNumber_.clear();
+  byName_.clear();
+  largestNumber_ = 0;
+  largestKnown_ = true;
   DeleteAllLayers();
   currentLayer = 0;
-  AppendSymbol(kMainSymbolNumber)->name_ = kMainSymbolName;
+  SymbolDescription* main = AppendSymbol(kMainSymbolNumber);
+  main->name_ = kMainSymbolName;
+  RenameInIndex(main, "");
   currentSymbol = kMainSymbolNumber;
 }
 
@@ -32,28 +37,59 @@ SymbolDescription* Layout::FindSymbolByNumber(int32_t number) const {
 }
 
 SymbolDescription* Layout::FindSymbolByName(const char* name) const {
-  if (!name) return nullptr;
-  for (const auto& s : symbols_)
-    if (std::strcmp(s->Name().c_str(), name) == 0) return s.get();
-  return nullptr;
+  return name ? FindSymbolByNameString(name) : nullptr;
 }
 
+// Names are unique but for symbols renamed by hand; of several holders of a
+// name the first in list order is the one found.
 SymbolDescription* Layout::FindSymbolByNameString(const std::string& name) const {
+  const auto [first, last] = byName_.equal_range(name);
+  if (first == last) return nullptr;
+  if (std::next(first) == last) return first->second;
   for (const auto& s : symbols_)
     if (s->Name() == name) return s.get();
   return nullptr;
 }
 
+bool Layout::NameTaken(const std::string& name, const SymbolDescription* except) const {
+  const auto [first, last] = byName_.equal_range(name);
+  for (auto it = first; it != last; ++it)
+    if (it->second != except) return true;
+  return false;
+}
+
+void Layout::RenameInIndex(SymbolDescription* symbol, const std::string& oldName) {
+  const auto [first, last] = byName_.equal_range(oldName);
+  for (auto it = first; it != last; ++it) {
+    if (it->second != symbol) continue;
+    byName_.erase(it);
+    byName_.emplace(symbol->Name(), symbol);
+    return;
+  }
+}
+
+void Layout::RemoveFromIndex(SymbolDescription* symbol) {
+  const auto [first, last] = byName_.equal_range(symbol->Name());
+  for (auto it = first; it != last; ++it) {
+    if (it->second != symbol) continue;
+    byName_.erase(it);
+    return;
+  }
+}
+
+// The largest number is kept while symbols are only added (as readers do);
+// a deletion or a renumbering makes the next call look again.
 int32_t Layout::NextSymbolNumber() const {
-  int32_t largest = 0;
-  for (const auto& s : symbols_) largest = std::max(largest, s->Number());
-  return largest == INT32_MAX ? largest : largest + 1;
+  if (!largestKnown_) {
+    largestNumber_ = 0;
+    for (const auto& s : symbols_) largestNumber_ = std::max(largestNumber_, s->Number());
+    largestKnown_ = true;
+  }
+  return largestNumber_ == INT32_MAX ? largestNumber_ : largestNumber_ + 1;
 }
 
 SymbolDescription* Layout::NewSymbol(int32_t number, std::string_view name) {
-  if (FindSymbolByNumber(number)) return nullptr;
-  for (const auto& s : symbols_)
-    if (s->Name() == name) return nullptr;
+  if (FindSymbolByNumber(number) || NameTaken(std::string(name), nullptr)) return nullptr;
   SymbolDescription* symbol = AppendSymbol(number);
   if (name.empty() || !symbol->SetName(name)) {
     const std::string wanted = name.empty() ? "Symbol " + std::to_string(number) : std::string(name);
@@ -81,15 +117,12 @@ std::string CleanSymbolName(std::string_view wanted) {
 std::string Layout::UniqueSymbolName(std::string_view wanted,
                                      const SymbolDescription* except) const {
   const std::string base = CleanSymbolName(wanted);
-  std::unordered_set<std::string> taken;
-  for (const auto& s : symbols_)
-    if (s.get() != except) taken.insert(s->Name());
-  if (!taken.count(base)) return base;
+  if (!NameTaken(base, except)) return base;
   for (size_t k = 1;; ++k) {
     const std::string suffix = "_" + std::to_string(k);
     std::string candidate = base.substr(0, SymbolDescription::kMaxNameLength - suffix.size());
     candidate += suffix;
-    if (!taken.count(candidate)) return candidate;
+    if (!NameTaken(candidate, except)) return candidate;
   }
 }
 
@@ -120,6 +153,8 @@ SymbolDescription* Layout::AppendSymbol(int32_t number) {
   SymbolDescription* raw = symbol.get();
   symbols_.push_back(std::move(symbol));
   byNumber_[number] = raw;
+  byName_.emplace(raw->Name(), raw);
+  largestNumber_ = std::max(largestNumber_, number);
   return raw;
 }
 
@@ -128,6 +163,8 @@ bool Layout::DeleteSymbol(int32_t number) {
                          [&](const auto& s) { return s->Number() == number; });
   if (it == symbols_.end()) return false;
   byNumber_.erase(number);
+  RemoveFromIndex(it->get());
+  largestKnown_ = false;
   symbols_.erase(it);
   return true;
 }
@@ -138,6 +175,7 @@ bool Layout::RenumberSymbol(SymbolDescription* symbol, int32_t number) {
   byNumber_.erase(symbol->Number());
   symbol->number_ = number;
   byNumber_[number] = symbol;
+  largestKnown_ = false;
   return true;
 }
 

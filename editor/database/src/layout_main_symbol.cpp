@@ -3,6 +3,7 @@
 // all definitions into the main symbol; when that is empty or only places one
 // other symbol unchanged, the symbol it stands for becomes the main symbol.
 #include <algorithm>
+#include <unordered_set>
 
 #include "database/layout.h"
 #include "platform/messages.h"
@@ -26,15 +27,26 @@ void Layout::ChooseMainSymbol() {
     choice = FindSymbolByNumber(Int(r, kRefSymbol));
     if (!choice || choice == main) return;
     for (const auto& s : symbols_)
-      if (s.get() != main && s.get() != choice && s->UsesSymbol(choice->Number())) return;
+      if (s.get() != main && s.get() != choice && std::ranges::count(s->UsedSymbols(), choice->Number()) > 0) return;
   } else if (!(choice = FindSymbolByName(kLomiraMainName))) {
-    std::vector<SymbolDescription*> candidates;
-    for (size_t i = 1; i < symbols_.size(); ++i)
-      if (symbols_[i]->IsTopLevel()) candidates.push_back(symbols_[i].get());
+    const std::vector<SymbolDescription*> candidates = TopLevelSymbols();
     if (candidates.empty()) return;
     choice = candidates.size() == 1 || !view_ ? candidates[0] : AskMainSymbol(candidates);
   }
   if (choice && choice != main) MakeMainSymbol(choice);
+}
+
+// A symbol placed through others is also placed directly by some symbol, so
+// the direct placements of all symbols tell which ones nothing places.
+std::vector<SymbolDescription*> Layout::TopLevelSymbols() const {
+  std::unordered_set<int32_t> placed;
+  for (const auto& s : symbols_)
+    for (int32_t number : s->UsedSymbols())
+      if (number != s->Number()) placed.insert(number);
+  std::vector<SymbolDescription*> top;
+  for (size_t i = 1; i < symbols_.size(); ++i)
+    if (!placed.count(symbols_[i]->Number())) top.push_back(symbols_[i].get());
+  return top;
 }
 
 SymbolDescription* Layout::AskMainSymbol(const std::vector<SymbolDescription*>& candidates) {
@@ -57,9 +69,11 @@ void Layout::MakeMainSymbol(SymbolDescription* chosen) {
   byNumber_.erase(chosen->number_);
   std::unique_ptr<SymbolDescription> oldMain = std::move(symbols_.front());
   byNumber_.erase(kMainSymbolNumber);
+  RemoveFromIndex(oldMain.get());
   symbols_.front() = std::move(owned);
   chosen->number_ = kMainSymbolNumber;
   byNumber_[kMainSymbolNumber] = chosen;
+  largestKnown_ = false;
 }
 
 }  // namespace lom

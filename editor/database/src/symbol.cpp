@@ -1,6 +1,8 @@
 // Symbol identity, the used-symbol relation and the recursive walks over it.
 #include "database/symbol.h"
 
+#include <algorithm>
+
 #include "database/buffer_alloc.h"
 #include "database/layout.h"
 #include "database/undo_list.h"
@@ -42,8 +44,12 @@ void SymbolDescription::Clear() {
 bool SymbolDescription::SetName(std::string_view name) {
   if (name.size() > kMaxNameLength || name.find_first_of("()") != std::string_view::npos)
     return false;
+  const std::string oldName = std::move(name_);
   name_ = std::string(name);
-  if (layout_) layout_->SetModified(true);
+  if (layout_) {
+    layout_->RenameInIndex(this, oldName);
+    layout_->SetModified(true);
+  }
   return true;
 }
 
@@ -53,24 +59,55 @@ void SymbolDescription::FreeUsedSymbols() {
   BufferFree(usedSymbols_);
   usedSymbols_ = nullptr;
   usedCount_ = usedCapacity_ = 0;
+  usedIndex_.reset();
+}
+
+// Short lists are searched; a long one (a top structure placing thousands of
+// others) gets a hash index, so adding n symbols stays linear. The list grows
+// by 20 entries, and by half its size once it is long.
+int32_t SymbolDescription::FindUsedSymbol(int32_t number) const {
+  if (usedIndex_) {
+    const auto it = usedIndex_->find(number);
+    return it == usedIndex_->end() ? -1 : it->second;
+  }
+  for (int32_t i = 0; i < usedCount_; ++i)
+    if (usedSymbols_[i] == number) return i;
+  return -1;
+}
+
+void SymbolDescription::IndexUsedSymbols() {
+  constexpr int32_t kIndexFrom = 64;
+  if (usedCount_ < kIndexFrom) return;
+  try {
+    if (!usedIndex_) {
+      usedIndex_ = std::make_unique<std::unordered_map<int32_t, int32_t>>();
+      for (int32_t i = 0; i + 1 < usedCount_; ++i) usedIndex_->emplace(usedSymbols_[i], i);
+    }
+    usedIndex_->emplace(usedSymbols_[usedCount_ - 1], usedCount_ - 1);
+  } catch (const std::bad_alloc&) {
+    usedIndex_.reset();  // the search still works, only slower
+  }
 }
 
 int32_t SymbolDescription::AddUsedSymbol(int32_t number) {
-  for (int32_t i = 0; i < usedCount_; ++i)
-    if (usedSymbols_[i] == number) return i;
+  if (const int32_t found = FindUsedSymbol(number); found >= 0) return found;
   if (usedCount_ == usedCapacity_) {
-    const int32_t grown = usedCapacity_ + 20;
+    const int32_t step = usedCapacity_ < 1000 ? 20 : usedCapacity_ / 2;
+    if (usedCapacity_ > INT32_MAX / 2) return -1;
+    const int32_t grown = usedCapacity_ + step;
     void* block = BufferRealloc(usedSymbols_, sizeof(int32_t) * static_cast<size_t>(grown));
     if (!block) return -1;
     usedSymbols_ = static_cast<int32_t*>(block);
     usedCapacity_ = grown;
   }
-  usedSymbols_[usedCount_] = number;
-  return usedCount_++;
+  usedSymbols_[usedCount_++] = number;
+  IndexUsedSymbols();
+  return usedCount_ - 1;
 }
 
 void SymbolDescription::RebuildUsedSymbols() {
   usedCount_ = 0;
+  usedIndex_.reset();
   referenceCount_ = 0;
   for (const ObjectRecord* r : Objects()) {
     ObjectType t = RecordType(r);
@@ -118,10 +155,12 @@ bool SymbolDescription::SelectionUsesSymbol(int32_t number) const {
   return false;
 }
 
+// A symbol placed through others is also placed directly by some other
+// symbol, so the direct lists suffice.
 bool SymbolDescription::IsTopLevel() const {
   if (!layout_) return true;
   for (const auto& s : layout_->Symbols())
-    if (s.get() != this && s->UsesSymbol(number_)) return false;
+    if (s.get() != this && std::ranges::count(s->UsedSymbols(), number_) > 0) return false;
   return true;
 }
 

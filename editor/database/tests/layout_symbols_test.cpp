@@ -91,6 +91,60 @@ TEST_F(LayoutSymbols, OneFileNameStandsForOneSymbolWithinARead) {
   EXPECT_EQ(names.Find(a->Name()), c);
 }
 
+// The name index and the largest number follow renames, deletions,
+// renumbering and the choice of a main symbol.
+TEST_F(LayoutSymbols, NameIndexAndNextNumberFollowEveryChange) {
+  SymbolDescription* a = layout.NewSymbol(3, "a");
+  SymbolDescription* b = layout.NewSymbol(9, "b");
+  ASSERT_TRUE(a->SetName("renamed"));
+  EXPECT_EQ(layout.FindSymbolByName("a"), nullptr);
+  EXPECT_EQ(layout.FindSymbolByName("renamed"), a);
+  EXPECT_NE(layout.NewSymbol(4, "a"), nullptr);  // the old name is free again
+  EXPECT_EQ(layout.NewSymbol(5, "renamed"), nullptr);
+  EXPECT_EQ(layout.UniqueSymbolName("renamed"), "renamed_1");
+
+  ASSERT_TRUE(b->SetName("renamed"));  // two holders: the first in list order is found
+  EXPECT_EQ(layout.FindSymbolByNameString("renamed"), a);
+  EXPECT_EQ(layout.UniqueSymbolName("renamed", a), "renamed_1");
+  EXPECT_EQ(layout.NextSymbolNumber(), 10);
+  EXPECT_TRUE(layout.DeleteSymbol(3));
+  EXPECT_EQ(layout.FindSymbolByNameString("renamed"), b);
+  EXPECT_TRUE(layout.RenumberSymbol(b, 7));
+  EXPECT_EQ(layout.NextSymbolNumber(), 8);
+  EXPECT_TRUE(layout.DeleteSymbol(7));
+  EXPECT_EQ(layout.FindSymbolByName("renamed"), nullptr);
+  EXPECT_EQ(layout.NextSymbolNumber(), 5);
+
+  layout.FindSymbolByNumber(4)->InsertRectangle(0, 0, 10, 10, 1);
+  layout.ChooseMainSymbol();  // "a" becomes the main symbol, "MainSymbol" goes
+  EXPECT_EQ(layout.FindSymbolByName("a"), layout.MainSymbol());
+  EXPECT_EQ(layout.FindSymbolByName(Layout::kMainSymbolName), nullptr);
+  EXPECT_EQ(layout.NextSymbolNumber(), 1);
+  layout.Clear();
+  EXPECT_EQ(layout.FindSymbolByName(Layout::kMainSymbolName), layout.MainSymbol());
+  EXPECT_EQ(layout.FindSymbolByName("a"), nullptr);
+}
+
+// A top structure placing many others: each name and each placement is
+// indexed once, and the top-level set is the top structure alone.
+TEST_F(LayoutSymbols, ManyPlacedSymbolsKeepUniqueNamesAndOneTopLevel) {
+  constexpr int kCount = 2000;
+  SymbolDescription* top = layout.NewSymbol(1, "top");
+  for (int i = 0; i < kCount; ++i) {
+    const int32_t number = layout.NextSymbolNumber();
+    SymbolDescription* cell = layout.NewSymbol(number, layout.UniqueSymbolName("cell"));
+    ASSERT_NE(cell, nullptr);  // the first keeps "cell", the others get "cell_<k>"
+    top->InsertReferenceAt(cell->Number(), i, 0);
+  }
+  EXPECT_EQ(layout.FindSymbolByNumber(kCount + 1)->Name(), "cell_" + std::to_string(kCount - 1));
+  EXPECT_EQ(top->UsedSymbols().size(), static_cast<size_t>(kCount));
+  EXPECT_EQ(top->AddUsedSymbol(kCount), kCount - 2);
+  EXPECT_EQ(layout.TopLevelSymbols(), std::vector<SymbolDescription*>{top});
+  EXPECT_FALSE(layout.FindSymbolByNumber(77)->IsTopLevel());
+  layout.ChooseMainSymbol();
+  EXPECT_EQ(layout.MainSymbol(), top);
+}
+
 TEST_F(LayoutSymbols, AskNewSymbolProposesAsksAgainAndRefusesParentheses) {
   layout.NewSymbol(4, "Symbol 5");
   messages.inputs = {"Symbol 5", "fresh"};

@@ -96,6 +96,9 @@ class Layout {
   // top-level symbol, else the user's choice among the top-level symbols when
   // the layout has a view, else the first of them).
   void ChooseMainSymbol();
+  // The symbols (main symbol excluded) that no other symbol places, in list
+  // order; one pass over every symbol's used-symbol list.
+  std::vector<SymbolDescription*> TopLevelSymbols() const;
 
   // ---- files (layout_files.cpp) -------------------------------------------------
   // The format code of a file name (see file_formats.h).
@@ -194,6 +197,10 @@ class Layout {
  private:
   friend class SymbolDescription;
   SymbolDescription* AppendSymbol(int32_t number);
+  // Keeps the name index in step with a symbol of this layout changing its name.
+  void RenameInIndex(SymbolDescription* symbol, const std::string& oldName);
+  void RemoveFromIndex(SymbolDescription* symbol);
+  bool NameTaken(const std::string& name, const SymbolDescription* except) const;
   bool ReadWithRegisteredReader(const std::string& path);
   void MakeMainSymbol(SymbolDescription* chosen);
   SymbolDescription* AskMainSymbol(const std::vector<SymbolDescription*>& candidates);
@@ -202,6 +209,9 @@ class Layout {
   LayoutViewLink* view_ = nullptr;
   std::vector<std::unique_ptr<SymbolDescription>> symbols_;
   std::unordered_map<int32_t, SymbolDescription*> byNumber_;
+  std::unordered_multimap<std::string, SymbolDescription*> byName_;
+  mutable int32_t largestNumber_ = 0;  // of the symbols, when largestKnown_
+  mutable bool largestKnown_ = true;
   std::array<std::unique_ptr<LayerDescription>, kLayerSlots> layers_;
   bool modified_ = false;
 };

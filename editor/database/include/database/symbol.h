@@ -577,6 +577,8 @@ class SymbolDescription {
   int64_t CountVisit(ObjectType type, std::unordered_map<int32_t, int64_t>& memo) const;
   bool EmptyVisit(std::unordered_map<int32_t, bool>& memo) const;
   void FreeUsedSymbols();
+  int32_t FindUsedSymbol(int32_t number) const;
+  void IndexUsedSymbols();
   uint32_t DeleteRecordAndMembers(uint32_t index);
   int64_t WorkInBox(const ObjectRecord* r, int32_t xmin, int32_t ymin, int32_t xmax,
                     int32_t ymax) const;
@@ -617,6 +619,7 @@ class SymbolDescription {
   int32_t* usedSymbols_ = nullptr;
   int32_t usedCount_ = 0;
   int32_t usedCapacity_ = 0;
+  std::unique_ptr<std::unordered_map<int32_t, int32_t>> usedIndex_;  // number -> list index, long lists
 
   // selection summary; the current object is kept as a word index (-1: none)
   int32_t selectedCount_ = 0;
