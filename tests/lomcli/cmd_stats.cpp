@@ -1,5 +1,6 @@
 #include <ostream>
 
+#include "database/hierarchy_walk.h"
 #include "database/layout.h"
 #include "driver.h"
 #include "stats.h"
@@ -11,7 +12,12 @@ int RunStats(Driver& driver, const std::vector<std::string>& args) {
   if (args.size() != 1) return driver.Usage("stats takes one file");
   Layout layout;
   if (!driver.Open(layout, args[0])) return kExitFailed;
-  driver.out << StatsText(CollectStats(layout));
+  const LayoutStats stats = CollectStats(layout);
+  if (stats.tooMany) {
+    driver.err << FlatLimitMessage() << "\n";
+    return kExitFailed;
+  }
+  driver.out << StatsText(stats);
   return kExitOk;
 }
 

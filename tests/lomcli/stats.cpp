@@ -104,6 +104,7 @@ LayoutStats CollectStats(const Layout& layout) {
                        layer.area += PlacedArea(r, m);
                      });
   walk.Run();
+  stats.tooMany = walk.TooManyObjects();
   if (const SymbolDescription* main = layout.MainSymbol(); main && main->BoundsValid()) {
     stats.boundsValid = true;
     stats.xmin = main->Bounds().xmin, stats.ymin = main->Bounds().ymin;

@@ -25,6 +25,7 @@ struct LayoutStats {
   std::map<int, LayerStats> layers;  // only layers that hold primitives
   bool boundsValid = false;
   int32_t xmin = 0, ymin = 0, xmax = 0, ymax = 0;
+  bool tooMany = false;  // more objects than the flattening limit: nothing counted
 };
 
 LayoutStats CollectStats(const Layout& layout);

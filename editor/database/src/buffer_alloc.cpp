@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "platform/messages.h"
+
 namespace lom {
 namespace {
 
@@ -17,6 +19,8 @@ void* BufferRealloc(void* block, size_t bytes) {
 }
 
 void BufferFree(void* block) { std::free(block); }
+
+void ShowAllocationError() { ShowError("Memory allocation error"); }
 
 ReallocFunction SetBufferRealloc(ReallocFunction fn) {
   ReallocFunction previous = g_realloc;

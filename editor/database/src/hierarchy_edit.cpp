@@ -3,6 +3,7 @@
 #include <numbers>
 #include <vector>
 
+#include "database/hierarchy_walk.h"
 #include "database/layout.h"
 #include "database/symbol.h"
 #include "database/undo_list.h"
@@ -130,6 +131,8 @@ bool SymbolDescription::ExplodeReference() {
 void SymbolDescription::ExplodeArray() {
   ObjectRecord* r = FirstSelected();
   if (!r || RecordType(r) != ObjectType::Array) return;
+  if (!WithinFlatLimit(int64_t{ObjectCount()} + ArrayElementCount(r)))
+    return ShowError(FlatLimitMessage());
   const int32_t symbol = Int(r, kArraySymbol), columns = Int(r, kArrayColumns),
                 rows = Int(r, kArrayRows), ox = Int(r, kArrayOriginX), oy = Int(r, kArrayOriginY);
   const double colX = double(Int(r, kArrayColumnEndX) - ox) / columns,

@@ -21,6 +21,8 @@ HierarchyWalk::HierarchyWalk(const Layout& layout, int layer, ObjectRoutine rout
 bool HierarchyWalk::Run() {
   const SymbolDescription* main = layout_.MainSymbol();
   if (!main) return false;
+  tooMany_ = !WithinFlatLimit(FlatObjectCount(layout_, *main, FlatCountCap()));
+  if (tooMany_) return false;
   WalkSymbol(*main, TransformMatrix::Identity());
   return true;
 }

@@ -90,6 +90,7 @@ void TLomEngine::PublishDatabaseSettings() {
   db.ringNumSegments = s_.RingNumSegments;
   db.circleNumSegments = s_.CircleNumSegments;
   db.roundingRadius = s_.RoundingRadius;
+  db.maxFlatObjects = s_.MaxFlatObjects;
   db.editMode = static_cast<int>(editMode_);
   db.maskOutline = [this] {
     return MaskOutline{background_->ShowWarning, background_->MaskWidth, background_->MaskHeight};

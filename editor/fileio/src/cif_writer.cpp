@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "database/buffer_alloc.h"
+#include "database/hierarchy_walk.h"
 #include "database/settings.h"
 #include "database/units.h"
 #include "fileio/cif_names.h"
@@ -65,8 +67,15 @@ CifWriter::CifWriter(const Layout& layout, std::string fileName, const SaveAsOpt
       ringSegments_(DbSettings().ringNumSegments),
       circleSegments_(DbSettings().circleNumSegments) {}
 
+// A flattened file that would hold more objects than the limit of the
+// settings is refused before anything is written.
 bool CifWriter::Run(int layer) {
-  WriteFile(layer);
+  if (options_.flatten && layout_.MainSymbol() &&
+      !WithinFlatLimit(FlatObjectCount(layout_, *layout_.MainSymbol(), FlatCountCap()))) {
+    ShowError(FlatLimitMessage());
+    return false;
+  }
+  if (!RunWithAllocationGuard([&] { WriteFile(layer); })) return false;
   if (!WriteFileAtomically(fileName_, out_.Data())) return false;
   ShowMessages();
   return true;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <new>
 
 namespace lom {
 
@@ -17,6 +18,13 @@ void BufferFree(void* block);
 // Installs another allocation function (nullptr restores realloc); returns the previous one.
 ReallocFunction SetBufferRealloc(ReallocFunction fn);
 
+// Runs an operation; when an allocation of the standard library fails within
+// it, the operation ends there with "Memory allocation error" (shown) and the
+// result is false, instead of the program ending.
+template <class Operation>
+bool RunWithAllocationGuard(Operation&& operation);
+void ShowAllocationError();
+
 // Installs a function for the guard's lifetime (tests).
 class ScopedBufferRealloc {
  public:
@@ -28,5 +36,16 @@ class ScopedBufferRealloc {
  private:
   ReallocFunction previous_;
 };
+
+template <class Operation>
+bool RunWithAllocationGuard(Operation&& operation) {
+  try {
+    operation();
+    return true;
+  } catch (const std::bad_alloc&) {
+    ShowAllocationError();
+    return false;
+  }
+}
 
 }  // namespace lom

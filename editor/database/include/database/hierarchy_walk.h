@@ -13,7 +13,9 @@
 // buffer and are met like any other record; an owner record writes nothing.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "database/object_record.h"
@@ -40,8 +42,11 @@ class HierarchyWalk {
   // reference or array (texts, measurements, nodes, groups, scripts too).
   void SetPrimitivesOnly(bool on) { primitivesOnly_ = on; }
 
-  // Walks the main symbol with the identity matrix; false without one.
+  // Walks the main symbol with the identity matrix; false without one, and
+  // without walking when it would hand over more objects than the limit of
+  // the settings (TooManyObjects tells, FlatLimitMessage says why).
   bool Run();
+  bool TooManyObjects() const { return tooMany_; }
   // One record with the matrix of the symbol that holds it.
   void WriteObject(const ObjectRecord* record, const TransformMatrix& m);
   // Descends into the referenced symbol (nothing when it does not exist).
@@ -62,8 +67,26 @@ class HierarchyWalk {
   ObjectRoutine routine_;
   bool primitivesOnly_ = true;
   bool skipped_ = false;
+  bool tooMany_ = false;
   std::vector<const SymbolDescription*> path_;
 };
+
+// The number of records a full flattening of the symbol holds: its records
+// that are not references or arrays, each reference adding the count of its
+// symbol and each array columns x rows times it. Shared symbols are counted
+// once, a symbol in a cycle adds nothing, missing symbols add nothing; the sum
+// stops growing at `cap`, so hostile hierarchies never overflow it.
+int64_t FlatObjectCount(const Layout& layout, const SymbolDescription& symbol, int64_t cap);
+// The count of one reference or array record (0 for other records).
+int64_t PlacementFlatCount(const Layout& layout, const ObjectRecord* r, int64_t cap);
+// The elements of an array record (columns x rows, 0 when it makes none).
+int64_t ArrayElementCount(const ObjectRecord* array);
+// The cap to count with: one more than the limit of the settings.
+int64_t FlatCountCap();
+// True when `count` is within the limit of the settings.
+bool WithinFlatLimit(int64_t count);
+// "Too many objects: the operation would make more than <limit> objects ..."
+std::string FlatLimitMessage();
 
 // The placement of array element (column, row): the magnitude of the
 // magnification scales, a negative one mirrors y, then the rotation; the

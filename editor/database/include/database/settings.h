@@ -35,6 +35,10 @@ struct DatabaseSettings {
   bool showBorders = true;   // frames of references are drawn, so their sides can be clicked
   bool showGroups = true;    // frames of groups likewise
   bool showScripts = true;   // frames of script objects likewise
+
+  // The most objects one flattening, array expansion or flattened export may
+  // make; above it the operation is refused before anything is made.
+  int64_t maxFlatObjects = 200000000;
 };
 
 DatabaseSettings& DbSettings();

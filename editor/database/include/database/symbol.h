@@ -456,7 +456,10 @@ class SymbolDescription {
   void ExplodeArray();
   // Explodes the selected references, arrays and groups and whatever they
   // produce until none remain; placements of missing symbols are left as
-  // they are and reported once. The results stay selected.
+  // they are and reported once. The results stay selected. A flattening or
+  // an array expansion that would make more objects than the limit of the
+  // settings is refused (nothing changes); an allocation failure ends it with
+  // "Memory allocation error".
   void FlattenSelection();
   // The same for every object of the symbol.
   void FlattenAll();
@@ -577,6 +580,7 @@ class SymbolDescription {
   int64_t CountVisit(ObjectType type, std::unordered_map<int32_t, int64_t>& memo) const;
   bool EmptyVisit(std::unordered_map<int32_t, bool>& memo) const;
   void FreeUsedSymbols();
+  bool SelectionFlattensWithinLimit() const;
   int32_t FindUsedSymbol(int32_t number) const;
   void IndexUsedSymbols();
   uint32_t DeleteRecordAndMembers(uint32_t index);

@@ -5,11 +5,14 @@
 #include <algorithm>
 #include <sstream>
 
+#include "database/buffer_alloc.h"
+#include "database/hierarchy_walk.h"
 #include "database/layout.h"
 #include "dxf/dxf_options.h"
 #include "dxf/dxf_writer.h"
 #include "platform/cnumber.h"
 #include "platform/fileutil.h"
+#include "platform/messages.h"
 
 namespace lom {
 
@@ -21,9 +24,19 @@ bool SaveDxfFile::Run() {
   return RunWithoutDialog();
 }
 
+// Arrays are written element by element, so a file of a few bytes could ask
+// for billions of inserts: their number is checked against the limit first.
 bool SaveDxfFile::RunWithoutDialog() {
+  if (!WithinFlatLimit(dxf::InsertCount(layout_))) {
+    ShowError(FlatLimitMessage());
+    return false;
+  }
   const DxfValues values = DxfOptionValues(DxfSettings());
-  std::string text = dxf::DxfWriter(layout_, static_cast<double>(values.unitFactor)).Text();
+  std::string text;
+  if (!RunWithAllocationGuard([&] {
+        text = dxf::DxfWriter(layout_, static_cast<double>(values.unitFactor)).Text();
+      }))
+    return false;
   std::string crlf;
   crlf.reserve(text.size() + text.size() / 8);
   for (char c : text) {
@@ -141,6 +154,18 @@ const char* const kHeaderVariables[] = {
 };
 
 }  // namespace
+
+int64_t InsertCount(const Layout& layout) {
+  const int64_t cap = FlatCountCap();
+  int64_t count = 0;
+  for (const auto& s : layout.Symbols())
+    for (const ObjectRecord* r : s->Objects()) {
+      const ObjectType t = RecordType(r);
+      if (t == ObjectType::Reference) count = std::min(cap, count + 1);
+      if (t == ObjectType::Array) count = std::min(cap, count + ArrayElementCount(r));
+    }
+  return count;
+}
 
 std::string DxfName(std::string name) {
   std::replace(name.begin(), name.end(), ' ', '_');

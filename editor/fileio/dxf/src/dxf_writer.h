@@ -46,6 +46,9 @@ class DxfWriter {
   std::string layer_;  // of the entity being written
 };
 
+// The INSERT entities the writer makes: one per reference, one per array element.
+int64_t InsertCount(const Layout& layout);
+
 // Blanks become "_" in the names written.
 std::string DxfName(std::string name);
 

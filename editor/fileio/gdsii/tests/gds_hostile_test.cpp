@@ -4,6 +4,8 @@
 
 #include <random>
 
+#include "database/hierarchy_walk.h"
+#include "database/settings.h"
 #include "gds_test_support.h"
 
 namespace lom::gds::test {
@@ -180,6 +182,79 @@ TEST(GdsHostile, RandomDataEndsWithoutCrash) {
     }
     Layout layout;
     LoadGdsFile(layout, "memory.gds").RunOnData(bytes.data(), bytes.size());
+  }
+}
+
+
+// Small files that flatten to a billion objects or more: one 32767 x 32767
+// AREF, and 30 structures each placing the next twice. Counting, the walk of
+// the flat writers and flattening are refused with the limit's message before
+// anything is made, and the layout stays as it was read.
+struct ExplosiveCase {
+  const char* name;
+  void (*build)(GdsBuilder&);
+};
+
+void HugeAref(GdsBuilder& b) {
+  b.BeginStructure("LEAF").Boundary(1, kSquare).EndStructure();
+  b.BeginStructure("TOP").Empty(kAref).Str(kSname, "LEAF").Shorts(kColRow, {32767, 32767});
+  b.Xy({0, 0, 32767 * 200, 0, 0, 32767 * 200}).Empty(kEndEl).EndStructure();
+}
+
+void Doubling(GdsBuilder& b) {
+  b.BeginStructure("L30").Boundary(1, kSquare).EndStructure();
+  for (int level = 29; level >= 0; --level) {
+    const std::string next = "L" + std::to_string(level + 1);
+    b.BeginStructure("L" + std::to_string(level));
+    b.Empty(kSref).Str(kSname, next).Xy({0, 0}).Empty(kEndEl);
+    b.Empty(kSref).Str(kSname, next).Xy({100, 0}).Empty(kEndEl).EndStructure();
+  }
+}
+
+const ExplosiveCase kExplosiveCases[] = {{"32767 x 32767 AREF", HugeAref},
+                                         {"30 doubling levels", Doubling}};
+
+TEST(GdsHostile, HierarchiesTooLargeToFlattenAreRefused) {
+  constexpr const char* kLimit = "Too many objects: the operation would make more than";
+  for (const ExplosiveCase& c : kExplosiveCases) {
+    SCOPED_TRACE(c.name);
+    GdsBuilder b;
+    b.Library();
+    c.build(b);
+    b.EndLibrary();
+    Layout layout;
+    ASSERT_TRUE(ReadBuilt(layout, b).ok);
+    layout.ChooseMainSymbol();
+    SymbolDescription& main = *layout.MainSymbol();
+    EXPECT_GE(FlatObjectCount(layout, main, INT64_MAX), 1000000000);
+    EXPECT_EQ(FlatObjectCount(layout, main, 1000), 1000);
+
+    RecordingMessages messages;
+    ScopedMessages scope(&messages);
+    int64_t walked = 0;
+    HierarchyWalk walk(layout, HierarchyWalk::kAllLayers,
+                       [&](const ObjectRecord*, const TransformMatrix&) { ++walked; });
+    EXPECT_FALSE(walk.Run());
+    EXPECT_TRUE(walk.TooManyObjects());
+    EXPECT_EQ(walked, 0);
+
+    const int before = main.ObjectCount();
+    main.FlattenAll();
+    for (ObjectRecord* r : main.Objects()) main.SelectObject(r);
+    main.UpdateSelection();
+    main.FlattenSelection();
+    EXPECT_EQ(main.ObjectCount(), before);
+    if (RecordType(main.FirstObject()) == ObjectType::Array) {
+      main.ExplodeArray();
+      EXPECT_EQ(main.ObjectCount(), before);
+    }
+    ASSERT_FALSE(messages.boxes.empty());
+    for (const auto& box : messages.boxes) EXPECT_NE(box.text.find(kLimit), std::string::npos);
+
+    // Under a raised limit the same walk goes ahead (counted, not made).
+    DbSettings().maxFlatObjects = INT64_MAX - 1;
+    EXPECT_TRUE(WithinFlatLimit(FlatObjectCount(layout, main, FlatCountCap())));
+    DbSettings().maxFlatObjects = DatabaseSettings().maxFlatObjects;
   }
 }
 
