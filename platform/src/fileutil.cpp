@@ -1,6 +1,8 @@
 #include "platform/fileutil.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,10 +14,6 @@
 
 namespace lom {
 namespace {
-
-void SetError(std::string* error, const std::string& what, int err) {
-  if (error) *error = what + ": " + std::strerror(err);
-}
 
 // The file a write to path really changes: the target of a symbolic link.
 std::string WriteTarget(const std::string& path) {
@@ -43,6 +41,28 @@ bool WriteAll(int fd, std::string_view data) {
   return true;
 }
 
+constexpr const char* kTempMarker = ".lomtmp-";
+
+// "<name>.lomtmp-<pid>-XXXXXX" of a process that no longer runs.
+bool IsStaleTemporary(const std::string& entry, const std::string& prefix) {
+  if (entry.compare(0, prefix.size(), prefix) != 0) return false;
+  const char* digits = entry.c_str() + prefix.size();
+  char* end = nullptr;
+  const long pid = std::strtol(digits, &end, 10);
+  if (end == digits || *end != '-' || pid <= 0) return false;
+  return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+void RemoveStaleTemporaries(const std::string& target) {
+  const std::string folder = DirName(target);
+  const std::string prefix = BaseName(target) + kTempMarker;
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  while (const dirent* entry = ::readdir(dir))
+    if (IsStaleTemporary(entry->d_name, prefix)) ::unlink(JoinPath(folder, entry->d_name).c_str());
+  ::closedir(dir);
+}
+
 }  // namespace
 
 bool ReadWholeFile(const std::string& path, std::string& text) {
@@ -66,30 +86,68 @@ bool ReadWholeFile(const std::string& path, std::string& text) {
 }
 
 bool WriteFileAtomically(const std::string& path, std::string_view data, std::string* error) {
-  const std::string target = WriteTarget(path);
-  std::string temp = target + ".XXXXXX";
-  int fd = mkstemp(temp.data());
-  if (fd < 0) {
-    SetError(error, "cannot create a file beside " + target, errno);
+  AtomicFile file(path);
+  const bool ok = file.Write(data) && file.Commit();
+  if (!ok && error) *error = file.Error();
+  return ok;
+}
+
+AtomicFile::AtomicFile(const std::string& path) : target_(WriteTarget(path)) {
+  RemoveStaleTemporaries(target_);
+  struct stat st;
+  const bool exists = stat(target_.c_str(), &st) == 0;
+  if (exists && !S_ISREG(st.st_mode)) {  // a device or a pipe: nothing to replace
+    fd_ = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd_ < 0) Fail("cannot write " + target_, errno);
+    return;
+  }
+  if (exists && (st.st_mode & 0222) == 0) {
+    Fail("the file is read-only: " + target_, EACCES);
+    return;
+  }
+  temp_ = target_ + kTempMarker + std::to_string(getpid()) + "-XXXXXX";
+  fd_ = mkstemp(temp_.data());
+  if (fd_ < 0) {
+    Fail("cannot create a file beside " + target_, errno);
+    temp_.clear();
+    return;
+  }
+  if (fchmod(fd_, exists ? (st.st_mode & 07777) : 0644) != 0) Fail("cannot write " + target_, errno);
+}
+
+AtomicFile::~AtomicFile() { Abort(); }
+
+void AtomicFile::Fail(const std::string& what, int err) {
+  if (error_.empty()) error_ = what + ": " + std::strerror(err);
+}
+
+bool AtomicFile::Write(std::string_view data) {
+  if (!Ok()) return false;
+  if (!WriteAll(fd_, data)) Fail("cannot write " + target_, errno);
+  return Ok();
+}
+
+bool AtomicFile::Commit() {
+  if (!Ok()) {
+    Abort();
     return false;
   }
-  struct stat st;
-  mode_t mode = stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
-  bool ok = fchmod(fd, mode) == 0 && WriteAll(fd, data) && fsync(fd) == 0;
-  int err = errno;
-  if (::close(fd) != 0 && ok) {
-    ok = false;
-    err = errno;
-  }
-  if (ok && std::rename(temp.c_str(), target.c_str()) != 0) {
-    ok = false;
-    err = errno;
-  }
-  if (!ok) {
-    ::unlink(temp.c_str());
-    SetError(error, "cannot write " + target, err);
-  }
+  if (!temp_.empty() && fsync(fd_) != 0) Fail("cannot write " + target_, errno);
+  if (::close(fd_) != 0) Fail("cannot write " + target_, errno);
+  fd_ = -1;
+  if (error_.empty() && !temp_.empty() && std::rename(temp_.c_str(), target_.c_str()) != 0)
+    Fail("cannot write " + target_, errno);
+  const bool ok = error_.empty();
+  if (ok) temp_.clear();
+  Abort();
   return ok;
+}
+
+void AtomicFile::Abort() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (!temp_.empty()) ::unlink(temp_.c_str());
+  temp_.clear();
 }
 
 bool MakeDirectories(const std::string& path) {

@@ -2,6 +2,15 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include <algorithm>
+#include <csignal>
+#include <string>
+#include <vector>
 
 #include "platform/testing/temphome.h"
 
@@ -37,6 +46,92 @@ TEST(FileUtil, AtomicWriteKeepsModeAndMakeDirectoriesNests) {
   EXPECT_FALSE(lom::ReadWholeFile(home.Path("none"), text));
   EXPECT_TRUE(lom::FileExists(path));
   EXPECT_FALSE(lom::FileExists(folder));
+}
+
+std::vector<std::string> FolderEntries(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(folder))
+    names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string Contents(const std::string& path) {
+  std::string text;
+  EXPECT_TRUE(lom::ReadWholeFile(path, text));
+  return text;
+}
+
+// A writer that fails, is abandoned, or meets a read-only target leaves the
+// old file as it was and nothing beside it.
+TEST(FileUtil, AtomicFileReplacesTheTargetOnlyWhenCommitted) {
+  lom::testing::TempHome home;
+  const std::string folder = home.Path("w");
+  ASSERT_TRUE(lom::MakeDirectories(folder));
+  const std::string path = folder + "/layout.gds";
+  ASSERT_TRUE(lom::WriteFileAtomically(path, "old"));
+  {
+    lom::AtomicFile file(path);
+    ASSERT_TRUE(file.Write("new, never committed"));
+  }
+  EXPECT_EQ(Contents(path), "old");
+  {
+    lom::AtomicFile file(path);
+    ASSERT_TRUE(file.Write("part"));
+    file.Abort();
+    EXPECT_FALSE(file.Commit());
+  }
+  EXPECT_EQ(Contents(path), "old");
+  lom::AtomicFile file(path);
+  ASSERT_TRUE(file.Write("ne"));
+  ASSERT_TRUE(file.Write("w"));
+  EXPECT_EQ(Contents(path), "old");
+  ASSERT_TRUE(file.Commit());
+  EXPECT_EQ(Contents(path), "new");
+  EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{"layout.gds"});
+
+  chmod(path.c_str(), 0444);
+  std::string error;
+  EXPECT_FALSE(lom::WriteFileAtomically(path, "other", &error));
+  EXPECT_NE(error.find("read-only"), std::string::npos) << error;
+  EXPECT_EQ(Contents(path), "new");
+  EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{"layout.gds"});
+}
+
+// The temporary file of a writer killed mid-write is removed by the next
+// write of the same target; one of a running writer is left alone.
+TEST(FileUtil, TemporariesOfKilledWritersAreRemovedAtTheNextWrite) {
+  lom::testing::TempHome home;
+  const std::string folder = home.Path("w");
+  ASSERT_TRUE(lom::MakeDirectories(folder));
+  const std::string path = folder + "/out.cif";
+  ASSERT_TRUE(lom::WriteFileAtomically(path, "old"));
+  const pid_t child = fork();
+  if (child == 0) {
+    lom::AtomicFile file(path);
+    file.Write("half of a file");
+    _exit(0 * ::kill(getpid(), SIGKILL));
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  lom::AtomicFile running(path);  // this process runs: its file stays
+  ASSERT_EQ(FolderEntries(folder).size(), 2u);  // the target and the running one's
+  EXPECT_EQ(Contents(path), "old");
+  ASSERT_TRUE(lom::WriteFileAtomically(path, "new"));
+  EXPECT_EQ(FolderEntries(folder).size(), 2u);
+  running.Abort();
+  EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{"out.cif"});
+  EXPECT_EQ(Contents(path), "new");
+}
+
+// A device is written in place (there is nothing to replace); a full one fails.
+TEST(FileUtil, DevicesAreWrittenInPlace) {
+  lom::AtomicFile null("/dev/null");
+  EXPECT_TRUE(null.Write("x") && null.Commit());
+  lom::AtomicFile full("/dev/full");
+  EXPECT_FALSE(full.Write("x") && full.Commit());
+  EXPECT_TRUE(std::filesystem::exists("/dev/full"));
 }
 
 }  // namespace

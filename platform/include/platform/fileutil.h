@@ -14,10 +14,41 @@ bool ReadWholeFile(const std::string& path, std::string& text);
 // same folder, is flushed to disk and then renamed over the old one, so that a
 // crash or a full disk leaves either the old file or the new one, never a
 // half-written one. A symbolic link is followed and its target replaced. An
-// existing file keeps its permission bits. On failure the old file is left as
-// it was, the new one removed, and error (when given) tells why.
+// existing file keeps its permission bits; one without any write permission
+// (mode 0444) is refused. On failure the old file is left as it was, the new
+// one removed, and error (when given) tells why.
 bool WriteFileAtomically(const std::string& path, std::string_view data,
                          std::string* error = nullptr);
+
+// The same for a writer that writes as it goes: the data goes to a temporary
+// file beside the target ("<name>.lomtmp-<pid>-XXXXXX"), which replaces the
+// target only on Commit and is removed otherwise (a failed write, or the
+// object destroyed without Commit). Temporary files of the target left by a
+// writer that was killed (its process gone) are removed when the next one
+// opens. A device or a pipe is written in place.
+class AtomicFile {
+ public:
+  explicit AtomicFile(const std::string& path);
+  ~AtomicFile();
+  AtomicFile(const AtomicFile&) = delete;
+  AtomicFile& operator=(const AtomicFile&) = delete;
+
+  // False once anything failed (the target refused, a write, the commit).
+  bool Ok() const { return fd_ >= 0 && error_.empty(); }
+  bool Write(std::string_view data);
+  // Flushes the data to disk and renames the temporary file over the target.
+  bool Commit();
+  // Removes the temporary file; the target stays as it was.
+  void Abort();
+  const std::string& Error() const { return error_; }
+
+ private:
+  void Fail(const std::string& what, int err);
+
+  std::string target_, temp_;
+  int fd_ = -1;
+  std::string error_;
+};
 
 // Creates the folder and every missing parent; true when it exists afterwards.
 bool MakeDirectories(const std::string& path);

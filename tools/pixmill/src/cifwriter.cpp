@@ -7,6 +7,7 @@
 
 #include "pixmill/polygon.h"
 #include "platform/cnumber.h"
+#include "platform/fileutil.h"
 #include "platform/messages.h"
 
 namespace pixmill {
@@ -15,7 +16,7 @@ namespace {
 // Collects the CIF text and hands it to the file in large blocks.
 class CifSink {
  public:
-  explicit CifSink(std::FILE* file) : file_(file) {}
+  explicit CifSink(lom::AtomicFile* file) : file_(file) {}
   void Put(const std::string& s) {
     text_ += s;
     if (file_ && text_.size() >= (1u << 16)) Flush();
@@ -24,7 +25,7 @@ class CifSink {
   void Line(const std::string& s) { Put(s + "\r\n"); }
   bool Flush() {
     if (file_ && !text_.empty()) {
-      ok_ &= std::fwrite(text_.data(), 1, text_.size(), file_) == text_.size();
+      ok_ &= file_->Write(text_);
       text_.clear();
     }
     return ok_;
@@ -32,7 +33,7 @@ class CifSink {
   std::string& Text() { return text_; }
 
  private:
-  std::FILE* file_;
+  lom::AtomicFile* file_;
   std::string text_;
   bool ok_ = true;
 };
@@ -176,15 +177,15 @@ CifResult WriteCif(const std::string& path, const PixelPicture& picture,
     lom::ShowError(tooLarge);
     return CifResult::NotWritten;
   }
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) {
+  // The file replaces an older one only when complete.
+  lom::AtomicFile file(path);
+  if (!file.Ok()) {
     lom::ShowError("Cannot create the file " + path + ".");
     return CifResult::NotWritten;
   }
-  CifSink sink(f);
+  CifSink sink(&file);
   Converter(picture, settings, sink, progress).Run();
-  bool ok = sink.Flush();
-  ok &= std::fclose(f) == 0;
+  const bool ok = sink.Flush() && file.Commit();
   if (ok) return CifResult::Written;
   lom::ShowError("Cannot write the file " + path + ". The CIF file is incomplete.");
   return CifResult::Incomplete;

@@ -5,6 +5,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "platform/fileutil.h"
 #include "platform/messages.h"
 
 namespace streamscope {
@@ -74,8 +75,8 @@ std::vector<std::string_view> TextBuffer::Lines(int64_t first, int count) const 
 }
 
 bool TextBuffer::SaveText(const std::string& path) const {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) {
+  lom::AtomicFile file(path);  // replaces an older listing only when complete
+  if (!file.Ok()) {
     lom::ShowError("Unable to create the file!");
     return false;
   }
@@ -84,11 +85,11 @@ bool TextBuffer::SaveText(const std::string& path) const {
   while (ok && start < used_) {
     const char* lf = static_cast<const char*>(std::memchr(block_.data() + start, '\n', used_ - start));
     size_t end = lf ? static_cast<size_t>(lf - block_.data()) : used_;
-    ok = std::fwrite(block_.data() + start, 1, end - start, f) == end - start;
-    if (ok && lf) ok = std::fwrite("\r\n", 1, 2, f) == 2;
+    ok = file.Write({block_.data() + start, end - start});
+    if (ok && lf) ok = file.Write("\r\n");
     start = end + 1;
   }
-  if (std::fclose(f) != 0) ok = false;
+  ok = ok && file.Commit();
   if (!ok) lom::ShowError("Unable to write the file!");
   return ok;
 }

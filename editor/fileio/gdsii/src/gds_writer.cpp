@@ -48,9 +48,7 @@ GdsWriter::GdsWriter(Layout& layout, std::string fileName)
   ringSegments_ = DbSettings().ringNumSegments;
 }
 
-GdsWriter::~GdsWriter() {
-  if (file_) std::fclose(file_);
-}
+GdsWriter::~GdsWriter() = default;
 
 void GdsWriter::Begin(uint8_t type, uint8_t dataType, size_t dataBytes) {
   const size_t at = out_.size();
@@ -100,7 +98,8 @@ void GdsWriter::Points(const int32_t* points, int count, bool closeRing) {
 }
 
 bool GdsWriter::Flush() {
-  if (!out_.empty() && std::fwrite(out_.data(), 1, out_.size(), file_) != out_.size())
+  if (!out_.empty() &&
+      !file_->Write({reinterpret_cast<const char*>(out_.data()), out_.size()}))
     writeFailed_ = true;
   written_ += out_.size();
   out_.clear();
@@ -129,8 +128,8 @@ void GdsWriter::WriteStructure(const SymbolDescription& symbol) {
 }
 
 bool GdsWriter::Run() {
-  file_ = std::fopen(fileName_.c_str(), "wb");
-  if (!file_) return false;
+  file_ = std::make_unique<AtomicFile>(fileName_);
+  if (!file_->Ok()) return false;
   time_ = WriterTime();
   names_ = StructureNames(layout_);
   out_.reserve(kFlushBytes + 65536);
@@ -144,11 +143,13 @@ bool GdsWriter::Run() {
   const uint64_t length = written_ + out_.size();
   out_.resize(out_.size() + (kBlock - length % kBlock) % kBlock, 0);
   Flush();
-  const bool closed = std::fclose(file_) == 0;
-  file_ = nullptr;
+  const bool committed = !writeFailed_ && file_->Commit();
+  file_.reset();
   Messages().SetProgress(100);
-  if (writeFailed_ || !closed) return false;
-  if (const auto map = LayerMapPathBeside(fileName_)) layout_.WriteLayerMap(*map);
+  if (!committed) return false;
+  // A layout whose layer map could not be written is not saved whole.
+  if (const auto map = LayerMapPathBeside(fileName_); map && !layout_.WriteLayerMap(*map))
+    return false;
   ReportLimits();
   return true;
 }

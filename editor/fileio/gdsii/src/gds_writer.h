@@ -5,11 +5,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "database/object_record.h"
+#include "platform/fileutil.h"
 
 namespace lom {
 class Layout;
@@ -52,7 +54,7 @@ class GdsWriter {
 
   Layout& layout_;
   std::string fileName_;
-  FILE* file_ = nullptr;
+  std::unique_ptr<AtomicFile> file_;  // the target replaced only when complete
   bool writeFailed_ = false;
   std::vector<uint8_t> out_;
   uint64_t written_ = 0;
