@@ -155,6 +155,11 @@ bool GdsWriter::Run() {
 }
 
 void GdsWriter::ReportLimits() {
+  if (magnificationClamped_)
+    ShowWarning(
+        "The layout contains symbol instances magnified beyond what the\n"
+        "GDS-II file format can store; they were written with the largest\n"
+        "magnification it can hold (7.2e75).");
   if (stretched_)
     ShowError(
         "The layout contains symbols which are stretched in one\n"

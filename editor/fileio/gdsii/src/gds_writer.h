@@ -50,6 +50,8 @@ class GdsWriter {
   void Wire(const ObjectRecord* r);
   void Reference(const ObjectRecord* r);
   void Array(const ObjectRecord* r);
+  void ArrayBlock(const ObjectRecord* r, int32_t column, int32_t row, int32_t columns,
+                  int32_t rows);
   void Transformation(bool reflect, double mag, double angle);
 
   Layout& layout_;
@@ -64,7 +66,7 @@ class GdsWriter {
   int circleSegments_ = 72, ringSegments_ = 72;
 
   bool polygonOver200_ = false, wireOver200_ = false, stretched_ = false, polygonOver8191_ = false,
-       wireOver8191_ = false;
+       wireOver8191_ = false, magnificationClamped_ = false;
 };
 
 }  // namespace lom::gds

@@ -125,6 +125,10 @@ void GdsWriter::Wire(const ObjectRecord* r) {
 
 void GdsWriter::Transformation(bool reflect, double mag, double angle) {
   if (std::fabs(mag - 1) < 1e-12) mag = 1;
+  // The largest GDS-II real, (1 - 2^-56) * 16^63; beyond it (or not finite)
+  // the magnification is clamped with a warning.
+  constexpr double kLargestGdsReal = 7.2370055773322621e75;
+  if (!(mag <= kLargestGdsReal)) mag = kLargestGdsReal, magnificationClamped_ = true;
   // Into 0..360 in one step: an angle read from a file may be huge.
   angle = std::isfinite(angle) ? std::fmod(angle, 360) : 0;
   if (angle < 0) angle += 360;
@@ -158,7 +162,20 @@ void GdsWriter::Reference(const ObjectRecord* r) {
   Empty(kEndEl);
 }
 
+// COLROW holds at most 32767 columns and rows: a larger array is written as
+// blocks of at most that many, each starting where its first element lies,
+// which together place the same elements.
 void GdsWriter::Array(const ObjectRecord* r) {
+  constexpr int32_t kMost = 32767;
+  const int32_t columns = Int(r, kArrayColumns), rows = Int(r, kArrayRows);
+  if (columns <= kMost && rows <= kMost) return ArrayBlock(r, 0, 0, columns, rows);
+  for (int32_t c = 0; c < columns; c += kMost)
+    for (int32_t w = 0; w < rows; w += kMost)
+      ArrayBlock(r, c, w, std::min(kMost, columns - c), std::min(kMost, rows - w));
+}
+
+void GdsWriter::ArrayBlock(const ObjectRecord* r, int32_t column, int32_t row, int32_t columns,
+                           int32_t rows) {
   const auto name = names_.find(Int(r, kArraySymbol));
   if (name == names_.end()) return;
   const double mag = ReadDouble(r, kArrayMagnification);
@@ -166,10 +183,26 @@ void GdsWriter::Array(const ObjectRecord* r) {
   StringRecord(kSname, name->second);
   Transformation(mag < 0, std::fabs(mag), ReadDouble(r, kArrayRotation));
   Begin(kColRow, kInt2, 4);
-  Short(Int(r, kArrayColumns)), Short(Int(r, kArrayRows));
-  const int32_t p[] = {Int(r, kArrayOriginX),    Int(r, kArrayOriginY), Int(r, kArrayColumnEndX),
-                       Int(r, kArrayColumnEndY), Int(r, kArrayRowEndX), Int(r, kArrayRowEndY)};
-  Points(p, 3, false);
+  Short(columns), Short(rows);
+  if (column == 0 && row == 0 && columns == Int(r, kArrayColumns) && rows == Int(r, kArrayRows)) {
+    const int32_t p[] = {Int(r, kArrayOriginX),    Int(r, kArrayOriginY), Int(r, kArrayColumnEndX),
+                         Int(r, kArrayColumnEndY), Int(r, kArrayRowEndX), Int(r, kArrayRowEndY)};
+    Points(p, 3, false);
+  } else {
+    // The element offsets of the whole array, as the walk places them.
+    const double ox = Int(r, kArrayOriginX), oy = Int(r, kArrayOriginY);
+    const double dcx = (Int(r, kArrayColumnEndX) - ox) / Int(r, kArrayColumns);
+    const double dcy = (Int(r, kArrayColumnEndY) - oy) / Int(r, kArrayColumns);
+    const double drx = (Int(r, kArrayRowEndX) - ox) / Int(r, kArrayRows);
+    const double dry = (Int(r, kArrayRowEndY) - oy) / Int(r, kArrayRows);
+    const auto at = [&](double c, double w, double o, double dc, double dr) {
+      return SaturateToInt32(static_cast<int64_t>(o) + dtoi(c * dc + w * dr));
+    };
+    const int32_t p[] = {at(column, row, ox, dcx, drx),           at(column, row, oy, dcy, dry),
+                         at(column + columns, row, ox, dcx, drx), at(column + columns, row, oy, dcy, dry),
+                         at(column, row + rows, ox, dcx, drx),    at(column, row + rows, oy, dcy, dry)};
+    Points(p, 3, false);
+  }
   Empty(kEndEl);
 }
 

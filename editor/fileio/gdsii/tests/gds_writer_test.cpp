@@ -7,6 +7,10 @@
 #include <fstream>
 #include <iterator>
 
+#include <algorithm>
+#include <tuple>
+
+#include "database/hierarchy_walk.h"
 #include "database/layer_map.h"
 #include "gds_test_support.h"
 #include "database/settings.h"
@@ -117,6 +121,71 @@ TEST(GdsWriter, HugeAnglesAreBroughtIntoOneTurn) {
   EXPECT_GE(huge, 0);
   EXPECT_LT(huge, 360);
   EXPECT_DOUBLE_EQ(GetReal8(angles[1]->data.data()), 270.0);
+}
+
+// Layer and position of every element of the flattened main symbol, sorted.
+std::vector<std::tuple<int, double, double>> PlacedOrigins(const Layout& layout) {
+  std::vector<std::tuple<int, double, double>> origins;
+  HierarchyWalk walk(layout, HierarchyWalk::kAllLayers,
+                     [&](const ObjectRecord* r, const TransformMatrix& m) {
+                       origins.push_back({RecordLayer(r), m.tx, m.ty});
+                     });
+  walk.Run();
+  std::sort(origins.begin(), origins.end());
+  return origins;
+}
+
+// COLROW holds 16-bit counts: an array of 80,000 columns (once written with a
+// negative count and lost on reading) becomes several AREFs that place the
+// same elements; with a spacing that is not a whole number of units each
+// block starts on the unit nearest its first element, so elements may move
+// by one unit at most.
+TEST(GdsWriter, ArraysBeyond32767ColumnsOrRowsAreSplit) {
+  Layout layout;
+  SymbolDescription* cell = AddSymbol(layout, "cell");
+  SymbolDescription* other = AddSymbol(layout, "other");
+  cell->InsertRectangle(0, 0, 10, 10, 0);
+  other->InsertRectangle(0, 0, 10, 10, 1);
+  layout.MainSymbol()->InsertArray(cell->Number(), 0, 0, 1600000, 0, 0, 60, 80000, 3, 1.0, 0.0);
+  layout.MainSymbol()->InsertArray(other->Number(), 5, 7, 0, 70001, 100003, 7, 1, 40000, 1.0, 90.0);
+  const Written w = Write(layout, "split");
+  int64_t elements = 0;
+  for (const Rec* colrow : OfType(w, kColRow)) {
+    const int columns = (colrow->data[0] << 8) | colrow->data[1];
+    const int rows = (colrow->data[2] << 8) | colrow->data[3];
+    EXPECT_LE(columns, 32767);
+    EXPECT_LE(rows, 32767);
+    elements += int64_t{columns} * rows;
+  }
+  EXPECT_EQ(OfType(w, kAref).size(), 3u + 2u);
+  EXPECT_EQ(elements, 80000 * 3 + 40000);
+  Layout back;
+  ASSERT_TRUE(ReadFile(back, w.path).ok);
+  back.ChooseMainSymbol();
+  const auto written = PlacedOrigins(back), placed = PlacedOrigins(layout);
+  ASSERT_EQ(written.size(), placed.size());
+  double worst = 0;
+  for (size_t i = 0; i < placed.size(); ++i)
+    worst = std::max({worst, std::get<0>(written[i]) == std::get<0>(placed[i]) ? 0.0 : 1e9,
+                      std::fabs(std::get<1>(written[i]) - std::get<1>(placed[i])),
+                      std::fabs(std::get<2>(written[i]) - std::get<2>(placed[i]))});
+  EXPECT_LE(worst, 1.0);
+}
+
+// A magnification beyond the largest GDS-II real is written as that real
+// with a warning (before: silently, and an infinite one became 0).
+TEST(GdsWriter, MagnificationsBeyondTheFormatAreClampedWithAWarning) {
+  Layout layout;
+  SymbolDescription* cell = AddSymbol(layout, "cell");
+  cell->InsertRectangle(0, 0, 10, 10, 0);
+  layout.MainSymbol()->InsertArray(cell->Number(), 0, 0, 10, 0, 0, 10, 1, 1, 1e300, 0.0);
+  layout.MainSymbol()->InsertArray(cell->Number(), 0, 0, 10, 0, 0, 10, 1, 1, 2.5, 0.0);
+  const Written w = Write(layout, "mag");
+  const auto mags = OfType(w, kMag);
+  ASSERT_EQ(mags.size(), 2u);
+  EXPECT_NEAR(GetReal8(mags[0]->data.data()) / 7.2370055773322621e75, 1, 1e-12);
+  EXPECT_DOUBLE_EQ(GetReal8(mags[1]->data.data()), 2.5);
+  EXPECT_TRUE(AnyTextContains(w.texts, "magnified beyond what the"));
 }
 
 TEST(GdsWriter, LongWiresSplitLongPolygonsCut) {
