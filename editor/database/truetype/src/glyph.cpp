@@ -142,8 +142,8 @@ void CGlyph::CubicTo(int64_t bx, int64_t by, int64_t cx, int64_t cy, int64_t dx,
   penX_ = dx, penY_ = dy;
 }
 
-void CGlyph::EmitGlyph(int32_t& x, int32_t& y) {
-  if (!loaded_ || !face_) return;
+bool CGlyph::EmitGlyph(int32_t& x, int32_t& y) {
+  if (!loaded_ || !face_) return true;
   originX_ = x, originY_ = y;
   firstContour_ = true;
   contour_.clear();
@@ -154,8 +154,14 @@ void CGlyph::EmitGlyph(int32_t& x, int32_t& y) {
   funcs.cubic_to = OnCubic;
   FT_Outline_Decompose(&face_->face->glyph->outline, &funcs, this);
   FlushContour();
-  x = static_cast<int32_t>(std::trunc(x + advanceX_ * scale_));
-  y = static_cast<int32_t>(std::trunc(y + advanceY_ * scale_));
+  return AdvancePen(x, advanceX_ * scale_) & AdvancePen(y, advanceY_ * scale_);
+}
+
+bool AdvancePen(int32_t& coordinate, double step) {
+  const double moved = std::trunc(coordinate + step);
+  if (!(std::fabs(moved) <= kMaxCoordinate)) return false;
+  coordinate = static_cast<int32_t>(moved);
+  return true;
 }
 
 }  // namespace lom

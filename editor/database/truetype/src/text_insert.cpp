@@ -19,6 +19,7 @@ struct GlyphRun {
   const LOGFONTA& font;
   int layer;
   int32_t height;
+  bool penOutside = false;  // the last glyph's advance would leave the coordinate range
 
   // Converts every character with the pen at (x, y); the glyph polygons
   // inserted. False when the engine is gone and the run stopped.
@@ -29,13 +30,16 @@ struct GlyphRun {
     for (char ch : text) {
       if (ch == '\0') break;
       if (ch == ' ') {
-        x = static_cast<int32_t>(std::trunc(x + 0.6 * height));
-        continue;
+        if (AdvancePen(x, 0.6 * height)) continue;
+        TooLong(text);
+        break;
       }
       const int inserted = Convert(*glyph, static_cast<unsigned char>(ch), x, y);
-      if (inserted >= 0) {
-        count += inserted;
-        continue;
+      if (inserted >= 0) count += inserted;
+      if (inserted >= 0 && !penOutside) continue;
+      if (penOutside) {
+        TooLong(text);
+        break;
       }
       Fail(text, ch);
       if (!engine.IsLoaded()) break;
@@ -49,12 +53,17 @@ struct GlyphRun {
   int Convert(CGlyph& glyph, uint32_t code, int32_t& x, int32_t& y) {
     engine.StartBoolean(BoolSettings().polygonGrid);
     if (!glyph.LoadChar(code)) return -1;
-    glyph.EmitGlyph(x, y);
+    penOutside = !glyph.EmitGlyph(x, y);
     const int32_t* list = engine.GetPolygons();
     if (!list) return -1;
     BooleanOps ops(s, engine);
     ops.SetResultLayer(layer);
     return ops.InsertResultPolygons(list, true, nullptr);
+  }
+
+  void TooLong(std::string_view text) {
+    ShowWarning("The text \"" + std::string(text.substr(0, 64)) + "\" in symbol \"" + s.Name() +
+                "\" reaches beyond the coordinate range; the characters beyond it were left out.");
   }
 
   void Fail(std::string_view text, char ch) {

@@ -100,6 +100,34 @@ TEST_F(TrueTypeTest, WordThreeCountsTheGlyphsAndASpaceOnlyMovesThePen) {
   EXPECT_TRUE(rec.boxes.empty());
 }
 
+// A pen that would pass the coordinate range (once an overflow of 32 bits
+// that folded the outline back) stops the text with a warning: "WW" at a
+// height of 6e8, and 3,000 characters at 2e6 (blanks and glyphs alike).
+TEST_F(TrueTypeTest, ThePenStopsAtTheEndOfTheCoordinateRange) {
+  const struct {
+    std::string text;
+    int32_t height;
+  } cases[] = {{"WW", 600000000}, {std::string(1500, 'W') + std::string(1500, ' '), 2000000},
+               {"W" + std::string(3000, ' ') + "W", 2000000}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 4));
+    rec.boxes.clear();
+    ObjectRecord* t = InsertTextWithGlyphs(*s, c.text, c.height, 0, 0, 0, 3, dejavu, engine);
+    ASSERT_NE(t, nullptr);
+    const auto glyphs = Glyphs(t);
+    EXPECT_EQ(Int(t, kTextMembers), int32_t(glyphs.size()));
+    EXPECT_GE(glyphs.size(), 1u);
+    EXPECT_LT(glyphs.size(), 1500u);
+    for (const ObjectRecord* g : glyphs) {
+      const Box b = BoxOf({g});
+      EXPECT_GE(b.xmin, 0);
+      EXPECT_LT(b.xmin, 1000000000);
+    }
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_NE(rec.boxes[0].text.find("reaches beyond the coordinate range"), std::string::npos);
+  }
+}
+
 TEST_F(TrueTypeTest, TheLetterOHasItsHoleAndEIsAsHighAsTheText) {
   ObjectRecord* o = InsertTextWithGlyphs(*s, "O", 1000000, 0, 0, 0, 3, dejavu, engine);
   ASSERT_NE(o, nullptr);

@@ -33,6 +33,10 @@ struct FontFile {
 };
 std::optional<FontFile> FindFontFile(const LOGFONTA& font);
 
+// Moves a pen coordinate by a step (truncated toward zero); false (the pen
+// kept) when it would leave the coordinate range of +-1e9.
+bool AdvancePen(int32_t& coordinate, double step);
+
 // One text being converted: the font's glyph outlines handed to the boolean
 // engine, character by character, with the pen advancing.
 class CGlyph {
@@ -49,8 +53,9 @@ class CGlyph {
   bool LoadChar(uint32_t code);
   // Hands every contour of the loaded outline to the engine with its origin
   // at (x, y) (the first to group 0, each further one to group 1 followed by
-  // an exclusive or), then advances (x, y) by the glyph's advance.
-  void EmitGlyph(int32_t& x, int32_t& y);
+  // an exclusive or), then advances (x, y) by the glyph's advance. False
+  // (the pen kept) when the advance would leave the coordinate range.
+  bool EmitGlyph(int32_t& x, int32_t& y);
   double Scale() const { return scale_; }
 
   // Outline coordinates: font units times this, so that flattened curves
