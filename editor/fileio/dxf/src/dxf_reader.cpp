@@ -65,7 +65,7 @@ void DxfReader::Warning(const std::string& text) {
 // At a group 0 SECTION: reads each section by its name (group 2) and goes on
 // at the next SECTION; true when an ENTITIES section was read.
 bool DxfReader::ReadSections() {
-  bool entities = false;
+  bool entities = false, cut = false;
   while (in_->Is("SECTION")) {
     if (!in_->Next()) break;
     if (in_->code() != 2) {
@@ -82,11 +82,16 @@ bool DxfReader::ReadSections() {
       SkipSection();
     }
     // Now at ENDSEC (or the end): on to the next SECTION or EOF.
+    cut = cut || !in_->Is("ENDSEC");
     while (!in_->Is("SECTION") && !in_->Is("EOF") && in_->Next()) {
     }
     if (!in_->Is("SECTION")) break;
   }
-  if (in_->badCode()) Error(CFormat("Invalid group code in line %ld", in_->line()));
+  // A file cut short reads up to its end, but says so.
+  if (in_->badCode())
+    Error(CFormat("Invalid group code in line %ld", in_->line()));
+  else if (cut || !in_->Is("EOF"))
+    Warning("The file ends without ENDSEC or EOF: it may be incomplete.");
   return entities;
 }
 
