@@ -32,18 +32,12 @@ bool SaveDxfFile::RunWithoutDialog() {
     return false;
   }
   const DxfValues values = DxfOptionValues(DxfSettings());
-  std::string text;
-  if (!RunWithAllocationGuard([&] {
-        text = dxf::DxfWriter(layout_, static_cast<double>(values.unitFactor)).Text();
-      }))
-    return false;
-  std::string crlf;
-  crlf.reserve(text.size() + text.size() / 8);
-  for (char c : text) {
-    if (c == '\n') crlf += '\r';
-    crlf += c;
-  }
-  return WriteFileAtomically(fileName_, crlf);
+  AtomicFile file(fileName_);
+  bool written = false;
+  RunWithAllocationGuard([&] {
+    written = dxf::DxfWriter(layout_, static_cast<double>(values.unitFactor)).WriteTo(file);
+  });
+  return written && file.Commit();
 }
 
 namespace dxf {
@@ -174,6 +168,30 @@ std::string DxfName(std::string name) {
 
 void DxfWriter::Pair(int code, const std::string& value) {
   out_ += CFormat("%3d\n", code) + value + "\n";
+  if (file_ && out_.size() >= kFlushBytes) Flush();
+}
+
+// The text written so far goes to the file with CR LF line ends.
+void DxfWriter::Flush() {
+  std::string crlf;
+  crlf.reserve(out_.size() + out_.size() / 8);
+  for (char c : out_) {
+    if (c == '\n') crlf += '\r';
+    crlf += c;
+  }
+  file_->Write(crlf);
+  out_.clear();
+}
+
+bool DxfWriter::WriteTo(AtomicFile& file) {
+  file_ = &file;
+  Header();
+  Tables();
+  Blocks();
+  Entities();
+  Flush();
+  file_ = nullptr;
+  return file.Ok();
 }
 
 void DxfWriter::Number(int code, double value) { Pair(code, CFormat("%lf", value / u_)); }

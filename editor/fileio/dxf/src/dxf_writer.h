@@ -8,6 +8,7 @@
 #include "database/transform_matrix.h"
 
 namespace lom {
+class AtomicFile;
 class Layout;
 class SymbolDescription;
 }  // namespace lom
@@ -20,6 +21,9 @@ class DxfWriter {
 
   // The whole file as text with "\n" line ends.
   std::string Text();
+  // The file written as it is made (CR LF line ends, in blocks of about
+  // 1 MB); false when a write failed.
+  bool WriteTo(AtomicFile& file);
 
  private:
   // dxf_writer.cpp
@@ -28,6 +32,8 @@ class DxfWriter {
   void Blocks();
   void Entities();
   void Pair(int code, const std::string& value);
+  void Flush();
+  static constexpr size_t kFlushBytes = 1 << 20;
   void Number(int code, double drawingValue);  // a database value divided by the unit
 
   // dxf_writer_entities.cpp
@@ -43,6 +49,7 @@ class DxfWriter {
   Layout& layout_;
   double u_;
   std::string out_;
+  AtomicFile* file_ = nullptr;  // when writing as it goes
   std::string layer_;  // of the entity being written
 };
 
