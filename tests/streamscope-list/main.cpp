@@ -13,9 +13,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   streamscope::TextBuffer text;
+  text.StreamTo(stdout);  // printed as it is made, never held whole
   streamscope::ListResult result = streamscope::DumpGdsFile(argv[1], text);
-  std::string_view listing = text.Text();
-  std::fwrite(listing.data(), 1, listing.size(), stdout);
-  if (std::fflush(stdout) != 0) return 1;
+  if (std::fflush(stdout) != 0 || text.WriteFailed()) return 1;
   return result.ok ? 0 : 1;
 }

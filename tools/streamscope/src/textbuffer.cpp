@@ -1,5 +1,6 @@
 #include "streamscope/textbuffer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -26,6 +27,14 @@ bool TextBuffer::Reserve(size_t needed) {
 }
 
 void TextBuffer::AppendLine(std::string_view text) {
+  if (stream_) {
+    std::string line(text);
+    std::replace(line.begin(), line.end(), '\n', ' ');
+    line += '\n';
+    streamFailed_ |= std::fwrite(line.data(), 1, line.size(), stream_) != line.size();
+    ++lines_;
+    return;
+  }
   if (!Reserve(used_ + text.size() + 1)) return;
   if ((lines_ & ((int64_t{1} << kIndexShift) - 1)) == 0) {
     try {

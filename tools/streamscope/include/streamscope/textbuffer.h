@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,8 +19,13 @@ class TextBuffer {
   // Appends text and a line feed. The block grows geometrically, so a listing
   // of n bytes costs O(n); when it cannot grow the line is dropped silently.
   void AppendLine(std::string_view text);
-  // Frees the block and sets every count to zero.
+  // Frees the block and sets every count to zero (a stream stays set).
   void Clear();
+  // From now on appended lines go straight to the stream and are not kept,
+  // so a listing of any length takes constant memory (the command-line
+  // lister); WriteFailed tells whether a write to it failed.
+  void StreamTo(std::FILE* out) { stream_ = out; }
+  bool WriteFailed() const { return streamFailed_; }
 
   size_t Size() const { return block_.size(); }  // allocated bytes
   size_t Used() const { return used_; }           // bytes of text, without the NUL
@@ -49,6 +55,8 @@ class TextBuffer {
   int64_t lines_ = 0;
   int growths_ = 0;
   std::vector<size_t> lineIndex_;
+  std::FILE* stream_ = nullptr;
+  bool streamFailed_ = false;
 };
 
 }  // namespace streamscope
