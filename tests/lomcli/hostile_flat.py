@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Crafted GDS-II files that flatten to a billion objects or more: `lomcli
+"""Crafted GDS-II, CIF and DXF files that flatten to a billion objects or more: `lomcli
 stats` and the flattened CIF export must each stop within seconds with the
 limit's message, a failure exit code and no output file; so must the DXF
 export of the huge array (DXF writes array elements one by one), while the
@@ -77,6 +77,16 @@ def doubling():
     return library(structures)
 
 
+def cif_array():
+    """A 65535 x 65535 array in the CIF extension that carries arrays (the
+    auxiliary symbols after it stand for it in other readers)."""
+    return "\r\n".join([
+        "(CIF written by Lomira 4.1);", "L L1;", "DS1 1 10;", "9 LEAF;", "L L1;", "B 100 100 50 50;",
+        "DF;", "DS3 1 10;", "9 $LomAuto3;", "C 1 T0 0;", "DF;", "DS2 1 10;", "9 TOP;",
+        "(LomArray 1 65535 65535 0 0 13107000 0 0 13107000 0 1072693248 0 0);", "C 3 T0 0;",
+        "DF;", "C 2;", "E"]).encode()
+
+
 def run(cmd):
     return subprocess.run(cmd, capture_output=True, timeout=60)
 
@@ -86,30 +96,40 @@ def main():
     os.makedirs(scratch, exist_ok=True)
     failures = []
     with tempfile.TemporaryDirectory(dir=scratch) as folder:
-        for name, data, dxf_refused in (("huge_aref", huge_aref(), True),
-                                        ("doubling", doubling(), False)):
-            path = os.path.join(folder, name + ".gds")
-            with open(path, "wb") as f:
-                f.write(data)
-            print("%s: %d bytes" % (name, len(data)))
+        # The DXF of the doubling hierarchy (30 levels of blocks each inserting
+        # the next twice) is made by our own writer and read back as a case.
+        cases = [("huge_aref", ".gds", huge_aref(), True), ("doubling", ".gds", doubling(), False),
+                 ("cif_array", ".cif", cif_array(), True), ("dxf_inserts", ".dxf", None, False)]
+        for name, ext, data, dxf_refused in cases:
+            path = os.path.join(folder, name + ext)
+            if data is None:
+                doubling_path = os.path.join(folder, "doubling.gds")
+                check = run([lomcli, "convert", doubling_path, path])
+                if check.returncode != 0:
+                    failures.append("%s: not written (%r)" % (name, check.stderr[-200:]))
+                    continue
+            else:
+                with open(path, "wb") as f:
+                    f.write(data)
+            print("%s: %d bytes" % (name, os.path.getsize(path)))
             commands = {
                 "stats": [lomcli, "stats", path],
-                "dxf": [lomcli, "convert", path, os.path.join(folder, name + ".dxf")],
-                "flat cif": [lomcli, "convert", path, os.path.join(folder, name + ".cif"), "--flatten"],
+                "dxf": [lomcli, "convert", path, os.path.join(folder, name + "_out.dxf")],
+                "flat cif": [lomcli, "convert", path, os.path.join(folder, name + "_out.cif"), "--flatten"],
             }
             if not dxf_refused:
                 result = run(commands.pop("dxf"))
                 if result.returncode != 0:
                     failures.append("%s dxf: exit %d" % (name, result.returncode))
-                os.remove(os.path.join(folder, name + ".dxf"))
+                os.remove(os.path.join(folder, name + "_out.dxf"))
             for what, cmd in commands.items():
                 result = run(cmd)
                 said = result.stdout + result.stderr
                 if result.returncode == 0 or LIMIT_MESSAGE not in said:
                     failures.append("%s %s: exit %d, %r" % (name, what, result.returncode, said[-300:]))
-            for ext in (".dxf", ".cif"):
-                if os.path.exists(os.path.join(folder, name + ext)):
-                    failures.append("%s: a %s file was written" % (name, ext))
+            for out in ("_out.dxf", "_out.cif"):
+                if os.path.exists(os.path.join(folder, name + out)):
+                    failures.append("%s: %s was written" % (name, out))
     for f in failures:
         print("FAIL", f)
     return 1 if failures else 0
