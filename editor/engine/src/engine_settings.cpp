@@ -59,7 +59,6 @@ constexpr Key kKeys[] = {
     Flag("AllNodes", &S::AllNodes, true),
     Flag("SplitLargePolygons", &S::SplitLargePolygons, true),
     Int("MaxPolyNodes", &S::MaxPolyNodes, 200, 16, 32000),
-    Int("MaxFlatObjects", &S::MaxFlatObjects, 200000000, 1000, 2000000000),
     Int("PolygonGrid", &S::PolygonGrid, 1, 0, 0),
     Int("ConnectWiresTol", &S::ConnectWiresTol, 50, 0, 0),
     Int("RingNumSegments", &S::RingNumSegments, 72, 16, 512),
@@ -137,6 +136,8 @@ void ReadEngineSettings(const IniFile& ini, EngineSettings& s) {
     }
   }
   ReadFontWords(ini, s.TextFont);
+  // Read when a user sets it, never written: the file keeps its own keys.
+  s.MaxFlatObjects = ReadIniInt(ini, kSection, "MaxFlatObjects", 200000000, 1000, 2000000000);
 }
 
 void WriteEngineSettings(IniFile& ini, const EngineSettings& s) {

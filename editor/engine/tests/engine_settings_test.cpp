@@ -40,6 +40,8 @@ TEST(EngineSettings, ClampingAndFallbacks) {
       {"RingNumSegments=8\r\n", [](auto& s) { return s.RingNumSegments; }, 16},
       {"CircleNumSegments=600\r\n", [](auto& s) { return s.CircleNumSegments; }, 512},
       {"MaxPolyNodes=40000\r\n", [](auto& s) { return s.MaxPolyNodes; }, 32000},
+      {"MaxFlatObjects=5000\r\n", [](auto& s) { return s.MaxFlatObjects; }, 5000},
+      {"", [](auto& s) { return s.MaxFlatObjects; }, 200000000},
       {"SelectMode=3\r\n", [](auto& s) { return s.SelectMode; }, 2},
       {"SelectMode=-1\r\n", [](auto& s) { return s.SelectMode; }, 0},
       {"WireStyle=7\r\n", [](auto& s) { return s.WireStyle; }, 2},

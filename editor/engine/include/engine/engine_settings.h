@@ -38,7 +38,7 @@ struct EngineSettings {
   bool AllNodes = true;
   bool SplitLargePolygons = true;
   int32_t MaxPolyNodes = 200;
-  int32_t MaxFlatObjects = 200000000;  // objects a flattening may make
+  int32_t MaxFlatObjects = 200000000;  // objects a flattening may make (read, not written)
   int32_t PolygonGrid = 1;
   int32_t WireThickness = 100000;  // units
   int32_t WireStyle = 0;           // 0..2
