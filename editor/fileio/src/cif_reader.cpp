@@ -193,6 +193,9 @@ void CifReader::Finish() {
   CheckPlacedSymbols();
   if (insertFailed_)
     ShowError("Out of memory! Some symbols could not be loaded completely.");
+  if (coordinateLimited_)
+    ShowWarning("The file holds coordinates beyond +-1000000000 database units;\n"
+                "they were limited to that range.");
 }
 
 // ---- errors ---------------------------------------------------------------------

@@ -112,6 +112,7 @@ class CifReader {
   int lastProgress_ = -1;
   bool end_ = false;
   bool insertFailed_ = false;
+  mutable bool coordinateLimited_ = false;  // a coordinate beyond +-1e9 was limited
 
   std::string stmt_;     // text of the statement being read
   std::string comment_;  // text of the comment being read, as it is

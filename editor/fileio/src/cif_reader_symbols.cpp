@@ -188,6 +188,9 @@ bool CifReader::ReadTransformations(CifFields& f, TransformMatrix& m) {
       if (!f.Int(x)) return Error(at + "X coordinate of translation expected"), false;
       if (!f.Int(y)) return Error(at + "Y coordinate of translation expected"), false;
       m.tx += x * scale_, m.ty += y * scale_;
+    } else if (!(std::isfinite(m.a) && std::isfinite(m.b) && std::isfinite(m.c) &&
+                 std::isfinite(m.d) && std::isfinite(m.tx) && std::isfinite(m.ty))) {
+      return Error(at + "Transformation beyond the range of numbers"), false;
     } else {
       return true;
     }

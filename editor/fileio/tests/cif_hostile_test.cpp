@@ -5,6 +5,7 @@
 
 #include "cif_test_support.h"
 #include "database/hierarchy_walk.h"
+#include "database/units.h"
 #include "fileio/cif_writer.h"
 
 namespace lom::test {
@@ -68,6 +69,7 @@ std::vector<HostileCase> Cases() {
                           " 0 0 " + digits + " 0; R -" + digits + " 0 0;",
        false},
       {"HugeScale", "DS 1 2147483647 1; L A; B 2147483647 1 0 0; C 2 S 1e308 -1e308; DF;"},
+      {"InfiniteCallMatrix", "DS 1; L A; B 1 1 0 0; DF; C 1 S 1e300 1e300 S 1e300 1e300; E"},
       {"TooManyPolygonPoints", "L A; P" + Repeat(" 1 2", 40000) + ";"},
       {"ManyErrors", Repeat("X;", 100000)},
       {"DeepOwners", "L A;" + Repeat("(LomGroup 0 0 1 1);", 50000) + "B 1 1 0 0;", false},
@@ -115,6 +117,16 @@ TEST(CifHostile, TooManyPointsForARecord) {
                 "Invalid polygon statement# 2\nA polygon needs 3 to 32765 points; this one has 40000.",
                 "Invalid wire statement# 3\nA wire needs 2 to 32764 points; this one has 40000."}));
   EXPECT_NE(read->Listing().find("rectangle layer=0 flags=- x1=-5 y1=-5 x2=5 y2=5"), std::string::npos);
+}
+
+// Coordinates beyond +-1e9 are limited to that range with one warning.
+TEST(CifHostile, CoordinatesBeyondTheRangeAreLimitedWithAWarning) {
+  const auto read = ReadCifText("L A; B 10 10 2000000000 0; P -1500000000 0 1 0 0 1; E", true);
+  ASSERT_EQ(read->Errors().size(), 1u);
+  EXPECT_NE(read->Errors()[0].find("beyond +-1000000000"), std::string::npos) << read->Errors()[0];
+  const BoundingBox box = read->layout->MainSymbol()->Bounds();
+  EXPECT_LE(box.xmax, kMaxCoordinate);
+  EXPECT_GE(box.xmin, -kMaxCoordinate);
 }
 
 TEST(CifHostile, MissingEndReadsEverything) {
