@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/fileutil.h"
+
 namespace lom {
 
 class CifText {
@@ -26,14 +28,30 @@ class CifText {
   }
   // " x y" for n points.
   CifText& Points(const int32_t* points, int n);
-  CifText& Eol() { return Put("\r\n"); }
+  // Line ends are where a text streamed to a file is handed over, in blocks
+  // of about 1 MB, so a flattened file of any size is never held whole.
+  CifText& Eol() {
+    Put("\r\n");
+    if (file_ && data_.size() >= kFlushBytes) Flush();
+    return *this;
+  }
+  void StreamTo(AtomicFile* file) { file_ = file; }
+  // Hands the text held so far to the file; false when a write failed.
+  bool Flush() {
+    if (!file_) return true;
+    const bool ok = file_->Write(data_);
+    data_.clear();
+    return ok;
+  }
   // Free text (texts and scripts) in which every line feed becomes CR LF.
   CifText& Lines(std::string_view text);
 
   std::string& Data() { return data_; }
 
  private:
+  static constexpr size_t kFlushBytes = 1 << 20;
   std::string data_;
+  AtomicFile* file_ = nullptr;
 };
 
 }  // namespace lom

@@ -75,8 +75,11 @@ bool CifWriter::Run(int layer) {
     ShowError(FlatLimitMessage());
     return false;
   }
-  if (!RunWithAllocationGuard([&] { WriteFile(layer); })) return false;
-  if (!WriteFileAtomically(fileName_, out_.Data())) return false;
+  AtomicFile file(fileName_);
+  out_.StreamTo(&file);
+  const bool written = RunWithAllocationGuard([&] { WriteFile(layer); }) && out_.Flush();
+  out_.StreamTo(nullptr);
+  if (!written || !file.Commit()) return false;
   ShowMessages();
   return true;
 }
