@@ -1,0 +1,49 @@
+// What a layer writer hands back: whether the file was written and the
+// messages the user is to see afterwards, in the order they arose. The
+// writers never show anything themselves; the caller does (ShowExportMessages).
+#pragma once
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/messages.h"
+
+namespace lom {
+
+struct ExportMessage {
+  MsgKind level = MsgKind::Error;
+  std::string caption;
+  std::string text;
+};
+
+struct ExportResult {
+  bool ok = true;
+  std::vector<ExportMessage> messages;
+
+  void Add(MsgKind level, std::string caption, std::string text) {
+    messages.push_back({level, std::move(caption), std::move(text)});
+  }
+  void Error(std::string text) { Add(MsgKind::Error, "Error", std::move(text)); }
+  void Warning(std::string text) { Add(MsgKind::Warning, "Warning", std::move(text)); }
+  void Info(std::string text) { Add(MsgKind::Information, "Information", std::move(text)); }
+  ExportResult& Fail() {
+    ok = false;
+    return *this;
+  }
+};
+
+// Shows every message in a box with its caption; returns result.ok.
+bool ShowExportMessages(const ExportResult& result);
+
+// Runs a writer into memory and puts the text in place atomically (a
+// temporary file beside the target, renamed over it when complete): a
+// failure leaves an existing file whole and adds an error.
+ExportResult WriteExportFile(const std::string& fileName,
+                             const std::function<ExportResult(std::ostream&)>& write);
+
+// The message of a layer without objects.
+std::string EmptyLayerText(int layer);
+
+}  // namespace lom

@@ -1,0 +1,181 @@
+#include "output/bmp_writer.h"
+
+#include <QImage>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "database/layout.h"
+#include "database/symbol.h"
+#include "draw/layer_looks.h"
+#include "draw/layout_painter.h"
+#include "output/layer_content.h"
+#include "platform/cnumber.h"
+#include "viewmodel/draw_settings.h"
+
+namespace lom {
+namespace {
+
+// Bytes of one band of the double-resolution drawing (8 bits a pixel).
+constexpr int64_t kBandBytes = 16 * 1024 * 1024;
+constexpr int kHeaderBytes = 14 + 40 + 8;
+
+void PutU16(std::string& s, uint32_t v) {
+  s += char(v & 0xFF);
+  s += char((v >> 8) & 0xFF);
+}
+void PutU32(std::string& s, uint32_t v) {
+  PutU16(s, v & 0xFFFF);
+  PutU16(s, v >> 16);
+}
+
+int64_t RowBytes(int64_t width) { return (width + 31) / 32 * 4; }
+
+// File header, info header and the palette: index 0 black, 1 white.
+std::string BmpHeader(int64_t width, int64_t height) {
+  const int64_t image = RowBytes(width) * height;
+  std::string s;
+  s += "BM";
+  PutU32(s, static_cast<uint32_t>(kHeaderBytes + image));
+  PutU32(s, 0);
+  PutU32(s, kHeaderBytes);
+  PutU32(s, 40);
+  PutU32(s, static_cast<uint32_t>(width));
+  PutU32(s, static_cast<uint32_t>(height));
+  PutU16(s, 1);
+  PutU16(s, 1);
+  PutU32(s, 0);
+  PutU32(s, static_cast<uint32_t>(image));
+  PutU32(s, 3780);  // 96 dpi
+  PutU32(s, 3780);
+  PutU32(s, 2);
+  PutU32(s, 2);
+  PutU32(s, 0x00000000);
+  PutU32(s, 0x00FFFFFF);
+  return s;
+}
+
+int64_t DrawnPixels(int32_t low, int32_t high, int32_t resolution) {
+  const int64_t half = resolution / 2;
+  if (half <= 0 || int64_t{high} - low <= 0) return 0;
+  return (int64_t{high} - low) / half;
+}
+
+class BmpWriter {
+ public:
+  BmpWriter(Layout& layout, int layer, const BmpOptions& options, std::ostream& out)
+      : layout_(layout), layer_(layer), o_(options), out_(out), painter_(layout, settings_, looks_) {}
+
+  ExportResult Run();
+
+ private:
+  void DrawBand(int64_t firstRow, int64_t rows);
+  void WriteRow(const uchar* drawnRow, std::string& packed) const;
+
+  Layout& layout_;
+  int layer_;
+  const BmpOptions& o_;
+  std::ostream& out_;
+  DrawSettings settings_;
+  LayerLooks looks_;
+  LayoutPainter painter_;
+  int64_t drawnWidth_ = 0, drawnHeight_ = 0, width_ = 0, height_ = 0;
+  QImage band_;
+};
+
+ExportResult BmpWriter::Run() {
+  ExportResult result;
+  if (!layout_.MainSymbol()) return result.Fail();
+  if (o_.resolution < 2) {
+    result.Error("The resolution must be at least 0.002 um per pixel.");
+    return result.Fail();
+  }
+  drawnWidth_ = DrawnPixels(o_.xmin, o_.xmax, o_.resolution);
+  drawnHeight_ = DrawnPixels(o_.ymin, o_.ymax, o_.resolution);
+  width_ = drawnWidth_ / 2, height_ = drawnHeight_ / 2;
+  if (width_ <= 0 || height_ <= 0) {
+    result.Error("The window of the bitmap is empty.");
+    return result.Fail();
+  }
+  if (double(RowBytes(width_)) * double(height_) > kBmpMaxBytes || drawnWidth_ > INT32_MAX / 4) {
+    result.Error("The bitmap would be larger than 100 MB.");
+    return result.Fail();
+  }
+  if (!LayerHasObjects(layout_, layer_)) result.Info(EmptyLayerText(layer_));
+  out_ << BmpHeader(width_, height_);
+  // Rows go bottom first; a band is an even number of drawn rows.
+  const int64_t bandRows = std::max<int64_t>(2, kBandBytes / drawnWidth_ / 2 * 2);
+  std::string packed;
+  for (int64_t end = height_; end > 0;) {
+    const int64_t first = std::max<int64_t>(0, end - bandRows / 2);
+    DrawBand(2 * first, 2 * (end - first));
+    for (int64_t j = end - 1; j >= first; --j) {
+      WriteRow(band_.constScanLine(static_cast<int>(2 * (j - first) + 1)), packed);
+      out_ << packed;
+    }
+    end = first;
+  }
+  return result;
+}
+
+// Drawn rows [firstRow, firstRow + rows) counted from the top of the window,
+// at exactly resolution / 2 units a pixel.
+void BmpWriter::DrawBand(int64_t firstRow, int64_t rows) {
+  const int64_t d = o_.resolution / 2;
+  if (band_.isNull() || band_.height() != rows)
+    band_ = QImage(static_cast<int>(drawnWidth_), static_cast<int>(rows), QImage::Format_Grayscale8);
+  band_.fill(Qt::white);
+  const int64_t top = int64_t{o_.ymax} - firstRow * d, bottom = top - rows * d;
+  const int64_t right = int64_t{o_.xmin} + drawnWidth_ * d;
+  painter_.DrawLayerToBitmap(band_, o_.xmin, static_cast<int32_t>(right), static_cast<int32_t>(bottom),
+                             static_cast<int32_t>(top), layer_);
+}
+
+// Keeps the odd pixels of a drawn row, one bit each, 1 for white.
+void BmpWriter::WriteRow(const uchar* drawn, std::string& packed) const {
+  packed.assign(static_cast<size_t>(RowBytes(width_)), '\0');
+  for (int64_t i = 0; i < width_; ++i)
+    if (drawn[2 * i + 1] >= 128) packed[static_cast<size_t>(i >> 3)] |= char(0x80 >> (i & 7));
+}
+
+}  // namespace
+
+BmpOptions SuggestBmpOptions(const Layout& layout) {
+  BmpOptions o;
+  const SymbolDescription* main = layout.MainSymbol();
+  if (!main) return o;
+  const BoundingBox& b = main->Bounds();
+  o.xmin = b.xmin, o.xmax = b.xmax, o.ymin = b.ymin, o.ymax = b.ymax;
+  const int64_t e = std::max(int64_t{b.xmax} - b.xmin, int64_t{b.ymax} - b.ymin) / 1000;
+  if (e > 0) {
+    int64_t p = 1;
+    while (p < e) p *= 10;
+    o.resolution = static_cast<int32_t>(std::min<int64_t>(p / 10 > 0 ? p / 10 : 1, INT32_MAX));
+  }
+  return o;
+}
+
+int64_t BmpWidth(const BmpOptions& o) { return DrawnPixels(o.xmin, o.xmax, o.resolution) / 2; }
+int64_t BmpHeight(const BmpOptions& o) { return DrawnPixels(o.ymin, o.ymax, o.resolution) / 2; }
+
+std::string BmpSizeText(const BmpOptions& o) {
+  if (o.resolution <= 0 || int64_t{o.xmax} - o.xmin <= 0 || int64_t{o.ymax} - o.ymin <= 0) return {};
+  const double b = double((int64_t{o.xmax} - o.xmin) / o.resolution) *
+                   double((int64_t{o.ymax} - o.ymin) / o.resolution) / 8;
+  if (b < 9000) return CFormat("%.0fbytes", std::ceil(b));
+  if (b / 1024 < 9000) return CFormat("%.0fkB", std::ceil(b / 1024));
+  if (b / 1024 / 1024 > 100) return "error (>100MB)";
+  return CFormat("%.0fMB", std::ceil(b / 1024 / 1024));
+}
+
+ExportResult WriteBmp(Layout& layout, int layer, const BmpOptions& options, std::ostream& out) {
+  return BmpWriter(layout, layer, options, out).Run();
+}
+
+ExportResult ExportBmpFile(Layout& layout, const std::string& fileName, int layer,
+                           const BmpOptions& options) {
+  return WriteExportFile(fileName, [&](std::ostream& out) { return WriteBmp(layout, layer, options, out); });
+}
+
+}  // namespace lom

@@ -1,0 +1,48 @@
+// Shared pieces of the writer tests: units, line splitting and running a
+// writer into a string.
+#pragma once
+
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "output/export_result.h"
+
+namespace lomtest {
+
+inline constexpr int32_t kMm = 1000000;  // database units (nm) per millimetre
+inline constexpr int32_t kUm = 1000;
+
+// The lines of a text written with CR LF; a line ending in a bare LF fails.
+inline std::vector<std::string> CrLfLines(const std::string& text, bool* bareLf = nullptr) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  if (bareLf) *bareLf = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\n') continue;
+    const bool cr = i > start && text[i - 1] == '\r';
+    if (!cr && bareLf) *bareLf = true;
+    lines.push_back(text.substr(start, i - start - (cr ? 1 : 0)));
+    start = i + 1;
+  }
+  if (start < text.size()) lines.push_back(text.substr(start));
+  return lines;
+}
+
+inline std::vector<std::string> MessageTexts(const lom::ExportResult& r) {
+  std::vector<std::string> texts;
+  for (const auto& m : r.messages) texts.push_back(m.caption + ": " + m.text);
+  return texts;
+}
+
+// Runs a writer function (out) -> ExportResult and returns the text.
+template <typename F>
+std::string Written(F&& write, lom::ExportResult* result = nullptr) {
+  std::ostringstream out(std::ios::out | std::ios::binary);
+  lom::ExportResult r = write(out);
+  if (result) *result = r;
+  return out.str();
+}
+
+}  // namespace lomtest
