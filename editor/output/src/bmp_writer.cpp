@@ -1,6 +1,7 @@
 #include "output/bmp_writer.h"
 
 #include <QImage>
+#include <QPainter>
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +10,9 @@
 #include "database/layout.h"
 #include "database/symbol.h"
 #include "draw/layer_looks.h"
-#include "draw/layout_painter.h"
+#include "draw/canvas.h"
+#include "draw/draw_target.h"
+#include "draw/symbol_drawer.h"
 #include "output/layer_content.h"
 #include "platform/cnumber.h"
 #include "viewmodel/draw_settings.h"
@@ -17,8 +20,6 @@
 namespace lom {
 namespace {
 
-// Bytes of one band of the double-resolution drawing (8 bits a pixel).
-constexpr int64_t kBandBytes = 16 * 1024 * 1024;
 constexpr int kHeaderBytes = 14 + 40 + 8;
 
 void PutU16(std::string& s, uint32_t v) {
@@ -65,7 +66,7 @@ int64_t DrawnPixels(int32_t low, int32_t high, int32_t resolution) {
 class BmpWriter {
  public:
   BmpWriter(Layout& layout, int layer, const BmpOptions& options, std::ostream& out)
-      : layout_(layout), layer_(layer), o_(options), out_(out), painter_(layout, settings_, looks_) {}
+      : layout_(layout), layer_(layer), o_(options), out_(out) {}
 
   ExportResult Run();
 
@@ -79,7 +80,6 @@ class BmpWriter {
   std::ostream& out_;
   DrawSettings settings_;
   LayerLooks looks_;
-  LayoutPainter painter_;
   int64_t drawnWidth_ = 0, drawnHeight_ = 0, width_ = 0, height_ = 0;
   QImage band_;
 };
@@ -105,7 +105,7 @@ ExportResult BmpWriter::Run() {
   if (!LayerHasObjects(layout_, layer_)) result.Info(EmptyLayerText(layer_));
   out_ << BmpHeader(width_, height_);
   // Rows go bottom first; a band is an even number of drawn rows.
-  const int64_t bandRows = std::max<int64_t>(2, kBandBytes / drawnWidth_ / 2 * 2);
+  const int64_t bandRows = std::max<int64_t>(2, o_.bandBytes / drawnWidth_ / 2 * 2);
   std::string packed;
   for (int64_t end = height_; end > 0;) {
     const int64_t first = std::max<int64_t>(0, end - bandRows / 2);
@@ -119,17 +119,36 @@ ExportResult BmpWriter::Run() {
   return result;
 }
 
-// Drawn rows [firstRow, firstRow + rows) counted from the top of the window,
-// at exactly resolution / 2 units a pixel.
+// Drawn rows [firstRow, firstRow + rows) counted from the top of the window.
+// Every band maps the layout as the whole picture would (its top at the
+// window's top, resolution / 2 units a pixel) and moves the painter up by
+// its first row, so that the bands join without a seam. Only the objects
+// that reach near the band are drawn; polygons are cut at least 64 rows away
+// from it, where the cut points (on whole pixels) move edges inside it by
+// far less than a pixel.
 void BmpWriter::DrawBand(int64_t firstRow, int64_t rows) {
   const int64_t d = o_.resolution / 2;
   if (band_.isNull() || band_.height() != rows)
     band_ = QImage(static_cast<int>(drawnWidth_), static_cast<int>(rows), QImage::Format_Grayscale8);
   band_.fill(Qt::white);
+  QPainter painter(&band_);
+  painter.translate(0, -static_cast<double>(firstRow));
+  Canvas canvas(painter, static_cast<int>(drawnWidth_), static_cast<int>(firstRow + rows));
+  canvas.SetPen(QPen(Qt::black, 0));
+  canvas.SetBrush(Qt::black);
+  DrawTarget t;
+  t.canvas = &canvas;
+  t.layout = &layout_;
+  t.settings = &settings_;
+  t.looks = &looks_;
+  t.map = DeviceMap{double(o_.xmin), double(o_.ymax), 1.0 / double(d), 1.0 / double(d)};
   const int64_t top = int64_t{o_.ymax} - firstRow * d, bottom = top - rows * d;
-  const int64_t right = int64_t{o_.xmin} + drawnWidth_ * d;
-  painter_.DrawLayerToBitmap(band_, o_.xmin, static_cast<int32_t>(right), static_cast<int32_t>(bottom),
-                             static_cast<int32_t>(top), layer_);
+  const int64_t margin = std::max<int64_t>(rows, 64) * d;
+  t.window = UnitRect{o_.xmin, ClampCoordinate(bottom - margin),
+                      ClampCoordinate(int64_t{o_.xmin} + drawnWidth_ * d), ClampCoordinate(top + margin)};
+  t.pickTolerance = layout_.pickTolerance;
+  t.halfPickTolerance = layout_.halfPickTolerance;
+  SymbolDrawer(t).DrawLayer(*layout_.MainSymbol(), layer_, TransformMatrix::Identity());
 }
 
 // Keeps the odd pixels of a drawn row, one bit each, 1 for white.

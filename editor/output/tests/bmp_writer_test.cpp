@@ -1,0 +1,179 @@
+#include "output/bmp_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+
+#include <bit>
+#include <cstring>
+
+#include "database/layer.h"
+#include "database/layout.h"
+#include "database/symbol.h"
+#include "writer_fixtures.h"
+
+namespace lom {
+namespace {
+
+using lomtest::kMm;
+using lomtest::kUm;
+
+void EnsureGui() {
+  static int argc = 1;
+  static char name[] = "output_bmp_tests";
+  static char* argv[] = {name, nullptr};
+  if (!QCoreApplication::instance()) new QGuiApplication(argc, argv);
+}
+
+uint32_t U32(const std::string& s, size_t at) {
+  uint32_t v = 0;
+  std::memcpy(&v, s.data() + at, 4);
+  return v;
+}
+
+struct Picture {
+  int32_t width = 0, height = 0, bits = 0;
+  int64_t black = 0;
+};
+
+// Reads back what the writer wrote: header fields and the number of black pixels.
+Picture Read(const std::string& file) {
+  Picture p;
+  if (file.size() < 62 || file.compare(0, 2, "BM") != 0) return p;
+  p.width = static_cast<int32_t>(U32(file, 18));
+  p.height = static_cast<int32_t>(U32(file, 22));
+  p.bits = file[28];
+  const size_t offset = U32(file, 10), row = static_cast<size_t>((p.width + 31) / 32 * 4);
+  for (int32_t y = 0; y < p.height; ++y)
+    for (int32_t x = 0; x < p.width; ++x) {
+      const unsigned char byte = static_cast<unsigned char>(file[offset + y * row + x / 8]);
+      if (!(byte & (0x80 >> (x % 8)))) ++p.black;
+    }
+  return p;
+}
+
+// Bytes that differ (the sizes must agree).
+int64_t Differences(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return -1;
+  int64_t n = 0;
+  for (size_t i = 0; i < a.size(); ++i) n += a[i] != b[i];
+  return n;
+}
+
+std::string Bmp(Layout& layout, const BmpOptions& o, ExportResult* r = nullptr) {
+  EnsureGui();
+  return lomtest::Written([&](std::ostream& out) { return WriteBmp(layout, 1, o, out); }, r);
+}
+
+Layout& WithLayer(Layout& layout) {
+  layout.SetLayer(std::make_unique<LayerDescription>(1, "", -1, -1, -1, 0, 0, 1));
+  return layout;
+}
+
+TEST(BmpWriter, SuggestedResolutionAndSize) {
+  Layout layout;
+  WithLayer(layout).MainSymbol()->InsertRectangle(0, 0, 5 * kMm, 2 * kMm, 1);
+  layout.MainSymbol()->UpdateBounds();
+  const BmpOptions o = SuggestBmpOptions(layout);
+  EXPECT_EQ(o.resolution, kUm);
+  ExportResult r;
+  const std::string file = Bmp(layout, o, &r);
+  const Picture p = Read(file);
+  EXPECT_EQ(p.width, 5000);
+  EXPECT_EQ(p.height, 2000);
+  EXPECT_EQ(p.bits, 1);
+  EXPECT_EQ(U32(file, 2), file.size());
+  EXPECT_EQ(p.black, 5000 * 2000);
+  EXPECT_TRUE(r.ok && r.messages.empty());
+
+  Layout wide;
+  wide.MainSymbol()->InsertRectangle(0, 0, 10001 * kUm, kMm, 1);
+  wide.MainSymbol()->UpdateBounds();
+  EXPECT_EQ(SuggestBmpOptions(wide).resolution, 10 * kUm);
+}
+
+TEST(BmpWriter, SizeTextOfTheDialog) {
+  struct Case {
+    int32_t side, resolution;
+    const char* text;
+  };
+  const Case cases[] = {
+      {30 * kMm, kUm, "error (>100MB)"}, {30 * kMm, 2 * kUm, "27MB"},
+      {kMm, 10 * kUm, "1250bytes"},       {10 * kMm, 10 * kUm, "123kB"},
+      {kMm, 0, ""},
+  };
+  for (const Case& c : cases) {
+    BmpOptions o;
+    o.xmax = o.ymax = c.side;
+    o.resolution = c.resolution;
+    EXPECT_EQ(BmpSizeText(o), c.text) << c.side << " " << c.resolution;
+  }
+}
+
+TEST(BmpWriter, OddDrawnWidthAndSinglePixelFeatures) {
+  Layout layout;
+  SymbolDescription& s = *WithLayer(layout).MainSymbol();
+  s.InsertRectangle(0, 0, 1001, 1001, 1);
+  BmpOptions o;
+  o.xmax = 1001, o.ymax = 1001, o.resolution = 2;  // drawn 1001 x 1001
+  const Picture p = Read(Bmp(layout, o));
+  EXPECT_EQ(p.width, 500);
+  EXPECT_EQ(p.height, 500);
+  EXPECT_EQ(p.black, 500 * 500);
+}
+
+TEST(BmpWriter, BandsGiveTheSamePicture) {
+  Layout layout;
+  SymbolDescription& s = *WithLayer(layout).MainSymbol();
+  s.InsertCircle(500 * kUm, 500 * kUm, 400 * kUm, 1);
+  s.InsertRectangle(0, 0, 1000 * kUm, 10 * kUm, 1);
+  const int32_t tri[] = {0, 1000 * kUm, 1000 * kUm, 1000 * kUm, 0, 0};
+  s.InsertPolygon(tri, 3, 1);
+  BmpOptions o;
+  o.xmax = o.ymax = 1000 * kUm;
+  o.resolution = 2 * kUm;
+  const std::string whole = Bmp(layout, o);
+  const int64_t black = Read(whole).black;
+  EXPECT_GT(black, 100000);
+  // Bands of six and of two drawn rows: the same picture but for some edge
+  // pixels (lines cut at a band's border are stepped from another start);
+  // the outlines here have about 2000 edge pixels.
+  for (int64_t bytes : {int64_t{1000 * 6}, int64_t{1}}) {
+    o.bandBytes = bytes;
+    const std::string banded = Bmp(layout, o);
+    ASSERT_EQ(banded.size(), whole.size());
+    EXPECT_LE(Differences(banded, whole), 200) << bytes;
+    EXPECT_NEAR(Read(banded).black, black, black / 1000) << bytes;
+  }
+}
+
+TEST(BmpWriter, RefusalsAndEmptyLayer) {
+  Layout layout;
+  WithLayer(layout).MainSymbol()->InsertRectangle(0, 0, kMm, kMm, 2);
+  BmpOptions o;
+  o.xmax = o.ymax = kMm;
+  o.resolution = 100 * kUm;
+  ExportResult r;
+  const Picture p = Read(Bmp(layout, o, &r));
+  EXPECT_EQ(p.width, 10);
+  EXPECT_EQ(p.black, 0);
+  EXPECT_TRUE(r.ok);
+  EXPECT_EQ(lomtest::MessageTexts(r),
+            std::vector<std::string>{"Information: Layer 1 holds no objects: the file written is empty."});
+  struct Bad {
+    int32_t xmax, resolution;
+  };
+  for (const Bad& b : {Bad{0, kUm}, Bad{kMm, 1}, Bad{kMm, -5}, Bad{2000000000, 1000}}) {
+    BmpOptions bad = o;
+    bad.xmax = b.xmax;
+    bad.ymax = b.xmax;
+    bad.resolution = b.resolution;
+    ExportResult failed;
+    EXPECT_TRUE(Bmp(layout, bad, &failed).empty());
+    EXPECT_FALSE(failed.ok);
+    EXPECT_EQ(failed.messages.size(), 1u);
+  }
+}
+
+}  // namespace
+}  // namespace lom

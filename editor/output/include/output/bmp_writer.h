@@ -22,6 +22,7 @@ class Layout;
 struct BmpOptions {
   int32_t xmin = 0, xmax = 0, ymin = 0, ymax = 0;  // the window, database units
   int32_t resolution = 10000;                      // database units per pixel of the file
+  int64_t bandBytes = 16 * 1024 * 1024;            // memory of one band of the drawing
 };
 
 // Written pictures above this many bytes are refused.
