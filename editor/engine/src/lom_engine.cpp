@@ -65,6 +65,7 @@ void TLomEngine::LoadSettings() {
   ReadEngineSettings(file.contents, s_);
   ReadGerberSettings(file.contents, SharedGerberSettings(), SharedApertureTable());
   ReadTapSettings(file.contents, SharedTapSettings());
+  ReadEpsSettings(file.contents, SharedEpsSettings());
 }
 
 // In this order, after the settings are read, so that each sees them.
@@ -121,6 +122,7 @@ bool TLomEngine::WriteSettingsFile() const {
     WriteEngineSettings(ini, s_);
     WriteGerberSettings(ini, SharedGerberSettings(), SharedApertureTable());
     WriteTapSettings(ini, SharedTapSettings());
+    WriteEpsSettings(ini, SharedEpsSettings());
   });
   if (!ok) ShowWarning(kConfigFileError);
   return ok;

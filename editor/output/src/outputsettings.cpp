@@ -8,6 +8,7 @@ namespace {
 
 constexpr const char* kGbr = "Gbr";
 constexpr const char* kTap = "Tap";
+constexpr const char* kEps = "Eps";
 
 // Units: inch unless the text begins with an upper-case "M"; empty keeps the flag.
 void ReadUnits(const IniFile& ini, const char* section, bool& inch) {
@@ -102,6 +103,24 @@ void WriteTapSettings(IniFile& ini, const TapSettings& settings) {
   WriteIniInt(ini, kTap, "Integers", settings.Integers);
   WriteIniInt(ini, kTap, "Decimals", settings.Decimals);
   WriteIniString(ini, kTap, "Units", settings.Inch ? "IN" : "MM");
+}
+
+EpsSettings& SharedEpsSettings() {
+  static EpsSettings settings;
+  return settings;
+}
+
+void ReadEpsSettings(const IniFile& ini, EpsSettings& settings) {
+  const std::optional<double> scale = ParseDouble(ini.GetString(kEps, "Scale", "1.0"));
+  settings.Scale = scale && *scale > 0 ? *scale : 1.0;
+  settings.UseMask = ReadIniBool(ini, kEps, "UseMask", false);
+  settings.Invert = ReadIniBool(ini, kEps, "Invert", false);
+}
+
+void WriteEpsSettings(IniFile& ini, const EpsSettings& settings) {
+  WriteIniString(ini, kEps, "Scale", CFormat("%.3f", settings.Scale));
+  WriteIniBool(ini, kEps, "UseMask", settings.UseMask);
+  WriteIniBool(ini, kEps, "Invert", settings.Invert);
 }
 
 }  // namespace lom

@@ -12,13 +12,10 @@
 #include "database/units.h"
 #include "output/layer_content.h"
 #include "platform/cnumber.h"
-#include "platform/profile.h"
-#include "platform/settingsio.h"
 
 namespace lom {
 namespace {
 
-constexpr const char* kEps = "Eps";
 constexpr double kPointsPerNm = 72.0 / 25.4e6;
 constexpr int kCircleSegments = 180;
 constexpr int kRingPoints = 360;
@@ -252,18 +249,6 @@ void PsWriter::WriteArrayCalls(const ObjectRecord* array) {
 }
 
 }  // namespace
-
-void ReadEpsSettings(const IniFile& ini, PsOptions& options) {
-  options.scale = ParseDouble(ini.GetString(kEps, "Scale", "1.0")).value_or(1.0);
-  options.useMask = ReadIniBool(ini, kEps, "UseMask", false);
-  options.invert = ReadIniBool(ini, kEps, "Invert", false);
-}
-
-void WriteEpsSettings(IniFile& ini, const PsOptions& options) {
-  WriteIniString(ini, kEps, "Scale", CFormat("%.3f", options.scale));
-  WriteIniBool(ini, kEps, "UseMask", options.useMask);
-  WriteIniBool(ini, kEps, "Invert", options.invert);
-}
 
 ExportResult WritePs(Layout& layout, int layer, const PsOptions& options, std::ostream& out) {
   return PsWriter(layout, layer, options, out).Run();

@@ -138,4 +138,27 @@ TEST(OutputSettings, RoundTripKeepsOtherSections) {
   EXPECT_EQ(tap2, tap);
 }
 
+TEST(OutputSettings, EpsValuesReadAndWrittenBack) {
+  struct Case {
+    const char* text;
+    lom::EpsSettings expected;
+  };
+  const Case cases[] = {
+      {"", {1.0, false, false}},
+      {"[Eps]\nScale=2.5\nUseMask=1\nInvert=1\n", {2.5, true, true}},
+      {"[Eps]\nScale=abc\n", {1.0, false, false}},
+      {"[Eps]\nScale=-3\n", {1.0, false, false}},
+  };
+  for (const Case& c : cases) {
+    lom::EpsSettings eps;
+    lom::ReadEpsSettings(lom::IniFile::Parse(c.text), eps);
+    EXPECT_EQ(eps, c.expected) << c.text;
+    lom::IniFile out;
+    lom::WriteEpsSettings(out, eps);
+    lom::EpsSettings again{7, false, false};
+    lom::ReadEpsSettings(lom::IniFile::Parse(out.ToText()), again);
+    EXPECT_EQ(again, eps) << c.text;
+  }
+}
+
 }  // namespace

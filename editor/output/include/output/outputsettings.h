@@ -61,8 +61,18 @@ struct TapSettings {
   bool operator==(const TapSettings&) const = default;
 };
 
+// The PostScript and EPS options the user chose last ([Eps]).
+struct EpsSettings {
+  double Scale = 1.0;    // the scaling factor
+  bool UseMask = false;  // the extent is the mask about the origin
+  bool Invert = false;   // white shapes on a black extent
+
+  bool operator==(const EpsSettings&) const = default;
+};
+
 // The shared instances, initialised with the values above on first use.
 GerberSettings& SharedGerberSettings();
+EpsSettings& SharedEpsSettings();
 ApertureTable& SharedApertureTable();
 TapSettings& SharedTapSettings();
 
@@ -89,5 +99,10 @@ void WriteGerberSettings(IniFile& ini, const GerberSettings& settings,
 // Section [Tap]: Integers (default 2, 0..100), Decimals (4, 0..100), Units.
 void ReadTapSettings(const IniFile& ini, TapSettings& settings);
 void WriteTapSettings(IniFile& ini, const TapSettings& settings);
+
+// Section [Eps]: Scale (a decimal number, default 1.0; written with three
+// decimals), UseMask and Invert (default 0).
+void ReadEpsSettings(const IniFile& ini, EpsSettings& settings);
+void WriteEpsSettings(IniFile& ini, const EpsSettings& settings);
 
 }  // namespace lom

@@ -18,7 +18,6 @@
 namespace lom {
 
 class Layout;
-class IniFile;
 
 struct PsOptions {
   bool encapsulated = false;  // EPS instead of a PostScript page
@@ -28,10 +27,6 @@ struct PsOptions {
   int32_t maskWidth = 0, maskHeight = 0;  // database units; read with useMask
   std::string creationDate;   // "%%CreationDate:" text; empty: the local date and time now
 };
-
-// Section [Eps]: Scale (default 1.0), UseMask and Invert (default 0).
-void ReadEpsSettings(const IniFile& ini, PsOptions& options);
-void WriteEpsSettings(IniFile& ini, const PsOptions& options);
 
 // Writes the layer to out. The main symbol's bounds are brought up to date
 // first. A layer without objects writes a valid file with an empty extent

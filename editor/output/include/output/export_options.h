@@ -1,0 +1,33 @@
+// The option dialogs of the layer writers as data: the writer's options
+// struct, which the editor's dialog edits in place (Messages().ShowDialog).
+#pragma once
+
+#include <string>
+
+#include "output/bmp_writer.h"
+#include "output/ps_writer.h"
+#include "output/tap_writer.h"
+#include "platform/messages.h"
+
+namespace lom {
+
+// "Postscript output..." or "Encapsulated postscript output...".
+struct PsOptionsRequest : DialogRequest {
+  const char* DialogName() const override { return "TExportEPSDlg"; }
+  std::string caption;
+  PsOptions options;
+};
+
+// "Drill file options...".
+struct TapOptionsRequest : DialogRequest {
+  const char* DialogName() const override { return "TTapOptionsDlg"; }
+  TapOptions options;
+};
+
+// "BMP export options...".
+struct BmpOptionsRequest : DialogRequest {
+  const char* DialogName() const override { return "TBmpOptionsDlg"; }
+  BmpOptions options;
+};
+
+}  // namespace lom
