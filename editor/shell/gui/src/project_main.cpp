@@ -15,6 +15,7 @@
 #include "engine/registry_setup.h"
 #include "fileio/file_io.h"
 #include "gdsii/gds_formats.h"
+#include "output/register_writers.h"
 #include "platform/cnumber.h"
 #include "platform/messages.h"
 #include "shell/main_window.h"
@@ -28,6 +29,7 @@ void RegisterAllFileFormats() {
   RegisterFileFormats();
   RegisterGdsFormats();
   RegisterDxfFormats();
+  RegisterLayerWriters();
 }
 
 void ArmQuitTimer(TLomMainWindow& window) {

@@ -5,6 +5,10 @@
 #include <QLineEdit>
 #include <QMessageBox>
 
+#include <optional>
+
+#include "shell/export_dialogs.h"
+
 namespace lom {
 
 namespace {
@@ -97,7 +101,10 @@ bool QtMessages::InputBox(const std::string& caption, const std::string& prompt,
   return ok;
 }
 
-bool QtMessages::ShowDialog(DialogRequest&) { return true; }
+bool QtMessages::ShowDialog(DialogRequest& request) {
+  if (const std::optional<bool> shown = ShowExportDialog(parent_, request)) return *shown;
+  return true;
+}
 
 void QtMessages::SetProgress(int percent) {
   busy_ = UpdateBusyCursor(busy_, percent);

@@ -31,8 +31,8 @@ class QtMessages : public MessageSink {
                        MsgKind kind, MsgAnswer defaultAnswer) override;
   bool InputBox(const std::string& caption, const std::string& prompt,
                 std::string& value) override;
-  // No option dialog of the core has a window yet: the request is accepted
-  // as the core filled it.
+  // The layer writers' option dialogs; every other request is accepted as
+  // the core filled it (its window does not exist yet).
   bool ShowDialog(DialogRequest& request) override;
   void SetProgress(int percent) override;
   void ShowStatusText(const std::string& text) override;
