@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 #include <vector>
 
@@ -72,7 +73,7 @@ class BmpWriter {
 
  private:
   void DrawBand(int64_t firstRow, int64_t rows);
-  void WriteRow(const uchar* drawnRow, std::string& packed) const;
+  void WriteRow(const QRgb* drawnRow, std::string& packed) const;
 
   Layout& layout_;
   int layer_;
@@ -104,14 +105,15 @@ ExportResult BmpWriter::Run() {
   }
   if (!LayerHasObjects(layout_, layer_)) result.Info(EmptyLayerText(layer_));
   out_ << BmpHeader(width_, height_);
-  // Rows go bottom first; a band is an even number of drawn rows.
-  const int64_t bandRows = std::max<int64_t>(2, o_.bandBytes / drawnWidth_ / 2 * 2);
+  // Rows go bottom first; a band is an even number of drawn rows of 32 bits
+  // a pixel (the painter's own format: several times faster than 8 bits).
+  const int64_t bandRows = std::max<int64_t>(2, o_.bandBytes / (4 * drawnWidth_) / 2 * 2);
   std::string packed;
   for (int64_t end = height_; end > 0;) {
     const int64_t first = std::max<int64_t>(0, end - bandRows / 2);
     DrawBand(2 * first, 2 * (end - first));
     for (int64_t j = end - 1; j >= first; --j) {
-      WriteRow(band_.constScanLine(static_cast<int>(2 * (j - first) + 1)), packed);
+      WriteRow(reinterpret_cast<const QRgb*>(band_.constScanLine(static_cast<int>(2 * (j - first) + 1))), packed);
       out_ << packed;
     }
     end = first;
@@ -129,8 +131,8 @@ ExportResult BmpWriter::Run() {
 void BmpWriter::DrawBand(int64_t firstRow, int64_t rows) {
   const int64_t d = o_.resolution / 2;
   if (band_.isNull() || band_.height() != rows)
-    band_ = QImage(static_cast<int>(drawnWidth_), static_cast<int>(rows), QImage::Format_Grayscale8);
-  band_.fill(Qt::white);
+    band_ = QImage(static_cast<int>(drawnWidth_), static_cast<int>(rows), QImage::Format_RGB32);
+  std::memset(band_.bits(), 0xFF, static_cast<size_t>(band_.sizeInBytes()));  // white, in this thread
   QPainter painter(&band_);
   painter.translate(0, -static_cast<double>(firstRow));
   Canvas canvas(painter, static_cast<int>(drawnWidth_), static_cast<int>(firstRow + rows));
@@ -152,10 +154,10 @@ void BmpWriter::DrawBand(int64_t firstRow, int64_t rows) {
 }
 
 // Keeps the odd pixels of a drawn row, one bit each, 1 for white.
-void BmpWriter::WriteRow(const uchar* drawn, std::string& packed) const {
+void BmpWriter::WriteRow(const QRgb* drawn, std::string& packed) const {
   packed.assign(static_cast<size_t>(RowBytes(width_)), '\0');
   for (int64_t i = 0; i < width_; ++i)
-    if (drawn[2 * i + 1] >= 128) packed[static_cast<size_t>(i >> 3)] |= char(0x80 >> (i & 7));
+    if (qGreen(drawn[2 * i + 1]) >= 128) packed[static_cast<size_t>(i >> 3)] |= char(0x80 >> (i & 7));
 }
 
 }  // namespace

@@ -146,7 +146,7 @@ TEST(BmpWriter, BandsGiveTheSamePicture) {
   // Bands of six and of two drawn rows: the same picture but for some edge
   // pixels (lines cut at a band's border are stepped from another start);
   // the outlines here have about 2000 edge pixels.
-  for (int64_t bytes : {int64_t{1000 * 6}, int64_t{1}}) {
+  for (int64_t bytes : {int64_t{1000 * 4 * 6}, int64_t{1}}) {
     o.bandBytes = bytes;
     const std::string banded = Bmp(layout, o);
     ASSERT_EQ(banded.size(), whole.size());

@@ -1,0 +1,112 @@
+// Speed and peak memory of the layer writers on a layer of a million
+// objects: flat (rectangles for PostScript, EPS and the bitmap, circles for
+// the drill file) and as a 1000 x 1000 array of a symbol holding one object.
+// Prints the file size, MB/s and the peak resident memory of each write
+// above what the layout itself holds.
+//
+//   QT_QPA_PLATFORM=offscreen bench_export [folder] [objects]
+#include <QGuiApplication>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include <sys/stat.h>
+
+#include "database/layout.h"
+#include "database/symbol.h"
+#include "output/bmp_writer.h"
+#include "output/ps_writer.h"
+#include "output/tap_writer.h"
+#include "platform/messages.h"
+
+namespace lom {
+namespace {
+
+constexpr int32_t kPitch = 10000;  // 10 um between objects
+
+// Resident memory in MB: the current value, or the peak since the last reset.
+double MemoryMb(const char* key) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind(key, 0) == 0) return std::atof(line.c_str() + std::string(key).size()) / 1024;
+  return 0;
+}
+
+void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+// n objects on a square grid, or one object placed by a side x side array.
+void Build(Layout& layout, int64_t n, bool circles, bool array) {
+  const auto side = static_cast<int32_t>(std::lround(std::sqrt(double(n))));
+  auto put = [circles](SymbolDescription& s, int32_t x, int32_t y) {
+    if (circles)
+      s.InsertCircle(x + 2500, y + 2500, 2000, 1);
+    else
+      s.InsertRectangle(x, y, x + 5000, y + 5000, 1);
+  };
+  if (array) {
+    put(*layout.NewSymbol(1, "one"), 0, 0);
+    layout.MainSymbol()->InsertArray(1, 0, 0, side * kPitch, 0, 0, side * kPitch, side, side, 1.0, 0.0);
+  } else {
+    for (int32_t i = 0; i < side; ++i)
+      for (int32_t j = 0; j < side; ++j) put(*layout.MainSymbol(), i * kPitch, j * kPitch);
+  }
+  layout.MainSymbol()->InvalidateBounds();
+  layout.MainSymbol()->UpdateBounds();
+}
+
+void Measure(const char* name, const std::string& path, const std::function<ExportResult()>& write) {
+  const double base = MemoryMb("VmRSS:");
+  ResetPeak();
+  const auto start = std::chrono::steady_clock::now();
+  const ExportResult r = write();
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double peak = MemoryMb("VmHWM:");
+  struct stat info {};
+  stat(path.c_str(), &info);
+  const double mb = double(info.st_size) / 1e6;
+  std::printf("  %-5s %s %7.1f MB  %6.2f s  %7.1f MB/s  peak +%.0f MB\n", name, r.ok ? "ok " : "ERR", mb,
+              seconds, mb / seconds, peak - base);
+  std::remove(path.c_str());
+}
+
+void Run(const std::string& folder, int64_t objects, bool array) {
+  std::printf("%s, %lld objects\n", array ? "1000 x 1000 array" : "flat",
+              static_cast<long long>(objects));
+  Layout rects, circles;
+  Build(rects, objects, false, array);
+  Build(circles, objects, true, array);
+  std::printf("  layouts built: resident %.0f MB\n", MemoryMb("VmRSS:"));
+  PsOptions eps;
+  eps.encapsulated = true;
+  Measure("EPS", folder + "/bench.eps", [&] { return ExportPsFile(rects, folder + "/bench.eps", 1, eps); });
+  Measure("PS", folder + "/bench.ps", [&] { return ExportPsFile(rects, folder + "/bench.ps", 1, PsOptions()); });
+  TapOptions tap;
+  Measure("TAP", folder + "/bench.tap", [&] { return ExportTapFile(circles, folder + "/bench.tap", 1, tap); });
+  BmpOptions bmp = SuggestBmpOptions(rects);  // 1 um a pixel: 10000 x 10000
+  Measure("BMP", folder + "/bench.bmp", [&] { return ExportBmpFile(rects, folder + "/bench.bmp", 1, bmp); });
+}
+
+int Main(int argc, char** argv) {
+  const std::string folder = argc > 1 ? argv[1] : "/tmp";
+  const int64_t objects = argc > 2 ? std::atoll(argv[2]) : 1000000;
+  static int qtArgc = 1;
+  static char name[] = "bench_export";
+  static char* qtArgv[] = {name, nullptr};
+  QGuiApplication app(qtArgc, qtArgv);
+  RecordingMessages messages;
+  ScopedMessages scoped(&messages);
+  Run(folder, objects, false);
+  Run(folder, objects, true);
+  return 0;
+}
+
+}  // namespace
+}  // namespace lom
+
+int main(int argc, char** argv) { return lom::Main(argc, argv); }
