@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
 
 #include <bit>
 #include <cstring>
@@ -15,6 +14,7 @@
 #include "output/outputsettings.h"
 #include "output/register_writers.h"
 #include "platform/fileutil.h"
+#include "gui_fixture.h"
 #include "writer_fixtures.h"
 
 #include <filesystem>
@@ -26,12 +26,7 @@ namespace {
 using lomtest::kMm;
 using lomtest::kUm;
 
-void EnsureGui() {
-  static int argc = 1;
-  static char name[] = "output_bmp_tests";
-  static char* argv[] = {name, nullptr};
-  if (!QCoreApplication::instance()) new QGuiApplication(argc, argv);
-}
+using lomtest::EnsureGui;
 
 uint32_t U32(const std::string& s, size_t at) {
   uint32_t v = 0;

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
 
@@ -26,6 +25,7 @@
 #include "platform/cnumber.h"
 #include "platform/fileutil.h"
 #include "platform/messages.h"
+#include "gui_fixture.h"
 #include "writer_fixtures.h"
 
 namespace lom {
@@ -33,12 +33,7 @@ namespace {
 
 using lomtest::kMm;
 
-void EnsureGui() {
-  static int argc = 1;
-  static char name[] = "output_peer_tests";
-  static char* argv[] = {name, nullptr};
-  if (!QCoreApplication::instance()) new QGuiApplication(argc, argv);
-}
+using lomtest::EnsureGui;
 
 // Runs a command; its standard output and error in `output`.
 int Shell(const std::string& command, std::string* output = nullptr) {
