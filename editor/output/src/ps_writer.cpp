@@ -1,5 +1,6 @@
 #include "output/ps_writer.h"
 
+#include <charconv>
 #include <cinttypes>
 #include <cmath>
 #include <ctime>
@@ -19,6 +20,14 @@ namespace {
 constexpr double kPointsPerNm = 72.0 / 25.4e6;
 constexpr int kCircleSegments = 180;
 constexpr int kRingPoints = 360;
+
+// As "%lf" in the C locale (six decimals), without the cost of printf.
+void AppendFixed(std::string& text, double v) {
+  char buffer[64];
+  const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, 6);
+  if (error == std::errc()) text.append(buffer, end);
+  else text += CFormat("%lf", v);
+}
 
 class PsWriter {
  public:
@@ -42,7 +51,11 @@ class PsWriter {
   void WriteCircle(const ObjectRecord* r);
   void WriteRing(const ObjectRecord* r);
   std::string Point(double x, double y) const {
-    return CFormat("%lf %lf", x * f_ + tx_, y * f_ + ty_);
+    std::string text;
+    AppendFixed(text, x * f_ + tx_);
+    text += ' ';
+    AppendFixed(text, y * f_ + ty_);
+    return text;
   }
 
   Layout& layout_;
