@@ -125,7 +125,7 @@ ExportResult BmpWriter::Run() {
 // Every band maps the layout as the whole picture would (its top at the
 // window's top, resolution / 2 units a pixel) and moves the painter up by
 // its first row, so that the bands join without a seam. Only the objects
-// that reach near the band are drawn; polygons are cut at least 64 rows away
+// that reach near the band are drawn; polygons are cut 64 rows away
 // from it, where the cut points (on whole pixels) move edges inside it by
 // far less than a pixel.
 void BmpWriter::DrawBand(int64_t firstRow, int64_t rows) {
@@ -145,7 +145,7 @@ void BmpWriter::DrawBand(int64_t firstRow, int64_t rows) {
   t.looks = &looks_;
   t.map = DeviceMap{double(o_.xmin), double(o_.ymax), 1.0 / double(d), 1.0 / double(d)};
   const int64_t top = int64_t{o_.ymax} - firstRow * d, bottom = top - rows * d;
-  const int64_t margin = std::max<int64_t>(rows, 64) * d;
+  const int64_t margin = 64 * d;
   t.window = UnitRect{o_.xmin, ClampCoordinate(bottom - margin),
                       ClampCoordinate(int64_t{o_.xmin} + drawnWidth_ * d), ClampCoordinate(top + margin)};
   t.pickTolerance = layout_.pickTolerance;
