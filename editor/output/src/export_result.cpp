@@ -26,6 +26,11 @@ ExportResult WriteExportFile(const std::string& fileName,
   return result;
 }
 
+std::string TooLargeText(int64_t maxBytes) {
+  return CFormat("The file would be larger than %.0f MB; nothing has been written.",
+                 double(maxBytes) / (1024 * 1024));
+}
+
 std::string EmptyLayerText(int layer) {
   return CFormat("Layer %d holds no objects: the file written is empty.", layer);
 }

@@ -38,6 +38,11 @@ class PsWriter {
 
  private:
   void Line(const std::string& text) { out_ << text << "\r\n"; }
+  // True once the file has grown beyond the limit; the writer then stops.
+  bool Full() {
+    if (!full_ && static_cast<int64_t>(out_.tellp()) > options_.maxBytes) full_ = true;
+    return full_;
+  }
   void ComputeExtent(bool empty);
   void ComputeOffsets();
   void WriteHeader();
@@ -64,6 +69,7 @@ class PsWriter {
   std::ostream& out_;
   double f_ = kPointsPerNm, tx_ = 18, ty_ = 18;
   int32_t xmin_ = 0, ymin_ = 0, xmax_ = 0, ymax_ = 0;
+  bool full_ = false;
 };
 
 ExportResult PsWriter::Run() {
@@ -90,9 +96,13 @@ ExportResult PsWriter::Run() {
   for (size_t i = 1; i < symbols.size(); ++i)
     if (!empty && !symbols[i]->IsTopLevel()) WriteSymbolProcedure(*symbols[i]);
   if (!empty)
-    for (const ObjectRecord* r = main->FirstObject(); r; r = SymbolDescription::NextObject(r))
+    for (const ObjectRecord* r = main->FirstObject(); r && !Full(); r = SymbolDescription::NextObject(r))
       WriteSymbolObject(r);
   Line(options_.encapsulated ? "%%EOF" : "showpage");
+  if (Full()) {
+    result.Error(TooLargeText(options_.maxBytes));
+    return result.Fail();
+  }
   return result;
 }
 
@@ -151,7 +161,7 @@ void PsWriter::WriteCoordinateSystem() {
 
 void PsWriter::WriteSymbolProcedure(const SymbolDescription& symbol) {
   Line(CFormat("/sym%" PRId32 " {", symbol.Number()));
-  for (const ObjectRecord* r = symbol.FirstObject(); r; r = SymbolDescription::NextObject(r))
+  for (const ObjectRecord* r = symbol.FirstObject(); r && !Full(); r = SymbolDescription::NextObject(r))
     WriteSymbolObject(r);
   Line("} def");
 }
@@ -256,8 +266,8 @@ void PsWriter::WriteReferenceCall(int32_t symbol, const TransformMatrix& m) {
 void PsWriter::WriteArrayCalls(const ObjectRecord* array) {
   if (ReadDouble(array, kArrayMagnification) == 0) return;
   const int32_t columns = Int(array, kArrayColumns), rows = Int(array, kArrayRows);
-  for (int32_t i = 0; i < columns; ++i)
-    for (int32_t j = 0; j < rows; ++j)
+  for (int32_t i = 0; i < columns && !Full(); ++i)
+    for (int32_t j = 0; j < rows && !Full(); ++j)
       WriteReferenceCall(Int(array, kArraySymbol), ArrayElementMatrix(array, i, j));
 }
 

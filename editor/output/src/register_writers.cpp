@@ -29,7 +29,7 @@ bool ExportPs(Layout& layout, const std::string& fileName, int layer, bool encap
 
 bool ExportTap(Layout& layout, const std::string& fileName, int layer) {
   TapOptionsRequest request;
-  request.options = SharedTapSettings();
+  static_cast<TapSettings&>(request.options) = SharedTapSettings();
   if (!layout.MainSymbol() || !Messages().ShowDialog(request)) return false;
   SharedTapSettings() = request.options;
   return ShowExportMessages(ExportTapFile(layout, fileName, layer, request.options));

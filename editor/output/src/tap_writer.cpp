@@ -43,6 +43,7 @@ class TapWriter {
   bool toolLinePending_ = false;
   bool otherShapes_ = false;
   bool anything_ = false;
+  bool full_ = false;  // the file reached the size limit
   int64_t oversize_ = 0;
   double divisor_ = 1;
   int digits_ = 6;
@@ -66,6 +67,10 @@ ExportResult TapWriter::Run() {
     previous_ = tool_;
   }
   Line("M30");
+  if (full_) {
+    result.Error(TooLargeText(options_.maxBytes));
+    return result.Fail();
+  }
   if (!anything_) result.Info(EmptyLayerText(layer_));
   if (otherShapes_) result.Warning(kOtherShapes);
   if (oversize_ > 0)
@@ -107,7 +112,11 @@ void TapWriter::Object(const ObjectRecord* r, const TransformMatrix& m) {
 
 void TapWriter::WriteHole(int32_t x, int32_t y, double radius) {
   const double d = DiameterInTenthMm(radius);
-  if (!(previous_ < d && d <= tool_)) return;
+  if (!(previous_ < d && d <= tool_) || full_) return;
+  if (static_cast<int64_t>(out_.tellp()) > options_.maxBytes) {
+    full_ = true;
+    return;
+  }
   if (toolLinePending_) {
     const double diameter = options_.Inch ? tool_ / 254.0 : tool_ / 10.0;
     Line(CFormat("T%dC%5.3lfF200S100", tool_, diameter));

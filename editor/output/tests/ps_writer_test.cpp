@@ -133,7 +133,7 @@ TEST(PsWriter, EmptyLayerWritesAValidEmptyFileAndSaysSo) {
   }
 }
 
-TEST(PsWriter, EverySahpeKind) {
+TEST(PsWriter, EveryShapeKind) {
   Layout layout;
   SymbolDescription& s = *layout.MainSymbol();
   s.InsertBox(kMm, kMm, kMm, kMm / 2, 0, 1);
@@ -152,6 +152,20 @@ TEST(PsWriter, EverySahpeKind) {
   EXPECT_TRUE(Has(lines, "0 setlinecap"));
   // A circle starts at its bottom point, 180 points in all.
   EXPECT_TRUE(Has(lines, "0.000000 -1.000000 moveto"));
+}
+
+TEST(PsWriter, HugeOutputIsRefusedNotHeldInMemory) {
+  Layout layout;
+  layout.NewSymbol(1, "One")->InsertRectangle(0, 0, kMm, kMm, 1);
+  layout.MainSymbol()->InsertArray(1, 0, 0, 1000 * kMm, 0, 0, 1000 * kMm, 1000, 1000, 1.0, 0.0);
+  PsOptions o = Eps();
+  o.maxBytes = 10000;
+  ExportResult r;
+  const std::string text = Ps(layout, o, &r);
+  EXPECT_FALSE(r.ok);
+  EXPECT_LT(text.size(), 12000u);
+  EXPECT_EQ(lomtest::MessageTexts(r),
+            std::vector<std::string>{"Error: The file would be larger than 0 MB; nothing has been written."});
 }
 
 }  // namespace

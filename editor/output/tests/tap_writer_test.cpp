@@ -143,5 +143,20 @@ TEST(TapWriter, DecimalsBeyondSixAreRefused) {
   EXPECT_EQ(r.messages[0].caption, "Error");
 }
 
+TEST(TapWriter, HugeOutputIsRefusedNotHeldInMemory) {
+  Layout layout;
+  layout.NewSymbol(1, "Hole")->InsertCircle(0, 0, 250000, 1);
+  layout.MainSymbol()->InsertArray(1, 0, 0, 1000 * kMm, 0, 0, 1000 * kMm, 1000, 1000, 1.0, 0.0);
+  TapOptions o = Metric();
+  o.maxBytes = 10000;
+  ExportResult r;
+  std::ostringstream out;
+  r = WriteTap(layout, 1, o, out);
+  EXPECT_FALSE(r.ok);
+  EXPECT_LT(out.str().size(), 12000u);
+  ASSERT_EQ(r.messages.size(), 1u);
+  EXPECT_EQ(r.messages[0].caption, "Error");
+}
+
 }  // namespace
 }  // namespace lom

@@ -3,6 +3,7 @@
 // writers never show anything themselves; the caller does (ShowExportMessages).
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -42,6 +43,11 @@ bool ShowExportMessages(const ExportResult& result);
 // failure leaves an existing file whole and adds an error.
 ExportResult WriteExportFile(const std::string& fileName,
                              const std::function<ExportResult(std::ostream&)>& write);
+
+// Writers that build their file in memory stop at this size (a hostile
+// array can place billions of objects) and report it.
+inline constexpr int64_t kMaxExportBytes = int64_t{1} << 31;
+std::string TooLargeText(int64_t maxBytes);
 
 // The message of a layer without objects.
 std::string EmptyLayerText(int layer);

@@ -26,6 +26,7 @@ struct PsOptions {
   bool invert = false;        // "Invert output": white shapes on a black extent
   int32_t maskWidth = 0, maskHeight = 0;  // database units; read with useMask
   std::string creationDate;   // "%%CreationDate:" text; empty: the local date and time now
+  int64_t maxBytes = kMaxExportBytes;  // a larger file is refused
 };
 
 // Writes the layer to out. The main symbol's bounds are brought up to date

@@ -22,7 +22,9 @@ namespace lom {
 class Layout;
 
 // The coordinate format and unit ([Tap] settings of the engine).
-using TapOptions = TapSettings;
+struct TapOptions : TapSettings {
+  int64_t maxBytes = kMaxExportBytes;  // a larger file is refused
+};
 
 inline constexpr int kTapTools = 40;
 inline constexpr int kTapMaxDecimals = 6;
