@@ -1,6 +1,8 @@
 #include "output/export_result.h"
 
-#include <sstream>
+#include <streambuf>
+#include <string_view>
+#include <vector>
 
 #include "platform/cnumber.h"
 #include "platform/fileutil.h"
@@ -13,13 +15,58 @@ bool ShowExportMessages(const ExportResult& result) {
   return result.ok;
 }
 
+namespace {
+
+// A stream buffer that hands the text to an atomic file in blocks of 1 MB,
+// so that no writer holds its whole file. tellp() gives the bytes so far.
+class AtomicFileBuffer : public std::streambuf {
+ public:
+  explicit AtomicFileBuffer(AtomicFile& file) : file_(file), block_(kBlock) {
+    setp(block_.data(), block_.data() + block_.size());
+  }
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (!Drain()) return traits_type::eof();
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    *pptr() = traits_type::to_char_type(c);
+    pbump(1);
+    return c;
+  }
+  int sync() override { return Drain() ? 0 : -1; }
+  pos_type seekoff(off_type off, std::ios_base::seekdir way, std::ios_base::openmode which) override {
+    if (off != 0 || way != std::ios_base::cur || !(which & std::ios_base::out)) return pos_type(off_type(-1));
+    return pos_type(off_type(written_ + (pptr() - pbase())));
+  }
+
+ private:
+  static constexpr size_t kBlock = 1 << 20;
+
+  bool Drain() {
+    const std::streamsize n = pptr() - pbase();
+    if (n > 0 && !file_.Write(std::string_view(pbase(), static_cast<size_t>(n)))) return false;
+    written_ += n;
+    setp(block_.data(), block_.data() + block_.size());
+    return true;
+  }
+
+  AtomicFile& file_;
+  std::vector<char> block_;
+  int64_t written_ = 0;
+};
+
+}  // namespace
+
 ExportResult WriteExportFile(const std::string& fileName,
                              const std::function<ExportResult(std::ostream&)>& write) {
-  std::ostringstream out(std::ios::out | std::ios::binary);
+  AtomicFile file(fileName);
+  AtomicFileBuffer buffer(file);
+  std::ostream out(&buffer);
   ExportResult result = write(out);
-  if (!result.ok) return result;
-  std::string error;
-  if (!out || !WriteFileAtomically(fileName, out.view(), &error)) {
+  if (!result.ok) return result;  // the temporary file goes with `file`
+  out.flush();
+  if (!out || !file.Commit()) {
+    const std::string& error = file.Error();
     result.Error("Unable to write " + fileName + (error.empty() ? "" : " (" + error + ")"));
     return result.Fail();
   }

@@ -38,14 +38,14 @@ struct ExportResult {
 // Shows every message in a box with its caption; returns result.ok.
 bool ShowExportMessages(const ExportResult& result);
 
-// Runs a writer into memory and puts the text in place atomically (a
-// temporary file beside the target, renamed over it when complete): a
-// failure leaves an existing file whole and adds an error.
+// Runs a writer into a temporary file beside the target, written as it goes
+// in blocks of 1 MB and renamed over the target when complete: a failure
+// leaves an existing file whole and adds an error.
 ExportResult WriteExportFile(const std::string& fileName,
                              const std::function<ExportResult(std::ostream&)>& write);
 
-// Writers that build their file in memory stop at this size (a hostile
-// array can place billions of objects) and report it.
+// Writers stop at this file size (a hostile array can place billions of
+// objects) and report it.
 inline constexpr int64_t kMaxExportBytes = int64_t{1} << 31;
 std::string TooLargeText(int64_t maxBytes);
 

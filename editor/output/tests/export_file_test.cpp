@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "output/export_result.h"
+#include "platform/fileutil.h"
+
+namespace lom {
+namespace {
+
+class ExportFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() / ("lom_export_file_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  std::string Path() const { return (dir_ / "out.txt").string(); }
+  size_t Entries() const {
+    return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(dir_), {}));
+  }
+  std::filesystem::path dir_;
+};
+
+// Several blocks' worth arrives whole, and tellp counts what was written.
+TEST_F(ExportFile, LargeTextArrivesWholeAndTellpCounts) {
+  const std::string line(99, 'x');
+  int64_t told = -1;
+  const ExportResult r = WriteExportFile(Path(), [&](std::ostream& out) {
+    for (int i = 0; i < 30000; ++i) out << line << '\n';
+    told = static_cast<int64_t>(out.tellp());
+    return ExportResult{};
+  });
+  EXPECT_TRUE(r.ok);
+  EXPECT_EQ(told, 3000000);
+  std::string text;
+  ASSERT_TRUE(ReadWholeFile(Path(), text));
+  EXPECT_EQ(text.size(), 3000000u);
+  EXPECT_EQ(Entries(), 1u);
+}
+
+// A writer that fails, or a target that cannot be written, leaves the old
+// file as it was and no temporary file beside it.
+TEST_F(ExportFile, FailureKeepsTheOldFile) {
+  ASSERT_TRUE(WriteFileAtomically(Path(), "old"));
+  ExportResult r = WriteExportFile(Path(), [](std::ostream& out) {
+    out << std::string(3 << 20, 'y');
+    ExportResult failed;
+    failed.Error("stop");
+    return failed.Fail();
+  });
+  EXPECT_FALSE(r.ok);
+  std::string text;
+  ASSERT_TRUE(ReadWholeFile(Path(), text));
+  EXPECT_EQ(text, "old");
+  EXPECT_EQ(Entries(), 1u);
+  r = WriteExportFile((dir_ / "missing" / "out.txt").string(), [](std::ostream& out) {
+    out << "new";
+    return ExportResult{};
+  });
+  EXPECT_FALSE(r.ok);
+  ASSERT_EQ(r.messages.size(), 1u);
+  EXPECT_EQ(r.messages[0].caption, "Error");
+}
+
+}  // namespace
+}  // namespace lom
