@@ -68,7 +68,7 @@ int Main(int argc, char** argv) {
   Layout layout;
   BuildLayout(layout, objects);
   auto start = std::chrono::steady_clock::now();
-  if (!SaveCifFile(layout, path, {}).Run(SaveCifFile::kAllLayers)) {
+  if (!SaveCifFile(layout, path, {}).Run(SaveCifFile::kAllLayers).ok) {
     std::fprintf(stderr, "cannot write %s\n", path.c_str());
     return 1;
   }
@@ -79,7 +79,7 @@ int Main(int argc, char** argv) {
 
   Layout read;
   start = std::chrono::steady_clock::now();
-  if (!LoadCifFile(read, path).Run()) return 1;
+  if (!LoadCifFile(read, path).Run().ok) return 1;
   const double readSeconds = Seconds(start);
   int64_t records = 0;
   for (const auto& s : read.Symbols()) records += s->ObjectCount();

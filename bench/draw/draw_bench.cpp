@@ -91,7 +91,7 @@ void KlayoutSideBySide(lom::Layout& layout, const std::string& work, const char*
 #ifdef BENCH_DRAW_WITH_GDS
   if (std::system("command -v klayout >/dev/null 2>&1") != 0) return;
   const std::string gds = work + "/" + name + ".gds", png = work + "/" + name + "_klayout.png";
-  if (!lom::SaveGdsFile(layout, gds).Run()) {
+  if (!lom::SaveGdsFile(layout, gds).Run().ok) {
     std::printf("  (could not write %s)\n", gds.c_str());
     return;
   }

@@ -58,13 +58,13 @@ int main(int argc, char** argv) {
   lom::Layout layout;
   Generate(layout, elements);
   auto start = Clock::now();
-  if (!lom::SaveGdsFile(layout, path).Run()) return std::fprintf(stderr, "write failed\n"), 1;
+  if (!lom::SaveGdsFile(layout, path).Run().ok) return std::fprintf(stderr, "write failed\n"), 1;
   const double writeSeconds = Seconds(start);
   const double mb = static_cast<double>(std::filesystem::file_size(path)) / 1e6;
 
   lom::Layout back;
   start = Clock::now();
-  if (!lom::LoadGdsFile(back, path).Run()) return std::fprintf(stderr, "read failed\n"), 1;
+  if (!lom::LoadGdsFile(back, path).Run().ok) return std::fprintf(stderr, "read failed\n"), 1;
   const double readSeconds = Seconds(start);
 
   std::printf("file: %s, %.1f MB, %d structures, %d elements\n", path.c_str(), mb,

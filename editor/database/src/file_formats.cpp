@@ -33,6 +33,8 @@ struct FormatTable {
   std::array<LayoutReadFunction, kFormatCount> readers{};
   std::array<LayoutSaveFunction, kFormatCount> writers{};
   std::array<LayerExportFunction, kExportTypeCount> exporters{};
+  ReadOptionsSource readOptions;
+  SaveOptionsSource saveOptions;
 };
 
 FormatTable& Table() {
@@ -97,6 +99,42 @@ LayoutSaveFunction LayoutWriter(int32_t format) {
 
 LayerExportFunction LayerExporter(int exportType) {
   return ValidExport(exportType) ? Table().exporters[exportType] : nullptr;
+}
+
+void SetFileOptionSources(ReadOptionsSource read, SaveOptionsSource save) {
+  Table().readOptions = std::move(read);
+  Table().saveOptions = std::move(save);
+}
+
+bool FillReadOptions(int32_t format, ReadOptions& options) {
+  return !Table().readOptions || Table().readOptions(format, options);
+}
+
+bool FillSaveOptions(int32_t format, SaveOptions& options) {
+  return !Table().saveOptions || Table().saveOptions(format, options);
+}
+
+// ---- results ----------------------------------------------------------------------
+
+void FileResult::Add(MsgKind level, std::string caption, std::string text) {
+  messages.push_back({level, std::move(caption), std::move(text)});
+}
+
+void FileResult::Append(const FileResult& other) {
+  ok = ok && other.ok;
+  messages.insert(messages.end(), other.messages.begin(), other.messages.end());
+}
+
+int FileResult::Count(MsgKind level) const {
+  int n = 0;
+  for (const FileMessage& m : messages) n += m.level == level;
+  return n;
+}
+
+bool ShowFileMessages(const FileResult& result) {
+  for (const FileMessage& m : result.messages)
+    Messages().MessageBox(m.caption, m.text, MsgButtons::Ok, m.level, MsgAnswer::Ok);
+  return result.ok;
 }
 
 }  // namespace lom

@@ -17,38 +17,54 @@ bool IsHierarchicalFormat(int32_t format) { return format >= kFormatCif && forma
 
 }  // namespace
 
-bool Layout::ReadWithRegisteredReader(const std::string& path) {
+FileResult Layout::ReadWithRegisteredReader(const std::string& path, const ReadOptions& options) {
+  FileResult result;
   const LayoutReadFunction reader = LayoutReader(format);
   if (!reader) {
-    ShowError(kUnknownFormat);
-    return false;
+    result.Error(kUnknownFormat);
+    return result.Fail();
   }
-  if (!reader(*this, path)) return false;
+  result = reader(*this, path, options);
+  if (!result.ok) return result;
   if (IsHierarchicalFormat(format)) ChooseMainSymbol();
   if (format == kFormatCif) MainSymbol()->GuidesToRulers();
-  return true;
+  return result;
 }
 
 bool Layout::OpenFile(const std::string& path) {
   if (!FileExists(path)) return false;
+  ReadOptions options;
+  options.progress = [](int percent) { Messages().SetProgress(percent); };
+  if (!FillReadOptions(FileFormatCode(path), options)) {
+    if (view_) view_->RequestClose();
+    return false;
+  }
+  const FileResult result = OpenFile(path, options);
+  ShowFileMessages(result);
+  return result.ok;
+}
+
+FileResult Layout::OpenFile(const std::string& path, const ReadOptions& options) {
+  FileResult result;
+  if (!FileExists(path)) return result.Fail();
   Clear();
   fileName = path;
-  Messages().SetProgress(0);
+  ReportProgress(options.progress, 0);
   format = FileFormatCode(path);
-  const bool ok = ReadWithRegisteredReader(path);
-  if (ok) {
+  result = ReadWithRegisteredReader(path, options);
+  if (result.ok) {
     UpdateMainSymbolBounds();
     MainSymbol()->UpdateSelection();
   } else if (view_) {
     view_->RequestClose();
   }
-  Messages().SetProgress(100);
+  ReportProgress(options.progress, 100);
   for (const auto& s : symbols_) {
     s->UndoList().Clear();
     s->UndoList().SetRecording(true);
   }
   modified_ = false;
-  return ok;
+  return result;
 }
 
 bool Layout::SaveFile(const std::string& path, int32_t formatCode) {
@@ -64,30 +80,45 @@ bool Layout::SaveFile(const std::string& path, int32_t formatCode) {
       code = SaveAsSettings().format;
     }
   }
-  if (SymbolDescription* current = CurrentSymbol()) current->GuidesFromRulers();
+  SaveOptions options;
+  options.saveAs = SaveAsSettings().options;
+  SaveAsSettings().options = {};
+  options.circleSegments = DbSettings().circleNumSegments;
+  options.ringSegments = DbSettings().ringNumSegments;
+  options.progress = [](int percent) { Messages().SetProgress(percent); };
+  if (IsHierarchicalFormat(code) && !FillSaveOptions(code, options)) return false;
+  const FileResult result = SaveFile(name, code, options);
+  ShowFileMessages(result);
+  // Without the extensions or flattened the file is an export.
+  const bool exported = options.saveAs.noExtensions || options.saveAs.flatten;
+  return result.ok && !exported;
+}
 
-  SaveAsOptions& options = SaveAsSettings().options;
+FileResult Layout::SaveFile(const std::string& name, int32_t code, const SaveOptions& options) {
+  if (SymbolDescription* current = CurrentSymbol()) current->GuidesFromRulers();
+  FileResult result;
   const LayoutSaveFunction writer = IsHierarchicalFormat(code) ? LayoutWriter(code) : nullptr;
-  bool ok = false;
-  if (IsHierarchicalFormat(code) && !writer)
-    ShowError(kUnknownFormat);
-  else if (!(ok = writer && writer(*this, name, options)))
-    ShowError(kUnableToSave);
+  if (IsHierarchicalFormat(code) && !writer) {
+    result.Error(kUnknownFormat);
+    return result.Fail();
+  }
+  if (writer) result = writer(*this, name, options);
+  if (!writer || !result.ok) {
+    result.Error(kUnableToSave);
+    return result.Fail();
+  }
   // Without the extensions or flattened the file is an export: the layout
   // keeps its name, format and modified state.
-  if (options.noExtensions || options.flatten) ok = false;
-  options = {};
-  if (!ok) return false;
-
+  if (options.saveAs.noExtensions || options.saveAs.flatten) return result;
   fileName = name;
   format = code;
   for (const auto& s : symbols_) s->UndoList().Clear();
   modified_ = false;
-  CheckMaskSize();
-  return true;
+  CheckMaskSize(result);
+  return result;
 }
 
-void Layout::CheckMaskSize() {
+void Layout::CheckMaskSize(FileResult& result) {
   const auto& outline = DbSettings().maskOutline;
   if (!outline) return;
   const MaskOutline mask = outline();
@@ -98,7 +129,7 @@ void Layout::CheckMaskSize() {
   const BoundingBox& b = main->Bounds();
   const int32_t halfWidth = mask.width / 2, halfHeight = mask.height / 2;
   if (b.xmin < -halfWidth || b.xmax > halfWidth || b.ymin < -halfHeight || b.ymax > halfHeight)
-    ShowWarning("The layout contains objects outside the mask dimensions!");
+    result.Warning("The layout contains objects outside the mask dimensions!");
 }
 
 bool Layout::ExportLayer(int layer, const std::string& path, int exportType) {
@@ -108,7 +139,13 @@ bool Layout::ExportLayer(int layer, const std::string& path, int exportType) {
     ShowError(kUnknownFormat);
     return false;
   }
-  return exporter(*this, path, layer);
+  SaveOptions options;
+  options.saveAs = SaveAsSettings().options;
+  options.circleSegments = DbSettings().circleNumSegments;
+  options.ringSegments = DbSettings().ringNumSegments;
+  const FileResult result = exporter(*this, path, layer, options);
+  ShowFileMessages(result);
+  return result.ok;
 }
 
 }  // namespace lom

@@ -32,9 +32,16 @@ std::function<bool(Layout&, const std::string&)> g_read;
 std::function<bool(Layout&, const std::string&, const SaveAsOptions&)> g_save;
 std::function<bool(Layout&, const std::string&, int)> g_export;
 
-bool Read(Layout& l, const std::string& f) { return g_read(l, f); }
-bool Save(Layout& l, const std::string& f, const SaveAsOptions& o) { return g_save(l, f, o); }
-bool Export(Layout& l, const std::string& f, int layer) { return g_export(l, f, layer); }
+FileResult Done(bool ok) { return FileResult{ok, {}}; }
+FileResult Read(Layout& l, const std::string& f, const ReadOptions&) { return Done(g_read(l, f)); }
+FileResult Save(Layout& l, const std::string& f, const SaveOptions& o) {
+  return Done(g_save(l, f, o.saveAs));
+}
+FileResult Export(Layout& l, const std::string& f, int layer, const SaveOptions&) {
+  return Done(g_export(l, f, layer));
+}
+FileResult Saved(Layout&, const std::string&, const SaveOptions&) { return Done(true); }
+FileResult NotSaved(Layout&, const std::string&, const SaveOptions&) { return Done(false); }
 
 class LayoutFiles : public DatabaseTest {
  protected:
@@ -48,6 +55,7 @@ class LayoutFiles : public DatabaseTest {
     }
     for (int t = 0; t < kExportTypeCount; ++t) SetLayerExporter(t, nullptr);
     SaveAsSettings() = {};
+    SetFileOptionSources({}, {});
     DbSettings().maskOutline = nullptr;
   }
   // A reader that fills a layout as the file readers do: one definition and
@@ -144,7 +152,7 @@ TEST_F(LayoutFiles, SaveWithoutNameWritesTheLayoutsOwnFileAgain) {
 }
 
 TEST_F(LayoutFiles, SaveOfANonLayoutFormatAsksForNameAndType) {
-  SetLayoutWriter(kFormatGds, [](Layout&, const std::string&, const SaveAsOptions&) { return true; });
+  SetLayoutWriter(kFormatGds, Saved);
   layout.fileName = "/tmp/in.emk";
   layout.format = kFormatEmk;
   messages.onDialog = [](DialogRequest& request) {
@@ -190,7 +198,7 @@ TEST_F(LayoutFiles, ASaveWithoutExtensionsOrFlattenedIsAnExport) {
 TEST_F(LayoutFiles, SaveFailures) {
   // No writer for the format yet; a writer that fails; a format that has none.
   EXPECT_FALSE(layout.SaveFile("/tmp/a.cif", kFormatCif));
-  SetLayoutWriter(kFormatGds, [](Layout&, const std::string&, const SaveAsOptions&) { return false; });
+  SetLayoutWriter(kFormatGds, NotSaved);
   EXPECT_FALSE(layout.SaveFile("/tmp/a.gds", kFormatGds));
   EXPECT_FALSE(layout.SaveFile("/tmp/a.emk", kFormatEmk));
   const std::string unable =
@@ -200,7 +208,7 @@ TEST_F(LayoutFiles, SaveFailures) {
 }
 
 TEST_F(LayoutFiles, SaveWarnsAboutObjectsOutsideTheMask) {
-  SetLayoutWriter(kFormatCif, [](Layout&, const std::string&, const SaveAsOptions&) { return true; });
+  SetLayoutWriter(kFormatCif, Saved);
   DbSettings().maskOutline = [] { return MaskOutline{true, 2000, 1000}; };
   main.InsertRectangle(-1000, -500, 1000, 500, 1);
   EXPECT_TRUE(layout.SaveFile("/tmp/in.cif", kFormatCif));
@@ -273,6 +281,54 @@ TEST_F(LayoutFiles, UndoOfTheCurrentSymbol) {
   EXPECT_EQ(main.ObjectCount(), 0);
   EXPECT_TRUE(main.UsedSymbols().empty());
   EXPECT_FALSE(layout.IsCurrentSymbolModified());
+}
+
+// The reader's and writer's messages are shown in their order, after the
+// caller's options were filled; a cancelled options source reads or writes
+// nothing.
+TEST_F(LayoutFiles, ResultMessagesAreShownInOrderAndSourcesFillTheOptions) {
+  SetLayoutReader(kFormatCif, [](Layout&, const std::string&, const ReadOptions& o) {
+    FileResult r;
+    r.Error("first " + std::to_string(o.textFont.lfWeight));
+    r.Warning("second");
+    return r;
+  });
+  SetLayoutWriter(kFormatDxf, [](Layout&, const std::string&, const SaveOptions& o) {
+    FileResult r;
+    r.Warning("unit " + o.dxf.unit);
+    return r;
+  });
+  int asked = 0;
+  SetFileOptionSources(
+      [&asked](int32_t, ReadOptions& o) {
+        o.textFont.lfWeight = 700;
+        return ++asked == 1;
+      },
+      [](int32_t format, SaveOptions& o) {
+        o.dxf.unit = "1";
+        return format == kFormatDxf;
+      });
+  const std::string path = folder.Write("a.cif", "");
+  EXPECT_TRUE(layout.OpenFile(path));
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"first 700", "second"}));
+  EXPECT_EQ(messages.boxes[0].caption, "Error");
+  EXPECT_EQ(messages.boxes[1].caption, "Warning");
+  messages.Clear();
+  EXPECT_FALSE(layout.OpenFile(path));  // the source says cancel
+  EXPECT_TRUE(Texts().empty());
+  EXPECT_TRUE(layout.SaveFile("/tmp/lom_result_test.dxf", kFormatDxf));
+  EXPECT_EQ(Texts(), std::vector<std::string>{"unit 1"});
+
+  // The caller's own options: nothing is shown, the result tells.
+  messages.Clear();
+  ReadOptions options;
+  const FileResult read = layout.OpenFile(path, options);
+  EXPECT_TRUE(read.ok);
+  EXPECT_TRUE(read.Failed());
+  EXPECT_EQ(read.messages.size(), 2u);
+  EXPECT_TRUE(Texts().empty());
+  const FileResult missing = layout.OpenFile(folder.Path("none.cif"), options);
+  EXPECT_FALSE(missing.ok);
 }
 
 }  // namespace

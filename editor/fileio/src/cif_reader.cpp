@@ -9,48 +9,36 @@
 #include <cstdio>
 
 #include "fileio/cif_reader.h"
-#include "platform/messages.h"
 
 namespace lom {
 
 // ---- the command object -------------------------------------------------------
 
-LoadCifFile::LoadCifFile(Layout& layout, std::string fileName)
-    : reader_(std::make_unique<CifReader>(layout, std::move(fileName))) {}
+LoadCifFile::LoadCifFile(Layout& layout, std::string fileName, const ReadOptions& options)
+    : reader_(std::make_unique<CifReader>(layout, std::move(fileName), options)) {}
 LoadCifFile::~LoadCifFile() = default;
-bool LoadCifFile::Run() { return reader_->Run(); }
-bool LoadCifFile::RunOnText(std::string_view text) { return reader_->RunOnText(text); }
+FileResult LoadCifFile::Run() { return reader_->Run(); }
+FileResult LoadCifFile::RunOnText(std::string_view text) { return reader_->RunOnText(text); }
 int LoadCifFile::ErrorCount() const { return reader_->ErrorCount(); }
 int LoadCifFile::WriterVersion() const { return reader_->WriterVersion(); }
 
-LOGFONTA& CifDefaultTextFont() {
-  static LOGFONTA font = [] {
-    LOGFONTA f;
-    f.lfHeight = -16;
-    f.lfWeight = 400;
-    std::snprintf(f.lfFaceName, sizeof f.lfFaceName, "%s", "Arial");
-    return f;
-  }();
-  return font;
-}
-
 // ---- the loop -------------------------------------------------------------------
 
-CifReader::CifReader(Layout& layout, std::string fileName)
-    : layout_(layout), fileName_(std::move(fileName)), font_(CifDefaultTextFont()) {
+CifReader::CifReader(Layout& layout, std::string fileName, const ReadOptions& options)
+    : layout_(layout), fileName_(std::move(fileName)), options_(options), font_(options.textFont) {
   stmt_.reserve(256);
 }
 
-bool CifReader::Run() {
-  if (!in_.Open(fileName_)) return false;
+FileResult CifReader::Run() {
+  if (!in_.Open(fileName_)) return result_.Fail();
   ReadFile();
-  return true;
+  return result_;
 }
 
-bool CifReader::RunOnText(std::string_view text) {
+FileResult CifReader::RunOnText(std::string_view text) {
   in_.OpenText(text);
   ReadFile();
-  return true;
+  return result_;
 }
 
 void CifReader::ReadFile() {
@@ -65,7 +53,7 @@ void CifReader::ReadFile() {
       in_.Get();
       continue;
     }
-    ShowProgress();
+    UpdateProgress();
     ++statement_;
     const char skip = skipNext_;
     skipNext_ = 0;
@@ -118,12 +106,12 @@ void CifReader::ReadStatement(int c) {
   }
 }
 
-void CifReader::ShowProgress() {
+void CifReader::UpdateProgress() {
   if (in_.Size() <= 0) return;
   const int percent = static_cast<int>(std::lround(in_.Consumed() * 100.0 / in_.Size()));
   if (percent == lastProgress_) return;
   lastProgress_ = percent;
-  Messages().SetProgress(percent);
+  ReportProgress(options_.progress, percent);
 }
 
 void CifReader::SkipBlanks() {
@@ -192,16 +180,16 @@ void CifReader::Finish() {
   members_.CloseAll(*symbol_);
   CheckPlacedSymbols();
   if (insertFailed_)
-    ShowError("Out of memory! Some symbols could not be loaded completely.");
+    result_.Error("Out of memory! Some symbols could not be loaded completely.");
   if (coordinateLimited_)
-    ShowWarning("The file holds coordinates beyond +-1000000000 database units;\n"
-                "they were limited to that range.");
+    result_.Warning("The file holds coordinates beyond +-1000000000 database units;\n"
+                    "they were limited to that range.");
 }
 
 // ---- errors ---------------------------------------------------------------------
 
 void CifReader::Error(const std::string& text) {
-  if (++errors_ <= LoadCifFile::kMaxShownErrors) ShowError(text);
+  if (++errors_ <= LoadCifFile::kMaxShownErrors) result_.Error(text);
 }
 
 void CifReader::SyntaxError() {

@@ -25,10 +25,10 @@ class CifReader {
   // Arrays with more columns or rows are refused (a guard for hostile files).
   static constexpr int32_t kMaxArrayCount = 65535;
 
-  CifReader(Layout& layout, std::string fileName);
+  CifReader(Layout& layout, std::string fileName, const ReadOptions& options);
 
-  bool Run();
-  bool RunOnText(std::string_view text);
+  FileResult Run();
+  FileResult RunOnText(std::string_view text);
   int ErrorCount() const { return errors_; }
   int WriterVersion() const { return version_; }
 
@@ -37,7 +37,7 @@ class CifReader {
   void ReadFile();
   void ReadHeader();
   void ReadStatement(int c);
-  void ShowProgress();
+  void UpdateProgress();
   void SkipBlanks();
   bool ReadText();
   bool ReadCommentText();
@@ -103,7 +103,9 @@ class CifReader {
 
   Layout& layout_;
   std::string fileName_;
+  ReadOptions options_;
   CifInput in_;
+  FileResult result_;
 
   int errors_ = 0;
   int64_t statement_ = 0;

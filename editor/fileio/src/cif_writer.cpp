@@ -14,13 +14,11 @@
 
 #include "database/buffer_alloc.h"
 #include "database/hierarchy_walk.h"
-#include "database/settings.h"
 #include "database/units.h"
 #include "fileio/cif_names.h"
 #include "fileio/cif_writer.h"
 #include "platform/cnumber.h"
 #include "platform/fileutil.h"
-#include "platform/messages.h"
 
 namespace lom {
 namespace {
@@ -51,37 +49,38 @@ constexpr int kGuidesPerLine = 8;
 
 // ---- the command object -------------------------------------------------------
 
-SaveCifFile::SaveCifFile(const Layout& layout, std::string fileName, const SaveAsOptions& options)
+SaveCifFile::SaveCifFile(const Layout& layout, std::string fileName, const SaveOptions& options)
     : writer_(std::make_unique<CifWriter>(layout, std::move(fileName), options)) {}
 SaveCifFile::~SaveCifFile() = default;
-bool SaveCifFile::Run(int layer) { return writer_->Run(layer); }
+FileResult SaveCifFile::Run(int layer) { return writer_->Run(layer); }
 std::string SaveCifFile::Text(int layer) { return writer_->Text(layer); }
 
 // ---- the file -------------------------------------------------------------------
 
-CifWriter::CifWriter(const Layout& layout, std::string fileName, const SaveAsOptions& options)
+CifWriter::CifWriter(const Layout& layout, std::string fileName, const SaveOptions& options)
     : layout_(layout),
       fileName_(std::move(fileName)),
-      options_(options),
-      extensions_(!options.noExtensions),
-      ringSegments_(DbSettings().ringNumSegments),
-      circleSegments_(DbSettings().circleNumSegments) {}
+      options_(options.saveAs),
+      extensions_(!options.saveAs.noExtensions),
+      ringSegments_(options.ringSegments),
+      circleSegments_(options.circleSegments) {}
 
 // A flattened file that would hold more objects than the limit of the
 // settings is refused before anything is written.
-bool CifWriter::Run(int layer) {
+FileResult CifWriter::Run(int layer) {
+  FileResult result;
   if (options_.flatten && layout_.MainSymbol() &&
       !WithinFlatLimit(FlatObjectCount(layout_, *layout_.MainSymbol(), FlatCountCap()))) {
-    ShowError(FlatLimitMessage());
-    return false;
+    result.Error(FlatLimitMessage());
+    return result.Fail();
   }
   AtomicFile file(fileName_);
   out_.StreamTo(&file);
   const bool written = RunWithAllocationGuard([&] { WriteFile(layer); }) && out_.Flush();
   out_.StreamTo(nullptr);
-  if (!written || !file.Commit()) return false;
-  ShowMessages();
-  return true;
+  if (!written || !file.Commit()) return result.Fail();
+  ReportLimits(result);
+  return result;
 }
 
 std::string CifWriter::Text(int layer) {
@@ -241,11 +240,11 @@ void CifWriter::WriteObjects(const SymbolDescription& s, bool main) {
   }
 }
 
-void CifWriter::ShowMessages() const {
-  if (scaledWithoutExtensions_) return ShowError(kScaledNoExtensions);
-  if (scaledReferences_) ShowWarning(kScaled);
-  if (wireStyleWritten_) ShowWarning(kWireStyles);
-  if (shortSegment_) ShowWarning(kShortSegment);
+void CifWriter::ReportLimits(FileResult& result) const {
+  if (scaledWithoutExtensions_) return result.Error(kScaledNoExtensions);
+  if (scaledReferences_) result.Warning(kScaled);
+  if (wireStyleWritten_) result.Warning(kWireStyles);
+  if (shortSegment_) result.Warning(kShortSegment);
 }
 
 // ---- text -------------------------------------------------------------------------

@@ -15,9 +15,9 @@ namespace lom {
 
 class CifWriter {
  public:
-  CifWriter(const Layout& layout, std::string fileName, const SaveAsOptions& options);
+  CifWriter(const Layout& layout, std::string fileName, const SaveOptions& options);
 
-  bool Run(int layer);
+  FileResult Run(int layer);
   std::string Text(int layer);
 
  private:
@@ -33,7 +33,7 @@ class CifWriter {
   int32_t TakeFreeNumber();
   void WriteGuides(const char* keyword, const std::vector<int32_t>& guides);
   void WriteObjects(const SymbolDescription& s, bool main);
-  void ShowMessages() const;
+  void ReportLimits(FileResult& result) const;
 
   // ---- objects as they are (cif_writer_objects.cpp) ----
   void WriteObject(const ObjectRecord* r);

@@ -7,12 +7,14 @@
 namespace lom {
 
 void RegisterFileFormats() {
-  SetLayoutReader(kFormatCif, [](Layout& l, const std::string& f) { return LoadCifFile(l, f).Run(); });
-  SetLayoutWriter(kFormatCif, [](Layout& l, const std::string& f, const SaveAsOptions& o) {
+  SetLayoutReader(kFormatCif, [](Layout& l, const std::string& f, const ReadOptions& o) {
+    return LoadCifFile(l, f, o).Run();
+  });
+  SetLayoutWriter(kFormatCif, [](Layout& l, const std::string& f, const SaveOptions& o) {
     return SaveCifFile(l, f, o).Run(SaveCifFile::kAllLayers);
   });
-  SetLayerExporter(kExportCif, [](Layout& l, const std::string& f, int layer) {
-    return SaveCifFile(l, f, SaveAsSettings().options).Run(layer);
+  SetLayerExporter(kExportCif, [](Layout& l, const std::string& f, int layer, const SaveOptions& o) {
+    return SaveCifFile(l, f, o).Run(layer);
   });
 }
 

@@ -283,7 +283,7 @@ TEST(CifReader, MissingFileIsAFailureWithoutMessage) {
   Layout layout;
   RecordingMessages messages;
   ScopedMessages scoped(&messages);
-  EXPECT_FALSE(LoadCifFile(layout, "/nonexistent/file.cif").Run());
+  EXPECT_FALSE(ShowFileMessages(LoadCifFile(layout, "/nonexistent/file.cif").Run()));
   EXPECT_TRUE(messages.boxes.empty());
 }
 

@@ -21,7 +21,7 @@ std::unique_ptr<CifRead> ReadCifText(std::string_view text, bool scripts) {
   ScriptEnginesFound engines(scripts);
   ScopedMessages scoped(&read->messages);
   LoadCifFile reader(*read->layout, "memory.cif");
-  reader.RunOnText(text);
+  ShowFileMessages(reader.RunOnText(text));
   read->errors = reader.ErrorCount();
   read->version = reader.WriterVersion();
   return read;

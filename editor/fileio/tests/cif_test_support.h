@@ -12,7 +12,7 @@
 #include "database/layout.h"
 #include "database/script_engines.h"
 #include "fileio/cif_reader.h"
-#include "listing.h"
+#include "listing/listing.h"
 #include "platform/messages.h"
 
 namespace lom::test {

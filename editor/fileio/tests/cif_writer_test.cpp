@@ -123,7 +123,7 @@ TEST_F(CifWriter, ShortFlatSegmentIsReported) {
   const int32_t path[] = {0, 0, 10, 0, 10, 1000};
   main.InsertWire(path, 3, 100, 1, 1);
   TempFolder folder;
-  EXPECT_TRUE(SaveCifFile(layout, folder.Path("w.cif"), NoExtensions()).Run(-1));
+  EXPECT_TRUE(ShowFileMessages(SaveCifFile(layout, folder.Path("w.cif"), NoExtensions()).Run(-1)));
   ASSERT_EQ(messages.boxes.size(), 1u);
   EXPECT_EQ(messages.boxes[0].caption, "Warning");
   EXPECT_EQ(messages.boxes[0].text.rfind("An error occured while converting wires", 0), 0u);
@@ -184,12 +184,12 @@ TEST_F(CifWriter, ScaledReferencesWithoutExtensionsAreAnError) {
   const int32_t path[] = {0, 0, 10, 0};
   main.InsertWire(path, 2, 4, 1, 1);
   TempFolder folder;
-  ASSERT_TRUE(SaveCifFile(layout, folder.Path("a.cif"), {}).Run(-1));
+  ASSERT_TRUE(ShowFileMessages(SaveCifFile(layout, folder.Path("a.cif"), {}).Run(-1)));
   ASSERT_EQ(messages.boxes.size(), 2u);
   EXPECT_EQ(messages.boxes[0].text.rfind("The layout contains scaled and/or stretched", 0), 0u);
   EXPECT_EQ(messages.boxes[1].text.rfind("The layout contains wires with flat", 0), 0u);
   messages.Clear();
-  ASSERT_TRUE(SaveCifFile(layout, folder.Path("b.cif"), NoExtensions()).Run(-1));
+  ASSERT_TRUE(ShowFileMessages(SaveCifFile(layout, folder.Path("b.cif"), NoExtensions()).Run(-1)));
   ASSERT_EQ(messages.boxes.size(), 1u);
   EXPECT_EQ(messages.boxes[0].caption, "Error");
   EXPECT_TRUE(Contains(messages.boxes[0].text, "The file still contains Lomira extensions!"));
@@ -314,11 +314,11 @@ TEST_F(CifWriter, NestedOwnersKeepTheirMembers) {
 TEST_F(CifWriter, FileEndsWithTheEndStatement) {
   TempFolder folder;
   const std::string path = folder.Path("e.cif");
-  ASSERT_TRUE(SaveCifFile(layout, path, {}).Run(-1));
+  ASSERT_TRUE(ShowFileMessages(SaveCifFile(layout, path, {}).Run(-1)));
   const std::string bytes = ReadFileBytes(path);
   ASSERT_FALSE(bytes.empty());
   EXPECT_EQ(bytes.back(), 'E');
-  EXPECT_FALSE(SaveCifFile(layout, folder.Path("missing/e.cif"), {}).Run(-1));
+  EXPECT_FALSE(ShowFileMessages(SaveCifFile(layout, folder.Path("missing/e.cif"), {}).Run(-1)));
 }
 
 // A layout with every kind of object comes back record for record through

@@ -29,14 +29,14 @@ bool GdsLister::ListHeader() {
   if (reader_.ReadRaw(b, 6) < 6 || b[0] != 0 || b[1] != 6 || b[2] != 0 || b[3] != 2) {
     return FailHeader("The file " + name_ + " is not a valid GDS-II file.");
   }
-  text_.AppendLine(lom::CFormat("0002 HEADER, GDS-II version: %d", ReadU16(b + 4)));
+  text_.AppendLine(lom::CFormat("0002 HEADER, GDS-II version: %d", GetUInt16(b + 4)));
   return true;
 }
 
 bool GdsLister::ListBgnLib() {
   uint8_t b[26];
   if (reader_.ReadRaw(b, 2) < 2) return FailHeader("Missing BGNLIB record.");
-  unsigned size = ReadU16(b);
+  unsigned size = GetUInt16(b);
   if (size != 28) return FailHeader(lom::CFormat("Illegal size of BGNLIB record: %u", size));
   if (reader_.ReadRaw(b, 26) < 26 || b[0] != 1 || b[1] != 2) {
     return FailHeader("Missing BGNLIB record.");
@@ -45,9 +45,9 @@ bool GdsLister::ListBgnLib() {
   const char* labels[2] = {"     Last mod. date/time:   ", "     Last access date/time: "};
   for (int i = 0; i < 2; ++i) {
     const uint8_t* v = b + 2 + 12 * i;
-    text_.AppendLine(labels[i] + lom::CFormat("%02d-%02d-%02d %02d:%02d:%02d", ReadU16(v),
-                                              ReadU16(v + 2), ReadU16(v + 4), ReadU16(v + 6),
-                                              ReadU16(v + 8), ReadU16(v + 10)));
+    text_.AppendLine(labels[i] + lom::CFormat("%02d-%02d-%02d %02d:%02d:%02d", GetUInt16(v),
+                                              GetUInt16(v + 2), GetUInt16(v + 4), GetUInt16(v + 6),
+                                              GetUInt16(v + 8), GetUInt16(v + 10)));
   }
   return true;
 }
@@ -76,7 +76,7 @@ bool GdsLister::ListUnits() {
       continue;
     }
     if (r.size < 16) return FailHeader(lom::CFormat("UNITS record too short (length %u).", r.length));
-    double user = DecodeGdsReal(r.data), meters = DecodeGdsReal(r.data + 8);
+    double user = GetReal8(r.data), meters = GetReal8(r.data + 8);
     text_.AppendLine("0305 UNITS");
     text_.AppendLine(lom::CFormat("     Database unit in user-units: %le", user));
     text_.AppendLine(lom::CFormat("     Database unit in meters:     %le", meters));

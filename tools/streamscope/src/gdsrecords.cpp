@@ -10,17 +10,6 @@
 namespace streamscope {
 namespace {
 
-constexpr const char* kRecordNames[] = {
-    "HEADER",     "BGNLIB",    "LIBNAME",   "UNITS",      "ENDLIB",   "BGNSTR",   "STRNAME",
-    "ENDSTR",     "BOUNDARY",  "PATH",      "SREF",       "AREF",     "TEXT",     "LAYER",
-    "DATATYPE",   "WIDTH",     "XY",        "ENDEL",      "SNAME",    "COLROW",   "TEXTNODE",
-    "NODE",       "TEXTTYPE",  "PRESENTATION", "SPACING", "STRING",   "STRANS",   "MAG",
-    "ANGLE",      "UINTEGER",  "USTRING",   "REFLIBS",    "FONTS",    "PATHTYPE", "GENERATIONS",
-    "ATTRTABLE",  "STYPTABLE", "STRTYPE",   "ELFLAGS",    "ELKEY",    "LINKTYPE", "LINKKEYS",
-    "NODETYPE",   "PROPATTR",  "PROPVALUE", "BOX",        "BOXTYPE",  "PLEX",     "BGNEXTN",
-    "ENDEXTN",    "TAPENUM",   "TAPECODE",  "STRCLASS",   "RESERVED", "FORMAT",   "MASK",
-    "ENDMASKS",   "LIBDIRSIZE", "SRFNAME",  "LIBSECUR"};
-constexpr int kLastKnownType = 0x3B;
 
 struct FixedText {
   int type;
@@ -64,7 +53,7 @@ constexpr FixedText kFixedTexts[] = {
 constexpr FixedText kUnrecognized = {-1, "Unrecognized record!", true};
 
 const FixedText* FixedTextOf(int type) {
-  if (type > kLastKnownType) return &kUnrecognized;
+  if (type > lom::gds::kLastKnownRecord) return &kUnrecognized;
   for (const FixedText& f : kFixedTexts) {
     if (f.type == type) return &f;
   }
@@ -87,7 +76,8 @@ void GdsLister::AppendNumber(int64_t v) {
 }
 
 const char* RecordName(int type) {
-  return type >= 0 && type <= kLastKnownType ? kRecordNames[type] : "record";
+  const char* name = lom::gds::KnownRecordName(type);
+  return name ? name : "record";
 }
 
 bool GdsLister::ListFixedText(const Record& r) {
@@ -124,8 +114,8 @@ void GdsLister::ListStructureRecord(const Record& r) {
       structureOpen_ = topStructureOpen_ = false;
       return;
     default:  // HEADER, BGNLIB, LIBNAME or UNITS inside the library
-      Append(kRecordNames[r.type]);
-      Stop(std::string("Unexpected ") + kRecordNames[r.type] + " record.");
+      Append(RecordName(r.type));
+      Stop(std::string("Unexpected ") + RecordName(r.type) + " record.");
   }
 }
 
@@ -152,7 +142,7 @@ void GdsLister::ListElementStart(const Record& r) {
   if (t == 0x15) text_.AppendLine("-----BEGIN OF NEW ELEMENT: NODE---------------------------");
   if (t == 0x2D) text_.AppendLine("-----BEGIN OF NEW ELEMENT: BOX----------------------------");
   if (t <= 0x0C) text_.AppendLine(kBanners[t - 0x08]);
-  Append(kRecordNames[t]);
+  Append(RecordName(t));
   if (t == 0x0C || t == 0x15) Mark();
   kind_ = t;
   layer_ = typeNumber_ = -1;
@@ -171,7 +161,7 @@ void GdsLister::ListElementField(const Record& r) {
       Append("WIDTH, ");
       if (!Need(r, 4)) return;
       Append("value: ");
-      return AppendNumber(RoundHalfAway(ReadI32(r.data) * scale_));
+      return AppendNumber(RoundHalfAway(GetInt32(r.data) * scale_));
     case 0x10: return ListXY(r);
     case 0x11:
       Append("ENDEL");
@@ -181,25 +171,25 @@ void GdsLister::ListElementField(const Record& r) {
     case 0x13:
       if (!Need(r, 4)) return;
       Append("COLROW, columns: ");
-      AppendNumber(ReadU16(r.data));
+      AppendNumber(GetUInt16(r.data));
       Append(", rows: ");
-      return AppendNumber(ReadU16(r.data + 2));
+      return AppendNumber(GetUInt16(r.data + 2));
     case 0x16: return ListTypeNumber(r, "TEXTTYPE", "Duplicate TEXTTYPE record.");
     case 0x1A: return ListStrans(r);
     case 0x1B:
       if (!Need(r, 8)) return;
-      magnification_ = DecodeGdsReal(r.data);
+      magnification_ = GetReal8(r.data);
       Append(lom::CFormat("MAG, magnification factor: %lg", magnification_));
       return;
     case 0x1C:
       if (!Need(r, 8)) return;
-      angle_ = DecodeGdsReal(r.data);
+      angle_ = GetReal8(r.data);
       Append(lom::CFormat("ANGLE, rotation-angle: %lg degrees", angle_));
       return;
     case 0x21:
       if (!Need(r, 2)) return;
       Append("PATHTYPE ");
-      return AppendNumber(ReadU16(r.data));
+      return AppendNumber(GetUInt16(r.data));
     case 0x2A: return ListTypeNumber(r, "NODETYPE", "Duplicate NODETYPE record.");
     case 0x2E: return ListTypeNumber(r, "BOXTYPE", "Duplicate BOXTYPE record.");
   }
@@ -214,14 +204,14 @@ void GdsLister::ListTypeNumber(const Record& r, const char* label, const char* d
   Append(label);
   if (isDatatype && twice) Append("(duplicate) ");
   if (!isDatatype) Append(" ");
-  AppendNumber(ReadU16(r.data));
-  typeNumber_ = ReadU16(r.data);
+  AppendNumber(GetUInt16(r.data));
+  typeNumber_ = GetUInt16(r.data);
   if (twice) Stop(duplicate);
 }
 
 void GdsLister::ListLayer(const Record& r) {
   if (!Need(r, 2)) return;
-  unsigned index = ReadU16(r.data);
+  unsigned index = GetUInt16(r.data);
   bool twice = layer_ != -1;
   Append("LAYER, ");
   if (twice) Append("(duplicate) ");
@@ -254,8 +244,8 @@ void GdsLister::ListXY(const Record& r) {
 }
 
 void GdsLister::ListOnePoint(const Record& r) {
-  double x = std::round(ReadI32(r.data) * scale_ * 0.01) + 0.0;
-  double y = std::round(ReadI32(r.data + 4) * scale_ * 0.01) + 0.0;
+  double x = std::round(GetInt32(r.data) * scale_ * 0.01) + 0.0;
+  double y = std::round(GetInt32(r.data + 4) * scale_ * 0.01) + 0.0;
   std::string at = lom::CFormat("(%.2lf,%.2lf)", x, y);
   switch (kind_) {
     case 0x08: case 0x09: case 0x2D:

@@ -41,7 +41,7 @@ ReadStatus RecordReader::Next(Record& r, std::string& error) {
     error = "Unexpected end of file.";
     return ReadStatus::Truncated;
   }
-  r.length = ReadU16(head);
+  r.length = GetUInt16(head);
   if (r.length < 4) {
     error = lom::CFormat("Invalid record length %u (less than 4).", r.length);
     return ReadStatus::BadLength;

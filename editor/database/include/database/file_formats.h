@@ -4,15 +4,17 @@
 //
 // The readers and writers live in their own libraries, which build on the
 // database. Each registers itself here with one line at start-up, e.g.
-//   SetLayoutReader(kFormatCif, [](Layout& l, const std::string& f) {
-//     return LoadCifFile(l, f).Run(); });
+//   SetLayoutReader(kFormatCif, [](Layout& l, const std::string& f, const ReadOptions& o) {
+//     return LoadCifFile(l, f, o).Run(); });
 // A format with nothing registered is refused as an unknown format.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
+#include "database/file_options.h"
 #include "platform/messages.h"
 
 namespace lom {
@@ -41,17 +43,6 @@ inline constexpr int kExportTypeCount = 9;
 // its last path component), compared without regard to letter case.
 int32_t FileFormatCodeOf(std::string_view fileName);
 
-// The options of the save-as dialog that the CIF writer reads. A save with
-// noExtensions or flatten is an export: the file is written, but the layout
-// keeps its name, format and modified state.
-struct SaveAsOptions {
-  bool noExtensions = false;  // "Do not use Lomira extensions"
-  bool flatten = false;       // "Flatten file structure"
-  bool removeEmpty = false;   // "Remove empty symbol definitions"
-  bool removeUnused = false;  // "Remove unused symbol definitions"
-  bool fifth = false;         // no check box; always false
-};
-
 // The save-as state of the main window: the last chosen name, format code and
 // options. Layout::SaveFile reads the options and clears them after every save.
 struct SaveAsState {
@@ -77,13 +68,15 @@ bool ExtendedSaveAs(const std::string& fileName);
 
 // ---- the dispatch table --------------------------------------------------------
 
-// A reader command run once: true when the file was read (it reports its own errors).
-using LayoutReadFunction = bool (*)(Layout& layout, const std::string& fileName);
-// A writer of the whole layout with the save-as options: true when written.
-using LayoutSaveFunction = bool (*)(Layout& layout, const std::string& fileName,
-                                    const SaveAsOptions& options);
-// A writer of one layer: true when written, false on cancel or error.
-using LayerExportFunction = bool (*)(Layout& layout, const std::string& fileName, int layer);
+// A reader command run once; the caller shows the result's messages.
+using LayoutReadFunction = FileResult (*)(Layout& layout, const std::string& fileName,
+                                          const ReadOptions& options);
+// A writer of the whole layout.
+using LayoutSaveFunction = FileResult (*)(Layout& layout, const std::string& fileName,
+                                          const SaveOptions& options);
+// A writer of one layer.
+using LayerExportFunction = FileResult (*)(Layout& layout, const std::string& fileName, int layer,
+                                           const SaveOptions& options);
 
 void SetLayoutReader(int32_t format, LayoutReadFunction reader);
 void SetLayoutWriter(int32_t format, LayoutSaveFunction writer);
@@ -92,5 +85,17 @@ void SetLayerExporter(int exportType, LayerExportFunction exporter);
 LayoutReadFunction LayoutReader(int32_t format);
 LayoutSaveFunction LayoutWriter(int32_t format);
 LayerExportFunction LayerExporter(int exportType);
+
+// ---- the options of a read or save the user started ------------------------------
+
+// The editor fills the options of a file it opens or saves from its settings
+// and dialogs (its text font, the DXF options form); false when the user
+// cancelled. Installed once at start-up; without one the defaults hold.
+using ReadOptionsSource = std::function<bool(int32_t format, ReadOptions& options)>;
+using SaveOptionsSource = std::function<bool(int32_t format, SaveOptions& options)>;
+void SetFileOptionSources(ReadOptionsSource read, SaveOptionsSource save);
+// The options for a read or save of a format; false when cancelled.
+bool FillReadOptions(int32_t format, ReadOptions& options);
+bool FillSaveOptions(int32_t format, SaveOptions& options);
 
 }  // namespace lom

@@ -106,12 +106,23 @@ class Layout {
   // Reads a file into the cleared layout by its extension; false when the
   // file is missing, its format unknown or the reader failed (a layout with a
   // view then asks its window to close).
+  // The options come from the editor (FillReadOptions); the messages are shown.
   bool OpenFile(const std::string& path);
+  // The same with the caller's options; the caller shows the result's
+  // messages. Not ok when the file is missing, its format unknown or the
+  // reader failed.
+  FileResult OpenFile(const std::string& path, const ReadOptions& options);
   // Writes the layout; an empty name takes the layout's own CIF, GDS-II or
   // DXF file, else asks through the save-as dialog. False on cancel, failure,
   // and for a save with the options noExtensions or flatten (an export).
+  // The save-as options (SaveAsSettings) are cleared after every save.
   bool SaveFile(const std::string& path, int32_t formatCode);
-  // Writes one layer by export type 1..8; the layout does not change.
+  // Writes the layout to a named file with the caller's options; the caller
+  // shows the messages. Ok when written, an export included (which leaves
+  // the layout's name, format and modified state as they were).
+  FileResult SaveFile(const std::string& path, int32_t formatCode, const SaveOptions& options);
+  // Writes one layer by export type 1..8 with the options of the last
+  // save-as dialog; the layout does not change.
   bool ExportLayer(int layer, const std::string& path, int exportType);
 
   std::string fileName;               // empty for a new layout
@@ -201,10 +212,10 @@ class Layout {
   void RenameInIndex(SymbolDescription* symbol, const std::string& oldName);
   void RemoveFromIndex(SymbolDescription* symbol);
   bool NameTaken(const std::string& name, const SymbolDescription* except) const;
-  bool ReadWithRegisteredReader(const std::string& path);
+  FileResult ReadWithRegisteredReader(const std::string& path, const ReadOptions& options);
   void MakeMainSymbol(SymbolDescription* chosen);
   SymbolDescription* AskMainSymbol(const std::vector<SymbolDescription*>& candidates);
-  void CheckMaskSize();
+  void CheckMaskSize(FileResult& result);
 
   LayoutViewLink* view_ = nullptr;
   std::vector<std::unique_ptr<SymbolDescription>> symbols_;

@@ -28,4 +28,15 @@ static_assert(sizeof(LOGFONTA) == 60, "LOGFONTA is 60 bytes in the record format
 
 inline constexpr int kLogFontWords = 15;
 
+// The editor's standard text font: Arial, 2048 units high, TrueType.
+inline LOGFONTA DefaultTextFont() {
+  LOGFONTA font;
+  font.lfHeight = -2048;
+  font.lfCharSet = 1;            // default character set
+  font.lfOutPrecision = 7;       // TrueType only
+  font.lfPitchAndFamily = 0x20;  // swiss
+  std::memcpy(font.lfFaceName, "Arial", 6);
+  return font;
+}
+
 }  // namespace lom

@@ -6,16 +6,14 @@
 #include "database/layout.h"
 #include "dxf/dxf_options.h"
 #include "dxf/dxf_reader.h"
-#include "platform/messages.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static lom::SilentMessages messages;
-  static lom::ScopedMessages scope(&messages);
   // One micrometre per drawing unit, 2 degrees per curve step: the curves of
   // a small input stay small.
-  lom::DxfSettings() = {"1", "0.1", "2"};
+  lom::ReadOptions options;
+  options.dxf = {"1", "0.1", "2"};
   lom::Layout layout;
-  lom::LoadDxfFile(layout, "fuzz.dxf")
+  lom::LoadDxfFile(layout, "fuzz.dxf", options)
       .RunOnText(std::string(reinterpret_cast<const char*>(data), size));
   return 0;
 }

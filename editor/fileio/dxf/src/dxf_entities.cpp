@@ -17,18 +17,6 @@
 
 namespace lom {
 
-LOGFONTA& DxfTextFont() {
-  static LOGFONTA font = [] {
-    LOGFONTA f;
-    f.lfHeight = -2048;
-    f.lfCharSet = 1;
-    f.lfOutPrecision = 7;
-    f.lfPitchAndFamily = 0x20;
-    std::snprintf(f.lfFaceName, sizeof f.lfFaceName, "Arial");
-    return f;
-  }();
-  return font;
-}
 
 namespace dxf {
 namespace {
@@ -209,11 +197,11 @@ void DxfReader::Text(const Entity& e) {
   const double angle = Get(e, 50);
   if (SharedBoolEngine().IsLoaded()) {
     Inserted(InsertTrueTypeText(*symbol_, text, Coord(Get(e, 40)), x, y, angle, e.layer,
-                                DxfTextFont()));
+                                readOptions_.textFont));
     symbol_->DeselectAll();
     return;
   }
-  ObjectRecord* r = symbol_->InsertText(x, y, 0, text, Coord(Get(e, 40)), DxfTextFont(),
+  ObjectRecord* r = symbol_->InsertText(x, y, 0, text, Coord(Get(e, 40)), readOptions_.textFont,
                                         static_cast<uint8_t>(e.layer));
   Inserted(r);
   if (!r) return;

@@ -7,10 +7,11 @@
 namespace lom {
 
 void RegisterDxfFormats() {
-  SetLayoutReader(kFormatDxf,
-                  [](Layout& l, const std::string& f) { return LoadDxfFile(l, f).Run(); });
-  SetLayoutWriter(kFormatDxf, [](Layout& l, const std::string& f, const SaveAsOptions&) {
-    return SaveDxfFile(l, f).Run();
+  SetLayoutReader(kFormatDxf, [](Layout& l, const std::string& f, const ReadOptions& o) {
+    return LoadDxfFile(l, f, o).Run();
+  });
+  SetLayoutWriter(kFormatDxf, [](Layout& l, const std::string& f, const SaveOptions& o) {
+    return SaveDxfFile(l, f, o).Run();
   });
 }
 

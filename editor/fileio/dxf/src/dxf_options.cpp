@@ -13,11 +13,6 @@ constexpr const char* kSection = "Dxf";
 constexpr int kMaxHalfTurnSegments = 1 << 20;
 }  // namespace
 
-DxfOptions& DxfSettings() {
-  static DxfOptions options;
-  return options;
-}
-
 DxfOptions ReadDxfOptions(const std::string& settingsPath) {
   IniFile ini;
   ini.Load(settingsPath);
@@ -36,7 +31,7 @@ bool WriteDxfOptions(const std::string& settingsPath, const DxfOptions& options)
   });
 }
 
-DxfValues DxfOptionValues(const DxfOptions& options) {
+DxfValues DxfOptionValues(const DxfOptions& options, FileResult& result) {
   DxfValues v;
   double unit = 0;
   const bool isNumber = ParseUserNumber(options.unit, unit);
@@ -47,7 +42,7 @@ DxfValues DxfOptionValues(const DxfOptions& options) {
   } else {
     int32_t units = 0;
     if (TextToDbUnitsQuiet(options.unit, units) || units <= 0) {
-      ShowError(
+      result.Error(
           CFormat("'%s' is not a valid unit: the unit must be a positive number of "
                   "micrometers.",
                   options.unit.c_str()));
@@ -63,15 +58,6 @@ DxfValues DxfOptionValues(const DxfOptions& options) {
         std::min<double>(std::trunc(std::numbers::pi / resolution), kMaxHalfTurnSegments));
   if (v.halfTurnSegments < 1) v.halfTurnSegments = 1;
   return v;
-}
-
-bool AskDxfOptions(const std::string& caption) {
-  DxfOptionsRequest request;
-  request.caption = caption;
-  request.options = DxfSettings();
-  if (!Messages().ShowDialog(request)) return false;
-  DxfSettings() = request.options;
-  return true;
 }
 
 }  // namespace lom

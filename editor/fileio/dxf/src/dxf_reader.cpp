@@ -9,57 +9,55 @@
 #include "dxf/dxf_reader.h"
 #include "platform/cnumber.h"
 #include "platform/fileutil.h"
-#include "platform/messages.h"
 
 namespace lom {
 
-LoadDxfFile::LoadDxfFile(Layout& layout, std::string fileName)
-    : reader_(std::make_unique<dxf::DxfReader>(layout, std::move(fileName))) {}
+LoadDxfFile::LoadDxfFile(Layout& layout, std::string fileName, const ReadOptions& options)
+    : reader_(std::make_unique<dxf::DxfReader>(layout, std::move(fileName), options)) {}
 LoadDxfFile::~LoadDxfFile() = default;
-bool LoadDxfFile::Run() { return reader_->Run(); }
-bool LoadDxfFile::RunOnText(std::string text) { return reader_->RunOnText(std::move(text)); }
+FileResult LoadDxfFile::Run() { return reader_->Run(); }
+FileResult LoadDxfFile::RunOnText(std::string text) { return reader_->RunOnText(std::move(text)); }
 int LoadDxfFile::ErrorCount() const { return reader_->ErrorCount(); }
 int LoadDxfFile::WarningCount() const { return reader_->WarningCount(); }
 
 namespace dxf {
 
-DxfReader::DxfReader(Layout& layout, std::string fileName)
-    : layout_(layout), fileName_(std::move(fileName)), names_(layout) {}
+DxfReader::DxfReader(Layout& layout, std::string fileName, const ReadOptions& options)
+    : layout_(layout), fileName_(std::move(fileName)), readOptions_(options), names_(layout) {}
 
-bool DxfReader::Run() {
-  if (!AskDxfOptions("Import DXF format...")) return false;
+FileResult DxfReader::Run() {
   std::string text;
-  if (!ReadWholeFile(fileName_, text)) return false;
+  if (!ReadWholeFile(fileName_, text)) return result_.Fail();
   return RunOnText(std::move(text));
 }
 
-bool DxfReader::RunOnText(std::string text) {
-  options_ = DxfOptionValues(DxfSettings());
+FileResult DxfReader::RunOnText(std::string text) {
+  options_ = DxfOptionValues(readOptions_.dxf, result_);
   PairReader in(std::move(text));
   in_ = &in;
   while (in.Next() && in.code() == 999) {
   }
   if (!in.Is("SECTION")) {
     Error(CFormat("The file %s is not a valid DXF file", fileName_.c_str()));
-    return false;
+    return result_.Fail();
   }
   const bool found = ReadSections();
   in_ = nullptr;
   if (!found) {
     Error(CFormat("The file %s does not contain an ENTITIES section", fileName_.c_str()));
-    return false;
+    return result_.Fail();
   }
   if (tooManyLayers_)
     Warning("File contains too many layers.\nAdditional layers are placed in layer 1.");
-  return true;
+  return result_;
 }
 
 void DxfReader::Error(const std::string& text) {
-  if (++errors_ <= LoadDxfFile::kMaxShown) ShowError(text);
+  if (++errors_ <= LoadDxfFile::kMaxShown) result_.Error(text);
 }
 
 void DxfReader::Warning(const std::string& text) {
-  if (++warnings_ <= LoadDxfFile::kMaxShown) ShowWarning(text);
+  if (++warnings_ <= LoadDxfFile::kMaxShown) result_.Warning(text);
 }
 
 // At a group 0 SECTION: reads each section by its name (group 2) and goes on
@@ -153,7 +151,7 @@ void DxfReader::ReadEntities(SymbolDescription* symbol) {
     const Entity e = ReadEntity();
     if (symbol_) Dispatch(e);
     const int percent = in_->Size() ? static_cast<int>(in_->Position() * 100 / in_->Size()) : 0;
-    if (percent != progress_) Messages().SetProgress(progress_ = std::min(percent, 100));
+    if (percent != progress_) ReportProgress(readOptions_.progress, progress_ = std::min(percent, 100));
     if (e.groups.empty() && in_->code() != 0) break;
   }
 }

@@ -34,10 +34,10 @@ struct Entity {
 
 class DxfReader {
  public:
-  DxfReader(Layout& layout, std::string fileName);
+  DxfReader(Layout& layout, std::string fileName, const ReadOptions& options);
 
-  bool Run();
-  bool RunOnText(std::string text);
+  FileResult Run();
+  FileResult RunOnText(std::string text);
   int ErrorCount() const { return errors_; }
   int WarningCount() const { return warnings_; }
 
@@ -74,6 +74,8 @@ class DxfReader {
 
   Layout& layout_;
   std::string fileName_;
+  ReadOptions readOptions_;
+  FileResult result_;
   SymbolNameMap names_;
   PairReader* in_ = nullptr;
   DxfValues options_;

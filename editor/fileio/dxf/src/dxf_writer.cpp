@@ -16,28 +16,25 @@
 
 namespace lom {
 
-SaveDxfFile::SaveDxfFile(Layout& layout, std::string fileName)
-    : layout_(layout), fileName_(std::move(fileName)) {}
+SaveDxfFile::SaveDxfFile(Layout& layout, std::string fileName, const SaveOptions& options)
+    : layout_(layout), fileName_(std::move(fileName)), options_(options) {}
 
-bool SaveDxfFile::Run() {
-  if (!AskDxfOptions("DXF output...")) return false;
-  return RunWithoutDialog();
-}
-
-// Arrays are written element by element, so a file of a few bytes could ask
-// for billions of inserts: their number is checked against the limit first.
-bool SaveDxfFile::RunWithoutDialog() {
+FileResult SaveDxfFile::Run() {
+  FileResult result;
+  // Arrays are written element by element, so a file of a few bytes could ask
+  // for billions of inserts: their number is checked against the limit first.
   if (!WithinFlatLimit(dxf::InsertCount(layout_))) {
-    ShowError(FlatLimitMessage());
-    return false;
+    result.Error(FlatLimitMessage());
+    return result.Fail();
   }
-  const DxfValues values = DxfOptionValues(DxfSettings());
+  const DxfValues values = DxfOptionValues(options_.dxf, result);
   AtomicFile file(fileName_);
   bool written = false;
   RunWithAllocationGuard([&] {
     written = dxf::DxfWriter(layout_, static_cast<double>(values.unitFactor)).WriteTo(file);
   });
-  return written && file.Commit();
+  if (!written || !file.Commit()) result.Fail();
+  return result;
 }
 
 namespace dxf {

@@ -52,38 +52,13 @@ TEST(DxfOptions, TextsBecomeNumbers) {
   };
   for (const ValueCase& c : cases) {
     SCOPED_TRACE(c.options.unit + " " + c.options.defLineWidth + " " + c.options.angleResolution);
-    RecordingMessages messages;
-    ScopedMessages scope(&messages);
-    const DxfValues v = DxfOptionValues(c.options);
+    FileResult result;
+    const DxfValues v = DxfOptionValues(c.options, result);
     EXPECT_EQ(v.unitFactor, c.unitFactor);
     EXPECT_EQ(v.defaultWidth, c.width);
     EXPECT_EQ(v.halfTurnSegments, c.segments);
-    EXPECT_EQ(!messages.boxes.empty(), c.refused);
+    EXPECT_EQ(result.Count(MsgKind::Error), c.refused ? 1 : 0);
   }
-}
-
-TEST(DxfOptions, FormEditsTheSettingsOnlyOnOk) {
-  DxfSettings() = {};
-  RecordingMessages messages;
-  ScopedMessages scope(&messages);
-  std::string caption;
-  messages.onDialog = [&](DialogRequest& request) {
-    auto& form = dynamic_cast<DxfOptionsRequest&>(request);
-    caption = form.caption;
-    form.options.unit = "1";
-    return false;
-  };
-  EXPECT_FALSE(AskDxfOptions("DXF output..."));
-  EXPECT_EQ(caption, "DXF output...");
-  EXPECT_EQ(DxfSettings().unit, "1000.0");
-  messages.onDialog = [&](DialogRequest& request) {
-    dynamic_cast<DxfOptionsRequest&>(request).options.unit = "1";
-    return true;
-  };
-  EXPECT_TRUE(AskDxfOptions("Import DXF format..."));
-  EXPECT_EQ(DxfSettings().unit, "1");
-  EXPECT_EQ(messages.dialogs, (std::vector<std::string>{"TImportDxfDlg", "TImportDxfDlg"}));
-  DxfSettings() = {};
 }
 
 }  // namespace

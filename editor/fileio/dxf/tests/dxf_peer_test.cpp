@@ -69,9 +69,10 @@ TEST(DxfPeer, KlayoutReadsOurDxfWithTheAreasOfOurGeometry) {
   Fixture(layout);
   RecordingMessages messages;
   ScopedMessages scope(&messages);
-  DxfSettings() = {"1", "0.0", "0.5"};
-  ASSERT_TRUE(SaveDxfFile(layout, dxf).Run());
-  ASSERT_TRUE(SaveGdsFile(layout, gds).Run());
+  SaveOptions options;
+  options.dxf = {"1", "0.0", "0.5"};
+  ASSERT_TRUE(SaveDxfFile(layout, dxf, options).Run().ok);
+  ASSERT_TRUE(SaveGdsFile(layout, gds).Run().ok);
   const auto fromDxf = KlayoutAreas(dxf), fromGds = KlayoutAreas(gds);
   ASSERT_EQ(fromGds.size(), 7u);
   for (const auto& [layer, area] : fromGds) {
@@ -85,7 +86,6 @@ TEST(DxfPeer, KlayoutReadsOurDxfWithTheAreasOfOurGeometry) {
   // Layer 1: a rectangle of 50 square micrometres, the cell's 8 placed once
   // as it is, once magnified by 2 and six times in the array.
   EXPECT_NEAR(fromGds.at("1/0"), 50 + 8 + 4 * 8 + 6 * 8, 1e-6);
-  DxfSettings() = {};
 }
 
 }  // namespace

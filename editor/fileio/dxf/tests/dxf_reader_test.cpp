@@ -307,14 +307,15 @@ TEST(DxfReader, FileLevelFaults) {
   }
 }
 
+// The editor asks the options form before the read; a cancelled form opens nothing.
 TEST(DxfReader, CancelledFormOpensNothing) {
   const std::string path = ScratchDir("cancel") + "/c.dxf";
   { std::ofstream(path) << DxfFile(Pairs({"0", "CIRCLE", "8", "1", "40", "1"})); }
-  RecordingMessages messages;
-  ScopedMessages scope(&messages);
-  messages.onDialog = [](DialogRequest&) { return false; };
+  RegisterDxfFormats();
+  SetFileOptionSources([](int32_t, ReadOptions&) { return false; }, {});
   Layout layout;
-  EXPECT_FALSE(LoadDxfFile(layout, path).Run());
+  EXPECT_FALSE(layout.OpenFile(path));
+  SetFileOptionSources({}, {});
   EXPECT_EQ(layout.MainSymbol()->ObjectCount(), 0);
 }
 
@@ -334,10 +335,10 @@ TEST(DxfReader, HostileTextEndsWithoutCrash) {
       text[random() % text.size()] = alphabet[random() % (sizeof alphabet - 1)];
     if (round % 3 == 0) text.resize(random() % text.size());
     Layout layout;
-    DxfSettings() = {"1", "0", "0.5"};
-    LoadDxfFile(layout, "fuzz.dxf").RunOnText(text);
+    ReadOptions options;
+    options.dxf = {"1", "0", "0.5"};
+    LoadDxfFile(layout, "fuzz.dxf", options).RunOnText(text);
   }
-  DxfSettings() = {};
 }
 
 }  // namespace

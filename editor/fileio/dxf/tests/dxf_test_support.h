@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "database/layout.h"
+#include "database/file_formats.h"
+#include "dxf/dxf_formats.h"
 #include "dxf/dxf_options.h"
 #include "dxf/dxf_reader.h"
 #include "platform/messages.h"
@@ -48,12 +50,12 @@ struct DxfRead {
 
 // Reads text with the given options (unit "1": one micrometre per drawing unit).
 inline DxfRead ReadText(Layout& layout, const std::string& text, DxfOptions options = {"1", "0.0", "0.5"}) {
-  DxfSettings() = options;
-  RecordingMessages messages;
-  ScopedMessages scope(&messages);
+  ReadOptions read;
+  read.dxf = std::move(options);
+  const FileResult result = LoadDxfFile(layout, "test.dxf", read).RunOnText(text);
   DxfRead r;
-  r.ok = LoadDxfFile(layout, "test.dxf").RunOnText(text);
-  r.texts = messages.Texts();
+  r.ok = result.ok;
+  for (const FileMessage& m : result.messages) r.texts.push_back(m.text);
   return r;
 }
 

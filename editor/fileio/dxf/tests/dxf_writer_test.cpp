@@ -18,12 +18,12 @@ size_t Count(const std::string& text, const std::string& part) {
 // Writes with the unit text given; returns the file's text with LF line ends
 // after checking that every line ended with CR LF.
 std::string Write(Layout& layout, const std::string& unit, const std::string& name) {
-  DxfSettings() = {unit, "0.0", "0.5"};
+  SaveOptions options;
+  options.dxf = {unit, "0.0", "0.5"};
   const std::string path = ScratchDir("write") + "/" + name + ".dxf";
-  RecordingMessages messages;
-  ScopedMessages scope(&messages);
-  EXPECT_TRUE(SaveDxfFile(layout, path).Run());
-  EXPECT_EQ(messages.dialogs, std::vector<std::string>{"TImportDxfDlg"});
+  const FileResult result = SaveDxfFile(layout, path, options).Run();
+  EXPECT_TRUE(result.ok);
+  EXPECT_TRUE(result.messages.empty());
   std::string text;
   EXPECT_TRUE(ReadWholeFile(path, text));
   std::string lf;
@@ -85,10 +85,9 @@ TEST(DxfWriter, MirroredReferenceAndBlankNames) {
   // Read back with the same unit: symbols, references and layer names come back.
   Layout back;
   const std::string path = ScratchDir("write") + "/mirror.dxf";
-  DxfSettings() = {"1", "0.0", "0.5"};
-  RecordingMessages messages;
-  ScopedMessages scope(&messages);
-  ASSERT_TRUE(LoadDxfFile(back, path).Run());
+  ReadOptions options;
+  options.dxf = {"1", "0.0", "0.5"};
+  ASSERT_TRUE(LoadDxfFile(back, path, options).Run().ok);
   const SymbolDescription* cellBack = back.FindSymbolByName("my_cell");
   ASSERT_NE(cellBack, nullptr);
   EXPECT_EQ(back.Symbols().size(), 2u);
@@ -99,17 +98,20 @@ TEST(DxfWriter, MirroredReferenceAndBlankNames) {
   EXPECT_EQ(ReadMatrix(refs[6], kRefMatrix).tx, 2000);  // the last element: column 2, row 1
   EXPECT_EQ(back.FindLayerByName("poly_gate"), 1);  // no digits in the name: the first free slot
   EXPECT_EQ(RecordType(cellBack->FirstObject()), ObjectType::Circle);
-  DxfSettings() = {};
 }
 
+// The editor asks the options form before the save; a cancelled form writes nothing.
 TEST(DxfWriter, CancelledFormWritesNothing) {
   Layout layout;
   const std::string path = ScratchDir("cancel") + "/none.dxf";
   RecordingMessages messages;
   ScopedMessages scope(&messages);
-  messages.onDialog = [](DialogRequest&) { return false; };
-  EXPECT_FALSE(SaveDxfFile(layout, path).Run());
+  RegisterDxfFormats();
+  SetFileOptionSources({}, [](int32_t, SaveOptions&) { return false; });
+  EXPECT_FALSE(layout.SaveFile(path, kFormatDxf));
+  SetFileOptionSources({}, {});
   EXPECT_FALSE(FileExists(path));
+  EXPECT_TRUE(messages.boxes.empty());
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static lom::ScopedMessages scope(&messages);
   static const std::string out = "/tmp/fuzz_gds_" + std::to_string(getpid()) + ".gds";
   lom::Layout layout;
-  if (lom::LoadGdsFile(layout, "fuzz.gds").RunOnData(data, size) && size < 4096)
+  if (lom::LoadGdsFile(layout, "fuzz.gds").RunOnData(data, size).ok && size < 4096)
     lom::SaveGdsFile(layout, out).Run();
   return 0;
 }

@@ -7,11 +7,12 @@
 namespace lom {
 
 void RegisterGdsFormats() {
-  SetLayoutReader(kFormatGds,
-                  [](Layout& l, const std::string& f) { return LoadGdsFile(l, f).Run(); });
-  // The save options have no effect on GDS-II: the whole hierarchy is written.
-  SetLayoutWriter(kFormatGds, [](Layout& l, const std::string& f, const SaveAsOptions&) {
-    return SaveGdsFile(l, f).Run();
+  SetLayoutReader(kFormatGds, [](Layout& l, const std::string& f, const ReadOptions& o) {
+    return LoadGdsFile(l, f, o).Run();
+  });
+  // The save-as options have no effect on GDS-II: the whole hierarchy is written.
+  SetLayoutWriter(kFormatGds, [](Layout& l, const std::string& f, const SaveOptions& o) {
+    return SaveGdsFile(l, f, o).Run();
   });
 }
 

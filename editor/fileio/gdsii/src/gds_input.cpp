@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "gds_records.h"
+#include "gdsii/gds_codec.h"
 
 namespace lom::gds {
 

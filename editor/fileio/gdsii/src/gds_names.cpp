@@ -5,7 +5,6 @@
 
 #include "database/layout.h"
 #include "platform/cnumber.h"
-#include "platform/messages.h"
 
 namespace lom::gds {
 namespace {
@@ -21,14 +20,14 @@ std::string UniqueCutName(std::string name, const std::unordered_set<std::string
 
 }  // namespace
 
-std::unordered_map<int32_t, std::string> StructureNames(const Layout& layout) {
+std::unordered_map<int32_t, std::string> StructureNames(const Layout& layout, FileResult& result) {
   std::unordered_map<int32_t, std::string> names;
   std::unordered_set<std::string> taken;
   for (const auto& symbol : layout.Symbols()) {
     std::string name = symbol->Name();
     std::replace(name.begin(), name.end(), ' ', '_');
     if (name.size() > kMaxStructureName) {
-      ShowError(CFormat("The symbol name:\n'%.100s'\nwas truncated to the maximum of 32 characters",
+      result.Error(CFormat("The symbol name:\n'%.100s'\nwas truncated to the maximum of 32 characters",
                         symbol->Name().c_str()));
       name.resize(kMaxStructureName);
     }

@@ -7,6 +7,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "database/file_options.h"
+
 namespace lom {
 class Layout;
 }
@@ -16,7 +18,7 @@ namespace lom::gds {
 inline constexpr size_t kMaxStructureName = 32;
 
 // Symbol number -> written name, for every symbol of the layout in list order.
-// Each symbol whose name was cut is reported (caption "Error").
-std::unordered_map<int32_t, std::string> StructureNames(const Layout& layout);
+// Each symbol whose name was cut is reported in the result (caption "Error").
+std::unordered_map<int32_t, std::string> StructureNames(const Layout& layout, FileResult& result);
 
 }  // namespace lom::gds

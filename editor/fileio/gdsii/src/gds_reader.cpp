@@ -8,19 +8,18 @@
 
 #include "database/layer_map.h"
 #include "database/layout.h"
-#include "gds_records.h"
+#include "gdsii/gds_codec.h"
 #include "gdsii/gds_reader.h"
 #include "platform/cnumber.h"
 #include "platform/fileutil.h"
-#include "platform/messages.h"
 
 namespace lom {
 
-LoadGdsFile::LoadGdsFile(Layout& layout, std::string fileName)
-    : reader_(std::make_unique<gds::GdsReader>(layout, std::move(fileName))) {}
+LoadGdsFile::LoadGdsFile(Layout& layout, std::string fileName, const ReadOptions& options)
+    : reader_(std::make_unique<gds::GdsReader>(layout, std::move(fileName), options)) {}
 LoadGdsFile::~LoadGdsFile() = default;
-bool LoadGdsFile::Run() { return reader_->Run(); }
-bool LoadGdsFile::RunOnData(const uint8_t* data, size_t size) {
+FileResult LoadGdsFile::Run() { return reader_->Run(); }
+FileResult LoadGdsFile::RunOnData(const uint8_t* data, size_t size) {
   gds::MemoryInput in(data, size);
   return reader_->RunOn(in, false);
 }
@@ -28,26 +27,25 @@ int LoadGdsFile::ErrorCount() const { return reader_->ErrorCount(); }
 
 namespace gds {
 
-GdsReader::GdsReader(Layout& layout, std::string fileName)
-    : layout_(layout), fileName_(std::move(fileName)), names_(layout) {}
+GdsReader::GdsReader(Layout& layout, std::string fileName, const ReadOptions& options)
+    : layout_(layout), fileName_(std::move(fileName)), options_(options), names_(layout) {}
 
-bool GdsReader::Run() {
+FileResult GdsReader::Run() {
   FileInput in;
-  if (!in.Open(fileName_)) return false;
+  if (!in.Open(fileName_)) return result_.Fail();
   return RunOn(in, true);
 }
 
-bool GdsReader::RunOn(GdsInput& in, bool readLayerMap) {
+FileResult GdsReader::RunOn(GdsInput& in, bool readLayerMap) {
   size_ = in.Size();
-  if (!ReadHeader(in)) return false;
+  if (!ReadHeader(in)) return result_.Fail();
   ReadBody(in);
-  if (error_) return true;
-  Finish(readLayerMap);
-  return true;
+  if (!error_) Finish(readLayerMap);
+  return result_;
 }
 
 void GdsReader::Error(const std::string& text) {
-  if (++errorCount_ <= LoadGdsFile::kMaxShownErrors) ShowError(text);
+  if (++errorCount_ <= LoadGdsFile::kMaxShownErrors) result_.Error(text);
   error_ = true;
   stop_ = true;
 }
@@ -56,29 +54,29 @@ void GdsReader::Error(const std::string& text) {
 bool GdsReader::ReadHeader(GdsInput& in) {
   uint8_t head[6];
   if (in.Read(head, 6) < 6 || head[0] != 0 || head[1] != 6 || head[2] != 0 || head[3] != 2) {
-    ShowError(CFormat("The file %s is not a valid GDS-II file.", fileName_.c_str()));
+    result_.Error(CFormat("The file %s is not a valid GDS-II file.", fileName_.c_str()));
     return false;
   }
   RecordResult result = ReadRecord(in, record_);
   if (result != RecordResult::Ok || record_.length != 28) {
-    ShowError(CFormat("Illegal size of BGNLIB record: %d", static_cast<int>(record_.length)));
+    result_.Error(CFormat("Illegal size of BGNLIB record: %d", static_cast<int>(record_.length)));
     return false;
   }
   if (record_.type != kBgnLib) {
-    ShowError("Missing BGNLIB record.");
+    result_.Error("Missing BGNLIB record.");
     return false;
   }
   result = ReadRecord(in, record_);
-  if (result == RecordResult::Ok && record_.type != kLibName) ShowError("Missing LIBNAME record.");
+  if (result == RecordResult::Ok && record_.type != kLibName) result_.Error("Missing LIBNAME record.");
   while (result == RecordResult::Ok && record_.type != kUnits) result = ReadRecord(in, record_);
   if (result != RecordResult::Ok) {
-    ShowError("Missing UNITS record.");
+    result_.Error("Missing UNITS record.");
     return false;
   }
   const double dbUnit = record_.DataSize() >= 16 ? GetReal8(record_.data.data() + 8) : 0;
   scale_ = dbUnit * 1e9;
   if (!(scale_ > 0) || !std::isfinite(scale_)) {
-    ShowError("Invalid UNITS record: the database unit must be a positive number.");
+    result_.Error("Invalid UNITS record: the database unit must be a positive number.");
     return false;
   }
   // A file in nanometres keeps its integers exactly.
@@ -92,7 +90,7 @@ void GdsReader::UpdateProgress(const GdsInput& in) {
       size_ ? static_cast<int>(std::min<uint64_t>(100, in.Position() * 100 / size_)) : 0;
   if (percent == progress_) return;
   progress_ = percent;
-  Messages().SetProgress(percent);
+  ReportProgress(options_.progress, percent);
 }
 
 void GdsReader::ReadBody(GdsInput& in) {
@@ -233,15 +231,15 @@ void GdsReader::StructureRecord() {
 }
 
 void GdsReader::Finish(bool readLayerMap) {
-  if (longNames_) ShowWarning("The file contains symbol names with more than 32 characters.");
-  if (manyPoints_) ShowWarning("The file contains polygons or wires with more than 200 vertices.");
+  if (longNames_) result_.Warning("The file contains symbol names with more than 32 characters.");
+  if (manyPoints_) result_.Warning("The file contains polygons or wires with more than 200 vertices.");
   if (highLayers_)
-    ShowWarning(
+    result_.Warning(
         "The file contains layers with an index higher than 255. Objects in these "
         "layers have been added to layer 255.");
-  if (unknownRecords_) ShowWarning("Some unrecognized records have been ignored.");
+  if (unknownRecords_) result_.Warning("Some unrecognized records have been ignored.");
   if (absolute_)
-    ShowWarning(
+    result_.Warning(
         "The file contains absolute angles and magnifications which are not supported!\n"
         "Some structures may appear in the wrong position or with the wrong size.");
   if (!readLayerMap) return;

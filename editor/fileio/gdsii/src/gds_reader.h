@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "database/file_options.h"
 #include "database/symbol_names.h"
 #include "gds_input.h"
 
@@ -31,10 +32,10 @@ struct ElementState {
 
 class GdsReader {
  public:
-  GdsReader(Layout& layout, std::string fileName);
+  GdsReader(Layout& layout, std::string fileName, const ReadOptions& options);
 
-  bool Run();
-  bool RunOn(GdsInput& in, bool readLayerMap);
+  FileResult Run();
+  FileResult RunOn(GdsInput& in, bool readLayerMap);
   int ErrorCount() const { return errorCount_; }
 
  private:
@@ -66,6 +67,8 @@ class GdsReader {
 
   Layout& layout_;
   std::string fileName_;
+  ReadOptions options_;
+  FileResult result_;
   SymbolNameMap names_;
   Record record_;
   std::vector<int32_t> points_;

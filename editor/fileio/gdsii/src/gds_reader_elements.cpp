@@ -11,22 +11,12 @@
 #include "database/transform_matrix.h"
 #include "database/units.h"
 #include "gds_reader.h"
-#include "gds_records.h"
+#include "gdsii/gds_codec.h"
 #include "gdsii/gds_reader.h"
 #include "platform/cnumber.h"
 #include "truetype/truetype_text.h"
 
 namespace lom {
-
-LOGFONTA GdsTextFont() {
-  LOGFONTA font;
-  font.lfHeight = -2048;
-  font.lfCharSet = 1;            // default character set
-  font.lfOutPrecision = 7;       // TrueType only
-  font.lfPitchAndFamily = 0x20;  // swiss
-  std::snprintf(font.lfFaceName, sizeof font.lfFaceName, "Arial");
-  return font;
-}
 
 namespace gds {
 namespace {
@@ -248,11 +238,11 @@ void GdsReader::StringRecord() {
   const int32_t height = dtoi(element_.mag * 1000);
   if (SharedBoolEngine().IsLoaded()) {
     Inserted(InsertTrueTypeText(*symbol_, text, height, points_[0], points_[1], element_.angle,
-                                layer, GdsTextFont()));
+                                layer, options_.textFont));
     symbol_->DeselectAll();
     return;
   }
-  ObjectRecord* r = symbol_->InsertText(points_[0], points_[1], 0, text, height, GdsTextFont(),
+  ObjectRecord* r = symbol_->InsertText(points_[0], points_[1], 0, text, height, options_.textFont,
                                         static_cast<uint8_t>(layer));
   Inserted(r);
   if (!r) return;

@@ -7,19 +7,17 @@
 
 #include "database/layer_map.h"
 #include "database/layout.h"
-#include "database/settings.h"
 #include "gds_names.h"
-#include "gds_records.h"
+#include "gdsii/gds_codec.h"
 #include "gdsii/gds_writer.h"
 #include "platform/fileutil.h"
-#include "platform/messages.h"
 
 namespace lom {
 
-SaveGdsFile::SaveGdsFile(Layout& layout, std::string fileName)
-    : layout_(layout), fileName_(std::move(fileName)) {}
+SaveGdsFile::SaveGdsFile(Layout& layout, std::string fileName, const SaveOptions& options)
+    : layout_(layout), fileName_(std::move(fileName)), options_(options) {}
 
-bool SaveGdsFile::Run() { return gds::GdsWriter(layout_, fileName_).Run(); }
+FileResult SaveGdsFile::Run() { return gds::GdsWriter(layout_, fileName_, options_).Run(); }
 
 namespace gds {
 namespace {
@@ -42,11 +40,12 @@ std::tm WriterTime() {
 
 }  // namespace
 
-GdsWriter::GdsWriter(Layout& layout, std::string fileName)
-    : layout_(layout), fileName_(std::move(fileName)) {
-  circleSegments_ = DbSettings().circleNumSegments;
-  ringSegments_ = DbSettings().ringNumSegments;
-}
+GdsWriter::GdsWriter(Layout& layout, std::string fileName, const SaveOptions& options)
+    : layout_(layout),
+      fileName_(std::move(fileName)),
+      progress_(options.progress),
+      circleSegments_(options.circleSegments),
+      ringSegments_(options.ringSegments) {}
 
 GdsWriter::~GdsWriter() = default;
 
@@ -127,17 +126,17 @@ void GdsWriter::WriteStructure(const SymbolDescription& symbol) {
   Empty(kEndStr);
 }
 
-bool GdsWriter::Run() {
+FileResult GdsWriter::Run() {
   file_ = std::make_unique<AtomicFile>(fileName_);
-  if (!file_->Ok()) return false;
+  if (!file_->Ok()) return result_.Fail();
   time_ = WriterTime();
-  names_ = StructureNames(layout_);
+  names_ = StructureNames(layout_, result_);
   out_.reserve(kFlushBytes + 65536);
   WriteHeader();
   const size_t count = layout_.Symbols().size();
   for (size_t i = 0; i < count; ++i) {
     WriteStructure(*layout_.Symbols()[i]);
-    Messages().SetProgress(static_cast<int>(i * 100 / count));
+    ReportProgress(progress_, static_cast<int>(i * 100 / count));
   }
   Empty(kEndLib);
   const uint64_t length = written_ + out_.size();
@@ -145,35 +144,35 @@ bool GdsWriter::Run() {
   Flush();
   const bool committed = !writeFailed_ && file_->Commit();
   file_.reset();
-  Messages().SetProgress(100);
-  if (!committed) return false;
+  ReportProgress(progress_, 100);
+  if (!committed) return result_.Fail();
   // A layout whose layer map could not be written is not saved whole.
   if (const auto map = LayerMapPathBeside(fileName_); map && !layout_.WriteLayerMap(*map))
-    return false;
+    return result_.Fail();
   ReportLimits();
-  return true;
+  return result_;
 }
 
 void GdsWriter::ReportLimits() {
   if (magnificationClamped_)
-    ShowWarning(
+    result_.Warning(
         "The layout contains symbol instances magnified beyond what the\n"
         "GDS-II file format can store; they were written with the largest\n"
         "magnification it can hold (7.2e75).");
   if (stretched_)
-    ShowError(
+    result_.Error(
         "The layout contains symbols which are stretched in one\n"
         "direction while the GDS-II file format only supports\n"
         "a magnification factor!\n"
         "You need to flatten these symbol instances before saving\n"
         "into GDS-II format.");
   if (polygonOver8191_ || wireOver8191_)
-    ShowError(
+    result_.Error(
         "The layout contains polygons or wires with more than 8191 nodes,\n"
         "which cannot be stored in the standard GDS-II file format.\n"
         "You need to split the polygons or wires or save in CIF format.\n");
   else if (polygonOver200_ || wireOver200_)
-    ShowWarning(
+    result_.Warning(
         "The layout contains polygons or wires with more than 200 nodes,\n"
         "which are not supported by the standard GDS-II file format.\n"
         "However, Lomira and most other layout software will not have\n"

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "database/file_options.h"
 #include "database/object_record.h"
 #include "platform/fileutil.h"
 
@@ -22,9 +23,9 @@ namespace lom::gds {
 
 class GdsWriter {
  public:
-  GdsWriter(Layout& layout, std::string fileName);
+  GdsWriter(Layout& layout, std::string fileName, const SaveOptions& options);
   ~GdsWriter();
-  bool Run();
+  FileResult Run();
 
  private:
   // records (gds_writer.cpp)
@@ -56,6 +57,8 @@ class GdsWriter {
 
   Layout& layout_;
   std::string fileName_;
+  FileProgress progress_;
+  FileResult result_;
   std::unique_ptr<AtomicFile> file_;  // the target replaced only when complete
   bool writeFailed_ = false;
   std::vector<uint8_t> out_;

@@ -7,7 +7,7 @@
 #include "database/layout.h"
 #include "database/transform_matrix.h"
 #include "database/units.h"
-#include "gds_records.h"
+#include "gdsii/gds_codec.h"
 #include "gds_writer.h"
 
 namespace lom::gds {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "gds_records.h"
+#include "gdsii/gds_codec.h"
 
 namespace lom::gds::test {
 

@@ -52,7 +52,7 @@ void Fixture(Layout& layout) {
   main->InsertReference(cell->Number(), {0, 1, 1, 0, 50000, 0});
   main->InsertArray(cell->Number(), 60000, 0, 60000 + 3 * 10000, 0, 60000, 2 * 5000, 3, 2, 1.0, 0.0);
   main->DeselectAll();
-  InsertTrueTypeText(*main, "Text 8", 2000, 0, -20000, 30.0, 8, GdsTextFont());
+  InsertTrueTypeText(*main, "Text 8", 2000, 0, -20000, 30.0, 8, DefaultTextFont());
   main->DeselectAll();
   main->InsertMeasurement(0, -30000, 10000, -30000);
   main->InsertNode(0, -40000, 0, 8);
@@ -86,14 +86,14 @@ TEST(GdsCifPeer, CifWithoutExtensionsAndGdsAreXorIdentical) {
   ScopedMessages scope(&messages);
   Layout original;
   Fixture(original);
-  ASSERT_TRUE(SaveCifFile(original, cif, SaveAsOptions{}).Run(SaveCifFile::kAllLayers));
+  ASSERT_TRUE(ShowFileMessages(SaveCifFile(original, cif, SaveAsOptions{}).Run(SaveCifFile::kAllLayers)));
   // The CIF fixture with the extensions is what both files are made from.
   Layout layout;
-  ASSERT_TRUE(LoadCifFile(layout, cif).Run());
+  ASSERT_TRUE(ShowFileMessages(LoadCifFile(layout, cif).Run()));
   SaveAsOptions noExtensions;
   noExtensions.noExtensions = true;
-  ASSERT_TRUE(SaveCifFile(layout, plain, noExtensions).Run(SaveCifFile::kAllLayers));
-  ASSERT_TRUE(SaveGdsFile(layout, gds).Run());
+  ASSERT_TRUE(ShowFileMessages(SaveCifFile(layout, plain, noExtensions).Run(SaveCifFile::kAllLayers)));
+  ASSERT_TRUE(ShowFileMessages(SaveGdsFile(layout, gds).Run()));
   const std::set<std::string> curves = {"5/0", "6/0"};
   const std::set<std::string> exact = XorLayers("", plain, gds);
   for (const std::string& layer : exact) EXPECT_TRUE(curves.count(layer)) << layer << " differs";
@@ -104,7 +104,7 @@ TEST(GdsCifPeer, CifWithoutExtensionsAndGdsAreXorIdentical) {
   // empty one layer 8 differs), and without the array the files differ.
   const std::string empty = (dir / "empty.gds").string();
   Layout nothing;
-  ASSERT_TRUE(SaveGdsFile(nothing, empty).Run());
+  ASSERT_TRUE(ShowFileMessages(SaveGdsFile(nothing, empty).Run()));
   EXPECT_TRUE(XorLayers("", empty, gds).count("8/0"));
   for (const auto& symbol : layout.Symbols())
     for (ObjectRecord* r = symbol->FirstObject(); r; r = SymbolDescription::NextObject(r))
@@ -113,7 +113,7 @@ TEST(GdsCifPeer, CifWithoutExtensionsAndGdsAreXorIdentical) {
         break;
       }
   const std::string changed = (dir / "changed.gds").string();
-  ASSERT_TRUE(SaveGdsFile(layout, changed).Run());
+  ASSERT_TRUE(ShowFileMessages(SaveGdsFile(layout, changed).Run()));
   EXPECT_TRUE(XorLayers("", plain, changed).count("1/0"));
 }
 

@@ -233,7 +233,9 @@ TEST(GdsReader, ReportsProgressOncePerPercent) {
   ASSERT_TRUE(b.WriteTo(path));
   RecordingMessages messages;
   ScopedMessages scope(&messages);
-  ASSERT_TRUE(LoadGdsFile(layout, path).Run());
+  ReadOptions options;
+  options.progress = [&messages](int percent) { messages.SetProgress(percent); };
+  ASSERT_TRUE(ShowFileMessages(LoadGdsFile(layout, path, options).Run()));
   ASSERT_FALSE(messages.progress.empty());
   EXPECT_LE(messages.progress.size(), 101u);
   EXPECT_EQ(messages.progress.back(), 100);

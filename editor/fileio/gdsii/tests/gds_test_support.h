@@ -33,7 +33,7 @@ inline ReadResult ReadFile(Layout& layout, const std::string& path) {
   RecordingMessages messages;
   ScopedMessages scope(&messages);
   ReadResult result;
-  result.ok = LoadGdsFile(layout, path).Run();
+  result.ok = ShowFileMessages(LoadGdsFile(layout, path).Run());
   for (const auto& box : messages.boxes) {
     result.texts.push_back(box.text);
     result.captions.push_back(box.caption);

@@ -56,7 +56,9 @@ Written Write(Layout& layout, const std::string& name) {
   w.path = ScratchDir("write") + "/" + name + ".gds";
   RecordingMessages messages;
   ScopedMessages scope(&messages);
-  EXPECT_TRUE(SaveGdsFile(layout, w.path).Run());
+  SaveOptions options;
+  options.progress = [&messages](int percent) { messages.SetProgress(percent); };
+  EXPECT_TRUE(ShowFileMessages(SaveGdsFile(layout, w.path, options).Run()));
   EXPECT_FALSE(messages.progress.empty());
   if (!messages.progress.empty()) {
     EXPECT_EQ(messages.progress.back(), 100);  // the busy state ends
@@ -268,7 +270,7 @@ TEST(GdsWriter, GoldenFileOfEveryKind) {
   main->InsertArcWire(-40000, 0, -36000, 0, -40000, 4000, MakeArcWidthWord(800, 1, false), 6);
   main->InsertReference(cell->Number(), {0, 1, 1, 0, 50000, 0});
   main->InsertArray(cell->Number(), 60000, 0, 90000, 0, 60000, 10000, 3, 2, -2.0, 90.0);
-  main->InsertText(0, -20000, 0, "text", 2000, GdsTextFont(), 1);
+  main->InsertText(0, -20000, 0, "text", 2000, DefaultTextFont(), 1);
   const Written w = Write(layout, "every_kind");
   unsetenv("LOMIRA_FIXED_TIME");
   const char* source = std::getenv("LOM_SOURCE_DIR");

@@ -2,18 +2,19 @@
 // the editor's own extension comments) read into a freshly cleared layout.
 //
 // The layout open builds one reader on the stack and runs it once:
-//   LoadCifFile(layout, fileName).Run();
+//   FileResult result = LoadCifFile(layout, fileName, options).Run();
 // The reader creates symbols and layers and appends object records through
-// the symbols' inserts; it never asks the user anything and reports problems
-// in message boxes captioned "Error", of which only the first nine of a file
-// are shown (the others are counted).
+// the symbols' inserts; it never asks the user anything and hands back its
+// problems as messages captioned "Error", of which only the first nine of a
+// file are kept (the others are counted). Texts before the file sets a font
+// ("LomFont") get the options' text font.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <string_view>
 
-#include "database/logfont.h"
+#include "database/file_options.h"
 
 namespace lom {
 
@@ -24,16 +25,16 @@ class LoadCifFile {
  public:
   static constexpr int kMaxShownErrors = 9;
 
-  LoadCifFile(Layout& layout, std::string fileName);
+  LoadCifFile(Layout& layout, std::string fileName, const ReadOptions& options = {});
   ~LoadCifFile();
   LoadCifFile(const LoadCifFile&) = delete;
   LoadCifFile& operator=(const LoadCifFile&) = delete;
 
-  // Reads the whole file; false only when it cannot be opened (nothing is
-  // reported then). Syntax errors are reported and reading goes on: true.
-  bool Run();
+  // Reads the whole file; not ok only when it cannot be opened (no message
+  // then). Syntax errors are reported and reading goes on: ok.
+  FileResult Run();
   // Reads CIF text held in memory instead of the file (fuzzing and benchmarks).
-  bool RunOnText(std::string_view text);
+  FileResult RunOnText(std::string_view text);
 
   // Errors raised so far, shown or not.
   int ErrorCount() const;
@@ -44,10 +45,5 @@ class LoadCifFile {
  private:
   std::unique_ptr<CifReader> reader_;
 };
-
-// The text font the reader gives texts and script objects before the file
-// sets one ("LomFont"); the application engine keeps it equal to its current
-// text font.
-LOGFONTA& CifDefaultTextFont();
 
 }  // namespace lom

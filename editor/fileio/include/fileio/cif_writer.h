@@ -5,7 +5,7 @@
 // per layer. Lines end with CR LF; every definition opens with "DS n 1 10",
 // so one file unit is one database unit.
 //
-//   SaveCifFile(layout, fileName, options).Run(SaveCifFile::kAllLayers);
+//   FileResult result = SaveCifFile(layout, fileName, options).Run(SaveCifFile::kAllLayers);
 #pragma once
 
 #include <memory>
@@ -22,16 +22,16 @@ class SaveCifFile {
  public:
   static constexpr int kAllLayers = -1;
 
-  SaveCifFile(const Layout& layout, std::string fileName, const SaveAsOptions& options);
+  SaveCifFile(const Layout& layout, std::string fileName, const SaveOptions& options);
   ~SaveCifFile();
   SaveCifFile(const SaveCifFile&) = delete;
   SaveCifFile& operator=(const SaveCifFile&) = delete;
 
   // layer 0..255 writes only that layer's objects (references, arrays,
   // measurements and nodes whatever their layer), kAllLayers the whole
-  // layout. False when the file cannot be written (nothing is reported then);
-  // the warnings about what standard CIF cannot hold are shown at the end.
-  bool Run(int layer);
+  // layout. Not ok when the file cannot be written (no message then); the
+  // result carries the warnings about what standard CIF cannot hold.
+  FileResult Run(int layer);
 
   // The file's text without writing it (tests and benchmarks); no warnings.
   std::string Text(int layer);

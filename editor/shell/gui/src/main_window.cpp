@@ -16,6 +16,7 @@
 #include "database/layout.h"
 #include "database/units.h"
 #include "shell/about_box.h"
+#include "engine/file_options.h"
 #include "engine/registry_setup.h"
 #include "platform/registry.h"
 #include "widgets/layout_view.h"
@@ -35,6 +36,7 @@ TLomMainWindow::TLomMainWindow(QWidget* parent) : QMainWindow(parent), messages_
                        [this](const std::string& t) { ShowStatusText(t); }});
   previousMessages_ = SetMessages(&messages_);
   engine_ = std::make_unique<TLomEngine>(this);
+  InstallFileOptionSources(*engine_);
   CreateMenus();
   ReadPlacement();
   RegisterFileTypes();
@@ -76,6 +78,7 @@ TLomMainWindow::~TLomMainWindow() {
   WritePlacement();
   // The layout windows go before the engine whose settings they read.
   for (QMdiSubWindow* w : mdi_->subWindowList()) delete w;
+  SetFileOptionSources({}, {});
   engine_.reset();
   SetMessages(previousMessages_);
 }

@@ -1,25 +1,17 @@
 // The DXF options: the drawing unit, the default line width and the angular
-// resolution for curves, as the options form shows them (texts) and as the
-// reader and writer use them (numbers). They persist in the section [Dxf] of
-// the settings file, whose path the application engine owns.
+// resolution for curves, as the options form shows them (texts, DxfOptions in
+// database/file_options.h) and as the reader and writer use them (numbers).
+// They persist in the section [Dxf] of the settings file, whose path the
+// application engine owns.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "database/file_options.h"
 #include "platform/messages.h"
 
 namespace lom {
-
-struct DxfOptions {
-  std::string unit = "1000.0";          // micrometres per drawing unit ("Unit")
-  std::string defLineWidth = "0.0";     // default line width in micrometres ("DefLineWidth")
-  std::string angleResolution = "0.5";  // degrees per step on curves ("AngleResolution")
-};
-
-// The values the options form holds while the program runs: read from the
-// settings file at start-up, edited by the form, written back at exit.
-DxfOptions& DxfSettings();
 
 // [Dxf] of a settings file; missing keys keep their defaults.
 DxfOptions ReadDxfOptions(const std::string& settingsPath);
@@ -36,22 +28,18 @@ struct DxfValues {
 
 // Reads the texts: the unit "1000" gives 1000000, "1" gives 1000, any other
 // value is micrometres per drawing unit. A custom unit that is not a positive
-// number is refused with a message and 1000 is taken; a width that is not a
-// number gives 0; a resolution that is not a positive number keeps 360
-// segments per half turn.
-DxfValues DxfOptionValues(const DxfOptions& options);
+// number is refused with an error in the result and 1000 is taken; a width
+// that is not a number gives 0; a resolution that is not a positive number
+// keeps 360 segments per half turn.
+DxfValues DxfOptionValues(const DxfOptions& options, FileResult& result);
 
-// The options form as data (shown through Messages().ShowDialog): caption
-// "Import DXF format..." when reading, "DXF output..." when writing; the
-// form edits the texts in place.
+// The options form as data (the editor shows it before a DXF read or save):
+// caption "Import DXF format..." when reading, "DXF output..." when writing;
+// the form edits the texts in place.
 struct DxfOptionsRequest : DialogRequest {
   const char* DialogName() const override { return "TImportDxfDlg"; }
   std::string caption = "Import DXF format...";
   DxfOptions options;
 };
-
-// Shows the form with DxfSettings(); on OK stores the edited texts there and
-// returns true.
-bool AskDxfOptions(const std::string& caption);
 
 }  // namespace lom

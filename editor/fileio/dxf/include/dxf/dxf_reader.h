@@ -2,18 +2,18 @@
 // into a freshly cleared layout. DXF layers become layers (matched by name),
 // blocks become symbols, INSERTs symbol references, curves wires or polygons.
 //
-//   LoadDxfFile(layout, fileName).Run();
+//   FileResult result = LoadDxfFile(layout, fileName, options).Run();
 //
-// Before reading, the options form asks for the drawing unit, the default
-// line width and the angular resolution (DxfSettings(), dxf_options.h).
-// Errors and warnings are shown in message boxes, the first nine of each
-// kind per file; a bad entity is dropped and reading goes on.
+// The options give the drawing unit, the default line width and the angular
+// resolution (the editor asks for them in the DXF options form first), and
+// the font of texts. Errors and warnings come back in the result, the first
+// nine of each kind per file; a bad entity is dropped and reading goes on.
 #pragma once
 
 #include <memory>
 #include <string>
 
-#include "database/logfont.h"
+#include "database/file_options.h"
 
 namespace lom {
 
@@ -27,16 +27,16 @@ class LoadDxfFile {
   static constexpr int kMaxShown = 9;
   static constexpr int kMaxPoints = 32000;
 
-  LoadDxfFile(Layout& layout, std::string fileName);
+  LoadDxfFile(Layout& layout, std::string fileName, const ReadOptions& options = {});
   ~LoadDxfFile();
   LoadDxfFile(const LoadDxfFile&) = delete;
   LoadDxfFile& operator=(const LoadDxfFile&) = delete;
 
-  // False when the form is cancelled, the file cannot be opened, is no DXF
-  // file or has no ENTITIES section; true otherwise.
-  bool Run();
-  // Reads DXF text held in memory with the current options, without the form.
-  bool RunOnText(std::string text);
+  // Not ok when the file cannot be opened, is no DXF file or has no
+  // ENTITIES section.
+  FileResult Run();
+  // Reads DXF text held in memory.
+  FileResult RunOnText(std::string text);
 
   int ErrorCount() const;
   int WarningCount() const;
@@ -44,8 +44,5 @@ class LoadDxfFile {
  private:
   std::unique_ptr<dxf::DxfReader> reader_;
 };
-
-// The font texts read from DXF get (the engine's current text font).
-LOGFONTA& DxfTextFont();
 
 }  // namespace lom

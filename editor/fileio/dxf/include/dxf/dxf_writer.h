@@ -3,13 +3,15 @@
 // references and arrays INSERTs, shapes POLYLINE and CIRCLE entities; the
 // layer table carries the layer names (blanks written as "_").
 //
-//   SaveDxfFile(layout, fileName).Run();
+//   FileResult result = SaveDxfFile(layout, fileName, options).Run();
 //
-// Before writing, the options form (caption "DXF output...") asks for the
-// drawing unit.
+// The options give the drawing unit (the editor asks for it in the options
+// form, caption "DXF output...", first).
 #pragma once
 
 #include <string>
+
+#include "database/file_options.h"
 
 namespace lom {
 
@@ -17,16 +19,15 @@ class Layout;
 
 class SaveDxfFile {
  public:
-  SaveDxfFile(Layout& layout, std::string fileName);
+  SaveDxfFile(Layout& layout, std::string fileName, const SaveOptions& options = {});
 
-  // False when the form is cancelled or the file cannot be written.
-  bool Run();
-  // Writes with the current options, without the form.
-  bool RunWithoutDialog();
+  // Not ok when the file cannot be written.
+  FileResult Run();
 
  private:
   Layout& layout_;
   std::string fileName_;
+  SaveOptions options_;
 };
 
 }  // namespace lom

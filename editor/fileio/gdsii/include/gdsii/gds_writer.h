@@ -2,7 +2,7 @@
 // padded with zero bytes to a multiple of 2048, with the layer map beside it
 // (same name, extension ".map").
 //
-//   SaveGdsFile(layout, fileName).Run();
+//   FileResult result = SaveGdsFile(layout, fileName, options).Run();
 //
 // The format's limits are met and reported: structure names are cut to 32
 // characters (kept unique, references follow), polygons to 8191 points, long
@@ -13,20 +13,24 @@
 
 #include <string>
 
+#include "database/file_options.h"
+
 namespace lom {
 
 class Layout;
 
 class SaveGdsFile {
  public:
-  SaveGdsFile(Layout& layout, std::string fileName);
+  SaveGdsFile(Layout& layout, std::string fileName, const SaveOptions& options = {});
 
-  // False when the file cannot be created or written.
-  bool Run();
+  // Not ok when the file cannot be created or written; the result carries
+  // the messages about the format's limits.
+  FileResult Run();
 
  private:
   Layout& layout_;
   std::string fileName_;
+  SaveOptions options_;
 };
 
 }  // namespace lom

@@ -1,10 +1,12 @@
-// lomcli: the layout test driver. It drives the same layout document, file
-// readers and writers as the editor, headless, for tests and benchmarks.
+// lomcli: the editor's command-line tool. It drives the same layout document,
+// file readers and writers as the editor, headless, for scripts, tests and
+// benchmarks.
 //
 //   lomcli [--answer yes|no|cancel] [--script-engines none|all|c,matlab,trellis,lua]
 //          [--dxf-unit U] [--dxf-width W] [--dxf-resolution R] COMMAND ARGS...
 //
-// Exit codes: 0 success, 1 a read or write failed, 2 a usage error.
+// Exit codes: 0 success, 1 an operation failed (a read or write that could
+// not be done or reported errors), 2 a usage error.
 #include <iostream>
 #include <optional>
 
@@ -67,7 +69,7 @@ int Main(int argc, char** argv) {
     } else if (arg == "--script-engines") {
       if (!SetScriptEngines(argv[++i])) return driver.Usage("unknown script engine list");
     } else if (arg.starts_with("--dxf-")) {
-      if (i + 1 >= argc || !SetFormatOption(arg, argv[++i]))
+      if (i + 1 >= argc || !SetFormatOption(arg, argv[++i], driver.dxf))
         return driver.Usage(std::string(arg) + ": unknown option or no value");
     } else if (arg == "--help" || arg == "-h") {
       PrintUsage(std::cout);

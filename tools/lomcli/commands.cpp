@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "database/layout.h"
+#include "database/settings.h"
 #include "driver.h"
 #include "platform/fileutil.h"
 
@@ -33,18 +34,6 @@ const Command* FindCommand(std::string_view name) {
   return nullptr;
 }
 
-MsgAnswer DriverMessages::MessageBox(const std::string& caption, const std::string& text,
-                                     MsgButtons buttons, MsgKind kind, MsgAnswer defaultAnswer) {
-  texts_.push_back(text);
-  return StderrMessages::MessageBox(caption, text, buttons, kind, defaultAnswer);
-}
-
-bool DriverMessages::Shown(std::string_view textStart) const {
-  for (const std::string& t : texts_)
-    if (t.rfind(textStart, 0) == 0) return true;
-  return false;
-}
-
 int Driver::Usage(const std::string& message) {
   err << "lomcli: " << message << "\n";
   return kExitUsage;
@@ -55,7 +44,21 @@ bool Driver::Open(Layout& layout, const std::string& path) {
     err << "lomcli: cannot open " << path << "\n";
     return false;
   }
-  return layout.OpenFile(path);
+  ReadOptions options;
+  options.dxf = dxf;
+  const FileResult result = layout.OpenFile(path, options);
+  ShowFileMessages(result);
+  return !result.Failed();
+}
+
+bool Driver::Save(Layout& layout, const std::string& path, const SaveAsOptions& saveAs) {
+  SaveOptions options(saveAs);
+  options.circleSegments = DbSettings().circleNumSegments;
+  options.ringSegments = DbSettings().ringNumSegments;
+  options.dxf = dxf;
+  const FileResult result = layout.SaveFile(path, Layout::FileFormatCode(path), options);
+  ShowFileMessages(result);
+  return !result.Failed();
 }
 
 }  // namespace lom

@@ -1,4 +1,4 @@
-// The layout test driver: one run of `lomcli [global options] COMMAND ARGS`.
+// The editor's command-line tool: one run of `lomcli [global options] COMMAND ARGS`.
 // Each sub-command is a function in its own file, listed in the table of
 // commands.cpp; a new one (a script runner, a renderer, more formats) is one
 // more file and one more table row. Commands print through the Driver's
@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "database/file_options.h"
 #include "platform/messages.h"
 
 namespace lom {
@@ -21,29 +22,26 @@ class Layout;
 inline constexpr int kExitOk = 0, kExitFailed = 1, kExitUsage = 2;
 
 // Message boxes print "Caption: text" on standard error and take their
-// default answer, or the one given with --answer; the driver remembers the
-// texts shown, so that a command can tell a failed save from an export.
-class DriverMessages : public StderrMessages {
- public:
-  MsgAnswer MessageBox(const std::string& caption, const std::string& text, MsgButtons buttons,
-                       MsgKind kind, MsgAnswer defaultAnswer) override;
-  bool Shown(std::string_view textStart) const;
-  void Forget() { texts_.clear(); }
-
- private:
-  std::vector<std::string> texts_;
-};
+// default answer, or the one given with --answer.
+using DriverMessages = StderrMessages;
 
 struct Driver {
   std::ostream& out;
   std::ostream& err;
   DriverMessages& messages;
+  DxfOptions dxf;  // --dxf-unit, --dxf-width, --dxf-resolution
 
   // A usage error of a command: the message and kExitUsage.
   int Usage(const std::string& message);
-  // Opens a file into the layout as the editor does (format by extension);
-  // false after a message when it is missing or could not be read.
+  // Opens a file into the layout as the editor does (format by extension)
+  // and shows the read's messages; false when it is missing, could not be
+  // read or the read reported errors.
   bool Open(Layout& layout, const std::string& path);
+  // Saves the layout in the format of the name's extension with the save-as
+  // options given and shows the save's messages; false when the file could
+  // not be written or the save reported errors. A save without extensions
+  // or flattened is an export that leaves the layout as it was.
+  bool Save(Layout& layout, const std::string& path, const SaveAsOptions& options);
 };
 
 // A sub-command: its arguments after its name; returns the exit code.
@@ -61,7 +59,7 @@ std::span<const Command> Commands();
 void RegisterDriverFormats();
 // A global option of a format library (--dxf-unit, --dxf-width,
 // --dxf-resolution: the DXF options form's three fields); false when unknown.
-bool SetFormatOption(std::string_view name, const std::string& value);
+bool SetFormatOption(std::string_view name, const std::string& value, DxfOptions& dxf);
 const Command* FindCommand(std::string_view name);
 
 // The commands (one file each).

@@ -6,8 +6,6 @@
 namespace lom {
 namespace {
 
-constexpr const char* kUnableToSave = "Unable to save file!";
-
 bool TakeOption(std::string_view arg, SaveAsOptions& options) {
   if (arg == "--no-ext") options.noExtensions = true;
   else if (arg == "--flatten") options.flatten = true;
@@ -20,9 +18,8 @@ bool TakeOption(std::string_view arg, SaveAsOptions& options) {
 }  // namespace
 
 // convert IN OUT [options]: the save goes through the layout's own save with
-// the save-as options set as the dialog would set them. A save without the
-// extensions or flattened is an export, which the layout reports as not
-// saved; it failed only when the layout said it could not write the file.
+// the save-as options as the dialog would give them. It failed when the read
+// or the save reported failure or errors.
 int RunConvert(Driver& driver, const std::vector<std::string>& args) {
   std::vector<std::string> files;
   SaveAsOptions options;
@@ -36,11 +33,7 @@ int RunConvert(Driver& driver, const std::vector<std::string>& args) {
   if (files.size() != 2) return driver.Usage("convert takes an input and an output file");
   Layout layout;
   if (!driver.Open(layout, files[0])) return kExitFailed;
-  SaveAsSettings().options = options;
-  driver.messages.Forget();
-  const bool saved = layout.SaveFile(files[1], Layout::FileFormatCode(files[1]));
-  const bool exported = options.noExtensions || options.flatten;
-  return saved || (exported && !driver.messages.Shown(kUnableToSave)) ? kExitOk : kExitFailed;
+  return driver.Save(layout, files[1], options) ? kExitOk : kExitFailed;
 }
 
 }  // namespace lom

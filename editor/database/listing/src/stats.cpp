@@ -1,4 +1,4 @@
-#include "stats.h"
+#include "listing/stats.h"
 
 #include <cmath>
 

@@ -3,14 +3,12 @@
 #include <ostream>
 
 #include "database/undo_list.h"
-#include "listing.h"
+#include "listing/listing.h"
 #include "script.h"
-#include "stats.h"
+#include "listing/stats.h"
 
 namespace lom {
 namespace {
-
-constexpr const char* kUnableToSave = "Unable to save file!";
 
 bool TakeSaveOption(std::string_view arg, SaveAsOptions& options) {
   if (arg == "--no-ext")
@@ -78,7 +76,7 @@ int ScriptPasteFrom(ScriptState& state, const std::vector<std::string>& args) {
 }
 
 // save FILE [options]: as `convert` saves; an export (without extensions or
-// flattened) succeeds unless the file could not be written.
+// flattened) succeeds unless the save failed or reported errors.
 int ScriptSave(ScriptState& state, const std::vector<std::string>& args) {
   std::vector<std::string> files;
   SaveAsOptions options;
@@ -90,11 +88,7 @@ int ScriptSave(ScriptState& state, const std::vector<std::string>& args) {
     }
   }
   if (files.size() != 1) return state.Usage("save takes one file");
-  SaveAsSettings().options = options;
-  state.driver.messages.Forget();
-  const bool saved = state.layout->SaveFile(files[0], Layout::FileFormatCode(files[0]));
-  const bool exported = options.noExtensions || options.flatten;
-  if (saved || (exported && !state.driver.messages.Shown(kUnableToSave))) return kExitOk;
+  if (state.driver.Save(*state.layout, files[0], options)) return kExitOk;
   return state.Failed("could not save " + files[0]);
 }
 

@@ -7,7 +7,6 @@
 #endif
 #ifdef LOMCLI_WITH_DXF
 #include "dxf/dxf_formats.h"
-#include "dxf/dxf_options.h"
 #endif
 
 namespace lom {
@@ -22,12 +21,13 @@ void RegisterDriverFormats() {
 #endif
 }
 
-bool SetFormatOption(std::string_view name, const std::string& value) {
+bool SetFormatOption(std::string_view name, const std::string& value, DxfOptions& dxf) {
 #ifdef LOMCLI_WITH_DXF
-  DxfOptions& dxf = DxfSettings();
   if (name == "--dxf-unit") return dxf.unit = value, true;
   if (name == "--dxf-width") return dxf.defLineWidth = value, true;
   if (name == "--dxf-resolution") return dxf.angleResolution = value, true;
+#else
+  (void)name, (void)value, (void)dxf;
 #endif
   return false;
 }

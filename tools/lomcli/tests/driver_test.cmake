@@ -62,11 +62,22 @@ run(0 stats ${FIXTURES}/every_kind.cif)
 expect_match("${out}" "layer 1 objects=[0-9]+ area=[0-9]+\\.[0-9][0-9][0-9][0-9][0-9][0-9]\n" "stats layer")
 expect_match("${out}" "\nbbox -40.000 -59.600 [0-9.]+ [0-9.]+\nTOTAL objects=[0-9]+ area=[0-9.]+\n$" "stats end")
 
-# Hostile files end with an error box on standard error, not a crash.
+# Hostile files end with an error box on standard error, not a crash, and
+# the command fails: the read's result reports errors.
 file(GLOB hostile ${FIXTURES}/hostile/*.cif)
 foreach(f ${hostile})
-  run(0 dump ${f})
+  run(1 dump ${f})
   expect_match("${err}" "Error: " "hostile ${f}")
+endforeach()
+
+# Garbage in any format fails every command that reads it; so does a save
+# that reports an error, whatever the text of its message.
+file(WRITE ${WORK}/garbage.cif "this is no CIF at all")
+file(WRITE ${WORK}/random.gds "\x13\x37 not a stream file, just bytes")
+foreach(f garbage.cif random.gds)
+  run(1 dump ${WORK}/${f})
+  run(1 stats ${WORK}/${f})
+  run(1 convert ${WORK}/${f} ${WORK}/from_garbage.cif)
 endforeach()
 
 # Outlines that touch themselves are measured whole: a 100 um square whose 40 um

@@ -3,7 +3,7 @@
 #include "database/hierarchy_walk.h"
 #include "database/layout.h"
 #include "driver.h"
-#include "stats.h"
+#include "listing/stats.h"
 
 namespace lom {
 

@@ -1,9 +1,10 @@
-// The eight-byte excess-64 reals: the bytes of known values and round trips.
+// The record codec: the eight-byte excess-64 reals (bytes of known values,
+// round trips), strings, rounding and record names.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "gds_records.h"
+#include "gdsii/gds_codec.h"
 
 namespace lom::gds {
 namespace {
@@ -46,6 +47,24 @@ TEST(GdsStrings, StopAtZeroOrAtTheEndOfTheData) {
   const uint8_t unterminated[] = {'A', 'B', 'C', 'D'};
   EXPECT_EQ(GetString(unterminated, 4), "ABCD");
   EXPECT_EQ(GetString(unterminated, 0), "");
+}
+
+TEST(GdsRounding, HalvesAwayFromZeroAndClamped) {
+  EXPECT_EQ(RoundHalfAway(2.5), 3);
+  EXPECT_EQ(RoundHalfAway(-2.5), -3);
+  EXPECT_EQ(RoundHalfAway(0.49), 0);
+  EXPECT_EQ(RoundHalfAway(1e300), INT64_MAX);
+  EXPECT_EQ(RoundHalfAway(-1e300), INT64_MIN);
+  EXPECT_EQ(RoundHalfAway(std::nan("")), 0);
+}
+
+TEST(GdsRecordNames, KnownTypesByNameOthersByNumber) {
+  EXPECT_EQ(RecordName(kXy), "XY");
+  EXPECT_EQ(RecordName(kBoxType), "BOXTYPE");
+  EXPECT_EQ(RecordName(0x3B), "LIBSECUR");
+  EXPECT_EQ(RecordName(0x3C), "record 0x3C");
+  EXPECT_EQ(KnownRecordName(-1), nullptr);
+  EXPECT_EQ(KnownRecordName(0x3C), nullptr);
 }
 
 }  // namespace

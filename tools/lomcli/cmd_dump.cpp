@@ -2,7 +2,7 @@
 
 #include "database/layout.h"
 #include "driver.h"
-#include "listing.h"
+#include "listing/listing.h"
 
 namespace lom {
 

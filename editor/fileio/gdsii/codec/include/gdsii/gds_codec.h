@@ -1,7 +1,10 @@
-// GDS-II stream records: the record type numbers, big-endian integers and the
-// excess-64 eight-byte reals of the published format.
+// The GDS-II stream record codec shared by the layout reader and writer
+// (editor/fileio/gdsii) and streamscope: the record type numbers and names,
+// big-endian integers, the excess-64 eight-byte reals of the published format
+// and the rounding of scaled values. Plain C++ on the standard library only.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -39,12 +42,13 @@ enum RecordKind : uint8_t {
   kBox = 0x2D,
   kBoxType = 0x2E,
 };
-inline constexpr int kLastKnownRecord = 59;
+inline constexpr int kLastKnownRecord = 0x3B;  // LIBSECUR
 
 // Data type bytes of the records written.
 inline constexpr uint8_t kNoData = 0, kBits = 1, kInt2 = 2, kInt4 = 3, kReal8 = 5, kAscii = 6;
 
-inline int16_t GetInt16(const uint8_t* p) { return static_cast<int16_t>((p[0] << 8) | p[1]); }
+inline uint16_t GetUInt16(const uint8_t* p) { return static_cast<uint16_t>((p[0] << 8) | p[1]); }
+inline int16_t GetInt16(const uint8_t* p) { return static_cast<int16_t>(GetUInt16(p)); }
 inline int32_t GetInt32(const uint8_t* p) {
   return static_cast<int32_t>((uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) |
                               (uint32_t{p[2]} << 8) | uint32_t{p[3]});
@@ -62,10 +66,16 @@ inline void PutInt32(uint8_t* p, int32_t v) {
 double GetReal8(const uint8_t* p);
 void PutReal8(uint8_t* p, double value);
 
+// Nearest integer, halves away from zero; clamped to the 64-bit range, NaN gives 0.
+int64_t RoundHalfAway(double v);
+
 // The character data of a string record: up to the first zero byte or the
 // end of the data, whichever comes first.
 std::string GetString(const uint8_t* data, size_t length);
 
+// The standard name of a record type ("XY", "LAYER"), or null for types
+// beyond the known ones.
+const char* KnownRecordName(int type);
 // The name of a record type for messages ("XY", "LAYER"; "record 0x3F" for others).
 std::string RecordName(uint8_t type);
 
