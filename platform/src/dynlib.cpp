@@ -7,18 +7,10 @@
 
 #include "platform/fileutil.h"
 #include "platform/paths.h"
+#include "platform/textcase.h"
 
 namespace lom {
 namespace {
-
-bool EndsWithNoCase(std::string_view s, std::string_view tail) {
-  if (s.size() < tail.size()) return false;
-  for (size_t i = 0; i < tail.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(s[s.size() - tail.size() + i])) != tail[i])
-      return false;
-  }
-  return true;
-}
 
 std::string LastDlError() {
   const char* e = dlerror();

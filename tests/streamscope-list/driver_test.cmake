@@ -30,3 +30,9 @@ if(NOT out MATCHES "Cannot open file!\n$")
   message(FATAL_ERROR "missing file not reported:\n${out}")
 endif()
 run_lister(2 out)
+
+# --help is no file name: the usage on standard output, exit 0.
+run_lister(0 out --help)
+if(NOT out MATCHES "^usage: streamscope-list FILE")
+  message(FATAL_ERROR "--help gives no usage:\n${out}")
+endif()

@@ -1,15 +1,21 @@
 // streamscope-list FILE: prints the listing that the streamscope window shows
 // and saves (with line feeds). Message boxes go to standard error as
 // "Error: text". Exit code 0 when the listing ended normally (at ENDLIB
-// without an error), 1 when it ended in an error, 2 on wrong usage.
+// without an error), 1 when it ended in an error, 2 on wrong usage; --help
+// prints the usage on standard output and exits 0.
 #include <cstdio>
 #include <string>
 
 #include "streamscope/gdslister.h"
 
 int main(int argc, char** argv) {
+  constexpr const char* kUsage = "usage: streamscope-list FILE\n";
+  if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
   if (argc != 2) {
-    std::fprintf(stderr, "usage: streamscope-list FILE\n");
+    std::fputs(kUsage, stderr);
     return 2;
   }
   streamscope::TextBuffer text;

@@ -6,6 +6,7 @@
 #include <QApplication>
 
 #include <exception>
+#include <functional>
 
 #include "platform/messages.h"
 #include "qtmessages.h"
@@ -25,15 +26,18 @@ class TApplication : public QApplication {
   }
 };
 
-// Runs the tool with its main form Form until the form closes.
+// Runs the tool with its main form Form until the form closes; start, when
+// given, runs once the form is shown (a file named on the command line).
 template <class Form>
-int RunTool(int argc, char** argv, const char* applicationName) {
+int RunTool(int argc, char** argv, const char* applicationName,
+            std::function<void(Form&)> start = {}) {
   TApplication app(argc, argv);
   QApplication::setApplicationName(applicationName);
   Form form;
   QtMessages messages(&form);
   lom::ScopedMessages scope(&messages);
   form.show();
+  if (start) start(form);
   return app.exec();
 }
 

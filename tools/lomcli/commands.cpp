@@ -34,6 +34,19 @@ const Command* FindCommand(std::string_view name) {
   return nullptr;
 }
 
+std::string SaveArguments(const std::vector<std::string>& args, std::vector<std::string>& files,
+                          SaveAsOptions& options) {
+  for (const std::string& arg : args) {
+    if (arg == "--no-ext") options.noExtensions = true;
+    else if (arg == "--flatten") options.flatten = true;
+    else if (arg == "--remove-empty") options.removeEmpty = true;
+    else if (arg == "--remove-unused") options.removeUnused = true;
+    else if (arg.rfind("--", 0) == 0) return arg;
+    else files.push_back(arg);
+  }
+  return "";
+}
+
 int Driver::Usage(const std::string& message) {
   err << "lomcli: " << message << "\n";
   return kExitUsage;

@@ -55,6 +55,10 @@ struct Command {
 };
 
 std::span<const Command> Commands();
+// The files and save-as options (--no-ext, --flatten, --remove-empty,
+// --remove-unused) of a save's arguments; the first unknown option, or "".
+std::string SaveArguments(const std::vector<std::string>& args, std::vector<std::string>& files,
+                          SaveAsOptions& options);
 // Registers the readers and writers of every format library in the build.
 void RegisterDriverFormats();
 // A global option of a format library (--dxf-unit, --dxf-width,

@@ -8,23 +8,6 @@
 #include "listing/stats.h"
 
 namespace lom {
-namespace {
-
-bool TakeSaveOption(std::string_view arg, SaveAsOptions& options) {
-  if (arg == "--no-ext")
-    options.noExtensions = true;
-  else if (arg == "--flatten")
-    options.flatten = true;
-  else if (arg == "--remove-empty")
-    options.removeEmpty = true;
-  else if (arg == "--remove-unused")
-    options.removeUnused = true;
-  else
-    return false;
-  return true;
-}
-
-}  // namespace
 
 // open FILE: the layout as the editor opens it; its main symbol is current.
 int ScriptOpen(ScriptState& state, const std::vector<std::string>& args) {
@@ -80,13 +63,8 @@ int ScriptPasteFrom(ScriptState& state, const std::vector<std::string>& args) {
 int ScriptSave(ScriptState& state, const std::vector<std::string>& args) {
   std::vector<std::string> files;
   SaveAsOptions options;
-  for (const std::string& arg : args) {
-    if (arg.rfind("--", 0) == 0) {
-      if (!TakeSaveOption(arg, options)) return state.Usage("save: unknown option " + arg);
-    } else {
-      files.push_back(arg);
-    }
-  }
+  if (const std::string bad = SaveArguments(args, files, options); !bad.empty())
+    return state.Usage("save: unknown option " + bad);
   if (files.size() != 1) return state.Usage("save takes one file");
   if (state.driver.Save(*state.layout, files[0], options)) return kExitOk;
   return state.Failed("could not save " + files[0]);

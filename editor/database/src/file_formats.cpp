@@ -2,9 +2,9 @@
 #include "database/file_formats.h"
 
 #include <array>
-#include <cctype>
 
 #include "platform/fileutil.h"
+#include "platform/textcase.h"
 
 namespace lom {
 namespace {
@@ -19,15 +19,6 @@ constexpr ExtensionCode kExtensions[] = {
     {"EMK", kFormatEmk},    {"DWM", kFormatMann}, {"MAN", kFormatMann},
     {"GBR", kFormatGerber}, {"TAP", kFormatTap},  {"MSK", kFormatMsk},
 };
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(a[i])) !=
-        std::toupper(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
 
 struct FormatTable {
   std::array<LayoutReadFunction, kFormatCount> readers{};
@@ -53,7 +44,7 @@ int32_t FileFormatCodeOf(std::string_view fileName) {
   if (dot == std::string::npos) return kFormatUnknown;
   const std::string_view extension = std::string_view(base).substr(dot + 1);
   for (const ExtensionCode& e : kExtensions)
-    if (EqualNoCase(extension, e.extension)) return e.code;
+    if (EqualsNoCase(extension, e.extension)) return e.code;
   return kFormatUnknown;
 }
 

@@ -4,8 +4,6 @@
 // "LomRing", which are scaled like the standard statements. Several
 // extension comments replace a fallback statement that follows them for
 // other readers (a W, P, B or C), which this reader then skips.
-#include <strings.h>
-
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -15,6 +13,7 @@
 #include "database/script_engines.h"
 #include "database/units.h"
 #include "platform/cnumber.h"
+#include "platform/textcase.h"
 
 namespace lom {
 namespace {
@@ -41,11 +40,6 @@ constexpr Keyword kKeywords[] = {
     {"LomSnap", Ext::Snap},           {"LomVGuide", Ext::VGuide},
     {"LomHGuide", Ext::HGuide},
 };
-
-bool StartsWithNoCase(std::string_view text, const char* prefix) {
-  const size_t n = std::strlen(prefix);
-  return text.size() >= n && strncasecmp(text.data(), prefix, n) == 0;
-}
 
 // n words into a block of memory (fonts and doubles are kept as words).
 template <size_t N>

@@ -74,7 +74,7 @@ void CifReader::ReadBox() {
                                       Scaled(y + halfW), layer));
     return;
   }
-  const double angle = std::atan2(static_cast<double>(dy), dx) * 180.0 / std::numbers::pi;
+  const double angle = RadiansToDegrees(std::atan2(static_cast<double>(dy), dx));
   Inserted(symbol_->InsertBox(Scaled(cx), Scaled(cy), Scaled(length), Scaled(width), angle, layer));
 }
 

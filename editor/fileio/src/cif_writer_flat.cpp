@@ -146,7 +146,7 @@ void CifWriter::WriteTransformedMarker(const ObjectRecord* r, const TransformMat
   }
   int32_t p[2] = {Int(r, kNodeX), Int(r, kNodeY)};
   TransformPoints(p, 1, m);
-  const double turn = DecomposeMatrix(m).angle * 180.0 / std::numbers::pi;
+  const double turn = RadiansToDegrees(DecomposeMatrix(m).angle);
   out_.Put("(LomSnap ").Num(p[0]).Put(' ').Num(p[1]).Put(' ')
       .Num(dtoi(Int(r, kNodeAngle) + turn * 1000)).Put(");").Eol();
 }

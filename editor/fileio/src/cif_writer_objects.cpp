@@ -133,7 +133,7 @@ void CifWriter::WriteRectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
 // B length width centre direction: the direction of the box's angle in
 // steps of 1/30000.
 void CifWriter::WriteBox(const ObjectRecord* r) {
-  const double a = Int(r, kBoxAngle) / 1000.0 * std::numbers::pi / 180.0;
+  const double a = DegreesToRadians(Int(r, kBoxAngle) / 1000.0);
   out_.Put("B ").Num(Int(r, kBoxLength)).Put(' ').Num(Int(r, kBoxWidth)).Put(' ');
   out_.Num(Int(r, kBoxCx)).Put(' ').Num(Int(r, kBoxCy)).Put(' ');
   out_.Num(dtoi(std::cos(a) * 30000)).Put(' ').Num(dtoi(std::sin(a) * 30000)).Put(';').Eol();
@@ -178,7 +178,7 @@ void CifWriter::WriteRing(int32_t cx, int32_t cy, int32_t radius, int32_t width)
   std::vector<int32_t> points;
   points.reserve(2 * (n + 1));
   for (int k = 0; k < n; ++k) {
-    const double a = (-90.0 + k * 360.0 / n) * std::numbers::pi / 180.0;
+    const double a = DegreesToRadians(-90.0 + k * 360.0 / n);
     points.push_back(dtoi(cx + radius * std::cos(a)));
     points.push_back(dtoi(cy + radius * std::sin(a)));
   }
@@ -297,7 +297,7 @@ void CifWriter::WriteColumnPlacement(double magnification, double rotation) {
   } else if (magnification < 0) {
     out_.Put(" MY");
   }
-  const double radians = rotation * std::numbers::pi / 180.0;
+  const double radians = DegreesToRadians(rotation);
   if (std::sin(radians) != 0) WriteRotation(radians);
 }
 

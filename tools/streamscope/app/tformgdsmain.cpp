@@ -119,7 +119,10 @@ bool TFormGDSMain::SaveText(const QString& path) const { return text_.SaveText(p
 
 void TFormGDSMain::AdvGlowButton1Click() {
   if (!runDialog(*openDialog_) || openDialog_->selectedFiles().isEmpty()) return;
-  QString path = openDialog_->selectedFiles().first();
+  OpenFile(openDialog_->selectedFiles().first());
+}
+
+void TFormGDSMain::OpenFile(const QString& path) {
   setWindowTitle(path);
   DumpGdsFile(path);
   text_.firstLine = 0;

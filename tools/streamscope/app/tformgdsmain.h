@@ -30,6 +30,8 @@ class TFormGDSMain : public QWidget {
 
   // Lists the file with the wait cursor; returns whether it listed completely.
   bool DumpGdsFile(const QString& path);
+  // Lists a file as "Open" does after its dialog: title, first page, save enabled.
+  void OpenFile(const QString& path);
   void AppendLine(const std::string& text) { text_.AppendLine(text); }
   // Fills the memo with the page from the first shown line on.
   void ShowLines();

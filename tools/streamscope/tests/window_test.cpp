@@ -111,6 +111,17 @@ TEST_F(Window, OpenShowsTheFirstSixtyLines) {
   EXPECT_TRUE(rec.boxes.empty());
 }
 
+// `streamscope FILE` opens the file as "Open" does, without the dialog.
+TEST_F(Window, OpenFileOfTheCommandLineListsWithoutTheDialog) {
+  std::string path = ManyBoundaries(2);
+  answer.clear();
+  form.OpenFile(QString::fromStdString(path));
+  EXPECT_EQ(form.windowTitle().toStdString(), path);
+  EXPECT_TRUE(form.AdvGlowButton2()->isEnabled());
+  EXPECT_EQ(MemoLine(0).toStdString(), "File: \"" + path + "\"");
+  EXPECT_TRUE(rec.boxes.empty());
+}
+
 TEST_F(Window, KeywordsAreBoldAndBannersComments) {
   Open(ManyBoundaries(1));
   QTextBlock block = form.Memo()->document()->findBlockByNumber(14);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <numbers>
 
 namespace lom {
 
@@ -36,6 +37,10 @@ struct DecomposedMatrix {
   double sx = 1, sy = 1, angle = 0, tx = 0, ty = 0;
 };
 DecomposedMatrix DecomposeMatrix(const TransformMatrix& m);
+
+// Angles between degrees and radians (multiplied first, then divided).
+inline double RadiansToDegrees(double radians) { return radians * 180.0 / std::numbers::pi; }
+inline double DegreesToRadians(double degrees) { return degrees * std::numbers::pi / 180.0; }
 
 // Sine and cosine of an angle in degrees; exactly 0 and +-1 at multiples of 90.
 void SinCosDegrees(double degrees, double& sine, double& cosine);

@@ -121,7 +121,7 @@ void DxfReader::Arc(const Entity& e) {
   std::vector<int32_t> p(2 * static_cast<size_t>(n));
   const double u = static_cast<double>(options_.unitFactor);
   for (int i = 0; i < n; ++i) {
-    const double t = (start + i * (end - start) / (n - 1)) * kPi / 180;
+    const double t = DegreesToRadians(start + i * (end - start) / (n - 1));
     p[2 * i] = Truncated((cx + r * std::cos(t)) * u);
     p[2 * i + 1] = Truncated((cy + r * std::sin(t)) * u);
   }

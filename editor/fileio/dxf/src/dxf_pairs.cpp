@@ -8,15 +8,6 @@
 
 namespace lom::dxf {
 
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (size_t i = 0; i < prefix.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(text[i])) !=
-        std::toupper(static_cast<unsigned char>(prefix[i])))
-      return false;
-  return true;
-}
-
 bool PairReader::ReadLine(std::string_view& line) {
   if (at_ >= text_.size()) return false;
   size_t end = text_.find('\n', at_);

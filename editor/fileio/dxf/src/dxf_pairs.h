@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/textcase.h"
+
 namespace lom::dxf {
 
 class PairReader {
@@ -41,7 +43,5 @@ class PairReader {
   std::string value_;
   bool badCode_ = false;
 };
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix);
 
 }  // namespace lom::dxf

@@ -80,7 +80,7 @@ void DxfWriter::Insert(int32_t symbolNumber, const TransformMatrix& m) {
     out_ += dm.sx < 0 ? " 41\n-1.0\n" : " 41\n1.0\n";
     out_ += dm.sy < 0 ? " 42\n-1.0\n" : " 42\n1.0\n";
   }
-  if (dm.angle != 0) Pair(50, CFormat("%lf", dm.angle * 180 / std::numbers::pi));
+  if (dm.angle != 0) Pair(50, CFormat("%lf", RadiansToDegrees(dm.angle)));
 }
 
 void DxfWriter::Objects(const SymbolDescription& symbol) {

@@ -40,6 +40,8 @@ FileResult GdsReader::RunOn(GdsInput& in, bool readLayerMap) {
   size_ = in.Size();
   if (!ReadHeader(in)) return result_.Fail();
   ReadBody(in);
+  // A file cut before ENDLIB opens nothing: the read fails.
+  if (truncated_) return result_.Fail();
   if (!error_) Finish(readLayerMap);
   return result_;
 }
@@ -96,7 +98,11 @@ void GdsReader::UpdateProgress(const GdsInput& in) {
 void GdsReader::ReadBody(GdsInput& in) {
   while (!stop_) {
     const RecordResult result = ReadRecord(in, record_);
-    if (result == RecordResult::End) break;
+    if (result == RecordResult::End) {
+      Error("Unexpected end of file.");
+      truncated_ = true;
+      break;
+    }
     if (result == RecordResult::BadLength) {
       Error(CFormat("Invalid record length %u (%s) at byte %llu.", record_.length,
                     record_.length < 4 ? "less than 4" : "odd",

@@ -79,7 +79,7 @@ class GdsReader {
   int progress_ = -1;
 
   int errorCount_ = 0;
-  bool error_ = false, stop_ = false;
+  bool error_ = false, stop_ = false, truncated_ = false;
 
   bool inStructure_ = false;
   SymbolDescription* symbol_ = nullptr;

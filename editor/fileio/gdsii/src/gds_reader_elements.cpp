@@ -201,7 +201,7 @@ void GdsReader::MakeBox() {
   const double wx = double(p[6]) - p[0], wy = double(p[7]) - p[1];
   Inserted(symbol_->InsertBox(static_cast<int32_t>(sx / 4), static_cast<int32_t>(sy / 4),
                               dtoi(std::hypot(lx, ly)), dtoi(std::hypot(wx, wy)),
-                              std::atan2(ly, lx) * 180 / M_PI, static_cast<uint8_t>(layer)));
+                              RadiansToDegrees(std::atan2(ly, lx)), static_cast<uint8_t>(layer)));
 }
 
 void GdsReader::MakeReference() {

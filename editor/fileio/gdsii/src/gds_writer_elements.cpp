@@ -148,7 +148,7 @@ void GdsWriter::Reference(const ObjectRecord* r) {
   double mag = std::fabs(dm.sx);
   if (std::fabs(std::fabs(dm.sx) - std::fabs(dm.sy)) > 1e-6)
     stretched_ = true, mag = (std::fabs(dm.sx) + std::fabs(dm.sy)) / 2;
-  double angle = dm.angle * 180 / std::numbers::pi;
+  double angle = RadiansToDegrees(dm.angle);
   bool reflect;
   if (dm.sx < 0)
     reflect = dm.sy >= 0, angle += 180;

@@ -89,6 +89,26 @@ TEST(GdsHostile, BodyFaultsStopWithOneErrorAndKeepWhatWasRead) {
   }
 }
 
+// A stream cut anywhere after its header and before the end of ENDLIB ends
+// with an error and opens nothing.
+TEST(GdsHostile, TruncatedStreamFailsWithUnexpectedEnd) {
+  GdsBuilder whole;
+  whole.Library().BeginStructure("TOP").Boundary(1, kSquare).EndStructure().EndLibrary();
+  GdsBuilder header;
+  header.Library();
+  for (size_t cut = header.bytes.size() + 1; cut < whole.bytes.size(); cut += 3) {
+    SCOPED_TRACE(cut);
+    GdsBuilder b;
+    b.bytes.assign(whole.bytes.begin(), whole.bytes.begin() + static_cast<std::ptrdiff_t>(cut));
+    Layout layout;
+    const ReadResult result = ReadBuilt(layout, b);
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(AnyTextContains(result.texts, "Unexpected end of file.")) << ::testing::PrintToString(result.texts);
+  }
+  Layout layout;
+  EXPECT_TRUE(ReadBuilt(layout, whole).ok);
+}
+
 struct HeaderCase {
   const char* name;
   std::vector<uint8_t> bytes;
@@ -143,8 +163,8 @@ TEST(GdsHostile, StringWithoutEndAndRecordCutByTheEndOfTheFile) {
   b.Raw(kXy, kInt4, {0, 0, 0, 0}, 4000);  // claims far more than the file holds
   Layout layout;
   const ReadResult result = ReadBuilt(layout, b);
-  EXPECT_TRUE(result.ok);
-  EXPECT_TRUE(result.texts.empty()) << ::testing::PrintToString(result.texts);
+  EXPECT_FALSE(result.ok);  // cut before ENDLIB
+  EXPECT_EQ(result.texts, std::vector<std::string>{"Unexpected end of file."});
   ASSERT_NE(layout.FindSymbolByName("ABCD"), nullptr);
   EXPECT_EQ(layout.FindSymbolByName("ABCD")->ObjectCount(), 1);
 }

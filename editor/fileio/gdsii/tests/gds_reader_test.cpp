@@ -189,7 +189,8 @@ TEST(GdsReader, UnderscoreAndTildeBecomeBlanks) {
   EXPECT_NE(layout.FindSymbolByName("MY CELL 2"), nullptr);
 }
 
-TEST(GdsReader, WithoutEndlibTheFileIsReadToItsEndWithTheLayerMap) {
+// A file without ENDLIB was cut short: the read fails and the map is not read.
+TEST(GdsReader, WithoutEndlibTheReadFailsWithoutTheLayerMap) {
   const std::string dir = ScratchDir("map");
   {
     std::ofstream map(dir + "/noend.map", std::ios::binary);
@@ -199,9 +200,10 @@ TEST(GdsReader, WithoutEndlibTheFileIsReadToItsEndWithTheLayerMap) {
   b.Library().BeginStructure("TOP").Boundary(1, kSquare).EndStructure();
   ASSERT_TRUE(b.WriteTo(dir + "/noend.gds"));
   Layout layout;
-  ASSERT_TRUE(ReadFile(layout, dir + "/noend.gds").ok);
-  ASSERT_NE(layout.Layer(1), nullptr);
-  EXPECT_EQ(layout.Layer(1)->name, "Metal one");
+  const ReadResult result = ReadFile(layout, dir + "/noend.gds");
+  EXPECT_FALSE(result.ok);
+  EXPECT_EQ(result.texts, std::vector<std::string>{"Unexpected end of file."});
+  EXPECT_TRUE(layout.Layer(1) == nullptr || layout.Layer(1)->name != "Metal one");
 }
 
 TEST(GdsReader, AfterAnErrorNoWarningsAndNoLayerMap) {
