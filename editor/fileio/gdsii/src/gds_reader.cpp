@@ -244,6 +244,13 @@ void GdsReader::Finish(bool readLayerMap) {
         "The file contains layers with an index higher than 255. Objects in these "
         "layers have been added to layer 255.");
   if (unknownRecords_) result_.Warning("Some unrecognized records have been ignored.");
+  if (degenerateElements_)
+    result_.Warning(CFormat("%d elements without the points they need (or arrays without columns "
+                            "and rows) have been skipped.",
+                            degenerateElements_));
+  if (droppedPaths_)
+    result_.Warning(CFormat("%d paths of a path type other than 0, 1 and 2 have been left out.",
+                            droppedPaths_));
   if (absolute_)
     result_.Warning(
         "The file contains absolute angles and magnifications which are not supported!\n"

@@ -85,6 +85,8 @@ class GdsReader {
   SymbolDescription* symbol_ = nullptr;
   ElementState element_;
 
+  int degenerateElements_ = 0;  // too few points, or an AREF without columns or rows
+  int droppedPaths_ = 0;        // path types without an equivalent (4: variable extensions)
   bool longNames_ = false, manyPoints_ = false, highLayers_ = false, unknownRecords_ = false,
        absolute_ = false;
 };

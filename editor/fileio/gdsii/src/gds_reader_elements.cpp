@@ -124,9 +124,8 @@ void GdsReader::XyRecord() {
   if (count > 200 && (element_.type == kBoundary || element_.type == kPath)) manyPoints_ = true;
   if (!symbol_) return Error("XY record outside symbol definition");
   if (element_.type == 0) return;
-  if (pointCount_ < MinimumPoints(element_.type))
-    return Error(CFormat("%s element with %d points in structure '%s'.",
-                         RecordName(element_.type).c_str(), pointCount_, symbol_->Name().c_str()));
+  // An element without the points it needs is skipped and counted.
+  if (pointCount_ < MinimumPoints(element_.type)) return void(++degenerateElements_);
   element_.hasPoints = true;
   switch (element_.type) {
     case kBoundary:
@@ -179,7 +178,7 @@ void GdsReader::MakeBoundary() {
 
 void GdsReader::MakePath() {
   static constexpr int kEndStyle[] = {1, 0, 2};  // path type 0 flat, 1 round, 2 extended
-  if (element_.pathType < 0 || element_.pathType > 2) return;
+  if (element_.pathType < 0 || element_.pathType > 2) return void(++droppedPaths_);
   const int layer = ElementLayer();
   Inserted(symbol_->InsertWire(points_.data(), pointCount_, element_.width,
                                kEndStyle[element_.pathType], static_cast<uint8_t>(layer)));
@@ -217,9 +216,7 @@ void GdsReader::MakeReference() {
 
 void GdsReader::MakeArray() {
   if (!element_.hasSymbol) return Error("AREF element without SNAME record.");
-  if (element_.columns <= 0 || element_.rows <= 0)
-    return Error(CFormat("AREF element with %d columns and %d rows in structure '%s'.",
-                         element_.columns, element_.rows, symbol_->Name().c_str()));
+  if (element_.columns <= 0 || element_.rows <= 0) return void(++degenerateElements_);
   if (element_.absoluteMag || element_.absoluteAngle) absolute_ = true;
   const int32_t* p = points_.data();
   const double mag = element_.reflect ? -element_.mag : element_.mag;

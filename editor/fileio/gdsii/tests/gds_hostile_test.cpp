@@ -32,31 +32,6 @@ const HostileCase kBodyCases[] = {
      "COLROW record too short"},
     {"STRANS without data", [](GdsBuilder& b) { b.Empty(kSref).Raw(kStrans, kBits, {}); },
      "STRANS record too short"},
-    {"BOX of four points",
-     [](GdsBuilder& b) { b.Empty(kBox).Shorts(kLayer, {1}).Xy({0, 0, 1, 0, 1, 1, 0, 1}); },
-     "BOX element with 4 points"},
-    {"BOUNDARY of two points",
-     [](GdsBuilder& b) { b.Empty(kBoundary).Shorts(kLayer, {1}).Xy({0, 0, 5, 5}); },
-     "BOUNDARY element with 2 points"},
-    {"PATH of one point", [](GdsBuilder& b) { b.Empty(kPath).Shorts(kLayer, {1}).Xy({0, 0}); },
-     "PATH element with 1 points"},
-    {"SREF without a point",
-     [](GdsBuilder& b) { b.Empty(kSref).Str(kSname, "C").Raw(kXy, kInt4, {}); },
-     "SREF element with 0 points"},
-    {"XY of seven bytes",
-     [](GdsBuilder& b) { b.Empty(kSref).Str(kSname, "C").Raw(kXy, kInt4, {0, 0, 0, 1, 0, 0}); },
-     "SREF element with 0 points"},
-    {"AREF of two points",
-     [](GdsBuilder& b) { b.Empty(kAref).Str(kSname, "C").Shorts(kColRow, {2, 2}).Xy({0, 0, 1, 0}); },
-     "AREF element with 2 points"},
-    {"AREF with COLROW 0",
-     [](GdsBuilder& b) {
-       b.Empty(kAref).Str(kSname, "C").Shorts(kColRow, {0, 2}).Xy({0, 0, 1, 0, 0, 1});
-     },
-     "AREF element with 0 columns"},
-    {"AREF without COLROW",
-     [](GdsBuilder& b) { b.Empty(kAref).Str(kSname, "C").Xy({0, 0, 1, 0, 0, 1}); },
-     "AREF element with -1 columns"},
     {"SREF without SNAME", [](GdsBuilder& b) { b.Empty(kSref).Xy({0, 0}); },
      "SREF element without SNAME"},
     {"TEXT without XY", [](GdsBuilder& b) { b.Empty(kText).Shorts(kLayer, {1}).Str(kString, "x"); },
@@ -71,6 +46,71 @@ const HostileCase kBodyCases[] = {
      [](GdsBuilder& b) { b.Empty(kSref).Str(kSname, "TOP").Xy({0, 0}).Empty(kEndEl); },
      "Unable to allocate more memory."},
 };
+
+// Elements without what they need are skipped and counted; the read goes on
+// (the boundary after them, the next structure) and one warning after it
+// gives the count.
+const HostileCase kDegenerateCases[] = {
+    {"BOX of four points",
+     [](GdsBuilder& b) { b.Empty(kBox).Shorts(kLayer, {1}).Xy({0, 0, 1, 0, 1, 1, 0, 1}); },
+     ""},
+    {"BOUNDARY of two points",
+     [](GdsBuilder& b) { b.Empty(kBoundary).Shorts(kLayer, {1}).Xy({0, 0, 5, 5}); },
+     ""},
+    {"PATH of one point", [](GdsBuilder& b) { b.Empty(kPath).Shorts(kLayer, {1}).Xy({0, 0}); },
+     ""},
+    {"SREF without a point",
+     [](GdsBuilder& b) { b.Empty(kSref).Str(kSname, "C").Raw(kXy, kInt4, {}); },
+     ""},
+    {"XY of seven bytes",
+     [](GdsBuilder& b) { b.Empty(kSref).Str(kSname, "C").Raw(kXy, kInt4, {0, 0, 0, 1, 0, 0}); },
+     ""},
+    {"AREF of two points",
+     [](GdsBuilder& b) { b.Empty(kAref).Str(kSname, "C").Shorts(kColRow, {2, 2}).Xy({0, 0, 1, 0}); },
+     ""},
+    {"AREF with COLROW 0",
+     [](GdsBuilder& b) {
+       b.Empty(kAref).Str(kSname, "C").Shorts(kColRow, {0, 2}).Xy({0, 0, 1, 0, 0, 1});
+     },
+     ""},
+    {"AREF without COLROW",
+     [](GdsBuilder& b) { b.Empty(kAref).Str(kSname, "C").Xy({0, 0, 1, 0, 0, 1}); },
+     ""},
+};
+
+TEST(GdsHostile, DegenerateElementsAreSkippedCountedAndWarnedOnce) {
+  for (const HostileCase& c : kDegenerateCases) {
+    SCOPED_TRACE(c.name);
+    GdsBuilder b;
+    b.Library().BeginStructure("C").Boundary(3, kSquare).EndStructure();
+    b.BeginStructure("TOP").Boundary(1, kSquare);
+    c.body(b);
+    b.Empty(kEndEl).Boundary(1, kSquare).EndStructure().BeginStructure("NEXT");
+    b.Boundary(2, kSquare).EndStructure().EndLibrary();
+    Layout layout;
+    const ReadResult result = ReadBuilt(layout, b);
+    EXPECT_TRUE(result.ok);
+    EXPECT_EQ(result.texts,
+              std::vector<std::string>{"1 elements without the points they need (or arrays "
+                                       "without columns and rows) have been skipped."});
+    ASSERT_NE(layout.FindSymbolByName("NEXT"), nullptr);
+    EXPECT_EQ(layout.FindSymbolByName("TOP")->ObjectCount(), 2);
+  }
+}
+
+TEST(GdsHostile, PathTypeFourIsLeftOutWithOneWarning) {
+  GdsBuilder b;
+  b.Library().BeginStructure("TOP");
+  for (int i = 0; i < 2; ++i)
+    b.Empty(kPath).Shorts(kLayer, {1}).Shorts(kPathType, {4}).Xy({0, 0, 100, 0}).Empty(kEndEl);
+  b.Boundary(1, kSquare).EndStructure().EndLibrary();
+  Layout layout;
+  const ReadResult result = ReadBuilt(layout, b);
+  EXPECT_TRUE(result.ok);
+  EXPECT_EQ(result.texts, std::vector<std::string>{
+                              "2 paths of a path type other than 0, 1 and 2 have been left out."});
+  EXPECT_EQ(layout.FindSymbolByName("TOP")->ObjectCount(), 1);
+}
 
 TEST(GdsHostile, BodyFaultsStopWithOneErrorAndKeepWhatWasRead) {
   for (const HostileCase& c : kBodyCases) {
