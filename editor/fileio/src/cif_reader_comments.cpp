@@ -20,7 +20,7 @@ namespace {
 
 enum class Ext {
   Ring, Rect, ArcWire, Font, Transform, Text, Script, MLScript, TRScript, LuaScript, Group,
-  Array, WireStyle, Meas, Snap, VGuide, HGuide,
+  Array, WireStyle, Meas, Snap, VGuide, HGuide, Escapes,
 };
 
 struct Keyword {
@@ -30,7 +30,7 @@ struct Keyword {
 
 // Compared by prefix without regard to case, in this order.
 constexpr Keyword kKeywords[] = {
-    {"LomRing", Ext::Ring},           {"LomRect", Ext::Rect},
+    {"LomEscapes", Ext::Escapes},     {"LomRing", Ext::Ring},           {"LomRect", Ext::Rect},
     {"LomArcWire", Ext::ArcWire},     {"LomFont", Ext::Font},
     {"LomTransform", Ext::Transform}, {"LomText", Ext::Text},
     {"LomScript", Ext::Script},       {"LomMLScript", Ext::MLScript},
@@ -84,7 +84,6 @@ void CifReader::IdentifyWriter(std::string_view header) {
     while (begin < rest.size() && IsCifBlank(static_cast<unsigned char>(rest[begin]))) ++begin;
     const double number = CStrToD(rest.c_str() + begin);
     version_ = static_cast<int>(std::trunc(std::isfinite(number) ? number * 100 : 0)) + w.add;
-    writtenHere_ = w.add == 0;
     return;
   }
 }
@@ -99,6 +98,9 @@ void CifReader::ExamineComment() {
     if (!StartsWithNoCase(comment_, k.text)) continue;
     CifFields f(comment_, std::strlen(k.text));
     switch (k.ext) {
+      case Ext::Escapes:
+        decodeEscapes_ = true;
+        return;
       case Ext::Ring: return ReadRing(f);
       case Ext::Rect: return ReadRect(f);
       case Ext::ArcWire: return ReadArcWire(f);

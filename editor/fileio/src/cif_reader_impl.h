@@ -110,7 +110,7 @@ class CifReader {
   int errors_ = 0;
   int64_t statement_ = 0;
   int version_ = -1;
-  bool writtenHere_ = false;  // the header names this editor: names may hold escapes
+  bool decodeEscapes_ = false;  // "(LomEscapes);" seen: names hold percent escapes
   int lastProgress_ = -1;
   bool end_ = false;
   bool insertFailed_ = false;

@@ -46,7 +46,7 @@ void CifReader::ReadLayer() {
   while (end < stmt_.size() && !IsCifBlank(static_cast<unsigned char>(stmt_[end]))) ++end;
   if (end == begin) return SyntaxError();
   const std::string shortName = UnescapeCifName(
-      std::string_view(stmt_).substr(begin, end - begin), CifNameKind::ShortName, writtenHere_);
+      std::string_view(stmt_).substr(begin, end - begin), CifNameKind::ShortName, decodeEscapes_);
   const int known = layout_.FindLayerByShortName(shortName);
   if (known >= 0) {
     currentLayer_ = known;
@@ -89,7 +89,7 @@ bool CifReader::CreateLayerFromComment(const std::string& shortName) {
   f.SkipBlanks();
   const std::string_view rest = f.Rest();
   const size_t slash = rest.find('/');
-  std::string name = UnescapeCifName(rest.substr(0, slash), CifNameKind::LayerName, writtenHere_);
+  std::string name = UnescapeCifName(rest.substr(0, slash), CifNameKind::LayerName, decodeEscapes_);
   if (name.size() > kMaxLayerName) name.resize(kMaxLayerName);
   const LayerLook look =
       slash == std::string_view::npos ? LayerLook{} : ReadLook(rest.substr(slash + 1));

@@ -83,7 +83,7 @@ std::string CifReader::ReadSymbolName(int32_t number) {
   size_t end = begin;
   while (end < stmt_.size() && !IsCifBlank(static_cast<unsigned char>(stmt_[end]))) ++end;
   return UnescapeCifName(std::string_view(stmt_).substr(begin, end - begin), CifNameKind::Symbol,
-                         writtenHere_);
+                         decodeEscapes_);
 }
 
 // Makes symbol `number` current: an existing one of that number, or a new

@@ -91,6 +91,7 @@ std::string CifWriter::Text(int layer) {
 void CifWriter::WriteFile(int layer) {
   layer_ = layer;
   out_.Put("(CIF written by Lomira 4.1);").Eol().Put("(1 unit = 0.001 micron);").Eol();
+  if (NamesNeedEscapes()) out_.Put("(LomEscapes);").Eol();
   WriteLayerTable();
   const auto& symbols = layout_.Symbols();
   nextFree_ = 1;
@@ -107,6 +108,24 @@ void CifWriter::WriteFile(int layer) {
   const int32_t mainNumber = TakeFreeNumber();
   WriteSymbolBlock(*layout_.MainSymbol(), mainNumber);
   out_.Put("C ").Num(mainNumber).Put(';').Eol().Put('E');
+}
+
+// True when a name to be written needs a percent escape: only then does the
+// file carry the mark after which the reader decodes them (other writers'
+// files may hold a '%' that is part of a name).
+bool CifWriter::NamesNeedEscapes() const {
+  const auto escaped = [](std::string_view name, CifNameKind kind) {
+    return EscapeCifName(name, kind).find('%') != std::string::npos;
+  };
+  for (int i = 0; i < Layout::kLayerSlots; ++i) {
+    const LayerDescription* l = layout_.Layer(i);
+    if (l && (layer_ < 0 || layer_ == i) &&
+        (escaped(l->shortName, CifNameKind::ShortName) || escaped(l->name, CifNameKind::LayerName)))
+      return true;
+  }
+  for (const auto& s : layout_.Symbols())
+    if (escaped(s->Name(), CifNameKind::Symbol)) return true;
+  return false;
 }
 
 void CifWriter::WriteLayerTable() {

@@ -23,6 +23,7 @@ class CifWriter {
  private:
   // ---- the file (cif_writer.cpp) ----
   void WriteFile(int layer);
+  bool NamesNeedEscapes() const;
   void WriteLayerTable();
   void WriteLayerLine(const LayerDescription& layer);
   bool Excluded(const SymbolDescription& s) const;

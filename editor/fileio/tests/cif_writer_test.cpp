@@ -157,8 +157,26 @@ TEST_F(CifWriter, NamesComeBackAsTheyWere) {
   const auto read = RoundTrip();
   EXPECT_TRUE(Contains(read->Listing(), "layer 2 short=\"P;1 x\" name=\" Poly/Si (gate) ~1%\""));
   EXPECT_TRUE(Contains(read->Listing(), "symbol 4 \"my cell;~%\""));
-  // Files of other writers keep their '%'.
+  EXPECT_TRUE(Contains(text, "(1 unit = 0.001 micron);\r\n(LomEscapes);\r\n")) << text;
+  // Files of other writers keep their '%', the Windows version's too (it
+  // writes the same header, but never the mark).
   EXPECT_TRUE(Contains(ReadCifText("DS 1; 9 a%41; DF;")->Listing(), "symbol 1 \"a%41\""));
+  EXPECT_TRUE(Contains(ReadCifText("(CIF written by Lomira 4.1);\n(1 unit = 0.001 micron);\n"
+                                   "DS 1 1 10;\n9 holder%41B;\nDF;\nC 1;\nE")
+                           ->Listing(),
+                       "\"holder%41B\""));
+  // Ours with an escaped '(' after the mark still decode.
+  EXPECT_TRUE(Contains(ReadCifText("(CIF written by Lomira 4.1);\n(LomEscapes);\n"
+                                   "L CPG; (Lomira: 2 Poly %28gate%29/120000ff 12ff0000);\nE")
+                           ->Listing(),
+                       "name=\"Poly (gate)\""));
+}
+
+// The mark is written only when a name needed an escape.
+TEST_F(CifWriter, NoEscapeMarkWithoutEscapedNames) {
+  layout.NewSymbol(4, "plain cell")->InsertRectangle(0, 0, 10, 10, 1);
+  main.InsertReferenceAt(4, 0, 0);
+  EXPECT_FALSE(Contains(Text(layout), "LomEscapes"));
 }
 
 TEST_F(CifWriter, PlacementsComeBackForEveryOrientation) {
