@@ -60,11 +60,11 @@ void Build(Layout& layout, int64_t n, bool circles, bool array) {
   layout.MainSymbol()->UpdateBounds();
 }
 
-void Measure(const char* name, const std::string& path, const std::function<ExportResult()>& write) {
+void Measure(const char* name, const std::string& path, const std::function<FileResult()>& write) {
   const double base = MemoryMb("VmRSS:");
   ResetPeak();
   const auto start = std::chrono::steady_clock::now();
-  const ExportResult r = write();
+  const FileResult r = write();
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   const double peak = MemoryMb("VmHWM:");
   struct stat info {};

@@ -41,7 +41,7 @@ bool WriteFlat(const std::string& path, int count, bool withBox) {
     if (withBox) cell->InsertRectangle(0, 0, 100, 100, 0);
     top->InsertReferenceAt(cell->Number(), (i % 1000) * 200, (i / 1000) * 200);
   }
-  return lom::SaveGdsFile(layout, path).Run();
+  return lom::SaveGdsFile(layout, path).Run().ok;
 }
 
 // A chain: each structure places the next, the last holds one box.
@@ -52,7 +52,7 @@ bool WriteChain(const std::string& path, int depth) {
   for (int i = 0; i + 1 < depth; ++i)
     layout.FindSymbolByNumber(i + 1)->InsertReferenceAt(i + 2, 10, 0);
   layout.FindSymbolByNumber(depth)->InsertRectangle(0, 0, 100, 100, 0);
-  return lom::SaveGdsFile(layout, path).Run();
+  return lom::SaveGdsFile(layout, path).Run().ok;
 }
 
 std::vector<Case> WriteCases(const std::string& folder) {

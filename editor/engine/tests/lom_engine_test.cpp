@@ -140,14 +140,16 @@ TEST_F(EngineFile, ApertureRowsAndUnitsFromTheGerberSection) {
 
 TEST_F(EngineFile, SectionsOfOtherOwnersSurviveTheRewrite) {
   const std::string others =
-      "; kept comment\r\n[Duplicate]\r\nDx=10\r\nDy=-5\r\n[Dxf]\r\nUnit=2\r\n"
-      "[Eps]\r\nScale=0.5\r\n[Mann]\r\nFormat=3\r\n";
-  WriteIni(others + "[Settings]\r\nLevels=5\r\nCustom=keep me\r\n[Grid]\r\nSizeX=2.5\r\n"
+      "; kept comment\r\n[Duplicate]\r\nDx=10\r\nDy=-5\r\n[Dxf]\r\nUnit=2\r\n";
+  // [Eps] belongs to the engine (the PostScript export's answers): rewritten, value kept.
+  WriteIni(others + "[Eps]\r\nScale=0.5\r\n[Mann]\r\nFormat=3\r\n[Settings]\r\nLevels=5\r\nCustom=keep me\r\n[Grid]\r\nSizeX=2.5\r\n"
            "SquareGrid=1\r\nSnap=0\r\n[Mask]\r\nSize=0\r\nHSize=1000\r\nVSize=2000\r\n");
   { lom::TLomEngine engine(nullptr, NoScriptEngines()); }
   const std::string text = Text(IniPath());
   EXPECT_EQ(text.rfind(others, 0), 0u) << text;
   const lom::IniFile ini = lom::IniFile::Parse(text);
+  EXPECT_EQ(ini.GetString("Eps", "Scale", ""), "0.500");
+  EXPECT_EQ(ini.GetString("Mann", "Format", ""), "3");
   EXPECT_EQ(ini.GetString("Settings", "Custom", ""), "keep me");
   EXPECT_EQ(ini.GetString("Settings", "Levels", ""), "5");
   EXPECT_EQ(ini.GetString("Grid", "Snap", ""), "0");

@@ -69,7 +69,7 @@ class BmpWriter {
   BmpWriter(Layout& layout, int layer, const BmpOptions& options, std::ostream& out)
       : layout_(layout), layer_(layer), o_(options), out_(out) {}
 
-  ExportResult Run();
+  FileResult Run();
 
  private:
   void DrawBand(int64_t firstRow, int64_t rows);
@@ -85,8 +85,8 @@ class BmpWriter {
   QImage band_;
 };
 
-ExportResult BmpWriter::Run() {
-  ExportResult result;
+FileResult BmpWriter::Run() {
+  FileResult result;
   if (!layout_.MainSymbol()) return result.Fail();
   if (o_.resolution < 2) {
     result.Error("The resolution must be at least 0.002 um per pixel.");
@@ -190,11 +190,11 @@ std::string BmpSizeText(const BmpOptions& o) {
   return CFormat("%.0fMB", std::ceil(b / 1024 / 1024));
 }
 
-ExportResult WriteBmp(Layout& layout, int layer, const BmpOptions& options, std::ostream& out) {
+FileResult WriteBmp(Layout& layout, int layer, const BmpOptions& options, std::ostream& out) {
   return BmpWriter(layout, layer, options, out).Run();
 }
 
-ExportResult ExportBmpFile(Layout& layout, const std::string& fileName, int layer,
+FileResult ExportBmpFile(Layout& layout, const std::string& fileName, int layer,
                            const BmpOptions& options) {
   return WriteExportFile(fileName, [&](std::ostream& out) { return WriteBmp(layout, layer, options, out); });
 }

@@ -9,12 +9,6 @@
 
 namespace lom {
 
-bool ShowExportMessages(const ExportResult& result) {
-  for (const ExportMessage& m : result.messages)
-    Messages().MessageBox(m.caption, m.text, MsgButtons::Ok, m.level, MsgAnswer::Ok);
-  return result.ok;
-}
-
 namespace {
 
 // A stream buffer that hands the text to an atomic file in blocks of 1 MB,
@@ -57,12 +51,12 @@ class AtomicFileBuffer : public std::streambuf {
 
 }  // namespace
 
-ExportResult WriteExportFile(const std::string& fileName,
-                             const std::function<ExportResult(std::ostream&)>& write) {
+FileResult WriteExportFile(const std::string& fileName,
+                             const std::function<FileResult(std::ostream&)>& write) {
   AtomicFile file(fileName);
   AtomicFileBuffer buffer(file);
   std::ostream out(&buffer);
-  ExportResult result = write(out);
+  FileResult result = write(out);
   if (!result.ok) return result;  // the temporary file goes with `file`
   out.flush();
   if (!out || !file.Commit()) {

@@ -34,7 +34,7 @@ class PsWriter {
   PsWriter(Layout& layout, int layer, const PsOptions& options, std::ostream& out)
       : layout_(layout), layer_(layer), options_(options), out_(out) {}
 
-  ExportResult Run();
+  FileResult Run();
 
  private:
   void Line(const std::string& text) { out_ << text << "\r\n"; }
@@ -72,8 +72,8 @@ class PsWriter {
   bool full_ = false;
 };
 
-ExportResult PsWriter::Run() {
-  ExportResult result;
+FileResult PsWriter::Run() {
+  FileResult result;
   SymbolDescription* main = layout_.MainSymbol();
   if (!main) return result.Fail();
   main->InvalidateBounds();
@@ -273,11 +273,11 @@ void PsWriter::WriteArrayCalls(const ObjectRecord* array) {
 
 }  // namespace
 
-ExportResult WritePs(Layout& layout, int layer, const PsOptions& options, std::ostream& out) {
+FileResult WritePs(Layout& layout, int layer, const PsOptions& options, std::ostream& out) {
   return PsWriter(layout, layer, options, out).Run();
 }
 
-ExportResult ExportPsFile(Layout& layout, const std::string& fileName, int layer,
+FileResult ExportPsFile(Layout& layout, const std::string& fileName, int layer,
                           const PsOptions& options) {
   return WriteExportFile(fileName, [&](std::ostream& out) { return WritePs(layout, layer, options, out); });
 }

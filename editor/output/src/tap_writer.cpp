@@ -26,7 +26,7 @@ class TapWriter {
   TapWriter(const Layout& layout, int layer, const TapOptions& options, std::ostream& out)
       : layout_(layout), layer_(layer), options_(options), out_(out) {}
 
-  ExportResult Run();
+  FileResult Run();
 
  private:
   void Line(const std::string& text) { out_ << text << "\r\n"; }
@@ -49,8 +49,8 @@ class TapWriter {
   int digits_ = 6;
 };
 
-ExportResult TapWriter::Run() {
-  ExportResult result;
+FileResult TapWriter::Run() {
+  FileResult result;
   if (!layout_.MainSymbol()) return result.Fail();
   if (options_.Decimals < 0 || options_.Decimals > kTapMaxDecimals) {
     result.Error(CFormat("A drill file holds 0 to %d decimals, not %" PRId32 ".", kTapMaxDecimals,
@@ -132,11 +132,11 @@ std::string TapWriter::Coordinate(char axis, int32_t v) const {
 
 }  // namespace
 
-ExportResult WriteTap(const Layout& layout, int layer, const TapOptions& options, std::ostream& out) {
+FileResult WriteTap(const Layout& layout, int layer, const TapOptions& options, std::ostream& out) {
   return TapWriter(layout, layer, options, out).Run();
 }
 
-ExportResult ExportTapFile(const Layout& layout, const std::string& fileName, int layer,
+FileResult ExportTapFile(const Layout& layout, const std::string& fileName, int layer,
                            const TapOptions& options) {
   return WriteExportFile(fileName, [&](std::ostream& out) { return WriteTap(layout, layer, options, out); });
 }

@@ -12,7 +12,6 @@
 #include "database/symbol.h"
 #include "output/export_options.h"
 #include "output/outputsettings.h"
-#include "output/register_writers.h"
 #include "platform/fileutil.h"
 #include "gui_fixture.h"
 #include "writer_fixtures.h"
@@ -63,7 +62,7 @@ int64_t Differences(const std::string& a, const std::string& b) {
   return n;
 }
 
-std::string Bmp(Layout& layout, const BmpOptions& o, ExportResult* r = nullptr) {
+std::string Bmp(Layout& layout, const BmpOptions& o, FileResult* r = nullptr) {
   EnsureGui();
   return lomtest::Written([&](std::ostream& out) { return WriteBmp(layout, 1, o, out); }, r);
 }
@@ -79,7 +78,7 @@ TEST(BmpWriter, SuggestedResolutionAndSize) {
   layout.MainSymbol()->UpdateBounds();
   const BmpOptions o = SuggestBmpOptions(layout);
   EXPECT_EQ(o.resolution, kUm);
-  ExportResult r;
+  FileResult r;
   const std::string file = Bmp(layout, o, &r);
   const Picture p = Read(file);
   EXPECT_EQ(p.width, 5000);
@@ -156,7 +155,7 @@ TEST(BmpWriter, RefusalsAndEmptyLayer) {
   BmpOptions o;
   o.xmax = o.ymax = kMm;
   o.resolution = 100 * kUm;
-  ExportResult r;
+  FileResult r;
   const Picture p = Read(Bmp(layout, o, &r));
   EXPECT_EQ(p.width, 10);
   EXPECT_EQ(p.black, 0);
@@ -171,55 +170,11 @@ TEST(BmpWriter, RefusalsAndEmptyLayer) {
     bad.xmax = b.xmax;
     bad.ymax = b.xmax;
     bad.resolution = b.resolution;
-    ExportResult failed;
+    FileResult failed;
     EXPECT_TRUE(Bmp(layout, bad, &failed).empty());
     EXPECT_FALSE(failed.ok);
     EXPECT_EQ(failed.messages.size(), 1u);
   }
-}
-
-// File > Export layer through the table: the dialog fills the options, the
-// writer's messages are shown afterwards, a cancelled dialog writes nothing.
-TEST(LayerExport, RegisteredWritersAskWriteAndReport) {
-  EnsureGui();
-  RegisterLayerWriters();
-  const std::string dir =
-      (std::filesystem::temp_directory_path() / ("lom_export_" + std::to_string(getpid()))).string();
-  std::filesystem::create_directories(dir);
-  Layout layout;
-  SymbolDescription& s = *WithLayer(layout).MainSymbol();
-  s.InsertCircle(1500000, -2250000, 250000, 1);
-  s.InsertRectangle(0, 0, kMm, kMm, 1);
-  s.UpdateBounds();
-  RecordingMessages messages;
-  ScopedMessages scope(&messages);
-  messages.onDialog = [](DialogRequest& r) {
-    if (auto* tap = dynamic_cast<TapOptionsRequest*>(&r)) tap->options.Inch = false;
-    if (auto* ps = dynamic_cast<PsOptionsRequest*>(&r)) ps->options.scale = 2;
-    return true;
-  };
-  const TapSettings before = SharedTapSettings();
-  ASSERT_TRUE(layout.ExportLayer(1, dir + "/a.tap", kExportTap));
-  EXPECT_FALSE(SharedTapSettings().Inch);
-  SharedTapSettings() = before;
-  std::string text;
-  ASSERT_TRUE(ReadWholeFile(dir + "/a.tap", text));
-  EXPECT_NE(text.find("T5C0.500F200S100\r\nX015000Y-022500\r\n"), std::string::npos);
-  ASSERT_EQ(messages.boxes.size(), 1u);
-  EXPECT_EQ(messages.boxes[0].caption, "Warning");
-
-  ASSERT_TRUE(layout.ExportLayer(1, dir + "/a.eps", kExportEps));
-  EXPECT_EQ(SharedEpsSettings().Scale, 2.0);
-  SharedEpsSettings() = {};
-  ASSERT_TRUE(layout.ExportLayer(1, dir + "/a.ps", kExportPs));
-  ASSERT_TRUE(layout.ExportLayer(1, dir + "/a.bmp", kExportBmp));
-  EXPECT_EQ(messages.dialogs, (std::vector<std::string>{"TTapOptionsDlg", "TExportEPSDlg",
-                                                        "TExportEPSDlg", "TBmpOptionsDlg"}));
-  messages.onDialog = [](DialogRequest&) { return false; };
-  EXPECT_FALSE(layout.ExportLayer(1, dir + "/b.bmp", kExportBmp));
-  EXPECT_FALSE(FileExists(dir + "/b.bmp"));
-  for (const char* name : {"a.eps", "a.ps", "a.bmp"}) EXPECT_TRUE(FileExists(dir + "/" + name)) << name;
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -28,10 +28,10 @@ class ExportFile : public ::testing::Test {
 TEST_F(ExportFile, LargeTextArrivesWholeAndTellpCounts) {
   const std::string line(99, 'x');
   int64_t told = -1;
-  const ExportResult r = WriteExportFile(Path(), [&](std::ostream& out) {
+  const FileResult r = WriteExportFile(Path(), [&](std::ostream& out) {
     for (int i = 0; i < 30000; ++i) out << line << '\n';
     told = static_cast<int64_t>(out.tellp());
-    return ExportResult{};
+    return FileResult{};
   });
   EXPECT_TRUE(r.ok);
   EXPECT_EQ(told, 3000000);
@@ -45,9 +45,9 @@ TEST_F(ExportFile, LargeTextArrivesWholeAndTellpCounts) {
 // file as it was and no temporary file beside it.
 TEST_F(ExportFile, FailureKeepsTheOldFile) {
   ASSERT_TRUE(WriteFileAtomically(Path(), "old"));
-  ExportResult r = WriteExportFile(Path(), [](std::ostream& out) {
+  FileResult r = WriteExportFile(Path(), [](std::ostream& out) {
     out << std::string(3 << 20, 'y');
-    ExportResult failed;
+    FileResult failed;
     failed.Error("stop");
     return failed.Fail();
   });
@@ -58,7 +58,7 @@ TEST_F(ExportFile, FailureKeepsTheOldFile) {
   EXPECT_EQ(Entries(), 1u);
   r = WriteExportFile((dir_ / "missing" / "out.txt").string(), [](std::ostream& out) {
     out << "new";
-    return ExportResult{};
+    return FileResult{};
   });
   EXPECT_FALSE(r.ok);
   ASSERT_EQ(r.messages.size(), 1u);

@@ -127,7 +127,7 @@ TEST_F(OutputPeer, PostScriptAreaMatchesKlayoutWithinOnePercent) {
     o.scale = 100;  // the 1.9 mm fixture becomes 19 cm: a page
     const std::string ps = File(encapsulated ? "fixture.eps" : "fixture.ps");
     const std::string png = File(encapsulated ? "fixture_eps.png" : "fixture_ps.png");
-    const ExportResult r = ExportPsFile(layout, ps, 1, o);
+    const FileResult r = ExportPsFile(layout, ps, 1, o);
     ASSERT_TRUE(r.ok);
     const int dpi = 600;
     std::string out;
@@ -164,7 +164,7 @@ TEST_F(OutputPeer, BitmapDarkPixelsMatchKlayoutAreaWithinTheEdgePixels) {
   BmpOptions o = SuggestBmpOptions(layout);
   ASSERT_EQ(o.resolution, 1000);  // 1 um a pixel
   const std::string bmp = File("fixture.bmp");
-  const ExportResult r = ExportBmpFile(layout, bmp, 1, o);
+  const FileResult r = ExportBmpFile(layout, bmp, 1, o);
   ASSERT_TRUE(r.ok);
   QImage image(QString::fromStdString(bmp));
   ASSERT_FALSE(image.isNull());

@@ -15,7 +15,7 @@ namespace {
 
 using lomtest::kMm;
 
-std::string Ps(Layout& layout, const PsOptions& o, ExportResult* r = nullptr) {
+std::string Ps(Layout& layout, const PsOptions& o, FileResult* r = nullptr) {
   return lomtest::Written([&](std::ostream& out) { return WritePs(layout, 1, o, out); }, r);
 }
 
@@ -33,7 +33,7 @@ bool Has(const std::vector<std::string>& lines, const std::string& line) {
 TEST(PsWriter, EpsHeaderAndBoundingBoxInPoints) {
   Layout layout;
   layout.MainSymbol()->InsertRectangle(0, 0, 25400000, 12700000, 1);
-  ExportResult r;
+  FileResult r;
   bool bareLf = false;
   const auto lines = lomtest::CrLfLines(Ps(layout, Eps(), &r), &bareLf);
   EXPECT_FALSE(bareLf);
@@ -122,7 +122,7 @@ TEST(PsWriter, EmptyLayerWritesAValidEmptyFileAndSaysSo) {
   for (bool withOtherLayer : {false, true}) {
     Layout layout;
     if (withOtherLayer) layout.MainSymbol()->InsertRectangle(-kMm, -kMm, kMm, kMm, 2);
-    ExportResult r;
+    FileResult r;
     const auto lines = lomtest::CrLfLines(Ps(layout, Eps(), &r));
     EXPECT_TRUE(Has(lines, "%%BoundingBox: 0 0 0 0"));
     EXPECT_FALSE(Has(lines, "newpath"));
@@ -160,7 +160,7 @@ TEST(PsWriter, HugeOutputIsRefusedNotHeldInMemory) {
   layout.MainSymbol()->InsertArray(1, 0, 0, 1000 * kMm, 0, 0, 1000 * kMm, 1000, 1000, 1.0, 0.0);
   PsOptions o = Eps();
   o.maxBytes = 10000;
-  ExportResult r;
+  FileResult r;
   const std::string text = Ps(layout, o, &r);
   EXPECT_FALSE(r.ok);
   EXPECT_LT(text.size(), 12000u);

@@ -19,7 +19,7 @@ TapOptions Metric() {
   return o;
 }
 
-std::vector<std::string> Tap(Layout& layout, const TapOptions& o, ExportResult* r = nullptr) {
+std::vector<std::string> Tap(Layout& layout, const TapOptions& o, FileResult* r = nullptr) {
   bool bareLf = false;
   auto lines = lomtest::CrLfLines(
       lomtest::Written([&](std::ostream& out) { return WriteTap(layout, 1, o, out); }, r), &bareLf);
@@ -36,7 +36,7 @@ std::vector<std::string> Body(const std::vector<std::string>& lines) {
 TEST(TapWriter, HeaderToolLineHoleAndEnd) {
   Layout layout;
   layout.MainSymbol()->InsertCircle(1500000, -2250000, 250000, 1);
-  ExportResult r;
+  FileResult r;
   const auto lines = Tap(layout, Metric(), &r);
   const std::vector<std::string> expected = {
       "; TAP file created by Lomira, version 3.1",
@@ -87,7 +87,7 @@ TEST(TapWriter, Warnings) {
   for (const Case& c : cases) {
     Layout layout;
     c.fill(*layout.MainSymbol());
-    ExportResult r;
+    FileResult r;
     const auto lines = Tap(layout, Metric(), &r);
     EXPECT_EQ(lines.size(), 7 + c.body.size()) << c.name;
     EXPECT_EQ(Body(lines), c.body) << c.name;
@@ -136,7 +136,7 @@ TEST(TapWriter, DecimalsBeyondSixAreRefused) {
   layout.MainSymbol()->InsertCircle(0, 0, 250000, 1);
   TapOptions o = Metric();
   o.Decimals = 7;
-  ExportResult r;
+  FileResult r;
   EXPECT_TRUE(Tap(layout, o, &r).empty());
   EXPECT_FALSE(r.ok);
   ASSERT_EQ(r.messages.size(), 1u);
@@ -149,7 +149,7 @@ TEST(TapWriter, HugeOutputIsRefusedNotHeldInMemory) {
   layout.MainSymbol()->InsertArray(1, 0, 0, 1000 * kMm, 0, 0, 1000 * kMm, 1000, 1000, 1.0, 0.0);
   TapOptions o = Metric();
   o.maxBytes = 10000;
-  ExportResult r;
+  FileResult r;
   std::ostringstream out;
   r = WriteTap(layout, 1, o, out);
   EXPECT_FALSE(r.ok);

@@ -30,17 +30,17 @@ inline std::vector<std::string> CrLfLines(const std::string& text, bool* bareLf 
   return lines;
 }
 
-inline std::vector<std::string> MessageTexts(const lom::ExportResult& r) {
+inline std::vector<std::string> MessageTexts(const lom::FileResult& r) {
   std::vector<std::string> texts;
   for (const auto& m : r.messages) texts.push_back(m.caption + ": " + m.text);
   return texts;
 }
 
-// Runs a writer function (out) -> ExportResult and returns the text.
+// Runs a writer function (out) -> FileResult and returns the text.
 template <typename F>
-std::string Written(F&& write, lom::ExportResult* result = nullptr) {
+std::string Written(F&& write, lom::FileResult* result = nullptr) {
   std::ostringstream out(std::ios::out | std::ios::binary);
-  lom::ExportResult r = write(out);
+  lom::FileResult r = write(out);
   if (result) *result = r;
   return out.str();
 }

@@ -32,6 +32,7 @@ struct FileResult {
   void Add(MsgKind level, std::string caption, std::string text);
   void Error(std::string text) { Add(MsgKind::Error, "Error", std::move(text)); }
   void Warning(std::string text) { Add(MsgKind::Warning, "Warning", std::move(text)); }
+  void Info(std::string text) { Add(MsgKind::Information, "Information", std::move(text)); }
   // Marks the operation failed; returns the result for `return result.Fail();`.
   FileResult& Fail() {
     ok = false;

@@ -6,7 +6,7 @@
 // the written picture whatever its size.
 //
 //   BmpOptions o = SuggestBmpOptions(layout);
-//   ExportResult r = ExportBmpFile(layout, "out.bmp", 1, o);
+//   FileResult r = ExportBmpFile(layout, "out.bmp", 1, o);
 #pragma once
 
 #include <cstdint>
@@ -44,8 +44,8 @@ std::string BmpSizeText(const BmpOptions& options);
 // Writes the picture to out. An empty or inverted window, a resolution below
 // 2 units and a picture above kBmpMaxBytes are refused with an error. A layer
 // without objects gives a white picture and says so.
-ExportResult WriteBmp(Layout& layout, int layer, const BmpOptions& options, std::ostream& out);
-ExportResult ExportBmpFile(Layout& layout, const std::string& fileName, int layer,
+FileResult WriteBmp(Layout& layout, int layer, const BmpOptions& options, std::ostream& out);
+FileResult ExportBmpFile(Layout& layout, const std::string& fileName, int layer,
                            const BmpOptions& options);
 
 }  // namespace lom

@@ -1,6 +1,6 @@
-// What a layer writer hands back: whether the file was written and the
-// messages the user is to see afterwards, in the order they arose. The
-// writers never show anything themselves; the caller does (ShowExportMessages).
+// Layer writers hand back a FileResult, as the layout readers and writers
+// do: whether the file was written and the messages the user is to see
+// afterwards. The writers never show anything themselves; the caller does.
 #pragma once
 
 #include <cstdint>
@@ -9,40 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/messages.h"
+#include "database/file_options.h"
 
 namespace lom {
-
-struct ExportMessage {
-  MsgKind level = MsgKind::Error;
-  std::string caption;
-  std::string text;
-};
-
-struct ExportResult {
-  bool ok = true;
-  std::vector<ExportMessage> messages;
-
-  void Add(MsgKind level, std::string caption, std::string text) {
-    messages.push_back({level, std::move(caption), std::move(text)});
-  }
-  void Error(std::string text) { Add(MsgKind::Error, "Error", std::move(text)); }
-  void Warning(std::string text) { Add(MsgKind::Warning, "Warning", std::move(text)); }
-  void Info(std::string text) { Add(MsgKind::Information, "Information", std::move(text)); }
-  ExportResult& Fail() {
-    ok = false;
-    return *this;
-  }
-};
-
-// Shows every message in a box with its caption; returns result.ok.
-bool ShowExportMessages(const ExportResult& result);
 
 // Runs a writer into a temporary file beside the target, written as it goes
 // in blocks of 1 MB and renamed over the target when complete: a failure
 // leaves an existing file whole and adds an error.
-ExportResult WriteExportFile(const std::string& fileName,
-                             const std::function<ExportResult(std::ostream&)>& write);
+FileResult WriteExportFile(const std::string& fileName,
+                             const std::function<FileResult(std::ostream&)>& write);
 
 // Writers stop at this file size (a hostile array can place billions of
 // objects) and report it.

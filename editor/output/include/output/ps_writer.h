@@ -6,7 +6,7 @@
 // and end style. Lines end with CR LF; numbers are written in the C locale.
 //
 //   PsOptions o; o.encapsulated = true;
-//   ExportResult r = ExportPsFile(layout, "out.eps", 1, o);
+//   FileResult r = ExportPsFile(layout, "out.eps", 1, o);
 #pragma once
 
 #include <cstdint>
@@ -32,8 +32,8 @@ struct PsOptions {
 // Writes the layer to out. The main symbol's bounds are brought up to date
 // first. A layer without objects writes a valid file with an empty extent
 // at the origin and says so in the result.
-ExportResult WritePs(Layout& layout, int layer, const PsOptions& options, std::ostream& out);
-ExportResult ExportPsFile(Layout& layout, const std::string& fileName, int layer,
+FileResult WritePs(Layout& layout, int layer, const PsOptions& options, std::ostream& out);
+FileResult ExportPsFile(Layout& layout, const std::string& fileName, int layer,
                           const PsOptions& options);
 
 // The local date and time in the user's short formats.

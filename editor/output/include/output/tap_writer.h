@@ -7,7 +7,7 @@
 // holes is kept. Lines end with CR LF.
 //
 //   TapOptions o;  // Integers 2, Decimals 4, inches
-//   ExportResult r = ExportTapFile(layout, "out.tap", 1, o);
+//   FileResult r = ExportTapFile(layout, "out.tap", 1, o);
 #pragma once
 
 #include <cstdint>
@@ -32,8 +32,8 @@ inline constexpr int kTapMaxDecimals = 6;
 // Writes the layer to out. Warnings: shapes other than circles and rings;
 // holes above 4.0 mm (not drilled, counted); an empty layer is said so.
 // Decimals above 6 are refused (the file then is not written).
-ExportResult WriteTap(const Layout& layout, int layer, const TapOptions& options, std::ostream& out);
-ExportResult ExportTapFile(const Layout& layout, const std::string& fileName, int layer,
+FileResult WriteTap(const Layout& layout, int layer, const TapOptions& options, std::ostream& out);
+FileResult ExportTapFile(const Layout& layout, const std::string& fileName, int layer,
                            const TapOptions& options);
 
 }  // namespace lom

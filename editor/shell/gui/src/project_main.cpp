@@ -15,7 +15,7 @@
 #include "engine/registry_setup.h"
 #include "fileio/file_io.h"
 #include "gdsii/gds_formats.h"
-#include "output/register_writers.h"
+#include "shell/register_writers.h"
 #include "platform/cnumber.h"
 #include "platform/messages.h"
 #include "shell/main_window.h"

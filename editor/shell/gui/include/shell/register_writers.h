@@ -1,7 +1,7 @@
 // Registers the PostScript, EPS, TAP and bitmap writers with the layout
 // document's export table (database/file_formats.h). Each export first asks
 // for its options (the shared [Eps] and [Tap] settings keep the answers),
-// then writes and shows the writer's messages. Call once at start-up.
+// then writes; the layout shows the writer's messages. Call once at start-up.
 #pragma once
 
 namespace lom {

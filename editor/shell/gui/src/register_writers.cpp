@@ -1,0 +1,64 @@
+#include "shell/register_writers.h"
+
+#include "database/file_formats.h"
+#include "database/file_options.h"
+#include "database/layout.h"
+#include "database/settings.h"
+#include "output/bmp_writer.h"
+#include "output/export_options.h"
+#include "output/ps_writer.h"
+#include "output/tap_writer.h"
+#include "output/outputsettings.h"
+
+namespace lom {
+namespace {
+
+// A dialog the user cancelled: nothing written, nothing to show.
+FileResult Cancelled() {
+  FileResult result;
+  return result.Fail();
+}
+
+FileResult ExportPs(Layout& layout, const std::string& fileName, int layer, bool encapsulated) {
+  EpsSettings& shared = SharedEpsSettings();
+  PsOptionsRequest request;
+  request.caption = encapsulated ? "Encapsulated postscript output..." : "Postscript output...";
+  request.options.encapsulated = encapsulated;
+  request.options.scale = shared.Scale;
+  request.options.useMask = shared.UseMask;
+  request.options.invert = shared.Invert;
+  if (!layout.MainSymbol() || !Messages().ShowDialog(request)) return Cancelled();
+  shared = {request.options.scale, request.options.useMask, request.options.invert};
+  if (const auto& outline = DbSettings().maskOutline) {
+    const MaskOutline mask = outline();
+    request.options.maskWidth = mask.width;
+    request.options.maskHeight = mask.height;
+  }
+  return ExportPsFile(layout, fileName, layer, request.options);
+}
+
+FileResult ExportTap(Layout& layout, const std::string& fileName, int layer, const SaveOptions&) {
+  TapOptionsRequest request;
+  static_cast<TapSettings&>(request.options) = SharedTapSettings();
+  if (!layout.MainSymbol() || !Messages().ShowDialog(request)) return Cancelled();
+  SharedTapSettings() = request.options;
+  return ExportTapFile(layout, fileName, layer, request.options);
+}
+
+FileResult ExportBmp(Layout& layout, const std::string& fileName, int layer, const SaveOptions&) {
+  BmpOptionsRequest request;
+  request.options = SuggestBmpOptions(layout);
+  if (!layout.MainSymbol() || !Messages().ShowDialog(request)) return Cancelled();
+  return ExportBmpFile(layout, fileName, layer, request.options);
+}
+
+}  // namespace
+
+void RegisterLayerWriters() {
+  SetLayerExporter(kExportPs, [](Layout& l, const std::string& f, int layer, const SaveOptions&) { return ExportPs(l, f, layer, false); });
+  SetLayerExporter(kExportEps, [](Layout& l, const std::string& f, int layer, const SaveOptions&) { return ExportPs(l, f, layer, true); });
+  SetLayerExporter(kExportTap, ExportTap);
+  SetLayerExporter(kExportBmp, ExportBmp);
+}
+
+}  // namespace lom
