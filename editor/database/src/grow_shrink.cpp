@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "database/geometry.h"
+#include "database/record_views.h"
 #include "database/settings.h"
 #include "database/symbol.h"
 #include "database/undo_list.h"
@@ -33,9 +34,10 @@ Grown GrowWidth(uint32_t& word, int32_t d) {
   return Grown::Changed;
 }
 
-Grown GrowRectangle(const ObjectRecord* r, int32_t d, bool rounded, std::vector<uint32_t>& out) {
-  const int32_t xmin = std::min(Int(r, 1), Int(r, 3)), xmax = std::max(Int(r, 1), Int(r, 3));
-  const int32_t ymin = std::min(Int(r, 2), Int(r, 4)), ymax = std::max(Int(r, 2), Int(r, 4));
+Grown GrowRectangle(const RectangleView& v, int32_t d, bool rounded, std::vector<uint32_t>& out) {
+  const ObjectRecord* r = v.Words();
+  const int32_t xmin = std::min(v.X1(), v.X2()), xmax = std::max(v.X1(), v.X2());
+  const int32_t ymin = std::min(v.Y1(), v.Y2()), ymax = std::max(v.Y1(), v.Y2());
   const int64_t twice = 2 * static_cast<int64_t>(d);
   if (d < 0 && (int64_t{xmax} - xmin + twice <= 0 || int64_t{ymax} - ymin + twice <= 0))
     return Grown::Vanished;
@@ -44,41 +46,44 @@ Grown GrowRectangle(const ObjectRecord* r, int32_t d, bool rounded, std::vector<
     return AsPolygon(r, RoundedRectangleOutline(xmin, ymin, xmax, ymax, d, segments), out);
   }
   out.assign(r, r + RecordLength(r));
-  Int(out.data(), 1) = ClampCoordinate(int64_t{xmin} - d);
-  Int(out.data(), 2) = ClampCoordinate(int64_t{ymin} - d);
-  Int(out.data(), 3) = ClampCoordinate(int64_t{xmax} + d);
-  Int(out.data(), 4) = ClampCoordinate(int64_t{ymax} + d);
+  const RectangleEdit grown(out.data());
+  grown.X1() = ClampCoordinate(int64_t{xmin} - d);
+  grown.Y1() = ClampCoordinate(int64_t{ymin} - d);
+  grown.X2() = ClampCoordinate(int64_t{xmax} + d);
+  grown.Y2() = ClampCoordinate(int64_t{ymax} + d);
   return Grown::Changed;
 }
 
-Grown GrowBox(const ObjectRecord* r, int32_t d, bool rounded, std::vector<uint32_t>& out) {
-  const int64_t length = int64_t{Int(r, kBoxLength)} + 2 * int64_t{d};
-  const int64_t width = int64_t{Int(r, kBoxWidth)} + 2 * int64_t{d};
+Grown GrowBox(const BoxView& v, int32_t d, bool rounded, std::vector<uint32_t>& out) {
+  const ObjectRecord* r = v.Words();
+  const int64_t length = int64_t{v.BoxLength()} + 2 * int64_t{d};
+  const int64_t width = int64_t{v.Width()} + 2 * int64_t{d};
   if (d < 0 && (length <= 0 || width <= 0)) return Grown::Vanished;
   if (rounded)
-    return AsPolygon(
-        r,
-        RoundedBoxOutline(Int(r, kBoxCx), Int(r, kBoxCy), Int(r, kBoxLength), Int(r, kBoxWidth),
-                          Int(r, kBoxAngle), d, DbSettings().circleNumSegments),
-        out);
+    return AsPolygon(r,
+                     RoundedBoxOutline(v.Cx(), v.Cy(), v.BoxLength(), v.Width(), v.Angle(), d,
+                                       DbSettings().circleNumSegments),
+                     out);
   out.assign(r, r + RecordLength(r));
-  Int(out.data(), kBoxLength) = ClampCoordinate(length);
-  Int(out.data(), kBoxWidth) = ClampCoordinate(width);
+  const BoxEdit grown(out.data());
+  grown.BoxLength() = ClampCoordinate(length);
+  grown.Width() = ClampCoordinate(width);
   return Grown::Changed;
 }
 
 // A ring grown past its hole is a full disc: a ring whose inner radius is 0.
-Grown GrowRing(const ObjectRecord* r, int32_t d, std::vector<uint32_t>& out) {
-  const int64_t width = int64_t{Int(r, kRingWidth)} + 2 * int64_t{d};
+Grown GrowRing(const RingView& v, int32_t d, std::vector<uint32_t>& out) {
+  const int64_t width = int64_t{v.Width()} + 2 * int64_t{d};
   if (d < 0 && width <= 0) return Grown::Vanished;
-  out.assign(r, r + RecordLength(r));
-  int64_t radius = Int(r, kRingRadius), w = std::llabs(width);
+  out.assign(v.Words(), v.Words() + v.Length());
+  int64_t radius = v.Radius(), w = std::llabs(width);
   if (w > 2 * radius) {
     radius = dtoi((radius + w * 0.5) * 0.5);
     w = 2 * radius;
   }
-  Int(out.data(), kRingRadius) = ClampCoordinate(radius);
-  Int(out.data(), kRingWidth) = ClampCoordinate(w);
+  const RingEdit grown(out.data());
+  grown.Radius() = ClampCoordinate(radius);
+  grown.Width() = ClampCoordinate(w);
   return Grown::Changed;
 }
 
@@ -101,18 +106,19 @@ bool ShrunkTooFar(const int32_t* before, int n, const int32_t* after, int m,
 }
 
 // Mitred edges; a shrink that turns the outline over leaves nothing.
-Grown GrowPolygon(const ObjectRecord* r, int32_t d, bool rounded, std::vector<uint32_t>& out) {
-  const int n = PolygonPointCount(r);
+Grown GrowPolygon(const PolygonView& v, int32_t d, bool rounded, std::vector<uint32_t>& out) {
+  const ObjectRecord* r = v.Words();
+  const int n = v.PointCount();
   if (rounded) {
     const std::vector<int32_t> p =
-        OffsetPolygonRounded(PolygonPoints(r), n, d, DbSettings().circleNumSegments);
+        OffsetPolygonRounded(v.Points(), n, d, DbSettings().circleNumSegments);
     return AsPolygon(r, p, out);
   }
-  std::vector<int32_t> p(PolygonPoints(r), PolygonPoints(r) + 2 * static_cast<size_t>(n));
+  std::vector<int32_t> p(v.Points(), v.Points() + 2 * static_cast<size_t>(n));
   std::vector<int> kept;
   const int m = OffsetPolygon(p.data(), n, d, &kept);
   if (m < 3) return Grown::Unchanged;
-  if (d < 0 && ShrunkTooFar(PolygonPoints(r), n, p.data(), m, kept)) return Grown::Vanished;
+  if (d < 0 && ShrunkTooFar(v.Points(), n, p.data(), m, kept)) return Grown::Vanished;
   p.resize(2 * static_cast<size_t>(m));
   return AsPolygon(r, p, out);
 }
@@ -137,25 +143,27 @@ uint32_t WordsNeeded(ObjectType t) {
 Grown GrownWords(const ObjectRecord* r, int32_t d, bool rounded, std::vector<uint32_t>& out) {
   rounded = rounded && d >= 1;
   if (RecordLength(r) < WordsNeeded(RecordType(r))) return Grown::Unchanged;
-  switch (RecordType(r)) {
-    case ObjectType::Rectangle: return GrowRectangle(r, d, rounded, out);
-    case ObjectType::Box: return GrowBox(r, d, rounded, out);
-    case ObjectType::Polygon: return GrowPolygon(r, d, rounded, out);
-    case ObjectType::Circle: {
-      const int64_t radius = int64_t{Int(r, kCircleRadius)} + d;
-      if (d < 0 && radius <= 0) return Grown::Vanished;
-      out.assign(r, r + RecordLength(r));
-      Int(out.data(), kCircleRadius) = ClampCoordinate(std::llabs(radius));
-      return Grown::Changed;
-    }
-    case ObjectType::Ring: return GrowRing(r, d, out);
-    case ObjectType::Wire:
-    case ObjectType::ArcWire: {
-      out.assign(r, r + RecordLength(r));
-      return GrowWidth(out[RecordType(r) == ObjectType::Wire ? kWireWidth : kArcWidth], d);
-    }
-    default: return Grown::Unchanged;
-  }
+  return VisitRecord(r, Overloaded{
+      [&](const RectangleView& v) { return GrowRectangle(v, d, rounded, out); },
+      [&](const BoxView& v) { return GrowBox(v, d, rounded, out); },
+      [&](const PolygonView& v) { return GrowPolygon(v, d, rounded, out); },
+      [&](const CircleView& v) {
+        const int64_t radius = int64_t{v.Radius()} + d;
+        if (d < 0 && radius <= 0) return Grown::Vanished;
+        out.assign(r, r + RecordLength(r));
+        CircleEdit(out.data()).Radius() = ClampCoordinate(std::llabs(radius));
+        return Grown::Changed;
+      },
+      [&](const RingView& v) { return GrowRing(v, d, out); },
+      [&](const WireView&) {
+        out.assign(r, r + RecordLength(r));
+        return GrowWidth(WireEdit(out.data()).WidthWord(), d);
+      },
+      [&](const ArcWireView&) {
+        out.assign(r, r + RecordLength(r));
+        return GrowWidth(ArcWireEdit(out.data()).WidthWord(), d);
+      },
+      [](const auto&) { return Grown::Unchanged; }});
 }
 
 void ReportVanished(size_t count) {

@@ -5,6 +5,7 @@
 
 #include "database/hierarchy_walk.h"
 #include "database/layout.h"
+#include "database/record_views.h"
 #include "database/symbol.h"
 #include "database/undo_list.h"
 #include "platform/messages.h"
@@ -16,21 +17,18 @@ namespace {
 // The point a group made of this object is anchored at: the first coordinate
 // pair of its kind (first polygon or wire point, array origin, reference offset).
 void ReferencePoint(const ObjectRecord* r, int32_t& x, int32_t& y) {
-  int word = 1;
-  switch (RecordType(r)) {
-    case ObjectType::Polygon: word = kPolygonPoints; break;
-    case ObjectType::Wire: word = kWirePoints; break;
-    case ObjectType::Array: word = kArrayOriginX; break;
-    case ObjectType::Reference: {
-      const TransformMatrix m = ReadMatrix(r, kRefMatrix);
-      x = static_cast<int32_t>(m.tx);
-      y = static_cast<int32_t>(m.ty);
-      return;
-    }
-    default: break;
-  }
-  x = Int(r, word);
-  y = Int(r, word + 1);
+  auto at = [&](const int32_t* p) { x = p[0], y = p[1]; };
+  VisitRecord(r, Overloaded{
+      [&](const PolygonView& v) { at(v.Points()); },
+      [&](const WireView& v) { at(v.Points()); },
+      [&](const ArrayView& v) { at(v.Points()); },
+      [&](const ReferenceView& v) {
+        const TransformMatrix m = v.Matrix();
+        x = static_cast<int32_t>(m.tx);
+        y = static_cast<int32_t>(m.ty);
+      },
+      // The other kinds start with a point in words 1 and 2.
+      [&](const auto& v) { at(&Int(v.Words(), 1)); }});
 }
 
 }  // namespace

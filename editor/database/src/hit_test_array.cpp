@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "database/record_views.h"
 #include "database/units.h"
 #include "hit_test_support.h"
 
@@ -60,14 +61,15 @@ bool ElementInside(const Lattice& l, const HitRect& q, int64_t i, int64_t j) {
 }  // namespace
 
 bool ArrayElementInside(const ObjectRecord* r, const HitRect& q) {
+  const ArrayView v(r);
   Lattice l;
-  l.columns = Int(r, kArrayColumns), l.rows = Int(r, kArrayRows);
+  l.columns = v.Columns(), l.rows = v.Rows();
   if (l.columns < 1 || l.rows < 1) return false;
-  l.ox = Int(r, kArrayOriginX), l.oy = Int(r, kArrayOriginY);
-  l.cx = (Int(r, kArrayColumnEndX) - l.ox) / l.columns;
-  l.cy = (Int(r, kArrayColumnEndY) - l.oy) / l.columns;
-  l.rx = (Int(r, kArrayRowEndX) - l.ox) / l.rows;
-  l.ry = (Int(r, kArrayRowEndY) - l.oy) / l.rows;
+  l.ox = v.OriginX(), l.oy = v.OriginY();
+  l.cx = (v.ColumnEndX() - l.ox) / l.columns;
+  l.cy = (v.ColumnEndY() - l.oy) / l.columns;
+  l.rx = (v.RowEndX() - l.ox) / l.rows;
+  l.ry = (v.RowEndY() - l.oy) / l.rows;
   // Offsets from the origin, widened by a unit for the rounding of positions.
   const double x0 = q.xmin - l.ox - 1, x1 = q.xmax - l.ox + 1;
   const double y0 = q.ymin - l.oy - 1, y1 = q.ymax - l.oy + 1;

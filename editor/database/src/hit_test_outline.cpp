@@ -6,6 +6,7 @@
 
 #include "database/geometry.h"
 #include "database/layout.h"
+#include "database/record_views.h"
 #include "database/settings.h"
 #include "database/symbol.h"
 #include "hit_test_support.h"
@@ -40,8 +41,8 @@ bool SegmentDistanceIn(const int32_t* p, int n, int32_t x, int32_t y, double lo,
   return false;
 }
 
-bool RectangleEdge(const ObjectRecord* r, int64_t x, int64_t y, int64_t c) {
-  const BoundingBox b = hit::Ordered(Int(r, 1), Int(r, 2), Int(r, 3), Int(r, 4));
+bool RectangleEdge(const RectangleView& v, int64_t x, int64_t y, int64_t c) {
+  const BoundingBox b = hit::Ordered(v.X1(), v.Y1(), v.X2(), v.Y2());
   if (x >= b.xmin && x <= b.xmax && (std::llabs(y - b.ymin) < c || std::llabs(y - b.ymax) < c))
     return true;
   return y >= b.ymin && y <= b.ymax && (std::llabs(x - b.xmin) < c || std::llabs(x - b.xmax) < c);
@@ -49,33 +50,31 @@ bool RectangleEdge(const ObjectRecord* r, int64_t x, int64_t y, int64_t c) {
 
 // The wire's band is half its width to either side of the path, so the
 // points' box is widened by that much before the segments are measured.
-bool WireEdge(const ObjectRecord* r, int32_t x, int32_t y, int64_t c) {
-  const int64_t hw = WidthOf(r[kWireWidth]) / 2;
-  if (!WithinWidened(hit::StoredBox(r), hw + c, x, y)) return false;
-  return SegmentDistanceIn(WirePoints(r), WirePointCount(r), x, y, static_cast<double>(hw - c),
+bool WireEdge(const WireView& v, int32_t x, int32_t y, int64_t c) {
+  const int64_t hw = v.Width() / 2;
+  if (!WithinWidened(v.StoredBox(), hw + c, x, y)) return false;
+  return SegmentDistanceIn(v.Points(), v.PointCount(), x, y, static_cast<double>(hw - c),
                            static_cast<double>(hw + c));
 }
 
-bool WireInside(const ObjectRecord* r, int32_t x, int32_t y) {
-  const int64_t hw = WidthOf(r[kWireWidth]) / 2;
-  if (!WithinWidened(hit::StoredBox(r), hw, x, y)) return false;
-  return SegmentDistanceIn(WirePoints(r), WirePointCount(r), x, y, 0, static_cast<double>(hw));
+bool WireInside(const WireView& v, int32_t x, int32_t y) {
+  const int64_t hw = v.Width() / 2;
+  if (!WithinWidened(v.StoredBox(), hw, x, y)) return false;
+  return SegmentDistanceIn(v.Points(), v.PointCount(), x, y, 0, static_cast<double>(hw));
 }
 
-bool PolygonEdge(const ObjectRecord* m, int32_t x, int32_t y, int64_t c) {
-  return WithinWidened(hit::StoredBox(m), c, x, y) &&
-         NearOutline(PolygonPoints(m), PolygonPointCount(m), x, y, c);
+bool PolygonEdge(const PolygonView& v, int32_t x, int32_t y, int64_t c) {
+  return WithinWidened(v.StoredBox(), c, x, y) && NearOutline(v.Points(), v.PointCount(), x, y, c);
 }
 
-bool PolygonInside(const ObjectRecord* m, int32_t x, int32_t y) {
-  return WithinWidened(hit::StoredBox(m), 0, x, y) &&
-         PointInPolygon(x, y, PolygonPoints(m), PolygonPointCount(m));
+bool PolygonInside(const PolygonView& v, int32_t x, int32_t y) {
+  return WithinWidened(v.StoredBox(), 0, x, y) && PointInPolygon(x, y, v.Points(), v.PointCount());
 }
 
-bool RingInside(const ObjectRecord* r, int32_t x, int32_t y) {
-  const int64_t radius = Int(r, kRingRadius), hw = Int(r, kRingWidth) / 2;
-  const int64_t cx = Int(r, kRingCx), cy = Int(r, kRingCy);
-  if (!WithinWidened(BoundingBox::Point(Int(r, kRingCx), Int(r, kRingCy)), radius + hw, x, y))
+bool RingInside(const RingView& v, int32_t x, int32_t y) {
+  const int64_t radius = v.Radius(), hw = v.Width() / 2;
+  const int64_t cx = v.Cx(), cy = v.Cy();
+  if (!WithinWidened(BoundingBox::Point(v.Cx(), v.Cy()), radius + hw, x, y))
     return false;
   const hit::Wide d2 = DistanceSquared(x, y, cx, cy);
   const hit::Wide inner = hw >= radius ? 0 : Square(radius - hw);
@@ -98,40 +97,31 @@ bool InsideKindOfMember(ObjectType t) {
   return (t >= ObjectType::Rectangle && t <= ObjectType::Ring) || t == ObjectType::Text;
 }
 
+void CornersOf(const BoxView& v, int32_t* p) {
+  BoxToCorners(p, v.Cx(), v.Cy(), v.BoxLength(), v.Width(), v.Angle());
+}
+
 }  // namespace
 
 bool SymbolDescription::EdgeOfKind(const ObjectRecord* r, int32_t x, int32_t y, int64_t c) const {
   int32_t p[8];
-  switch (RecordType(r)) {
-    case ObjectType::Rectangle:
-      return RectangleEdge(r, x, y, c);
-    case ObjectType::Box:
-      BoxToCorners(p, Int(r, kBoxCx), Int(r, kBoxCy), Int(r, kBoxLength), Int(r, kBoxWidth),
-                   Int(r, kBoxAngle));
-      return NearOutline(p, 4, x, y, c);
-    case ObjectType::Polygon:
-      return PolygonEdge(r, x, y, c);
-    case ObjectType::Wire:
-      return WireEdge(r, x, y, c);
-    case ObjectType::Text:
-      return hit::AnyFollowingMember(r, [&](const ObjectRecord* m) {
-        return RecordType(m) == ObjectType::Polygon && MemberTestable(m) && PolygonEdge(m, x, y, c);
-      });
-    case ObjectType::Measurement:
-      return Near(Int(r, kMeasureX1), Int(r, kMeasureY1), Int(r, kMeasureX2), Int(r, kMeasureY2), x,
-                  y, c);
-    case ObjectType::Reference:
-      return DbSettings().showBorders && ReferenceCorners(r, p) && NearOutline(p, 4, x, y, c);
-    case ObjectType::Group:
-      return EdgeOfOwner(r, x, y, c, DbSettings().showGroups);
-    case ObjectType::CScript:
-    case ObjectType::MatlabScript:
-    case ObjectType::TrellisScript:
-    case ObjectType::LuaScript:
-      return EdgeOfOwner(r, x, y, c, DbSettings().showScripts);
-    default:
-      return false;
-  }
+  auto glyphEdge = [&](const ObjectRecord* m) {
+    return RecordType(m) == ObjectType::Polygon && MemberTestable(m) &&
+           PolygonEdge(PolygonView(m), x, y, c);
+  };
+  return VisitRecord(r, Overloaded{
+      [&](const RectangleView& v) { return RectangleEdge(v, x, y, c); },
+      [&](const BoxView& v) { return CornersOf(v, p), NearOutline(p, 4, x, y, c); },
+      [&](const PolygonView& v) { return PolygonEdge(v, x, y, c); },
+      [&](const WireView& v) { return WireEdge(v, x, y, c); },
+      [&](const TextView&) { return hit::AnyFollowingMember(r, glyphEdge); },
+      [&](const MeasurementView& v) { return Near(v.X1(), v.Y1(), v.X2(), v.Y2(), x, y, c); },
+      [&](const ReferenceView&) {
+        return DbSettings().showBorders && ReferenceCorners(r, p) && NearOutline(p, 4, x, y, c);
+      },
+      [&](const GroupView&) { return EdgeOfOwner(r, x, y, c, DbSettings().showGroups); },
+      [&](const ScriptView&) { return EdgeOfOwner(r, x, y, c, DbSettings().showScripts); },
+      [](const auto&) { return false; }});
 }
 
 // Groups and script objects: their frame when it is shown, else a member.
@@ -147,42 +137,37 @@ bool SymbolDescription::EdgeOfOwner(const ObjectRecord* r, int32_t x, int32_t y,
 }
 
 bool SymbolDescription::InsideOfKind(const ObjectRecord* r, int32_t x, int32_t y) const {
-  switch (RecordType(r)) {
-    case ObjectType::Rectangle:
-      return WithinWidened(hit::Ordered(Int(r, 1), Int(r, 2), Int(r, 3), Int(r, 4)), 0, x, y);
-    case ObjectType::Box: {
-      int32_t p[8];
-      BoxToCorners(p, Int(r, kBoxCx), Int(r, kBoxCy), Int(r, kBoxLength), Int(r, kBoxWidth),
-                   Int(r, kBoxAngle));
-      return PointInPolygon(x, y, p, 4);
-    }
-    case ObjectType::Polygon:
-      return PolygonInside(r, x, y);
-    case ObjectType::Wire:
-      return WireInside(r, x, y);
-    case ObjectType::Circle:
-      return DistanceSquared(x, y, Int(r, kCircleCx), Int(r, kCircleCy)) <
-             Square(Int(r, kCircleRadius));
-    case ObjectType::Ring:
-      return RingInside(r, x, y);
-    case ObjectType::Text:
-      return hit::AnyFollowingMember(r, [&](const ObjectRecord* m) {
-        return RecordType(m) == ObjectType::Polygon && MemberTestable(m) && PolygonInside(m, x, y);
-      });
-    case ObjectType::Group:
-    case ObjectType::CScript:
-    case ObjectType::MatlabScript:
-    case ObjectType::TrellisScript:
-    case ObjectType::LuaScript: {
-      BoundingBox b;
-      if (!ObjectBounds(r, b) || !WithinWidened(b, 0, x, y) || IsMember(r)) return false;
-      return hit::AnyFollowingMember(r, [&](const ObjectRecord* m) {
-        return MemberTestable(m) && InsideKindOfMember(RecordType(m)) && InsideOfKind(m, x, y);
-      });
-    }
-    default:
-      return false;
-  }
+  auto owner = [&](const auto&) {
+    BoundingBox b;
+    if (!ObjectBounds(r, b) || !WithinWidened(b, 0, x, y) || IsMember(r)) return false;
+    return hit::AnyFollowingMember(r, [&](const ObjectRecord* m) {
+      return MemberTestable(m) && InsideKindOfMember(RecordType(m)) && InsideOfKind(m, x, y);
+    });
+  };
+  return VisitRecord(r, Overloaded{
+      [&](const RectangleView& v) {
+        return WithinWidened(hit::Ordered(v.X1(), v.Y1(), v.X2(), v.Y2()), 0, x, y);
+      },
+      [&](const BoxView& v) {
+        int32_t p[8];
+        CornersOf(v, p);
+        return PointInPolygon(x, y, p, 4);
+      },
+      [&](const PolygonView& v) { return PolygonInside(v, x, y); },
+      [&](const WireView& v) { return WireInside(v, x, y); },
+      [&](const CircleView& v) {
+        return DistanceSquared(x, y, v.Cx(), v.Cy()) < Square(v.Radius());
+      },
+      [&](const RingView& v) { return RingInside(v, x, y); },
+      [&](const TextView&) {
+        return hit::AnyFollowingMember(r, [&](const ObjectRecord* m) {
+          return RecordType(m) == ObjectType::Polygon && MemberTestable(m) &&
+                 PolygonInside(PolygonView(m), x, y);
+        });
+      },
+      [&](const GroupView& v) { return owner(v); },
+      [&](const ScriptView& v) { return owner(v); },
+      [](const auto&) { return false; }});
 }
 
 }  // namespace lom

@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "database/layout.h"
+#include "database/record_views.h"
 #include "database/settings.h"
 #include "database/symbol.h"
 
@@ -12,9 +13,7 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-BoundingBox StoredBox(const ObjectRecord* r) {
-  return {Int(r, kBoxXmin), Int(r, kBoxYmin), Int(r, kBoxXmax), Int(r, kBoxYmax)};
-}
+BoundingBox StoredBox(const ObjectRecord* r) { return PolygonView(r).StoredBox(); }
 
 void AddOrdered(BoxBuilder& b, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   b.Add(x1, y1);
@@ -26,12 +25,12 @@ void AddAround(BoxBuilder& b, int64_t cx, int64_t cy, int64_t rx, int64_t ry) {
   b.Add(cx + rx, cy + ry);
 }
 
-BoundingBox RotatedBoxBounds(const ObjectRecord* r) {
-  const double a = Int(r, kBoxAngle) / 1000.0 * kPi / 180.0;
-  const double length = Int(r, kBoxLength), width = Int(r, kBoxWidth);
+BoundingBox RotatedBoxBounds(const BoxView& v) {
+  const double a = v.Angle() / 1000.0 * kPi / 180.0;
+  const double length = v.BoxLength(), width = v.Width();
   const double hx = std::fabs(width * std::sin(a) / 2) + std::fabs(length * std::cos(a) / 2);
   const double hy = std::fabs(width * std::cos(a) / 2) + std::fabs(length * std::sin(a) / 2);
-  const double cx = Int(r, kBoxCx), cy = Int(r, kBoxCy);
+  const double cx = v.Cx(), cy = v.Cy();
   BoxBuilder b;
   b.AddRounded(cx - hx, cy - hy);
   b.AddRounded(cx + hx, cy + hy);
@@ -50,74 +49,77 @@ void UpdatePolygonBounds(ObjectRecord* polygon) {
   const int n = PolygonPointCount(polygon);
   if (n < 1) return;
   const BoundingBox b = PointsBox(PolygonPoints(polygon), n);
-  Int(polygon, kBoxXmin) = b.xmin, Int(polygon, kBoxYmin) = b.ymin;
-  Int(polygon, kBoxXmax) = b.xmax, Int(polygon, kBoxYmax) = b.ymax;
+  PolygonEdit(polygon).SetStoredBox(b);
 }
 
 void UpdateWireBounds(ObjectRecord* wire) {
   const int n = WirePointCount(wire);
   if (n < 1) return;
   const BoundingBox b = PointsBox(WirePoints(wire), n);
-  Int(wire, kBoxXmin) = b.xmin, Int(wire, kBoxYmin) = b.ymin;
-  Int(wire, kBoxXmax) = b.xmax, Int(wire, kBoxYmax) = b.ymax;
+  WireEdit(wire).SetStoredBox(b);
 }
 
 bool SymbolDescription::ObjectBounds(const ObjectRecord* r, BoundingBox& box) const {
   if (!r) return false;
-  BoxBuilder b;
-  switch (RecordType(r)) {
-    case ObjectType::Rectangle:
-    case ObjectType::Measurement:
-      AddOrdered(b, Int(r, 1), Int(r, 2), Int(r, 3), Int(r, 4));
-      break;
-    case ObjectType::Box: box = RotatedBoxBounds(r); return true;
-    case ObjectType::Polygon:
-    case ObjectType::Reference: box = StoredBox(r); return true;
-    case ObjectType::Wire: {
-      const int64_t h = WidthOf(r[kWireWidth]) / 2;
-      const BoundingBox s = StoredBox(r);
-      b.Add(s.xmin - h, s.ymin - h);
-      b.Add(s.xmax + h, s.ymax + h);
-      break;
-    }
-    case ObjectType::Circle:
-      AddAround(b, Int(r, kCircleCx), Int(r, kCircleCy), Int(r, kCircleRadius), Int(r, kCircleRadius));
-      break;
-    case ObjectType::Ring: {
-      const int64_t reach = static_cast<int64_t>(Int(r, kRingRadius)) + Int(r, kRingWidth) / 2;
-      AddAround(b, Int(r, kRingCx), Int(r, kRingCy), reach, reach);
-      break;
-    }
-    case ObjectType::ArcWire: return ArcWireBounds(r, box);
-    case ObjectType::Text:
-      // A text's glyphs follow it as members, also when the text itself is a member.
-      b.Add(Int(r, kTextX), Int(r, kTextY));
-      ForEachFollowingMember(r, [&](const ObjectRecord* m) {
-        if (RecordLength(m) > kBoxYmax) b.Add(StoredBox(m));
-      });
-      break;
-    case ObjectType::Node: b.Add(Int(r, kNodeX), Int(r, kNodeY)); break;
-    case ObjectType::Group:
-    case ObjectType::CScript:
-    case ObjectType::MatlabScript:
-    case ObjectType::TrellisScript:
-    case ObjectType::LuaScript:
-      // Only an outer owner adds its members; nested ones are among those.
-      b.Add(Int(r, 1), Int(r, 2));
-      ForEachMember(r, [&](const ObjectRecord* m) {
-        BoundingBox mb;
-        if (ObjectBounds(m, mb)) b.Add(mb);
-      });
-      break;
-    case ObjectType::Array: {
-      const SymbolDescription* placed =
-          layout_ ? layout_->FindSymbolByNumber(Int(r, kArraySymbol)) : nullptr;
-      return placed && ArrayBoundsOf(r, placed->box_, box);
-    }
-    default: return false;
-  }
-  box = b.Box();
-  return true;
+  auto built = [&box](const BoxBuilder& b) { return box = b.Box(), true; };
+  auto twoPoints = [&](const auto& v) {
+    BoxBuilder b;
+    AddOrdered(b, v.X1(), v.Y1(), v.X2(), v.Y2());
+    return built(b);
+  };
+  // Groups and scripts: only an outer owner adds its members; nested ones are among those.
+  auto owner = [&](const auto& v) {
+    BoxBuilder b;
+    b.Add(v.X(), v.Y());
+    ForEachMember(r, [&](const ObjectRecord* m) {
+      BoundingBox mb;
+      if (ObjectBounds(m, mb)) b.Add(mb);
+    });
+    return built(b);
+  };
+  return VisitRecord(r, Overloaded{
+      [&](const RectangleView& v) { return twoPoints(v); },
+      [&](const MeasurementView& v) { return twoPoints(v); },
+      [&](const BoxView& v) { return box = RotatedBoxBounds(v), true; },
+      [&](const PolygonView& v) { return box = v.StoredBox(), true; },
+      [&](const ReferenceView& v) { return box = v.StoredBox(), true; },
+      [&](const WireView& v) {
+        const int64_t h = v.Width() / 2;
+        const BoundingBox s = v.StoredBox();
+        BoxBuilder b;
+        b.Add(s.xmin - h, s.ymin - h);
+        b.Add(s.xmax + h, s.ymax + h);
+        return built(b);
+      },
+      [&](const CircleView& v) {
+        BoxBuilder b;
+        AddAround(b, v.Cx(), v.Cy(), v.Radius(), v.Radius());
+        return built(b);
+      },
+      [&](const RingView& v) {
+        const int64_t reach = static_cast<int64_t>(v.Radius()) + v.Width() / 2;
+        BoxBuilder b;
+        AddAround(b, v.Cx(), v.Cy(), reach, reach);
+        return built(b);
+      },
+      [&](const ArcWireView&) { return ArcWireBounds(r, box); },
+      [&](const TextView& v) {
+        // A text's glyphs follow it as members, also when the text itself is a member.
+        BoxBuilder b;
+        b.Add(v.X(), v.Y());
+        ForEachFollowingMember(r, [&](const ObjectRecord* m) {
+          if (RecordLength(m) > kBoxYmax) b.Add(StoredBox(m));
+        });
+        return built(b);
+      },
+      [&](const NodeView& v) { return box = BoundingBox::Point(v.X(), v.Y()), true; },
+      [&](const GroupView& v) { return owner(v); },
+      [&](const ScriptView& v) { return owner(v); },
+      [&](const ArrayView& v) {
+        const SymbolDescription* placed = layout_ ? layout_->FindSymbolByNumber(v.Symbol()) : nullptr;
+        return placed && ArrayBoundsOf(r, placed->box_, box);
+      },
+      [](const UnknownView&) { return false; }});
 }
 
 bool SymbolDescription::ObjectBoundsRefreshed(ObjectRecord* r, BoundingBox& box) {
@@ -132,9 +134,8 @@ bool SymbolDescription::ObjectBoundsRefreshed(ObjectRecord* r, BoundingBox& box)
 }
 
 void SymbolDescription::UpdateReferenceBounds(ObjectRecord* reference) const {
-  const BoundingBox b = TransformBox(box_, ReadMatrix(reference, kRefMatrix));
-  Int(reference, kBoxXmin) = b.xmin, Int(reference, kBoxYmin) = b.ymin;
-  Int(reference, kBoxXmax) = b.xmax, Int(reference, kBoxYmax) = b.ymax;
+  const BoundingBox b = TransformBox(box_, ReferenceView(reference).Matrix());
+  ReferenceEdit(reference).SetStoredBox(b);
 }
 
 // Element (i, j) of an array is its symbol, scaled by |magnification|,
@@ -142,15 +143,16 @@ void SymbolDescription::UpdateReferenceBounds(ObjectRecord* reference) const {
 // origin + i * column step + j * row step. The array's box is the union of the
 // four corner elements.
 bool ArrayBoundsOf(const ObjectRecord* r, const BoundingBox& symbolBox, BoundingBox& box) {
-  const double mag = ReadDouble(r, kArrayMagnification);
-  const int32_t columns = Int(r, kArrayColumns), rows = Int(r, kArrayRows);
+  const ArrayView v(r);
+  const double mag = v.Magnification();
+  const int32_t columns = v.Columns(), rows = v.Rows();
   if (mag == 0 || columns < 1 || rows < 1) return false;
-  const double ox = Int(r, kArrayOriginX), oy = Int(r, kArrayOriginY);
-  const double csx = (Int(r, kArrayColumnEndX) - ox) / columns;
-  const double csy = (Int(r, kArrayColumnEndY) - oy) / columns;
-  const double rsx = (Int(r, kArrayRowEndX) - ox) / rows;
-  const double rsy = (Int(r, kArrayRowEndY) - oy) / rows;
-  const double theta = ReadDouble(r, kArrayRotation) * kPi / 180.0;
+  const double ox = v.OriginX(), oy = v.OriginY();
+  const double csx = (v.ColumnEndX() - ox) / columns;
+  const double csy = (v.ColumnEndY() - oy) / columns;
+  const double rsx = (v.RowEndX() - ox) / rows;
+  const double rsy = (v.RowEndY() - oy) / rows;
+  const double theta = v.Rotation() * kPi / 180.0;
   const double m = std::fabs(mag);
   const TransformMatrix t{m * std::cos(theta), m * std::sin(theta), -mag * std::sin(theta),
                           mag * std::cos(theta), 0, 0};
@@ -158,8 +160,8 @@ bool ArrayBoundsOf(const ObjectRecord* r, const BoundingBox& symbolBox, Bounding
   BoxBuilder b;
   for (int corner = 0; corner < 4; ++corner) {
     const double i = corner & 1 ? columns - 1 : 0, j = corner & 2 ? rows - 1 : 0;
-    const int64_t px = Int(r, kArrayOriginX) + static_cast<int64_t>(dtoi(i * csx + j * rsx));
-    const int64_t py = Int(r, kArrayOriginY) + static_cast<int64_t>(dtoi(i * csy + j * rsy));
+    const int64_t px = v.OriginX() + static_cast<int64_t>(dtoi(i * csx + j * rsx));
+    const int64_t py = v.OriginY() + static_cast<int64_t>(dtoi(i * csy + j * rsy));
     b.Add(px + element.xmin, py + element.ymin);
     b.Add(px + element.xmax, py + element.ymax);
   }
@@ -169,10 +171,9 @@ bool ArrayBoundsOf(const ObjectRecord* r, const BoundingBox& symbolBox, Bounding
 
 bool SymbolDescription::ArrayBounds(ObjectRecord* array, BoundingBox& box) const {
   const SymbolDescription* placed =
-      layout_ ? layout_->FindSymbolByNumber(Int(array, kArraySymbol)) : nullptr;
+      layout_ ? layout_->FindSymbolByNumber(ArrayView(array).Symbol()) : nullptr;
   if (!placed || !ArrayBoundsOf(array, placed->box_, box)) return false;
-  Int(array, kBoxXmin) = box.xmin, Int(array, kBoxYmin) = box.ymin;
-  Int(array, kBoxXmax) = box.xmax, Int(array, kBoxYmax) = box.ymax;
+  ArrayEdit(array).SetStoredBox(box);
   return true;
 }
 

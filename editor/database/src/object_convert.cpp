@@ -5,6 +5,7 @@
 
 #include "database/convert.h"
 #include "database/geometry.h"
+#include "database/record_views.h"
 #include "database/settings.h"
 #include "database/symbol.h"
 #include "record_convert.h"
@@ -20,37 +21,31 @@ WireOutliner& Outliner() {
 // The outline of a shape record as (x, y) pairs; empty when it has none.
 std::vector<int32_t> OutlineOf(const ObjectRecord* r) {
   std::vector<int32_t> p;
-  switch (RecordType(r)) {
-    case ObjectType::Rectangle:
-      p = {Int(r, 1), Int(r, 2), Int(r, 3), Int(r, 2), Int(r, 3), Int(r, 4), Int(r, 1), Int(r, 4)};
-      break;
-    case ObjectType::Box:
-      p.resize(8);
-      BoxToCorners(p.data(), Int(r, kBoxCx), Int(r, kBoxCy), Int(r, kBoxLength), Int(r, kBoxWidth),
-                   Int(r, kBoxAngle));
-      break;
-    case ObjectType::Wire:
-      if (WidthOf(r[kWireWidth]) != 0 && Outliner() && !Outliner()(r, p)) p.clear();
-      break;
-    case ObjectType::Circle: {
-      const int n = std::clamp(DbSettings().circleNumSegments, 3, 4096);
-      p.resize(2 * static_cast<size_t>(n));
-      CircleToPolygon(p.data(), Int(r, kCircleCx), Int(r, kCircleCy), Int(r, kCircleRadius), n);
-      break;
-    }
-    case ObjectType::Ring: {
-      const int n = 2 * (std::clamp(DbSettings().ringNumSegments, 16, 512) + 1);
-      p.resize(2 * static_cast<size_t>(n));
-      RingToPolygon(p.data(), Int(r, kRingCx), Int(r, kRingCy), Int(r, kRingRadius),
-                    Int(r, kRingWidth), n);
-      break;
-    }
-    case ObjectType::ArcWire:
-      p = ArcWireToPolygon(r, std::clamp(DbSettings().ringNumSegments, 16, 512));
-      break;
-    default:
-      break;
-  }
+  VisitRecord(r, Overloaded{
+      [&](const RectangleView& v) {
+        p = {v.X1(), v.Y1(), v.X2(), v.Y1(), v.X2(), v.Y2(), v.X1(), v.Y2()};
+      },
+      [&](const BoxView& v) {
+        p.resize(8);
+        BoxToCorners(p.data(), v.Cx(), v.Cy(), v.BoxLength(), v.Width(), v.Angle());
+      },
+      [&](const WireView& v) {
+        if (v.Width() != 0 && Outliner() && !Outliner()(r, p)) p.clear();
+      },
+      [&](const CircleView& v) {
+        const int n = std::clamp(DbSettings().circleNumSegments, 3, 4096);
+        p.resize(2 * static_cast<size_t>(n));
+        CircleToPolygon(p.data(), v.Cx(), v.Cy(), v.Radius(), n);
+      },
+      [&](const RingView& v) {
+        const int n = 2 * (std::clamp(DbSettings().ringNumSegments, 16, 512) + 1);
+        p.resize(2 * static_cast<size_t>(n));
+        RingToPolygon(p.data(), v.Cx(), v.Cy(), v.Radius(), v.Width(), n);
+      },
+      [&](const ArcWireView&) {
+        p = ArcWireToPolygon(r, std::clamp(DbSettings().ringNumSegments, 16, 512));
+      },
+      [](const auto&) {}});
   return p;
 }
 
@@ -81,13 +76,15 @@ bool PolygonWordsOf(const ObjectRecord* r, std::vector<uint32_t>& out) {
 }
 
 void RectangleToBoxWords(const ObjectRecord* r, std::vector<uint32_t>& out) {
-  const int64_t x1 = Int(r, 1), y1 = Int(r, 2), x2 = Int(r, 3), y2 = Int(r, 4);
+  const RectangleView rect(r);
+  const int64_t x1 = rect.X1(), y1 = rect.Y1(), x2 = rect.X2(), y2 = rect.Y2();
   out.assign(kBoxWords, 0);
   out[0] = RetypedHeader(r[0], ObjectType::Box, kBoxWords);
-  Int(out.data(), kBoxCx) = dtoi((x1 + x2) * 0.5);
-  Int(out.data(), kBoxCy) = dtoi((y1 + y2) * 0.5);
-  Int(out.data(), kBoxLength) = ClampCoordinate(std::llabs(x1 - x2));
-  Int(out.data(), kBoxWidth) = ClampCoordinate(std::llabs(y1 - y2));
+  const BoxEdit box(out.data());
+  box.Cx() = dtoi((x1 + x2) * 0.5);
+  box.Cy() = dtoi((y1 + y2) * 0.5);
+  box.BoxLength() = ClampCoordinate(std::llabs(x1 - x2));
+  box.Width() = ClampCoordinate(std::llabs(y1 - y2));
 }
 
 // The record takes the new words in place (resized when their length differs).

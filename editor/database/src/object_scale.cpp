@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "database/layout.h"
+#include "database/record_views.h"
 #include "database/symbol.h"
 #include "database/undo_list.h"
 #include "record_convert.h"
@@ -22,24 +23,28 @@ struct Scale {
   int32_t Y(int32_t v) const { return ClampCoordinate(dtoi(cy + (v - cy) * sy)); }
   bool Uniform() const { return std::fabs(sx) == std::fabs(sy); }
   bool Mirrors() const { return sx != sy; }
-  void Point(ObjectRecord* r, int word) const {
-    Int(r, word) = X(Int(r, word));
-    Int(r, word + 1) = Y(Int(r, word + 1));
-  }
+  void Point(int32_t& x, int32_t& y) const { x = X(x), y = Y(y); }
   void Points(int32_t* p, int n) const {
     for (int i = 0; i < n; ++i) p[2 * i] = X(p[2 * i]), p[2 * i + 1] = Y(p[2 * i + 1]);
   }
-  // Words 1-4 as a box: both corners scaled, then put back in order.
-  void OrderedBox(ObjectRecord* r) const {
-    Point(r, 1);
-    Point(r, 3);
-    if (Int(r, 1) > Int(r, 3)) std::swap(Int(r, 1), Int(r, 3));
-    if (Int(r, 2) > Int(r, 4)) std::swap(Int(r, 2), Int(r, 4));
+  // A box: both corners scaled, then put back in order.
+  void OrderedBox(int32_t& x1, int32_t& y1, int32_t& x2, int32_t& y2) const {
+    Point(x1, y1);
+    Point(x2, y2);
+    if (x1 > x2) std::swap(x1, x2);
+    if (y1 > y2) std::swap(y1, y2);
   }
-  void Matrix(ObjectRecord* r, int word) const {
-    TransformMatrix m = ReadMatrix(r, word);
+  template <typename View>
+  void StoredBox(const View& v) const {
+    BoundingBox b = v.StoredBox();
+    OrderedBox(b.xmin, b.ymin, b.xmax, b.ymax);
+    v.SetStoredBox(b);
+  }
+  template <typename View>
+  void Matrix(const View& v) const {
+    TransformMatrix m = v.Matrix();
     ScaleMatrix(m, cx, cy, sx, sy);
-    WriteMatrix(r, word, m);
+    v.SetMatrix(m);
   }
   // A width word scaled by the mean factor, its style bits kept.
   uint32_t Width(uint32_t word) const {
@@ -59,48 +64,37 @@ int32_t MirroredAngle(int32_t angle) {
   return static_cast<int32_t>(a > 90000 ? a - 180000 : a);
 }
 
-void ScalePolygon(ObjectRecord* r, const Scale& s) {
-  s.Points(PolygonPoints(r), PolygonPointCount(r));
-  UpdatePolygonBounds(r);
+void ScalePolygon(const PolygonEdit& v, const Scale& s) {
+  s.Points(v.Points(), v.PointCount());
+  UpdatePolygonBounds(v.Words());
 }
 
-void ScaleWire(ObjectRecord* r, const Scale& s) {
-  s.Points(WirePoints(r), WirePointCount(r));
-  UpdateWireBounds(r);
-  r[kWireWidth] = s.Width(r[kWireWidth]);
+void ScaleWire(const WireEdit& v, const Scale& s) {
+  s.Points(v.Points(), v.PointCount());
+  UpdateWireBounds(v.Words());
+  v.WidthWord() = s.Width(v.WidthWord());
 }
 
 // Start, centre and stop; a mirror swaps start and stop so that the arc keeps
 // its side of the chord.
-void ScaleArc(ObjectRecord* r, const Scale& s) {
-  s.Points(&Int(r, kArcStartX), 3);
+void ScaleArc(const ArcWireEdit& v, const Scale& s) {
+  s.Points(v.Points(), 3);
   if (s.Mirrors()) {
-    std::swap(Int(r, kArcStartX), Int(r, kArcStopX));
-    std::swap(Int(r, kArcStartY), Int(r, kArcStopY));
+    std::swap(v.StartX(), v.StopX());
+    std::swap(v.StartY(), v.StopY());
   }
-  r[kArcWidth] = s.Width(r[kArcWidth]);
-}
-
-void ScaleRound(ObjectRecord* r, const Scale& s) {
-  s.Point(r, 1);
-  Int(r, 3) = Length(Int(r, 3), s.sx);
-  if (RecordType(r) == ObjectType::Ring) Int(r, kRingWidth) = Length(Int(r, kRingWidth), s.sx);
+  v.WidthWord() = s.Width(v.WidthWord());
 }
 
 }  // namespace
 
 bool ScaleNeedsPolygon(const ObjectRecord* r) {
-  switch (RecordType(r)) {
-    case ObjectType::Box:
-    case ObjectType::Circle:
-    case ObjectType::Ring:
-    case ObjectType::ArcWire:
-      return true;
-    case ObjectType::Wire:
-      return WidthOf(r[kWireWidth]) != 0;
-    default:
-      return false;
-  }
+  return VisitRecord(r, Overloaded{[](const BoxView&) { return true; },
+                                   [](const CircleView&) { return true; },
+                                   [](const RingView&) { return true; },
+                                   [](const ArcWireView&) { return true; },
+                                   [](const WireView& v) { return v.Width() != 0; },
+                                   [](const auto&) { return false; }});
 }
 
 ObjectRecord* SymbolDescription::ScaleObject(ObjectRecord* r, double cx, double cy, double sx,
@@ -129,58 +123,39 @@ ObjectRecord* SymbolDescription::ScaleWords(ObjectRecord* r, double cx, double c
   if (!s.Uniform() && ScaleNeedsPolygon(r)) {
     r = ConvertToPolygon(r);
     if (RecordType(r) == ObjectType::Polygon) {
-      ScalePolygon(r, s);
+      ScalePolygon(PolygonEdit(r), s);
       return r;
     }
   }
-  switch (RecordType(r)) {
-    case ObjectType::Rectangle:
-      s.OrderedBox(r);
-      break;
-    case ObjectType::Box:
-      s.Point(r, kBoxCx);
-      Int(r, kBoxLength) = Length(Int(r, kBoxLength), sx);
-      Int(r, kBoxWidth) = Length(Int(r, kBoxWidth), sy);
-      if (s.Mirrors()) Int(r, kBoxAngle) = MirroredAngle(Int(r, kBoxAngle));
-      break;
-    case ObjectType::Polygon:
-      ScalePolygon(r, s);
-      break;
-    case ObjectType::Wire:
-      ScaleWire(r, s);
-      break;
-    case ObjectType::Circle:
-    case ObjectType::Ring:
-      ScaleRound(r, s);
-      break;
-    case ObjectType::ArcWire:
-      ScaleArc(r, s);
-      break;
-    case ObjectType::Text:
-      s.Point(r, kTextX), s.Matrix(r, kTextMatrix);
-      break;
-    case ObjectType::Measurement:
-      s.Point(r, kMeasureX1), s.Point(r, kMeasureX2);
-      break;
-    case ObjectType::Node:
-    case ObjectType::Group:
-      s.Point(r, 1);
-      break;
-    case ObjectType::Reference:
-      s.OrderedBox(r), s.Matrix(r, kRefMatrix);
-      break;
-    case ObjectType::Array:
-      ScaleArray(r, cx, cy, sx, sy);
-      break;
-    case ObjectType::CScript:
-    case ObjectType::MatlabScript:
-    case ObjectType::TrellisScript:
-    case ObjectType::LuaScript:
-      s.Point(r, kScriptX), s.Matrix(r, kScriptMatrix);
-      break;
-    default:
-      break;
-  }
+  auto label = [&](const auto& v) { s.Point(v.X(), v.Y()), s.Matrix(v); };
+  EditRecord(r, Overloaded{
+      [&](const RectangleEdit& v) { s.OrderedBox(v.X1(), v.Y1(), v.X2(), v.Y2()); },
+      [&](const BoxEdit& v) {
+        s.Point(v.Cx(), v.Cy());
+        v.BoxLength() = Length(v.BoxLength(), sx);
+        v.Width() = Length(v.Width(), sy);
+        if (s.Mirrors()) v.Angle() = MirroredAngle(v.Angle());
+      },
+      [&](const PolygonEdit& v) { ScalePolygon(v, s); },
+      [&](const WireEdit& v) { ScaleWire(v, s); },
+      [&](const CircleEdit& v) {
+        s.Point(v.Cx(), v.Cy());
+        v.Radius() = Length(v.Radius(), sx);
+      },
+      [&](const RingEdit& v) {
+        s.Point(v.Cx(), v.Cy());
+        v.Radius() = Length(v.Radius(), sx);
+        v.Width() = Length(v.Width(), sx);
+      },
+      [&](const ArcWireEdit& v) { ScaleArc(v, s); },
+      [&](const TextEdit& v) { label(v); },
+      [&](const ScriptEdit& v) { label(v); },
+      [&](const MeasurementEdit& v) { s.Point(v.X1(), v.Y1()), s.Point(v.X2(), v.Y2()); },
+      [&](const NodeEdit& v) { s.Point(v.X(), v.Y()); },
+      [&](const GroupEdit& v) { s.Point(v.X(), v.Y()); },
+      [&](const ReferenceEdit& v) { s.StoredBox(v), s.Matrix(v); },
+      [&](const ArrayEdit&) { ScaleArray(r, cx, cy, sx, sy); },
+      [](const UnknownEdit&) {}});
   return r;
 }
 
@@ -190,11 +165,12 @@ ObjectRecord* SymbolDescription::ScaleWords(ObjectRecord* r, double cx, double c
 // the magnification's sign and turn the rotation to match.
 void SymbolDescription::ScaleArray(ObjectRecord* r, double cx, double cy, double sx, double sy) {
   const Scale s{cx, cy, sx, sy};
-  double rotation = ReadDouble(r, kArrayRotation);
+  const ArrayEdit v(r);
+  double rotation = v.Rotation();
   if (!s.Uniform() && std::fmod(rotation, 90.0) != 0) return;
-  s.OrderedBox(r);
-  s.Points(&Int(r, kArrayOriginX), 3);
-  double magnification = ReadDouble(r, kArrayMagnification);
+  s.StoredBox(v);
+  s.Points(v.Points(), 3);
+  double magnification = v.Magnification();
   if (s.Uniform()) magnification *= std::fabs(sx);
   if (sy >= 0 && sx < 0) {
     magnification = -magnification;
@@ -206,8 +182,8 @@ void SymbolDescription::ScaleArray(ObjectRecord* r, double cx, double cy, double
     rotation += 180;
   }
   rotation = std::remainder(rotation, 360.0);
-  WriteDouble(r, kArrayMagnification, magnification);
-  WriteDouble(r, kArrayRotation, rotation);
+  v.SetMagnification(magnification);
+  v.SetRotation(rotation);
 }
 
 }  // namespace lom

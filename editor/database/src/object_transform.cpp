@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "database/layout.h"
+#include "database/record_views.h"
 #include "database/symbol.h"
 #include "database/undo_list.h"
 #include "record_convert.h"
@@ -16,68 +17,55 @@ namespace {
 
 int32_t Moved(int32_t v, int64_t d) { return ClampCoordinate(static_cast<int64_t>(v) + d); }
 
-void MovePoint(ObjectRecord* r, int word, int64_t dx, int64_t dy) {
-  Int(r, word) = Moved(Int(r, word), dx);
-  Int(r, word + 1) = Moved(Int(r, word + 1), dy);
+void MovePoint(int32_t& x, int32_t& y, int64_t dx, int64_t dy) {
+  x = Moved(x, dx);
+  y = Moved(y, dy);
 }
 
 void MovePoints(int32_t* p, int n, int64_t dx, int64_t dy) {
-  for (int i = 0; i < n; ++i) {
-    p[2 * i] = Moved(p[2 * i], dx);
-    p[2 * i + 1] = Moved(p[2 * i + 1], dy);
-  }
+  for (int i = 0; i < n; ++i) MovePoint(p[2 * i], p[2 * i + 1], dx, dy);
 }
 
-void MoveMatrix(ObjectRecord* r, int word, int64_t dx, int64_t dy) {
-  TransformMatrix m = ReadMatrix(r, word);
+template <typename View>
+void MoveMatrix(const View& v, int64_t dx, int64_t dy) {
+  TransformMatrix m = v.Matrix();
   m.tx += static_cast<double>(dx);
   m.ty += static_cast<double>(dy);
-  WriteMatrix(r, word, m);
+  v.SetMatrix(m);
+}
+
+template <typename View>
+void MoveStoredBox(const View& v, int64_t dx, int64_t dy) {
+  BoundingBox b = v.StoredBox();
+  MovePoint(b.xmin, b.ymin, dx, dy);
+  MovePoint(b.xmax, b.ymax, dx, dy);
+  v.SetStoredBox(b);
 }
 
 void OffsetWords(ObjectRecord* r, int64_t dx, int64_t dy) {
-  switch (RecordType(r)) {
-    case ObjectType::Rectangle:
-    case ObjectType::Measurement:
-      MovePoint(r, 1, dx, dy), MovePoint(r, 3, dx, dy);
-      break;
-    case ObjectType::Box:
-    case ObjectType::Circle:
-    case ObjectType::Ring:
-    case ObjectType::Node:
-    case ObjectType::Group:
-      MovePoint(r, 1, dx, dy);
-      break;
-    case ObjectType::Polygon:
-      MovePoint(r, 1, dx, dy), MovePoint(r, 3, dx, dy);
-      MovePoints(PolygonPoints(r), PolygonPointCount(r), dx, dy);
-      break;
-    case ObjectType::Wire:
-      MovePoint(r, 1, dx, dy), MovePoint(r, 3, dx, dy);
-      MovePoints(WirePoints(r), WirePointCount(r), dx, dy);
-      break;
-    case ObjectType::ArcWire:
-      MovePoints(&Int(r, kArcStartX), 3, dx, dy);
-      break;
-    case ObjectType::Text:
-      MovePoint(r, 1, dx, dy), MoveMatrix(r, kTextMatrix, dx, dy);
-      break;
-    case ObjectType::Reference:
-      MovePoint(r, 1, dx, dy), MovePoint(r, 3, dx, dy), MoveMatrix(r, kRefMatrix, dx, dy);
-      break;
-    case ObjectType::Array:
-      MovePoint(r, 1, dx, dy), MovePoint(r, 3, dx, dy);
-      MovePoints(&Int(r, kArrayOriginX), 3, dx, dy);
-      break;
-    case ObjectType::CScript:
-    case ObjectType::MatlabScript:
-    case ObjectType::TrellisScript:
-    case ObjectType::LuaScript:
-      MovePoint(r, 1, dx, dy), MoveMatrix(r, kScriptMatrix, dx, dy);
-      break;
-    default:
-      break;
-  }
+  auto twoPoints = [&](const auto& v) {
+    MovePoint(v.X1(), v.Y1(), dx, dy), MovePoint(v.X2(), v.Y2(), dx, dy);
+  };
+  auto pointList = [&](const auto& v) {
+    MoveStoredBox(v, dx, dy), MovePoints(v.Points(), v.PointCount(), dx, dy);
+  };
+  auto label = [&](const auto& v) { MovePoint(v.X(), v.Y(), dx, dy), MoveMatrix(v, dx, dy); };
+  EditRecord(r, Overloaded{
+      [&](const RectangleEdit& v) { twoPoints(v); },
+      [&](const MeasurementEdit& v) { twoPoints(v); },
+      [&](const BoxEdit& v) { MovePoint(v.Cx(), v.Cy(), dx, dy); },
+      [&](const CircleEdit& v) { MovePoint(v.Cx(), v.Cy(), dx, dy); },
+      [&](const RingEdit& v) { MovePoint(v.Cx(), v.Cy(), dx, dy); },
+      [&](const NodeEdit& v) { MovePoint(v.X(), v.Y(), dx, dy); },
+      [&](const GroupEdit& v) { MovePoint(v.X(), v.Y(), dx, dy); },
+      [&](const PolygonEdit& v) { pointList(v); },
+      [&](const WireEdit& v) { pointList(v); },
+      [&](const ArcWireEdit& v) { MovePoints(v.Points(), 3, dx, dy); },
+      [&](const TextEdit& v) { label(v); },
+      [&](const ScriptEdit& v) { label(v); },
+      [&](const ReferenceEdit& v) { MoveStoredBox(v, dx, dy), MoveMatrix(v, dx, dy); },
+      [&](const ArrayEdit& v) { MoveStoredBox(v, dx, dy), MovePoints(v.Points(), 3, dx, dy); },
+      [](const UnknownEdit&) {}});
 }
 
 // Box and node angles stay in -180000..180000: one correction step.
@@ -146,10 +134,11 @@ ObjectRecord* SymbolDescription::RotateMembers(ObjectRecord* owner, int32_t coun
 ObjectRecord* SymbolDescription::RotateObject(ObjectRecord* r, double cx, double cy, double angle) {
   undo_->AddModify(IndexOf(r), r);
   if (RecordType(r) == ObjectType::Rectangle && IsQuarterTurn(angle)) {
-    RotatePoint(Int(r, 1), Int(r, 2), cx, cy, angle);
-    RotatePoint(Int(r, 3), Int(r, 4), cx, cy, angle);
-    if (Int(r, 1) > Int(r, 3)) std::swap(Int(r, 1), Int(r, 3));
-    if (Int(r, 2) > Int(r, 4)) std::swap(Int(r, 2), Int(r, 4));
+    const RectangleEdit v(r);
+    RotatePoint(v.X1(), v.Y1(), cx, cy, angle);
+    RotatePoint(v.X2(), v.Y2(), cx, cy, angle);
+    if (v.X1() > v.X2()) std::swap(v.X1(), v.X2());
+    if (v.Y1() > v.Y2()) std::swap(v.Y1(), v.Y2());
     return r;
   }
   if (RecordType(r) == ObjectType::Rectangle) {
@@ -165,63 +154,51 @@ ObjectRecord* SymbolDescription::RotateObject(ObjectRecord* r, double cx, double
 
 // The rotation of every point word of a record (not of its members).
 void SymbolDescription::TransformWords(ObjectRecord* r, double cx, double cy, double angle) {
-  auto turn = [&](int word) { RotatePoint(Int(r, word), Int(r, word + 1), cx, cy, angle); };
-  auto turnMatrix = [&](int word) {
-    TransformMatrix m = ReadMatrix(r, word);
-    RotateMatrix(m, cx, cy, angle);
-    WriteMatrix(r, word, m);
+  auto turn = [&](int32_t& x, int32_t& y) { RotatePoint(x, y, cx, cy, angle); };
+  auto turnPoints = [&](int32_t* p, int n) {
+    for (int i = 0; i < n; ++i) turn(p[2 * i], p[2 * i + 1]);
   };
-  switch (RecordType(r)) {
-    case ObjectType::Box:
-      turn(kBoxCx);
-      Int(r, kBoxAngle) = TurnedAngle(Int(r, kBoxAngle), angle);
-      break;
-    case ObjectType::Node:
-      turn(kNodeX);
-      Int(r, kNodeAngle) = TurnedAngle(Int(r, kNodeAngle), angle);
-      break;
-    case ObjectType::Polygon:
-      for (int i = 0; i < PolygonPointCount(r); ++i) turn(kPolygonPoints + 2 * i);
-      UpdatePolygonBounds(r);
-      break;
-    case ObjectType::Wire:
-      for (int i = 0; i < WirePointCount(r); ++i) turn(kWirePoints + 2 * i);
-      UpdateWireBounds(r);
-      break;
-    case ObjectType::Circle:
-    case ObjectType::Ring:
-    case ObjectType::Group:
-      turn(1);
-      break;
-    case ObjectType::ArcWire:
-      turn(kArcStartX), turn(kArcCentreX), turn(kArcStopX);
-      break;
-    case ObjectType::Measurement:
-      turn(kMeasureX1), turn(kMeasureX2);
-      break;
-    case ObjectType::Text:
-      turn(kTextX), turnMatrix(kTextMatrix);
-      break;
-    case ObjectType::Reference: {
-      turnMatrix(kRefMatrix);
-      const SymbolDescription* placed =
-          layout_ ? layout_->FindSymbolByNumber(Int(r, kRefSymbol)) : nullptr;
-      if (placed) placed->UpdateReferenceBounds(r);
-      break;
-    }
-    case ObjectType::Array:
-      turn(kArrayOriginX), turn(kArrayColumnEndX), turn(kArrayRowEndX);
-      WriteDouble(r, kArrayRotation, ReadDouble(r, kArrayRotation) + angle);
-      break;
-    case ObjectType::CScript:
-    case ObjectType::MatlabScript:
-    case ObjectType::TrellisScript:
-    case ObjectType::LuaScript:
-      turn(kScriptX), turnMatrix(kScriptMatrix);
-      break;
-    default:
-      break;
-  }
+  auto turnMatrix = [&](const auto& v) {
+    TransformMatrix m = v.Matrix();
+    RotateMatrix(m, cx, cy, angle);
+    v.SetMatrix(m);
+  };
+  auto label = [&](const auto& v) { turn(v.X(), v.Y()), turnMatrix(v); };
+  EditRecord(r, Overloaded{
+      [](const RectangleEdit&) {},  // RotateObject turns rectangles
+      [&](const BoxEdit& v) {
+        turn(v.Cx(), v.Cy());
+        v.Angle() = TurnedAngle(v.Angle(), angle);
+      },
+      [&](const NodeEdit& v) {
+        turn(v.X(), v.Y());
+        v.Angle() = TurnedAngle(v.Angle(), angle);
+      },
+      [&](const PolygonEdit& v) {
+        turnPoints(v.Points(), v.PointCount());
+        UpdatePolygonBounds(r);
+      },
+      [&](const WireEdit& v) {
+        turnPoints(v.Points(), v.PointCount());
+        UpdateWireBounds(r);
+      },
+      [&](const CircleEdit& v) { turn(v.Cx(), v.Cy()); },
+      [&](const RingEdit& v) { turn(v.Cx(), v.Cy()); },
+      [&](const GroupEdit& v) { turn(v.X(), v.Y()); },
+      [&](const ArcWireEdit& v) { turnPoints(v.Points(), 3); },
+      [&](const MeasurementEdit& v) { turn(v.X1(), v.Y1()), turn(v.X2(), v.Y2()); },
+      [&](const TextEdit& v) { label(v); },
+      [&](const ScriptEdit& v) { label(v); },
+      [&](const ReferenceEdit& v) {
+        turnMatrix(v);
+        const SymbolDescription* placed = layout_ ? layout_->FindSymbolByNumber(v.Symbol()) : nullptr;
+        if (placed) placed->UpdateReferenceBounds(r);
+      },
+      [&](const ArrayEdit& v) {
+        turnPoints(v.Points(), 3);
+        v.SetRotation(v.Rotation() + angle);
+      },
+      [](const UnknownEdit&) {}});
 }
 
 // Shapes and texts take the layer; the members of a text, group or script

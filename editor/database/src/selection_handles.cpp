@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "database/geometry.h"
+#include "database/record_views.h"
 #include "database/symbol.h"
 #include "database/units.h"
 
@@ -13,18 +14,16 @@ constexpr int kBoxHandles = 9;
 
 // The number of handles a record's kind has.
 int HandlesOf(const ObjectRecord* r) {
-  switch (RecordType(r)) {
-    case ObjectType::Rectangle:
-    case ObjectType::Box: return kBoxHandles;
-    case ObjectType::Polygon: return std::max(PolygonPointCount(r), 0);
-    case ObjectType::Wire: return std::max(WirePointCount(r), 0);
-    case ObjectType::Circle:
-    case ObjectType::Measurement: return 2;
-    case ObjectType::Ring: return 4;
-    case ObjectType::ArcWire: return 7;
-    case ObjectType::Array: return 3;
-    default: return 0;
-  }
+  return VisitRecord(r, Overloaded{[](const RectangleView&) { return kBoxHandles; },
+                                   [](const BoxView&) { return kBoxHandles; },
+                                   [](const PolygonView& v) { return std::max(v.PointCount(), 0); },
+                                   [](const WireView& v) { return std::max(v.PointCount(), 0); },
+                                   [](const CircleView&) { return 2; },
+                                   [](const MeasurementView&) { return 2; },
+                                   [](const RingView&) { return 4; },
+                                   [](const ArcWireView&) { return 7; },
+                                   [](const ArrayView&) { return 3; },
+                                   [](const auto&) { return 0; }});
 }
 
 int32_t Mid(int32_t a, int32_t b) { return dtoi((static_cast<double>(a) + b) / 2); }
@@ -45,17 +44,16 @@ void PlaceQuad(int32_t* h, int32_t cx, int32_t cy, const int32_t* corners) {
   }
 }
 
-void PlaceRectangle(int32_t* h, const ObjectRecord* r) {
-  const int32_t x1 = Int(r, 1), y1 = Int(r, 2), x2 = Int(r, 3), y2 = Int(r, 4);
+void PlaceRectangle(int32_t* h, const RectangleView& v) {
+  const int32_t x1 = v.X1(), y1 = v.Y1(), x2 = v.X2(), y2 = v.Y2();
   const int32_t corners[8] = {x1, y1, x2, y1, x2, y2, x1, y2};
   PlaceQuad(h, Mid(x1, x2), Mid(y1, y2), corners);
 }
 
-void PlaceBox(int32_t* h, const ObjectRecord* r) {
+void PlaceBox(int32_t* h, const BoxView& v) {
   int32_t corners[8];
-  BoxToCorners(corners, Int(r, kBoxCx), Int(r, kBoxCy), Int(r, kBoxLength), Int(r, kBoxWidth),
-               Int(r, kBoxAngle));
-  PlaceQuad(h, Int(r, kBoxCx), Int(r, kBoxCy), corners);
+  BoxToCorners(corners, v.Cx(), v.Cy(), v.BoxLength(), v.Width(), v.Angle());
+  PlaceQuad(h, v.Cx(), v.Cy(), corners);
 }
 
 // Inner and outer edge of an arc wire's end: the centre plus (r -/+ w/2) in
@@ -68,19 +66,19 @@ void PlaceArcEdges(int32_t* h, int first, int32_t cx, int32_t cy, int32_t x, int
   Put(h, first + 1, dtoi(cx + (r + w / 2) * ux), dtoi(cy + (r + w / 2) * uy));
 }
 
-void PlaceArcWire(int32_t* h, const ObjectRecord* r) {
-  const int32_t cx = Int(r, kArcCentreX), cy = Int(r, kArcCentreY);
-  const double w = WidthOf(r[kArcWidth]);
+void PlaceArcWire(int32_t* h, const ArcWireView& v) {
+  const int32_t cx = v.CentreX(), cy = v.CentreY();
+  const double w = v.Width();
   Put(h, 0, cx, cy);
-  Put(h, 1, Int(r, kArcStartX), Int(r, kArcStartY));
-  Put(h, 2, Int(r, kArcStopX), Int(r, kArcStopY));
-  PlaceArcEdges(h, 3, cx, cy, Int(r, kArcStartX), Int(r, kArcStartY), w);
-  PlaceArcEdges(h, 5, cx, cy, Int(r, kArcStopX), Int(r, kArcStopY), w);
+  Put(h, 1, v.StartX(), v.StartY());
+  Put(h, 2, v.StopX(), v.StopY());
+  PlaceArcEdges(h, 3, cx, cy, v.StartX(), v.StartY(), w);
+  PlaceArcEdges(h, 5, cx, cy, v.StopX(), v.StopY(), w);
 }
 
-void PlaceRing(int32_t* h, const ObjectRecord* r) {
-  const int64_t x = Int(r, kRingCx), y = Int(r, kRingCy), radius = Int(r, kRingRadius);
-  const int64_t half = dtoi(Int(r, kRingWidth) / 2.0);
+void PlaceRing(int32_t* h, const RingView& v) {
+  const int64_t x = v.Cx(), y = v.Cy(), radius = v.Radius();
+  const int64_t half = dtoi(v.Width() / 2.0);
   Put(h, 0, x, y);
   Put(h, 1, x, y + radius);
   Put(h, 2, x, y + radius + half);
@@ -88,21 +86,23 @@ void PlaceRing(int32_t* h, const ObjectRecord* r) {
 }
 
 void PlaceAll(int32_t* h, const ObjectRecord* r) {
-  switch (RecordType(r)) {
-    case ObjectType::Rectangle: PlaceRectangle(h, r); break;
-    case ObjectType::Box: PlaceBox(h, r); break;
-    case ObjectType::Polygon: std::copy_n(PolygonPoints(r), 2 * PolygonPointCount(r), h); break;
-    case ObjectType::Wire: std::copy_n(WirePoints(r), 2 * WirePointCount(r), h); break;
-    case ObjectType::Circle:
-      Put(h, 0, Int(r, kCircleCx), Int(r, kCircleCy));
-      Put(h, 1, Int(r, kCircleCx), static_cast<int64_t>(Int(r, kCircleCy)) + Int(r, kCircleRadius));
-      break;
-    case ObjectType::Ring: PlaceRing(h, r); break;
-    case ObjectType::ArcWire: PlaceArcWire(h, r); break;
-    case ObjectType::Measurement: std::copy_n(&Int(r, kMeasureX1), 4, h); break;
-    case ObjectType::Array: std::copy_n(&Int(r, kArrayOriginX), 6, h); break;
-    default: break;
-  }
+  VisitRecord(r, Overloaded{
+      [&](const RectangleView& v) { PlaceRectangle(h, v); },
+      [&](const BoxView& v) { PlaceBox(h, v); },
+      [&](const PolygonView& v) { std::copy_n(v.Points(), 2 * v.PointCount(), h); },
+      [&](const WireView& v) { std::copy_n(v.Points(), 2 * v.PointCount(), h); },
+      [&](const CircleView& v) {
+        Put(h, 0, v.Cx(), v.Cy());
+        Put(h, 1, v.Cx(), static_cast<int64_t>(v.Cy()) + v.Radius());
+      },
+      [&](const RingView& v) { PlaceRing(h, v); },
+      [&](const ArcWireView& v) { PlaceArcWire(h, v); },
+      [&](const MeasurementView& v) {
+        Put(h, 0, v.X1(), v.Y1());
+        Put(h, 1, v.X2(), v.Y2());
+      },
+      [&](const ArrayView& v) { std::copy_n(v.Points(), 6, h); },
+      [](const auto&) {}});
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "database/layout.h"
+#include "database/record_views.h"
 #include "database/symbol.h"
 #include "database/units.h"
 
@@ -14,12 +15,12 @@ std::string Um(int64_t units) { return DbUnitsToString(SaturateToInt32(units)); 
 
 std::string Point(int32_t x, int32_t y) { return "(" + Um(x) + "," + Um(y) + ")"; }
 
-// "(xmin,ymin),(xmax,ymax), width: w, height: h" of words 1-4.
-std::string BoxText(const ObjectRecord* r) {
-  const int64_t x1 = Int(r, 1), y1 = Int(r, 2), x2 = Int(r, 3), y2 = Int(r, 4);
-  return Point(Int(r, 1), Int(r, 2)) + "," + Point(Int(r, 3), Int(r, 4)) +
-         ", width: " + Um(x2 - x1) + ", height: " + Um(y2 - y1);
+// "(xmin,ymin),(xmax,ymax), width: w, height: h".
+std::string BoxText(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  return Point(x1, y1) + "," + Point(x2, y2) + ", width: " + Um(static_cast<int64_t>(x2) - x1) +
+         ", height: " + Um(static_cast<int64_t>(y2) - y1);
 }
+std::string BoxText(const BoundingBox& b) { return BoxText(b.xmin, b.ymin, b.xmax, b.ymax); }
 
 std::string LayerText(const Layout* layout, int layer) {
   const LayerDescription* l = layout ? layout->Layer(layer) : nullptr;
@@ -31,20 +32,20 @@ std::string LayerText(const Layout* layout, int layer) {
   return ", \"" + name + "\"";
 }
 
-std::string MeasurementText(const ObjectRecord* r) {
-  const int64_t dx = static_cast<int64_t>(Int(r, kMeasureX2)) - Int(r, kMeasureX1);
-  const int64_t dy = static_cast<int64_t>(Int(r, kMeasureY2)) - Int(r, kMeasureY1);
-  std::string text = "Measurement, " + Point(Int(r, kMeasureX1), Int(r, kMeasureY1)) + "," +
-                     Point(Int(r, kMeasureX2), Int(r, kMeasureY2)) + ", dx: " + Um(dx) +
-                     ", dy: " + Um(dy);
+std::string MeasurementText(const MeasurementView& v) {
+  const int64_t dx = static_cast<int64_t>(v.X2()) - v.X1();
+  const int64_t dy = static_cast<int64_t>(v.Y2()) - v.Y1();
+  std::string text = "Measurement, " + Point(v.X1(), v.Y1()) + "," + Point(v.X2(), v.Y2()) +
+                     ", dx: " + Um(dx) + ", dy: " + Um(dy);
   if (dx != 0 && dy != 0)
     text += " dist: " + Um(dtoi(std::hypot(static_cast<double>(dx), static_cast<double>(dy))));
   return text;
 }
 
-std::string PlacementText(const Layout* layout, const ObjectRecord* r, const char* kind) {
-  std::string text = std::string(kind) + BoxText(r);
-  const SymbolDescription* s = layout ? layout->FindSymbolByNumber(Int(r, kRefSymbol)) : nullptr;
+template <typename Placement>
+std::string PlacementText(const Layout* layout, const Placement& v, const char* kind) {
+  std::string text = std::string(kind) + BoxText(v.StoredBox());
+  const SymbolDescription* s = layout ? layout->FindSymbolByNumber(v.Symbol()) : nullptr;
   if (s) text += ", " + s->Name();
   return text;
 }
@@ -58,54 +59,53 @@ const char* ScriptKindText(ObjectType t) {
   }
 }
 
-// The text of the kinds that end with their layer, without the layer.
-std::string ShapeText(const ObjectRecord* r) {
-  switch (RecordType(r)) {
-    case ObjectType::Rectangle: return "Rectangle, " + BoxText(r);
-    case ObjectType::Box:
-      return "Box, length: " + Um(Int(r, kBoxLength)) + ", width: " + Um(Int(r, kBoxWidth)) +
-             ", center: " + Point(Int(r, kBoxCx), Int(r, kBoxCy)) +
-             ", angle: " + Um(Int(r, kBoxAngle));
-    case ObjectType::Polygon: return "Polygon, " + BoxText(r);
-    case ObjectType::Wire:
-      return "Wire, " + BoxText(r) + ", thickness: " + Um(WidthOf(r[kWireWidth]));
-    case ObjectType::Circle:
-      return "Circle, center: " + Point(Int(r, kCircleCx), Int(r, kCircleCy)) +
-             ", radius: " + Um(Int(r, kCircleRadius)) +
-             ", diameter: " + Um(2 * static_cast<int64_t>(Int(r, kCircleRadius)));
-    case ObjectType::Ring:
-      return "Ring, center: " + Point(Int(r, kRingCx), Int(r, kRingCy)) +
-             ", radius: " + Um(Int(r, kRingRadius)) + ", thickness: " + Um(Int(r, kRingWidth));
-    case ObjectType::ArcWire:
-      return "Arc wire, center: " + Point(Int(r, kArcCentreX), Int(r, kArcCentreY)) +
-             ", start: " + Point(Int(r, kArcStartX), Int(r, kArcStartY)) +
-             ", stop: " + Point(Int(r, kArcStopX), Int(r, kArcStopY));
-    case ObjectType::Text:
-      return "Text, (" + Um(Int(r, kTextX)) + "," + Um(Int(r, kTextY)) + "), \"" + RecordText(r) +
-             "\"";
-    default:
-      return ScriptKindText(RecordType(r)) + Um(Int(r, kScriptX)) + "," + Um(Int(r, kScriptY)) +
-             ") generating " + std::to_string(Int(r, kScriptObjects)) + " objects";
-  }
-}
-
 }  // namespace
 
 // The status text of one record; the empty text for kinds without one.
+// Shapes, texts and scripts end with their layer.
 std::string ObjectDescription(const Layout* layout, const ObjectRecord* r) {
   if (!r) return {};
-  const ObjectType t = RecordType(r);
-  switch (t) {
-    case ObjectType::Measurement: return MeasurementText(r);
-    case ObjectType::Group: return "Group of " + std::to_string(Int(r, kGroupObjects)) + " objects";
-    case ObjectType::Reference: return PlacementText(layout, r, "Symbol, ");
-    case ObjectType::Array: return PlacementText(layout, r, "Array of symbols, ");
-    case ObjectType::Node:
-    case ObjectType::None: return {};
-    default:
-      if (!IsKnownType(t)) return {};
-      return ShapeText(r) + LayerText(layout, RecordLayer(r));
-  }
+  const std::string layer = LayerText(layout, RecordLayer(r));
+  return VisitRecord(r, Overloaded{
+      [&](const RectangleView& v) {
+        return "Rectangle, " + BoxText(v.X1(), v.Y1(), v.X2(), v.Y2()) + layer;
+      },
+      [&](const BoxView& v) {
+        return "Box, length: " + Um(v.BoxLength()) + ", width: " + Um(v.Width()) +
+               ", center: " + Point(v.Cx(), v.Cy()) + ", angle: " + Um(v.Angle()) + layer;
+      },
+      [&](const PolygonView& v) { return "Polygon, " + BoxText(v.StoredBox()) + layer; },
+      [&](const WireView& v) {
+        return "Wire, " + BoxText(v.StoredBox()) + ", thickness: " + Um(v.Width()) + layer;
+      },
+      [&](const CircleView& v) {
+        return "Circle, center: " + Point(v.Cx(), v.Cy()) + ", radius: " + Um(v.Radius()) +
+               ", diameter: " + Um(2 * static_cast<int64_t>(v.Radius())) + layer;
+      },
+      [&](const RingView& v) {
+        return "Ring, center: " + Point(v.Cx(), v.Cy()) + ", radius: " + Um(v.Radius()) +
+               ", thickness: " + Um(v.Width()) + layer;
+      },
+      [&](const ArcWireView& v) {
+        return "Arc wire, center: " + Point(v.CentreX(), v.CentreY()) +
+               ", start: " + Point(v.StartX(), v.StartY()) +
+               ", stop: " + Point(v.StopX(), v.StopY()) + layer;
+      },
+      [&](const TextView& v) {
+        return "Text, (" + Um(v.X()) + "," + Um(v.Y()) + "), \"" + v.Text() + "\"" + layer;
+      },
+      [&](const ScriptView& v) {
+        return ScriptKindText(v.Type()) + Um(v.X()) + "," + Um(v.Y()) + ") generating " +
+               std::to_string(v.GeneratedObjects()) + " objects" + layer;
+      },
+      [](const MeasurementView& v) { return MeasurementText(v); },
+      [](const GroupView& v) {
+        return "Group of " + std::to_string(v.DirectMembers()) + " objects";
+      },
+      [&](const ReferenceView& v) { return PlacementText(layout, v, "Symbol, "); },
+      [&](const ArrayView& v) { return PlacementText(layout, v, "Array of symbols, "); },
+      [](const NodeView&) { return std::string(); },
+      [](const UnknownView&) { return std::string(); }});
 }
 
 void SymbolDescription::DescribeObject(const ObjectRecord* r) {

@@ -1,5 +1,6 @@
 // The selected bits of records and the summary the symbol keeps of them:
 // count, box, size in words and the current object.
+#include "database/record_views.h"
 #include "database/symbol.h"
 
 #include "database/settings.h"
@@ -135,13 +136,12 @@ int64_t SymbolDescription::WorkInBox(const ObjectRecord* r, int32_t xmin, int32_
   BoundingBox b;
   if (!ObjectBounds(r, b) || !Overlaps(b, xmin, ymin, xmax, ymax)) return 0;
   if (RecordLength(r) < 100) return RecordLength(r);
-  switch (RecordType(r)) {
-    case ObjectType::Polygon:
-      return PointsInside(PolygonPoints(r), PolygonPointCount(r), xmin, ymin, xmax, ymax);
-    case ObjectType::Wire:
-      return PointsInside(WirePoints(r), WirePointCount(r), xmin, ymin, xmax, ymax);
-    default: return 0;
-  }
+  auto inside = [&](const auto& v) {
+    return PointsInside(v.Points(), v.PointCount(), xmin, ymin, xmax, ymax);
+  };
+  return VisitRecord(r, Overloaded{[&](const PolygonView& v) { return inside(v); },
+                                   [&](const WireView& v) { return inside(v); },
+                                   [](const auto&) { return int64_t{0}; }});
 }
 
 int64_t SymbolDescription::SelectedPointsInBox(int32_t xmin, int32_t ymin, int32_t xmax,

@@ -8,6 +8,7 @@
 #include "boolean/boolean_ops.h"
 #include "database/geometry.h"
 #include "database/layout.h"
+#include "database/record_views.h"
 #include "database/settings.h"
 #include "database/units.h"
 
@@ -50,66 +51,53 @@ void BooleanOps::AddObjectToBoolean(const ObjectRecord* r, const TransformMatrix
 
 void BooleanOps::AddObject(const ObjectRecord* r, const TransformMatrix& m, int group, int depth) {
   const DatabaseSettings& db = DbSettings();
-  switch (RecordType(r)) {
-    case ObjectType::Rectangle: {
-      const int32_t x1 = Int(r, 1), y1 = Int(r, 2), x2 = Int(r, 3), y2 = Int(r, 4);
-      if (x1 != x2 && y1 != y2) AddPoints({x1, y1, x2, y1, x2, y2, x1, y2}, m, group);
-      break;
-    }
-    case ObjectType::Box: {
-      if (Int(r, kBoxLength) == 0 || Int(r, kBoxWidth) == 0) break;
-      std::vector<int32_t> pts(8);
-      BoxToCorners(pts.data(), Int(r, kBoxCx), Int(r, kBoxCy), Int(r, kBoxLength),
-                   Int(r, kBoxWidth), Int(r, kBoxAngle));
-      AddPoints(std::move(pts), m, group);
-      break;
-    }
-    case ObjectType::Polygon:
-      if (Int(r, kBoxXmin) == Int(r, kBoxXmax) || Int(r, kBoxYmin) == Int(r, kBoxYmax)) break;
-      AddPoints({PolygonPoints(r), PolygonPoints(r) + 2 * PolygonPointCount(r)}, m, group);
-      break;
-    case ObjectType::Wire:
-      AddWire(r, m, group);
-      break;
-    case ObjectType::Circle: {
-      if (Int(r, kCircleRadius) == 0) break;
-      std::vector<int32_t> pts(2 * static_cast<size_t>(db.circleNumSegments));
-      CircleToPolygon(pts.data(), Int(r, kCircleCx), Int(r, kCircleCy), Int(r, kCircleRadius),
-                      db.circleNumSegments);
-      AddPoints(std::move(pts), m, group);
-      break;
-    }
-    case ObjectType::Ring: {
-      if (Int(r, kRingWidth) == 0) break;
-      const int n = 2 * (db.ringNumSegments + 1);
-      std::vector<int32_t> pts(2 * static_cast<size_t>(n));
-      RingToPolygon(pts.data(), Int(r, kRingCx), Int(r, kRingCy), Int(r, kRingRadius),
-                    Int(r, kRingWidth), n);
-      AddPoints(std::move(pts), m, group);
-      break;
-    }
-    case ObjectType::ArcWire: {
-      std::vector<int32_t> pts = ArcWireToPolygon(r, db.ringNumSegments);
-      if (pts.size() < 6) break;
-      pts.push_back(pts[0]);
-      pts.push_back(pts[1]);
-      AddPoints(std::move(pts), m, group);
-      break;
-    }
-    case ObjectType::Text:
-    case ObjectType::Group:
-      AddOwnerMembers(r, m, group);
-      break;
-    case ObjectType::Reference:
-      AddReference(Int(r, kRefSymbol), m.After(ReadMatrix(r, kRefMatrix)), group, depth + 1);
-      break;
-    case ObjectType::Array:
-      AddArray(r, m, group, depth + 1);
-      break;
-    default:
-      if (IsScriptType(RecordType(r))) AddOwnerMembers(r, m, group);
-      break;
-  }
+  VisitRecord(r, Overloaded{
+      [&](const RectangleView& v) {
+        const int32_t x1 = v.X1(), y1 = v.Y1(), x2 = v.X2(), y2 = v.Y2();
+        if (x1 != x2 && y1 != y2) AddPoints({x1, y1, x2, y1, x2, y2, x1, y2}, m, group);
+      },
+      [&](const BoxView& v) {
+        if (v.BoxLength() == 0 || v.Width() == 0) return;
+        std::vector<int32_t> pts(8);
+        BoxToCorners(pts.data(), v.Cx(), v.Cy(), v.BoxLength(), v.Width(), v.Angle());
+        AddPoints(std::move(pts), m, group);
+      },
+      [&](const PolygonView& v) {
+        const BoundingBox b = v.StoredBox();
+        if (b.xmin == b.xmax || b.ymin == b.ymax) return;
+        AddPoints({v.Points(), v.Points() + 2 * v.PointCount()}, m, group);
+      },
+      [&](const WireView&) { AddWire(r, m, group); },
+      [&](const CircleView& v) {
+        if (v.Radius() == 0) return;
+        std::vector<int32_t> pts(2 * static_cast<size_t>(db.circleNumSegments));
+        CircleToPolygon(pts.data(), v.Cx(), v.Cy(), v.Radius(), db.circleNumSegments);
+        AddPoints(std::move(pts), m, group);
+      },
+      [&](const RingView& v) {
+        if (v.Width() == 0) return;
+        const int n = 2 * (db.ringNumSegments + 1);
+        std::vector<int32_t> pts(2 * static_cast<size_t>(n));
+        RingToPolygon(pts.data(), v.Cx(), v.Cy(), v.Radius(), v.Width(), n);
+        AddPoints(std::move(pts), m, group);
+      },
+      [&](const ArcWireView&) {
+        std::vector<int32_t> pts = ArcWireToPolygon(r, db.ringNumSegments);
+        if (pts.size() < 6) return;
+        pts.push_back(pts[0]);
+        pts.push_back(pts[1]);
+        AddPoints(std::move(pts), m, group);
+      },
+      [&](const TextView&) { AddOwnerMembers(r, m, group); },
+      [&](const GroupView&) { AddOwnerMembers(r, m, group); },
+      [&](const ScriptView&) { AddOwnerMembers(r, m, group); },
+      [&](const ReferenceView& v) {
+        AddReference(v.Symbol(), m.After(v.Matrix()), group, depth + 1);
+      },
+      [&](const ArrayView&) { AddArray(r, m, group, depth + 1); },
+      [](const MeasurementView&) {},
+      [](const NodeView&) {},
+      [](const UnknownView&) {}});
 }
 
 // Members that are owners themselves are skipped: their own members follow
@@ -123,15 +111,16 @@ void BooleanOps::AddOwnerMembers(const ObjectRecord* owner, const TransformMatri
 // Round joints and (style 0) round ends as 32-point circles, the segments as
 // rectangles; style 2 extends both ends by half the width.
 void BooleanOps::AddWire(const ObjectRecord* r, const TransformMatrix& m, int group) {
-  const int32_t w = WidthOf(r[kWireWidth]);
-  const int style = WireEndStyle(r[kWireWidth]);
-  const int n = WirePointCount(r);
+  const WireView v(r);
+  const int32_t w = v.Width();
+  const int style = v.EndStyle();
+  const int n = v.PointCount();
   if (w == 0 || n < 1) return;
   int32_t o[4] = {0, 0, 0, w};
   TransformPoints(o, 2, m);
   const int32_t wt = dtoi(std::hypot(double(o[2]) - o[0], double(o[3]) - o[1]));
   const int32_t h = wt / 2;
-  const int32_t* p = WirePoints(r);
+  const int32_t* p = v.Points();
   std::vector<int32_t> circle(2 * kRoundPoints), box(8);
   auto addCircle = [&](int32_t x, int32_t y) {
     if (h <= 0) return;
@@ -177,19 +166,20 @@ void BooleanOps::AddReference(int32_t number, const TransformMatrix& m, int grou
 }
 
 void BooleanOps::AddArray(const ObjectRecord* r, const TransformMatrix& m, int group, int depth) {
-  const double mag = ReadDouble(r, kArrayMagnification);
-  const int32_t columns = Int(r, kArrayColumns), rows = Int(r, kArrayRows);
+  const ArrayView v(r);
+  const double mag = v.Magnification();
+  const int32_t columns = v.Columns(), rows = v.Rows();
   if (mag == 0 || columns <= 0 || rows <= 0) return;
-  const double ox = Int(r, kArrayOriginX), oy = Int(r, kArrayOriginY);
-  const double csx = (Int(r, kArrayColumnEndX) - ox) / columns;
-  const double csy = (Int(r, kArrayColumnEndY) - oy) / columns;
-  const double rsx = (Int(r, kArrayRowEndX) - ox) / rows;
-  const double rsy = (Int(r, kArrayRowEndY) - oy) / rows;
-  const double rotation = ReadDouble(r, kArrayRotation);
+  const double ox = v.OriginX(), oy = v.OriginY();
+  const double csx = (v.ColumnEndX() - ox) / columns;
+  const double csy = (v.ColumnEndY() - oy) / columns;
+  const double rsx = (v.RowEndX() - ox) / rows;
+  const double rsy = (v.RowEndY() - oy) / rows;
+  const double rotation = v.Rotation();
   for (int32_t i = 0; i < columns; ++i) {
     for (int32_t j = 0; j < rows; ++j) {
       const double x = dtoi(i * csx + j * rsx) + ox, y = dtoi(i * csy + j * rsy) + oy;
-      AddReference(Int(r, kArraySymbol), m.After(CellMatrix(mag, rotation, x, y)), group, depth);
+      AddReference(v.Symbol(), m.After(CellMatrix(mag, rotation, x, y)), group, depth);
     }
   }
 }

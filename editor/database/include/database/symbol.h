@@ -540,7 +540,6 @@ class SymbolDescription {
   bool BoxOfKind(const ObjectRecord* r, const HitRect& q) const;
   bool EdgeOfKind(const ObjectRecord* r, int32_t x, int32_t y, int64_t c) const;
   bool InsideOfKind(const ObjectRecord* r, int32_t x, int32_t y) const;
-  bool BoxOfStructure(const ObjectRecord* r, const HitRect& q) const;
   bool EdgeOfOwner(const ObjectRecord* r, int32_t x, int32_t y, int64_t c, bool frame) const;
   bool ReferenceCorners(const ObjectRecord* r, int32_t* corners) const;
   void PickCurrent(ObjectRecord* r);

@@ -23,23 +23,22 @@ std::vector<QPoint> Triangle(QPoint a, QPoint b, QPoint c) { return {a, b, c, a}
 }  // namespace
 
 bool MarkerPoint(const ObjectRecord* r, int32_t& x, int32_t& y) {
-  switch (RecordType(r)) {
-    case ObjectType::Node: return false;
-    case ObjectType::Polygon:
-      if (PolygonPointCount(r) < 1) return false;
-      x = PolygonPoints(r)[0], y = PolygonPoints(r)[1];
-      return true;
-    case ObjectType::Wire:
-      if (WirePointCount(r) < 1) return false;
-      x = WirePoints(r)[0], y = WirePoints(r)[1];
-      return true;
-    case ObjectType::Array: x = Int(r, kArrayOriginX), y = Int(r, kArrayOriginY); return true;
-    default: x = Int(r, 1), y = Int(r, 2); return true;
-  }
+  auto first = [&](const auto& v) {
+    if (v.PointCount() < 1) return false;
+    x = v.Points()[0], y = v.Points()[1];
+    return true;
+  };
+  return VisitRecord(r, Overloaded{
+      [](const NodeView&) { return false; },
+      [&](const PolygonView& v) { return first(v); },
+      [&](const WireView& v) { return first(v); },
+      [&](const ArrayView& v) { return x = v.OriginX(), y = v.OriginY(), true; },
+      // The other kinds start with a point in words 1 and 2.
+      [&](const auto& v) { return x = Int(v.Words(), 1), y = Int(v.Words(), 2), true; }});
 }
 
-bool SymbolDrawer::DrawMeasurement(const ObjectRecord* r, const TransformMatrix& m) {
-  int32_t p[4] = {Int(r, kMeasureX1), Int(r, kMeasureY1), Int(r, kMeasureX2), Int(r, kMeasureY2)};
+bool SymbolDrawer::DrawMeasurement(const MeasurementView& r, const TransformMatrix& m) {
+  int32_t p[4] = {r.X1(), r.Y1(), r.X2(), r.Y2()};
   TransformPoints(p, 2, m);
   DrawMeasureLine(MeasureLine{p[0], p[1], p[2], p[3], true}, false);
   return true;
@@ -108,7 +107,7 @@ void SymbolDrawer::DrawMeasureLabel(QPoint p1, QPoint p2, int a, int b, const st
   c.SetRop(keep);
 }
 
-bool SymbolDrawer::DrawNode(const ObjectRecord* r, const TransformMatrix& m) {
+bool SymbolDrawer::DrawNode(const NodeView& r, const TransformMatrix& m) {
   Canvas& c = *t_.canvas;
   const QPen keepPen = c.Pen();
   const QBrush keepBrush = c.Brush();
@@ -116,11 +115,11 @@ bool SymbolDrawer::DrawNode(const ObjectRecord* r, const TransformMatrix& m) {
     c.SetPen(StockPen(t_.settings->BackgroundBlack));
     c.SetBrush(Qt::NoBrush);
   }
-  const double x = m.ApplyX(Int(r, kNodeX), Int(r, kNodeY)), y = m.ApplyY(Int(r, kNodeX), Int(r, kNodeY));
+  const double x = m.ApplyX(r.X(), r.Y()), y = m.ApplyY(r.X(), r.Y());
   const double radius = 2.0 * t_.pickTolerance;
   const QPoint tl = Px(x - radius, y + radius), br = Px(x + radius, y - radius);
   c.Ellipse(tl.x(), tl.y(), br.x() + 1, br.y() + 1);
-  const double angle = Int(r, kNodeAngle) / 1000.0 * std::numbers::pi / 180.0;
+  const double angle = r.Angle() / 1000.0 * std::numbers::pi / 180.0;
   const double reach = 4.0 * t_.pickTolerance;
   c.Line(Px(x, y), Px(x + reach * std::cos(angle), y + reach * std::sin(angle)));
   c.SetPen(keepPen);

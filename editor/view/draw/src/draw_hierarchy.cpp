@@ -6,6 +6,7 @@
 
 #include "database/geometry.h"
 #include "database/layout.h"
+#include "database/record_views.h"
 #include "draw/symbol_drawer.h"
 
 namespace lom {
@@ -30,10 +31,6 @@ bool Scales(const TransformMatrix& m) {
   return std::fabs(d.sx - 1) > kUnitTolerance || std::fabs(d.sy - 1) > kUnitTolerance;
 }
 
-BoundingBox StoredBox(const ObjectRecord* r) {
-  return {Int(r, kBoxXmin), Int(r, kBoxYmin), Int(r, kBoxXmax), Int(r, kBoxYmax)};
-}
-
 // Where the instances of an array go. Instance (j, k) lies at the origin plus
 // round(j column step + k row step), taken through the parent matrix; its
 // frame is the symbol's box through the instance matrix. The drawing visits
@@ -42,12 +39,12 @@ BoundingBox StoredBox(const ObjectRecord* r) {
 // is still tested as it is placed.
 class ArrayPlacement {
  public:
-  ArrayPlacement(const ObjectRecord* r, const TransformMatrix& m, const BoundingBox& rel,
+  ArrayPlacement(const ArrayView& v, const TransformMatrix& m, const BoundingBox& rel,
                  const UnitRect& window)
-      : m_(m), rel_(rel), cols_(Int(r, kArrayColumns)), rows_(Int(r, kArrayRows)) {
-    ox_ = Int(r, kArrayOriginX), oy_ = Int(r, kArrayOriginY);
-    csx_ = (Int(r, kArrayColumnEndX) - ox_) / cols_, csy_ = (Int(r, kArrayColumnEndY) - oy_) / cols_;
-    rsx_ = (Int(r, kArrayRowEndX) - ox_) / rows_, rsy_ = (Int(r, kArrayRowEndY) - oy_) / rows_;
+      : m_(m), rel_(rel), cols_(v.Columns()), rows_(v.Rows()) {
+    ox_ = v.OriginX(), oy_ = v.OriginY();
+    csx_ = (v.ColumnEndX() - ox_) / cols_, csy_ = (v.ColumnEndY() - oy_) / cols_;
+    rsx_ = (v.RowEndX() - ox_) / rows_, rsy_ = (v.RowEndY() - oy_) / rows_;
     const double margin = std::fabs(m.a) + std::fabs(m.b) + std::fabs(m.c) + std::fabs(m.d) + 2;
     lx_ = window.XMin - rel.xmax - margin, hx_ = window.XMax - rel.xmin + margin;
     ly_ = window.YMin - rel.ymax - margin, hy_ = window.YMax - rel.ymin + margin;
@@ -110,8 +107,9 @@ class ArrayPlacement {
 }  // namespace
 
 TransformMatrix ArrayInstanceLinear(const ObjectRecord* r, const TransformMatrix& parent) {
-  const double mag = ReadDouble(r, kArrayMagnification);
-  const double t = ReadDouble(r, kArrayRotation) * std::numbers::pi / 180.0;
+  const ArrayView v(r);
+  const double mag = v.Magnification();
+  const double t = v.Rotation() * std::numbers::pi / 180.0;
   const double am = std::fabs(mag);
   TransformMatrix l = parent.After({am * std::cos(t), am * std::sin(t), -mag * std::sin(t),
                                     mag * std::cos(t), 0, 0});
@@ -142,15 +140,16 @@ void SymbolDrawer::DrawLabel(const BoundingBox& f, const std::string& text) {
 bool SymbolDrawer::DrawReference(ObjectRecord* r, int level, const TransformMatrix& m) {
   const DrawSettings& s = *t_.settings;
   if (level > s.Levels) return true;
-  SymbolDescription* placed = t_.layout->FindSymbolByNumber(Int(r, kRefSymbol));
-  const TransformMatrix combined = m.After(ReadMatrix(r, kRefMatrix));
+  const ReferenceView v(r);
+  SymbolDescription* placed = t_.layout->FindSymbolByNumber(v.Symbol());
+  const TransformMatrix combined = m.After(v.Matrix());
   BoundingBox frame;
   if (placed) {
     placed->UpdateBounds();
     placed->UpdateReferenceBounds(r);
     frame = TransformBox(placed->Bounds(), combined);
   } else {
-    frame = TransformBox(StoredBox(r), m);
+    frame = TransformBox(v.StoredBox(), m);
   }
   if (!Visible(frame)) return false;
   const QPen pen = RedPen(Scales(combined));
@@ -194,15 +193,16 @@ bool SymbolDrawer::DrawArray(SymbolDescription& owner, ObjectRecord* r, int leve
                              const TransformMatrix& m) {
   const DrawSettings& s = *t_.settings;
   if (level > s.Levels) return true;
-  const double mag = ReadDouble(r, kArrayMagnification);
-  const int32_t cols = Int(r, kArrayColumns), rows = Int(r, kArrayRows);
+  const ArrayView v(r);
+  const double mag = v.Magnification();
+  const int32_t cols = v.Columns(), rows = v.Rows();
   if (mag == 0 || cols < 1 || rows < 1) return false;
-  const double ox = Int(r, kArrayOriginX), oy = Int(r, kArrayOriginY);
-  const double cx = Int(r, kArrayColumnEndX), cy = Int(r, kArrayColumnEndY);
-  const double rx = Int(r, kArrayRowEndX), ry = Int(r, kArrayRowEndY);
+  const double ox = v.OriginX(), oy = v.OriginY();
+  const double cx = v.ColumnEndX(), cy = v.ColumnEndY();
+  const double rx = v.RowEndX(), ry = v.RowEndY();
   const QPen pen = RedPen(std::fabs(mag - 1) > kUnitTolerance);
   SelectFramePen(pen);
-  SymbolDescription* placed = t_.layout->FindSymbolByNumber(Int(r, kArraySymbol));
+  SymbolDescription* placed = t_.layout->FindSymbolByNumber(v.Symbol());
   if (!placed) {
     int32_t p[10] = {dtoi(ox), dtoi(oy), dtoi(cx), dtoi(cy), dtoi(cx + rx - ox), dtoi(cy + ry - oy),
                      dtoi(rx), dtoi(ry), dtoi(ox), dtoi(oy)};
@@ -213,7 +213,7 @@ bool SymbolDrawer::DrawArray(SymbolDescription& owner, ObjectRecord* r, int leve
     return true;
   }
   placed->UpdateBounds();
-  const ArrayPlacement a(r, m, TransformBox(placed->Bounds(), ArrayInstanceLinear(r, m)), t_.window);
+  const ArrayPlacement a(v, m, TransformBox(placed->Bounds(), ArrayInstanceLinear(r, m)), t_.window);
   TransformMatrix inst = ArrayInstanceLinear(r, m);
   int64_t j0, j1, drawn = 0;
   a.Columns(j0, j1);

@@ -56,17 +56,16 @@ bool SymbolDrawer::DrawTransformedBox(const int32_t* p) {
   return DrawClippedPolygon(closed, 5);
 }
 
-bool SymbolDrawer::DrawRectangle(const ObjectRecord* r, const TransformMatrix& m) {
-  const int32_t x1 = Int(r, 1), y1 = Int(r, 2), x2 = Int(r, 3), y2 = Int(r, 4);
+bool SymbolDrawer::DrawRectangle(const RectangleView& r, const TransformMatrix& m) {
+  const int32_t x1 = r.X1(), y1 = r.Y1(), x2 = r.X2(), y2 = r.Y2();
   int32_t p[8] = {x1, y1, x2, y1, x2, y2, x1, y2};
   TransformPoints(p, 4, m);
   return DrawTransformedBox(p);
 }
 
-bool SymbolDrawer::DrawBox(const ObjectRecord* r, const TransformMatrix& m) {
+bool SymbolDrawer::DrawBox(const BoxView& r, const TransformMatrix& m) {
   int32_t p[10];
-  BoxToCorners(p, Int(r, kBoxCx), Int(r, kBoxCy), Int(r, kBoxLength), Int(r, kBoxWidth),
-               Int(r, kBoxAngle));
+  BoxToCorners(p, r.Cx(), r.Cy(), r.BoxLength(), r.Width(), r.Angle());
   TransformPoints(p, 4, m);
   const BoundingBox b = CornersBox(p, 4);
   if (!Visible(b)) return false;
@@ -75,14 +74,13 @@ bool SymbolDrawer::DrawBox(const ObjectRecord* r, const TransformMatrix& m) {
   return DrawClippedPolygon(p, 5);
 }
 
-bool SymbolDrawer::DrawPolygon(const ObjectRecord* r, const TransformMatrix& m) {
-  const int n = PolygonPointCount(r);
+bool SymbolDrawer::DrawPolygon(const PolygonView& r, const TransformMatrix& m) {
+  const int n = r.PointCount();
   if (n < 2) return false;
-  const BoundingBox stored{Int(r, kBoxXmin), Int(r, kBoxYmin), Int(r, kBoxXmax), Int(r, kBoxYmax)};
-  const BoundingBox b = TransformBox(stored, m);
+  const BoundingBox b = TransformBox(r.StoredBox(), m);
   if (!Visible(b)) return false;
   if (n > 2 && DrawAsDot(b)) return true;
-  const int32_t* src = PolygonPoints(r);
+  const int32_t* src = r.Points();
   std::vector<int32_t> p(src, src + 2 * n);
   if (n == 2) {
     TransformPoints(p.data(), 2, m);
@@ -95,8 +93,8 @@ bool SymbolDrawer::DrawPolygon(const ObjectRecord* r, const TransformMatrix& m) 
   return DrawClippedPolygon(p.data(), count);
 }
 
-bool SymbolDrawer::DrawCircle(const ObjectRecord* r, const TransformMatrix& m) {
-  const int32_t cx = Int(r, kCircleCx), cy = Int(r, kCircleCy), radius = Int(r, kCircleRadius);
+bool SymbolDrawer::DrawCircle(const CircleView& r, const TransformMatrix& m) {
+  const int32_t cx = r.Cx(), cy = r.Cy(), radius = r.Radius();
   if (radius <= 0) return false;
   int32_t p[6] = {cx, cy, SaturateToInt32(int64_t{cx} + radius), cy, cx,
                   SaturateToInt32(int64_t{cy} + radius)};
@@ -110,9 +108,9 @@ bool SymbolDrawer::DrawCircle(const ObjectRecord* r, const TransformMatrix& m) {
   return DrawClippedPolygon(outline.data(), kCirclePoints);
 }
 
-bool SymbolDrawer::DrawRing(const ObjectRecord* r, const TransformMatrix& m) {
-  const int32_t cx = Int(r, kRingCx), cy = Int(r, kRingCy);
-  const int32_t radius = Int(r, kRingRadius), width = Int(r, kRingWidth);
+bool SymbolDrawer::DrawRing(const RingView& r, const TransformMatrix& m) {
+  const int32_t cx = r.Cx(), cy = r.Cy();
+  const int32_t radius = r.Radius(), width = r.Width();
   int32_t p[8] = {cx, cy, SaturateToInt32(int64_t{cx} + radius), cy,
                   cx, SaturateToInt32(int64_t{cy} + radius), SaturateToInt32(int64_t{cx} + width), cy};
   TransformPoints(p, 4, m);
@@ -137,8 +135,9 @@ bool SymbolDrawer::DrawRing(const ObjectRecord* r, const TransformMatrix& m) {
   return DrawClippedPolygon(outline.data(), n);
 }
 
-bool SymbolDrawer::DrawArcWire(const ObjectRecord* r, const TransformMatrix& m) {
-  std::vector<int32_t> outline = ArcWireToPolygon(r, std::clamp(t_.settings->RingNumSegments, 16, 512));
+bool SymbolDrawer::DrawArcWire(const ArcWireView& r, const TransformMatrix& m) {
+  std::vector<int32_t> outline =
+      ArcWireToPolygon(r.Words(), std::clamp(t_.settings->RingNumSegments, 16, 512));
   const int n = static_cast<int>(outline.size() / 2);
   if (n < 2) return false;
   TransformPoints(outline.data(), n, m);

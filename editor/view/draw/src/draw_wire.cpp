@@ -36,19 +36,20 @@ int32_t Sat(int64_t v) { return SaturateToInt32(v); }
 
 }  // namespace
 
-bool SymbolDrawer::DrawWire(const ObjectRecord* r, const TransformMatrix& m) {
-  const int n = WirePointCount(r);
+bool SymbolDrawer::DrawWire(const WireView& r, const TransformMatrix& m) {
+  const int n = r.PointCount();
   if (n < 2) return false;
-  const int32_t w = WidthOf(r[kWireWidth]);
-  const int style = WireEndStyle(r[kWireWidth]);
+  const int32_t w = r.Width();
+  const int style = r.EndStyle();
   const int64_t h = w / 2;
+  const BoundingBox stored = r.StoredBox();
   BoxBuilder bb;
-  bb.Add(Int(r, kBoxXmin) - h, Int(r, kBoxYmin) - h);
-  bb.Add(Int(r, kBoxXmax) + h, Int(r, kBoxYmax) + h);
+  bb.Add(stored.xmin - h, stored.ymin - h);
+  bb.Add(stored.xmax + h, stored.ymax + h);
   if (!Visible(TransformBox(bb.Box(), m))) return false;
   const int32_t drawn = static_cast<int32_t>(
       (std::hypot(m.a * w, m.b * w) + std::hypot(m.c * w, m.d * w)) / 2);
-  const int32_t* src = WirePoints(r);
+  const int32_t* src = r.Points();
   std::vector<int32_t> p;
   p.reserve(2 * n);
   for (int i = 0; i < n; ++i) {

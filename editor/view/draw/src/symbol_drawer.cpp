@@ -55,29 +55,28 @@ bool SymbolDrawer::Draw(SymbolDescription& symbol, int level, const TransformMat
   return true;
 }
 
+// The kinds drawn on a layer: shapes, and at level 0 measurements and nodes.
+// Texts draw through their glyph members.
 void SymbolDrawer::DrawKind(const ObjectRecord* r, int level, const TransformMatrix& m) {
-  switch (RecordType(r)) {
-    case ObjectType::Measurement:
-      if (level == 0) DrawMeasurement(r, m);
-      break;
-    case ObjectType::Node:
-      if (level == 0) DrawNode(r, m);
-      break;
-    default: DrawPrimitive(r, m); break;
-  }
+  VisitRecord(r, Overloaded{[&](const RectangleView& v) { DrawRectangle(v, m); },
+                            [&](const BoxView& v) { DrawBox(v, m); },
+                            [&](const PolygonView& v) { DrawPolygon(v, m); },
+                            [&](const WireView& v) { DrawWire(v, m); },
+                            [&](const CircleView& v) { DrawCircle(v, m); },
+                            [&](const RingView& v) { DrawRing(v, m); },
+                            [&](const ArcWireView& v) { DrawArcWire(v, m); },
+                            [&](const MeasurementView& v) {
+                              if (level == 0) DrawMeasurement(v, m);
+                            },
+                            [&](const NodeView& v) {
+                              if (level == 0) DrawNode(v, m);
+                            },
+                            [](const auto&) {}});
 }
 
 void SymbolDrawer::DrawPrimitive(const ObjectRecord* r, const TransformMatrix& m) {
-  switch (RecordType(r)) {
-    case ObjectType::Rectangle: DrawRectangle(r, m); break;
-    case ObjectType::Box: DrawBox(r, m); break;
-    case ObjectType::Polygon: DrawPolygon(r, m); break;
-    case ObjectType::Wire: DrawWire(r, m); break;
-    case ObjectType::Circle: DrawCircle(r, m); break;
-    case ObjectType::Ring: DrawRing(r, m); break;
-    case ObjectType::ArcWire: DrawArcWire(r, m); break;
-    default: break;  // texts draw through their glyph members
-  }
+  const ObjectType t = RecordType(r);
+  if (t != ObjectType::Measurement && t != ObjectType::Node) DrawKind(r, 0, m);
 }
 
 // Selects a layer's pen and brush; the result is whether its objects are drawn.
@@ -105,31 +104,36 @@ bool SymbolDrawer::DrawLayer(SymbolDescription& symbol, int layer, const Transfo
   for (ObjectRecord* r : symbol.Objects()) {
     const ObjectType type = RecordType(r);
     if (type == ObjectType::Reference) {
-      if (SymbolDescription* placed = t_.layout->FindSymbolByNumber(Int(r, kRefSymbol)))
-        DrawLayer(*placed, layer, m.After(ReadMatrix(r, kRefMatrix)), depth + 1);
+      const ReferenceView v(r);
+      if (SymbolDescription* placed = t_.layout->FindSymbolByNumber(v.Symbol()))
+        DrawLayer(*placed, layer, m.After(v.Matrix()), depth + 1);
     } else if (type == ObjectType::Array) {
-      SymbolDescription* placed = t_.layout->FindSymbolByNumber(Int(r, kArraySymbol));
-      const double mag = ReadDouble(r, kArrayMagnification);
-      const int32_t cols = Int(r, kArrayColumns), rows = Int(r, kArrayRows);
-      if (!placed || mag == 0 || cols < 1 || rows < 1) continue;
-      const double csx = (Int(r, kArrayColumnEndX) - static_cast<double>(Int(r, kArrayOriginX))) / cols;
-      const double csy = (Int(r, kArrayColumnEndY) - static_cast<double>(Int(r, kArrayOriginY))) / cols;
-      const double rsx = (Int(r, kArrayRowEndX) - static_cast<double>(Int(r, kArrayOriginX))) / rows;
-      const double rsy = (Int(r, kArrayRowEndY) - static_cast<double>(Int(r, kArrayOriginY))) / rows;
-      TransformMatrix inst = ArrayInstanceLinear(r, m);
-      for (int32_t j = 0; j < cols; ++j)
-        for (int32_t k = 0; k < rows; ++k) {
-          const double ox = dtoi(j * csx + k * rsx) + static_cast<double>(Int(r, kArrayOriginX));
-          const double oy = dtoi(j * csy + k * rsy) + static_cast<double>(Int(r, kArrayOriginY));
-          inst.tx = m.ApplyX(ox, oy);
-          inst.ty = m.ApplyY(ox, oy);
-          DrawLayer(*placed, layer, inst, depth + 1);
-        }
-    } else if (static_cast<int>(type) >= 1 && static_cast<int>(type) <= 7 && RecordLayer(r) == layer) {
+      DrawLayerOfArray(ArrayView(r), layer, m, depth);
+    } else if (type >= ObjectType::Rectangle && type <= ObjectType::ArcWire &&
+               RecordLayer(r) == layer) {
       DrawPrimitive(r, m);
     }
   }
   return true;
+}
+
+void SymbolDrawer::DrawLayerOfArray(const ArrayView& v, int layer, const TransformMatrix& m,
+                                    int depth) {
+  SymbolDescription* placed = t_.layout->FindSymbolByNumber(v.Symbol());
+  const double mag = v.Magnification();
+  const int32_t cols = v.Columns(), rows = v.Rows();
+  if (!placed || mag == 0 || cols < 1 || rows < 1) return;
+  const double ox = v.OriginX(), oy = v.OriginY();
+  const double csx = (v.ColumnEndX() - ox) / cols, csy = (v.ColumnEndY() - oy) / cols;
+  const double rsx = (v.RowEndX() - ox) / rows, rsy = (v.RowEndY() - oy) / rows;
+  TransformMatrix inst = ArrayInstanceLinear(v.Words(), m);
+  for (int32_t j = 0; j < cols; ++j)
+    for (int32_t k = 0; k < rows; ++k) {
+      const double x = dtoi(j * csx + k * rsx) + ox, y = dtoi(j * csy + k * rsy) + oy;
+      inst.tx = m.ApplyX(x, y);
+      inst.ty = m.ApplyY(x, y);
+      DrawLayer(*placed, layer, inst, depth + 1);
+    }
 }
 
 bool SymbolDrawer::Visible(const BoundingBox& b) const {

@@ -16,6 +16,7 @@
 
 #include "database/bounding_box.h"
 #include "database/object_record.h"
+#include "database/record_views.h"
 #include "database/symbol.h"
 #include "database/transform_matrix.h"
 #include "draw/draw_target.h"
@@ -40,15 +41,15 @@ class SymbolDrawer {
   void DrawPrimitive(const ObjectRecord* r, const TransformMatrix& m);
 
   // The per-kind drawers; true when they drew something.
-  bool DrawRectangle(const ObjectRecord* r, const TransformMatrix& m);
-  bool DrawBox(const ObjectRecord* r, const TransformMatrix& m);
-  bool DrawPolygon(const ObjectRecord* r, const TransformMatrix& m);
-  bool DrawWire(const ObjectRecord* r, const TransformMatrix& m);
-  bool DrawCircle(const ObjectRecord* r, const TransformMatrix& m);
-  bool DrawRing(const ObjectRecord* r, const TransformMatrix& m);
-  bool DrawArcWire(const ObjectRecord* r, const TransformMatrix& m);
-  bool DrawMeasurement(const ObjectRecord* r, const TransformMatrix& m);
-  bool DrawNode(const ObjectRecord* r, const TransformMatrix& m);
+  bool DrawRectangle(const RectangleView& r, const TransformMatrix& m);
+  bool DrawBox(const BoxView& r, const TransformMatrix& m);
+  bool DrawPolygon(const PolygonView& r, const TransformMatrix& m);
+  bool DrawWire(const WireView& r, const TransformMatrix& m);
+  bool DrawCircle(const CircleView& r, const TransformMatrix& m);
+  bool DrawRing(const RingView& r, const TransformMatrix& m);
+  bool DrawArcWire(const ArcWireView& r, const TransformMatrix& m);
+  bool DrawMeasurement(const MeasurementView& r, const TransformMatrix& m);
+  bool DrawNode(const NodeView& r, const TransformMatrix& m);
   bool DrawReference(ObjectRecord* r, int level, const TransformMatrix& m);
   bool DrawArray(SymbolDescription& owner, ObjectRecord* r, int level, const TransformMatrix& m);
   bool DrawGroupFrame(SymbolDescription& owner, const ObjectRecord* r, const TransformMatrix& m);
@@ -77,6 +78,7 @@ class SymbolDrawer {
 
  private:
   void DrawKind(const ObjectRecord* r, int level, const TransformMatrix& m);
+  void DrawLayerOfArray(const ArrayView& array, int layer, const TransformMatrix& m, int depth);
   bool SelectLayer(int layer, ObjectType type);
   void SelectFramePen(const QPen& pen);
   void DrawFrame(const BoundingBox& frame, bool diagonals);
