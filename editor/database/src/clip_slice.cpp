@@ -82,7 +82,7 @@ const PolygonNormaliser& CurrentPolygonNormaliser() { return Normaliser(); }
 
 // A ring's outline has its seam on the right; it is turned so that the seam
 // lies on the side that is cut away and the kept part stays one closed piece.
-ObjectRecord* SymbolDescription::RingToClipPolygon(ObjectRecord* r, ClipSide side) {
+ObjectRecord* SymbolOutlines::RingToClipPolygon(ObjectRecord* r, ClipSide side) {
   const double cx = Int(r, kRingCx), cy = Int(r, kRingCy);
   r = ConvertToPolygon(r);
   if (side == ClipSide::Left) return ScaleObject(r, cx, cy, -1, 1);
@@ -91,7 +91,7 @@ ObjectRecord* SymbolDescription::RingToClipPolygon(ObjectRecord* r, ClipSide sid
   return r;
 }
 
-ObjectRecord* SymbolDescription::ClipObject(ObjectRecord* r, ClipSide side, int32_t a) {
+ObjectRecord* SymbolOutlines::ClipObject(ObjectRecord* r, ClipSide side, int32_t a) {
   undo_->AddModify(IndexOf(r), r);
   const ObjectType type = RecordType(r);
   if (type == ObjectType::Rectangle) {
@@ -117,7 +117,7 @@ ObjectRecord* SymbolDescription::ClipObject(ObjectRecord* r, ClipSide side, int3
   return r;
 }
 
-void SymbolDescription::ClipSelection(ClipSide side, int32_t a, bool leaveOriginal) {
+void SymbolOutlines::ClipSelection(ClipSide side, int32_t a, bool leaveOriginal) {
   if (leaveOriginal) DuplicateSelection();
   uint32_t at = 0;
   while (ObjectRecord* r = ObjectFrom(at)) {
@@ -144,23 +144,23 @@ void SymbolDescription::ClipSelection(ClipSide side, int32_t a, bool leaveOrigin
   FinishCut();
 }
 
-void SymbolDescription::ClipLeft(int32_t a, bool leaveOriginal) {
+void SymbolOutlines::ClipLeft(int32_t a, bool leaveOriginal) {
   ClipSelection(ClipSide::Left, a, leaveOriginal);
 }
-void SymbolDescription::ClipRight(int32_t a, bool leaveOriginal) {
+void SymbolOutlines::ClipRight(int32_t a, bool leaveOriginal) {
   ClipSelection(ClipSide::Right, a, leaveOriginal);
 }
-void SymbolDescription::ClipTop(int32_t a, bool leaveOriginal) {
+void SymbolOutlines::ClipTop(int32_t a, bool leaveOriginal) {
   ClipSelection(ClipSide::Top, a, leaveOriginal);
 }
-void SymbolDescription::ClipBottom(int32_t a, bool leaveOriginal) {
+void SymbolOutlines::ClipBottom(int32_t a, bool leaveOriginal) {
   ClipSelection(ClipSide::Bottom, a, leaveOriginal);
 }
 
 // Cuts one shape at the line into a low and a high polygon, one record after
 // the other; the index of the record after both, or of the record itself
 // when it could not be cut.
-uint32_t SymbolDescription::SliceObject(uint32_t at, bool vertical, int32_t a) {
+uint32_t SymbolOutlines::SliceObject(uint32_t at, bool vertical, int32_t a) {
   ObjectRecord* r = RecordAt(at);
   undo_->AddModify(at, r);
   r = ConvertToPolygon(r);
@@ -184,7 +184,7 @@ uint32_t SymbolDescription::SliceObject(uint32_t at, bool vertical, int32_t a) {
   return at + static_cast<uint32_t>(total);
 }
 
-void SymbolDescription::SliceSelection(bool vertical, int32_t a, bool leaveOriginal) {
+void SymbolOutlines::SliceSelection(bool vertical, int32_t a, bool leaveOriginal) {
   if (leaveOriginal) DuplicateSelection();
   uint32_t at = 0;
   while (ObjectRecord* r = ObjectFrom(at)) {
@@ -199,18 +199,18 @@ void SymbolDescription::SliceSelection(bool vertical, int32_t a, bool leaveOrigi
   FinishCut();
 }
 
-void SymbolDescription::SliceHorizontal(int32_t a, bool leaveOriginal) {
+void SymbolOutlines::SliceHorizontal(int32_t a, bool leaveOriginal) {
   SliceSelection(false, a, leaveOriginal);
 }
-void SymbolDescription::SliceVertical(int32_t a, bool leaveOriginal) {
+void SymbolOutlines::SliceVertical(int32_t a, bool leaveOriginal) {
   SliceSelection(true, a, leaveOriginal);
 }
 
 // Seams and slivers go through the installed clean-up; the boxes are measured again.
-void SymbolDescription::FinishCut() {
+void SymbolOutlines::FinishCut() {
   InvalidateBounds();
   UpdateSelection();
-  if (const PolygonNormaliser& normalise = Normaliser()) normalise(*this);
+  if (const PolygonNormaliser& normalise = Normaliser()) normalise(Whole());
   UpdateSelection();
 }
 

@@ -30,12 +30,6 @@ void ReportMissing(int missing) {
 
 }  // namespace
 
-// The record starting at a word index, or null at or beyond the end word.
-ObjectRecord* SymbolDescription::ObjectFrom(uint32_t index) {
-  if (!words_ || objectCount_ <= 0 || index >= used_ || IsEndOfBuffer(words_ + index)) return nullptr;
-  return words_ + index;
-}
-
 // Explodes one selected record; false when it places a missing symbol.
 bool SymbolDescription::ExplodeOne(ObjectRecord* r) {
   if (PlacesMissingSymbol(r)) return false;

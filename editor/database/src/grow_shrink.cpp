@@ -175,7 +175,7 @@ void ReportVanished(size_t count) {
 
 }  // namespace
 
-ObjectRecord* SymbolDescription::GrowShrinkObject(ObjectRecord* r, int32_t d, bool rounded) {
+ObjectRecord* SymbolOutlines::GrowShrinkObject(ObjectRecord* r, int32_t d, bool rounded) {
   std::vector<uint32_t> words;
   switch (GrownWords(r, d, rounded, words)) {
     case Grown::Vanished: DeleteObject(r); return nullptr;
@@ -189,7 +189,7 @@ ObjectRecord* SymbolDescription::GrowShrinkObject(ObjectRecord* r, int32_t d, bo
 
 // The grown records are written in one pass over the buffer; the vanished
 // ones are deleted afterwards from the back, at their indices after that pass.
-int SymbolDescription::GrowShrinkSelection(int32_t d, bool leaveOriginal, bool rounded) {
+int SymbolOutlines::GrowShrinkSelection(int32_t d, bool leaveOriginal, bool rounded) {
   if (leaveOriginal) DuplicateSelection();
   std::vector<uint32_t> at, vanished;
   for (ObjectRecord* r = FirstSelected(); r; r = NextSelected(r))

@@ -95,7 +95,7 @@ bool ArcBox(const ArcWireView& v, const HitRect& q) {
 
 }  // namespace
 
-bool SymbolDescription::BoxOfKind(const ObjectRecord* r, const HitRect& q) const {
+bool SymbolHitTest::BoxOfKind(const ObjectRecord* r, const HitRect& q) const {
   BoundingBox bounds;
   // Groups and script objects: the frame (when shown), a script's anchor, a member.
   auto owner = [&](const auto& v, bool frame) {
@@ -150,7 +150,7 @@ bool SymbolDescription::BoxOfKind(const ObjectRecord* r, const HitRect& q) const
       [](const UnknownView&) { return false; }});
 }
 
-bool SymbolDescription::ReferenceCorners(const ObjectRecord* r, int32_t* corners) const {
+bool SymbolHitTest::ReferenceCorners(const ObjectRecord* r, int32_t* corners) const {
   const ReferenceView v(r);
   SymbolDescription* placed = layout_ ? layout_->FindSymbolByNumber(v.Symbol()) : nullptr;
   BoundingBox b = v.StoredBox();

@@ -103,7 +103,7 @@ void CornersOf(const BoxView& v, int32_t* p) {
 
 }  // namespace
 
-bool SymbolDescription::EdgeOfKind(const ObjectRecord* r, int32_t x, int32_t y, int64_t c) const {
+bool SymbolHitTest::EdgeOfKind(const ObjectRecord* r, int32_t x, int32_t y, int64_t c) const {
   int32_t p[8];
   auto glyphEdge = [&](const ObjectRecord* m) {
     return RecordType(m) == ObjectType::Polygon && MemberTestable(m) &&
@@ -125,8 +125,8 @@ bool SymbolDescription::EdgeOfKind(const ObjectRecord* r, int32_t x, int32_t y, 
 }
 
 // Groups and script objects: their frame when it is shown, else a member.
-bool SymbolDescription::EdgeOfOwner(const ObjectRecord* r, int32_t x, int32_t y, int64_t c,
-                                    bool frame) const {
+bool SymbolHitTest::EdgeOfOwner(const ObjectRecord* r, int32_t x, int32_t y, int64_t c,
+                                bool frame) const {
   BoundingBox b;
   if (!ObjectBounds(r, b) || !WithinWidened(b, c, x, y)) return false;
   if (frame && NearFrame(b, x, y, c)) return true;
@@ -136,7 +136,7 @@ bool SymbolDescription::EdgeOfOwner(const ObjectRecord* r, int32_t x, int32_t y,
   });
 }
 
-bool SymbolDescription::InsideOfKind(const ObjectRecord* r, int32_t x, int32_t y) const {
+bool SymbolHitTest::InsideOfKind(const ObjectRecord* r, int32_t x, int32_t y) const {
   auto owner = [&](const auto&) {
     BoundingBox b;
     if (!ObjectBounds(r, b) || !WithinWidened(b, 0, x, y) || IsMember(r)) return false;

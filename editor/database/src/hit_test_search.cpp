@@ -34,7 +34,7 @@ int64_t ClickTolerance(double scaleX) {
   return static_cast<int64_t>(std::fmin(units, kMaxTolerance)) + 1;
 }
 
-bool SymbolDescription::IsCandidate(const ObjectRecord* r, uint32_t filter) {
+bool SymbolHitTest::IsCandidate(const ObjectRecord* r, uint32_t filter) {
   if ((filter & kFilterFlagBits) == 0) return true;
   const ObjectType t = RecordType(r);
   const bool structure = t == ObjectType::Group || hit::IsPlacementType(t);
@@ -47,81 +47,81 @@ bool SymbolDescription::IsCandidate(const ObjectRecord* r, uint32_t filter) {
          RecordLayer(r) == static_cast<int>(filter & kFilterLayerMask);
 }
 
-bool SymbolDescription::IsLayerPickable(int layer) const {
+bool SymbolHitTest::IsLayerPickable(int layer) const {
   const LayerDescription* l = layout_ ? layout_->Layer(layer) : nullptr;
   return l && l->visible && !l->locked;
 }
 
 // A member never passes on its own; shapes, texts and script objects only on
 // a pickable layer.
-bool SymbolDescription::PassesPickRules(const ObjectRecord* r) const {
+bool SymbolHitTest::PassesPickRules(const ObjectRecord* r) const {
   if (IsMember(r)) return false;
   return AlwaysPickable(RecordType(r)) || IsLayerPickable(RecordLayer(r));
 }
 
-bool SymbolDescription::MemberTestable(const ObjectRecord* m) const {
+bool SymbolHitTest::MemberTestable(const ObjectRecord* m) const {
   return IsStructuralType(RecordType(m)) || IsLayerPickable(RecordLayer(m));
 }
 
-bool SymbolDescription::HitBox(const ObjectRecord* r, const HitRect& rect) const {
+bool SymbolHitTest::HitBox(const ObjectRecord* r, const HitRect& rect) const {
   return PassesPickRules(r) && BoxOfKind(r, rect);
 }
 
-bool SymbolDescription::HitEdge(const ObjectRecord* r, int32_t x, int32_t y,
-                                int64_t tolerance) const {
+bool SymbolHitTest::HitEdge(const ObjectRecord* r, int32_t x, int32_t y,
+                            int64_t tolerance) const {
   return PassesPickRules(r) && EdgeOfKind(r, x, y, tolerance);
 }
 
-bool SymbolDescription::HitInside(const ObjectRecord* r, int32_t x, int32_t y) const {
+bool SymbolHitTest::HitInside(const ObjectRecord* r, int32_t x, int32_t y) const {
   return PassesPickRules(r) && InsideOfKind(r, x, y);
 }
 
 template <typename Test>
-ObjectRecord* SymbolDescription::FindFrom(ObjectRecord* start, uint32_t filter, Test&& test) {
+ObjectRecord* SymbolHitTest::FindFrom(ObjectRecord* start, uint32_t filter, Test&& test) {
   for (ObjectRecord* r = start; r; r = NextObject(r))
     if (IsCandidate(r, filter) && test(r)) return r;
   return nullptr;
 }
 
-ObjectRecord* SymbolDescription::FindInBoxAfter(ObjectRecord* after, int64_t xmin, int64_t ymin,
-                                                int64_t xmax, int64_t ymax, uint32_t filter,
-                                                bool allNodes) {
+ObjectRecord* SymbolHitTest::FindInBoxAfter(ObjectRecord* after, int64_t xmin, int64_t ymin,
+                                            int64_t xmax, int64_t ymax, uint32_t filter,
+                                            bool allNodes) {
   const HitRect q{xmin, ymin, xmax, ymax, allNodes};
   ObjectRecord* start = after ? NextObject(after) : FirstObject();
   return FindFrom(start, filter, [&](const ObjectRecord* r) { return HitBox(r, q); });
 }
 
-ObjectRecord* SymbolDescription::FindNearEdgeAfter(ObjectRecord* after, int32_t x, int32_t y,
-                                                   int64_t tolerance, uint32_t filter) {
+ObjectRecord* SymbolHitTest::FindNearEdgeAfter(ObjectRecord* after, int32_t x, int32_t y,
+                                               int64_t tolerance, uint32_t filter) {
   ObjectRecord* start = after ? NextObject(after) : FirstObject();
   return FindFrom(start, filter,
                   [&](const ObjectRecord* r) { return HitEdge(r, x, y, tolerance); });
 }
 
-ObjectRecord* SymbolDescription::FindInsideAfter(ObjectRecord* after, int32_t x, int32_t y,
-                                                 uint32_t filter) {
+ObjectRecord* SymbolHitTest::FindInsideAfter(ObjectRecord* after, int32_t x, int32_t y,
+                                             uint32_t filter) {
   ObjectRecord* start = after ? NextObject(after) : FirstObject();
   return FindFrom(start, filter, [&](const ObjectRecord* r) { return HitInside(r, x, y); });
 }
 
-ObjectRecord* SymbolDescription::FindInBox(int64_t xmin, int64_t ymin, int64_t xmax, int64_t ymax,
-                                           uint32_t filter, bool allNodes) {
+ObjectRecord* SymbolHitTest::FindInBox(int64_t xmin, int64_t ymin, int64_t xmax, int64_t ymax,
+                                       uint32_t filter, bool allNodes) {
   return FindInBoxAfter(nullptr, xmin, ymin, xmax, ymax, filter, allNodes);
 }
 
-ObjectRecord* SymbolDescription::FindNearEdge(int32_t x, int32_t y, int64_t tolerance,
-                                              uint32_t filter) {
+ObjectRecord* SymbolHitTest::FindNearEdge(int32_t x, int32_t y, int64_t tolerance,
+                                          uint32_t filter) {
   return FindNearEdgeAfter(nullptr, x, y, tolerance, filter);
 }
 
-ObjectRecord* SymbolDescription::FindInside(int32_t x, int32_t y, uint32_t filter) {
+ObjectRecord* SymbolHitTest::FindInside(int32_t x, int32_t y, uint32_t filter) {
   return FindInsideAfter(nullptr, x, y, filter);
 }
 
 // One round of a click: the box test on the square of half side d, then, by
 // the select mode, the edge and the interior test. after: search behind it.
-ObjectRecord* SymbolDescription::ClickRound(ObjectRecord* after, int32_t x, int32_t y, int64_t d,
-                                            uint32_t filter) {
+ObjectRecord* SymbolHitTest::ClickRound(ObjectRecord* after, int32_t x, int32_t y, int64_t d,
+                                        uint32_t filter) {
   const int mode = DbSettings().selectMode;
   ObjectRecord* found = FindInBoxAfter(after, x - d, y - d, x + d, y + d, filter, false);
   if (!found && mode > kSelectNodes) found = FindNearEdgeAfter(after, x, y, d, filter);
@@ -129,7 +129,7 @@ ObjectRecord* SymbolDescription::ClickRound(ObjectRecord* after, int32_t x, int3
   return found;
 }
 
-ObjectRecord* SymbolDescription::FindObjectAt(int32_t x, int32_t y, uint32_t filter) {
+ObjectRecord* SymbolHitTest::FindObjectAt(int32_t x, int32_t y, uint32_t filter) {
   if (!layout_ || !layout_->View()) return nullptr;
   int64_t d = ClickTolerance(layout_->View()->Window().scaleX);
   ObjectRecord* found = nullptr;

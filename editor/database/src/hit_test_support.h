@@ -18,10 +18,6 @@ inline Wide DistanceSquared(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
   return Square(x1 - x2) + Square(y1 - y2);
 }
 
-inline BoundingBox StoredBox(const ObjectRecord* r) {
-  return {Int(r, kBoxXmin), Int(r, kBoxYmin), Int(r, kBoxXmax), Int(r, kBoxYmax)};
-}
-
 // The box with its corners in order, whatever order the words hold.
 inline BoundingBox Ordered(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   return {x1 < x2 ? x1 : x2, y1 < y2 ? y1 : y2, x1 < x2 ? x2 : x1, y1 < y2 ? y2 : y1};

@@ -13,7 +13,8 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-BoundingBox StoredBox(const ObjectRecord* r) { return PolygonView(r).StoredBox(); }
+// Words 1-4 of a polygon, wire, reference or array (or a text's glyph polygon).
+BoundingBox StoredBox(const ObjectRecord* r) { return StoredBoxView<const ObjectRecord>(r).StoredBox(); }
 
 void AddOrdered(BoxBuilder& b, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   b.Add(x1, y1);
@@ -59,7 +60,7 @@ void UpdateWireBounds(ObjectRecord* wire) {
   WireEdit(wire).SetStoredBox(b);
 }
 
-bool SymbolDescription::ObjectBounds(const ObjectRecord* r, BoundingBox& box) const {
+bool SymbolBounds::ObjectBounds(const ObjectRecord* r, BoundingBox& box) const {
   if (!r) return false;
   auto built = [&box](const BoxBuilder& b) { return box = b.Box(), true; };
   auto twoPoints = [&](const auto& v) {
@@ -122,7 +123,7 @@ bool SymbolDescription::ObjectBounds(const ObjectRecord* r, BoundingBox& box) co
       [](const UnknownView&) { return false; }});
 }
 
-bool SymbolDescription::ObjectBoundsRefreshed(ObjectRecord* r, BoundingBox& box) {
+bool SymbolBounds::ObjectBoundsRefreshed(ObjectRecord* r, BoundingBox& box) {
   const ObjectType t = RecordType(r);
   if (t != ObjectType::Reference && t != ObjectType::Array) return ObjectBounds(r, box);
   SymbolDescription* placed = layout_ ? layout_->FindSymbolByNumber(Int(r, kRefSymbol)) : nullptr;
@@ -133,7 +134,7 @@ bool SymbolDescription::ObjectBoundsRefreshed(ObjectRecord* r, BoundingBox& box)
   return true;
 }
 
-void SymbolDescription::UpdateReferenceBounds(ObjectRecord* reference) const {
+void SymbolBounds::UpdateReferenceBounds(ObjectRecord* reference) const {
   const BoundingBox b = TransformBox(box_, ReferenceView(reference).Matrix());
   ReferenceEdit(reference).SetStoredBox(b);
 }
@@ -169,7 +170,7 @@ bool ArrayBoundsOf(const ObjectRecord* r, const BoundingBox& symbolBox, Bounding
   return true;
 }
 
-bool SymbolDescription::ArrayBounds(ObjectRecord* array, BoundingBox& box) const {
+bool SymbolBounds::ArrayBounds(ObjectRecord* array, BoundingBox& box) const {
   const SymbolDescription* placed =
       layout_ ? layout_->FindSymbolByNumber(ArrayView(array).Symbol()) : nullptr;
   if (!placed || !ArrayBoundsOf(array, placed->box_, box)) return false;

@@ -88,8 +88,8 @@ void RectangleToBoxWords(const ObjectRecord* r, std::vector<uint32_t>& out) {
 }
 
 // The record takes the new words in place (resized when their length differs).
-ObjectRecord* SymbolDescription::RewriteInPlace(ObjectRecord* r,
-                                                const std::vector<uint32_t>& words) {
+ObjectRecord* SymbolEdits::RewriteInPlace(ObjectRecord* r,
+                                          const std::vector<uint32_t>& words) {
   const uint32_t index = IndexOf(r);
   if (RecordLength(r) != words.size() && !ResizeObject(r, static_cast<int64_t>(words.size())))
     return words_ + index;
@@ -97,7 +97,7 @@ ObjectRecord* SymbolDescription::RewriteInPlace(ObjectRecord* r,
   return words_ + index;
 }
 
-ObjectRecord* SymbolDescription::ConvertToPolygon(ObjectRecord* r) {
+ObjectRecord* SymbolEdits::ConvertToPolygon(ObjectRecord* r) {
   std::vector<uint32_t> words;
   return PolygonWordsOf(r, words) ? RewriteInPlace(r, words) : r;
 }

@@ -97,16 +97,16 @@ bool ScaleNeedsPolygon(const ObjectRecord* r) {
                                    [](const auto&) { return false; }});
 }
 
-ObjectRecord* SymbolDescription::ScaleObject(ObjectRecord* r, double cx, double cy, double sx,
-                                             double sy) {
+ObjectRecord* SymbolEdits::ScaleObject(ObjectRecord* r, double cx, double cy, double sx,
+                                       double sy) {
   undo_->AddModify(IndexOf(r), r);
   r = ScaleWords(r, cx, cy, sx, sy);
   if (IsOwner(r)) r = ScaleMembers(r, Int(r, kOwnerMembers), cx, cy, sx, sy);
   return r;
 }
 
-ObjectRecord* SymbolDescription::ScaleMembers(ObjectRecord* owner, int32_t count, double cx,
-                                              double cy, double sx, double sy) {
+ObjectRecord* SymbolEdits::ScaleMembers(ObjectRecord* owner, int32_t count, double cx,
+                                        double cy, double sx, double sy) {
   const uint32_t index = IndexOf(owner);
   uint32_t at = index + RecordLength(owner);
   for (int32_t k = 0; k < count && !IsEndOfBuffer(words_ + at) && IsMember(words_ + at); ++k) {
@@ -117,8 +117,8 @@ ObjectRecord* SymbolDescription::ScaleMembers(ObjectRecord* owner, int32_t count
 }
 
 // The words of one record (not its members); the record's new address.
-ObjectRecord* SymbolDescription::ScaleWords(ObjectRecord* r, double cx, double cy, double sx,
-                                            double sy) {
+ObjectRecord* SymbolEdits::ScaleWords(ObjectRecord* r, double cx, double cy, double sx,
+                                      double sy) {
   const Scale s{cx, cy, sx, sy};
   if (!s.Uniform() && ScaleNeedsPolygon(r)) {
     r = ConvertToPolygon(r);
@@ -163,7 +163,7 @@ ObjectRecord* SymbolDescription::ScaleWords(ObjectRecord* r, double cx, double c
 // magnification. A non-uniform scale cannot be expressed for elements turned
 // by other than quarter turns, and then leaves the array alone. Mirrors flip
 // the magnification's sign and turn the rotation to match.
-void SymbolDescription::ScaleArray(ObjectRecord* r, double cx, double cy, double sx, double sy) {
+void SymbolEdits::ScaleArray(ObjectRecord* r, double cx, double cy, double sx, double sy) {
   const Scale s{cx, cy, sx, sy};
   const ArrayEdit v(r);
   double rotation = v.Rotation();

@@ -80,7 +80,7 @@ int32_t TurnedAngle(int32_t angle, double degrees) {
 
 bool IsQuarterTurn(double angle) { return std::fmod(angle, 90.0) == 0; }
 
-void SymbolDescription::RotatePoint(int32_t& x, int32_t& y, double cx, double cy, double angle) {
+void SymbolEdits::RotatePoint(int32_t& x, int32_t& y, double cx, double cy, double angle) {
   const double dx = x - cx, dy = y - cy;
   double nx, ny;
   if (IsQuarterTurn(angle)) {
@@ -100,7 +100,7 @@ void SymbolDescription::RotatePoint(int32_t& x, int32_t& y, double cx, double cy
   y = ClampCoordinate(dtoi(cy + ny));
 }
 
-ObjectRecord* SymbolDescription::OffsetObject(ObjectRecord* r, int32_t dx, int32_t dy) {
+ObjectRecord* SymbolEdits::OffsetObject(ObjectRecord* r, int32_t dx, int32_t dy) {
   const uint32_t index = IndexOf(r);
   undo_->AddModify(index, r);
   OffsetWords(r, dx, dy);
@@ -108,16 +108,16 @@ ObjectRecord* SymbolDescription::OffsetObject(ObjectRecord* r, int32_t dx, int32
   return words_ + index;
 }
 
-ObjectRecord* SymbolDescription::OffsetMembers(ObjectRecord* owner, int32_t count, int32_t dx,
-                                               int32_t dy) {
+ObjectRecord* SymbolEdits::OffsetMembers(ObjectRecord* owner, int32_t count, int32_t dx,
+                                         int32_t dy) {
   ObjectRecord* m = owner + RecordLength(owner);
   for (int32_t k = 0; k < count && !IsEndOfBuffer(m) && IsMember(m); ++k)
     m = OffsetObject(m, dx, dy) + RecordLength(m);
   return owner;
 }
 
-ObjectRecord* SymbolDescription::RotateMembers(ObjectRecord* owner, int32_t count, double cx,
-                                               double cy, double angle) {
+ObjectRecord* SymbolEdits::RotateMembers(ObjectRecord* owner, int32_t count, double cx,
+                                         double cy, double angle) {
   const uint32_t index = IndexOf(owner);
   uint32_t at = index + RecordLength(owner);
   for (int32_t k = 0; k < count && !IsEndOfBuffer(words_ + at) && IsMember(words_ + at); ++k) {
@@ -131,7 +131,7 @@ ObjectRecord* SymbolDescription::RotateMembers(ObjectRecord* owner, int32_t coun
 // keep it a rectangle, with its corners turned exactly and put back in order:
 // a box cannot hold the half-unit centre of an odd-sized rectangle, so the
 // conversion would move such a rectangle by a unit.
-ObjectRecord* SymbolDescription::RotateObject(ObjectRecord* r, double cx, double cy, double angle) {
+ObjectRecord* SymbolEdits::RotateObject(ObjectRecord* r, double cx, double cy, double angle) {
   undo_->AddModify(IndexOf(r), r);
   if (RecordType(r) == ObjectType::Rectangle && IsQuarterTurn(angle)) {
     const RectangleEdit v(r);
@@ -153,7 +153,7 @@ ObjectRecord* SymbolDescription::RotateObject(ObjectRecord* r, double cx, double
 }
 
 // The rotation of every point word of a record (not of its members).
-void SymbolDescription::TransformWords(ObjectRecord* r, double cx, double cy, double angle) {
+void SymbolEdits::TransformWords(ObjectRecord* r, double cx, double cy, double angle) {
   auto turn = [&](int32_t& x, int32_t& y) { RotatePoint(x, y, cx, cy, angle); };
   auto turnPoints = [&](int32_t* p, int n) {
     for (int i = 0; i < n; ++i) turn(p[2 * i], p[2 * i + 1]);
@@ -203,7 +203,7 @@ void SymbolDescription::TransformWords(ObjectRecord* r, double cx, double cy, do
 
 // Shapes and texts take the layer; the members of a text, group or script
 // object follow the same rule (a member owner leaves them to its owner).
-ObjectRecord* SymbolDescription::ChangeLayer(ObjectRecord* r, int layer) {
+ObjectRecord* SymbolEdits::ChangeLayer(ObjectRecord* r, int layer) {
   const ObjectType t = RecordType(r);
   if (t >= ObjectType::Rectangle && t <= ObjectType::Text) {
     undo_->AddModify(IndexOf(r), r);

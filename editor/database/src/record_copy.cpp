@@ -9,7 +9,7 @@
 namespace lom {
 
 // Appends a copy of the record at a word index, with an insert entry.
-void SymbolDescription::CopyRecordToEnd(uint32_t index) {
+void SymbolEdits::CopyRecordToEnd(uint32_t index) {
   const uint32_t length = RecordLength(words_ + index);
   ObjectRecord* copy = AllocObjectWords(length);
   if (!copy) return;
@@ -17,7 +17,7 @@ void SymbolDescription::CopyRecordToEnd(uint32_t index) {
   undo_->AddInsert(IndexOf(copy));
 }
 
-ObjectRecord* SymbolDescription::CopyObjectToEnd(ObjectRecord* r, ObjectRecord** copy) {
+ObjectRecord* SymbolEdits::CopyObjectToEnd(ObjectRecord* r, ObjectRecord** copy) {
   if (copy) *copy = nullptr;
   if (!r || !Contains(r) || IsEndOfBuffer(r)) return r;
   const uint32_t index = IndexOf(r);
@@ -36,7 +36,7 @@ ObjectRecord* SymbolDescription::CopyObjectToEnd(ObjectRecord* r, ObjectRecord**
   return words_ + index;
 }
 
-void SymbolDescription::DuplicateSelection() {
+void SymbolEdits::DuplicateSelection() {
   int64_t count = 0;
   for (ObjectRecord* r = FirstSelected(); r; r = NextSelected(r)) ++count;
   ObjectRecord* r = FirstSelected();
@@ -56,7 +56,7 @@ bool IsPlacement(const ObjectRecord* r) {
 
 // A placement may not become one of a symbol that contains this one: the
 // symbol graph stays acyclic, as the inserts and undo keep it.
-ObjectRecord* SymbolDescription::ReplaceObject(ObjectRecord* r, const ObjectRecord* newRecord) {
+ObjectRecord* SymbolEdits::ReplaceObject(ObjectRecord* r, const ObjectRecord* newRecord) {
   if (!r || !newRecord || !Contains(r) || RecordLength(newRecord) == 0) return r;
   const bool placement = IsPlacement(newRecord);
   const int32_t placed = placement ? Int(newRecord, kRefSymbol) : 0;

@@ -47,7 +47,7 @@ class ProgressReport {
 // Removes the record at a word index and its members in one move of the
 // words behind them, after one delete entry per record (all at the same
 // index: each record is restored in front of those restored before it).
-uint32_t SymbolDescription::DeleteRecordAndMembers(uint32_t index) {
+uint32_t SymbolEdits::DeleteRecordAndMembers(uint32_t index) {
   const ObjectRecord* r = words_ + index;
   const int members = FollowingMembers(r);
   uint32_t words = 0;
@@ -61,14 +61,14 @@ uint32_t SymbolDescription::DeleteRecordAndMembers(uint32_t index) {
   return words;
 }
 
-ObjectRecord* SymbolDescription::DeleteObject(ObjectRecord* r) {
+ObjectRecord* SymbolEdits::DeleteObject(ObjectRecord* r) {
   if (!r || !Contains(r) || IsEndOfBuffer(r)) return nullptr;
   const uint32_t index = IndexOf(r);
   DeleteRecordAndMembers(index);
   return index < used_ && !IsEndOfBuffer(words_ + index) ? words_ + index : nullptr;
 }
 
-void SymbolDescription::DeleteSelected(bool progress) {
+void SymbolEdits::DeleteSelected(bool progress) {
   int64_t total = 0;
   for (ObjectRecord* r = FirstSelected(); r; r = NextSelected(r)) ++total;
   ProgressReport report(progress, total);
@@ -82,10 +82,10 @@ void SymbolDescription::DeleteSelected(bool progress) {
   RebuildUsedSymbols();
 }
 
-void SymbolDescription::DeleteSelection() { DeleteSelected(true); }
-void SymbolDescription::DeleteSelectionQuiet() { DeleteSelected(false); }
-
-namespace {
+void SymbolEdits::DeleteSelection() { DeleteSelected(true); }
+void SymbolEdits::DeleteSelectionQuiet() { DeleteSelected(false); }
+                                       
+                                       namespace {
 
 // The words of a record and of its members, as one run.
 std::vector<uint32_t> RecordWithMembers(const ObjectRecord* r) {
@@ -108,7 +108,7 @@ uint64_t HashWords(const std::vector<uint32_t>& words) {
 // records one by one. Which records go is decided first (through a hash of
 // their words); they are then deleted from the last one back, so that the
 // word indices of the others stay valid.
-void SymbolDescription::DeleteDuplicates(bool quiet) {
+void SymbolEdits::DeleteDuplicates(bool quiet) {
   std::unordered_map<uint64_t, std::vector<uint32_t>> kept;  // hash -> word indices
   std::vector<uint32_t> duplicates;
   int64_t total = 0;

@@ -9,7 +9,7 @@
 
 namespace lom {
 
-void SymbolDescription::CloseGap(uint32_t index, uint32_t words) {
+void SymbolRecords::CloseGap(uint32_t index, uint32_t words) {
   std::memmove(words_ + index, words_ + index + words,
                (used_ - index - words) * sizeof(ObjectRecord));
   used_ -= words;
@@ -22,7 +22,7 @@ void SymbolDescription::CloseGap(uint32_t index, uint32_t words) {
     currentIndex_ = -1;
 }
 
-bool SymbolDescription::OpenGap(uint32_t index, uint32_t words) {
+bool SymbolRecords::OpenGap(uint32_t index, uint32_t words) {
   const uint64_t need = static_cast<uint64_t>(used_) + words;
   if ((!words_ || need >= capacity_) && !GrowBlock(need, 0, true)) return false;
   std::memmove(words_ + index + words, words_ + index, (used_ - index) * sizeof(ObjectRecord));
@@ -34,7 +34,7 @@ bool SymbolDescription::OpenGap(uint32_t index, uint32_t words) {
   return true;
 }
 
-bool SymbolDescription::RemoveRecordAt(uint32_t index) {
+bool SymbolRecords::RemoveRecordAt(uint32_t index) {
   if (!words_ || index >= used_) return false;
   const uint32_t length = RecordLength(words_ + index);
   if (length == 0 || static_cast<uint64_t>(index) + length > used_) return false;
@@ -42,7 +42,7 @@ bool SymbolDescription::RemoveRecordAt(uint32_t index) {
   return true;
 }
 
-void SymbolDescription::EnsureSymbolExists(int32_t number) {
+void SymbolRecords::EnsureSymbolExists(int32_t number) {
   if (!layout_ || layout_->FindSymbolByNumber(number)) return;
   std::string name = "Empty symbol " + std::to_string(number);
   while (layout_->FindSymbolByNameString(name)) name += "a";
@@ -53,7 +53,7 @@ void SymbolDescription::EnsureSymbolExists(int32_t number) {
 // again: as many objects as it had direct members, stopping at a record that
 // is already a member. Members of nested owners keep their bits and are
 // stepped over (for scripts only the glyphs of texts).
-void SymbolDescription::AdoptMembers(uint32_t ownerIndex) {
+void SymbolRecords::AdoptMembers(uint32_t ownerIndex) {
   const ObjectRecord* owner = words_ + ownerIndex;
   const bool group = RecordType(owner) == ObjectType::Group;
   const int32_t objects = Int(owner, group ? kGroupObjects : kScriptObjects);
@@ -70,7 +70,7 @@ void SymbolDescription::AdoptMembers(uint32_t ownerIndex) {
   }
 }
 
-bool SymbolDescription::InsertRecordAt(uint32_t index, const ObjectRecord* record) {
+bool SymbolRecords::InsertRecordAt(uint32_t index, const ObjectRecord* record) {
   const uint32_t length = RecordLength(record);
   if (length == 0 || index > used_) return false;
   const ObjectType type = RecordType(record);
@@ -84,7 +84,7 @@ bool SymbolDescription::InsertRecordAt(uint32_t index, const ObjectRecord* recor
   return true;
 }
 
-bool SymbolDescription::ReplaceRecordAt(uint32_t index, const ObjectRecord* record) {
+bool SymbolRecords::ReplaceRecordAt(uint32_t index, const ObjectRecord* record) {
   if (!words_ || index >= used_) return false;
   ObjectRecord* r = words_ + index;
   if (RecordLength(r) == 0 || static_cast<uint64_t>(index) + RecordLength(r) > used_) return false;
@@ -110,13 +110,13 @@ bool HasOwnLayer(const ObjectRecord* r) {
 
 }  // namespace
 
-void SymbolDescription::RenumberLayer(int oldLayer, int newLayer) {
+void SymbolRecords::RenumberLayer(int oldLayer, int newLayer) {
   for (ObjectRecord* r : Objects())
     if (HasOwnLayer(r) && RecordLayer(r) == oldLayer) SetRecordLayer(r, newLayer);
   undo_->RenumberLayer(oldLayer, newLayer);
 }
 
-bool SymbolDescription::UsesLayer(int layer) const {
+bool SymbolRecords::UsesLayer(int layer) const {
   for (const ObjectRecord* r : Objects())
     if (HasOwnLayer(r) && RecordLayer(r) == layer) return true;
   return false;

@@ -18,7 +18,7 @@ constexpr uint64_t kMaxBufferWords = 0x7FFFFFFF;
 
 }  // namespace
 
-std::vector<uint32_t> SymbolDescription::SelectedWithMembers() {
+std::vector<uint32_t> SymbolEdits::SelectedWithMembers() {
   std::vector<uint32_t> reach;
   for (ObjectRecord* r = FirstSelected(); r; r = NextSelected(r)) {
     if (IsMember(r)) continue;
@@ -31,8 +31,8 @@ std::vector<uint32_t> SymbolDescription::SelectedWithMembers() {
 // Each rewritten record gets a modify entry with its old words at the index
 // it has once the records before it are rewritten: exactly the entries of
 // rewriting them one by one from the front, which undo takes back in reverse.
-bool SymbolDescription::RewriteRecords(const std::vector<uint32_t>& at,
-                                       const RecordRewrite& rewrite) {
+bool SymbolRecords::RewriteRecords(const std::vector<uint32_t>& at,
+                                   const RecordRewrite& rewrite) {
   std::vector<uint32_t> words;
   int64_t grown = 0;
   size_t changed = 0;
@@ -78,8 +78,8 @@ bool SymbolDescription::RewriteRecords(const std::vector<uint32_t>& at,
 }
 
 // Undo's batch: the saved records go back without new undo entries.
-bool SymbolDescription::RestoreRecordsAt(const std::vector<uint32_t>& at,
-                                         const std::vector<const ObjectRecord*>& saved) {
+bool SymbolRecords::RestoreRecordsAt(const std::vector<uint32_t>& at,
+                                     const std::vector<const ObjectRecord*>& saved) {
   const bool recording = undo_->Recording();
   undo_->SetRecording(false);
   const bool done = RewriteRecords(at, [&](const ObjectRecord* r, std::vector<uint32_t>& out) {
@@ -96,8 +96,8 @@ bool SymbolDescription::RestoreRecordsAt(const std::vector<uint32_t>& at,
 // the rewrite takes them, for rewrites too costly to compute twice. The
 // indices come in ascending order, so a record's words are found by a binary
 // search.
-bool SymbolDescription::RewriteRecordsOnce(const std::vector<uint32_t>& at,
-                                           const RecordRewrite& rewrite) {
+bool SymbolRecords::RewriteRecordsOnce(const std::vector<uint32_t>& at,
+                                       const RecordRewrite& rewrite) {
   std::vector<uint32_t> changed, pool, words;
   std::vector<size_t> start;
   for (uint32_t i : at)

@@ -45,7 +45,7 @@ int NodeCount(const ObjectRecord* r) {
 
 }  // namespace
 
-ObjectRecord* SymbolDescription::RoundCorners(ObjectRecord* r, bool allNodes) {
+ObjectRecord* SymbolOutlines::RoundCorners(ObjectRecord* r, bool allNodes) {
   if (!IsPolygonOrWire(r)) return r;
   const int n = std::max(NodeCount(r), 0);
   std::vector<bool> nodes(static_cast<size_t>(n), allNodes);
@@ -60,7 +60,7 @@ ObjectRecord* SymbolDescription::RoundCorners(ObjectRecord* r, bool allNodes) {
 
 // Every corner of the selection in one pass over the buffer; rectangles and
 // boxes take part as their polygons (one undo entry with their old words).
-void SymbolDescription::RoundNodes(bool allCorners) {
+void SymbolOutlines::RoundNodes(bool allCorners) {
   if (!allCorners) {
     ObjectRecord* current = CurrentObject();
     if (current && IsPolygonOrWire(current) && !selectedHandles_.empty())

@@ -8,8 +8,8 @@
 
 namespace lom {
 
-void SymbolDescription::DuplicateArray(int32_t rows, int32_t columns, int32_t rowStep,
-                                       int32_t columnStep, bool asArray) {
+void SymbolEdits::DuplicateArray(int32_t rows, int32_t columns, int32_t rowStep,
+                                 int32_t columnStep, bool asArray) {
   if (rows < 1 || columns < 1 || (rows > 1 && rowStep == 0) || (columns > 1 && columnStep == 0))
     return;
   if (asArray && DuplicateAsArray(rows, columns, rowStep, columnStep)) {
@@ -37,8 +37,8 @@ void SymbolDescription::DuplicateArray(int32_t rows, int32_t columns, int32_t ro
 // the whole run so that the array covers the places the copies would. A mirror
 // is carried by the sign of the magnification: with the x scale made positive
 // (half a turn more), a negative y scale is the mirror.
-bool SymbolDescription::DuplicateAsArray(int32_t rows, int32_t columns, int32_t rowStep,
-                                         int32_t columnStep) {
+bool SymbolEdits::DuplicateAsArray(int32_t rows, int32_t columns, int32_t rowStep,
+                                   int32_t columnStep) {
   ObjectRecord* ref = FirstSelected();
   if (!ref || NextSelected(ref) || RecordType(ref) != ObjectType::Reference) return false;
   DecomposedMatrix d = DecomposeMatrix(ReadMatrix(ref, kRefMatrix));
@@ -68,8 +68,8 @@ bool SymbolDescription::DuplicateAsArray(int32_t rows, int32_t columns, int32_t 
   return true;
 }
 
-void SymbolDescription::DuplicateRadial(double cx, double cy, int32_t count, double angle,
-                                        bool rotateCopies, bool fullCircle) {
+void SymbolEdits::DuplicateRadial(double cx, double cy, int32_t count, double angle,
+                                  bool rotateCopies, bool fullCircle) {
   if (count < 2 || !FirstSelected()) return;
   if (fullCircle) angle = 360.0 / count;
   int32_t px = 0, py = 0;

@@ -107,12 +107,12 @@ void PlaceAll(int32_t* h, const ObjectRecord* r) {
 
 }  // namespace
 
-void SymbolDescription::FreeHandles() {
+void SymbolSelection::FreeHandles() {
   handles_ = {};
   selectedHandles_ = {};
 }
 
-void SymbolDescription::MakeHandles() {
+void SymbolSelection::MakeHandles() {
   FreeHandles();
   const ObjectRecord* current = CurrentObject();
   const int count = current ? HandlesOf(current) : 0;
@@ -122,12 +122,12 @@ void SymbolDescription::MakeHandles() {
   PlaceHandles(current);
 }
 
-void SymbolDescription::PlaceHandles(const ObjectRecord* r) {
+void SymbolSelection::PlaceHandles(const ObjectRecord* r) {
   if (!r || HandleCount() == 0 || HandlesOf(r) != HandleCount()) return;
   PlaceAll(handles_.data(), r);
 }
 
-bool SymbolDescription::IsHandleSelected(int index) const {
+bool SymbolSelection::IsHandleSelected(int index) const {
   return std::find(selectedHandles_.begin(), selectedHandles_.end(), index) !=
          selectedHandles_.end();
 }

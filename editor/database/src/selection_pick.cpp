@@ -9,14 +9,14 @@
 namespace lom {
 
 // Makes a selected record the current object and refreshes the summary.
-void SymbolDescription::PickCurrent(ObjectRecord* r) {
+void SymbolSelection::PickCurrent(ObjectRecord* r) {
   SelectObject(r);
   currentIndex_ = IndexOf(r);
   if (DbSettings().editMode == kEditModeNodes) MakeHandles();
   UpdateSelection();
 }
 
-ObjectRecord* SymbolDescription::SelectAt(int32_t x, int32_t y, uint32_t filter) {
+ObjectRecord* SymbolSelection::SelectAt(int32_t x, int32_t y, uint32_t filter) {
   ObjectRecord* r = FindObjectAt(x, y, filter);
   if (r)
     PickCurrent(r);
@@ -25,7 +25,7 @@ ObjectRecord* SymbolDescription::SelectAt(int32_t x, int32_t y, uint32_t filter)
   return r;
 }
 
-ObjectRecord* SymbolDescription::ToggleAt(int32_t x, int32_t y, uint32_t filter) {
+ObjectRecord* SymbolSelection::ToggleAt(int32_t x, int32_t y, uint32_t filter) {
   ObjectRecord* r = FindObjectAt(x, y, filter);
   if (!r) return nullptr;
   ToggleSelected(r);
@@ -35,7 +35,7 @@ ObjectRecord* SymbolDescription::ToggleAt(int32_t x, int32_t y, uint32_t filter)
 
 // The search after the current object uses the tolerance the last click
 // ended with when it is of the same order as a fresh one.
-ObjectRecord* SymbolDescription::SelectNextAt(int32_t x, int32_t y, uint32_t filter) {
+ObjectRecord* SymbolSelection::SelectNextAt(int32_t x, int32_t y, uint32_t filter) {
   ObjectRecord* current = CurrentObject();
   if (!layout_ || !layout_->View() || !current) return nullptr;
   int64_t c = ClickTolerance(layout_->View()->Window().scaleX);
@@ -52,8 +52,8 @@ ObjectRecord* SymbolDescription::SelectNextAt(int32_t x, int32_t y, uint32_t fil
   return found;
 }
 
-ObjectRecord* SymbolDescription::SelectInBox(int32_t xmin, int32_t ymin, int32_t xmax, int32_t ymax,
-                                             uint32_t filter) {
+ObjectRecord* SymbolSelection::SelectInBox(int32_t xmin, int32_t ymin, int32_t xmax, int32_t ymax,
+                                           uint32_t filter) {
   const HitRect q{std::min(xmin, xmax), std::min(ymin, ymax), std::max(xmin, xmax),
                   std::max(ymin, ymax), DbSettings().allNodes};
   ObjectRecord* first = nullptr;

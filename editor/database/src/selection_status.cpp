@@ -108,11 +108,11 @@ std::string ObjectDescription(const Layout* layout, const ObjectRecord* r) {
       [](const UnknownView&) { return std::string(); }});
 }
 
-void SymbolDescription::DescribeObject(const ObjectRecord* r) {
+void SymbolSelection::DescribeObject(const ObjectRecord* r) {
   StatusText() = ObjectDescription(layout_, r);
 }
 
-void SymbolDescription::DescribeSelection() {
+void SymbolSelection::DescribeSelection() {
   ObjectRecord* current = CurrentObject();
   if (selectedCount_ <= 0) {
     StatusText() = "No selected objects";

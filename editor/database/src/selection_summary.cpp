@@ -7,47 +7,47 @@
 
 namespace lom {
 
-bool SymbolDescription::SelectObject(ObjectRecord* r) {
+bool SymbolSelection::SelectObject(ObjectRecord* r) {
   if (!r || IsSelected(r)) return false;
   r[0] |= kSelectedBit;
   ++selectedCount_;
   return true;
 }
 
-bool SymbolDescription::DeselectObject(ObjectRecord* r) {
+bool SymbolSelection::DeselectObject(ObjectRecord* r) {
   if (!r || !IsSelected(r)) return false;
   r[0] &= ~kSelectedBit;
   --selectedCount_;
   return true;
 }
 
-void SymbolDescription::ToggleSelected(ObjectRecord* r) {
+void SymbolSelection::ToggleSelected(ObjectRecord* r) {
   if (!r) return;
   r[0] ^= kSelectedBit;
   selectedCount_ += IsSelected(r) ? 1 : -1;
 }
 
-void SymbolDescription::DeselectAll() {
+void SymbolSelection::DeselectAll() {
   for (ObjectRecord* r : Objects()) r[0] &= ~kSelectedBit;
   selectedCount_ = 0;
   currentIndex_ = -1;
   selectionBoxValid_ = false;
 }
 
-ObjectRecord* SymbolDescription::FirstSelected() {
+ObjectRecord* SymbolSelection::FirstSelected() {
   for (ObjectRecord* r : Objects())
     if (IsSelected(r)) return r;
   return nullptr;
 }
 
-ObjectRecord* SymbolDescription::NextSelected(ObjectRecord* r) {
+ObjectRecord* SymbolSelection::NextSelected(ObjectRecord* r) {
   if (!r || IsEndOfBuffer(r)) return nullptr;
   for (r = NextObject(r); r; r = NextObject(r))
     if (IsSelected(r)) return r;
   return nullptr;
 }
 
-void SymbolDescription::UpdateSelection() {
+void SymbolSelection::UpdateSelection() {
   selectedCount_ = 0;
   selectedWords_ = 0;
   ObjectRecord* first = FirstSelected();
@@ -79,7 +79,7 @@ void SymbolDescription::UpdateSelection() {
   DescribeSelection();
 }
 
-void SymbolDescription::SetCurrentObject(ObjectRecord* r) {
+void SymbolSelection::SetCurrentObject(ObjectRecord* r) {
   if (!r) {
     currentIndex_ = -1;
     selectionBoxValid_ = false;
@@ -103,7 +103,7 @@ void SymbolDescription::SetCurrentObject(ObjectRecord* r) {
   DescribeObject(r);
 }
 
-bool SymbolDescription::SelectionBounds(BoundingBox& box) {
+bool SymbolSelection::SelectionBounds(BoundingBox& box) {
   if (selectionBoxValid_) {
     box = selectionBox_;
     return true;
@@ -131,8 +131,8 @@ int64_t PointsInside(const int32_t* points, int count, int32_t xmin, int32_t ymi
 
 // A record of 100 words or more counts its points inside the rectangle
 // (polygons and wires; nothing for other kinds), a shorter one its length.
-int64_t SymbolDescription::WorkInBox(const ObjectRecord* r, int32_t xmin, int32_t ymin,
-                                     int32_t xmax, int32_t ymax) const {
+int64_t SymbolSelection::WorkInBox(const ObjectRecord* r, int32_t xmin, int32_t ymin,
+                                   int32_t xmax, int32_t ymax) const {
   BoundingBox b;
   if (!ObjectBounds(r, b) || !Overlaps(b, xmin, ymin, xmax, ymax)) return 0;
   if (RecordLength(r) < 100) return RecordLength(r);
@@ -144,8 +144,8 @@ int64_t SymbolDescription::WorkInBox(const ObjectRecord* r, int32_t xmin, int32_
                                    [](const auto&) { return int64_t{0}; }});
 }
 
-int64_t SymbolDescription::SelectedPointsInBox(int32_t xmin, int32_t ymin, int32_t xmax,
-                                               int32_t ymax) {
+int64_t SymbolSelection::SelectedPointsInBox(int32_t xmin, int32_t ymin, int32_t xmax,
+                                             int32_t ymax) {
   int64_t sum = 0;
   for (ObjectRecord* r = FirstSelected(); r; r = NextSelected(r)) {
     sum += WorkInBox(r, xmin, ymin, xmax, ymax);
@@ -155,7 +155,7 @@ int64_t SymbolDescription::SelectedPointsInBox(int32_t xmin, int32_t ymin, int32
   return sum;
 }
 
-std::string& SymbolDescription::StatusText() {
+std::string& SymbolSelection::StatusText() {
   static std::string text;
   return text;
 }

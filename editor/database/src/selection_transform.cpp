@@ -12,24 +12,24 @@ namespace lom {
 // Applies a per-record edit to every selected record; the edit returns the
 // record's new address. Members move with their owners, so a member that
 // carries the selected bit is skipped rather than moved twice.
-void SymbolDescription::EachSelected(const std::function<ObjectRecord*(ObjectRecord*)>& edit) {
+void SymbolEdits::EachSelected(const std::function<ObjectRecord*(ObjectRecord*)>& edit) {
   for (ObjectRecord* r = FirstSelected(); r; r = NextSelected(r))
     if (!IsMember(r)) r = edit(r);
 }
 
 // After the geometry changed: the symbol's box is measured again when next
 // asked for, and the selection summary is rebuilt.
-void SymbolDescription::GeometryChanged() {
+void SymbolEdits::GeometryChanged() {
   InvalidateBounds();
   UpdateSelection();
 }
 
-void SymbolDescription::OffsetSelected(int64_t dx, int64_t dy) {
+void SymbolEdits::OffsetSelected(int64_t dx, int64_t dy) {
   const int32_t x = SaturateToInt32(dx), y = SaturateToInt32(dy);
   EachSelected([&](ObjectRecord* r) { return OffsetObject(r, x, y); });
 }
 
-void SymbolDescription::MoveSelection(int32_t dx, int32_t dy, bool leaveOriginal) {
+void SymbolEdits::MoveSelection(int32_t dx, int32_t dy, bool leaveOriginal) {
   if (leaveOriginal) DuplicateSelection();
   OffsetSelected(dx, dy);
   GeometryChanged();
@@ -38,7 +38,7 @@ void SymbolDescription::MoveSelection(int32_t dx, int32_t dy, bool leaveOriginal
 // Rectangles turn into boxes when they rotate by other than quarter turns;
 // the selected ones (members of selected owners included) are converted in
 // one walk of the buffer first.
-void SymbolDescription::RotateSelected(double cx, double cy, double angle) {
+void SymbolEdits::RotateSelected(double cx, double cy, double angle) {
   if (!IsQuarterTurn(angle))
     RewriteRecords(SelectedWithMembers(), [](const ObjectRecord* r, std::vector<uint32_t>& words) {
       if (RecordType(r) != ObjectType::Rectangle) return false;
@@ -48,7 +48,7 @@ void SymbolDescription::RotateSelected(double cx, double cy, double angle) {
   EachSelected([&](ObjectRecord* r) { return RotateObject(r, cx, cy, angle); });
 }
 
-void SymbolDescription::RotateSelection(double cx, double cy, double angle, bool leaveOriginal) {
+void SymbolEdits::RotateSelection(double cx, double cy, double angle, bool leaveOriginal) {
   if (leaveOriginal) DuplicateSelection();
   RotateSelected(cx, cy, angle);
   GeometryChanged();
@@ -56,8 +56,8 @@ void SymbolDescription::RotateSelection(double cx, double cy, double angle, bool
 
 // A non-uniform scale turns round shapes and boxes into polygons: converted
 // in one walk first, like the rectangles of a rotation.
-void SymbolDescription::ScaleSelection(double cx, double cy, double sx, double sy,
-                                       bool leaveOriginal) {
+void SymbolEdits::ScaleSelection(double cx, double cy, double sx, double sy,
+                                 bool leaveOriginal) {
   if (leaveOriginal) DuplicateSelection();
   if (std::fabs(sx) != std::fabs(sy))
     RewriteRecords(SelectedWithMembers(), [](const ObjectRecord* r, std::vector<uint32_t>& words) {
@@ -67,7 +67,7 @@ void SymbolDescription::ScaleSelection(double cx, double cy, double sx, double s
   GeometryChanged();
 }
 
-void SymbolDescription::SetSelectionLayer(int layer, bool leaveOriginal) {
+void SymbolEdits::SetSelectionLayer(int layer, bool leaveOriginal) {
   if (leaveOriginal) DuplicateSelection();
   EachSelected([&](ObjectRecord* r) { return ChangeLayer(r, layer); });
   UpdateSelection();
@@ -75,7 +75,7 @@ void SymbolDescription::SetSelectionLayer(int layer, bool leaveOriginal) {
 
 // Every record that is not a member moves (members move with their owners);
 // the selection box and the symbol's box move along.
-void SymbolDescription::ShiftAllObjects(int32_t dx, int32_t dy) {
+void SymbolEdits::ShiftAllObjects(int32_t dx, int32_t dy) {
   const int32_t x = SaturateToInt32(-static_cast<int64_t>(dx));
   const int32_t y = SaturateToInt32(-static_cast<int64_t>(dy));
   for (ObjectRecord* r = FirstObject(); r; r = NextObject(r))
@@ -90,7 +90,7 @@ void SymbolDescription::ShiftAllObjects(int32_t dx, int32_t dy) {
   shift(box_);
 }
 
-void SymbolDescription::CenterAtOrigin() {
+void SymbolEdits::CenterAtOrigin() {
   if (!layout_ || layout_->MainSymbol() != this) return;
   BoundingBox b;
   if (selectedCount_ == 0 || !SelectionBounds(b)) {

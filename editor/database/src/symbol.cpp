@@ -9,12 +9,14 @@
 
 namespace lom {
 
-SymbolDescription::SymbolDescription(Layout* owner)
-    : layout_(owner), undo_(std::make_unique<TUndoList>(this)) {
+SymbolDescription::SymbolDescription(Layout* owner) : SymbolOutlines(owner) {
+  undo_ = std::make_unique<TUndoList>(this);
   Clear();
 }
 
-SymbolDescription::~SymbolDescription() {
+SymbolRecords::SymbolRecords(Layout* owner) : layout_(owner) {}
+
+SymbolRecords::~SymbolRecords() {
   BufferFree(words_);
   FreeUsedSymbols();
 }
@@ -55,7 +57,7 @@ bool SymbolDescription::SetName(std::string_view name) {
 
 // ---- used symbols -------------------------------------------------------------
 
-void SymbolDescription::FreeUsedSymbols() {
+void SymbolRecords::FreeUsedSymbols() {
   BufferFree(usedSymbols_);
   usedSymbols_ = nullptr;
   usedCount_ = usedCapacity_ = 0;
@@ -65,7 +67,7 @@ void SymbolDescription::FreeUsedSymbols() {
 // Short lists are searched; a long one (a top structure placing thousands of
 // others) gets a hash index, so adding n symbols stays linear. The list grows
 // by 20 entries, and by half its size once it is long.
-int32_t SymbolDescription::FindUsedSymbol(int32_t number) const {
+int32_t SymbolRecords::FindUsedSymbol(int32_t number) const {
   if (usedIndex_) {
     const auto it = usedIndex_->find(number);
     return it == usedIndex_->end() ? -1 : it->second;
@@ -75,7 +77,7 @@ int32_t SymbolDescription::FindUsedSymbol(int32_t number) const {
   return -1;
 }
 
-void SymbolDescription::IndexUsedSymbols() {
+void SymbolRecords::IndexUsedSymbols() {
   constexpr int32_t kIndexFrom = 64;
   if (usedCount_ < kIndexFrom) return;
   try {
@@ -89,7 +91,7 @@ void SymbolDescription::IndexUsedSymbols() {
   }
 }
 
-int32_t SymbolDescription::AddUsedSymbol(int32_t number) {
+int32_t SymbolRecords::AddUsedSymbol(int32_t number) {
   if (const int32_t found = FindUsedSymbol(number); found >= 0) return found;
   if (usedCount_ == usedCapacity_) {
     const int32_t step = usedCapacity_ < 1000 ? 20 : usedCapacity_ / 2;
@@ -105,7 +107,7 @@ int32_t SymbolDescription::AddUsedSymbol(int32_t number) {
   return usedCount_ - 1;
 }
 
-void SymbolDescription::RebuildUsedSymbols() {
+void SymbolRecords::RebuildUsedSymbols() {
   usedCount_ = 0;
   usedIndex_.reset();
   referenceCount_ = 0;
@@ -120,8 +122,8 @@ void SymbolDescription::RebuildUsedSymbols() {
 // The used-symbol lists form an acyclic graph (the inserts refuse cycles);
 // the walk still remembers where it has been, so it stays linear on shared
 // sub-hierarchies and ends whatever the lists hold.
-bool SymbolDescription::UsesSymbolVisit(int32_t number,
-                                        std::unordered_map<int32_t, bool>& seen) const {
+bool SymbolRecords::UsesSymbolVisit(int32_t number,
+                                    std::unordered_map<int32_t, bool>& seen) const {
   for (int32_t i = 0; i < usedCount_; ++i) {
     const int32_t u = usedSymbols_[i];
     if (u == number) return true;
@@ -132,18 +134,18 @@ bool SymbolDescription::UsesSymbolVisit(int32_t number,
   return false;
 }
 
-bool SymbolDescription::UsesSymbol(int32_t number) const {
+bool SymbolRecords::UsesSymbol(int32_t number) const {
   std::unordered_map<int32_t, bool> seen;
   return UsesSymbolVisit(number, seen);
 }
 
-bool SymbolDescription::WouldBeParent(int32_t number) const {
+bool SymbolRecords::WouldBeParent(int32_t number) const {
   const SymbolDescription* placed = layout_ ? layout_->FindSymbolByNumber(number) : nullptr;
   if (!placed) return false;
   return placed == this || placed->UsesSymbol(number_);
 }
 
-bool SymbolDescription::SelectionUsesSymbol(int32_t number) const {
+bool SymbolRecords::SelectionUsesSymbol(int32_t number) const {
   for (const ObjectRecord* r : Objects()) {
     ObjectType t = RecordType(r);
     if (!IsSelected(r) || (t != ObjectType::Reference && t != ObjectType::Array)) continue;
@@ -157,7 +159,7 @@ bool SymbolDescription::SelectionUsesSymbol(int32_t number) const {
 
 // A symbol placed through others is also placed directly by some other
 // symbol, so the direct lists suffice.
-bool SymbolDescription::IsTopLevel() const {
+bool SymbolRecords::IsTopLevel() const {
   if (!layout_) return true;
   for (const auto& s : layout_->Symbols())
     if (s.get() != this && std::ranges::count(s->UsedSymbols(), number_) > 0) return false;
@@ -166,8 +168,8 @@ bool SymbolDescription::IsTopLevel() const {
 
 // Each reference or array adds its symbol's count once, however many elements
 // an array has. Counts of shared symbols are computed once per call.
-int64_t SymbolDescription::CountVisit(ObjectType type,
-                                      std::unordered_map<int32_t, int64_t>& memo) const {
+int64_t SymbolRecords::CountVisit(ObjectType type,
+                                  std::unordered_map<int32_t, int64_t>& memo) const {
   auto [it, fresh] = memo.emplace(number_, 0);
   if (!fresh) return it->second;
   int64_t count = 0;
@@ -182,7 +184,7 @@ int64_t SymbolDescription::CountVisit(ObjectType type,
   return count;
 }
 
-int64_t SymbolDescription::CountObjectsOfType(ObjectType type, bool recurse) const {
+int64_t SymbolRecords::CountObjectsOfType(ObjectType type, bool recurse) const {
   if (recurse) {
     std::unordered_map<int32_t, int64_t> memo;
     return CountVisit(type, memo);
@@ -193,7 +195,7 @@ int64_t SymbolDescription::CountObjectsOfType(ObjectType type, bool recurse) con
   return count;
 }
 
-bool SymbolDescription::EmptyVisit(std::unordered_map<int32_t, bool>& memo) const {
+bool SymbolRecords::EmptyVisit(std::unordered_map<int32_t, bool>& memo) const {
   auto [it, fresh] = memo.emplace(number_, true);
   if (!fresh) return it->second;
   bool empty = true;
@@ -213,7 +215,7 @@ bool SymbolDescription::EmptyVisit(std::unordered_map<int32_t, bool>& memo) cons
   return empty;
 }
 
-bool SymbolDescription::IsEmpty() const {
+bool SymbolRecords::IsEmpty() const {
   std::unordered_map<int32_t, bool> memo;
   return EmptyVisit(memo);
 }

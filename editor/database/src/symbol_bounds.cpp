@@ -10,7 +10,7 @@
 
 namespace lom {
 
-void SymbolDescription::UnionOfObjects(BoxBuilder& b) {
+void SymbolBounds::UnionOfObjects(BoxBuilder& b) {
   for (ObjectRecord* r : Objects()) {
     BoundingBox rb;
     if (ObjectBoundsRefreshed(r, rb)) b.Add(rb);
@@ -20,7 +20,7 @@ void SymbolDescription::UnionOfObjects(BoxBuilder& b) {
 // The box is measured lazily: inserts widen it, edits leave it alone, and it
 // is measured again here once someone cleared the valid flag. The busy flag
 // keeps a damaged hierarchy from recursing for ever.
-void SymbolDescription::UpdateBounds() {
+void SymbolBounds::UpdateBounds() {
   if (boxValid_ || boundsBusy_) return;
   if (objectCount_ == 0) {
     box_ = {0, 0, 100, 100};
@@ -34,7 +34,7 @@ void SymbolDescription::UpdateBounds() {
   boundsBusy_ = false;
 }
 
-void SymbolDescription::RecomputeBounds() {
+void SymbolBounds::RecomputeBounds() {
   if (boundsBusy_) return;
   boundsBusy_ = true;
   BoxBuilder b;
@@ -61,7 +61,7 @@ void AddArcPoint(BoxBuilder& b, double cx, double cy, double r, double a, double
 
 // The box of an arc wire: its two end caps and both edges sampled at the
 // segment count of a ring. The radius moves linearly from start to stop.
-bool SymbolDescription::ArcWireBounds(const ObjectRecord* arc, BoundingBox& box) const {
+bool SymbolBounds::ArcWireBounds(const ObjectRecord* arc, BoundingBox& box) const {
   const double sx = Int(arc, kArcStartX), sy = Int(arc, kArcStartY);
   const double cx = Int(arc, kArcCentreX), cy = Int(arc, kArcCentreY);
   const double ex = Int(arc, kArcStopX), ey = Int(arc, kArcStopY);
@@ -103,6 +103,14 @@ bool SymbolDescription::ArcWireBounds(const ObjectRecord* arc, BoundingBox& box)
   }
   box = b.Box();
   return true;
+}
+
+void SymbolBounds::ExtendBounds(int32_t xmin, int32_t ymin, int32_t xmax, int32_t ymax) {
+  const BoundingBox b{xmin, ymin, xmax, ymax};
+  if (objectCount_ == 1)
+    box_ = b;
+  else
+    box_.Extend(b);
 }
 
 }  // namespace lom

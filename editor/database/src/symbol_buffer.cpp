@@ -19,7 +19,7 @@ constexpr uint32_t kResizeSpare = 1000;
 
 // Reallocates to need + growth step words; when memory runs short the growth
 // step is halved for good while it is above 16, and the allocation retried.
-bool SymbolDescription::GrowBlock(uint64_t need, uint64_t extra, bool halveOnFailure) {
+bool SymbolRecords::GrowBlock(uint64_t need, uint64_t extra, bool halveOnFailure) {
   for (;;) {
     const uint64_t words = need + (halveOnFailure ? growthStep_ : extra);
     if (words <= kMaxBufferWords) {
@@ -35,7 +35,7 @@ bool SymbolDescription::GrowBlock(uint64_t need, uint64_t extra, bool halveOnFai
   }
 }
 
-ObjectRecord* SymbolDescription::AllocObjectWords(uint32_t n) {
+ObjectRecord* SymbolRecords::AllocObjectWords(uint32_t n) {
   if (n == 0) return nullptr;
   if (!words_) {
     currentIndex_ = -1;
@@ -58,7 +58,7 @@ ObjectRecord* SymbolDescription::AllocObjectWords(uint32_t n) {
   return words_ + start;
 }
 
-ObjectRecord* SymbolDescription::ResizeObject(ObjectRecord* record, int64_t newLength) {
+ObjectRecord* SymbolRecords::ResizeObject(ObjectRecord* record, int64_t newLength) {
   if (newLength <= 0 || newLength > kMaxRecordWords || !words_) return nullptr;
   const uint32_t index = IndexOf(record);
   const uint32_t oldLength = RecordLength(record);
@@ -76,7 +76,7 @@ ObjectRecord* SymbolDescription::ResizeObject(ObjectRecord* record, int64_t newL
   return r;
 }
 
-void SymbolDescription::ShrinkBuffer() {
+void SymbolRecords::ShrinkBuffer() {
   if (!words_) return;
   const size_t bytes = (static_cast<size_t>(used_) + 1) * sizeof(ObjectRecord);
   currentIndex_ = -1;
@@ -92,12 +92,9 @@ void SymbolDescription::ShrinkBuffer() {
   }
 }
 
-void SymbolDescription::ExtendBounds(int32_t xmin, int32_t ymin, int32_t xmax, int32_t ymax) {
-  const BoundingBox b{xmin, ymin, xmax, ymax};
-  if (objectCount_ == 1)
-    box_ = b;
-  else
-    box_.Extend(b);
+ObjectRecord* SymbolRecords::ObjectFrom(uint32_t index) {
+  if (!words_ || objectCount_ <= 0 || index >= used_ || IsEndOfBuffer(words_ + index)) return nullptr;
+  return words_ + index;
 }
 
 }  // namespace lom

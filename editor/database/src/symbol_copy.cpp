@@ -25,7 +25,7 @@ std::string ParentCopyMessage(const std::string& placed, const std::string& hold
 
 // False when a reference or array among the owner's members would make this
 // symbol contain itself.
-bool SymbolDescription::MembersPassParentRule(const ObjectRecord* owner) const {
+bool SymbolRecords::MembersPassParentRule(const ObjectRecord* owner) const {
   bool sound = true;
   ForEachMember(owner, [&](const ObjectRecord* m) {
     if (IsPlacement(RecordType(m)) && WouldBeParent(Int(m, kRefSymbol))) sound = false;
@@ -35,8 +35,8 @@ bool SymbolDescription::MembersPassParentRule(const ObjectRecord* owner) const {
 
 // Members from another layout: every placement among them must name a
 // symbol of its layout that can be placed here.
-bool SymbolDescription::MembersImportable(const ObjectRecord* owner,
-                                          const SymbolDescription& sourceSymbol) const {
+bool SymbolEdits::MembersImportable(const ObjectRecord* owner,
+                                    const SymbolDescription& sourceSymbol) const {
   bool sound = true;
   ForEachMember(owner, [&](const ObjectRecord* m) {
     if (!sound || !IsPlacement(RecordType(m))) return;
@@ -54,8 +54,8 @@ bool SymbolDescription::MembersImportable(const ObjectRecord* owner,
 
 // The number a placement from another layout takes here: that of the symbol
 // of the same name, brought over with its definition.
-std::optional<int32_t> SymbolDescription::MapPlacement(const ObjectRecord* source,
-                                                       const SymbolDescription& sourceSymbol) {
+std::optional<int32_t> SymbolEdits::MapPlacement(const ObjectRecord* source,
+                                                 const SymbolDescription& sourceSymbol) {
   const Layout* from = sourceSymbol.layout_;
   const SymbolDescription* placed =
       from ? from->FindSymbolByNumber(Int(source, kRefSymbol)) : nullptr;
@@ -76,8 +76,8 @@ std::optional<int32_t> SymbolDescription::MapPlacement(const ObjectRecord* sourc
   return mine->number_;
 }
 
-ObjectRecord* SymbolDescription::InsertObjectCopy(const ObjectRecord* source,
-                                                  const SymbolDescription& sourceSymbol) {
+ObjectRecord* SymbolEdits::InsertObjectCopy(const ObjectRecord* source,
+                                            const SymbolDescription& sourceSymbol) {
   if (!source) return nullptr;
   const size_t room = sourceSymbol.Contains(source)
                           ? sourceSymbol.used_ - sourceSymbol.IndexOf(source)
@@ -129,9 +129,9 @@ ObjectRecord* SymbolDescription::InsertObjectCopy(const ObjectRecord* source,
 // The members: at most the owner's count, while they carry the member bit.
 // A member that cannot be copied takes the partial copy away again, so no
 // owner is left claiming members that do not follow it.
-ObjectRecord* SymbolDescription::CopyMembers(uint32_t copyIndex, const ObjectRecord* source,
-                                             const SymbolDescription& sourceSymbol,
-                                             int32_t members) {
+ObjectRecord* SymbolEdits::CopyMembers(uint32_t copyIndex, const ObjectRecord* source,
+                                       const SymbolDescription& sourceSymbol,
+                                       int32_t members) {
   const bool ownBuffer = Contains(source);
   const uint32_t sourceIndex = ownBuffer ? IndexOf(source) : 0;
   uint32_t offset = RecordLength(source);

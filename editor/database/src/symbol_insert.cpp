@@ -63,7 +63,7 @@ void PutBox(ObjectRecord* r, const BoundingBox& b) {
 
 }  // namespace
 
-ObjectRecord* SymbolDescription::NewRecord(uint32_t length, uint8_t layer, ObjectType type) {
+ObjectRecord* SymbolInserts::NewRecord(uint32_t length, uint8_t layer, ObjectType type) {
   ObjectRecord* r = AllocObjectWords(length);
   if (!r) return nullptr;
   std::memset(r + 1, 0, (length - 1) * sizeof(ObjectRecord));
@@ -71,25 +71,25 @@ ObjectRecord* SymbolDescription::NewRecord(uint32_t length, uint8_t layer, Objec
   return r;
 }
 
-ObjectRecord* SymbolDescription::FinishInsert(ObjectRecord* r, const BoundingBox* extend) {
+ObjectRecord* SymbolInserts::FinishInsert(ObjectRecord* r, const BoundingBox* extend) {
   if (extend) ExtendBounds(extend->xmin, extend->ymin, extend->xmax, extend->ymax);
   undo_->AddInsert(IndexOf(r));
   return r;
 }
 
-bool SymbolDescription::RefuseParent(int32_t number) const {
+bool SymbolInserts::RefuseParent(int32_t number) const {
   if (!WouldBeParent(number)) return false;
   ShowError(kParentMessage);
   return true;
 }
 
-void SymbolDescription::NoteReference(int32_t number) {
+void SymbolRecords::NoteReference(int32_t number) {
   AddUsedSymbol(number);
   ++referenceCount_;
 }
 
-ObjectRecord* SymbolDescription::InsertRectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2,
-                                                 uint8_t layer) {
+ObjectRecord* SymbolInserts::InsertRectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+                                             uint8_t layer) {
   x1 = ClampCoordinate(x1), y1 = ClampCoordinate(y1);
   x2 = ClampCoordinate(x2), y2 = ClampCoordinate(y2);
   const BoundingBox b{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
@@ -99,8 +99,8 @@ ObjectRecord* SymbolDescription::InsertRectangle(int32_t x1, int32_t y1, int32_t
   return FinishInsert(r, &b);
 }
 
-ObjectRecord* SymbolDescription::InsertBox(int32_t cx, int32_t cy, int32_t length, int32_t width,
-                                           double angleDegrees, uint8_t layer) {
+ObjectRecord* SymbolInserts::InsertBox(int32_t cx, int32_t cy, int32_t length, int32_t width,
+                                       double angleDegrees, uint8_t layer) {
   ObjectRecord* r = NewRecord(kBoxWords, layer, ObjectType::Box);
   if (!r) return nullptr;
   Int(r, kBoxCx) = ClampCoordinate(cx);
@@ -113,7 +113,7 @@ ObjectRecord* SymbolDescription::InsertBox(int32_t cx, int32_t cy, int32_t lengt
   return FinishInsert(r, &b);
 }
 
-ObjectRecord* SymbolDescription::InsertPolygon(const int32_t* points, int count, uint8_t layer) {
+ObjectRecord* SymbolInserts::InsertPolygon(const int32_t* points, int count, uint8_t layer) {
   if (RefuseCount("polygon", count, 3, kMaxPolygonPoints)) return nullptr;
   ObjectRecord* r =
       NewRecord(static_cast<uint32_t>(PolygonRecordWords(count)), layer, ObjectType::Polygon);
@@ -123,8 +123,8 @@ ObjectRecord* SymbolDescription::InsertPolygon(const int32_t* points, int count,
   return FinishInsert(r, &b);
 }
 
-ObjectRecord* SymbolDescription::InsertWire(const int32_t* points, int count, int32_t width,
-                                            int endStyle, uint8_t layer) {
+ObjectRecord* SymbolInserts::InsertWire(const int32_t* points, int count, int32_t width,
+                                        int endStyle, uint8_t layer) {
   if (RefuseCount("wire", count, 2, kMaxWirePoints)) return nullptr;
   ObjectRecord* r =
       NewRecord(static_cast<uint32_t>(WireRecordWords(count)), layer, ObjectType::Wire);
@@ -135,8 +135,8 @@ ObjectRecord* SymbolDescription::InsertWire(const int32_t* points, int count, in
   return FinishInsert(r, &b);
 }
 
-ObjectRecord* SymbolDescription::InsertCircle(int32_t cx, int32_t cy, int32_t radius,
-                                              uint8_t layer) {
+ObjectRecord* SymbolInserts::InsertCircle(int32_t cx, int32_t cy, int32_t radius,
+                                          uint8_t layer) {
   ObjectRecord* r = NewRecord(kCircleWords, layer, ObjectType::Circle);
   if (!r) return nullptr;
   Int(r, kCircleCx) = ClampCoordinate(cx);
@@ -147,8 +147,8 @@ ObjectRecord* SymbolDescription::InsertCircle(int32_t cx, int32_t cy, int32_t ra
   return FinishInsert(r, &b);
 }
 
-ObjectRecord* SymbolDescription::InsertRing(int32_t cx, int32_t cy, int32_t radius, int32_t width,
-                                            uint8_t layer) {
+ObjectRecord* SymbolInserts::InsertRing(int32_t cx, int32_t cy, int32_t radius, int32_t width,
+                                        uint8_t layer) {
   ObjectRecord* r = NewRecord(kRingWords, layer, ObjectType::Ring);
   if (!r) return nullptr;
   Int(r, kRingCx) = ClampCoordinate(cx);
@@ -160,9 +160,9 @@ ObjectRecord* SymbolDescription::InsertRing(int32_t cx, int32_t cy, int32_t radi
   return FinishInsert(r, &b);
 }
 
-ObjectRecord* SymbolDescription::InsertArcWire(int32_t cx, int32_t cy, int32_t startX,
-                                               int32_t startY, int32_t stopX, int32_t stopY,
-                                               uint32_t widthWord, uint8_t layer) {
+ObjectRecord* SymbolInserts::InsertArcWire(int32_t cx, int32_t cy, int32_t startX,
+                                           int32_t startY, int32_t stopX, int32_t stopY,
+                                           uint32_t widthWord, uint8_t layer) {
   if (startX == stopX && startY == stopY) {
     const double r = std::hypot(static_cast<double>(stopX) - cx, static_cast<double>(stopY) - cy);
     return InsertRing(cx, cy, dtoi(r), WidthOf(widthWord), layer);
@@ -178,9 +178,9 @@ ObjectRecord* SymbolDescription::InsertArcWire(int32_t cx, int32_t cy, int32_t s
   return FinishInsert(r, &b);
 }
 
-ObjectRecord* SymbolDescription::InsertText(int32_t x, int32_t y, int32_t memberCount,
-                                            std::string_view text, int32_t height,
-                                            const LOGFONTA& font, uint8_t layer) {
+ObjectRecord* SymbolInserts::InsertText(int32_t x, int32_t y, int32_t memberCount,
+                                        std::string_view text, int32_t height,
+                                        const LOGFONTA& font, uint8_t layer) {
   text = UpToNul(text);
   if (RefuseLength("text", text.size(), kMaxTextChars)) return nullptr;
   const auto length = static_cast<uint32_t>(TextRecordWords(static_cast<int64_t>(text.size())));
@@ -196,7 +196,7 @@ ObjectRecord* SymbolDescription::InsertText(int32_t x, int32_t y, int32_t member
   return FinishInsert(r, nullptr);
 }
 
-ObjectRecord* SymbolDescription::InsertMeasurement(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+ObjectRecord* SymbolInserts::InsertMeasurement(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   ObjectRecord* r = NewRecord(kMeasurementWords, 0, ObjectType::Measurement);
   if (!r) return nullptr;
   Int(r, kMeasureX1) = x1, Int(r, kMeasureY1) = y1;
@@ -210,8 +210,8 @@ ObjectRecord* SymbolDescription::InsertMeasureLine() {
   return InsertMeasurement(m.x1, m.y1, m.x2, m.y2);
 }
 
-ObjectRecord* SymbolDescription::InsertNode(int32_t x, int32_t y, double angleDegrees,
-                                            uint8_t layer) {
+ObjectRecord* SymbolInserts::InsertNode(int32_t x, int32_t y, double angleDegrees,
+                                        uint8_t layer) {
   ObjectRecord* r = NewRecord(kNodeWords, layer, ObjectType::Node);
   if (!r) return nullptr;
   Int(r, kNodeX) = x, Int(r, kNodeY) = y;
@@ -219,8 +219,8 @@ ObjectRecord* SymbolDescription::InsertNode(int32_t x, int32_t y, double angleDe
   return FinishInsert(r, nullptr);
 }
 
-ObjectRecord* SymbolDescription::InsertGroup(int32_t anchorX, int32_t anchorY,
-                                             int32_t memberRecords, int32_t directMembers) {
+ObjectRecord* SymbolInserts::InsertGroup(int32_t anchorX, int32_t anchorY,
+                                         int32_t memberRecords, int32_t directMembers) {
   ObjectRecord* r = NewRecord(kGroupWords, 0, ObjectType::Group);
   if (!r) return nullptr;
   Int(r, kGroupX) = anchorX, Int(r, kGroupY) = anchorY;
@@ -229,7 +229,7 @@ ObjectRecord* SymbolDescription::InsertGroup(int32_t anchorX, int32_t anchorY,
   return FinishInsert(r, nullptr);
 }
 
-ObjectRecord* SymbolDescription::InsertReferenceAt(int32_t symbolNumber, int32_t x, int32_t y) {
+ObjectRecord* SymbolInserts::InsertReferenceAt(int32_t symbolNumber, int32_t x, int32_t y) {
   if (RefuseParent(symbolNumber)) return nullptr;
   const SymbolDescription* placed = layout_ ? layout_->FindSymbolByNumber(symbolNumber) : nullptr;
   ObjectRecord* r = NewRecord(kReferenceWords, 0, ObjectType::Reference);
@@ -248,7 +248,7 @@ ObjectRecord* SymbolDescription::InsertReferenceAt(int32_t symbolNumber, int32_t
   return FinishInsert(r, placed ? &b : nullptr);
 }
 
-ObjectRecord* SymbolDescription::InsertReference(int32_t symbolNumber, const TransformMatrix& m) {
+ObjectRecord* SymbolInserts::InsertReference(int32_t symbolNumber, const TransformMatrix& m) {
   if (RefuseParent(symbolNumber)) return nullptr;
   const SymbolDescription* placed = layout_ ? layout_->FindSymbolByNumber(symbolNumber) : nullptr;
   ObjectRecord* r = NewRecord(kReferenceWords, 0, ObjectType::Reference);
@@ -263,11 +263,11 @@ ObjectRecord* SymbolDescription::InsertReference(int32_t symbolNumber, const Tra
 
 // Arrays follow the same parent rule as references, and need at least one
 // column and one row: every walk over their elements divides by both counts.
-ObjectRecord* SymbolDescription::InsertArray(int32_t symbolNumber, int32_t originX, int32_t originY,
-                                             int32_t columnEndX, int32_t columnEndY,
-                                             int32_t rowEndX, int32_t rowEndY, int32_t columns,
-                                             int32_t rows, double magnification,
-                                             double rotationDegrees) {
+ObjectRecord* SymbolInserts::InsertArray(int32_t symbolNumber, int32_t originX, int32_t originY,
+                                         int32_t columnEndX, int32_t columnEndY,
+                                         int32_t rowEndX, int32_t rowEndY, int32_t columns,
+                                         int32_t rows, double magnification,
+                                         double rotationDegrees) {
   if (columns < 1 || rows < 1) {
     ShowError("An array needs at least one column and one row.");
     return nullptr;
@@ -288,11 +288,11 @@ ObjectRecord* SymbolDescription::InsertArray(int32_t symbolNumber, int32_t origi
   return FinishInsert(r, &b);
 }
 
-ObjectRecord* SymbolDescription::InsertScriptObject(ObjectType kind, int32_t x, int32_t y,
-                                                    int32_t memberRecords,
-                                                    int32_t generatedObjects, int32_t maxObjects,
-                                                    std::string_view scriptText, int32_t height,
-                                                    const LOGFONTA& font, uint8_t layer) {
+ObjectRecord* SymbolInserts::InsertScriptObject(ObjectType kind, int32_t x, int32_t y,
+                                                int32_t memberRecords,
+                                                int32_t generatedObjects, int32_t maxObjects,
+                                                std::string_view scriptText, int32_t height,
+                                                const LOGFONTA& font, uint8_t layer) {
   if (!IsScriptType(kind)) return nullptr;
   scriptText = UpToNul(scriptText);
   if (RefuseLength("script text", scriptText.size(), kMaxScriptChars)) return nullptr;

@@ -169,7 +169,7 @@ bool SymbolDescription::CollectOverwrites(const Layout& target, int32_t parentNu
 // A symbol of another layout placed here would make this symbol contain
 // itself when its namesake here is this symbol or contains it, or when it
 // places (at any depth) a symbol of this symbol's name.
-bool SymbolDescription::CrossLayoutParent(const SymbolDescription& placed) const {
+bool SymbolEdits::CrossLayoutParent(const SymbolDescription& placed) const {
   const SymbolDescription* mine =
       layout_ ? layout_->FindSymbolByNameString(placed.Name()) : nullptr;
   if (mine && WouldBeParent(mine->number_)) return true;

@@ -105,7 +105,7 @@ std::vector<int32_t> JoinedPoints(const ObjectRecord* w, const ObjectRecord* v, 
 
 }  // namespace
 
-void SymbolDescription::ConvertArcToWire() {
+void SymbolOutlines::ConvertArcToWire() {
   currentIndex_ = -1;
   ObjectRecord* r = FirstSelected();
   const ObjectType t = r ? RecordType(r) : ObjectType::None;
@@ -121,7 +121,7 @@ void SymbolDescription::ConvertArcToWire() {
 
 // A zero-width wire whose ends meet becomes the polygon of its points but
 // the last; the width word goes, as a polygon has none.
-bool SymbolDescription::CloseWire(uint32_t at, int32_t tolerance) {
+bool SymbolOutlines::CloseWire(uint32_t at, int32_t tolerance) {
   ObjectRecord* w = RecordAt(at);
   const int n = WirePointCount(w);
   if (WidthOf(w[kWireWidth]) != 0 || n < 4 ||
@@ -137,7 +137,7 @@ bool SymbolDescription::CloseWire(uint32_t at, int32_t tolerance) {
 
 // Joins the wire at `at` with the later wire at `other` when their ends
 // meet: the other is deleted, the first takes the joined points.
-bool SymbolDescription::JoinWire(uint32_t at, uint32_t other, int32_t tolerance) {
+bool SymbolOutlines::JoinWire(uint32_t at, uint32_t other, int32_t tolerance) {
   const ObjectRecord* w = RecordAt(at);
   const std::vector<int32_t> p = JoinedPoints(w, RecordAt(other), tolerance);
   if (p.empty() || WireRecordWords(static_cast<int64_t>(p.size() / 2)) > kMaxRecordWords)
@@ -148,7 +148,7 @@ bool SymbolDescription::JoinWire(uint32_t at, uint32_t other, int32_t tolerance)
   return true;
 }
 
-void SymbolDescription::ConnectWires(int32_t tolerance) {
+void SymbolOutlines::ConnectWires(int32_t tolerance) {
   uint32_t at = 0;
   for (ObjectRecord* w; (w = ObjectFrom(at)); at += RecordLength(RecordAt(at))) {
     if (!IsSelectedWire(w) || CloseWire(at, tolerance)) continue;
@@ -166,7 +166,7 @@ void SymbolDescription::ConnectWires(int32_t tolerance) {
   UpdateSelection();
 }
 
-void SymbolDescription::RemoveSelectedNodes() {
+void SymbolOutlines::RemoveSelectedNodes() {
   ObjectRecord* r = CurrentObject();
   const ObjectType t = r ? RecordType(r) : ObjectType::None;
   if ((t != ObjectType::Polygon && t != ObjectType::Wire) || selectedHandles_.empty()) return;
