@@ -309,8 +309,11 @@ inline constexpr bool kTakesEveryKind =
     std::is_invocable_v<Visitor, BasicScriptView<W>> &&
     std::is_invocable_v<Visitor, BasicUnknownView<W>>;
 
+// Always inlined: the visitor's lambdas then work on the caller's variables
+// directly, as a switch written in place would.
 template <typename W, typename Visitor>
-auto DispatchRecord(W* r, Visitor&& v) -> std::invoke_result_t<Visitor, BasicUnknownView<W>> {
+[[gnu::always_inline]] inline auto DispatchRecord(W* r, Visitor&& v)
+    -> std::invoke_result_t<Visitor, BasicUnknownView<W>> {
   static_assert(kTakesEveryKind<Visitor, W>,
                 "a record visitor takes every kind (add a generic lambda for the rest)");
   switch (RecordType(r)) {
@@ -339,13 +342,13 @@ auto DispatchRecord(W* r, Visitor&& v) -> std::invoke_result_t<Visitor, BasicUnk
 
 // Calls the visitor with the reading view of the record's kind.
 template <typename Visitor>
-decltype(auto) VisitRecord(const ObjectRecord* r, Visitor&& v) {
+[[gnu::always_inline]] inline decltype(auto) VisitRecord(const ObjectRecord* r, Visitor&& v) {
   return detail::DispatchRecord(r, v);
 }
 
 // Calls the visitor with the editing view of the record's kind.
 template <typename Visitor>
-decltype(auto) EditRecord(ObjectRecord* r, Visitor&& v) {
+[[gnu::always_inline]] inline decltype(auto) EditRecord(ObjectRecord* r, Visitor&& v) {
   return detail::DispatchRecord(r, v);
 }
 
