@@ -234,6 +234,7 @@ int32_t GetProfileInt(const std::string& path, std::string_view section, std::st
 
 bool UpdateProfile(const std::string& path, const std::function<void(IniFile&)>& edit,
                    std::string* error) {
+  FileUpdateLock lock(path);
   IniFile ini;
   // A file that exists but cannot be read must not be replaced by the edits
   // alone: that would drop every section the edit does not write.

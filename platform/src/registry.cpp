@@ -1,9 +1,5 @@
 #include "platform/registry.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -297,9 +293,7 @@ bool UpdateRegistry(RegHive hive, const std::function<void(RegistryStore&)>& edi
     if (error) *error = "cannot create the folder of " + path;
     return false;
   }
-  // The lock file stays beside the hive; the hive itself is replaced by rename.
-  int lock = ::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (lock >= 0) flock(lock, LOCK_EX);
+  FileUpdateLock lock(path);
   RegistryStore store;
   bool ok = true;
   if (!store.Load(path) && FileExists(path)) {
@@ -310,7 +304,6 @@ bool UpdateRegistry(RegHive hive, const std::function<void(RegistryStore&)>& edi
     edit(store);
     ok = store.Save(path, error);
   }
-  if (lock >= 0) ::close(lock);
   return ok;
 }
 

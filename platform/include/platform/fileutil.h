@@ -1,5 +1,6 @@
-// Small file-system helpers shared by the settings file, the registry store
-// and the writers: whole-file reads, atomic replacement, folder creation.
+// Small file-system helpers shared by the settings files, the registry store
+// and the writers: whole-file reads, atomic replacement, update locks, folder
+// creation.
 #pragma once
 
 #include <string>
@@ -48,6 +49,26 @@ class AtomicFile {
   std::string target_, temp_;
   int fd_ = -1;
   std::string error_;
+};
+
+// An exclusive advisory lock for the read-change-replace of one file, held for
+// the life of the object, so that two processes updating the file at once do
+// not lose each other's changes. The file itself is replaced by a rename and
+// so cannot carry the lock: the lock is on its folder (which serialises the
+// updates of every file there, and leaves no lock file behind). When the
+// folder cannot be opened (missing, where the write fails anyway, or not
+// readable) the update goes ahead without the lock.
+class FileUpdateLock {
+ public:
+  explicit FileUpdateLock(const std::string& path);
+  ~FileUpdateLock();
+  FileUpdateLock(const FileUpdateLock&) = delete;
+  FileUpdateLock& operator=(const FileUpdateLock&) = delete;
+
+  bool Held() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
 };
 
 // Creates the folder and every missing parent; true when it exists afterwards.

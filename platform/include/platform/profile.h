@@ -94,8 +94,9 @@ int32_t GetProfileInt(const std::string& path, std::string_view section, std::st
                       int32_t fallback);
 
 // Reads the file (when it exists), lets edit change the document and writes
-// it back atomically. Sections and keys that edit does not touch survive as
-// they were. False, with the reason in error, when the file cannot be written;
+// it back atomically, all under the file's update lock (FileUpdateLock), so
+// that two processes updating one file do not lose each other's keys.
+// Sections and keys that edit does not touch survive as they were. False, with the reason in error, when the file cannot be written;
 // the old file is then kept whole.
 bool UpdateProfile(const std::string& path, const std::function<void(IniFile&)>& edit,
                    std::string* error = nullptr);

@@ -14,8 +14,9 @@ namespace lom::testing {
 
 class TempHome {
  public:
-  TempHome() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "lomhome.XXXXXX").string();
+  // The folder is made inside base (by default the temporary folder).
+  explicit TempHome(const std::string& base = std::filesystem::temp_directory_path().string()) {
+    std::string pattern = (std::filesystem::path(base) / "lomhome.XXXXXX").string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
     root_ = pattern;
     Save("HOME", home_);
