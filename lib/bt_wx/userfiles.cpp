@@ -6,13 +6,13 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <mutex>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "data/cformat.h"
+#include "platform/fileutil.h"
+#include "platform/paths.h"
 
 namespace {
 
@@ -49,11 +49,6 @@ std::string lookUpFolder() {
 std::string boundedPath(const char* path) { return std::string(path, strnlen(path, kPathChars)); }
 
 bool emptyText(const char* text) { return text == nullptr || text[0] == '\0'; }
-
-bool isFolder(const char* path) {
-  struct stat info {};
-  return ::stat(path, &info) == 0 && S_ISDIR(info.st_mode);
-}
 
 // True when both names lead to one existing file.
 bool sameFile(const char* a, const char* b) {
@@ -105,9 +100,7 @@ char* expandUserPath(const char* path, char* buffer, size_t size) {
 }
 
 bool dirExists(const char* path) {
-  if (emptyText(path)) return false;
-  struct stat info {};
-  return ::stat(path, &info) == 0 && S_ISDIR(info.st_mode) && ::access(path, X_OK) == 0;
+  return !emptyText(path) && lom::DirectoryExists(path) && ::access(path, X_OK) == 0;
 }
 
 bool fileExists(const char* path) {
@@ -144,7 +137,7 @@ int fileCopy(const char* target, const char* source) {
   // destroy the source, and there is nothing to copy anyway.
   if (sameFile(sourcePath, targetPath)) return 0;
   ccFile in(sourceName.c_str(), ccFile::modeRead);
-  if (!in.isOpen() || isFolder(sourcePath)) return 1;
+  if (!in.isOpen() || lom::DirectoryExists(sourcePath)) return 1;
   ccFile out(targetName.c_str(), ccFile::modeWrite);
   if (!out.isOpen()) return 1;
   bool copied = copyBlocks(in, out);
@@ -231,9 +224,7 @@ bool ccFile::close() {
 // Temporary names
 
 strLabelSize<1024>& tempFileName(strLabelSize<1024>& out, char first, char second) {
-  std::error_code error;
-  std::filesystem::path folder = std::filesystem::temp_directory_path(error);
-  std::string text = error ? std::string("/tmp") : folder.string();
+  std::string text = lom::TempFolder();
   while (text.size() > 1 && text.back() == '/') text.pop_back();
   uint32_t number = tempCounter().fetch_add(1);
   out.format("%s/%c%c%06u", text.c_str(), first, second, number);

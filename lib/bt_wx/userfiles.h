@@ -92,7 +92,9 @@ class ccFile {
 };
 
 // Temporary names "<temporary folder>/<two letters><six-digit number>",
-// numbered by one process-wide counter. No file is created or opened.
+// numbered by one process-wide counter. No file is created or opened. The
+// temporary folder is the platform layer's (lom::TempFolder: $TMPDIR when it
+// names a folder, else /tmp).
 class ccTempName {
  public:
   // Makes the next name from two letters ("jx" gives .../jx000000, .../jx000001...).

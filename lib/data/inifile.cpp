@@ -1,23 +1,18 @@
 #include "data/inifile.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 
-#include "bt_wx/replacefile.h"
 #include "bt_wx/userfiles.h"
 #include "data/cparse.h"
-#include "data/linefile.h"
+#include "data/lineend.h"
 #include "data/stderror.h"
 #include "data/textfunc.h"
+#include "platform/fileutil.h"
 
 // ---------------------------------------------------------------------------
 // Records
@@ -164,6 +159,48 @@ bool parseBool(const std::string& value, bool& result) {
 bool segmentChar(char c) {
   auto u = static_cast<unsigned char>(c);
   return u > ' ' && u < 127;
+}
+
+// A settings file larger than this is not read (and so never rewritten).
+constexpr int64_t kFileLimit = int64_t{64} << 20;
+
+// The lines of a settings text, of any length: a line ends at a line feed, a
+// carriage return, or a carriage return and line feed pair; a last line
+// without an end is a line too. A NUL byte makes the rest unreadable.
+class TextLines {
+ public:
+  enum Result { line = 0, end = -1, unreadable = -2 };
+
+  explicit TextLines(std::string_view text) : rest_(text) {}
+
+  Result next(std::string& out) {
+    if (rest_.empty()) return end;
+    size_t stop = rest_.find_first_of(std::string_view("\r\n\0", 3));
+    if (stop != std::string_view::npos && rest_[stop] == '\0') return unreadable;
+    out.assign(rest_.substr(0, stop));
+    if (stop == std::string_view::npos) {
+      rest_ = {};
+    } else {
+      bool pair = rest_[stop] == '\r' && stop + 1 < rest_.size() && rest_[stop + 1] == '\n';
+      rest_.remove_prefix(stop + (pair ? 2 : 1));
+    }
+    return line;
+  }
+
+ private:
+  std::string_view rest_;
+};
+
+void appendLine(std::string& out, const std::string& line) {
+  out += line;
+  out += textLineEnd;
+}
+
+// The whole settings file at the expanded path; false when it cannot be read
+// or is larger than kFileLimit.
+bool readSettingsText(const char* path, std::string& text) {
+  int64_t size = fileSize(path);
+  return size >= 0 && size <= kFileLimit && lom::ReadWholeFile(path, text);
 }
 
 }  // namespace
@@ -329,14 +366,15 @@ void IniFile::takeLine(const char* key, const char* value) {
 }
 
 int IniFile::read(const char* path) {
-  ccLineFile file(path ? path : path_.c_str(), ccLineFile::modeRead, static_cast<int32_t>(keyLimit_ + 2));
-  if (!file.isOpen()) return 1;
-  std::string key, value;
-  for (;;) {
-    const char* line = nullptr;
-    int32_t length = file.readLine(&line);
-    if (length < 0) break;  // the end, or a reader error: the lines so far count
-    if (length > 0 && splitSetting(line, key, value)) takeLine(key.c_str(), value.c_str());
+  char expanded[userPathSize];
+  expandUserPath(path ? path : path_.c_str(), expanded, sizeof expanded);
+  std::string text;
+  if (expanded[0] == '\0' || !readSettingsText(expanded, text)) return 1;
+  TextLines lines(text);
+  std::string line, key, value;
+  // The end, or an unreadable rest: the lines so far count.
+  while (lines.next(line) == TextLines::line) {
+    if (splitSetting(line.c_str(), key, value)) takeLine(key.c_str(), value.c_str());
   }
   readDone_ = true;
   return 0;
@@ -351,7 +389,7 @@ int IniFile::read(const char* path) {
 // everything below it.
 class IniFile::LineWriter : public Tree::HierWalkerConditionalNode {
  public:
-  LineWriter(ccLineFile& out, size_t size, bool pendingOnly)
+  LineWriter(std::string& out, size_t size, bool pendingOnly)
       : out_(out), buffer_(std::max<size_t>(size, 4), '\0'), pendingOnly_(pendingOnly) {}
 
   bool visit(RecPtr& record, int depth, Node*) override {
@@ -377,7 +415,6 @@ class IniFile::LineWriter : public Tree::HierWalkerConditionalNode {
   }
 
   int result() const { return result_; }
-  bool failed() const { return failed_; }
 
  private:
   void writeValue(const IniRec& record, size_t at) {
@@ -387,15 +424,15 @@ class IniFile::LineWriter : public Tree::HierWalkerConditionalNode {
       result_ = -3;
       return;
     }
-    if (out_.writeLine(buffer_.data()) != 0) failed_ = true;
+    out_ += buffer_.data();
+    out_ += textLineEnd;
   }
 
-  ccLineFile& out_;
+  std::string& out_;
   std::string buffer_;
   std::vector<size_t> pathLength_;
   bool pendingOnly_;
   int result_ = 0;
-  bool failed_ = false;
 };
 
 namespace {
@@ -412,18 +449,15 @@ void IniFile::markAllPending() {
   marker.walk(tree_);
 }
 
-bool IniFile::copyUpdatedLines(const char* source, ccLineFile& out) {
-  ccLineFile in(source, ccLineFile::modeRead, static_cast<int32_t>(keyLimit_ + 2));
-  if (!in.isOpen()) return false;
+bool IniFile::copyUpdatedLines(const std::string& current, std::string& out) {
+  TextLines lines(current);
   std::string key, value, line;
   std::vector<char> text(keyLimit_ + 2);
   for (;;) {
-    const char* read = nullptr;
-    int32_t length = in.readLine(&read);
-    if (length == -1) return true;
-    if (length < 0) return false;  // a line the reader cannot take: keep the file as it is
-    line.assign(read, static_cast<size_t>(length));
-    IniRec* record = splitSetting(read, key, value) ? valueRecord(find(key.c_str(), false)) : nullptr;
+    TextLines::Result got = lines.next(line);
+    if (got == TextLines::end) return true;
+    if (got == TextLines::unreadable) return false;  // keep the file as it is
+    IniRec* record = splitSetting(line.c_str(), key, value) ? valueRecord(find(key.c_str(), false)) : nullptr;
     if (record) {
       record->pending = false;
       size_t used = key.size() + 1;
@@ -433,22 +467,21 @@ bool IniFile::copyUpdatedLines(const char* source, ccLineFile& out) {
         line = key + "=" + value;
       }
     }
-    if (out.writeLine(line.c_str()) != 0) return false;
+    appendLine(out, line);
   }
 }
 
-int IniFile::writeInto(const char* target, bool targetExists, ccLineFile& out, bool& failed) {
-  if (targetExists) {
+int IniFile::writeInto(const std::string* current, std::string& out, bool& failed) {
+  if (current) {
     markAllPending();
-    if (!copyUpdatedLines(target, out)) {
+    if (!copyUpdatedLines(*current, out)) {
       failed = true;
       return 1;
     }
   }
   if (maxDepth_ == 0) return 1;  // nothing was ever defined
-  LineWriter writer(out, keyLimit_, targetExists);
+  LineWriter writer(out, keyLimit_, current != nullptr);
   writer.walk(tree_);
-  failed = writer.failed();
   return writer.result();
 }
 
@@ -458,23 +491,17 @@ int IniFile::write(const char* path) {
   char expanded[userPathSize];
   expandUserPath(name, expanded, sizeof expanded);
   if (expanded[0] == '\0') return 1;
-  std::string target = replacedFile(expanded);
+  // From reading the current file to replacing it, no other writer may come
+  // between: its keys would be lost.
+  lom::FileUpdateLock lock(expanded);
   struct stat info {};
-  bool targetExists = ::stat(target.c_str(), &info) == 0;
-  if (targetExists) {
-    std::string backup = std::string(expanded) + ".bkp";
-    fileRemove(backup.c_str());
-    if (fileCopy(backup.c_str(), target.c_str()) != 0) return 1;
-  }
-  std::string fresh = createSibling(target, targetExists);
-  if (fresh.empty()) return 1;
-  ccLineFile out(fresh.c_str(), ccLineFile::modeWrite, static_cast<int32_t>(keyLimit_ + 2));
-  bool failed = !out.isOpen();
-  int result = failed ? 1 : writeInto(target.c_str(), targetExists, out, failed);
-  failed = !out.sync() || out.close() != 0 || failed;
-  if (failed || std::rename(fresh.c_str(), target.c_str()) != 0) {
-    fileRemove(fresh.c_str());
-    return 1;
-  }
+  bool targetExists = ::stat(expanded, &info) == 0;
+  std::string current;
+  if (targetExists && !readSettingsText(expanded, current)) return 1;
+  if (targetExists && !lom::WriteFileAtomically(std::string(expanded) + ".bkp", current)) return 1;
+  std::string text;
+  bool failed = false;
+  int result = writeInto(targetExists ? &current : nullptr, text, failed);
+  if (failed || !lom::WriteFileAtomically(expanded, text)) return 1;
   return result;
 }

@@ -12,7 +12,10 @@
 // the lines of defined keys and appends the persistent keys without a line, in
 // the order in which they were defined. The previous file is kept as
 // "<name>.bkp", and the new one replaces the old by a rename, so an
-// interrupted write never leaves a half-written settings file.
+// interrupted write never leaves a half-written settings file. The whole
+// read-change-replace runs under the update lock of the file's folder, so
+// two processes writing at once keep each other's keys. Lines may be of any
+// length; a file larger than 64 MiB is not read.
 //
 // No operation throws; each answers 0 for success, 1 for failure (and write
 // -3 when a line did not fit the line buffer).
@@ -20,14 +23,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "data/blockmem.h"
 #include "data/label.h"
 #include "data/refptr.h"
 #include "data/tree.h"
-
-class ccLineFile;
 
 class IniFile {
  public:
@@ -61,7 +63,8 @@ class IniFile {
 
   // path may be null (an empty path). textBytes is the key-text room per
   // chunk, blockBytes the size of one key-text block (256 when 0); keyLimit
-  // sizes the line buffers (65534 when 0). Every user passes 1024, 256, 65534.
+  // bounds a written key line (65534 when 0; lines read may be of any
+  // length). Every user passes 1024, 256, 65534.
   IniFile(const char* path, uint32_t textBytes = 1024, uint32_t blockBytes = 256, uint32_t keyLimit = defaultKeyLimit);
   ~IniFile();
   IniFile(const IniFile&) = delete;
@@ -111,10 +114,12 @@ class IniFile {
   // Stores the line's value into its defined key; the key and value are
   // trimmed texts of the line.
   void takeLine(const char* key, const char* value);
-  // The lines of the current file, with defined keys updated, into out; false
-  // on a read or write error.
-  bool copyUpdatedLines(const char* source, ccLineFile& out);
-  int writeInto(const char* target, bool fileExists, ccLineFile& out, bool& failed);
+  // The lines of the current file's text, with defined keys updated, into
+  // out; false when the text cannot be read as lines (a NUL byte).
+  bool copyUpdatedLines(const std::string& current, std::string& out);
+  // The new file's text into out: the current file's lines (when there is
+  // one) and the persistent keys it lacks.
+  int writeInto(const std::string* current, std::string& out, bool& failed);
   void markAllPending();
 
   Tree tree_;

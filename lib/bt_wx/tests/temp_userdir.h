@@ -46,7 +46,9 @@ class EnvVarScope {
 // A fresh temporary folder that BRANTEL_USERDIR names while the guard lives.
 class TempUserDir {
  public:
-  TempUserDir() : folder_(makeFolder()), env_("BRANTEL_USERDIR", folder_.string()) {}
+  // The folder is made inside base (by default the temporary folder).
+  explicit TempUserDir(const std::filesystem::path& base = std::filesystem::temp_directory_path())
+      : folder_(makeFolder(base)), env_("BRANTEL_USERDIR", folder_.string()) {}
   ~TempUserDir() {
     std::error_code ignored;
     std::filesystem::permissions(folder_, std::filesystem::perms::owner_all,
@@ -61,8 +63,8 @@ class TempUserDir {
   std::string file(const std::string& name) const { return (folder_ / name).string(); }
 
  private:
-  static std::filesystem::path makeFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tr2l-user-XXXXXX").string();
+  static std::filesystem::path makeFolder(const std::filesystem::path& base) {
+    std::string pattern = (base / "tr2l-user-XXXXXX").string();
     if (!mkdtemp(pattern.data())) ADD_FAILURE() << "mkdtemp failed";
     return pattern;
   }

@@ -9,6 +9,7 @@
 
 #include "bt_wx/tests/temp_userdir.h"
 #include "data/tests/test_support.h"
+#include "platform/testing/processes.h"
 
 namespace {
 
@@ -277,11 +278,54 @@ TEST_F(SettingsFile, UnreadableFilesAreNeverDamaged) {
   EXPECT_EQ(c, 0);
   EXPECT_EQ(ini.write(), 1);
   EXPECT_EQ(iniText(), withNul);
+}
 
-  const std::string longLine = "a=" + std::string(70000, 'v') + "\n";
-  setIniText(longLine);
-  EXPECT_EQ(ini.write(), 1);
-  EXPECT_EQ(iniText(), longLine);
+// Lines of any length are read: the keys after a long line keep their values,
+// and a rewrite keeps the long line as it stands.
+TEST_F(SettingsFile, LongLinesHideNothing) {
+  for (size_t length : {size_t{65533}, size_t{65534}, size_t{65536}, size_t{70000}, size_t{1} << 20}) {
+    const std::string longLine = "other.key=" + std::string(length, 'v');
+    setIniText(longLine + "\nafter=5\r\n");
+    IniFile ini("~/bt.ini");
+    ini.setInt("after", 0, true);
+    ini.setInt("added", 6, true);
+    EXPECT_EQ(ini.read(), 0);
+    int32_t after = 0;
+    EXPECT_EQ(ini.getInt("after", &after), 0);
+    EXPECT_EQ(after, 5) << length;
+    EXPECT_EQ(ini.write(), 0) << length;
+    EXPECT_EQ(iniText(), longLine + "\r\nafter=5\r\nadded=6\r\n") << length;
+  }
+}
+
+std::string processKey(int process, int key) { return "p" + std::to_string(process) + ".k" + std::to_string(key); }
+
+// Two processes writing their own keys into one file at once: every key of
+// both is in the file afterwards.
+TEST(SettingsFileProcesses, TwoWritingProcessesLoseNoKey) {
+  TempUserDir user(lom::testing::MemoryBackedFolder());
+  constexpr int keysEach = 1000;
+  ASSERT_TRUE(lom::testing::RunInProcesses(2, [](int process) {
+    for (int k = 0; k < keysEach; ++k) {
+      IniFile ini("~/bt.ini");
+      if (ini.setInt(processKey(process, k).c_str(), k, true) != 0 || ini.write() != 0) return false;
+    }
+    return true;
+  }));
+  IniFile ini("~/bt.ini");
+  for (int p = 0; p < 2; ++p) {
+    for (int k = 0; k < keysEach; ++k) ini.setInt(processKey(p, k).c_str(), -1, true);
+  }
+  ASSERT_EQ(ini.read(), 0);
+  int lost = 0;
+  for (int p = 0; p < 2; ++p) {
+    for (int k = 0; k < keysEach; ++k) {
+      int32_t value = -1;
+      ini.getInt(processKey(p, k).c_str(), &value);
+      if (value != k) ++lost;
+    }
+  }
+  EXPECT_EQ(lost, 0);
 }
 
 TEST_F(SettingsFile, AFailedBackupLeavesTheFileAlone) {
