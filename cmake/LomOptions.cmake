@@ -1,5 +1,10 @@
 # Warnings and sanitizers shared by every target of the build.
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
+# CI (scripts/test.sh) turns warnings into errors; a developer's build only shows them.
+option(LOM_WERROR "Treat compiler warnings as errors" OFF)
+if(LOM_WERROR)
+  add_compile_options(-Werror)
+endif()
 
 if(LOM_SANITIZE)
   string(REPLACE "," ";" _lom_sans "${LOM_SANITIZE}")
@@ -24,12 +29,19 @@ endif()
 add_custom_target(tsan_tests)
 add_custom_target(fuzzers)
 
-# lom_add_subfolders(): adds every sub-folder of the calling folder that has a CMakeLists.txt.
+# lom_add_subfolders([FIRST folder...]): adds every sub-folder of the calling folder that has
+# a CMakeLists.txt: the FIRST ones in the order given, then the others in name order. This is
+# the one way a folder joins the build: give it a CMakeLists.txt, and end its parent's
+# CMakeLists.txt with lom_add_subfolders(). Build folders inside the source tree are skipped.
 macro(lom_add_subfolders)
+  cmake_parse_arguments(_lom_sub "" "" "FIRST" ${ARGN})
   file(GLOB _lom_children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
   list(SORT _lom_children)
-  foreach(_lom_child IN LISTS _lom_children)
-    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${_lom_child} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${_lom_child}/CMakeLists.txt)
+  list(REMOVE_ITEM _lom_children ${_lom_sub_FIRST})
+  foreach(_lom_child IN LISTS _lom_sub_FIRST _lom_children)
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${_lom_child}
+       AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${_lom_child}/CMakeLists.txt
+       AND NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${_lom_child}/CMakeCache.txt)
       add_subdirectory(${_lom_child})
     endif()
   endforeach()

@@ -1,22 +1,42 @@
 # lom_add_gtest(NAME SOURCES... [LIBS libs...] [LABELS labels...] [ENV vars...] [TIMEOUT s])
 # One GoogleTest binary registered as one ctest test.
+#
+# Every test carries one of the kind labels, so that `ctest -L unit` runs the fast set:
+#   unit  fast, headless (the default of lom_add_gtest)
+#   peer  a cross-check against another program (klayout, gdspy); also labelled nosan
+#   gui   needs Qt's windowing (run offscreen)
+#   slow  headless but takes long (tens of seconds)
+# Tests added with add_test name their kind with set_tests_properties(... LABELS ...).
+# Other labels: nosan (not run in the sanitizer build), tsan (built and run under
+# ThreadSanitizer).
 find_package(GTest REQUIRED)
+set(LOM_TEST_KINDS unit peer gui slow)
 
 function(lom_add_gtest name)
   cmake_parse_arguments(A "" "TIMEOUT" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
   add_executable(${name} ${A_SOURCES} ${A_UNPARSED_ARGUMENTS})
-  target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main ${A_LIBS})
+  target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main lomplatform_testtmp ${A_LIBS})
   add_test(NAME ${name} COMMAND ${name})
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 300)
   endif()
   set_tests_properties(${name} PROPERTIES TIMEOUT ${A_TIMEOUT}
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LOM_SOURCE_DIR=${CMAKE_SOURCE_DIR};LOM_BINARY_DIR=${CMAKE_BINARY_DIR};${A_ENV}")
-  if(A_LABELS)
-    set_tests_properties(${name} PROPERTIES LABELS "${A_LABELS}")
-    if("tsan" IN_LIST A_LABELS)
-      add_dependencies(tsan_tests ${name})
+  set(kind "")
+  foreach(label IN LISTS A_LABELS)
+    if(label IN_LIST LOM_TEST_KINDS)
+      set(kind ${label})
     endif()
+  endforeach()
+  if(NOT kind)
+    list(PREPEND A_LABELS unit)
+  endif()
+  if("peer" IN_LIST A_LABELS AND NOT "nosan" IN_LIST A_LABELS)
+    list(APPEND A_LABELS nosan)
+  endif()
+  set_tests_properties(${name} PROPERTIES LABELS "${A_LABELS}")
+  if("tsan" IN_LIST A_LABELS)
+    add_dependencies(tsan_tests ${name})
   endif()
 endfunction()
 

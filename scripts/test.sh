@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test:
 # the main build, a sanitizer build of the Qt-free code, a ThreadSanitizer build
-# of the threading tests, and the fuzz targets for a bounded time.
+# of the threading tests, and the fuzz targets for a bounded time. Compiler
+# warnings are errors here (LOM_WERROR).
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 install_packages
@@ -11,10 +12,16 @@ if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
   localedef -i de_DE -f UTF-8 de_DE.UTF-8 2>/dev/null || echo "note: could not generate de_DE.UTF-8" >&2
 fi
 
-export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
-chmod 700 "$XDG_RUNTIME_DIR"
-status=0 passed=0 failed=0
 logs=$(mktemp -d)
+cleanup=("$logs")
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+  XDG_RUNTIME_DIR=$(mktemp -d)
+  cleanup+=("$XDG_RUNTIME_DIR")
+fi
+export XDG_RUNTIME_DIR
+chmod 700 "$XDG_RUNTIME_DIR"
+trap 'rm -rf "${cleanup[@]}"' EXIT
+status=0 passed=0 failed=0
 
 # run_ctest NAME DIR [ctest options]: runs ctest in DIR and adds its counts to the totals.
 run_ctest() {
@@ -32,20 +39,31 @@ run_ctest() {
   fi
 }
 
+# Every test names its kind, so that `ctest -L unit` and the like select what they promise.
+check_test_kinds() {
+  local unlabelled
+  unlabelled=$(cd "$1" && ctest -N -LE '^(unit|peer|gui|slow)$' | grep -E '^ +Test +#' || true)
+  [ -z "$unlabelled" ] && return 0
+  echo "Tests without a kind label (unit, peer, gui or slow):" >&2
+  echo "$unlabelled" >&2
+  status=1
+}
+
 echo "== main build"
-build_tree "$ROOT/build"
+build_tree "$ROOT/build" -DLOM_WERROR=ON
+check_test_kinds "$ROOT/build"
 run_ctest main "$ROOT/build"
 
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer build (Qt-free code)"
-build_tree "$ROOT/build-asan" -DLOM_SANITIZE=address,undefined -DLOM_WITH_GUI=OFF -DLOM_WITH_BENCH=OFF
+build_tree "$ROOT/build-asan" -DLOM_WERROR=ON -DLOM_SANITIZE=address,undefined -DLOM_WITH_GUI=OFF -DLOM_WITH_BENCH=OFF
 ASAN_OPTIONS=detect_leaks=1 run_ctest asan "$ROOT/build-asan" -LE nosan
 
 echo "== ThreadSanitizer build (threading tests)"
-build_tree "$ROOT/build-tsan" -DLOM_SANITIZE=thread -DLOM_WITH_GUI=OFF -DLOM_WITH_BENCH=OFF -- tsan_tests
+build_tree "$ROOT/build-tsan" -DLOM_WERROR=ON -DLOM_SANITIZE=thread -DLOM_WITH_GUI=OFF -DLOM_WITH_BENCH=OFF -- tsan_tests
 run_ctest tsan "$ROOT/build-tsan" -L tsan
 
 echo "== fuzz targets"
-CC=clang CXX=clang++ build_tree "$ROOT/build-fuzz" -DLOM_FUZZ=ON -DLOM_WITH_GUI=OFF -DLOM_WITH_BENCH=OFF -- fuzzers
+CC=clang CXX=clang++ build_tree "$ROOT/build-fuzz" -DLOM_WERROR=ON -DLOM_FUZZ=ON -DLOM_WITH_GUI=OFF -DLOM_WITH_BENCH=OFF -- fuzzers
 "$ROOT/scripts/fuzz.sh" "$ROOT/build-fuzz/bin" "${FUZZ_SECONDS:-30}" || status=1
 
 [ $status -eq 0 ] || echo "Some test stage failed." >&2

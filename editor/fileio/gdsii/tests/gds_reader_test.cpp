@@ -136,8 +136,11 @@ TEST(GdsReader, TextAtItsStringRecordComesWithItsGlyphs) {
     const int32_t across = angle == 0 ? g.xmax - g.xmin : g.ymax - g.ymin;
     EXPECT_NEAR(along, 2500, 60);
     EXPECT_LT(across, along / 2);
-    if (angle == 0) EXPECT_NEAR(g.ymin, 20000, 60);   // on the baseline
-    if (angle == 90) EXPECT_NEAR(g.xmax, 10000, 60);  // turned to the left of the point
+    if (angle == 0) {
+      EXPECT_NEAR(g.ymin, 20000, 60);  // on the baseline
+    } else {
+      EXPECT_NEAR(g.xmax, 10000, 60);  // turned to the left of the point
+    }
   }
 }
 
