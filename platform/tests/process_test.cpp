@@ -46,7 +46,8 @@ TEST(Process, DetachedProcessRunsOn) {
   auto pid = lom::StartProcess({"/bin/sh", {"-c", "echo done > \"$0\"", home.Path("d.txt")}, {}});
   ASSERT_TRUE(pid.has_value());
   lom::DetachProcess(*pid);
-  for (int i = 0; i < 500 && !lom::FileExists(home.Path("d.txt")); ++i) usleep(10000);
+  // Up to a minute: a busy machine may start the shell late.
+  for (int i = 0; i < 6000 && !lom::FileExists(home.Path("d.txt")); ++i) usleep(10000);
   EXPECT_TRUE(lom::FileExists(home.Path("d.txt")));
 }
 

@@ -38,6 +38,7 @@ class Interrupt : public ::testing::TestWithParam<bool> {
   // The paint of a 1280 x 960 view on the thread, as the view runs it.
   void StartPaint(lom::DrawThread& thread, lom::LayoutPainter::ScreenCopy toScreen) {
     thread.Start([this, toScreen](lom::DrawControl& control) {
+      drawingStarted = Clock::now();
       lom::ViewPaint v = lomtest::ThreadPaint(layout, window, settings, looks, control, toScreen);
       lom::PaintLayoutView(image, v);
     });
@@ -48,16 +49,22 @@ class Interrupt : public ::testing::TestWithParam<bool> {
   lom::LayerLooks looks;
   lom::LayoutViewWindow window;
   QImage image{1280, 960, QImage::Format_RGB32};
+  Clock::time_point drawingStarted;  // written by the drawing thread before it draws
 };
 
 TEST_P(Interrupt, StopsWithinFiftyObjectsOfTheStopFlag) {
   lom::DrawThread thread;
-  StartPaint(thread, nullptr);
   lom::DrawControl& control = thread.Control();
-  while (control.ObjectsVisited() < 20000 && thread.Running()) std::this_thread::sleep_for(100us);
-  control.RequestStop();
-  const int64_t atStop = control.ObjectsVisited();
-  thread.Wait();
+  // On a busy machine this thread may sleep until the drawing has ended
+  // before the stop is raised: then it draws again, up to a few times.
+  int64_t atStop = kObjects;
+  for (int attempt = 0; attempt < 5 && atStop >= kObjects; ++attempt) {
+    StartPaint(thread, nullptr);
+    while (control.ObjectsVisited() < 20000 && thread.Running()) std::this_thread::sleep_for(100us);
+    control.RequestStop();
+    atStop = control.ObjectsVisited();
+    thread.Wait();
+  }
   const int64_t drawn = control.ObjectsVisited();
   ASSERT_LT(atStop, kObjects) << "the drawing ended before it could be stopped";
   EXPECT_LE(drawn - atStop, lom::DrawControl::kObjectsPerPoll);
@@ -77,12 +84,14 @@ TEST_P(Interrupt, PartialPicturesAtMostEvery200Milliseconds) {
     pictures.push_back(picture.copy());
   });
   thread.Wait();
-  const Clock::duration took = Clock::now() - start;
   const int64_t partial = thread.Control().Flushes();
   // Partial pictures come first; the drawing entry and the paint each hand
   // over the finished picture at the end.
   ASSERT_EQ(handedOver.size(), static_cast<size_t>(partial) + 2);
-  if (took > 450ms) {
+  // A drawing that ran well past the first interval handed over a partial
+  // picture. Timed from its own start: the thread may start late on a busy
+  // machine.
+  if (handedOver[partial] - drawingStarted > 450ms) {
     EXPECT_GE(partial, 1);
   }
   if (partial > 0) {

@@ -20,7 +20,8 @@ void PollUntilStopped(lom::DrawControl& control) {
 TEST(DrawThread, StopEndsARunningDrawing) {
   lom::DrawThread thread;
   thread.Start(PollUntilStopped);
-  std::this_thread::sleep_for(20ms);
+  // Until the drawing has visited objects (however late a busy machine starts it).
+  while (thread.Control().ObjectsVisited() == 0) std::this_thread::sleep_for(1ms);
   EXPECT_TRUE(thread.Running());
   thread.StopAndWait();
   EXPECT_FALSE(thread.Running());
@@ -53,16 +54,19 @@ TEST(DrawThread, AStopRaisedBeforeTheStartDoesNotCarryOver) {
 TEST(DrawControl, PicturesAreHandedOverAtMostEvery200Milliseconds) {
   lom::DrawThread thread;
   std::vector<Clock::time_point> flushes;  // written by the drawing thread only
-  Clock::time_point started;
+  Clock::time_point started, ended;
   thread.Start([&](lom::DrawControl& c) {
     started = Clock::now();
     c.Start();  // the hand-over clock starts no earlier than `started`
     c.SetFlush([&] { flushes.push_back(Clock::now()); });
-    while (Clock::now() - started < 700ms) c.Poll();
+    // 700 ms and at least one hand-over (a busy machine may pause this thread).
+    while (Clock::now() - started < 700ms || flushes.empty()) c.Poll();
+    ended = Clock::now();
   });
   thread.Wait();
   ASSERT_GE(flushes.size(), 1u);
-  EXPECT_LE(flushes.size(), 3u);
+  // Three in 700 ms, or as many as fit into the time the polling really took.
+  EXPECT_LE(flushes.size(), static_cast<size_t>((ended - started) / 200ms));
   EXPECT_GE(flushes[0] - started, 200ms);
   for (size_t i = 1; i < flushes.size(); ++i) EXPECT_GT(flushes[i] - flushes[i - 1], 200ms);
 }
