@@ -12,6 +12,14 @@
 find_package(GTest REQUIRED)
 set(LOM_TEST_KINDS unit peer gui slow)
 
+# Qt programs need a private runtime folder; without XDG_RUNTIME_DIR they make one in the
+# temporary folder and leave it there. Tests of Qt programs added with add_test set
+# ENVIRONMENT ${LOM_TEST_QT_ENV}.
+set(LOM_TEST_RUNTIME_DIR ${CMAKE_BINARY_DIR}/test-runtime)
+file(MAKE_DIRECTORY ${LOM_TEST_RUNTIME_DIR})
+file(CHMOD ${LOM_TEST_RUNTIME_DIR} DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+set(LOM_TEST_QT_ENV "QT_QPA_PLATFORM=offscreen;XDG_RUNTIME_DIR=${LOM_TEST_RUNTIME_DIR}")
+
 function(lom_add_gtest name)
   cmake_parse_arguments(A "" "TIMEOUT" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
   add_executable(${name} ${A_SOURCES} ${A_UNPARSED_ARGUMENTS})
@@ -21,7 +29,7 @@ function(lom_add_gtest name)
     set(A_TIMEOUT 300)
   endif()
   set_tests_properties(${name} PROPERTIES TIMEOUT ${A_TIMEOUT}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LOM_SOURCE_DIR=${CMAKE_SOURCE_DIR};LOM_BINARY_DIR=${CMAKE_BINARY_DIR};${A_ENV}")
+    ENVIRONMENT "${LOM_TEST_QT_ENV};LOM_SOURCE_DIR=${CMAKE_SOURCE_DIR};LOM_BINARY_DIR=${CMAKE_BINARY_DIR};${A_ENV}")
   set(kind "")
   foreach(label IN LISTS A_LABELS)
     if(label IN_LIST LOM_TEST_KINDS)

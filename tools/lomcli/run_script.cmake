@@ -8,10 +8,5 @@ include(script_shape.cmake)  # grouping, exploding, flattening, clip and slice
 # `dump` and `stats`, wrong commands and arguments reported with their line.
 add_test(NAME lomcli_run
   COMMAND ${CMAKE_COMMAND} -DLOMCLI=$<TARGET_FILE:lomcli> -DFIXTURES=${CMAKE_SOURCE_DIR}/tests/fixtures/cif
-<<<<<<< HEAD:tools/lomcli/run_script.cmake
           -DWORK=${CMAKE_CURRENT_BINARY_DIR}/run -P ${CMAKE_CURRENT_SOURCE_DIR}/tests/run_test.cmake)
-set_tests_properties(lomcli_run PROPERTIES TIMEOUT 120)
-=======
-          -DWORK=${CMAKE_CURRENT_BINARY_DIR}/run -P ${CMAKE_CURRENT_SOURCE_DIR}/run_test.cmake)
 set_tests_properties(lomcli_run PROPERTIES TIMEOUT 120 LABELS slow)
->>>>>>> 162cef7 (Build: one way to add a folder, test kinds as labels, warnings as errors in CI):tests/lomcli/run_script.cmake

@@ -4,13 +4,8 @@ target_link_libraries(lomcli PRIVATE lomboolean lomtruetype)
 
 add_test(NAME lomcli_boolean_commands
   COMMAND ${CMAKE_COMMAND} -DLOMCLI=$<TARGET_FILE:lomcli> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/boolean
-<<<<<<< HEAD:tools/lomcli/script_boolean.cmake
           -P ${CMAKE_CURRENT_SOURCE_DIR}/tests/boolean_check/commands_test.cmake)
-set_tests_properties(lomcli_boolean_commands PROPERTIES TIMEOUT 120)
-=======
-          -P ${CMAKE_CURRENT_SOURCE_DIR}/boolean_check/commands_test.cmake)
 set_tests_properties(lomcli_boolean_commands PROPERTIES TIMEOUT 120 LABELS slow)
->>>>>>> 162cef7 (Build: one way to add a folder, test kinds as labels, warnings as errors in CI):tests/lomcli/script_boolean.cmake
 
 # 10,000 random rectangles merged by the windowed run have exactly the merged
 # area that klayout computes (a peer-tool check: not under the sanitizers).

@@ -4,13 +4,8 @@ target_link_libraries(lomcli PRIVATE lomboolean)
 
 add_test(NAME lomcli_shape_commands
   COMMAND ${CMAKE_COMMAND} -DLOMCLI=$<TARGET_FILE:lomcli> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/shape
-<<<<<<< HEAD:tools/lomcli/script_shape.cmake
           -P ${CMAKE_CURRENT_SOURCE_DIR}/tests/shape_check/commands_test.cmake)
-set_tests_properties(lomcli_shape_commands PROPERTIES TIMEOUT 120)
-=======
-          -P ${CMAKE_CURRENT_SOURCE_DIR}/shape_check/commands_test.cmake)
 set_tests_properties(lomcli_shape_commands PROPERTIES TIMEOUT 120 LABELS slow)
->>>>>>> 162cef7 (Build: one way to add a folder, test kinds as labels, warnings as errors in CI):tests/lomcli/script_shape.cmake
 
 # A three-level fixture flattened by flatten-all is XOR-identical to klayout's
 # own flattening (a peer-tool check: not under the sanitizers).
@@ -24,13 +19,8 @@ set_tests_properties(lomcli_flatten_klayout PROPERTIES TIMEOUT 300 LABELS "peer;
 target_sources(lomcli PRIVATE script_outline.cpp)
 add_test(NAME lomcli_outline_commands
   COMMAND ${CMAKE_COMMAND} -DLOMCLI=$<TARGET_FILE:lomcli> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/outline
-<<<<<<< HEAD:tools/lomcli/script_shape.cmake
           -P ${CMAKE_CURRENT_SOURCE_DIR}/tests/outline_check/commands_test.cmake)
-set_tests_properties(lomcli_outline_commands PROPERTIES TIMEOUT 120)
-=======
-          -P ${CMAKE_CURRENT_SOURCE_DIR}/outline_check/commands_test.cmake)
 set_tests_properties(lomcli_outline_commands PROPERTIES TIMEOUT 120 LABELS slow)
->>>>>>> 162cef7 (Build: one way to add a folder, test kinds as labels, warnings as errors in CI):tests/lomcli/script_shape.cmake
 
 # Polygons grown and shrunk have the area of klayout's sizing with mitred
 # corners on every layer (a peer-tool check: not under the sanitizers).
