@@ -149,6 +149,8 @@ void AtomicFile::Abort() {
   fd_ = -1;
   if (!temp_.empty()) ::unlink(temp_.c_str());
   temp_.clear();
+}
+
 FileUpdateLock::FileUpdateLock(const std::string& path) {
   fd_ = ::open(DirName(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd_ < 0) return;
