@@ -21,6 +21,7 @@ exprValue::exprValue(const double& value) : data(scalar(value, "")) {}
 exprValue::exprValue(const double& value, const char* name) : data(scalar(value, name)) {}
 exprValue::exprValue(const std::complex<double>& value, const char* name) : data(scalar(value, name)) {}
 exprValue::exprValue(const VectFld& value, const char* name) : data(scalar(value, name)) {}
+exprValue::exprValue(const shapePoint& value, const char* name) : data(scalar(value, name)) {}
 exprValue::exprValue(const strLabelSize<768>& value, const char* name) : data(scalar(value, name)) {}
 exprValue::exprValue(const lowTime& value, const char* name) : data(scalar(value, name)) {}
 exprValue::exprValue(const lowTimeDuration& value, const char* name) : data(scalar(value, name)) {}

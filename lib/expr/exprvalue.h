@@ -40,6 +40,7 @@ class exprValue : public memNonMoveable {
   exprValue(const double& value, const char* name);
   exprValue(const std::complex<double>& value, const char* name);
   exprValue(const VectFld& value, const char* name);
+  exprValue(const shapePoint& value, const char* name);
   exprValue(const strLabelSize<768>& value, const char* name);
   exprValue(const lowTime& value, const char* name);
   exprValue(const lowTimeDuration& value, const char* name);

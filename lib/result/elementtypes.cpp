@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 const strLabelSize<768> numberFormat("%lg");
 const strLabelSize<768> complexFormat("%lg+I%lg");
@@ -48,6 +49,53 @@ void resultOperateComplex(std::complex<double> b, int32_t op, std::complex<doubl
     case opSubtractFrom: e = b - e; break;
     default: break;
   }
+}
+
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// Digits from at; answers the end.
+const char* digits(const char* at) {
+  while (isDigit(*at)) ++at;
+  return at;
+}
+
+}  // namespace
+
+double resultTextNumber(const char* text, const char** end) {
+  if (end) *end = text;
+  if (!text) return 0.0;
+  const char* start = text;
+  while (isBlank(*start)) ++start;
+  const char* p = start;
+  if (*p == '+' || *p == '-') ++p;
+  const char* integral = p;
+  p = digits(p);
+  bool hasDigits = p > integral;
+  if (*p == '.') {
+    const char* fraction = p + 1;
+    const char* fractionEnd = digits(fraction);
+    if (hasDigits || fractionEnd > fraction) {
+      hasDigits = true;
+      p = fractionEnd;
+    }
+  }
+  if (!hasDigits) return 0.0;
+  std::string number(start, p);
+  if (*p == 'e' || *p == 'E' || *p == 'd' || *p == 'D') {
+    const char* q = p + 1;
+    if (*q == '+' || *q == '-') ++q;
+    if (isDigit(*q)) {
+      const char* exponentEnd = digits(q);
+      number += 'e';
+      number.append(p + 1, exponentEnd);
+      p = exponentEnd;
+    }
+  }
+  if (end) *end = p;
+  return tr2lStrToD(number.c_str());
 }
 
 namespace {
@@ -157,6 +205,14 @@ void btElement<VectFld>::format(char* buffer, const VectFld& e) {
              e.Hz.real(), e.Hz.imag());
 }
 
+VectFld btElement<VectFld>::lerp(const VectFld& a, const VectFld& b, double w) {
+  VectFld out;
+  for (int k = 0; k < 6; ++k) {
+    out[k] = {(1 - w) * a[k].real() + w * b[k].real(), (1 - w) * a[k].imag() + w * b[k].imag()};
+  }
+  return out;
+}
+
 bool btElement<VectFld>::byLetter(const char* name, const VectFld& e, double& out) {
   return componentByName(name, e, out);
 }
@@ -166,5 +222,5 @@ bool btElement<VectFld>::byLetter(const char* name, const VectFld& e, double& ou
 
 std::complex<double> btElement<strLabelSize<768>>::complexValue(const S& e) {
   const char* imaginary = std::strchr(e.c_str(), 'I');
-  return {tr2lStrToD(e.c_str()), imaginary ? tr2lStrToD(imaginary + 1) : 0.0};
+  return {resultTextNumber(e.c_str()), imaginary ? resultTextNumber(imaginary + 1) : 0.0};
 }

@@ -14,6 +14,10 @@
 //   byLetter (name, e, out): the component a name or letter picks
 //   fromValue (script value): the conversion that setElement uses
 //   defaultValue ()
+//   arrayKind: the field kind of an array's "Data" (ioText for the custom
+//     hook of types that cannot be stored)
+// The types that interpolate (double, complex, point, field vector) also have
+//   interpolates = true and lerp (a, b, w): (1 - w) a + w b
 #pragma once
 
 #include <cmath>
@@ -38,6 +42,12 @@ extern const strLabelSize<768> complexFormat;
 // magnitude 2^63 and more gives 0.
 int32_t resultRealToInt(double value);
 
+// A text read as a number: blanks skipped, then the longest decimal prefix
+// (sign, digits, fraction, exponent introduced by e, E, d or D) read in the C
+// locale; 0.0 when the text does not begin with one. No hexadecimal, "inf" or
+// "nan" forms. end (when given) receives the first character not used.
+double resultTextNumber(const char* text, const char** end = nullptr);
+
 // The value of a function object at a double and at a complex number.
 double resultFunctionValue(const stdFunction& function, double x);
 std::complex<double> resultFunctionValue(const stdFunction& function, std::complex<double> z);
@@ -56,6 +66,7 @@ struct btElement;
 // Shared answers of the types with one plain number.
 struct btRealElementBase {
   static constexpr bool customData = false;
+  static constexpr bool interpolates = false;
   static const char* componentName(uint32_t c) { return c == 0 ? "value" : nullptr; }
   static const char* componentLabel(uint32_t) { return ""; }
   static int32_t componentUnit(uint32_t, int32_t own) { return own; }
@@ -66,6 +77,7 @@ struct btElement<int32_t> : btRealElementBase {
   static constexpr int32_t typeCode = resultInt;
   static constexpr const char* tag = "int";
   static constexpr uint32_t dataKind = ioInt;
+  static constexpr uint32_t arrayKind = ioIntArray;
   static double componentValue(uint32_t, const int32_t& e) { return e; }
   static std::complex<double> complexValue(const int32_t& e) { return {static_cast<double>(e), 0.0}; }
   static void applyFunction(const stdFunction& f, int32_t& e) { e = resultRealToInt(resultFunctionValue(f, double(e))); }
@@ -88,6 +100,9 @@ struct btElement<double> : btRealElementBase {
   static constexpr int32_t typeCode = resultDouble;
   static constexpr const char* tag = "double";
   static constexpr uint32_t dataKind = ioDouble;
+  static constexpr uint32_t arrayKind = ioDoubleArray;
+  static constexpr bool interpolates = true;
+  static double lerp(double a, double b, double w) { return (1 - w) * a + w * b; }
   static double componentValue(uint32_t, const double& e) { return e; }
   static std::complex<double> complexValue(const double& e) { return {e, 0.0}; }
   static void applyFunction(const stdFunction& f, double& e) { e = resultFunctionValue(f, e); }
@@ -112,7 +127,10 @@ struct btElement<std::complex<double>> {
   static constexpr int32_t typeCode = resultComplex;
   static constexpr const char* tag = "ccomplex";
   static constexpr uint32_t dataKind = ioComplex;
+  static constexpr uint32_t arrayKind = ioComplexArray;
   static constexpr bool customData = false;
+  static constexpr bool interpolates = true;
+  static C lerp(const C& a, const C& b, double w) { return (1 - w) * a + w * b; }
   static const char* componentName(uint32_t c);
   static const char* componentLabel(uint32_t c) { return c < 4 ? componentName(c) : ""; }
   static int32_t componentUnit(uint32_t c, int32_t own) { return c == 3 ? btUnit::Radian : own; }
@@ -137,7 +155,11 @@ struct btElement<VectFld> {
   static constexpr int32_t typeCode = resultVectFld;
   static constexpr const char* tag = "VectFld";
   static constexpr uint32_t dataKind = ioVectFld;
+  static constexpr uint32_t arrayKind = ioVectFldArray;
   static constexpr bool customData = false;
+  static constexpr bool interpolates = true;
+  // Each of the twelve parts weighted.
+  static VectFld lerp(const VectFld& a, const VectFld& b, double w);
   static const char* componentName(uint32_t c);
   static const char* componentLabel(uint32_t c) { return c < 27 ? componentName(c) : ""; }
   static int32_t componentUnit(uint32_t c, int32_t own);
@@ -160,11 +182,13 @@ struct btElement<strLabelSize<768>> {
   static constexpr int32_t typeCode = resultText;
   static constexpr const char* tag = "strLabel";
   static constexpr uint32_t dataKind = ioText;
+  static constexpr uint32_t arrayKind = ioTextArray;
   static constexpr bool customData = false;
+  static constexpr bool interpolates = false;
   static const char* componentName(uint32_t) { return nullptr; }
   static const char* componentLabel(uint32_t) { return ""; }
   static int32_t componentUnit(uint32_t, int32_t own) { return own; }
-  static double componentValue(uint32_t, const S& e) { return tr2lStrToD(e.c_str()); }
+  static double componentValue(uint32_t, const S& e) { return resultTextNumber(e.c_str()); }
   // The number at the start, and the number after the first 'I'.
   static std::complex<double> complexValue(const S& e);
   static void applyFunction(const stdFunction&, S&) {}
@@ -182,7 +206,9 @@ struct btElement<strLabelSize<768>> {
 template <class Time>
 struct btTimeElementBase {
   static constexpr uint32_t dataKind = ioText;
+  static constexpr uint32_t arrayKind = ioText;
   static constexpr bool customData = true;
+  static constexpr bool interpolates = false;
   static const char* componentName(uint32_t) { return nullptr; }
   static const char* componentLabel(uint32_t) { return ""; }
   static int32_t componentUnit(uint32_t, int32_t own) { return own; }
@@ -218,4 +244,51 @@ struct btElement<lowTimeDuration> : btTimeElementBase<lowTimeDuration> {
   static constexpr const char* tag = "lowTimeDuration";
   static lowTimeDuration fromValue(const exprValue& v) { return v.asDuration(); }
   static lowTimeDuration defaultValue() { return lowTimeDuration(); }
+};
+
+// Points: components 0 "x", 1 "y" (2, unnamed, the distance from the
+// origin); the arithmetic of a complex number x + iy.
+template <>
+struct btElement<shapePoint> {
+  using C = std::complex<double>;
+  static constexpr int32_t typeCode = resultPoint;
+  static constexpr const char* tag = "shapePoint";
+  static constexpr uint32_t dataKind = ioPoint;
+  static constexpr uint32_t arrayKind = ioPointArray;
+  static constexpr bool customData = false;
+  static constexpr bool interpolates = true;
+  static const char* componentName(uint32_t c) { return c == 0 ? "x" : c == 1 ? "y" : nullptr; }
+  static const char* componentLabel(uint32_t) { return ""; }
+  static int32_t componentUnit(uint32_t, int32_t own) { return own; }
+  static double componentValue(uint32_t c, const shapePoint& e) {
+    return c == 0 ? e.x : c == 1 ? e.y : c == 2 ? std::sqrt(e.x * e.x + e.y * e.y) : 0.0;
+  }
+  static C complexValue(const shapePoint& e) { return {e.x, e.y}; }
+  static shapePoint fromComplex(const C& z) { return {z.real(), z.imag()}; }
+  static void applyFunction(const stdFunction& f, shapePoint& e) { e = fromComplex(resultFunctionValue(f, complexValue(e))); }
+  static void operateScalar(double b, int32_t op, shapePoint& e) {
+    C z = complexValue(e);
+    resultOperateComplexScalar(b, op, z);
+    e = fromComplex(z);
+  }
+  static void operate(C b, int32_t op, shapePoint& e) {
+    C z = complexValue(e);
+    resultOperateComplex(b, op, z);
+    e = fromComplex(z);
+  }
+  static void format(char* buffer, const shapePoint& e) { tr2lFormat(buffer, resultTextSize, "[%lg,%lg]", e.x, e.y); }
+  static void addAmount(shapePoint& e, int32_t amount) { e.x += amount; }
+  // By the first letter, any case: x or y.
+  static bool byLetter(const char* name, const shapePoint& e, double& out) {
+    if (!name) return false;
+    char first = static_cast<char>(name[0] | 0x20);
+    if (first != 'x' && first != 'y') return false;
+    out = first == 'x' ? e.x : e.y;
+    return true;
+  }
+  static shapePoint fromValue(const exprValue& v) { return fromComplex(v.asComplex()); }
+  static shapePoint defaultValue() { return {}; }
+  static shapePoint lerp(const shapePoint& a, const shapePoint& b, double w) {
+    return {(1 - w) * a.x + w * b.x, (1 - w) * a.y + w * b.y};
+  }
 };

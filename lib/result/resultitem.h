@@ -57,10 +57,10 @@ class btResultItem : public btResult {
     const ccGenericStore<T>* store = asData(one);
     if (!store) return Element::componentValue(0, one);
     double sum = 0.0;
-    for (uint32_t i = 0; i < store->count(); ++i) {
-      double v = Element::componentValue(0, *store->at(i));
+    forEachStored(*store, [&](const T& e) {
+      double v = Element::componentValue(0, e);
       sum += v * v;
-    }
+    });
     return std::sqrt(sum);
   }
   // A scalar: the element as complex; a series: sqrt of the sum of squares.
@@ -69,10 +69,10 @@ class btResultItem : public btResult {
     const ccGenericStore<T>* store = asData(one);
     if (!store) return Element::complexValue(one);
     std::complex<double> sum;
-    for (uint32_t i = 0; i < store->count(); ++i) {
-      std::complex<double> w = Element::complexValue(*store->at(i));
+    forEachStored(*store, [&](const T& e) {
+      std::complex<double> w = Element::complexValue(e);
       sum += w * w;
-    }
+    });
     return std::sqrt(sum);
   }
   int32_t typeCode() const override { return Element::typeCode; }
@@ -94,6 +94,18 @@ class btResultItem : public btResult {
   void forEach(Step step) {
     bool last = false;
     for (uint32_t i = 0; !last; ++i) step(*elementPointer(i, last));
+  }
+  // Every element of a store in order (a contiguous one read directly).
+  template <class Step>
+  static void forEachStored(const ccGenericStore<T>& store, Step step) {
+    uint32_t n = store.count();
+    if (n == 0) return;
+    if (store.isContiguous()) {
+      const T* first = store.at(0);
+      for (uint32_t i = 0; i < n; ++i) step(first[i]);
+    } else {
+      for (uint32_t i = 0; i < n; ++i) step(*store.at(i));
+    }
   }
 };
 
