@@ -1,0 +1,120 @@
+// Polygon fracturing for the flash formats: one polygon becomes axis-parallel
+// rectangles and rotated rectangle flashes that a pattern generator exposes.
+//
+// A grid whose lines pass through every vertex x and y is laid over the
+// polygon. Cells wholly inside are merged into runs of rectangles; a flash is
+// placed along the inner side of every slanted edge; what is left of the cells
+// that slanted edges cross is filled with strips and right triangles (each
+// triangle by one or more flashes along its hypotenuse).
+//
+//   Fracture f(points, n, minimumFlash, 100);
+//   f.AddCornerPoints();
+//   f.Transform(m);
+//   if (f.BuildGrid()) unfilled = f.Write(sink);
+//
+// The work is bounded: a grid of more than kMaxGridCells cells is refused and
+// a fracture that exceeds its work budget stops writing; both report cells
+// that could not be filled.
+#pragma once
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "database/object_record.h"
+#include "database/transform_matrix.h"
+
+namespace lom {
+
+// Receives the pieces of a fractured polygon, in database units.
+class FlashSink {
+ public:
+  virtual ~FlashSink() = default;
+  // Opposite corners of an axis-parallel rectangle, in no particular order.
+  virtual void OutputRectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) = 0;
+  // A rotated rectangle: (x, y) is the midpoint of its start side, the length
+  // runs along angle (radians), the width lies across it, centred on (x, y).
+  virtual void OutputFlash(double x, double y, double length, double width, double angle) = 0;
+};
+
+class Fracture {
+ public:
+  static constexpr int64_t kMaxGridCells = 40'000'000;
+  static constexpr int64_t kWorkBudget = 3'000'000'000;
+
+  // The outline of n points (closed or not); repeated consecutive points are
+  // dropped and the outline is closed. minimumFlash is raised to at least 1.
+  Fracture(const int32_t* points, int n, int32_t minimumFlash, int32_t margin);
+  // A polygon record (its points start at word 5).
+  Fracture(const ObjectRecord* polygon, int32_t minimumFlash, int32_t margin);
+
+  // Adds points on long slanted edges next to sharp corners, so that the
+  // grid separates the two edges of a corner.
+  void AddCornerPoints();
+  void Transform(const TransformMatrix& m);
+  // Breakpoints, cells and their classification; false (nothing to write)
+  // when the grid would be too large or the outline has fewer than 3 points.
+  bool BuildGrid();
+  // Writes the pieces; true when some cells could not be filled.
+  bool Write(FlashSink& sink);
+
+  int Count() const { return static_cast<int>(points_.size() / 2); }
+  const std::vector<int32_t>& Points() const { return points_; }
+  bool WorkLimitReached() const { return budget_ < 0; }
+
+ private:
+  struct Edge {
+    int32_t x0, y0, x1, y1;  // ends ordered by x
+    double slope;
+  };
+  struct Cell {
+    int32_t a, b, c, d;  // left, bottom, right, top
+  };
+  enum class CellFill { Whole, Filled, Unfilled };
+
+  int32_t X(int i) const { return points_[2 * i]; }
+  int32_t Y(int i) const { return points_[2 * i + 1]; }
+  bool Slanted(int i) const { return X(i) != X(i + 1) && Y(i) != Y(i + 1); }
+  Edge OrderedEdge(int i) const;
+  int64_t CellIndex(int j, int i) const { return j + static_cast<int64_t>(i) * nx_; }
+  Cell CellBox(int j, int i) const { return {xs_[j - 1], ys_[i - 1], xs_[j], ys_[i]}; }
+  bool Spend(int64_t units);
+
+  // Calls f(j, i) for every cell that slanted edge e crosses.
+  template <class F>
+  void ForEachCrossedCell(int e, F f) const;
+  void ClassifyCells();
+  void MarkInsideCells();
+  bool Inside(int64_t x, int64_t y);
+  bool SegmentHitsOutline(double x1, double y1, double x2, double y2);
+  std::vector<int> EdgesOfCell(int64_t cell) const;
+
+  void FlashSlantedEdge(int e);
+  double WantedWidth(int e, double slope);
+  double FlashAlongEdge(int e, double h, double& vx, double& vy);
+  bool StripFits(int e, double t, double nx, double ny);
+  void MarkCoveredCells(int e, double vx, double vy);
+  void FinishCrossedCells(int e, double h, double vx, double vy, double slope);
+  bool FlashFits(double x, double y, double length, double width, double angle);
+  void FillTriangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t xc, int32_t yc,
+                    int depth = 0);
+  void MergeInsideCells();
+  bool FillEdgeCells();
+  void FillEdgeCell(int j, int i, int e);
+  CellFill FillCellBetweenEdges(const Cell& cell, const std::vector<int>& edges);
+  bool FillStrip(const Cell& cell, const std::vector<int>& edges, int32_t u, int32_t v, int depth);
+
+  std::vector<int32_t> points_;  // closed: the last point equals the first
+  int32_t minimumFlash_;
+  int32_t margin_;
+  bool edgeCells_ = false;
+  bool counterClockwise_ = true;
+  std::vector<int32_t> xs_, ys_;
+  int nx_ = 0, ny_ = 0;
+  std::vector<uint16_t> cells_;
+  std::vector<std::pair<int64_t, int>> cellEdges_;  // (cell, edge), sorted by cell, edges in order
+  FlashSink* sink_ = nullptr;
+  int64_t budget_ = kWorkBudget;
+};
+
+}  // namespace lom

@@ -1,0 +1,616 @@
+#include "output/fracture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "database/geometry.h"
+#include "database/units.h"
+
+namespace lom {
+namespace {
+
+constexpr uint16_t kInside = 1 << 0;
+constexpr uint16_t kOutside = 1 << 1;
+constexpr int kCounterShift = 4;
+constexpr uint16_t kCounterMask = 0x3ff << kCounterShift;
+constexpr uint16_t kCovered = 1 << 14;
+constexpr uint16_t kDone = 1 << 15;
+constexpr int kMaxTriangleDepth = 24;
+constexpr int kMaxStripDepth = 10;
+constexpr int kMaxEdgesInCell = 8;
+
+int Counter(uint16_t cell) { return (cell & kCounterMask) >> kCounterShift; }
+
+// Halving of an integer towards zero, without overflow.
+int32_t Mid(int64_t a, int64_t b) { return static_cast<int32_t>((a + b) / 2); }
+
+double Turn(double in, double out) {
+  double t = out - in;
+  while (t <= -std::numbers::pi) t += 2 * std::numbers::pi;
+  while (t > std::numbers::pi) t -= 2 * std::numbers::pi;
+  return t;
+}
+
+int IndexOf(const std::vector<int32_t>& v, int32_t x) {
+  return static_cast<int>(std::lower_bound(v.begin(), v.end(), x) - v.begin());
+}
+
+}  // namespace
+
+Fracture::Fracture(const int32_t* points, int n, int32_t minimumFlash, int32_t margin)
+    : minimumFlash_(std::max<int32_t>(minimumFlash, 1)), margin_(margin) {
+  for (int i = 0; i < n; ++i) {
+    const int32_t x = points[2 * i], y = points[2 * i + 1];
+    if (i > 0 && x == points_[points_.size() - 2] && y == points_.back()) continue;
+    points_.push_back(x);
+    points_.push_back(y);
+  }
+  if (!points_.empty() && (points_[0] != points_[points_.size() - 2] || points_[1] != points_.back())) {
+    points_.push_back(points_[0]);
+    points_.push_back(points_[1]);
+  }
+}
+
+Fracture::Fracture(const ObjectRecord* polygon, int32_t minimumFlash, int32_t margin)
+    : Fracture(PolygonPoints(polygon), std::max(PolygonPointCount(polygon), 0), minimumFlash,
+               margin) {}
+
+// A sharp corner turns by more than a right angle. Next to it, each slanted
+// edge longer than 4 minimum flashes gets a point a quarter (a sixteenth when
+// longer than 40 minimum flashes) of its length from the corner.
+void Fracture::AddCornerPoints() {
+  const int n = Count();
+  if (n < 3) return;
+  auto angle = [&](int i) { return std::atan2(double(Y(i + 1)) - Y(i), double(X(i + 1)) - X(i)); };
+  auto sharp = [&](int i) {  // the vertex i, 0 .. n - 2
+    const double t = Turn(angle(i == 0 ? n - 2 : i - 1), angle(i));
+    return t > std::numbers::pi / 2 || t < -std::numbers::pi / 2;
+  };
+  std::vector<char> isSharp(n - 1);
+  bool any = false;
+  for (int i = 0; i < n - 1; ++i) any |= (isSharp[i] = sharp(i)) != 0;
+  if (!any) return;
+  const double flash = minimumFlash_;
+  auto extra = [&](int from, int to, std::vector<int32_t>& out) {  // a point near `from`
+    const int64_t dx = int64_t(X(to)) - X(from), dy = int64_t(Y(to)) - Y(from);
+    const double len = std::hypot(double(dx), double(dy));
+    if (dx == 0 || dy == 0 || !(len > 4 * flash)) return;
+    const int64_t div = len <= 40 * flash ? 4 : 16;
+    out.push_back(static_cast<int32_t>(X(from) + dx / div));
+    out.push_back(static_cast<int32_t>(Y(from) + dy / div));
+  };
+  std::vector<int32_t> out;
+  out.reserve(points_.size() + 8 * (n + 1));
+  for (int i = 0; i < n; ++i) {
+    const int corner = i == n - 1 ? 0 : i;
+    if (i > 0 && isSharp[corner]) extra(i, i - 1, out);
+    out.push_back(X(i));
+    out.push_back(Y(i));
+    if (i < n - 1 && isSharp[corner]) extra(i, i + 1, out);
+  }
+  points_ = std::move(out);
+}
+
+void Fracture::Transform(const TransformMatrix& m) {
+  TransformPoints(points_.data(), Count(), m);
+}
+
+bool Fracture::Spend(int64_t units) {
+  budget_ -= units;
+  return budget_ >= 0;
+}
+
+Fracture::Edge Fracture::OrderedEdge(int i) const {
+  Edge e{X(i), Y(i), X(i + 1), Y(i + 1), 0};
+  if (e.x1 < e.x0) {
+    std::swap(e.x0, e.x1);
+    std::swap(e.y0, e.y1);
+  }
+  e.slope = (double(e.y1) - e.y0) / (double(e.x1) - e.x0);
+  return e;
+}
+
+bool Fracture::BuildGrid() {
+  const int n = Count();
+  if (n < 4) return false;
+  for (int k = 0; k < 2; ++k) {
+    std::vector<int32_t>& v = k == 0 ? xs_ : ys_;
+    v.clear();
+    for (int i = 0; i < n; ++i) v.push_back(points_[2 * i + k]);
+    std::sort(v.begin(), v.end());
+    v.erase(std::unique(v.begin(), v.end()), v.end());
+  }
+  nx_ = static_cast<int>(xs_.size());
+  ny_ = static_cast<int>(ys_.size());
+  if (static_cast<int64_t>(nx_) * ny_ > kMaxGridCells) {
+    budget_ = -1;
+    return false;
+  }
+  counterClockwise_ = TwiceSignedArea(points_.data(), n) > 0;
+  cells_.assign(static_cast<size_t>(nx_) * ny_, 0);
+  ClassifyCells();
+  MarkInsideCells();
+  return true;
+}
+
+// The edge's y at the two sides of each column it spans decides the rows:
+// every row whose open range meets the range between them.
+template <class F>
+void Fracture::ForEachCrossedCell(int e, F f) const {
+  const Edge g = OrderedEdge(e);
+  const int jFirst = IndexOf(xs_, g.x0) + 1, jLast = IndexOf(xs_, g.x1);
+  const double ratio = (double(g.y1) - g.y0) / (double(g.x1) - g.x0);
+  for (int j = jFirst; j <= jLast; ++j) {
+    const double ya = g.y0 + double(dtoi((double(xs_[j - 1]) - g.x0) * ratio));
+    const double yb = g.y0 + double(dtoi((double(xs_[j]) - g.x0) * ratio));
+    const double lo = std::min(ya, yb), hi = std::max(ya, yb);
+    const auto first = std::upper_bound(ys_.begin(), ys_.end(), lo) - ys_.begin();
+    const auto last = std::lower_bound(ys_.begin(), ys_.end(), hi) - ys_.begin();
+    for (auto i = std::max<decltype(first)>(first, 1); i <= std::min<decltype(last)>(last, ny_ - 1); ++i)
+      f(j, static_cast<int>(i));
+  }
+}
+
+void Fracture::ClassifyCells() {
+  cellEdges_.clear();
+  for (int e = 0; e + 1 < Count(); ++e) {
+    if (!Slanted(e)) continue;
+    edgeCells_ = true;
+    ForEachCrossedCell(e, [&](int j, int i) {
+      uint16_t& cell = cells_[CellIndex(j, i)];
+      if (Counter(cell) < 1023) cell = static_cast<uint16_t>(cell + (1 << kCounterShift));
+      if (cellEdges_.size() < static_cast<size_t>(kMaxGridCells)) cellEdges_.emplace_back(CellIndex(j, i), e);
+    });
+  }
+  std::stable_sort(cellEdges_.begin(), cellEdges_.end(),
+                   [](const auto& p, const auto& q) { return p.first < q.first; });
+}
+
+// The centre test of every cell without a slanted edge, row by row: the
+// crossings of the row's centre line are those the even-odd test of a single
+// point would count, so the parity of the crossings to the right of a centre
+// gives the same answer as testing that centre alone.
+void Fracture::MarkInsideCells() {
+  const int n = Count();
+  std::vector<double> crossings;
+  for (int i = 1; i < ny_; ++i) {
+    const int32_t y = Mid(ys_[i - 1], ys_[i]);
+    crossings.clear();
+    for (int k = 0; k < n; ++k) {
+      const int p = k == 0 ? n - 1 : k - 1;
+      const double x1 = X(p), y1 = Y(p), x2 = X(k), y2 = Y(k);
+      if ((y1 <= y && y < y2) || (y2 <= y && y < y1))
+        crossings.push_back(x1 + (y - y1) * (x2 - x1) / (y2 - y1));
+    }
+    std::sort(crossings.begin(), crossings.end());
+    size_t atOrLeft = 0;
+    for (int j = 1; j < nx_; ++j) {
+      uint16_t& cell = cells_[CellIndex(j, i)];
+      const int32_t x = Mid(xs_[j - 1], xs_[j]);
+      while (atOrLeft < crossings.size() && !(x < crossings[atOrLeft])) ++atOrLeft;
+      if (Counter(cell) != 0) continue;
+      cell |= ((crossings.size() - atOrLeft) % 2 == 1) ? kInside : kOutside;
+    }
+    Spend(n + nx_);
+  }
+}
+
+bool Fracture::Inside(int64_t x, int64_t y) {
+  Spend(Count());
+  return PointInPolygon(ClampCoordinate(x), ClampCoordinate(y), points_.data(), Count());
+}
+
+bool Fracture::SegmentHitsOutline(double x1, double y1, double x2, double y2) {
+  Spend(Count());
+  double px, py;
+  for (int i = 0; i + 1 < Count(); ++i)
+    if (SegmentsIntersect(x1, y1, x2, y2, X(i), Y(i), X(i + 1), Y(i + 1), px, py)) return true;
+  return false;
+}
+
+std::vector<int> Fracture::EdgesOfCell(int64_t cell) const {
+  std::vector<int> edges;
+  auto it = std::lower_bound(cellEdges_.begin(), cellEdges_.end(), std::pair<int64_t, int>(cell, -1));
+  for (; it != cellEdges_.end() && it->first == cell; ++it) edges.push_back(it->second);
+  return edges;
+}
+
+bool Fracture::Write(FlashSink& sink) {
+  if (cells_.empty()) return budget_ < 0;
+  sink_ = &sink;
+  for (int e = 0; e + 1 < Count() && budget_ >= 0; ++e)
+    if (Slanted(e)) FlashSlantedEdge(e);
+  MergeInsideCells();
+  const bool unfilled = edgeCells_ && FillEdgeCells();
+  sink_ = nullptr;
+  return unfilled || budget_ < 0;
+}
+
+// ---- the flash along each slanted edge ---------------------------------------
+
+void Fracture::FlashSlantedEdge(int e) {
+  const double slope = (double(Y(e + 1)) - Y(e)) / (double(X(e + 1)) - X(e));
+  double vx = 0, vy = 0;
+  const double h = FlashAlongEdge(e, WantedWidth(e, slope), vx, vy);
+  if (vx == 0 || vy == 0 || budget_ < 0) return;
+  MarkCoveredCells(e, vx, vy);
+  FinishCrossedCells(e, h, vx, vy, slope);
+}
+
+// The largest distance from the edge's line to the inner corner of a cell of
+// one edge that it crosses.
+double Fracture::WantedWidth(int e, double slope) {
+  const bool rising = OrderedEdge(e).y1 > OrderedEdge(e).y0;
+  double h = 0;
+  ForEachCrossedCell(e, [&](int j, int i) {
+    if (Counter(cells_[CellIndex(j, i)]) != 1) return;
+    const Cell c = CellBox(j, i);
+    int32_t x, y;
+    if (rising) {
+      const bool tl = Inside(c.a, c.d);
+      x = tl ? c.a : c.c;
+      y = tl ? c.d : c.b;
+    } else {
+      const bool bl = Inside(c.a, c.b);
+      x = bl ? c.a : c.c;
+      y = bl ? c.b : c.d;
+    }
+    h = std::max(h, DistanceToLine(X(e), Y(e), slope, x, y));
+  });
+  return h;
+}
+
+// Whether a strip of width t along the inner side of edge e stays inside:
+// its far side, shortened by the margin at both ends, and the perpendicular
+// through its middle must meet no edge and end inside.
+bool Fracture::StripFits(int e, double t, double nx, double ny) {
+  const double x0 = X(e), y0 = Y(e), x1 = X(e + 1), y1 = Y(e + 1);
+  const double len = std::hypot(x1 - x0, y1 - y0);
+  const double ux = (x1 - x0) / len * margin_, uy = (y1 - y0) / len * margin_;
+  const double ax = x0 + ux + t * nx, ay = y0 + uy + t * ny;
+  const double bx = x1 - ux + t * nx, by = y1 - uy + t * ny;
+  if (SegmentHitsOutline(ax, ay, bx, by)) return false;
+  if (!Inside(int64_t(ax), int64_t(ay)) || !Inside(int64_t(bx), int64_t(by))) return false;
+  const double mx = (x0 + x1) / 2, my = (y0 + y1) / 2;
+  if (SegmentHitsOutline(mx + 0.1 * t * nx, my + 0.1 * t * ny, mx + t * nx, my + t * ny)) return false;
+  return Inside(int64_t(mx + t * nx), int64_t(my + t * ny));
+}
+
+double Fracture::FlashAlongEdge(int e, double h, double& vx, double& vy) {
+  const double dx = double(X(e + 1)) - X(e), dy = double(Y(e + 1)) - Y(e);
+  const double len = std::hypot(dx, dy), theta = std::atan2(dy, dx);
+  const double side = counterClockwise_ ? 1 : -1;  // inner side: left when counter-clockwise
+  const double nx = -dy / len * side, ny = dx / len * side;
+  double t = 1.01 * h;
+  if (minimumFlash_ > t) t = 0.51 * len;
+  while (!StripFits(e, t, nx, ny) && budget_ >= 0) {
+    t /= 2;
+    if (!(t > minimumFlash_)) {
+      if (minimumFlash_ > t) t = 0;
+      break;
+    }
+  }
+  if (budget_ < 0 || !(t >= minimumFlash_)) t = 0;
+  if (t > 0) sink_->OutputFlash(X(e) + t / 2 * nx, Y(e) + t / 2 * ny, len, t, theta);
+  vx = t * nx;
+  vy = t * ny;
+  return t;
+}
+
+// Cells wholly inside the flash (shrunk by the margin) need nothing more.
+void Fracture::MarkCoveredCells(int e, double vx, double vy) {
+  const int32_t tx = TruncateCoordinate(vx), ty = TruncateCoordinate(vy);
+  const int32_t quad[10] = {X(e),      Y(e),      X(e + 1), Y(e + 1), ClampCoordinate(int64_t(X(e + 1)) + tx),
+                            ClampCoordinate(int64_t(Y(e + 1)) + ty), ClampCoordinate(int64_t(X(e)) + tx),
+                            ClampCoordinate(int64_t(Y(e)) + ty), X(e), Y(e)};
+  int32_t xmin = quad[0], xmax = quad[0], ymin = quad[1], ymax = quad[1];
+  for (int k = 1; k < 4; ++k) {
+    xmin = std::min(xmin, quad[2 * k]), xmax = std::max(xmax, quad[2 * k]);
+    ymin = std::min(ymin, quad[2 * k + 1]), ymax = std::max(ymax, quad[2 * k + 1]);
+  }
+  const int j0 = IndexOf(xs_, xmin) + 1, i0 = IndexOf(ys_, ymin) + 1;
+  for (int i = std::max(i0, 1); i < ny_ && ys_[i] <= ymax; ++i) {
+    if (!Spend(nx_ / 64 + 1)) return;
+    for (int j = std::max(j0, 1); j < nx_ && xs_[j] <= xmax; ++j) {
+      const Cell c = CellBox(j, i);
+      const int64_t a = int64_t(c.a) + margin_, b = int64_t(c.b) + margin_;
+      const int64_t cc = int64_t(c.c) - margin_, d = int64_t(c.d) - margin_;
+      if (a > cc || b > d) continue;
+      if (!PointInPolygon(Mid(a, cc), Mid(b, d), quad, 5)) continue;
+      const double sides[4][4] = {{double(a), double(b), double(cc), double(b)},
+                                  {double(cc), double(b), double(cc), double(d)},
+                                  {double(cc), double(d), double(a), double(d)},
+                                  {double(a), double(d), double(a), double(b)}};
+      bool hit = false;
+      double px, py;
+      for (const auto& s : sides)
+        for (int k = 0; k < 4 && !hit; ++k)
+          hit = SegmentsIntersect(s[0], s[1], s[2], s[3], quad[2 * k], quad[2 * k + 1], quad[2 * k + 2],
+                                  quad[2 * k + 3], px, py);
+      if (!hit) cells_[CellIndex(j, i)] |= kCovered;
+    }
+  }
+}
+
+// Cells of one edge that the flash reaches across: covered when the flash
+// reaches their far corner, else the rest between the flash and that corner
+// is written here and the cell is done.
+void Fracture::FinishCrossedCells(int e, double h, double vx, double vy, double slope) {
+  ForEachCrossedCell(e, [&](int j, int i) {
+    uint16_t& cell = cells_[CellIndex(j, i)];
+    if (Counter(cell) != 1 || budget_ < 0) return;
+    const Cell c = CellBox(j, i);
+    const int32_t fx = vx > 0 ? c.c : c.a, fy = vy > 0 ? c.d : c.b;
+    if (DistanceToLine(X(e), Y(e), slope, fx, fy) <= h) {
+      cell |= kCovered;
+      return;
+    }
+    int32_t x1 = X(e), y1 = Y(e), x2 = X(e + 1), y2 = Y(e + 1);
+    if (!ClipSegmentToWindow(x1, y1, x2, y2, c.a, c.b, c.c, c.d)) return;
+    const int32_t kx = vx > 0 ? std::max(x1, x2) : std::min(x1, x2);
+    const int32_t ky = vy > 0 ? std::max(y1, y2) : std::min(y1, y2);
+    const double dk = DistanceToLine(X(e), Y(e), slope, kx, ky);
+    if (dk >= h) {
+      const int32_t bx0 = std::min(x1, x2), bx1 = std::max(x1, x2), by0 = std::min(y1, y2), by1 = std::max(y1, y2);
+      int32_t m1x = ClampCoordinate(int64_t(x1) + TruncateCoordinate(vx));
+      int32_t m1y = ClampCoordinate(int64_t(y1) + TruncateCoordinate(vy));
+      int32_t m2x = ClampCoordinate(int64_t(x2) + TruncateCoordinate(vx));
+      int32_t m2y = ClampCoordinate(int64_t(y2) + TruncateCoordinate(vy));
+      if (!ClipSegmentToWindow(m1x, m1y, m2x, m2y, bx0, by0, bx1, by1)) return;
+      if (SegmentHitsOutline(m1x, m1y, kx, ky) || SegmentHitsOutline(m2x, m2y, kx, ky)) return;
+      if (2 * h > dk)
+        sink_->OutputRectangle(m1x, m1y, m2x, m2y);
+      else
+        FillTriangle(m1x, m1y, m2x, m2y, kx, ky);
+    }
+    cell |= kDone;
+  });
+}
+
+// Whether a flash, shrunk by two units on every side against rounding,
+// lies inside the polygon: its sides meet no edge and its centre is inside.
+bool Fracture::FlashFits(double x, double y, double length, double width, double angle) {
+  const double sa = std::min(2.0, length / 4), sw = std::min(2.0, width / 4);
+  const double ux = std::cos(angle), uy = std::sin(angle), nx = -uy, ny = ux;
+  double cx[4], cy[4];
+  const double along[4] = {sa, length - sa, length - sa, sa};
+  const double across[4] = {-width / 2 + sw, -width / 2 + sw, width / 2 - sw, width / 2 - sw};
+  for (int k = 0; k < 4; ++k) {
+    cx[k] = x + along[k] * ux + across[k] * nx;
+    cy[k] = y + along[k] * uy + across[k] * ny;
+  }
+  for (int k = 0; k < 4; ++k)
+    if (SegmentHitsOutline(cx[k], cy[k], cx[(k + 1) % 4], cy[(k + 1) % 4])) return false;
+  return Inside(dtoi(x + length / 2 * ux), dtoi(y + length / 2 * uy));
+}
+
+// A right triangle with axis-parallel legs, hypotenuse (x1, y1)-(x2, y2) and
+// its right angle at (xc, yc): a rectangle in the corner when it is large
+// enough, then one flash along the hypotenuse, or two halves when that flash
+// would reach past the outline.
+void Fracture::FillTriangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t xc, int32_t yc,
+                            int depth) {
+  if (x1 == x2 || y1 == y2 || !Spend(1)) return;
+  const int32_t mx = Mid(x1, x2), my = Mid(y1, y2);
+  bool small = true, rectangle = false;
+  if (std::abs(int64_t(mx) - xc) > minimumFlash_ && std::abs(int64_t(my) - yc) > minimumFlash_) {
+    sink_->OutputRectangle(mx, my, xc, yc);
+    small = false;
+    rectangle = true;
+  }
+  double nx = double(y2) - y1, ny = double(x1) - x2;
+  if (xc < x1 || xc < x2) {
+    if (nx > 0) nx = -nx, ny = -ny;
+  } else if (nx < 0) {
+    nx = -nx, ny = -ny;
+  }
+  const double nlen = std::hypot(nx, ny);
+  double w = std::fabs((double(xc) - x1) * nx + (double(yc) - y1) * ny) / nlen;
+  if (rectangle) w /= 2;
+  w = std::max(w, double(minimumFlash_));
+  const double ox = dtoi(w * nx / nlen), oy = dtoi(w * ny / nlen);
+  const bool clear = !SegmentHitsOutline(x1 + ox, y1 + oy, x2 + ox, y2 + oy);
+  const bool last = small || depth >= kMaxTriangleDepth;
+  if (clear || w < 1.42 * minimumFlash_ || last) {
+    const double fx = x1 + w / 2 * nx / nlen, fy = y1 + w / 2 * ny / nlen;
+    const double angle = std::atan2(double(y2) - y1, double(x2) - x1);
+    // Raised to the minimum flash next to a vertex, the flash may reach out
+    // of the polygon: then the halves are tried, and the last small piece is
+    // left out rather than exposed outside.
+    if (FlashFits(fx, fy, dtoi(nlen), dtoi(w), angle)) {
+      sink_->OutputFlash(fx, fy, dtoi(nlen), dtoi(w), angle);
+      return;
+    }
+    if (last) return;
+  }
+  FillTriangle(x1, y1, mx, my, Mid(xc, x1), Mid(yc, y1), depth + 1);
+  FillTriangle(x2, y2, mx, my, Mid(x2, xc), Mid(y2, yc), depth + 1);
+}
+
+// ---- cells without slanted edges ----------------------------------------------
+
+// Runs of inside cells that no flash covers, along rows or along columns,
+// whichever way gives fewer runs over all inside cells.
+void Fracture::MergeInsideCells() {
+  auto inside = [&](int j, int i) { return (cells_[CellIndex(j, i)] & kInside) != 0; };
+  int64_t rowRuns = 0, columnRuns = 0;
+  for (int i = 1; i < ny_; ++i)
+    for (int j = 1; j < nx_; ++j) {
+      rowRuns += inside(j, i) && (j == 1 || !inside(j - 1, i));
+      columnRuns += inside(j, i) && (i == 1 || !inside(j, i - 1));
+    }
+  auto open = [&](int j, int i) { return inside(j, i) && !(cells_[CellIndex(j, i)] & kCovered); };
+  const bool alongRows = columnRuns >= rowRuns;
+  const int outer = alongRows ? ny_ : nx_, inner = alongRows ? nx_ : ny_;
+  for (int o = 1; o < outer; ++o) {
+    for (int k = 1; k < inner; ++k) {
+      auto at = [&](int q) { return alongRows ? open(q, o) : open(o, q); };
+      if (!at(k)) continue;
+      int last = k;
+      while (last + 1 < inner && at(last + 1)) ++last;
+      if (alongRows)
+        sink_->OutputRectangle(xs_[k - 1], ys_[o - 1], xs_[last], ys_[o]);
+      else
+        sink_->OutputRectangle(xs_[o - 1], ys_[k - 1], xs_[o], ys_[last]);
+      k = last;
+    }
+  }
+}
+
+// ---- cells that slanted edges cross -------------------------------------------
+
+bool Fracture::FillEdgeCells() {
+  bool unfilled = false;
+  size_t k = 0;
+  while (k < cellEdges_.size() && budget_ >= 0) {
+    const int64_t index = cellEdges_[k].first;
+    size_t end = k;
+    while (end < cellEdges_.size() && cellEdges_[end].first == index) ++end;
+    const int j = static_cast<int>(index % nx_), i = static_cast<int>(index / nx_);
+    const uint16_t cell = cells_[index];
+    if (end - k == 1) {
+      if (!(cell & kCovered)) FillEdgeCell(j, i, cellEdges_[k].second);
+    } else {
+      const Cell box = CellBox(j, i);
+      const CellFill fill = FillCellBetweenEdges(box, EdgesOfCell(index));
+      if (fill == CellFill::Whole) sink_->OutputRectangle(box.a, box.b, box.c, box.d);
+      unfilled |= fill == CellFill::Unfilled;
+    }
+    k = end;
+  }
+  return unfilled;
+}
+
+// A cell of one slanted edge: the strips beside the edge's piece that lie
+// wholly inside, then the right triangle between the piece and the cell's
+// inner corner (unless the edge pass has done that part already).
+void Fracture::FillEdgeCell(int j, int i, int e) {
+  const Cell c = CellBox(j, i);
+  const Edge g = OrderedEdge(e);
+  const double m = g.slope;
+  const int32_t yL = dtoi((double(c.a) - g.x0) * m) + g.y0, yR = dtoi(m * (double(c.c) - g.x0)) + g.y0;
+  if (!((yL < c.d || yR < c.d) && (c.b < yL || c.b < yR))) return;
+  const bool done = (cells_[CellIndex(j, i)] & kDone) != 0;
+  auto crossing = [&](int32_t y) { return ClampCoordinate(int64_t(g.x0) + dtoi((double(y) - g.y0) / m)); };
+  if (m >= 0) {
+    const bool bIn = Inside(int64_t(c.c) - 1, int64_t(c.b) + 1), cIn = Inside(int64_t(c.a) + 1, int64_t(c.d) - 1);
+    if (bIn && cIn && Inside(Mid(c.a, c.c), Mid(c.b, c.d))) sink_->OutputRectangle(c.a, c.b, c.c, c.d);
+    if (bIn == cIn) return;
+    const bool topLeft = !bIn;
+    int32_t bottom = c.b, top = c.d, entry, exit;
+    if (yL < c.b) {
+      entry = crossing(c.b);
+      if (topLeft) sink_->OutputRectangle(c.a, c.b, entry, c.d);
+    } else {
+      if (!topLeft) sink_->OutputRectangle(c.a, c.b, c.c, yL);
+      bottom = yL, entry = c.a;
+    }
+    if (yR > c.d) {
+      exit = crossing(c.d);
+      if (!topLeft) sink_->OutputRectangle(exit, c.b, c.c, c.d);
+    } else {
+      if (topLeft) sink_->OutputRectangle(entry, yR, c.c, c.d);
+      top = yR, exit = c.c;
+    }
+    if (done) return;
+    if (topLeft)
+      FillTriangle(entry, bottom, exit, top, entry, top);
+    else
+      FillTriangle(entry, bottom, exit, top, exit, bottom);
+    return;
+  }
+  const bool bIn = Inside(int64_t(c.a) + 1, int64_t(c.b) + 1), cIn = Inside(int64_t(c.c) - 1, int64_t(c.d) - 1);
+  if (bIn && cIn && Inside(Mid(c.a, c.c), Mid(c.b, c.d))) sink_->OutputRectangle(c.a, c.b, c.c, c.d);
+  if (bIn == cIn) return;
+  const bool topRight = !bIn;
+  int32_t bottom = c.b, top = c.d, entry, exit;
+  if (yL > c.d) {
+    entry = crossing(c.d);
+    if (!topRight) sink_->OutputRectangle(c.a, c.b, entry, c.d);
+  } else {
+    if (topRight) sink_->OutputRectangle(c.a, yL, c.c, c.d);
+    top = yL, entry = c.a;
+  }
+  if (yR < c.b) {
+    exit = crossing(c.b);
+    if (topRight) sink_->OutputRectangle(exit, c.b, c.c, c.d);
+  } else {
+    if (!topRight) sink_->OutputRectangle(entry, c.b, c.c, yR);
+    bottom = yR, exit = c.c;
+  }
+  if (done) return;
+  if (topRight)
+    FillTriangle(entry, top, exit, bottom, exit, top);
+  else
+    FillTriangle(entry, top, exit, bottom, entry, bottom);
+}
+
+// A cell that several slanted edges cross. Every such edge spans the cell's
+// whole width (vertices lie on grid lines), so within a vertical strip of
+// the cell the edges are non-crossing lines that cut it into bands; each
+// band inside the polygon becomes a rectangle and the right triangles along
+// its two lines. A strip in which a band is too thin for that is halved.
+Fracture::CellFill Fracture::FillCellBetweenEdges(const Cell& cell, const std::vector<int>& edges) {
+  if (edges.size() > static_cast<size_t>(kMaxEdgesInCell) || cell.c - cell.a < 1) return CellFill::Unfilled;
+  // Two edges on top of each other: the cell is whole or empty.
+  if (edges.size() == 2) {
+    const Edge p = OrderedEdge(edges[0]), q = OrderedEdge(edges[1]);
+    if (std::fabs(p.slope - q.slope) <= 1e-12 * std::fabs(p.slope) &&
+        std::fabs((p.y0 + p.slope * (double(cell.a) - p.x0)) - (q.y0 + q.slope * (double(cell.a) - q.x0))) <= 1)
+      return Inside(Mid(cell.a, cell.c), Mid(cell.b, cell.d)) ? CellFill::Whole : CellFill::Filled;
+  }
+  std::vector<int32_t> cuts = {cell.a, cell.c};
+  for (int e : edges) {
+    int32_t x1 = X(e), y1 = Y(e), x2 = X(e + 1), y2 = Y(e + 1);
+    if (!ClipSegmentToWindow(x1, y1, x2, y2, cell.a, cell.b, cell.c, cell.d)) continue;
+    cuts.push_back(x1);
+    cuts.push_back(x2);
+  }
+  std::sort(cuts.begin(), cuts.end());
+  cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+  bool ok = true;
+  for (size_t k = 0; k + 1 < cuts.size(); ++k)
+    if (cuts[k] >= cell.a && cuts[k + 1] <= cell.c) ok &= FillStrip(cell, edges, cuts[k], cuts[k + 1], 0);
+  return ok ? CellFill::Filled : CellFill::Unfilled;
+}
+
+bool Fracture::FillStrip(const Cell& cell, const std::vector<int>& edges, int32_t u, int32_t v, int depth) {
+  if (u >= v || !Spend(1)) return u >= v;
+  struct Line {
+    int32_t yu, yv;
+  };
+  std::vector<Line> lines = {{cell.b, cell.b}, {cell.d, cell.d}};
+  for (int e : edges) {
+    const Edge g = OrderedEdge(e);
+    auto at = [&](int32_t x) {
+      const int64_t y = int64_t(g.y0) + dtoi((double(x) - g.x0) * g.slope);
+      return static_cast<int32_t>(std::clamp<int64_t>(y, cell.b, cell.d));
+    };
+    lines.push_back({at(u), at(v)});
+  }
+  std::sort(lines.begin(), lines.end(),
+            [](const Line& p, const Line& q) { return int64_t(p.yu) + p.yv < int64_t(q.yu) + q.yv; });
+  bool thin = false;
+  for (size_t k = 0; k + 1 < lines.size(); ++k)
+    thin |= std::max(lines[k].yu, lines[k].yv) > std::min(lines[k + 1].yu, lines[k + 1].yv) &&
+            !(lines[k].yu == lines[k + 1].yu && lines[k].yv == lines[k + 1].yv);
+  if (thin) {
+    if (depth >= kMaxStripDepth || v - u < 2) return false;
+    const int32_t w = Mid(u, v);
+    return FillStrip(cell, edges, u, w, depth + 1) & FillStrip(cell, edges, w, v, depth + 1);
+  }
+  for (size_t k = 0; k + 1 < lines.size(); ++k) {
+    const Line lo = lines[k], hi = lines[k + 1];
+    const int32_t bottom = std::max(lo.yu, lo.yv), top = std::min(hi.yu, hi.yv);
+    if (std::max(hi.yu, hi.yv) <= std::min(lo.yu, lo.yv)) continue;  // an empty band
+    const int64_t ym = (int64_t(lo.yu) + lo.yv + hi.yu + hi.yv) / 4;
+    if (!Inside(Mid(u, v), ym)) continue;
+    if (top > bottom) sink_->OutputRectangle(u, bottom, v, top);
+    if (lo.yu != lo.yv) FillTriangle(u, lo.yu, v, lo.yv, lo.yu < lo.yv ? u : v, bottom);
+    if (hi.yu != hi.yv) FillTriangle(u, hi.yu, v, hi.yv, hi.yu > hi.yv ? u : v, top);
+  }
+  return true;
+}
+
+}  // namespace lom

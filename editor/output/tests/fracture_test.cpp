@@ -1,0 +1,120 @@
+#include "output/fracture.h"
+
+#include <gtest/gtest.h>
+
+#include "fracture_fixtures.h"
+
+namespace lom {
+namespace {
+
+using test::CollectingSink;
+
+constexpr int32_t kMinFlash = 250;
+constexpr int32_t kMargin = 100;
+
+CollectingSink Fractured(const std::vector<int32_t>& p, bool* unfilled = nullptr, int32_t minFlash = kMinFlash) {
+  Fracture f(p.data(), static_cast<int>(p.size() / 2), minFlash, kMargin);
+  f.AddCornerPoints();
+  f.Transform(TransformMatrix::Identity());
+  CollectingSink sink;
+  const bool built = f.BuildGrid();
+  const bool result = built ? f.Write(sink) : true;
+  if (unfilled) *unfilled = result;
+  return sink;
+}
+
+TEST(Fracture, RectangleIsOneRectangle) {
+  bool unfilled = true;
+  const CollectingSink s = Fractured({0, 0, 10000, 0, 10000, 5000, 0, 5000}, &unfilled);
+  ASSERT_EQ(s.pieces.size(), 1u);
+  EXPECT_FALSE(unfilled);
+  EXPECT_FALSE(s.pieces[0].rotated);
+  EXPECT_EQ(s.pieces[0].x[0], 0);
+  EXPECT_EQ(s.pieces[0].y[0], 0);
+  EXPECT_EQ(s.pieces[0].x[2], 10000);
+  EXPECT_EQ(s.pieces[0].y[2], 5000);
+}
+
+TEST(Fracture, LShapeIsTwoRectanglesAlongRows) {
+  const CollectingSink s = Fractured({0, 0, 30000, 0, 30000, 10000, 10000, 10000, 10000, 40000, 0, 40000});
+  ASSERT_EQ(s.pieces.size(), 2u);
+  // The bottom row runs across the whole foot; the upper row is the stem.
+  EXPECT_EQ(s.pieces[0].x[1], 30000);
+  EXPECT_EQ(s.pieces[0].y[2], 10000);
+  EXPECT_EQ(s.pieces[1].x[1], 10000);
+  EXPECT_EQ(s.pieces[1].y[2], 40000);
+}
+
+TEST(Fracture, RepeatedPointsAndOpenOutlinesGiveTheSamePieces) {
+  const std::vector<int32_t> plain = {0, 0, 40000, 0, 10000, 30000};
+  const std::vector<int32_t> repeated = {0, 0, 0, 0, 40000, 0, 40000, 0, 10000, 30000, 0, 0};
+  const CollectingSink a = Fractured(plain), b = Fractured(repeated);
+  ASSERT_EQ(a.pieces.size(), b.pieces.size());
+  for (size_t k = 0; k < a.pieces.size(); ++k)
+    for (int c = 0; c < 4; ++c) {
+      EXPECT_EQ(a.pieces[k].x[c], b.pieces[k].x[c]);
+      EXPECT_EQ(a.pieces[k].y[c], b.pieces[k].y[c]);
+    }
+}
+
+TEST(Fracture, TriangleGetsAFlashAlongEachSlantedEdge) {
+  const CollectingSink s = Fractured({0, 0, 40000, 0, 10000, 30000});
+  EXPECT_GE(s.Rotated(), 2);
+  EXPECT_GT(s.pieces.size(), 2u);
+}
+
+// Every shape of the coverage set, both ways round: at most 0.5 % of the
+// area left out, nothing outside beyond rounding.
+TEST(Fracture, SampledCoverageOfEveryShape) {
+  for (const test::NamedPolygon& p : test::CoveragePolygons())
+    for (bool reversed : {false, true}) {
+      std::vector<int32_t> pts = p.points;
+      if (reversed)
+        for (size_t i = 0, j = pts.size() - 2; i < j; i += 2, j -= 2) std::swap(pts[i], pts[j]), std::swap(pts[i + 1], pts[j + 1]);
+      const CollectingSink s = Fractured(pts);
+      const test::Coverage c = test::SampleCoverage(pts, s);
+      EXPECT_LE(c.missingShare, 0.005) << p.name << (reversed ? " reversed" : "");
+      EXPECT_EQ(c.outside, 0) << p.name << (reversed ? " reversed" : "");
+    }
+}
+
+TEST(Fracture, TransformMovesEveryPiece) {
+  const std::vector<int32_t> p = {0, 0, 10000, 0, 10000, 5000, 0, 5000};
+  Fracture f(p.data(), 4, kMinFlash, kMargin);
+  f.Transform({0, 1, -1, 0, 100, 200});  // a quarter turn, then a shift
+  CollectingSink s;
+  ASSERT_TRUE(f.BuildGrid());
+  f.Write(s);
+  ASSERT_EQ(s.pieces.size(), 1u);
+  EXPECT_EQ(std::min(s.pieces[0].x[0], s.pieces[0].x[2]), -4900);
+  EXPECT_EQ(std::max(s.pieces[0].y[0], s.pieces[0].y[2]), 10200);
+}
+
+TEST(Fracture, DegenerateOutlinesWriteNothing) {
+  const std::vector<std::vector<int32_t>> cases = {
+      {}, {5, 5}, {0, 0, 100, 100}, {0, 0, 100, 100, 0, 0}, {0, 0, 50, 50, 100, 100}};
+  for (const auto& p : cases) {
+    CollectingSink s = Fractured(p);
+    EXPECT_TRUE(s.pieces.empty()) << p.size();
+  }
+}
+
+// A grid beyond the cell bound is refused and reported, not allocated.
+TEST(Fracture, HugeGridIsRefused) {
+  const std::vector<int32_t> p = test::RegularPolygon(20000, 1e8);
+  bool unfilled = false;
+  const CollectingSink s = Fractured(p, &unfilled);
+  EXPECT_TRUE(unfilled);
+  EXPECT_TRUE(s.pieces.empty());
+}
+
+TEST(Fracture, CornerPointsSeparateTheEdgesOfASharpCorner) {
+  Fracture f(std::vector<int32_t>{0, 0, 100000, 0, 0, 10000}.data(), 3, kMinFlash, kMargin);
+  const int before = f.Count();
+  f.AddCornerPoints();
+  EXPECT_GT(f.Count(), before);
+  EXPECT_EQ(f.Points().front(), f.Points()[f.Points().size() - 2]);
+}
+
+}  // namespace
+}  // namespace lom
