@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "database/geometry.h"
@@ -129,6 +130,7 @@ bool Fracture::BuildGrid() {
   }
   counterClockwise_ = TwiceSignedArea(points_.data(), n) > 0;
   cells_.assign(static_cast<size_t>(nx_) * ny_, 0);
+  BuildEdgeIndex();
   ClassifyCells();
   MarkInsideCells();
   return true;
@@ -201,12 +203,66 @@ bool Fracture::Inside(int64_t x, int64_t y) {
   return PointInPolygon(ClampCoordinate(x), ClampCoordinate(y), points_.data(), Count());
 }
 
+// The edges are kept in a square grid of buckets over the outline's extent,
+// each edge in every bucket its bounding box touches; a query looks only at
+// the buckets under the segment's bounding box.
+void Fracture::BuildEdgeIndex() {
+  const int n = Count();
+  bucketsPerSide_ = std::clamp(static_cast<int>(std::sqrt(double(n))), 1, 256);
+  const double lo[2] = {double(xs_.front()), double(ys_.front())};
+  const double hi[2] = {double(xs_.back()), double(ys_.back())};
+  for (int k = 0; k < 2; ++k) {
+    bucketOrigin_[k] = lo[k];
+    bucketSize_[k] = std::max((hi[k] - lo[k]) / bucketsPerSide_, 1.0);
+  }
+  // Long edges over many buckets: one bucket for all when the entries would
+  // grow far beyond the number of edges.
+  int64_t entries = 0;
+  for (int e = 0; e + 1 < n; ++e)
+    ForEachBucketIndex(std::min(X(e), X(e + 1)), std::min(Y(e), Y(e + 1)), std::max(X(e), X(e + 1)),
+                       std::max(Y(e), Y(e + 1)), [&](size_t) { ++entries; });
+  if (entries > 16 * int64_t(n) + 65536) {
+    bucketsPerSide_ = 1;
+    bucketSize_[0] = bucketSize_[1] = std::numeric_limits<double>::max();
+  }
+  buckets_.assign(static_cast<size_t>(bucketsPerSide_) * bucketsPerSide_, {});
+  stamps_.assign(n, 0);
+  for (int e = 0; e + 1 < n; ++e)
+    ForEachBucket(std::min(X(e), X(e + 1)), std::min(Y(e), Y(e + 1)), std::max(X(e), X(e + 1)),
+                  std::max(Y(e), Y(e + 1)), [&](std::vector<int>& bucket) { bucket.push_back(e); });
+}
+
+template <class F>
+void Fracture::ForEachBucketIndex(double x0, double y0, double x1, double y1, F f) const {
+  auto cell = [&](double v, int k) {
+    const double c = std::floor((v - bucketOrigin_[k]) / bucketSize_[k]);
+    return static_cast<int>(std::clamp(c, 0.0, double(bucketsPerSide_ - 1)));
+  };
+  const int j0 = cell(x0, 0), j1 = cell(x1, 0), i0 = cell(y0, 1), i1 = cell(y1, 1);
+  for (int i = i0; i <= i1; ++i)
+    for (int j = j0; j <= j1; ++j) f(static_cast<size_t>(i) * bucketsPerSide_ + j);
+}
+
+template <class F>
+void Fracture::ForEachBucket(double x0, double y0, double x1, double y1, F f) {
+  ForEachBucketIndex(x0, y0, x1, y1, [&](size_t k) { f(buckets_[k]); });
+}
+
 bool Fracture::SegmentHitsOutline(double x1, double y1, double x2, double y2) {
-  Spend(Count());
+  if (buckets_.empty()) return false;
+  ++stamp_;
+  bool hit = false;
   double px, py;
-  for (int i = 0; i + 1 < Count(); ++i)
-    if (SegmentsIntersect(x1, y1, x2, y2, X(i), Y(i), X(i + 1), Y(i + 1), px, py)) return true;
-  return false;
+  ForEachBucket(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2),
+                [&](const std::vector<int>& bucket) {
+                  Spend(static_cast<int64_t>(bucket.size()) + 1);
+                  for (int e : bucket) {
+                    if (hit || stamps_[e] == stamp_) continue;
+                    stamps_[e] = stamp_;
+                    hit = SegmentsIntersect(x1, y1, x2, y2, X(e), Y(e), X(e + 1), Y(e + 1), px, py);
+                  }
+                });
+  return hit;
 }
 
 std::vector<int> Fracture::EdgesOfCell(int64_t cell) const {

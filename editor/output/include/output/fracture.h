@@ -86,6 +86,11 @@ class Fracture {
   void ClassifyCells();
   void MarkInsideCells();
   bool Inside(int64_t x, int64_t y);
+  void BuildEdgeIndex();
+  template <class F>
+  void ForEachBucketIndex(double x0, double y0, double x1, double y1, F f) const;
+  template <class F>
+  void ForEachBucket(double x0, double y0, double x1, double y1, F f);
   bool SegmentHitsOutline(double x1, double y1, double x2, double y2);
   std::vector<int> EdgesOfCell(int64_t cell) const;
 
@@ -113,6 +118,11 @@ class Fracture {
   int nx_ = 0, ny_ = 0;
   std::vector<uint16_t> cells_;
   std::vector<std::pair<int64_t, int>> cellEdges_;  // (cell, edge), sorted by cell, edges in order
+  int bucketsPerSide_ = 0;
+  double bucketOrigin_[2] = {0, 0}, bucketSize_[2] = {1, 1};
+  std::vector<std::vector<int>> buckets_;
+  std::vector<uint32_t> stamps_;
+  uint32_t stamp_ = 0;
   FlashSink* sink_ = nullptr;
   int64_t budget_ = kWorkBudget;
 };
