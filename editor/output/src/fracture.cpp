@@ -17,7 +17,7 @@ constexpr int kCounterShift = 4;
 constexpr uint16_t kCounterMask = 0x3ff << kCounterShift;
 constexpr uint16_t kCovered = 1 << 14;
 constexpr uint16_t kDone = 1 << 15;
-constexpr int kMaxTriangleDepth = 24;
+constexpr int kMaxTriangleDepth = 12;
 constexpr int kMaxStripDepth = 10;
 constexpr int kMaxEdgesInCell = 8;
 
@@ -447,7 +447,7 @@ bool Fracture::FlashFits(double x, double y, double length, double width, double
 // would reach past the outline.
 void Fracture::FillTriangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t xc, int32_t yc,
                             int depth) {
-  if (x1 == x2 || y1 == y2 || !Spend(1)) return;
+  if (x1 == x2 || y1 == y2 || !Spend(64)) return;
   const int32_t mx = Mid(x1, x2), my = Mid(y1, y2);
   bool small = true, rectangle = false;
   if (std::abs(int64_t(mx) - xc) > minimumFlash_ && std::abs(int64_t(my) - yc) > minimumFlash_) {

@@ -61,6 +61,7 @@ class Fracture {
   int Count() const { return static_cast<int>(points_.size() / 2); }
   const std::vector<int32_t>& Points() const { return points_; }
   bool WorkLimitReached() const { return budget_ < 0; }
+  int64_t WorkDone() const { return kWorkBudget - budget_; }
 
  private:
   struct Edge {
