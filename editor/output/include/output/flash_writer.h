@@ -1,0 +1,66 @@
+// The shape handlers that the flash-format writers (EMK, MANN) share: every
+// primitive of one layer becomes rectangular flashes of at most the maximum
+// flash size, given by centre, size and an angle in tenths of a degree
+// (0..899). Axis-parallel rectangles are tiled; rotated rectangles are cut
+// into pieces when rounding the angle would displace their far ends by more
+// than one output unit; polygons go through the fracturing; wires, circles,
+// rings and arc wires become boxes and wedges.
+//
+// A format derives, sets the conversion and limits, and writes each flash in
+// EmitFlash. Output units are the format's coordinate steps.
+#pragma once
+
+#include <cstdint>
+
+#include "database/object_record.h"
+#include "database/transform_matrix.h"
+#include "output/fracture.h"
+
+namespace lom {
+
+class Layout;
+
+class FlashWriter : protected FlashSink {
+ public:
+  static constexpr int32_t kOverlap = 100;  // database units added where pieces meet
+  static constexpr int kCircleSegments = 72;
+
+  // Walks the layer; false without a main symbol.
+  bool WriteLayer(const Layout& layout, int layer);
+  bool PolygonsUnfilled() const { return polygonsUnfilled_; }
+
+ protected:
+  // factor: output units per database unit, applied as a product when at
+  // least 1 and as a quotient by its reciprocal otherwise; maxFlash in output
+  // units (>= 1); minimumFlash in database units (for the fracturing).
+  void SetScale(double factor, int64_t maxFlash, int32_t minimumFlash);
+  double ToOutput(double v) const { return multiply_ ? v * k_ : v / k_; }
+  double ToDatabase(double v) const { return multiply_ ? v / k_ : v * k_; }
+
+  // One flash in output units; angle in tenths of a degree, 0..899.
+  virtual void EmitFlash(int64_t x, int64_t y, int64_t w, int64_t h, int angle) = 0;
+
+  // Database units: an axis-parallel rectangle by two corners; a rotated one
+  // by the midpoint of its start side, its length along theta and its width.
+  void OutputRectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) override;
+  void OutputFlash(double x, double y, double length, double width, double theta) override;
+
+ private:
+  void WriteObject(const ObjectRecord* r, const TransformMatrix& m);
+  void RotatedFlashes(double x, double y, double length, double width, int angle);
+  int64_t TileStep(int64_t extent) const;
+  void ThreePointBox(const int32_t* p);
+  void Wedge(double ax, double ay, double bx, double by, double cx, double cy, const TransformMatrix& m);
+  void WriteRectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const TransformMatrix& m);
+  void WritePolygon(const int32_t* points, int n, const TransformMatrix& m);
+  void WriteWire(const ObjectRecord* r, const TransformMatrix& m);
+  void WriteRing(int32_t cx, int32_t cy, int32_t radius, int32_t width, const TransformMatrix& m);
+
+  double k_ = 1;
+  bool multiply_ = true;
+  int64_t maxFlash_ = 1;
+  int32_t minimumFlash_ = 1;
+  bool polygonsUnfilled_ = false;
+};
+
+}  // namespace lom

@@ -1,0 +1,119 @@
+#include "output/emk_writer.h"
+
+#include <cmath>
+#include <sstream>
+
+#include "database/units.h"
+#include "output/flash_writer.h"
+#include "platform/fileutil.h"
+
+namespace lom {
+namespace {
+
+double UnitMicrometres(const EmkOptions& o) { return o.mils ? o.unit * 25.4 : o.unit; }
+double SizeMicrometres(const EmkOptions& o, double v) { return o.mils ? v * 25.4 : v; }
+
+// The flash limits follow the unit: a size in micrometres over the unit.
+int64_t Limit(const EmkOptions& o, double size) { return dtoi(SizeMicrometres(o, size) / UnitMicrometres(o)); }
+
+class EmkFlashWriter : public FlashWriter {
+ public:
+  EmkFlashWriter(const EmkOptions& o, std::ostream& out) : out_(out) {
+    minFlash_ = Limit(o, o.minFlash);
+    const double factor = 0.001 / UnitMicrometres(o);
+    SetScale(factor, Limit(o, o.maxFlash), 0);
+    SetScale(factor, Limit(o, o.maxFlash), TruncateCoordinate(ToDatabase(double(minFlash_))));
+    out_ << '<';
+  }
+
+  void Finish() {
+    Place("Z.");
+    out_ << std::string(kEmkBlock - blockChars_, '.');
+  }
+  bool Increased() const { return increased_; }
+  bool TooMany() const { return flashes_ > kMaxEmkFlashes; }
+
+ protected:
+  void EmitFlash(int64_t x, int64_t y, int64_t w, int64_t h, int angle) override {
+    if (++flashes_ > kMaxEmkFlashes) return;
+    if (w < minFlash_) w = minFlash_, increased_ = true;
+    if (h < minFlash_) h = minFlash_, increased_ = true;
+    std::string record;
+    const int64_t values[5] = {x, y, w, h, angle};
+    static const char kLetters[] = "XYWVU";
+    for (int k = 0; k < 5; ++k) {
+      if (written_ && last_[k] == values[k]) continue;
+      record += kLetters[k] + std::to_string(values[k]);
+      last_[k] = values[k];
+    }
+    written_ = true;
+    if (record.empty()) return;
+    Place(record + "S");
+  }
+
+ private:
+  // A record never crosses a block: a block that cannot take it is padded.
+  void Place(const std::string& record) {
+    if (blockChars_ + static_cast<int64_t>(record.size()) > kEmkBlock - 1) {
+      out_ << std::string(kEmkBlock - blockChars_, '.') << '<';
+      blockChars_ = 1;
+    }
+    out_ << record;
+    blockChars_ += static_cast<int64_t>(record.size());
+  }
+
+  std::ostream& out_;
+  int64_t minFlash_ = 0;
+  int64_t blockChars_ = 1;
+  int64_t last_[5] = {};
+  bool written_ = false;
+  bool increased_ = false;
+  int64_t flashes_ = 0;
+};
+
+}  // namespace
+
+std::string CheckEmkOptions(const EmkOptions& o) {
+  if (!(std::isfinite(o.unit) && o.unit > 0) || !(0.001 / UnitMicrometres(o) > 0)) return kEmkUnitText;
+  if (!(std::isfinite(o.maxFlash) && o.maxFlash > 0) || Limit(o, o.maxFlash) < 1) return kEmkMaxFlashText;
+  if (!(std::isfinite(o.minFlash) && o.minFlash >= 0)) return kEmkMinFlashText;
+  return {};
+}
+
+EmkResult WriteEmk(const Layout& layout, int layer, const EmkOptions& options, std::ostream& out) {
+  EmkResult result;
+  result.error = CheckEmkOptions(options);
+  if (!result.error.empty()) {
+    result.ok = false;
+    return result;
+  }
+  EmkFlashWriter writer(options, out);
+  if (!writer.WriteLayer(layout, layer)) {
+    result.ok = false;
+    result.error = "The layout has no main symbol.";
+    return result;
+  }
+  if (writer.TooMany()) {
+    result.ok = false;
+    result.error = "More than 200000000 flashes: the maximum flash size is too small for this layer.";
+    return result;
+  }
+  writer.Finish();
+  if (writer.Increased()) result.warnings.push_back(kFlashesIncreasedText);
+  if (writer.PolygonsUnfilled()) result.warnings.push_back(kRoundingText);
+  return result;
+}
+
+EmkResult ExportEmkFile(const Layout& layout, const std::string& fileName, int layer, const EmkOptions& options) {
+  std::ostringstream out(std::ios::out | std::ios::binary);
+  EmkResult result = WriteEmk(layout, layer, options, out);
+  if (!result.ok) return result;
+  std::string error;
+  if (!WriteFileAtomically(fileName, out.view(), &error)) {
+    result.ok = false;
+    result.error = "Unable to write " + fileName + (error.empty() ? "" : " (" + error + ")");
+  }
+  return result;
+}
+
+}  // namespace lom

@@ -1,0 +1,256 @@
+#include "output/flash_writer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "database/geometry.h"
+#include "database/hierarchy_walk.h"
+#include "database/units.h"
+
+namespace lom {
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+double Angle0To2Pi(double dy, double dx) {
+  if (dx == 0 && dy == 0) return 0;
+  const double a = std::atan2(dy, dx);
+  return a < 0 ? a + 2 * kPi : a;
+}
+
+double IntoPlusMinusPi(double a) {
+  while (a > kPi) a -= 2 * kPi;
+  while (a <= -kPi) a += 2 * kPi;
+  return a;
+}
+
+// The quadrant of an angle in tenths of a degree, as the tiling counts it.
+int Quadrant(int a) {
+  if (a >= 1 && a <= 900) return 0;
+  if (a >= 901 && a <= 1800) return 1;
+  if (a >= 1801 && a <= 2700) return 3;
+  if (a >= 2701 && a <= 3600) return 2;
+  if (a >= -899 && a <= 0) return 2;
+  if (a >= -1799 && a <= -900) return 3;
+  if (a >= -2699 && a <= -1800) return 1;
+  if (a >= -3599 && a <= -2700) return 0;
+  const double r = a * kPi / 1800;
+  return (std::cos(r) < 0 ? 1 : 0) + (std::sin(r) < 0 ? 2 : 0);
+}
+
+}  // namespace
+
+void FlashWriter::SetScale(double factor, int64_t maxFlash, int32_t minimumFlash) {
+  multiply_ = factor >= 1;
+  k_ = multiply_ ? factor : 1 / factor;
+  maxFlash_ = std::max<int64_t>(maxFlash, 1);
+  minimumFlash_ = std::max<int32_t>(minimumFlash, 1);
+}
+
+bool FlashWriter::WriteLayer(const Layout& layout, int layer) {
+  HierarchyWalk walk(layout, layer, [&](const ObjectRecord* r, const TransformMatrix& m) { WriteObject(r, m); });
+  return walk.Run();
+}
+
+// A last tile thinner than 1 % of the maximum is avoided by tiles of 99 %.
+int64_t FlashWriter::TileStep(int64_t extent) const {
+  const int64_t rest = extent % maxFlash_;
+  return rest != 0 && rest < maxFlash_ / 100 ? maxFlash_ - maxFlash_ / 100 : maxFlash_;
+}
+
+void FlashWriter::OutputRectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  const int64_t a = dtoi(ToOutput(std::min(x1, x2))), b = dtoi(ToOutput(std::max(x1, x2)));
+  const int64_t c = dtoi(ToOutput(std::min(y1, y2))), d = dtoi(ToOutput(std::max(y1, y2)));
+  const int64_t sx = TileStep(b - a), sy = TileStep(d - c);
+  for (int64_t y = c; y < d; y += sy) {
+    const int64_t h = std::min(sy, d - y);
+    for (int64_t x = a; x < b; x += sx) {
+      const int64_t w = std::min(sx, b - x);
+      EmitFlash(x + w / 2, y + h / 2, w, h, 0);
+    }
+  }
+}
+
+// The angle is rounded to tenths of a degree; when that moves the far end
+// of the length or the width by more than one output unit, the rectangle is
+// cut into pieces that overlap where they meet.
+void FlashWriter::OutputFlash(double x, double y, double length, double width, double theta) {
+  const double a = theta * 1800 / kPi;
+  const int rounded = dtoi(a);
+  const double e1 = std::fabs((a - rounded) * ToOutput(std::fabs(length)) * 0.0017);
+  const double e2 = std::fabs((a - rounded) * ToOutput(std::fabs(width)) * 0.0017);
+  if (e1 <= 1 && e2 <= 1) return RotatedFlashes(x, y, length, width, rounded);
+  const int n = static_cast<int>(std::min(e1 + 1, 1e4));
+  int m = static_cast<int>(std::min(e2 + 1, 1e4));
+  if (m == 2) m = 3;
+  const double g = length / n, j = width / m, c = std::cos(theta), s = std::sin(theta);
+  for (int i = 0; i < n; ++i)
+    for (int k = 0; k < m; ++k) {
+      const double off = (k - (m - 1) / 2.0) * j;
+      const double len = i == n - 1 ? g : g + 2 * kOverlap;
+      const double wid = k == 0 || k == m - 1 ? j : j + 2 * kOverlap;
+      RotatedFlashes(x + i * g * c + off * s, y + i * g * s - off * c, len, wid, rounded);
+    }
+}
+
+void FlashWriter::RotatedFlashes(double x, double y, double length, double width, int a) {
+  if (length < 0) {
+    length = -length;
+    a += 1800;
+  } else if (a == -1800) {
+    a = 1800;
+  }
+  x = ToOutput(x), y = ToOutput(y), length = ToOutput(length), width = ToOutput(std::fabs(width));
+  if (!(length < 9e15 && width < 9e15)) return;
+  const double along = double(TileStep(int64_t(length))), across = double(TileStep(int64_t(width)));
+  const int q = Quadrant(a);
+  if (q % 2) a -= 1800;
+  int u = std::abs(a % 900);
+  if (a < 0) u = 900 - u;
+  const bool exchange = a == 900 || (u != 0 && u != 900 && (q == 1 || q == 2));
+  for (double s = 0; s < width; s += across)
+    for (double t = 0; t < length; t += along) {
+      const double h = std::min(across, width - s), w = std::min(along, length - t);
+      const double dx = (q % 2 ? -1 : 1) * (t + w / 2), dy = s + h / 2 - width / 2;
+      const double phi = a * kPi / 1800 + (dx == 0 && dy == 0 ? 0 : std::atan2(dy, dx));
+      const double rho = std::hypot(dx, dy);
+      double fw = w, fh = h;
+      int angle = u;
+      if (exchange) std::swap(fw, fh);
+      if (angle == 900) std::swap(fw, fh), angle = 0;
+      EmitFlash(dtoi(x + rho * std::cos(phi)), dtoi(y + rho * std::sin(phi)), dtoi(fw), dtoi(fh), angle);
+    }
+}
+
+// Three corners of a rectangle: the start side p0-p1, the length p1-p2.
+void FlashWriter::ThreePointBox(const int32_t* p) {
+  const double x0 = p[0], y0 = p[1], x1 = p[2], y1 = p[3], x2 = p[4], y2 = p[5];
+  OutputFlash((x0 + x1) / 2, (y0 + y1) / 2, std::hypot(x2 - x1, y2 - y1), std::hypot(x1 - x0, y1 - y0),
+              Angle0To2Pi(y2 - y1, x2 - x1));
+}
+
+// A box from the chord a-b towards c that covers the circle segment between
+// them (points already transformed).
+void FlashWriter::Wedge(double ax, double ay, double bx, double by, double cx, double cy,
+                        const TransformMatrix& m) {
+  int32_t p[6] = {dtoi(ax), dtoi(ay), dtoi(bx), dtoi(by), dtoi(cx), dtoi(cy)};
+  TransformPoints(p, 3, m);
+  if ((p[0] == p[2] && p[1] == p[3]) || (p[0] == p[4] && p[1] == p[5])) return;
+  double d;
+  if (p[0] == p[2])
+    d = std::fabs(double(p[4]) - p[0]);
+  else
+    d = DistanceToLine(p[0], p[1], (double(p[3]) - p[1]) / (double(p[2]) - p[0]), p[4], p[5]);
+  const double length = std::max(double(dtoi(d)) + 200, 2500.0);
+  const double width = std::max(double(dtoi(std::hypot(double(p[2]) - p[0], double(p[3]) - p[1]))), 2500.0);
+  const double chord = std::atan2(double(p[3]) - p[1], double(p[2]) - p[0]);
+  const double toCentre = std::atan2(double(p[5]) - p[1], double(p[4]) - p[0]);
+  const double theta = chord + (IntoPlusMinusPi(toCentre - chord) > 0 ? kPi / 2 : -kPi / 2);
+  OutputFlash((double(p[0]) + p[2]) / 2, (double(p[1]) + p[3]) / 2, length, width, theta);
+}
+
+void FlashWriter::WriteRectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const TransformMatrix& m) {
+  int32_t p[6] = {x1, y1, x2, y1, x2, y2};
+  TransformPoints(p, 3, m);
+  ThreePointBox(p);
+}
+
+void FlashWriter::WritePolygon(const int32_t* points, int n, const TransformMatrix& m) {
+  Fracture f(points, n, minimumFlash_, kOverlap);
+  f.AddCornerPoints();
+  f.Transform(m);
+  if (f.BuildGrid())
+    polygonsUnfilled_ |= f.Write(*this);
+  else
+    polygonsUnfilled_ |= f.WorkLimitReached();
+}
+
+// Segments as boxes; a wedge on the outer side of every bend; three wedges
+// round each end of a wire with round ends.
+void FlashWriter::WriteWire(const ObjectRecord* r, const TransformMatrix& m) {
+  const uint32_t word = static_cast<uint32_t>(Int(r, kWireWidth));
+  const double h = WidthOf(word) / 2.0;
+  const bool round = WireEndStyle(word) == 0;
+  const int n = std::max(WirePointCount(r), 0);
+  const int32_t* p = WirePoints(r);
+  double previous = 0, phi = 0;
+  int last = -1;
+  auto cap = [&](double px, double py, double start) {  // rim at start, +60, +120, +180 degrees
+    for (int k = 0; k < 3; ++k) {
+      const double a = start + k * kPi / 3, b = start + (k + 1) * kPi / 3;
+      Wedge(px + h * std::cos(a), py + h * std::sin(a), px + h * std::cos(b), py + h * std::sin(b), px, py, m);
+    }
+  };
+  for (int i = 0; i + 1 < n; ++i) {
+    const double x0 = p[2 * i], y0 = p[2 * i + 1], dx = double(p[2 * i + 2]) - x0, dy = double(p[2 * i + 3]) - y0;
+    const double len = std::hypot(dx, dy);
+    if (len == 0) continue;
+    const double f = h / len;
+    int32_t c[6] = {TruncateCoordinate(x0 - dy * f), TruncateCoordinate(y0 + dx * f),
+                    TruncateCoordinate(x0 + dy * f), TruncateCoordinate(y0 - dx * f),
+                    TruncateCoordinate(x0 + dx + dy * f), TruncateCoordinate(y0 + dy - dx * f)};
+    TransformPoints(c, 3, m);
+    ThreePointBox(c);
+    phi = Angle0To2Pi(dy, dx);
+    if (last < 0 && round) cap(x0, y0, phi + kPi / 2);
+    if (last >= 0) {
+      const double delta = IntoPlusMinusPi(phi - previous), s = delta > 0 ? 1 : -1;
+      if (delta != 0)
+        Wedge(x0 + s * h * std::sin(previous), y0 - s * h * std::cos(previous), x0 + s * h * std::sin(phi),
+              y0 - s * h * std::cos(phi), x0, y0, m);
+    }
+    previous = phi;
+    last = i + 1;
+  }
+  if (last >= 0 && round) cap(p[2 * last], p[2 * last + 1], phi - kPi / 2);
+}
+
+void FlashWriter::WriteRing(int32_t cx, int32_t cy, int32_t radius, int32_t width, const TransformMatrix& m) {
+  int32_t p[6] = {cx, cy, ClampCoordinate(int64_t(cx) + radius), cy, ClampCoordinate(int64_t(cx) + width), cy};
+  TransformPoints(p, 3, m);
+  const double r = std::hypot(double(p[2]) - p[0], double(p[3]) - p[1]);
+  const double w = std::hypot(double(p[4]) - p[0], double(p[5]) - p[1]);
+  const double e = 2 * kPi / kCircleSegments;
+  const double chord = std::hypot((1 - std::cos(e)) * r, std::sin(e) * r);
+  const double o = std::min(double(dtoi(std::fabs(std::tan(e) * w / 4)) + 10), std::trunc(w / 2));
+  for (int k = 0; k < kCircleSegments; ++k) {
+    const double q = -kPi / 2 + k * e;
+    OutputFlash(p[0] + r * std::cos(q) - o * std::cos(q + kPi / 2), p[1] + r * std::sin(q) - o * std::sin(q + kPi / 2),
+                chord + 2 * o, w, q + kPi / 2 + e / 2);
+  }
+}
+
+void FlashWriter::WriteObject(const ObjectRecord* r, const TransformMatrix& m) {
+  switch (RecordType(r)) {
+    case ObjectType::Rectangle:
+      return WriteRectangle(Int(r, 1), Int(r, 2), Int(r, 3), Int(r, 4), m);
+    case ObjectType::Box: {
+      int32_t c[8];
+      BoxToCorners(c, Int(r, kBoxCx), Int(r, kBoxCy), Int(r, kBoxLength), Int(r, kBoxWidth), Int(r, kBoxAngle));
+      TransformPoints(c, 3, m);
+      return ThreePointBox(c);
+    }
+    case ObjectType::Polygon:
+      return WritePolygon(PolygonPoints(r), std::max(PolygonPointCount(r), 0), m);
+    case ObjectType::Wire:
+      return WriteWire(r, m);
+    case ObjectType::Circle: {
+      const int32_t cx = Int(r, kCircleCx), cy = Int(r, kCircleCy), radius = Int(r, kCircleRadius);
+      WriteRing(cx, cy, dtoi(0.75 * radius), dtoi(0.5 * radius), m);
+      const int32_t s = dtoi(0.6 * radius);
+      return WriteRectangle(ClampCoordinate(int64_t(cx) - s), ClampCoordinate(int64_t(cy) - s),
+                            ClampCoordinate(int64_t(cx) + s), ClampCoordinate(int64_t(cy) + s), m);
+    }
+    case ObjectType::Ring:
+      return WriteRing(Int(r, kRingCx), Int(r, kRingCy), Int(r, kRingRadius), Int(r, kRingWidth), m);
+    case ObjectType::ArcWire: {
+      const std::vector<int32_t> outline = ArcWireToPolygon(r, kCircleSegments);
+      return WritePolygon(outline.data(), static_cast<int>(outline.size() / 2), m);
+    }
+    default:
+      return;
+  }
+}
+
+}  // namespace lom

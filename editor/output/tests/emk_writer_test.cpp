@@ -1,0 +1,169 @@
+#include "output/emk_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <regex>
+#include <sstream>
+
+#include "database/layout.h"
+#include "database/symbol.h"
+
+namespace lom {
+namespace {
+
+std::string Emk(const Layout& layout, const EmkOptions& o = {}, EmkResult* r = nullptr) {
+  std::ostringstream out;
+  EmkResult result = WriteEmk(layout, 1, o, out);
+  if (r) *r = result;
+  return out.str();
+}
+
+// The records of the file, with the block frame checked: every block is 800
+// characters, starts with "<", holds whole records and ends in dots.
+std::vector<std::string> Records(const std::string& file) {
+  EXPECT_EQ(file.size() % kEmkBlock, 0u);
+  std::vector<std::string> records;
+  bool ended = false;
+  for (size_t b = 0; b < file.size(); b += kEmkBlock) {
+    std::string block = file.substr(b, kEmkBlock);
+    EXPECT_EQ(block[0], '<') << "block " << b / kEmkBlock;
+    const size_t end = block.find("Z.");  // records hold neither letter
+    if (end != std::string::npos) {
+      EXPECT_FALSE(ended);
+      ended = true;
+      EXPECT_EQ(block.find_first_not_of('.', end + 2), std::string::npos);
+      block = block.substr(1, end - 1);
+    } else {
+      block = block.substr(1, block.find_last_not_of('.'));
+    }
+    std::smatch m;
+    static const std::regex kRecord("((?:[XYWVU]-?[0-9]+)+)S");
+    for (std::string rest = block; std::regex_search(rest, m, kRecord); rest = m.suffix()) {
+      EXPECT_EQ(m.position(0), 0) << "text between records in block " << b / kEmkBlock;
+      records.push_back(m[1]);
+    }
+  }
+  EXPECT_TRUE(ended) << "no Z.";
+  return records;
+}
+
+TEST(EmkWriter, RectangleOfTenByFiveMicrometres) {
+  Layout layout;
+  layout.MainSymbol()->InsertRectangle(0, 0, 10000, 5000, 1);
+  EmkResult r;
+  const std::string file = Emk(layout, {}, &r);
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(file.rfind("<X50Y25W100V50U0SZ.", 0), 0u) << file.substr(0, 40);
+  EXPECT_EQ(file.size(), 800u);
+  EXPECT_EQ(file.find_first_not_of('.', 19), std::string::npos);
+  EXPECT_TRUE(r.warnings.empty());
+}
+
+TEST(EmkWriter, ModalValuesAndRepeatedFlashes) {
+  Layout layout;
+  layout.MainSymbol()->InsertRectangle(0, 0, 10000, 5000, 1);
+  layout.MainSymbol()->InsertRectangle(0, 0, 10000, 5000, 1);  // the same flash: no record
+  layout.MainSymbol()->InsertRectangle(20000, 0, 30000, 5000, 1);  // only X changes
+  const auto records = Records(Emk(layout));
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[1], "X250");
+}
+
+TEST(EmkWriter, RecordsNeverCrossABlock) {
+  Layout layout;
+  for (int k = 0; k < 400; ++k) layout.MainSymbol()->InsertRectangle(k * 12345, k * 777, k * 12345 + 9000 + k, k * 777 + 4000 + k, 1);
+  const std::string file = Emk(layout);
+  EXPECT_GT(file.size(), 4u * kEmkBlock);
+  EXPECT_EQ(Records(file).size(), 400u);
+}
+
+// A last column thinner than 1 % of the maximum flash is avoided.
+TEST(EmkWriter, TilesOfNinetyNinePercent) {
+  Layout layout;
+  layout.MainSymbol()->InsertRectangle(0, 0, 1531600, 5000, 1);  // 15316 units at 0.1 um
+  const auto records = Records(Emk(layout));
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_NE(records[0].find("W15088"), std::string::npos) << records[0];
+  EXPECT_NE(records[1].find("W228"), std::string::npos) << records[1];
+}
+
+TEST(EmkWriter, FlashLimitsFollowTheUnit) {
+  Layout layout;
+  layout.MainSymbol()->InsertRectangle(0, 0, 100, 3000000, 1);  // 0.1 x 3000 um
+  EmkOptions o;
+  o.unit = 1, o.minFlash = 2, o.maxFlash = 1524;
+  EmkResult r;
+  const auto records = Records(Emk(layout, o, &r));
+  ASSERT_EQ(records.size(), 2u);  // 1524 units of 1 um, not 15240
+  EXPECT_NE(records[0].find("V1524"), std::string::npos) << records[0];
+  EXPECT_NE(records[0].find("W2"), std::string::npos) << records[0];
+  ASSERT_EQ(r.warnings.size(), 1u);
+  EXPECT_EQ(r.warnings[0], kFlashesIncreasedText);
+
+  EmkOptions mils;
+  mils.mils = true, mils.unit = 0.01, mils.minFlash = 0.1, mils.maxFlash = 60;
+  const auto m = Records(Emk(layout, mils));
+  ASSERT_FALSE(m.empty());
+  EXPECT_NE(m[0].find("W10"), std::string::npos) << m[0];  // 0.1 mil = 10 units
+}
+
+TEST(EmkWriter, OptionsThatCannotWork) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    const char* name;
+    EmkOptions options;
+    const char* error;
+  } cases[] = {
+      {"unit 0", {0, 2.54, 1524, false}, kEmkUnitText},
+      {"negative unit", {-0.1, 2.54, 1524, false}, kEmkUnitText},
+      {"unit NaN", {nan, 2.54, 1524, false}, kEmkUnitText},
+      {"max flash 0", {0.1, 2.54, 0, false}, kEmkMaxFlashText},
+      {"max flash negative", {0.1, 2.54, -3, false}, kEmkMaxFlashText},
+      {"max flash NaN", {0.1, 2.54, nan, false}, kEmkMaxFlashText},
+      {"max flash below one unit", {0.1, 0, 0.04, false}, kEmkMaxFlashText},
+      {"min flash NaN", {0.1, nan, 1524, false}, kEmkMinFlashText},
+  };
+  Layout layout;
+  layout.MainSymbol()->InsertRectangle(0, 0, 10000, 5000, 1);
+  for (const Case& c : cases) {
+    EmkResult r;
+    EXPECT_TRUE(Emk(layout, c.options, &r).empty()) << c.name;
+    EXPECT_FALSE(r.ok) << c.name;
+    EXPECT_EQ(r.error, c.error) << c.name;
+  }
+}
+
+TEST(EmkWriter, EveryKindWritesFlashes) {
+  const int32_t triangle[] = {0, 0, 40000, 0, 10000, 30000};
+  const int32_t wire[] = {0, 0, 50000, 0, 50000, 50000};
+  struct Case {
+    const char* name;
+    void (*insert)(SymbolDescription&);
+    size_t atLeast;
+  };
+  static const int32_t* t = triangle;
+  static const int32_t* w = wire;
+  const Case cases[] = {
+      {"box", [](SymbolDescription& s) { s.InsertBox(0, 0, 20000, 5000, 30.0, 1); }, 1},
+      {"polygon", [](SymbolDescription& s) { s.InsertPolygon(t, 3, 1); }, 5},
+      // Flush ends: two segments and one bend wedge; round ends add three wedges at each end.
+      {"flush wire", [](SymbolDescription& s) { s.InsertWire(w, 3, 4000, 1, 1); }, 3},
+      {"round wire", [](SymbolDescription& s) { s.InsertWire(w, 3, 4000, 0, 1); }, 9},
+      {"circle", [](SymbolDescription& s) { s.InsertCircle(0, 0, 20000, 1); }, 73},
+      {"ring", [](SymbolDescription& s) { s.InsertRing(0, 0, 20000, 3000, 1); }, 72},
+      {"arc wire", [](SymbolDescription& s) { s.InsertArcWire(0, 0, 20000, 0, 0, 20000, MakeArcWidthWord(3000, 0, false), 1); }, 5},
+  };
+  for (const Case& c : cases) {
+    Layout layout;
+    c.insert(*layout.MainSymbol());
+    EmkResult r;
+    const std::string file = Emk(layout, {}, &r);
+    EXPECT_TRUE(r.ok) << c.name;
+    EXPECT_GE(Records(file).size(), c.atLeast) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace lom
