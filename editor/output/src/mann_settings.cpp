@@ -1,0 +1,96 @@
+#include <cmath>
+#include <optional>
+
+#include "output/mann_writer.h"
+#include "platform/cnumber.h"
+#include "platform/profile.h"
+
+namespace lom {
+namespace {
+
+constexpr const char* kMann = "Mann";
+
+// The dialog fields Edit4 to Edit7 show micrometres or mils.
+constexpr double kFieldToLength = 0.001;
+
+struct Preset {
+  double minCoordinate, maxCoordinate, resolution, minFlash, maxFlash, flashStep;  // as the fields show them
+};
+
+// Rows: single metric, single English, four metric, four English.
+constexpr Preset kPresets[4] = {
+    {0, 100, 5, 5, 3000, 5},
+    {0, 4, 0.25, 0.25, 120, 0.25},
+    {-75, 75, 0.1, 2, 1500, 0.5},
+    {-3, 3, 0.005, 0.1, 75, 0.025},
+};
+
+std::optional<double> ReadNumber(const IniFile& ini, const char* key) {
+  const std::optional<std::string> text = ini.Find(kMann, key);
+  if (!text || text->empty()) return std::nullopt;
+  const std::optional<double> v = ParseDouble(*text);
+  if (!v || !std::isfinite(*v)) return std::nullopt;
+  return v;
+}
+
+std::optional<bool> ReadFlag(const IniFile& ini, const char* key) {
+  const std::optional<std::string> text = ini.Find(kMann, key);
+  if (!text || text->empty()) return std::nullopt;
+  return *text != "0";
+}
+
+}  // namespace
+
+void ApplyMannPreset(MannOptions& o, bool singleQuadrant, bool metric) {
+  o.singleQuadrant = singleQuadrant;
+  o.metric = metric;
+  const Preset& p = kPresets[(singleQuadrant ? 0 : 2) + (metric ? 0 : 1)];
+  o.minCoordinate = p.minCoordinate;
+  o.maxCoordinate = p.maxCoordinate;
+  o.resolution = p.resolution * kFieldToLength;
+  o.minFlash = p.minFlash * kFieldToLength;
+  o.maxFlash = p.maxFlash * kFieldToLength;
+  o.flashStep = p.flashStep * kFieldToLength;
+}
+
+// The radio buttons come first and load their preset; stored numbers then
+// replace it. A missing or empty key keeps what is there.
+void ReadMannSettings(const IniFile& ini, MannOptions& o) {
+  if (auto v = ReadNumber(ini, "Scale"); v && *v > 0) o.scale = *v;
+  const bool metric = ReadFlag(ini, "Metric").value_or(o.metric);
+  const bool single = ReadFlag(ini, "Mann1600").value_or(o.singleQuadrant);
+  ApplyMannPreset(o, single, metric);
+  if (auto v = ReadFlag(ini, "MirrorX")) o.mirror = *v;
+  if (auto v = ReadNumber(ini, "XminYmin")) o.minCoordinate = *v;
+  if (auto v = ReadNumber(ini, "XmaxYmax")) o.maxCoordinate = *v;
+  if (auto v = ReadNumber(ini, "MinStep"); v && *v > 0) o.resolution = *v * kFieldToLength;
+  if (auto v = ReadNumber(ini, "MinFlash"); v && *v >= 0) o.minFlash = *v * kFieldToLength;
+  if (auto v = ReadNumber(ini, "MaxFlash"); v && *v > 0) o.maxFlash = *v * kFieldToLength;
+  if (auto v = ReadNumber(ini, "FlashStep")) o.flashStep = *v * kFieldToLength;
+  if (auto v = ReadNumber(ini, "Astep"); v && *v > 0) o.angleStep = *v;
+  if (auto v = ReadFlag(ini, "ImplicitDP")) o.implicitDecimalPoint = *v;
+  if (auto v = ReadFlag(ini, "UseLineBreaks")) o.lineBreaks = *v;
+  if (auto v = ReadFlag(ini, "InsertHeader")) o.header = *v;
+  if (o.header) o.lineBreaks = false;  // the dialog disables line breaks with blocks
+}
+
+void WriteMannSettings(IniFile& ini, const MannOptions& o) {
+  auto number = [&](const char* key, double v) { ini.SetString(kMann, key, CFormat("%.15g", v)); };
+  auto flag = [&](const char* key, bool v) { ini.SetString(kMann, key, v ? "1" : "0"); };
+  number("Scale", o.scale);
+  flag("Metric", o.metric);
+  flag("Mann1600", o.singleQuadrant);
+  flag("MirrorX", o.mirror);
+  number("XminYmin", o.minCoordinate);
+  number("XmaxYmax", o.maxCoordinate);
+  number("MinStep", o.resolution / kFieldToLength);
+  number("MinFlash", o.minFlash / kFieldToLength);
+  number("MaxFlash", o.maxFlash / kFieldToLength);
+  number("FlashStep", o.flashStep / kFieldToLength);
+  number("Astep", o.angleStep);
+  flag("ImplicitDP", o.implicitDecimalPoint);
+  flag("UseLineBreaks", o.lineBreaks);
+  flag("InsertHeader", o.header);
+}
+
+}  // namespace lom

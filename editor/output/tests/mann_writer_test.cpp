@@ -1,0 +1,162 @@
+#include "output/mann_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "database/layout.h"
+#include "database/symbol.h"
+#include "platform/profile.h"
+
+namespace lom {
+namespace {
+
+MannOptions Preset(bool single, bool metric) {
+  MannOptions o;
+  ApplyMannPreset(o, single, metric);
+  o.header = false;
+  return o;
+}
+
+std::string Mann(const Layout& layout, const MannOptions& o, MannResult* r = nullptr) {
+  std::ostringstream out;
+  MannResult result = WriteMann(layout, 1, o, out);
+  if (r) *r = result;
+  return out.str();
+}
+
+// The flash records of a file with line breaks (the lines ending in ";").
+std::vector<std::string> RecordLines(const std::string& file) {
+  std::vector<std::string> lines;
+  std::istringstream in(file);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty() && line.back() == ';') lines.push_back(line.substr(0, line.size() - 1));
+  }
+  return lines;
+}
+
+// A layout with a 10 um square centred at (x, y) nm.
+struct Square : Layout {
+  Square(int32_t x, int32_t y) { MainSymbol()->InsertRectangle(x - 5000, y - 5000, x + 5000, y + 5000, 1); }
+};
+
+TEST(MannWriter, FourQuadrantNumbers) {
+  MannOptions o = Preset(false, true);
+  auto first = [&](int32_t x) { return RecordLines(Mann(Square(x, 0), o)).at(0); };
+  EXPECT_EQ(first(125000), "X125Y0W01H01A0.0");
+  EXPECT_EQ(first(2000000), "X2.0Y0W01H01A0.0");
+  EXPECT_EQ(first(-125000), "X-0.125Y0W01H01A0.0");
+  o.implicitDecimalPoint = false;
+  EXPECT_EQ(first(125000), "X0.125Y0.0W0.01H0.01A0.0");
+  const std::string file = Mann(Square(125000, 0), o);
+  EXPECT_EQ(file.rfind("\"T360M\"\r\n\"Mann 3600 format created by Lomira\"\r\n\"Metric units (mm)\"\r\n", 0), 0u);
+  EXPECT_NE(file.find("\"1 flashes\"\r\n$\r\n"), std::string::npos) << file;
+}
+
+TEST(MannWriter, BlocksOf512Characters) {
+  Layout layout;
+  for (int k = 0; k < 300; ++k) layout.MainSymbol()->InsertRectangle(k * 31000, 0, k * 31000 + 20000 + k * 10, 12000, 1);
+  MannOptions o = Preset(false, true);
+  o.header = true, o.lineBreaks = false;
+  const std::string file = Mann(layout, o);
+  ASSERT_EQ(file.size() % kMannBlock, 0u);
+  ASSERT_GT(file.size(), 4u * kMannBlock);
+  EXPECT_EQ(file.rfind("#\"00\"", 0), 0u);
+  EXPECT_EQ(file.find_first_not_of(' ', 5), size_t(kMannBlock));
+  const size_t end = file.rfind('$');
+  EXPECT_EQ(file.find_first_not_of(' ', end + 1), std::string::npos);
+  int records = 0;
+  for (size_t b = kMannBlock; b < file.size(); b += kMannBlock) {
+    // Every block holds whole records: it starts with a field or a text and
+    // its data end with ";" (or the flash count, or the end mark).
+    const std::string block = file.substr(b, kMannBlock);
+    const size_t last = block.find_last_not_of(' ');
+    ASSERT_NE(last, std::string::npos);
+    EXPECT_TRUE(block[last] == ';' || block[last] == '"' || block[last] == '$') << block.substr(0, 40);
+    EXPECT_TRUE(block[0] == 'X' || block[0] == 'Y' || block[0] == 'W' || block[0] == 'H' || block[0] == 'A' ||
+                block[0] == '"' || block[0] == '$')
+        << block.substr(0, 40);
+    for (char c : block) records += c == ';';
+  }
+  EXPECT_EQ(records, 300);
+}
+
+TEST(MannWriter, RepeatedFlashWritesNothing) {
+  Square layout(125000, 0);
+  layout.MainSymbol()->InsertRectangle(120000, -5000, 130000, 5000, 1);
+  EXPECT_EQ(RecordLines(Mann(layout, Preset(false, true))).size(), 1u);
+}
+
+// English single quadrant is in tenths of a mil whatever the resolution.
+TEST(MannWriter, SingleQuadrantEnglishInTenthsOfAMil) {
+  const int32_t inch = 25400000;
+  for (double resolution : {0.00025, 0.0005, 0.001}) {
+    MannOptions o = Preset(true, false);
+    o.resolution = resolution;
+    const auto lines = RecordLines(Mann(Square(inch, inch / 2), o));
+    ASSERT_FALSE(lines.empty()) << resolution;
+    EXPECT_EQ(lines[0].rfind("X10000Y5000", 0), 0u) << resolution << ": " << lines[0];
+  }
+  MannOptions metric = Preset(true, true);  // 5 um steps, whole micrometres
+  EXPECT_EQ(RecordLines(Mann(Square(1000000, 500000), metric)).at(0), "X1000Y500W10H10A0");
+}
+
+TEST(MannWriter, WarningsOneAtATime) {
+  MannOptions o = Preset(true, true);
+  MannResult r;
+  Mann(Square(-1000000, 500000), o, &r);
+  ASSERT_EQ(r.warnings.size(), 1u);
+  EXPECT_EQ(r.warnings[0], kNegativeCoordinateText);
+  Layout tiny;
+  tiny.MainSymbol()->InsertRectangle(100000, 100000, 101000, 101000, 1);  // 1 um, below 5 um
+  Mann(tiny, o, &r);
+  ASSERT_EQ(r.warnings.size(), 1u);
+  EXPECT_EQ(r.warnings[0], "Some flashes were increased to the minimum flash size.");
+}
+
+TEST(MannWriter, MirrorAgainstTheMaximumCoordinate) {
+  MannOptions o = Preset(true, true);  // range 0..100 mm
+  o.mirror = true;
+  EXPECT_EQ(RecordLines(Mann(Square(1000000, 500000), o)).at(0), "X99000Y500W10H10A0");
+}
+
+TEST(MannWriter, OptionsThatCannotWork) {
+  MannOptions zero = Preset(true, true);
+  zero.resolution = 0;
+  MannOptions small = Preset(true, true);
+  small.maxFlash = small.resolution / 3;
+  MannOptions scale = Preset(true, true);
+  scale.scale = -1;
+  for (const MannOptions& o : {zero, small, scale}) {
+    MannResult r;
+    EXPECT_TRUE(Mann(Square(0, 0), o, &r).empty());
+    EXPECT_FALSE(r.ok);
+  }
+}
+
+TEST(MannSettings, PresetsThenStoredNumbers) {
+  IniFile ini;
+  MannOptions o;
+  ReadMannSettings(ini, o);  // nothing stored: single quadrant, English preset
+  EXPECT_TRUE(o.singleQuadrant);
+  EXPECT_FALSE(o.metric);
+  EXPECT_DOUBLE_EQ(o.resolution, 0.00025);
+  EXPECT_DOUBLE_EQ(o.maxFlash, 0.12);
+  ini.SetString("Mann", "Mann1600", "0");
+  ini.SetString("Mann", "Metric", "1");
+  ini.SetString("Mann", "MaxFlash", "1000");
+  ini.SetString("Mann", "InsertHeader", "0");
+  ReadMannSettings(ini, o);
+  EXPECT_FALSE(o.singleQuadrant);
+  EXPECT_DOUBLE_EQ(o.resolution, 0.0001);  // four-quadrant metric preset
+  EXPECT_DOUBLE_EQ(o.maxFlash, 1.0);       // stored value
+  IniFile out;
+  WriteMannSettings(out, o);
+  MannOptions back;
+  ReadMannSettings(out, back);
+  EXPECT_EQ(back, o);
+}
+
+}  // namespace
+}  // namespace lom
