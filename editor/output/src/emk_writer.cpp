@@ -1,11 +1,11 @@
 #include "output/emk_writer.h"
 
 #include <cmath>
-#include <sstream>
 
+#include "database/hierarchy_walk.h"
 #include "database/units.h"
 #include "output/flash_writer.h"
-#include "platform/fileutil.h"
+#include "atomic_stream.h"
 
 namespace lom {
 namespace {
@@ -90,7 +90,7 @@ EmkResult WriteEmk(const Layout& layout, int layer, const EmkOptions& options, s
   EmkFlashWriter writer(options, out);
   if (!writer.WriteLayer(layout, layer)) {
     result.ok = false;
-    result.error = "The layout has no main symbol.";
+    result.error = writer.TooManyObjects() ? FlatLimitMessage() : "The layout has no main symbol.";
     return result;
   }
   if (writer.TooMany()) {
@@ -105,15 +105,7 @@ EmkResult WriteEmk(const Layout& layout, int layer, const EmkOptions& options, s
 }
 
 EmkResult ExportEmkFile(const Layout& layout, const std::string& fileName, int layer, const EmkOptions& options) {
-  std::ostringstream out(std::ios::out | std::ios::binary);
-  EmkResult result = WriteEmk(layout, layer, options, out);
-  if (!result.ok) return result;
-  std::string error;
-  if (!WriteFileAtomically(fileName, out.view(), &error)) {
-    result.ok = false;
-    result.error = "Unable to write " + fileName + (error.empty() ? "" : " (" + error + ")");
-  }
-  return result;
+  return WriteThroughAtomicFile<EmkResult>(fileName, [&](std::ostream& out) { return WriteEmk(layout, layer, options, out); });
 }
 
 }  // namespace lom

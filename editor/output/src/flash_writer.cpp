@@ -50,7 +50,9 @@ void FlashWriter::SetScale(double factor, int64_t maxFlash, int32_t minimumFlash
 
 bool FlashWriter::WriteLayer(const Layout& layout, int layer) {
   HierarchyWalk walk(layout, layer, [&](const ObjectRecord* r, const TransformMatrix& m) { WriteObject(r, m); });
-  return walk.Run();
+  const bool walked = walk.Run();
+  tooMany_ = walk.TooManyObjects();
+  return walked;
 }
 
 // A last tile thinner than 1 % of the maximum is avoided by tiles of 99 %.

@@ -1,12 +1,12 @@
 #include "output/mann_writer.h"
 
 #include <cmath>
-#include <sstream>
 
+#include "database/hierarchy_walk.h"
 #include "database/units.h"
 #include "output/flash_writer.h"
 #include "platform/cnumber.h"
-#include "platform/fileutil.h"
+#include "atomic_stream.h"
 
 namespace lom {
 namespace {
@@ -160,7 +160,7 @@ MannResult WriteMann(const Layout& layout, int layer, const MannOptions& options
   writer.Begin();
   if (!writer.WriteLayer(layout, layer)) {
     result.ok = false;
-    result.error = "The layout has no main symbol.";
+    result.error = writer.TooManyObjects() ? FlatLimitMessage() : "The layout has no main symbol.";
     return result;
   }
   if (writer.TooMany()) {
@@ -179,15 +179,7 @@ MannResult WriteMann(const Layout& layout, int layer, const MannOptions& options
 }
 
 MannResult ExportManFile(const Layout& layout, const std::string& fileName, int layer, const MannOptions& options) {
-  std::ostringstream out(std::ios::out | std::ios::binary);
-  MannResult result = WriteMann(layout, layer, options, out);
-  if (!result.ok) return result;
-  std::string error;
-  if (!WriteFileAtomically(fileName, out.view(), &error)) {
-    result.ok = false;
-    result.error = "Unable to write " + fileName + (error.empty() ? "" : " (" + error + ")");
-  }
-  return result;
+  return WriteThroughAtomicFile<MannResult>(fileName, [&](std::ostream& out) { return WriteMann(layout, layer, options, out); });
 }
 
 }  // namespace lom

@@ -9,6 +9,10 @@
 
 #include "database/layout.h"
 #include "database/symbol.h"
+#include "platform/fileutil.h"
+
+#include <unistd.h>
+#include <cstdio>
 
 namespace lom {
 namespace {
@@ -163,6 +167,38 @@ TEST(EmkWriter, EveryKindWritesFlashes) {
     EXPECT_TRUE(r.ok) << c.name;
     EXPECT_GE(Records(file).size(), c.atLeast) << c.name;
   }
+}
+
+}  // namespace
+}  // namespace lom
+
+namespace lom {
+namespace {
+
+// The file is put in place whole; refused options leave an old file as it was.
+TEST(EmkWriter, FileWrittenWholeOrNotAtAll) {
+  char pattern[] = "/tmp/lom_emk_XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string dir = pattern, path = dir + "/layer.emk";
+  Layout layout;
+  layout.MainSymbol()->InsertRectangle(0, 0, 10000, 5000, 1);
+  EmkResult r = ExportEmkFile(layout, path, 1, {});
+  EXPECT_TRUE(r.ok) << r.error;
+  std::string text;
+  ASSERT_TRUE(ReadWholeFile(path, text));
+  EXPECT_EQ(text.rfind("<X50Y25W100V50U0SZ.", 0), 0u);
+  EmkOptions bad;
+  bad.maxFlash = 0;
+  r = ExportEmkFile(layout, path, 1, bad);
+  EXPECT_FALSE(r.ok);
+  std::string after;
+  ASSERT_TRUE(ReadWholeFile(path, after));
+  EXPECT_EQ(after, text);
+  r = ExportEmkFile(layout, dir + "/missing/layer.emk", 1, {});
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.error.find("Unable to write"), std::string::npos) << r.error;
+  std::remove(path.c_str());
+  rmdir(dir.c_str());
 }
 
 }  // namespace

@@ -25,8 +25,10 @@ class FlashWriter : protected FlashSink {
   static constexpr int32_t kOverlap = 100;  // database units added where pieces meet
   static constexpr int kCircleSegments = 72;
 
-  // Walks the layer; false without a main symbol.
+  // Walks the layer; false without a main symbol or when the walk would hand
+  // over more objects than the settings allow (TooManyObjects).
   bool WriteLayer(const Layout& layout, int layer);
+  bool TooManyObjects() const { return tooMany_; }
   bool PolygonsUnfilled() const { return polygonsUnfilled_; }
 
  protected:
@@ -61,6 +63,7 @@ class FlashWriter : protected FlashSink {
   int64_t maxFlash_ = 1;
   int32_t minimumFlash_ = 1;
   bool polygonsUnfilled_ = false;
+  bool tooMany_ = false;
 };
 
 }  // namespace lom
