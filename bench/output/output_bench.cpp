@@ -1,8 +1,16 @@
 // Fracturing speed: flashes per second for a 72-gon circle and waveguide
-// bends of 500 and 5,000 vertices.
+// bends of 500 and 5,000 vertices; the EMK and MANN writers on a layer of a
+// million objects (rectangles, boxes and small polygons).
 #include <benchmark/benchmark.h>
 
+#include <ostream>
+#include <streambuf>
+
+#include "database/layout.h"
+#include "database/symbol.h"
 #include "fracture_fixtures.h"
+#include "output/emk_writer.h"
+#include "output/mann_writer.h"
 
 namespace {
 
@@ -29,8 +37,63 @@ void BM_FractureBend(benchmark::State& state) {
   Fracture(state, lom::test::Bend(static_cast<int>(state.range(0)), 100000, 4000));
 }
 
+// Counts what is written and keeps nothing.
+struct CountingBuffer : std::streambuf {
+  int64_t bytes = 0;
+  std::streamsize xsputn(const char*, std::streamsize n) override { return bytes += n, n; }
+  int_type overflow(int_type c) override { return ++bytes, traits_type::not_eof(c); }
+};
+
+const lom::Layout& MillionObjects() {
+  static lom::Layout layout;
+  static bool made = false;
+  if (!made) {
+    lom::SymbolDescription& s = *layout.MainSymbol();
+    const std::vector<int32_t> triangle = {0, 0, 8000, 0, 2000, 6000};
+    for (int k = 0; k < 1000000; ++k) {
+      const int32_t x = (k % 1000) * 20000, y = (k / 1000) * 20000;
+      if (k % 10 == 9) {
+        std::vector<int32_t> p = triangle;
+        for (size_t i = 0; i < p.size(); i += 2) p[i] += x, p[i + 1] += y;
+        s.InsertPolygon(p.data(), 3, 1);
+      } else if (k % 10 == 8) {
+        s.InsertBox(x, y, 9000, 3000, 30, 1);
+      } else {
+        s.InsertRectangle(x, y, x + 10000 + k % 7, y + 5000, 1);
+      }
+    }
+    made = true;
+  }
+  return layout;
+}
+
+template <class Write>
+void WriterBench(benchmark::State& state, Write write) {
+  const lom::Layout& layout = MillionObjects();
+  int64_t bytes = 0;
+  for (auto _ : state) {
+    CountingBuffer buffer;
+    std::ostream out(&buffer);
+    write(layout, out);
+    bytes += buffer.bytes;
+  }
+  state.counters["objects/s"] = benchmark::Counter(1e6 * double(state.iterations()), benchmark::Counter::kIsRate);
+  state.SetBytesProcessed(bytes);
+}
+
+void BM_EmkMillionObjects(benchmark::State& state) {
+  WriterBench(state, [](const lom::Layout& l, std::ostream& out) { lom::WriteEmk(l, 1, {}, out); });
+}
+void BM_MannMillionObjects(benchmark::State& state) {
+  lom::MannOptions o;
+  lom::ApplyMannPreset(o, false, true);
+  WriterBench(state, [&](const lom::Layout& l, std::ostream& out) { lom::WriteMann(l, 1, o, out); });
+}
+
 }  // namespace
 
+BENCHMARK(BM_EmkMillionObjects)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_MannMillionObjects)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_FractureCircle72)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FractureBend)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();
