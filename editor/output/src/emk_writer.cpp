@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "database/hierarchy_walk.h"
 #include "database/units.h"
 #include "output/flash_writer.h"
 #include "atomic_stream.h"
@@ -31,11 +30,9 @@ class EmkFlashWriter : public FlashWriter {
     out_ << std::string(kEmkBlock - blockChars_, '.');
   }
   bool Increased() const { return increased_; }
-  bool TooMany() const { return flashes_ > kMaxEmkFlashes; }
 
  protected:
   void EmitFlash(int64_t x, int64_t y, int64_t w, int64_t h, int angle) override {
-    if (++flashes_ > kMaxEmkFlashes) return;
     if (w < minFlash_) w = minFlash_, increased_ = true;
     if (h < minFlash_) h = minFlash_, increased_ = true;
     std::string record;
@@ -68,7 +65,6 @@ class EmkFlashWriter : public FlashWriter {
   int64_t last_[5] = {};
   bool written_ = false;
   bool increased_ = false;
-  int64_t flashes_ = 0;
 };
 
 }  // namespace
@@ -82,22 +78,9 @@ std::string CheckEmkOptions(const EmkOptions& o) {
 
 EmkResult WriteEmk(const Layout& layout, int layer, const EmkOptions& options, std::ostream& out) {
   EmkResult result;
-  result.error = CheckEmkOptions(options);
-  if (!result.error.empty()) {
-    result.ok = false;
-    return result;
-  }
+  if (!result.FailUnless(CheckEmkOptions(options))) return result;
   EmkFlashWriter writer(options, out);
-  if (!writer.WriteLayer(layout, layer)) {
-    result.ok = false;
-    result.error = writer.TooManyObjects() ? FlatLimitMessage() : "The layout has no main symbol.";
-    return result;
-  }
-  if (writer.TooMany()) {
-    result.ok = false;
-    result.error = "More than 200000000 flashes: the maximum flash size is too small for this layer.";
-    return result;
-  }
+  if (!result.FailUnless(writer.WriteLayer(layout, layer))) return result;
   writer.Finish();
   if (writer.Increased()) result.warnings.push_back(kFlashesIncreasedText);
   if (writer.PolygonsUnfilled()) result.warnings.push_back(kRoundingText);

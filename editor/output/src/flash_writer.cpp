@@ -48,11 +48,16 @@ void FlashWriter::SetScale(double factor, int64_t maxFlash, int32_t minimumFlash
   minimumFlash_ = std::max<int32_t>(minimumFlash, 1);
 }
 
-bool FlashWriter::WriteLayer(const Layout& layout, int layer) {
+std::string FlashWriter::WriteLayer(const Layout& layout, int layer) {
   HierarchyWalk walk(layout, layer, [&](const ObjectRecord* r, const TransformMatrix& m) { WriteObject(r, m); });
-  const bool walked = walk.Run();
-  tooMany_ = walk.TooManyObjects();
-  return walked;
+  if (!walk.Run()) return walk.TooManyObjects() ? FlatLimitMessage() : "The layout has no main symbol.";
+  if (flashes_ > kMaxFlashes)
+    return "More than 200000000 flashes: the maximum flash size is too small for this layer.";
+  return {};
+}
+
+void FlashWriter::Emit(int64_t x, int64_t y, int64_t w, int64_t h, int angle) {
+  if (++flashes_ <= kMaxFlashes) EmitFlash(x, y, w, h, angle);
 }
 
 // A last tile thinner than 1 % of the maximum is avoided by tiles of 99 %.
@@ -69,7 +74,7 @@ void FlashWriter::OutputRectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2
     const int64_t h = std::min(sy, d - y);
     for (int64_t x = a; x < b; x += sx) {
       const int64_t w = std::min(sx, b - x);
-      EmitFlash(x + w / 2, y + h / 2, w, h, 0);
+      Emit(x + w / 2, y + h / 2, w, h, 0);
     }
   }
 }
@@ -121,7 +126,7 @@ void FlashWriter::RotatedFlashes(double x, double y, double length, double width
       int angle = u;
       if (exchange) std::swap(fw, fh);
       if (angle == 900) std::swap(fw, fh), angle = 0;
-      EmitFlash(dtoi(x + rho * std::cos(phi)), dtoi(y + rho * std::sin(phi)), dtoi(fw), dtoi(fh), angle);
+      Emit(dtoi(x + rho * std::cos(phi)), dtoi(y + rho * std::sin(phi)), dtoi(fw), dtoi(fh), angle);
     }
 }
 

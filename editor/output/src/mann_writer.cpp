@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "database/hierarchy_walk.h"
 #include "database/units.h"
 #include "output/flash_writer.h"
 #include "platform/cnumber.h"
@@ -65,11 +64,9 @@ class MannFlashWriter : public FlashWriter {
   int64_t Records() const { return records_; }
   bool Increased() const { return increased_; }
   bool Negative() const { return negative_; }
-  bool TooMany() const { return flashes_ > kMaxMannFlashes; }
 
  protected:
   void EmitFlash(int64_t x, int64_t y, int64_t w, int64_t h, int a) override {
-    if (++flashes_ > kMaxMannFlashes) return;
     if (w < m_) w = m_, increased_ = true;
     if (h < m_) h = m_, increased_ = true;
     if (o_.mirror) {
@@ -131,7 +128,7 @@ class MannFlashWriter : public FlashWriter {
   int64_t blockChars_ = 0;
   std::string last_[5];
   bool written_ = false, increased_ = false, negative_ = false;
-  int64_t records_ = 0, flashes_ = 0;
+  int64_t records_ = 0;
 };
 
 }  // namespace
@@ -151,30 +148,17 @@ std::string CheckMannOptions(const MannOptions& o) {
 
 MannResult WriteMann(const Layout& layout, int layer, const MannOptions& options, std::ostream& out) {
   MannResult result;
-  result.error = CheckMannOptions(options);
-  if (!result.error.empty()) {
-    result.ok = false;
-    return result;
-  }
+  if (!result.FailUnless(CheckMannOptions(options))) return result;
   MannFlashWriter writer(options, out);
   writer.Begin();
-  if (!writer.WriteLayer(layout, layer)) {
-    result.ok = false;
-    result.error = writer.TooManyObjects() ? FlatLimitMessage() : "The layout has no main symbol.";
-    return result;
-  }
-  if (writer.TooMany()) {
-    result.ok = false;
-    result.error = "More than 200000000 flashes: the maximum flash size is too small for this layer.";
-    return result;
-  }
+  if (!result.FailUnless(writer.WriteLayer(layout, layer))) return result;
   writer.Finish();
   if (writer.Negative())
     result.warnings.push_back(kNegativeCoordinateText);
   else if (writer.Increased())
-    result.warnings.push_back("Some flashes were increased to the minimum flash size.");
+    result.warnings.push_back(kFlashesIncreasedText);
   else if (writer.PolygonsUnfilled())
-    result.warnings.push_back("Some rounding errors may have occured during polygon convertion.");
+    result.warnings.push_back(kRoundingText);
   return result;
 }
 

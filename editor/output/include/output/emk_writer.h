@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "output/flash_result.h"
+
 namespace lom {
 
 class Layout;
@@ -26,20 +28,13 @@ struct EmkOptions {
 };
 
 inline constexpr int kEmkBlock = 800;
-inline constexpr int64_t kMaxEmkFlashes = 200'000'000;
 
-struct EmkResult {
-  bool ok = true;
-  std::string error;              // why nothing was written (caption "Error")
-  std::vector<std::string> warnings;  // after the file is written (caption "Warning")
-};
+using EmkResult = FlashFileResult;
 
 // The messages of the run.
 inline constexpr const char* kEmkUnitText = "Unit must be a positive value";
 inline constexpr const char* kEmkMaxFlashText = "Max. flash size must be a positive value";
 inline constexpr const char* kEmkMinFlashText = "Min. flash size must not be negative";
-inline constexpr const char* kFlashesIncreasedText = "Some flashes were increased to the minimum flash size.";
-inline constexpr const char* kRoundingText = "Some rounding errors may have occured during polygon convertion.";
 
 // Checks the options; empty when they can be used, else the message.
 std::string CheckEmkOptions(const EmkOptions& options);

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "database/object_record.h"
 #include "database/transform_matrix.h"
@@ -25,10 +26,11 @@ class FlashWriter : protected FlashSink {
   static constexpr int32_t kOverlap = 100;  // database units added where pieces meet
   static constexpr int kCircleSegments = 72;
 
-  // Walks the layer; false without a main symbol or when the walk would hand
-  // over more objects than the settings allow (TooManyObjects).
-  bool WriteLayer(const Layout& layout, int layer);
-  bool TooManyObjects() const { return tooMany_; }
+  static constexpr int64_t kMaxFlashes = 200'000'000;
+
+  // Walks the layer; empty when it was written, else why not (no main
+  // symbol, more objects than the settings allow, more than kMaxFlashes).
+  std::string WriteLayer(const Layout& layout, int layer);
   bool PolygonsUnfilled() const { return polygonsUnfilled_; }
 
  protected:
@@ -49,6 +51,7 @@ class FlashWriter : protected FlashSink {
 
  private:
   void WriteObject(const ObjectRecord* r, const TransformMatrix& m);
+  void Emit(int64_t x, int64_t y, int64_t w, int64_t h, int angle);
   void RotatedFlashes(double x, double y, double length, double width, int angle);
   int64_t TileStep(int64_t extent) const;
   void ThreePointBox(const int32_t* p);
@@ -63,7 +66,7 @@ class FlashWriter : protected FlashSink {
   int64_t maxFlash_ = 1;
   int32_t minimumFlash_ = 1;
   bool polygonsUnfilled_ = false;
-  bool tooMany_ = false;
+  int64_t flashes_ = 0;
 };
 
 }  // namespace lom

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "output/flash_result.h"
+
 namespace lom {
 
 class Layout;
@@ -50,14 +52,9 @@ void ReadMannSettings(const IniFile& ini, MannOptions& options);
 void WriteMannSettings(IniFile& ini, const MannOptions& options);
 
 inline constexpr int kMannBlock = 512;
-inline constexpr int64_t kMaxMannFlashes = 200'000'000;
 inline constexpr const char* kNegativeCoordinateText = "File contains negative coordinate values.";
 
-struct MannResult {
-  bool ok = true;
-  std::string error;                  // why nothing was written (caption "Error")
-  std::vector<std::string> warnings;  // at most one, after the file is written (caption "Warning")
-};
+using MannResult = FlashFileResult;
 
 std::string CheckMannOptions(const MannOptions& options);
 MannResult WriteMann(const Layout& layout, int layer, const MannOptions& options, std::ostream& out);
