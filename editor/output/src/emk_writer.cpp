@@ -19,6 +19,7 @@ class EmkFlashWriter : public FlashWriter {
  public:
   EmkFlashWriter(const EmkOptions& o, std::ostream& out) : out_(out) {
     minFlash_ = Limit(o, o.minFlash);
+    SetFlashCap(o.maxFlashes);
     const double factor = 0.001 / UnitMicrometres(o);
     SetScale(factor, Limit(o, o.maxFlash), 0);
     SetScale(factor, Limit(o, o.maxFlash), TruncateCoordinate(ToDatabase(double(minFlash_))));

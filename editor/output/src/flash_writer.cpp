@@ -7,6 +7,7 @@
 #include "database/geometry.h"
 #include "database/hierarchy_walk.h"
 #include "database/units.h"
+#include "platform/cnumber.h"
 
 namespace lom {
 namespace {
@@ -51,13 +52,14 @@ void FlashWriter::SetScale(double factor, int64_t maxFlash, int32_t minimumFlash
 std::string FlashWriter::WriteLayer(const Layout& layout, int layer) {
   HierarchyWalk walk(layout, layer, [&](const ObjectRecord* r, const TransformMatrix& m) { WriteObject(r, m); });
   if (!walk.Run()) return walk.TooManyObjects() ? FlatLimitMessage() : "The layout has no main symbol.";
-  if (flashes_ > kMaxFlashes)
-    return "More than 200000000 flashes: the maximum flash size is too small for this layer.";
+  if (Full())
+    return CFormat("More than %lld flashes: the maximum flash size is too small for this layer.",
+                   static_cast<long long>(maxFlashes_));
   return {};
 }
 
 void FlashWriter::Emit(int64_t x, int64_t y, int64_t w, int64_t h, int angle) {
-  if (++flashes_ <= kMaxFlashes) EmitFlash(x, y, w, h, angle);
+  if (++flashes_ <= maxFlashes_) EmitFlash(x, y, w, h, angle);
 }
 
 // A last tile thinner than 1 % of the maximum is avoided by tiles of 99 %.
@@ -70,9 +72,9 @@ void FlashWriter::OutputRectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2
   const int64_t a = dtoi(ToOutput(std::min(x1, x2))), b = dtoi(ToOutput(std::max(x1, x2)));
   const int64_t c = dtoi(ToOutput(std::min(y1, y2))), d = dtoi(ToOutput(std::max(y1, y2)));
   const int64_t sx = TileStep(b - a), sy = TileStep(d - c);
-  for (int64_t y = c; y < d; y += sy) {
+  for (int64_t y = c; y < d && !Full(); y += sy) {
     const int64_t h = std::min(sy, d - y);
-    for (int64_t x = a; x < b; x += sx) {
+    for (int64_t x = a; x < b && !Full(); x += sx) {
       const int64_t w = std::min(sx, b - x);
       Emit(x + w / 2, y + h / 2, w, h, 0);
     }
@@ -92,7 +94,7 @@ void FlashWriter::OutputFlash(double x, double y, double length, double width, d
   int m = static_cast<int>(std::min(e2 + 1, 1e4));
   if (m == 2) m = 3;
   const double g = length / n, j = width / m, c = std::cos(theta), s = std::sin(theta);
-  for (int i = 0; i < n; ++i)
+  for (int i = 0; i < n && !Full(); ++i)
     for (int k = 0; k < m; ++k) {
       const double off = (k - (m - 1) / 2.0) * j;
       const double len = i == n - 1 ? g : g + 2 * kOverlap;
@@ -116,8 +118,8 @@ void FlashWriter::RotatedFlashes(double x, double y, double length, double width
   int u = std::abs(a % 900);
   if (a < 0) u = 900 - u;
   const bool exchange = a == 900 || (u != 0 && u != 900 && (q == 1 || q == 2));
-  for (double s = 0; s < width; s += across)
-    for (double t = 0; t < length; t += along) {
+  for (double s = 0; s < width && !Full(); s += across)
+    for (double t = 0; t < length && !Full(); t += along) {
       const double h = std::min(across, width - s), w = std::min(along, length - t);
       const double dx = (q % 2 ? -1 : 1) * (t + w / 2), dy = s + h / 2 - width / 2;
       const double phi = a * kPi / 1800 + (dx == 0 && dy == 0 ? 0 : std::atan2(dy, dx));

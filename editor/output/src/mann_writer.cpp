@@ -27,6 +27,7 @@ class MannFlashWriter : public FlashWriter {
   MannFlashWriter(const MannOptions& o, std::ostream& out) : o_(o), out_(out) {
     const double r = o.resolution;
     m_ = Steps(o.minFlash, r);
+    SetFlashCap(o.maxFlashes);
     mirrorLimit_ = Steps(o.maxCoordinate, r);
     const double k = (o.metric ? 1e-6 : 3.937007874015748e-8) / r * o.scale;
     SetScale(k, Steps(o.maxFlash, r), 0);

@@ -120,14 +120,14 @@ TEST(EmkWriter, OptionsThatCannotWork) {
     EmkOptions options;
     const char* error;
   } cases[] = {
-      {"unit 0", {0, 2.54, 1524, false}, kEmkUnitText},
-      {"negative unit", {-0.1, 2.54, 1524, false}, kEmkUnitText},
-      {"unit NaN", {nan, 2.54, 1524, false}, kEmkUnitText},
-      {"max flash 0", {0.1, 2.54, 0, false}, kEmkMaxFlashText},
-      {"max flash negative", {0.1, 2.54, -3, false}, kEmkMaxFlashText},
-      {"max flash NaN", {0.1, 2.54, nan, false}, kEmkMaxFlashText},
-      {"max flash below one unit", {0.1, 0, 0.04, false}, kEmkMaxFlashText},
-      {"min flash NaN", {0.1, nan, 1524, false}, kEmkMinFlashText},
+      {"unit 0", {0, 2.54, 1524}, kEmkUnitText},
+      {"negative unit", {-0.1, 2.54, 1524}, kEmkUnitText},
+      {"unit NaN", {nan, 2.54, 1524}, kEmkUnitText},
+      {"max flash 0", {0.1, 2.54, 0}, kEmkMaxFlashText},
+      {"max flash negative", {0.1, 2.54, -3}, kEmkMaxFlashText},
+      {"max flash NaN", {0.1, 2.54, nan}, kEmkMaxFlashText},
+      {"max flash below one unit", {0.1, 0, 0.04}, kEmkMaxFlashText},
+      {"min flash NaN", {0.1, nan, 1524}, kEmkMinFlashText},
   };
   Layout layout;
   layout.MainSymbol()->InsertRectangle(0, 0, 10000, 5000, 1);
@@ -199,6 +199,25 @@ TEST(EmkWriter, FileWrittenWholeOrNotAtAll) {
   EXPECT_NE(r.error.find("Unable to write"), std::string::npos) << r.error;
   std::remove(path.c_str());
   rmdir(dir.c_str());
+}
+
+}  // namespace
+}  // namespace lom
+
+namespace lom {
+namespace {
+
+// A unit so small that one rectangle would take billions of flashes is
+// stopped at the flash cap instead of running for hours.
+TEST(EmkWriter, FlashCapStopsTiling) {
+  Layout layout;
+  layout.MainSymbol()->InsertRectangle(-900000000, -900000000, 900000000, 900000000, 1);
+  EmkOptions o;
+  o.unit = 0.001, o.minFlash = 0, o.maxFlash = 0.001, o.maxFlashes = 100000;
+  std::ostringstream out;
+  const EmkResult r = WriteEmk(layout, 1, o, out);
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.error.find("flashes"), std::string::npos) << r.error;
 }
 
 }  // namespace

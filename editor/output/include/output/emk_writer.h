@@ -25,6 +25,7 @@ struct EmkOptions {
   double minFlash = 2.54;  // smallest flash, micrometres (or mils)
   double maxFlash = 1524;  // largest flash, micrometres (or mils)
   bool mils = false;       // the three values are in mils
+  int64_t maxFlashes = 200'000'000;  // a file with more is not written
 };
 
 inline constexpr int kEmkBlock = 800;

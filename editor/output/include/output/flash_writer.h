@@ -26,10 +26,8 @@ class FlashWriter : protected FlashSink {
   static constexpr int32_t kOverlap = 100;  // database units added where pieces meet
   static constexpr int kCircleSegments = 72;
 
-  static constexpr int64_t kMaxFlashes = 200'000'000;
-
   // Walks the layer; empty when it was written, else why not (no main
-  // symbol, more objects than the settings allow, more than kMaxFlashes).
+  // symbol, more objects than the settings allow, more flashes than the cap).
   std::string WriteLayer(const Layout& layout, int layer);
   bool PolygonsUnfilled() const { return polygonsUnfilled_; }
 
@@ -38,6 +36,8 @@ class FlashWriter : protected FlashSink {
   // least 1 and as a quotient by its reciprocal otherwise; maxFlash in output
   // units (>= 1); minimumFlash in database units (for the fracturing).
   void SetScale(double factor, int64_t maxFlash, int32_t minimumFlash);
+  // At most this many flashes in one file; beyond it the writer stops.
+  void SetFlashCap(int64_t cap) { maxFlashes_ = cap; }
   double ToOutput(double v) const { return multiply_ ? v * k_ : v / k_; }
   double ToDatabase(double v) const { return multiply_ ? v / k_ : v * k_; }
 
@@ -51,6 +51,7 @@ class FlashWriter : protected FlashSink {
 
  private:
   void WriteObject(const ObjectRecord* r, const TransformMatrix& m);
+  bool Full() const { return flashes_ > maxFlashes_; }
   void Emit(int64_t x, int64_t y, int64_t w, int64_t h, int angle);
   void RotatedFlashes(double x, double y, double length, double width, int angle);
   int64_t TileStep(int64_t extent) const;
@@ -67,6 +68,7 @@ class FlashWriter : protected FlashSink {
   int32_t minimumFlash_ = 1;
   bool polygonsUnfilled_ = false;
   int64_t flashes_ = 0;
+  int64_t maxFlashes_ = 200'000'000;
 };
 
 }  // namespace lom

@@ -37,6 +37,7 @@ struct MannOptions {
   bool implicitDecimalPoint = true;
   bool lineBreaks = true;
   bool header = true;          // "#"00"" block and 512-character blocks
+  int64_t maxFlashes = 200'000'000;  // a file with more is not written
 
   bool operator==(const MannOptions&) const = default;
 };
