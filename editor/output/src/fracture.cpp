@@ -126,8 +126,12 @@ bool Fracture::BuildGrid() {
   ny_ = static_cast<int>(ys_.size());
   if (static_cast<int64_t>(nx_) * ny_ > kMaxGridCells) {
     budget_ = -1;
+    budgetGiven_ = 0;
     return false;
   }
+  // The work grows with the square of the outline; a small outline gets a
+  // small budget, so hostile small inputs end quickly.
+  budget_ = budgetGiven_ = static_cast<int64_t>(std::min(double(kWorkBudget), kBaseWork + 128.0 * n * n));
   counterClockwise_ = TwiceSignedArea(points_.data(), n) > 0;
   cells_.assign(static_cast<size_t>(nx_) * ny_, 0);
   BuildEdgeIndex();

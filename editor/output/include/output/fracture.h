@@ -41,6 +41,7 @@ class Fracture {
  public:
   static constexpr int64_t kMaxGridCells = 40'000'000;
   static constexpr int64_t kWorkBudget = 3'000'000'000;
+  static constexpr double kBaseWork = 20'000'000;
 
   // The outline of n points (closed or not); repeated consecutive points are
   // dropped and the outline is closed. minimumFlash is raised to at least 1.
@@ -61,7 +62,7 @@ class Fracture {
   int Count() const { return static_cast<int>(points_.size() / 2); }
   const std::vector<int32_t>& Points() const { return points_; }
   bool WorkLimitReached() const { return budget_ < 0; }
-  int64_t WorkDone() const { return kWorkBudget - budget_; }
+  int64_t WorkDone() const { return budgetGiven_ - budget_; }
 
  private:
   struct Edge {
@@ -126,6 +127,7 @@ class Fracture {
   uint32_t stamp_ = 0;
   FlashSink* sink_ = nullptr;
   int64_t budget_ = kWorkBudget;
+  int64_t budgetGiven_ = kWorkBudget;
 };
 
 }  // namespace lom
