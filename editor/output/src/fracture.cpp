@@ -549,7 +549,8 @@ void Fracture::FillEdgeCell(int j, int i, int e) {
   const Cell c = CellBox(j, i);
   const Edge g = OrderedEdge(e);
   const double m = g.slope;
-  const int32_t yL = dtoi((double(c.a) - g.x0) * m) + g.y0, yR = dtoi(m * (double(c.c) - g.x0)) + g.y0;
+  const int32_t yL = SaturateToInt32(int64_t(dtoi((double(c.a) - g.x0) * m)) + g.y0);
+  const int32_t yR = SaturateToInt32(int64_t(dtoi(m * (double(c.c) - g.x0))) + g.y0);
   if (!((yL < c.d || yR < c.d) && (c.b < yL || c.b < yR))) return;
   const bool done = (cells_[CellIndex(j, i)] & kDone) != 0;
   auto crossing = [&](int32_t y) { return ClampCoordinate(int64_t(g.x0) + dtoi((double(y) - g.y0) / m)); };
@@ -612,7 +613,7 @@ void Fracture::FillEdgeCell(int j, int i, int e) {
 // band inside the polygon becomes a rectangle and the right triangles along
 // its two lines. A strip in which a band is too thin for that is halved.
 Fracture::CellFill Fracture::FillCellBetweenEdges(const Cell& cell, const std::vector<int>& edges) {
-  if (edges.size() > static_cast<size_t>(kMaxEdgesInCell) || cell.c - cell.a < 1) return CellFill::Unfilled;
+  if (edges.size() > static_cast<size_t>(kMaxEdgesInCell) || cell.c <= cell.a) return CellFill::Unfilled;
   // Two edges on top of each other: the cell is whole or empty.
   if (edges.size() == 2) {
     const Edge p = OrderedEdge(edges[0]), q = OrderedEdge(edges[1]);
@@ -656,7 +657,7 @@ bool Fracture::FillStrip(const Cell& cell, const std::vector<int>& edges, int32_
     thin |= std::max(lines[k].yu, lines[k].yv) > std::min(lines[k + 1].yu, lines[k + 1].yv) &&
             !(lines[k].yu == lines[k + 1].yu && lines[k].yv == lines[k + 1].yv);
   if (thin) {
-    if (depth >= kMaxStripDepth || v - u < 2) return false;
+    if (depth >= kMaxStripDepth || int64_t(v) - u < 2) return false;
     const int32_t w = Mid(u, v);
     return FillStrip(cell, edges, u, w, depth + 1) & FillStrip(cell, edges, w, v, depth + 1);
   }
