@@ -4,7 +4,6 @@
 
 #include "database/units.h"
 #include "output/flash_writer.h"
-#include "atomic_stream.h"
 
 namespace lom {
 namespace {
@@ -79,17 +78,17 @@ std::string CheckEmkOptions(const EmkOptions& o) {
 
 EmkResult WriteEmk(const Layout& layout, int layer, const EmkOptions& options, std::ostream& out) {
   EmkResult result;
-  if (!result.FailUnless(CheckEmkOptions(options))) return result;
+  if (!Refuse(result, CheckEmkOptions(options))) return result;
   EmkFlashWriter writer(options, out);
-  if (!result.FailUnless(writer.WriteLayer(layout, layer))) return result;
+  if (!Refuse(result, writer.WriteLayer(layout, layer))) return result;
   writer.Finish();
-  if (writer.Increased()) result.warnings.push_back(kFlashesIncreasedText);
-  if (writer.PolygonsUnfilled()) result.warnings.push_back(kRoundingText);
+  if (writer.Increased()) result.Warning(kFlashesIncreasedText);
+  if (writer.PolygonsUnfilled()) result.Warning(kRoundingText);
   return result;
 }
 
 EmkResult ExportEmkFile(const Layout& layout, const std::string& fileName, int layer, const EmkOptions& options) {
-  return WriteThroughAtomicFile<EmkResult>(fileName, [&](std::ostream& out) { return WriteEmk(layout, layer, options, out); });
+  return WriteExportFile(fileName, [&](std::ostream& out) { return WriteEmk(layout, layer, options, out); });
 }
 
 }  // namespace lom

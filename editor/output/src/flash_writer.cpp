@@ -7,6 +7,7 @@
 #include "database/geometry.h"
 #include "database/hierarchy_walk.h"
 #include "database/units.h"
+#include "output/export_result.h"
 #include "platform/cnumber.h"
 
 namespace lom {
@@ -41,6 +42,11 @@ int Quadrant(int a) {
 }
 
 }  // namespace
+
+bool Refuse(ExportResult& result, std::string text) {
+  if (!text.empty()) result.Fail().Error(std::move(text));
+  return result.ok;
+}
 
 void FlashWriter::SetScale(double factor, int64_t maxFlash, int32_t minimumFlash) {
   multiply_ = factor >= 1;

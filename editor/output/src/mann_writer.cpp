@@ -5,7 +5,6 @@
 #include "database/units.h"
 #include "output/flash_writer.h"
 #include "platform/cnumber.h"
-#include "atomic_stream.h"
 
 namespace lom {
 namespace {
@@ -149,22 +148,22 @@ std::string CheckMannOptions(const MannOptions& o) {
 
 MannResult WriteMann(const Layout& layout, int layer, const MannOptions& options, std::ostream& out) {
   MannResult result;
-  if (!result.FailUnless(CheckMannOptions(options))) return result;
+  if (!Refuse(result, CheckMannOptions(options))) return result;
   MannFlashWriter writer(options, out);
   writer.Begin();
-  if (!result.FailUnless(writer.WriteLayer(layout, layer))) return result;
+  if (!Refuse(result, writer.WriteLayer(layout, layer))) return result;
   writer.Finish();
   if (writer.Negative())
-    result.warnings.push_back(kNegativeCoordinateText);
+    result.Warning(kNegativeCoordinateText);
   else if (writer.Increased())
-    result.warnings.push_back(kFlashesIncreasedText);
+    result.Warning(kFlashesIncreasedText);
   else if (writer.PolygonsUnfilled())
-    result.warnings.push_back(kRoundingText);
+    result.Warning(kRoundingText);
   return result;
 }
 
 MannResult ExportManFile(const Layout& layout, const std::string& fileName, int layer, const MannOptions& options) {
-  return WriteThroughAtomicFile<MannResult>(fileName, [&](std::ostream& out) { return WriteMann(layout, layer, options, out); });
+  return WriteExportFile(fileName, [&](std::ostream& out) { return WriteMann(layout, layer, options, out); });
 }
 
 }  // namespace lom

@@ -17,6 +17,18 @@
 namespace lom {
 namespace {
 
+// The texts of the messages of one level.
+std::vector<std::string> Texts(const ExportResult& r, MsgKind level) {
+  std::vector<std::string> texts;
+  for (const ExportMessage& m : r.messages)
+    if (m.level == level) texts.push_back(m.text);
+  return texts;
+}
+std::string ErrorText(const ExportResult& r) {
+  const auto e = Texts(r, MsgKind::Error);
+  return e.empty() ? std::string() : e[0];
+}
+
 std::string Emk(const Layout& layout, const EmkOptions& o = {}, EmkResult* r = nullptr) {
   std::ostringstream out;
   EmkResult result = WriteEmk(layout, 1, o, out);
@@ -58,11 +70,11 @@ TEST(EmkWriter, RectangleOfTenByFiveMicrometres) {
   layout.MainSymbol()->InsertRectangle(0, 0, 10000, 5000, 1);
   EmkResult r;
   const std::string file = Emk(layout, {}, &r);
-  ASSERT_TRUE(r.ok) << r.error;
+  ASSERT_TRUE(r.ok) << ErrorText(r);
   EXPECT_EQ(file.rfind("<X50Y25W100V50U0SZ.", 0), 0u) << file.substr(0, 40);
   EXPECT_EQ(file.size(), 800u);
   EXPECT_EQ(file.find_first_not_of('.', 19), std::string::npos);
-  EXPECT_TRUE(r.warnings.empty());
+  EXPECT_TRUE(Texts(r, MsgKind::Warning).empty());
 }
 
 TEST(EmkWriter, ModalValuesAndRepeatedFlashes) {
@@ -103,8 +115,8 @@ TEST(EmkWriter, FlashLimitsFollowTheUnit) {
   ASSERT_EQ(records.size(), 2u);  // 1524 units of 1 um, not 15240
   EXPECT_NE(records[0].find("V1524"), std::string::npos) << records[0];
   EXPECT_NE(records[0].find("W2"), std::string::npos) << records[0];
-  ASSERT_EQ(r.warnings.size(), 1u);
-  EXPECT_EQ(r.warnings[0], kFlashesIncreasedText);
+  ASSERT_EQ(Texts(r, MsgKind::Warning).size(), 1u);
+  EXPECT_EQ(Texts(r, MsgKind::Warning)[0], kFlashesIncreasedText);
 
   EmkOptions mils;
   mils.mils = true, mils.unit = 0.01, mils.minFlash = 0.1, mils.maxFlash = 60;
@@ -135,7 +147,7 @@ TEST(EmkWriter, OptionsThatCannotWork) {
     EmkResult r;
     EXPECT_TRUE(Emk(layout, c.options, &r).empty()) << c.name;
     EXPECT_FALSE(r.ok) << c.name;
-    EXPECT_EQ(r.error, c.error) << c.name;
+    EXPECT_EQ(ErrorText(r), c.error) << c.name;
   }
 }
 
@@ -183,7 +195,7 @@ TEST(EmkWriter, FileWrittenWholeOrNotAtAll) {
   Layout layout;
   layout.MainSymbol()->InsertRectangle(0, 0, 10000, 5000, 1);
   EmkResult r = ExportEmkFile(layout, path, 1, {});
-  EXPECT_TRUE(r.ok) << r.error;
+  EXPECT_TRUE(r.ok) << ErrorText(r);
   std::string text;
   ASSERT_TRUE(ReadWholeFile(path, text));
   EXPECT_EQ(text.rfind("<X50Y25W100V50U0SZ.", 0), 0u);
@@ -196,7 +208,7 @@ TEST(EmkWriter, FileWrittenWholeOrNotAtAll) {
   EXPECT_EQ(after, text);
   r = ExportEmkFile(layout, dir + "/missing/layer.emk", 1, {});
   EXPECT_FALSE(r.ok);
-  EXPECT_NE(r.error.find("Unable to write"), std::string::npos) << r.error;
+  EXPECT_NE(ErrorText(r).find("Unable to write"), std::string::npos) << ErrorText(r);
   std::remove(path.c_str());
   rmdir(dir.c_str());
 }
@@ -217,7 +229,7 @@ TEST(EmkWriter, FlashCapStopsTiling) {
   std::ostringstream out;
   const EmkResult r = WriteEmk(layout, 1, o, out);
   EXPECT_FALSE(r.ok);
-  EXPECT_NE(r.error.find("flashes"), std::string::npos) << r.error;
+  EXPECT_NE(ErrorText(r).find("flashes"), std::string::npos) << ErrorText(r);
 }
 
 }  // namespace

@@ -11,6 +11,18 @@
 namespace lom {
 namespace {
 
+// The texts of the messages of one level.
+std::vector<std::string> Texts(const ExportResult& r, MsgKind level) {
+  std::vector<std::string> texts;
+  for (const ExportMessage& m : r.messages)
+    if (m.level == level) texts.push_back(m.text);
+  return texts;
+}
+std::string ErrorText(const ExportResult& r) {
+  const auto e = Texts(r, MsgKind::Error);
+  return e.empty() ? std::string() : e[0];
+}
+
 MannOptions Preset(bool single, bool metric) {
   MannOptions o;
   ApplyMannPreset(o, single, metric);
@@ -106,13 +118,13 @@ TEST(MannWriter, WarningsOneAtATime) {
   MannOptions o = Preset(true, true);
   MannResult r;
   Mann(Square(-1000000, 500000), o, &r);
-  ASSERT_EQ(r.warnings.size(), 1u);
-  EXPECT_EQ(r.warnings[0], kNegativeCoordinateText);
+  ASSERT_EQ(Texts(r, MsgKind::Warning).size(), 1u);
+  EXPECT_EQ(Texts(r, MsgKind::Warning)[0], kNegativeCoordinateText);
   Layout tiny;
   tiny.MainSymbol()->InsertRectangle(100000, 100000, 101000, 101000, 1);  // 1 um, below 5 um
   Mann(tiny, o, &r);
-  ASSERT_EQ(r.warnings.size(), 1u);
-  EXPECT_EQ(r.warnings[0], "Some flashes were increased to the minimum flash size.");
+  ASSERT_EQ(Texts(r, MsgKind::Warning).size(), 1u);
+  EXPECT_EQ(Texts(r, MsgKind::Warning)[0], "Some flashes were increased to the minimum flash size.");
 }
 
 TEST(MannWriter, MirrorAgainstTheMaximumCoordinate) {

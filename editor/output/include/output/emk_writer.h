@@ -14,7 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "output/flash_result.h"
+#include "output/export_result.h"
+#include "output/flash_messages.h"
 
 namespace lom {
 
@@ -30,7 +31,8 @@ struct EmkOptions {
 
 inline constexpr int kEmkBlock = 800;
 
-using EmkResult = FlashFileResult;
+// Errors (nothing written) and warnings as messages for the caller to show.
+using EmkResult = ExportResult;
 
 // The messages of the run.
 inline constexpr const char* kEmkUnitText = "Unit must be a positive value";

@@ -14,7 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "output/flash_result.h"
+#include "output/export_result.h"
+#include "output/flash_messages.h"
 
 namespace lom {
 
@@ -55,7 +56,8 @@ void WriteMannSettings(IniFile& ini, const MannOptions& options);
 inline constexpr int kMannBlock = 512;
 inline constexpr const char* kNegativeCoordinateText = "File contains negative coordinate values.";
 
-using MannResult = FlashFileResult;
+// Errors (nothing written) and warnings as messages for the caller to show.
+using MannResult = ExportResult;
 
 std::string CheckMannOptions(const MannOptions& options);
 MannResult WriteMann(const Layout& layout, int layer, const MannOptions& options, std::ostream& out);
