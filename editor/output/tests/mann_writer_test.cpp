@@ -6,22 +6,14 @@
 
 #include "database/layout.h"
 #include "database/symbol.h"
+#include "writer_fixtures.h"
 #include "platform/profile.h"
 
 namespace lom {
 namespace {
 
-// The texts of the messages of one level.
-std::vector<std::string> Texts(const ExportResult& r, MsgKind level) {
-  std::vector<std::string> texts;
-  for (const ExportMessage& m : r.messages)
-    if (m.level == level) texts.push_back(m.text);
-  return texts;
-}
-std::string ErrorText(const ExportResult& r) {
-  const auto e = Texts(r, MsgKind::Error);
-  return e.empty() ? std::string() : e[0];
-}
+using lomtest::ErrorText;
+using lomtest::Texts;
 
 MannOptions Preset(bool single, bool metric) {
   MannOptions o;

@@ -36,6 +36,18 @@ inline std::vector<std::string> MessageTexts(const lom::FileResult& r) {
   return texts;
 }
 
+// The texts of the messages of one level, and the first error's text.
+inline std::vector<std::string> Texts(const lom::FileResult& r, lom::MsgKind level) {
+  std::vector<std::string> texts;
+  for (const auto& m : r.messages)
+    if (m.level == level) texts.push_back(m.text);
+  return texts;
+}
+inline std::string ErrorText(const lom::FileResult& r) {
+  const auto e = Texts(r, lom::MsgKind::Error);
+  return e.empty() ? std::string() : e[0];
+}
+
 // Runs a writer function (out) -> FileResult and returns the text.
 template <typename F>
 std::string Written(F&& write, lom::FileResult* result = nullptr) {
