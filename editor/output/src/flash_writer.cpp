@@ -43,7 +43,7 @@ int Quadrant(int a) {
 
 }  // namespace
 
-bool Refuse(ExportResult& result, std::string text) {
+bool Refuse(FileResult& result, std::string text) {
   if (!text.empty()) result.Fail().Error(std::move(text));
   return result.ok;
 }

@@ -32,7 +32,7 @@ struct EmkOptions {
 inline constexpr int kEmkBlock = 800;
 
 // Errors (nothing written) and warnings as messages for the caller to show.
-using EmkResult = ExportResult;
+using EmkResult = FileResult;
 
 // The messages of the run.
 inline constexpr const char* kEmkUnitText = "Unit must be a positive value";

@@ -20,11 +20,11 @@
 namespace lom {
 
 class Layout;
-struct ExportResult;
+struct FileResult;
 
 // Adds text as an error and fails the result unless text is empty; returns
 // whether the result is still ok.
-bool Refuse(ExportResult& result, std::string text);
+bool Refuse(FileResult& result, std::string text);
 
 class FlashWriter : protected FlashSink {
  public:

@@ -57,7 +57,7 @@ inline constexpr int kMannBlock = 512;
 inline constexpr const char* kNegativeCoordinateText = "File contains negative coordinate values.";
 
 // Errors (nothing written) and warnings as messages for the caller to show.
-using MannResult = ExportResult;
+using MannResult = FileResult;
 
 std::string CheckMannOptions(const MannOptions& options);
 MannResult WriteMann(const Layout& layout, int layer, const MannOptions& options, std::ostream& out);
