@@ -17,8 +17,8 @@ bool AskDxfOptions(const std::string& caption, DxfOptions& options) {
   return true;
 }
 
-void InstallFileOptionSources(TLomEngine& engine) {
-  auto dxf = std::make_shared<DxfOptions>();
+void InstallFileOptionSources(TLomEngine& engine, const DxfOptions& initial) {
+  auto dxf = std::make_shared<DxfOptions>(initial);
   SetFileOptionSources(
       [&engine, dxf](int32_t format, ReadOptions& options) {
         options.textFont = engine.Settings().TextFont;

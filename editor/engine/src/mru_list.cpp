@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/lom_engine.h"
 #include "platform/cnumber.h"
 
 namespace lom {
@@ -16,7 +17,9 @@ std::string MruKey(int i) { return CFormat("MRU%d", i); }
 
 }  // namespace
 
-void MruList::Add(const std::string& name) {
+void MruList::Add(const std::string& given) {
+  if (given.empty()) return;
+  const std::string name = AbsoluteFileName(given);
   if (std::find(names_.begin(), names_.end(), name) != names_.end()) return;
   names_.push_back(name);
   if (names_.size() > kMaxEntries) names_.erase(names_.begin());
@@ -34,7 +37,8 @@ std::optional<std::string> MruList::Caption(int n) const {
 void MruList::Read(const IniFile& ini) {
   for (int i = 0; i < kMaxEntries; ++i) {
     std::string name = ini.GetString(kSection, MruKey(i), "", kMaxNameLength);
-    if (!name.empty()) names_.push_back(name);
+    if (!name.empty() && std::find(names_.begin(), names_.end(), name) == names_.end())
+      names_.push_back(name);
   }
 }
 

@@ -64,7 +64,10 @@ void SaveAsDialogState::Accept(SaveAsRequest& request) const {
   if (!fileName_.empty() && ExtensionDot(fileName_) == std::string::npos)
     request.fileName += std::string(".") + SaveAsExtension(format_);
   request.format = format_;
-  request.options = remembered_;
+  // Boxes ticked while CIF was chosen do not follow the file into GDS-II or
+  // DXF: such a save would be taken for an export and leave the layout
+  // under its old name, still modified.
+  request.options = format_ == kFormatCif ? remembered_ : SaveAsOptions{};
   request.options.fifth = false;
 }
 

@@ -54,8 +54,9 @@ TEST(SaveAsDialog, ChangeOfTypeReplacesTheExtension) {
   EXPECT_EQ(longPath.FileName().substr(longPath.FileName().size() - 4), ".cif");
 }
 
-// States ticked while CIF was selected survive a change of type and are
-// handed back for the type finally chosen; the fifth flag is always clear.
+// States ticked while CIF was selected survive a change of type but are
+// handed back only for CIF: a full GDS-II save is not an export. The fifth
+// flag is always clear.
 TEST(SaveAsDialog, AcceptHandsBackTheRememberedStates) {
   SaveAsDialogState s("chip", kFormatCif);
   s.SetOption(kBoxFlatten, true);
@@ -67,13 +68,20 @@ TEST(SaveAsDialog, AcceptHandsBackTheRememberedStates) {
   s.Accept(request);
   EXPECT_EQ(request.fileName, "chip.gds");
   EXPECT_EQ(request.format, kFormatGds);
-  EXPECT_TRUE(request.options.flatten);
-  EXPECT_TRUE(request.options.removeUnused);
+  EXPECT_FALSE(request.options.flatten);
+  EXPECT_FALSE(request.options.removeUnused);
   EXPECT_FALSE(request.options.removeEmpty);
   EXPECT_FALSE(request.options.noExtensions);
   EXPECT_FALSE(request.options.fifth);
   s.ChangeFormat(kFormatCif);
   EXPECT_EQ(Checked(s), (std::array<bool, 4>{false, true, false, true}));
+  request.options.fifth = true;
+  s.Accept(request);
+  EXPECT_EQ(request.fileName, "chip.cif");
+  EXPECT_TRUE(request.options.flatten);
+  EXPECT_TRUE(request.options.removeUnused);
+  EXPECT_FALSE(request.options.removeEmpty);
+  EXPECT_FALSE(request.options.fifth);
 }
 
 // The dialog as the layout's save shows it: ExtendedSaveAs stores the choice.

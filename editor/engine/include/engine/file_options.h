@@ -18,7 +18,8 @@ bool AskDxfOptions(const std::string& caption, DxfOptions& options);
 
 // Installs the engine as the source of the options of every read and save
 // the user starts: texts get the engine's text font, a DXF read or save asks
-// the DXF form first (it remembers the last answers while the program runs).
-void InstallFileOptionSources(TLomEngine& engine);
+// the DXF form first, starting from `dxf` (the [Dxf] values read at start-up)
+// and remembering the last answers while the program runs.
+void InstallFileOptionSources(TLomEngine& engine, const DxfOptions& dxf = {});
 
 }  // namespace lom

@@ -63,6 +63,22 @@ class TLomEngineHost {
   virtual void FillLayerList(const Layout&) {}
   // Hides the cursor coordinates panel when it exists.
   virtual void HideCoordinatesPanel() {}
+
+  // ---- read-only questions (the enable rules ask them on every idle cycle) ----
+  // The active layout window's layout, or null; nothing is ended or repainted.
+  virtual Layout* ActiveLayout() const { return nullptr; }
+  // True while the active view draws a shape or a measurement, or holds an
+  // object under construction.
+  virtual bool InsertInProgress() const { return false; }
+
+  // ---- file commands ----------------------------------------------------------
+  // True when a layout window shows the file of exactly that name.
+  virtual bool IsFileOpen(const std::string&) const { return false; }
+  // Opens the file in a new layout window; false when it could not be read
+  // (the window then closed itself).
+  virtual bool OpenLayoutWindow(const std::string&) { return false; }
+  // The recent-file list changed.
+  virtual void RecentFilesChanged() {}
 };
 
 class TLomEngine {
@@ -140,12 +156,37 @@ class TLomEngine {
   TBoolEngine* BoolEngine() const { return boolEngine_.get(); }
   // The library list; null until the main window's library panel exists.
   TLibraries* Libraries() const { return libraries_; }
+  void SetLibraries(TLibraries* libraries) { libraries_ = libraries; }
   MruList& Mru() { return mru_; }
   const MruList& Mru() const { return mru_; }
 
   // The shared pens and the label font as data.
   static const std::array<PenSpec, 5>& Pens() { return kEnginePens; }
   static LOGFONTA LabelFont() { return EngineLabelFont(); }
+
+  // ---- enable rules (no side effects) ---------------------------------------------
+  // A layout window is active and has a layout.
+  bool HasActiveLayout() const;
+  // At least one, at least two, exactly one reference, one group/reference/
+  // array/script object, one script object selected in the active layout's
+  // current symbol; false without a window, and in modes 3 to 11 while an
+  // insert is in progress.
+  bool CanEditSelection() const;
+  bool HasMultipleSelection() const;
+  bool IsSingleReference() const;
+  bool IsSingleCompound() const;
+  bool IsSingleScript() const;
+  // The current symbol's undo list holds changes; the active layout is modified.
+  bool CanUndo() const;
+  bool CanSave() const;
+
+  // ---- file commands --------------------------------------------------------------
+  // Opens a layout file in a new layout window: refused while another open
+  // runs ("Cannot open multiple files simultaneously"), when the file does
+  // not exist or is already open; a name within double quotes loses them.
+  // The full name joins the recent-file list. True when a window was opened.
+  bool OpenFile(std::string name);
+  bool OpenInProgress() const { return openInProgress_; }
 
   // ---- files ----------------------------------------------------------------------
   // Full paths of lomira.ini and layers.map; absent when the file cannot be used.
@@ -189,6 +230,7 @@ class TLomEngine {
   uint32_t editMode_ = 0;
   uint32_t previousMode_ = 0;
   bool zoomIn_ = false;
+  bool openInProgress_ = false;
   EngineSettings s_;
   MruList mru_;
 
@@ -214,5 +256,9 @@ class TLomEngine {
 
 // The engine of this process, or null before it is made and after it went.
 TLomEngine* LomEngine();
+
+// The name made absolute and normal ("a/./b" and "a/x/../b" become "a/b");
+// the recent files and the already-open check compare these.
+std::string AbsoluteFileName(const std::string& name);
 
 }  // namespace lom

@@ -1,4 +1,4 @@
-// The most-recently-used file list: at most four full file names in the order
+// The most-recently-used file list: at most four absolute file names in the order
 // in which they were first added (index 0 is the oldest), compared exactly,
 // with case. Opening or saving a file adds its name; entries never move. The
 // list lives in section [MRUList] of the settings file (keys MRU0 to MRU3).
@@ -19,7 +19,8 @@ class MruList {
   const std::vector<std::string>& Names() const { return names_; }
   int Count() const { return static_cast<int>(names_.size()); }
 
-  // Appends a name that is not in the list yet; a fifth name drops the oldest.
+  // Appends a name, made absolute, that is not in the list yet; a fifth name
+  // drops the oldest.
   void Add(const std::string& name);
 
   // The caption of the recent-file action for entry n: "<n + 1> <file title>",

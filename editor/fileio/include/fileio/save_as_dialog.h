@@ -7,8 +7,8 @@
 // The options apply to CIF only: for GDS-II and DXF the boxes show what those
 // writers do ("Do not use Lomira extensions" checked, GDS-II also
 // "Flatten file structure") and cannot be changed. The states ticked while
-// CIF was selected are kept through a change of type and handed back for the
-// type finally chosen.
+// CIF was selected are kept through a change of type, but handed back only
+// when CIF is the type finally chosen.
 #pragma once
 
 #include <array>

@@ -155,7 +155,7 @@ void TLomMainWindow::LayerListClick(int index, int x) {
   if (TLayoutWindow* w = ActiveLayoutWindow()) w->SymbolTree()->setFocus();
 }
 
-bool TLomMainWindow::eventFilter(QObject* watched, QEvent* event) {
+bool TLomMainWindow::LayerListEvent(QObject* watched, QEvent* event) {
   if (layers_ && watched == layers_->viewport() && event->type() == QEvent::MouseButtonRelease) {
     auto* mouse = static_cast<QMouseEvent*>(event);
     if (mouse->button() == Qt::LeftButton) {
@@ -167,7 +167,7 @@ bool TLomMainWindow::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
   }
-  return QMainWindow::eventFilter(watched, event);
+  return false;
 }
 
 }  // namespace lom

@@ -1,14 +1,21 @@
-// The menus and tool bars of the commands that exist so far.
+// The menus, tool bars and popups, made from the action table; the update
+// rules run from an idle timer and before each menu shows; the key hook.
 #include <QAction>
 #include <QActionGroup>
-#include <QFileDialog>
+#include <QApplication>
+#include <QDockWidget>
+#include <QKeyEvent>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
 #include <QToolBar>
+#include <QTreeWidget>
 
-#include "database/layout.h"
+#include "engine/typed_keys.h"
+#include "shell/action_table.h"
 #include "shell/main_window.h"
 #include "widgets/layout_view.h"
 #include "widgets/layout_window.h"
@@ -16,117 +23,136 @@
 namespace lom {
 
 namespace {
-const char kOpenFilter[] =
-    "Layout files (*.cif *.gds *.gds2 *.dxf);;CIF files (*.cif);;GDS-II files (*.gds *.gds2);;"
-    "DXF files (*.dxf);;All files (*)";
+
+// Separators go before these actions.
+bool SeparatorBefore(std::string_view name) {
+  for (const char* n : {"ActionFileSave", "ActionFileExportLayer", "ActionFileMetafile",
+                        "ActionFileExit", "ActionMRU1", "ActionEditCut", "ActionEditMirrorH",
+                        "ActionLayoutGridSetup", "ActionLayoutMaskSize", "ActionViewShowGrid",
+                        "ActionViewRedraw", "ActionShowLayers", "ActionShowAllLayers",
+                        "ActionArrangeOpen"})
+    if (name == n) return true;
+  return false;
+}
+
+struct BarSpec {
+  const char* objectName;
+  const char* title;
+  Qt::ToolBarArea area;
+  std::vector<const char*> actions;
+};
+
+const std::vector<BarSpec>& Bars() {
+  static const std::vector<BarSpec> bars = {
+      {"filebar", "File", Qt::TopToolBarArea,
+       {"ActionFileNew", "ActionFileOpen", "ActionFileSave", "ActionFilePrint"}},
+      {"editbar", "Edit", Qt::TopToolBarArea,
+       {"ActionEditUndo", "ActionEditCut", "ActionEditCopy", "ActionEditPaste", "ActionEditDelete"}},
+      {"layoutbar", "Layout", Qt::TopToolBarArea,
+       {"ActionLayoutSnapGrid", "ActionLayoutGridSetup", "ActionLayoutGridPlus",
+        "ActionLayoutGridMinus"}},
+      {"arrangebar", "Arrange", Qt::TopToolBarArea,
+       {"ActionArrangeCombine", "ActionArrangeUncombine", "ActionArrangeOpen", "ActionArrangeClose"}},
+      {"viewbar", "View", Qt::TopToolBarArea,
+       {"ActionViewZoomin", "ActionViewZoomout", "ActionViewZoomall", "ActionViewRedraw"}},
+      {"helpbar", "Help", Qt::TopToolBarArea, {"ActionHelpAbout"}},
+      {"modebar", "Mode", Qt::LeftToolBarArea, {}},
+      {"layersettingsbar", "Layer settings", Qt::TopToolBarArea,
+       {"ActionShowAllLayers", "ActionHideAllLayers", "ActionLayoutLayerProperties"}},
+  };
+  return bars;
+}
+
 }  // namespace
 
-void TLomMainWindow::CreateMenus() {
-  AddFileMenu();
-  AddViewMenu();
-  AddWindowMenu();
-  AddModeBar();
-  QMenu* help = menuBar()->addMenu("&Help");
-  help->addAction("&About...", this, [this] { HelpAboutExecute(); });
+QAction* TLomMainWindow::Action(const std::string& name) const {
+  const auto it = actions_.find(name);
+  return it == actions_.end() ? nullptr : it->second;
 }
 
-// The twelve mouse modes as one radio group on the left tool bar; the
-// engine checks the action of the mode it sets.
-void TLomMainWindow::AddModeBar() {
-  static const char* const captions[kEditModeCount] = {
-      "Edit objects", "Edit nodes", "Zoom", "Insert rectangles", "Insert polygons",
-      "Insert wires", "Insert circles", "Insert arc-wires and rings", "Insert text", "Script",
-      "Measure", "View cross section"};
-  QToolBar* bar = new QToolBar("Mode", this);
-  bar->setObjectName("modebar");
-  addToolBar(Qt::LeftToolBarArea, bar);
-  auto* group = new QActionGroup(this);
-  for (uint32_t mode = 0; mode < kEditModeCount; ++mode) {
-    QAction* action = bar->addAction(captions[mode]);
-    action->setCheckable(true);
-    action->setData(mode);
-    group->addAction(action);
-    connect(action, &QAction::triggered, this, [this, mode] { engine_->SetMode(mode); });
-    modeActions_[mode] = action;
+QToolBar* TLomMainWindow::ToolBar(const std::string& objectName) const {
+  return findChild<QToolBar*>(QString::fromStdString(objectName));
+}
+
+QMenu* TLomMainWindow::MenuFor(const std::string& path) {
+  if (QMenu* m = menus_[path]) return m;
+  const size_t slash = path.rfind('/');
+  const std::string title = path.substr(slash == std::string::npos ? 0 : slash + 1);
+  QMenu* menu = slash == std::string::npos
+                    ? menuBar()->addMenu(QString::fromStdString("&" + title))
+                    : MenuFor(path.substr(0, slash))->addMenu(QString::fromStdString(title));
+  connect(menu, &QMenu::aboutToShow, this, [this] { UpdateActions(); });
+  menus_[path] = menu;
+  return menu;
+}
+
+void TLomMainWindow::CreateActions() {
+  auto* modes = new QActionGroup(this);
+  for (const ActionSpec& spec : ActionTable()) {
+    auto* action = new QAction(QString::fromUtf8(spec.caption), this);
+    action->setObjectName(spec.name);
+    QList<QKeySequence> keys;
+    for (const QString& k : QString(spec.shortcuts).split(", ", Qt::SkipEmptyParts))
+      keys.append(QKeySequence(k));
+    action->setShortcuts(keys);
+    if (spec.mode >= 0) {
+      action->setCheckable(true);
+      modes->addAction(action);
+      modeActions_[spec.mode] = action;
+      const uint32_t mode = static_cast<uint32_t>(spec.mode);
+      connect(action, &QAction::triggered, this, [this, mode] { engine_->SetMode(mode); });
+    } else {
+      const std::string name = spec.name;
+      connect(action, &QAction::triggered, this, [this, name] {
+        const auto it = bindings_.find(name);
+        if (it != bindings_.end() && it->second.execute) it->second.execute();
+        UpdateActions();
+      });
+    }
+    addAction(action);  // shortcuts work wherever the focus is in the window
+    actions_[spec.name] = action;
   }
+}
+
+void TLomMainWindow::CreateMenus() {
+  CreateActions();
+  for (const char* path : ActionMenus()) MenuFor(path);
+  viewPopup_ = new QMenu(this);
+  for (const ActionSpec& spec : ActionTable()) {
+    const std::string menu = spec.menu;
+    if (menu == "Modes" || menu == "Libraries") continue;
+    QMenu* target = menu == "Popup" ? viewPopup_ : MenuFor(menu);
+    if (SeparatorBefore(spec.name)) target->addSeparator();
+    target->addAction(actions_[spec.name]);
+  }
+  AddWindowList(MenuFor("Window"));
+  for (int n = 0; n < MruList::kMaxEntries; ++n)
+    recentActions_[n] = actions_["ActionMRU" + std::to_string(n + 1)];
+  BindActions();
+  AddToolBars();
   modeActions_[engine_->GetMode() < kEditModeCount ? engine_->GetMode() : 0]->setChecked(true);
   modeActions_[9]->setVisible(engine_->ScriptEngines().Any());
-}
-
-void TLomMainWindow::CheckModeAction(uint32_t mode) {
-  if (mode < kEditModeCount && modeActions_[mode]) modeActions_[mode]->setChecked(true);
-}
-
-void TLomMainWindow::SetScriptModeVisible(bool visible) {
-  if (modeActions_[9]) modeActions_[9]->setVisible(visible);
-}
-
-void TLomMainWindow::AddFileMenu() {
-  QMenu* menu = menuBar()->addMenu("&File");
-  QToolBar* bar = addToolBar("File");
-  bar->setObjectName("filebar");
-  QAction* actNew = menu->addAction("&New", QKeySequence::New, this, [this] { NewLayout(); });
-  QAction* actOpen =
-      menu->addAction("&Open...", QKeySequence::Open, this, [this] { FileOpenExecute(); });
-  QAction* actSave =
-      menu->addAction("&Save", QKeySequence::Save, this, [this] { FileSaveExecute(); });
-  menu->addSeparator();
-  menu->addAction("E&xit", this, [this] { close(); });
-  menu->addSeparator();
-  for (int n = 0; n < MruList::kMaxEntries; ++n) {
-    recentActions_[n] = menu->addAction(QString(), this, [this, n] { OpenRecentFile(n); });
-  }
   UpdateRecentFiles();
-  bar->addAction(actNew);
-  bar->addAction(actOpen);
-  bar->addAction(actSave);
+  UpdateActions();
+  updateTimer_ = new QTimer(this);
+  updateTimer_->setInterval(200);
+  connect(updateTimer_, &QTimer::timeout, this, [this] { UpdateActions(); });
+  updateTimer_->start();
+  qApp->installEventFilter(this);
 }
 
-void TLomMainWindow::AddViewMenu() {
-  QMenu* menu = menuBar()->addMenu("&View");
-  QToolBar* bar = addToolBar("View");
-  bar->setObjectName("viewbar");
-  auto onView = [this](auto f) {
-    return [this, f] {
-      if (TLayoutWindow* w = ActiveLayoutWindow()) f(*w->View());
-    };
-  };
-  QAction* in = menu->addAction("Zoom &in", onView([](TLayoutView& v) { v.ZoomInAtCentre(); }));
-  QAction* out = menu->addAction("Zoom &out", onView([](TLayoutView& v) { v.ZoomOut(); }));
-  menu->addAction("Zoom &all", onView([](TLayoutView& v) { v.ZoomAll(); }));
-  menu->addSeparator();
-  QAction* grid = menu->addAction("Show &grid");
-  grid->setCheckable(true);
-  grid->setChecked(engine_->Settings().ShowGrid);
-  connect(grid, &QAction::toggled, this, [this](bool on) { engine_->SetShowGrid(on); });
-  QAction* fill = menu->addAction("&Fill");
-  fill->setCheckable(true);
-  fill->setChecked(engine_->Settings().Fill);
-  connect(fill, &QAction::toggled, this, [this](bool on) { engine_->SetFill(on); });
-  QAction* rulers = menu->addAction("Show &rulers");
-  rulers->setCheckable(true);
-  rulers->setChecked(engine_->Settings().ShowRulers);
-  connect(rulers, &QAction::toggled, this, [this](bool on) {
-    engine_->SetShowRulers(on);
-    for (QMdiSubWindow* sub : mdi_->subWindowList())
-      if (auto* w = dynamic_cast<TLayoutWindow*>(sub->widget())) w->SetRulersVisible(on);
-  });
-  QAction* coordinates = menu->addAction("Show &coordinates");
-  coordinates->setCheckable(true);
-  coordinates->setChecked(engine_->Settings().ShowCoordinates);
-  connect(coordinates, &QAction::toggled, this, [this](bool on) { engine_->SetShowCoordinates(on); });
-  QAction* aspect = menu->addAction("&Lock aspect ratio");
-  aspect->setCheckable(true);
-  aspect->setChecked(engine_->Settings().LockAspect);
-  connect(aspect, &QAction::toggled, this, [this](bool on) { engine_->SetLockAspect(on); });
-  menu->addSeparator();
-  menu->addAction("&Redraw window", onView([](TLayoutView& v) { v.Invalidate(); }));
-  bar->addAction(in);
-  bar->addAction(out);
+void TLomMainWindow::AddToolBars() {
+  for (const BarSpec& b : Bars()) {
+    QToolBar* bar = new QToolBar(b.title, this);
+    bar->setObjectName(b.objectName);
+    addToolBar(b.area, bar);
+    for (const char* name : b.actions) bar->addAction(actions_[name]);
+  }
+  for (QAction* a : modeActions_) ToolBar("modebar")->addAction(a);
 }
 
-void TLomMainWindow::AddWindowMenu() {
-  QMenu* menu = menuBar()->addMenu("&Window");
+void TLomMainWindow::AddWindowList(QMenu* menu) {
+  menu->addSeparator();
   menu->addAction("&Cascade", mdi_, &QMdiArea::cascadeSubWindows);
   menu->addAction("&Tile", mdi_, &QMdiArea::tileSubWindows);
   menu->addAction("&Close all", mdi_, &QMdiArea::closeAllSubWindows);
@@ -140,6 +166,41 @@ void TLomMainWindow::AddWindowMenu() {
     windowActions_[n]->setVisible(false);
   }
   connect(menu, &QMenu::aboutToShow, this, [this] { UpdateWindowList(); });
+}
+
+void TLomMainWindow::Bind(const char* name, ActionBinding binding) {
+  if (binding.checked) actions_[name]->setCheckable(true);
+  bindings_[name] = std::move(binding);
+}
+
+void TLomMainWindow::Toggle(const char* name, std::function<bool()> get,
+                            std::function<void(bool)> set) {
+  Bind(name, {[get, set] { set(!get()); }, {}, get, {}});
+}
+
+// Every update rule, side-effect free; actions without a rule stay enabled.
+void TLomMainWindow::UpdateActions() {
+  for (const auto& [name, b] : bindings_) {
+    QAction* a = actions_[name];
+    if (b.enabled) a->setEnabled(b.enabled());
+    if (b.visible) a->setVisible(b.visible());
+    if (b.checked) {
+      const bool on = b.checked();
+      if (a->isChecked() != on) {
+        const QSignalBlocker block(a);
+        a->setChecked(on);
+      }
+    }
+  }
+  UpdateRecentFiles();
+}
+
+void TLomMainWindow::CheckModeAction(uint32_t mode) {
+  if (mode < kEditModeCount && modeActions_[mode]) modeActions_[mode]->setChecked(true);
+}
+
+void TLomMainWindow::SetScriptModeVisible(bool visible) {
+  if (modeActions_[9]) modeActions_[9]->setVisible(visible);
 }
 
 void TLomMainWindow::UpdateWindowList() {
@@ -162,27 +223,45 @@ void TLomMainWindow::UpdateRecentFiles() {
   }
 }
 
-void TLomMainWindow::OpenRecentFile(int n) {
-  const auto& names = engine_->Mru().Names();
-  if (n < static_cast<int>(names.size())) OpenLayoutFile(names[n]);
-}
-
-void TLomMainWindow::FileOpenExecute() {
-  const QString name = QFileDialog::getOpenFileName(this, "Open", QString(), kOpenFilter);
-  if (!name.isEmpty()) OpenLayoutFile(name.toStdString());
-}
-
-void TLomMainWindow::FileSaveExecute() {
+bool TLomMainWindow::TypedCharacter(char32_t character) {
+  const TypedKey key = TypedKeyCommand(character);
   TLayoutWindow* w = ActiveLayoutWindow();
-  if (!w || !w->GetLayout()) return;
-  w->View()->StopDrawing();
-  Layout& layout = *w->GetLayout();
-  if (layout.SaveFile(layout.fileName, Layout::FileFormatCode(layout.fileName)) &&
-      !layout.fileName.empty()) {
-    w->setWindowTitle(QString::fromStdString(layout.fileName));
-    engine_->Mru().Add(layout.fileName);
-    UpdateRecentFiles();
+  switch (key.kind) {
+    case TypedKey::Pass: return false;
+    case TypedKey::ToggleMode:
+      engine_->SetMode(engine_->GetMode() == 0 ? engine_->PreviousMode() : 0);
+      return true;
+    case TypedKey::Mode: engine_->SetMode(key.mode); return true;
+    case TypedKey::ZoomIn:
+      if (!w) return false;
+      w->View()->ZoomInAtCentre();
+      return true;
+    case TypedKey::ZoomOut:
+      if (!w) return false;
+      w->View()->ZoomOut();
+      return true;
   }
+  return false;
+}
+
+// The key hook: characters typed into the MDI area, the layer list or the
+// active window's symbol tree; every other widget keeps its keys.
+static bool KeyHookTarget(QObject* watched, QMdiArea* mdi, QListWidget* layers, TLayoutWindow* w) {
+  if (watched == mdi || watched == mdi->viewport() || watched == layers) return true;
+  return w && watched == w->SymbolTree();
+}
+
+bool TLomMainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress &&
+      KeyHookTarget(watched, mdi_, layers_, ActiveLayoutWindow())) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    const QString text = key->text();
+    if (text.size() == 1 && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
+        TypedCharacter(text.at(0).unicode()))
+      return true;
+  }
+  return LayerListEvent(watched, event) || FileDropEvent(watched, event) ||
+         QMainWindow::eventFilter(watched, event);
 }
 
 }  // namespace lom

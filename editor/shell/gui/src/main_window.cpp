@@ -1,6 +1,10 @@
 #include "shell/main_window.h"
 
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QFileDialog>
 #include <QLabel>
 #include <QListWidget>
@@ -17,6 +21,8 @@
 #include "database/units.h"
 #include "shell/about_box.h"
 #include "engine/file_options.h"
+#include "shell/file_dialogs.h"
+#include "widgets/libraries.h"
 #include "engine/registry_setup.h"
 #include "platform/registry.h"
 #include "widgets/layout_view.h"
@@ -30,13 +36,18 @@ TLomMainWindow::TLomMainWindow(QWidget* parent) : QMainWindow(parent), messages_
   mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setCentralWidget(mdi_);
+  setAcceptDrops(true);
+  mdi_->viewport()->setAcceptDrops(true);
   CreateStatusBar();
   CreateLayerList();
   messages_.SetOutlet({[this](int v) { SetProgress(v); },
                        [this](const std::string& t) { ShowStatusText(t); }});
   previousMessages_ = SetMessages(&messages_);
   engine_ = std::make_unique<TLomEngine>(this);
-  InstallFileOptionSources(*engine_);
+  dxfDialog_ = std::make_unique<TImportDxfDlg>(this, engine_->SettingsPath());
+  InstallFileOptionSources(*engine_, dxfDialog_->Options());
+  messages_.SetDialogHandler([this](DialogRequest& r) { return ShowOptionDialog(r); });
+  CreateLibraryPanel();
   CreateMenus();
   ReadPlacement();
   RegisterFileTypes();
@@ -79,6 +90,9 @@ TLomMainWindow::~TLomMainWindow() {
   // The layout windows go before the engine whose settings they read.
   for (QMdiSubWindow* w : mdi_->subWindowList()) delete w;
   SetFileOptionSources({}, {});
+  dxfDialog_.reset();  // writes [Dxf] while the settings path is known
+  engine_->SetLibraries(nullptr);
+  libraries_.reset();
   engine_.reset();
   SetMessages(previousMessages_);
 }
@@ -109,6 +123,7 @@ void TLomMainWindow::CreateLayerList() {
           [this](QListWidgetItem* item) { LayerCaptionEdited(item); });
   dock->setWidget(layers_);
   addDockWidget(Qt::RightDockWidgetArea, dock);
+  layersDock_ = dock;
 }
 
 TLayoutWindow* TLomMainWindow::ActiveLayoutWindow() const {
@@ -188,6 +203,39 @@ void TLomMainWindow::ShowCursorY(int32_t y) {
 }
 
 bool TLomMainWindow::CurrentLayoutWindow() { return ActiveLayoutWindow() != nullptr; }
+
+Layout* TLomMainWindow::ActiveLayout() const {
+  TLayoutWindow* w = ActiveLayoutWindow();
+  return w ? w->GetLayout() : nullptr;
+}
+
+// The insert modes keep no half-built object in the view yet.
+bool TLomMainWindow::InsertInProgress() const { return false; }
+
+void TLomMainWindow::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void TLomMainWindow::dropEvent(QDropEvent* event) {
+  const QList<QUrl> urls = event->mimeData()->urls();
+  event->acceptProposedAction();
+  for (const QUrl& url : urls)
+    if (url.isLocalFile()) engine_->OpenFile(url.toLocalFile().toStdString());
+}
+
+// Files dragged over the MDI area: it has no use for them itself.
+bool TLomMainWindow::FileDropEvent(QObject* watched, QEvent* event) {
+  if (watched != mdi_->viewport() && watched != mdi_) return false;
+  if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
+    auto* drag = static_cast<QDragMoveEvent*>(event);
+    if (!drag->mimeData()->hasUrls()) return false;
+    drag->acceptProposedAction();
+    return true;
+  }
+  if (event->type() != QEvent::Drop) return false;
+  dropEvent(static_cast<QDropEvent*>(event));
+  return true;
+}
 
 SymbolDescription* TLomMainWindow::CurrentSymbol() {
   TLayoutWindow* w = ActiveLayoutWindow();

@@ -1,6 +1,9 @@
 #include "shell/project_main.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTimer>
@@ -18,6 +21,9 @@
 #include "shell/register_writers.h"
 #include "platform/cnumber.h"
 #include "platform/messages.h"
+#include "engine/update_handover.h"
+#include "platform/paths.h"
+#include "shell/local_server.h"
 #include "shell/main_window.h"
 #include "widgets/coordinates_panel.h"
 
@@ -32,16 +38,51 @@ void RegisterAllFileFormats() {
   RegisterLayerWriters();
 }
 
+// "removeupdate" anywhere on the command line (the restart after an update).
+bool IsRemoveUpdate(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i)
+    if (QString(argv[i]).contains("removeupdate", Qt::CaseInsensitive)) return true;
+  return false;
+}
+
+void ShowStatus(const std::string& text) { Messages().ShowStatusText(text); }
+
+void PrintOpenAndQuit(TLomMainWindow& window) {
+  // The test hook tells which layouts were open when it quit.
+  for (QMdiSubWindow* sub : window.MdiArea()->subWindowList())
+    std::printf("open: %s\n", sub->windowTitle().toLocal8Bit().constData());
+  std::fflush(stdout);
+  window.close();
+}
+
+// Test hooks: LOM_QUIT_AFTER_MS=N quits after N ms, LOM_QUIT_ON_OPEN=1 as
+// soon as a layout window is open; both print the open layouts first.
 void ArmQuitTimer(TLomMainWindow& window) {
+  if (qgetenv("LOM_QUIT_ON_OPEN") == "1")
+    QObject::connect(window.MdiArea(), &QMdiArea::subWindowActivated, &window,
+                     [&window](QMdiSubWindow* sub) {
+                       if (sub) QTimer::singleShot(0, &window, [&window] { PrintOpenAndQuit(window); });
+                     });
   const QByteArray text = qgetenv("LOM_QUIT_AFTER_MS");
   const std::optional<int64_t> ms = ParseInt(text.toStdString());
   if (!ms || *ms < 0 || *ms > 3600000) return;
-  QTimer::singleShot(static_cast<int>(*ms), &window, [&window] {
-    // The test hook tells which layouts were open when it quit.
-    for (QMdiSubWindow* sub : window.MdiArea()->subWindowList())
-      std::printf("open: %s\n", sub->windowTitle().toLocal8Bit().constData());
-    std::fflush(stdout);
-    window.close();
+  QTimer::singleShot(static_cast<int>(*ms), &window, [&window] { PrintOpenAndQuit(window); });
+}
+
+// Screenshot hooks: LOM_OPEN_LIBRARY=FILE opens a library layout,
+// LOM_SHOW_MENU=TITLE drops down that menu of the menu bar.
+void ArmScreenshotHooks(TLomMainWindow& window) {
+  const QString library = qEnvironmentVariable("LOM_OPEN_LIBRARY");
+  if (!library.isEmpty())
+    QTimer::singleShot(500, &window, [&window, library] { window.OpenLibraries({library}); });
+  const QString menu = qEnvironmentVariable("LOM_SHOW_MENU");
+  if (menu.isEmpty()) return;
+  QTimer::singleShot(2200, &window, [&window, menu] {
+    for (QAction* a : window.menuBar()->actions())
+      if (a->text().remove('&') == menu && a->menu()) {
+        window.menuBar()->setActiveAction(a);
+        return;
+      }
   });
 }
 
@@ -51,17 +92,26 @@ int RunApplication(int argc, char** argv) {
   QApplication::setApplicationName("Lomira 4");
   QApplication::setApplicationDisplayName("Lomira 4");
   RegisterAllFileFormats();
+  const std::string argument = argc > 1 ? argv[1] : "";
+  const bool removeUpdate = IsRemoveUpdate(argc, argv);
+  // A second start hands its file to the running editor and ends.
+  if (!argument.empty() && !removeUpdate && HandFileToRunningEditor(LocalServerName(), argument))
+    return 0;
+  if (removeUpdate) RemovePendingUpdate(TempFolder());
   TLomMainWindow window;
   window.show();
   window.ShowSplash();
   // The forms made at start-up live until the loop ends and go before the
   // main window, whose engine they may still use.
   TCoordinates coordinates;
-  if (argc > 1) {
-    const std::string file = argv[1];
-    QTimer::singleShot(0, &window, [&window, file] { window.OpenLayoutFile(file); });
-  }
+  TLomLocalServer server(LocalServerName(),
+                         [&window](const std::string& file) { window.Engine().OpenFile(file); });
+  if (!server.Listen()) ShowStatus("Other programs cannot hand files to this editor");
+  if (!argument.empty() && !removeUpdate)
+    QTimer::singleShot(0, &window, [&window, argument] { window.Engine().OpenFile(argument); });
+  QTimer::singleShot(0, &window, [&window] { window.InstallUpdate(); });
   ArmQuitTimer(window);
+  ArmScreenshotHooks(window);
   return app.exec();
 }
 

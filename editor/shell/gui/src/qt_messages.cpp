@@ -103,7 +103,8 @@ bool QtMessages::InputBox(const std::string& caption, const std::string& prompt,
 
 bool QtMessages::ShowDialog(DialogRequest& request) {
   if (const std::optional<bool> shown = ShowExportDialog(parent_, request)) return *shown;
-  return true;
+  if (!dialogs_) return true;
+  return dialogs_(request).value_or(true);
 }
 
 void QtMessages::SetProgress(int percent) {

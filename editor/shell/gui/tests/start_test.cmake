@@ -1,10 +1,11 @@
 # Runs lomira4 offscreen on FILE with a fresh settings folder CONFIG; the
-# program must quit by itself and leave lomira.ini and layers.map.
+# program must quit by itself and leave lomira.ini and layers.map. Its own
+# temporary folder keeps its socket apart from any other running editor.
 file(REMOVE_RECURSE "${CONFIG}")
-file(MAKE_DIRECTORY "${CONFIG}")
+file(MAKE_DIRECTORY "${CONFIG}/tmp")
 execute_process(
   COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME=${CONFIG}
-          HOME=${CONFIG} LOM_QUIT_AFTER_MS=1500 "${PROGRAM}" "${FILE}"
+          HOME=${CONFIG} TMPDIR=${CONFIG}/tmp LOM_QUIT_AFTER_MS=1500 "${PROGRAM}" "${FILE}"
   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "lomira4 ended with ${rc}: ${out} ${err}")

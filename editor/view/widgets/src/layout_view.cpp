@@ -18,6 +18,7 @@
 #include "draw/view_paint.h"
 #include "viewmodel/draw_layers.h"
 #include "widgets/coordinates_panel.h"
+#include "widgets/libraries.h"
 #include "widgets/ruler_panel.h"
 #include "engine/lom_engine.h"
 #include "platform/messages.h"
@@ -186,12 +187,48 @@ bool TLayoutView::DropSymbol(const std::string& name, int col, int row) {
   return reference != nullptr;
 }
 
+bool TLayoutView::DropLibrarySymbol(const SymbolDescription& symbol, int col, int row) {
+  StopDrawing();
+  SymbolDescription* current = CurrentSymbol();
+  if (!current) return false;
+  OverwriteRequest overwrite;
+  if (symbol.CollectOverwrites(*layout_, current->Number(), overwrite.names)) return false;
+  if (!overwrite.names.empty() && !Messages().ShowDialog(overwrite)) return false;
+  SymbolDescription* target = layout_->FindSymbolByNameString(symbol.Name());
+  if (!target) target = layout_->NewSymbol(layout_->NextSymbolNumber(), symbol.Name());
+  if (!target || !target->CopyDefinitionFrom(symbol)) {
+    ShowError("Could not copy " + symbol.Name());
+    return false;
+  }
+  const UnitPoint p = window_.ScreenToLayout(col, row);
+  int32_t x = p.X, y = p.Y;
+  if (engine_) engine_->Grid().SnapPoint(p.X, p.Y, x, y);
+  current->UndoList().BeginStep();
+  current->DeselectAll();
+  ObjectRecord* reference = current->InsertReferenceAt(target->Number(), x, y);
+  if (reference) {
+    current->SelectObject(reference);
+    current->SetCurrentObject(reference);
+  }
+  current->UpdateSelection();
+  layout_->SetModified(true);
+  Invalidate();
+  if (reference && onSymbolDropped) onSymbolDropped();
+  return reference != nullptr;
+}
+
+// Drags come from the owning window's symbol tree or the library tree.
+bool TLayoutView::AcceptsDragFrom(const QObject* source) const {
+  if (dragSource && source == dragSource) return true;
+  return engine_ && engine_->Libraries() && source == engine_->Libraries()->Tree();
+}
+
 void TLayoutView::dragEnterEvent(QDragEnterEvent* event) {
-  if (dragSource && event->source() == dragSource) event->acceptProposedAction();
+  if (AcceptsDragFrom(event->source())) event->acceptProposedAction();
 }
 
 void TLayoutView::dragMoveEvent(QDragMoveEvent* event) {
-  if (!dragSource || event->source() != dragSource) return;
+  if (!AcceptsDragFrom(event->source())) return;
   event->acceptProposedAction();
   if (Drawing()) return;
   const QPoint pixel = event->position().toPoint();
@@ -202,6 +239,13 @@ void TLayoutView::dragMoveEvent(QDragMoveEvent* event) {
 }
 
 void TLayoutView::dropEvent(QDropEvent* event) {
+  if (engine_ && engine_->Libraries() && event->source() == engine_->Libraries()->Tree()) {
+    const QPoint pixel = event->position().toPoint();
+    if (const SymbolDescription* s = engine_->Libraries()->SelectedSymbol())
+      DropLibrarySymbol(*s, pixel.x(), pixel.y());
+    event->acceptProposedAction();
+    return;
+  }
   auto* tree = qobject_cast<QTreeWidget*>(event->source());
   if (!tree || event->source() != dragSource || !tree->currentItem()) return;
   const std::string name = tree->currentItem()->data(0, Qt::UserRole).toString().toStdString();

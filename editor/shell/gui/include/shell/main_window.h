@@ -5,9 +5,12 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <optional>
 #include <memory>
 #include <string>
 
@@ -15,7 +18,11 @@
 #include "shell/qt_messages.h"
 
 class QAction;
+class QDockWidget;
 class QLabel;
+class QMenu;
+
+class QToolBar;
 class QListWidget;
 class QListWidgetItem;
 class QMdiArea;
@@ -26,6 +33,8 @@ namespace lom {
 
 class LayerDescription;
 class TAboutBox;
+class TImportDxfDlg;
+class TLibraries;
 class TLayoutWindow;
 
 class TLomMainWindow : public QMainWindow, public TLomEngineHost {
@@ -45,6 +54,21 @@ class TLomMainWindow : public QMainWindow, public TLomEngineHost {
   void ShowSplash();
   TAboutBox* SplashBox() const { return splash_; }
   void TimerSplashTimer();
+  // The library layouts and their panel.
+  TLibraries* Libraries() const { return libraries_.get(); }
+  QDockWidget* LibrariesPanel() const { return libsDock_; }
+  void OpenLibraries(const QStringList& files);
+  void CloseLibrary();
+  // The DXF options form, made at start ([Dxf] read) and freed at exit ([Dxf] written).
+  TImportDxfDlg* DxfDialog() const { return dxfDialog_.get(); }
+  // File > Save As, Export layer, Read layer map, Save layer map.
+  void FileSaveAsExecute();
+  void FileExportLayerExecute();
+  void ReadLayerMapExecute();
+  void ReadLayerMapFile(const std::string& name);
+  void SaveLayerMapExecute();
+  // At start: offers to install a downloaded update when one waits.
+  void InstallUpdate();
   // Help > About: a new box shown modally.
   void HelpAboutExecute();
 
@@ -65,8 +89,25 @@ class TLomMainWindow : public QMainWindow, public TLomEngineHost {
   void LayerListClick(int index, int x);
   void LayerCaptionEdited(QListWidgetItem* item);
 
+  // The actions of the action table by name (null for an unknown name), and
+  // their update rules, run from an idle timer and before every menu shows.
+  QAction* Action(const std::string& name) const;
+  void UpdateActions();
+  // A character typed while the MDI area, the layer list or the active
+  // window's symbol tree has the focus; true when it was used.
+  bool TypedCharacter(char32_t character);
+  QDockWidget* LayersPanel() const { return layersDock_; }
+  QToolBar* ToolBar(const std::string& objectName) const;
+  // The view's popup menu (the actions of the "Popup" rows).
+  QMenu* ViewPopup() const { return viewPopup_; }
+
   // TLomEngineHost
   bool CurrentLayoutWindow() override;
+  Layout* ActiveLayout() const override;
+  bool InsertInProgress() const override;
+  bool IsFileOpen(const std::string& name) const override;
+  bool OpenLayoutWindow(const std::string& name) override;
+  void RecentFilesChanged() override { UpdateRecentFiles(); }
   SymbolDescription* CurrentSymbol() override;
   void InvalidateCurrentView() override;
   void FillLayerList(const Layout& layout) override;
@@ -82,16 +123,40 @@ class TLomMainWindow : public QMainWindow, public TLomEngineHost {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;  // every dropped file opens
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The layer list's clicks; true when the event was used.
+  bool LayerListEvent(QObject* watched, QEvent* event);
+  bool FileDropEvent(QObject* watched, QEvent* event);
   void CreateStatusBar();
   void CreateLayerList();
+  struct ActionBinding {
+    std::function<void()> execute;
+    std::function<bool()> enabled;  // absent: always enabled
+    std::function<bool()> checked;  // present: the action is checkable
+    std::function<bool()> visible;
+  };
   void CreateMenus();
-  void AddFileMenu();
-  void AddViewMenu();
-  void AddWindowMenu();
-  void AddModeBar();
+  void CreateActions();
+  QMenu* MenuFor(const std::string& path);
+  void AddToolBars();
+  void AddWindowList(QMenu* menu);
+  void BindActions();
+  void BindFileActions();
+  void BindEditActions();
+  void BindLayoutActions();
+  void BindViewActions();
+  void BindWindowActions();
+  void BindLibraryActions();
+  void CreateLibraryPanel();
+  void Bind(const char* name, ActionBinding binding);
+  void Toggle(const char* name, std::function<bool()> get, std::function<void(bool)> set);
+  void TogglePanel(QDockWidget* dock);
+  void LevelsQuery();
+  void UndoExecute();
   void FileOpenExecute();
   void UpdateRecentFiles();
   void UpdateWindowList();
@@ -111,6 +176,15 @@ class TLomMainWindow : public QMainWindow, public TLomEngineHost {
   QProgressBar* progress_ = nullptr;
   QListWidget* layers_ = nullptr;
   QAction* modeActions_[kEditModeCount] = {};
+  std::map<std::string, QAction*> actions_;
+  std::map<std::string, ActionBinding> bindings_;
+  std::map<std::string, QMenu*> menus_;
+  QMenu* viewPopup_ = nullptr;
+  QDockWidget* layersDock_ = nullptr;
+  QDockWidget* libsDock_ = nullptr;
+  std::unique_ptr<TLibraries> libraries_;
+  QTimer* updateTimer_ = nullptr;
+  QString openFilter_;  // the open dialog's last filter
   QAction* recentActions_[MruList::kMaxEntries] = {};
   static constexpr int kWindowListEntries = 5;
   QAction* windowActions_[kWindowListEntries] = {};
@@ -121,6 +195,8 @@ class TLomMainWindow : public QMainWindow, public TLomEngineHost {
   QtMessages messages_;
   MessageSink* previousMessages_ = nullptr;
   std::unique_ptr<TLomEngine> engine_;
+  std::unique_ptr<TImportDxfDlg> dxfDialog_;
+  std::optional<bool> ShowOptionDialog(DialogRequest& request);
 };
 
 }  // namespace lom

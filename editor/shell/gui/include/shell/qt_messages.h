@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/messages.h"
@@ -31,15 +32,20 @@ class QtMessages : public MessageSink {
                        MsgKind kind, MsgAnswer defaultAnswer) override;
   bool InputBox(const std::string& caption, const std::string& prompt,
                 std::string& value) override;
-  // The layer writers' option dialogs; every other request is accepted as
-  // the core filled it (its window does not exist yet).
+  // The layer writers' option dialogs; the others go to the handler (the
+  // main window shows the ones it has windows for). A request nobody has a
+  // window for is accepted as the core filled it.
   bool ShowDialog(DialogRequest& request) override;
+  void SetDialogHandler(std::function<std::optional<bool>(DialogRequest&)> handler) {
+    dialogs_ = std::move(handler);
+  }
   void SetProgress(int percent) override;
   void ShowStatusText(const std::string& text) override;
 
  private:
   QWidget* parent_;
   StatusOutlet outlet_;
+  std::function<std::optional<bool>(DialogRequest&)> dialogs_;
   bool busy_ = false;
 };
 

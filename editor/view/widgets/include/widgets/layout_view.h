@@ -71,6 +71,12 @@ class TLayoutView : public QWidget, public LayoutViewLink {
   // symbol at the view pixel, selected, as one undo step. False when it was
   // not placed (no such symbol, no current symbol, or a parent of it).
   bool DropSymbol(const std::string& name, int col, int row);
+  // FormDragDrop of a library symbol: its definition and the symbols it uses
+  // are copied in by name (the overwrite question first when definitions
+  // differ; a parent of the current symbol is never replaced), then a
+  // selected reference is placed at the snapped point of the view pixel, as
+  // one undo step. False when nothing was placed.
+  bool DropLibrarySymbol(const SymbolDescription& symbol, int col, int row);
   // Where drags may come from (the owning window's symbol tree).
   QWidget* dragSource = nullptr;
   // Called after a drop placed a symbol (the window rebuilds its tree).
@@ -112,6 +118,7 @@ class TLayoutView : public QWidget, public LayoutViewLink {
 
  private:
   void FormPaint();
+  bool AcceptsDragFrom(const QObject* source) const;
   void ShowPicture(const QImage& picture);
   void PaintFinished();
 

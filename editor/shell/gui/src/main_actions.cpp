@@ -1,0 +1,235 @@
+// The handlers and update rules of the action table. Actions whose commands
+// have not been written yet exist with their captions, shortcuts and rules
+// and do nothing when triggered.
+#include <QAction>
+#include <QDockWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QToolBar>
+#include <QTreeWidget>
+
+#include "database/layout.h"
+#include "database/symbol.h"
+#include "database/units.h"
+#include "platform/messages.h"
+#include "shell/main_window.h"
+#include "widgets/layout_view.h"
+#include "widgets/layout_window.h"
+
+namespace lom {
+
+void TLomMainWindow::BindActions() {
+  BindFileActions();
+  BindEditActions();
+  BindLayoutActions();
+  BindViewActions();
+  BindWindowActions();
+  BindLibraryActions();
+}
+
+void TLomMainWindow::BindEditActions() {
+  TLomEngine* e = engine_.get();
+  Bind("ActionEditUndo", {[this] { UndoExecute(); }, [e] { return e->CanUndo(); }, {}, {}});
+  const auto selection = [e] { return e->CanEditSelection(); };
+  const auto multiple = [e] { return e->HasMultipleSelection(); };
+  for (const char* name :
+       {"ActionEditCut", "ActionEditCopy", "ActionEditDelete", "ActionEditDuplicate",
+        "ActionEditTransform", "ActionEditMove", "ActionEditScale", "ActionEditRotate",
+        "ActionEditMirror", "ActionEditGrowShrink", "ActionEditMirrorH", "ActionEditMirrorV",
+        "ActionEditInvert", "ActionEditConvertIntoPolygons", "ActionEditClipSlice",
+        "ActionEditRoundCorners", "ActionArrangeCombine", "ActionArrangeFlatten"})
+    Bind(name, {{}, selection, {}, {}});
+  for (const char* name : {"ActionEditMerge", "ActionEditIntersect", "ActionEditXOR",
+                           "ActionEditSubtract", "ActionEditConnectWires",
+                           "ActionEditDelDuplicates", "ActionArrangeGroup"})
+    Bind(name, {{}, multiple, {}, {}});
+  Bind("ActionEditDeselectAll", {[this] {
+         SymbolDescription* s = CurrentLayoutWindow() ? CurrentSymbol() : nullptr;
+         if (!s) return;
+         s->DeselectAll();
+         InvalidateCurrentView();
+       },
+                                  selection, {}, {}});
+  Bind("ActionEditPaste", {{}, [this, e] {
+         const SymbolDescription* first = e->ClipboardLayout().MainSymbol();
+         return e->GetMode() == 0 && ActiveLayout() && first && first->SelectedCount() > 0;
+       }, {}, {}});
+  Bind("ActionArrangeOpen", {{}, [e] { return e->IsSingleReference(); }, {}, {}});
+  Bind("ActionArrangeClone", {{}, [e] { return e->IsSingleReference(); }, {}, {}});
+  Bind("ActionArrangeUncombine", {{}, [e] { return e->IsSingleCompound(); }, {}, {}});
+  Bind("ActionRerunScript", {{}, [e] { return e->IsSingleScript(); }, {}, {}});
+  Bind("ActionArrangeNew", {{}, [e] { return e->HasActiveLayout(); }, {}, {}});
+  const auto oneOf = [this](std::initializer_list<ObjectType> types) {
+    return [this, types] {
+      const Layout* l = ActiveLayout();
+      const SymbolDescription* s = l ? l->CurrentSymbol() : nullptr;
+      if (!s || s->SelectedCount() != 1) return false;
+      for (ObjectType t : types)
+        if (s->CurrentType() == t) return true;
+      return false;
+    };
+  };
+  const auto arcs = oneOf({ObjectType::Ring, ObjectType::ArcWire});
+  Bind("ActionEditConvertArcIntoWire", {{}, arcs, {}, arcs});
+  Bind("ActionEditProperties", {{}, [this] {
+         const Layout* l = ActiveLayout();
+         const SymbolDescription* s = l ? l->CurrentSymbol() : nullptr;
+         if (!s) return false;
+         if (s->SelectedCount() >= 2) return true;
+         return s->SelectedCount() == 1 && s->CurrentType() != ObjectType::Measurement &&
+                s->CurrentType() != ObjectType::Group;
+       }, {}, {}});
+  const auto nodeMode = [e] { return e->GetMode() == 1; };
+  const auto nodesOf = oneOf({ObjectType::Polygon, ObjectType::Wire});
+  for (const char* name : {"ActionEditRemoveNode", "ActionEditRoundNodes"})
+    Bind(name, {{}, [nodeMode, nodesOf] { return nodeMode() && nodesOf(); }, {}, nodeMode});
+}
+
+void TLomMainWindow::BindLayoutActions() {
+  TLomEngine* e = engine_.get();
+  Toggle("ActionLayoutSnapGrid", [e] { return e->Grid().Snap; }, [e](bool on) { e->Grid().Snap = on; });
+  Toggle("ActionLayoutSnapGuidelines", [e] { return e->Settings().SnapGuidelines; },
+         [e](bool on) { e->SetSnapGuidelines(on); });
+  Toggle("ActionLayoutSnapOrtho", [e] { return e->Settings().SnapOrtho; },
+         [e](bool on) { e->SetSnapOrtho(on); });
+  Toggle("ActionLayoutSingleLayer", [e] { return e->Settings().SingleLayer; },
+         [e](bool on) { e->SetSingleLayer(on); });
+  Toggle("ActionLayoutLockSymbols", [e] { return e->Settings().LockSymbols; },
+         [e](bool on) { e->SetLockSymbols(on); });
+  const auto atMain = [this] {
+    const Layout* l = ActiveLayout();
+    return l && l->CurrentSymbol() && l->CurrentSymbol() == l->MainSymbol();
+  };
+  Bind("ActionLayoutCenter", {{}, atMain, {}, {}});
+  Bind("ActionLayoutFlatten", {{}, atMain, {}, {}});
+  const auto hasSymbol = [this] { return ActiveLayout() && ActiveLayout()->CurrentSymbol(); };
+  Bind("ActionLayoutInsertText", {{}, hasSymbol, {}, {}});
+  Bind("ActionLayoutAreaCalculator", {{}, hasSymbol, {}, {}});
+  const auto mode = [e](uint32_t m) { return [e, m] { return e->GetMode() == m; }; };
+  Bind("ActionWireThickness", {{}, mode(5), {}, mode(5)});
+  Bind("ActionTextProperties", {{}, mode(8), {}, mode(8)});
+  Bind("ActionArrangeClose", {{}, [this] {
+         TLayoutWindow* w = ActiveLayoutWindow();
+         const QTreeWidgetItem* item = w ? w->SymbolTree()->currentItem() : nullptr;
+         return item && item->parent();
+       }, {}, {}});
+}
+
+void TLomMainWindow::BindViewActions() {
+  TLomEngine* e = engine_.get();
+  const auto windowOpen = [this] { return ActiveLayoutWindow() != nullptr; };
+  const auto onView = [this](auto f) {
+    return [this, f] {
+      if (TLayoutWindow* w = ActiveLayoutWindow()) f(*w->View());
+    };
+  };
+  Bind("ActionViewZoomin", {[this, e] { if (CurrentLayoutWindow()) e->SetZoomIn(true); }, windowOpen, {}, {}});
+  Bind("ActionViewZoomout", {onView([](TLayoutView& v) { v.ZoomOut(); }), windowOpen, {}, {}});
+  Bind("ActionViewZoomall", {onView([](TLayoutView& v) { v.ZoomAll(); }), windowOpen, {}, {}});
+  Bind("ActionViewRedraw", {onView([](TLayoutView& v) { v.Invalidate(); }), windowOpen, {}, {}});
+  const auto& s = e->Settings();
+  Toggle("ActionViewShowGrid", [&s] { return s.ShowGrid; }, [e](bool on) { e->SetShowGrid(on); });
+  Toggle("ActionViewFill", [&s] { return s.Fill; }, [e](bool on) { e->SetFill(on); });
+  Toggle("ActionViewShowCoordinates", [&s] { return s.ShowCoordinates; },
+         [e](bool on) { e->SetShowCoordinates(on); });
+  Toggle("ActionViewShowRulers", [&s] { return s.ShowRulers; }, [this, e](bool on) {
+    e->SetShowRulers(on);
+    if (TLayoutWindow* w = ActiveLayoutWindow()) w->SetRulersVisible(on);
+  });
+  Toggle("ActionViewLockAspect", [&s] { return s.LockAspect; }, [this, e](bool on) {
+    e->SetLockAspect(on);
+    if (on) InvalidateCurrentView();
+  });
+  Toggle("ActionViewShowInteriors", [&s] { return s.ShowInteriors; }, [e](bool on) {
+    if (!on) e->SetShowBorders(true);
+    e->SetShowInteriors(on);
+  });
+  Toggle("ActionViewShowBorders", [&s] { return s.ShowBorders; }, [e](bool on) { e->SetShowBorders(on); });
+  Toggle("ActionViewShowGroups", [&s] { return s.ShowGroups; }, [e](bool on) { e->SetShowGroups(on); });
+  Toggle("ActionViewShowScripts", [&s] { return s.ShowScripts; }, [e](bool on) { e->SetShowScripts(on); });
+  Toggle("ActionViewWaferOutline", [e] { return e->Background().ShowWafer; }, [e](bool on) {
+    e->Background().ShowWafer = on;
+    e->RepaintCurrentView();
+  });
+  Toggle("ActionViewMaskDimensions", [e] { return e->Background().ShowMask; }, [e](bool on) {
+    e->Background().ShowMask = on;
+    e->RepaintCurrentView();
+  });
+  Bind("ActionViewBkWhite", {[e] { e->SetBackgroundBlack(false); }, {}, [&s] { return !s.BackgroundBlack; }, {}});
+  Bind("ActionViewBkBlack", {[e] { e->SetBackgroundBlack(true); }, {}, [&s] { return s.BackgroundBlack; }, {}});
+  Bind("ActionViewLevels", {[this] { LevelsQuery(); }, {}, {}, {}});
+}
+
+// The number of hierarchy levels drawn: asked until valid or cancelled;
+// above 30 becomes 30.
+void TLomMainWindow::LevelsQuery() {
+  std::string text = std::to_string(engine_->Settings().Levels);
+  for (;;) {
+    if (!Messages().InputBox("Number of levels...", "Number of hierarchy levels shown on the screen:", text))
+      return;
+    int32_t levels = 0;
+    if (TextToInt(text, levels) != 0) continue;
+    if (levels < 0) {
+      ShowError("Number of levels must be a positive number");
+      continue;
+    }
+    engine_->SetLevels(std::min(levels, 30));
+    return;
+  }
+}
+
+void TLomMainWindow::UndoExecute() {
+  TLayoutWindow* w = ActiveLayoutWindow();
+  if (!CurrentLayoutWindow() || !w || !w->GetLayout()) return;
+  Layout& layout = *w->GetLayout();
+  if (!layout.IsCurrentSymbolModified()) return;
+  w->View()->StopDrawing();
+  SetProgress(0);
+  layout.UndoCurrentSymbol();
+  SetProgress(100);
+  w->FillSymbolTree();
+  w->View()->Invalidate();
+}
+
+void TLomMainWindow::TogglePanel(QDockWidget* dock) {
+  CurrentLayoutWindow();
+  dock->setVisible(!dock->isVisible());
+}
+
+void TLomMainWindow::BindWindowActions() {
+  const std::pair<const char*, const char*> bars[] = {
+      {"ActionShowFile", "filebar"},         {"ActionShowEdit", "editbar"},
+      {"ActionShowLayout", "layoutbar"},     {"ActionShowArrange", "arrangebar"},
+      {"ActionShowView", "viewbar"},         {"ActionShowHelp", "helpbar"},
+      {"ActionShowModeselector", "modebar"}, {"ActionShowLayerSettings", "layersettingsbar"}};
+  for (const auto& [action, bar] : bars) {
+    const std::string name = bar;
+    Toggle(action, [this, name] { QToolBar* b = ToolBar(name); return b && b->isVisible(); },
+           [this, name](bool on) {
+             CurrentLayoutWindow();
+             if (QToolBar* b = ToolBar(name)) b->setVisible(on);
+           });
+  }
+  Bind("ActionShowLayers", {[this] { TogglePanel(layersDock_); }, {}, [this] { return layersDock_->isVisible(); }, {}});
+  const auto allLayers = [this](bool visible) {
+    return [this, visible] {
+      Layout& global = engine_->ClipboardLayout();
+      visible ? global.ShowAllLayers() : global.HideAllLayers();
+      if (TLayoutWindow* w = ActiveLayoutWindow()) {
+        w->View()->StopDrawing();
+        visible ? w->GetLayout()->ShowAllLayers() : w->GetLayout()->HideAllLayers();
+        w->View()->Invalidate();
+      }
+      FillLayerList(global);
+    };
+  };
+  Bind("ActionShowAllLayers", {allLayers(true), {}, {}, {}});
+  Bind("ActionHideAllLayers", {allLayers(false), {}, {}, {}});
+  Toggle("ActionShowIndices", [this] { return engine_->Settings().ShowLayerIndices; }, [this](bool on) {
+    engine_->SetShowLayerIndices(on);
+    FillLayerList(engine_->ClipboardLayout());
+  });
+  Bind("ActionHelpAbout", {[this] { CurrentLayoutWindow(); HelpAboutExecute(); }, {}, {}, {}});
+}
+
+}  // namespace lom

@@ -1,0 +1,73 @@
+// What the offscreen tests of the editor's windows share: one QApplication
+// with the file formats registered, and a main window in a private home
+// whose messages are recorded.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include <memory>
+#include <string>
+
+#include "database/layout.h"
+#include "dxf/dxf_formats.h"
+#include "fileio/file_io.h"
+#include "gdsii/gds_formats.h"
+#include "platform/fileutil.h"
+#include "platform/messages.h"
+#include "platform/testing/temphome.h"
+#include "shell/main_window.h"
+#include "widgets/layout_window.h"
+
+namespace lom::testing {
+
+inline void StartGuiApplication() {
+  static int argc = 1;
+  static char name[] = "shell_gui_tests";
+  static char* argv[] = {name, nullptr};
+  if (!QApplication::instance()) new QApplication(argc, argv);
+  RegisterFileFormats();
+  RegisterGdsFormats();
+  RegisterDxfFormats();
+}
+
+class EditorFixture : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { StartGuiApplication(); }
+  void TearDown() override { CloseWindow(); }
+
+  void StartWindow() {
+    window_ = std::make_unique<TLomMainWindow>();
+    window_->resize(900, 600);
+    window_->show();
+    window_->Engine().SetShowGrid(false);
+    scoped_ = std::make_unique<ScopedMessages>(&messages_);
+  }
+  // Nothing may ask to save while the window goes.
+  void CloseWindow() {
+    if (!window_) return;
+    for (QMdiSubWindow* sub : window_->MdiArea()->subWindowList())
+      if (auto* w = dynamic_cast<TLayoutWindow*>(sub->widget())) w->GetLayout()->SetModified(false);
+    scoped_.reset();
+    window_.reset();
+  }
+
+  // A copy of the chip fixture under the name in the private home.
+  std::string CopyChip(const std::string& name) {
+    std::string text;
+    EXPECT_TRUE(ReadWholeFile(std::string(LOM_GUI_FIXTURES) + "/chip.cif", text));
+    const std::string path = home_.ConfigFolder() + "/" + name;
+    EXPECT_TRUE(WriteFileAtomically(path, text));
+    return path;
+  }
+
+  TempHome home_;
+  std::unique_ptr<TLomMainWindow> window_;
+  RecordingMessages messages_;
+  std::unique_ptr<ScopedMessages> scoped_;
+};
+
+}  // namespace lom::testing
