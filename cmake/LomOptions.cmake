@@ -4,6 +4,12 @@ add_compile_options(-Wall -Wextra -Wno-unused-parameter)
 option(LOM_WERROR "Treat compiler warnings as errors" OFF)
 if(LOM_WERROR)
   add_compile_options(-Werror)
+  # GCC's flow analysis sees through the sanitizers' instrumentation badly and
+  # reports variables as maybe uninitialised that are not (std::function in
+  # <regex>, conditional operands); keep those warnings visible, not fatal.
+  if(LOM_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_compile_options(-Wno-error=maybe-uninitialized)
+  endif()
 endif()
 
 if(LOM_SANITIZE)
