@@ -659,7 +659,10 @@ bool Fracture::FillStrip(const Cell& cell, const std::vector<int>& edges, int32_
   if (thin) {
     if (depth >= kMaxStripDepth || int64_t(v) - u < 2) return false;
     const int32_t w = Mid(u, v);
-    return FillStrip(cell, edges, u, w, depth + 1) & FillStrip(cell, edges, w, v, depth + 1);
+    // Both halves are filled, even when the first could not be.
+    const bool lower = FillStrip(cell, edges, u, w, depth + 1);
+    const bool upper = FillStrip(cell, edges, w, v, depth + 1);
+    return lower && upper;
   }
   for (size_t k = 0; k + 1 < lines.size(); ++k) {
     const Line lo = lines[k], hi = lines[k + 1];

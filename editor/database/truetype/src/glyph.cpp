@@ -154,7 +154,10 @@ bool CGlyph::EmitGlyph(int32_t& x, int32_t& y) {
   funcs.cubic_to = OnCubic;
   FT_Outline_Decompose(&face_->face->glyph->outline, &funcs, this);
   FlushContour();
-  return AdvancePen(x, advanceX_ * scale_) & AdvancePen(y, advanceY_ * scale_);
+  // Both coordinates move, even when the first leaves the range.
+  const bool xInRange = AdvancePen(x, advanceX_ * scale_);
+  const bool yInRange = AdvancePen(y, advanceY_ * scale_);
+  return xInRange && yInRange;
 }
 
 bool AdvancePen(int32_t& coordinate, double step) {
