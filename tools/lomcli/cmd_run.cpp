@@ -27,7 +27,10 @@ void ScriptView::SetRulerGuides(const std::vector<int32_t>& vertical,
   horizontal_ = horizontal;
 }
 
-ScriptState::ScriptState(Driver& d) : driver(d) { NewLayout(); }
+ScriptState::ScriptState(Driver& d) : driver(d) {
+  StartScriptHosting();
+  NewLayout();
+}
 
 void ScriptState::NewLayout() {
   layout = std::make_unique<Layout>(&view);

@@ -3,6 +3,7 @@ target_sources(lomcli PRIVATE cmd_run.cpp script_commands.cpp script_select.cpp 
                               script_files.cpp)
 include(script_boolean.cmake)  # the polygon commands
 include(script_shape.cmake)  # grouping, exploding, flattening, clip and slice
+include(script_objects.cmake)  # Lua and C script objects
 
 # Every command of the language on a small layout: results checked through
 # `dump` and `stats`, wrong commands and arguments reported with their line.

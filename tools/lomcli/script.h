@@ -91,5 +91,10 @@ int ScriptPasteFrom(ScriptState& state, const std::vector<std::string>& args);
 int ScriptSave(ScriptState& state, const std::vector<std::string>& args);
 int ScriptDump(ScriptState& state, const std::vector<std::string>& args);
 int ScriptStats(ScriptState& state, const std::vector<std::string>& args);
+// Script objects (script_objects.cpp). StartScriptHosting probes the script engines, so
+// that files opened afterwards keep their script objects.
+void StartScriptHosting();
+int ScriptScriptObject(ScriptState& state, const std::vector<std::string>& args);
+int ScriptRerun(ScriptState& state, const std::vector<std::string>& args);
 
 }  // namespace lom

@@ -41,6 +41,9 @@ constexpr ScriptCommand kScriptCommands[] = {
     {"round", "R", ScriptRound},
     {"connect-wires", "[TOL]", ScriptConnectWires},
     {"arc-to-wire", "", ScriptArcToWire},
+    {"script-object", "lua|c FILE [layer N] [limit N] [timeout S] [height H] [placement A B C D TX TY]",
+     ScriptScriptObject},
+    {"rerun", "", ScriptRerun},
 };
 
 }  // namespace

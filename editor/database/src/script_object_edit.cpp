@@ -38,6 +38,7 @@ void EditScriptObject(SymbolDescription& symbol, const ScriptEngineFlags& engine
     ShowError(ScriptEngineMissingText(kind));
     return;
   }
+  if (!runner->Ready(kind)) return;
   // Everything the run needs is taken out before the record is deleted.
   ScriptRun run;
   run.kind = kind;

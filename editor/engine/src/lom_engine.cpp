@@ -4,6 +4,7 @@
 
 #include "database/settings.h"
 #include "database/symbol.h"
+#include "engine/script_hosting.h"
 #include "engine/settings_file.h"
 #include "output/outputsettings.h"
 #include "platform/messages.h"
@@ -48,8 +49,8 @@ TLomEngine::~TLomEngine() {
 // Which script engines are present decides whether the script-object mode is
 // offered at all; nothing is reported when none is found.
 void TLomEngine::ProbeScriptEngines(const ScriptEngineProbe& probe) {
-  cScriptEngine_ = trellisEngine_ = luaEngine_ = nullptr;
   scriptEngines_ = ProbeScriptEngineFlags(probe);
+  scripts_ = std::make_unique<ScriptHosting>(scriptEngines_);
   comInitialised_ = scriptEngines_.matlab;
   ProbedScriptEngines().engines = scriptEngines_;
   if (owner_) owner_->SetScriptModeVisible(scriptEngines_.Any());
@@ -107,11 +108,9 @@ void TLomEngine::PublishBooleanSettings() {
 }
 
 // The script libraries are freed C, Trellis, Lua, with MATLAB told to quit
-// between C and Trellis; none is loaded until the script hosting runs one.
+// between C and Trellis.
 void TLomEngine::FreeScriptEngines() {
-  cScriptEngine_ = nullptr;
-  trellisEngine_ = nullptr;
-  luaEngine_ = nullptr;
+  scripts_.reset();
   comInitialised_ = false;
 }
 

@@ -62,12 +62,16 @@ class ScriptObjectRunner {
   // Inserts a new script record with its generated members into the target
   // symbol; true when the run reported an error.
   virtual bool Run(const ScriptRun& run) = 0;
+  // False, after a message saying why, when no run of the kind can happen now (its
+  // library cannot be loaded): a re-run then keeps the old object.
+  virtual bool Ready(ObjectType) { return true; }
 };
 
 // Runs the symbol's current script object again: its engine must be
 // available (else "<kind> engine is not available"); the record and its
 // generated objects are deleted with the selection and the runner inserts a
-// new one. A failed run shows "An error occured while executing the script".
+// new one; a runner that is not ready for the kind leaves them alone. A failed
+// run shows "An error occured while executing the script".
 void EditScriptObject(SymbolDescription& symbol, const ScriptEngineFlags& engines,
                       ScriptObjectRunner* runner);
 

@@ -31,7 +31,7 @@ namespace lom {
 class SymbolDescription;
 class TBoolEngine;       // binding of the boolean library
 class TLibraries;        // the open library layouts of the main window's library panel
-class TLomScriptEngine;  // one loaded script-engine library
+class ScriptHosting;     // the loaded script-engine libraries and the runs of script objects
 
 // Mouse modes: 0 select and move, 1 nodes, 2 zoom, 3 rectangle, 4 polygon,
 // 5 wire, 6 circle, 7 arc wire or ring, 8 text, 9 script object, 10 measure,
@@ -200,6 +200,8 @@ class TLomEngine {
   // ---- script engines ---------------------------------------------------------------
   const ScriptEngineFlags& ScriptEngines() const { return scriptEngines_; }
   bool MatlabError() const { return matlabError_; }
+  // Loads the C, Trellis and Lua libraries on first use and runs script objects.
+  ScriptHosting& Scripts() { return *scripts_; }
 
   // ---- the main window --------------------------------------------------------------
   TLomEngineHost* Owner() const { return owner_; }
@@ -240,10 +242,7 @@ class TLomEngine {
   ScriptEngineFlags scriptEngines_;
   bool comInitialised_ = false;  // set with the MATLAB flag; nothing to undo here
   bool matlabError_ = false;
-  // Loaded on first use by the script hosting; none is loaded yet.
-  TLomScriptEngine* cScriptEngine_ = nullptr;
-  TLomScriptEngine* trellisEngine_ = nullptr;
-  TLomScriptEngine* luaEngine_ = nullptr;
+  std::unique_ptr<ScriptHosting> scripts_;  // made by the probe
 
   std::unique_ptr<TLomBackground> background_;
   TLibraries* libraries_ = nullptr;  // comes with the main window's library panel

@@ -1,0 +1,48 @@
+// What one run of the Lua engine shares between its parts: the host's callbacks, the stop
+// request, the time-out and the line where the run failed.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+
+#include "lomscript/script_api.h"
+
+struct lua_State;
+
+namespace lomlua {
+
+struct HostCallbacks {
+  LomScriptErrorFn error = nullptr;
+  LomScriptLayerFn layer = nullptr;
+  LomScriptRectangleFn rectangle = nullptr;
+  LomScriptBoxFn box = nullptr;
+  LomScriptPolygonFn polygon = nullptr;
+  LomScriptWireFn wire = nullptr;
+  LomScriptCircleFn circle = nullptr;
+  LomScriptRingFn ring = nullptr;
+  LomScriptTextFn text = nullptr;
+  LomScriptReferenceFn reference = nullptr;
+  LomScriptNodeFn node = nullptr;
+};
+
+struct RunControl {
+  HostCallbacks host;
+  std::atomic<bool> stopRequested{false};
+  double timeoutSeconds = 1000;  // until the host sets another
+  std::chrono::steady_clock::time_point deadline;
+  bool stopped = false;   // the run ends because the host asked it to
+  bool timedOut = false;  // the run ends at the time-out
+};
+
+RunControl& Control();
+
+// A state with the sandboxed libraries and a memory limit; null when memory runs short.
+lua_State* NewSandbox();
+// The layout globals (lua_shapes.cpp).
+void RegisterShapes(lua_State* L);
+// Called after every host callback: ends the run when the host asked to stop.
+void CheckStop(lua_State* L);
+// Installs the count hook that enforces the stop request and the time-out.
+void InstallRunHook(lua_State* L);
+
+}  // namespace lomlua

@@ -1,0 +1,83 @@
+// The Lua state of a run: the base library without the functions that load code or files
+// or catch errors (a script could catch its own stop), and math, string and table. io, os,
+// package, debug and coroutine are never opened.
+#include <lua.hpp>
+
+#include <cstdlib>
+
+#include "lua_run.h"
+
+namespace lomlua {
+namespace {
+
+// A script may use at most this much memory; beyond it allocations fail and the run ends
+// with Lua's "not enough memory".
+constexpr size_t kMemoryLimit = size_t(512) << 20;
+
+struct Budget {
+  size_t used = 0;
+};
+
+void* LimitedAlloc(void* ud, void* ptr, size_t oldSize, size_t newSize) {
+  auto* budget = static_cast<Budget*>(ud);
+  const size_t old = ptr ? oldSize : 0;
+  if (newSize == 0) {
+    std::free(ptr);
+    budget->used -= old;
+    return nullptr;
+  }
+  if (newSize > old && budget->used - old + newSize > kMemoryLimit) return nullptr;
+  void* block = std::realloc(ptr, newSize);
+  if (block) budget->used = budget->used - old + newSize;
+  return block;
+}
+
+constexpr const char* kRemovedGlobals[] = {"dofile", "loadfile", "load", "require",
+                                           "pcall",  "xpcall",   "collectgarbage"};
+
+}  // namespace
+
+lua_State* NewSandbox() {
+  static Budget budget;  // one run at a time; reset with each state
+  budget.used = 0;
+  lua_State* L = lua_newstate(LimitedAlloc, &budget);
+  if (!L) return nullptr;
+  luaL_requiref(L, LUA_GNAME, luaopen_base, 1);
+  luaL_requiref(L, LUA_MATHLIBNAME, luaopen_math, 1);
+  luaL_requiref(L, LUA_STRLIBNAME, luaopen_string, 1);
+  luaL_requiref(L, LUA_TABLIBNAME, luaopen_table, 1);
+  lua_settop(L, 0);
+  for (const char* name : kRemovedGlobals) {
+    lua_pushnil(L);
+    lua_setglobal(L, name);
+  }
+  // The package table that luaL_requiref leaves in the registry is not reachable from scripts.
+  return L;
+}
+
+namespace {
+
+void RunHook(lua_State* L, lua_Debug*) {
+  RunControl& run = Control();
+  if (run.stopRequested.load(std::memory_order_relaxed)) {
+    run.stopped = true;
+    luaL_error(L, "stopped");
+  }
+  if (std::chrono::steady_clock::now() >= run.deadline) {
+    run.timedOut = true;
+    luaL_error(L, "time-out");
+  }
+}
+
+}  // namespace
+
+void InstallRunHook(lua_State* L) { lua_sethook(L, RunHook, LUA_MASKCOUNT, 1000); }
+
+void CheckStop(lua_State* L) {
+  RunControl& run = Control();
+  if (!run.stopRequested.load(std::memory_order_relaxed)) return;
+  run.stopped = true;
+  luaL_error(L, "stopped");
+}
+
+}  // namespace lomlua

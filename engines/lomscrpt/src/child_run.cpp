@@ -1,0 +1,199 @@
+// The run of one C script in a child process. The script goes in through a memory file on
+// the child's standard input (no pipe to write, so a child that dies early cannot hurt the
+// editor with SIGPIPE); the shapes come back over a pipe. The child leads its own process
+// group, which is killed as a whole at the time-out, on a stop request or on bad output.
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "c_engine.h"
+#include "messages_wire.h"
+
+extern char** environ;
+
+namespace lomscrpt {
+namespace {
+
+// lomscrpt-run in the folder of this library.
+std::string RunnerPath() {
+  Dl_info info{};
+  if (!dladdr(reinterpret_cast<void*>(&RunChild), &info) || !info.dli_fname) return "lomscrpt-run";
+  std::string path = info.dli_fname;
+  const size_t slash = path.rfind('/');
+  return (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + "lomscrpt-run";
+}
+
+// A descriptor above the standard ones and the message slot, closed on exec.
+int Lifted(int fd) {
+  if (fd < 0 || fd > kMessageFd) return fd;
+  const int high = fcntl(fd, F_DUPFD_CLOEXEC, 10);
+  close(fd);
+  return high;
+}
+
+int ScriptFile(const char* script) {
+  const int fd = Lifted(memfd_create("lomscrpt-script", MFD_CLOEXEC));
+  if (fd < 0) return -1;
+  size_t left = std::strlen(script);
+  while (left > 0) {
+    const ssize_t n = write(fd, script, left);
+    if (n <= 0) {
+      close(fd);
+      return -1;
+    }
+    script += n;
+    left -= size_t(n);
+  }
+  lseek(fd, 0, SEEK_SET);
+  return fd;
+}
+
+class Child {
+ public:
+  ~Child() {
+    if (messages_ >= 0) close(messages_);
+    if (pid_ > 0) Kill();
+  }
+  bool Start(const char* script, std::string& why);
+  int Messages() const { return messages_; }
+  // Ends the child's whole group and collects it.
+  void Kill() {
+    kill(-pid_, SIGKILL);
+    Wait();
+  }
+  int Wait() {
+    int status = 0;
+    while (pid_ > 0 && waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+    }
+    pid_ = -1;
+    return status;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int messages_ = -1;
+};
+
+bool Child::Start(const char* script, std::string& why) {
+  const std::string runner = RunnerPath();
+  if (access(runner.c_str(), X_OK) != 0) {
+    why = "The C script runner " + runner + " was not found";
+    return false;
+  }
+  const int input = ScriptFile(script);
+  int fds[2];
+  if (input < 0 || pipe2(fds, O_CLOEXEC) != 0) {
+    if (input >= 0) close(input);
+    why = std::string("The C script could not be started: ") + std::strerror(errno);
+    return false;
+  }
+  messages_ = Lifted(fds[0]);
+  const int out = Lifted(fds[1]);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, input, 0);
+  posix_spawn_file_actions_adddup2(&actions, 2, 1);  // the script's printf goes to our stderr
+  posix_spawn_file_actions_adddup2(&actions, out, kMessageFd);
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF);
+  posix_spawnattr_setpgroup(&attr, 0);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGPIPE);
+  posix_spawnattr_setsigdefault(&attr, &defaults);
+  char* argv[] = {const_cast<char*>(runner.c_str()), nullptr};
+  const int failed = posix_spawn(&pid_, runner.c_str(), &actions, &attr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attr);
+  close(input);
+  close(out);
+  if (failed) {
+    pid_ = -1;
+    why = std::string("The C script could not be started: ") + std::strerror(failed);
+    return false;
+  }
+  return true;
+}
+
+using Clock = std::chrono::steady_clock;
+
+// Why a child that ended without its end message ended.
+void ReportEnd(int status, bool errorSent) {
+  char text[200];
+  if (WIFSIGNALED(status)) {
+    std::snprintf(text, sizeof text, "The C script crashed (%s)", strsignal(WTERMSIG(status)));
+    ReportError(text, 0);
+  } else if (!errorSent) {
+    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::snprintf(text, sizeof text, "The C script ended with exit code %d", code);
+    if (code != 0) ReportError(text, 0);
+  }
+}
+
+}  // namespace
+
+void RunChild(const char* script) {
+  Engine& engine = TheEngine();
+  Child child;
+  std::string why;
+  if (!child.Start(script, why)) {
+    ReportError(why.c_str(), 0);
+    return;
+  }
+  const auto span = std::chrono::duration<double>(engine.timeoutSeconds);
+  const Clock::time_point deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(span);
+  std::vector<char> pending;
+  bool errorSent = false;
+  char chunk[1 << 16];
+  while (true) {
+    if (engine.stopRequested) return child.Kill();  // the host's request: no message
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    pollfd p{child.Messages(), POLLIN, 0};
+    const int ready = left.count() > 0 ? poll(&p, 1, int(std::min<long long>(left.count(), 1000000))) : 0;
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0 && Clock::now() >= deadline) {
+      child.Kill();
+      char text[160];
+      std::snprintf(text, sizeof text, "Script stopped at the time-out of %g seconds",
+                    engine.timeoutSeconds);
+      return ReportError(text, 0);
+    }
+    if (ready <= 0) continue;
+    const ssize_t n = read(child.Messages(), chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return ReportEnd(child.Wait(), errorSent);
+    pending.insert(pending.end(), chunk, chunk + n);
+    const ReadOutcome got = DispatchMessages(pending.data(), pending.size());
+    errorSent = errorSent || got.errorSent;
+    pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(got.used));
+    if (got.malformed) {
+      child.Kill();
+      return ReportError("The C script runner sent a malformed message", 0);
+    }
+    if (got.done) {
+      child.Kill();  // main returned; what it left running ends with it
+      if (got.mainResult != 0 && !errorSent) {
+        char text[80];
+        std::snprintf(text, sizeof text, "The C script's main returned %d", got.mainResult);
+        ReportError(text, 0);
+      }
+      return;
+    }
+  }
+}
+
+}  // namespace lomscrpt

@@ -1,0 +1,11 @@
+# The script-object commands of `lomcli run` (script_objects.cpp) and their checks: the
+# engines lomlua and lomscrpt are loaded by name from beside lomcli.
+target_sources(lomcli PRIVATE script_objects.cpp)
+target_link_libraries(lomcli PRIVATE lomscripting)
+if(TARGET lomlua AND TARGET lomscrpt)
+  add_dependencies(lomcli lomlua lomscrpt)
+  add_test(NAME lomcli_script_objects
+    COMMAND ${CMAKE_COMMAND} -DLOMCLI=$<TARGET_FILE:lomcli> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/script_objects
+            -P ${CMAKE_CURRENT_SOURCE_DIR}/tests/script_objects/script_objects_test.cmake)
+  set_tests_properties(lomcli_script_objects PROPERTIES TIMEOUT 180 LABELS slow)
+endif()

@@ -1,0 +1,113 @@
+// The script-object commands of `lomcli run`: a Lua or C script object made from a file,
+// and the re-run of the selected one, through the same script hosting as the editor's.
+#include <fstream>
+#include <memory>
+#include <ostream>
+#include <sstream>
+
+#include "database/symbol.h"
+#include "database/undo_list.h"
+#include "engine/script_hosting.h"
+#include "engine/script_probe.h"
+#include "script.h"
+
+namespace lom {
+namespace {
+
+std::unique_ptr<ScriptHosting>& Hosting() {
+  static std::unique_ptr<ScriptHosting> hosting;
+  return hosting;
+}
+
+bool ReadWholeFile(const std::string& path, std::string& text) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream all;
+  all << in.rdbuf();
+  text = all.str();
+  return true;
+}
+
+// The optional words after FILE; false, with the usage message set, on a wrong one.
+bool ReadRunOptions(ScriptState& state, const std::vector<std::string>& args, ScriptRun& run) {
+  for (size_t i = 2; i < args.size(); ++i) {
+    const std::string& key = args[i];
+    const size_t left = args.size() - i - 1;
+    int64_t n = 0;
+    if (key == "layer" && left >= 1 && ScriptState::Integer(args[i + 1], 0, 255, n)) {
+      run.layer = static_cast<int>(n), ++i;
+    } else if (key == "limit" && left >= 1 && ScriptState::Integer(args[i + 1], 1, INT32_MAX, n)) {
+      run.maxObjects = static_cast<int32_t>(n), ++i;
+    } else if (key == "timeout" && left >= 1) {
+      Hosting()->timeoutText = args[++i];  // as typed into the dialog
+    } else if (key == "height" && left >= 1 && ScriptState::Micrometres(args[i + 1], run.height)) {
+      ++i;
+    } else if (key == "placement" && left >= 6) {
+      double* m[] = {&run.placement.a, &run.placement.b, &run.placement.c,
+                     &run.placement.d, &run.placement.tx, &run.placement.ty};
+      for (double* v : m)
+        if (!ScriptState::Number(args[++i], *v)) return state.Usage("placement takes six numbers"), false;
+    } else {
+      return state.Usage("unknown or incomplete option " + key), false;
+    }
+  }
+  return true;
+}
+
+void ReportOutcome(ScriptState& state, const ScriptRunOutcome& outcome) {
+  if (outcome.ran && outcome.failed)
+    state.driver.out << "script failed, code " << outcome.errorCode << "\n";
+}
+
+}  // namespace
+
+void StartScriptHosting() {
+  ProbedScriptEngines().engines = ProbeScriptEngineFlags(SystemScriptEngineProbe());
+  Hosting() = std::make_unique<ScriptHosting>(ProbedScriptEngines().engines);
+}
+
+// script-object lua|c FILE [layer N] [limit N] [timeout S] [height H] [placement a b c d tx ty]
+int ScriptScriptObject(ScriptState& state, const std::vector<std::string>& args) {
+  if (args.size() < 2 || (args[0] != "lua" && args[0] != "c"))
+    return state.Usage("script-object takes lua or c and a file");
+  if (!Hosting()) StartScriptHosting();
+  ScriptRun run;
+  run.kind = args[0] == "lua" ? ObjectType::LuaScript : ObjectType::CScript;
+  run.target = state.symbol;
+  run.maxObjects = 1000;
+  run.height = 1000;
+  run.font = DefaultTextFont();
+  if (!ReadRunOptions(state, args, run)) return kExitUsage;
+  if (!ReadWholeFile(args[1], run.text)) return state.Failed("cannot read " + args[1]);
+  const ScriptRunOutcome outcome = Hosting()->RunScriptObject(run);
+  if (!outcome.ran) return state.Failed("the script object was not made");
+  ReportOutcome(state, outcome);
+  return kExitOk;
+}
+
+// rerun: the selected script object runs again in place (first selected one).
+int ScriptRerun(ScriptState& state, const std::vector<std::string>& args) {
+  if (!args.empty()) return state.Usage("rerun takes no arguments");
+  if (!Hosting()) StartScriptHosting();
+  ObjectRecord* script = nullptr;
+  for (ObjectRecord* r : state.symbol->Objects())
+    if (IsSelected(r) && IsScriptType(RecordType(r))) script = script ? script : r;
+  if (!script) return state.Failed("no script object selected");
+  state.symbol->DeselectAll();
+  state.symbol->SelectObject(script);
+  state.symbol->SetCurrentObject(script);
+  state.symbol->UndoList().BeginStep();
+  struct Recorder : ScriptObjectRunner {
+    ScriptHosting& hosting;
+    ScriptRunOutcome outcome;
+    explicit Recorder(ScriptHosting& h) : hosting(h) {}
+    bool Run(const ScriptRun& run) override { return (outcome = hosting.RunScriptObject(run)).failed; }
+    bool Ready(ObjectType k) override { return hosting.Ready(k); }
+  } recorder(*Hosting());
+  EditScriptObject(*state.symbol, Hosting()->Present(), &recorder);
+  if (!recorder.outcome.ran) return state.Failed("the script object was not run again");
+  ReportOutcome(state, recorder.outcome);
+  return kExitOk;
+}
+
+}  // namespace lom
