@@ -2,10 +2,12 @@
 // micrometres and become database units; each callback inserts into the current engine's
 // target symbol on its layer and hands the record to CountGeneratedObject.
 #include <cctype>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "boolean/bool_engine.h"
+#include "database/layer.h"
 #include "database/layout.h"
 #include "database/symbol.h"
 #include "database/units.h"
@@ -27,6 +29,13 @@ int ScriptLayerNumber(const Layout* layout, const char* text) {
 }
 
 namespace {
+
+// A layer that a script draws on gets a description when the layout lacks one, as a
+// file reader gives one to every layer it meets: writers name only described layers.
+void EnsureLayer(Layout* layout, int number) {
+  if (layout && !layout->Layer(number))
+    layout->SetLayer(std::make_unique<LayerDescription>(number, "", -1, -1, -1, -1, 0, 1));
+}
 
 int32_t Units(double micrometres) { return dtoi(micrometres * 1000); }
 
@@ -60,7 +69,9 @@ struct ScriptHostCallbacks {
     TLomScriptEngine* e = Engine();
     if (!e || !text || !*text) return;
     const int layer = ScriptLayerNumber(e->target_->OwnerLayout(), text);
-    if (layer >= 0 && layer <= 255) e->layer_ = layer;
+    if (layer < 0 || layer > 255) return;
+    e->layer_ = layer;
+    EnsureLayer(e->target_->OwnerLayout(), layer);
   }
   static void Rectangle(double x1, double y1, double x2, double y2) {
     if (TLomScriptEngine* e = Engine())
@@ -82,7 +93,7 @@ struct ScriptHostCallbacks {
   static void Wire(int n, int style, double width, const double* xy) {
     TLomScriptEngine* e = Engine();
     if (!e) return;
-    if (n <= 0 || !xy) return e->CountGeneratedObject(nullptr);
+    if (n <= 0 || !xy || style < 0 || style > 2) return e->CountGeneratedObject(nullptr);
     const std::vector<int32_t> points = UnitPoints(n, xy);
     e->CountGeneratedObject(
         e->target_->InsertWire(points.data(), n, Units(width), style, Layer(e)));
@@ -122,6 +133,10 @@ struct ScriptHostCallbacks {
       e->CountGeneratedObject(e->target_->InsertNode(Units(x), Units(y), angle, Layer(e)));
   }
 };
+
+void EnsureScriptLayer(SymbolDescription& target, int layer) {
+  EnsureLayer(target.OwnerLayout(), layer);
+}
 
 void InitializeScriptLibrary(LomScriptInitializeFn initialize, LomScriptInitNodeFn initNode) {
   using C = ScriptHostCallbacks;

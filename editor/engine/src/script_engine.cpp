@@ -18,6 +18,7 @@ void SetCurrentScriptEngine(TLomScriptEngine* engine) { gCurrent = engine; }
 
 // The callbacks of script_callbacks.cpp, in the order _Initialize takes them.
 void InitializeScriptLibrary(LomScriptInitializeFn initialize, LomScriptInitNodeFn initNode);
+void EnsureScriptLayer(SymbolDescription& target, int layer);
 
 TLomScriptEngine::TLomScriptEngine(DynamicLibrary library) : library_(std::move(library)) {
   gCurrent = this;
@@ -52,6 +53,7 @@ int32_t TLomScriptEngine::ExecuteScript(const char* text, SymbolDescription* tar
   error_ = false;
   errorCode_ = 0;
   gCurrent = this;
+  if (target) EnsureScriptLayer(*target, layer);
   if (!Usable()) {  // never call a library without _Execute
     ReportError(-1, "Unable to initialize");
     return 0;

@@ -43,7 +43,7 @@ typedef void (*LomScriptRectangleFn)(double x1, double y1, double x2, double y2)
 typedef void (*LomScriptBoxFn)(double x, double y, double length, double width, double angle);
 /* n points, xy[0], xy[1] ... xy[2n - 1]. */
 typedef void (*LomScriptPolygonFn)(int n, const double* xy);
-/* style: 0 flat ends, 1 round, 2 square (extended by half the width). */
+/* style: 0 round ends, 1 flat, 2 extended by half the width. */
 typedef void (*LomScriptWireFn)(int n, int style, double width, const double* xy);
 typedef void (*LomScriptCircleFn)(double x, double y, double radius);
 typedef void (*LomScriptRingFn)(double x, double y, double radius, double width);
