@@ -1,0 +1,108 @@
+// The binding of a script library and its callbacks: layer texts, unit conversion,
+// counting, the object limit, the first error of a run, texts and references.
+#include <gtest/gtest.h>
+
+#include "database/layer.h"
+#include "engine/script_engine.h"
+#include "script_fixture.h"
+
+namespace lom::testing {
+namespace {
+
+TEST(ScriptLayerText, NumbersNamesAndShortNames) {
+  Layout layout;
+  layout.SetLayer(std::make_unique<LayerDescription>(3, "Metal", -1, -1, -1, -1, 0, 1));
+  layout.SetLayer(std::make_unique<LayerDescription>(5, "M1", -1, -1, -1, -1, 0, 1));
+  layout.Layer(3)->shortName = "M1";  // one layer's short name is another's name
+  const struct {
+    const char* text;
+    int layer;
+  } kCases[] = {{"#7", 7},  {"#255", 255}, {"#256", 256}, {"#1234", 123}, {"#1a2", 12},
+                {"#", 0},   {"#x", 0},     {"Metal", 3},  {"M1", 5},      {"nothing", -1}};
+  for (const auto& c : kCases) EXPECT_EQ(ScriptLayerNumber(&layout, c.text), c.layer) << c.text;
+}
+
+TEST_F(ScriptHostTest, LayerOutOfRangeOrUnknownKeepsTheLayer) {
+  const ScriptRunOutcome o = RunLua("layer('#256') rectangle(0,0,1,1) layer('x') rectangle(0,0,1,1)"
+                                    " layer('#9') rectangle(0,0,1,1)");
+  const auto m = Members(o);
+  ASSERT_EQ(m.size(), 3u);
+  EXPECT_EQ(RecordLayer(m[0]), 2);
+  EXPECT_EQ(RecordLayer(m[1]), 2);
+  EXPECT_EQ(RecordLayer(m[2]), 9);
+  EXPECT_NE(layout.Layer(9), nullptr);  // described, so that writers name it
+  EXPECT_TRUE(messages.boxes.empty());
+}
+
+TEST_F(ScriptHostTest, MicrometresBecomeUnitsHalvesAwayFromZero) {
+  const auto m = Members(RunLua("polygon{-0.0005, 0.0005, 1.2345, -2.5, 0.0004999, -1e-9}"));
+  ASSERT_EQ(m.size(), 1u);
+  const int32_t* p = PolygonPoints(m[0]);
+  const int32_t expected[] = {-1, 1, 1235, -2500, 0, 0};
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(p[i], expected[i]) << i;
+}
+
+TEST_F(ScriptHostTest, LimitStopsOnceAndKeepsTheObjectThatReachedIt) {
+  const ScriptRunOutcome o = RunLua("for i = 1, 2000 do rectangle(i, 0, i + 1, 1) end", 1000);
+  EXPECT_EQ(Members(o).size(), 1000u);
+  EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Maximum number of generated objects exceeded"});
+  EXPECT_EQ(messages.boxes[0].caption, "Script error...");
+  EXPECT_TRUE(o.failed);
+  EXPECT_EQ(o.errorCode, -1);
+}
+
+TEST_F(ScriptHostTest, TextCountsItselfAndItsGlyphs) {
+  const ScriptRunOutcome o = RunLua("text('Ab', 0, 0)");
+  const ObjectRecord* script = symbol->RecordAt(static_cast<uint32_t>(o.recordIndex));
+  const auto m = Members(o);
+  ASSERT_GE(m.size(), 2u);
+  ASSERT_EQ(RecordType(m[0]), ObjectType::Text);
+  EXPECT_EQ(Int(script, kScriptMembers), 1 + Int(m[0], 3));
+  EXPECT_EQ(Int(script, kScriptObjects), 1);
+  EXPECT_EQ(m.size(), static_cast<size_t>(Int(script, kScriptMembers)));
+}
+
+TEST_F(ScriptHostTest, FirstErrorOfARunIsTheOnlyOne) {
+  const ScriptRunOutcome o = Run(hosting, ObjectType::TrellisScript, "error-then-rectangle");
+  EXPECT_EQ(messages.Texts(), std::vector<std::string>{"broken"});
+  EXPECT_EQ(o.errorCode, 7);
+  EXPECT_EQ(Members(o).size(), 1u);  // what came after the error is still made
+}
+
+TEST_F(ScriptHostTest, MissingSymbolIsNamedNotAGenerationError) {
+  const ScriptRunOutcome o = RunLua("reference('nothere', 0, 0)");
+  EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Symbol nothere does not exist"});
+  EXPECT_TRUE(o.failed);
+}
+
+TEST_F(ScriptHostTest, TextAndReferenceReadTheMatrixWithoutChangingIt) {
+  ASSERT_NE(layout.NewSymbol(layout.NextSymbolNumber(), "S"), nullptr);
+  const ScriptRunOutcome o = Run(hosting, ObjectType::TrellisScript, "matrix");
+  const auto m = Members(o);
+  ASSERT_GE(m.size(), 2u);
+  ASSERT_EQ(RecordType(m[0]), ObjectType::Reference);
+  const TransformMatrix placed = ReadMatrix(m[0], kRefMatrix);
+  EXPECT_EQ(placed, (TransformMatrix{2, 0, 0, 2, 10000, 20000}));
+  EXPECT_EQ(TestFunction<int (*)()>("lomtest_script_library.dll", "TestMatrixChanged")(), 0);
+}
+
+TEST_F(ScriptHostTest, NothingMadeAndNothingSaidIsAnError) {
+  const ScriptRunOutcome o = RunLua("-- nothing");
+  EXPECT_EQ(messages.Texts(), std::vector<std::string>{"No objects generated"});
+  int32_t code = 0;
+  EXPECT_TRUE(hosting.LastError(ObjectType::LuaScript, code));
+  EXPECT_EQ(code, -1);
+  EXPECT_EQ(Int(symbol->RecordAt(static_cast<uint32_t>(o.recordIndex)), kScriptMembers), 0);
+}
+
+TEST_F(ScriptHostTest, LuaErrorsCarryTheirLine) {
+  const ScriptRunOutcome o = RunLua("rectangle(0,0,1,1)\n\nrectangle(0, 0, 'x')\n");
+  ASSERT_EQ(messages.Texts().size(), 1u);
+  EXPECT_EQ(messages.Texts()[0].rfind("Line 3: bad argument", 0), 0u) << messages.Texts()[0];
+  EXPECT_EQ(o.errorCode, 3);
+  messages.Clear();
+  EXPECT_EQ(RunLua("rectangle(0,0,1,1)\nlocal = 1\nrectangle(0,0,1,1)\n").errorCode, 2);  // a syntax error
+}
+
+}  // namespace
+}  // namespace lom::testing
