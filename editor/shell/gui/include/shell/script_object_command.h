@@ -1,0 +1,34 @@
+// The commands around the script dialog: a new script object (edit mode 9 calls
+// InsertScriptObjectAt with the clicked point) and the properties of a script object.
+// After OK the script runs; when it fails at a known script line, the failed object is
+// taken away again and the dialog reopens with the caret on that line.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/script_dialog_fields.h"
+
+class QWidget;
+
+namespace lom {
+
+class ScriptHosting;
+class SymbolDescription;
+class TLomEngine;
+
+// The dialog with the given fields, then the run; true when a script object was made
+// (also when its script reported an error that names no line).
+bool RunScriptDialog(QWidget* parent, ScriptHosting& hosting, SymbolDescription& symbol,
+                     ScriptDialogFields fields);
+
+// A new script object at (x, y) database units in the symbol, with the engine's text
+// height, text font, the layout's current layer and the last time-out; repaints.
+bool InsertScriptObjectAt(QWidget* parent, TLomEngine& engine, SymbolDescription& symbol,
+                          int32_t x, int32_t y);
+
+// The dialog filled from an existing script record; on OK the record and its generated
+// objects give way to the new run. False when cancelled or not run.
+bool EditScriptObjectWithDialog(QWidget* parent, ScriptHosting& hosting,
+                                SymbolDescription& symbol, ObjectRecord* script);
+
+}  // namespace lom

@@ -1,0 +1,176 @@
+// The script dialog offscreen: the aspect lock, the pages, the font record, the
+// highlighting, and a failed run that reopens the dialog on the faulty line.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFontDialog>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QTimer>
+
+#include <functional>
+
+#include "database/layout.h"
+#include "database/symbol.h"
+#include "engine/script_hosting.h"
+#include "platform/messages.h"
+#include "shell/script_dlg.h"
+#include "shell/script_object_command.h"
+
+namespace {
+
+void EnsureApplication() {
+  static int argc = 1;
+  static char name[] = "shell_gui_tests";
+  static char* argv[] = {name, nullptr};
+  if (!QApplication::instance()) new QApplication(argc, argv);
+}
+
+const lom::ScriptEngineFlags kAll{true, true, true, true};
+
+class ScriptDialog : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EnsureApplication();
+    dialog_ = std::make_unique<lom::TScriptDlg>(nullptr, kAll);
+    dialog_->FillFields(lom::ScriptDialogFields{}, layout_);
+    dialog_->show();
+  }
+  lom::Layout layout_;
+  std::unique_ptr<lom::TScriptDlg> dialog_;
+};
+
+TEST_F(ScriptDialog, LockedAspectFollowsTheXScale) {
+  lom::TScriptDlg& d = *dialog_;
+  ASSERT_TRUE(d.CheckLockAspect->isChecked());
+  d.EditXscale->clear();
+  QTest::keyClicks(d.EditXscale, "250");
+  EXPECT_EQ(d.EditYscale->text(), "250");
+  EXPECT_FALSE(d.EditYscale->isEnabled());
+  d.CheckLockAspect->click();  // unlock
+  EXPECT_EQ(d.EditYscale->text(), "250");
+  EXPECT_TRUE(d.EditYscale->isEnabled());
+  QTest::keyClicks(d.EditXscale, "0");
+  EXPECT_EQ(d.EditYscale->text(), "250");
+}
+
+TEST_F(ScriptDialog, PagesShowTheirOwnGroups) {
+  lom::TScriptDlg& d = *dialog_;
+  d.ThePageControl->setCurrentIndex(1);  // Matlab
+  EXPECT_FALSE(d.GroupBox3->isVisible());
+  EXPECT_TRUE(d.GroupBox4->isVisible());
+  EXPECT_TRUE(d.ButtonFont->isVisible());
+  d.ThePageControl->setCurrentIndex(2);  // Trellis: no texts, no font
+  EXPECT_TRUE(d.GroupBox3->isVisible());
+  EXPECT_FALSE(d.GroupBox4->isVisible());
+  EXPECT_FALSE(d.ButtonFont->isVisible());
+  EXPECT_FALSE(d.EditSize->isVisible());
+  d.ThePageControl->setCurrentIndex(3);
+  EXPECT_TRUE(d.EditSize->isVisible());
+}
+
+TEST(ScriptDialogTabs, AbsentEngineHidesItsTab) {
+  EnsureApplication();
+  lom::TScriptDlg d(nullptr, lom::ScriptEngineFlags{false, false, false, true});
+  EXPECT_FALSE(d.ThePageControl->isTabVisible(0));
+  EXPECT_FALSE(d.ThePageControl->isTabVisible(1));
+  EXPECT_TRUE(d.ThePageControl->isTabVisible(3));
+}
+
+TEST_F(ScriptDialog, CancelledFontDialogStillLeavesTheFixedHeight) {
+  lom::LOGFONTA font = lom::DefaultTextFont();
+  font.lfHeight = 77;
+  dialog_->fontRecord = &font;
+  QTimer::singleShot(0, [] {
+    if (auto* f = qobject_cast<QFontDialog*>(QApplication::activeModalWidget())) f->reject();
+  });
+  dialog_->ButtonFontClick();
+  EXPECT_EQ(font.lfHeight, -2048);
+  EXPECT_STREQ(font.lfFaceName, "Arial");
+}
+
+TEST_F(ScriptDialog, CPageHighlightsKeywordsAndBlockComments) {
+  QPlainTextEdit* memo = dialog_->ScriptMemo;
+  memo->setPlainText("int x; /* one\ntwo */ return");
+  QApplication::processEvents();
+  const QTextBlock first = memo->document()->firstBlock();
+  const QTextBlock second = first.next();
+  auto formatAt = [](const QTextBlock& b, int at) {
+    for (const QTextLayout::FormatRange& r : b.layout()->formats())
+      if (at >= r.start && at < r.start + r.length) return r.format;
+    return QTextCharFormat();
+  };
+  EXPECT_EQ(formatAt(first, 0).fontWeight(), QFont::Bold);  // int
+  EXPECT_TRUE(formatAt(first, 9).fontItalic());             // inside the comment
+  EXPECT_TRUE(formatAt(second, 1).fontItalic());            // still inside
+  EXPECT_EQ(formatAt(second, 8).fontWeight(), QFont::Bold);  // return, after it
+  EXPECT_FALSE(formatAt(second, 8).fontItalic());
+}
+
+// Each time a script dialog shows, the next step runs on it.
+void OnEachDialog(std::vector<std::function<void(lom::TScriptDlg&)>> steps) {
+  auto remaining = std::make_shared<decltype(steps)>(std::move(steps));
+  auto poll = std::make_shared<std::function<void()>>();
+  *poll = [remaining, poll] {
+    if (remaining->empty()) return;
+    auto* d = dynamic_cast<lom::TScriptDlg*>(QApplication::activeModalWidget());
+    if (d && d->isVisible()) {
+      auto step = remaining->front();
+      remaining->erase(remaining->begin());
+      step(*d);
+    }
+    QTimer::singleShot(10, *poll);
+  };
+  QTimer::singleShot(0, *poll);
+}
+
+TEST(ScriptDialogRun, FailedRunReopensOnTheFaultyLine) {
+  EnsureApplication();
+  lom::RecordingMessages messages;
+  lom::ScopedMessages guard(&messages);
+  lom::Layout layout;
+  lom::SymbolDescription& symbol = *layout.MainSymbol();
+  lom::ScriptHosting hosting(kAll);
+  lom::ScriptDialogFields fields;
+  fields.kind = lom::ObjectType::LuaScript;
+  fields.Text() = "rectangle(0,0,1,1)\n\nx = nil + 1\n";
+  int caretLine = -1;
+  bool editorFocused = false;
+  OnEachDialog({[](lom::TScriptDlg& d) { d.OKBtn->click(); },
+                [&](lom::TScriptDlg& d) {
+                  caretLine = d.LuaMemo->textCursor().blockNumber() + 1;
+                  editorFocused = d.focusWidget() == d.LuaMemo;
+                  d.CancelBtn->click();
+                }});
+  EXPECT_FALSE(lom::RunScriptDialog(nullptr, hosting, symbol, fields));
+  EXPECT_EQ(caretLine, 3);
+  EXPECT_TRUE(editorFocused);
+  EXPECT_EQ(messages.Texts().size(), 1u);
+  EXPECT_EQ(symbol.ObjectCount(), 0);  // the failed object went with the reopened dialog
+}
+
+TEST(ScriptDialogRun, GoodRunMakesTheObjectAtThePosition) {
+  EnsureApplication();
+  lom::RecordingMessages messages;
+  lom::ScopedMessages guard(&messages);
+  lom::Layout layout;
+  lom::SymbolDescription& symbol = *layout.MainSymbol();
+  lom::ScriptHosting hosting(kAll);
+  lom::ScriptDialogFields fields = lom::NewScriptFields(5000, 0, 1000, lom::DefaultTextFont(), 0, kAll);
+  fields.kind = lom::ObjectType::LuaScript;
+  fields.Text() = "rectangle(0,0,1,1)";
+  OnEachDialog({[](lom::TScriptDlg& d) { d.OKBtn->click(); }});
+  EXPECT_TRUE(lom::RunScriptDialog(nullptr, hosting, symbol, fields));
+  EXPECT_TRUE(messages.boxes.empty());
+  ASSERT_EQ(symbol.ObjectCount(), 2);
+  const lom::ObjectRecord* rect = lom::SymbolDescription::NextObject(symbol.FirstObject());
+  EXPECT_EQ(lom::Int(rect, 1), 5000);
+}
+
+}  // namespace
