@@ -10,7 +10,9 @@
 
 #include "database/layout.h"
 #include "database/symbol.h"
+#include "database/undo_list.h"
 #include "database/units.h"
+#include "engine/script_hosting.h"
 #include "platform/messages.h"
 #include "shell/main_window.h"
 #include "widgets/layout_view.h"
@@ -57,7 +59,14 @@ void TLomMainWindow::BindEditActions() {
   Bind("ActionArrangeOpen", {{}, [e] { return e->IsSingleReference(); }, {}, {}});
   Bind("ActionArrangeClone", {{}, [e] { return e->IsSingleReference(); }, {}, {}});
   Bind("ActionArrangeUncombine", {{}, [e] { return e->IsSingleCompound(); }, {}, {}});
-  Bind("ActionRerunScript", {{}, [e] { return e->IsSingleScript(); }, {}, {}});
+  Bind("ActionRerunScript", {[this, e] {
+         SymbolDescription* s = CurrentLayoutWindow() ? CurrentSymbol() : nullptr;
+         if (!s) return;
+         s->UndoList().BeginStep();
+         EditScriptObject(*s, e->ScriptEngines(), &e->Scripts());
+         InvalidateCurrentView();
+       },
+                              [e] { return e->IsSingleScript(); }, {}, {}});
   Bind("ActionArrangeNew", {{}, [e] { return e->HasActiveLayout(); }, {}, {}});
   const auto oneOf = [this](std::initializer_list<ObjectType> types) {
     return [this, types] {

@@ -66,6 +66,7 @@ TScriptDlg::TScriptDlg(QWidget* parent, const ScriptEngineFlags& present) : TOKR
   side->addWidget(GroupBox3 = MakeStopGroup());
   side->addWidget(GroupBox4 = MakeBufferGroup());
   side->addStretch(1);
+  for (QGroupBox* g : {GroupBox1, GroupBox2, GroupBox3, GroupBox4}) g->setFixedWidth(340);
   auto* row = new QHBoxLayout(Fields());
   row->addWidget(ThePageControl, 1);
   row->addLayout(side);
