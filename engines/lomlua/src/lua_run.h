@@ -5,25 +5,13 @@
 #include <atomic>
 #include <chrono>
 
-#include "lomscript/script_api.h"
+#include "lomscript/host_callbacks.h"
 
 struct lua_State;
 
 namespace lomlua {
 
-struct HostCallbacks {
-  LomScriptErrorFn error = nullptr;
-  LomScriptLayerFn layer = nullptr;
-  LomScriptRectangleFn rectangle = nullptr;
-  LomScriptBoxFn box = nullptr;
-  LomScriptPolygonFn polygon = nullptr;
-  LomScriptWireFn wire = nullptr;
-  LomScriptCircleFn circle = nullptr;
-  LomScriptRingFn ring = nullptr;
-  LomScriptTextFn text = nullptr;
-  LomScriptReferenceFn reference = nullptr;
-  LomScriptNodeFn node = nullptr;
-};
+using HostCallbacks = lomscript::HostCallbacks;
 
 struct RunControl {
   HostCallbacks host;

@@ -7,23 +7,11 @@
 #include <cstdint>
 #include <string>
 
-#include "lomscript/script_api.h"
+#include "lomscript/host_callbacks.h"
 
 namespace lomscrpt {
 
-struct HostCallbacks {
-  LomScriptErrorFn error = nullptr;
-  LomScriptLayerFn layer = nullptr;
-  LomScriptRectangleFn rectangle = nullptr;
-  LomScriptBoxFn box = nullptr;
-  LomScriptPolygonFn polygon = nullptr;
-  LomScriptWireFn wire = nullptr;
-  LomScriptCircleFn circle = nullptr;
-  LomScriptRingFn ring = nullptr;
-  LomScriptTextFn text = nullptr;
-  LomScriptReferenceFn reference = nullptr;
-  LomScriptNodeFn node = nullptr;
-};
+using HostCallbacks = lomscript::HostCallbacks;
 
 struct Engine {
   HostCallbacks host;

@@ -21,9 +21,7 @@ LOMSCRIPT_API void _Initialize(LomScriptErrorFn error, LomScriptLayerFn layer,
                                LomScriptPolygonFn polygon, LomScriptWireFn wire,
                                LomScriptCircleFn circle, LomScriptRingFn ring,
                                LomScriptTextFn text, LomScriptReferenceFn reference) {
-  lomscrpt::HostCallbacks& h = lomscrpt::TheEngine().host;
-  h.error = error, h.layer = layer, h.rectangle = rectangle, h.box = box, h.polygon = polygon;
-  h.wire = wire, h.circle = circle, h.ring = ring, h.text = text, h.reference = reference;
+  lomscrpt::TheEngine().host.Store(error, layer, rectangle, box, polygon, wire, circle, ring, text, reference);
 }
 
 LOMSCRIPT_API void _InitNode(LomScriptNodeFn node) { lomscrpt::TheEngine().host.node = node; }

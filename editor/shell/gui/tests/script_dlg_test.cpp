@@ -130,13 +130,17 @@ void OnEachDialog(std::vector<std::function<void(lom::TScriptDlg&)>> steps) {
   QTimer::singleShot(0, *poll);
 }
 
-TEST(ScriptDialogRun, FailedRunReopensOnTheFaultyLine) {
-  EnsureApplication();
+class ScriptDialogRun : public ::testing::Test {
+ protected:
+  void SetUp() override { EnsureApplication(); }
   lom::RecordingMessages messages;
-  lom::ScopedMessages guard(&messages);
+  lom::ScopedMessages guard{&messages};
   lom::Layout layout;
   lom::SymbolDescription& symbol = *layout.MainSymbol();
-  lom::ScriptHosting hosting(kAll);
+  lom::ScriptHosting hosting{kAll};
+};
+
+TEST_F(ScriptDialogRun, FailedRunReopensOnTheFaultyLine) {
   lom::ScriptDialogFields fields;
   fields.kind = lom::ObjectType::LuaScript;
   fields.Text() = "rectangle(0,0,1,1)\n\nx = nil + 1\n";
@@ -155,13 +159,7 @@ TEST(ScriptDialogRun, FailedRunReopensOnTheFaultyLine) {
   EXPECT_EQ(symbol.ObjectCount(), 0);  // the failed object went with the reopened dialog
 }
 
-TEST(ScriptDialogRun, GoodRunMakesTheObjectAtThePosition) {
-  EnsureApplication();
-  lom::RecordingMessages messages;
-  lom::ScopedMessages guard(&messages);
-  lom::Layout layout;
-  lom::SymbolDescription& symbol = *layout.MainSymbol();
-  lom::ScriptHosting hosting(kAll);
+TEST_F(ScriptDialogRun, GoodRunMakesTheObjectAtThePosition) {
   lom::ScriptDialogFields fields = lom::NewScriptFields(5000, 0, 1000, lom::DefaultTextFont(), 0, kAll);
   fields.kind = lom::ObjectType::LuaScript;
   fields.Text() = "rectangle(0,0,1,1)";
