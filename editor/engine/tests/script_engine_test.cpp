@@ -104,5 +104,26 @@ TEST_F(ScriptHostTest, LuaErrorsCarryTheirLine) {
   EXPECT_EQ(RunLua("rectangle(0,0,1,1)\nlocal = 1\nrectangle(0,0,1,1)\n").errorCode, 2);  // a syntax error
 }
 
+// What a hostile script can try ends in an error, and the host runs on.
+TEST_F(ScriptHostTest, LuaResourcesAreBounded) {
+  const struct {
+    const char* script;
+    const char* message;
+  } kCases[] = {
+      {"local s = string.rep('x', 2^30)", "not enough memory"},
+      {"local function f() return 1 + f() end\nf()", "Line 1: stack overflow"},
+      {"setmetatable(_G, {__index = function() return rectangle end}) undefined(0,0,1,1)", ""},
+  };
+  for (const auto& c : kCases) {
+    messages.Clear();
+    RunLua(c.script);
+    if (!*c.message) continue;  // only that it ends
+    ASSERT_EQ(messages.Texts().size(), 1u) << c.script;
+    EXPECT_NE(messages.Texts()[0].find(c.message), std::string::npos) << messages.Texts()[0];
+  }
+  messages.Clear();
+  EXPECT_FALSE(RunLua("rectangle(0,0,1,1)").failed);
+}
+
 }  // namespace
 }  // namespace lom::testing
