@@ -171,4 +171,25 @@ TEST_F(ScriptDialogRun, GoodRunMakesTheObjectAtThePosition) {
   EXPECT_EQ(lom::Int(rect, 1), 5000);
 }
 
+TEST_F(ScriptDialogRun, PropertiesShowTheObjectAndRunItAgain) {
+  lom::ScriptDialogFields fields = lom::NewScriptFields(0, 0, 1000, lom::DefaultTextFont(), 0, kAll);
+  fields.kind = lom::ObjectType::LuaScript;
+  fields.Text() = "rectangle(0,0,1,1)";
+  fields.angle = "90";
+  OnEachDialog({[](lom::TScriptDlg& d) { d.OKBtn->click(); }});
+  ASSERT_TRUE(lom::RunScriptDialog(nullptr, hosting, symbol, fields));
+  std::string angleShown;
+  OnEachDialog({[&](lom::TScriptDlg& d) {
+    angleShown = d.EditAngle->text().toStdString();
+    d.EditXscale->setText("200");
+    d.OKBtn->click();
+  }});
+  ASSERT_TRUE(lom::EditScriptObjectWithDialog(nullptr, hosting, symbol, symbol.FirstObject()));
+  EXPECT_EQ(angleShown, "90");
+  ASSERT_EQ(symbol.ObjectCount(), 2);  // the old object gave way
+  const lom::ObjectRecord* script = symbol.FirstObject();
+  EXPECT_EQ(lom::ReadMatrix(script, lom::kScriptMatrix), (lom::TransformMatrix{0, 2, -2, 0, 0, 0}));
+  EXPECT_TRUE(messages.boxes.empty());
+}
+
 }  // namespace
