@@ -1,4 +1,4 @@
-#include "result/resultarray.h"
+#include "result/resultmatrix.h"
 
 // The scalar items of every element type built so far are made here once.
 template class btResItemSub<int32_t>;
@@ -36,6 +36,7 @@ void registerResultClasses() {
     registerClasses<btResArrayItemSub<int32_t>, btResArrayItemSub<double>, btResArrayItemSub<std::complex<double>>,
                     btResArrayItemSub<shapePoint>, btResArrayItemSub<VectFld>, btResArrayItemSub<strLabelSize<768>>,
                     btResArrayItemSub<lowTime>, btResArrayItemSub<lowTimeDuration>>();
+    registerMatrixClasses();
     return true;
   }();
   (void)done;

@@ -1,0 +1,55 @@
+#include "result/resultmatrixnd.h"
+
+bool insideAxis(const ccGenericStore<double>& axis, double x) {
+  const uint32_t n = axis.count();
+  if (n == 0) axis.boundaryFail(0);
+  return x >= axis.get(0) && x <= axis.get(n - 1);
+}
+
+btGridBracket gridBracket(const ccGenericStore<double>& axis, double x, int32_t& guess) {
+  const int32_t found = huntIndex(axis, x, guess);
+  const uint32_t i = found < 0 ? 0 : static_cast<uint32_t>(found);
+  const double left = axis.get(i), width = axis.get(i + 1) - left;
+  return {i, width != 0.0 ? (x - left) / width : 0.0};  // equal neighbours: the lower one
+}
+
+template class btResMatrixItemSub<int32_t>;
+template class btResMatrixItemSub<double>;
+template class btResMatrixItemSub<std::complex<double>>;
+template class btResMatrixItemSub<shapePoint>;
+template class btResMatrixItemSub<VectFld>;
+template class btResMatrixItemSub<strLabelSize<768>>;
+template class btResMatrixItemSub<lowTime>;
+template class btResMatrixItemSub<lowTimeDuration>;
+
+TR2L_ND_ITEMS(, int32_t)
+TR2L_ND_ITEMS(, double)
+TR2L_ND_ITEMS(, std::complex<double>)
+TR2L_ND_ITEMS(, shapePoint)
+TR2L_ND_ITEMS(, strLabelSize<768>)
+
+namespace {
+
+template <class... T>
+void registerClasses() {
+  (IO_ObjectRegistration<T>(), ...);
+}
+
+template <class T>
+void registerShapes() {
+  registerClasses<btResMatrixNDItemSub<T, 3>, btResMatrixNDItemSub<T, 4>, btResMatrixNDItemSub<T, 5>,
+                  btResMatrixNDItemSub<T, 6>>();
+}
+
+}  // namespace
+
+void registerMatrixClasses() {
+  registerClasses<btResMatrixItemSub<int32_t>, btResMatrixItemSub<double>, btResMatrixItemSub<std::complex<double>>,
+                  btResMatrixItemSub<shapePoint>, btResMatrixItemSub<VectFld>, btResMatrixItemSub<strLabelSize<768>>,
+                  btResMatrixItemSub<lowTime>, btResMatrixItemSub<lowTimeDuration>>();
+  registerShapes<int32_t>();
+  registerShapes<double>();
+  registerShapes<std::complex<double>>();
+  registerShapes<shapePoint>();
+  registerShapes<strLabelSize<768>>();
+}
