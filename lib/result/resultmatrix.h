@@ -31,19 +31,15 @@
 
 // The product of n stored sizes, computed in 64 bits; false (after a warning,
 // upon which the caller fails the read) when the elements would take more
-// than kMaxStoredBytes. A zero size makes the product 0 whatever the others.
+// than kMaxStoredBytes, or when one size would: every size gives an axis of
+// that many positions, and slices and rows are made with default axes even
+// when another size is 0.
 template <class T>
 bool storedShapeFits(const uint32_t* sizes, uint32_t n, uint64_t& product) {
   product = 1;
   for (uint32_t k = 0; k < n; ++k) {
-    if (sizes[k] == 0) {
-      product = 0;
-      return true;
-    }
-  }
-  for (uint32_t k = 0; k < n; ++k) {
-    product *= sizes[k];  // at most 2^28 * (2^32 - 1): no wrap
-    if (product * sizeof(T) > kMaxStoredBytes) {
+    product *= sizes[k];  // at most 2^28 * (2^32 - 1) before the test: no wrap
+    if (uint64_t{sizes[k]} * sizeof(double) > kMaxStoredBytes || product * sizeof(T) > kMaxStoredBytes) {
       TR2L_WARNING("Matrix too large in reading.");
       return false;
     }
