@@ -7,27 +7,18 @@
 // resampleOnAxis from 10^6 onto 2*10^6 positions, each beside a plain C++ loop
 // doing the same. Prints the times and the cost per value; asserts nothing.
 #include <algorithm>
-#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-
-#include <cmath>
 #include <vector>
 
 #include "expr/exprvalue.h"
 #include "num/elementary.h"
 #include "result/resultarray.h"
+#include "bench_timing.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
-
-// Keeps the optimizer from dropping the loops and the plain allocations.
-volatile double sink = 0;
-void Escape(void* p) { asm volatile("" : : "g"(p) : "memory"); }
 
 template <class Make>
 double Time(long count, Make make) {
@@ -36,22 +27,6 @@ double Time(long count, Make make) {
   for (long i = 0; i < count; ++i) sum += make(i);
   sink = sum;
   return Seconds(start);
-}
-
-void Report(const char* what, long count, double seconds, double plain) {
-  std::printf("%-34s %9ld  %7.3f s  %6.1f ns each  (plain C++ %6.1f ns, ratio %.1f)\n", what, count, seconds,
-              1e9 * seconds / count, 1e9 * plain / count, seconds / plain);
-}
-
-// Times one run of work on the result beside the plain loop doing the same.
-template <class Ours, class Plain>
-void Compare(const char* what, long count, Ours ours, Plain plain) {
-  auto start = Clock::now();
-  plain();
-  double plainSeconds = Seconds(start);
-  start = Clock::now();
-  ours();
-  Report(what, count, Seconds(start), plainSeconds);
 }
 
 // Linear interpolation on ascending x, 0 outside: the plain peer.
