@@ -50,11 +50,7 @@ class btResArrayItemSub : public btResSeries<T, 1> {
   int declareTags(Parse_IO_Object& tags) override {
     if (Series::declareTags(tags) != 0) return 1;
     tags.addTag(IO_Object_Tag(this, "nx", &nx, true, ioUnsigned));
-    if constexpr (Element::customData) {
-      tags.addTag(IO_Object_Tag(this, "Data", ioOwnerText, true, Element::arrayKind));
-    } else {
-      tags.addTag(IO_Object_Tag(this, "Data", static_cast<ccVarArray<T>*>(&this->elements), true, Element::arrayKind));
-    }
+    this->declareDataTag(tags);
     return 0;
   }
 

@@ -69,11 +69,7 @@ class btResMatrixItemSub : public btResSeries<T, 2> {
     if (Series::declareTags(tags) != 0) return 1;
     tags.addTag(IO_Object_Tag(this, "nx", &nx, true, ioUnsigned));
     tags.addTag(IO_Object_Tag(this, "ny", &ny, true, ioUnsigned));
-    if constexpr (Element::customData) {
-      tags.addTag(IO_Object_Tag(this, "Data", ioOwnerText, true, Element::arrayKind));
-    } else {
-      tags.addTag(IO_Object_Tag(this, "Data", static_cast<ccVarArray<T>*>(&this->elements), true, Element::arrayKind));
-    }
+    this->declareDataTag(tags);
     return 0;
   }
 

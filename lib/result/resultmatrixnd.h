@@ -54,7 +54,7 @@ class btResMatrixNDItemSub : public btResSeries<T, N> {
   int declareTags(Parse_IO_Object& tags) override {
     if (Series::declareTags(tags) != 0) return 1;
     tags.addTag(IO_Object_Tag(this, "sizes", &storedSizes, true, ioUnsignedArray));
-    tags.addTag(IO_Object_Tag(this, "Data", static_cast<ccVarArray<T>*>(&this->elements), true, Element::arrayKind));
+    this->declareDataTag(tags);
     return 0;
   }
 

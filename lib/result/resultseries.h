@@ -192,6 +192,15 @@ class btResSeries : public btResultItem<T> {
   btResultRow<T> elements;
 
  protected:
+  // The "Data" field of the elements, in the array kind of the element type;
+  // the types that cannot be stored hand it to their (failing) text hook.
+  void declareDataTag(Parse_IO_Object& tags) {
+    if constexpr (Element::customData) {
+      tags.addTag(IO_Object_Tag(this, "Data", ioOwnerText, true, Element::arrayKind));
+    } else {
+      tags.addTag(IO_Object_Tag(this, "Data", static_cast<ccVarArray<T>*>(&elements), true, Element::arrayKind));
+    }
+  }
   const Sizes& sizes() const { return sizes_; }
   Sizes& sizes() { return sizes_; }
 

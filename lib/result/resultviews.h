@@ -19,7 +19,7 @@
 // The position i of an axis (an absent axis has no positions).
 inline double resultAxisPosition(const btResult::Axis* axis, uint32_t i) {
   static const btResult::Axis none;
-  return (axis ? *axis : none).get(i);
+  return axis ? axis->get(i) : none.get(i);
 }
 
 template <class T>

@@ -39,17 +39,12 @@ TEST(ResultInterpolationPeer, AgreesWithNumpyInterp) {
     u.push_back(x.back());
     std::sort(u.begin(), u.end());
     results.emplace_back(itemOn<double>(x, y)->resampleOnAxis(positionsOf(u)));
-    auto list = [&](const std::vector<double>& v) {
-      script << "[";
-      for (double d : v) script << d << ",";
-      script << "]";
-    };
     script << "cases.append((";
-    list(x);
+    writePythonList(script, x);
     script << ",";
-    list(y);
+    writePythonList(script, y);
     script << ",";
-    list(u);
+    writePythonList(script, u);
     script << "))\n";
   }
   script << "for x, y, u in cases:\n  print(' '.join(repr(float(v)) for v in numpy.interp(u, x, y, left=0.0, "
@@ -57,19 +52,7 @@ TEST(ResultInterpolationPeer, AgreesWithNumpyInterp) {
   std::optional<std::string> out = runPython(script.str());
   ASSERT_TRUE(out);
   std::istringstream lines(*out);
-  for (const auto& r : results) {
-    std::string line;
-    ASSERT_TRUE(std::getline(lines, line));
-    std::istringstream numbers(line);
-    std::vector<double> ours = elementsOf<double>(r.get());
-    for (double mine : ours) {
-      double theirs = 0;
-      ASSERT_TRUE(numbers >> theirs);
-      EXPECT_NEAR(mine, theirs, 1e-9 * (1 + std::fabs(theirs)));
-    }
-    double extra;
-    EXPECT_FALSE(numbers >> extra);
-  }
+  for (const auto& r : results) expectPeerLine(lines, elementsOf<double>(r.get()));
 }
 
 }  // namespace

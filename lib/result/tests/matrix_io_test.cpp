@@ -68,6 +68,12 @@ class MatrixText : public ::testing::Test {
   }
 
   template <class T>
+  void matrixRoundTrip(uint32_t n, uint32_t m) {
+    SCOPED_TRACE(btElement<T>::tag);
+    btResMatrixItemSub<T> item(n, m);
+    roundTrip(item);
+  }
+  template <class T>
   void everyShape() {
     SCOPED_TRACE(btElement<T>::tag);
     btResMatrix3DItemSub<T> three({2, 3, 2});
@@ -106,22 +112,15 @@ class MatrixText : public ::testing::Test {
 };
 
 TEST_F(MatrixText, EveryStorableMatrixReadsBackEqual) {
+  matrixRoundTrip<int32_t>(3, 4);
+  matrixRoundTrip<double>(2, 3);
+  matrixRoundTrip<Complex>(1, 2);
+  matrixRoundTrip<shapePoint>(2, 1);
+  matrixRoundTrip<VectFld>(2, 2);
+  matrixRoundTrip<Text>(2, 2);
+  for (auto [n, m] : {std::pair{0u, 0u}, {0u, 3u}, {4u, 0u}}) matrixRoundTrip<double>(n, m);
   btResMatrixItemSub<int32_t> ints(3, 4);
   roundTrip(ints);
-  btResMatrixItemSub<double> doubles(2, 3);
-  roundTrip(doubles);
-  btResMatrixItemSub<Complex> complexes(1, 2);
-  roundTrip(complexes);
-  btResMatrixItemSub<shapePoint> points(2, 1);
-  roundTrip(points);
-  btResMatrixItemSub<VectFld> fields(2, 2);
-  roundTrip(fields);
-  btResMatrixItemSub<Text> texts(2, 2);
-  roundTrip(texts);
-  btResMatrixItemSub<double> empty(0, 0), noRows(0, 3), noColumns(4, 0);
-  roundTrip(empty);
-  roundTrip(noRows);
-  roundTrip(noColumns);
   EXPECT_NE(written(ints).find("nx = 3;\r\n  ny = 4;\r\n  Data = [-11, -4, 3,"), std::string::npos);
 }
 

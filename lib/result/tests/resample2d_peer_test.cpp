@@ -41,12 +41,6 @@ std::vector<double> around(const std::vector<double>& axis, int m) {
   return v;
 }
 
-void list(std::ostream& out, const std::vector<double>& v) {
-  out << "[";
-  for (double d : v) out << d << ",";
-  out << "]";
-}
-
 TEST(ResultGridPeer, AgreesWithRegularGridInterpolator) {
   TR2L_REQUIRE_PYTHON_MODULES("numpy, scipy.interpolate");
   std::mt19937_64 random(38);
@@ -69,9 +63,9 @@ TEST(ResultGridPeer, AgreesWithRegularGridInterpolator) {
     k.source = matrixOn<double>(k.x, k.y, [&](uint32_t, uint32_t) { return value(random); });
     k.ours.reset(k.source->resampleOnGrid(positionsOf(k.s), positionsOf(k.t)));
     script << "run(";
-    for (const auto* v : {&k.x, &k.y}) list(script, *v), script << ",";
-    list(script, std::vector<double>(k.source->elements.begin(), k.source->elements.end()));
-    for (const auto* v : {&k.s, &k.t}) script << ",", list(script, *v);
+    for (const auto* v : {&k.x, &k.y}) writePythonList(script, *v), script << ",";
+    writePythonList(script, std::vector<double>(k.source->elements.begin(), k.source->elements.end()));
+    for (const auto* v : {&k.s, &k.t}) script << ",", writePythonList(script, *v);
     script << ")\n";
     cases.push_back(std::move(k));
   }
@@ -79,18 +73,9 @@ TEST(ResultGridPeer, AgreesWithRegularGridInterpolator) {
   ASSERT_TRUE(out);
   std::istringstream lines(*out);
   for (const Case& k : cases) {
-    std::string line;
-    ASSERT_TRUE(std::getline(lines, line));
-    std::istringstream numbers(line);
     std::vector<double> ours = elementsOf<double>(k.ours.get());
     ASSERT_EQ(ours.size(), k.s.size() * k.t.size());
-    for (double mine : ours) {
-      double theirs = 0;
-      ASSERT_TRUE(numbers >> theirs);
-      EXPECT_NEAR(mine, theirs, 1e-9 * (1 + std::fabs(theirs)));
-    }
-    double extra;
-    EXPECT_FALSE(numbers >> extra);
+    expectPeerLine(lines, ours);
   }
 }
 

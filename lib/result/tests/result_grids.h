@@ -2,7 +2,14 @@
 // interpolation and resampling tests.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <istream>
 #include <memory>
+#include <ostream>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "result/resultmatrix.h"
@@ -42,4 +49,27 @@ std::vector<T> elementsOf(const btResult* result) {
   if (auto* m = dynamic_cast<const btResMatrixItemSub<T>*>(result)) return {m->elements.begin(), m->elements.end()};
   if (auto* a = dynamic_cast<const btResArrayItemSub<T>*>(result)) return {a->elements.begin(), a->elements.end()};
   return {};
+}
+
+// Writes v as a Python list (numbers to 17 digits).
+inline void writePythonList(std::ostream& out, const std::vector<double>& v) {
+  out.precision(17);
+  out << "[";
+  for (double d : v) out << d << ",";
+  out << "]";
+}
+
+// Compares ours with the next line of numbers a peer printed (to a relative
+// 1e-9): as many numbers, each close.
+inline void expectPeerLine(std::istream& lines, const std::vector<double>& ours) {
+  std::string line;
+  ASSERT_TRUE(std::getline(lines, line));
+  std::istringstream numbers(line);
+  for (double mine : ours) {
+    double theirs = 0;
+    ASSERT_TRUE(numbers >> theirs);
+    EXPECT_NEAR(mine, theirs, 1e-9 * (1 + std::fabs(theirs)));
+  }
+  double extra;
+  EXPECT_FALSE(numbers >> extra);
 }

@@ -127,7 +127,8 @@ TEST_F(ResultText, WhatCannotBeStoredOrRead) {
   EXPECT_STREQ(read->elementText(buffer, 0), "1900-01-01 00:00:00");
   EXPECT_STREQ(read->name.c_str(), "when");
 
-  std::string unknown = "btResSeries<double,3>\n{\ntype = None;\n}";
+  // Field vectors have no items of three dimensions: no class reads that tag.
+  std::string unknown = "btResSeries<VectFld,3>\n{\ntype = None;\n}";
   std::string message;
   capturedOutput([&] {
     message = raisedMessage([&] { delete Parse_IO_Object::readText(unknown.data(), unknown.size()); });
