@@ -199,11 +199,6 @@ std::unique_ptr<btResArrayItemSub<T>> btResArrayItemSub<T>::resampled(const ccGe
   return out;
 }
 
-extern template class btResArrayItemSub<int32_t>;
-extern template class btResArrayItemSub<double>;
-extern template class btResArrayItemSub<std::complex<double>>;
-extern template class btResArrayItemSub<shapePoint>;
-extern template class btResArrayItemSub<VectFld>;
-extern template class btResArrayItemSub<strLabelSize<768>>;
-extern template class btResArrayItemSub<lowTime>;
-extern template class btResArrayItemSub<lowTimeDuration>;
+#define TR2L_EXTERN_ARRAY_ITEM(T) extern template class btResArrayItemSub<T>;
+TR2L_SERIES_ELEMENT_TYPES(TR2L_EXTERN_ARRAY_ITEM)
+#undef TR2L_EXTERN_ARRAY_ITEM

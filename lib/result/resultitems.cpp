@@ -1,23 +1,11 @@
 #include "result/resultmatrix.h"
 
-// The scalar items of every element type built so far are made here once.
-template class btResItemSub<int32_t>;
-template class btResItemSub<double>;
-template class btResItemSub<std::complex<double>>;
-template class btResItemSub<shapePoint>;
-template class btResItemSub<VectFld>;
-template class btResItemSub<strLabelSize<768>>;
-template class btResItemSub<lowTime>;
-template class btResItemSub<lowTimeDuration>;
-
-template class btResArrayItemSub<int32_t>;
-template class btResArrayItemSub<double>;
-template class btResArrayItemSub<std::complex<double>>;
-template class btResArrayItemSub<shapePoint>;
-template class btResArrayItemSub<VectFld>;
-template class btResArrayItemSub<strLabelSize<768>>;
-template class btResArrayItemSub<lowTime>;
-template class btResArrayItemSub<lowTimeDuration>;
+// The scalar and one-dimensional items of every element type are made here once.
+#define TR2L_ITEMS(T)              \
+  template class btResItemSub<T>; \
+  template class btResArrayItemSub<T>;
+TR2L_SERIES_ELEMENT_TYPES(TR2L_ITEMS)
+#undef TR2L_ITEMS
 
 namespace {
 

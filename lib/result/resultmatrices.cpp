@@ -13,14 +13,9 @@ btGridBracket gridBracket(const ccGenericStore<double>& axis, double x, int32_t&
   return {i, width != 0.0 ? (x - left) / width : 0.0};  // equal neighbours: the lower one
 }
 
-template class btResMatrixItemSub<int32_t>;
-template class btResMatrixItemSub<double>;
-template class btResMatrixItemSub<std::complex<double>>;
-template class btResMatrixItemSub<shapePoint>;
-template class btResMatrixItemSub<VectFld>;
-template class btResMatrixItemSub<strLabelSize<768>>;
-template class btResMatrixItemSub<lowTime>;
-template class btResMatrixItemSub<lowTimeDuration>;
+#define TR2L_MATRIX_ITEM(T) template class btResMatrixItemSub<T>;
+TR2L_SERIES_ELEMENT_TYPES(TR2L_MATRIX_ITEM)
+#undef TR2L_MATRIX_ITEM
 
 TR2L_ND_ITEMS(, int32_t)
 TR2L_ND_ITEMS(, double)

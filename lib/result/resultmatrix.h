@@ -275,11 +275,6 @@ btResult* btResMatrixItemSub<T>::resampleOnGrid(const ccGenericStore<double>& xs
   }
 }
 
-extern template class btResMatrixItemSub<int32_t>;
-extern template class btResMatrixItemSub<double>;
-extern template class btResMatrixItemSub<std::complex<double>>;
-extern template class btResMatrixItemSub<shapePoint>;
-extern template class btResMatrixItemSub<VectFld>;
-extern template class btResMatrixItemSub<strLabelSize<768>>;
-extern template class btResMatrixItemSub<lowTime>;
-extern template class btResMatrixItemSub<lowTimeDuration>;
+#define TR2L_EXTERN_MATRIX_ITEM(T) extern template class btResMatrixItemSub<T>;
+TR2L_SERIES_ELEMENT_TYPES(TR2L_EXTERN_MATRIX_ITEM)
+#undef TR2L_EXTERN_MATRIX_ITEM

@@ -65,6 +65,11 @@ class btResultRow : public ccVarArray<T> {
 // table raises "Boundary fail 0<=0<0"; every entry is read bound-checked.
 int32_t huntIndex(const ccGenericStore<double>& table, double x, int32_t& guess);
 
+// Applies X to every element type of the one- and two-dimensional items
+// (instantiation lists).
+#define TR2L_SERIES_ELEMENT_TYPES(X) \
+  X(int32_t) X(double) X(std::complex<double>) X(shapePoint) X(VectFld) X(strLabelSize<768>) X(lowTime) X(lowTimeDuration)
+
 template <class T, uint32_t N>
 class btResSeries : public btResultItem<T> {
   static_assert(N >= 1 && N <= 6, "series of one to six dimensions");
