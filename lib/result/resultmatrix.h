@@ -133,7 +133,8 @@ class btResMatrixItemSub : public btResSeries<T, 2> {
   btResult* resampleOnGrid(const ccGenericStore<double>& xs, const ccGenericStore<double>& ys) const override;
 
   // The regression and the statistics read the matrix through the view
-  // addr2Dres, whose per-row lengths come from the holder's "row%u#".
+  // addr2Dres, whose per-row lengths come from the holder's "row%u#"; until
+  // the fits exist the records keep what the result base gives them.
   regression& makeRegression(regression& record, int32_t kind, uint32_t component,
                              const exprValue* holder) const override {
     addr2Dres<T> view(*this, component, holder);

@@ -54,10 +54,11 @@ TEST(ResultGrid, InterpolateAtAPoint) {
   auto f = matrixOn<VectFld>({0, 1}, {0, 1}, [](uint32_t i, uint32_t j) {
     return i + j == 2 ? VectFld(4, 8, 12, 16, 20, 24, 28, 32, 36, 40, 44, 48) : VectFld();
   });
-  auto* quarter = asScalarItem<VectFld>(f->interpolate2D(0.5, 0.5).result());
+  exprValue middle = f->interpolate2D(0.5, 0.5), beside = f->interpolate2D(-1, 0.5);
+  auto* quarter = asScalarItem<VectFld>(middle.result());
   ASSERT_TRUE(quarter);
   EXPECT_TRUE(quarter->value == VectFld(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12));
-  auto* none = asScalarItem<VectFld>(f->interpolate2D(-1, 0.5).result());
+  auto* none = asScalarItem<VectFld>(beside.result());
   ASSERT_TRUE(none);
   EXPECT_TRUE(none->value.isZero());
 }
