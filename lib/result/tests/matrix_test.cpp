@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/tests/test_support.h"
+#include "data/txtreadyoutputs.h"
 #include "result/resultmatrix.h"
 
 namespace {
@@ -174,6 +175,9 @@ TEST(ResultMatrix, ClonesAreIndependent) {
 TEST(ResultMatrix, ListingTexts) {
   char buffer[resultTextSize];
   EXPECT_STREQ(btResMatrixItemSub<double>(4, 4, "m", 0).briefText(buffer), "m[,]##4*4[--large--]");
+  txtStringOutput out(1024);
+  btResMatrixItemSub<double>(4, 4, "m", 0).writeBrief(out);
+  EXPECT_TRUE(std::string(out.text()).ends_with("##4*4[--large--]")) << out.text();
   btResMatrixItemSub<double> small(2, 2, "s", 0);
   small.at(1, 0) = 2.5;
   EXPECT_STREQ(small.briefText(buffer), "s[,]##2*2[0 0 2.5 0]");
