@@ -6,6 +6,7 @@
 #include "database/symbol.h"
 #include "engine/script_hosting.h"
 #include "engine/settings_file.h"
+#include "output/mann_settings.h"
 #include "output/outputsettings.h"
 #include "platform/messages.h"
 
@@ -67,6 +68,7 @@ void TLomEngine::LoadSettings() {
   ReadGerberSettings(file.contents, SharedGerberSettings(), SharedApertureTable());
   ReadTapSettings(file.contents, SharedTapSettings());
   ReadEpsSettings(file.contents, SharedEpsSettings());
+  ReadMannSettings(file.contents, SharedMannOptions());
 }
 
 // In this order, after the settings are read, so that each sees them.
@@ -122,6 +124,7 @@ bool TLomEngine::WriteSettingsFile() const {
     WriteGerberSettings(ini, SharedGerberSettings(), SharedApertureTable());
     WriteTapSettings(ini, SharedTapSettings());
     WriteEpsSettings(ini, SharedEpsSettings());
+    WriteMannSettings(ini, SharedMannOptions());
   });
   if (!ok) ShowWarning(kConfigFileError);
   return ok;

@@ -12,6 +12,7 @@
 
 #include "database/settings.h"
 #include "engine/settings_file.h"
+#include "output/mann_settings.h"
 #include "output/outputsettings.h"
 #include "platform/fileutil.h"
 #include "platform/messages.h"
@@ -27,6 +28,7 @@ class EngineFile : public ::testing::Test {
     lom::SharedGerberSettings() = lom::GerberSettings{};
     lom::SharedApertureTable() = lom::ApertureTable{};
     lom::SharedTapSettings() = lom::TapSettings{};
+    lom::SharedMannOptions() = lom::MannOptions{};
   }
 
   std::string Folder() const { return home.ConfigFolder() + "/Dorvan/Lomira4"; }
@@ -98,6 +100,8 @@ TEST_F(EngineFile, SecondStartReadsBackWhatTheFirstExitWrote) {
     lom::SharedGerberSettings().Integers = 5;
     lom::SharedApertureTable()[20] = {1234, 5, true};
     lom::SharedTapSettings().Decimals = 3;
+    lom::ApplyMannPreset(lom::SharedMannOptions(), false, true);
+    lom::SharedMannOptions().maxFlash = 1.25;
     engine.ClipboardLayout().SetLayer(
         std::make_unique<lom::LayerDescription>(7, "Poly", 0xFF00, 0xFF00, -1, 0, 0, 1));
   }
@@ -115,6 +119,10 @@ TEST_F(EngineFile, SecondStartReadsBackWhatTheFirstExitWrote) {
   EXPECT_EQ(lom::SharedGerberSettings().Integers, 5);
   EXPECT_EQ(lom::SharedApertureTable()[20], (lom::Aperture{1234, 5, true}));
   EXPECT_EQ(lom::SharedTapSettings().Decimals, 3);
+  EXPECT_FALSE(lom::SharedMannOptions().singleQuadrant);
+  EXPECT_TRUE(lom::SharedMannOptions().metric);
+  EXPECT_DOUBLE_EQ(lom::SharedMannOptions().maxFlash, 1.25);
+  EXPECT_DOUBLE_EQ(lom::SharedMannOptions().resolution, 0.0001);
   ASSERT_NE(engine.ClipboardLayout().Layer(7), nullptr);
   EXPECT_EQ(engine.ClipboardLayout().Layer(7)->name, "Poly");
   EXPECT_EQ(engine.ClipboardLayout().LayerCount(), 2);
@@ -149,7 +157,8 @@ TEST_F(EngineFile, SectionsOfOtherOwnersSurviveTheRewrite) {
   EXPECT_EQ(text.rfind(others, 0), 0u) << text;
   const lom::IniFile ini = lom::IniFile::Parse(text);
   EXPECT_EQ(ini.GetString("Eps", "Scale", ""), "0.500");
-  EXPECT_EQ(ini.GetString("Mann", "Format", ""), "3");
+  EXPECT_EQ(ini.GetString("Mann", "Format", ""), "3");  // not ours: kept
+  EXPECT_EQ(ini.GetString("Mann", "Mann1600", ""), "1");
   EXPECT_EQ(ini.GetString("Settings", "Custom", ""), "keep me");
   EXPECT_EQ(ini.GetString("Settings", "Levels", ""), "5");
   EXPECT_EQ(ini.GetString("Grid", "Snap", ""), "0");

@@ -1,7 +1,8 @@
 #include <cmath>
 #include <optional>
+#include <string>
 
-#include "output/mann_writer.h"
+#include "output/mann_settings.h"
 #include "platform/cnumber.h"
 #include "platform/profile.h"
 
@@ -72,6 +73,11 @@ void ReadMannSettings(const IniFile& ini, MannOptions& o) {
   if (auto v = ReadFlag(ini, "UseLineBreaks")) o.lineBreaks = *v;
   if (auto v = ReadFlag(ini, "InsertHeader")) o.header = *v;
   if (o.header) o.lineBreaks = false;  // the dialog disables line breaks with blocks
+}
+
+MannOptions& SharedMannOptions() {
+  static MannOptions options;
+  return options;
 }
 
 void WriteMannSettings(IniFile& ini, const MannOptions& o) {

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "output/bmp_writer.h"
+#include "output/emk_writer.h"
+#include "output/mann_settings.h"
 #include "output/ps_writer.h"
 #include "output/tap_writer.h"
 #include "platform/messages.h"
@@ -28,6 +30,18 @@ struct TapOptionsRequest : DialogRequest {
 struct BmpOptionsRequest : DialogRequest {
   const char* DialogName() const override { return "TBmpOptionsDlg"; }
   BmpOptions options;
+};
+
+// "EMK Options...".
+struct EmkOptionsRequest : DialogRequest {
+  const char* DialogName() const override { return "TEmkOptionsDlg"; }
+  EmkOptions options;
+};
+
+// "Mann Options...".
+struct MannOptionsRequest : DialogRequest {
+  const char* DialogName() const override { return "TMannOptionsDlg"; }
+  MannOptions options;
 };
 
 }  // namespace lom

@@ -153,6 +153,8 @@ std::optional<bool> ShowExportDialog(QWidget* parent, DialogRequest& request) {
   if (auto* ps = dynamic_cast<PsOptionsRequest*>(&request)) return Run<TExportEPSDlg>(parent, *ps);
   if (auto* tap = dynamic_cast<TapOptionsRequest*>(&request)) return Run<TTapOptionsDlg>(parent, *tap);
   if (auto* bmp = dynamic_cast<BmpOptionsRequest*>(&request)) return Run<TBmpOptionsDlg>(parent, *bmp);
+  if (auto* emk = dynamic_cast<EmkOptionsRequest*>(&request)) return Run<TEmkOptionsDlg>(parent, *emk);
+  if (auto* mann = dynamic_cast<MannOptionsRequest*>(&request)) return Run<TMannOptionsDlg>(parent, *mann);
   return std::nullopt;
 }
 

@@ -5,7 +5,9 @@
 #include "database/layout.h"
 #include "database/settings.h"
 #include "output/bmp_writer.h"
+#include "output/emk_writer.h"
 #include "output/export_options.h"
+#include "output/mann_writer.h"
 #include "output/ps_writer.h"
 #include "output/tap_writer.h"
 #include "output/outputsettings.h"
@@ -52,11 +54,35 @@ FileResult ExportBmp(Layout& layout, const std::string& fileName, int layer, con
   return ExportBmpFile(layout, fileName, layer, request.options);
 }
 
+// The EMK answers last while the editor runs; they are not stored.
+EmkOptions& LastEmkOptions() {
+  static EmkOptions options;
+  return options;
+}
+
+FileResult ExportEmk(Layout& layout, const std::string& fileName, int layer, const SaveOptions&) {
+  EmkOptionsRequest request;
+  request.options = LastEmkOptions();
+  if (!layout.MainSymbol() || !Messages().ShowDialog(request)) return Cancelled();
+  LastEmkOptions() = request.options;
+  return ExportEmkFile(layout, fileName, layer, request.options);
+}
+
+FileResult ExportMann(Layout& layout, const std::string& fileName, int layer, const SaveOptions&) {
+  MannOptionsRequest request;
+  request.options = SharedMannOptions();
+  if (!layout.MainSymbol() || !Messages().ShowDialog(request)) return Cancelled();
+  SharedMannOptions() = request.options;
+  return ExportManFile(layout, fileName, layer, request.options);
+}
+
 }  // namespace
 
 void RegisterLayerWriters() {
   SetLayerExporter(kExportPs, [](Layout& l, const std::string& f, int layer, const SaveOptions&) { return ExportPs(l, f, layer, false); });
   SetLayerExporter(kExportEps, [](Layout& l, const std::string& f, int layer, const SaveOptions&) { return ExportPs(l, f, layer, true); });
+  SetLayerExporter(kExportEmk, ExportEmk);
+  SetLayerExporter(kExportMann, ExportMann);
   SetLayerExporter(kExportTap, ExportTap);
   SetLayerExporter(kExportBmp, ExportBmp);
 }

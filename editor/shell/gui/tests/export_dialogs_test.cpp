@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include "output/export_options.h"
+#include "platform/messages.h"
 #include "shell/export_dialogs.h"
 
 namespace {
@@ -90,6 +91,81 @@ TEST(ExportDialogs, CancelLeavesTheRequestAsItWas) {
     const char* DialogName() const override { return "Other"; }
   } other;
   EXPECT_FALSE(lom::ShowExportDialog(nullptr, other).has_value());
+}
+
+// The unit radio buttons convert the three values; OK with a maximum flash
+// that is not a positive number stays open with the error.
+TEST(ExportDialogs, EmkOptionsConvertAndRefuse) {
+  EnsureApplication();
+  lom::EmkOptionsRequest request;
+  lom::TEmkOptionsDlg dialog;
+  dialog.Fill(request);
+  EXPECT_EQ(dialog.windowTitle(), "EMK Options...");
+  EXPECT_EQ(dialog.Edit3->text(), "1524");
+  EXPECT_EQ(dialog.Label4->text(), "um");
+  dialog.RadioButton2->setChecked(true);
+  EXPECT_EQ(dialog.Label6->text(), "mils");
+  EXPECT_EQ(dialog.Edit3->text(), "60");
+  EXPECT_EQ(dialog.Edit2->text(), "0.1");
+  dialog.Read(request);
+  EXPECT_TRUE(request.options.mils);
+  EXPECT_DOUBLE_EQ(request.options.minFlash, 0.1);
+  dialog.RadioButton1->setChecked(true);
+  EXPECT_EQ(dialog.Edit3->text(), "1524");
+
+  lom::RecordingMessages messages;
+  lom::ScopedMessages scope(&messages);
+  for (const char* bad : {"0", "-5", "abc", "nan"}) {
+    dialog.setResult(QDialog::Rejected);
+    dialog.Edit3->setText(bad);
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Rejected) << bad;
+  }
+  ASSERT_EQ(messages.boxes.size(), 4u);
+  EXPECT_EQ(messages.boxes[0].text, lom::kEmkMaxFlashText);
+  dialog.Edit3->setText("100");
+  dialog.accept();
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+// The kind and unit radio buttons load their preset; the header check box
+// turns line breaks off; a field that is no number is refused on OK.
+TEST(ExportDialogs, MannOptionsPresetsAndChecks) {
+  EnsureApplication();
+  lom::MannOptionsRequest request;
+  lom::TMannOptionsDlg dialog;
+  dialog.Fill(request);
+  EXPECT_EQ(dialog.windowTitle(), "Mann Options...");
+  EXPECT_EQ(dialog.Edit6->text(), "120");
+  EXPECT_EQ(dialog.UnitLabels[0]->text(), "inch");
+  EXPECT_FALSE(dialog.CheckBox3->isEnabled());
+  dialog.RadioButton2->setChecked(true);
+  dialog.RadioButton3->setChecked(true);
+  EXPECT_EQ(dialog.Edit2->text(), "-75");
+  EXPECT_EQ(dialog.Edit4->text(), "0.1");
+  EXPECT_EQ(dialog.Edit6->text(), "1500");
+  EXPECT_EQ(dialog.UnitLabels[3]->text(), "um");
+  dialog.CheckBox4->setChecked(false);
+  EXPECT_TRUE(dialog.CheckBox3->isEnabled());
+  dialog.CheckBox3->setChecked(true);
+  dialog.Read(request);
+  EXPECT_FALSE(request.options.singleQuadrant);
+  EXPECT_TRUE(request.options.metric);
+  EXPECT_DOUBLE_EQ(request.options.resolution, 0.0001);
+  EXPECT_DOUBLE_EQ(request.options.maxFlash, 1.5);
+  EXPECT_TRUE(request.options.lineBreaks);
+  EXPECT_FALSE(request.options.header);
+  dialog.CheckBox4->setChecked(true);
+  EXPECT_FALSE(dialog.CheckBox3->isChecked());
+
+  lom::RecordingMessages messages;
+  lom::ScopedMessages scope(&messages);
+  dialog.setResult(QDialog::Rejected);
+  dialog.Edit4->setText("x");
+  dialog.accept();
+  EXPECT_EQ(dialog.result(), QDialog::Rejected);
+  ASSERT_EQ(messages.boxes.size(), 1u);
+  EXPECT_EQ(messages.boxes[0].caption, "Error");
 }
 
 }  // namespace

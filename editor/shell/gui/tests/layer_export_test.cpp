@@ -80,5 +80,43 @@ TEST(LayerExport, RegisteredWritersAskWriteAndReport) {
   std::filesystem::remove_all(dir);
 }
 
+// EMK keeps its answers for the next export; MANN keeps them in the shared
+// [Mann] options that the engine stores at exit.
+TEST(LayerExport, FlashFormatsAskWriteAndKeepTheirAnswers) {
+  EnsureApp();
+  RegisterLayerWriters();
+  const std::string dir =
+      (std::filesystem::temp_directory_path() / ("lom_flash_" + std::to_string(getpid()))).string();
+  std::filesystem::create_directories(dir);
+  Layout layout;
+  WithLayer(layout).MainSymbol()->InsertRectangle(0, 0, 10000, 5000, 1);
+  RecordingMessages messages;
+  ScopedMessages scope(&messages);
+  double unitSeen = 0;
+  messages.onDialog = [&](DialogRequest& r) {
+    if (auto* emk = dynamic_cast<EmkOptionsRequest*>(&r)) unitSeen = emk->options.unit, emk->options.unit = 0.05;
+    if (auto* mann = dynamic_cast<MannOptionsRequest*>(&r)) {
+      ApplyMannPreset(mann->options, false, true);
+      mann->options.header = false;
+      mann->options.lineBreaks = false;
+    }
+    return true;
+  };
+  const MannOptions before = SharedMannOptions();
+  ASSERT_TRUE(layout.ExportLayer(1, dir + "/a.emk", kExportEmk));
+  ASSERT_TRUE(layout.ExportLayer(1, dir + "/b.emk", kExportEmk));
+  EXPECT_DOUBLE_EQ(unitSeen, 0.05);
+  std::string text;
+  ASSERT_TRUE(ReadWholeFile(dir + "/b.emk", text));
+  EXPECT_EQ(text.rfind("<X100Y50W200V100U0S", 0), 0u) << text.substr(0, 40);
+  ASSERT_TRUE(layout.ExportLayer(1, dir + "/a.man", kExportMann));
+  EXPECT_FALSE(SharedMannOptions().singleQuadrant);
+  SharedMannOptions() = before;
+  ASSERT_TRUE(ReadWholeFile(dir + "/a.man", text));
+  EXPECT_NE(text.find("X005Y0025W01H005A0.0;"), std::string::npos) << text;
+  EXPECT_EQ(messages.dialogs, (std::vector<std::string>{"TEmkOptionsDlg", "TEmkOptionsDlg", "TMannOptionsDlg"}));
+  std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace lom

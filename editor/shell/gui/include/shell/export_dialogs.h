@@ -1,5 +1,5 @@
-// The option dialogs of the layer writers: PostScript and EPS, drill file
-// and bitmap. Each is filled from its request (output/export_options.h) and,
+// The option dialogs of the layer writers: PostScript and EPS, drill file,
+// bitmap, EMK and MANN. Each is filled from its request (output/export_options.h) and,
 // when the user pressed OK, writes the fields back into it.
 #pragma once
 
@@ -18,6 +18,9 @@ struct DialogRequest;
 struct PsOptionsRequest;
 struct TapOptionsRequest;
 struct BmpOptionsRequest;
+struct EmkOptionsRequest;
+struct MannOptionsRequest;
+struct MannOptions;
 
 class TExportEPSDlg : public TOKRightDlg {
  public:
@@ -62,6 +65,66 @@ class TBmpOptionsDlg : public TOKRightDlg {
   QLineEdit* EditYmax = nullptr;
   QLineEdit* EditResolution = nullptr;
   QLabel* LabelSize = nullptr;
+};
+
+class TEmkOptionsDlg : public TOKRightDlg {
+ public:
+  explicit TEmkOptionsDlg(QWidget* parent = nullptr);
+  void Fill(const EmkOptionsRequest& request);
+  // The fields as decimal numbers; text that is no number reads as 0.
+  void Read(EmkOptionsRequest& request) const;
+  // OK with a unit or maximum flash that is not a positive number shows
+  // the error and keeps the dialog open.
+  void accept() override;
+  // The three values converted when the unit changes.
+  void RadioButton1Click();
+  void RadioButton2Click();
+
+  QLineEdit* Edit1 = nullptr;  // "Unit:"
+  QLineEdit* Edit2 = nullptr;  // "Min. flash size:"
+  QLineEdit* Edit3 = nullptr;  // "Max. flash size:"
+  QLabel* Label4 = nullptr;
+  QLabel* Label5 = nullptr;
+  QLabel* Label6 = nullptr;
+  QRadioButton* RadioButton1 = nullptr;  // "um"
+  QRadioButton* RadioButton2 = nullptr;  // "mils"
+
+ private:
+  void ConvertFields(const char* unit, double factor);
+};
+
+class TMannOptionsDlg : public TOKRightDlg {
+ public:
+  explicit TMannOptionsDlg(QWidget* parent = nullptr);
+  void Fill(const MannOptionsRequest& request);
+  // Edit2 and Edit3 in millimetres or inches, Edit4 to Edit7 in micrometres
+  // or mils; a field that is no number reads as not a number, which the
+  // check on OK refuses.
+  void Read(MannOptionsRequest& request) const;
+  void accept() override;
+  // The preset of the checked kind and unit into Edit2 to Edit7.
+  void LoadPreset();
+
+  QRadioButton* RadioButton1 = nullptr;  // single quadrant
+  QRadioButton* RadioButton2 = nullptr;  // four quadrant
+  QRadioButton* RadioButton3 = nullptr;  // metric
+  QRadioButton* RadioButton4 = nullptr;  // English
+  QCheckBox* CheckBox1 = nullptr;  // mirror
+  QCheckBox* CheckBox2 = nullptr;  // implicit decimal point
+  QCheckBox* CheckBox3 = nullptr;  // line breaks
+  QCheckBox* CheckBox4 = nullptr;  // header and 512-character blocks
+  QLineEdit* Edit1 = nullptr;  // scale
+  QLineEdit* Edit2 = nullptr;  // minimum coordinate
+  QLineEdit* Edit3 = nullptr;  // maximum coordinate
+  QLineEdit* Edit4 = nullptr;  // resolution
+  QLineEdit* Edit5 = nullptr;  // minimum flash
+  QLineEdit* Edit6 = nullptr;  // maximum flash
+  QLineEdit* Edit7 = nullptr;  // flash step
+  QLineEdit* Edit8 = nullptr;  // angle step
+  QLabel* UnitLabels[6] = {};
+
+ private:
+  void ShowOptions(const MannOptions& options);
 };
 
 // Shows the dialog of a writer's request; false when cancelled. Returns
