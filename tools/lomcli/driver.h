@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "database/file_options.h"
@@ -66,11 +67,24 @@ void RegisterDriverFormats();
 bool SetFormatOption(std::string_view name, const std::string& value, DxfOptions& dxf);
 const Command* FindCommand(std::string_view name);
 
+// The arguments of the one-layer commands: files, --layer N, --type K and
+// any number of --opt Key=Value.
+struct LayerCommandArgs {
+  std::vector<std::string> files;
+  int layer = -1;
+  std::string type;
+  std::vector<std::pair<std::string, std::string>> options;
+};
+// The parsed arguments; the usage fault, or "".
+std::string ParseLayerArguments(const std::vector<std::string>& args, LayerCommandArgs& parsed);
+
 // The commands (one file each).
 int RunDump(Driver& driver, const std::vector<std::string>& args);
 int RunConvert(Driver& driver, const std::vector<std::string>& args);
 int RunStats(Driver& driver, const std::vector<std::string>& args);
 int RunScript(Driver& driver, const std::vector<std::string>& args);
 int RunRender(Driver& driver, const std::vector<std::string>& args);
+int RunExport(Driver& driver, const std::vector<std::string>& args);
+int RunFracture(Driver& driver, const std::vector<std::string>& args);
 
 }  // namespace lom

@@ -1,0 +1,69 @@
+# cmake -DLOMCLI=... -DWORK=... -P export_test.cmake
+# One layer through the EMK and MANN writers from the command line: the
+# bytes at the start and end of the files, their block sizes, usage errors.
+file(MAKE_DIRECTORY ${WORK})
+
+function(run expect)
+  execute_process(COMMAND ${LOMCLI} ${ARGN} RESULT_VARIABLE code OUTPUT_VARIABLE o ERROR_VARIABLE e
+                  TIMEOUT 60)
+  if(NOT "${code}" STREQUAL "${expect}")
+    message(FATAL_ERROR "lomcli ${ARGN}: exit ${code}, expected ${expect}\n${e}")
+  endif()
+  set(out "${o}" PARENT_SCOPE)
+endfunction()
+
+function(expect_match text pattern what)
+  if(NOT text MATCHES "${pattern}")
+    message(FATAL_ERROR "${what}: no match for '${pattern}' in:\n${text}")
+  endif()
+endfunction()
+
+function(expect_block_size file block)
+  file(SIZE ${file} size)
+  math(EXPR rest "${size} % ${block}")
+  if(NOT rest EQUAL 0 OR size EQUAL 0)
+    message(FATAL_ERROR "${file}: ${size} bytes, not a multiple of ${block}")
+  endif()
+endfunction()
+
+# A 10 x 5 um rectangle with its corner at the origin, and a 10 um square
+# centred at x = 0.125 mm (CIF units of 0.01 um).
+file(WRITE ${WORK}/rect.cif "L L1;\r\nB 1000 500 500 250;\r\nE\r\n")
+file(WRITE ${WORK}/flash.cif "L L1;\r\nB 1000 1000 12500 0;\r\nE\r\n")
+
+run(0 export ${WORK}/rect.cif ${WORK}/rect.emk --layer 0 --type emk --opt Unit=0.1)
+file(READ ${WORK}/rect.emk emk)
+expect_match("${emk}" "^<X50Y25W100V50U0S" "EMK start")
+expect_match("${emk}" "Z\\.+$" "EMK end")
+string(REGEX REPLACE "Z\\.+$" "" body "${emk}")
+expect_match("${body}" "S$" "EMK data before the end mark")
+expect_block_size(${WORK}/rect.emk 800)
+
+set(four --layer 0 --type mann --opt Mann1600=0 --opt Metric=1 --opt UseLineBreaks=0)
+run(0 export ${WORK}/flash.cif ${WORK}/a.man ${four} --opt InsertHeader=0 --opt ImplicitDP=1)
+file(READ ${WORK}/a.man man)
+expect_match("${man}" "X125Y0W01H01A0\\.0;" "implicit decimal point")
+run(0 export ${WORK}/flash.cif ${WORK}/b.man ${four} --opt InsertHeader=0 --opt ImplicitDP=0)
+file(READ ${WORK}/b.man man)
+expect_match("${man}" "X0\\.125Y0\\.0W0\\.01H0\\.01A0\\.0;" "explicit decimal point")
+run(0 export ${WORK}/flash.cif ${WORK}/c.man ${four} --opt InsertHeader=1)
+file(READ ${WORK}/c.man man)
+expect_match("${man}" "^#\"00\" +\"T360M\"" "header block")
+expect_match("${man}" "\\$ *$" "MANN end")
+expect_block_size(${WORK}/c.man 512)
+
+# Usage: a missing layer or type, an unknown type, a bad option; a refused option value.
+run(2 export ${WORK}/rect.cif ${WORK}/x.emk --type emk)
+run(2 export ${WORK}/rect.cif ${WORK}/x.emk --layer 0 --type nonsense)
+run(2 export ${WORK}/rect.cif ${WORK}/x.emk --layer 0 --type emk --opt Unit)
+run(2 export ${WORK}/rect.cif ${WORK}/x.emk --layer 300 --type emk)
+run(1 export ${WORK}/rect.cif ${WORK}/x.emk --layer 0 --type emk --opt MaxFlash=0)
+if(EXISTS ${WORK}/x.emk)
+  message(FATAL_ERROR "a refused export left a file")
+endif()
+
+# The fracturing writes its pieces into a layout file.
+file(WRITE ${WORK}/tri.cif "L L1;\r\nP 0 0 4000 0 1000 3000;\r\nE\r\n")
+run(0 fracture ${WORK}/tri.cif ${WORK}/tri_pieces.cif --layer 0)
+expect_match("${out}" "^1 polygons, [1-9][0-9]* pieces, 0 with cells left out" "fracture summary")
+run(2 fracture ${WORK}/tri.cif ${WORK}/x.cif --layer 0 --opt MinFlash=-3)
