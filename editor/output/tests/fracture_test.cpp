@@ -118,3 +118,56 @@ TEST(Fracture, CornerPointsSeparateTheEdgesOfASharpCorner) {
 
 }  // namespace
 }  // namespace lom
+
+namespace lom {
+namespace {
+
+// How far the corners of the pieces reach outside a convex outline (the
+// largest distance beyond any of its edge lines), in database units.
+double FarthestOutside(const std::vector<int32_t>& p, const test::CollectingSink& s) {
+  const int n = static_cast<int>(p.size() / 2);
+  double area2 = 0;
+  for (int i = 0; i < n; ++i) {
+    const int j = (i + 1) % n;
+    area2 += double(p[2 * i]) * p[2 * j + 1] - double(p[2 * j]) * p[2 * i + 1];
+  }
+  const double orientation = area2 > 0 ? 1 : -1;
+  double farthest = 0;
+  for (const test::CollectingSink::Piece& piece : s.pieces)
+    for (int c = 0; c < 4; ++c) {
+      double beyond = -1e300;
+      for (int i = 0; i < n; ++i) {
+        const int j = (i + 1) % n;
+        const double ex = p[2 * j] - p[2 * i], ey = p[2 * j + 1] - p[2 * i + 1];
+        const double cross = ex * (piece.y[c] - p[2 * i + 1]) - ey * (piece.x[c] - p[2 * i]);
+        beyond = std::max(beyond, -orientation * cross / std::hypot(ex, ey));
+      }
+      farthest = std::max(farthest, beyond);
+    }
+  return farthest;
+}
+
+// Pieces may reach outside an acute corner, never by more than the margin
+// the writers overlap their pieces by (100 nm); that stays below what an
+// optical pattern generator resolves, so the flashes are kept whole rather
+// than cut at the corner.
+TEST(Fracture, AcuteCornersReachOutByNoMoreThanTheMargin) {
+  for (double degrees : {3.0, 8.0, 15.0, 30.0, 45.0, 60.0})
+    for (double turn : {0.0, 0.3, 1.1, 2.0}) {
+      const double a = degrees * std::numbers::pi / 180;
+      std::vector<double> corners = {0, 0, 60000, 0, 60000 * std::cos(a), 60000 * std::sin(a)};
+      std::vector<int32_t> p;
+      for (size_t k = 0; k < corners.size(); k += 2) {
+        const double x = corners[k], y = corners[k + 1];
+        p.push_back(static_cast<int32_t>(std::lround(x * std::cos(turn) - y * std::sin(turn))));
+        p.push_back(static_cast<int32_t>(std::lround(x * std::sin(turn) + y * std::cos(turn))));
+      }
+      const CollectingSink s = Fractured(p);
+      ASSERT_FALSE(s.pieces.empty());
+      const double out = FarthestOutside(p, s);
+      EXPECT_LE(out, kMargin + 1) << degrees << " degrees, turned " << turn;
+    }
+}
+
+}  // namespace
+}  // namespace lom
