@@ -1,7 +1,10 @@
 // The file formats the driver reads and writes: every format library of the
-// build registers itself, as the editor's engine does at start-up.
+// build registers itself, as the editor's engine does at start-up. The
+// readers of EMK, MANN and TAP files take their options at the defaults
+// (the driver's dialogs are answered with what they show).
 #include "driver.h"
 #include "fileio/file_io.h"
+#include "output/layer_readers.h"
 #ifdef LOMCLI_WITH_GDS
 #include "gdsii/gds_formats.h"
 #endif
@@ -13,6 +16,7 @@ namespace lom {
 
 void RegisterDriverFormats() {
   RegisterFileFormats();
+  RegisterLayerReaders();
 #ifdef LOMCLI_WITH_GDS
   RegisterGdsFormats();
 #endif

@@ -69,6 +69,11 @@ class EmkFlashWriter : public FlashWriter {
 
 }  // namespace
 
+EmkOptions& SharedEmkOptions() {
+  static EmkOptions options;
+  return options;
+}
+
 std::string CheckEmkOptions(const EmkOptions& o) {
   if (!(std::isfinite(o.unit) && o.unit > 0) || !(0.001 / UnitMicrometres(o) > 0)) return kEmkUnitText;
   if (!(std::isfinite(o.maxFlash) && o.maxFlash > 0) || Limit(o, o.maxFlash) < 1) return kEmkMaxFlashText;

@@ -39,6 +39,10 @@ inline constexpr const char* kEmkUnitText = "Unit must be a positive value";
 inline constexpr const char* kEmkMaxFlashText = "Max. flash size must be a positive value";
 inline constexpr const char* kEmkMinFlashText = "Min. flash size must not be negative";
 
+// The options the user chose last (the export and the reader share them);
+// they last while the program runs and are not stored.
+EmkOptions& SharedEmkOptions();
+
 // Checks the options; empty when they can be used, else the message.
 std::string CheckEmkOptions(const EmkOptions& options);
 EmkResult WriteEmk(const Layout& layout, int layer, const EmkOptions& options, std::ostream& out);

@@ -22,6 +22,7 @@
 #include "platform/cnumber.h"
 #include "platform/messages.h"
 #include "engine/update_handover.h"
+#include "output/layer_readers.h"
 #include "platform/paths.h"
 #include "shell/local_server.h"
 #include "shell/main_window.h"
@@ -36,6 +37,7 @@ void RegisterAllFileFormats() {
   RegisterGdsFormats();
   RegisterDxfFormats();
   RegisterLayerWriters();
+  RegisterLayerReaders();
 }
 
 // "removeupdate" anywhere on the command line (the restart after an update).

@@ -54,17 +54,11 @@ FileResult ExportBmp(Layout& layout, const std::string& fileName, int layer, con
   return ExportBmpFile(layout, fileName, layer, request.options);
 }
 
-// The EMK answers last while the editor runs; they are not stored.
-EmkOptions& LastEmkOptions() {
-  static EmkOptions options;
-  return options;
-}
-
 FileResult ExportEmk(Layout& layout, const std::string& fileName, int layer, const SaveOptions&) {
   EmkOptionsRequest request;
-  request.options = LastEmkOptions();
+  request.options = SharedEmkOptions();
   if (!layout.MainSymbol() || !Messages().ShowDialog(request)) return Cancelled();
-  LastEmkOptions() = request.options;
+  SharedEmkOptions() = request.options;
   return ExportEmkFile(layout, fileName, layer, request.options);
 }
 

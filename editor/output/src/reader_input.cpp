@@ -1,0 +1,56 @@
+#include "reader_input.h"
+
+#include <memory>
+
+#include "database/layer.h"
+#include "database/layout.h"
+#include "database/symbol.h"
+
+namespace lom {
+
+SymbolDescription* InstallLayerZero(Layout& layout) {
+  layout.SetLayer(std::make_unique<LayerDescription>(0, "Layer 0", -1, -1, -1, 0, 0, 1));
+  return layout.MainSymbol();
+}
+
+bool InsertFlash(SymbolDescription& symbol, double x, double y, double w, double h, double angleDegrees) {
+  int32_t cx, cy, sw, sh;
+  if (!ToCoordinate(x, cx) || !ToCoordinate(y, cy) || !ToCoordinate(w, sw) || !ToCoordinate(h, sh)) return false;
+  if (angleDegrees != 0) {
+    symbol.InsertBox(cx, cy, sw, sh, angleDegrees, 0);
+    return true;
+  }
+  int32_t c[4];
+  const double corners[4] = {double(int64_t(cx) - sw / 2), double(int64_t(cy) - sh / 2), double(int64_t(cx) + sw / 2),
+                             double(int64_t(cy) + sh / 2)};
+  for (int k = 0; k < 4; ++k)
+    if (!ToCoordinate(corners[k], c[k])) return false;
+  symbol.InsertRectangle(c[0], c[1], c[2], c[3], 0);
+  return true;
+}
+
+std::optional<std::string> ReadNumberText(ReaderInput& in, bool decimals) {
+  std::string text;
+  if (in.Peek() == '-') text += static_cast<char>(in.Get());
+  for (int c = in.Peek(); c >= 0; c = in.Peek()) {
+    if (c == '\n' || c == '\r' || c == '!') {
+      in.Get();
+      continue;
+    }
+    if (!(c >= '0' && c <= '9') && !(decimals && c == '.')) break;
+    if (text.size() > kMaxNumberDigits + 2) return std::nullopt;
+    text += static_cast<char>(in.Get());
+  }
+  return text;
+}
+
+FileResult ReadFileWith(const std::string& fileName, const std::function<FileResult(std::streambuf&)>& read) {
+  std::filebuf file;
+  if (!file.open(fileName, std::ios::in | std::ios::binary)) {
+    FileResult result;
+    return result.Fail();
+  }
+  return read(file);
+}
+
+}  // namespace lom
