@@ -3,6 +3,7 @@
 
 #include "database/file_formats.h"
 #include "output/export_options.h"
+#include "output/gerber_reader.h"
 #include "output/layer_readers.h"
 #include "platform/messages.h"
 
@@ -43,9 +44,14 @@ FileResult OpenTap(Layout& layout, const std::string& fileName, const ReadOption
   return LoadTapFile(layout, fileName, request.options);
 }
 
+FileResult OpenGerber(Layout& layout, const std::string& fileName, const ReadOptions&) {
+  return LoadGbrFile(layout, fileName, SharedGerberSettings());
+}
+
 }  // namespace
 
 void RegisterLayerReaders() {
+  SetLayoutReader(kFormatGerber, OpenGerber);
   SetLayoutReader(kFormatEmk, OpenEmk);
   SetLayoutReader(kFormatMann, OpenMann);
   SetLayoutReader(kFormatTap, OpenTap);

@@ -40,11 +40,12 @@ inline constexpr int kTapMaxLine = 201;
 FileResult ReadTap(Layout& layout, std::streambuf& in, const TapSettings& settings);
 FileResult LoadTapFile(Layout& layout, const std::string& fileName, const TapSettings& settings);
 
-// Registers the three readers with the layout document's reader table
+// Registers the three readers and the Gerber reader with the layout document's reader table
 // (database/file_formats.h): each asks for its options through
 // Messages().ShowDialog with the writer's request, filled from the shared
 // options and, for MANN, from the file's header; the answers are kept for
-// the next export. Call once at start-up.
+// the next export. The Gerber reader reads the block characters of the
+// shared [Gbr] settings. Call once at start-up.
 void RegisterLayerReaders();
 
 }  // namespace lom
