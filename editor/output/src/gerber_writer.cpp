@@ -1,0 +1,260 @@
+// The Gerber writer: header, output primitives, aperture choice, and the
+// filling of rectangles and quadrilaterals with strokes or regions.
+#include "output/gerber_writer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "database/hierarchy_walk.h"
+#include "database/layout.h"
+#include "database/units.h"
+#include "gerber_writer_impl.h"
+#include "platform/cnumber.h"
+#include "platform/fileutil.h"
+
+namespace lom {
+
+std::string GerberImageName(const std::string& fileName) {
+  std::string name = BaseName(fileName);
+  std::erase_if(name, [](char c) { return c == '*' || c == '%'; });
+  return name;
+}
+
+std::string GerberApertureSize(int32_t size, bool inch) {
+  std::string text = inch ? CFormat("%.7f", size / 25.4e6) : CFormat("%.6f", size * 1e-6);
+  while (text.back() == '0' && text[text.size() - 2] != '.') text.pop_back();
+  return text;
+}
+
+std::vector<double> CirclePoints(double cx, double cy, double r, int n, int steps) {
+  std::vector<double> p;
+  for (int k = 0; k < n; ++k) {
+    const double a = -std::numbers::pi / 2 + 2 * std::numbers::pi * k / steps;
+    p.push_back(dtoi(cx + r * std::cos(a)));
+    p.push_back(dtoi(cy + r * std::sin(a)));
+  }
+  return p;
+}
+
+GerberWriter::GerberWriter(const GerberOptions& options, std::ostream& out) : o_(options), out_(out) {
+  factor_ = std::pow(10.0, 6 - options.Decimals) * (options.Inch ? 25.4 : 1);
+}
+
+void GerberWriter::Line(const std::string& text) {
+  if (Full()) return;
+  out_ << text << "\r\n";
+  bytes_ += static_cast<int64_t>(text.size()) + 2;
+}
+
+void GerberWriter::Header() {
+  const char d = o_.ParDelim, e = o_.EndOfBlock;
+  Line(CFormat("%cFSLAX%d%dY%d%d%c%c", d, o_.Integers, o_.Decimals, o_.Integers, o_.Decimals, e, d));
+  Line(CFormat("%cMO%s%c%c", d, o_.Inch ? "IN" : "MM", e, d));
+  if (!o_.imageName.empty() && o_.imageName.size() < 70)
+    Line(CFormat("%cINLOMIRA-%s%c%c", d, o_.imageName.c_str(), e, d));
+  else
+    Line(CFormat("%cINLOMIRA%c%c", d, e, d));
+  for (int i = 0; i < ApertureTable::kRows; ++i) {
+    const Aperture& a = o_.apertures[i];
+    if (!a.Defined()) continue;
+    const std::string v = GerberApertureSize(a.Size, o_.Inch);
+    if (a.Square)
+      Line(CFormat("%cADD%dR,%sX%s%c%c", d, i + 10, v.c_str(), v.c_str(), e, d));
+    else
+      Line(CFormat("%cADD%dC,%s%c%c", d, i + 10, v.c_str(), e, d));
+  }
+}
+
+void GerberWriter::WriteObject(const ObjectRecord* r, const TransformMatrix& m) {
+  traced_ = preferSquare_ = false;
+  if (!Full()) WriteShape(r, m);
+}
+
+void GerberWriter::Finish() {
+  Line(CFormat("D02%c", o_.EndOfBlock));
+  Line(CFormat("M02%c", o_.EndOfBlock));
+}
+
+int64_t GerberWriter::Out(double v) const { return static_cast<int64_t>(std::llround(v / factor_)); }
+
+void GerberWriter::Select(int row) { Line(CFormat("G54D%02d%c", row + 10, o_.EndOfBlock)); }
+
+void GerberWriter::Move(double x, double y) {
+  curX_ = Out(x), curY_ = Out(y);
+  Line(CFormat("X%lldY%lldD02%c", (long long)curX_, (long long)curY_, o_.EndOfBlock));
+}
+
+void GerberWriter::DrawTo(double x, double y) {
+  curX_ = Out(x), curY_ = Out(y);
+  Line(CFormat("X%lldY%lldD01%c", (long long)curX_, (long long)curY_, o_.EndOfBlock));
+}
+
+void GerberWriter::BeginRegion(double x, double y) {
+  if (o_.Polygons == 1) return;
+  Line(CFormat("G36%c", o_.EndOfBlock));
+  curX_ = Out(x), curY_ = Out(y);
+  Line(CFormat("G01X%lldY%lldD02%c", (long long)curX_, (long long)curY_, o_.EndOfBlock));
+}
+
+void GerberWriter::RegionLineTo(double x, double y) {
+  if (o_.Polygons == 1 || (Out(x) == curX_ && Out(y) == curY_)) return;
+  DrawTo(x, y);
+}
+
+void GerberWriter::EndRegion(double x, double y) {
+  if (o_.Polygons == 1) return;
+  if (Out(x) != curX_ || Out(y) != curY_) DrawTo(x, y);
+  Move(x, y);
+  Line(CFormat("G37%c", o_.EndOfBlock));
+}
+
+void GerberWriter::Region(const std::vector<double>& p) {
+  if (p.size() < 6) return;
+  BeginRegion(p[0], p[1]);
+  for (size_t k = 2; k < p.size(); k += 2) RegionLineTo(p[k], p[k + 1]);
+  EndRegion(p[0], p[1]);
+}
+
+void GerberWriter::Stroke(double x1, double y1, double x2, double y2) {
+  if (Out(x1) == Out(x2) && Out(y1) == Out(y2)) {
+    curX_ = Out(x1), curY_ = Out(y1);
+    Line(CFormat("X%lldY%lldD03%c", (long long)curX_, (long long)curY_, o_.EndOfBlock));
+    return;
+  }
+  Move(x1, y1);
+  DrawTo(x2, y2);
+}
+
+// Closed through its last point: a move there, then a draw to every point.
+void GerberWriter::StrokePolyline(const std::vector<double>& p) {
+  if (p.size() < 4) return;
+  Move(p[p.size() - 2], p.back());
+  for (size_t k = 0; k < p.size(); k += 2)
+    if (Out(p[k]) != curX_ || Out(p[k + 1]) != curY_) DrawTo(p[k], p[k + 1]);
+}
+
+// The largest aperture of the wanted shape that fits, else the smallest of
+// either shape that fits; -1 when none does.
+int GerberWriter::FindAperture(double size, bool square) const {
+  int best = -1;
+  for (int i = 0; i < ApertureTable::kRows; ++i) {
+    const Aperture& a = o_.apertures[i];
+    if (a.Defined() && a.Square == square && a.Size <= size && (best < 0 || a.Size > Size(best))) best = i;
+  }
+  if (best >= 0) return best;
+  for (int i = 0; i < ApertureTable::kRows; ++i) {
+    const Aperture& a = o_.apertures[i];
+    if (a.Defined() && a.Size <= size && (best < 0 || a.Size < Size(best))) best = i;
+  }
+  return best;
+}
+
+int GerberWriter::SmallestAperture(bool preferSquare) const {
+  int best = -1;
+  for (int i = 0; i < ApertureTable::kRows; ++i) {
+    const Aperture& a = o_.apertures[i];
+    if (!a.Defined()) continue;
+    if (best < 0 || a.Size < Size(best) ||
+        (a.Size == Size(best) && a.Square == preferSquare && o_.apertures[best].Square != preferSquare))
+      best = i;
+  }
+  return best;
+}
+
+void GerberWriter::WriteRectangle(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
+  if (x1 == x2 || y1 == y2) return;
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
+  const int64_t w = x2 - x1, h = y2 - y1;
+  const int k = FindAperture(double(std::min(w, h)), true);
+  if (o_.Polygons != 0 && k >= 0 && o_.apertures[k].Square) {
+    Select(k);
+    const int64_t s = Size(k), hs = s / 2;
+    const int64_t across = w <= h ? w : h;
+    int64_t n = 1, step = 0;
+    if (s < across) n = across / s + 1, step = std::max<int64_t>(1, across / n);
+    int64_t at = (w <= h ? x1 : y1) + hs;
+    for (int64_t i = 1; i < n && !Full(); ++i, at += step) {
+      if (w <= h) Stroke(double(at), double(y1 + hs), double(at), double(y2 - hs));
+      else Stroke(double(x1 + hs), double(at), double(x2 - hs), double(at));
+    }
+    if (w <= h) Stroke(double(x2 - hs), double(y1 + hs), double(x2 - hs), double(y2 - hs));
+    else Stroke(double(x1 + hs), double(y2 - hs), double(x2 - hs), double(y2 - hs));
+    return;
+  }
+  if (traced_) {
+    const int j = SmallestAperture(preferSquare_);
+    Select(j);
+    if (Size(j) > w) Stroke(double((x1 + x2) / 2), double(y1), double((x1 + x2) / 2), double(y2));
+    else Stroke(double(x1), double((y1 + y2) / 2), double(x2), double((y1 + y2) / 2));
+    return;
+  }
+  Region({double(x1), double(y1), double(x2), double(y1), double(x2), double(y2), double(x1), double(y2)});
+}
+
+// A rectangle in any orientation, corners in order along the outline:
+// filled with rings of strokes of the smallest round aperture from the
+// outside in, the last one its centre line; a region where no aperture fits.
+void GerberWriter::WriteQuadrilateral(const double* p) {
+  const double cx = (p[0] + p[2] + p[4] + p[6]) / 4, cy = (p[1] + p[3] + p[5] + p[7]) / 4;
+  const double ax = p[0] - p[2], ay = p[1] - p[3], bx = p[4] - p[2], by = p[5] - p[3];
+  const double la = std::hypot(ax, ay), lb = std::hypot(bx, by);
+  double W = std::min(la, lb), L = std::max(la, lb);
+  const double theta = lb < la ? std::atan2(ay, ax) : std::atan2(by, bx);
+  const int k = o_.Polygons == 0 ? -1 : SmallestAperture(false);
+  if (!traced_ && (k < 0 || FindAperture(std::trunc(W), false) < 0 || FindAperture(std::trunc(L), false) < 0))
+    return Region({p, p + 8});
+  if (k < 0) return;
+  Select(k);
+  const double s = std::max(1, Size(k));
+  if (traced_) W += s, L += s;
+  const double c = std::cos(theta) / 2, n = std::sin(theta) / 2;
+  double d = s / 2;  // inset of the stroke's centre from the outline
+  for (; W / 2 - d > s / 2 && !Full(); d += s) {
+    const double u = W - 2 * d, v = L - 2 * d;
+    const double a1 = u * n, a2 = u * c, b1 = v * c, b2 = v * n;
+    StrokePolyline({std::trunc(cx - b1 - a1), std::trunc(cy - b2 + a2), std::trunc(cx - b1 + a1), std::trunc(cy - b2 - a2),
+                    std::trunc(cx + b1 + a1), std::trunc(cy + b2 - a2), std::trunc(cx + b1 - a1), std::trunc(cy + b2 + a2)});
+  }
+  const double half = std::max(0.0, (L - W) / 2);
+  const double hx = half * 2 * c, hy = half * 2 * n;
+  Stroke(std::trunc(cx - hx), std::trunc(cy - hy), std::trunc(cx + hx), std::trunc(cy + hy));
+}
+
+void GerberWriter::OutputRectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) { WriteRectangle(x1, y1, x2, y2); }
+
+void GerberWriter::OutputFlash(double x, double y, double length, double width, double angle) {
+  const double c = std::cos(angle), s = std::sin(angle), hx = -s * width / 2, hy = c * width / 2;
+  const double p[8] = {x - hx, y - hy, x + length * c - hx, y + length * s - hy,
+                       x + length * c + hx, y + length * s + hy, x + hx, y + hy};
+  WriteQuadrilateral(p);
+}
+
+FileResult WriteGerber(const Layout& layout, int layer, const GerberOptions& options, std::ostream& out) {
+  FileResult result;
+  if (options.Decimals < 0 || options.Decimals > kGerberMaxDecimals) {
+    result.Error(CFormat("A Gerber file holds 0 to %d decimals, not %d.", kGerberMaxDecimals, int(options.Decimals)));
+    return result.Fail();
+  }
+  GerberWriter writer(options, out);
+  writer.Header();
+  HierarchyWalk walk(layout, layer, [&](const ObjectRecord* r, const TransformMatrix& m) { writer.WriteObject(r, m); });
+  if (!walk.Run()) {
+    result.Error(walk.TooManyObjects() ? FlatLimitMessage() : "The layout has no main symbol.");
+    return result.Fail();
+  }
+  if (writer.Full()) {
+    result.Error(TooLargeText(options.maxBytes));
+    return result.Fail();
+  }
+  writer.Finish();
+  return result;
+}
+
+FileResult ExportGbrFile(const Layout& layout, const std::string& fileName, int layer, GerberOptions options) {
+  options.imageName = GerberImageName(fileName);
+  return WriteExportFile(fileName, [&](std::ostream& out) { return WriteGerber(layout, layer, options, out); });
+}
+
+}  // namespace lom

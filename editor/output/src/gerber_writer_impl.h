@@ -1,0 +1,72 @@
+// The Gerber writer's parts: output primitives, aperture choice, rectangles
+// and quadrilaterals (gerber_writer.cpp) and the object handlers
+// (gerber_writer_objects.cpp).
+#pragma once
+
+#include <cstdint>
+#include <ostream>
+#include <vector>
+
+#include "database/object_record.h"
+#include "database/transform_matrix.h"
+#include "output/fracture.h"
+#include "output/gerber_writer.h"
+
+namespace lom {
+
+class GerberWriter : public FlashSink {
+ public:
+  static constexpr int kSegments = 72;
+
+  GerberWriter(const GerberOptions& options, std::ostream& out);
+  void Header();
+  void WriteObject(const ObjectRecord* r, const TransformMatrix& m);
+  void Finish();
+  bool Full() const { return bytes_ > o_.maxBytes; }
+
+  // FlashSink: the pieces of a fractured polygon.
+  void OutputRectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) override;
+  void OutputFlash(double x, double y, double length, double width, double angle) override;
+
+ private:
+  // Output.
+  void Line(const std::string& text);
+  int64_t Out(double v) const;
+  void Select(int row);
+  void Move(double x, double y);
+  void DrawTo(double x, double y);
+  void BeginRegion(double x, double y);
+  void RegionLineTo(double x, double y);
+  void EndRegion(double x, double y);
+  void Region(const std::vector<double>& points);
+  void Stroke(double x1, double y1, double x2, double y2);
+  void StrokePolyline(const std::vector<double>& points);
+
+  // Apertures.
+  int FindAperture(double size, bool square) const;
+  int SmallestAperture(bool preferSquare) const;
+  int32_t Size(int row) const { return o_.apertures[row].Size; }
+
+  void WriteShape(const ObjectRecord* r, const TransformMatrix& m);
+  // Shapes, database units after the matrix.
+  void WriteRectangle(int64_t x1, int64_t y1, int64_t x2, int64_t y2);
+  void WriteQuadrilateral(const double* p);
+  void WritePolygon(const int32_t* points, int n, const TransformMatrix& m);
+  void WriteWire(const ObjectRecord* r, const TransformMatrix& m);
+  void WriteWireSegment(double x1, double y1, double x2, double y2, double hw, bool roundEnds);
+  void WriteCircle(double cx, double cy, double r);
+  void WriteRing(double cx, double cy, double ri, double ro);
+
+  const GerberOptions& o_;
+  std::ostream& out_;
+  double factor_ = 1;  // database units per output unit
+  int64_t bytes_ = 0;
+  bool traced_ = false, preferSquare_ = false;
+  int64_t curX_ = 0, curY_ = 0;
+};
+
+// Points of a circle of radius r about (cx, cy), n points from -90 degrees
+// in steps of 360 / steps degrees.
+std::vector<double> CirclePoints(double cx, double cy, double r, int n, int steps);
+
+}  // namespace lom

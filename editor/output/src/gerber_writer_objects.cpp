@@ -1,0 +1,178 @@
+// The Gerber writer's object handlers: every kind of shape after the walk's
+// matrix, as strokes of the apertures that fit or as regions.
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "database/geometry.h"
+#include "database/units.h"
+#include "gerber_writer_impl.h"
+
+namespace lom {
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+void Transform(const TransformMatrix& m, double& x, double& y) {
+  const double tx = m.ApplyX(x, y), ty = m.ApplyY(x, y);
+  x = tx, y = ty;
+}
+
+}  // namespace
+
+void GerberWriter::WriteShape(const ObjectRecord* r, const TransformMatrix& m) {
+  switch (RecordType(r)) {
+    case ObjectType::Rectangle: {
+      double p[8] = {double(Int(r, 1)), double(Int(r, 2)), double(Int(r, 3)), double(Int(r, 2)),
+                     double(Int(r, 3)), double(Int(r, 4)), double(Int(r, 1)), double(Int(r, 4))};
+      for (int k = 0; k < 4; ++k) Transform(m, p[2 * k], p[2 * k + 1]), p[2 * k] = dtoi(p[2 * k]), p[2 * k + 1] = dtoi(p[2 * k + 1]);
+      if (p[0] == p[2] || p[1] == p[3]) return WriteRectangle(int64_t(p[0]), int64_t(p[1]), int64_t(p[4]), int64_t(p[5]));
+      return WriteQuadrilateral(p);
+    }
+    case ObjectType::Box: {
+      int32_t c[8];
+      BoxToCorners(c, Int(r, kBoxCx), Int(r, kBoxCy), Int(r, kBoxLength), Int(r, kBoxWidth), Int(r, kBoxAngle));
+      double p[8];
+      for (int k = 0; k < 4; ++k) p[2 * k] = c[2 * k], p[2 * k + 1] = c[2 * k + 1], Transform(m, p[2 * k], p[2 * k + 1]);
+      return WriteQuadrilateral(p);
+    }
+    case ObjectType::Polygon:
+      return WritePolygon(PolygonPoints(r), std::max(PolygonPointCount(r), 0), m);
+    case ObjectType::Wire:
+      return WriteWire(r, m);
+    case ObjectType::Circle: {
+      double cx = Int(r, kCircleCx), cy = Int(r, kCircleCy), ex = cx + Int(r, kCircleRadius), ey = cy;
+      Transform(m, cx, cy), Transform(m, ex, ey);
+      return WriteCircle(cx, cy, dtoi(std::hypot(ex - cx, ey - cy)));
+    }
+    case ObjectType::Ring: {
+      double cx = Int(r, kRingCx), cy = Int(r, kRingCy), rx = cx + Int(r, kRingRadius), ry = cy;
+      double wx = cx + Int(r, kRingWidth), wy = cy;
+      Transform(m, cx, cy), Transform(m, rx, ry), Transform(m, wx, wy);
+      const double rc = std::hypot(rx - cx, ry - cy), half = std::hypot(wx - cx, wy - cy) / 2;
+      return WriteRing(cx, cy, rc - half, rc + half);
+    }
+    case ObjectType::ArcWire: {
+      const std::vector<int32_t> outline = ArcWireToPolygon(r, kSegments);
+      return WritePolygon(outline.data(), static_cast<int>(outline.size() / 2), m);
+    }
+    default:
+      return;
+  }
+}
+
+void GerberWriter::WritePolygon(const int32_t* points, int n, const TransformMatrix& m) {
+  if (n < 3) return;
+  if (o_.Polygons == 0) {
+    std::vector<double> p;
+    for (int i = 0; i < n; ++i) {
+      double x = points[2 * i], y = points[2 * i + 1];
+      Transform(m, x, y);
+      p.push_back(x), p.push_back(y);
+    }
+    return Region(p);
+  }
+  Fracture f(points, n, 500, 500);
+  f.AddCornerPoints();
+  f.Transform(m);
+  bool axisParallel = true;
+  const std::vector<int32_t>& q = f.Points();
+  for (size_t k = 2; k + 1 < q.size(); k += 2)
+    if (q[k] != q[k - 2] && q[k + 1] != q[k - 1]) axisParallel = false;
+  preferSquare_ = axisParallel;
+  traced_ = false;
+  if (f.BuildGrid()) f.Write(*this);
+}
+
+void GerberWriter::WriteWire(const ObjectRecord* r, const TransformMatrix& m) {
+  const uint32_t word = static_cast<uint32_t>(Int(r, kWireWidth));
+  const int ends = WireEndStyle(word);
+  std::vector<double> p;
+  const int32_t* w = WirePoints(r);
+  for (int i = 0; i < WirePointCount(r); ++i) {
+    if (i > 0 && w[2 * i] == w[2 * i - 2] && w[2 * i + 1] == w[2 * i - 1]) continue;
+    double x = w[2 * i], y = w[2 * i + 1];
+    Transform(m, x, y);
+    p.push_back(x), p.push_back(y);
+  }
+  const int n = static_cast<int>(p.size() / 2);
+  if (n < 2) return;
+  double ox = dtoi(WidthOf(word) * 0.5), oy = 0, zx = 0, zy = 0;
+  Transform(m, ox, oy), Transform(m, zx, zy);
+  const double hw = dtoi(std::hypot(ox - zx, oy - zy));
+  if (ends == 2) {  // ends extended by half the width
+    auto extend = [&](int a, int b) {
+      const double dx = p[2 * a] - p[2 * b], dy = p[2 * a + 1] - p[2 * b + 1], len = std::hypot(dx, dy);
+      if (len > 0) p[2 * a] += dx * hw / len, p[2 * a + 1] += dy * hw / len;
+    };
+    extend(0, 1), extend(n - 1, n - 2);
+  }
+  for (int j = 0; j + 1 < n && !Full(); ++j) {
+    const bool end = j == 0 || j == n - 2;
+    if (end && ends >= 3) continue;
+    WriteWireSegment(p[2 * j], p[2 * j + 1], p[2 * j + 2], p[2 * j + 3], hw, !end || ends == 0);
+  }
+}
+
+// A segment with round ends is one stroke of an aperture of its width, or
+// strokes of smaller ones around its outline; flat ends are a quadrilateral.
+void GerberWriter::WriteWireSegment(double x1, double y1, double x2, double y2, double hw, bool roundEnds) {
+  const double dx = x2 - x1, dy = y2 - y1, len = std::hypot(dx, dy);
+  if (len == 0) return;
+  if (!roundEnds) {
+    if (dx == 0) return WriteRectangle(int64_t(x1 - hw), int64_t(y1), int64_t(x1 + hw), int64_t(y2));
+    if (dy == 0) return WriteRectangle(int64_t(x1), int64_t(y1 - hw), int64_t(x2), int64_t(y1 + hw));
+    const double ox = dtoi(dy * hw / len), oy = dtoi(dx * hw / len);
+    const double q[8] = {x1 - ox, y1 + oy, x1 + ox, y1 - oy, x2 + ox, y2 - oy, x2 - ox, y2 + oy};
+    return WriteQuadrilateral(q);
+  }
+  auto outline = [&](double r) {
+    const double ox = dtoi(dy * r / len), oy = dtoi(dx * r / len);
+    std::vector<double> p = {x1 - ox, y1 + oy};
+    const double alpha = std::atan2(oy, -ox), beta = std::atan2(-oy, ox);
+    for (int k = 1; k <= 5; ++k) p.push_back(dtoi(x1 + r * std::cos(alpha + k * kPi / 6))), p.push_back(dtoi(y1 + r * std::sin(alpha + k * kPi / 6)));
+    p.insert(p.end(), {x1 + ox, y1 - oy, x2 + ox, y2 - oy});
+    for (int k = 1; k <= 5; ++k) p.push_back(dtoi(x2 + r * std::cos(beta + k * kPi / 6))), p.push_back(dtoi(y2 + r * std::sin(beta + k * kPi / 6)));
+    p.insert(p.end(), {x2 - ox, y2 + oy});
+    return p;
+  };
+  const int k = FindAperture(2 * hw, false);
+  if (o_.Polygons == 0 || k < 0) return Region(outline(hw));
+  Select(k);
+  const double s = Size(k);
+  if (2 * hw == s) return Stroke(x1, y1, x2, y2);
+  for (double r = hw - s / 2; r > 0 && !Full(); r -= std::max(1.0, std::trunc(s / 2))) StrokePolyline(outline(r));
+}
+
+void GerberWriter::WriteCircle(double cx, double cy, double r) {
+  const int k = FindAperture(2 * r, false);
+  if (o_.Polygons == 0 || k < 0) return Region(CirclePoints(cx, cy, r, kSegments, kSegments));
+  Select(k);
+  const double s = Size(k);
+  if (2 * r == s) return Stroke(cx, cy, cx, cy);
+  for (double rho = r - s / 2; rho > 0 && !Full(); rho -= std::max(1.0, std::trunc(s / 2)))
+    StrokePolyline(CirclePoints(cx, cy, rho, kSegments, kSegments - 1));
+}
+
+void GerberWriter::WriteRing(double cx, double cy, double ri, double ro) {
+  const int k = FindAperture(std::trunc(ro - ri), false);
+  if (o_.Polygons == 0 || k < 0) {
+    std::vector<double> p = CirclePoints(cx, cy, ro, kSegments + 1, kSegments);
+    std::vector<double> inner = CirclePoints(cx, cy, ri, kSegments + 1, kSegments);
+    for (size_t j = inner.size(); j >= 2; j -= 2) p.push_back(inner[j - 2]), p.push_back(inner[j - 1]);
+    return Region(p);
+  }
+  Select(k);
+  const int64_t s = Size(k);
+  if (double(s) == ro - ri) return StrokePolyline(CirclePoints(cx, cy, dtoi((ri + ro) / 2), kSegments, kSegments - 1));
+  int64_t i = dtoi(ri), o = dtoi(ro);
+  while (o - i > 0 && !Full()) {
+    i += std::max<int64_t>(1, s / 2), o -= std::max<int64_t>(1, s / 2);
+    if (o < i) i = o = (i + o) / 2;
+    StrokePolyline(CirclePoints(cx, cy, double(i), kSegments, kSegments - 1));
+    if (o != i) StrokePolyline(CirclePoints(cx, cy, double(o), kSegments, kSegments - 1));
+    i += std::max<int64_t>(1, s / 4), o -= std::max<int64_t>(1, s / 4);
+  }
+}
+
+}  // namespace lom

@@ -1,0 +1,123 @@
+// The Gerber writer: header, coordinates, apertures and the three Polygons
+// modes on small layers; the written files read back by our reader.
+#include "output/gerber_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "database/layer.h"
+#include "database/layout.h"
+#include "database/symbol.h"
+#include "output/gerber_reader.h"
+
+namespace lom {
+namespace {
+
+struct Fixture {
+  Layout layout;
+  Fixture() { layout.SetLayer(std::make_unique<LayerDescription>(1, "", -1, -1, -1, 0, 0, 1)); }
+  SymbolDescription& S() { return *layout.MainSymbol(); }
+};
+
+GerberOptions Defaults() {
+  GerberOptions o;
+  o.Integers = 3, o.Decimals = 4;
+  return o;
+}
+
+std::string Write(Fixture& f, const GerberOptions& o, FileResult* result = nullptr) {
+  std::ostringstream out;
+  const FileResult r = WriteGerber(f.layout, 1, o, out);
+  if (result) *result = r;
+  return out.str();
+}
+
+TEST(GerberWriter, HeaderAndApertureDefinitions) {
+  Fixture f;
+  f.S().InsertRectangle(0, 0, 20320, 20320, 1);  // the size of D11
+  GerberOptions o = Defaults();
+  o.imageName = "chip.gbr";
+  const std::string text = Write(f, o);
+  EXPECT_EQ(text.rfind("%FSLAX34Y34*%\r\n%MOIN*%\r\n%INLOMIRA-chip.gbr*%\r\n", 0), 0u) << text;
+  // The definitions say the size the writer plans with: 10160 nm is 0.0004 inch.
+  EXPECT_NE(text.find("%ADD10R,0.0004X0.0004*%"), std::string::npos) << text;
+  EXPECT_NE(text.find("%ADD17C,0.0039*%"), std::string::npos);
+  EXPECT_EQ(text.find("ADD18"), std::string::npos);
+  EXPECT_NE(text.find("G54D11*\r\nX4Y4D03*"), std::string::npos) << text;  // one flash, 0.4 mil
+
+  EXPECT_EQ(text.substr(text.size() - 12), "D02*\r\nM02*\r\n");
+  o.Inch = false, o.Decimals = 3;
+  const std::string mm = Write(f, o);
+  EXPECT_NE(mm.find("%MOMM*%"), std::string::npos);
+  EXPECT_NE(mm.find("%ADD10R,0.01016X0.01016*%"), std::string::npos) << mm;
+  o.imageName = std::string(70, 'a');
+  EXPECT_NE(Write(f, o).find("%INLOMIRA*%"), std::string::npos);
+  EXPECT_EQ(GerberImageName("/tmp/some*dir/la%yer*1.gbr"), "layer1.gbr");
+}
+
+TEST(GerberWriter, DecimalsOutsideTheirRangeAreRefused) {
+  Fixture f;
+  f.S().InsertRectangle(0, 0, 1000, 1000, 1);
+  GerberOptions o = Defaults();
+  o.Decimals = 7;
+  FileResult r;
+  Write(f, o, &r);
+  EXPECT_FALSE(r.ok);
+}
+
+TEST(GerberWriter, PolygonModes) {
+  Fixture f;
+  f.S().InsertRectangle(0, 0, 5000, 5000, 1);  // narrower than every aperture
+  f.S().InsertCircle(0, 0, 1000, 1);
+  GerberOptions o = Defaults();
+  o.Polygons = 0;
+  std::string text = Write(f, o);
+  EXPECT_EQ(text.find("G54"), std::string::npos);
+  EXPECT_NE(text.find("G36*"), std::string::npos);
+  o.Polygons = 1;
+  text = Write(f, o);
+  EXPECT_EQ(text.find("G36"), std::string::npos);
+  EXPECT_EQ(text.find("D01"), std::string::npos);  // nothing fits: left out
+  o.Polygons = 2;
+  text = Write(f, o);
+  EXPECT_NE(text.find("G36*"), std::string::npos);
+}
+
+// A 1 nm aperture on a large shape is bounded by the file size, not a hang.
+TEST(GerberWriter, TinyAperturesEndAtTheSizeLimit) {
+  Fixture f;
+  f.S().InsertCircle(0, 0, 5000000, 1);
+  f.S().InsertRectangle(0, 0, 3000000, 2000000, 1);
+  GerberOptions o = Defaults();
+  o.apertures = ApertureTable{};
+  for (Aperture& a : o.apertures.Rows) a = {};
+  o.apertures[0] = {1, 0, true};
+  o.apertures[4] = {1, 0, false};
+  o.maxBytes = 1 << 20;
+  FileResult r;
+  Write(f, o, &r);
+  EXPECT_FALSE(r.ok);
+}
+
+// Regions only: every polygon comes back as the same polygon.
+TEST(GerberWriter, RegionsReadBackAsTheirPolygons) {
+  Fixture f;
+  const int32_t p[] = {0, 0, 40000, 0, 10000, 30000};
+  f.S().InsertPolygon(p, 3, 1);
+  GerberOptions o = Defaults();
+  o.Polygons = 0, o.Inch = false, o.Decimals = 6;
+  std::stringbuf in(Write(f, o));
+  Layout back;
+  GerberSettings settings;
+  ASSERT_TRUE(ReadGerber(back, in, settings).ok);
+  const ObjectRecord* r = back.MainSymbol()->FirstObject();
+  ASSERT_NE(r, nullptr);
+  ASSERT_EQ(RecordType(r), ObjectType::Polygon);
+  std::vector<int32_t> got(PolygonPoints(r), PolygonPoints(r) + 2 * PolygonPointCount(r));
+  ASSERT_GE(got.size(), 6u);
+  for (int k = 0; k < 6; ++k) EXPECT_EQ(got[k], p[k]);
+}
+
+}  // namespace
+}  // namespace lom
