@@ -6,6 +6,7 @@
 
 #include "output/bmp_writer.h"
 #include "output/emk_writer.h"
+#include "output/gerber_writer.h"
 #include "output/mann_settings.h"
 #include "output/ps_writer.h"
 #include "output/tap_writer.h"
@@ -42,6 +43,16 @@ struct EmkOptionsRequest : DialogRequest {
 struct MannOptionsRequest : DialogRequest {
   const char* DialogName() const override { return "TMannOptionsDlg"; }
   MannOptions options;
+};
+
+// "Gerber RS-274X options..." with its "Apertures..." table. The aperture
+// table changes when the table dialog is closed with OK, even when the
+// options dialog is cancelled afterwards: aperturesChanged tells.
+struct GerberOptionsRequest : DialogRequest {
+  const char* DialogName() const override { return "TGbrOptionsDlg"; }
+  GerberSettings settings;
+  ApertureTable apertures;
+  bool aperturesChanged = false;
 };
 
 }  // namespace lom

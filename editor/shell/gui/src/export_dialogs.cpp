@@ -149,12 +149,24 @@ void TBmpOptionsDlg::UpdateSize() {
   if (!text.empty()) LabelSize->setText(QString::fromStdString(text));
 }
 
+// The aperture table keeps what its own dialog accepted, also when the
+// options are cancelled.
+bool RunGerber(QWidget* parent, GerberOptionsRequest& request) {
+  TGbrOptionsDlg dialog(parent);
+  dialog.Fill(request);
+  const bool ok = dialog.exec() == QDialog::Accepted;
+  if (ok) dialog.Read(request);
+  else dialog.ReadApertures(request);
+  return ok;
+}
+
 std::optional<bool> ShowExportDialog(QWidget* parent, DialogRequest& request) {
   if (auto* ps = dynamic_cast<PsOptionsRequest*>(&request)) return Run<TExportEPSDlg>(parent, *ps);
   if (auto* tap = dynamic_cast<TapOptionsRequest*>(&request)) return Run<TTapOptionsDlg>(parent, *tap);
   if (auto* bmp = dynamic_cast<BmpOptionsRequest*>(&request)) return Run<TBmpOptionsDlg>(parent, *bmp);
   if (auto* emk = dynamic_cast<EmkOptionsRequest*>(&request)) return Run<TEmkOptionsDlg>(parent, *emk);
   if (auto* mann = dynamic_cast<MannOptionsRequest*>(&request)) return Run<TMannOptionsDlg>(parent, *mann);
+  if (auto* gerber = dynamic_cast<GerberOptionsRequest*>(&request)) return RunGerber(parent, *gerber);
   return std::nullopt;
 }
 

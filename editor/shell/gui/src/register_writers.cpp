@@ -7,6 +7,7 @@
 #include "output/bmp_writer.h"
 #include "output/emk_writer.h"
 #include "output/export_options.h"
+#include "output/gerber_writer.h"
 #include "output/mann_writer.h"
 #include "output/ps_writer.h"
 #include "output/tap_writer.h"
@@ -70,9 +71,25 @@ FileResult ExportMann(Layout& layout, const std::string& fileName, int layer, co
   return ExportManFile(layout, fileName, layer, request.options);
 }
 
+FileResult ExportGerber(Layout& layout, const std::string& fileName, int layer, const SaveOptions&) {
+  GerberOptionsRequest request;
+  request.settings = SharedGerberSettings();
+  request.apertures = SharedApertureTable();
+  if (!layout.MainSymbol()) return Cancelled();
+  const bool ok = Messages().ShowDialog(request);
+  if (request.aperturesChanged) SharedApertureTable() = request.apertures;
+  if (!ok) return Cancelled();
+  SharedGerberSettings() = request.settings;
+  GerberOptions options;
+  static_cast<GerberSettings&>(options) = request.settings;
+  options.apertures = SharedApertureTable();
+  return ExportGbrFile(layout, fileName, layer, options);
+}
+
 }  // namespace
 
 void RegisterLayerWriters() {
+  SetLayerExporter(kExportGerber, ExportGerber);
   SetLayerExporter(kExportPs, [](Layout& l, const std::string& f, int layer, const SaveOptions&) { return ExportPs(l, f, layer, false); });
   SetLayerExporter(kExportEps, [](Layout& l, const std::string& f, int layer, const SaveOptions&) { return ExportPs(l, f, layer, true); });
   SetLayerExporter(kExportEmk, ExportEmk);

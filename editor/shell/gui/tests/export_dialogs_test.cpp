@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -166,6 +167,60 @@ TEST(ExportDialogs, MannOptionsPresetsAndChecks) {
   EXPECT_EQ(dialog.result(), QDialog::Rejected);
   ASSERT_EQ(messages.boxes.size(), 1u);
   EXPECT_EQ(messages.boxes[0].caption, "Error");
+}
+
+// The aperture table in mils or millimetres; "None" and sizes not above 0
+// leave a row undefined; a change there is kept when the options are
+// cancelled; decimals beyond 6 are refused.
+TEST(ExportDialogs, GerberOptionsAndApertures) {
+  EnsureApplication();
+  lom::TAperturesDlg table;
+  lom::ApertureTable apertures;
+  table.Fill(apertures, true);
+  EXPECT_EQ(table.Edits[0]->text(), "4");
+  EXPECT_EQ(table.Shapes[0]->currentText(), "Square");
+  EXPECT_EQ(table.Shapes[20]->currentText(), "None");
+  table.Fill(apertures, false);
+  EXPECT_EQ(table.Edits[0]->text(), "0.01016");
+  table.ComboBox51->setCurrentIndex(1);  // typed numbers are mils now
+  table.Edits[0]->setText("0.5");
+  table.Shapes[1]->setCurrentIndex(2);
+  table.Edits[2]->setText("-1");
+  table.Read(apertures);
+  EXPECT_EQ(apertures[0], (lom::Aperture{12700, 1, true}));
+  EXPECT_FALSE(apertures[1].Defined());
+  EXPECT_FALSE(apertures[2].Defined());
+
+  lom::GerberOptionsRequest request;
+  lom::TGbrOptionsDlg dialog;
+  dialog.Fill(request);
+  EXPECT_EQ(dialog.windowTitle(), "Gerber RS-274X options...");
+  EXPECT_EQ(dialog.Edit3->text(), "*");
+  EXPECT_TRUE(dialog.RadioButton1->isChecked());
+  dialog.runApertures = [](lom::TAperturesDlg& d) {
+    d.Shapes[0]->setCurrentIndex(2);
+    return true;
+  };
+  dialog.Button1Click();
+  dialog.ReadApertures(request);  // as after Cancel
+  EXPECT_TRUE(request.aperturesChanged);
+  EXPECT_FALSE(request.apertures[0].Defined());
+  lom::RecordingMessages messages;
+  lom::ScopedMessages scope(&messages);
+  dialog.setResult(QDialog::Rejected);
+  dialog.Edit2->setText("7");
+  dialog.accept();
+  EXPECT_EQ(dialog.result(), QDialog::Rejected);
+  ASSERT_EQ(messages.boxes.size(), 1u);
+  dialog.Edit2->setText("5");
+  dialog.RadioButton2->setChecked(true);
+  dialog.RadioButton3->setChecked(true);
+  dialog.accept();
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  dialog.Read(request);
+  EXPECT_EQ(request.settings.Decimals, 5);
+  EXPECT_FALSE(request.settings.Inch);
+  EXPECT_EQ(request.settings.Polygons, 0);
 }
 
 }  // namespace

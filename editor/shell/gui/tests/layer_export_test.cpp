@@ -114,7 +114,13 @@ TEST(LayerExport, FlashFormatsAskWriteAndKeepTheirAnswers) {
   SharedMannOptions() = before;
   ASSERT_TRUE(ReadWholeFile(dir + "/a.man", text));
   EXPECT_NE(text.find("X005Y0025W01H005A0.0;"), std::string::npos) << text;
-  EXPECT_EQ(messages.dialogs, (std::vector<std::string>{"TEmkOptionsDlg", "TEmkOptionsDlg", "TMannOptionsDlg"}));
+  const GerberSettings gerberBefore = SharedGerberSettings();
+  ASSERT_TRUE(layout.ExportLayer(1, dir + "/a*b.gbr", kExportGerber));
+  SharedGerberSettings() = gerberBefore;
+  ASSERT_TRUE(ReadWholeFile(dir + "/a*b.gbr", text));
+  EXPECT_EQ(text.rfind("%FSLAX23Y23*%\r\n%MOIN*%\r\n%INLOMIRA-ab.gbr*%", 0), 0u) << text.substr(0, 80);
+  EXPECT_EQ(messages.dialogs, (std::vector<std::string>{"TEmkOptionsDlg", "TEmkOptionsDlg", "TMannOptionsDlg",
+                                                        "TGbrOptionsDlg"}));
   std::filesystem::remove_all(dir);
 }
 

@@ -3,6 +3,8 @@
 // when the user pressed OK, writes the fields back into it.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <optional>
 
 #include "shell/ok_right_dlg.h"
@@ -11,6 +13,8 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
+class QComboBox;
+class QPushButton;
 
 namespace lom {
 
@@ -21,6 +25,8 @@ struct BmpOptionsRequest;
 struct EmkOptionsRequest;
 struct MannOptionsRequest;
 struct MannOptions;
+struct GerberOptionsRequest;
+struct ApertureTable;
 
 class TExportEPSDlg : public TOKRightDlg {
  public:
@@ -125,6 +131,54 @@ class TMannOptionsDlg : public TOKRightDlg {
 
  private:
   void ShowOptions(const MannOptions& options);
+};
+
+// The table of the apertures D10..D59: size, shape ("Round", "Square",
+// "None") and the unit of all sizes ("mm" or "mils").
+class TAperturesDlg : public TOKRightDlg {
+ public:
+  static constexpr int kRows = 50;
+  explicit TAperturesDlg(QWidget* parent = nullptr);
+  // Sizes in mils when inch, else in millimetres.
+  void Fill(const ApertureTable& table, bool inch);
+  // Every row read in the unit chosen now; a row set to "None" or of a size
+  // that is not above 0 becomes undefined.
+  void Read(ApertureTable& table) const;
+
+  QLineEdit* Edits[kRows] = {};
+  QComboBox* Shapes[kRows] = {};
+  QComboBox* ComboBox51 = nullptr;  // "mm", "mils"
+};
+
+class TGbrOptionsDlg : public TOKRightDlg {
+ public:
+  explicit TGbrOptionsDlg(QWidget* parent = nullptr);
+  void Fill(const GerberOptionsRequest& request);
+  void Read(GerberOptionsRequest& request) const;
+  // The aperture table as the table dialog left it (also after Cancel here).
+  void ReadApertures(GerberOptionsRequest& request) const;
+  // Decimals outside 0..6 and empty block characters show the error and
+  // keep the dialog open.
+  void accept() override;
+  // Opens the aperture table, filled in the unit the options show.
+  void Button1Click();
+
+  QLineEdit* Edit1 = nullptr;  // integer digits
+  QLineEdit* Edit2 = nullptr;  // decimals
+  QLineEdit* Edit3 = nullptr;  // end-of-block character
+  QLineEdit* Edit4 = nullptr;  // parameter delimiter
+  QRadioButton* RadioButton1 = nullptr;  // "Inches"
+  QRadioButton* RadioButton2 = nullptr;  // "Millimeters"
+  QRadioButton* RadioButton3 = nullptr;  // "Always"
+  QRadioButton* RadioButton4 = nullptr;  // "Never"
+  QRadioButton* RadioButton5 = nullptr;  // "Only when necessary"
+  QPushButton* Button1 = nullptr;        // "Apertures..."
+  // Answers the aperture dialog in tests; null shows it.
+  std::function<bool(TAperturesDlg&)> runApertures;
+
+ private:
+  std::unique_ptr<ApertureTable> apertures_;
+  bool aperturesChanged_ = false;
 };
 
 // Shows the dialog of a writer's request; false when cancelled. Returns
