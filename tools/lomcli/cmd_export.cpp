@@ -8,6 +8,7 @@
 #include "database/layout.h"
 #include "driver.h"
 #include "output/emk_writer.h"
+#include "output/gerber_writer.h"
 #include "output/mann_writer.h"
 #include "output/ps_writer.h"
 #include "output/tap_writer.h"
@@ -62,6 +63,12 @@ FileResult ExportPs(Layout& layout, const LayerCommandArgs& a, bool encapsulated
   return ExportPsFile(layout, a.files[1], a.layer, o);
 }
 
+FileResult ExportGerber(Layout& layout, const LayerCommandArgs& a) {
+  GerberOptions o;
+  ReadGerberSettings(AsSection("Gbr", a.options), o, o.apertures);
+  return ExportGbrFile(layout, a.files[1], a.layer, o);
+}
+
 FileResult ExportTap(Layout& layout, const LayerCommandArgs& a) {
   TapOptions o;
   ReadTapSettings(AsSection("Tap", a.options), o);
@@ -97,6 +104,7 @@ std::optional<FileResult> Export(Layout& layout, const LayerCommandArgs& a, int 
     case kExportMann: return ExportMann(layout, a);
     case kExportPs: return ExportPs(layout, a, false);
     case kExportEps: return ExportPs(layout, a, true);
+    case kExportGerber: return ExportGerber(layout, a);
     case kExportTap: return ExportTap(layout, a);
 #ifdef LOMCLI_WITH_BMP
     case kExportBmp: return ExportBmp(layout, a);
@@ -112,7 +120,7 @@ int RunExport(Driver& driver, const std::vector<std::string>& args) {
   if (const std::string bad = ParseLayerArguments(args, a); !bad.empty()) return driver.Usage("export: " + bad);
   const int type = TypeCode(a.type);
   if (a.files.size() != 2 || a.layer < 0 || type == 0)
-    return driver.Usage("export takes IN OUT --layer N --type emk|mann|ps|eps|tap|bmp|cif");
+    return driver.Usage("export takes IN OUT --layer N --type emk|mann|ps|eps|gerber|tap|bmp|cif");
   Layout layout;
   if (!driver.Open(layout, a.files[0])) return kExitFailed;
   if (type == kExportCif) return layout.ExportLayer(a.layer, a.files[1], type) ? kExitOk : kExitFailed;

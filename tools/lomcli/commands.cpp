@@ -17,7 +17,7 @@ constexpr Command kCommands[] = {
      "open IN as the editor does and save OUT in the format of its extension", RunConvert},
     {"stats", "FILE", "per-layer objects and areas of the flattened main symbol, bounds, totals",
      RunStats},
-    {"export", "IN OUT --layer N --type emk|mann|ps|eps|tap|bmp|cif [--opt Key=Value]...",
+    {"export", "IN OUT --layer N --type emk|mann|ps|eps|gerber|tap|bmp|cif [--opt Key=Value]...",
      "write one layer through a layer writer (options: the keys of its settings section)", RunExport},
     {"fracture", "IN OUT --layer N [--opt MinFlash=NM] [--opt Margin=NM]",
      "fracture the layer's polygons into flashes and save the pieces", RunFracture},

@@ -1,0 +1,204 @@
+// The Gerber writer and reader judged by independent programs: gerbv reads
+// what we write and draws the area our bitmap shows; files that gerbv
+// writes (from ours and from hand-written samples with arcs and regions)
+// read back with the same area; regions written and read back are
+// XOR-identical in klayout. Each test skips when its peer is missing.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QImage>
+#include <QImageReader>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "database/layer.h"
+#include "database/layout.h"
+#include "database/symbol.h"
+#include "gdsii/gds_writer.h"
+#include "gui_fixture.h"
+#include "output/bmp_writer.h"
+#include "output/gerber_reader.h"
+#include "output/gerber_writer.h"
+#include "platform/cnumber.h"
+#include "platform/fileutil.h"
+
+namespace lom {
+namespace {
+
+constexpr int32_t kMm = 1000000;
+
+int Shell(const std::string& command, std::string* output = nullptr) {
+  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+  if (!pipe) return -1;
+  std::string text;
+  char buffer[4096];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, n);
+  const int status = pclose(pipe);
+  if (output) *output = text;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool Have(const char* program) { return Shell(std::string("command -v ") + program) == 0; }
+
+// Dark pixels of a picture.
+int64_t DarkPixels(const QImage& image) {
+  const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
+  int64_t n = 0;
+  for (int y = 0; y < grey.height(); ++y)
+    for (int x = 0; x < grey.width(); ++x) n += grey.constScanLine(y)[x] < 128;
+  return n;
+}
+
+class GerberPeer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    QImageReader::setAllocationLimit(0);
+    dir_ = std::filesystem::temp_directory_path() / ("lom_gerber_peer_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir_);
+    lomtest::EnsureGui();
+  }
+  void TearDown() override {
+    if (!std::getenv("LOM_KEEP_PEER_FILES")) std::filesystem::remove_all(dir_);
+  }
+  std::string File(const std::string& name) const { return (dir_ / name).string(); }
+
+  // klayout's merged areas of two layouts and of their XOR (um2).
+  bool Xor(Layout& a, Layout& b, double& areaA, double& areaB, double& xorArea) {
+    const std::string ga = File("a.gds"), gb = File("b.gds");
+    if (!SaveGdsFile(a, ga).Run().ok || !SaveGdsFile(b, gb).Run().ok) return false;
+    std::string out;
+    const std::string script = std::string(LOM_OUTPUT_SCRIPTS) + "/gds_xor.py";
+    if (Shell("klayout -b -r " + script + " -rd a=" + ga + " -rd b=" + gb, &out) != 0) return false;
+    return std::sscanf(out.c_str(), "%lf %lf %lf", &areaA, &areaB, &xorArea) == 3;
+  }
+
+  // A Gerber file read by our reader.
+  bool Read(const std::string& file, Layout& layout) {
+    const FileResult r = LoadGbrFile(layout, file, GerberSettings{});
+    for (const FileMessage& m : r.messages) ADD_FAILURE() << file << ": " << m.text;
+    return r.ok;
+  }
+
+  std::filesystem::path dir_;
+};
+
+Layout& MixedFixture(Layout& layout) {
+  layout.SetLayer(std::make_unique<LayerDescription>(1, "", -1, -1, -1, 0, 0, 1));
+  SymbolDescription& s = *layout.MainSymbol();
+  s.InsertRectangle(0, 0, 4 * kMm, 2 * kMm, 1);
+  s.InsertBox(8 * kMm, 1 * kMm, 3 * kMm, kMm, 30, 1);
+  const int32_t tri[] = {0, 4 * kMm, 4 * kMm, 4 * kMm, kMm, 7 * kMm};
+  s.InsertPolygon(tri, 3, 1);
+  const int32_t wire[] = {6 * kMm, 4 * kMm, 9 * kMm, 4 * kMm, 10 * kMm, 7 * kMm};
+  s.InsertWire(wire, 3, 500000, 0, 1);
+  s.InsertCircle(14 * kMm, 2 * kMm, 1500000, 1);
+  s.InsertRing(14 * kMm, 6 * kMm, 1500000, 600000, 1);
+  s.UpdateBounds();
+  return layout;
+}
+
+TEST_F(GerberPeer, GerbvDrawsTheAreaOfOurBitmap) {
+  if (!Have("gerbv")) GTEST_SKIP() << "gerbv is missing";
+  Layout layout;
+  MixedFixture(layout);
+  GerberOptions o;
+  o.Integers = 3, o.Decimals = 4;
+  const std::string gbr = File("mixed.gbr"), png = File("mixed.png"), bmp = File("mixed.bmp");
+  ASSERT_TRUE(ExportGbrFile(layout, gbr, 1, o).ok);
+  std::string text;
+  ASSERT_TRUE(ReadWholeFile(gbr, text));
+  EXPECT_EQ(text.rfind("%FSLAX34Y34*%\r\n%MOIN*%\r\n", 0), 0u);
+  const int dpi = 254;  // 0.1 mm a pixel
+  std::string out;
+  ASSERT_EQ(Shell(CFormat("gerbv -x png -D %d -b '#ffffff' -f '#000000ff' -o %s %s", dpi, png.c_str(), gbr.c_str()), &out), 0)
+      << out;
+  EXPECT_EQ(out.find("CRITICAL"), std::string::npos) << out;
+  EXPECT_EQ(out.find("rror"), std::string::npos) << out;
+  BmpOptions b = SuggestBmpOptions(layout);
+  b.resolution = 100000;
+  ASSERT_TRUE(ExportBmpFile(layout, bmp, 1, b).ok);
+  const int64_t theirs = DarkPixels(QImage(QString::fromStdString(png)));
+  const int64_t ours = DarkPixels(QImage(QString::fromStdString(bmp)));
+  // The perimeter of the fixture is about 90 mm: 900 edge pixels.
+  std::printf("dark pixels: gerbv %lld, ours %lld\n", (long long)theirs, (long long)ours);
+  EXPECT_NEAR(double(theirs), double(ours), 900);
+}
+
+// gerbv's own RS-274X of our file and of hand-written samples (arcs in both
+// quadrant modes, a region with a hole cut in) reads back with the area of
+// the file it came from.
+TEST_F(GerberPeer, FilesGerbvWritesReadBackWithTheSameArea) {
+  if (!Have("gerbv") || !Have("klayout")) GTEST_SKIP() << "gerbv or klayout is missing";
+  Layout source;
+  MixedFixture(source);
+  GerberOptions o;
+  o.Inch = false, o.Decimals = 5, o.Integers = 3;
+  ASSERT_TRUE(ExportGbrFile(source, File("ours.gbr"), 1, o).ok);
+  const std::string arcs =
+      "%FSLAX24Y24*%%MOMM*%%ADD10C,0.5*%%ADD11R,1X2*%D10*G75*X0Y0D02*G03X100000Y0I50000J0D01*"
+      "G74*X200000Y0D02*G02X250000Y50000I50000J0D01*G01*D11*X300000Y0D03*M02*";
+  const std::string region =
+      "%FSLAX24Y24*%%MOMM*%G36*X0Y0D02*X100000Y0D01*X100000Y100000D01*X0Y100000D01*X0Y0D01*"
+      "X25000Y25000D01*X25000Y75000D01*X75000Y75000D01*X75000Y25000D01*X25000Y25000D01*X0Y0D01*G37*M02*";
+  ASSERT_TRUE(WriteFileAtomically(File("arcs.gbr"), arcs));
+  ASSERT_TRUE(WriteFileAtomically(File("region.gbr"), region));
+  for (const char* name : {"ours", "arcs", "region"}) {
+    const std::string in = File(std::string(name) + ".gbr"), exported = File(std::string(name) + "_gerbv.gbr");
+    std::string out;
+    ASSERT_EQ(Shell("gerbv --export=rs274x -o " + exported + " " + in, &out), 0) << out;
+    Layout a, b;
+    ASSERT_TRUE(Read(in, a)) << name;
+    ASSERT_TRUE(Read(exported, b)) << name;
+    double areaA = 0, areaB = 0, xorArea = 0;
+    ASSERT_TRUE(Xor(a, b, areaA, areaB, xorArea)) << name;
+    std::printf("%-7s ours %.3f um2, through gerbv %.3f um2, xor %.3f um2\n", name, areaA, areaB, xorArea);
+    EXPECT_GT(areaA, 0) << name;
+    // Arcs become chords of 5 degrees wherever they start, and gerbv writes
+    // its coordinates in inches: the two differ by far less than 0.1 %.
+    EXPECT_LE(xorArea, 1e-3 * areaA) << name;
+  }
+  // The region: a 10 mm square with a 5 mm hole.
+  Layout r;
+  ASSERT_TRUE(Read(File("region.gbr"), r));
+  double area = 0, same = 0, x = 0;
+  ASSERT_TRUE(Xor(r, r, area, same, x));
+  EXPECT_NEAR(area, 100e6 - 25e6, 1);
+}
+
+// Random polygons written as regions and read back are the same polygons.
+TEST_F(GerberPeer, RegionsRoundTripXorIdenticalInKlayout) {
+  if (!Have("klayout")) GTEST_SKIP() << "klayout is missing";
+  Layout source;
+  source.SetLayer(std::make_unique<LayerDescription>(1, "", -1, -1, -1, 0, 0, 1));
+  std::mt19937 random(31);
+  for (int k = 0; k < 20; ++k) {
+    // A star-shaped outline about a random centre: never self-intersecting.
+    std::uniform_real_distribution<double> radius(0.2 * kMm, 2.0 * kMm);
+    const double cx = (k % 5) * 5.0 * kMm, cy = (k / 5) * 5.0 * kMm;
+    const int n = 3 + static_cast<int>(random() % 40);
+    std::vector<int32_t> p;
+    for (int i = 0; i < n; ++i) {
+      const double a = 2 * M_PI * i / n, r = radius(random);
+      p.push_back(static_cast<int32_t>(std::lround(cx + r * std::cos(a))));
+      p.push_back(static_cast<int32_t>(std::lround(cy + r * std::sin(a))));
+    }
+    source.MainSymbol()->InsertPolygon(p.data(), n, 1);
+  }
+  GerberOptions o;
+  o.Polygons = 0, o.Inch = false, o.Integers = 3, o.Decimals = 6;  // one output unit is 1 nm
+  ASSERT_TRUE(ExportGbrFile(source, File("random.gbr"), 1, o).ok);
+  Layout back;
+  ASSERT_TRUE(Read(File("random.gbr"), back));
+  double areaA = 0, areaB = 0, xorArea = 0;
+  ASSERT_TRUE(Xor(source, back, areaA, areaB, xorArea));
+  EXPECT_GT(areaA, 0);
+  EXPECT_EQ(xorArea, 0) << areaA << " " << areaB;
+}
+
+}  // namespace
+}  // namespace lom
