@@ -1,15 +1,19 @@
 // Fracturing speed: flashes per second for a 72-gon circle and waveguide
 // bends of 500 and 5,000 vertices; the EMK and MANN writers on a layer of a
-// million objects (rectangles, boxes and small polygons).
+// million objects (rectangles, boxes and small polygons); the Gerber writer
+// and reader on the same layer, in MB/s.
 #include <benchmark/benchmark.h>
 
 #include <ostream>
+#include <sstream>
 #include <streambuf>
 
 #include "database/layout.h"
 #include "database/symbol.h"
 #include "fracture_fixtures.h"
 #include "output/emk_writer.h"
+#include "output/gerber_reader.h"
+#include "output/gerber_writer.h"
 #include "output/mann_writer.h"
 
 namespace {
@@ -90,8 +94,34 @@ void BM_MannMillionObjects(benchmark::State& state) {
   WriterBench(state, [&](const lom::Layout& l, std::ostream& out) { lom::WriteMann(l, 1, o, out); });
 }
 
+lom::GerberOptions GerberMillimetres() {
+  lom::GerberOptions o;
+  o.Inch = false, o.Integers = 3, o.Decimals = 5;
+  return o;
+}
+
+void BM_GerberWriteMillionObjects(benchmark::State& state) {
+  const lom::GerberOptions o = GerberMillimetres();
+  WriterBench(state, [&](const lom::Layout& l, std::ostream& out) { lom::WriteGerber(l, 1, o, out); });
+}
+
+void BM_GerberReadMillionObjects(benchmark::State& state) {
+  std::ostringstream text;
+  lom::WriteGerber(MillionObjects(), 1, GerberMillimetres(), text);
+  const std::string file = text.str();
+  for (auto _ : state) {
+    std::stringbuf in(file);
+    lom::Layout layout;
+    lom::ReadGerber(layout, in, lom::GerberSettings{});
+    benchmark::DoNotOptimize(layout.MainSymbol()->ObjectCount());
+  }
+  state.SetBytesProcessed(int64_t(file.size()) * state.iterations());
+}
+
 }  // namespace
 
+BENCHMARK(BM_GerberWriteMillionObjects)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_GerberReadMillionObjects)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_EmkMillionObjects)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_MannMillionObjects)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_FractureCircle72)->Unit(benchmark::kMillisecond);
