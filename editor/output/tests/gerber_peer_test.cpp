@@ -20,6 +20,7 @@
 #include "database/symbol.h"
 #include "gdsii/gds_writer.h"
 #include "gui_fixture.h"
+#include "peer_shell.h"
 #include "output/bmp_writer.h"
 #include "output/gerber_reader.h"
 #include "output/gerber_writer.h"
@@ -31,19 +32,8 @@ namespace {
 
 constexpr int32_t kMm = 1000000;
 
-int Shell(const std::string& command, std::string* output = nullptr) {
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (!pipe) return -1;
-  std::string text;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, n);
-  const int status = pclose(pipe);
-  if (output) *output = text;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-bool Have(const char* program) { return Shell(std::string("command -v ") + program) == 0; }
+using lomtest::Have;
+using lomtest::Shell;
 
 // Dark pixels of a picture.
 int64_t DarkPixels(const QImage& image) {

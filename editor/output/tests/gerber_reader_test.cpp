@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "reader_fixtures.h"
+
 #include <cmath>
 #include <sstream>
 
@@ -13,18 +15,8 @@
 namespace lom {
 namespace {
 
-struct Read {
-  Layout layout;
-  FileResult result;
-  std::vector<const ObjectRecord*> records;
-};
-
-std::unique_ptr<Read> Gerber(const std::string& text, const GerberReadLimits& limits = {}) {
-  auto r = std::make_unique<Read>();
-  std::stringbuf in(text);
-  r->result = ReadGerber(r->layout, in, GerberSettings{}, limits);
-  for (const ObjectRecord* rec : r->layout.MainSymbol()->Objects()) r->records.push_back(rec);
-  return r;
+std::unique_ptr<lomtest::Read> Gerber(const std::string& text, const GerberReadLimits& limits = {}) {
+  return lomtest::ReadText(text, [&](Layout& l, std::streambuf& in) { return ReadGerber(l, in, GerberSettings{}, limits); });
 }
 
 int32_t WireWidth(const ObjectRecord* r) { return WidthOf(static_cast<uint32_t>(Int(r, kWireWidth))); }

@@ -15,6 +15,7 @@
 #include "database/layout.h"
 #include "database/symbol.h"
 #include "fracture_fixtures.h"
+#include "reader_fixtures.h"
 #include "output/mann_writer.h"
 #include "output/export_options.h"
 #include "output/tap_writer.h"
@@ -24,22 +25,8 @@
 namespace lom {
 namespace {
 
-struct Read {
-  Layout layout;
-  FileResult result;
-  std::vector<const ObjectRecord*> records;
-  void Collect() {
-    for (const ObjectRecord* r : layout.MainSymbol()->Objects()) records.push_back(r);
-  }
-};
-
-std::unique_ptr<Read> ReadText(const std::string& text, const std::function<FileResult(Layout&, std::streambuf&)>& f) {
-  auto read = std::make_unique<Read>();
-  std::stringbuf in(text);
-  read->result = f(read->layout, in);
-  read->Collect();
-  return read;
-}
+using lomtest::Read;
+using lomtest::ReadText;
 
 std::unique_ptr<Read> Emk(const std::string& text, EmkOptions o = {}) {
   return ReadText(text, [&](Layout& l, std::streambuf& in) { return ReadEmk(l, in, o); });

@@ -26,6 +26,7 @@
 #include "platform/fileutil.h"
 #include "platform/messages.h"
 #include "gui_fixture.h"
+#include "peer_shell.h"
 #include "writer_fixtures.h"
 
 namespace lom {
@@ -35,20 +36,8 @@ using lomtest::kMm;
 
 using lomtest::EnsureGui;
 
-// Runs a command; its standard output and error in `output`.
-int Shell(const std::string& command, std::string* output = nullptr) {
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (!pipe) return -1;
-  std::string text;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, n);
-  const int status = pclose(pipe);
-  if (output) *output = text;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-bool Have(const char* program) { return Shell(std::string("command -v ") + program) == 0; }
+using lomtest::Have;
+using lomtest::Shell;
 
 class OutputPeer : public ::testing::Test {
  protected:
