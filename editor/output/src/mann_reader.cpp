@@ -71,10 +71,11 @@ class MannReader {
     return ParseDouble(t).value_or(0);
   }
 
+  // Mirrored angles are brought into -180..180 first (by a remainder, so
+  // that a huge angle costs no loop).
   double Mirrored(double a) const {
-    if (!o_.mirror) return a;
-    while (a > 180) a -= 360;
-    while (a < -180) a += 360;
+    if (!o_.mirror || !std::isfinite(a)) return a;
+    a = std::remainder(a, 360.0);
     return a > 0 ? 180 - a : a < 0 ? -180 - a : a;
   }
 

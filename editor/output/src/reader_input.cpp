@@ -16,8 +16,9 @@ SymbolDescription* InstallLayerZero(Layout& layout) {
 bool InsertFlash(SymbolDescription& symbol, double x, double y, double w, double h, double angleDegrees) {
   int32_t cx, cy, sw, sh;
   if (!ToCoordinate(x, cx) || !ToCoordinate(y, cy) || !ToCoordinate(w, sw) || !ToCoordinate(h, sh)) return false;
+  if (!std::isfinite(angleDegrees)) return false;
   if (angleDegrees != 0) {
-    symbol.InsertBox(cx, cy, sw, sh, angleDegrees, 0);
+    symbol.InsertBox(cx, cy, sw, sh, std::remainder(angleDegrees, 360.0), 0);
     return true;
   }
   int32_t c[4];

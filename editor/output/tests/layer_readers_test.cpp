@@ -202,6 +202,12 @@ TEST(LayerReaders, HostileInputEndsWithAnError) {
   auto r = Mann("X9999999999.0Y0W1H1;", FourQuadrantMetric());
   EXPECT_FALSE(r->result.ok);
   EXPECT_TRUE(r->records.empty());
+  // A huge mirrored angle is brought into range without a loop.
+  MannOptions mirrored = FourQuadrantMetric();
+  mirrored.mirror = true;
+  r = Mann("X1Y1W1H1A4500000000000000.0;", mirrored);
+  EXPECT_TRUE(r->result.ok);
+  EXPECT_EQ(r->records.size(), 1u);
   EXPECT_FALSE(Tap(std::string(500, '1') + "\n", TapSettings{})->result.ok);
   EXPECT_FALSE(Tap("X99999999999999\n", TapSettings{})->result.ok);
   EXPECT_FALSE(Tap("X" + std::string(40, '9') + "\n", TapSettings{})->result.ok);
