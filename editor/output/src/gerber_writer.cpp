@@ -10,6 +10,7 @@
 #include "database/layout.h"
 #include "database/units.h"
 #include "gerber_writer_impl.h"
+#include "output/layer_content.h"
 #include "platform/cnumber.h"
 #include "platform/fileutil.h"
 
@@ -249,6 +250,7 @@ FileResult WriteGerber(const Layout& layout, int layer, const GerberOptions& opt
     return result.Fail();
   }
   writer.Finish();
+  if (!LayerHasObjects(layout, layer)) result.Info(EmptyLayerText(layer));
   return result;
 }
 

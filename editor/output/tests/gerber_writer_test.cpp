@@ -6,6 +6,7 @@
 
 #include <sstream>
 
+#include "database/bounding_box.h"
 #include "database/layer.h"
 #include "database/layout.h"
 #include "database/symbol.h"
@@ -98,6 +99,48 @@ TEST(GerberWriter, TinyAperturesEndAtTheSizeLimit) {
   FileResult r;
   Write(f, o, &r);
   EXPECT_FALSE(r.ok);
+}
+
+// Read back in regions only with 1 nm output units: the bounds of what came back.
+BoundingBox RegionBounds(Fixture& f) {
+  GerberOptions o = Defaults();
+  o.Polygons = 0, o.Inch = false, o.Decimals = 6;
+  std::stringbuf in(Write(f, o));
+  Layout back;
+  EXPECT_TRUE(ReadGerber(back, in, GerberSettings{}).ok);
+  back.UpdateMainSymbolBounds();
+  return back.MainSymbol()->Bounds();
+}
+
+TEST(GerberWriter, WireEndsAndEmptyLayers) {
+  Fixture f;
+  const int32_t w[] = {0, 0, 100000, 0};
+  f.S().InsertWire(w, 2, 10000, 2, 1);  // ends extended by half the width
+  BoundingBox b = RegionBounds(f);
+  EXPECT_EQ(b.xmin, -5000);
+  EXPECT_EQ(b.xmax, 105000);
+  EXPECT_EQ(b.ymax, 5000);
+  Fixture flat;
+  flat.S().InsertWire(w, 2, 10000, 1, 1);
+  b = RegionBounds(flat);
+  EXPECT_EQ(b.xmin, 0);
+  EXPECT_EQ(b.xmax, 100000);
+  Fixture empty;
+  FileResult r;
+  Write(empty, Defaults(), &r);
+  EXPECT_TRUE(r.ok);
+  EXPECT_EQ(r.Count(MsgKind::Information), 1);
+}
+
+// A polygon of axis-parallel edges is filled with square apertures only.
+TEST(GerberWriter, AxisParallelPolygonsTakeSquareApertures) {
+  Fixture f;
+  const int32_t l[] = {0, 0, 300000, 0, 300000, 100000, 100000, 100000, 100000, 400000, 0, 400000};
+  f.S().InsertPolygon(l, 6, 1);
+  const std::string text = Write(f, Defaults());
+  EXPECT_NE(text.find("G54D13*"), std::string::npos) << text;
+  for (const char* round : {"G54D14*", "G54D15*", "G54D16*", "G54D17*", "G36*"})
+    EXPECT_EQ(text.find(round), std::string::npos) << round;
 }
 
 // Regions only: every polygon comes back as the same polygon.
