@@ -242,12 +242,13 @@ void GerberReader::StepAndRepeat(const std::string& b, size_t i) {
     i = at + 1;
     v[k] = Decimal(b, i);
   }
-  const int64_t columns = static_cast<int64_t>(std::trunc(v[0])), rows = static_cast<int64_t>(std::trunc(v[1]));
-  if (columns == 1 && rows == 1 && v[2] == 0 && v[3] == 0) {
+  const double c = std::trunc(v[0]), r = std::trunc(v[1]);
+  if (c == 1 && r == 1 && v[2] == 0 && v[3] == 0) {
     repeat_ = nullptr;
     return;
   }
-  if (columns < 1 || rows < 1 || columns > limits_.maxRepeat || rows > limits_.maxRepeat / columns)
+  // Checked as doubles: a count beyond 64 bits is refused, not converted.
+  if (!(c >= 1 && r >= 1 && c * r <= double(limits_.maxRepeat)))
     throw GerberStop{"A step and repeat asks for more than " + std::to_string(limits_.maxRepeat) +
                      " copies, or for none."};
   if (repeats_ >= limits_.maxRepeatSymbols)
@@ -257,9 +258,10 @@ void GerberReader::StepAndRepeat(const std::string& b, size_t i) {
   if (!repeat_) throw GerberStop{"The symbol of a step and repeat could not be made."};
   // Steps are distances in the file's unit.
   const double stepX = v[2] * Unit() * 1e6, stepY = v[3] * Unit() * 1e6;
-  for (int64_t c = 0; c < columns; ++c)
-    for (int64_t r = 0; r < rows; ++r) {
-      const double tx = double(c) * stepX, ty = double(r) * stepY;
+  const int64_t columns = static_cast<int64_t>(c), rows = static_cast<int64_t>(r);
+  for (int64_t column = 0; column < columns; ++column)
+    for (int64_t row = 0; row < rows; ++row) {
+      const double tx = double(column) * stepX, ty = double(row) * stepY;
       int32_t x, y;
       if (!ToCoordinate(tx, x) || !ToCoordinate(ty, y)) throw GerberStop{kOutOfRangeText};
       main_.InsertReference(repeats_, TransformMatrix::Translation(x, y));

@@ -91,7 +91,8 @@ TEST(GerberReader, DrawsRegionsAndArcs) {
   EXPECT_EQ(Int(r->records[0], 1), -100000);
   EXPECT_EQ(Int(r->records[0], 2), -50000);
   EXPECT_EQ(Int(r->records[0], 4), 10050000);
-  r = Gerber(kMm + "G36*X0Y0D02*X1000Y0D01*X1000Y1000D01*X0Y0D01*G37*G36*X0Y0D02*X5Y5D01*G37*");
+  // Clear polarity is read over: the region is drawn as a dark one.
+  r = Gerber(kMm + "%LPC*%G36*X0Y0D02*X1000Y0D01*X1000Y1000D01*X0Y0D01*G37*G36*X0Y0D02*X5Y5D01*G37*");
   ASSERT_EQ(r->records.size(), 1u);
   EXPECT_EQ(RecordType(r->records[0]), ObjectType::Polygon);
   // A clockwise multi-quadrant quarter arc of 1 mm radius: 18 segments.
@@ -133,6 +134,7 @@ TEST(GerberReader, HostileInputEndsWithAnError) {
   const std::string cases[] = {
       kMm + "%SRX100000Y100000I1J1*%",                  // ten billion references
       kMm + "%SRX-5Y2I1J1*%",
+      kMm + "%SRX1e300Y1e300I1J1*%",
       kMm + "%ADD10C,0.1*%D10*X99999999999999Y0D03*",   // beyond the coordinate range
       kMm + "%ADD10C,0.1*%D10*X123456789012345678901234D03*",
       kMm + "%ADD10C,1e300*%D10*X0Y0D03*",
