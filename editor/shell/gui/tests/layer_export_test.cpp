@@ -95,6 +95,7 @@ TEST(LayerExport, FlashFormatsAskWriteAndKeepTheirAnswers) {
   double unitSeen = 0;
   messages.onDialog = [&](DialogRequest& r) {
     if (auto* emk = dynamic_cast<EmkOptionsRequest*>(&r)) unitSeen = emk->options.unit, emk->options.unit = 0.05;
+    if (auto* gerber = dynamic_cast<GerberOptionsRequest*>(&r)) gerber->settings.Integers = 2, gerber->settings.Decimals = 3;
     if (auto* mann = dynamic_cast<MannOptionsRequest*>(&r)) {
       ApplyMannPreset(mann->options, false, true);
       mann->options.header = false;
