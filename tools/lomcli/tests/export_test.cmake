@@ -3,20 +3,7 @@
 # bytes at the start and end of the files, their block sizes, usage errors.
 file(MAKE_DIRECTORY ${WORK})
 
-function(run expect)
-  execute_process(COMMAND ${LOMCLI} ${ARGN} RESULT_VARIABLE code OUTPUT_VARIABLE o ERROR_VARIABLE e
-                  TIMEOUT 60)
-  if(NOT "${code}" STREQUAL "${expect}")
-    message(FATAL_ERROR "lomcli ${ARGN}: exit ${code}, expected ${expect}\n${e}")
-  endif()
-  set(out "${o}" PARENT_SCOPE)
-endfunction()
-
-function(expect_match text pattern what)
-  if(NOT text MATCHES "${pattern}")
-    message(FATAL_ERROR "${what}: no match for '${pattern}' in:\n${text}")
-  endif()
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/cli_checks.cmake)
 
 function(expect_block_size file block)
   file(SIZE ${file} size)
