@@ -19,9 +19,12 @@
 #include "database/layout.h"
 #include "database/symbol.h"
 #include "gdsii/gds_writer.h"
+#include "fracture_fixtures.h"
 #include "gui_fixture.h"
 #include "peer_shell.h"
 #include "output/bmp_writer.h"
+#include "output/emk_writer.h"
+#include "output/layer_readers.h"
 #include "output/gerber_reader.h"
 #include "output/gerber_writer.h"
 #include "platform/cnumber.h"
@@ -188,6 +191,41 @@ TEST_F(GerberPeer, RegionsRoundTripXorIdenticalInKlayout) {
   ASSERT_TRUE(Xor(source, back, areaA, areaB, xorArea));
   EXPECT_GT(areaA, 0);
   EXPECT_EQ(xorArea, 0) << areaA << " " << areaB;
+}
+
+// The flashes of an EMK file read back cover their polygons as the
+// fracturing does: at most 0.5 % of the area left out; outside, nothing
+// thicker than the 0.1 um margin of acute corners plus the 0.1 um overlap
+// the writer gives flashes it cuts into pieces.
+TEST_F(GerberPeer, EmkFlashesReadBackCoverTheirPolygons) {
+  if (!Have("klayout")) GTEST_SKIP() << "klayout is missing";
+  for (const test::NamedPolygon& p : test::CoveragePolygons()) {
+    Layout source;
+    source.SetLayer(std::make_unique<LayerDescription>(1, "", -1, -1, -1, 0, 0, 1));
+    source.MainSymbol()->InsertPolygon(p.points.data(), static_cast<int>(p.points.size() / 2), 1);
+    EmkOptions o;
+    o.unit = 0.001;  // 1 nm
+    o.minFlash = 0.25;
+    const std::string emk = File(p.name + ".emk");
+    ASSERT_TRUE(ExportEmkFile(source, emk, 1, o).ok) << p.name;
+    Layout back;
+    ASSERT_TRUE(LoadEmkFile(back, emk, o).ok) << p.name;
+    // The source on layer 1, the flashes on layer 2 of one file.
+    back.SetLayer(std::make_unique<LayerDescription>(1, "", -1, -1, -1, 0, 0, 1));
+    back.SetLayer(std::make_unique<LayerDescription>(2, "", -1, -1, -1, 0, 0, 1));
+    for (ObjectRecord* r : back.MainSymbol()->Objects()) SetRecordLayer(r, 2);
+    back.MainSymbol()->InsertPolygon(p.points.data(), static_cast<int>(p.points.size() / 2), 1);
+    const std::string gds = File(p.name + ".gds");
+    ASSERT_TRUE(SaveGdsFile(back, gds).Run().ok);
+    std::string out;
+    ASSERT_EQ(Shell("klayout -b -r " + std::string(LOM_OUTPUT_SCRIPTS) + "/flash_xor.py -rd allow=0.2 -rd infile=" + gds, &out), 0) << out;
+    char cell[256];
+    double area = 0, missing = 0, outside = 0, thick = 0;
+    ASSERT_EQ(std::sscanf(out.c_str(), "%255s %lf %lf %lf %lf", cell, &area, &missing, &outside, &thick), 5) << out;
+    std::printf("%-10s left out %.4f %%, outside %.6f um2\n", p.name.c_str(), 100 * missing / area, outside);
+    EXPECT_LE(missing, 0.005 * area) << p.name;
+    EXPECT_EQ(thick, 0) << p.name;
+  }
 }
 
 }  // namespace

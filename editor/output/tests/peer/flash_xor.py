@@ -1,7 +1,8 @@
-# klayout -b -r flash_xor.py -rd infile=GDS
+# klayout -b -r flash_xor.py -rd infile=GDS [-rd allow=UM]
 # For every cell: the source area (layer 1), the part of it that the merged
 # pieces (layer 2) leave out, the part of the pieces outside it, and that
-# outside part after shrinking by 50 nm (what is thicker than 0.1 um), all in
+# outside part after shrinking by half of `allow` (what is thicker than
+# allow, 0.1 um unless given), all in
 # square micrometres.
 import pya
 
@@ -13,6 +14,6 @@ for c in ly.each_cell():
     a = pya.Region(c.begin_shapes_rec(src)).merged()
     b = pya.Region(c.begin_shapes_rec(pcs)).merged()
     outside = b - a
-    thick = outside.sized(-int(round(0.05 / ly.dbu)))
+    thick = outside.sized(-int(round(float(globals().get("allow", 0.1)) / 2 / ly.dbu)))
     print("%s %.6f %.6f %.6f %.6f" % (c.name, a.area() * dbu2, (a - b).area() * dbu2,
                                       outside.area() * dbu2, thick.area() * dbu2))
