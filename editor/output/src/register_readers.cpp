@@ -26,6 +26,7 @@ FileResult OpenEmk(Layout& layout, const std::string& fileName, const ReadOption
 
 FileResult OpenMann(Layout& layout, const std::string& fileName, const ReadOptions&) {
   MannOptionsRequest request;
+  request.reading = true;
   request.options = SharedMannOptions();
   std::filebuf file;
   if (!file.open(fileName, std::ios::in | std::ios::binary)) return Cancelled();

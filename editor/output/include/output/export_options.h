@@ -43,6 +43,7 @@ struct EmkOptionsRequest : DialogRequest {
 struct MannOptionsRequest : DialogRequest {
   const char* DialogName() const override { return "TMannOptionsDlg"; }
   MannOptions options;
+  bool reading = false;  // for the reader: without the line-break and block options
 };
 
 // "Gerber RS-274X options..." with its "Apertures..." table. The aperture

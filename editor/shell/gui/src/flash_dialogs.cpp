@@ -173,6 +173,9 @@ void TMannOptionsDlg::Fill(const MannOptionsRequest& request) {
   CheckBox4->setChecked(o.header);
   CheckBox3->setChecked(o.lineBreaks && !o.header);
   CheckBox3->setEnabled(!o.header);
+  // A file being read tells its own line breaks and blocks.
+  CheckBox3->setVisible(!request.reading);
+  CheckBox4->setVisible(!request.reading);
 }
 
 void TMannOptionsDlg::LoadPreset() {

@@ -158,6 +158,12 @@ TEST(ExportDialogs, MannOptionsPresetsAndChecks) {
   EXPECT_FALSE(request.options.header);
   dialog.CheckBox4->setChecked(true);
   EXPECT_FALSE(dialog.CheckBox3->isChecked());
+  lom::MannOptionsRequest reading;
+  reading.reading = true;
+  dialog.Fill(reading);
+  EXPECT_TRUE(dialog.CheckBox4->isHidden());
+  EXPECT_TRUE(dialog.CheckBox3->isHidden());
+  dialog.Fill(request);
 
   lom::RecordingMessages messages;
   lom::ScopedMessages scope(&messages);
