@@ -13,6 +13,7 @@
 #include "database/undo_list.h"
 #include "database/units.h"
 #include "engine/script_hosting.h"
+#include "engine/properties_command.h"
 #include "platform/messages.h"
 #include "shell/main_window.h"
 #include "widgets/layout_view.h"
@@ -80,7 +81,12 @@ void TLomMainWindow::BindEditActions() {
   };
   const auto arcs = oneOf({ObjectType::Ring, ObjectType::ArcWire});
   Bind("ActionEditConvertArcIntoWire", {{}, arcs, {}, arcs});
-  Bind("ActionEditProperties", {{}, [this] {
+  Bind("ActionEditProperties", {[this] {
+         TLayoutWindow* w = ActiveLayoutWindow();
+         if (!w) return;
+         w->View()->StopDrawing();
+         if (Properties(*engine_).symbolsChanged) w->FillSymbolTree();
+       }, [this] {
          const Layout* l = ActiveLayout();
          const SymbolDescription* s = l ? l->CurrentSymbol() : nullptr;
          if (!s) return false;
