@@ -144,5 +144,26 @@ TEST_F(LayerProperties, RenumberedLayerSurvivesCifAndGdsRoundTrips) {
   }
 }
 
+// Names the CIF statements cannot hold as they are (blanks, ';', '/', '%')
+// are accepted here; the CIF writer escapes them and the reader gives them back.
+TEST_F(LayerProperties, AwkwardNamesSurviveACifRoundTrip) {
+  RegisterFileFormats();
+  layout.MainSymbol()->InsertRectangle(0, 0, 1000, 1000, 5);
+  LayerPropsRequest q = Load(5);
+  q.name = "metal/2 top;50%";
+  q.defaultShortNames = false;
+  q.shortName = "M 2;x";
+  ApplyLayerForm(layout, q);
+  EXPECT_TRUE(messages.boxes.empty());
+  testing::TempHome home;
+  const std::string path = home.ConfigFolder() + "/names.cif";
+  ASSERT_TRUE(layout.SaveFile(path, kFormatCif));
+  Layout back;
+  ASSERT_TRUE(back.OpenFile(path));
+  ASSERT_NE(back.Layer(5), nullptr);
+  EXPECT_EQ(back.Layer(5)->name, "metal/2 top;50%");
+  EXPECT_EQ(back.Layer(5)->shortName, "M 2;x");
+}
+
 }  // namespace
 }  // namespace lom

@@ -18,6 +18,8 @@
 #include "engine/node_table.h"
 #include "engine/properties_command.h"
 #include "engine/properties_requests.h"
+#include "engine/layer_properties.h"
+#include "engine/settings_dialogs.h"
 #include "platform/messages.h"
 #include "platform/testing/temphome.h"
 #include "truetype/truetype_text.h"
@@ -334,6 +336,56 @@ TEST_F(PropertiesCommand, MeasurementAndGroupOnlyTellTheirKind) {
   EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Measurement properties..."});
   EXPECT_EQ(messages.boxes[0].caption, "Measurement");
   EXPECT_TRUE(shown.empty());
+}
+
+}  // namespace
+}  // namespace lom
+
+namespace lom {
+namespace {
+
+TEST_F(PropertiesCommand, ScriptObjectWithoutItsEngineCannotBeEdited) {
+  LOGFONTA font;
+  Select(main.InsertScriptObject(ObjectType::LuaScript, 0, 0, 0, 0, 10, "x = 1", 1000, font, 1));
+  ExpectNoChange();
+  EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Script cannot be edited: Lua engine not available"});
+}
+
+TEST_F(PropertiesCommand, WireAndTextSettings) {
+  Answer({[](DialogRequest& q) {
+            auto& w = dynamic_cast<WireSettingsRequest&>(q);
+            EXPECT_EQ(w.width, "100");
+            w.width = "2.5";
+            w.endStyle = 1;
+            return true;
+          },
+          [](DialogRequest& q) {
+            auto& t = dynamic_cast<TextSettingsRequest&>(q);
+            t.height = "5";
+            t.angle = "x";
+            t.font->lfHeight = 18;
+            return true;
+          }});
+  EXPECT_TRUE(EditWireSettings(engine));
+  EXPECT_EQ(engine.Settings().WireThickness, 2500);
+  EXPECT_EQ(engine.Settings().WireStyle, 1);
+  EXPECT_TRUE(EditTextSettings(engine));
+  EXPECT_EQ(engine.Settings().TextHeight, 5000);
+  EXPECT_EQ(engine.Settings().TextAngle, 0);
+  EXPECT_EQ(engine.Settings().TextFont.lfHeight, -2048);
+}
+
+TEST_F(PropertiesCommand, LayerPropertiesCancelChangesNothing) {
+  Answer({[](DialogRequest&) { return false; },
+          [](DialogRequest& q) {
+            dynamic_cast<LayerPropsRequest&>(q).newNumber = 9;
+            return true;
+          }});
+  EXPECT_EQ(EditLayerProperties(engine, layout, 2), -1);
+  ASSERT_NE(layout.Layer(2), nullptr);
+  EXPECT_EQ(EditLayerProperties(engine, layout, 2), 9);
+  EXPECT_EQ(layout.Layer(2), nullptr);
+  EXPECT_EQ(EditLayerProperties(engine, layout, 200), -1);  // no such layer
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "database/units.h"
 #include "engine/script_hosting.h"
 #include "engine/properties_command.h"
+#include "engine/settings_dialogs.h"
 #include "platform/messages.h"
 #include "shell/main_window.h"
 #include "widgets/layout_view.h"
@@ -121,8 +122,8 @@ void TLomMainWindow::BindLayoutActions() {
   Bind("ActionLayoutInsertText", {{}, hasSymbol, {}, {}});
   Bind("ActionLayoutAreaCalculator", {{}, hasSymbol, {}, {}});
   const auto mode = [e](uint32_t m) { return [e, m] { return e->GetMode() == m; }; };
-  Bind("ActionWireThickness", {{}, mode(5), {}, mode(5)});
-  Bind("ActionTextProperties", {{}, mode(8), {}, mode(8)});
+  Bind("ActionWireThickness", {[e] { EditWireSettings(*e); }, mode(5), {}, mode(5)});
+  Bind("ActionTextProperties", {[e] { EditTextSettings(*e); }, mode(8), {}, mode(8)});
   Bind("ActionArrangeClose", {{}, [this] {
          TLayoutWindow* w = ActiveLayoutWindow();
          const QTreeWidgetItem* item = w ? w->SymbolTree()->currentItem() : nullptr;

@@ -61,12 +61,16 @@ TExampleBox::TExampleBox(const LayerPropsRequest& q, QWidget* parent) : QWidget(
   setMinimumSize(120, 70);
 }
 
-// Drawn as the layout view draws: the pen ORed onto black, ANDed onto white.
+// Drawn as the layout view draws onto its background. The view ORs onto
+// black and ANDs onto white; over the plain background of the example both
+// give the colours themselves, so they are painted directly.
 void TExampleBox::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  p.fillRect(rect(), q_.backgroundBlack ? Qt::black : Qt::white);
-  p.setCompositionMode(q_.backgroundBlack ? QPainter::RasterOp_SourceOrDestination
-                                          : QPainter::RasterOp_SourceAndDestination);
+  const QColor background = q_.backgroundBlack ? Qt::black : Qt::white;
+  p.fillRect(rect(), background);
+  // Opaque: the gaps of a hatch take the background colour.
+  p.setBackgroundMode(Qt::OpaqueMode);
+  p.setBackground(background);
   p.setBrush(QBrush(ColourOfRgb(q_.fill), BrushOfFillStyle(FillStyleOfPattern(q_.fillPattern))));
   const Rgb3 outline = q_.outlineFollowsFill ? q_.fill : q_.outline;
   p.setPen(QPen(ColourOfRgb(outline), 1, PenOfOutlineStyle(q_.outlinePattern - 1)));

@@ -71,6 +71,7 @@ TNodeTableDlg::TNodeTableDlg(QWidget* parent, bool wire)
   theView->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
   theView->setShowGrid(true);
   theView->verticalHeader()->hide();
+  theView->horizontalHeader()->setStretchLastSection(true);
   theView->verticalHeader()->setDefaultSectionSize(theView->fontMetrics().height() + 6);
   theView->setContextMenuPolicy(Qt::CustomContextMenu);
   form_->addRow(theView);

@@ -1,0 +1,50 @@
+#include "engine/settings_dialogs.h"
+
+#include "database/layout.h"
+#include "database/units.h"
+#include "engine/layer_properties.h"
+#include "engine/lom_engine.h"
+#include "engine/object_forms.h"
+#include "engine/properties_requests.h"
+#include "platform/messages.h"
+
+namespace lom {
+
+bool EditWireSettings(TLomEngine& engine) {
+  WireSettingsRequest q;
+  FillWireSettings(engine.Settings().WireThickness, engine.Settings().WireStyle, q);
+  if (!Messages().ShowDialog(q)) return false;
+  int32_t width = engine.Settings().WireThickness;
+  int style = engine.Settings().WireStyle;
+  ReadWireSettings(q, width, style);
+  engine.SetWireThickness(width);
+  engine.SetWireStyle(style);
+  return true;
+}
+
+bool EditTextSettings(TLomEngine& engine) {
+  TextSettingsRequest q;
+  q.height = DbUnitsToString(engine.Settings().TextHeight);
+  q.angle = DbUnitsToOtherText(engine.Settings().TextAngle);
+  LOGFONTA font = engine.Settings().TextFont;
+  q.font = &font;
+  if (!Messages().ShowDialog(q)) return false;
+  int32_t height = engine.Settings().TextHeight;
+  TextToDbUnits(q.height, height);
+  engine.SetTextHeight(height);
+  engine.SetTextAngle(TextToDbUnitsOrZero(q.angle));
+  font.lfHeight = kGlyphFontHeight;
+  engine.SetTextFont(font);
+  return true;
+}
+
+int EditLayerProperties(TLomEngine& engine, Layout& layout, int number) {
+  if (number < 0 || number >= Layout::kLayerSlots || !layout.Layer(number)) return -1;
+  LayerPropsRequest q;
+  LoadLayerForm(layout, number, q);
+  q.backgroundBlack = engine.Settings().BackgroundBlack;
+  if (!Messages().ShowDialog(q)) return -1;
+  return ApplyLayerForm(layout, q);
+}
+
+}  // namespace lom
