@@ -92,7 +92,7 @@ PropertiesOutcome PropertiesRun::Run() {
 // Rectangles, boxes, circles, rings and arc wires: the retry loop.
 bool PropertiesRun::EditFixed(ObjectRecord* r, Words& work, int& layer) {
   ObjectRecord* w = work.data();
-  auto run = [&](auto& q, auto fill, auto read) {
+  auto run = [&](auto q, auto fill, auto read) {
     q.layout = &layout_;
     fill(r, q);
     if (!ShowUntilValid(q, [&] { return read(q, w); })) return false;
@@ -100,26 +100,11 @@ bool PropertiesRun::EditFixed(ObjectRecord* r, Words& work, int& layer) {
     return true;
   };
   switch (RecordType(r)) {
-    case ObjectType::Rectangle: {
-      RectanglePropsRequest q;
-      return run(q, FillRectangle, ReadRectangle);
-    }
-    case ObjectType::Box: {
-      BoxPropsRequest q;
-      return run(q, FillBox, ReadBox);
-    }
-    case ObjectType::Circle: {
-      CirclePropsRequest q;
-      return run(q, FillCircle, ReadCircle);
-    }
-    case ObjectType::Ring: {
-      RingPropsRequest q;
-      return run(q, FillRing, ReadRing);
-    }
-    case ObjectType::ArcWire: {
-      ArcWirePropsRequest q;
-      return run(q, FillArcWire, ReadArcWire);
-    }
+    case ObjectType::Rectangle: return run(RectanglePropsRequest{}, FillRectangle, ReadRectangle);
+    case ObjectType::Box: return run(BoxPropsRequest{}, FillBox, ReadBox);
+    case ObjectType::Circle: return run(CirclePropsRequest{}, FillCircle, ReadCircle);
+    case ObjectType::Ring: return run(RingPropsRequest{}, FillRing, ReadRing);
+    case ObjectType::ArcWire: return run(ArcWirePropsRequest{}, FillArcWire, ReadArcWire);
     default: return false;  // script objects, nodes and unknown kinds
   }
 }

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QFontDialog>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -307,6 +308,23 @@ void TArrayPropDlg::Read(ArrayPropsRequest& q) const {
 
 // ---- texts -----------------------------------------------------------------------------------
 
+// No size can be chosen (texts take their height elsewhere), nor effects:
+// the third list and field of the chooser (family, style, size) go, with the
+// size label and the effects group.
+void HideSizeAndEffects(QFontDialog& dialog) {
+  int lists = 0, edits = 0;
+  for (QWidget* w : dialog.findChildren<QWidget*>()) {
+    const bool list = std::strcmp(w->metaObject()->className(), "QFontListView") == 0;
+    const bool edit = qobject_cast<QLineEdit*>(w) && w->objectName().isEmpty() && w->parent() == &dialog;
+    const auto* label = qobject_cast<QLabel*>(w);
+    const auto* group = qobject_cast<QGroupBox*>(w);
+    if ((list && ++lists == 3) || (edit && ++edits == 3) || (label && label->text() == "&Size") ||
+        (group && group->title() == "Effects"))
+      w->hide();
+  }
+  if (auto* sample = dialog.findChild<QLineEdit*>("qt_fontDialog_sampleEdit")) sample->setText("AaBbYyZz");
+}
+
 void ChooseTextFont(QWidget* parent, LOGFONTA& font) {
   font.lfHeight = kFontSampleHeight;
   QFont initial(QString::fromLatin1(font.lfFaceName, static_cast<int>(strnlen(font.lfFaceName, 32))));
@@ -317,6 +335,7 @@ void ChooseTextFont(QWidget* parent, LOGFONTA& font) {
   dialog.setWindowTitle("Select a Font");
   dialog.setOption(QFontDialog::ScalableFonts);
   dialog.setOption(QFontDialog::DontUseNativeDialog);
+  HideSizeAndEffects(dialog);
   if (dialog.exec() == QDialog::Accepted) {
     const QFont f = dialog.selectedFont();
     TakeChosenFont(font, f.family().toStdString(), f.bold(), f.italic());

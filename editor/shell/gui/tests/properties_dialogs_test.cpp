@@ -342,7 +342,14 @@ TEST(TextDialogs, LockAndFontChooserKeepTheGlyphHeight) {
   ModalScript script({[&](QWidget* w) {
     auto* chooser = As<QFontDialog>(w);
     sawChooser = chooser != nullptr;
-    if (chooser) chooser->reject();
+    if (!chooser) return;
+    for (QLabel* label : chooser->findChildren<QLabel*>()) {
+      if (label->text() == "&Size") {
+        EXPECT_FALSE(label->isVisible());  // no size is offered
+      }
+    }
+    EXPECT_EQ(chooser->windowTitle(), "Select a Font");
+    chooser->reject();
   }});
   d.ButtonFont->click();
   EXPECT_TRUE(sawChooser);
