@@ -147,6 +147,15 @@ TEST_F(PropertiesCommand, EveryFixedKindIsOneUndoStep) {
        [](DialogRequest& q) { dynamic_cast<RingPropsRequest&>(q).layer = 4; }},
       {"arc", [](SymbolDescription& s) { return s.InsertArcWire(0, 0, 1000, 0, 0, 1000, 100, 1); },
        [](DialogRequest& q) { dynamic_cast<ArcWirePropsRequest&>(q).endStyle = 1; }},
+      {"wire shrunk", [](SymbolDescription& s) {
+         const int32_t xy[] = {0, 0, 3000, 0, 3000, 4000};
+         return s.InsertWire(xy, 3, 500, 0, 1);
+       },
+       [](DialogRequest& q) {
+         auto& n = dynamic_cast<NodeTableRequest&>(q);
+         n.table->Delete(0);
+         n.width = "3";
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -25,6 +25,8 @@
 #include "database/record_views.h"
 #include "database/symbol.h"
 #include "database/undo_list.h"
+#include "editor_fixture.h"
+#include "widgets/layout_view.h"
 #include "engine/lom_engine.h"
 #include "engine/node_table.h"
 #include "engine/properties_command.h"
@@ -371,6 +373,47 @@ TEST(TextDialogs, WireSettingsAndLayerSelect) {
   EXPECT_EQ(w.windowTitle(), "Wire settings...");
   TProgressDlg progress;
   EXPECT_EQ(progress.windowTitle(), "Downloading update...");
+}
+
+}  // namespace
+}  // namespace lom
+
+// ---- Edit > Properties in the main window ---------------------------------------------
+
+
+namespace lom {
+namespace {
+
+class PropertiesAction : public testing::EditorFixture {};
+
+TEST_F(PropertiesAction, EditPropertiesRunsTheCommandOnTheActiveWindow) {
+  StartWindow();
+  TLayoutWindow* w = window_->OpenLayoutFile(CopyChip("props.cif"));
+  ASSERT_NE(w, nullptr);
+  QApplication::processEvents();
+  w->View()->FinishDrawing();
+  SymbolDescription* s = w->GetLayout()->CurrentSymbol();
+  ASSERT_NE(s, nullptr);
+  ObjectRecord* box = nullptr;
+  for (ObjectRecord* r : s->Objects())
+    if (!box && RecordType(r) == ObjectType::Rectangle) box = r;
+  ASSERT_NE(box, nullptr);
+  s->SelectObject(box);
+  s->UpdateSelection();
+  const uint32_t at = s->IndexOf(box);
+  messages_.onDialog = [](DialogRequest& q) {
+    auto* rect = dynamic_cast<RectanglePropsRequest*>(&q);
+    if (!rect) return false;
+    rect->xmax = "123";
+    return true;
+  };
+  QAction* action = window_->Action("ActionEditProperties");
+  window_->UpdateActions();
+  ASSERT_TRUE(action->isEnabled());
+  action->trigger();
+  EXPECT_EQ(messages_.dialogs, std::vector<std::string>{"TRectanglePropertiesDlg"});
+  EXPECT_EQ(Int(s->RecordAt(at), 3), 123000);
+  EXPECT_TRUE(window_->Engine().CanUndo());
 }
 
 }  // namespace
