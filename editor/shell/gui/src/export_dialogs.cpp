@@ -30,15 +30,6 @@ QLineEdit* AddEdit(QFormLayout* form, const char* label) {
   return edit;
 }
 
-template <typename Dialog, typename Request>
-bool Run(QWidget* parent, Request& request) {
-  Dialog dialog(parent);
-  dialog.Fill(request);
-  if (dialog.exec() != QDialog::Accepted) return false;
-  dialog.Read(request);
-  return true;
-}
-
 }  // namespace
 
 TExportEPSDlg::TExportEPSDlg(QWidget* parent) : TOKRightDlg(parent) {
@@ -161,11 +152,16 @@ bool RunGerber(QWidget* parent, GerberOptionsRequest& request) {
 }
 
 std::optional<bool> ShowExportDialog(QWidget* parent, DialogRequest& request) {
-  if (auto* ps = dynamic_cast<PsOptionsRequest*>(&request)) return Run<TExportEPSDlg>(parent, *ps);
-  if (auto* tap = dynamic_cast<TapOptionsRequest*>(&request)) return Run<TTapOptionsDlg>(parent, *tap);
-  if (auto* bmp = dynamic_cast<BmpOptionsRequest*>(&request)) return Run<TBmpOptionsDlg>(parent, *bmp);
-  if (auto* emk = dynamic_cast<EmkOptionsRequest*>(&request)) return Run<TEmkOptionsDlg>(parent, *emk);
-  if (auto* mann = dynamic_cast<MannOptionsRequest*>(&request)) return Run<TMannOptionsDlg>(parent, *mann);
+  if (auto* ps = dynamic_cast<PsOptionsRequest*>(&request))
+    return RunRequestDialog<TExportEPSDlg>(parent, *ps);
+  if (auto* tap = dynamic_cast<TapOptionsRequest*>(&request))
+    return RunRequestDialog<TTapOptionsDlg>(parent, *tap);
+  if (auto* bmp = dynamic_cast<BmpOptionsRequest*>(&request))
+    return RunRequestDialog<TBmpOptionsDlg>(parent, *bmp);
+  if (auto* emk = dynamic_cast<EmkOptionsRequest*>(&request))
+    return RunRequestDialog<TEmkOptionsDlg>(parent, *emk);
+  if (auto* mann = dynamic_cast<MannOptionsRequest*>(&request))
+    return RunRequestDialog<TMannOptionsDlg>(parent, *mann);
   if (auto* gerber = dynamic_cast<GerberOptionsRequest*>(&request)) return RunGerber(parent, *gerber);
   return std::nullopt;
 }

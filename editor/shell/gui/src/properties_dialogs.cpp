@@ -36,15 +36,6 @@ std::pair<QLineEdit*, QLineEdit*> AddPair(QFormLayout* form, const char* label) 
   return {x, y};
 }
 
-template <typename Dialog, typename Request>
-bool Run(QWidget* parent, Request& request) {
-  Dialog dialog(parent);
-  dialog.Fill(request);
-  if (dialog.exec() != QDialog::Accepted) return false;
-  dialog.Read(request);
-  return true;
-}
-
 }  // namespace
 
 TFieldsDlg::TFieldsDlg(QWidget* parent, const char* caption, int helpContext) : TOKRightDlg(parent) {
@@ -426,19 +417,32 @@ TProgressDlg::TProgressDlg(QWidget* parent) : QDialog(parent) {
 }
 
 std::optional<bool> ShowPropertiesDialog(QWidget* parent, DialogRequest& request) {
-  if (auto* q = dynamic_cast<RectanglePropsRequest*>(&request)) return Run<TRectanglePropertiesDlg>(parent, *q);
-  if (auto* q = dynamic_cast<BoxPropsRequest*>(&request)) return Run<TBoxPropertiesDlg>(parent, *q);
-  if (auto* q = dynamic_cast<CirclePropsRequest*>(&request)) return Run<TCirclePropDlg>(parent, *q);
-  if (auto* q = dynamic_cast<RingPropsRequest*>(&request)) return Run<TRingPropDlg>(parent, *q);
-  if (auto* q = dynamic_cast<ArcWirePropsRequest*>(&request)) return Run<TArcWirePropDlg>(parent, *q);
-  if (auto* q = dynamic_cast<SymbolPropsRequest*>(&request)) return Run<TSymbolPropDlg>(parent, *q);
-  if (auto* q = dynamic_cast<ArrayPropsRequest*>(&request)) return Run<TArrayPropDlg>(parent, *q);
-  if (auto* q = dynamic_cast<TextPropsRequest*>(&request)) return Run<TInsertTextDlg>(parent, *q);
-  if (auto* q = dynamic_cast<TextSettingsRequest*>(&request)) return Run<TTextPropertiesDlg>(parent, *q);
-  if (auto* q = dynamic_cast<WireSettingsRequest*>(&request)) return Run<TWireSettingsDlg>(parent, *q);
-  if (auto* q = dynamic_cast<LayerSelectRequest*>(&request)) return Run<TLayerSelectDlg>(parent, *q);
-  if (auto* q = dynamic_cast<NodeTableRequest*>(&request)) return ShowNodeTableDialog(parent, *q);
-  if (auto* q = dynamic_cast<LayerPropsRequest*>(&request)) return ShowLayerPropsDialog(parent, *q);
+  if (auto* q = dynamic_cast<RectanglePropsRequest*>(&request))
+    return RunRequestDialog<TRectanglePropertiesDlg>(parent, *q);
+  if (auto* q = dynamic_cast<BoxPropsRequest*>(&request))
+    return RunRequestDialog<TBoxPropertiesDlg>(parent, *q);
+  if (auto* q = dynamic_cast<CirclePropsRequest*>(&request))
+    return RunRequestDialog<TCirclePropDlg>(parent, *q);
+  if (auto* q = dynamic_cast<RingPropsRequest*>(&request))
+    return RunRequestDialog<TRingPropDlg>(parent, *q);
+  if (auto* q = dynamic_cast<ArcWirePropsRequest*>(&request))
+    return RunRequestDialog<TArcWirePropDlg>(parent, *q);
+  if (auto* q = dynamic_cast<SymbolPropsRequest*>(&request))
+    return RunRequestDialog<TSymbolPropDlg>(parent, *q);
+  if (auto* q = dynamic_cast<ArrayPropsRequest*>(&request))
+    return RunRequestDialog<TArrayPropDlg>(parent, *q);
+  if (auto* q = dynamic_cast<TextPropsRequest*>(&request))
+    return RunRequestDialog<TInsertTextDlg>(parent, *q);
+  if (auto* q = dynamic_cast<TextSettingsRequest*>(&request))
+    return RunRequestDialog<TTextPropertiesDlg>(parent, *q);
+  if (auto* q = dynamic_cast<WireSettingsRequest*>(&request))
+    return RunRequestDialog<TWireSettingsDlg>(parent, *q);
+  if (auto* q = dynamic_cast<LayerSelectRequest*>(&request))
+    return RunRequestDialog<TLayerSelectDlg>(parent, *q);
+  if (auto* q = dynamic_cast<NodeTableRequest*>(&request))
+    return ShowNodeTableDialog(parent, *q);
+  if (auto* q = dynamic_cast<LayerPropsRequest*>(&request))
+    return ShowLayerPropsDialog(parent, *q);
   return std::nullopt;
 }
 

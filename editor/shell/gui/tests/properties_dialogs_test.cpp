@@ -42,12 +42,7 @@ namespace {
 
 using testing::ModalScript;
 
-void EnsureApplication() {
-  static int argc = 1;
-  static char name[] = "shell_gui_tests";
-  static char* argv[] = {name, nullptr};
-  if (!QApplication::instance()) new QApplication(argc, argv);
-}
+void EnsureApplication() { testing::StartGuiApplication(); }
 
 template <typename T>
 T* As(QWidget* w) {

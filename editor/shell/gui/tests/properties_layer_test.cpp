@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "database/layer.h"
+#include "editor_fixture.h"
 #include "database/layout.h"
 #include "engine/layer_properties.h"
 #include "engine/node_table.h"
@@ -28,12 +29,7 @@ namespace {
 
 class LayerDialog : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "shell_gui_tests";
-    static char* argv[] = {name, nullptr};
-    if (!QApplication::instance()) new QApplication(argc, argv);
-  }
+  static void SetUpTestSuite() { testing::StartGuiApplication(); }
   void SetUp() override {
     for (int n : {3, 5}) {
       layout.SetLayer(std::make_unique<LayerDescription>(n, "metal" + std::to_string(n), Rgb(200, 40, 40),

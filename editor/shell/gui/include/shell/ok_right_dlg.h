@@ -39,6 +39,17 @@ class TOKRightDlg : public QDialog {
   int helpContext_ = 0;
 };
 
+// Shows a dialog filled from a request; on OK the dialog writes the request
+// back. False when cancelled.
+template <typename Dialog, typename Request>
+bool RunRequestDialog(QWidget* parent, Request& request) {
+  Dialog dialog(parent);
+  dialog.Fill(request);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  dialog.Read(request);
+  return true;
+}
+
 // The layer combo boxes of the dialogs: one item per existing layer, the
 // given layer selected (item 0 when it does not exist); returns the count.
 int FillLayerComboBox(QComboBox& combo, const Layout& layout, int32_t layer);
