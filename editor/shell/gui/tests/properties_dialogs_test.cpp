@@ -305,6 +305,17 @@ TEST_F(NodeDialogs, SecondClickOnTheSelectedRowEditsTheCell) {
   QTest::keyClick(editor, Qt::Key_Return);
   QTest::qWait(20);  // the delegate commits through a queued call
   EXPECT_EQ(t.X(1), 2500);
+  EXPECT_EQ(d.LabelSurfaceArea->text(), "1.25");  // the figure follows the edit
+  // A cell still being edited is committed by OK.
+  QTest::mouseClick(d.theView->viewport(), Qt::LeftButton, {}, d.theView->visualRect(d.model->index(1, 2)).center());
+  QTest::qWait(QApplication::doubleClickInterval() + 50);
+  editor = CellEditor(d);
+  ASSERT_NE(editor, nullptr);
+  editor->setText("3");
+  QTest::mouseClick(d.OKBtn, Qt::LeftButton);
+  QTest::qWait(20);
+  EXPECT_EQ(t.Y(1), 3000);
+  EXPECT_EQ(d.result(), QDialog::Accepted);
 }
 
 TEST_F(NodeDialogs, LongestRecordOpensAtOnce) {
