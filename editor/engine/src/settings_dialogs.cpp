@@ -47,4 +47,28 @@ int EditLayerProperties(TLomEngine& engine, Layout& layout, int number) {
   return ApplyLayerForm(layout, q);
 }
 
+bool LayerProperties(TLomEngine& engine, int listIndex) {
+  Layout& global = engine.ClipboardLayout();
+  TLomEngineHost* host = engine.Owner();
+  Layout* target = &global;
+  if (engine.CurrentLayoutWindow()) target = host->ActiveLayout();
+  if (!target) return false;
+  int number = Layout::kLayerSlots;
+  if (listIndex < 0 || !target->LayerAtListIndex(listIndex, &number)) {
+    LayerSelectRequest q;
+    q.layout = target;
+    q.layer = target->currentLayer;
+    if (!Messages().ShowDialog(q)) return false;
+    number = q.layer;
+  }
+  if (EditLayerProperties(engine, *target, number) < 0) return false;
+  if (target != &global) {
+    target->SetModified(true);
+    global.AssignLayers(*target);
+    engine.RepaintCurrentView();
+  }
+  if (host) host->FillLayerList(global);
+  return true;
+}
+
 }  // namespace lom

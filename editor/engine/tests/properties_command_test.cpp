@@ -399,3 +399,54 @@ TEST_F(PropertiesCommand, LayerPropertiesCancelChangesNothing) {
 
 }  // namespace
 }  // namespace lom
+
+namespace lom {
+namespace {
+
+// A main window with one layout window open.
+class LayerHost : public TLomEngineHost {
+ public:
+  Layout* layout = nullptr;
+  int refills = 0;
+  bool CurrentLayoutWindow() override { return layout != nullptr; }
+  Layout* ActiveLayout() const override { return layout; }
+  void FillLayerList(const Layout&) override { ++refills; }
+};
+
+TEST(LayerPropertiesCommand, ListIndexOrChoiceThenTheGlobalTableFollows) {
+  testing::TempHome home;
+  RecordingMessages messages;
+  ScopedMessages scoped{&messages};
+  LayerHost host;
+  TLomEngine engine{&host, ScriptEngineProbe{}};
+  Layout layout;
+  for (int n : {1, 2, 4}) layout.SetLayer(std::make_unique<LayerDescription>(n, "", -1, 0, 0, 0, 0, 1));
+  host.layout = &layout;
+  layout.currentLayer = 4;
+  std::vector<std::string> shown;
+  messages.onDialog = [&](DialogRequest& q) {
+    shown.push_back(q.DialogName());
+    if (auto* select = dynamic_cast<LayerSelectRequest*>(&q)) {
+      EXPECT_EQ(select->layer, 4);
+    }
+    if (auto* props = dynamic_cast<LayerPropsRequest*>(&q)) props->name = "poly" + std::to_string(props->number);
+    return true;
+  };
+  const int refills = host.refills;
+  EXPECT_TRUE(LayerProperties(engine, 1));  // the second layer in number order
+  EXPECT_EQ(shown, std::vector<std::string>{"TLayerPropsDlg"});
+  EXPECT_EQ(layout.Layer(2)->name, "poly2");
+  ASSERT_NE(engine.ClipboardLayout().Layer(2), nullptr);
+  EXPECT_EQ(engine.ClipboardLayout().Layer(2)->name, "poly2");
+  EXPECT_TRUE(layout.IsModified());
+  EXPECT_GT(host.refills, refills);
+  shown.clear();
+  EXPECT_TRUE(LayerProperties(engine, -1));
+  EXPECT_EQ(shown, (std::vector<std::string>{"TLayerSelectDlg", "TLayerPropsDlg"}));
+  EXPECT_EQ(layout.Layer(4)->name, "poly4");
+  messages.onDialog = [](DialogRequest&) { return false; };
+  EXPECT_FALSE(LayerProperties(engine, 0));
+}
+
+}  // namespace
+}  // namespace lom

@@ -17,5 +17,12 @@ bool EditTextSettings(TLomEngine& engine);
 // number afterwards (it may have been changed), or -1 when cancelled or
 // the layer does not exist.
 int EditLayerProperties(TLomEngine& engine, Layout& layout, int number);
+// Layout > Layer properties: the layer at a list index (number order) of the
+// active window's layout, or of the global layer table when no window is
+// open; for -1 or an index without a layer the layer-select dialog chooses
+// it. After OK a layout is marked modified, the global table takes its
+// layers and the layer list and the view are refreshed. False when nothing
+// changed.
+bool LayerProperties(TLomEngine& engine, int listIndex);
 
 }  // namespace lom

@@ -3,6 +3,7 @@
 // and do nothing when triggered.
 #include <QAction>
 #include <QDockWidget>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QToolBar>
@@ -122,6 +123,10 @@ void TLomMainWindow::BindLayoutActions() {
   Bind("ActionLayoutInsertText", {{}, hasSymbol, {}, {}});
   Bind("ActionLayoutAreaCalculator", {{}, hasSymbol, {}, {}});
   const auto mode = [e](uint32_t m) { return [e, m] { return e->GetMode() == m; }; };
+  Bind("ActionLayoutLayerProperties", {[this] {
+         if (TLayoutWindow* w = ActiveLayoutWindow()) w->View()->StopDrawing();
+         LayerProperties(*engine_, layers_ ? layers_->currentRow() : -1);
+       }, {}, {}, {}});
   Bind("ActionWireThickness", {[e] { EditWireSettings(*e); }, mode(5), {}, mode(5)});
   Bind("ActionTextProperties", {[e] { EditTextSettings(*e); }, mode(8), {}, mode(8)});
   Bind("ActionArrangeClose", {{}, [this] {

@@ -31,6 +31,7 @@
 #include "engine/node_table.h"
 #include "engine/properties_command.h"
 #include "engine/properties_requests.h"
+#include "engine/layer_properties.h"
 #include "modal_script.h"
 #include "platform/testing/temphome.h"
 #include "shell/properties_dialogs.h"
@@ -420,6 +421,29 @@ TEST_F(PropertiesAction, EditPropertiesRunsTheCommandOnTheActiveWindow) {
   EXPECT_EQ(messages_.dialogs, std::vector<std::string>{"TRectanglePropertiesDlg"});
   EXPECT_EQ(Int(s->RecordAt(at), 3), 123000);
   EXPECT_TRUE(window_->Engine().CanUndo());
+}
+
+TEST_F(PropertiesAction, LayerPropertiesOfTheCurrentLayer) {
+  StartWindow();
+  TLayoutWindow* w = window_->OpenLayoutFile(CopyChip("layers.cif"));
+  ASSERT_NE(w, nullptr);
+  QApplication::processEvents();
+  Layout& layout = *w->GetLayout();
+  const int current = layout.currentLayer;
+  ASSERT_NE(layout.Layer(current), nullptr);
+  int edited = -1;
+  messages_.onDialog = [&](DialogRequest& q) {
+    auto* props = dynamic_cast<LayerPropsRequest*>(&q);
+    if (!props) return false;
+    edited = props->number;
+    props->name = "renamed";
+    return true;
+  };
+  window_->Action("ActionLayoutLayerProperties")->trigger();
+  EXPECT_EQ(edited, current);
+  EXPECT_EQ(layout.Layer(current)->name, "renamed");
+  ASSERT_NE(window_->Engine().ClipboardLayout().Layer(current), nullptr);
+  EXPECT_EQ(window_->Engine().ClipboardLayout().Layer(current)->name, "renamed");
 }
 
 }  // namespace
