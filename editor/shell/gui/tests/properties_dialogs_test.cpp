@@ -11,6 +11,7 @@
 #include <QFontDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -441,6 +442,13 @@ TEST_F(PropertiesAction, LayerPropertiesOfTheCurrentLayer) {
   };
   window_->Action("ActionLayoutLayerProperties")->trigger();
   EXPECT_EQ(edited, current);
+  // A double click on a row opens the same dialog for that row's layer.
+  QListWidget* list = window_->LayerList();
+  ASSERT_GT(list->count(), 1);
+  const QPoint row = list->visualItemRect(list->item(1)).center() + QPoint(40, 0);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row);
+  QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, row);
+  EXPECT_EQ(edited, list->item(1)->data(Qt::UserRole).toInt());
   EXPECT_EQ(layout.Layer(current)->name, "renamed");
   ASSERT_NE(window_->Engine().ClipboardLayout().Layer(current), nullptr);
   EXPECT_EQ(window_->Engine().ClipboardLayout().Layer(current)->name, "renamed");
