@@ -85,20 +85,25 @@ std::string NodeTable::CopyText() const {
 
 namespace {
 
-// The lines of a table text (CR LF or LF ends; a last empty line is none).
-std::vector<std::string_view> TableLines(std::string_view text) {
-  std::vector<std::string_view> lines;
+// Calls f(line) for each line of a table text (CR LF or LF ends; a last
+// empty line is none) until f returns false; the number of lines visited.
+template <typename F>
+int64_t ForEachLine(std::string_view text, F f) {
+  int64_t count = 0;
   size_t start = 0;
   while (start < text.size()) {
     size_t end = text.find('\n', start);
     if (end == std::string_view::npos) end = text.size();
     std::string_view line = text.substr(start, end - start);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(line);
+    ++count;
+    if (!f(line)) break;
     start = end + 1;
   }
-  return lines;
+  return count;
 }
+
+bool HasOneTab(std::string_view line) { return std::count(line.begin(), line.end(), '\t') == 1; }
 
 // A value of a table cell: up to a tab, CR, LF or blank; the quoted text of
 // the message loses tabs and line ends.
@@ -110,27 +115,27 @@ bool CellValue(std::string_view cell, int32_t& value) {
 }  // namespace
 
 bool NodeTable::IsTableText(std::string_view text) const {
-  const std::vector<std::string_view> lines = TableLines(text);
-  if (static_cast<int>(lines.size()) < MinCount()) return false;
-  return std::all_of(lines.begin(), lines.end(),
-                     [](std::string_view l) { return std::count(l.begin(), l.end(), '\t') == 1; });
+  bool valid = true;
+  const int64_t lines = ForEachLine(text, [&](std::string_view l) { return valid = HasOneTab(l); });
+  return valid && lines >= MinCount();
 }
 
 bool NodeTable::Paste(std::string_view text) {
   if (!IsTableText(text)) return false;
-  const std::vector<std::string_view> lines = TableLines(text);
-  if (static_cast<int>(lines.size()) > MaxCount()) {
-    ShowError("The table has " + std::to_string(lines.size()) + " nodes; a record holds at most " +
+  const int64_t lines = ForEachLine(text, [](std::string_view) { return true; });
+  if (lines > MaxCount()) {
+    ShowError("The table has " + std::to_string(lines) + " nodes; a record holds at most " +
               std::to_string(MaxCount()));
     return false;
   }
   SetCount(0);
-  for (std::string_view line : lines) {
+  ForEachLine(text, [&](std::string_view line) {
     const size_t tab = line.find('\t');
     int32_t x = 0, y = 0;
-    if (!CellValue(line.substr(0, tab), x) || !CellValue(line.substr(tab + 1), y)) break;
+    if (!CellValue(line.substr(0, tab), x) || !CellValue(line.substr(tab + 1), y)) return false;
     AddNode(x, y);
-  }
+    return true;
+  });
   return true;
 }
 
