@@ -48,7 +48,7 @@ class PropertiesRun {
   bool EditNodes(ObjectRecord* r, Words& work, int& layer);
   bool EditPlacement(ObjectRecord* r, Words& work);
   PropertiesOutcome EditText(ObjectRecord* r);
-  PropertiesOutcome ScriptObject(ObjectType kind);
+  PropertiesOutcome ScriptObject(ObjectRecord* r);
   PropertiesOutcome WriteBack(ObjectRecord* r, Words& work, int layer);
   int PreselectedNode();
   TBoolEngine& Booleans() { return engine_.BoolEngine() ? *engine_.BoolEngine() : SharedBoolEngine(); }
@@ -75,7 +75,7 @@ PropertiesOutcome PropertiesRun::Run() {
     return {};
   }
   if (kind == ObjectType::Text) return EditText(r);
-  if (IsScriptType(kind)) return ScriptObject(kind);
+  if (IsScriptType(kind)) return ScriptObject(r);
   Words work = CopyOf(r);
   int layer = RecordLayer(r);
   bool accepted = false;
@@ -214,12 +214,12 @@ PropertiesOutcome PropertiesRun::EditText(ObjectRecord* r) {
 
 // Script objects are edited in the script dialog, which needs the kind's
 // engine; without it they cannot be edited at all.
-PropertiesOutcome PropertiesRun::ScriptObject(ObjectType kind) {
-  if (!engine_.ScriptEngines().Available(kind)) {
-    static const char* const kNames[] = {"C script engine", "MatLab engine", "Trellis engine", "Lua engine"};
-    const int i = static_cast<int>(kind) - static_cast<int>(ObjectType::CScript);
-    ShowError(std::string("Script cannot be edited: ") + kNames[i] + " not available");
-  }
+PropertiesOutcome PropertiesRun::ScriptObject(ObjectRecord* r) {
+  const ObjectType kind = RecordType(r);
+  if (engine_.ScriptEngines().Available(kind)) return {false, false, r};
+  static const char* const kNames[] = {"C script engine", "MatLab engine", "Trellis engine", "Lua engine"};
+  const int i = static_cast<int>(kind) - static_cast<int>(ObjectType::CScript);
+  ShowError(std::string("Script cannot be edited: ") + kNames[i] + " not available");
   return {};
 }
 

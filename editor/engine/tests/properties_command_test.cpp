@@ -360,6 +360,26 @@ TEST_F(PropertiesCommand, ScriptObjectWithoutItsEngineCannotBeEdited) {
   EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Script cannot be edited: Lua engine not available"});
 }
 
+TEST(ScriptProperties, ScriptObjectWithItsEngineGoesToTheScriptDialog) {
+  testing::TempHome home;
+  RecordingMessages messages;
+  ScopedMessages scoped{&messages};
+  ScriptEngineProbe everything;
+  everything.libraryLoads = [](const std::string&) { return true; };
+  everything.matlabRegistered = [] { return true; };
+  TLomEngine engine{nullptr, everything};
+  Layout layout;
+  SymbolDescription& main = *layout.MainSymbol();
+  LOGFONTA font;
+  ObjectRecord* script = main.InsertScriptObject(ObjectType::LuaScript, 0, 0, 0, 0, 10, "x = 1", 1000, font, 1);
+  main.SelectObject(script);
+  main.UpdateSelection();
+  const PropertiesOutcome out = EditProperties(engine, main);
+  EXPECT_EQ(out.script, main.FirstObject());
+  EXPECT_FALSE(out.changed);
+  EXPECT_TRUE(messages.boxes.empty());
+}
+
 TEST_F(PropertiesCommand, WireAndTextSettings) {
   Answer({[](DialogRequest& q) {
             auto& w = dynamic_cast<WireSettingsRequest&>(q);

@@ -6,6 +6,8 @@
 // dialog is cancelled or its values are refused.
 #pragma once
 
+#include "database/object_record.h"
+
 namespace lom {
 
 class SymbolDescription;
@@ -14,6 +16,9 @@ class TLomEngine;
 struct PropertiesOutcome {
   bool changed = false;         // something was written: repaint the view
   bool symbolsChanged = false;  // a reference or array changed: refresh the symbol tree
+  // The one selected object is a script object whose engine exists: the
+  // caller shows the script dialog (a window of the user interface).
+  ObjectRecord* script = nullptr;
 };
 
 // The command on the selection of a symbol.

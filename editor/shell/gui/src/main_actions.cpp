@@ -13,11 +13,12 @@
 #include "database/symbol.h"
 #include "database/undo_list.h"
 #include "database/units.h"
-#include "engine/script_hosting.h"
 #include "engine/properties_command.h"
+#include "engine/script_hosting.h"
 #include "engine/settings_dialogs.h"
 #include "platform/messages.h"
 #include "shell/main_window.h"
+#include "shell/script_object_command.h"
 #include "widgets/layout_view.h"
 #include "widgets/layout_window.h"
 
@@ -87,7 +88,10 @@ void TLomMainWindow::BindEditActions() {
          TLayoutWindow* w = ActiveLayoutWindow();
          if (!w) return;
          w->View()->StopDrawing();
-         if (Properties(*engine_).symbolsChanged) w->FillSymbolTree();
+         const PropertiesOutcome out = Properties(*engine_);
+         if (out.script && EditScriptObjectWithDialog(this, engine_->Scripts(), *CurrentSymbol(), out.script))
+           InvalidateCurrentView();
+         if (out.symbolsChanged || out.script) w->FillSymbolTree();
        }, [this] {
          const Layout* l = ActiveLayout();
          const SymbolDescription* s = l ? l->CurrentSymbol() : nullptr;
