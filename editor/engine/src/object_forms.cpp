@@ -45,12 +45,14 @@ void FillPlacement(const TransformMatrix& m, ScaledPlacement& q) {
 TransformMatrix ReadPlacement(const ScaledPlacement& q, const TransformMatrix& old) {
   const double sx = TextToFraction(q.xscale);
   const double sy = TextToFraction(LockedYScale(q.xscale, q.yscale, q.lockAspect));
-  const double a = TextToRadians(q.angle);
+  // Degrees to nine decimals, so that quarter turns give exact sines and cosines.
+  const double degrees = std::round(RadiansToDegrees(TextToRadians(q.angle)) * 1e9) / 1e9;
+  double sine = 0, cosine = 1;
+  SinCosDegrees(degrees, sine, cosine);
   int32_t x = dtoi(old.tx), y = dtoi(old.ty);
   TextToDbUnits(q.x, x);
   TextToDbUnits(q.y, y);
-  return {sx * std::cos(a), sx * std::sin(a), -sy * std::sin(a), sy * std::cos(a),
-          static_cast<double>(x), static_cast<double>(y)};
+  return {sx * cosine, sx * sine, -sy * sine, sy * cosine, static_cast<double>(x), static_cast<double>(y)};
 }
 
 // The chosen symbol's number, or the old one without a (known) choice.

@@ -97,6 +97,9 @@ TEST_F(ObjectForms, ReferenceScaledWithTheLockCleared) {
   q.lockAspect = true;  // the y scale follows the x scale
   ReadReference(layout, q, work.data());
   EXPECT_EQ(ReferenceView(work.data()).Matrix(), (TransformMatrix{2, 0, 0, 2, 3000, 4000}));
+  q.angle = "90";  // a quarter turn is exact
+  ReadReference(layout, q, work.data());
+  EXPECT_EQ(ReferenceView(work.data()).Matrix(), (TransformMatrix{0, 2, -2, 0, 3000, 4000}));
   // The symbol list never offers the edited symbol or one that contains it.
   SymbolPropsRequest inCell;
   FillReference(layout, cell, work.data(), inCell);

@@ -158,7 +158,8 @@ void TLomMainWindow::LayerListClick(int index, int x) {
 bool TLomMainWindow::LayerListEvent(QObject* watched, QEvent* event) {
   // A double click opens the layer properties of the layer its first click made current.
   if (layers_ && watched == layers_->viewport() && event->type() == QEvent::MouseButtonDblClick) {
-    if (layers_->itemAt(static_cast<QMouseEvent*>(event)->pos())) Action("ActionLayoutLayerProperties")->trigger();
+    if (layers_->itemAt(static_cast<QMouseEvent*>(event)->pos()))
+      Action("ActionLayoutLayerProperties")->trigger();
     return true;
   }
   if (layers_ && watched == layers_->viewport() && event->type() == QEvent::MouseButtonRelease) {
