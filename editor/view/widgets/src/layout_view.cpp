@@ -256,6 +256,7 @@ void TLayoutView::dropEvent(QDropEvent* event) {
 
 void TLayoutView::leaveEvent(QEvent* event) {
   HideCursorCoordinates();
+  SuspendInsert();
   if (hRuler_) hRuler_->SetCurrentPos(TRulerPanel::kHiddenPos);
   if (vRuler_) vRuler_->SetCurrentPos(TRulerPanel::kHiddenPos);
   QWidget::leaveEvent(event);
@@ -318,6 +319,8 @@ void TLayoutView::FormPaint() {
 
 void TLayoutView::ShowPicture(const QImage& picture) {
   shown_ = picture;
+  marksErased_ = false;
+  if (feedbackShown_ && feedback_) InvertOnPicture(feedback_);
   QWidget::update();
 }
 
@@ -367,11 +370,18 @@ void TLayoutView::wheelEvent(QWheelEvent* event) {
 }
 
 void TLayoutView::mouseMoveEvent(QMouseEvent* event) {
-  if (Drawing()) return;  // handled once the drawing is done
-  const UnitPoint p = window_.ScreenToLayout(event->pos().x(), event->pos().y());
-  if (hRuler_) hRuler_->SetCurrentPos(p.X);
-  if (vRuler_) vRuler_->SetCurrentPos(p.Y);
-  ShowCursorCoordinates(event->pos().x(), event->pos().y(), p.X, p.Y);
+  const QPoint pixel = event->pos();
+  movePixel_ = pixel;
+  movePoint_ = window_.ScreenToLayout(pixel.x(), pixel.y());
+  moveSnapped_ = SnappedPoint(movePoint_);
+  moveKeys_ = event->modifiers();
+  const uint32_t mode = Mode();
+  if (!Drawing()) {
+    if (hRuler_) hRuler_->SetCurrentPos(movePoint_.X);
+    if (vRuler_) vRuler_->SetCurrentPos(movePoint_.Y);
+    ShowCursorCoordinates(pixel.x(), pixel.y(), moveSnapped_.X, moveSnapped_.Y);
+  }
+  ModeMove(mode, event->modifiers(), event->buttons());
 }
 
 // The modes that need no current layer: select, nodes, zoom, measure and
@@ -380,20 +390,21 @@ bool ModeNeedsLayer(uint32_t mode) {
   return !(mode <= 2 || mode == 10 || mode == 11);
 }
 
+uint32_t TLayoutView::Mode() const {
+  if (engine_ && engine_->ZoomIn()) return kZoomMode;
+  return engine_ ? engine_->GetMode() : 0;
+}
+
 // The press goes to the effective mode: the zoom mode while the one-shot zoom
-// flag is set, else the engine's mode. Of the modes only the zoom works here
-// (a drag zooms into the box, a right click zooms out); the others come with
-// their editing code and do nothing yet.
+// flag is set, else the engine's mode. In the zoom mode a drag zooms into the
+// box and a right click zooms out; the edit modes have their handlers.
 void TLayoutView::mousePressEvent(QMouseEvent* event) {
-  StopDrawing();
+  SettlePicture();
   const bool zoomFlag = engine_ && engine_->ZoomIn();
-  const uint32_t mode = zoomFlag ? kZoomMode : engine_ ? engine_->GetMode() : 0;
+  const uint32_t mode = Mode();
   pressPixel_ = event->pos();
   zoomDrag_ = false;
-  if (event->button() == Qt::RightButton) {
-    if (mode == kZoomMode) ZoomOut();
-    return;
-  }
+  if (event->button() == Qt::RightButton) return;
   if (event->button() != Qt::LeftButton) return;
   if (!zoomFlag && ModeNeedsLayer(mode)) {
     const int32_t layer = layout_->currentLayer;
@@ -407,19 +418,44 @@ void TLayoutView::mousePressEvent(QMouseEvent* event) {
     if (engine_) engine_->SetMode(0);
     return;
   }
+  leftDown_ = true;
+  pressKeys_ = event->modifiers();
+  movePixel_ = bandPixel_ = pressPixel_;
+  bandShown_ = false;
+  pressPoint_ = window_.ScreenToLayout(pressPixel_.x(), pressPixel_.y());
+  pressSnapped_ = SnappedPoint(pressPoint_);
+  movePoint_ = pressPoint_;
+  moveSnapped_ = pressSnapped_;
+  leaveOriginal_ = false;
   zoomDrag_ = mode == kZoomMode;
-  const UnitPoint p = window_.ScreenToLayout(pressPixel_.x(), pressPixel_.y());
-  ShowCursorCoordinates(pressPixel_.x(), pressPixel_.y(), p.X, p.Y);
+  if (!zoomDrag_) LeftPress(mode, event->modifiers());
+  ShowCursorCoordinates(pressPixel_.x(), pressPixel_.y(), pressSnapped_.X, pressSnapped_.Y);
 }
 
 void TLayoutView::mouseReleaseEvent(QMouseEvent* event) {
-  StopDrawing();
-  if (!zoomDrag_ || event->button() != Qt::LeftButton) return;
-  zoomDrag_ = false;
-  if (engine_) engine_->SetZoomIn(false);
+  SettlePicture();
+  const uint32_t mode = Mode();
   const QPoint r = event->pos();
-  window_.ZoomIn(pressPixel_.x(), pressPixel_.y(), r.x(), r.y(), CurrentSymbol());
-  Invalidate();
+  releasePoint_ = window_.ScreenToLayout(r.x(), r.y());
+  releaseSnapped_ = SnappedPoint(releasePoint_);
+  if (event->button() == Qt::RightButton) {
+    if (mode == kZoomMode && !leftDown_) {
+      ZoomOut();
+      return;
+    }
+    RightRelease(mode);
+    return;
+  }
+  if (event->button() != Qt::LeftButton || !leftDown_) return;
+  leftDown_ = false;
+  if (zoomDrag_) {
+    zoomDrag_ = false;
+    if (engine_) engine_->SetZoomIn(false);
+    window_.ZoomIn(pressPixel_.x(), pressPixel_.y(), r.x(), r.y(), CurrentSymbol());
+    Invalidate();
+    return;
+  }
+  LeftRelease(mode);
 }
 
 }  // namespace lom

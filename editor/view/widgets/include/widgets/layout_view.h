@@ -18,12 +18,18 @@
 #include "database/layout.h"
 #include "database/layout_view.h"
 #include "draw/layer_looks.h"
+#include "viewmodel/arrow_drag.h"
 #include "viewmodel/draw_control.h"
 #include "viewmodel/draw_settings.h"
+#include "viewmodel/grid.h"
+#include "viewmodel/shape_insert.h"
+#include "viewmodel/snapping.h"
 #include "viewmodel/view_window.h"
 
 namespace lom {
 
+class Canvas;
+class SymbolDrawer;
 class TLomEngine;
 class TRulerPanel;
 
@@ -96,6 +102,25 @@ class TLayoutView : public QWidget, public LayoutViewLink {
   void ShowCursorCoordinates(int col, int row, int32_t x, int32_t y);
   void HideCursorCoordinates();
 
+  // ---- mouse edit modes (layout_view_select.cpp, _nodes, _insert, _place) ----
+  // The cursor slot the view shows now.
+  CursorSlot CurrentCursor() const { return cursorSlot_; }
+  // Parks the object under construction (the pointer left the view, the
+  // window lost the focus, a command takes the window).
+  void SuspendInsert();
+  // A shape or measuring line is being drawn, or an object is parked.
+  bool InsertInProgress() const;
+  // The measuring line of the current symbol: removed, or made a measurement
+  // record on layer 0 (one undo step).
+  void CancelMeasure();
+  void AddMeasurement();
+  // Node mode's arrow keys: the selected handles move by (dx, dy) as one
+  // undo step; false when nothing moved.
+  bool MoveSelectedNodes(int32_t dx, int32_t dy);
+  // Runs a main-window action by name ("ActionEditProperties",
+  // "ActionArrangeOpen", "ActionCrossSection"); set by the main window.
+  std::function<void(const std::string& action)> runAction;
+
   // LayoutViewLink
   ViewWindow Window() const override;
   void RequestClose() override;
@@ -111,6 +136,7 @@ class TLayoutView : public QWidget, public LayoutViewLink {
   void mouseMoveEvent(QMouseEvent* event) override;    // FormMouseMove
   void mousePressEvent(QMouseEvent* event) override;   // FormMouseDown
   void mouseReleaseEvent(QMouseEvent* event) override; // FormMouseUp
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
   void leaveEvent(QEvent* event) override;             // FormMouseLeave
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;  // FormDragOver
@@ -137,6 +163,80 @@ class TLayoutView : public QWidget, public LayoutViewLink {
   TRulerPanel* vRuler_ = nullptr;
   QPoint pressPixel_;
   bool zoomDrag_ = false;
+
+  // ---- edit modes
+  // Inverted drawing into the shown picture: the same paint again erases it.
+  using FeedbackPaint = std::function<void(SymbolDrawer&, Canvas&)>;
+  void InvertOnPicture(const FeedbackPaint& paint);
+  void ShowFeedback(FeedbackPaint paint);
+  void EraseFeedback();
+  // The selection markers and box as the last paint drew them.
+  void EraseSelectionMarks();
+  void DrawSelectionMarks();
+  // Waits for a running drawing and takes its last picture.
+  void SettlePicture();
+  ViewSnapper Snapper() const;
+  UnitPoint SnappedPoint(const UnitPoint& p) const;
+  uint32_t Mode() const;
+  uint32_t SelectFilter() const;
+  void SetStatus(const std::string& text);
+  void SetCursorSlot(CursorSlot slot);
+  void RubberBand(QPoint to);
+  void LeftPress(uint32_t mode, Qt::KeyboardModifiers keys);
+  void LeftRelease(uint32_t mode);
+  void ModeMove(uint32_t mode, Qt::KeyboardModifiers keys, Qt::MouseButtons buttons);
+  void RightRelease(uint32_t mode);
+
+  void ArrowMouseDown(Qt::KeyboardModifiers keys);
+  void ArrowMouseMove(Qt::KeyboardModifiers keys, bool leftDown);
+  void ArrowMouseUp();
+  CursorSlot ArrowCursorAt(int32_t x, int32_t y, bool ctrl) const;
+  void ArrowDoubleClick();
+
+  void NodeMouseDown(Qt::KeyboardModifiers keys);
+  void NodeMouseMove(Qt::KeyboardModifiers keys, bool leftDown);
+  void NodeMouseUp();
+  bool InsertNodeOnSegment();
+  void DrawNodeFeedback();
+
+  void InsertMouseDown(uint32_t mode);
+  void InsertMouseMove(uint32_t mode);
+  void InsertMouseUp(uint32_t mode);
+  void InsertStep(ShapeInsert::Step step);
+  void DrawInsertFeedback();
+
+  void TextMouseUp();
+  void ScriptMouseUp();
+  void MeasureMouseDown(uint32_t mode);
+  void MeasureMouseMove();
+  void MeasureMouseUp(uint32_t mode);
+  void DrawMeasure();
+
+  TGrid fallbackGrid_;
+  FeedbackPaint feedback_;
+  bool feedbackShown_ = false;
+  bool marksErased_ = false;  // the selection marks were taken off the picture
+  CursorSlot cursorSlot_ = CursorSlot::Arrow;
+  bool leftDown_ = false;
+  Qt::KeyboardModifiers pressKeys_;
+  Qt::KeyboardModifiers moveKeys_;
+  UnitPoint pressPoint_{}, pressSnapped_{}, movePoint_{}, moveSnapped_{}, releasePoint_{},
+      releaseSnapped_{};
+  QPoint movePixel_;
+  bool bandShown_ = false;
+  QPoint bandPixel_;
+  // mode 0
+  ArrowDrag drag_;
+  bool singleHit_ = false;
+  // mode 1
+  bool nodeDrag_ = false;
+  int grabbedHandle_ = -1;
+  int32_t nodeDx_ = 0, nodeDy_ = 0;
+  bool leaveOriginal_ = false;
+  // modes 3-7
+  ShapeInsert insert_;
+  // modes 10, 11
+  bool measuring_ = false;
 };
 
 }  // namespace lom
