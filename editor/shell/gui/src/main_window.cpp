@@ -146,6 +146,10 @@ void TLomMainWindow::HookLayoutWindow(TLayoutWindow& w) {
   w.onViewPainted = [this] {
     panels_[1]->setText(QString::fromStdString(engine_->Grid().StatusText()));
   };
+  // Double clicks and the cross-section mode run the main window's actions.
+  w.View()->runAction = [this](const std::string& name) {
+    if (QAction* a = Action(name); a && a->isEnabled()) a->trigger();
+  };
 }
 
 TLayoutWindow* TLomMainWindow::NewLayout() {
@@ -202,15 +206,27 @@ void TLomMainWindow::ShowCursorY(int32_t y) {
   panels_[3]->setText(QString::fromStdString("y: " + DbUnitsToString(y)));
 }
 
-bool TLomMainWindow::CurrentLayoutWindow() { return ActiveLayoutWindow() != nullptr; }
+// A command takes the active window: an object being drawn there is parked.
+bool TLomMainWindow::CurrentLayoutWindow() {
+  TLayoutWindow* w = ActiveLayoutWindow();
+  if (w) w->View()->SuspendInsert();
+  return w != nullptr;
+}
 
 Layout* TLomMainWindow::ActiveLayout() const {
   TLayoutWindow* w = ActiveLayoutWindow();
   return w ? w->GetLayout() : nullptr;
 }
 
-// The insert modes keep no half-built object in the view yet.
-bool TLomMainWindow::InsertInProgress() const { return false; }
+// A new mode drops what the active view was drawing.
+void TLomMainWindow::ClearInsertInProgress() {
+  if (TLayoutWindow* w = ActiveLayoutWindow()) w->View()->ClearInsert();
+}
+
+bool TLomMainWindow::InsertInProgress() const {
+  TLayoutWindow* w = ActiveLayoutWindow();
+  return w && w->View()->InsertInProgress();
+}
 
 void TLomMainWindow::dragEnterEvent(QDragEnterEvent* event) {
   if (event->mimeData()->hasUrls()) event->acceptProposedAction();

@@ -49,6 +49,7 @@ void TLayoutView::InsertMouseDown(uint32_t mode) {
   SymbolDescription* s = CurrentSymbol();
   if (!s) return;
   insert_.snapOrtho = engine_ && engine_->Settings().SnapOrtho;
+  if (insert_.inserting && insert_.mode != mode) ClearInsert();
   if (!insert_.inserting && insert_.Resume(mode, s->Number())) DrawInsertFeedback();
   if (!insert_.inserting) {
     insert_.mode = mode;
@@ -102,6 +103,13 @@ void TLayoutView::SuspendInsert() {
   SymbolDescription* s = CurrentSymbol();
   EraseFeedback();
   insert_.Suspend(s ? s->Number() : -1);
+}
+
+void TLayoutView::ClearInsert() {
+  EraseFeedback();
+  insert_.Clear();
+  insert_.DiscardParked();
+  measuring_ = false;
 }
 
 bool TLayoutView::InsertInProgress() const {

@@ -413,9 +413,12 @@ void TLayoutWindow::PanByTenth(int dx, int dy) {
 }
 
 // In the select mode an arrow key moves the selection by one grid step as
-// one undo step. False when there is no selection to move.
+// one undo step, in the node mode the selected handles. False when there is
+// nothing to move.
 bool TLayoutWindow::MoveSelectionByGrid(int dx, int dy) {
   SymbolDescription* symbol = view_->CurrentSymbol();
+  if (engine_ && engine_->GetMode() == 1)
+    return view_->MoveSelectedNodes(dx * engine_->Grid().SizeX, dy * engine_->Grid().SizeY);
   if ((engine_ && engine_->GetMode() != 0) || !symbol || symbol->SelectedCount() == 0) return false;
   const TGrid fallback;
   const TGrid& grid = engine_ ? engine_->Grid() : fallback;

@@ -105,6 +105,7 @@ class TLomMainWindow : public QMainWindow, public TLomEngineHost {
   bool CurrentLayoutWindow() override;
   Layout* ActiveLayout() const override;
   bool InsertInProgress() const override;
+  void ClearInsertInProgress() override;
   bool IsFileOpen(const std::string& name) const override;
   bool OpenLayoutWindow(const std::string& name) override;
   void RecentFilesChanged() override { UpdateRecentFiles(); }

@@ -110,6 +110,8 @@ class TLayoutView : public QWidget, public LayoutViewLink {
   void SuspendInsert();
   // A shape or measuring line is being drawn, or an object is parked.
   bool InsertInProgress() const;
+  // Drops the object being drawn and a parked one (the mode changed).
+  void ClearInsert();
   // The measuring line of the current symbol: removed, or made a measurement
   // record on layer 0 (one undo step).
   void CancelMeasure();
