@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTimer>
@@ -27,6 +28,9 @@
 #include "shell/local_server.h"
 #include "shell/main_window.h"
 #include "widgets/coordinates_panel.h"
+#include "widgets/layout_view.h"
+#include "widgets/layout_window.h"
+#include "database/units.h"
 
 namespace lom {
 
@@ -71,9 +75,43 @@ void ArmQuitTimer(TLomMainWindow& window) {
   QTimer::singleShot(static_cast<int>(*ms), &window, [&window] { PrintOpenAndQuit(window); });
 }
 
+// LOM_MOUSE="grid G; mode N; move X Y; press X Y; release X Y ..."
+// (micrometres, a trailing "ctrl" holds Ctrl) plays mouse events on the
+// active view.
+void PlayMouse(TLomMainWindow& window, const QString& script) {
+  TLayoutWindow* w = window.ActiveLayoutWindow();
+  if (!w) return;
+  TLayoutView* view = w->View();
+  Qt::MouseButtons held = Qt::NoButton;
+  for (const QString& step : script.split(';', Qt::SkipEmptyParts)) {
+    const QStringList word = step.split(' ', Qt::SkipEmptyParts);
+    if (word.size() == 2 && word[0] == "mode") window.Engine().SetMode(word[1].toUInt());
+    if (word.size() == 2 && word[0] == "grid") {
+      window.Engine().Grid().SizeX = window.Engine().Grid().SizeY = dtoi(word[1].toDouble() * 1000);
+      view->Invalidate();
+      view->FinishDrawing();  // the snap step follows the size at the paint
+    }
+    if (word.size() < 3) continue;
+    const UnitPoint at = view->WindowModel().LayoutToScreen(dtoi(word[1].toDouble() * 1000),
+                                                            dtoi(word[2].toDouble() * 1000));
+    const QPointF p(at.X, at.Y);
+    const Qt::KeyboardModifiers keys = word.size() > 3 && word[3] == "ctrl" ? Qt::ControlModifier : Qt::NoModifier;
+    QEvent::Type type = QEvent::MouseMove;
+    Qt::MouseButton button = Qt::NoButton;
+    if (word[0] == "press") type = QEvent::MouseButtonPress, button = Qt::LeftButton, held = Qt::LeftButton;
+    if (word[0] == "release") type = QEvent::MouseButtonRelease, button = Qt::LeftButton, held = Qt::NoButton;
+    QMouseEvent e(type, p, view->mapToGlobal(p), button, held, keys);
+    QApplication::sendEvent(view, &e);
+  }
+}
+
 // Screenshot hooks: LOM_OPEN_LIBRARY=FILE opens a library layout,
-// LOM_SHOW_MENU=TITLE drops down that menu of the menu bar.
+// LOM_SHOW_MENU=TITLE drops down that menu of the menu bar, LOM_MOUSE plays
+// mouse events on the view.
 void ArmScreenshotHooks(TLomMainWindow& window) {
+  const QString mouse = qEnvironmentVariable("LOM_MOUSE");
+  if (!mouse.isEmpty())
+    QTimer::singleShot(2200, &window, [&window, mouse] { PlayMouse(window, mouse); });
   const QString library = qEnvironmentVariable("LOM_OPEN_LIBRARY");
   if (!library.isEmpty())
     QTimer::singleShot(500, &window, [&window, library] { window.OpenLibraries({library}); });
