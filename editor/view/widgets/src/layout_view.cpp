@@ -90,6 +90,8 @@ SymbolDescription* TLayoutView::OpenSymbol(const std::string& name) {
   }
   if (SymbolDescription* old = CurrentSymbol()) RulerGuides(old->verticalGuides, old->horizontalGuides);
   layout_->currentSymbol = symbol->Number();
+  feedbackShown_ = false;  // the picture of the other symbol goes with its feedback
+  feedback_ = nullptr;
   window_.ShowSymbol(symbol);
   SetRulerGuides(symbol->verticalGuides, symbol->horizontalGuides);
   Invalidate();

@@ -69,7 +69,9 @@ void TLayoutView::InsertMouseMove(uint32_t mode) {
   if (!s) return;
   insert_.snapOrtho = engine_ && engine_->Settings().SnapOrtho;
   if (!insert_.inserting) {
-    if (insert_.Resume(mode, s->Number())) {
+    if (insert_.HasParked() && !insert_.Resume(mode, s->Number()) && !insert_.HasParked())
+      EraseFeedback();  // parked over another symbol: dropped
+    if (insert_.inserting) {
       EraseSelectionMarks();
       s->DeselectAll();
       s->UpdateSelection();
@@ -100,8 +102,8 @@ void TLayoutView::SuspendInsert() {
   const uint32_t mode = Mode();
   if (mode == 10 || mode == 11) return;
   if (!insert_.inserting) return;
+  // The parked object stays on the picture until it is taken back or dropped.
   SymbolDescription* s = CurrentSymbol();
-  EraseFeedback();
   insert_.Suspend(s ? s->Number() : -1);
 }
 

@@ -252,6 +252,7 @@ void TLayoutView::ArrowMouseMove(Qt::KeyboardModifiers keys, bool leftDown) {
   if (!s) return;
   if (!leftDown) {
     SetCursorSlot(ArrowCursorAt(movePoint_.X, movePoint_.Y, keys & Qt::ControlModifier));
+    SetStatus(SymbolDescription::StatusText());
     return;
   }
   if (s->SelectedCount() > 0 && !marksErased_ && cursorSlot_ != CursorSlot::Arrow) {
