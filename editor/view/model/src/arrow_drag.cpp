@@ -253,27 +253,21 @@ ScaledBox ArrowDrag::ComputeScaledBox(const ViewSnapper& snap) {
       if (symmetric) r.x1 = Mirror(x1, x2, r.x2), r.y2 = Mirror(y2, y1, r.y1);
     }
     sx = sy = (double(r.x2) - r.x1) / w;
-  } else if (bottom) {
-    r.y1 = SnappedY(snap, int64_t{y1} + dy);
-    const int32_t shift = dtoi((double(r.y1) - y1) / k);
-    if (swne) r.x1 = SaturateToInt32(int64_t{x1} + shift);
-    else r.x2 = SaturateToInt32(int64_t{x2} - shift);
-    if (symmetric) {
-      if (swne) r.x2 = Mirror(x1, x2, r.x1);
-      else r.x1 = Mirror(x1, x2, r.x2);
-      r.y2 = Mirror(y1, y2, r.y1);
-    }
-    sx = sy = (double(r.y2) - r.y1) / h;
   } else {
-    r.y2 = SnappedY(snap, int64_t{y2} + dy);
-    const int32_t shift = dtoi((double(r.y2) - y2) / k);
-    if (swne) r.x2 = SaturateToInt32(int64_t{x2} + shift);
-    else r.x1 = SaturateToInt32(int64_t{x1} - shift);
-    if (symmetric) {
-      if (swne) r.x1 = Mirror(x1, x2, r.x2);
-      else r.x2 = Mirror(x1, x2, r.x1);
-      r.y1 = Mirror(y1, y2, r.y2);
+    // Only the bottom or the top side: its new height sets the factor, the
+    // width follows at the corner the cursor named.
+    int32_t& edge = bottom ? r.y1 : r.y2;
+    const int32_t old = bottom ? y1 : y2;
+    edge = SnappedY(snap, int64_t{old} + dy);
+    const int32_t shift = dtoi((double(edge) - old) / k);
+    if (bottom == swne) {
+      r.x1 = SaturateToInt32(int64_t{x1} + (swne ? shift : -shift));
+      if (symmetric) r.x2 = Mirror(x1, x2, r.x1);
+    } else {
+      r.x2 = SaturateToInt32(int64_t{x2} + (swne ? shift : -shift));
+      if (symmetric) r.x1 = Mirror(x1, x2, r.x2);
     }
+    if (symmetric) (bottom ? r.y2 : r.y1) = Mirror(y1, y2, edge);
     sx = sy = (double(r.y2) - r.y1) / h;
   }
   centre();

@@ -82,6 +82,10 @@ TEST(ArrowDrag, StretchScaleAndSymmetricScale) {
       {CursorSlot::SWNE, 1000, 500, 300, 0, false, {0, 0, 1000, 500}, 1, 1, 500, 250},
       // Bottom-left corner pulled out.
       {CursorSlot::SWNE, 0, 0, -500, -250, false, {-500, -250, 1000, 500}, 1.5, 1.5, 1000, 500},
+      // The top side of a box that scales about its nearer corner: the
+      // height sets the factor, the left side follows.
+      {CursorSlot::NWSE, 500, 500, 30, 250, false, {-500, 0, 1000, 750}, 1.5, 1.5, 1000, 0},
+      {CursorSlot::NWSE, 500, 500, 30, 250, true, {-500, -250, 1500, 750}, 2, 2, 500, 250},
       // Right side stretched.
       {CursorSlot::WE, 1000, 250, 500, 40, false, {0, 0, 1500, 500}, 1.5, 1, 0, 0},
   };

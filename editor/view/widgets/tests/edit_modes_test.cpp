@@ -112,6 +112,12 @@ class EditModes : public ::testing::Test {
     view->Invalidate();
     view->FinishDrawing();
   }
+  // The only object of the symbol when it has that kind, else null.
+  lom::ObjectRecord* OnlyObject(ObjectType type) {
+    if (symbol().ObjectCount() != 1) return nullptr;
+    lom::ObjectRecord* r = *symbol().Objects().begin();
+    return lom::RecordType(r) == type ? r : nullptr;
+  }
   std::string LastStatus() const { return messages.statusTexts.empty() ? "" : messages.statusTexts.back(); }
 
   lom::testing::TempHome home;
@@ -124,9 +130,8 @@ class EditModes : public ::testing::Test {
 TEST_F(EditModes, RectangleDragIsOneSelectedRectangleAndOneUndoStep) {
   Mode(3);
   Drag(Px(0, 0), Px(1000, 500));
-  ASSERT_EQ(symbol().ObjectCount(), 1);
-  lom::ObjectRecord* r = *symbol().Objects().begin();
-  EXPECT_EQ(lom::RecordType(r), ObjectType::Rectangle);
+  lom::ObjectRecord* r = OnlyObject(ObjectType::Rectangle);
+  ASSERT_NE(r, nullptr);
   EXPECT_TRUE(lom::IsSelected(r));
   EXPECT_EQ((std::vector<int32_t>{lom::Int(r, 1), lom::Int(r, 2), lom::Int(r, 3), lom::Int(r, 4)}),
             (std::vector<int32_t>{0, 0, 1000000, 500000}));
@@ -148,9 +153,8 @@ TEST_F(EditModes, PolygonByClicksAndDoubleClickOrRightClick) {
   Click(Px(1000, 0));
   Move(Px(500, 800));
   DoubleClick(Px(500, 800));
-  ASSERT_EQ(symbol().ObjectCount(), 1);
-  lom::ObjectRecord* r = *symbol().Objects().begin();
-  ASSERT_EQ(lom::RecordType(r), ObjectType::Polygon);
+  lom::ObjectRecord* r = OnlyObject(ObjectType::Polygon);
+  ASSERT_NE(r, nullptr);
   ASSERT_EQ(lom::PolygonPointCount(r), 3);
   EXPECT_EQ(lom::Int(r, lom::kPolygonPoints + 4), 500000);
   EXPECT_EQ(lom::Int(r, lom::kPolygonPoints + 5), 800000);
@@ -170,9 +174,8 @@ TEST_F(EditModes, CircleByCentreAndRadiusClicks) {
   Move(Px(500, 800));
   EXPECT_EQ(LastStatus(), "Center: 500,500, radius: 300, diameter: 600 (snap orthogonal)");
   Click(Px(500, 800));
-  ASSERT_EQ(symbol().ObjectCount(), 1);
-  lom::ObjectRecord* r = *symbol().Objects().begin();
-  EXPECT_EQ(lom::RecordType(r), ObjectType::Circle);
+  lom::ObjectRecord* r = OnlyObject(ObjectType::Circle);
+  ASSERT_NE(r, nullptr);
   EXPECT_EQ(lom::Int(r, lom::kCircleRadius), 300000);
 }
 
@@ -185,9 +188,8 @@ TEST_F(EditModes, ArcWireRightClickReversesTheSweep) {
   Click(Px(0, 1000), Qt::RightButton);
   Move(Px(0, 1000));
   Click(Px(0, 1000));     // stop
-  ASSERT_EQ(symbol().ObjectCount(), 1);
-  lom::ObjectRecord* r = *symbol().Objects().begin();
-  ASSERT_EQ(lom::RecordType(r), ObjectType::ArcWire);
+  lom::ObjectRecord* r = OnlyObject(ObjectType::ArcWire);
+  ASSERT_NE(r, nullptr);
   EXPECT_EQ(r[lom::kArcWidth] >> 31, 1u);
   EXPECT_EQ(lom::Int(r, lom::kArcStopY), 1000000);
 }
@@ -203,9 +205,8 @@ TEST_F(EditModes, WireParkedWhenThePointerLeavesResumesWhenItReturns) {
   Click(Px(1000, 0));
   Move(Px(1000, 1000));
   DoubleClick(Px(1000, 1000));
-  ASSERT_EQ(symbol().ObjectCount(), 1);
-  lom::ObjectRecord* r = *symbol().Objects().begin();
-  ASSERT_EQ(lom::RecordType(r), ObjectType::Wire);
+  lom::ObjectRecord* r = OnlyObject(ObjectType::Wire);
+  ASSERT_NE(r, nullptr);
   EXPECT_EQ(lom::WirePointCount(r), 3);
 }
 
@@ -368,9 +369,8 @@ TEST_F(EditModes, MeasuringLineStatusAndInsertMeasurement) {
   EXPECT_EQ(LastStatus(), "(0,0)->(3,4) dx: 3 dy: 4 angle: 53.13");
   view->AddMeasurement();
   view->FinishDrawing();
-  ASSERT_EQ(symbol().ObjectCount(), 1);
-  lom::ObjectRecord* r = *symbol().Objects().begin();
-  EXPECT_EQ(lom::RecordType(r), ObjectType::Measurement);
+  lom::ObjectRecord* r = OnlyObject(ObjectType::Measurement);
+  ASSERT_NE(r, nullptr);
   EXPECT_EQ(lom::RecordLayer(r), 0);
   EXPECT_FALSE(symbol().measureLine.valid);
 }
