@@ -19,6 +19,7 @@
 #include "platform/messages.h"
 #include "platform/testing/temphome.h"
 #include "widgets/layout_view.h"
+#include "widgets/layout_window.h"
 
 namespace {
 
@@ -333,6 +334,46 @@ TEST_F(EditModes, RingOuterHandleDraggedPastTheInnerEdge) {
   symbol().UndoList().Undo();
   r = *symbol().Objects().begin();
   EXPECT_EQ(lom::Int(r, lom::kRingRadius), 500000);
+}
+
+TEST_F(EditModes, ArcStartDraggedNearTheCentreLimitsTheWidthToTwiceTheRadius) {
+  // Centre (1000, 1000), radius 500, width 400, from (1500, 1000) to (1000, 1500).
+  lom::ObjectRecord* r = symbol().InsertArcWire(1000000, 1000000, 1500000, 1000000, 1000000, 1500000,
+                                                400000, 0);
+  symbol().SelectObject(r);
+  symbol().SetCurrentObject(r);
+  Mode(1);
+  symbol().UpdateSelection();
+  view->Invalidate();
+  view->FinishDrawing();
+  Drag(Px(1500, 1000), Px(1150, 1000));  // the start, to 150 um from the centre
+  r = OnlyObject(ObjectType::ArcWire);
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(lom::Int(r, lom::kArcStartX), 1150000);
+  EXPECT_EQ(r[lom::kArcWidth] & 0x0FFFFFFFu, 300000u);
+  EXPECT_EQ(lom::Int(r, lom::kArcStopY), 1150000);
+}
+
+TEST_F(EditModes, ArrowKeysOfTheLayoutWindowMoveTheSelectedNodesByTheGrid) {
+  std::unique_ptr<lom::TLayoutWindow> w(lom::TLayoutWindow::Create(engine.get()));
+  lom::SymbolDescription& s = *w->View()->CurrentSymbol();
+  const int32_t square[] = {0, 0, 1000000, 0, 1000000, 1000000, 0, 1000000};
+  lom::ObjectRecord* r = s.InsertPolygon(square, 4, 0);
+  s.SelectObject(r);
+  s.SetCurrentObject(r);
+  Mode(1);
+  s.UpdateSelection();
+  s.SelectedHandles() = {1, 2};
+  s.UndoList().Clear();
+  const std::vector<uint32_t> before = Words(s);
+  EXPECT_TRUE(w->HandleKey(Qt::Key_Right));
+  r = *s.Objects().begin();
+  EXPECT_EQ(lom::Int(r, lom::kPolygonPoints + 2), 1001000);
+  EXPECT_EQ(lom::Int(r, lom::kPolygonPoints + 4), 1001000);
+  EXPECT_EQ(lom::Int(r, lom::kPolygonPoints + 0), 0);
+  s.UndoList().Undo();
+  EXPECT_EQ(Words(s), before);
+  w->GetLayout()->SetModified(false);
 }
 
 TEST_F(EditModes, DoubleClickOnAPolygonSegmentInsertsASelectedNodeAndArrowsMoveIt) {
