@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -439,6 +440,47 @@ TEST_F(EditModes, ScriptModeSaysThatNoScriptEngineIsAvailable) {
   ASSERT_FALSE(messages.boxes.empty());
   EXPECT_EQ(messages.boxes.back().text, "No script engine is available");
   EXPECT_EQ(symbol().ObjectCount(), 0);
+}
+
+// Random presses, moves, releases, right clicks, double clicks and leaves in
+// every mode on a small layout: nothing crashes, and undoing every step that
+// was recorded gives the layout back as it was.
+TEST_F(EditModes, RandomMouseInEveryModeIsUndoneCompletely) {
+  ThreeSelected();
+  const int32_t triangle[] = {0, 800000, 600000, 800000, 300000, 1200000};
+  symbol().InsertPolygon(triangle, 3, 0);
+  symbol().InsertRing(1500000, 1500000, 300000, 100000, 0);
+  symbol().InsertArcWire(2000000, 0, 2400000, 0, 2000000, 400000, 50000, 0);
+  symbol().UndoList().Clear();
+  const std::vector<uint32_t> before = Words(symbol());
+  messages.inputs.assign(20, "Q");
+  std::mt19937 rng(7);
+  std::uniform_int_distribution<int> action(0, 9), mode(0, 11), coordinate(-200, 2800);
+  Qt::MouseButtons held = Qt::NoButton;
+  for (int i = 0; i < 1500; ++i) {
+    const QPoint p = Px(coordinate(rng), coordinate(rng));
+    const Qt::KeyboardModifiers keys = i % 7 == 0 ? Qt::ControlModifier : i % 11 == 0 ? Qt::ShiftModifier : Qt::NoModifier;
+    switch (action(rng)) {
+      case 0: if (mode(rng) < 3) Mode(mode(rng)); break;
+      case 1: QTest::mousePress(view.get(), Qt::LeftButton, keys, p), held = Qt::LeftButton; break;
+      case 2: QTest::mouseRelease(view.get(), Qt::LeftButton, keys, p), held = Qt::NoButton; break;
+      case 3: QTest::mouseClick(view.get(), Qt::RightButton, keys, p); break;
+      case 4: DoubleClick(p), held = Qt::NoButton; break;
+      case 5: {
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(view.get(), &leave);
+        break;
+      }
+      case 6: Mode(static_cast<uint32_t>(mode(rng))); break;
+      default: Move(p, keys, held); break;
+    }
+    if (symbol().SelectedHandles().size() > 0 && i % 50 == 0) view->MoveSelectedNodes(1000, -1000);
+  }
+  QTest::mouseRelease(view.get(), Qt::LeftButton, Qt::NoModifier, Px(0, 0));
+  view->FinishDrawing();
+  EXPECT_GT(symbol().UndoList().EntryCount(), 0);
+  while (symbol().UndoList().EntryCount() > 0) symbol().UndoList().Undo();
+  EXPECT_EQ(Words(symbol()), before);
 }
 
 }  // namespace
