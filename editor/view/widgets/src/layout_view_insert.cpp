@@ -69,6 +69,7 @@ void TLayoutView::InsertMouseMove(uint32_t mode) {
   if (!s) return;
   insert_.snapOrtho = engine_ && engine_->Settings().SnapOrtho;
   if (!insert_.inserting) {
+    if (insert_.HasParked()) SettlePicture();  // taking it back changes the selection
     if (insert_.HasParked() && !insert_.Resume(mode, s->Number()) && !insert_.HasParked())
       EraseFeedback();  // parked over another symbol: dropped
     if (insert_.inserting) {
@@ -108,10 +109,10 @@ void TLayoutView::SuspendInsert() {
 }
 
 void TLayoutView::ClearInsert() {
+  if (measuring_) EndMeasuring();  // the line stays with the symbol
   EraseFeedback();
   insert_.Clear();
   insert_.DiscardParked();
-  measuring_ = false;
 }
 
 bool TLayoutView::InsertInProgress() const {

@@ -39,56 +39,67 @@ void TLayoutView::ScriptMouseUp() {
 }
 
 // The measuring line is drawn inverted with solid lines, as the paint draws it.
-void TLayoutView::DrawMeasure() {
-  SymbolDescription* s = CurrentSymbol();
-  if (!s || !s->measureLine.valid) return;
-  const MeasureLine line = s->measureLine;
-  InvertOnPicture([line](SymbolDrawer& d, Canvas& c) {
+namespace {
+TLayoutView::FeedbackPaint MeasurePaint(const MeasureLine& line) {
+  return [line](SymbolDrawer& d, Canvas& c) {
     c.SetPen(QPen(Qt::black, 0));
     d.DrawMeasureLine(line, true);
-  });
+  };
+}
+}  // namespace
+
+// The symbol's line on the picture, as the paint draws it: once more erases it.
+void TLayoutView::DrawMeasure() {
+  SymbolDescription* s = CurrentSymbol();
+  if (s && s->measureLine.valid) InvertOnPicture(MeasurePaint(s->measureLine));
 }
 
+// While its end follows the mouse the line is the view's feedback and the
+// symbol holds none, so that a drawing running meanwhile leaves it alone; the
+// line goes back to the symbol when it is finished.
 void TLayoutView::MeasureMouseDown(uint32_t mode) {
   SymbolDescription* s = CurrentSymbol();
   if (!s) return;
   insert_.DiscardParked();
   if (measuring_) {  // the second click of a click, move, click line
-    measuring_ = false;
+    EndMeasuring();
     if (mode == 11 && runAction) runAction("ActionCrossSection");
     return;
   }
   DrawMeasure();  // erases the line shown
-  MeasureLine& m = s->measureLine;
+  const MeasureLine old = s->measureLine;
   const int64_t r = 2 * int64_t{layout_->pickTolerance};
   const UnitPoint p = pressSnapped_;
   auto near = [&](int32_t x, int32_t y) {
     return std::llabs(int64_t{p.X} - x) <= r && std::llabs(int64_t{p.Y} - y) <= r;
   };
-  if (m.valid && near(m.x2, m.y2)) {
-    m.x2 = p.X, m.y2 = p.Y;
-  } else if (m.valid && near(m.x1, m.y1)) {
-    m.x1 = m.x2, m.y1 = m.y2;
-    m.x2 = p.X, m.y2 = p.Y;
-  } else {
-    m = MeasureLine{p.X, p.Y, p.X, p.Y, true};
-  }
+  measure_ = MeasureLine{p.X, p.Y, p.X, p.Y, true};
+  if (old.valid && near(old.x2, old.y2)) measure_ = MeasureLine{old.x1, old.y1, p.X, p.Y, true};
+  else if (old.valid && near(old.x1, old.y1)) measure_ = MeasureLine{old.x2, old.y2, p.X, p.Y, true};
+  s->measureLine.valid = false;
   measuring_ = true;
-  m.valid = true;
+  ShowFeedback(MeasurePaint(measure_));
+}
+
+void TLayoutView::EndMeasuring() {
+  SymbolDescription* s = CurrentSymbol();
+  EraseFeedback();
+  measuring_ = false;
+  if (!s) return;
+  s->measureLine = measure_;
   DrawMeasure();
 }
 
 void TLayoutView::MeasureMouseMove() {
   SymbolDescription* s = CurrentSymbol();
   if (!s) return;
-  MeasureLine& m = s->measureLine;
+  const MeasureLine& m = measuring_ ? measure_ : s->measureLine;
   if (measuring_) {
     SetCursorSlot(CursorSlot::Cross);
-    DrawMeasure();
     int32_t x = moveSnapped_.X, y = moveSnapped_.Y;
-    Snapper().SnapOrtho(m.x1, m.y1, y, x);
-    m.x2 = x, m.y2 = y;
-    DrawMeasure();
+    Snapper().SnapOrtho(measure_.x1, measure_.y1, y, x);
+    measure_.x2 = x, measure_.y2 = y;
+    ShowFeedback(MeasurePaint(measure_));
   } else {
     const int64_t t = layout_->pickTolerance;
     const bool nearEnd = m.valid && ((std::llabs(int64_t{movePoint_.X} - m.x1) < t &&
@@ -101,11 +112,9 @@ void TLayoutView::MeasureMouseMove() {
 }
 
 void TLayoutView::MeasureMouseUp(uint32_t mode) {
-  SymbolDescription* s = CurrentSymbol();
-  if (!s) return;
-  const MeasureLine& m = s->measureLine;
-  if (releasePoint_ == pressPoint_ || (m.x1 == m.x2 && m.y1 == m.y2)) return;
-  measuring_ = false;
+  if (!CurrentSymbol() || !measuring_) return;
+  if (releasePoint_ == pressPoint_ || (measure_.x1 == measure_.x2 && measure_.y1 == measure_.y2)) return;
+  EndMeasuring();
   if (mode == 11 && runAction) runAction("ActionCrossSection");
 }
 
@@ -113,6 +122,7 @@ void TLayoutView::CancelMeasure() {
   SymbolDescription* s = CurrentSymbol();
   if (leftDown_ || !s) return;
   SettlePicture();
+  if (measuring_) EndMeasuring();
   if (s->ObjectCount() <= 100) {
     s->measureLine.valid = false;
     Invalidate();
@@ -127,6 +137,7 @@ void TLayoutView::AddMeasurement() {
   SymbolDescription* s = CurrentSymbol();
   if (leftDown_ || !s) return;
   SettlePicture();
+  if (measuring_) EndMeasuring();
   DrawMeasure();
   s->UndoList().BeginStep();
   if (s->InsertMeasureLine()) layout_->SetModified(true);

@@ -21,9 +21,13 @@ namespace lom {
 
 // ---- feedback -------------------------------------------------------------
 
+// A drawing that is stopped here ends with the selection marks on what it
+// had drawn; it is drawn again once the event is handled.
 void TLayoutView::SettlePicture() {
+  const bool interrupted = thread_.Running();
   thread_.StopAndWait();
   QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+  if (interrupted) Invalidate();
 }
 
 void TLayoutView::InvertOnPicture(const FeedbackPaint& paint) {

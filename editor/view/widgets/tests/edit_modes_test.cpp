@@ -417,6 +417,29 @@ TEST_F(EditModes, MeasuringLineStatusAndInsertMeasurement) {
   EXPECT_FALSE(symbol().measureLine.valid);
 }
 
+TEST_F(EditModes, CrossSectionLineTurnedRoundAndCancelled) {
+  std::vector<std::string> actions;
+  view->runAction = [&actions](const std::string& name) { actions.push_back(name); };
+  Mode(11);
+  view->SetWindow(-10000, -10000, 30000, 30000);
+  view->FinishDrawing();
+  Drag(Px(0, 0), Px(3, 4));
+  EXPECT_EQ(actions, (std::vector<std::string>{"ActionCrossSection"}));
+  const lom::MeasureLine& m = symbol().measureLine;
+  EXPECT_TRUE(m.valid);
+  // A press at the start turns the line round: the old end stays.
+  Drag(Px(0, 0), Px(1, 1));
+  EXPECT_EQ((std::vector<int32_t>{m.x1, m.y1, m.x2, m.y2}), (std::vector<int32_t>{3000, 4000, 1000, 1000}));
+  EXPECT_EQ(actions.size(), 2u);
+  // Click, move and a right click: the line is gone, no cross section.
+  Click(Px(20, 20));
+  Move(Px(25, 20));
+  Click(Px(25, 20), Qt::RightButton);
+  EXPECT_FALSE(m.valid);
+  EXPECT_FALSE(view->InsertInProgress());
+  EXPECT_EQ(actions.size(), 2u);
+}
+
 TEST_F(EditModes, TextModeInsertsGlyphsAtTheClick) {
   Mode(8);
   messages.inputs = {"AB"};

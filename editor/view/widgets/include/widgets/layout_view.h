@@ -167,8 +167,11 @@ class TLayoutView : public QWidget, public LayoutViewLink {
   bool zoomDrag_ = false;
 
   // ---- edit modes
+ public:
   // Inverted drawing into the shown picture: the same paint again erases it.
   using FeedbackPaint = std::function<void(SymbolDrawer&, Canvas&)>;
+
+ private:
   void InvertOnPicture(const FeedbackPaint& paint);
   void ShowFeedback(FeedbackPaint paint);
   void EraseFeedback();
@@ -213,6 +216,7 @@ class TLayoutView : public QWidget, public LayoutViewLink {
   void MeasureMouseMove();
   void MeasureMouseUp(uint32_t mode);
   void DrawMeasure();
+  void EndMeasuring();
 
   TGrid fallbackGrid_;
   FeedbackPaint feedback_;
@@ -237,8 +241,9 @@ class TLayoutView : public QWidget, public LayoutViewLink {
   bool leaveOriginal_ = false;
   // modes 3-7
   ShapeInsert insert_;
-  // modes 10, 11
+  // modes 10, 11: the line while its end follows the mouse
   bool measuring_ = false;
+  MeasureLine measure_;
 };
 
 }  // namespace lom
