@@ -125,6 +125,7 @@ void TLayoutView::NodeMouseUp() {
     if (leaveOriginal_) {
       const std::vector<int32_t> selected = s->SelectedHandles();
       s->DuplicateSelection();
+      s->UpdateSelection();  // the copy becomes the current object
       s->MakeHandles();
       s->SelectedHandles() = selected;
     }

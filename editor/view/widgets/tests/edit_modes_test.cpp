@@ -335,6 +335,23 @@ TEST_F(EditModes, RingOuterHandleDraggedPastTheInnerEdge) {
   symbol().UndoList().Undo();
   r = *symbol().Objects().begin();
   EXPECT_EQ(lom::Int(r, lom::kRingRadius), 500000);
+
+  // With the right button during the drag the edit goes to a copy.
+  symbol().UpdateSelection();
+  view->Invalidate();
+  view->FinishDrawing();
+  const QPoint from = Px(1000, 1550), to = Px(1000, 1700);
+  QTest::mousePress(view.get(), Qt::LeftButton, Qt::NoModifier, from);
+  Move(to, Qt::NoModifier, Qt::LeftButton);
+  QTest::mouseClick(view.get(), Qt::RightButton, Qt::NoModifier, to);
+  Move(to, Qt::NoModifier, Qt::LeftButton);
+  EXPECT_EQ(LastStatus(), "Moving node, dx: 0, dy: 150, Leave original");
+  QTest::mouseRelease(view.get(), Qt::LeftButton, Qt::NoModifier, to);
+  view->FinishDrawing();
+  ASSERT_EQ(symbol().ObjectCount(), 2);
+  lom::ObjectRecord* original = *symbol().Objects().begin();
+  EXPECT_EQ(lom::Int(original, lom::kRingRadius), 500000);
+  EXPECT_EQ(lom::Int(symbol().CurrentObject(), lom::kRingRadius), 575000);
 }
 
 TEST_F(EditModes, ArcStartDraggedNearTheCentreLimitsTheWidthToTwiceTheRadius) {
