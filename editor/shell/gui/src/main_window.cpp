@@ -22,6 +22,7 @@
 #include "shell/about_box.h"
 #include "engine/file_options.h"
 #include "shell/file_dialogs.h"
+#include "shell/script_object_command.h"
 #include "widgets/libraries.h"
 #include "engine/registry_setup.h"
 #include "platform/registry.h"
@@ -149,6 +150,9 @@ void TLomMainWindow::HookLayoutWindow(TLayoutWindow& w) {
   // Double clicks and the cross-section mode run the main window's actions.
   w.View()->runAction = [this](const std::string& name) {
     if (QAction* a = Action(name); a && a->isEnabled()) a->trigger();
+  };
+  w.View()->placeScriptObject = [this, &w](int32_t x, int32_t y) {
+    if (SymbolDescription* s = w.View()->CurrentSymbol()) InsertScriptObjectAt(this, *engine_, *s, x, y);
   };
 }
 

@@ -31,11 +31,15 @@ void TLayoutView::TextMouseUp() {
   Invalidate();
 }
 
-// Script objects need a script engine, which this editor does not bind yet.
 void TLayoutView::ScriptMouseUp() {
   SymbolDescription* s = CurrentSymbol();
   if (!s || layout_->currentLayer < 0) return;
-  ShowError("No script engine is available");
+  if (!placeScriptObject) {
+    ShowError("No script engine is available");
+    return;
+  }
+  placeScriptObject(releaseSnapped_.X, releaseSnapped_.Y);
+  Invalidate();
 }
 
 // The measuring line is drawn inverted with solid lines, as the paint draws it.

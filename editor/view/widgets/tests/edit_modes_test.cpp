@@ -474,12 +474,16 @@ TEST_F(EditModes, TextModeInsertsGlyphsAtTheClick) {
   EXPECT_EQ(symbol().ObjectCount(), count);
 }
 
-TEST_F(EditModes, ScriptModeSaysThatNoScriptEngineIsAvailable) {
+TEST_F(EditModes, ScriptModeOpensTheScriptDialogAtTheSnappedClick) {
   Mode(9);
-  Click(Px(500, 500));
+  Click(Px(500, 500));  // no script dialog in this view
   ASSERT_FALSE(messages.boxes.empty());
   EXPECT_EQ(messages.boxes.back().text, "No script engine is available");
   EXPECT_EQ(symbol().ObjectCount(), 0);
+  std::vector<int32_t> at;
+  view->placeScriptObject = [&at](int32_t x, int32_t y) { at = {x, y}; };
+  Click(Px(1500, 700) + QPoint(1, 0));  // 1 pixel = 5 um beside: snapped to the 10 um grid
+  EXPECT_EQ(at, (std::vector<int32_t>{1510000, 700000}));
 }
 
 // Random presses, moves, releases, right clicks, double clicks and leaves in

@@ -122,6 +122,10 @@ class TLayoutView : public QWidget, public LayoutViewLink {
   // Runs a main-window action by name ("ActionEditProperties",
   // "ActionArrangeOpen", "ActionCrossSection"); set by the main window.
   std::function<void(const std::string& action)> runAction;
+  // Edit mode 9: the script dialog for a new script object at the snapped
+  // click (layout units); set by the main window. Without it the mode says
+  // that no script engine is available.
+  std::function<void(int32_t x, int32_t y)> placeScriptObject;
 
   // LayoutViewLink
   ViewWindow Window() const override;
