@@ -235,6 +235,30 @@ TEST_F(EditModes, RubberBandSelectsAndAClickOnTheBoxCyclesThroughStackedObjects)
   EXPECT_NE(symbol().CurrentObject(), first);
 }
 
+TEST_F(EditModes, ShiftClicksAddAndRemoveObjects) {
+  symbol().InsertRectangle(0, 0, 500000, 500000, 0);
+  symbol().InsertRectangle(1000000, 0, 1500000, 500000, 0);
+  symbol().UndoList().Clear();
+  layout()->SetModified(false);
+  view->Invalidate();
+  view->FinishDrawing();
+  Mode(0);
+  Click(Px(0, 250));
+  view->FinishDrawing();
+  ASSERT_EQ(symbol().SelectedCount(), 1);
+  auto shiftClick = [this](QPoint p) {
+    Move(p, Qt::ShiftModifier);
+    QTest::mouseClick(view.get(), Qt::LeftButton, Qt::ShiftModifier, p);
+    view->FinishDrawing();
+  };
+  shiftClick(Px(1000, 250));
+  EXPECT_EQ(symbol().SelectedCount(), 2);
+  shiftClick(Px(0, 250));
+  ASSERT_EQ(symbol().SelectedCount(), 1);
+  EXPECT_EQ(lom::Int(symbol().CurrentObject(), 1), 1000000);
+  EXPECT_FALSE(layout()->IsModified());
+}
+
 TEST_F(EditModes, SideAndCornerDragsOfAThreeObjectSelection) {
   struct Case {
     const char* what;
