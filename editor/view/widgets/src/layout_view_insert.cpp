@@ -98,9 +98,10 @@ void TLayoutView::InsertMouseUp(uint32_t mode) {
 }
 
 void TLayoutView::SuspendInsert() {
+  const uint32_t mode = Mode();
+  if (leftDown_ && mode <= 1) EraseFeedback();  // a drag of the select or node mode ends
   leftDown_ = false;
   nodeDrag_ = false;
-  const uint32_t mode = Mode();
   if (mode == 10 || mode == 11) return;
   if (!insert_.inserting) return;
   // The parked object stays on the picture until it is taken back or dropped.

@@ -155,6 +155,9 @@ void TLayoutView::LeftPress(uint32_t mode, Qt::KeyboardModifiers keys) {
 
 void TLayoutView::ModeMove(uint32_t mode, Qt::KeyboardModifiers keys, Qt::MouseButtons buttons) {
   const bool left = leftDown_ && (buttons & Qt::LeftButton);
+  // The picture shows the marks of the mode it was drawn in (node handles
+  // or selection markers): after a mode change it is drawn again.
+  if (!left && !dirty_ && !Drawing() && engine_ && engine_->GetMode() != settings_.EditMode) Invalidate();
   switch (mode) {
     case 0: ArrowMouseMove(keys, left); break;
     case 1: SetCursorSlot(CursorSlot::Edit), NodeMouseMove(keys, left); break;
