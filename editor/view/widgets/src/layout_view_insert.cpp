@@ -99,7 +99,10 @@ void TLayoutView::InsertMouseUp(uint32_t mode) {
 
 void TLayoutView::SuspendInsert() {
   const uint32_t mode = Mode();
-  if (leftDown_ && mode <= 1) EraseFeedback();  // a drag of the select or node mode ends
+  if (leftDown_ && mode <= 1) {  // a drag of the select or node mode ends
+    EraseFeedback();
+    DrawSelectionMarks();
+  }
   leftDown_ = false;
   nodeDrag_ = false;
   if (mode == 10 || mode == 11) return;
