@@ -152,6 +152,9 @@ void TLomMainWindow::BindViewActions() {
   Bind("ActionViewZoomout", {onView([](TLayoutView& v) { v.ZoomOut(); }), windowOpen, {}, {}});
   Bind("ActionViewZoomall", {onView([](TLayoutView& v) { v.ZoomAll(); }), windowOpen, {}, {}});
   Bind("ActionViewRedraw", {onView([](TLayoutView& v) { v.Invalidate(); }), windowOpen, {}, {}});
+  // The measuring line of the measure modes: removed, or made a measurement.
+  Bind("ActionHideMeasurement", {onView([](TLayoutView& v) { v.CancelMeasure(); }), windowOpen, {}, {}});
+  Bind("ActionAddMeasurement", {onView([](TLayoutView& v) { v.AddMeasurement(); }), windowOpen, {}, {}});
   const auto& s = e->Settings();
   Toggle("ActionViewShowGrid", [&s] { return s.ShowGrid; }, [e](bool on) { e->SetShowGrid(on); });
   Toggle("ActionViewFill", [&s] { return s.Fill; }, [e](bool on) { e->SetFill(on); });
