@@ -38,7 +38,7 @@ void TLayoutView::InvertOnPicture(const FeedbackPaint& paint) {
   t.canvas = &canvas;
   t.layout = layout_.get();
   t.settings = &settings_;
-  t.looks = &looks_;
+  t.looks = &feedbackLooks_;
   const DrawGeometry g = GeometryOf(window_);
   t.map = g.map;
   t.window = g.window;

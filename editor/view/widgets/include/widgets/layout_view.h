@@ -223,6 +223,7 @@ class TLayoutView : public QWidget, public LayoutViewLink {
   void EndMeasuring();
 
   TGrid fallbackGrid_;
+  LayerLooks feedbackLooks_;  // the drawing thread has looks_
   FeedbackPaint feedback_;
   bool feedbackShown_ = false;
   bool marksErased_ = false;  // the selection marks were taken off the picture
