@@ -111,8 +111,19 @@ class EditModes : public ::testing::Test {
     s.UndoList().Clear();
     for (lom::ObjectRecord* r : s.Objects()) s.SelectObject(r);
     s.UpdateSelection();
+    Repaint();
+  }
+  void Repaint() {
     view->Invalidate();
     view->FinishDrawing();
+  }
+  // The node mode on one object.
+  void EditNodesOf(lom::ObjectRecord* r) {
+    symbol().SelectObject(r);
+    symbol().SetCurrentObject(r);
+    Mode(1);
+    symbol().UpdateSelection();
+    Repaint();
   }
   // The only object of the symbol when it has that kind, else null.
   lom::ObjectRecord* OnlyObject(ObjectType type) {
@@ -217,8 +228,7 @@ TEST_F(EditModes, RubberBandSelectsAndAClickOnTheBoxCyclesThroughStackedObjects)
   symbol().InsertRectangle(0, 0, 1000000, 1000000, 0);
   symbol().InsertRectangle(0, 0, 500000, 500000, 0);
   symbol().InsertRectangle(2000000, 0, 2500000, 500000, 0);
-  view->Invalidate();
-  view->FinishDrawing();
+  Repaint();
   Mode(0);
   Drag(Px(-100, -100), Px(1100, 1100));
   EXPECT_EQ(symbol().SelectedCount(), 2);
@@ -240,8 +250,7 @@ TEST_F(EditModes, ShiftClicksAddAndRemoveObjects) {
   symbol().InsertRectangle(1000000, 0, 1500000, 500000, 0);
   symbol().UndoList().Clear();
   layout()->SetModified(false);
-  view->Invalidate();
-  view->FinishDrawing();
+  Repaint();
   Mode(0);
   Click(Px(0, 250));
   view->FinishDrawing();
@@ -293,8 +302,7 @@ TEST_F(EditModes, CtrlOnACornerRotatesByTheWholeDegreesShown) {
   symbol().InsertRectangle(1200000, 0, 2000000, 1000000, 0);
   for (lom::ObjectRecord* r : symbol().Objects()) symbol().SelectObject(r);
   symbol().UpdateSelection();
-  view->Invalidate();
-  view->FinishDrawing();
+  Repaint();
   Mode(0);
   // Top-right corner (2000, 1000) about the centre (1000, 500), a little past 30 degrees.
   const QPoint from = Px(2000, 1000);
@@ -345,12 +353,7 @@ TEST_F(EditModes, AMovedSideSnapsToAGuideFourPixelsAway) {
 
 TEST_F(EditModes, RingOuterHandleDraggedPastTheInnerEdge) {
   lom::ObjectRecord* r = symbol().InsertRing(1000000, 1000000, 500000, 100000, 0);
-  symbol().SelectObject(r);
-  symbol().SetCurrentObject(r);
-  Mode(1);
-  symbol().UpdateSelection();
-  view->Invalidate();
-  view->FinishDrawing();
+  EditNodesOf(r);
   // The outer edge at (1000, 1550) is dragged to (1000, 1300).
   Drag(Px(1000, 1550), Px(1000, 1300));
   r = *symbol().Objects().begin();
@@ -362,8 +365,7 @@ TEST_F(EditModes, RingOuterHandleDraggedPastTheInnerEdge) {
 
   // With the right button during the drag the edit goes to a copy.
   symbol().UpdateSelection();
-  view->Invalidate();
-  view->FinishDrawing();
+  Repaint();
   const QPoint from = Px(1000, 1550), to = Px(1000, 1700);
   QTest::mousePress(view.get(), Qt::LeftButton, Qt::NoModifier, from);
   Move(to, Qt::NoModifier, Qt::LeftButton);
@@ -382,12 +384,7 @@ TEST_F(EditModes, ArcStartDraggedNearTheCentreLimitsTheWidthToTwiceTheRadius) {
   // Centre (1000, 1000), radius 500, width 400, from (1500, 1000) to (1000, 1500).
   lom::ObjectRecord* r = symbol().InsertArcWire(1000000, 1000000, 1500000, 1000000, 1000000, 1500000,
                                                 400000, 0);
-  symbol().SelectObject(r);
-  symbol().SetCurrentObject(r);
-  Mode(1);
-  symbol().UpdateSelection();
-  view->Invalidate();
-  view->FinishDrawing();
+  EditNodesOf(r);
   Drag(Px(1500, 1000), Px(1150, 1000));  // the start, to 150 um from the centre
   r = OnlyObject(ObjectType::ArcWire);
   ASSERT_NE(r, nullptr);
@@ -421,12 +418,7 @@ TEST_F(EditModes, ArrowKeysOfTheLayoutWindowMoveTheSelectedNodesByTheGrid) {
 TEST_F(EditModes, DoubleClickOnAPolygonSegmentInsertsASelectedNodeAndArrowsMoveIt) {
   const int32_t square[] = {0, 0, 1000000, 0, 1000000, 1000000, 0, 1000000};
   lom::ObjectRecord* r = symbol().InsertPolygon(square, 4, 0);
-  symbol().SelectObject(r);
-  symbol().SetCurrentObject(r);
-  Mode(1);
-  symbol().UpdateSelection();
-  view->Invalidate();
-  view->FinishDrawing();
+  EditNodesOf(r);
   Move(Px(500, 1000));
   QTest::mouseDClick(view.get(), Qt::LeftButton, Qt::NoModifier, Px(500, 1000));
   view->FinishDrawing();
