@@ -53,7 +53,17 @@ void TLayoutView::DrawNodeFeedback() {
   if (!s) return;
   std::vector<uint32_t> copy = DraggedCopy(*s, nodeDx_, nodeDy_);
   if (copy.empty()) return;
-  ShowFeedback([copy](SymbolDrawer& d, Canvas&) {
+  // The dragged handles move with the shape.
+  std::vector<QPoint> marks;
+  const std::vector<int32_t>& h = s->HandlePoints();
+  for (int32_t k : s->SelectedHandles())
+    if (k >= 0 && 2 * static_cast<size_t>(k) + 1 < h.size()) {
+      const UnitPoint p = window_.LayoutToScreen(SaturateToInt32(int64_t{h[2 * k]} + nodeDx_),
+                                                 SaturateToInt32(int64_t{h[2 * k + 1]} + nodeDy_));
+      marks.emplace_back(p.X, p.Y);
+    }
+  ShowFeedback([copy, marks](SymbolDrawer& d, Canvas& c) {
+    for (const QPoint& m : marks) c.Rectangle(m.x() - 4, m.y() - 4, m.x() + 4, m.y() + 4);
     const ObjectRecord* r = copy.data();
     const ObjectType t = RecordType(r);
     if (t == ObjectType::Measurement) {
