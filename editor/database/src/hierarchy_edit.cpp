@@ -12,27 +12,6 @@
 
 namespace lom {
 
-namespace {
-
-// The point a group made of this object is anchored at: the first coordinate
-// pair of its kind (first polygon or wire point, array origin, reference offset).
-void ReferencePoint(const ObjectRecord* r, int32_t& x, int32_t& y) {
-  auto at = [&](const int32_t* p) { x = p[0], y = p[1]; };
-  VisitRecord(r, Overloaded{
-      [&](const PolygonView& v) { at(v.Points()); },
-      [&](const WireView& v) { at(v.Points()); },
-      [&](const ArrayView& v) { at(v.Points()); },
-      [&](const ReferenceView& v) {
-        const TransformMatrix m = v.Matrix();
-        x = static_cast<int32_t>(m.tx);
-        y = static_cast<int32_t>(m.ty);
-      },
-      // The other kinds start with a point in words 1 and 2.
-      [&](const auto& v) { at(&Int(v.Words(), 1)); }});
-}
-
-}  // namespace
-
 ObjectRecord* SymbolDescription::GroupSelection() {
   UpdateSelection();
   std::vector<ObjectRecord> saved;
@@ -40,7 +19,7 @@ ObjectRecord* SymbolDescription::GroupSelection() {
   int32_t ax = 0, ay = 0;
   for (ObjectRecord* r = FirstSelected(); r; r = NextSelected(r)) {
     if (IsMember(r)) continue;
-    if (objects == 0) ReferencePoint(r, ax, ay);
+    if (objects == 0) ObjectReferencePoint(r, ax, ay);
     ++objects;
     const ObjectRecord* end = SkipMembers(static_cast<const ObjectRecord*>(r));
     const ObjectRecord* from = r;

@@ -2,6 +2,7 @@
 // symbols and very deep reference chains.
 #include <vector>
 
+#include "database/record_views.h"
 #include "test_support.h"
 
 namespace lom::test {
@@ -58,6 +59,25 @@ TEST_F(HierarchyEdit, GroupCountsMembersAndUngroupRestoresThem) {
   EXPECT_EQ(MemberRecordCount(sel[0]), 2);  // the glyphs stay the text's
   EXPECT_EQ(RecordType(sel[1]), ObjectType::Polygon);
   EXPECT_FALSE(IsMember(sel[1]));
+}
+
+// A group made from a reference first is anchored where the reference's
+// marker is drawn (words 1 and 2, its box corner), not at its translation.
+TEST_F(HierarchyEdit, GroupOfAReferenceIsAnchoredAtItsMarker) {
+  SymbolDescription* cell = layout.NewSymbol(1, "cell");
+  cell->InsertRectangle(200, 300, 400, 500, 1);
+  ObjectRecord* ref = main.InsertReferenceAt(1, 1000, 2000);
+  ASSERT_NE(ref, nullptr);
+  main.InsertPolygon(triangle, 3, 1);
+  int32_t markerX = 0, markerY = 0;
+  ASSERT_TRUE(ObjectReferencePoint(ref, markerX, markerY));
+  EXPECT_EQ(markerX, 1200);
+  EXPECT_EQ(markerY, 2300);
+  SelectAll(main);
+  ObjectRecord* group = main.GroupSelection();
+  ASSERT_NE(group, nullptr);
+  EXPECT_EQ(Int(group, kGroupX), markerX);
+  EXPECT_EQ(Int(group, kGroupY), markerY);
 }
 
 TEST_F(HierarchyEdit, GroupingNeedsTwoObjects) {

@@ -352,4 +352,21 @@ template <typename Visitor>
   return detail::DispatchRecord(r, v);
 }
 
+// The reference point of a record, where its selection marker is drawn and
+// where a group made from it is anchored: the first point of polygons and
+// wires, the origin of arrays, words 1 and 2 of every other kind (references
+// included). False for a polygon or wire without points.
+inline bool ObjectReferencePoint(const ObjectRecord* r, int32_t& x, int32_t& y) {
+  auto first = [&](const auto& v) {
+    if (v.PointCount() < 1) return false;
+    x = v.X(0), y = v.Y(0);
+    return true;
+  };
+  return VisitRecord(r, Overloaded{
+      [&](const PolygonView& v) { return first(v); },
+      [&](const WireView& v) { return first(v); },
+      [&](const ArrayView& v) { return x = v.OriginX(), y = v.OriginY(), true; },
+      [&](const auto& v) { return x = Int(v.Words(), 1), y = Int(v.Words(), 2), true; }});
+}
+
 }  // namespace lom

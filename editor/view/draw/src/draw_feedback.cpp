@@ -23,18 +23,7 @@ std::vector<QPoint> Triangle(QPoint a, QPoint b, QPoint c) { return {a, b, c, a}
 }  // namespace
 
 bool MarkerPoint(const ObjectRecord* r, int32_t& x, int32_t& y) {
-  auto first = [&](const auto& v) {
-    if (v.PointCount() < 1) return false;
-    x = v.Points()[0], y = v.Points()[1];
-    return true;
-  };
-  return VisitRecord(r, Overloaded{
-      [](const NodeView&) { return false; },
-      [&](const PolygonView& v) { return first(v); },
-      [&](const WireView& v) { return first(v); },
-      [&](const ArrayView& v) { return x = v.OriginX(), y = v.OriginY(), true; },
-      // The other kinds start with a point in words 1 and 2.
-      [&](const auto& v) { return x = Int(v.Words(), 1), y = Int(v.Words(), 2), true; }});
+  return RecordType(r) != ObjectType::Node && ObjectReferencePoint(r, x, y);
 }
 
 bool SymbolDrawer::DrawMeasurement(const MeasurementView& r, const TransformMatrix& m) {
