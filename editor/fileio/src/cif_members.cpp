@@ -1,5 +1,6 @@
 #include "cif_members.h"
 
+#include "database/record_views.h"
 #include "database/symbol.h"
 
 namespace lom {
@@ -38,8 +39,12 @@ void CifMemberMarks::CloseFinished(SymbolDescription& symbol) {
 
 void CifMemberMarks::Close(SymbolDescription& symbol, const OpenOwnerState& owner) {
   ObjectRecord* r = symbol.RecordAt(owner.index);
-  Int(r, kOwnerMembers) = static_cast<int32_t>(marked_ - owner.markedAtOpen);
-  if (RecordType(r) == ObjectType::Group) Int(r, kGroupObjects) = owner.direct;
+  const auto marked = static_cast<int32_t>(marked_ - owner.markedAtOpen);
+  EditRecord(r, Overloaded{
+      [&](const GroupEdit& v) { v.MemberRecords() = marked, v.DirectMembers() = owner.direct; },
+      [&](const ScriptEdit& v) { v.MemberRecords() = marked, v.GeneratedObjects() = owner.direct; },
+      [&](const TextEdit& v) { v.MemberRecords() = marked; },
+      [](const auto&) {}});
 }
 
 }  // namespace lom

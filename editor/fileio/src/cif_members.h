@@ -7,7 +7,8 @@
 // Counts in a file may be wrong. The owner record keeps what was really
 // marked: when its members end (its part of the countdown is used up, the
 // definition ends or the file ends), its member count is set to the member
-// records that follow it, and a group's object count to its direct members.
+// records that follow it, and the direct-member count of a group or script
+// object to its direct members.
 #pragma once
 
 #include <cstdint>

@@ -194,18 +194,19 @@ void CifReader::ReadTextComment(CifFields& f) {
   Inserted(r, glyphs);
 }
 
-// LomScript (C), LomMLScript, LomTRScript, LomLuaScript: x y generated
-// members height maximum characters, a line break and the script text,
+// LomScript (C), LomMLScript, LomTRScript, LomLuaScript: x y, the two counts
+// in record order (all member records, then the direct members, which are
+// counted down), height maximum characters, a line break and the script text,
 // whose carriage returns are not counted; its lines end with CR LF as the
 // script editor keeps them, whatever line ends the file has. Read only while the
 // editor offers script objects; otherwise the generated objects that follow
 // are ordinary objects.
 void CifReader::ReadScriptComment(CifFields& f, ObjectType kind) {
   if (!ProbedScriptEngines().ActionModeScriptVisible()) return;
-  int32_t x, y, generated, members, height, most, chars;
+  int32_t x, y, records, direct, height, most, chars;
   if (!f.Int(x) || !f.Int(y)) return CoordinateError("script");
-  if (!f.Count(generated)) return FieldError("script", "Number of generated objects");
-  if (!f.Count(members)) return FieldError("script", "Number of objects");
+  if (!f.Count(records)) return FieldError("script", "Number of generated objects");
+  if (!f.Count(direct)) return FieldError("script", "Number of objects");
   if (!f.Int(height)) return FieldError("script", "Text height");
   if (!f.Count(most)) return FieldError("script", "Maximum number of objects");
   if (!f.Count(chars)) return FieldError("script", "Number of characters");
@@ -215,10 +216,10 @@ void CifReader::ReadScriptComment(CifFields& f, ObjectType kind) {
   for (int32_t counted = 0; end < comment_.size() && counted < chars; ++end)
     if (comment_[end] != '\r') ++counted;
   const std::string text = WithCrLf(std::string_view(comment_).substr(begin, end - begin));
-  ObjectRecord* r = symbol_->InsertScriptObject(kind, x, y, members, generated, most, text, height,
+  ObjectRecord* r = symbol_->InsertScriptObject(kind, x, y, records, direct, most, text, height,
                                                 font_, static_cast<uint8_t>(currentLayer_));
   if (r && haveTextMatrix_) WriteMatrix(r, kScriptMatrix, textMatrix_);
-  Inserted(r, members);
+  Inserted(r, direct);
 }
 
 // LomGroup x y members direct-members: a group header.

@@ -23,12 +23,10 @@
 namespace lom {
 namespace {
 
-constexpr const char* kScaledNoExtensions =
+constexpr const char* kScaledExpanded =
     "The layout contains scaled and/or stretched symbol references, which\n"
-    "cannot be stored without using special Lomira extensions!\n\n"
-    "You need to uncombine these symbol instances to be able to store the\n"
-    "design in the standard CIF 2.0 file format.\n"
-    "The file still contains Lomira extensions!";
+    "are not supported by the standard CIF 2.0 file format!\n\n"
+    "They have been written expanded into the objects they place.";
 constexpr const char* kScaled =
     "The layout contains scaled and/or stretched symbol references, which\n"
     "are not supported by the standard CIF 2.0 file format!\n\n"
@@ -78,7 +76,12 @@ FileResult CifWriter::Run(int layer) {
   out_.StreamTo(&file);
   const bool written = RunWithAllocationGuard([&] { WriteFile(layer); }) && out_.Flush();
   out_.StreamTo(nullptr);
-  if (!written || !file.Commit()) return result.Fail();
+  if (!written) return result.Fail();
+  if (expandLimitReached_) {  // the file would lack objects: the old one stays
+    result.Error(FlatLimitMessage());
+    return result.Fail();
+  }
+  if (!file.Commit()) return result.Fail();
   ReportLimits(result);
   return result;
 }
@@ -183,24 +186,25 @@ void CifWriter::WriteSymbolBlock(const SymbolDescription& s, int32_t number) {
 // array's elements are.
 void CifWriter::WriteAuxiliarySymbols(const SymbolDescription& s) {
   for (const ObjectRecord* r : s.Objects()) {
-    if (RecordType(r) != ObjectType::Array || ReadDouble(r, kArrayMagnification) == 0) continue;
-    if (options_.removeEmpty && IsEmptySymbol(Int(r, kArraySymbol))) continue;
+    if (RecordType(r) != ObjectType::Array) continue;
+    const ArrayView v(r);
+    if (v.Magnification() == 0 || ExpandedHere(v)) continue;
+    if (options_.removeEmpty && IsEmptySymbol(v.Symbol())) continue;
     const int32_t rowSymbol = TakeFreeNumber(), columnSymbol = TakeFreeNumber();
     auxiliary_.push_back(rowSymbol);
-    const double ox = Int(r, kArrayOriginX), oy = Int(r, kArrayOriginY);
-    const int32_t rows = Int(r, kArrayRows), columns = Int(r, kArrayColumns);
+    const double ox = v.OriginX(), oy = v.OriginY();
+    const int32_t rows = v.Rows(), columns = v.Columns();
     WriteAuxiliaryName(rowSymbol);
     for (int32_t i = 0; i < rows; ++i)
-      out_.Put("C ").Num(columnSymbol).Put(" T")
-          .Num(dtoi(i * (Int(r, kArrayRowEndX) - ox) / rows)).Put(' ')
-          .Num(dtoi(i * (Int(r, kArrayRowEndY) - oy) / rows)).Put(';').Eol();
+      out_.Put("C ").Num(columnSymbol).Put(" T").Num(dtoi(i * (v.RowEndX() - ox) / rows)).Put(' ')
+          .Num(dtoi(i * (v.RowEndY() - oy) / rows)).Put(';').Eol();
     out_.Put("DF;").Eol();
     WriteAuxiliaryName(columnSymbol);
     for (int32_t i = 0; i < columns; ++i) {
-      out_.Put("C ").Num(Int(r, kArraySymbol));
-      WriteColumnPlacement(ReadDouble(r, kArrayMagnification), ReadDouble(r, kArrayRotation));
-      out_.Put(" T").Num(dtoi(i * (Int(r, kArrayColumnEndX) - ox) / columns)).Put(' ')
-          .Num(dtoi(i * (Int(r, kArrayColumnEndY) - oy) / columns)).Put(';').Eol();
+      out_.Put("C ").Num(v.Symbol());
+      WriteColumnPlacement(v.Magnification(), v.Rotation());
+      out_.Put(" T").Num(dtoi(i * (v.ColumnEndX() - ox) / columns)).Put(' ')
+          .Num(dtoi(i * (v.ColumnEndY() - oy) / columns)).Put(';').Eol();
     }
     out_.Put("DF;").Eol();
   }
@@ -220,10 +224,11 @@ int32_t CifWriter::TakeFreeNumber() {
   }
 }
 
+// "$LomAuto<n>", which our reader skips; without extensions "Symbol <n>",
+// blank and all.
 void CifWriter::WriteAuxiliaryName(int32_t number) {
   out_.Put("DS").Num(number).Put(" 1 10;").Eol();
-  const std::string name = (extensions_ ? "$LomAuto" : "Symbol ") + std::to_string(number);
-  out_.Put("9 ").Put(EscapeCifName(name, CifNameKind::Symbol)).Put(';').Eol();
+  out_.Put(extensions_ ? "9 $LomAuto" : "9 Symbol ").Num(number).Put(';').Eol();
 }
 
 void CifWriter::WriteGuides(const char* keyword, const std::vector<int32_t>& guides) {
@@ -260,7 +265,7 @@ void CifWriter::WriteObjects(const SymbolDescription& s, bool main) {
 }
 
 void CifWriter::ReportLimits(FileResult& result) const {
-  if (scaledWithoutExtensions_) return result.Error(kScaledNoExtensions);
+  if (expandedPlacements_) result.Warning(kScaledExpanded);
   if (scaledReferences_) result.Warning(kScaled);
   if (wireStyleWritten_) result.Warning(kWireStyles);
   if (shortSegment_) result.Warning(kShortSegment);

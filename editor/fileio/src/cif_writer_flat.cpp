@@ -7,6 +7,7 @@
 
 #include "cif_writer_impl.h"
 #include "database/geometry.h"
+#include "database/record_views.h"
 #include "database/units.h"
 
 namespace lom {
@@ -32,48 +33,41 @@ TransformedCentre TransformCentre(int32_t cx, int32_t cy, int32_t r, const Trans
 
 }  // namespace
 
+// Texts, scripts and groups write nothing: their members follow as records
+// of their own.
 void CifWriter::WriteTransformed(const ObjectRecord* r, const TransformMatrix& m) {
   const ObjectType t = RecordType(r);
   if (t == ObjectType::Group) return;
   if (t != ObjectType::Measurement) WriteLayerStatement(RecordLayer(r));
-  switch (t) {
-    case ObjectType::Rectangle:
-      return WriteTransformedRectangle(r, m);
-    case ObjectType::Box: {
-      std::vector<int32_t> corners(8);
-      BoxToCorners(corners.data(), Int(r, kBoxCx), Int(r, kBoxCy), Int(r, kBoxLength),
-                   Int(r, kBoxWidth), Int(r, kBoxAngle));
-      return WriteClosedPolygon(corners, m);
-    }
-    case ObjectType::Polygon: {
-      if (PolygonPointCount(r) < 3) return;
-      std::vector<int32_t> points(PolygonPoints(r), PolygonPoints(r) + 2 * PolygonPointCount(r));
-      return WriteClosedPolygon(points, m);
-    }
-    case ObjectType::Wire:
-      return WriteTransformedWire(r, m);
-    case ObjectType::Circle:
-      return WriteTransformedCircle(r, m);
-    case ObjectType::Ring:
-      return WriteTransformedRing(r, m);
-    case ObjectType::ArcWire: {
-      std::vector<int32_t> outline = ArcWireToPolygon(r, ringSegments_);
-      const int n = static_cast<int>(outline.size() / 2);
-      TransformPoints(outline.data(), n, m);
-      return WritePolygon(outline.data(), n);
-    }
-    case ObjectType::Measurement:
-    case ObjectType::Node:
-      return WriteTransformedMarker(r, m);
-    default:
-      return;  // texts and scripts: their members follow as records of their own
-  }
+  VisitRecord(r, Overloaded{
+      [&](const RectangleView& v) { WriteTransformedRectangle(v, m); },
+      [&](const BoxView& v) {
+        std::vector<int32_t> corners(8);
+        BoxToCorners(corners.data(), v.Cx(), v.Cy(), v.BoxLength(), v.Width(), v.Angle());
+        WriteClosedPolygon(corners, m);
+      },
+      [&](const PolygonView& v) {
+        if (v.PointCount() < 3) return;
+        std::vector<int32_t> points(v.Points(), v.Points() + 2 * v.PointCount());
+        WriteClosedPolygon(points, m);
+      },
+      [&](const WireView& v) { WriteTransformedWire(v, m); },
+      [&](const CircleView& v) { WriteTransformedCircle(v, m); },
+      [&](const RingView& v) { WriteTransformedRing(v, m); },
+      [&](const ArcWireView& v) {
+        std::vector<int32_t> outline = ArcWireToPolygon(v.Words(), ringSegments_);
+        const int n = static_cast<int>(outline.size() / 2);
+        TransformPoints(outline.data(), n, m);
+        WritePolygon(outline.data(), n);
+      },
+      [&](const MeasurementView& v) { WriteTransformedMeasurement(v, m); },
+      [&](const NodeView& v) { WriteTransformedNode(v, m); },
+      [](const auto&) {}});
 }
 
 // A rectangle that stays upright is a B; a turned or sheared one a polygon.
-void CifWriter::WriteTransformedRectangle(const ObjectRecord* r, const TransformMatrix& m) {
-  const int32_t x1 = Int(r, 1), y1 = Int(r, 2), x2 = Int(r, 3), y2 = Int(r, 4);
-  std::vector<int32_t> corners = {x1, y1, x2, y1, x2, y2, x1, y2};
+void CifWriter::WriteTransformedRectangle(const RectangleView& v, const TransformMatrix& m) {
+  std::vector<int32_t> corners = {v.X1(), v.Y1(), v.X2(), v.Y1(), v.X2(), v.Y2(), v.X1(), v.Y2()};
   TransformPoints(corners.data(), 4, m);
   if (corners[0] == corners[2] || corners[1] == corners[3])
     return WriteRectangle(corners[0], corners[1], corners[4], corners[5]);
@@ -94,20 +88,19 @@ void CifWriter::WriteClosedPolygon(std::vector<int32_t>& points, const Transform
 }
 
 // The width becomes the mean of what the matrix makes of it along x and y.
-void CifWriter::WriteTransformedWire(const ObjectRecord* r, const TransformMatrix& m) {
-  const uint32_t widthWord = r[kWireWidth];
-  const int32_t w = WidthOf(widthWord);
+void CifWriter::WriteTransformedWire(const WireView& v, const TransformMatrix& m) {
+  const int32_t w = v.Width();
   int32_t ends[6] = {0, 0, w, 0, 0, w};
   TransformPoints(ends, 3, m);
   const int32_t width = (Distance(ends, ends + 2) + Distance(ends, ends + 4)) / 2;
-  std::vector<int32_t> points(WirePoints(r), WirePoints(r) + 2 * WirePointCount(r));
-  TransformPoints(points.data(), WirePointCount(r), m);
-  WriteWire(points, width, WireEndStyle(widthWord));
+  std::vector<int32_t> points(v.Points(), v.Points() + 2 * v.PointCount());
+  TransformPoints(points.data(), v.PointCount(), m);
+  WriteWire(points, width, v.EndStyle());
 }
 
 // A circle that stays round is an R; a stretched one a polygon.
-void CifWriter::WriteTransformedCircle(const ObjectRecord* r, const TransformMatrix& m) {
-  const int32_t cx = Int(r, kCircleCx), cy = Int(r, kCircleCy), radius = Int(r, kCircleRadius);
+void CifWriter::WriteTransformedCircle(const CircleView& v, const TransformMatrix& m) {
+  const int32_t cx = v.Cx(), cy = v.Cy(), radius = v.Radius();
   if (radius <= 0) return;
   const TransformedCentre t = TransformCentre(cx, cy, radius, m);
   if (t.RadiusX() == t.RadiusY()) return WriteCircle(t.points[0], t.points[1], t.RadiusX());
@@ -117,9 +110,8 @@ void CifWriter::WriteTransformedCircle(const ObjectRecord* r, const TransformMat
   WritePolygon(points.data(), circleSegments_);
 }
 
-void CifWriter::WriteTransformedRing(const ObjectRecord* r, const TransformMatrix& m) {
-  const int32_t cx = Int(r, kRingCx), cy = Int(r, kRingCy);
-  const int32_t radius = Int(r, kRingRadius), width = Int(r, kRingWidth);
+void CifWriter::WriteTransformedRing(const RingView& v, const TransformMatrix& m) {
+  const int32_t cx = v.Cx(), cy = v.Cy(), radius = v.Radius(), width = v.Width();
   const TransformedCentre t = TransformCentre(cx, cy, radius, m);
   if (t.RadiusX() == t.RadiusY()) {
     int32_t across[4] = {cx, cy, SaturateToInt32(int64_t{cx} + width), cy};
@@ -135,20 +127,21 @@ void CifWriter::WriteTransformedRing(const ObjectRecord* r, const TransformMatri
 
 // Measurements and nodes of placed symbols: their points transformed (a
 // node's angle turned by the placement's rotation).
-void CifWriter::WriteTransformedMarker(const ObjectRecord* r, const TransformMatrix& m) {
+void CifWriter::WriteTransformedMeasurement(const MeasurementView& v, const TransformMatrix& m) {
   if (!extensions_) return;
-  if (RecordType(r) == ObjectType::Measurement) {
-    int32_t p[4] = {Int(r, 1), Int(r, 2), Int(r, 3), Int(r, 4)};
-    TransformPoints(p, 2, m);
-    out_.Put("(LomMeas ").Num(p[0]).Put(' ').Num(p[1]).Put(' ').Num(p[2]).Put(' ').Num(p[3])
-        .Put(");").Eol();
-    return;
-  }
-  int32_t p[2] = {Int(r, kNodeX), Int(r, kNodeY)};
+  int32_t p[4] = {v.X1(), v.Y1(), v.X2(), v.Y2()};
+  TransformPoints(p, 2, m);
+  out_.Put("(LomMeas ").Num(p[0]).Put(' ').Num(p[1]).Put(' ').Num(p[2]).Put(' ').Num(p[3])
+      .Put(");").Eol();
+}
+
+void CifWriter::WriteTransformedNode(const NodeView& v, const TransformMatrix& m) {
+  if (!extensions_) return;
+  int32_t p[2] = {v.X(), v.Y()};
   TransformPoints(p, 1, m);
   const double turn = RadiansToDegrees(DecomposeMatrix(m).angle);
   out_.Put("(LomSnap ").Num(p[0]).Put(' ').Num(p[1]).Put(' ')
-      .Num(dtoi(Int(r, kNodeAngle) + turn * 1000)).Put(");").Eol();
+      .Num(dtoi(v.Angle() + turn * 1000)).Put(");").Eol();
 }
 
 // Flat and extended wire ends without extensions: the first and last

@@ -10,6 +10,7 @@
 #include "database/file_formats.h"
 #include "database/hierarchy_walk.h"
 #include "database/layout.h"
+#include "database/record_views.h"
 
 namespace lom {
 
@@ -41,28 +42,37 @@ class CifWriter {
   bool OnWrittenLayer(const ObjectRecord* r) const;
   void WriteLayerStatement(int layer);
   void WriteRectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
-  void WriteBox(const ObjectRecord* r);
+  void WriteBox(const BoxView& v);
   void WritePolygon(const int32_t* points, int n);
   void WriteWire(std::vector<int32_t>& points, int32_t width, int style);
   void WriteWireStyle(int style);
   void WriteCircle(int32_t cx, int32_t cy, int32_t radius);
   void WriteRing(int32_t cx, int32_t cy, int32_t radius, int32_t width);
-  void WriteArcWire(const ObjectRecord* r, bool extension);
-  void WriteTextOrScript(const ObjectRecord* r);
-  void WriteFontAndTransform(const ObjectRecord* r, int fontWord, int matrixWord);
-  void WriteReference(const ObjectRecord* r);
-  void WriteArray(const ObjectRecord* r);
+  void WriteArcWire(const ArcWireView& v, bool extension);
+  struct Parentheses {
+    std::string open, close;
+  };
+  static Parentheses BalanceOf(const std::string& chars);
+  void WriteText(const TextView& v);
+  void WriteScript(const ScriptView& v);
+  void WriteFontAndTransform(const LOGFONTA& font, const TransformMatrix& m);
+  void WriteReference(const ReferenceView& v);
+  void WriteArray(const ArrayView& v);
+  bool ExpandedHere(const ReferenceView& v) const;
+  bool ExpandedHere(const ArrayView& v) const;
+  void ExpandPlacement(const ObjectRecord* r);
   void WritePlacement(const TransformMatrix& m);
   void WriteColumnPlacement(double magnification, double rotation);
   void WriteRotation(double radians);
 
   // ---- objects under a matrix (cif_writer_flat.cpp) ----
   void WriteTransformed(const ObjectRecord* r, const TransformMatrix& m);
-  void WriteTransformedRectangle(const ObjectRecord* r, const TransformMatrix& m);
-  void WriteTransformedWire(const ObjectRecord* r, const TransformMatrix& m);
-  void WriteTransformedCircle(const ObjectRecord* r, const TransformMatrix& m);
-  void WriteTransformedRing(const ObjectRecord* r, const TransformMatrix& m);
-  void WriteTransformedMarker(const ObjectRecord* r, const TransformMatrix& m);
+  void WriteTransformedRectangle(const RectangleView& v, const TransformMatrix& m);
+  void WriteTransformedWire(const WireView& v, const TransformMatrix& m);
+  void WriteTransformedCircle(const CircleView& v, const TransformMatrix& m);
+  void WriteTransformedRing(const RingView& v, const TransformMatrix& m);
+  void WriteTransformedMeasurement(const MeasurementView& v, const TransformMatrix& m);
+  void WriteTransformedNode(const NodeView& v, const TransformMatrix& m);
   void WriteClosedPolygon(std::vector<int32_t>& points, const TransformMatrix& m);
   void WriteConvertedWire(const std::vector<int32_t>& points, int32_t width, int style);
   void WriteSegmentBox(const int32_t* from, const int32_t* to, int32_t width, bool extendFrom,
@@ -86,7 +96,9 @@ class CifWriter {
 
   bool scaledReferences_ = false;
   bool wireStyleWritten_ = false;
-  bool scaledWithoutExtensions_ = false;
+  bool expandedPlacements_ = false;   // scaled placements written as their objects
+  bool expandLimitReached_ = false;  // ... until they passed the limit on flat objects
+  int64_t expandedCount_ = 0;
   bool shortSegment_ = false;
 };
 

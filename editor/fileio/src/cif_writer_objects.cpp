@@ -3,10 +3,12 @@
 // wires (W), circles (R) and calls (C); the rest is written as extension
 // comments, most of them followed by a standard fallback for other readers.
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 #include "cif_writer_impl.h"
 #include "database/geometry.h"
+#include "database/record_views.h"
 #include "database/units.h"
 #include "fileio/cif_names.h"
 #include "platform/cnumber.h"
@@ -43,6 +45,13 @@ int32_t DirectMemberCount(const ObjectRecord* owner) {
   return direct;
 }
 
+// A placement that scales its symbol (a mirror alone does not): written as
+// " S" with extensions, expanded without them.
+bool Scales(const DecomposedMatrix& d) {
+  return std::fabs(std::fabs(d.sx) - 1) > 0.00001 || std::fabs(std::fabs(d.sy) - 1) > 0.00001;
+}
+bool Scales(double magnification) { return std::fabs(magnification) != 1; }
+
 const char* ScriptKeyword(ObjectType t) {
   switch (t) {
     case ObjectType::MatlabScript: return "LomMLScript";
@@ -59,49 +68,44 @@ bool CifWriter::OnWrittenLayer(const ObjectRecord* r) const {
 }
 
 void CifWriter::WriteObject(const ObjectRecord* r) {
-  const ObjectType t = RecordType(r);
   if (!OnWrittenLayer(r)) return;
-  if (LiesOnLayer(t)) WriteLayerStatement(RecordLayer(r));
-  switch (t) {
-    case ObjectType::Rectangle:
-      return WriteRectangle(Int(r, 1), Int(r, 2), Int(r, 3), Int(r, 4));
-    case ObjectType::Box:
-      return WriteBox(r);
-    case ObjectType::Polygon:
-      return WritePolygon(PolygonPoints(r), PolygonPointCount(r));
-    case ObjectType::Wire: {
-      std::vector<int32_t> points(WirePoints(r), WirePoints(r) + 2 * WirePointCount(r));
-      return WriteWire(points, WidthOf(r[kWireWidth]), WireEndStyle(r[kWireWidth]));
-    }
-    case ObjectType::Circle:
-      return WriteCircle(Int(r, kCircleCx), Int(r, kCircleCy), Int(r, kCircleRadius));
-    case ObjectType::Ring:
-      return WriteRing(Int(r, kRingCx), Int(r, kRingCy), Int(r, kRingRadius), Int(r, kRingWidth));
-    case ObjectType::ArcWire:
-      return WriteArcWire(r, extensions_);
-    case ObjectType::Measurement:
-      if (extensions_)
-        out_.Put("(LomMeas ").Num(Int(r, 1)).Put(' ').Num(Int(r, 2)).Put(' ').Num(Int(r, 3))
-            .Put(' ').Num(Int(r, 4)).Put(");").Eol();
-      return;
-    case ObjectType::Node:
-      if (extensions_)
-        out_.Put("(LomSnap ").Num(Int(r, kNodeX)).Put(' ').Num(Int(r, kNodeY)).Put(' ')
-            .Num(Int(r, kNodeAngle)).Put(");").Eol();
-      return;
-    case ObjectType::Group:
-      if (extensions_ && !options_.flatten && !options_.removeEmpty && layer_ < 0)
-        out_.Put("(LomGroup ").Num(Int(r, kGroupX)).Put(' ').Num(Int(r, kGroupY)).Put(' ')
-            .Num(Int(r, kGroupMembers)).Put(' ').Num(Int(r, kGroupObjects)).Put(");").Eol();
-      return;
-    case ObjectType::Reference:
-      return WriteReference(r);
-    case ObjectType::Array:
-      return WriteArray(r);
-    default:
-      if ((t == ObjectType::Text || IsScriptType(t)) && extensions_ && !options_.flatten)
-        WriteTextOrScript(r);
-  }
+  if (LiesOnLayer(RecordType(r))) WriteLayerStatement(RecordLayer(r));
+  const bool comments = extensions_ && !options_.flatten;
+  VisitRecord(r, Overloaded{
+      [&](const RectangleView& v) { WriteRectangle(v.X1(), v.Y1(), v.X2(), v.Y2()); },
+      [&](const BoxView& v) { WriteBox(v); },
+      [&](const PolygonView& v) { WritePolygon(v.Points(), v.PointCount()); },
+      [&](const WireView& v) {
+        std::vector<int32_t> points(v.Points(), v.Points() + 2 * v.PointCount());
+        WriteWire(points, v.Width(), v.EndStyle());
+      },
+      [&](const CircleView& v) { WriteCircle(v.Cx(), v.Cy(), v.Radius()); },
+      [&](const RingView& v) { WriteRing(v.Cx(), v.Cy(), v.Radius(), v.Width()); },
+      [&](const ArcWireView& v) { WriteArcWire(v, extensions_); },
+      [&](const MeasurementView& v) {
+        if (extensions_)
+          out_.Put("(LomMeas ").Num(v.X1()).Put(' ').Num(v.Y1()).Put(' ').Num(v.X2()).Put(' ')
+              .Num(v.Y2()).Put(");").Eol();
+      },
+      [&](const NodeView& v) {
+        if (extensions_)
+          out_.Put("(LomSnap ").Num(v.X()).Put(' ').Num(v.Y()).Put(' ').Num(v.Angle()).Put(");")
+              .Eol();
+      },
+      [&](const GroupView& v) {
+        if (extensions_ && !options_.flatten && !options_.removeEmpty && layer_ < 0)
+          out_.Put("(LomGroup ").Num(v.X()).Put(' ').Num(v.Y()).Put(' ').Num(v.MemberRecords())
+              .Put(' ').Num(v.DirectMembers()).Put(");").Eol();
+      },
+      [&](const ReferenceView& v) { WriteReference(v); },
+      [&](const ArrayView& v) { WriteArray(v); },
+      [&](const TextView& v) {
+        if (comments) WriteText(v);
+      },
+      [&](const ScriptView& v) {
+        if (comments) WriteScript(v);
+      },
+      [](const UnknownView&) {}});
 }
 
 void CifWriter::WriteLayerStatement(int layer) {
@@ -132,10 +136,10 @@ void CifWriter::WriteRectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
 
 // B length width centre direction: the direction of the box's angle in
 // steps of 1/30000.
-void CifWriter::WriteBox(const ObjectRecord* r) {
-  const double a = DegreesToRadians(Int(r, kBoxAngle) / 1000.0);
-  out_.Put("B ").Num(Int(r, kBoxLength)).Put(' ').Num(Int(r, kBoxWidth)).Put(' ');
-  out_.Num(Int(r, kBoxCx)).Put(' ').Num(Int(r, kBoxCy)).Put(' ');
+void CifWriter::WriteBox(const BoxView& v) {
+  const double a = DegreesToRadians(v.Angle() / 1000.0);
+  out_.Put("B ").Num(v.BoxLength()).Put(' ').Num(v.Width()).Put(' ');
+  out_.Num(v.Cx()).Put(' ').Num(v.Cy()).Put(' ');
   out_.Num(dtoi(std::cos(a) * 30000)).Put(' ').Num(dtoi(std::sin(a) * 30000)).Put(';').Eol();
 }
 
@@ -190,18 +194,16 @@ void CifWriter::WriteRing(int32_t cx, int32_t cy, int32_t radius, int32_t width)
 // The comment, then the outline as a polygon. An arc without an outline (no
 // width, or a start or stop on the centre) still gets a polygon of no area,
 // so that the polygon the reader skips after the comment is this one.
-void CifWriter::WriteArcWire(const ObjectRecord* r, bool extension) {
+void CifWriter::WriteArcWire(const ArcWireView& v, bool extension) {
   if (extension) {
-    out_.Put("(LomArcWire ").Num(Int(r, kArcWidth));
-    for (int w : {kArcStartX, kArcStartY, kArcCentreX, kArcCentreY, kArcStopX, kArcStopY})
-      out_.Put(' ').Num(Int(r, w));
+    out_.Put("(LomArcWire ").Num(static_cast<int32_t>(v.WidthWord()));
+    for (int i = 0; i < 6; ++i) out_.Put(' ').Num(v.Points()[i]);
     out_.Put(");").Eol();
   }
-  const std::vector<int32_t> outline = ArcWireToPolygon(r, ringSegments_);
+  const std::vector<int32_t> outline = ArcWireToPolygon(v.Words(), ringSegments_);
   if (outline.size() >= 6) return WritePolygon(outline.data(), static_cast<int>(outline.size() / 2));
   if (!extension) return;
-  const int32_t points[] = {Int(r, kArcStartX), Int(r, kArcStartY), Int(r, kArcStopX),
-                            Int(r, kArcStopY),  Int(r, kArcStartX), Int(r, kArcStartY)};
+  const int32_t points[] = {v.StartX(), v.StartY(), v.StopX(), v.StopY(), v.StartX(), v.StartY()};
   WritePolygon(points, 3);
 }
 
@@ -209,75 +211,118 @@ void CifWriter::WriteArcWire(const ObjectRecord* r, bool extension) {
 // the characters. The comment must balance its parentheses: as many extra
 // '(' go before the numbers as the text closes more than it opened at its
 // lowest point, and extra ')' after the end close what is left open.
-void CifWriter::WriteTextOrScript(const ObjectRecord* r) {
-  const bool text = RecordType(r) == ObjectType::Text;
-  WriteFontAndTransform(r, text ? kTextFont : kScriptFont, text ? kTextMatrix : kScriptMatrix);
-  std::string chars = RecordText(r);
-  if (!text) std::erase(chars, '\r');
+CifWriter::Parentheses CifWriter::BalanceOf(const std::string& chars) {
   int depth = 0, lowest = 0;
   for (const char c : chars) {
     depth += c == '(' ? 1 : c == ')' ? -1 : 0;
     lowest = std::min(lowest, depth);
   }
-  const std::string open(static_cast<size_t>(-lowest), '(');
-  const std::string close(static_cast<size_t>(depth - lowest), ')');
-  const auto count = static_cast<int64_t>(chars.size());
-  if (text) {
-    out_.Put("(LomText ").Put(open).Num(Int(r, kTextX)).Put(' ').Num(Int(r, kTextY)).Put(' ');
-    out_.Num(DirectMemberCount(r)).Put(' ').Num(Int(r, kTextHeight)).Put(' ').Num(count).Put(' ');
-  } else {
-    out_.Put('(').Put(ScriptKeyword(RecordType(r))).Put(' ').Put(open);
-    out_.Num(Int(r, kScriptX)).Put(' ').Num(Int(r, kScriptY)).Put(' ');
-    out_.Num(Int(r, kScriptObjects)).Put(' ').Num(DirectMemberCount(r)).Put(' ');
-    out_.Num(Int(r, kScriptHeight)).Put(' ').Num(Int(r, kScriptMaxObjects)).Put(' ');
-    out_.Num(count).Eol();
-  }
-  // A text's characters go as they are (its count is of them all); a
-  // script's lines end with CR LF like every line of the file.
-  if (text)
-    out_.Put(chars);
-  else
-    out_.Lines(chars);
-  out_.Put(')').Put(close).Put(';').Eol();
+  return {std::string(static_cast<size_t>(-lowest), '('),
+          std::string(static_cast<size_t>(depth - lowest), ')')};
 }
 
-void CifWriter::WriteFontAndTransform(const ObjectRecord* r, int fontWord, int matrixWord) {
+// The characters go as they are (the count is of them all).
+void CifWriter::WriteText(const TextView& v) {
+  WriteFontAndTransform(v.Font(), v.Matrix());
+  const std::string chars = v.Text();
+  const Parentheses p = BalanceOf(chars);
+  out_.Put("(LomText ").Put(p.open).Num(v.X()).Put(' ').Num(v.Y()).Put(' ');
+  out_.Num(DirectMemberCount(v.Words())).Put(' ').Num(v.Height()).Put(' ');
+  out_.Num(static_cast<int64_t>(chars.size())).Put(' ').Put(chars);
+  out_.Put(')').Put(p.close).Put(';').Eol();
+}
+
+// The two counts in record order: all member records (word 3), then the
+// direct members (word 4), which the reader counts down. The script's lines
+// end with CR LF like every line of the file; the count leaves the CRs out.
+void CifWriter::WriteScript(const ScriptView& v) {
+  WriteFontAndTransform(v.Font(), v.Matrix());
+  std::string chars = v.Text();
+  std::erase(chars, '\r');
+  const Parentheses p = BalanceOf(chars);
+  out_.Put('(').Put(ScriptKeyword(v.Type())).Put(' ').Put(p.open);
+  out_.Num(v.X()).Put(' ').Num(v.Y()).Put(' ');
+  out_.Num(v.MemberRecords()).Put(' ').Num(DirectMemberCount(v.Words())).Put(' ');
+  out_.Num(v.Height()).Put(' ').Num(v.MaxObjects()).Put(' ');
+  out_.Num(static_cast<int64_t>(chars.size())).Eol();
+  out_.Lines(chars);
+  out_.Put(')').Put(p.close).Put(';').Eol();
+}
+
+// The font's words and the matrix's words (six doubles, low word first).
+void CifWriter::WriteFontAndTransform(const LOGFONTA& font, const TransformMatrix& m) {
+  ObjectRecord fontWords[kLogFontWords];
+  static_assert(sizeof fontWords == sizeof font);
+  std::memcpy(fontWords, &font, sizeof font);
   out_.Put("(LomFont");
-  for (int i = 0; i < kLogFontWords; ++i) out_.Put(' ').Num(Int(r, fontWord + i));
+  for (const ObjectRecord w : fontWords) out_.Put(' ').Num(static_cast<int32_t>(w));
+  ObjectRecord matrixWords[kMatrixWords];
+  WriteMatrix(matrixWords, 0, m);
   out_.Put(");").Eol().Put("(LomTransform");
-  for (int i = 0; i < kMatrixWords; ++i) out_.Put(' ').Num(Int(r, matrixWord + i));
+  for (const ObjectRecord w : matrixWords) out_.Put(' ').Num(static_cast<int32_t>(w));
   out_.Put(");").Eol();
 }
 
-void CifWriter::WriteReference(const ObjectRecord* r) {
-  const int32_t number = Int(r, kRefSymbol);
-  if (options_.removeEmpty && IsEmptySymbol(number)) return;
-  out_.Put("C ").Num(number);
-  WritePlacement(ReadMatrix(r, kRefMatrix));
+void CifWriter::WriteReference(const ReferenceView& v) {
+  if (options_.removeEmpty && IsEmptySymbol(v.Symbol())) return;
+  if (ExpandedHere(v)) return ExpandPlacement(v.Words());
+  out_.Put("C ").Num(v.Symbol());
+  WritePlacement(v.Matrix());
 }
 
-void CifWriter::WriteArray(const ObjectRecord* r) {
-  if (ReadDouble(r, kArrayMagnification) == 0) return;
-  if (options_.removeEmpty && IsEmptySymbol(Int(r, kArraySymbol))) return;
+void CifWriter::WriteArray(const ArrayView& v) {
+  if (v.Magnification() == 0) return;
+  if (options_.removeEmpty && IsEmptySymbol(v.Symbol())) return;
+  if (ExpandedHere(v)) return ExpandPlacement(v.Words());
   if (nextArray_ >= auxiliary_.size()) return;
   const int32_t rowSymbol = auxiliary_[nextArray_++];
   if (extensions_) {
     out_.Put("(LomArray");
-    for (int w = kArraySymbol; w < kArrayWords; ++w) out_.Put(' ').Num(Int(r, w));
+    for (int w = kArraySymbol; w < kArrayWords; ++w) out_.Put(' ').Num(Int(v.Words(), w));
     out_.Put(");").Eol();
   }
-  out_.Put("C ").Num(rowSymbol).Put(" T").Num(Int(r, kArrayOriginX)).Put(' ')
-      .Num(Int(r, kArrayOriginY)).Put(';').Eol();
+  out_.Put("C ").Num(rowSymbol).Put(" T").Num(v.OriginX()).Put(' ').Num(v.OriginY()).Put(';')
+      .Eol();
+}
+
+// Standard CIF has no scaled calls: without the extensions a reference or an
+// array that scales its symbol is written as the objects it places.
+bool CifWriter::ExpandedHere(const ReferenceView& v) const {
+  return !extensions_ && Scales(DecomposeMatrix(v.Matrix()));
+}
+
+bool CifWriter::ExpandedHere(const ArrayView& v) const {
+  return !extensions_ && Scales(v.Magnification());
+}
+
+// The placed objects through the hierarchy walk, as a flattened file writes
+// them; refused (and reported) beyond the limit on flattened objects.
+void CifWriter::ExpandPlacement(const ObjectRecord* r) {
+  const int64_t cap = FlatCountCap();
+  expandedCount_ = std::min(cap, expandedCount_ + PlacementFlatCount(layout_, r, cap));
+  if (!WithinFlatLimit(expandedCount_)) {
+    expandLimitReached_ = true;
+    return;
+  }
+  expandedPlacements_ = true;
+  HierarchyWalk walk(layout_, layer_ < 0 ? HierarchyWalk::kAllLayers : layer_,
+                     [this](const ObjectRecord* o, const TransformMatrix& m) {
+                       WriteTransformed(o, m);
+                     });
+  walk.SetPrimitivesOnly(false);
+  if (RecordType(r) == ObjectType::Reference)
+    walk.WalkReference(r, TransformMatrix::Identity());
+  else
+    walk.WalkArray(r, TransformMatrix::Identity());
 }
 
 // Scales (or mirrors), then the rotation, then the translation, in the order
 // the reader applies them.
 void CifWriter::WritePlacement(const TransformMatrix& m) {
   const DecomposedMatrix d = DecomposeMatrix(m);
-  if (std::fabs(std::fabs(d.sx) - 1) > 0.00001 || std::fabs(std::fabs(d.sy) - 1) > 0.00001) {
+  if (Scales(d)) {
     out_.Put(CFormat(" S%.15g %.15g", d.sx, d.sy));
     scaledReferences_ = true;
-    scaledWithoutExtensions_ = scaledWithoutExtensions_ || !extensions_;
   } else {
     if (d.sx < 0) out_.Put(" MX");
     if (d.sy < 0) out_.Put(" MY");
@@ -290,10 +335,9 @@ void CifWriter::WritePlacement(const TransformMatrix& m) {
 // the magnification scales, a negative one mirrors y, then the rotation.
 void CifWriter::WriteColumnPlacement(double magnification, double rotation) {
   if (magnification == 1 && rotation == 0) return;
-  if (std::fabs(magnification) != 1) {
+  if (Scales(magnification)) {
     out_.Put(CFormat(" S%.15g %.15g", std::fabs(magnification), magnification));
     scaledReferences_ = true;
-    scaledWithoutExtensions_ = scaledWithoutExtensions_ || !extensions_;
   } else if (magnification < 0) {
     out_.Put(" MY");
   }

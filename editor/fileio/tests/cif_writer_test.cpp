@@ -196,7 +196,7 @@ TEST_F(CifWriter, PlacementsComeBackForEveryOrientation) {
   }
 }
 
-TEST_F(CifWriter, ScaledReferencesWithoutExtensionsAreAnError) {
+TEST_F(CifWriter, ScaledReferencesWarnWithExtensions) {
   layout.NewSymbol(1, "cell")->InsertRectangle(0, 0, 10, 20, 1);
   main.InsertReference(1, {2, 0, 0, 2, 0, 0});
   const int32_t path[] = {0, 0, 10, 0};
@@ -206,11 +206,37 @@ TEST_F(CifWriter, ScaledReferencesWithoutExtensionsAreAnError) {
   ASSERT_EQ(messages.boxes.size(), 2u);
   EXPECT_EQ(messages.boxes[0].text.rfind("The layout contains scaled and/or stretched", 0), 0u);
   EXPECT_EQ(messages.boxes[1].text.rfind("The layout contains wires with flat", 0), 0u);
-  messages.Clear();
-  ASSERT_TRUE(ShowFileMessages(SaveCifFile(layout, folder.Path("b.cif"), NoExtensions()).Run(-1)));
-  ASSERT_EQ(messages.boxes.size(), 1u);
-  EXPECT_EQ(messages.boxes[0].caption, "Error");
-  EXPECT_TRUE(Contains(messages.boxes[0].text, "The file still contains Lomira extensions!"));
+}
+
+// Standard CIF has no scaled calls: without extensions a scaled or stretched
+// reference, and an array of a magnification other than +-1, are written as
+// the objects they place (nested placements included), with one warning.
+TEST_F(CifWriter, ScaledPlacementsWithoutExtensionsAreExpanded) {
+  layout.NewSymbol(2, "inner")->InsertCircle(0, 0, 5, 1);
+  SymbolDescription* cell = layout.NewSymbol(1, "cell");
+  cell->InsertRectangle(0, 0, 10, 20, 1);
+  cell->InsertReferenceAt(2, 100, 0);
+  main.InsertReference(1, {2, 0, 0, 3, 1000, 0});
+  main.InsertArray(1, 0, 5000, 200, 5000, 0, 5100, 2, 1, 2, 0);
+  main.InsertReferenceAt(1, 0, 9000);  // unscaled: stays a call
+  const FileResult result = [&] {
+    TempFolder folder;
+    SaveCifFile save(layout, folder.Path("s.cif"), NoExtensions());
+    return save.Run(-1);
+  }();
+  EXPECT_TRUE(result.ok);
+  ASSERT_EQ(result.messages.size(), 1u);
+  EXPECT_EQ(result.messages[0].level, MsgKind::Warning);
+  EXPECT_TRUE(Contains(result.messages[0].text, "written expanded")) << result.messages[0].text;
+  const std::string objects = MainObjects(Text(layout, NoExtensions()));
+  EXPECT_FALSE(Contains(objects, " S")) << objects;
+  EXPECT_FALSE(Contains(objects, "9 Symbol")) << objects;  // no auxiliary symbols for the array
+  EXPECT_TRUE(Contains(objects, "B 20 60 1010 30;")) << objects;   // the stretched rectangle
+  EXPECT_TRUE(Contains(objects, "B 20 40 10 5020;")) << objects;   // first array element
+  EXPECT_TRUE(Contains(objects, "B 20 40 110 5020;")) << objects;  // second
+  EXPECT_TRUE(Contains(objects, "P ")) << objects;                 // the circle, stretched
+  EXPECT_TRUE(Contains(objects, "R 20 200 5000;")) << objects;     // the circle, scaled by 2
+  EXPECT_TRUE(Contains(objects, "C 1 T0 9000;")) << objects;
 }
 
 // With "Remove empty symbol definitions", a reference to a symbol that holds
@@ -292,10 +318,19 @@ TEST_F(CifWriter, ArraysBecomeAuxiliarySymbols) {
                              "DS2 1 10;\r\n9 MainSymbol;\r\n(LomArray 1 3 2 5 5 305 5 5 205 0 -1073741824 0 1079410688);\r\n"
                              "C 3 T5 5;\r\n"))
       << text;
-  EXPECT_TRUE(Contains(Text(layout, NoExtensions()), "9 Symbol~3;"));
   EXPECT_TRUE(Contains(RoundTrip()->Listing(),
                        "array layer=0 flags=- symbol=1 columns=3 rows=2 ox=5 oy=5 cx=305 cy=5 "
                        "rx=5 ry=205 magnification=-2 rotation=90"));
+}
+
+// Without extensions the auxiliary symbols are named "Symbol <n>" as they
+// are, blank and all.
+TEST_F(CifWriter, AuxiliarySymbolsWithoutExtensionsAreNamedSymbolN) {
+  layout.NewSymbol(1, "cell")->InsertRectangle(0, 0, 10, 10, 1);
+  main.InsertArray(1, 5, 5, 305, 5, 5, 205, 3, 2, -1, 0);
+  const std::string text = Text(layout, NoExtensions());
+  EXPECT_TRUE(Contains(text, "DS3 1 10;\r\n9 Symbol 3;\r\n")) << text;
+  EXPECT_TRUE(Contains(text, "DS4 1 10;\r\n9 Symbol 4;\r\nC 1 MY T0 0;\r\n")) << text;
 }
 
 // An arc without an outline still writes the polygon that its comment
@@ -310,11 +345,12 @@ TEST_F(CifWriter, ArcWithoutOutlineKeepsTheNextPolygon) {
 }
 
 // A script that generated a text: the text and its glyphs are all members of
-// the script, the glyphs also of the text. The comments carry the direct
-// members, so the reader's one countdown marks exactly these records again.
+// the script, the glyphs also of the text. The script comment carries its
+// two counts in record order (all member records, then the direct members
+// that the reader's one countdown marks again).
 TEST_F(CifWriter, NestedOwnersKeepTheirMembers) {
   const int32_t glyph[] = {0, 0, 10, 0, 0, 10};
-  main.InsertScriptObject(ObjectType::CScript, 0, 0, 4, 4, 10, "text()", 10, LOGFONTA{}, 1);
+  main.InsertScriptObject(ObjectType::CScript, 0, 0, 4, 2, 10, "text()", 10, LOGFONTA{}, 1);
   main.InsertText(0, 0, 2, "ab", 10, LOGFONTA{}, 1)[0] |= kMemberBit;
   main.InsertPolygon(glyph, 3, 1)[0] |= kMemberBit;
   main.InsertPolygon(glyph, 3, 1)[0] |= kMemberBit;
@@ -322,11 +358,18 @@ TEST_F(CifWriter, NestedOwnersKeepTheirMembers) {
   main.InsertRectangle(0, 0, 4, 4, 1);
   const std::string text = Text(layout);
   EXPECT_TRUE(Contains(text, "(LomScript 0 0 4 2 10 10 6\r\ntext());")) << text;
-  const std::string listing = RoundTrip()->Listing();
-  EXPECT_TRUE(Contains(listing, "C_script layer=1 flags=- x=0 y=0 members=4 objects=4")) << listing;
+  const std::unique_ptr<CifRead> read = RoundTrip();
+  const std::string listing = read->Listing();
+  EXPECT_TRUE(Contains(listing, "C_script layer=1 flags=- x=0 y=0 members=4 objects=2")) << listing;
   EXPECT_TRUE(Contains(listing, "text layer=1 flags=m x=0 y=0 members=2")) << listing;
   EXPECT_TRUE(Contains(listing, "rectangle layer=1 flags=m x1=0 y1=0 x2=2 y2=2")) << listing;
   EXPECT_TRUE(Contains(listing, "rectangle layer=1 flags=- x1=0 y1=0 x2=4 y2=4")) << listing;
+  // Written again unchanged (the reader alone keeps the definition as a symbol).
+  const auto objects = [](const std::string& t) {
+    const size_t begin = t.find("(LomFont");
+    return t.substr(begin, t.find("DF;") - begin);
+  };
+  EXPECT_EQ(objects(Text(*read->layout)), objects(text));
 }
 
 TEST_F(CifWriter, FileEndsWithTheEndStatement) {
