@@ -10,6 +10,7 @@
 
 #include "cif_fields.h"
 #include "cif_reader_impl.h"
+#include "database/record_views.h"
 #include "database/script_engines.h"
 #include "database/units.h"
 #include "platform/cnumber.h"
@@ -190,7 +191,7 @@ void CifReader::ReadTextComment(CifFields& f) {
   const std::string_view text = rest.substr(0, static_cast<size_t>(chars));
   ObjectRecord* r = symbol_->InsertText(x, y, glyphs, text, height, font_,
                                         static_cast<uint8_t>(currentLayer_));
-  if (r && haveTextMatrix_) WriteMatrix(r, kTextMatrix, textMatrix_);
+  if (r && haveTextMatrix_) TextEdit(r).SetMatrix(textMatrix_);
   Inserted(r, glyphs);
 }
 
@@ -218,7 +219,7 @@ void CifReader::ReadScriptComment(CifFields& f, ObjectType kind) {
   const std::string text = WithCrLf(std::string_view(comment_).substr(begin, end - begin));
   ObjectRecord* r = symbol_->InsertScriptObject(kind, x, y, records, direct, most, text, height,
                                                 font_, static_cast<uint8_t>(currentLayer_));
-  if (r && haveTextMatrix_) WriteMatrix(r, kScriptMatrix, textMatrix_);
+  if (r && haveTextMatrix_) ScriptEdit(r).SetMatrix(textMatrix_);
   Inserted(r, direct);
 }
 

@@ -45,11 +45,8 @@ int32_t DirectMemberCount(const ObjectRecord* owner) {
   return direct;
 }
 
-// A placement that scales its symbol (a mirror alone does not): written as
-// " S" with extensions, expanded without them.
-bool Scales(const DecomposedMatrix& d) {
-  return std::fabs(std::fabs(d.sx) - 1) > 0.00001 || std::fabs(std::fabs(d.sy) - 1) > 0.00001;
-}
+// An array whose elements are scaled: written as " S" with extensions,
+// expanded without them (as references that ScalesPlacement).
 bool Scales(double magnification) { return std::fabs(magnification) != 1; }
 
 const char* ScriptKeyword(ObjectType t) {
@@ -288,7 +285,7 @@ void CifWriter::WriteArray(const ArrayView& v) {
 // Standard CIF has no scaled calls: without the extensions a reference or an
 // array that scales its symbol is written as the objects it places.
 bool CifWriter::ExpandedHere(const ReferenceView& v) const {
-  return !extensions_ && Scales(DecomposeMatrix(v.Matrix()));
+  return !extensions_ && ScalesPlacement(DecomposeMatrix(v.Matrix()));
 }
 
 bool CifWriter::ExpandedHere(const ArrayView& v) const {
@@ -320,7 +317,7 @@ void CifWriter::ExpandPlacement(const ObjectRecord* r) {
 // the reader applies them.
 void CifWriter::WritePlacement(const TransformMatrix& m) {
   const DecomposedMatrix d = DecomposeMatrix(m);
-  if (Scales(d)) {
+  if (ScalesPlacement(d)) {
     out_.Put(CFormat(" S%.15g %.15g", d.sx, d.sy));
     scaledReferences_ = true;
   } else {

@@ -250,7 +250,7 @@ void PsWriter::WriteReferenceCall(int32_t symbol, const TransformMatrix& m) {
   const DecomposedMatrix d = DecomposeMatrix(m);
   std::string call = CFormat("%lf %lf translate ", f_ * d.tx, f_ * d.ty);
   if (std::sin(d.angle) != 0) call += CFormat("%lf rotate ", d.angle * 180 / std::numbers::pi);
-  if (std::fabs(std::fabs(d.sx) - 1) > 0.00001 || std::fabs(std::fabs(d.sy) - 1) > 0.00001)
+  if (ScalesPlacement(d))
     call += CFormat("%lf %lf scale ", d.sx, d.sy);
   else if (d.sx < 0 && d.sy < 0)
     call += "-1.0 -1.0 scale ";

@@ -2,6 +2,7 @@
 // x' = a*x + c*y + tx, y' = b*x + d*y + ty.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <numbers>
 
@@ -37,6 +38,12 @@ struct DecomposedMatrix {
   double sx = 1, sy = 1, angle = 0, tx = 0, ty = 0;
 };
 DecomposedMatrix DecomposeMatrix(const TransformMatrix& m);
+// True when a placement scales (a mirror alone does not): either scale's
+// size differs from 1 by more than 0.00001. Writers that cannot say "scaled"
+// in their format decide by it.
+inline bool ScalesPlacement(const DecomposedMatrix& d) {
+  return std::fabs(std::fabs(d.sx) - 1) > 0.00001 || std::fabs(std::fabs(d.sy) - 1) > 0.00001;
+}
 
 // Angles between degrees and radians (multiplied first, then divided).
 inline double RadiansToDegrees(double radians) { return radians * 180.0 / std::numbers::pi; }

@@ -9,6 +9,7 @@
 #include "boolean/bool_engine.h"
 #include "database/geometry.h"
 #include "database/layout.h"
+#include "database/record_views.h"
 #include "database/units.h"
 #include "dxf/dxf_reader.h"
 #include "dxf_reader.h"
@@ -208,7 +209,7 @@ void DxfReader::Text(const Entity& e) {
   if (angle != 0) {
     double sine, cosine;
     SinCosDegrees(angle, sine, cosine);
-    WriteMatrix(r, kTextMatrix, {cosine, sine, -sine, cosine, double(x), double(y)});
+    TextEdit(r).SetMatrix({cosine, sine, -sine, cosine, double(x), double(y)});
   }
   symbol_->DeselectAll();
 }

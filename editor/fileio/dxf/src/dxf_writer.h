@@ -5,6 +5,7 @@
 #include <string>
 
 #include "database/object_record.h"
+#include "database/record_views.h"
 #include "database/transform_matrix.h"
 
 namespace lom {
@@ -42,7 +43,7 @@ class DxfWriter {
   void Poly(const int32_t* points, int count, bool closed);
   void Poly(const double* points, int count, bool closed);
   void CircleEntity(double cx, double cy, double r);
-  void WideWire(const ObjectRecord* r);
+  void WideWire(const WireView& v);
   void Insert(int32_t symbolNumber, const TransformMatrix& m);
   std::string LayerName(int layer) const;
 

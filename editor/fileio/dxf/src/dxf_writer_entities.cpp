@@ -6,6 +6,7 @@
 #include "database/geometry.h"
 #include "database/hierarchy_walk.h"
 #include "database/layout.h"
+#include "database/record_views.h"
 #include "dxf_writer.h"
 #include "platform/cnumber.h"
 
@@ -47,12 +48,11 @@ void DxfWriter::CircleEntity(double cx, double cy, double r) {
 
 // A wide wire: a rectangle per segment, and circles at the joints (and at
 // both ends for round ends). Flat and extended ends are both written flat.
-void DxfWriter::WideWire(const ObjectRecord* r) {
-  const uint32_t widthWord = static_cast<uint32_t>(Int(r, kWireWidth));
-  const double half = WidthOf(widthWord) / 2.0;
-  const bool round = WireEndStyle(widthWord) == 0;
-  const int n = WirePointCount(r);
-  const int32_t* p = WirePoints(r);
+void DxfWriter::WideWire(const WireView& v) {
+  const double half = v.Width() / 2.0;
+  const bool round = v.EndStyle() == 0;
+  const int n = v.PointCount();
+  const int32_t* p = v.Points();
   for (int j = 0; j + 1 < n; ++j) {
     const double x0 = p[2 * j], y0 = p[2 * j + 1], x1 = p[2 * j + 2], y1 = p[2 * j + 3];
     const double length = std::hypot(x1 - x0, y1 - y0);
@@ -73,7 +73,7 @@ void DxfWriter::Insert(int32_t symbolNumber, const TransformMatrix& m) {
   Number(20, m.ty);
   out_ += " 30\n0.0\n";
   const DecomposedMatrix dm = DecomposeMatrix(m);
-  if (std::fabs(std::fabs(dm.sx) - 1) > 0.00001 || std::fabs(std::fabs(dm.sy) - 1) > 0.00001) {
+  if (ScalesPlacement(dm)) {
     Pair(41, CFormat("%lf", dm.sx));
     Pair(42, CFormat("%lf", dm.sy));
   } else {
@@ -87,49 +87,42 @@ void DxfWriter::Objects(const SymbolDescription& symbol) {
   for (const ObjectRecord* r : symbol.Objects()) Object(r);
 }
 
+// Texts, measurements, nodes, groups and scripts write nothing: their
+// members are written as records of their own.
 void DxfWriter::Object(const ObjectRecord* r) {
   layer_ = LayerName(RecordLayer(r));
-  switch (RecordType(r)) {
-    case ObjectType::Rectangle: {
-      const int32_t x1 = Int(r, 1), y1 = Int(r, 2), x2 = Int(r, 3), y2 = Int(r, 4);
-      const int32_t p[] = {x1, y1, x2, y1, x2, y2, x1, y2};
-      return Poly(p, 4, true);
-    }
-    case ObjectType::Box: {
-      int32_t p[8];
-      BoxToCorners(p, Int(r, kBoxCx), Int(r, kBoxCy), Int(r, kBoxLength), Int(r, kBoxWidth),
-                   Int(r, kBoxAngle));
-      return Poly(p, 4, true);
-    }
-    case ObjectType::Polygon:
-      return Poly(PolygonPoints(r), PolygonPointCount(r), true);
-    case ObjectType::Wire:
-      if (WidthOf(static_cast<uint32_t>(Int(r, kWireWidth))) == 0)
-        return Poly(WirePoints(r), WirePointCount(r), false);
-      return WideWire(r);
-    case ObjectType::Circle:
-      return CircleEntity(Int(r, kCircleCx), Int(r, kCircleCy), Int(r, kCircleRadius));
-    case ObjectType::Ring: {
-      int32_t p[2 * kRingPoints];
-      RingToPolygon(p, Int(r, kRingCx), Int(r, kRingCy), Int(r, kRingRadius), Int(r, kRingWidth),
-                    kRingPoints);
-      return Poly(p, kRingPoints, true);
-    }
-    case ObjectType::ArcWire: {
-      const std::vector<int32_t> p = ArcWireToPolygon(r, kArcSegments);
-      return Poly(p.data(), static_cast<int>(p.size() / 2), true);
-    }
-    case ObjectType::Reference:
-      return Insert(Int(r, kRefSymbol), ReadMatrix(r, kRefMatrix));
-    case ObjectType::Array:
-      if (ReadDouble(r, kArrayMagnification) == 0) return;
-      for (int32_t i = 0; i < Int(r, kArrayColumns); ++i)
-        for (int32_t j = 0; j < Int(r, kArrayRows); ++j)
-          Insert(Int(r, kArraySymbol), ArrayElementMatrix(r, i, j));
-      return;
-    default:
-      return;  // texts, measurements, nodes, groups, scripts: members are written
-  }
+  VisitRecord(r, Overloaded{
+      [&](const RectangleView& v) {
+        const int32_t p[] = {v.X1(), v.Y1(), v.X2(), v.Y1(), v.X2(), v.Y2(), v.X1(), v.Y2()};
+        Poly(p, 4, true);
+      },
+      [&](const BoxView& v) {
+        int32_t p[8];
+        BoxToCorners(p, v.Cx(), v.Cy(), v.BoxLength(), v.Width(), v.Angle());
+        Poly(p, 4, true);
+      },
+      [&](const PolygonView& v) { Poly(v.Points(), v.PointCount(), true); },
+      [&](const WireView& v) {
+        if (v.Width() == 0) return Poly(v.Points(), v.PointCount(), false);
+        WideWire(v);
+      },
+      [&](const CircleView& v) { CircleEntity(v.Cx(), v.Cy(), v.Radius()); },
+      [&](const RingView& v) {
+        int32_t p[2 * kRingPoints];
+        RingToPolygon(p, v.Cx(), v.Cy(), v.Radius(), v.Width(), kRingPoints);
+        Poly(p, kRingPoints, true);
+      },
+      [&](const ArcWireView& v) {
+        const std::vector<int32_t> p = ArcWireToPolygon(v.Words(), kArcSegments);
+        Poly(p.data(), static_cast<int>(p.size() / 2), true);
+      },
+      [&](const ReferenceView& v) { Insert(v.Symbol(), v.Matrix()); },
+      [&](const ArrayView& v) {
+        if (v.Magnification() == 0) return;
+        for (int32_t i = 0; i < v.Columns(); ++i)
+          for (int32_t j = 0; j < v.Rows(); ++j) Insert(v.Symbol(), ArrayElementMatrix(v.Words(), i, j));
+      },
+      [](const auto&) {}});
 }
 
 }  // namespace lom::dxf
