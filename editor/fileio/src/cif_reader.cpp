@@ -181,9 +181,7 @@ void CifReader::Finish() {
   CheckPlacedSymbols();
   if (insertFailed_)
     result_.Error("Out of memory! Some symbols could not be loaded completely.");
-  if (coordinateLimited_)
-    result_.Warning("The file holds coordinates beyond +-1000000000 database units;\n"
-                    "they were limited to that range.");
+  coordinateLimit_.Report(result_);
 }
 
 // ---- errors ---------------------------------------------------------------------

@@ -10,6 +10,7 @@
 
 #include "cif_input.h"
 #include "cif_members.h"
+#include "database/coordinate_limit.h"
 #include "database/layout.h"
 #include "database/logfont.h"
 #include "database/transform_matrix.h"
@@ -114,7 +115,7 @@ class CifReader {
   int lastProgress_ = -1;
   bool end_ = false;
   bool insertFailed_ = false;
-  mutable bool coordinateLimited_ = false;  // a coordinate beyond +-1e9 was limited
+  mutable CoordinateLimit coordinateLimit_;  // coordinates beyond +-1e9 limited and counted
 
   std::string stmt_;     // text of the statement being read
   std::string comment_;  // text of the comment being read, as it is

@@ -42,12 +42,7 @@ StreamItem NextNumber(CifInput& in, int64_t& value) {
 }  // namespace
 
 // A coordinate beyond the range of +-1e9 is limited to it, and said once.
-int32_t CifReader::Scaled(double v) const {
-  const double scaled = v * scale_;
-  if (std::fabs(scaled) <= kMaxCoordinate) return dtoi(scaled);
-  coordinateLimited_ = true;
-  return scaled < 0 ? -kMaxCoordinate : kMaxCoordinate;
-}
+int32_t CifReader::Scaled(double v) const { return coordinateLimit_(v * scale_); }
 
 bool CifReader::HasLayer() {
   if (layout_.Layer(currentLayer_)) return true;

@@ -25,12 +25,6 @@ namespace {
 constexpr double kPi = std::numbers::pi;
 constexpr int kMaxPoints = LoadDxfFile::kMaxPoints;
 
-// A point computed on a curve: truncated toward zero, kept inside 32 bits.
-int32_t Truncated(double v) {
-  if (!(v == v)) return 0;
-  return static_cast<int32_t>(std::clamp(std::trunc(v), -2147483648.0, 2147483647.0));
-}
-
 double Get(const Entity& e, int code, double fallback = 0) {
   for (const Group& g : e.groups)
     if (g.code == code) return g.number;
@@ -42,10 +36,25 @@ bool Has(const Entity& e, int code) {
                      [&](const Group& g) { return g.code == code; });
 }
 
+// Entities left out by design, counted for the warning after the read:
+// hatches, traces, multiple inserts and the 3-D entities. The kind's name,
+// or empty for any other entity.
+std::string_view DroppedKind(std::string_view name) {
+  static constexpr std::string_view kDropped[] = {
+      "HATCH", "TRACE", "MINSERT", "3DFACE", "3DSOLID", "3DLINE", "BODY", "REGION", "MESH",
+      "SURFACE", "PLANESURFACE", "EXTRUDEDSURFACE", "LOFTEDSURFACE", "REVOLVEDSURFACE",
+      "SWEPTSURFACE"};
+  while (!name.empty() && (name.front() == ' ' || name.front() == '\t')) name.remove_prefix(1);
+  while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.remove_suffix(1);
+  for (const std::string_view kind : kDropped)
+    if (EqualsNoCase(name, kind)) return kind;
+  return {};
+}
+
 }  // namespace
 
 int32_t DxfReader::Coord(double v) const {
-  return dtoi(v * static_cast<double>(options_.unitFactor));
+  return coordinateLimit_(v * static_cast<double>(options_.unitFactor));
 }
 
 // The current group 0 and every pair after it up to the next group 0. The
@@ -76,6 +85,12 @@ Entity DxfReader::ReadEntity() {
   return e;
 }
 
+void DxfReader::CountDropped(std::string_view name) {
+  for (auto& [kind, count] : dropped_)
+    if (kind == name) return void(++count);
+  dropped_.emplace_back(name, 1);
+}
+
 // The handler by entity name, compared by prefix; LWPOLYLINE before POLYLINE
 // before LINE. MTEXT, DIMENSION, POINT and unknown entities are skipped.
 void DxfReader::Dispatch(const Entity& e) {
@@ -93,6 +108,7 @@ void DxfReader::Dispatch(const Entity& e) {
   };
   for (const auto& [name, handler] : kHandlers)
     if (StartsWithNoCase(e.name, name)) return (this->*handler)(e);
+  if (const std::string_view kind = DroppedKind(e.name); !kind.empty()) CountDropped(kind);
 }
 
 void DxfReader::Inserted(const void* record) {
@@ -123,8 +139,8 @@ void DxfReader::Arc(const Entity& e) {
   const double u = static_cast<double>(options_.unitFactor);
   for (int i = 0; i < n; ++i) {
     const double t = DegreesToRadians(start + i * (end - start) / (n - 1));
-    p[2 * i] = Truncated((cx + r * std::cos(t)) * u);
-    p[2 * i + 1] = Truncated((cy + r * std::sin(t)) * u);
+    p[2 * i] = coordinateLimit_.Truncated((cx + r * std::cos(t)) * u);
+    p[2 * i + 1] = coordinateLimit_.Truncated((cy + r * std::sin(t)) * u);
   }
   Inserted(symbol_->InsertWire(p.data(), n, LineWidth(e), 1, static_cast<uint8_t>(e.layer)));
 }
@@ -148,8 +164,8 @@ void DxfReader::Ellipse(const Entity& e) {
   for (int i = 0; i <= n; ++i) {
     const double t = i < n ? t0 + i * (t1 - t0) / n : t1;
     const double x = a * std::cos(t), y = b * std::sin(t);
-    p.push_back(Truncated((cx + x * c - y * s) * u));
-    p.push_back(Truncated((cy + x * s + y * c) * u));
+    p.push_back(coordinateLimit_.Truncated((cx + x * c - y * s) * u));
+    p.push_back(coordinateLimit_.Truncated((cy + x * s + y * c) * u));
   }
   Inserted(symbol_->InsertWire(p.data(), n + 1, options_.defaultWidth, 1,
                                static_cast<uint8_t>(e.layer)));

@@ -19,37 +19,41 @@ bool PairReader::ReadLine(std::string_view& line) {
   return true;
 }
 
+bool PairReader::Stop(bool& flag, long line) {
+  flag = true;
+  line_ = line;
+  at_ = text_.size();
+  code_ = -1;
+  value_.clear();
+  return false;
+}
+
 bool PairReader::Next() {
   std::string_view codeLine, valueLine;
   code_ = -1;  // at the end nothing is left that a loop could take for a group 0
   value_.clear();
+  number_ = 0;
   if (!ReadLine(codeLine)) return false;
   const long codeLineNumber = lines_;
   const auto code = ParseInt(codeLine);
-  if (!code || *code < -32768 || *code > 32767) {
-    badCode_ = true;
-    line_ = codeLineNumber;
-    at_ = text_.size();
-    return false;
+  if (!code || *code < -32768 || *code > 32767) return Stop(badCode_, codeLineNumber);
+  if (!ReadLine(valueLine)) return false;
+  if (IsNumericCode(static_cast<int>(*code))) {
+    const auto number = ParseDouble(valueLine);
+    if (!number || !std::isfinite(*number)) return Stop(badNumber_, lines_);
+    number_ = *number;
   }
-  if (!ReadLine(valueLine)) valueLine = {};
   code_ = static_cast<int>(*code);
   value_.assign(valueLine.substr(0, kMaxValue));
   line_ = codeLineNumber;
   return true;
 }
 
-double PairReader::number() const {
-  size_t end = 0;
-  const double v = CStrToD(value_.c_str(), &end);
-  return end && std::isfinite(v) ? v : 0.0;
-}
-
-int PairReader::integer() const {
-  const double v = number();
-  if (v >= std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-  if (v <= std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
-  return static_cast<int>(v);
+bool IsNumericCode(int code) {
+  const auto in = [code](int from, int to) { return code >= from && code <= to; };
+  return in(10, 99) || in(110, 149) || in(160, 179) || in(210, 239) || in(270, 299) ||
+         in(370, 389) || in(400, 409) || in(420, 429) || in(440, 459) || in(460, 469) ||
+         in(1010, 1071);
 }
 
 bool PairReader::ValueIs(std::string_view name) const {

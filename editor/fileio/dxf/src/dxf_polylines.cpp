@@ -15,11 +15,6 @@ namespace {
 
 constexpr int kMaxPoints = LoadDxfFile::kMaxPoints;
 
-int32_t Truncated(double v) {
-  if (!(v == v)) return 0;
-  return static_cast<int32_t>(std::clamp(std::trunc(v), -2147483648.0, 2147483647.0));
-}
-
 int Flags(const std::vector<Group>& groups) {
   for (const Group& g : groups)
     if (g.code == 70) return static_cast<int>(std::fmod(g.number, 65536));
@@ -42,8 +37,8 @@ void BulgeArc(std::vector<double>& out, double x0, double y0, double x1, double 
   const double r = std::hypot(x1 - cx, y1 - cy), phi0 = std::atan2(y0 - cy, x0 - cx);
   for (int k = 1; k <= static_cast<int>(n) + 1; ++k) {
     const double phi = phi0 + k * theta / (n + 2);
-    out.push_back(static_cast<double>(Truncated(cx + r * std::cos(phi))));
-    out.push_back(static_cast<double>(Truncated(cy + r * std::sin(phi))));
+    out.push_back(std::trunc(cx + r * std::cos(phi)));
+    out.push_back(std::trunc(cy + r * std::sin(phi)));
   }
 }
 
@@ -65,7 +60,8 @@ void DxfReader::PolyShape(const Entity& e, std::vector<double>& xy,
              options_.halfTurnSegments, pts.size() / 2);
   }
   std::vector<int32_t> p(pts.size());
-  std::transform(pts.begin(), pts.end(), p.begin(), [](double v) { return Truncated(v); });
+  std::transform(pts.begin(), pts.end(), p.begin(),
+                 [this](double v) { return coordinateLimit_.Truncated(v); });
   int n = static_cast<int>(p.size() / 2);
   const auto layer = static_cast<uint8_t>(e.layer);
   if (closed && !wide) {

@@ -43,13 +43,26 @@ FileResult DxfReader::RunOnText(std::string text) {
   }
   const bool found = ReadSections();
   in_ = nullptr;
+  if (entitiesCut_) return result_.Fail();  // a cut drawing opens nothing
   if (!found) {
     Error(CFormat("The file %s does not contain an ENTITIES section", fileName_.c_str()));
     return result_.Fail();
   }
   if (tooManyLayers_)
     Warning("File contains too many layers.\nAdditional layers are placed in layer 1.");
+  coordinateLimit_.Report(result_);
+  ReportDropped();
   return result_;
+}
+
+// One warning with what was left out by design, kind by kind in the order met.
+void DxfReader::ReportDropped() {
+  if (dropped_.empty()) return;
+  std::string list;
+  for (const auto& [name, count] : dropped_)
+    list += (list.empty() ? "" : ", ") + std::to_string(count) + " " + name;
+  Warning("The file holds entities that are not read (hatches, traces, multiple inserts and\n"
+          "3-D entities): " + list + ".");
 }
 
 void DxfReader::Error(const std::string& text) {
@@ -72,6 +85,7 @@ bool DxfReader::ReadSections() {
       in_->Next();
       ReadEntities(layout_.MainSymbol());
       entities = true;
+      entitiesCut_ = in_->AtCut();
     } else if (in_->ValueIs("BLOCKS")) {
       ReadBlocks();
     } else if (in_->ValueIs("TABLES")) {
@@ -85,9 +99,15 @@ bool DxfReader::ReadSections() {
     }
     if (!in_->Is("SECTION")) break;
   }
-  // A file cut short reads up to its end, but says so.
+  // A file cut inside its entities is an error; cut after them, it reads
+  // up to its end, but says so.
   if (in_->badCode())
     Error(CFormat("Invalid group code in line %ld", in_->line()));
+  else if (in_->badNumber())
+    Error(CFormat("Invalid number in line %ld", in_->line()));
+  else if (entitiesCut_)
+    Error(CFormat("Unexpected end of file.\nThe ENTITIES section ends in line %ld without ENDSEC.",
+                  in_->Lines()));
   else if (cut || !in_->Is("EOF"))
     Warning("The file ends without ENDSEC or EOF: it may be incomplete.");
   return entities;

@@ -4,8 +4,11 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
+#include "database/coordinate_limit.h"
 #include "database/symbol_names.h"
 #include "dxf/dxf_options.h"
 #include "dxf_pairs.h"
@@ -49,6 +52,7 @@ class DxfReader {
   void ReadBlocks();
   void ReadBlock();
   void ReadEntities(SymbolDescription* symbol);
+  void ReportDropped();
   void Error(const std::string& text);
   void Warning(const std::string& text);
   int MapLayer(const std::string& name);
@@ -71,6 +75,7 @@ class DxfReader {
   int32_t LineWidth(const Entity& e) const;
   SymbolDescription* SymbolOfName(const std::string& name);
   void Inserted(const void* record);
+  void CountDropped(std::string_view name);
 
   Layout& layout_;
   std::string fileName_;
@@ -83,6 +88,9 @@ class DxfReader {
   int errors_ = 0, warnings_ = 0;
   bool tooManyLayers_ = false;
   bool sawEntities_ = false;
+  bool entitiesCut_ = false;  // the text ended inside the ENTITIES section
+  mutable CoordinateLimit coordinateLimit_;
+  std::vector<std::pair<std::string, int>> dropped_;  // entities not read, by kind
   int progress_ = -1;
 };
 

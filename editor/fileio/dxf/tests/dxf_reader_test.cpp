@@ -220,7 +220,7 @@ std::vector<EntityCase> EntityCases() {
          EXPECT_EQ(RecordLayer(r[3]), 0);  // no layer group: the DXF layer "0"
        }},
       {"MTEXT, DIMENSION, POINT and unknown entities are skipped",
-       Pairs({"0", "MTEXT", "8", "1", "1", "x", "0", "POINT", "8", "1", "0", "HATCH", "8", "1",
+       Pairs({"0", "MTEXT", "8", "1", "1", "x", "0", "POINT", "8", "1", "0", "DIMENSION", "8", "1",
               "0", "CIRCLE", "8", "1", "40", "1"}),
        [](const Layout&, const auto& r) {
          ASSERT_EQ(r.size(), 1u);
@@ -285,9 +285,19 @@ TEST(DxfReader, FileLevelFaults) {
        "does not contain an ENTITIES section"},
       {"bad group code", DxfFile(Pairs({"0", "CIRCLE", "x8", "1"})), true, "Invalid group code in line 19"},
       {"ends inside an entity", Pairs({"0", "SECTION", "2", "ENTITIES", "0", "LINE", "10"}),
-       true, "ends without ENDSEC or EOF"},
+       false, "Unexpected end of file"},
       {"no ENDSEC", Pairs({"0", "SECTION", "2", "ENTITIES", "0", "CIRCLE", "8", "1", "40", "1"}),
-       true, "ends without ENDSEC or EOF"},
+       false, "Unexpected end of file"},
+      {"cut in the name of the second entity",
+       [] {
+         const std::string t = DxfFile(Pairs({"0", "CIRCLE", "8", "1", "40", "1", "0", "LINE"}));
+         return t.substr(0, t.find("LINE") + 2);
+       }(),
+       false, "Unexpected end of file"},
+      {"decimal comma", DxfFile(Pairs({"0", "CIRCLE", "8", "1", "40", "2,5"})), true,
+       "Invalid number in line 22"},
+      {"number with trailing text", DxfFile(Pairs({"0", "LINE", "8", "1", "10", "1x"})), true,
+       "Invalid number in line 22"},
       {"no EOF", Pairs({"0", "SECTION", "2", "ENTITIES", "0", "CIRCLE", "8", "1", "40", "1", "0",
                         "ENDSEC"}),
        true, "ends without ENDSEC or EOF"},
@@ -305,6 +315,27 @@ TEST(DxfReader, FileLevelFaults) {
       EXPECT_NE(read.texts[0].find(c.message), std::string::npos) << read.texts[0];
     }
   }
+}
+
+// What the reader leaves out by design, and coordinates it must limit, are
+// counted and said once each after the read; everything else is read.
+TEST(DxfReader, DroppedEntitiesAndFarCoordinatesAreCounted) {
+  const std::string entities =
+      Pairs({"0", "HATCH", "8", "1", "0", "3DFACE", "8", "1", "0", "hatch", "8", "1", "0",
+             "MINSERT", "2", "B", "0", "TRACE", "8", "1", "0", "CIRCLE", "8", "1", "40", "1"}) +
+      Pairs({"0", "LINE", "8", "1", "10", "5e9", "20", "0", "11", "-1e10", "21", "7"});
+  Layout layout;
+  const DxfRead read = ReadText(layout, DxfFile(entities));
+  EXPECT_TRUE(read.ok);
+  ASSERT_EQ(read.texts.size(), 2u) << ::testing::PrintToString(read.texts);
+  EXPECT_NE(read.texts[0].find("holds 2 coordinates beyond +-1000000000"), std::string::npos)
+      << read.texts[0];
+  EXPECT_NE(read.texts[1].find(": 2 HATCH, 1 3DFACE, 1 MINSERT, 1 TRACE."), std::string::npos)
+      << read.texts[1];
+  const auto r = RecordsOf(layout.MainSymbol());
+  ASSERT_EQ(r.size(), 2u);
+  EXPECT_EQ(WirePoints(r[1])[0], kMaxCoordinate);
+  EXPECT_EQ(WirePoints(r[1])[2], -kMaxCoordinate);
 }
 
 // The editor asks the options form before the read; a cancelled form opens nothing.
