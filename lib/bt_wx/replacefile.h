@@ -1,51 +1,48 @@
-// Files written for the user are replaced whole: the new contents go to a
-// fresh file beside the target, which is renamed over the target only once
-// everything was written and handed to the disk. A failure at any step
-// removes the fresh file and leaves the old target as it was.
+// Files written for the user are replaced whole: tr2l's file streams write
+// through the platform's atomic file (lom::AtomicFile), which puts the new
+// contents in a fresh file beside the target and renames it over the target
+// only once everything was written and handed to the disk. A symbolic link
+// keeps its place (its target is replaced), a read-only target is refused,
+// and a failure at any step leaves the old target as it was.
 #pragma once
 
 #include <cstddef>
-#include <cstdio>
+#include <memory>
 #include <string>
 
-// The file that a write replaces: the target of a symbolic link, so that the
-// link stays in place; any other name unchanged.
-std::string replacedFile(const char* name);
+namespace lom {
+class AtomicFile;
+}
 
-// A new empty file beside target, with target's permission bits when it
-// exists (the process's defaults otherwise); "" when none could be made.
-std::string createSibling(const std::string& target, bool targetExists);
-
-// One file being replaced. open() makes the sibling and opens it for binary
-// writing (in append mode the old contents are copied into it first);
-// commit() flushes, syncs, closes and renames; a file neither committed nor
-// abandoned is abandoned by the destructor.
+// One file being replaced, with a write buffer in front of the atomic file.
+// open() starts the new file (in append mode with the old contents copied
+// into it first); commit() writes the rest, syncs and renames; a file neither
+// committed nor abandoned is abandoned by the destructor.
 class ccReplacingFile {
  public:
-  ccReplacingFile() = default;
-  ~ccReplacingFile() { abandon(); }
+  ccReplacingFile();
+  ~ccReplacingFile();
   ccReplacingFile(const ccReplacingFile&) = delete;
   ccReplacingFile& operator=(const ccReplacingFile&) = delete;
 
   // path is used as given (no "~" expansion); true when open.
   bool open(const char* path, bool append);
-  // Count of bytes written; a short write marks the file as failed.
+  // Count of bytes taken; a failed write marks the file as failed.
   size_t write(const void* data, size_t size);
+  // Hands the buffered bytes to the file.
   bool flush();
   // True when the target now holds everything written.
   bool commit();
-  // Closes and removes the sibling; the target stays as it was.
+  // Removes the new file; the target stays as it was.
   void abandon();
 
   bool isOpen() const { return file_ != nullptr; }
   bool failed() const { return failed_; }
-  const std::string& target() const { return target_; }
 
  private:
-  bool copyOldContents();
+  static constexpr size_t kBufferBytes = 65536;
 
-  FILE* file_ = nullptr;
-  std::string target_;
-  std::string sibling_;
+  std::unique_ptr<lom::AtomicFile> file_;
+  std::string buffer_;
   bool failed_ = false;
 };

@@ -93,12 +93,13 @@ bool WriteFileAtomically(const std::string& path, std::string_view data, std::st
   return ok;
 }
 
-AtomicFile::AtomicFile(const std::string& path) : target_(WriteTarget(path)) {
+AtomicFile::AtomicFile(const std::string& path, Mode mode) : target_(WriteTarget(path)) {
   RemoveStaleTemporaries(target_);
   struct stat st;
   const bool exists = stat(target_.c_str(), &st) == 0;
+  const bool append = mode == Mode::kAppend;
   if (exists && !S_ISREG(st.st_mode)) {  // a device or a pipe: nothing to replace
-    fd_ = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC);
+    fd_ = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC | (append ? O_APPEND : 0));
     if (fd_ < 0) Fail("cannot write " + target_, errno);
     return;
   }
@@ -114,6 +115,20 @@ AtomicFile::AtomicFile(const std::string& path) : target_(WriteTarget(path)) {
     return;
   }
   if (fchmod(fd_, exists ? (st.st_mode & 07777) : 0644) != 0) Fail("cannot write " + target_, errno);
+  if (append && exists) CopyOldContents();
+}
+
+void AtomicFile::CopyOldContents() {
+  const int old = ::open(target_.c_str(), O_RDONLY | O_CLOEXEC);
+  if (old < 0) return Fail("cannot read " + target_, errno);
+  char block[65536];
+  for (;;) {
+    const ssize_t n = ::read(old, block, sizeof block);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) Fail("cannot read " + target_, errno);
+    if (n <= 0 || !Write(std::string_view(block, static_cast<size_t>(n)))) break;
+  }
+  ::close(old);
 }
 
 AtomicFile::~AtomicFile() { Abort(); }

@@ -98,6 +98,53 @@ TEST(FileUtil, AtomicFileReplacesTheTargetOnlyWhenCommitted) {
   EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{"layout.gds"});
 }
 
+// The cases every writer of a user's file relies on (the CIF, GDS-II and DXF
+// writers, settings files and tr2l's file streams all write through here): a
+// symbolic link stays a link and its target is replaced, also when it dangles;
+// a read-only target is refused; append mode copies the old contents into
+// the new file, and nothing reaches the target before the commit.
+TEST(FileUtil, AtomicFileFollowsLinksRefusesReadOnlyAndAppendsWhole) {
+  lom::testing::TempHome home;
+  const std::string folder = home.Path("w");
+  ASSERT_TRUE(lom::MakeDirectories(folder));
+  const std::string target = folder + "/real.txt", link = folder + "/link.txt";
+  ASSERT_TRUE(lom::WriteFileAtomically(target, "old"));
+  ASSERT_EQ(symlink("real.txt", link.c_str()), 0);
+  ASSERT_TRUE(lom::WriteFileAtomically(link, "through the link"));
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(Contents(target), "through the link");
+
+  const std::string dangling = folder + "/dangling.txt";
+  ASSERT_EQ(symlink("made.txt", dangling.c_str()), 0);
+  ASSERT_TRUE(lom::WriteFileAtomically(dangling, "made"));
+  EXPECT_TRUE(std::filesystem::is_symlink(dangling));
+  EXPECT_EQ(Contents(folder + "/made.txt"), "made");
+
+  {
+    lom::AtomicFile file(link, lom::AtomicFile::Mode::kAppend);
+    ASSERT_TRUE(file.Write(", appended"));
+    EXPECT_EQ(Contents(target), "through the link");  // not before the commit
+    ASSERT_TRUE(file.Commit());
+  }
+  EXPECT_EQ(Contents(target), "through the link, appended");
+  {
+    lom::AtomicFile file(folder + "/new.txt", lom::AtomicFile::Mode::kAppend);
+    ASSERT_TRUE(file.Write("first") && file.Commit());
+  }
+  EXPECT_EQ(Contents(folder + "/new.txt"), "first");
+
+  chmod(target.c_str(), 0444);
+  for (const auto mode : {lom::AtomicFile::Mode::kReplace, lom::AtomicFile::Mode::kAppend}) {
+    lom::AtomicFile file(link, mode);
+    EXPECT_FALSE(file.Ok());
+    EXPECT_NE(file.Error().find("read-only"), std::string::npos) << file.Error();
+    EXPECT_FALSE(file.Write("x") || file.Commit());
+  }
+  EXPECT_EQ(Contents(target), "through the link, appended");
+  EXPECT_EQ(FolderEntries(folder), (std::vector<std::string>{"dangling.txt", "link.txt",
+                                                             "made.txt", "new.txt", "real.txt"}));
+}
+
 // The temporary file of a writer killed mid-write is removed by the next
 // write of the same target; one of a running writer is left alone.
 TEST(FileUtil, TemporariesOfKilledWritersAreRemovedAtTheNextWrite) {

@@ -26,10 +26,13 @@ bool WriteFileAtomically(const std::string& path, std::string_view data,
 // target only on Commit and is removed otherwise (a failed write, or the
 // object destroyed without Commit). Temporary files of the target left by a
 // writer that was killed (its process gone) are removed when the next one
-// opens. A device or a pipe is written in place.
+// opens. A device or a pipe is written in place. In append mode the new file
+// starts as a copy of the old one, so that the appended data, too, reaches the
+// target whole or not at all.
 class AtomicFile {
  public:
-  explicit AtomicFile(const std::string& path);
+  enum class Mode { kReplace, kAppend };
+  explicit AtomicFile(const std::string& path, Mode mode = Mode::kReplace);
   ~AtomicFile();
   AtomicFile(const AtomicFile&) = delete;
   AtomicFile& operator=(const AtomicFile&) = delete;
@@ -42,9 +45,12 @@ class AtomicFile {
   // Removes the temporary file; the target stays as it was.
   void Abort();
   const std::string& Error() const { return error_; }
+  // The file replaced: the path, or the target of a symbolic link.
+  const std::string& Target() const { return target_; }
 
  private:
   void Fail(const std::string& what, int err);
+  void CopyOldContents();
 
   std::string target_, temp_;
   int fd_ = -1;
