@@ -1,13 +1,14 @@
 // The writers and the DXF reader on a layout of every primitive kind: a few
 // hundred symbols holding rectangles, turned boxes, polygons, wires of the
 // three end styles, circles, rings and arc wires between them, placed by the
-// main symbol plainly, scaled and as arrays. Prints the seconds and MB/s of
-// each write and of the DXF read; asserts nothing.
+// main symbol plainly, scaled and as arrays. Prints the seconds (wall and
+// processor) and MB/s of each write and of the DXF read; asserts nothing.
 //
 //   bench_dxf [folder] [objects]
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 
 #include <sys/stat.h>
@@ -72,16 +73,20 @@ double Megabytes(const std::string& path) {
   return static_cast<double>(info.st_size) / 1e6;
 }
 
+// Wall time (with the file's sync to disk) and the processor time of this
+// process, which a busy machine disturbs less.
 template <typename Run>
 bool Timed(const char* what, const std::string& path, Run run) {
   const auto start = std::chrono::steady_clock::now();
+  const std::clock_t cpuStart = std::clock();
   if (!run().ok) {
     std::fprintf(stderr, "%s failed (%s)\n", what, path.c_str());
     return false;
   }
+  const double cpu = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
   const double seconds = Seconds(start), megabytes = Megabytes(path);
-  std::printf("%-22s %6.2f s  %6.1f MB  %6.1f MB/s\n", what, seconds, megabytes,
-              megabytes / seconds);
+  std::printf("%-22s %6.2f s (cpu %6.2f s)  %6.1f MB  %6.1f MB/s\n", what, seconds, cpu,
+              megabytes, megabytes / seconds);
   return true;
 }
 

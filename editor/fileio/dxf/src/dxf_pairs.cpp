@@ -38,15 +38,19 @@ bool PairReader::Next() {
   const auto code = ParseInt(codeLine);
   if (!code || *code < -32768 || *code > 32767) return Stop(badCode_, codeLineNumber);
   if (!ReadLine(valueLine)) return false;
-  if (IsNumericCode(static_cast<int>(*code))) {
-    const auto number = ParseDouble(valueLine);
-    if (!number || !std::isfinite(*number)) return Stop(badNumber_, lines_);
-    number_ = *number;
-  }
-  code_ = static_cast<int>(*code);
   value_.assign(valueLine.substr(0, kMaxValue));
+  if (IsNumericCode(static_cast<int>(*code)) && !ParseNumber()) return Stop(badNumber_, lines_);
+  code_ = static_cast<int>(*code);
   line_ = codeLineNumber;
   return true;
+}
+
+// The whole value as a finite C-locale number, blanks around it allowed.
+bool PairReader::ParseNumber() {
+  size_t end = 0;
+  number_ = CStrToD(value_.c_str(), &end);
+  while (end < value_.size() && (value_[end] == ' ' || value_[end] == '\t')) ++end;
+  return end > 0 && end == value_.size() && std::isfinite(number_);
 }
 
 bool IsNumericCode(int code) {

@@ -40,6 +40,7 @@ class PairReader {
  private:
   bool ReadLine(std::string_view& line);
   bool Stop(bool& flag, long line);
+  bool ParseNumber();
 
   std::string text_;
   size_t at_ = 0;
