@@ -1,0 +1,225 @@
+/* The workspace struct Lomira and the record chain in the shared memory "LomiraData". */
+#include "lomira_mex.h"
+
+#include <fcntl.h>
+#include <math.h>
+#include <string.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#define LOM_SHM_NAME "/LomiraData"
+#define LOM_NAME_MAX 127 /* characters of a layer name */
+
+static const char kConnect[] = "Error: Unable to connect to Lomira.\n";
+static const char kTooSmall[] = "Error: Lomira data buffer too small.\n";
+static const char kCorrupt[] = "Error: Lomira data buffer is corrupt.\n";
+static const char kInvalidLayer[] = "Error: Invalid layer name or index";
+
+static const mxArray *LomiraStruct(void) {
+  const mxArray *lomira = mexGetVariablePtr("base", "Lomira");
+  if (!lomira || !mxIsStruct(lomira) || mxGetNumberOfElements(lomira) < 1 ||
+      mxGetNumberOfFields(lomira) != 3)
+    mexErrMsgTxt("Error: Invalid Lomira structure");
+  return lomira;
+}
+
+/* value + 0.5 truncated toward zero; 0 when that leaves the int range. */
+static int RoundedIndex(double value, int *index) {
+  const double v = value + 0.5;
+  if (!(v > -2147483648.0 && v < 2147483648.0)) return 0;
+  *index = (int)v;
+  return 1;
+}
+
+int32_t LomDataSizeWords(void) {
+  const mxArray *size = mxGetField(LomiraStruct(), 0, "datasize");
+  double words;
+  if (!size) mexErrMsgTxt("Error: Missing datasize element");
+  words = mxGetScalar(size) * 0.25;
+  if (!(words >= 1)) return 0;
+  return words >= 2147483647.0 ? INT32_MAX : (int32_t)words;
+}
+
+/* A char row vector of at most LOM_NAME_MAX characters into buffer; 0 when it is none. */
+static int ReadName(const mxArray *a, char buffer[LOM_NAME_MAX + 1]) {
+  if (!a || !mxIsChar(a) || mxGetM(a) != 1 || mxGetN(a) > LOM_NAME_MAX) return 0;
+  return mxGetString(a, buffer, LOM_NAME_MAX + 1) == 0;
+}
+
+/* The index of a layers element, when its first field is a 1x1 number. */
+static int ElementIndex(const mxArray *layers, size_t i, int *index) {
+  const mxArray *field = mxGetFieldByNumber(layers, i, 0);
+  return field && mxGetNumberOfElements(field) == 1 && !mxIsChar(field) &&
+         RoundedIndex(mxGetScalar(field), index);
+}
+
+int LomLayer(void) {
+  const mxArray *lomira = LomiraStruct();
+  const mxArray *layer = mxGetField(lomira, 0, "layer");
+  const mxArray *layers;
+  char wanted[LOM_NAME_MAX + 1], name[LOM_NAME_MAX + 1];
+  int byName = 0, index = -1, result = -1;
+  size_t i, count;
+  if (!layer) mexErrMsgTxt("Error: Invalid layer");
+  if (mxIsChar(layer)) {
+    if (mxGetM(layer) != 1) mexErrMsgTxt("Layer name must be a row vector");
+    if (!ReadName(layer, wanted)) mexErrMsgTxt(kInvalidLayer);
+    byName = 1;
+  } else if (mxGetNumberOfElements(layer) != 1 || mxGetM(layer) != 1 ||
+             !RoundedIndex(mxGetScalar(layer), &index)) {
+    mexErrMsgTxt("Error: Invalid layer");
+  }
+  layers = mxGetField(lomira, 0, "layers");
+  if (!layers || !mxIsStruct(layers) || mxGetNumberOfFields(layers) != 2)
+    mexErrMsgTxt("Error: Invalid layers array. Each layer structure should contain 2 fields, index and name");
+  count = mxGetNumberOfElements(layers);
+  for (i = 0; i < count && result < 0; ++i) {
+    int candidate;
+    if (!ElementIndex(layers, i, &candidate)) continue;
+    if (byName) {
+      if (ReadName(mxGetFieldByNumber(layers, i, 1), name) && strcmp(name, wanted) == 0)
+        result = candidate < 0 ? -2 : candidate;
+    } else if (candidate == index) {
+      result = candidate;
+    }
+  }
+  /* Layers lie in 0..255: another number is refused, never wrapped onto another layer. */
+  if (result < 0 || result > 255) mexErrMsgTxt(kInvalidLayer);
+  return result;
+}
+
+uint32_t LomHeader(int type, int layer, size_t length) {
+  return (uint32_t)length | ((uint32_t)(layer & 0xFF) << 16) | ((uint32_t)(type & 0x1F) << 24);
+}
+
+/* Where the chain ends: the index of its zero word, or an error text. */
+static const char *FindEnd(const uint32_t *words, size_t usable, size_t length, size_t *end) {
+  size_t i = 0, bound;
+  if (usable < length + 2) return kTooSmall;
+  bound = usable - length - 1;
+  while (i < bound) {
+    const uint32_t step = words[i] & 0xFFFFu;
+    if (words[i] == 0) {
+      *end = i;
+      return NULL;
+    }
+    if (step == 0) return kCorrupt;
+    i += step;
+  }
+  return kTooSmall;
+}
+
+void LomAppendRecord(const uint32_t *record, size_t length, int32_t dataSizeWords) {
+  struct stat st;
+  size_t real, usable, end = 0;
+  const char *error;
+  void *view;
+  const int fd = shm_open(LOM_SHM_NAME, O_RDWR | O_CLOEXEC, 0);
+  if (fd < 0) mexErrMsgTxt(kConnect);
+  if (fstat(fd, &st) != 0 || st.st_size < 4) {
+    close(fd);
+    mexErrMsgTxt(kConnect);
+  }
+  real = (size_t)st.st_size / 4;
+  view = mmap(NULL, real * 4, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+  close(fd);
+  if (view == MAP_FAILED) mexErrMsgTxt(kConnect);
+  /* A datasize larger than the segment (the script may change it) is bounded by the segment. */
+  usable = dataSizeWords > 0 ? (size_t)dataSizeWords : 0;
+  if (usable > real) usable = real;
+  error = length > 0xFFFFu ? kTooSmall : FindEnd((const uint32_t *)view, usable, length, &end);
+  if (!error) {
+    uint32_t *words = (uint32_t *)view;
+    memcpy(words + end, record, length * 4);
+    words[end + length] = 0;
+  }
+  munmap(view, real * 4);
+  if (error) mexErrMsgTxt(error);
+}
+
+int LomScalar(const mxArray *a, double *value) {
+  if (!mxIsDouble(a) || mxIsComplex(a) || mxIsSparse(a) || mxGetM(a) != 1 || mxGetN(a) != 1)
+    return 0;
+  *value = mxGetScalar(a);
+  return 1;
+}
+
+int LomUnits(double micrometres, int32_t *units) {
+  const double v = round(micrometres * 1000);
+  if (!(v >= -2147483648.0 && v <= 2147483647.0)) return 0;
+  *units = (int32_t)v;
+  return 1;
+}
+
+void LomRequireRealDouble(const mxArray *a, const char *message) {
+  if (!mxIsDouble(a) || mxIsComplex(a) || mxIsSparse(a)) mexErrMsgTxt(message);
+}
+
+void LomPutNodes(const mxArray *nodes, uint32_t *box, uint32_t *points, const char *rangeMessage) {
+  const size_t n = mxGetM(nodes);
+  const double *values = mxGetPr(nodes);
+  int32_t x, y, x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  size_t i;
+  for (i = 0; i < n; ++i) {
+    if (!LomUnits(values[i], &x) || !LomUnits(values[n + i], &y)) mexErrMsgTxt(rangeMessage);
+    points[2 * i] = (uint32_t)x;
+    points[2 * i + 1] = (uint32_t)y;
+    if (i == 0 || x < x1) x1 = x;
+    if (i == 0 || y < y1) y1 = y;
+    if (i == 0 || x > x2) x2 = x;
+    if (i == 0 || y > y2) y2 = y;
+  }
+  box[0] = (uint32_t)x1;
+  box[1] = (uint32_t)y1;
+  box[2] = (uint32_t)x2;
+  box[3] = (uint32_t)y2;
+}
+
+char *LomReadRowText(const mxArray *a, const char *notString, const char *notRow,
+                     const char *outOfMemory) {
+  size_t length;
+  char *text;
+  if (!mxIsChar(a)) mexErrMsgTxt(notString);
+  if (mxGetM(a) > 1) mexErrMsgTxt(notRow);
+  length = mxGetNumberOfElements(a) + 1;
+  text = (char *)mxCalloc(length, 1);
+  if (!text || mxGetString(a, text, length) != 0) mexErrMsgTxt(outOfMemory);
+  return text;
+}
+
+void LomReadTransform(const mxArray *m, double transform[6]) {
+  const size_t rows = mxGetM(m);
+  const double *v;
+  int i;
+  if (mxGetN(m) != 3 || (rows != 2 && rows != 3))
+    mexErrMsgTxt("Transformation matrix must have 3 columns and 2 or 3 rows.");
+  LomRequireRealDouble(m, "Transformation matrix must be a real double matrix.");
+  v = mxGetPr(m);
+  if (rows == 3 && (v[2] != 0 || v[5] != 0 || v[8] != 1))
+    mexErrMsgTxt("Last row in transformation matrix must be [0 0 1]");
+  transform[0] = v[0];
+  transform[1] = v[1];
+  transform[2] = v[rows];
+  transform[3] = v[rows + 1];
+  transform[4] = v[2 * rows] * 1000;
+  transform[5] = v[2 * rows + 1] * 1000;
+  for (i = 0; i < 6; ++i)
+    if (!isfinite(transform[i])) mexErrMsgTxt("Transformation matrix must hold finite numbers.");
+}
+
+void LomAppendNamedRecord(int type, int layer, const char *name, const double transform[6],
+                          int32_t dataSizeWords, const char *tooLong) {
+  const size_t c = strlen(name), q = (c + 2) / 4, length = q + 18;
+  uint32_t *record;
+  if (length > 0xFFFFu) mexErrMsgTxt(tooLong);
+  record = (uint32_t *)mxCalloc(length, 4);
+  if (!record) mexErrMsgTxt(tooLong);
+  record[0] = LomHeader(type, layer, length);
+  memcpy((char *)record + 20, name, c); /* the two NULs are there from mxCalloc */
+  memcpy((char *)record + 4 * q + 24, transform, 6 * sizeof(double));
+  LomAppendRecord(record, length, dataSizeWords);
+  mxFree(record);
+}
+
+mxArray *LomZero(void) { return mxCreateDoubleMatrix(1, 1, mxREAL); }
