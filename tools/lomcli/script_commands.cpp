@@ -41,7 +41,8 @@ constexpr ScriptCommand kScriptCommands[] = {
     {"round", "R", ScriptRound},
     {"connect-wires", "[TOL]", ScriptConnectWires},
     {"arc-to-wire", "", ScriptArcToWire},
-    {"script-object", "lua|c FILE [layer N] [limit N] [timeout S] [height H] [placement A B C D TX TY]",
+    {"script-object",
+     "lua|c|matlab FILE [layer N] [limit N] [buffer KB] [timeout S] [height H] [placement A B C D TX TY]",
      ScriptScriptObject},
     {"rerun", "", ScriptRerun},
 };

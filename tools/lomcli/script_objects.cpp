@@ -1,4 +1,4 @@
-// The script-object commands of `lomcli run`: a Lua or C script object made from a file,
+// The script-object commands of `lomcli run`: a Lua, C or MATLAB script object made from a file,
 // and the re-run of the selected one, through the same script hosting as the editor's.
 #include <fstream>
 #include <memory>
@@ -36,7 +36,8 @@ bool ReadRunOptions(ScriptState& state, const std::vector<std::string>& args, Sc
     int64_t n = 0;
     if (key == "layer" && left >= 1 && ScriptState::Integer(args[i + 1], 0, 255, n)) {
       run.layer = static_cast<int>(n), ++i;
-    } else if (key == "limit" && left >= 1 && ScriptState::Integer(args[i + 1], 1, INT32_MAX, n)) {
+    } else if ((key == "limit" || key == "buffer") && left >= 1 &&
+               ScriptState::Integer(args[i + 1], 1, INT32_MAX, n)) {
       run.maxObjects = static_cast<int32_t>(n), ++i;
     } else if (key == "timeout" && left >= 1) {
       Hosting()->timeoutText = args[++i];  // as typed into the dialog
@@ -66,15 +67,19 @@ void StartScriptHosting() {
   Hosting() = std::make_unique<ScriptHosting>(ProbedScriptEngines().engines);
 }
 
-// script-object lua|c FILE [layer N] [limit N] [timeout S] [height H] [placement a b c d tx ty]
+// script-object lua|c|matlab FILE [layer N] [limit N] [buffer KB] [timeout S] [height H]
+//               [placement a b c d tx ty]
+// For MATLAB, limit and buffer both give the size of the shared memory in kB (50 unless given).
 int ScriptScriptObject(ScriptState& state, const std::vector<std::string>& args) {
-  if (args.size() < 2 || (args[0] != "lua" && args[0] != "c"))
-    return state.Usage("script-object takes lua or c and a file");
+  if (args.size() < 2 || (args[0] != "lua" && args[0] != "c" && args[0] != "matlab"))
+    return state.Usage("script-object takes lua, c or matlab and a file");
   if (!Hosting()) StartScriptHosting();
   ScriptRun run;
-  run.kind = args[0] == "lua" ? ObjectType::LuaScript : ObjectType::CScript;
+  run.kind = args[0] == "lua" ? ObjectType::LuaScript
+             : args[0] == "c" ? ObjectType::CScript
+                              : ObjectType::MatlabScript;
   run.target = state.symbol;
-  run.maxObjects = 1000;
+  run.maxObjects = run.kind == ObjectType::MatlabScript ? 50 : 1000;
   run.height = 1000;
   run.font = DefaultTextFont();
   if (!ReadRunOptions(state, args, run)) return kExitUsage;

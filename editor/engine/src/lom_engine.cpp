@@ -57,6 +57,8 @@ void TLomEngine::ProbeScriptEngines(const ScriptEngineProbe& probe) {
   if (owner_) owner_->SetScriptModeVisible(scriptEngines_.Any());
 }
 
+bool TLomEngine::MatlabError() const { return matlabError_ || (scripts_ && scripts_->MatlabError()); }
+
 void TLomEngine::LoadSettings() {
   matlabError_ = false;
   SettingsFile file = OpenSettingsFile();

@@ -6,6 +6,7 @@
 
 #include "database/symbol.h"
 #include "database/units.h"
+#include "engine/octave_process.h"
 #include "engine/script_engine.h"
 #include "platform/messages.h"
 
@@ -16,6 +17,7 @@ ScriptHosting::ScriptHosting(const ScriptEngineFlags& present, ScriptLibraryName
 
 ScriptHosting::~ScriptHosting() {
   cScript_.reset();
+  octave_.reset();
   trellis_.reset();
   lua_.reset();
 }
@@ -62,11 +64,12 @@ bool ScriptHosting::Load(ObjectType kind) {
 }
 
 bool ScriptHosting::Ready(ObjectType kind) {
-  if (!present_.Available(kind) || !Slot(kind)) {
+  const bool matlab = kind == ObjectType::MatlabScript;
+  if (!present_.Available(kind) || (!matlab && !Slot(kind))) {
     ShowError(ScriptEngineMissingText(kind));
     return false;
   }
-  return Load(kind);
+  return matlab || Load(kind);
 }
 
 bool ScriptHosting::LastError(ObjectType kind, int32_t& code) const {
@@ -77,9 +80,14 @@ bool ScriptHosting::LastError(ObjectType kind, int32_t& code) const {
 
 // The dialog's time-out text; a text that is no number gives its message and 3 seconds.
 void ScriptHosting::ApplyTimeout(TLomScriptEngine& engine) const {
+  const double seconds = TimeoutSeconds(0);
+  if (seconds > 0.5) engine.SetTimeout(seconds);
+}
+
+double ScriptHosting::TimeoutSeconds(double fallback) const {
   double seconds = 3.0;
   if (TextToDouble(timeoutText, seconds) != 0) seconds = 3.0;
-  if (seconds > 0.5) engine.SetTimeout(seconds);
+  return seconds > 0.5 ? seconds : fallback;
 }
 
 namespace {
@@ -98,7 +106,16 @@ void PlaceScriptRecord(SymbolDescription& s, uint32_t index, const TransformMatr
 
 }  // namespace
 
+void ScriptHosting::FinishScriptRun(SymbolDescription& s, uint32_t index,
+                                    const TransformMatrix& placement) {
+  s.SelectObject(s.RecordAt(index));
+  PlaceScriptRecord(s, index, placement);
+  s.UpdateSelection();
+  Messages().SetProgress(100);
+}
+
 ScriptRunOutcome ScriptHosting::RunScriptObject(const ScriptRun& run) {
+  if (run.kind == ObjectType::MatlabScript) return RunMatlabScriptObject(run);
   ScriptRunOutcome outcome;
   outcome.failed = true;
   if (!run.target || !Ready(run.kind)) return outcome;
@@ -115,10 +132,7 @@ ScriptRunOutcome ScriptHosting::RunScriptObject(const ScriptRun& run) {
   r = s.RecordAt(index);
   Int(r, kScriptMembers) = engine.GeneratedCount();
   Int(r, kScriptObjects) = engine.ObjectCount();
-  s.SelectObject(r);
-  PlaceScriptRecord(s, index, run.placement);
-  s.UpdateSelection();
-  Messages().SetProgress(100);
+  FinishScriptRun(s, index, run.placement);
   outcome.ran = true;
   outcome.recordIndex = static_cast<int32_t>(index);
   outcome.failed = engine.GetLastError(&outcome.errorCode);

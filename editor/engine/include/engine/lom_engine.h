@@ -199,7 +199,7 @@ class TLomEngine {
 
   // ---- script engines ---------------------------------------------------------------
   const ScriptEngineFlags& ScriptEngines() const { return scriptEngines_; }
-  bool MatlabError() const { return matlabError_; }
+  bool MatlabError() const;  // the last MATLAB run failed
   // Loads the C, Trellis and Lua libraries on first use and runs script objects.
   ScriptHosting& Scripts() { return *scripts_; }
 

@@ -16,6 +16,7 @@
 namespace lom {
 
 class TLomScriptEngine;
+class OctaveProcess;
 
 // The library names of the kinds; tests point a kind at a library of their own.
 struct ScriptLibraryNames {
@@ -35,7 +36,7 @@ struct ScriptRunOutcome {
 class ScriptHosting : public ScriptObjectRunner {
  public:
   explicit ScriptHosting(const ScriptEngineFlags& present, ScriptLibraryNames names = {});
-  ~ScriptHosting() override;  // frees the libraries: C, Trellis, Lua
+  ~ScriptHosting() override;  // frees the libraries: C, then Octave quits, Trellis, Lua
   ScriptHosting(const ScriptHosting&) = delete;
   ScriptHosting& operator=(const ScriptHosting&) = delete;
 
@@ -54,7 +55,17 @@ class ScriptHosting : public ScriptObjectRunner {
   // the time-out from TimeoutText (above 0.5 s only), the script, the counts into the
   // record, then scale, rotation and offset by the decomposed placement. The record stays
   // selected.
+  // A MATLAB script object goes to RunMatlabScriptObject.
   ScriptRunOutcome RunScriptObject(const ScriptRun& run);
+
+  // The run of a MATLAB script object through Octave (started on first use and kept):
+  // the workspace struct Lomira, the shared memory "LomiraData" of the buffer size (the
+  // limit, in kB, at least 1), the script with the dialog's time-out, the records read
+  // back, and Octave's last error shown when it is not "LomiraOk". A script that hangs
+  // ends Octave at the time-out; the next run starts a new one.
+  ScriptRunOutcome RunMatlabScriptObject(const ScriptRun& run);
+  // True when the last MATLAB run failed.
+  bool MatlabError() const { return matlabError_; }
 
   // ScriptObjectRunner: true when the run failed. Ready is false, after a message, when
   // the kind's engine cannot be had (the re-run then keeps the old object).
@@ -67,16 +78,27 @@ class ScriptHosting : public ScriptObjectRunner {
 
   // The script dialog's time-out field ("30" in a new dialog); read by every run.
   std::string timeoutText = "30";
+  // MATLAB's stand-in and the folder of its shape commands (empty: "matlab" beside the
+  // program or beside the program's folder).
+  std::string octaveProgram = kMatlabStandIn;
+  std::string matlabFolder;
 
  private:
   bool Load(ObjectType kind);
   std::unique_ptr<TLomScriptEngine>* Slot(ObjectType kind);
   const std::string* LibraryName(ObjectType kind) const;
   void ApplyTimeout(TLomScriptEngine& engine) const;
+  // The time-out of the dialog's field; fallback when it is 0.5 s or less.
+  double TimeoutSeconds(double fallback) const;
+  bool StartMatlab();
+  // Counts are in the record: select it, then scale, turn and move it with its members.
+  void FinishScriptRun(SymbolDescription& s, uint32_t index, const TransformMatrix& placement);
 
   ScriptEngineFlags present_;
   ScriptLibraryNames names_;
   std::unique_ptr<TLomScriptEngine> cScript_, trellis_, lua_;
+  std::unique_ptr<OctaveProcess> octave_;
+  bool matlabError_ = false;
 };
 
 }  // namespace lom

@@ -1,0 +1,55 @@
+// GNU Octave's command-line program standing in for MATLAB's automation server: started
+// once and reused, driven over its standard input, output and error.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <string>
+
+namespace lom {
+
+class OctaveProcess {
+ public:
+  enum class Status { Done, TimedOut, Died, NotStarted };
+  struct Result {
+    Status status = Status::NotStarted;
+    std::string output;  // what the command printed on standard output
+    std::string errors;  // and on standard error
+  };
+
+  explicit OctaveProcess(std::string program = "octave-cli") : program_(std::move(program)) {}
+  ~OctaveProcess() { Quit(); }
+  OctaveProcess(const OctaveProcess&) = delete;
+  OctaveProcess& operator=(const OctaveProcess&) = delete;
+
+  // Starts the program when it does not run; false, with the reason in error, when it
+  // cannot be started.
+  bool Start(std::string* error = nullptr);
+  bool Running() const { return pid_ > 0; }
+
+  // Sends the command (one or more lines) and waits until Octave has run it, at most
+  // seconds. A command that times out or an Octave that dies ends the process; the next
+  // Start makes a new one.
+  Result Execute(const std::string& command, double seconds);
+
+  // Asks Octave to exit, waits a moment, and kills it when it does not.
+  void Quit();
+
+ private:
+  void Kill();
+  void CloseDescriptors();
+  Result Converse(const std::string& input, const std::string& marker, double seconds);
+
+  std::string program_;
+  pid_t pid_ = -1;
+  int input_ = -1, output_ = -1, errors_ = -1;
+  uint64_t serial_ = 0;
+};
+
+// text as an Octave double-quoted string literal, with its escapes.
+std::string OctaveStringLiteral(const std::string& text);
+// text as an Octave single-quoted string literal (quotes doubled); line breaks become blanks.
+std::string OctaveQuoted(const std::string& text);
+
+}  // namespace lom

@@ -1,0 +1,213 @@
+// octave-cli over pipes. Octave runs in its own process group, which is killed as a whole
+// at a time-out. Its input is a socket, so that writing to an Octave that died gives an
+// error instead of SIGPIPE.
+#include "engine/octave_process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+extern char** environ;
+
+namespace lom {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Output kept of one command; the rest is read and dropped so that Octave never blocks.
+constexpr size_t kOutputLimit = size_t{4} << 20;
+
+bool Pipe(int fds[2]) { return pipe2(fds, O_CLOEXEC) == 0; }
+
+void Append(std::string& to, const char* data, size_t n) {
+  if (to.size() < kOutputLimit) to.append(data, std::min(n, kOutputLimit - to.size()));
+}
+
+enum class Read { Data, Again, End };
+
+Read ReadInto(int fd, std::string& to) {
+  char chunk[1 << 15];
+  const ssize_t n = read(fd, chunk, sizeof chunk);
+  if (n > 0) Append(to, chunk, size_t(n));
+  if (n > 0) return Read::Data;
+  return n < 0 && (errno == EINTR || errno == EAGAIN) ? Read::Again : Read::End;
+}
+
+}  // namespace
+
+bool OctaveProcess::Start(std::string* error) {
+  if (Running()) return true;
+  int in[2], out[2], err[2];
+  if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, in) != 0) {
+    if (error) *error = std::strerror(errno);
+    return false;
+  }
+  if (!Pipe(out) || !Pipe(err)) {
+    if (error) *error = std::strerror(errno);
+    close(in[0]), close(in[1]);
+    return false;
+  }
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, in[1], 0);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF);
+  posix_spawnattr_setpgroup(&attr, 0);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGPIPE);
+  posix_spawnattr_setsigdefault(&attr, &defaults);
+  // --interactive keeps Octave going after an error on a piped input; the prompts are
+  // emptied before the first one would be printed.
+  const char* argv[] = {program_.c_str(), "--no-gui", "--quiet", "--norc", "--no-history",
+                        "--no-line-editing", "--interactive", "--eval",
+                        "PS1('');PS2('');more off;", "--persist", nullptr};
+  const int failed = posix_spawnp(&pid_, program_.c_str(), &actions, &attr,
+                                  const_cast<char* const*>(argv), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attr);
+  close(in[1]), close(out[1]), close(err[1]);
+  input_ = in[0], output_ = out[0], errors_ = err[0];
+  if (failed) {
+    pid_ = -1;
+    CloseDescriptors();
+    if (error) *error = program_ + ": " + std::strerror(failed);
+    return false;
+  }
+  fcntl(input_, F_SETFL, O_NONBLOCK);
+  fcntl(errors_, F_SETFL, O_NONBLOCK);
+  return true;
+}
+
+void OctaveProcess::CloseDescriptors() {
+  for (int* fd : {&input_, &output_, &errors_}) {
+    if (*fd >= 0) close(*fd);
+    *fd = -1;
+  }
+}
+
+void OctaveProcess::Kill() {
+  if (pid_ > 0) {
+    kill(-pid_, SIGKILL);
+    while (waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
+    }
+  }
+  pid_ = -1;
+  CloseDescriptors();
+}
+
+void OctaveProcess::Quit() {
+  if (!Running()) return;
+  const char bye[] = "exit(0)\n";
+  send(input_, bye, sizeof bye - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+  shutdown(input_, SHUT_WR);
+  for (int i = 0; i < 100; ++i) {  // two seconds at most
+    if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+      pid_ = -1;
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  Kill();
+}
+
+OctaveProcess::Result OctaveProcess::Execute(const std::string& command, double seconds) {
+  Result result;
+  std::string why;
+  if (!Start(&why)) {
+    result.errors = why;
+    return result;
+  }
+  const std::string marker = "__LOMIRA_END_" + std::to_string(++serial_) + "__";
+  // The marker is printed after the command whatever the command did.
+  const std::string input = command + "\nfprintf(stdout, '\\n" + marker + "\\n'); fflush(stdout);\n";
+  return Converse(input, "\n" + marker + "\n", seconds);
+}
+
+OctaveProcess::Result OctaveProcess::Converse(const std::string& input, const std::string& marker,
+                                              double seconds) {
+  Result result;
+  const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                           std::chrono::duration<double>(std::max(seconds, 0.0)));
+  size_t sent = 0;
+  std::string tail;  // the end of the output, where the marker is looked for
+  while (true) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0) {
+      Kill();
+      result.status = Status::TimedOut;
+      return result;
+    }
+    pollfd p[3] = {{output_, POLLIN, 0}, {errors_, POLLIN, 0},
+                   {input_, short(sent < input.size() ? POLLOUT : 0), 0}};
+    const int ready = poll(p, 3, int(std::min<long long>(left, 1000)));
+    if (ready < 0 && errno != EINTR) break;
+    if (ready <= 0) continue;
+    if (p[2].revents & (POLLOUT | POLLERR | POLLHUP)) {
+      const ssize_t n = send(input_, input.data() + sent, input.size() - sent,
+                             MSG_NOSIGNAL | MSG_DONTWAIT);
+      if (n > 0) sent += size_t(n);
+      else if (n < 0 && errno != EAGAIN && errno != EINTR) break;
+    }
+    if (p[1].revents) ReadInto(errors_, result.errors);
+    if (p[0].revents) {
+      std::string chunk;
+      if (ReadInto(output_, chunk) == Read::End) break;  // Octave is gone
+      Append(result.output, chunk.data(), chunk.size());
+      tail += chunk;
+      if (tail.find(marker) != std::string::npos) {
+        const size_t at = result.output.rfind(marker);
+        if (at != std::string::npos) result.output.resize(at);
+        while (ReadInto(errors_, result.errors) == Read::Data) {
+        }
+        result.status = Status::Done;
+        return result;
+      }
+      if (tail.size() > marker.size()) tail.erase(0, tail.size() - marker.size());
+    }
+  }
+  Kill();
+  result.status = Status::Died;
+  return result;
+}
+
+std::string OctaveStringLiteral(const std::string& text) {
+  std::string s = "\"";
+  for (const char ch : text) {
+    switch (ch) {
+      case '\\': s += "\\\\"; break;
+      case '"': s += "\\\""; break;
+      case '\n': s += "\\n"; break;
+      case '\r': s += "\\r"; break;
+      case '\t': s += "\\t"; break;
+      case '\0': s += "\\0"; break;
+      default: s += ch;
+    }
+  }
+  return s + "\"";
+}
+
+std::string OctaveQuoted(const std::string& text) {
+  std::string s = "'";
+  for (const char ch : text) {
+    if (ch == '\'') s += "''";
+    else s += (ch == '\n' || ch == '\r') ? ' ' : ch;
+  }
+  return s + "'";
+}
+
+}  // namespace lom
