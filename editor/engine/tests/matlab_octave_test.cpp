@@ -1,0 +1,202 @@
+// The MATLAB bridge against GNU Octave and the shape commands in build/matlab: the process
+// that runs commands and survives errors, hangs and deaths; the record chain as the
+// commands write it into the shared memory; and whole runs of MATLAB script objects.
+// Skipped when Octave or the commands are not there.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "database/layer.h"
+#include "database/layout.h"
+#include "database/symbol.h"
+#include "engine/octave_process.h"
+#include "engine/script_hosting.h"
+#include "engine/script_probe.h"
+#include "platform/fileutil.h"
+#include "platform/messages.h"
+#include "platform/shared_memory.h"
+
+namespace lom {
+namespace {
+
+std::string CommandFolder() {
+  const char* dir = std::getenv("LOM_MATLAB_DIR");
+  return dir && FileExists(std::string(dir) + "/polygon.mex") ? dir : "";
+}
+
+#define REQUIRE_OCTAVE()                                                             \
+  if (!ProgramOnPath("octave-cli") || CommandFolder().empty())                       \
+  GTEST_SKIP() << "octave-cli or the MEX files are missing"
+
+std::string PathLine() {
+  return "s = warning('query', 'Octave:shadowed-function'); warning('off', 'Octave:shadowed-function');"
+         " addpath('" + CommandFolder() + "'); warning(s.state, 'Octave:shadowed-function');";
+}
+
+TEST(OctaveProcess, RunsCommandsAndSurvivesErrorsHangsAndDeaths) {
+  REQUIRE_OCTAVE();
+  OctaveProcess octave;
+  auto r = octave.Execute("disp(1 + 2)", 30);
+  ASSERT_EQ(r.status, OctaveProcess::Status::Done) << r.errors;
+  EXPECT_EQ(r.output, "3\n");
+  r = octave.Execute("undefined_function_xyz(1)", 30);
+  EXPECT_EQ(r.status, OctaveProcess::Status::Done);
+  EXPECT_NE(r.errors.find("error:"), std::string::npos) << r.errors;
+  r = octave.Execute("printf('%d\\n', 7)", 30);
+  EXPECT_EQ(r.output, "7\n") << "the error left nothing behind";
+
+  r = octave.Execute("while true, end", 1);
+  EXPECT_EQ(r.status, OctaveProcess::Status::TimedOut);
+  EXPECT_FALSE(octave.Running());
+  r = octave.Execute("disp(5)", 30);
+  EXPECT_EQ(r.output, "5\n") << "a new Octave after the time-out";
+
+  r = octave.Execute("exit(3)", 30);
+  EXPECT_EQ(r.status, OctaveProcess::Status::Died);
+  EXPECT_EQ(octave.Execute("disp(6)", 30).output, "6\n");
+
+  // A command larger than a pipe holds, while Octave prints as much.
+  const std::string big = "x = '" + std::string(300000, 'a') + "'; printf('%d\\n', numel(x)); disp(x)";
+  r = octave.Execute(big, 60);
+  ASSERT_EQ(r.status, OctaveProcess::Status::Done);
+  EXPECT_EQ(r.output.substr(0, 7), "300000\n");
+}
+
+TEST(OctaveProcess, StringLiteralsKeepEveryCharacter) {
+  REQUIRE_OCTAVE();
+  OctaveProcess octave;
+  const std::string text = "a'b\"c\\d\te\nf%g";
+  const auto r = octave.Execute("printf('%s', " + OctaveStringLiteral(text) + ")", 30);
+  EXPECT_EQ(r.output, text);
+  EXPECT_EQ(octave.Execute("printf('%s', " + OctaveQuoted("it's") + ")", 30).output, "it's");
+}
+
+// The chain as the commands write it: polygon and text records word by word, the zero word
+// after them, and the room test.
+TEST(MatlabChain, CommandsAppendRecordsAndTheirZeroWord) {
+  REQUIRE_OCTAVE();
+  SharedMemory memory;
+  ASSERT_TRUE(memory.Create("LomiraData", 1024));
+  uint32_t* w = memory.Words();
+  w[0] = 0;
+  OctaveProcess octave;
+  const std::string setUp = PathLine() +
+      " Lomira = struct('datasize', 1024, 'layer', 0, 'layers', struct('index', {0, 5}, 'name', {'a', 'Metal'}));";
+  auto r = octave.Execute(setUp + " polygon([0 0;1 0;1 1]); text('abc', [1 0 5;0 1 6]);", 30);
+  ASSERT_EQ(r.status, OctaveProcess::Status::Done);
+  ASSERT_EQ(r.errors, "");
+  EXPECT_EQ(w[0], (3u << 24) | 11u);
+  EXPECT_EQ(w[1], 0u);
+  EXPECT_EQ(w[2], 0u);
+  EXPECT_EQ(w[3], 1000u);
+  EXPECT_EQ(w[4], 1000u);
+  EXPECT_EQ(w[9], 1000u);
+  EXPECT_EQ(w[10], 1000u);
+  const uint32_t* text = w + 11;
+  EXPECT_EQ(text[0], (8u << 24) | 19u);
+  EXPECT_STREQ(reinterpret_cast<const char*>(text) + 20, "abc");
+  double m[6];
+  std::memcpy(m, text + 7, sizeof m);
+  EXPECT_EQ(m[4], 5000.0);
+  EXPECT_EQ(m[5], 6000.0);
+  EXPECT_EQ(w[30], 0u) << "the zero word after the chain";
+
+  // The layer by name and number; a layer that is not there.
+  r = octave.Execute("layersel('Metal'); ring(0, 0, 1, 0.5); Lomira.layer = 3; box(0,0,1,1,0)", 30);
+  EXPECT_EQ(w[30], (6u << 24) | (5u << 16) | 5u);
+  EXPECT_NE(r.errors.find("box: Error: Invalid layer name or index"), std::string::npos) << r.errors;
+
+  // 123 points fit into what is left of 1 kB only when the chain is empty; 125 never do.
+  w[0] = 0;
+  r = octave.Execute("Lomira.layer = 0; polygon([(1:123)' (1:123)']); disp('fits')", 30);
+  EXPECT_EQ(r.output, "fits\n") << r.errors;
+  w[0] = 0;
+  r = octave.Execute("polygon([(1:125)' (1:125)'])", 30);
+  EXPECT_NE(r.errors.find("polygon: Error: Lomira data buffer too small."), std::string::npos) << r.errors;
+  EXPECT_EQ(w[0], 0u) << "nothing written";
+
+  // A datasize above the segment's real size and a corrupt chain stay inside the segment.
+  r = octave.Execute("Lomira.datasize = 1e9; polygon([(1:200)' (1:200)'])", 30);
+  EXPECT_NE(r.errors.find("Error: Lomira data buffer too small."), std::string::npos) << r.errors;
+  w[0] = (3u << 24) | 0u;
+  r = octave.Execute("polygon([0 0;1 0;1 1])", 30);
+  EXPECT_NE(r.errors.find("Error: Lomira data buffer is corrupt."), std::string::npos) << r.errors;
+  w[0] = (3u << 24) | 200u;  // a record that runs past the end
+  r = octave.Execute("polygon([0 0;1 0;1 1])", 30);
+  EXPECT_NE(r.errors.find("Error: Lomira data buffer too small."), std::string::npos) << r.errors;
+}
+
+class MatlabRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (int n : {0, 5})
+      layout.SetLayer(std::make_unique<LayerDescription>(n, n ? "Metal" : "", -1, -1, -1, -1, 0, 1));
+    hosting.matlabFolder = CommandFolder();
+  }
+  ScriptRunOutcome Run(const std::string& text) {
+    ScriptRun run;
+    run.kind = ObjectType::MatlabScript;
+    run.target = symbol;
+    run.text = text;
+    run.height = 1000;
+    run.font = DefaultTextFont();
+    run.maxObjects = 0;  // raised to 1 kB
+    messages.boxes.clear();
+    return hosting.RunScriptObject(run);
+  }
+
+  RecordingMessages messages;
+  ScopedMessages guard{&messages};
+  Layout layout;
+  SymbolDescription* symbol = layout.MainSymbol();
+  ScriptHosting hosting{ScriptEngineFlags{false, true, false, false}};
+};
+
+TEST_F(MatlabRunTest, RecordsErrorsAndTimeOuts) {
+  REQUIRE_OCTAVE();
+  auto o = Run("layersel('#5'); polygon([0 0;1 0;1 1]); symbol('nosuch',[1 0 0;0 1 0])");
+  ASSERT_TRUE(o.ran);
+  EXPECT_TRUE(o.failed);
+  EXPECT_TRUE(hosting.MatlabError());
+  ASSERT_EQ(messages.boxes.size(), 1u);
+  EXPECT_NE(messages.boxes[0].text.find("Symbol nosuch does not exist"), std::string::npos);
+  const ObjectRecord* script = symbol->RecordAt(uint32_t(o.recordIndex));
+  EXPECT_EQ(RecordType(script), ObjectType::MatlabScript);
+  EXPECT_EQ(Int(script, 6), 1) << "the buffer size raised to 1 kB";
+  const ObjectRecord* member = SymbolDescription::NextObject(script);
+  ASSERT_TRUE(member);
+  EXPECT_TRUE(IsMember(member));
+  EXPECT_EQ(RecordType(member), ObjectType::Polygon);
+  EXPECT_EQ(RecordLayer(member), 5);
+  EXPECT_FALSE(FileExists("/dev/shm/LomiraData"));
+
+  o = Run("polygon([0 0;2 0;2 2]);");
+  EXPECT_FALSE(o.failed);
+  EXPECT_FALSE(hosting.MatlabError());
+  EXPECT_TRUE(messages.boxes.empty());
+
+  o = Run("error('my own %d', 5)");
+  EXPECT_TRUE(o.failed);
+  ASSERT_EQ(messages.boxes.size(), 1u);
+  EXPECT_EQ(messages.boxes[0].text, "my own 5");
+
+  hosting.timeoutText = "1";
+  o = Run("polygon([0 0;1 0;1 1]); while true, end");
+  EXPECT_TRUE(o.failed);
+  ASSERT_EQ(messages.boxes.size(), 1u);
+  EXPECT_EQ(messages.boxes[0].text, "Script stopped at the time-out of 1 seconds");
+  EXPECT_EQ(Int(symbol->RecordAt(uint32_t(o.recordIndex)), kScriptObjects), 1)
+      << "what was drawn before the time-out stays";
+  o = Run("exit(1)");
+  EXPECT_TRUE(o.failed);
+  EXPECT_NE(messages.boxes.at(0).text.find("ended unexpectedly"), std::string::npos);
+  o = Run("ring(0, 0, 1, 0.1)");
+  EXPECT_FALSE(o.failed) << "a new Octave after the time-out and the exit";
+  EXPECT_FALSE(FileExists("/dev/shm/LomiraData"));
+}
+
+}  // namespace
+}  // namespace lom
