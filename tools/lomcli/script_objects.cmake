@@ -9,3 +9,13 @@ if(TARGET lomlua AND TARGET lomscrpt)
             -P ${CMAKE_CURRENT_SOURCE_DIR}/tests/script_objects/script_objects_test.cmake)
   set_tests_properties(lomcli_script_objects PROPERTIES TIMEOUT 180 LABELS slow)
 endif()
+
+# MATLAB script objects through Octave and the MEX files (only when they are built).
+if(TARGET lom_matlab_mex)
+  add_dependencies(lomcli lom_matlab_mex)
+  add_test(NAME lomcli_matlab_objects
+    COMMAND ${CMAKE_COMMAND} -DLOMCLI=$<TARGET_FILE:lomcli> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/matlab_objects
+            -P ${CMAKE_CURRENT_SOURCE_DIR}/tests/script_objects/matlab_objects_test.cmake)
+  set_tests_properties(lomcli_matlab_objects PROPERTIES TIMEOUT 180 LABELS "slow;nosan;octave"
+                       RESOURCE_LOCK lomira_shared_memory)
+endif()
