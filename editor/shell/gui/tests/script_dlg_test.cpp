@@ -14,11 +14,15 @@
 #include <QTextLayout>
 #include <QTimer>
 
+#include <cstdlib>
 #include <functional>
 
+#include "database/layer.h"
 #include "database/layout.h"
 #include "database/symbol.h"
 #include "engine/script_hosting.h"
+#include "engine/script_probe.h"
+#include "platform/fileutil.h"
 #include "platform/messages.h"
 #include "shell/script_dlg.h"
 #include "shell/script_object_command.h"
@@ -190,6 +194,31 @@ TEST_F(ScriptDialogRun, PropertiesShowTheObjectAndRunItAgain) {
   const lom::ObjectRecord* script = symbol.FirstObject();
   EXPECT_EQ(lom::ReadMatrix(script, lom::kScriptMatrix), (lom::TransformMatrix{0, 2, -2, 0, 0, 0}));
   EXPECT_TRUE(messages.boxes.empty());
+}
+
+// The MATLAB page runs its script through Octave and the shape commands of build/matlab.
+TEST_F(ScriptDialogRun, MatlabPageRunsItsScript) {
+  const char* commands = std::getenv("LOM_MATLAB_DIR");
+  if (!lom::ProgramOnPath("octave-cli") || !commands ||
+      !lom::FileExists(std::string(commands) + "/polygon.mex"))
+    GTEST_SKIP() << "octave-cli or the MEX files are missing";
+  hosting.matlabFolder = commands;
+  layout.SetLayer(std::make_unique<lom::LayerDescription>(0, "", -1, -1, -1, -1, 0, 1));
+  lom::ScriptDialogFields fields = lom::NewScriptFields(3000, 0, 1000, lom::DefaultTextFont(), 0, kAll);
+  fields.kind = lom::ObjectType::MatlabScript;
+  fields.Text() = "for i = 0:2\n  polygon([i 0; i+1 0; i+1 1]);\nend\n";
+  bool matlabPage = false;
+  OnEachDialog({[&](lom::TScriptDlg& d) {
+    matlabPage = d.ThePageControl->currentWidget() == d.TabSheet2;
+    d.OKBtn->click();
+  }});
+  EXPECT_TRUE(lom::RunScriptDialog(nullptr, hosting, symbol, fields));
+  EXPECT_TRUE(matlabPage);
+  EXPECT_TRUE(messages.boxes.empty()) << messages.Texts().front();
+  ASSERT_EQ(symbol.ObjectCount(), 4);
+  const lom::ObjectRecord* script = symbol.FirstObject();
+  EXPECT_EQ(lom::RecordType(script), lom::ObjectType::MatlabScript);
+  EXPECT_EQ(lom::Int(lom::SymbolDescription::NextObject(script), 5), 3000) << "moved to the position";
 }
 
 }  // namespace
