@@ -110,32 +110,61 @@ static const char *FindEnd(const uint32_t *words, size_t usable, size_t length, 
   return kTooSmall;
 }
 
-void LomAppendRecord(const uint32_t *record, size_t length, int32_t dataSizeWords) {
+/* The segment stays mapped between the calls of a command: mapping it anew for every
+ * record would fault in the pages up to the chain's end again each time. A segment of
+ * another file (a new run) or size is mapped afresh. */
+static struct {
+  uint32_t *words;
+  size_t bytes;
+  dev_t device;
+  ino_t inode;
+  int atExit;
+} gView;
+
+static void Unmap(void) {
+  if (gView.words) munmap(gView.words, gView.bytes);
+  gView.words = NULL;
+  gView.bytes = 0;
+}
+
+/* The view of the open segment, or NULL. */
+static uint32_t *View(int fd, size_t *words) {
   struct stat st;
-  size_t real, usable, end = 0;
-  const char *error;
   void *view;
+  if (fstat(fd, &st) != 0 || st.st_size < 4) return NULL;
+  if (gView.words && gView.device == st.st_dev && gView.inode == st.st_ino &&
+      gView.bytes == (size_t)st.st_size) {
+    *words = gView.bytes / 4;
+    return gView.words;
+  }
+  Unmap();
+  view = mmap(NULL, (size_t)st.st_size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+  if (view == MAP_FAILED) return NULL;
+  if (!gView.atExit) gView.atExit = mexAtExit(Unmap) == 0;
+  gView.words = (uint32_t *)view;
+  gView.bytes = (size_t)st.st_size;
+  gView.device = st.st_dev;
+  gView.inode = st.st_ino;
+  *words = gView.bytes / 4;
+  return gView.words;
+}
+
+void LomAppendRecord(const uint32_t *record, size_t length, int32_t dataSizeWords) {
+  size_t real = 0, usable, end = 0;
+  const char *error;
+  uint32_t *words;
   const int fd = shm_open(LOM_SHM_NAME, O_RDWR | O_CLOEXEC, 0);
   if (fd < 0) mexErrMsgTxt(kConnect);
-  if (fstat(fd, &st) != 0 || st.st_size < 4) {
-    close(fd);
-    mexErrMsgTxt(kConnect);
-  }
-  real = (size_t)st.st_size / 4;
-  view = mmap(NULL, real * 4, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+  words = View(fd, &real);
   close(fd);
-  if (view == MAP_FAILED) mexErrMsgTxt(kConnect);
+  if (!words) mexErrMsgTxt(kConnect);
   /* A datasize larger than the segment (the script may change it) is bounded by the segment. */
   usable = dataSizeWords > 0 ? (size_t)dataSizeWords : 0;
   if (usable > real) usable = real;
-  error = length > 0xFFFFu ? kTooSmall : FindEnd((const uint32_t *)view, usable, length, &end);
-  if (!error) {
-    uint32_t *words = (uint32_t *)view;
-    memcpy(words + end, record, length * 4);
-    words[end + length] = 0;
-  }
-  munmap(view, real * 4);
+  error = length > 0xFFFFu ? kTooSmall : FindEnd(words, usable, length, &end);
   if (error) mexErrMsgTxt(error);
+  memcpy(words + end, record, length * 4);
+  words[end + length] = 0;
 }
 
 int LomScalar(const mxArray *a, double *value) {
