@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <random>
 #include <thread>
 
 extern char** environ;
@@ -131,6 +132,8 @@ OctaveProcess::Result OctaveProcess::Execute(const std::string& command, double 
     result.errors = why;
     return result;
   }
+  // A marker that no script can print by chance or on purpose.
+  if (serial_ == 0) serial_ = (uint64_t(std::random_device{}()) << 32) | std::random_device{}();
   const std::string marker = "__LOMIRA_END_" + std::to_string(++serial_) + "__";
   // The marker is printed after the command whatever the command did.
   const std::string input = command + "\nfprintf(stdout, '\\n" + marker + "\\n'); fflush(stdout);\n";
