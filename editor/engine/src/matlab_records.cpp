@@ -59,6 +59,7 @@ class Reader {
 
 // The points of a polygon or wire from word first on; false when a count does not fit.
 bool Points(const Record& r, size_t first, size_t minimum, std::vector<int32_t>& points) {
+  if (r.words.size() < first) return false;
   const size_t words = r.words.size() - first;
   if (words % 2 != 0 || words / 2 < minimum) return false;
   points.assign(r.words.begin() + std::ptrdiff_t(first), r.words.end());

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,8 @@ TEST_F(MatlabRecordsTest, HostileChainsEndInAnError) {
   } cases[] = {
       {"length 0", {Header(3, 0, 0), 1, 2, 3}, 0, "Invalid record in the Lomira data buffer"},
       {"past the end", Polygon(0, {0, 0, 1, 0, 1, 1}), 8, "Invalid record in the Lomira data buffer"},
+      {"polygon shorter than its box", {Header(3, 0, 3), 0, 0}, 0, "Invalid object type"},
+      {"wire shorter than its box", {Header(4, 0, 2), 0}, 0, "Invalid object type"},
       {"polygon of two points", Polygon(0, {0, 0, 1, 0}), 0, "Invalid object type"},
       {"polygon of an odd word count", {Header(3, 0, 12), 0, 0, 0, 0, 0, 0, 1, 0, 1, 1, 9}, 0,
        "Invalid object type"},
@@ -160,6 +163,23 @@ TEST_F(MatlabRecordsTest, WalkEnds) {
   EXPECT_EQ(Read(Polygon(0, {0, 0, 1, 0, 1, 1})).objects, 1) << "no zero word at the end";
   EXPECT_EQ(Read(Words{0, Header(3, 0, 11)}).objects, 0);
   EXPECT_EQ(Read(Words{}, 0).objects, 0);
+}
+
+// Random words with plausible headers: whatever they hold, the walk ends inside them (the
+// sanitizer build checks the reads).
+TEST_F(MatlabRecordsTest, RandomChainsStayInsideTheirWords) {
+  layout.NewSymbol(1, "cell");
+  std::mt19937 random(29);
+  const int types[] = {2, 3, 4, 6, 8, 17, 1, 31};
+  for (int round = 0; round < 300; ++round) {
+    Words chain(1 + random() % 200);
+    for (uint32_t& w : chain) w = random();
+    for (size_t i = 0; i < chain.size(); i += 1 + random() % 20)
+      chain[i] = Header(types[random() % 8], int(random() % 256), 1 + random() % 40);
+    const std::vector<uint32_t> copy(chain.begin(), chain.end());
+    Read(copy, copy.size());
+  }
+  SUCCEED();
 }
 
 }  // namespace
