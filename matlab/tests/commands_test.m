@@ -1,11 +1,14 @@
 % The shape commands without an editor: each call below must fail with its message (Octave
 % puts the command's name in front). Run as: octave-cli commands_test.m MEXFOLDER
 folder = argv(){1};
+lastwarn('');
 state = warning('query', 'Octave:shadowed-function');
 warning('off', 'Octave:shadowed-function');
 addpath(folder);
 warning(state.state, 'Octave:shadowed-function');
 assert(strcmp(which('text'), fullfile(folder, 'text.mex')), 'text.mex must shadow text');
+[~, id] = lastwarn();
+assert(!strcmp(id, 'Octave:shadowed-function'), 'the shadowing must not be warned about');
 
 layers = struct('index', {0, 5, 300}, 'name', {'Metal', 'Poly', 'Far'});
 good = struct('datasize', 1024, 'layer', 0, 'layers', layers);
