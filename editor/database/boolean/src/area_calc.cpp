@@ -9,6 +9,7 @@
 #include "database/hierarchy_walk.h"
 #include "database/layout.h"
 #include "database/symbol.h"
+#include "database/units.h"
 #include "platform/cnumber.h"
 
 namespace lom {
@@ -96,6 +97,29 @@ AreaResult CalculateArea(const AreaRequest& request, TBoolEngine& engine,
   else
     out.failed = true;
   engine.EndBoolean();
+  return out;
+}
+
+AreaStart PrepareAreaWindow(SymbolDescription& symbol) {
+  AreaStart out;
+  BoundingBox box;
+  if (symbol.SelectedCount() > 0 && symbol.SelectionBounds(box)) {
+    out.fillWindow = true;
+    out.window = {box.xmin, box.ymin, box.xmax, box.ymax};
+    const ObjectRecord* current = symbol.CurrentObject();
+    out.layer = current ? RecordLayer(current) : 0;
+    return out;
+  }
+  const Layout* layout = symbol.OwnerLayout();
+  if (!layout || !layout->View()) return out;
+  const ViewWindow v = layout->View()->Window();
+  const auto whole = [](double units) {
+    const double um = std::round(units * 0.001);  // half away from zero
+    return SaturateToInt32(int64_t(std::clamp(um * 1000, -3e9, 3e9)));
+  };
+  out.fillWindow = true;
+  out.window = {whole(v.xmin), whole(v.ymin), whole(v.xmax), whole(v.ymax)};
+  out.layer = layout->currentLayer;
   return out;
 }
 

@@ -95,6 +95,20 @@ TEST_F(AreaCalcTest, CyclicReferencesEndAndStopFlagStops) {
   EXPECT_EQ(stopped.area, 0);
 }
 
+TEST_F(AreaCalcTest, StartsFromTheSelectionElseKeepsTheFields) {
+  layout.currentLayer = 2;
+  EXPECT_FALSE(PrepareAreaWindow(*s).fillWindow);  // no view, no selection
+  ObjectRecord* r = s->InsertRectangle(-3 * kUm, 4 * kUm, 7 * kUm, 9 * kUm, 1);
+  s->SelectObject(r);
+  s->SetCurrentObject(r);
+  s->UpdateSelection();
+  const AreaStart start = PrepareAreaWindow(*s);
+  EXPECT_TRUE(start.fillWindow);
+  EXPECT_EQ(start.window.xmin, -3 * kUm);
+  EXPECT_EQ(start.window.ymax, 9 * kUm);
+  EXPECT_EQ(start.layer, 1);
+}
+
 TEST(AreaWindowTest, WrongOrderAndGrid) {
   EXPECT_EQ(AreaWindowError({5, 0, 5, 10}), "Error: Xmax must be larger than Xmin!");
   EXPECT_EQ(AreaWindowError({0, 10, 5, 0}), "Error: Ymax must be larger than Ymin!");

@@ -55,6 +55,17 @@ AreaResult CalculateArea(const AreaRequest& request, TBoolEngine& engine,
 // micrometres.
 double ResultListArea(const int32_t* list);
 
+// Where a new opening starts: the selection's box and its current object's
+// layer; else the view's visible window rounded to whole micrometres and the
+// layout's current layer; else (no view) the fields keep their text
+// (fillWindow false) and layer 0.
+struct AreaStart {
+  bool fillWindow = false;
+  AreaWindow window;
+  int layer = 0;
+};
+AreaStart PrepareAreaWindow(SymbolDescription& symbol);
+
 // The three result labels: objects, area in the unit and the covered share.
 struct AreaLabels {
   std::string count, area, share;
