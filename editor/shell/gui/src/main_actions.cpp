@@ -17,6 +17,7 @@
 #include "engine/script_hosting.h"
 #include "engine/settings_dialogs.h"
 #include "platform/messages.h"
+#include "shell/area_calc_dlg.h"
 #include "shell/main_window.h"
 #include "shell/script_object_command.h"
 #include "widgets/layout_view.h"
@@ -125,7 +126,12 @@ void TLomMainWindow::BindLayoutActions() {
   Bind("ActionLayoutFlatten", {{}, atMain, {}, {}});
   const auto hasSymbol = [this] { return ActiveLayout() && ActiveLayout()->CurrentSymbol(); };
   Bind("ActionLayoutInsertText", {{}, hasSymbol, {}, {}});
-  Bind("ActionLayoutAreaCalculator", {{}, hasSymbol, {}, {}});
+  Bind("ActionLayoutAreaCalculator", {[this] {
+         if (TLayoutWindow* w = ActiveLayoutWindow(); w && w->GetLayout() && w->GetLayout()->CurrentSymbol()) {
+           w->View()->StopDrawing();
+           ShowAreaCalculator(this, *w->GetLayout()->CurrentSymbol());
+         }
+       }, hasSymbol, {}, {}});
   const auto mode = [e](uint32_t m) { return [e, m] { return e->GetMode() == m; }; };
   Bind("ActionLayoutLayerProperties", {[this] {
          if (TLayoutWindow* w = ActiveLayoutWindow()) w->View()->StopDrawing();
