@@ -13,6 +13,7 @@
 #include "database/symbol.h"
 #include "database/undo_list.h"
 #include "database/units.h"
+#include "engine/preference_dialogs.h"
 #include "engine/properties_command.h"
 #include "engine/script_hosting.h"
 #include "engine/settings_dialogs.h"
@@ -132,6 +133,11 @@ void TLomMainWindow::BindLayoutActions() {
            ShowAreaCalculator(this, *w->GetLayout()->CurrentSymbol());
          }
        }, hasSymbol, {}, {}});
+  Bind("ActionLayoutGridSetup", {[e] { GridSetup(*e); }, {}, {}, {}});
+  Bind("ActionLayoutGridPlus", {[e] { GridStep(*e, true); }, {}, {}, {}});
+  Bind("ActionLayoutGridMinus", {[e] { GridStep(*e, false); }, {}, {}, {}});
+  Bind("ActionLayoutMaskSize", {[e] { MaskSize(*e); }, {}, {}, {}});
+  Bind("ActionLayoutPreferences", {[e] { Preferences(*e); }, {}, {}, {}});
   const auto mode = [e](uint32_t m) { return [e, m] { return e->GetMode() == m; }; };
   Bind("ActionLayoutLayerProperties", {[this] {
          if (TLayoutWindow* w = ActiveLayoutWindow()) w->View()->StopDrawing();

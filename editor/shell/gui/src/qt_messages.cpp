@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "shell/export_dialogs.h"
+#include "shell/prefs_dialogs.h"
 #include "shell/properties_dialogs.h"
 
 namespace lom {
@@ -105,6 +106,7 @@ bool QtMessages::InputBox(const std::string& caption, const std::string& prompt,
 bool QtMessages::ShowDialog(DialogRequest& request) {
   if (const std::optional<bool> shown = ShowExportDialog(parent_, request)) return *shown;
   if (const std::optional<bool> shown = ShowPropertiesDialog(parent_, request)) return *shown;
+  if (const std::optional<bool> shown = ShowPreferenceDialog(parent_, request)) return *shown;
   if (!dialogs_) return true;
   return dialogs_(request).value_or(true);
 }
