@@ -11,6 +11,7 @@
 
 #include "database/layout.h"
 #include "platform/messages.h"
+#include "shell/print_layout.h"
 #include "shell/file_dialogs.h"
 #include "shell/main_window.h"
 #include "shell/ok_right_dlg.h"
@@ -36,8 +37,12 @@ void TLomMainWindow::BindFileActions() {
   Bind("ActionFileExportLayer", {[this] { FileExportLayerExecute(); }, hasLayout, {}, {}});
   Bind("ActionFileReadLayermap", {[this] { ReadLayerMapExecute(); }, {}, {}, {}});
   Bind("ActionFileSaveLayermap", {[this] { SaveLayerMapExecute(); }, {}, {}, {}});
-  // Printing and metafiles come with the picture outputs.
-  for (const char* name : {"ActionFileMetafile", "ActionFilePrint"}) Bind(name, {{}, hasLayout, {}, {}});
+  // Metafiles come with the picture outputs.
+  Bind("ActionFileMetafile", {{}, hasLayout, {}, {}});
+  Bind("ActionFilePrint", {[this] {
+         if (TLayoutWindow* w = ActiveLayoutWindow(); w && CurrentLayoutWindow())
+           PrintLayoutWindow(this, *w, &engine_->Background());
+       }, hasLayout, {}, {}});
   Bind("ActionFileExit", {[this] { CurrentLayoutWindow(); close(); }, {}, {}, {}});
   for (int n = 0; n < MruList::kMaxEntries; ++n)
     Bind(("ActionMRU" + std::to_string(n + 1)).c_str(), {[this, n] { OpenRecentFile(n); }, {}, {}, {}});

@@ -1,0 +1,82 @@
+// Printing to a PDF file: one page that Ghostscript turns into a picture
+// showing the layout in the drawing area and the rulers in their band. With
+// LOM_DOC_SHOTS set to a folder the page is saved there for docs/.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QImage>
+#include <QPrinter>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "database/layer.h"
+#include "database/layout.h"
+#include "editor_fixture.h"
+#include "shell/print_layout.h"
+#include "viewmodel/background.h"
+
+namespace lom {
+namespace {
+
+int PageCount(const std::string& pdf) {
+  std::ifstream in(pdf, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), {});
+  int pages = 0;
+  for (size_t at = text.find("/Type /Page"); at != std::string::npos; at = text.find("/Type /Page", at + 1))
+    pages += text.compare(at, 12, "/Type /Pages") != 0;
+  return pages;
+}
+
+// Dark pixels in a rectangle given as fractions of the picture.
+int DarkPixels(const QImage& image, double x1, double y1, double x2, double y2) {
+  int dark = 0;
+  for (int y = int(y1 * image.height()); y < int(y2 * image.height()); ++y)
+    for (int x = int(x1 * image.width()); x < int(x2 * image.width()); ++x)
+      dark += qGray(image.pixel(x, y)) < 160;
+  return dark;
+}
+
+TEST(PrintLayoutTest, OnePdfPageWithLayoutAndRulers) {
+  testing::StartGuiApplication();
+  const auto dir = std::filesystem::temp_directory_path() / ("lom_print_" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string pdf = (dir / "page.pdf").string(), png = (dir / "page.png").string();
+  Layout layout;
+  layout.SetLayer(std::make_unique<LayerDescription>(1, "metal", 0x000000, 0x000000, 0, 0, 0, 1));
+  SymbolDescription* s = layout.MainSymbol();
+  s->InsertRectangle(0, 0, 40000, 30000, 1);
+  s->InsertRectangle(60000, 10000, 90000, 80000, 1);
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString::fromStdString(pdf));
+  printer.setPageOrientation(QPageLayout::Landscape);
+  TLomBackground background;
+  background.ShowMask = background.ShowWafer = false;
+  ASSERT_TRUE(PrintLayout(printer, layout, UnitRect{-10000, -10000, 100000, 100000}, 600, 600, &background));
+  ASSERT_EQ(PageCount(pdf), 1);
+
+  if (std::system("command -v gs >/dev/null 2>&1") != 0) GTEST_SKIP() << "Ghostscript is missing";
+  ASSERT_EQ(std::system(("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=png16m -r40 -sOutputFile=" + png + " " + pdf +
+                         " >/dev/null 2>&1").c_str()),
+            0);
+  QImage page(QString::fromStdString(png));
+  ASSERT_FALSE(page.isNull());
+  EXPECT_GT(page.width(), page.height());  // landscape
+  // The drawing area holds the two filled rectangles; the ruler band at the
+  // top and at the left holds ticks and labels; the right part stays empty.
+  EXPECT_GT(DarkPixels(page, 0.08, 0.1, 0.65, 0.95), 500);
+  EXPECT_GT(DarkPixels(page, 0.08, 0.0, 0.65, 0.075), 20);
+  EXPECT_GT(DarkPixels(page, 0.0, 0.1, 0.075, 0.95), 20);
+  EXPECT_EQ(DarkPixels(page, 0.75, 0.1, 1.0, 1.0), 0);
+  if (const char* folder = std::getenv("LOM_DOC_SHOTS"))
+    std::filesystem::copy_file(png, std::string(folder) + "/printed-layout.png",
+                               std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace lom
