@@ -1,0 +1,89 @@
+#include "shell/clipboard_picture.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
+#include <QSvgGenerator>
+
+#include "database/layout.h"
+#include "database/symbol.h"
+#include "draw/canvas.h"
+#include "draw/layer_looks.h"
+#include "draw/layout_painter.h"
+#include "engine/print_page.h"
+#include "viewmodel/draw_settings.h"
+
+namespace lom {
+namespace {
+
+// The background and the main symbol of the layout on a painter of X by Y units.
+void DrawPicture(QPainter& p, Layout& layout, const PictureExtent& e, bool black) {
+  p.fillRect(0, 0, e.x, e.y, black ? Qt::black : Qt::white);
+  layout.currentSymbol = -1;
+  SymbolDescription* main = layout.MainSymbol();
+  if (!main) return;
+  main->UpdateBounds();
+  const BoundingBox& b = main->Bounds();
+  const DrawGeometry g = OutputGeometry(b.xmin, b.ymin, b.xmax, b.ymax, e.x, e.y);
+  layout.pickTolerance = g.map.scaleX > 0 ? int32_t(std::min(2.0 / g.map.scaleX, 1e9) + 0.5) : 0;
+  layout.halfPickTolerance = layout.pickTolerance / 2;
+  DrawSettings settings;
+  settings.BackgroundBlack = black;
+  LayerLooks looks;
+  Canvas canvas(p, e.x, e.y);
+  LayoutPainter(layout, settings, looks).DrawToCanvas(canvas, g, nullptr);
+}
+
+}  // namespace
+
+ClipboardPicture::ClipboardPicture(Layout& layout, int64_t width, int64_t height, bool backgroundBlack)
+    : layout_(&layout), width_(width), height_(height), black_(backgroundBlack) {}
+
+QStringList ClipboardPicture::formats() const { return {kSvg, kPng}; }
+
+bool ClipboardPicture::hasFormat(const QString& mime) const { return mime == kSvg || mime == kPng; }
+
+QByteArray ClipboardPicture::Svg() const {
+  const PictureExtent e = ClipboardPictureExtent(width_, height_);
+  QBuffer out;
+  out.open(QIODevice::WriteOnly);
+  QSvgGenerator svg;
+  svg.setOutputDevice(&out);
+  svg.setSize(QSize(e.x, e.y));
+  svg.setViewBox(QRect(0, 0, e.x, e.y));
+  svg.setTitle("Lomira layout");
+  QPainter p(&svg);
+  DrawPicture(p, *layout_, e, black_);
+  p.end();
+  return out.data();
+}
+
+QByteArray ClipboardPicture::Png() const {
+  const PictureExtent e = ClipboardPictureExtent(width_, height_);
+  QImage image(e.x, e.y, QImage::Format_RGB32);
+  {
+    QPainter p(&image);
+    DrawPicture(p, *layout_, e, black_);
+  }
+  QBuffer out;
+  out.open(QIODevice::WriteOnly);
+  image.save(&out, "PNG");
+  return out.data();
+}
+
+void ClipboardPicture::RenderAll() {
+  if (!layout_) return;
+  const QByteArray svg = Svg(), png = Png();
+  layout_ = nullptr;
+  setData(kSvg, svg);
+  setData(kPng, png);
+}
+
+QVariant ClipboardPicture::retrieveData(const QString& mime, QMetaType type) const {
+  if (!layout_) return QMimeData::retrieveData(mime, type);
+  if (mime == kSvg) return Svg();
+  if (mime == kPng) return Png();
+  return {};
+}
+
+}  // namespace lom
