@@ -279,4 +279,8 @@ void TakeChosenFont(LOGFONTA& font, const std::string& face, bool bold, bool ita
   font.lfHeight = kGlyphFontHeight;
 }
 
+TransformMatrix ReadScaledPlacement(const ScaledPlacement& q, const TransformMatrix& old) {
+  return ReadPlacement(q, old);
+}
+
 }  // namespace lom

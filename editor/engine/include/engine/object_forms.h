@@ -9,6 +9,7 @@
 #include <string>
 
 #include "database/object_record.h"
+#include "database/transform_matrix.h"
 #include "engine/properties_requests.h"
 
 namespace lom {
@@ -46,6 +47,9 @@ double NormaliseDegrees(double degrees);
 
 // Texts: the placement and height; the string is compared by the command.
 void FillText(const ObjectRecord* r, TextPropsRequest& q);
+// The matrix of a scale, angle and position form; the position starts from
+// the old matrix's offset when its text is not a number.
+TransformMatrix ReadScaledPlacement(const ScaledPlacement& q, const TransformMatrix& old);
 // The matrix (scales, angle, position) and the height into the copy; words
 // 1 and 2 follow the position. No retry: a bad number keeps the old value.
 void ReadTextPlacement(const TextPropsRequest& q, ObjectRecord* work);

@@ -13,6 +13,7 @@
 #include "database/symbol.h"
 #include "database/undo_list.h"
 #include "database/units.h"
+#include "engine/insert_text_command.h"
 #include "engine/preference_dialogs.h"
 #include "engine/properties_command.h"
 #include "engine/script_hosting.h"
@@ -126,7 +127,10 @@ void TLomMainWindow::BindLayoutActions() {
   Bind("ActionLayoutCenter", {{}, atMain, {}, {}});
   Bind("ActionLayoutFlatten", {{}, atMain, {}, {}});
   const auto hasSymbol = [this] { return ActiveLayout() && ActiveLayout()->CurrentSymbol(); };
-  Bind("ActionLayoutInsertText", {{}, hasSymbol, {}, {}});
+  Bind("ActionLayoutInsertText", {[this] {
+         if (TLayoutWindow* w = ActiveLayoutWindow()) w->View()->StopDrawing();
+         InsertText(*engine_);
+       }, hasSymbol, {}, {}});
   Bind("ActionLayoutAreaCalculator", {[this] {
          if (TLayoutWindow* w = ActiveLayoutWindow(); w && w->GetLayout() && w->GetLayout()->CurrentSymbol()) {
            w->View()->StopDrawing();
