@@ -19,6 +19,7 @@
 #include "engine/script_hosting.h"
 #include "engine/settings_dialogs.h"
 #include "platform/messages.h"
+#include "shell/appearance_dlg.h"
 #include "shell/area_calc_dlg.h"
 #include "shell/main_window.h"
 #include "shell/script_object_command.h"
@@ -241,6 +242,7 @@ void TLomMainWindow::TogglePanel(QDockWidget* dock) {
 }
 
 void TLomMainWindow::BindWindowActions() {
+  Bind("ActionWindowStyle", {[this] { EditAppearance(this); }, {}, {}, {}});
   const std::pair<const char*, const char*> bars[] = {
       {"ActionShowFile", "filebar"},         {"ActionShowEdit", "editbar"},
       {"ActionShowLayout", "layoutbar"},     {"ActionShowArrange", "arrangebar"},
