@@ -4,6 +4,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QThread>
 
 #include <optional>
 
@@ -78,6 +79,15 @@ QtMessages::~QtMessages() {
 
 MsgAnswer QtMessages::MessageBox(const std::string& caption, const std::string& text,
                                  MsgButtons buttons, MsgKind kind, MsgAnswer defaultAnswer) {
+  // A worker thread (the area calculator's run) asks the GUI thread and waits.
+  if (QThread::currentThread() != QApplication::instance()->thread()) {
+    MsgAnswer answer = defaultAnswer;
+    QMetaObject::invokeMethod(
+        QApplication::instance(),
+        [&] { answer = MessageBox(caption, text, buttons, kind, defaultAnswer); },
+        Qt::BlockingQueuedConnection);
+    return answer;
+  }
   QMessageBox box(IconOf(kind), QString::fromStdString(caption), QString::fromStdString(text),
                   ButtonsOf(buttons), parent_);
   box.setDefaultButton(ButtonOf(defaultAnswer));
