@@ -1,0 +1,179 @@
+# compare.py LOMCLI [--big] [--repeats N] [--work DIR] [--only WORD] [--save FILE] [--before FILE]
+# Side-by-side timing of lomcli and klayout on inputs that klayout's Python
+# writes with a fixed seed (make_inputs.py; kept in the work folder between
+# runs). Each case runs N times per program; the table holds the medians,
+# MB/s of the input, the ratio ours / klayout's (below 1: we are faster) and
+# the peak resident memory of each program (/usr/bin/time -v).
+#
+# Our time is the whole lomcli process; klayout's is the time its script
+# measures inside the run (its start-up and Python are not counted), except
+# for strm2gds, which is timed as a process. --save writes the medians as
+# JSON; --before adds the medians of such a file and the speed-up.
+import argparse
+import json
+import os
+import re
+import shutil
+import statistics
+import subprocess
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+STRM2GDS = "/usr/lib/klayout/strm2gds"
+
+
+def timed(cmd, env=None):
+    """(seconds, peak MB, stdout) of one run under /usr/bin/time -v."""
+    start = time.perf_counter()
+    done = subprocess.run(["/usr/bin/time", "-v"] + cmd, capture_output=True, text=True, env=env)
+    seconds = time.perf_counter() - start
+    if done.returncode != 0:
+        sys.exit("%s failed (%d):\n%s%s" % (" ".join(cmd), done.returncode, done.stdout, done.stderr[-3000:]))
+    peak = int(re.search(r"Maximum resident set size \(kbytes\): (\d+)", done.stderr).group(1)) / 1024
+    return seconds, peak, done.stdout
+
+
+def klayout(script, **values):
+    cmd = ["klayout", "-b", "-r", os.path.join(HERE, script)]
+    for k, v in values.items():
+        cmd += ["-rd", "%s=%s" % (k, v)]
+    return cmd
+
+
+class Bench:
+    def __init__(self, args):
+        self.args = args
+        self.work = args.work
+        os.makedirs(self.work, exist_ok=True)
+        self.rows = []
+
+    def path(self, name):
+        return os.path.join(self.work, name)
+
+    def make(self, kind, name, count):
+        out = self.path(name)
+        if not os.path.exists(out):
+            print("  writing %s (%s %d) ..." % (name, kind, count), flush=True)
+            subprocess.run(klayout("make_inputs.py", kind=kind, out=out, count=count),
+                           check=True, capture_output=True)
+        return out
+
+    def ours(self, lines):
+        script = self.path("ours.run")
+        with open(script, "w") as f:
+            f.write("\n".join(lines) + "\n")
+        return timed([self.args.lomcli, "run", script])[:2]
+
+    def repeat(self, run):
+        results = [run() for _ in range(self.args.repeats)]
+        return statistics.median(r[0] for r in results), max(r[1] for r in results)
+
+    def case(self, name, source, ours, theirs):
+        if self.args.only and self.args.only not in name:
+            return
+        size = os.path.getsize(source) / 1e6
+        o, om = self.repeat(ours)
+        k, km = self.repeat(theirs) if theirs else (None, None)
+        self.rows.append(dict(case=name, mb=size, ours=o, theirs=k, ours_mb=om, theirs_mb=km))
+        print("  %-28s ours %8.3f s   klayout %s" % (name, o, "%8.3f s" % k if k else "-"), flush=True)
+
+    def read_cases(self, label, source):
+        out = self.path("saved" + os.path.splitext(source)[1])
+        self.case(label + " read", source, lambda: self.ours(["open " + source]), lambda: self.klayout_read(source))
+        if source.endswith(".gds") and os.path.exists(STRM2GDS):
+            env = dict(os.environ, LD_LIBRARY_PATH="/usr/lib/klayout")
+            self.case(label + " read+write", source,
+                      lambda: self.ours(["open " + source, "save %s --no-ext" % out]),
+                      lambda: timed([STRM2GDS, source, self.path("klayout.gds")], env)[:2])
+
+    def klayout_read(self, source, what="read"):
+        seconds, peak, out = timed(klayout("klayout_run.py", what=what, file=source))
+        return float(re.search(r"seconds ([\d.]+)", out).group(1)), peak
+
+    def merge_case(self, count):
+        source = self.make("rects", "rects_%d.gds" % count, count)
+        self.case("merge %dk rectangles" % (count // 1000), source,
+                  lambda: self.ours(["open " + source, "select all", "merge"]),
+                  lambda: self.klayout_read(source, "merge"))
+
+    def render_case(self, source, label):
+        help_text = subprocess.run([self.args.lomcli, "--help"], capture_output=True, text=True).stdout
+        if "render" not in help_text:
+            print("  (lomcli without render: no drawing case)")
+            return
+        png = self.path("ours.png")
+
+        def theirs():
+            _, peak, out = timed(["klayout", "-z", "-nc", "-rx", "-r",
+                                  os.path.join(HERE, "..", "draw", "klayout_screenshot.py"),
+                                  "-rd", "infile=" + source, "-rd", "outfile=" + self.path("klayout.png")])
+            ms = re.search(r"read: ([\d.]+) ms, draw 1920x1080: ([\d.]+) ms", out)
+            return (float(ms.group(1)) + float(ms.group(2))) / 1000, peak
+
+        self.case(label, source, lambda: timed([self.args.lomcli, "render", source, png, "--size", "1920x1080"])[:2],
+                  theirs)
+
+    def run(self):
+        big = self.args.big
+        flat_sizes = [(1500000, "100MB"), (6000000, "400MB")] if big else [(150000, "10MB")]
+        hier_sizes = [(25000, "100MB"), (100000, "400MB")] if big else [(2500, "10MB")]
+        for count, label in flat_sizes:
+            self.read_cases("GDS-II flat " + label, self.make("flat", "flat_%s.gds" % label, count))
+        for count, label in hier_sizes:
+            self.read_cases("GDS-II hier " + label, self.make("hier", "hier_%s.gds" % label, count))
+        shapes = 500000 if big else 50000
+        for ext in ("cif", "dxf"):
+            self.read_cases("%s %dk shapes" % (ext.upper(), shapes // 1000),
+                            self.make("flat", "flat_%d.%s" % (shapes, ext), shapes))
+        for count in ([10000, 100000, 1000000] if big else [10000, 100000]):
+            self.merge_case(count)
+        objects = 1000000 if big else 100000
+        self.render_case(self.make("flat", "render_%d.gds" % objects, objects),
+                         "render %dk objects" % (objects // 1000))
+
+    def table(self, before):
+        head = "%-28s %8s %9s %9s %7s %9s %9s %9s" % (
+            "case", "MB", "ours s", "klayout s", "ratio", "ours MB/s", "ours pk", "kl pk")
+        if before:
+            head += " %9s %8s" % ("before s", "speed-up")
+        print("\nmedians of %d runs; ratio = ours / klayout (below 1: faster); peak memory in MB" % self.args.repeats)
+        print(head)
+        print("-" * len(head))
+        for r in self.rows:
+            line = "%-28s %8.1f %9.3f %9s %7s %9.1f %9.0f %9s" % (
+                r["case"], r["mb"], r["ours"], "%.3f" % r["theirs"] if r["theirs"] else "-",
+                "%.2f" % (r["ours"] / r["theirs"]) if r["theirs"] else "-", r["mb"] / max(r["ours"], 1e-9),
+                r["ours_mb"], "%.0f" % r["theirs_mb"] if r["theirs_mb"] else "-")
+            old = before.get(r["case"]) if before else None
+            if before:
+                line += " %9s %8s" % ("%.3f" % old["ours"] if old else "-",
+                                      "%.2fx" % (old["ours"] / r["ours"]) if old else "-")
+            print(line)
+
+
+def main():
+    p = argparse.ArgumentParser()
+    p.add_argument("lomcli")
+    p.add_argument("--big", action="store_true", help="100/400 MB files, 1M rectangles and objects")
+    p.add_argument("--repeats", type=int, default=3)
+    p.add_argument("--work", default="/tmp/lom_compare")
+    p.add_argument("--only", help="run only the cases whose name holds this text")
+    p.add_argument("--save")
+    p.add_argument("--before")
+    args = p.parse_args()
+    if not shutil.which("klayout"):
+        sys.exit("klayout is not installed: nothing to compare with")
+    bench = Bench(args)
+    bench.run()
+    before = None
+    if args.before:
+        with open(args.before) as f:
+            before = {r["case"]: r for r in json.load(f)}
+    bench.table(before)
+    if args.save:
+        with open(args.save, "w") as f:
+            json.dump(bench.rows, f, indent=1)
+
+
+main()
