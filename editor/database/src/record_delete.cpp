@@ -68,16 +68,34 @@ ObjectRecord* SymbolEdits::DeleteObject(ObjectRecord* r) {
   return index < used_ && !IsEndOfBuffer(words_ + index) ? words_ + index : nullptr;
 }
 
+// The selected records and their members are found in the buffer as it is
+// and taken out in one pass. Their undo entries are those that deleting them
+// one by one from the front would push: each names the index the record has
+// once the records before it are gone.
 void SymbolEdits::DeleteSelected(bool progress) {
   int64_t total = 0;
   for (ObjectRecord* r = FirstSelected(); r; r = NextSelected(r)) ++total;
   ProgressReport report(progress, total);
-  int64_t k = 0;
+  std::vector<WordSpan> spans;
+  int64_t k = 0, records = 0;
+  uint32_t removed = 0;
   for (ObjectRecord* r = FirstSelected(); r;) {
-    r = DeleteObject(r);
+    const uint32_t index = IndexOf(r);
+    const int members = FollowingMembers(r);
+    uint32_t words = 0;
+    for (int m = 0; m <= members; ++m) {
+      const ObjectRecord* record = words_ + index + words;
+      undo_->AddDelete(index - removed, record);
+      words += RecordLength(record);
+    }
+    spans.push_back({index, words});
+    removed += words;
+    records += members + 1;
     report.Done(++k);
+    r = ObjectFrom(index + words);
     if (r && !IsSelected(r)) r = NextSelected(r);
   }
+  CloseGaps(spans, records);
   UpdateSelection();
   RebuildUsedSymbols();
 }

@@ -2,6 +2,7 @@
 // changes back. Records behind the edited one move; the end word stays.
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "database/layout.h"
 #include "database/symbol.h"
@@ -20,6 +21,35 @@ void SymbolRecords::CloseGap(uint32_t index, uint32_t words) {
     currentIndex_ -= words;
   else if (currentIndex_ >= index)
     currentIndex_ = -1;
+}
+
+// Many gaps, in order and not overlapping, closed in one pass over the words
+// behind the first; `records` is the number of records they held.
+void SymbolRecords::CloseGaps(const std::vector<WordSpan>& spans, int64_t records) {
+  if (spans.empty()) return;
+  uint32_t to = spans.front().index;
+  for (size_t k = 0; k < spans.size(); ++k) {
+    const uint32_t from = spans[k].index + spans[k].words;
+    const uint32_t next = k + 1 < spans.size() ? spans[k + 1].index : used_;
+    std::memmove(words_ + to, words_ + from, (next - from) * sizeof(ObjectRecord));
+    to += next - from;
+  }
+  if (currentIndex_ >= 0) {
+    uint32_t before = 0;  // words removed in front of the current object
+    for (const WordSpan& s : spans) {
+      if (currentIndex_ < s.index) break;
+      if (currentIndex_ < int64_t{s.index} + s.words) {
+        before = UINT32_MAX;
+        break;
+      }
+      before += s.words;
+    }
+    currentIndex_ = before == UINT32_MAX ? -1 : currentIndex_ - before;
+  }
+  used_ = to;
+  words_[used_] = 0;
+  objectCount_ -= static_cast<int32_t>(records);
+  undo_->ForgetLastInsert();
 }
 
 bool SymbolRecords::OpenGap(uint32_t index, uint32_t words) {

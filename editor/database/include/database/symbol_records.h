@@ -168,6 +168,10 @@ class SymbolRecords {
   bool GrowBlock(uint64_t minWords, uint64_t extra, bool halveOnFailure);
   bool OpenGap(uint32_t index, uint32_t words);
   void CloseGap(uint32_t index, uint32_t words);
+  struct WordSpan {
+    uint32_t index, words;
+  };
+  void CloseGaps(const std::vector<WordSpan>& spans, int64_t records);
   void AdoptMembers(uint32_t ownerIndex);
   void EnsureSymbolExists(int32_t number);
   bool MembersPassParentRule(const ObjectRecord* owner) const;
