@@ -42,13 +42,16 @@ Paths Joined(const Paths& a, const Paths& b) {
 
 }  // namespace
 
-void BooleanRun::AddPolygon(const int32_t* xy, int32_t count, int32_t group) {
+void BooleanRun::AddPolygon(const int32_t* xy, int32_t count, int32_t group, bool simple) {
   if (failed_) return;
   if (group != 0 && group != 1)
     throw BooleanError("Boolean engine: there is no polygon group %d (only 0 and 1)", int(group));
   if (count < 0) throw BooleanError("Boolean engine: a polygon of %d points", int(count));
   if (count > 0 && !xy) throw BooleanError("Boolean engine: a polygon of %d points without points", int(count));
-  AppendPolygonRegion(xy, count, added_[group]);
+  if (simple)
+    AppendSimpleRing(xy, count, added_[group]);
+  else
+    AppendPolygonRegion(xy, count, added_[group]);
 }
 
 // Group 0 as one set of rings: the polygons added to it merged into the last result.

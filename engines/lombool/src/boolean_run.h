@@ -17,7 +17,8 @@ class BooleanRun {
  public:
   // Each step throws BooleanError (or std::bad_alloc, or Clipper's exception) on failure;
   // the caller then marks the run as failed, after which the steps do nothing.
-  void AddPolygon(const int32_t* xy, int32_t count, int32_t group);
+  // `simple`: the polygon does not cross itself and is taken as it is (polygon_input.h).
+  void AddPolygon(const int32_t* xy, int32_t count, int32_t group, bool simple = false);
   void Operate(int32_t op);
   // The result list, owned by the run; null when the run has failed.
   int32_t* Polygons();

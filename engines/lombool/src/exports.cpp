@@ -55,6 +55,10 @@ LOMBOOL_API void _AddPolygon(const int32_t* xy, int32_t count, int32_t group) {
   Guarded([&](lombool::BooleanRun& run) { run.AddPolygon(xy, count, group); });
 }
 
+LOMBOOL_API void _AddSimplePolygon(const int32_t* xy, int32_t count, int32_t group) {
+  Guarded([&](lombool::BooleanRun& run) { run.AddPolygon(xy, count, group, true); });
+}
+
 LOMBOOL_API void _BooleanOperation(int32_t op) {
   Guarded([&](lombool::BooleanRun& run) { run.Operate(op); });
 }

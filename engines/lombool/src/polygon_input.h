@@ -14,4 +14,9 @@ namespace lombool {
 // Nothing is appended for a polygon without area.
 void AppendPolygonRegion(const int32_t* xy, int32_t count, ClipperLib::Paths& group);
 
+// The same for a polygon that does not cross itself (it may touch itself and run back
+// along itself): turned counter-clockwise by its signed area and appended as it is, in
+// time linear in its points. Its region then has winding number 1 and the rest 0.
+void AppendSimpleRing(const int32_t* xy, int32_t count, ClipperLib::Paths& group);
+
 }  // namespace lombool

@@ -24,6 +24,7 @@ BoolLib LoadLib() {
   lib.Initialize = library.Function<LomBoolInitializeFn>("_Initialize");
   lib.StartBoolean = library.Function<LomBoolStartBooleanFn>("_StartBoolean");
   lib.AddPolygon = library.Function<LomBoolAddPolygonFn>("_AddPolygon");
+  lib.AddSimplePolygon = library.Function<LomBoolAddSimplePolygonFn>("_AddSimplePolygon");
   lib.BooleanOperation = library.Function<LomBoolBooleanOperationFn>("_BooleanOperation");
   lib.GetPolygons = library.Function<LomBoolGetPolygonsFn>("_GetPolygons");
   lib.EndBoolean = library.Function<LomBoolEndBooleanFn>("_EndBoolean");
@@ -35,20 +36,21 @@ BoolLib LoadLib() {
 }  // namespace
 
 bool BoolLib::Ready() const {
-  return Initialize && StartBoolean && AddPolygon && BooleanOperation && GetPolygons && EndBoolean;
+  return Initialize && StartBoolean && AddPolygon && AddSimplePolygon && BooleanOperation &&
+         GetPolygons && EndBoolean;
 }
 
-void BoolLib::Add(const Ring& ring, int group) const {
+void BoolLib::Add(const Ring& ring, int group, bool simple) const {
   std::vector<int32_t> xy;
   for (const Pt& p : ring) {
     xy.push_back(p.x);
     xy.push_back(p.y);
   }
-  AddPolygon(xy.data(), int32_t(ring.size()), group);
+  (simple ? AddSimplePolygon : AddPolygon)(xy.data(), int32_t(ring.size()), group);
 }
 
-void BoolLib::AddAll(const Rings& rings, int group) const {
-  for (const Ring& ring : rings) Add(ring, group);
+void BoolLib::AddAll(const Rings& rings, int group, bool simple) const {
+  for (const Ring& ring : rings) Add(ring, group, simple);
 }
 
 std::optional<Rings> BoolLib::Read() const {

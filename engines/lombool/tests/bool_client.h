@@ -20,19 +20,21 @@ using Ring = std::vector<Pt>;
 using Rings = std::vector<Ring>;
 using Wide = __int128;
 
-// The library and its six entry points, loaded once for the whole test program.
+// The library and its seven entry points, loaded once for the whole test program.
 struct BoolLib {
   LomBoolInitializeFn Initialize = nullptr;
   LomBoolStartBooleanFn StartBoolean = nullptr;
   LomBoolAddPolygonFn AddPolygon = nullptr;
+  LomBoolAddSimplePolygonFn AddSimplePolygon = nullptr;
   LomBoolBooleanOperationFn BooleanOperation = nullptr;
   LomBoolGetPolygonsFn GetPolygons = nullptr;
   LomBoolEndBooleanFn EndBoolean = nullptr;
   std::string error;  // why loading failed
 
   bool Ready() const;
-  void Add(const Ring& ring, int group) const;
-  void AddAll(const Rings& rings, int group) const;
+  // `simple`: through _AddSimplePolygon (the ring does not cross itself).
+  void Add(const Ring& ring, int group, bool simple = false) const;
+  void AddAll(const Rings& rings, int group, bool simple = false) const;
   // _GetPolygons read into rings; nullopt for a null list.
   std::optional<Rings> Read() const;
 };

@@ -70,6 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       case 1: {
         const int group = in.Next() % 5 == 0 ? 2 : in.Next() & 1;
         const int n = in.Next() % 10;
+        const bool simple = in.Next() % 4 == 0;
         std::vector<int32_t> xy;
         for (int i = 0; i < n; ++i) {
           const int32_t x = Coordinate(in, mode), y = Coordinate(in, mode);
@@ -77,7 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           xy.push_back(y);
           box.Add(x, y);
         }
-        _AddPolygon(xy.data(), n, group);
+        // Crossing polygons given as simple ones: any region, but never a failure.
+        (simple ? _AddSimplePolygon : _AddPolygon)(xy.data(), n, group);
         break;
       }
       case 2: _BooleanOperation(in.Next() % 9 == 0 ? in.Next() : '1' + in.Next() % 4); break;

@@ -85,21 +85,25 @@ void ExpectFaithfulRings(const Rings& g0, const Rings& g1, char op, bool exact =
   all.insert(all.end(), g1.begin(), g1.end());
   const Rings& other = op == '1' ? Rings{} : g1;
   const Rings& first = op == '1' ? all : g0;
-  // (result) xor (the same operation run again) is empty, through group 0 and group 1 alike.
+  // (result) xor (the same operation run again) is empty, through group 0 and group 1 alike;
+  // the result's rings also when given as simple polygons, turned clockwise.
   const BoolLib& lib = Lib();
-  lib.StartBoolean(0);
-  lib.AddAll(first, 0);
-  lib.AddAll(other, 1);
-  lib.BooleanOperation(op);
-  lib.AddAll(*result, 1);
-  lib.BooleanOperation('3');
-  const std::optional<Rings> difference = lib.Read();
-  lib.EndBoolean();
-  ASSERT_TRUE(difference);
-  if (exact) {
-    EXPECT_TRUE(difference->empty()) << Describe(*difference);
-  } else {
-    EXPECT_LE(double(TwiceAbsArea(*difference)) / 2, Perimeter(*result)) << Describe(*difference);
+  for (bool simple : {false, true}) {
+    SCOPED_TRACE(simple ? "simple" : "plain");
+    lib.StartBoolean(0);
+    lib.AddAll(first, 0);
+    lib.AddAll(other, 1);
+    lib.BooleanOperation(op);
+    for (const Ring& ring : *result) lib.Add(simple ? Reversed(ring) : ring, 1, simple);
+    lib.BooleanOperation('3');
+    const std::optional<Rings> difference = lib.Read();
+    lib.EndBoolean();
+    ASSERT_TRUE(difference);
+    if (exact) {
+      EXPECT_TRUE(difference->empty()) << Describe(*difference);
+    } else {
+      EXPECT_LE(double(TwiceAbsArea(*difference)) / 2, Perimeter(*result)) << Describe(*difference);
+    }
   }
 }
 

@@ -59,6 +59,7 @@ void TBoolEngine::Unbind() {
   startBoolean_ = nullptr;
   endBoolean_ = nullptr;
   addPolygon_ = nullptr;
+  addSimplePolygon_ = nullptr;
   booleanOperation_ = nullptr;
   initialize_ = nullptr;
   getPolygons_ = nullptr;
@@ -84,6 +85,7 @@ void TBoolEngine::Load() {
   startBoolean_ = start;
   endBoolean_ = end;
   addPolygon_ = add;
+  addSimplePolygon_ = library_.Function<LomBoolAddSimplePolygonFn>("_AddSimplePolygon");
   booleanOperation_ = op;
   getPolygons_ = get;
   if (initialize_) initialize_(&TBoolEngine::ErrorCallback);
@@ -135,7 +137,15 @@ bool TBoolEngine::ClipToWindow(std::vector<int32_t>& pts) const {
 }
 
 void TBoolEngine::AddPolygon(const int32_t* points, int n, int group) {
-  if (!addPolygon_ || !points || n <= 0) return;
+  Add(addPolygon_, points, n, group);
+}
+
+void TBoolEngine::AddSimplePolygon(const int32_t* points, int n, int group) {
+  Add(addSimplePolygon_ ? addSimplePolygon_ : addPolygon_, points, n, group);
+}
+
+void TBoolEngine::Add(LomBoolAddPolygonFn add, const int32_t* points, int n, int group) {
+  if (!add || !points || n <= 0) return;
   if (window_) {
     int32_t bx0 = points[0], by0 = points[1], bx1 = points[0], by1 = points[1];
     for (int i = 1; i < n; ++i) {
@@ -150,7 +160,7 @@ void TBoolEngine::AddPolygon(const int32_t* points, int n, int group) {
   if (window_ && !ClipToWindow(pts)) return;
   if (grid_ > 1)
     for (int32_t& v : pts) v = DivideByGrid(v, grid_);
-  addPolygon_(pts.data(), static_cast<int32_t>(pts.size() / 2), group);
+  add(pts.data(), static_cast<int32_t>(pts.size() / 2), group);
 }
 
 void TBoolEngine::AddBox(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int group) {

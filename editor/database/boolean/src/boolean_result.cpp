@@ -98,7 +98,7 @@ int BooleanOps::SplitAndInsert(const Polygon& poly, bool asMembers, int depth) {
   int count = 0;
   for (const BoundingBox& h : halves) {
     engine_.StartBoolean(0);
-    engine_.AddPolygon(poly.data(), static_cast<int>(poly.size() / 2), 0);
+    engine_.AddSimplePolygon(poly.data(), static_cast<int>(poly.size() / 2), 0);
     engine_.AddBox(h.xmin, h.ymin, h.xmax, h.ymax, 1);
     engine_.Operation(kOpIntersect);
     const int32_t* list = engine_.GetPolygons();

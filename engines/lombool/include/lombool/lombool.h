@@ -48,6 +48,13 @@
  * further polygons and operations of it are ignored and _GetPolygons returns null until
  * the next _StartBoolean, which always begins afresh, whatever state the last run left.
  * Polygons of fewer than three distinct points or without area are ignored silently.
+ *
+ * _AddSimplePolygon (optional: a host binds it when present, else it uses _AddPolygon) adds
+ * a polygon that the host knows does not cross itself, such as a polygon of a result list:
+ * it may touch itself and run back along itself. Its orientation is taken from its signed
+ * area and it is used as it is, without the work of resolving crossings, which grows faster
+ * than the point count. A polygon that does cross itself gives an unspecified region (never
+ * a failure of the library).
  */
 #ifndef LOMBOOL_LOMBOOL_H
 #define LOMBOOL_LOMBOOL_H
@@ -73,6 +80,7 @@ typedef void (*LomBoolErrorCallback)(const char* text, int32_t level);
 typedef void (*LomBoolInitializeFn)(LomBoolErrorCallback callback);
 typedef void (*LomBoolStartBooleanFn)(int32_t reserved);
 typedef void (*LomBoolAddPolygonFn)(const int32_t* xy, int32_t count, int32_t group);
+typedef void (*LomBoolAddSimplePolygonFn)(const int32_t* xy, int32_t count, int32_t group);
 typedef void (*LomBoolBooleanOperationFn)(int32_t op);
 typedef int32_t* (*LomBoolGetPolygonsFn)(void);
 typedef void (*LomBoolEndBooleanFn)(void);
@@ -85,6 +93,9 @@ LOMBOOL_API void _StartBoolean(int32_t reserved);
 
 /* Adds the closed polygon xy[0], xy[1] ... xy[2 count - 1] (count points) to group 0 or 1. */
 LOMBOOL_API void _AddPolygon(const int32_t* xy, int32_t count, int32_t group);
+
+/* As _AddPolygon, for a polygon that does not cross itself (see above). */
+LOMBOOL_API void _AddSimplePolygon(const int32_t* xy, int32_t count, int32_t group);
 
 /* Runs operation '1', '2', '3' or '4' (see above). */
 LOMBOOL_API void _BooleanOperation(int32_t op);

@@ -44,6 +44,9 @@ class TBoolEngine {
   // One closed polygon of n points into group 0 or 1. The caller's points
   // are not changed.
   void AddPolygon(const int32_t* points, int n, int group);
+  // The same for a polygon known not to cross itself (one of a result list):
+  // the library takes it as it is when it offers that, else as any polygon.
+  void AddSimplePolygon(const int32_t* points, int n, int group);
   void AddBox(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int group);
   // '1' union, '2' intersection, '3' exclusive or, '4' group 0 minus group 1.
   void Operation(int op);
@@ -59,6 +62,7 @@ class TBoolEngine {
   void Unbind();
   static void ErrorCallback(const char* text, int32_t level);
   bool ClipToWindow(std::vector<int32_t>& pts) const;
+  void Add(LomBoolAddPolygonFn add, const int32_t* points, int n, int group);
 
   std::string name_;
   DynamicLibrary library_;
@@ -68,6 +72,7 @@ class TBoolEngine {
   LomBoolStartBooleanFn startBoolean_ = nullptr;
   LomBoolEndBooleanFn endBoolean_ = nullptr;
   LomBoolAddPolygonFn addPolygon_ = nullptr;
+  LomBoolAddSimplePolygonFn addSimplePolygon_ = nullptr;  // optional
   LomBoolBooleanOperationFn booleanOperation_ = nullptr;
   LomBoolInitializeFn initialize_ = nullptr;
   LomBoolGetPolygonsFn getPolygons_ = nullptr;
