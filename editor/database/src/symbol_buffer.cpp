@@ -76,17 +76,13 @@ ObjectRecord* SymbolRecords::ResizeObject(ObjectRecord* record, int64_t newLengt
   return r;
 }
 
+// Shrinking in place gives the tail back without copying the records (a
+// reader calls this at the end of every symbol it filled).
 void SymbolRecords::ShrinkBuffer() {
   if (!words_) return;
   const size_t bytes = (static_cast<size_t>(used_) + 1) * sizeof(ObjectRecord);
   currentIndex_ = -1;
-  if (void* fresh = BufferRealloc(nullptr, bytes)) {
-    std::memcpy(fresh, words_, used_ * sizeof(ObjectRecord));
-    static_cast<ObjectRecord*>(fresh)[used_] = 0;
-    BufferFree(words_);
-    words_ = static_cast<ObjectRecord*>(fresh);
-    capacity_ = used_ + 1;
-  } else if (void* same = BufferRealloc(words_, bytes)) {
+  if (void* same = BufferRealloc(words_, bytes)) {
     words_ = static_cast<ObjectRecord*>(same);
     capacity_ = used_ + 1;
   }

@@ -77,8 +77,8 @@ ObjectRecord* SymbolInserts::FinishInsert(ObjectRecord* r, const BoundingBox* ex
   return r;
 }
 
-bool SymbolInserts::RefuseParent(int32_t number) const {
-  if (!WouldBeParent(number)) return false;
+bool SymbolInserts::RefuseParent(int32_t number, ParentCheck check) const {
+  if (check == ParentCheck::SelfOnly ? number != number_ : !WouldBeParent(number)) return false;
   ShowError(kParentMessage);
   return true;
 }
@@ -248,8 +248,9 @@ ObjectRecord* SymbolInserts::InsertReferenceAt(int32_t symbolNumber, int32_t x, 
   return FinishInsert(r, placed ? &b : nullptr);
 }
 
-ObjectRecord* SymbolInserts::InsertReference(int32_t symbolNumber, const TransformMatrix& m) {
-  if (RefuseParent(symbolNumber)) return nullptr;
+ObjectRecord* SymbolInserts::InsertReference(int32_t symbolNumber, const TransformMatrix& m,
+                                             ParentCheck check) {
+  if (RefuseParent(symbolNumber, check)) return nullptr;
   const SymbolDescription* placed = layout_ ? layout_->FindSymbolByNumber(symbolNumber) : nullptr;
   ObjectRecord* r = NewRecord(kReferenceWords, 0, ObjectType::Reference);
   if (!r) return nullptr;
@@ -267,12 +268,12 @@ ObjectRecord* SymbolInserts::InsertArray(int32_t symbolNumber, int32_t originX, 
                                          int32_t columnEndX, int32_t columnEndY,
                                          int32_t rowEndX, int32_t rowEndY, int32_t columns,
                                          int32_t rows, double magnification,
-                                         double rotationDegrees) {
+                                         double rotationDegrees, ParentCheck check) {
   if (columns < 1 || rows < 1) {
     ShowError("An array needs at least one column and one row.");
     return nullptr;
   }
-  if (RefuseParent(symbolNumber)) return nullptr;
+  if (RefuseParent(symbolNumber, check)) return nullptr;
   ObjectRecord* r = NewRecord(kArrayWords, 0, ObjectType::Array);
   if (!r) return nullptr;
   const BoundingBox b = BoundingBox::Point(originX, originY);

@@ -16,6 +16,12 @@ class SymbolInserts : public SymbolBounds {
  public:
   using SymbolBounds::SymbolBounds;
 
+  // How a new reference or array is kept from making a symbol contain itself:
+  // a walk of everything below the placed symbol, or only the test that it is
+  // not this symbol, for a caller that knows no symbol places this one (a
+  // reader filling a symbol it made and nothing has placed yet).
+  enum class ParentCheck { Walk, SelfOnly };
+
   // Each returns the new record or null when nothing was inserted, and records
   // an insert entry in the undo list. Records that would not fit the 16-bit
   // length field, polygons below 3 points, wires below 2, arrays without a
@@ -40,11 +46,12 @@ class SymbolInserts : public SymbolBounds {
   ObjectRecord* InsertGroup(int32_t anchorX, int32_t anchorY, int32_t memberRecords,
                             int32_t directMembers);
   ObjectRecord* InsertReferenceAt(int32_t symbolNumber, int32_t x, int32_t y);
-  ObjectRecord* InsertReference(int32_t symbolNumber, const TransformMatrix& m);
+  ObjectRecord* InsertReference(int32_t symbolNumber, const TransformMatrix& m,
+                                ParentCheck check = ParentCheck::Walk);
   ObjectRecord* InsertArray(int32_t symbolNumber, int32_t originX, int32_t originY,
                             int32_t columnEndX, int32_t columnEndY, int32_t rowEndX,
                             int32_t rowEndY, int32_t columns, int32_t rows, double magnification,
-                            double rotationDegrees);
+                            double rotationDegrees, ParentCheck check = ParentCheck::Walk);
   ObjectRecord* InsertScriptObject(ObjectType kind, int32_t x, int32_t y, int32_t memberRecords,
                                    int32_t generatedObjects, int32_t maxObjects,
                                    std::string_view scriptText, int32_t height,
@@ -53,7 +60,7 @@ class SymbolInserts : public SymbolBounds {
  protected:
   ObjectRecord* NewRecord(uint32_t length, uint8_t layer, ObjectType type);
   ObjectRecord* FinishInsert(ObjectRecord* r, const BoundingBox* extend);
-  bool RefuseParent(int32_t number) const;
+  bool RefuseParent(int32_t number, ParentCheck check = ParentCheck::Walk) const;
 };
 
 }  // namespace lom

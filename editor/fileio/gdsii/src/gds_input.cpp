@@ -2,52 +2,47 @@
 
 #include <cstring>
 
-#include "gdsii/gds_codec.h"
-
 namespace lom::gds {
+namespace {
 
-FileInput::~FileInput() {
+// Large blocks keep the calls into the system few; a record (at most 64 KB)
+// always fits many times.
+constexpr size_t kWindowBytes = size_t{4} << 20;
+
+}  // namespace
+
+GdsInput::~GdsInput() {
   if (file_) std::fclose(file_);
 }
 
-bool FileInput::Open(const std::string& path) {
+bool GdsInput::Open(const std::string& path) {
   file_ = std::fopen(path.c_str(), "rb");
   if (!file_) return false;
-  buffer_.resize(1 << 20);
-  std::setvbuf(file_, buffer_.data(), _IOFBF, buffer_.size());
+  std::setvbuf(file_, nullptr, _IONBF, 0);  // the window is the only buffer
   if (std::fseek(file_, 0, SEEK_END) == 0) {
     const long end = std::ftell(file_);
     size_ = end > 0 ? static_cast<uint64_t>(end) : 0;
   }
   std::fseek(file_, 0, SEEK_SET);
+  window_.resize(kWindowBytes);
+  cur_ = end_ = window_.data();
   return true;
 }
 
-size_t FileInput::Read(uint8_t* dst, size_t n) {
-  const size_t got = std::fread(dst, 1, n, file_);
-  position_ += got;
-  return got;
-}
-
-size_t MemoryInput::Read(uint8_t* dst, size_t n) {
-  const size_t left = size_ - static_cast<size_t>(position_);
-  if (n > left) n = left;
-  std::memcpy(dst, data_ + position_, n);
-  position_ += n;
-  return n;
-}
-
-RecordResult ReadRecord(GdsInput& in, Record& record) {
-  uint8_t header[4];
-  if (in.Read(header, 4) < 4) return RecordResult::End;
-  record.length = static_cast<uint16_t>(GetInt16(header));
-  record.type = header[2];
-  record.dataType = header[3];
-  if (record.length < 4 || (record.length & 1)) return RecordResult::BadLength;
-  // The data vector only grows: it serves as the one reusable record buffer.
-  if (record.data.size() < record.DataSize()) record.data.resize(record.DataSize());
-  if (in.Read(record.data.data(), record.DataSize()) < record.DataSize()) return RecordResult::End;
-  return RecordResult::Ok;
+// Moves what is left of the window to its front and reads behind it until n
+// bytes are there or the file ends.
+bool GdsInput::Fill(size_t n) {
+  if (!file_ || n > window_.size()) return false;
+  size_t have = static_cast<size_t>(end_ - cur_);
+  std::memmove(window_.data(), cur_, have);
+  while (have < n) {
+    const size_t got = std::fread(window_.data() + have, 1, window_.size() - have, file_);
+    if (got == 0) break;
+    have += got;
+  }
+  cur_ = window_.data();
+  end_ = cur_ + have;
+  return have >= n;
 }
 
 }  // namespace lom::gds

@@ -1,5 +1,6 @@
-// The bytes a GDS-II reader consumes, from a file (streamed through a large
-// buffer) or from memory (fuzzing, benchmarks), one record at a time.
+// The bytes a GDS-II reader consumes, from a file (read in large blocks into
+// one window) or from memory (fuzzing, benchmarks), one record at a time.
+// A record is not copied: its data is read where it lies in the window.
 #pragma once
 
 #include <cstdint>
@@ -7,50 +8,54 @@
 #include <string>
 #include <vector>
 
+#include "gdsii/gds_codec.h"
+
 namespace lom::gds {
 
 class GdsInput {
  public:
-  virtual ~GdsInput() = default;
-  // Up to n bytes into dst; fewer only at the end of the data.
-  virtual size_t Read(uint8_t* dst, size_t n) = 0;
-  virtual uint64_t Size() const = 0;
+  // The whole input in memory (not copied: it must outlive the input).
+  GdsInput(const uint8_t* data, size_t size) : cur_(data), end_(data + size), size_(size) {}
+  GdsInput() = default;
+  ~GdsInput();
+  GdsInput(const GdsInput&) = delete;
+  GdsInput& operator=(const GdsInput&) = delete;
+
+  // Reads a file through the window; false when it cannot be opened.
+  bool Open(const std::string& path);
+  uint64_t Size() const { return size_; }
   uint64_t Position() const { return position_; }
 
- protected:
-  uint64_t position_ = 0;
-};
-
-class FileInput : public GdsInput {
- public:
-  ~FileInput() override;
-  // False when the file cannot be opened.
-  bool Open(const std::string& path);
-  size_t Read(uint8_t* dst, size_t n) override;
-  uint64_t Size() const override { return size_; }
+  // The next n bytes, valid until the next call; null (and the rest of the
+  // data consumed) when fewer than n are left.
+  const uint8_t* Take(size_t n) {
+    if (static_cast<size_t>(end_ - cur_) < n && !Fill(n)) {
+      position_ += static_cast<uint64_t>(end_ - cur_);
+      cur_ = end_;
+      return nullptr;
+    }
+    const uint8_t* p = cur_;
+    cur_ += n;
+    position_ += n;
+    return p;
+  }
 
  private:
+  bool Fill(size_t n);
+
   FILE* file_ = nullptr;
-  uint64_t size_ = 0;
-  std::vector<char> buffer_;
+  std::vector<uint8_t> window_;
+  const uint8_t* cur_ = nullptr;
+  const uint8_t* end_ = nullptr;
+  uint64_t size_ = 0, position_ = 0;
 };
 
-class MemoryInput : public GdsInput {
- public:
-  MemoryInput(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-  size_t Read(uint8_t* dst, size_t n) override;
-  uint64_t Size() const override { return size_; }
-
- private:
-  const uint8_t* data_;
-  size_t size_;
-};
-
-// One record: its type, data type byte and data (length minus the header).
+// One record: its type, data type byte and data (length minus the header),
+// which lies in the input's window until the next record is read.
 struct Record {
   uint8_t type = 0, dataType = 0;
   uint32_t length = 0;  // the whole record, header included
-  std::vector<uint8_t> data;
+  const uint8_t* data = nullptr;
   size_t DataSize() const { return length - 4; }
 };
 
@@ -58,6 +63,15 @@ enum class RecordResult { Ok, End, BadLength };
 
 // Reads the next record. End: fewer than 4 bytes left, or the data ends
 // inside the record. BadLength: a length below 4 or odd (record.length holds it).
-RecordResult ReadRecord(GdsInput& in, Record& record);
+inline RecordResult ReadRecord(GdsInput& in, Record& record) {
+  const uint8_t* header = in.Take(4);
+  if (!header) return RecordResult::End;
+  record.length = GetUInt16(header);
+  record.type = header[2];
+  record.dataType = header[3];
+  if (record.length < 4 || (record.length & 1)) return RecordResult::BadLength;
+  record.data = in.Take(record.DataSize());
+  return record.data ? RecordResult::Ok : RecordResult::End;
+}
 
 }  // namespace lom::gds

@@ -20,7 +20,7 @@ LoadGdsFile::LoadGdsFile(Layout& layout, std::string fileName, const ReadOptions
 LoadGdsFile::~LoadGdsFile() = default;
 FileResult LoadGdsFile::Run() { return reader_->Run(); }
 FileResult LoadGdsFile::RunOnData(const uint8_t* data, size_t size) {
-  gds::MemoryInput in(data, size);
+  gds::GdsInput in(data, size);
   return reader_->RunOn(in, false);
 }
 int LoadGdsFile::ErrorCount() const { return reader_->ErrorCount(); }
@@ -31,7 +31,7 @@ GdsReader::GdsReader(Layout& layout, std::string fileName, const ReadOptions& op
     : layout_(layout), fileName_(std::move(fileName)), options_(options), names_(layout) {}
 
 FileResult GdsReader::Run() {
-  FileInput in;
+  GdsInput in;
   if (!in.Open(fileName_)) return result_.Fail();
   return RunOn(in, true);
 }
@@ -54,8 +54,8 @@ void GdsReader::Error(const std::string& text) {
 
 // HEADER, BGNLIB, LIBNAME and the first UNITS record. A fault here is fatal.
 bool GdsReader::ReadHeader(GdsInput& in) {
-  uint8_t head[6];
-  if (in.Read(head, 6) < 6 || head[0] != 0 || head[1] != 6 || head[2] != 0 || head[3] != 2) {
+  const uint8_t* head = in.Take(6);
+  if (!head || head[0] != 0 || head[1] != 6 || head[2] != 0 || head[3] != 2) {
     result_.Error(CFormat("The file %s is not a valid GDS-II file.", fileName_.c_str()));
     return false;
   }
@@ -75,7 +75,7 @@ bool GdsReader::ReadHeader(GdsInput& in) {
     result_.Error("Missing UNITS record.");
     return false;
   }
-  const double dbUnit = record_.DataSize() >= 16 ? GetReal8(record_.data.data() + 8) : 0;
+  const double dbUnit = record_.DataSize() >= 16 ? GetReal8(record_.data + 8) : 0;
   scale_ = dbUnit * 1e9;
   if (!(scale_ > 0) || !std::isfinite(scale_)) {
     result_.Error("Invalid UNITS record: the database unit must be a positive number.");
@@ -87,9 +87,12 @@ bool GdsReader::ReadHeader(GdsInput& in) {
   return true;
 }
 
+// Reports each whole percent once; between them one comparison a record.
 void GdsReader::UpdateProgress(const GdsInput& in) {
+  if (in.Position() < nextProgress_) return;
   const int percent =
       size_ ? static_cast<int>(std::min<uint64_t>(100, in.Position() * 100 / size_)) : 0;
+  nextProgress_ = size_ && percent < 100 ? ((percent + 1) * size_ + 99) / 100 : UINT64_MAX;
   if (percent == progress_) return;
   progress_ = percent;
   ReportProgress(options_.progress, percent);
@@ -124,7 +127,7 @@ bool GdsReader::NeedData(size_t bytes) {
 }
 
 void GdsReader::Dispatch() {
-  const uint8_t* d = record_.data.data();
+  const uint8_t* d = record_.data;
   ElementState& e = element_;
   switch (record_.type) {
     case kHeader:

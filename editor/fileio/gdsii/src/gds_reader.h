@@ -3,15 +3,16 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "database/file_options.h"
+#include "database/symbol.h"
 #include "database/symbol_names.h"
 #include "gds_input.h"
 
 namespace lom {
 class Layout;
-class SymbolDescription;
 }  // namespace lom
 
 namespace lom::gds {
@@ -63,6 +64,7 @@ class GdsReader {
   void MakeArray();
   int ElementLayer();
   SymbolDescription* SymbolOfName(const std::string& fileName);
+  SymbolInserts::ParentCheck PlacementCheck(int32_t placed);
   void Inserted(const void* record);
 
   Layout& layout_;
@@ -75,7 +77,8 @@ class GdsReader {
   int pointCount_ = 0;
   double scale_ = 1.0;
   bool unitScale_ = true;
-  uint64_t size_ = 0, position_ = 0;
+  uint64_t size_ = 0, position_ = 0, nextProgress_ = 0;
+  double freeBytes_ = -1;  // free memory at the first structure
   int progress_ = -1;
 
   int errorCount_ = 0;
@@ -84,6 +87,10 @@ class GdsReader {
   bool inStructure_ = false;
   SymbolDescription* symbol_ = nullptr;
   ElementState element_;
+  // Symbols this read made, and those it has placed: a symbol it made that
+  // nothing places yet cannot be below any other, so placing a symbol in it
+  // needs no walk of the hierarchy to rule out a cycle.
+  std::unordered_set<int32_t> made_, placed_;
 
   int degenerateElements_ = 0;  // too few points, or an AREF without columns or rows
   int droppedPaths_ = 0;        // path types without an equivalent (4: variable extensions)

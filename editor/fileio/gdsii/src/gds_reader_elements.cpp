@@ -40,9 +40,7 @@ int MinimumPoints(uint8_t element) {
 // A symbol's buffer grows in large steps while a structure is read: a quarter
 // of 80 % of the free memory, at most 212992 words and what is left of the
 // file, at least 2048.
-uint32_t ReadingGrowthStep(uint64_t bytesLeft) {
-  const long pages = sysconf(_SC_AVPHYS_PAGES), pageSize = sysconf(_SC_PAGESIZE);
-  const double freeBytes = pages > 0 && pageSize > 0 ? double(pages) * double(pageSize) : 0;
+uint32_t ReadingGrowthStep(double freeBytes, uint64_t bytesLeft) {
   uint64_t step =
       std::min<uint64_t>(static_cast<uint64_t>(std::llround(freeBytes * 0.8 * 0.25)), 212992);
   step = std::min<uint64_t>(step, bytesLeft);
@@ -65,7 +63,7 @@ void GdsReader::OpenElement() {
 void GdsReader::LayerRecord() {
   if (!NeedData(2)) return;
   if (element_.layer >= 0) return Error("Duplicate LAYER record.");
-  int layer = static_cast<uint16_t>(GetInt16(record_.data.data()));
+  int layer = static_cast<uint16_t>(GetInt16(record_.data));
   if (layer > 255) layer = 255, highLayers_ = true;
   element_.layer = layer;
   if (!layout_.Layer(layer))
@@ -76,7 +74,7 @@ void GdsReader::LayerRecord() {
 void GdsReader::DataTypeRecord(const char* name) {
   if (!NeedData(2)) return;
   if (element_.dataType >= 0) return Error(CFormat("Duplicate %s record.", name));
-  element_.dataType = static_cast<uint16_t>(GetInt16(record_.data.data()));
+  element_.dataType = static_cast<uint16_t>(GetInt16(record_.data));
   if (record_.type == kDataType && element_.layer >= 0)
     layout_.Layer(element_.layer)->dataType = element_.dataType;
 }
@@ -91,12 +89,21 @@ SymbolDescription* GdsReader::SymbolOfName(const std::string& fileName) {
     names_.Name(*existing, name);
     if (names_.Find(name) == existing) return existing;
   }
-  return names_.FindOrCreate(name);
+  SymbolDescription* made = names_.FindOrCreate(name);
+  if (made) made_.insert(made->Number());
+  return made;
+}
+
+SymbolInserts::ParentCheck GdsReader::PlacementCheck(int32_t placed) {
+  const int32_t self = symbol_->Number();
+  const bool unplaced = made_.count(self) && !placed_.count(self);
+  placed_.insert(placed);
+  return unplaced ? SymbolInserts::ParentCheck::SelfOnly : SymbolInserts::ParentCheck::Walk;
 }
 
 void GdsReader::NameRecord(bool structure) {
   const char* what = structure ? "STRNAME" : "SNAME";
-  const std::string name = GetString(record_.data.data(), record_.DataSize());
+  const std::string name = GetString(record_.data, record_.DataSize());
   if (name.empty()) return Error(CFormat("%s record without data.", what));
   if (name.size() > 32) longNames_ = true;
   SymbolDescription* symbol = SymbolOfName(name);
@@ -109,12 +116,17 @@ void GdsReader::NameRecord(bool structure) {
   if (!symbol) return Error("Unable to allocate more memory.");
   if (!inStructure_) return Error("STRNAME record outside a structure.");
   symbol_ = symbol;
-  symbol_->SetGrowthStep(ReadingGrowthStep(size_ - std::min<uint64_t>(size_, position_)));
+  if (freeBytes_ < 0) {  // asked once a read: the system call is not free
+    const long pages = sysconf(_SC_AVPHYS_PAGES), pageSize = sysconf(_SC_PAGESIZE);
+    freeBytes_ = pages > 0 && pageSize > 0 ? double(pages) * double(pageSize) : 0;
+  }
+  symbol_->SetGrowthStep(
+      ReadingGrowthStep(freeBytes_, size_ - std::min<uint64_t>(size_, position_)));
 }
 
 void GdsReader::XyRecord() {
   const size_t count = record_.DataSize() / 8;
-  const uint8_t* d = record_.data.data();
+  const uint8_t* d = record_.data;
   if (points_.size() < 2 * count + 2) points_.resize(4 * count + 2);
   for (size_t i = 0; i < 2 * count; ++i) {
     const int32_t v = GetInt32(d + 4 * i);
@@ -211,7 +223,7 @@ void GdsReader::MakeReference() {
   SinCosDegrees(element_.angle, sine, cosine);
   const TransformMatrix m{a * cosine, a * sine,           -d * sine,
                           d * cosine, double(points_[0]), double(points_[1])};
-  Inserted(symbol_->InsertReference(element_.symbol, m));
+  Inserted(symbol_->InsertReference(element_.symbol, m, PlacementCheck(element_.symbol)));
 }
 
 void GdsReader::MakeArray() {
@@ -221,7 +233,8 @@ void GdsReader::MakeArray() {
   const int32_t* p = points_.data();
   const double mag = element_.reflect ? -element_.mag : element_.mag;
   Inserted(symbol_->InsertArray(element_.symbol, p[0], p[1], p[2], p[3], p[4], p[5],
-                                element_.columns, element_.rows, mag, element_.angle));
+                                element_.columns, element_.rows, mag, element_.angle,
+                                PlacementCheck(element_.symbol)));
 }
 
 // The one place where a file's text becomes a text object: with the shared
@@ -230,7 +243,7 @@ void GdsReader::MakeArray() {
 void GdsReader::StringRecord() {
   if (!symbol_ || element_.type != kText) return;
   if (!element_.hasPoints) return Error("TEXT element without XY record.");
-  const std::string text = GetString(record_.data.data(), record_.DataSize());
+  const std::string text = GetString(record_.data, record_.DataSize());
   const int layer = ElementLayer();
   const int32_t height = dtoi(element_.mag * 1000);
   if (SharedBoolEngine().IsLoaded()) {
