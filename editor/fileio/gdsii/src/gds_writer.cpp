@@ -91,9 +91,13 @@ void GdsWriter::Dates(uint8_t type) {
 
 // An XY record; closeRing appends the first point again.
 void GdsWriter::Points(const int32_t* points, int count, bool closeRing) {
-  Begin(kXy, kInt4, 8 * static_cast<size_t>(count + (closeRing ? 1 : 0)));
-  for (int i = 0; i < 2 * count; ++i) Long(points[i]);
-  if (closeRing) Long(points[0]), Long(points[1]);
+  const size_t bytes = 8 * static_cast<size_t>(count + (closeRing ? 1 : 0));
+  Begin(kXy, kInt4, bytes);
+  const size_t at = out_.size();
+  out_.resize(at + bytes);
+  uint8_t* o = out_.data() + at;
+  for (int i = 0; i < 2 * count; ++i, o += 4) PutInt32(o, points[i]);
+  if (closeRing) PutInt32(o, points[0]), PutInt32(o + 4, points[1]);
 }
 
 bool GdsWriter::Flush() {

@@ -12,6 +12,7 @@
 
 #include "database/file_options.h"
 #include "database/object_record.h"
+#include "database/record_views.h"
 #include "platform/fileutil.h"
 
 namespace lom {
@@ -47,11 +48,11 @@ class GdsWriter {
   void WriteObject(const ObjectRecord* r);
   void LayerAndType(int layer);
   void Boundary(int layer, const int32_t* points, int count);
-  void Polygon(const ObjectRecord* r);
-  void Wire(const ObjectRecord* r);
-  void Reference(const ObjectRecord* r);
-  void Array(const ObjectRecord* r);
-  void ArrayBlock(const ObjectRecord* r, int32_t column, int32_t row, int32_t columns,
+  void Polygon(const PolygonView& r);
+  void Wire(const WireView& r);
+  void Reference(const ReferenceView& r);
+  void Array(const ArrayView& r);
+  void ArrayBlock(const ArrayView& r, int32_t column, int32_t row, int32_t columns,
                   int32_t rows);
   void Transformation(bool reflect, double mag, double angle);
 

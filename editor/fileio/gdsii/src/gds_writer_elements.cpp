@@ -20,54 +20,36 @@ constexpr int kManyPoints = 200;
 
 void GdsWriter::WriteObject(const ObjectRecord* r) {
   const int layer = RecordLayer(r);
-  switch (RecordType(r)) {
-    case ObjectType::Rectangle: {
-      const int32_t x1 = Int(r, 1), y1 = Int(r, 2), x2 = Int(r, 3), y2 = Int(r, 4);
-      const int32_t p[] = {x1, y1, x2, y1, x2, y2, x1, y2};
-      Boundary(layer, p, 4);
-      break;
-    }
-    case ObjectType::Box: {
-      int32_t p[8];
-      BoxToCorners(p, Int(r, kBoxCx), Int(r, kBoxCy), Int(r, kBoxLength), Int(r, kBoxWidth),
-                   Int(r, kBoxAngle));
-      Boundary(layer, p, 4);
-      break;
-    }
-    case ObjectType::Polygon:
-      Polygon(r);
-      break;
-    case ObjectType::Wire:
-      Wire(r);
-      break;
-    case ObjectType::Circle:
-      scratch_.resize(2 * static_cast<size_t>(circleSegments_));
-      CircleToPolygon(scratch_.data(), Int(r, kCircleCx), Int(r, kCircleCy), Int(r, kCircleRadius),
-                      circleSegments_);
-      Boundary(layer, scratch_.data(), circleSegments_);
-      break;
-    case ObjectType::Ring: {
-      const int n = 2 * ringSegments_ + 2;
-      scratch_.resize(2 * static_cast<size_t>(n));
-      RingToPolygon(scratch_.data(), Int(r, kRingCx), Int(r, kRingCy), Int(r, kRingRadius),
-                    Int(r, kRingWidth), n);
-      Boundary(layer, scratch_.data(), n);
-      break;
-    }
-    case ObjectType::ArcWire: {
-      const std::vector<int32_t> outline = ArcWireToPolygon(r, ringSegments_);
-      Boundary(layer, outline.data(), static_cast<int>(outline.size() / 2));
-      break;
-    }
-    case ObjectType::Reference:
-      Reference(r);
-      break;
-    case ObjectType::Array:
-      Array(r);
-      break;
-    default:
-      break;  // texts, measurements, nodes, groups, scripts: their members are written
-  }
+  VisitRecord(r, Overloaded{
+      [&](const RectangleView& v) {
+        const int32_t p[] = {v.X1(), v.Y1(), v.X2(), v.Y1(), v.X2(), v.Y2(), v.X1(), v.Y2()};
+        Boundary(layer, p, 4);
+      },
+      [&](const BoxView& v) {
+        int32_t p[8];
+        BoxToCorners(p, v.Cx(), v.Cy(), v.BoxLength(), v.Width(), v.Angle());
+        Boundary(layer, p, 4);
+      },
+      [&](const PolygonView& v) { Polygon(v); },
+      [&](const WireView& v) { Wire(v); },
+      [&](const CircleView& v) {
+        scratch_.resize(2 * static_cast<size_t>(circleSegments_));
+        CircleToPolygon(scratch_.data(), v.Cx(), v.Cy(), v.Radius(), circleSegments_);
+        Boundary(layer, scratch_.data(), circleSegments_);
+      },
+      [&](const RingView& v) {
+        const int n = 2 * ringSegments_ + 2;
+        scratch_.resize(2 * static_cast<size_t>(n));
+        RingToPolygon(scratch_.data(), v.Cx(), v.Cy(), v.Radius(), v.Width(), n);
+        Boundary(layer, scratch_.data(), n);
+      },
+      [&](const ArcWireView& v) {
+        const std::vector<int32_t> outline = ArcWireToPolygon(v.Words(), ringSegments_);
+        Boundary(layer, outline.data(), static_cast<int>(outline.size() / 2));
+      },
+      [&](const ReferenceView& v) { Reference(v); },
+      [&](const ArrayView& v) { Array(v); },
+      [](const auto&) {}});  // texts, measurements, nodes, groups, scripts: their members are written
 }
 
 void GdsWriter::LayerAndType(int layer) {
@@ -86,38 +68,37 @@ void GdsWriter::Boundary(int layer, const int32_t* points, int count) {
   Empty(kEndEl);
 }
 
-void GdsWriter::Polygon(const ObjectRecord* r) {
-  int count = PolygonPointCount(r);
-  const int32_t* p = PolygonPoints(r);
+void GdsWriter::Polygon(const PolygonView& r) {
+  int count = r.PointCount();
+  const int32_t* p = r.Points();
   if (count < 3) return;
   const bool closed = p[0] == p[2 * count - 2] && p[1] == p[2 * count - 1];
   const int written = count + (closed ? 0 : 1);
   if (written > kManyPoints) polygonOver200_ = true;
   if (written > kMaxPoints) polygonOver8191_ = true, count = kMaxPoints - 1;
   Empty(kBoundary);
-  LayerAndType(RecordLayer(r));
+  LayerAndType(r.Layer());
   Points(p, count, !(closed && written <= kMaxPoints));
   Empty(kEndEl);
 }
 
 // Wires longer than one XY record allows become several paths, each starting
 // at the last point of the one before.
-void GdsWriter::Wire(const ObjectRecord* r) {
-  const int count = WirePointCount(r);
+void GdsWriter::Wire(const WireView& r) {
+  const int count = r.PointCount();
   if (count < 2) return;
-  const int32_t* p = WirePoints(r);
-  const uint32_t widthWord = static_cast<uint32_t>(Int(r, kWireWidth));
-  const int style = WireEndStyle(widthWord);
+  const int32_t* p = r.Points();
+  const int style = r.EndStyle();
   const int pathType = style == 0 ? 1 : style == 1 ? 0 : 2;
   if (count > kManyPoints) wireOver200_ = true;
   if (count > kMaxPoints) wireOver8191_ = true;
   for (int start = 0; start < count - 1; start += kMaxPoints - 1) {
     const int n = std::min(kMaxPoints, count - start);
     Empty(kPath);
-    LayerAndType(RecordLayer(r));
+    LayerAndType(r.Layer());
     ShortRecord(kPathType, pathType);
     Begin(kWidth, kInt4, 4);
-    Long(WidthOf(widthWord));
+    Long(r.Width());
     Points(p + 2 * start, n, false);
     Empty(kEndEl);
   }
@@ -140,10 +121,10 @@ void GdsWriter::Transformation(bool reflect, double mag, double angle) {
   if (angle != 0) Begin(kAngle, kReal8, 8), Real(angle);
 }
 
-void GdsWriter::Reference(const ObjectRecord* r) {
-  const auto name = names_.find(Int(r, kRefSymbol));
+void GdsWriter::Reference(const ReferenceView& r) {
+  const auto name = names_.find(r.Symbol());
   if (name == names_.end()) return;
-  const TransformMatrix m = ReadMatrix(r, kRefMatrix);
+  const TransformMatrix m = r.Matrix();
   const DecomposedMatrix dm = DecomposeMatrix(m);
   double mag = std::fabs(dm.sx);
   if (std::fabs(std::fabs(dm.sx) - std::fabs(dm.sy)) > 1e-6)
@@ -165,36 +146,34 @@ void GdsWriter::Reference(const ObjectRecord* r) {
 // COLROW holds at most 32767 columns and rows: a larger array is written as
 // blocks of at most that many, each starting where its first element lies,
 // which together place the same elements.
-void GdsWriter::Array(const ObjectRecord* r) {
+void GdsWriter::Array(const ArrayView& r) {
   constexpr int32_t kMost = 32767;
-  const int32_t columns = Int(r, kArrayColumns), rows = Int(r, kArrayRows);
+  const int32_t columns = r.Columns(), rows = r.Rows();
   if (columns <= kMost && rows <= kMost) return ArrayBlock(r, 0, 0, columns, rows);
   for (int32_t c = 0; c < columns; c += kMost)
     for (int32_t w = 0; w < rows; w += kMost)
       ArrayBlock(r, c, w, std::min(kMost, columns - c), std::min(kMost, rows - w));
 }
 
-void GdsWriter::ArrayBlock(const ObjectRecord* r, int32_t column, int32_t row, int32_t columns,
+void GdsWriter::ArrayBlock(const ArrayView& r, int32_t column, int32_t row, int32_t columns,
                            int32_t rows) {
-  const auto name = names_.find(Int(r, kArraySymbol));
+  const auto name = names_.find(r.Symbol());
   if (name == names_.end()) return;
-  const double mag = ReadDouble(r, kArrayMagnification);
+  const double mag = r.Magnification();
   Empty(kAref);
   StringRecord(kSname, name->second);
-  Transformation(mag < 0, std::fabs(mag), ReadDouble(r, kArrayRotation));
+  Transformation(mag < 0, std::fabs(mag), r.Rotation());
   Begin(kColRow, kInt2, 4);
   Short(columns), Short(rows);
-  if (column == 0 && row == 0 && columns == Int(r, kArrayColumns) && rows == Int(r, kArrayRows)) {
-    const int32_t p[] = {Int(r, kArrayOriginX),    Int(r, kArrayOriginY), Int(r, kArrayColumnEndX),
-                         Int(r, kArrayColumnEndY), Int(r, kArrayRowEndX), Int(r, kArrayRowEndY)};
-    Points(p, 3, false);
+  if (column == 0 && row == 0 && columns == r.Columns() && rows == r.Rows()) {
+    Points(r.Points(), 3, false);
   } else {
     // The element offsets of the whole array, as the walk places them.
-    const double ox = Int(r, kArrayOriginX), oy = Int(r, kArrayOriginY);
-    const double dcx = (Int(r, kArrayColumnEndX) - ox) / Int(r, kArrayColumns);
-    const double dcy = (Int(r, kArrayColumnEndY) - oy) / Int(r, kArrayColumns);
-    const double drx = (Int(r, kArrayRowEndX) - ox) / Int(r, kArrayRows);
-    const double dry = (Int(r, kArrayRowEndY) - oy) / Int(r, kArrayRows);
+    const double ox = r.OriginX(), oy = r.OriginY();
+    const double dcx = (r.ColumnEndX() - ox) / r.Columns();
+    const double dcy = (r.ColumnEndY() - oy) / r.Columns();
+    const double drx = (r.RowEndX() - ox) / r.Rows();
+    const double dry = (r.RowEndY() - oy) / r.Rows();
     const auto at = [&](double c, double w, double o, double dc, double dr) {
       return SaturateToInt32(static_cast<int64_t>(o) + dtoi(c * dc + w * dr));
     };
