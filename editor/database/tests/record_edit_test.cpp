@@ -124,6 +124,42 @@ TEST_F(RecordEdit, DeleteSelectionReportsProgressAndRefreshesTheSummary) {
   EXPECT_EQ(main.ObjectCount(), 2);
 }
 
+// Selected records scattered among others go in one pass: the rest keep their
+// order, nothing is current, and undo brings back the buffer word for word.
+TEST_F(RecordEdit, DeletingAScatteredSelectionKeepsTheRest) {
+  struct Case {
+    std::vector<int> selected;
+    int current;
+    std::vector<int> left;  // left x of the rectangles that stay
+  };
+  const Case cases[] = {
+      {{0, 2, 3, 7, 9}, 3, {1, 4, 5, 6, 8}},
+      {{1, 2, 3, 4, 5, 6, 7, 8}, 8, {0, 9}},
+      {{9}, 9, {0, 1, 2, 3, 4, 5, 6, 7, 8}},
+      {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.selected.size());
+    main.Clear();
+    for (int k = 0; k < 10; ++k) main.InsertRectangle(k, 0, k + 1, 1, 1);
+    main.DeselectAll();
+    for (int k : c.selected) main.SelectObject(main.RecordAt(k * kRectangleWords));
+    main.SetCurrentObject(main.RecordAt(c.current * kRectangleWords));
+    main.UpdateSelection();
+    const auto before = Snapshot(main);
+    undo.BeginStep();
+    main.DeleteSelectionQuiet();
+    std::vector<int> left;
+    for (const ObjectRecord* r : main.Objects()) left.push_back(Int(r, 1));
+    EXPECT_EQ(left, c.left);
+    EXPECT_EQ(main.ObjectCount(), static_cast<int>(c.left.size()));
+    EXPECT_EQ(main.Words()[main.UsedWords()], 0u);
+    EXPECT_EQ(main.CurrentObject(), nullptr);
+    undo.Undo();
+    EXPECT_EQ(Snapshot(main), before);
+  }
+}
+
 TEST_F(RecordEdit, DeleteDuplicatesKeepsTheFirstOfIdenticalRecords) {
   const int32_t p[] = {0, 0, 100, 0, 0, 100};
   main.InsertPolygon(p, 3, 1);

@@ -164,6 +164,25 @@ TEST_F(BooleanOpsTest, LargeResultsAreCutBelowMaxPolyNodes) {
   EXPECT_NEAR(sum.area, before, before * 1e-6);
 }
 
+// A mesh of bars merges into one outline with 400 holes, each joined to it
+// by a slanted zero-width cut: cut below the limit, the pieces still cover
+// exactly the mesh (rectilinear: areas are exact).
+TEST_F(BooleanOpsTest, LargeResultsWithManyHolesAreCutExactly) {
+  BoolSettings().maxPolyNodes = 200;
+  for (int k = 0; k <= 20; ++k) {
+    s->InsertRectangle(0, k * 500, 10100, k * 500 + 100, 1);
+    s->InsertRectangle(k * 500, 0, k * 500 + 100, 10100, 1);
+  }
+  SelectAllWithCurrent(s->FirstObject());
+  const BooleanRunInfo info = BooleanSelection(*s, engine, kOpMerge);
+  EXPECT_FALSE(info.failed);
+  const Summary sum = Summarise(*s);
+  EXPECT_GT(sum.polygons, 8);
+  EXPECT_LT(sum.maxPoints, 200);
+  EXPECT_EQ(sum.others, 0);
+  EXPECT_DOUBLE_EQ(sum.area, 10100.0 * 10100 - 400.0 * 400 * 400);
+}
+
 TEST_F(BooleanOpsTest, InvertWithBorderZeroLeavesNothing) {
   const uint32_t r = s->IndexOf(s->InsertRectangle(0, 0, 100, 100, 1));
   SelectAllWithCurrent(s->RecordAt(r));

@@ -7,7 +7,7 @@ namespace {
 
 // Large blocks keep the calls into the system few; a record (at most 64 KB)
 // always fits many times.
-constexpr size_t kWindowBytes = size_t{4} << 20;
+constexpr size_t kWindowBytes = size_t{1} << 20;
 
 }  // namespace
 

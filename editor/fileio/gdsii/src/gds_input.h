@@ -1,4 +1,4 @@
-// The bytes a GDS-II reader consumes, from a file (read in large blocks into
+// The bytes a GDS-II reader consumes, from a file (read in 1 MB blocks into
 // one window) or from memory (fuzzing, benchmarks), one record at a time.
 // A record is not copied: its data is read where it lies in the window.
 #pragma once

@@ -79,6 +79,7 @@ class GdsReader {
   bool unitScale_ = true;
   uint64_t size_ = 0, position_ = 0, nextProgress_ = 0;
   double freeBytes_ = -1;  // free memory at the first structure
+  uint32_t growthStep_ = 0, largestStep_ = 0;  // of the symbol being read
   int progress_ = -1;
 
   int errorCount_ = 0;

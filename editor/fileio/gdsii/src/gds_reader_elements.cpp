@@ -37,9 +37,11 @@ int MinimumPoints(uint8_t element) {
   }
 }
 
-// A symbol's buffer grows in large steps while a structure is read: a quarter
-// of 80 % of the free memory, at most 212992 words and what is left of the
-// file, at least 2048.
+// A symbol's buffer grows while a structure is read from a first step up to
+// the largest: a quarter of 80 % of the free memory, at most 212992 words and
+// what is left of the file, at least 2048.
+constexpr uint32_t kFirstReadingStep = 2048;
+
 uint32_t ReadingGrowthStep(double freeBytes, uint64_t bytesLeft) {
   uint64_t step =
       std::min<uint64_t>(static_cast<uint64_t>(std::llround(freeBytes * 0.8 * 0.25)), 212992);
@@ -120,8 +122,9 @@ void GdsReader::NameRecord(bool structure) {
     const long pages = sysconf(_SC_AVPHYS_PAGES), pageSize = sysconf(_SC_PAGESIZE);
     freeBytes_ = pages > 0 && pageSize > 0 ? double(pages) * double(pageSize) : 0;
   }
-  symbol_->SetGrowthStep(
-      ReadingGrowthStep(freeBytes_, size_ - std::min<uint64_t>(size_, position_)));
+  largestStep_ = ReadingGrowthStep(freeBytes_, size_ - std::min<uint64_t>(size_, position_));
+  growthStep_ = std::min<uint32_t>(kFirstReadingStep, largestStep_);
+  symbol_->SetGrowthStep(growthStep_);
 }
 
 void GdsReader::XyRecord() {
@@ -169,8 +172,15 @@ int GdsReader::ElementLayer() {
   return element_.layer;
 }
 
+// A symbol's buffer grows by what it holds, up to the largest step: a large
+// structure moves its records a few times only, a small one keeps little
+// spare (which would be given back at its end, leaving gaps in the heap).
 void GdsReader::Inserted(const void* record) {
-  if (!record) Error("Unable to allocate more memory.");
+  if (!record) return Error("Unable to allocate more memory.");
+  const uint32_t used = symbol_->UsedWords();
+  if (used <= growthStep_ || growthStep_ >= largestStep_) return;
+  growthStep_ = std::min(used, largestStep_);
+  symbol_->SetGrowthStep(growthStep_);
 }
 
 void GdsReader::MakeBoundary() {

@@ -220,6 +220,15 @@ TEST(GdsHostile, ReferencesInACycleAreRefused) {
   EXPECT_TRUE(result.ok);
   EXPECT_TRUE(AnyTextContains(result.texts, "Unable to allocate more memory."));
   EXPECT_EQ(layout.FindSymbolByName("B")->ObjectCount(), 0);
+
+  GdsBuilder self;  // a structure that nothing places yet places itself
+  self.Library();
+  self.BeginStructure("A").Empty(kSref).Str(kSname, "A").Xy({0, 0}).Empty(kEndEl).EndStructure();
+  self.EndLibrary();
+  Layout again;
+  const ReadResult selfResult = ReadBuilt(again, self);
+  EXPECT_TRUE(AnyTextContains(selfResult.texts, "Unable to allocate more memory."));
+  EXPECT_EQ(again.FindSymbolByName("A")->ObjectCount(), 0);
 }
 
 // Random bytes after a sound header, and random flips of a sound file.

@@ -355,6 +355,40 @@ TEST(GdsWriter, OwnRoundTripKeepsObjects) {
   EXPECT_EQ(RecordType(mainBack[4]), ObjectType::Polygon);
 }
 
+// Files of several megabytes are read through a window of the file: records
+// of every length cross its edges. Every record comes back word for word and
+// the file written again is the same file.
+TEST(GdsWriter, LargeFileRoundTripKeepsEveryRecord) {
+  Layout layout;
+  layout.InitLayers();
+  SymbolDescription* cell = AddSymbol(layout, "many");
+  std::vector<int32_t> ring;
+  for (int i = 0; i < 30000; ++i) {
+    const int n = 3 + i % 61;
+    ring.clear();
+    for (int k = 0; k < n; ++k) {
+      const double a = 2 * M_PI * k / n;
+      ring.push_back(i * 10 + static_cast<int32_t>(std::lround(1000 * std::cos(a))));
+      ring.push_back(static_cast<int32_t>(std::lround(1000 * std::sin(a))));
+    }
+    cell->InsertPolygon(ring.data(), n, static_cast<uint8_t>(1 + i % 8));
+  }
+  layout.MainSymbol()->InsertReference(cell->Number(), {1, 0, 0, 1, 0, 0});
+  ::setenv("LOMIRA_FIXED_TIME", "1000000000", 1);
+  const Written w = Write(layout, "large");
+  ASSERT_GT(w.bytes.size(), 3u << 20);
+  Layout back;
+  ASSERT_TRUE(ReadFile(back, w.path).ok);
+  const auto records = RecordsOf(cell);
+  const auto again = RecordsOf(back.FindSymbolByName("many"));
+  ASSERT_EQ(again.size(), records.size());
+  for (size_t i = 0; i < records.size(); ++i)
+    ASSERT_TRUE(std::equal(records[i], records[i] + RecordLength(records[i]), again[i])) << i;
+  const Written twice = Write(back, "large");
+  ::unsetenv("LOMIRA_FIXED_TIME");
+  EXPECT_TRUE(twice.bytes == w.bytes);
+}
+
 // A TEXT read in becomes a text with its glyph polygons; saved, only the
 // polygons are written, so the file read back holds exactly those polygons,
 // and saving that again gives the same file.
