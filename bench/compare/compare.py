@@ -5,10 +5,12 @@
 # MB/s of the input, the ratio ours / klayout's (below 1: we are faster) and
 # the peak resident memory of each program (/usr/bin/time -v).
 #
-# Our time is the whole lomcli process; klayout's is the time its script
-# measures inside the run (its start-up and Python are not counted), except
-# for strm2gds, which is timed as a process. --save writes the medians as
-# JSON; --before adds the medians of such a file and the speed-up.
+# Each time is given as CPU seconds (user + system; steady on a shared
+# machine) and as wall seconds. Ours is the whole lomcli process; klayout's is
+# what its script measures inside the run (its start-up and Python are not
+# counted), except for strm2gds, which is timed as a process. The ratio is of
+# CPU seconds. --save writes the medians as JSON; --before adds the medians
+# of such a file and the speed-up.
 import argparse
 import json
 import os
@@ -24,14 +26,17 @@ STRM2GDS = "/usr/lib/klayout/strm2gds"
 
 
 def timed(cmd, env=None):
-    """(seconds, peak MB, stdout) of one run under /usr/bin/time -v."""
+    """(cpu seconds, wall seconds, peak MB, stdout) of one run under /usr/bin/time -v."""
     start = time.perf_counter()
     done = subprocess.run(["/usr/bin/time", "-v"] + cmd, capture_output=True, text=True, env=env)
-    seconds = time.perf_counter() - start
+    wall = time.perf_counter() - start
     if done.returncode != 0:
         sys.exit("%s failed (%d):\n%s%s" % (" ".join(cmd), done.returncode, done.stdout, done.stderr[-3000:]))
-    peak = int(re.search(r"Maximum resident set size \(kbytes\): (\d+)", done.stderr).group(1)) / 1024
-    return seconds, peak, done.stdout
+    def field(name):
+        return float(re.search(name + r": ([\d.]+)", done.stderr).group(1))
+    cpu = field(r"User time \(seconds\)") + field(r"System time \(seconds\)")
+    peak = field(r"Maximum resident set size \(kbytes\)") / 1024
+    return cpu, wall, peak, done.stdout
 
 
 def klayout(script, **values):
@@ -63,20 +68,27 @@ class Bench:
         script = self.path("ours.run")
         with open(script, "w") as f:
             f.write("\n".join(lines) + "\n")
-        return timed([self.args.lomcli, "run", script])[:2]
+        return timed([self.args.lomcli, "run", script])[:3]
 
     def repeat(self, run):
+        """Medians of (cpu, wall) and the largest peak of the runs."""
         results = [run() for _ in range(self.args.repeats)]
-        return statistics.median(r[0] for r in results), max(r[1] for r in results)
+        return (statistics.median(r[0] for r in results), statistics.median(r[1] for r in results),
+                max(r[2] for r in results))
 
     def case(self, name, source, ours, theirs):
         if self.args.only and self.args.only not in name:
             return
         size = os.path.getsize(source) / 1e6
-        o, om = self.repeat(ours)
-        k, km = self.repeat(theirs) if theirs else (None, None)
-        self.rows.append(dict(case=name, mb=size, ours=o, theirs=k, ours_mb=om, theirs_mb=km))
-        print("  %-28s ours %8.3f s   klayout %s" % (name, o, "%8.3f s" % k if k else "-"), flush=True)
+        o, ow, om = self.repeat(ours)
+        k, kw, km = self.repeat(theirs) if theirs else (None, None, None)
+        self.rows.append(dict(case=name, mb=size, ours=o, theirs=k, ours_wall=ow, theirs_wall=kw,
+                              ours_mb=om, theirs_mb=km))
+        print("  %-28s ours %8.3f s   klayout %s (CPU)" % (name, o, "%8.3f s" % k if k else "-"), flush=True)
+
+    def wanted(self, label):
+        """Whether --only leaves a case of this label (" read", " read+write" or as it is)."""
+        return not self.args.only or any(self.args.only in label + end for end in ("", " read", " read+write"))
 
     def read_cases(self, label, source):
         out = self.path("saved" + os.path.splitext(source)[1])
@@ -85,11 +97,12 @@ class Bench:
             env = dict(os.environ, LD_LIBRARY_PATH="/usr/lib/klayout")
             self.case(label + " read+write", source,
                       lambda: self.ours(["open " + source, "save %s --no-ext" % out]),
-                      lambda: timed([STRM2GDS, source, self.path("klayout.gds")], env)[:2])
+                      lambda: timed([STRM2GDS, source, self.path("klayout.gds")], env)[:3])
 
     def klayout_read(self, source, what="read"):
-        seconds, peak, out = timed(klayout("klayout_run.py", what=what, file=source))
-        return float(re.search(r"seconds ([\d.]+)", out).group(1)), peak
+        _, _, peak, out = timed(klayout("klayout_run.py", what=what, file=source))
+        m = re.search(r"seconds ([\d.]+) cpu ([\d.]+)", out)
+        return float(m.group(2)), float(m.group(1)), peak
 
     def merge_case(self, count):
         source = self.make("rects", "rects_%d.gds" % count, count)
@@ -105,45 +118,50 @@ class Bench:
         png = self.path("ours.png")
 
         def theirs():
-            _, peak, out = timed(["klayout", "-z", "-nc", "-rx", "-r",
+            _, _, peak, out = timed(["klayout", "-z", "-nc", "-rx", "-r",
                                   os.path.join(HERE, "..", "draw", "klayout_screenshot.py"),
                                   "-rd", "infile=" + source, "-rd", "outfile=" + self.path("klayout.png")])
             ms = re.search(r"read: ([\d.]+) ms, draw 1920x1080: ([\d.]+) ms", out)
-            return (float(ms.group(1)) + float(ms.group(2))) / 1000, peak
+            seconds = (float(ms.group(1)) + float(ms.group(2))) / 1000
+            return seconds, seconds, peak  # the script measures wall time only
 
-        self.case(label, source, lambda: timed([self.args.lomcli, "render", source, png, "--size", "1920x1080"])[:2],
+        self.case(label, source, lambda: timed([self.args.lomcli, "render", source, png, "--size", "1920x1080"])[:3],
                   theirs)
 
     def run(self):
         big = self.args.big
         flat_sizes = [(1500000, "100MB"), (6000000, "400MB")] if big else [(150000, "10MB")]
         hier_sizes = [(25000, "100MB"), (100000, "400MB")] if big else [(2500, "10MB")]
-        for count, label in flat_sizes:
-            self.read_cases("GDS-II flat " + label, self.make("flat", "flat_%s.gds" % label, count))
-        for count, label in hier_sizes:
-            self.read_cases("GDS-II hier " + label, self.make("hier", "hier_%s.gds" % label, count))
+        reads = [("GDS-II flat " + label, "flat", "flat_%s.gds" % label, count) for count, label in flat_sizes]
+        reads += [("GDS-II hier " + label, "hier", "hier_%s.gds" % label, count) for count, label in hier_sizes]
         shapes = 500000 if big else 50000
-        for ext in ("cif", "dxf"):
-            self.read_cases("%s %dk shapes" % (ext.upper(), shapes // 1000),
-                            self.make("flat", "flat_%d.%s" % (shapes, ext), shapes))
+        reads += [("%s %dk shapes" % (ext.upper(), shapes // 1000), "flat", "flat_%d.%s" % (shapes, ext), shapes)
+                  for ext in ("cif", "dxf")]
+        for label, kind, name, count in reads:
+            if self.wanted(label):
+                self.read_cases(label, self.make(kind, name, count))
         for count in ([10000, 100000, 1000000] if big else [10000, 100000]):
-            self.merge_case(count)
+            if self.wanted("merge %dk rectangles" % (count // 1000)):
+                self.merge_case(count)
         objects = 1000000 if big else 100000
-        self.render_case(self.make("flat", "render_%d.gds" % objects, objects),
-                         "render %dk objects" % (objects // 1000))
+        if self.wanted("render %dk objects" % (objects // 1000)):
+            self.render_case(self.make("flat", "render_%d.gds" % objects, objects),
+                             "render %dk objects" % (objects // 1000))
 
     def table(self, before):
-        head = "%-28s %8s %9s %9s %7s %9s %9s %9s" % (
-            "case", "MB", "ours s", "klayout s", "ratio", "ours MB/s", "ours pk", "kl pk")
+        head = "%-28s %7s %8s %9s %6s %8s %8s %8s %7s %6s" % (
+            "case", "MB", "ours cpu", "klayout", "ratio", "ours wl", "kl wall", "MB/s cpu", "ours pk", "kl pk")
         if before:
             head += " %9s %8s" % ("before s", "speed-up")
-        print("\nmedians of %d runs; ratio = ours / klayout (below 1: faster); peak memory in MB" % self.args.repeats)
+        print("\nmedians of %d runs in seconds (CPU: user + system; wl: wall); ratio = ours / klayout of CPU "
+              "(below 1: faster); MB/s of our CPU time; peak memory in MB" % self.args.repeats)
         print(head)
         print("-" * len(head))
         for r in self.rows:
-            line = "%-28s %8.1f %9.3f %9s %7s %9.1f %9.0f %9s" % (
+            line = "%-28s %7.1f %8.3f %9s %6s %8.3f %8s %8.1f %7.0f %6s" % (
                 r["case"], r["mb"], r["ours"], "%.3f" % r["theirs"] if r["theirs"] else "-",
-                "%.2f" % (r["ours"] / r["theirs"]) if r["theirs"] else "-", r["mb"] / max(r["ours"], 1e-9),
+                "%.2f" % (r["ours"] / r["theirs"]) if r["theirs"] else "-", r["ours_wall"],
+                "%.3f" % r["theirs_wall"] if r["theirs_wall"] else "-", r["mb"] / max(r["ours"], 1e-9),
                 r["ours_mb"], "%.0f" % r["theirs_mb"] if r["theirs_mb"] else "-")
             old = before.get(r["case"]) if before else None
             if before:
