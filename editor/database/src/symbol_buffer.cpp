@@ -76,13 +76,23 @@ ObjectRecord* SymbolRecords::ResizeObject(ObjectRecord* record, int64_t newLengt
   return r;
 }
 
-// Shrinking in place gives the tail back without copying the records (a
-// reader calls this at the end of every symbol it filled).
+// A reader calls this at the end of every symbol it filled. A small symbol
+// moves to a block of its size (the freed block is whole again for the next
+// symbol, where a tail given back would leave a gap in the heap); a large one
+// gives its tail back in place rather than copying every record.
 void SymbolRecords::ShrinkBuffer() {
   if (!words_) return;
+  constexpr uint32_t kCopiedWords = 1 << 16;
   const size_t bytes = (static_cast<size_t>(used_) + 1) * sizeof(ObjectRecord);
   currentIndex_ = -1;
-  if (void* same = BufferRealloc(words_, bytes)) {
+  void* fresh = used_ < kCopiedWords ? BufferRealloc(nullptr, bytes) : nullptr;
+  if (fresh) {
+    std::memcpy(fresh, words_, used_ * sizeof(ObjectRecord));
+    static_cast<ObjectRecord*>(fresh)[used_] = 0;
+    BufferFree(words_);
+    words_ = static_cast<ObjectRecord*>(fresh);
+    capacity_ = used_ + 1;
+  } else if (void* same = BufferRealloc(words_, bytes)) {
     words_ = static_cast<ObjectRecord*>(same);
     capacity_ = used_ + 1;
   }

@@ -21,23 +21,19 @@ ClipType OperationType(int32_t op) {
 }
 
 // One Clipper run. Added polygons go in with the non-zero rule, so that a group stands for
-// the union of its polygons; earlier results with the even-odd rule.
+// the union of its polygons; earlier results with the even-odd rule. The subject may come in
+// two parts (both groups of a union), given to Clipper as they are.
 Paths Combine(ClipType type, const Paths& subject, PolyFillType subjectRule, const Paths& clip,
-              PolyFillType clipRule) {
+              PolyFillType clipRule, const Paths* moreSubject = nullptr) {
   Clipper clipper;
-  const bool anySubject = clipper.AddPaths(subject, ptSubject, true);
+  bool anySubject = clipper.AddPaths(subject, ptSubject, true);
+  if (moreSubject) anySubject = clipper.AddPaths(*moreSubject, ptSubject, true) || anySubject;
   const bool anyClip = clipper.AddPaths(clip, ptClip, true);
   Paths result;
   // Clipper reports an empty input as a failure: its result is simply empty.
   if (!clipper.Execute(type, result, subjectRule, clipRule) && (anySubject || anyClip))
     throw BooleanError("Boolean engine: the operation could not be completed");
   return result;
-}
-
-Paths Joined(const Paths& a, const Paths& b) {
-  Paths all = a;
-  all.insert(all.end(), b.begin(), b.end());
-  return all;
 }
 
 }  // namespace
@@ -65,7 +61,7 @@ void BooleanRun::Operate(int32_t op) {
   if (failed_) return;
   const ClipType type = OperationType(op);
   if (op == '1') {
-    result_ = Combine(ctUnion, Joined(added_[0], added_[1]), pftNonZero, result_, pftEvenOdd);
+    result_ = Combine(ctUnion, added_[0], pftNonZero, result_, pftEvenOdd, &added_[1]);
     added_[0].clear();
   } else {
     FoldGroup0();

@@ -68,10 +68,13 @@ struct WindowRun {
   BooleanRunInfo& info;
 
   // Splits while the work is above the limit; a window whose last two
-  // splits left out no record is run as it is.
-  bool Run(const BoundingBox& w, int depth, int64_t parentWork = -1, int stale = 0) {
+  // splits left out no record is run as it is. Each window looks only at the
+  // records that meet its parent.
+  bool Run(const BoundingBox& w, int depth, int64_t parentWork = -1, int stale = 0,
+           const BooleanOps::EntryList* among = nullptr) {
     const int64_t width = int64_t{w.xmax} - w.xmin, height = int64_t{w.ymax} - w.ymin;
-    const int64_t work = ops.SelectionWork(w);
+    const BooleanOps::EntryList entries = ops.EntriesMeeting(w, among);
+    const int64_t work = ops.EntriesWork(entries);
     stale = parentWork >= 0 && work >= parentWork ? stale + 1 : 0;
     const bool canSplit = depth < kMaxWindowDepth && stale < 2 &&
                           std::max(width, height) >= kMinWindowSide;
@@ -82,14 +85,14 @@ struct WindowRun {
       } else {
         a.ymax = b.ymin = dtoi((double(w.ymin) + w.ymax) * 0.5);
       }
-      return Run(a, depth * 2, work, stale) && Run(b, depth * 2, work, stale);
+      return Run(a, depth * 2, work, stale, &entries) && Run(b, depth * 2, work, stale, &entries);
     }
     TBoolEngine& e = ops.Engine();
     const double step = 70.0 / depth / 3;
     ++info.windows;
     e.StartBoolean(Grid());
     e.SetWindow(w.xmin, w.ymin, w.xmax, w.ymax);
-    ops.AddSelectionToBoolean(-1, &w);
+    ops.AddEntriesToBoolean(entries);
     progress.Add(step);
     e.Operation(op);
     progress.Add(step);

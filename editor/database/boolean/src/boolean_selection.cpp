@@ -62,6 +62,31 @@ void BooleanOps::AddSelectionToBoolean(int allGroup, const BoundingBox* window) 
   }
 }
 
+BooleanOps::EntryList BooleanOps::EntriesMeeting(const BoundingBox& window, const EntryList* among) {
+  if (!collected_) CollectSelection(-1);
+  EntryList meeting;
+  const auto take = [&](uint32_t k) {
+    if (Meets(entries_[k].box, window)) meeting.push_back(k);
+  };
+  if (among) {
+    for (uint32_t k : *among) take(k);
+  } else {
+    for (uint32_t k = 0; k < entries_.size(); ++k) take(k);
+  }
+  return meeting;
+}
+
+int64_t BooleanOps::EntriesWork(const EntryList& entries) {
+  int64_t work = 0;
+  for (uint32_t k : entries) work += RecordLength(symbol_.RecordAt(entries_[k].index));
+  return work;
+}
+
+void BooleanOps::AddEntriesToBoolean(const EntryList& entries) {
+  for (uint32_t k : entries)
+    AddObject(symbol_.RecordAt(entries_[k].index), TransformMatrix::Identity(), entries_[k].group, 0);
+}
+
 int64_t BooleanOps::SelectionWork(const BoundingBox& window) {
   if (!collected_) CollectSelection(-1);
   int64_t work = 0;

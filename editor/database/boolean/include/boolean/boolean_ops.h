@@ -56,6 +56,16 @@ class BooleanOps {
   // The work of the selection inside a window (words of the records taking part).
   int64_t SelectionWork(const BoundingBox& window);
 
+  // The windowed run narrows the selection window by window: the entries
+  // (positions in the collected selection) whose box meets a window, taken
+  // from a parent window's (null: the whole selection); their work; and the
+  // selection's objects among them into the engine, as AddSelectionToBoolean
+  // adds them for that window.
+  using EntryList = std::vector<uint32_t>;
+  EntryList EntriesMeeting(const BoundingBox& window, const EntryList* among);
+  int64_t EntriesWork(const EntryList& entries);
+  void AddEntriesToBoolean(const EntryList& entries);
+
   // Reads the engine's result and inserts it; the memory message and 0 when
   // there is none.
   int ReadBooleanResult(bool asMembers);
