@@ -65,7 +65,7 @@ class Bench:
         return out
 
     def ours(self, lines):
-        script = self.path("ours.run")
+        script = self.path("ours_%d.run" % os.getpid())  # runs side by side keep their own
         with open(script, "w") as f:
             f.write("\n".join(lines) + "\n")
         return timed([self.args.lomcli, "run", script])[:3]
@@ -91,13 +91,13 @@ class Bench:
         return not self.args.only or any(self.args.only in label + end for end in ("", " read", " read+write"))
 
     def read_cases(self, label, source):
-        out = self.path("saved" + os.path.splitext(source)[1])
+        out = self.path("saved_%d%s" % (os.getpid(), os.path.splitext(source)[1]))
         self.case(label + " read", source, lambda: self.ours(["open " + source]), lambda: self.klayout_read(source))
         if source.endswith(".gds") and os.path.exists(STRM2GDS):
             env = dict(os.environ, LD_LIBRARY_PATH="/usr/lib/klayout")
             self.case(label + " read+write", source,
                       lambda: self.ours(["open " + source, "save %s --no-ext" % out]),
-                      lambda: timed([STRM2GDS, source, self.path("klayout.gds")], env)[:3])
+                      lambda: timed([STRM2GDS, source, self.path("klayout_%d.gds" % os.getpid())], env)[:3])
 
     def klayout_read(self, source, what="read"):
         _, _, peak, out = timed(klayout("klayout_run.py", what=what, file=source))
