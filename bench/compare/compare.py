@@ -184,6 +184,9 @@ def main():
         sys.exit("klayout is not installed: nothing to compare with")
     bench = Bench(args)
     bench.run()
+    for name in os.listdir(args.work):  # this run's scripts and written files; the inputs stay
+        if "_%d" % os.getpid() in name:
+            os.remove(os.path.join(args.work, name))
     before = None
     if args.before:
         with open(args.before) as f:
