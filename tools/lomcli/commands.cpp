@@ -21,6 +21,9 @@ constexpr Command kCommands[] = {
      "write one layer through a layer writer (options: the keys of its settings section)", RunExport},
     {"fracture", "IN OUT --layer N [--opt MinFlash=NM] [--opt Margin=NM]",
      "fracture the layer's polygons into flashes and save the pieces", RunFracture},
+    {"xsection", "--line X1,Y1,X2,Y2 FILE",
+     "cross section of the main symbol along a line (micrometres): per visible layer where it has material",
+     RunCrossSection},
     {"run", "SCRIPT", "run a script of editing commands (script.h) against one layout", RunScript},
 #ifdef LOMCLI_WITH_RENDER
     {"render", "FILE OUT.png --size WxH [--black] [--nofill] [--levels N] [--window X1 Y1 X2 Y2] [--grid] [--mask]",

@@ -86,5 +86,6 @@ int RunScript(Driver& driver, const std::vector<std::string>& args);
 int RunRender(Driver& driver, const std::vector<std::string>& args);
 int RunExport(Driver& driver, const std::vector<std::string>& args);
 int RunFracture(Driver& driver, const std::vector<std::string>& args);
+int RunCrossSection(Driver& driver, const std::vector<std::string>& args);
 
 }  // namespace lom
