@@ -29,6 +29,10 @@ constexpr Command kCommands[] = {
     {"render", "FILE OUT.png --size WxH [--black] [--nofill] [--levels N] [--window X1 Y1 X2 Y2] [--grid] [--mask]",
      "draw the main symbol as the view would and write a PNG", RunRender},
 #endif
+#ifdef LOMCLI_WITH_METAFILE
+    {"metafile", "FILE OUT.emf|OUT.wmf [--size WxH] [render options]",
+     "save the picture render draws as an enhanced or Windows metafile", RunMetafile},
+#endif
 };
 
 }  // namespace

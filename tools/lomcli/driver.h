@@ -87,5 +87,6 @@ int RunRender(Driver& driver, const std::vector<std::string>& args);
 int RunExport(Driver& driver, const std::vector<std::string>& args);
 int RunFracture(Driver& driver, const std::vector<std::string>& args);
 int RunCrossSection(Driver& driver, const std::vector<std::string>& args);
+int RunMetafile(Driver& driver, const std::vector<std::string>& args);
 
 }  // namespace lom

@@ -82,37 +82,67 @@ bool PaintLayoutView(QImage& image, ViewPaint& v) {
   return true;
 }
 
-QImage RenderLayoutToImage(Layout& layout, const RenderOptions& o) {
-  QImage image(std::max(o.width, 2), std::max(o.height, 2), QImage::Format_RGB32);
+namespace {
+
+// The state of a freshly opened view that draws with the render options.
+struct RenderedView {
   DrawSettings settings;
-  settings.BackgroundBlack = o.black;
-  settings.Fill = o.fill;
-  settings.Levels = o.levels;
-  settings.ShowGrid = o.grid;
   LayoutViewWindow window;
-  if (o.window) {
-    // A given window keeps its centre and grows to the picture's aspect.
-    window.firstPaint = false;
-    window.width = image.width() - 1;
-    window.height = image.height() - 1;
-    window.SetWindow(o.window->XMin, o.window->YMin, o.window->XMax, o.window->YMax);
-  }
   LayerLooks looks;
   TGrid grid;
   TLomBackground background;
-  background.ShowMask = background.ShowWafer = o.mask;
-  ViewPaint v;
-  v.layout = &layout;
-  v.window = &window;
-  v.settings = &settings;
-  v.looks = &looks;
-  v.grid = &grid;
-  v.background = &background;
-  PaintLayoutView(image, v);
+  ViewPaint paint;
+
+  RenderedView(Layout& layout, const RenderOptions& o, int width, int height) {
+    settings.BackgroundBlack = o.black;
+    settings.Fill = o.fill;
+    settings.Levels = o.levels;
+    settings.ShowGrid = o.grid;
+    if (o.window) {
+      // A given window keeps its centre and grows to the picture's aspect.
+      window.firstPaint = false;
+      window.width = width - 1;
+      window.height = height - 1;
+      window.SetWindow(o.window->XMin, o.window->YMin, o.window->XMax, o.window->YMax);
+    }
+    background.ShowMask = background.ShowWafer = o.mask;
+    paint.layout = &layout;
+    paint.window = &window;
+    paint.settings = &settings;
+    paint.looks = &looks;
+    paint.grid = &grid;
+    paint.background = &background;
+  }
+};
+
+}  // namespace
+
+QImage RenderLayoutToImage(Layout& layout, const RenderOptions& o) {
+  QImage image(std::max(o.width, 2), std::max(o.height, 2), QImage::Format_RGB32);
+  RenderedView r(layout, o, image.width(), image.height());
+  PaintLayoutView(image, r.paint);
   return image;
 }
 
-namespace {
+bool PaintLayoutPicture(Layout& layout, const RenderOptions& o, QPainter& painter) {
+  const int width = std::max(o.width, 2), height = std::max(o.height, 2);
+  RenderedView r(layout, o, width, height);
+  LayoutViewWindow& w = r.window;
+  w.clientWidth = width;
+  w.clientHeight = height;
+  if (!w.HasDrawableClient()) return false;
+  PrepareWindow(r.paint);
+  const bool black = r.settings.BackgroundBlack;
+  Canvas canvas(painter, width, height);
+  canvas.FillRect(0, 0, width, height, black ? Qt::black : Qt::white);
+  const DrawGeometry g = GeometryOf(w);
+  BackgroundPainter(r.background, black).DrawOnView(canvas, layout, g.window, g.map);
+  if (layout.CurrentSymbol()) {
+    LayoutPainter layoutPainter(layout, r.settings, r.looks);
+    layoutPainter.DrawToMetafileCanvas(canvas, g, &w);
+  }
+  return true;
+}
 
 // Text needs a Qt application; a command-line program may not have one yet.
 void EnsureGuiApplication() {
@@ -124,8 +154,6 @@ void EnsureGuiApplication() {
   static QGuiApplication* app = new QGuiApplication(argc, argv);
   (void)app;
 }
-
-}  // namespace
 
 int RenderLayoutToPng(Layout& layout, const std::vector<std::string>& options,
                       const std::string& out, std::string& error) {

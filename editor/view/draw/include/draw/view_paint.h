@@ -13,6 +13,7 @@
 #pragma once
 
 #include <QImage>
+#include <QPainter>
 
 #include <functional>
 #include <string>
@@ -53,6 +54,14 @@ bool PaintLayoutView(QImage& image, ViewPaint& paint);
 
 // The layout's current symbol drawn as the view shows it, into a new image.
 QImage RenderLayoutToImage(Layout& layout, const RenderOptions& options);
+
+// The same picture painted on any device (a metafile) of the options' size:
+// the background, the mask and wafer outline and the current symbol as the
+// view draws them. False for a size below 2 x 2 pixels.
+bool PaintLayoutPicture(Layout& layout, const RenderOptions& options, QPainter& painter);
+
+// Makes the offscreen Qt application that text needs when the program has none.
+void EnsureGuiApplication();
 
 // The render command of the test driver, on a layout already opened: the
 // options as ParseRenderOptions takes them (the words after FILE and OUT),
