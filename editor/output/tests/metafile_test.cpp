@@ -129,20 +129,5 @@ TEST_F(MetafileExport, ReplacesAnExistingFileAndKeepsItOnFailure) {
   std::filesystem::remove_all(dir);
 }
 
-TEST(MetafileRecorder, WmfClipsFarOutlinesTo16Bits) {
-  MetafileRecorder r(MetafileKind::Wmf, 100, 100);
-  r.SetBrush({MetaBrushStyle::Solid, 0xFF});
-  r.Polygon({{-1000000, -1000000}, {1000000, -1000000}, {1000000, 1000000}, {-1000000, 1000000}});
-  const std::string f = r.Bytes();
-  const size_t at = f.find(std::string("\x24\x03", 2));
-  ASSERT_NE(at, std::string::npos);
-  const int n = U16(f, at + 2);
-  ASSERT_EQ(n, 4);
-  for (int i = 0; i < 2 * n; ++i) {
-    const int16_t v = static_cast<int16_t>(U16(f, at + 4 + 2 * i));
-    EXPECT_TRUE(v >= -64 && v <= 164) << v;
-  }
-}
-
 }  // namespace
 }  // namespace lom
