@@ -3,7 +3,9 @@
 // flattened.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <limits>
 #include <memory>
 
 #include "database/layer.h"
@@ -145,6 +147,28 @@ TEST_F(Section, LengthRoundsToDatabaseUnits) {
   // sqrt(10^2 + 0.6^2) = 10.01798...
   EXPECT_EQ(s.length, 10018);
   EXPECT_EQ(s.layers[0].gaps, (Bounds{0, 10018}));
+}
+
+TEST_F(Section, HostilePlacementsEndWithoutHarm) {
+  Layout l;
+  AddLayer(l, 1);
+  SymbolDescription* cell = l.NewSymbol(1, "cell");
+  cell->InsertRectangle(-2000000000, -2000000000, 2000000000, 2000000000, 1);
+  cell->InsertCircle(0, 0, 2000000000, 1);
+  const int32_t wire[] = {-2000000000, 0, 2000000000, 0};
+  cell->InsertWire(wire, 2, 100000000, 2, 1);
+  ObjectRecord* ref = l.MainSymbol()->InsertReference(1, TransformMatrix{});
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  WriteMatrix(ref, kRefMatrix, TransformMatrix{nan, 1e300, -1e300, nan, 1e300, nan});
+  l.MainSymbol()->InsertReference(1, TransformMatrix{1e9, 0, 0, 1e9, 0, 0});
+  const CrossSection s = ComputeCrossSection(l, *l.MainSymbol(), SectionLine{});
+  ASSERT_EQ(s.layers.size(), 1u);
+  const Bounds& g = s.layers[0].gaps;
+  EXPECT_TRUE(std::is_sorted(g.begin(), g.end()));
+  EXPECT_EQ(g.size() % 2, 0u);
+  // An array that flattens beyond the limit is refused before any walking.
+  l.MainSymbol()->InsertArray(1, 0, 0, 1000000, 0, 0, 1000000, 100000, 100000, 1, 0);
+  EXPECT_NE(ComputeCrossSection(l, *l.MainSymbol(), SectionLine{}).error, "");
 }
 
 }  // namespace
