@@ -11,19 +11,14 @@
 #include "database/layout.h"
 #include "database/symbol.h"
 #include "output/metafile_export.h"
+#include "metafile_bytes.h"
 #include "output/metafile_writer.h"
 
 namespace lom {
 namespace {
 
-uint32_t U32(const std::string& s, size_t at) {
-  uint32_t v = 0;
-  for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<uint8_t>(s[at + i]);
-  return v;
-}
-uint16_t U16(const std::string& s, size_t at) {
-  return static_cast<uint16_t>(static_cast<uint8_t>(s[at]) | (static_cast<uint8_t>(s[at + 1]) << 8));
-}
+using test::U16;
+using test::U32;
 
 struct EmfRecord {
   uint32_t type;

@@ -5,19 +5,14 @@
 
 #include <string>
 
+#include "metafile_bytes.h"
 #include "output/metafile_writer.h"
 
 namespace lom {
 namespace {
 
-uint32_t U32(const std::string& s, size_t at) {
-  uint32_t v = 0;
-  for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<uint8_t>(s[at + i]);
-  return v;
-}
-uint16_t U16(const std::string& s, size_t at) {
-  return static_cast<uint16_t>(static_cast<uint8_t>(s[at]) | (static_cast<uint8_t>(s[at + 1]) << 8));
-}
+using test::U16;
+using test::U32;
 
 TEST(MetafileRecorder, WmfClipsFarOutlinesTo16Bits) {
   MetafileRecorder r(MetafileKind::Wmf, 100, 100);
