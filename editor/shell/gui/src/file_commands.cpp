@@ -10,6 +10,8 @@
 #include <QMdiSubWindow>
 
 #include "database/layout.h"
+#include "database/units.h"
+#include "output/metafile_export.h"
 #include "platform/messages.h"
 #include "shell/print_layout.h"
 #include "shell/file_dialogs.h"
@@ -37,8 +39,7 @@ void TLomMainWindow::BindFileActions() {
   Bind("ActionFileExportLayer", {[this] { FileExportLayerExecute(); }, hasLayout, {}, {}});
   Bind("ActionFileReadLayermap", {[this] { ReadLayerMapExecute(); }, {}, {}, {}});
   Bind("ActionFileSaveLayermap", {[this] { SaveLayerMapExecute(); }, {}, {}, {}});
-  // Metafiles come with the picture outputs.
-  Bind("ActionFileMetafile", {{}, hasLayout, {}, {}});
+  Bind("ActionFileMetafile", {[this] { FileMetafileExecute(); }, hasLayout, {}, {}});
   Bind("ActionFilePrint", {[this] {
          if (TLayoutWindow* w = ActiveLayoutWindow(); w && CurrentLayoutWindow())
            PrintLayoutWindow(this, *w, &engine_->Background());
@@ -46,6 +47,24 @@ void TLomMainWindow::BindFileActions() {
   Bind("ActionFileExit", {[this] { CurrentLayoutWindow(); close(); }, {}, {}, {}});
   for (int n = 0; n < MruList::kMaxEntries; ++n)
     Bind(("ActionMRU" + std::to_string(n + 1)).c_str(), {[this, n] { OpenRecentFile(n); }, {}, {}, {}});
+}
+
+// The active view's picture (its client size and visible window) as an EMF,
+// or a WMF for a name ending in ".wmf".
+void TLomMainWindow::FileMetafileExecute() {
+  TLayoutWindow* w = ActiveLayoutWindow();
+  if (!w || !w->GetLayout()) return;
+  const QString name = QFileDialog::getSaveFileName(
+      this, "Create metafile", QString(), "Enhanced metafile (*.emf);;Windows metafile (*.wmf)");
+  if (name.isEmpty()) return;
+  w->View()->StopDrawing();
+  const ViewWindow v = w->View()->Window();
+  RenderOptions options;
+  options.width = std::max(w->View()->width(), 2);
+  options.height = std::max(w->View()->height(), 2);
+  options.black = engine_->Settings().BackgroundBlack;
+  options.window = UnitRect{dtoi(v.xmin), dtoi(v.ymin), dtoi(v.xmax), dtoi(v.ymax)};
+  ShowFileMessages(SaveMetaFile(*w->GetLayout(), options, name.toStdString()));
 }
 
 void TLomMainWindow::OpenRecentFile(int n) {

@@ -64,6 +64,7 @@ class TLomMainWindow : public QMainWindow, public TLomEngineHost {
   // File > Save As, Export layer, Read layer map, Save layer map.
   void FileSaveAsExecute();
   void FileExportLayerExecute();
+  void FileMetafileExecute();
   void ReadLayerMapExecute();
   void ReadLayerMapFile(const std::string& name);
   void SaveLayerMapExecute();
