@@ -15,6 +15,8 @@
 #include <functional>
 
 #include "database/layout.h"
+#include "database/record_views.h"
+#include "database/symbol.h"
 #include "database/units.h"
 #include "platform/messages.h"
 #include "widgets/layout_window.h"
@@ -183,6 +185,16 @@ TCrossSectionDlg* ShowCrossSection(TLayoutWindow* window, const SectionLine& lin
   dialog->show();
   dialog->ButtonCalcClick();
   return dialog;
+}
+
+SectionLine CrossSectionLineOf(SymbolDescription& symbol) {
+  if (symbol.SelectedCount() == 1 && symbol.CurrentType() == ObjectType::Measurement) {
+    const MeasurementView m(symbol.FirstSelected());
+    return SectionLine{m.X1(), m.Y1(), m.X2(), m.Y2()};
+  }
+  const MeasureLine& l = symbol.measureLine;
+  if (l.valid && (l.x1 != l.x2 || l.y1 != l.y2)) return SectionLine{l.x1, l.y1, l.x2, l.y2};
+  return SectionLine{};
 }
 
 }  // namespace lom

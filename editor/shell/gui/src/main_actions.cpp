@@ -21,6 +21,7 @@
 #include "platform/messages.h"
 #include "shell/appearance_dlg.h"
 #include "shell/area_calc_dlg.h"
+#include "shell/cross_section_dlg.h"
 #include "shell/main_window.h"
 #include "shell/script_object_command.h"
 #include "widgets/layout_view.h"
@@ -137,6 +138,11 @@ void TLomMainWindow::BindLayoutActions() {
            w->View()->StopDrawing();
            ShowAreaCalculator(this, *w->GetLayout()->CurrentSymbol());
          }
+       }, hasSymbol, {}, {}});
+  Bind("ActionCrossSection", {[this] {
+         TLayoutWindow* w = ActiveLayoutWindow();
+         SymbolDescription* s = w && w->GetLayout() ? w->GetLayout()->CurrentSymbol() : nullptr;
+         if (s) ShowCrossSection(w, CrossSectionLineOf(*s));
        }, hasSymbol, {}, {}});
   Bind("ActionLayoutGridSetup", {[e] { GridSetup(*e); }, {}, {}, {}});
   Bind("ActionLayoutGridPlus", {[e] { GridStep(*e, true); }, {}, {}, {}});

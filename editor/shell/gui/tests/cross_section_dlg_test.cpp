@@ -120,5 +120,22 @@ TEST_F(CrossSectionDlg, ALineWithoutLengthIsRefused) {
   EXPECT_FALSE(dialog.SpeedButtonCopy->isEnabled());
 }
 
+// The command cuts along the selected measurement, else the measure mode's
+// line, else the default line.
+TEST_F(CrossSectionDlg, CommandLineFromMeasurementOrMeasureLine) {
+  SymbolDescription& s = *layout.MainSymbol();
+  auto same = [](const SectionLine& a, const SectionLine& b) {
+    return a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2;
+  };
+  EXPECT_TRUE(same(CrossSectionLineOf(s), SectionLine{}));
+  s.measureLine = MeasureLine{1, 2, 3, 4, true};
+  EXPECT_TRUE(same(CrossSectionLineOf(s), SectionLine{1, 2, 3, 4}));
+  ObjectRecord* m = s.InsertMeasurement(100, 200, 900, 800);
+  ASSERT_NE(m, nullptr);
+  s.ToggleSelected(m);
+  s.UpdateSelection();
+  EXPECT_TRUE(same(CrossSectionLineOf(s), SectionLine{100, 200, 900, 800}));
+}
+
 }  // namespace
 }  // namespace lom

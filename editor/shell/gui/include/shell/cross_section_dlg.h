@@ -73,4 +73,8 @@ class TCrossSectionDlg : public QDialog {
 // the line, calculated.
 TCrossSectionDlg* ShowCrossSection(TLayoutWindow* window, const SectionLine& line);
 
+// The line a cross-section command cuts along: the one selected measurement,
+// else the line of the measure mode, else the dialog's default line.
+SectionLine CrossSectionLineOf(SymbolDescription& symbol);
+
 }  // namespace lom
