@@ -27,7 +27,18 @@ exprValue::exprValue(const lowTime& value, const char* name) : data(scalar(value
 exprValue::exprValue(const lowTimeDuration& value, const char* name) : data(scalar(value, name)) {}
 exprValue::exprValue(const char* text) : data(scalar(strLabelSize<768>(text), "")) {}
 
-exprValue::~exprValue() = default;
+
+exprValue& exprValue::operator=(const exprValue& other) {
+  data = other.data;
+  attributes = other.attributes;
+  return *this;
+}
+
+exprValue& exprValue::operator=(exprValue&& other) noexcept {
+  data = std::move(other.data);
+  attributes = std::move(other.attributes);
+  return *this;
+}
 
 void exprValue::swap(exprValue& other) noexcept {
   std::swap(data, other.data);
@@ -57,6 +68,26 @@ const exprValue* exprValue::attribute(const char* name) const {
 }
 
 void exprValue::setAttribute(const char* name, const exprValue& value) {
-  if (!attributes) attributes = ccRefPtr<ccLookup<exprValue>>(new ccLookup<exprValue>(4));
+  ensureAttributeTable(1);
   attributes->set(name, value);
+}
+
+void exprValue::addAttribute(const char* name, const exprValue& value, uint32_t capacityHint) {
+  ensureAttributeTable(capacityHint);
+  if (!attributes->find(name)) attributes->set(name, value);
+}
+
+void exprValue::ensureAttributeTable(uint32_t capacityHint) {
+  if (attributes) return;
+  attributes = ccRefPtr<ccLookup<exprValue>>(new ccLookup<exprValue>(capacityHint > 4 ? capacityHint : 4));
+}
+
+uint32_t exprValue::attributeCount() const { return attributes ? attributes->count() : 0; }
+
+const char* exprValue::attributeName(uint32_t i) const {
+  return i < attributeCount() ? attributes->at(i)->key.c_str() : "";
+}
+
+const exprValue* exprValue::attributeValue(uint32_t i) const {
+  return i < attributeCount() ? &attributes->at(i)->value : nullptr;
 }

@@ -13,12 +13,20 @@
 // class beyond its interface. A value without data reads as the zero of the
 // type (except where said).
 //
-// Not yet here: the value's own object text (class "exprValue"), its text
-// form, comparison and arithmetic, which come with the interpreter.
+// Stored, a value is the object "exprValue" with the fields "Data" (the
+// result, a nested object, required), "attribute_names" and
+// "attribute_values" (two lists of equal length, left out when there are no
+// attributes). Reading takes the result over and adds the attributes in
+// order, a repeated name keeping its first value; every object the reader
+// made and the value did not take over is deleted, also when reading fails.
+//
+// Not yet here: the value's text form, comparison and arithmetic, which come
+// with the interpreter.
 #pragma once
 
 #include <complex>
 #include <cstdint>
+#include <memory>
 
 #include "data/cache.h"
 #include "data/fieldvalues.h"
@@ -27,12 +35,12 @@
 #include "data/timevalues.h"
 #include "result/result.h"
 
-class exprValue : public memNonMoveable {
+class exprValue : public IO_Object, public memNonMoveable {
  public:
-  exprValue() = default;
+  exprValue();
   // Takes over a new result (count 1); null gives the empty value.
   explicit exprValue(btResult* result);
-  exprValue(const ccRefPtr<btResult>& result) : data(result) {}  // NOLINT: shares
+  exprValue(const ccRefPtr<btResult>& result);  // NOLINT: shares
   // New scalars of the element's type, named name ("" when null), unit 0.
   exprValue(const int32_t& value);  // NOLINT: values are made from numbers everywhere
   exprValue(const int32_t& value, const char* name);
@@ -47,11 +55,25 @@ class exprValue : public memNonMoveable {
   // A text scalar (cut to 767 characters), no name.
   explicit exprValue(const char* text);
 
-  exprValue(const exprValue& other) = default;
-  exprValue(exprValue&& other) noexcept = default;
-  exprValue& operator=(const exprValue& other) = default;
-  exprValue& operator=(exprValue&& other) noexcept = default;
-  ~exprValue();
+  // Copies share the result and the attributes; what a read or write in
+  // progress holds stays with its own value.
+  exprValue(const exprValue& other);
+  exprValue(exprValue&& other) noexcept;
+  exprValue& operator=(const exprValue& other);
+  exprValue& operator=(exprValue&& other) noexcept;
+  ~exprValue() override;
+
+  // --- the object text
+  char* getTypeName(char* buffer) const override;
+  bool isKindOf(const char* name) const override;
+  int declareTags(Parse_IO_Object& tags) override;
+  int beginRead() override;
+  // Raises "Incorrect result loaded in reading" (no result in "Data"),
+  // "Unequal amount of sttribute names and values in reading" and
+  // "Attribute value is not a correct exprValue in reading".
+  int endRead() override;
+  int beginWrite() override;
+  int endWrite() override;
 
   void swap(exprValue& other) noexcept;
   // A new value holding a copy of the result (none when empty) and, when there
@@ -95,14 +117,45 @@ class exprValue : public memNonMoveable {
   // "Value has not data".
   ccRefPtr<genResultObject> objectRef() const;
 
-  // --- attributes
+  // --- attributes (names cut to 767 characters)
   // The attribute of that name, or null.
   const exprValue* attribute(const char* name) const;
   // Sets (shares) the attribute of that name, adding it when absent.
   void setAttribute(const char* name, const exprValue& value);
+  // Adds (shares) the attribute unless one of that name exists, which stays.
+  void addAttribute(const char* name, const exprValue& value, uint32_t capacityHint = 4);
+  // Gives the value a table of its own when it has none (first capacity
+  // max(4, hint)); values that shared the empty reference keep it.
+  void ensureAttributeTable(uint32_t capacityHint);
+  uint32_t attributeCount() const;
+  // Name and value of entry i in name order; "" and null past the last.
+  const char* attributeName(uint32_t i) const;
+  const exprValue* attributeValue(uint32_t i) const;
 
   ccRefPtr<btResult> data;
   ccRefPtr<ccLookup<exprValue>> attributes;
+
+ private:
+  // The members of the three fields while a value is read or written. Read
+  // objects belong to it until the value takes them over; written ones are
+  // the value's own result and attribute values and are never deleted here.
+  struct StoredForm {
+    IO_Object* data = nullptr;
+    ccVarArray<strLabelSize<768>> names{32};
+    ccVarArray<IO_Object*> values{32};
+    bool reading = false;
+
+    ~StoredForm() { dropLoaded(); }
+    void dropLoaded() {
+      if (!reading) return;
+      delete data;
+      for (IO_Object* value : values) delete value;
+      data = nullptr;
+      values.clear();
+    }
+  };
+  // Only while the value is read or written: the fields' members.
+  std::unique_ptr<StoredForm> stored_;
 };
 
 // The element arithmetic of script-value elements: an element that holds a

@@ -224,3 +224,17 @@ std::complex<double> btElement<strLabelSize<768>>::complexValue(const S& e) {
   const char* imaginary = std::strchr(e.c_str(), 'I');
   return {resultTextNumber(e.c_str()), imaginary ? resultTextNumber(imaginary + 1) : 0.0};
 }
+
+void btElement<exprValue>::format(char* buffer, const exprValue& e) {
+  buffer[0] = '\0';
+  if (e.hasData()) e.result()->elementText(buffer, 0);
+  if (buffer[0] != '\0') return;
+  const char* letter = !e.hasData() ? "X" : objectRefOf(e) ? "G" : "R";
+  std::strcpy(buffer, letter);
+}
+
+int32_t btElement<exprValue>::typeCodeOf(const exprValue& e) {
+  if (!e.hasData()) return resultNone;
+  if (objectRefOf(e)) return resultObject;
+  return e.result()->typeCode();
+}

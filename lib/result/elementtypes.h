@@ -24,11 +24,13 @@
 #include <complex>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "data/cformat.h"
 #include "data/cparse.h"
 #include "data/fieldvalues.h"
 #include "data/label.h"
+#include "data/stderror.h"
 #include "data/timevalues.h"
 #include "expr/exprvalue.h"
 #include "result/result.h"
@@ -292,3 +294,96 @@ struct btElement<shapePoint> {
     return {(1 - w) * a.x + w * b.x, (1 - w) * a.y + w * b.y};
   }
 };
+
+// Script values: every operation goes to the result an element holds; an
+// empty element counts as the zero of the operation (exprValueOperateScalar).
+// setElement stores a deep copy (fromValue), setElementAt the value itself
+// (sharedValue). A scalar's "Data" cannot be stored; arrays and matrices
+// store their elements as nested "exprValue" objects.
+template <>
+struct btElement<exprValue> {
+  static constexpr int32_t typeCode = resultNone;
+  static constexpr const char* tag = "exprValue";
+  static constexpr uint32_t dataKind = ioText;
+  static constexpr uint32_t arrayKind = ioObjectArray;
+  static constexpr bool customData = true;
+  static constexpr bool interpolates = false;
+  static const char* componentName(uint32_t c) { return c == 0 ? "value" : nullptr; }
+  static const char* componentLabel(uint32_t) { return ""; }
+  static int32_t componentUnit(uint32_t, int32_t own) { return own; }
+  static double componentValue(uint32_t, const exprValue& e) { return e.asDouble(); }
+  static std::complex<double> complexValue(const exprValue& e) { return e.complexValue(); }
+  // An empty element raises "?".
+  static void applyFunction(const stdFunction& f, exprValue& e) {
+    if (!e.hasData()) TR2L_RAISE("?");
+    e.result()->applyFunction(f);
+  }
+  static void operateScalar(double b, int32_t op, exprValue& e) { exprValueOperateScalar(e, b, op); }
+  static void operate(std::complex<double> b, int32_t op, exprValue& e) { exprValueOperateComplex(e, b, op); }
+  // The held result's text of element 0; when that is empty "G" for a held
+  // object, "R" for other data and "X" for an empty element.
+  static void format(char* buffer, const exprValue& e);
+  static void addAmount(exprValue& e, int32_t amount) {
+    if (e.hasData()) e.result()->addToElement(amount, 0);
+  }
+  // Exactly "value": the element's number.
+  static bool byLetter(const char* name, const exprValue& e, double& out) {
+    if (!name || std::strcmp(name, "value") != 0) return false;
+    out = e.asDouble();
+    return true;
+  }
+  static exprValue fromValue(const exprValue& v) { return v.clone(); }
+  static exprValue sharedValue(const exprValue& v) { return v; }
+  static exprValue defaultValue() { return {}; }
+  // 8 when the element holds an object, else its result's code; 0 empty.
+  static int32_t typeCodeOf(const exprValue& e);
+  static ccRefPtr<genResultObject> objectRefOf(const exprValue& e) {
+    return e.hasData() ? e.result()->objectRef() : ccRefPtr<genResultObject>();
+  }
+};
+
+// Object references: kept, shared and handed out; no numbers, no texts, no
+// arithmetic, and they cannot be stored.
+template <>
+struct btElement<ccRefPtr<genResultObject>> {
+  using R = ccRefPtr<genResultObject>;
+  static constexpr int32_t typeCode = resultObject;
+  static constexpr const char* tag = "ccRefPtr<genResultObject>";
+  static constexpr uint32_t dataKind = ioText;
+  static constexpr uint32_t arrayKind = ioText;
+  static constexpr bool customData = true;
+  static constexpr bool interpolates = false;
+  static const char* componentName(uint32_t) { return nullptr; }
+  static const char* componentLabel(uint32_t) { return ""; }
+  static int32_t componentUnit(uint32_t, int32_t own) { return own; }
+  static double componentValue(uint32_t, const R&) { return 0.0; }
+  static std::complex<double> complexValue(const R&) { return {}; }
+  static void applyFunction(const stdFunction&, R&) {}
+  static void operateScalar(double, int32_t, R&) {}
+  static void operate(std::complex<double>, int32_t, R&) {}
+  static void format(char*, const R&) {}  // the buffer stays as it was
+  static void addAmount(R&, int32_t) {}
+  static bool byLetter(const char*, const R&, double&) { return false; }
+  // The value's object; an empty value raises "Value has not data".
+  static R fromValue(const exprValue& v) { return v.objectRef(); }
+  static R sharedValue(const exprValue& v) { return v.objectRef(); }
+  static R defaultValue() { return {}; }
+  static R objectRefOf(const R& e) { return e; }
+};
+
+// What setElementAt stores: the value itself for script values, the
+// conversion for every other type.
+template <class T>
+T btSharedElement(const exprValue& v) {
+  if constexpr (std::is_same_v<T, exprValue> || std::is_same_v<T, ccRefPtr<genResultObject>>) {
+    return btElement<T>::sharedValue(v);
+  } else {
+    return btElement<T>::fromValue(v);
+  }
+}
+
+// Script-value and object-reference elements: the shapes that differ for them.
+template <class T>
+inline constexpr bool btIsValueElement = std::is_same_v<T, exprValue>;
+template <class T>
+inline constexpr bool btIsObjectElement = std::is_same_v<T, ccRefPtr<genResultObject>>;

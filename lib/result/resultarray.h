@@ -54,9 +54,14 @@ class btResArrayItemSub : public btResSeries<T, 1> {
     return 0;
   }
 
+  // Script values: every element a deep copy.
   btResult* clone() const override {
     try {
-      return new btResArrayItemSub(*this);
+      auto* copy = new btResArrayItemSub(*this);
+      if constexpr (btIsValueElement<T>) {
+        for (exprValue& e : copy->elements) e = e.clone();
+      }
+      return copy;
     } catch (const std::bad_alloc&) {
       return nullptr;
     }
@@ -68,8 +73,9 @@ class btResArrayItemSub : public btResSeries<T, 1> {
   }
   // A value holding an array raises "Dimension mismatch", an index past the
   // end "Out of bound".
+  // Script values take a deep copy of any value.
   bool setElement(const exprValue& value, uint32_t i) override {
-    if (value.dimensionCount() != 0) TR2L_RAISE("Dimension mismatch");
+    if (!btIsValueElement<T> && value.dimensionCount() != 0) TR2L_RAISE("Dimension mismatch");
     if (i >= this->elements.count()) TR2L_RAISE("Out of bound");
     *this->elements.at(i) = Element::fromValue(value);
     return true;
@@ -96,7 +102,7 @@ class btResArrayItemSub : public btResSeries<T, 1> {
   }
   int fieldRead(Parse_IO_Object& tags, const char* name) override {
     if (std::strcmp(name, "nx") == 0) return readLength(tags);
-    if (std::strcmp(name, "Data") == 0 && this->elements.count() != nx) {
+    if (std::strcmp(name, "Data") == 0 && this->readCount() != nx) {
       TR2L_WARNING("Dimension of array is wrong in reading.");
       return 1;
     }
@@ -119,7 +125,7 @@ class btResArrayItemSub : public btResSeries<T, 1> {
       TR2L_WARNING("Array too large in reading.");
       return 1;
     }
-    this->elements.rebuild(nx, Element::customData);
+    this->elements.rebuild(nx, Series::fullAfterSizes);
     this->sizes()[0] = nx;
     return 0;
   }
@@ -135,7 +141,9 @@ class btResArrayItemSub : public btResSeries<T, 1> {
 
 template <class T>
 exprValue btResArrayItemSub<T>::interpolate(double x) const {
-  if constexpr (Element::interpolates) {
+  if constexpr (btIsValueElement<T>) {
+    TR2L_RAISE("?");
+  } else if constexpr (Element::interpolates) {
     return exprValue(new btResItemSub<T>(valueAt(x), "", 0));
   } else {
     return btResult::interpolate(x);
@@ -144,6 +152,7 @@ exprValue btResArrayItemSub<T>::interpolate(double x) const {
 
 template <class T>
 exprValue btResArrayItemSub<T>::interpolate2D(double x, double y) const {
+  if constexpr (btIsValueElement<T>) TR2L_RAISE("?");
   if constexpr (std::is_same_v<T, double>) return interpolate(x);
   if constexpr (std::is_same_v<T, std::complex<double>> || std::is_same_v<T, shapePoint>) return exprValue(0.0);
   return btResult::interpolate2D(x, y);
@@ -151,7 +160,9 @@ exprValue btResArrayItemSub<T>::interpolate2D(double x, double y) const {
 
 template <class T>
 btResult* btResArrayItemSub<T>::resampleOnAxis(const ccGenericStore<double>& u) const {
-  if constexpr (Element::interpolates) {
+  if constexpr (btIsValueElement<T>) {
+    TR2L_RAISE("?");
+  } else if constexpr (Element::interpolates) {
     return resampled(u).release();
   } else {
     return nullptr;

@@ -75,7 +75,17 @@ class btResultItem : public btResult {
     });
     return std::sqrt(sum);
   }
-  int32_t typeCode() const override { return Element::typeCode; }
+  // Script values answer the code of their first element (0 for none).
+  int32_t typeCode() const override {
+    if constexpr (btIsValueElement<T>) {
+      T one{};
+      const ccGenericStore<T>* store = asData(one);
+      if (!store) return Element::typeCodeOf(one);
+      return store->count() == 0 ? resultNone : Element::typeCodeOf(*store->at(0));
+    } else {
+      return Element::typeCode;
+    }
+  }
   exprValue componentByLetter(const char* name) const override {
     bool last = false;
     double out = 0.0;
@@ -154,22 +164,48 @@ class btResItemSub : public btResultItem<T> {
   }
   btResult::Axis* axis(uint32_t) override { return nullptr; }
   const btResult::Axis* constAxis(uint32_t) const override { return nullptr; }
-  btResult* clone() const override { return new (std::nothrow) btResItemSub(*this); }
+  // A script-value scalar answers a copy of the result it holds (null when
+  // it holds none), not a new scalar.
+  btResult* clone() const override {
+    if constexpr (btIsValueElement<T>) {
+      return value.hasData() ? value.result()->clone() : nullptr;
+    } else {
+      return new (std::nothrow) btResItemSub(*this);
+    }
+  }
+  ccRefPtr<genResultObject> objectRef() const override {
+    if constexpr (btIsValueElement<T> || btIsObjectElement<T>) {
+      return Element::objectRefOf(value);
+    } else {
+      return {};
+    }
+  }
   // Index 0: the value, unnamed and without unit; any other: the double 0.0.
   exprValue elementValue(uint32_t i) const override {
     if (i != 0) return exprValue(0.0);
     return exprValue(new btResItemSub(value, "", 0));
   }
+  // Script values: a deep copy of the held value, unnamed.
   exprValue namedElementValue(uint32_t) const override {
+    if constexpr (btIsValueElement<T>) return value.clone();
     return exprValue(new btResItemSub(value, this->name.c_str(), 0));
   }
-  // Index 0 takes the value's conversion to T; any other changes nothing.
+  // Index 0 takes the value's conversion to T (script values: a deep copy);
+  // any other changes nothing (script values raise "Out of bound").
   bool setElement(const exprValue& v, uint32_t i) override {
-    if (i != 0) return false;
+    if (i != 0) {
+      if constexpr (btIsValueElement<T>) TR2L_RAISE("Out of bound");
+      return false;
+    }
     value = Element::fromValue(v);
     return true;
   }
-  bool setElementAt(const exprValue& v, uint32_t i) override { return setElement(v, i); }
+  // Index 0 holds the value itself (shared); any other changes nothing.
+  bool setElementAt(const exprValue& v, uint32_t i) override {
+    if (i != 0) return false;
+    value = btSharedElement<T>(v);
+    return true;
+  }
   int32_t addToElement(int32_t amount, uint32_t i) override {
     if (i == 0) Element::addAmount(value, amount);
     return 0;

@@ -20,10 +20,12 @@ void registerResultClasses() {
   static const bool done = [] {
     registerClasses<btResult::Axis, btResItemSub<int32_t>, btResItemSub<double>, btResItemSub<std::complex<double>>,
                     btResItemSub<shapePoint>, btResItemSub<VectFld>, btResItemSub<strLabelSize<768>>,
-                    btResItemSub<lowTime>, btResItemSub<lowTimeDuration>>();
+                    btResItemSub<lowTime>, btResItemSub<lowTimeDuration>, btResItemSub<exprValue>,
+                    btResItemSub<ccRefPtr<genResultObject>>, exprValue>();
     registerClasses<btResArrayItemSub<int32_t>, btResArrayItemSub<double>, btResArrayItemSub<std::complex<double>>,
                     btResArrayItemSub<shapePoint>, btResArrayItemSub<VectFld>, btResArrayItemSub<strLabelSize<768>>,
-                    btResArrayItemSub<lowTime>, btResArrayItemSub<lowTimeDuration>>();
+                    btResArrayItemSub<lowTime>, btResArrayItemSub<lowTimeDuration>,
+                    btResArrayItemSub<exprValue>, btResArrayItemSub<ccRefPtr<genResultObject>>>();
     registerMatrixClasses();
     return true;
   }();

@@ -41,7 +41,8 @@ void registerShapes() {
 void registerMatrixClasses() {
   registerClasses<btResMatrixItemSub<int32_t>, btResMatrixItemSub<double>, btResMatrixItemSub<std::complex<double>>,
                   btResMatrixItemSub<shapePoint>, btResMatrixItemSub<VectFld>, btResMatrixItemSub<strLabelSize<768>>,
-                  btResMatrixItemSub<lowTime>, btResMatrixItemSub<lowTimeDuration>>();
+                  btResMatrixItemSub<lowTime>, btResMatrixItemSub<lowTimeDuration>,
+                  btResMatrixItemSub<exprValue>, btResMatrixItemSub<ccRefPtr<genResultObject>>>();
   registerShapes<int32_t>();
   registerShapes<double>();
   registerShapes<std::complex<double>>();

@@ -82,9 +82,14 @@ class btResMatrixItemSub : public btResSeries<T, 2> {
   }
   T& at(uint32_t i, uint32_t j) { return const_cast<T&>(std::as_const(*this).at(i, j)); }
 
+  // Script values: every element a deep copy.
   btResult* clone() const override {
     try {
-      return new btResMatrixItemSub(*this);
+      auto* copy = new btResMatrixItemSub(*this);
+      if constexpr (btIsValueElement<T>) {
+        for (exprValue& e : copy->elements) e = e.clone();
+      }
+      return copy;
     } catch (const std::bad_alloc&) {
       return nullptr;
     }
@@ -99,7 +104,14 @@ class btResMatrixItemSub : public btResSeries<T, 2> {
   // A scalar fills every element (i unused); a one-dimensional value sets row
   // i from its elements 0 .. ny-1; any other shape raises "Dimension
   // mismatch". Answers true.
+  // Script values: element i (flat) becomes a deep copy of the value; i past
+  // the last raises "Out of bound".
   bool setElement(const exprValue& value, uint32_t i) override {
+    if constexpr (btIsValueElement<T>) {
+      if (i >= this->elements.count()) TR2L_RAISE("Out of bound");
+      *this->elements.at(i) = value.clone();
+      return true;
+    }
     switch (value.dimensionCount()) {
       case 0: {
         const T converted = Element::fromValue(value);
@@ -122,6 +134,7 @@ class btResMatrixItemSub : public btResSeries<T, 2> {
   exprValue interpolate2D(double x, double y) const override;
   // The interpolating types answer the double 0.0, the others the integer 0.
   exprValue interpolate(double x) const override {
+    if constexpr (btIsValueElement<T>) TR2L_RAISE("?");
     if constexpr (Element::interpolates) return exprValue(0.0);
     return btResult::interpolate(x);
   }
@@ -155,7 +168,7 @@ class btResMatrixItemSub : public btResSeries<T, 2> {
   int fieldRead(Parse_IO_Object& tags, const char* name) override {
     if (std::strcmp(name, "nx") == 0) return refuseAfter(tags, {"ny", "Data"}) ? 1 : 0;
     if (std::strcmp(name, "ny") == 0) return refuseAfter(tags, {"Data"}) || !rebuild() ? 1 : 0;
-    if (std::strcmp(name, "Data") == 0 && (this->elements.count() != uint64_t{nx} * ny || rows() != nx ||
+    if (std::strcmp(name, "Data") == 0 && (this->readCount() != uint64_t{nx} * ny || rows() != nx ||
                                            columns() != ny)) {
       TR2L_WARNING("Dimension of matrix is wrong in reading.");
       return 1;
@@ -186,7 +199,7 @@ class btResMatrixItemSub : public btResSeries<T, 2> {
     const uint32_t sizes[2] = {nx, ny};
     uint64_t product = 0;
     if (!storedShapeFits<T>(sizes, 2, product)) return false;
-    this->elements.rebuild(product, Element::customData);
+    this->elements.rebuild(product, Series::fullAfterSizes);
     this->sizes() = {nx, ny};
     return true;
   }
@@ -213,7 +226,9 @@ void registerMatrixClasses();
 
 template <class T>
 exprValue btResMatrixItemSub<T>::interpolate2D(double x, double y) const {
-  if constexpr (std::is_same_v<T, shapePoint>) {
+  if constexpr (btIsValueElement<T>) {
+    TR2L_RAISE("?");
+  } else if constexpr (std::is_same_v<T, shapePoint>) {
     return exprValue(0.0);
   } else if constexpr (Element::interpolates) {
     const btResult::Axis& a0 = *this->constAxis(0);
@@ -232,7 +247,9 @@ exprValue btResMatrixItemSub<T>::interpolate2D(double x, double y) const {
 template <class T>
 btResult* btResMatrixItemSub<T>::resampleOnGrid(const ccGenericStore<double>& xs,
                                                  const ccGenericStore<double>& ys) const {
-  if constexpr (Element::interpolates) {
+  if constexpr (btIsValueElement<T>) {
+    TR2L_RAISE("?");
+  } else if constexpr (Element::interpolates) {
     const btResult::Axis& a0 = *this->constAxis(0);
     const btResult::Axis& a1 = *this->constAxis(1);
     const uint32_t mx = xs.count(), my = ys.count();

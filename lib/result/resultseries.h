@@ -56,6 +56,58 @@ class btResultRow : public ccVarArray<T> {
   }
 };
 
+// The nested "exprValue" objects of a script-value series' "Data" while it
+// is written (pointers to its own elements) or read (objects the reader made,
+// owned here until they are taken over, and deleted when reading fails).
+class btValueListIO {
+ public:
+  btValueListIO() = default;
+  btValueListIO(const btValueListIO&) {}
+  btValueListIO& operator=(const btValueListIO&) = delete;
+  ~btValueListIO() { drop(); }
+
+  void startWriting(ccGenericStore<exprValue>& elements) {
+    drop();
+    for (uint32_t i = 0; i < elements.count(); ++i) list.append(elements.at(i));
+  }
+  void startReading() {
+    drop();
+    reading_ = true;
+  }
+  // Every loaded value must be an "exprValue", else all are deleted and
+  // "Non-exprValue read in exprValue array" raised. When there are expected
+  // of them they become the elements (shared), otherwise the elements are
+  // expected defaults; the loaded objects are deleted either way.
+  void takeInto(btResultRow<exprValue>& elements, uint64_t expected) {
+    for (IO_Object* loaded : list) {
+      if (!dynamic_cast<exprValue*>(loaded)) {
+        drop();
+        TR2L_RAISE("Non-exprValue read in exprValue array");
+      }
+    }
+    const bool complete = list.count() == expected;
+    elements.rebuild(complete ? 0 : expected, !complete);
+    for (IO_Object* loaded : list) {
+      if (complete) elements.append(*static_cast<exprValue*>(loaded));
+    }
+    drop();
+  }
+  void drop() {
+    if (reading_) {
+      for (IO_Object* loaded : list) delete loaded;
+    }
+    list.clear();
+    reading_ = false;
+  }
+
+  ccVarArray<IO_Object*> list{32};
+
+ private:
+  bool reading_ = false;
+};
+
+struct btNoValueList {};
+
 // The bracket search over ascending or descending positions: the l with
 // table[l] <= x <= table[l+1] (for a descending table the other way round),
 // hunting outward from guess; -1 below the table, n - 1 above it; x equal to
@@ -67,8 +119,9 @@ int32_t huntIndex(const ccGenericStore<double>& table, double x, int32_t& guess)
 
 // Applies X to every element type of the one- and two-dimensional items
 // (instantiation lists).
-#define TR2L_SERIES_ELEMENT_TYPES(X) \
-  X(int32_t) X(double) X(std::complex<double>) X(shapePoint) X(VectFld) X(strLabelSize<768>) X(lowTime) X(lowTimeDuration)
+#define TR2L_SERIES_ELEMENT_TYPES(X)                                                                                \
+  X(int32_t) X(double) X(std::complex<double>) X(shapePoint) X(VectFld) X(strLabelSize<768>) X(lowTime) X(lowTimeDuration) \
+  X(exprValue) X(ccRefPtr<genResultObject>)
 
 template <class T, uint32_t N>
 class btResSeries : public btResultItem<T> {
@@ -132,17 +185,20 @@ class btResSeries : public btResultItem<T> {
     for (T& e : nonEmpty()) Element::operateScalar(b, op, e);
   }
 
-  // Element min(i, n - 1) as a scalar named by this result's name, unit 0.
+  // Element min(i, n - 1) as a scalar named by this result's name, unit 0;
+  // script values: a deep copy of the element, unnamed.
   exprValue namedElementValue(uint32_t i) const override {
     bool last = false;
+    if constexpr (btIsValueElement<T>) return constElementPointer(i, last)->clone();
     return exprValue(new btResItemSub<T>(*constElementPointer(i, last), this->name.c_str(), 0));
   }
   // False (nothing changed) for i past the end; an empty series raises.
+  // Script values hold the value itself (shared).
   bool setElementAt(const exprValue& value, uint32_t i) override {
     bool last = false;
     T* element = elementPointer(i, last);
     if (i >= elements.count()) return false;
-    *element = Element::fromValue(value);
+    *element = btSharedElement<T>(value);
     return true;
   }
   int32_t addToElement(int32_t amount, uint32_t i) override {
@@ -168,6 +224,7 @@ class btResSeries : public btResultItem<T> {
   // --- reading and writing the axes
   int beginRead() override {
     dropLoadedAxes();
+    if constexpr (btIsValueElement<T>) values_.startReading();
     return 0;
   }
   // Takes each loaded axis over; a missing one, or an object of another
@@ -183,14 +240,17 @@ class btResSeries : public btResultItem<T> {
       delete loaded;
       axisFields_[k] = nullptr;
     }
+    if constexpr (btIsValueElement<T>) values_.takeInto(elements, storeSize(sizes_));
     return 0;
   }
   int beginWrite() override {
     for (uint32_t k = 0; k < N; ++k) axisFields_[k] = &axes_[k];
+    if constexpr (btIsValueElement<T>) values_.startWriting(elements);
     return 0;
   }
   int endWrite() override {
     axisFields_.fill(nullptr);
+    if constexpr (btIsValueElement<T>) values_.drop();
     return 0;
   }
 
@@ -200,7 +260,9 @@ class btResSeries : public btResultItem<T> {
   // The "Data" field of the elements, in the array kind of the element type;
   // the types that cannot be stored hand it to their (failing) text hook.
   void declareDataTag(Parse_IO_Object& tags) {
-    if constexpr (Element::customData) {
+    if constexpr (btIsValueElement<T>) {
+      tags.addTag(IO_Object_Tag(this, "Data", &values_.list, true, ioObjectArray));
+    } else if constexpr (Element::customData) {
       tags.addTag(IO_Object_Tag(this, "Data", ioOwnerText, true, Element::arrayKind));
     } else {
       tags.addTag(IO_Object_Tag(this, "Data", static_cast<ccVarArray<T>*>(&elements), true, Element::arrayKind));
@@ -208,6 +270,16 @@ class btResSeries : public btResultItem<T> {
   }
   const Sizes& sizes() const { return sizes_; }
   Sizes& sizes() { return sizes_; }
+  // The number of elements "Data" brought (script values: nested objects).
+  uint64_t readCount() const {
+    if constexpr (btIsValueElement<T>) {
+      return values_.list.count();
+    } else {
+      return elements.count();
+    }
+  }
+  // Script values: a store full of defaults is rebuilt empty for "Data".
+  static constexpr bool fullAfterSizes = Element::customData && !btIsValueElement<T>;
 
  private:
   static std::string seriesTag() {
@@ -238,4 +310,5 @@ class btResSeries : public btResultItem<T> {
   Sizes sizes_;
   std::array<btResult::Axis, N> axes_;
   std::array<IO_Object*, N> axisFields_{};
+  [[no_unique_address]] std::conditional_t<btIsValueElement<T>, btValueListIO, btNoValueList> values_;
 };
