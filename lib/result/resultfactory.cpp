@@ -5,6 +5,7 @@
 #include <new>
 
 #include "data/stderror.h"
+#include "result/resultitem.h"
 #include "result/resultmatrix.h"
 #include "result/resultmatrixnd.h"
 
@@ -101,6 +102,8 @@ btResult* upConvertArray(const exprValue& value, int32_t count) {
     case 5: made.reset(createResult6D(code, count, size(0), size(1), size(2), size(3), size(4))); break;
     default: TR2L_RAISE("Array up-conversion not yet supported for dimension higher then 5");
   }
-  for (int32_t i = 0; i < count; ++i) made->setElement(value, static_cast<uint32_t>(i));
+  // Flat elements, whatever the shape: converted, or a copy of the value.
+  const bool holdsValues = dynamic_cast<btResultItem<exprValue>*>(made.get()) != nullptr;
+  for (int32_t i = 0; i < count; ++i) made->setElementAt(holdsValues ? value.clone() : value, static_cast<uint32_t>(i));
   return made.release();
 }
