@@ -86,7 +86,7 @@ class btValueListIO {
       }
     }
     const bool complete = list.count() == expected;
-    elements.rebuild(complete ? 0 : expected, !complete);
+    elements.rebuild(expected, !complete);
     for (IO_Object* loaded : list) {
       if (complete) elements.append(*static_cast<exprValue*>(loaded));
     }
