@@ -2,7 +2,8 @@
 // doubles (each element a script value holding a double scalar) against a
 // btResArrayItemSub<double> of the same numbers, for the element arithmetic
 // (operateAllScalar), the norm (valueAsDouble), writing the object text and
-// reading it back. Prints the times and the cost per element; asserts nothing.
+// reading it back. Prints the times and the cost per element, the double
+// array in the "plain" column; asserts nothing.
 #include <cstdlib>
 #include <memory>
 #include <sstream>
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
   Compare("valueAsDouble (norm)", n, [&] { sink = values.valueAsDouble(); }, [&] { sink = doubles.valueAsDouble(); });
   std::string valueText, doubleText;
   Compare("write object text", n, [&] { valueText = Written(values); }, [&] { doubleText = Written(doubles); });
+  Escape(valueText.data());
   std::printf("%-34s %9zu bytes (double array %zu bytes)\n", "text size", valueText.size(), doubleText.size());
   Compare("read object text", n, [&] { Read(valueText); }, [&] { Read(doubleText); });
   return 0;

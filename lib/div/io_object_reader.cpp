@@ -549,14 +549,14 @@ void ObjectTextReader::storeObjects(IO_Object_Tag& tag, FieldValue& v, bool repl
   }
   if (array) array->clear();
   if (!complete) tag.read = false;
-  for (IO_Object* object : objects) {
-    if (complete && array) {
-      letGo(object);
-      array->append(object);
-    } else {
-      drop(object);
-    }
+  if (complete && array) {
+    // The elements are the newest held objects: let go from the last, so each
+    // is found at once (long lists would otherwise cost n^2 / 2 look-ups).
+    for (auto it = objects.rbegin(); it != objects.rend(); ++it) letGo(*it);
+    for (IO_Object* object : objects) array->append(object);
+    return;
   }
+  for (IO_Object* object : objects) drop(object);
 }
 
 void ObjectTextReader::letGo(IO_Object* object) {

@@ -141,8 +141,8 @@ class exprValue : public IO_Object, public memNonMoveable {
   // the value's own result and attribute values and are never deleted here.
   struct StoredForm {
     IO_Object* data = nullptr;
-    ccVarArray<strLabelSize<768>> names{32};
-    ccVarArray<IO_Object*> values{32};
+    ccVarArray<strLabelSize<768>> names;
+    ccVarArray<IO_Object*> values;
     bool reading = false;
 
     ~StoredForm() { dropLoaded(); }
