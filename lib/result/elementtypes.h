@@ -203,10 +203,10 @@ struct btElement<strLabelSize<768>> {
   static S defaultValue() { return {}; }
 };
 
-// Date-times and durations: no components, no arithmetic but ++ and -- by
-// seconds; their "Data" cannot be stored.
-template <class Time>
-struct btTimeElementBase {
+// Element types that are kept, not computed with: no components, no
+// arithmetic, no numbers (0.0), and their "Data" cannot be stored.
+template <class E>
+struct btOpaqueElementBase {
   static constexpr uint32_t dataKind = ioText;
   static constexpr uint32_t arrayKind = ioText;
   static constexpr bool customData = true;
@@ -214,17 +214,22 @@ struct btTimeElementBase {
   static const char* componentName(uint32_t) { return nullptr; }
   static const char* componentLabel(uint32_t) { return ""; }
   static int32_t componentUnit(uint32_t, int32_t own) { return own; }
-  static double componentValue(uint32_t, const Time&) { return 0.0; }
-  static std::complex<double> complexValue(const Time&) { return {}; }
-  static void applyFunction(const stdFunction&, Time&) {}
-  static void operateScalar(double, int32_t, Time&) {}
-  static void operate(std::complex<double>, int32_t, Time&) {}
+  static double componentValue(uint32_t, const E&) { return 0.0; }
+  static std::complex<double> complexValue(const E&) { return {}; }
+  static void applyFunction(const stdFunction&, E&) {}
+  static void operateScalar(double, int32_t, E&) {}
+  static void operate(std::complex<double>, int32_t, E&) {}
+  static bool byLetter(const char*, const E&, double&) { return false; }
+};
+
+// Date-times and durations: ++ and -- by seconds, and their text.
+template <class Time>
+struct btTimeElementBase : btOpaqueElementBase<Time> {
   static void format(char* buffer, const Time& e) {
     tr2lFormat(buffer, resultTextSize, "%04d-%02d-%02d %02d:%02d:%02d", e.year, e.month, e.day, e.hour, e.minute,
                e.second);
   }
   static void addAmount(Time& e, int32_t amount) { e.addSeconds(amount); }
-  static bool byLetter(const char*, const Time&, double&) { return false; }
 };
 
 template <>
@@ -345,25 +350,12 @@ struct btElement<exprValue> {
 // Object references: kept, shared and handed out; no numbers, no texts, no
 // arithmetic, and they cannot be stored.
 template <>
-struct btElement<ccRefPtr<genResultObject>> {
+struct btElement<ccRefPtr<genResultObject>> : btOpaqueElementBase<ccRefPtr<genResultObject>> {
   using R = ccRefPtr<genResultObject>;
   static constexpr int32_t typeCode = resultObject;
   static constexpr const char* tag = "ccRefPtr<genResultObject>";
-  static constexpr uint32_t dataKind = ioText;
-  static constexpr uint32_t arrayKind = ioText;
-  static constexpr bool customData = true;
-  static constexpr bool interpolates = false;
-  static const char* componentName(uint32_t) { return nullptr; }
-  static const char* componentLabel(uint32_t) { return ""; }
-  static int32_t componentUnit(uint32_t, int32_t own) { return own; }
-  static double componentValue(uint32_t, const R&) { return 0.0; }
-  static std::complex<double> complexValue(const R&) { return {}; }
-  static void applyFunction(const stdFunction&, R&) {}
-  static void operateScalar(double, int32_t, R&) {}
-  static void operate(std::complex<double>, int32_t, R&) {}
   static void format(char*, const R&) {}  // the buffer stays as it was
   static void addAmount(R&, int32_t) {}
-  static bool byLetter(const char*, const R&, double&) { return false; }
   // The value's object; an empty value raises "Value has not data".
   static R fromValue(const exprValue& v) { return v.objectRef(); }
   static R sharedValue(const exprValue& v) { return v.objectRef(); }

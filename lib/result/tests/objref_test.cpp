@@ -7,26 +7,18 @@
 
 #include "data/tests/test_support.h"
 #include "result/resultmatrix.h"
+#include "result/tests/result_probes.h"
 
 namespace {
 
 using Ref = ccRefPtr<genResultObject>;
-
-class Counted : public genResultObject {
- public:
-  explicit Counted(int& deleted) : deleted_(deleted) {}
-  ~Counted() override { ++deleted_; }
-
- private:
-  int& deleted_;
-};
 
 exprValue holding(const Ref& ref) { return exprValue(new btResItemSub<Ref>(ref, "", 0)); }
 
 TEST(ObjectReferences, ListsShareAndRelease) {
   int deleted = 0;
   {
-    Ref first(new Counted(deleted)), second(new Counted(deleted));
+    Ref first(new CountedObject(deleted)), second(new CountedObject(deleted));
     btResArrayItemSub<Ref> list(3);
     EXPECT_EQ(list.typeCode(), resultObject);
     list.setElement(holding(first), 0);
@@ -60,7 +52,7 @@ TEST(ObjectReferences, ListsShareAndRelease) {
 TEST(ObjectReferences, MatrixFillAndRow) {
   int deleted = 0;
   {
-    Ref fill(new Counted(deleted)), a(new Counted(deleted)), b(new Counted(deleted));
+    Ref fill(new CountedObject(deleted)), a(new CountedObject(deleted)), b(new CountedObject(deleted));
     btResMatrixItemSub<Ref> matrix(2, 2);
     matrix.setElement(holding(fill), 0);
     for (const Ref& e : matrix.elements) EXPECT_EQ(e.get(), fill.get());

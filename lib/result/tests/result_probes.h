@@ -82,3 +82,13 @@ class ShapeProbe : public btResItemSub<double> {
   std::vector<uint32_t> sizes;
   std::vector<std::unique_ptr<btResult::Axis>> axes;
 };
+
+// An object for object references that counts its deletions.
+class CountedObject : public genResultObject {
+ public:
+  explicit CountedObject(int& deleted) : deleted_(deleted) {}
+  ~CountedObject() override { ++deleted_; }
+
+ private:
+  int& deleted_;
+};

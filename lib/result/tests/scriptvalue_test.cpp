@@ -11,6 +11,7 @@
 #include "data/tests/test_support.h"
 #include "num/functions.h"
 #include "result/resultmatrix.h"
+#include "result/tests/result_probes.h"
 
 namespace {
 
@@ -23,15 +24,6 @@ std::unique_ptr<Values> threeFourEmpty() {
   list->setElementAt(exprValue(4.0), 1);
   return list;
 }
-
-class Counted : public genResultObject {
- public:
-  explicit Counted(int& deleted) : deleted_(deleted) {}
-  ~Counted() override { ++deleted_; }
-
- private:
-  int& deleted_;
-};
 
 exprValue holdingObject(genResultObject* object) {
   return exprValue(new btResItemSub<ccRefPtr<genResultObject>>(ccRefPtr<genResultObject>(object), "", 0));
@@ -62,7 +54,7 @@ TEST(ScriptValueResults, NumbersCodesAndTexts) {
   int deleted = 0;
   {
     Values objects(1);
-    objects.setElementAt(holdingObject(new Counted(deleted)), 0);
+    objects.setElementAt(holdingObject(new CountedObject(deleted)), 0);
     EXPECT_EQ(objects.typeCode(), resultObject);
     EXPECT_STREQ(objects.elementText(buffer, 0), "G");
   }
@@ -157,7 +149,7 @@ TEST(ScriptValueResults, Scalars) {
 
   int deleted = 0;
   {
-    btResItemSub<exprValue> holdsObject(holdingObject(new Counted(deleted)), "", 0);
+    btResItemSub<exprValue> holdsObject(holdingObject(new CountedObject(deleted)), "", 0);
     EXPECT_TRUE(holdsObject.objectRef());
     EXPECT_EQ(holdsObject.typeCode(), resultObject);
     EXPECT_FALSE(holdsDouble.objectRef());
