@@ -71,6 +71,7 @@ void TLomEngine::LoadSettings() {
   ReadTapSettings(file.contents, SharedTapSettings());
   ReadEpsSettings(file.contents, SharedEpsSettings());
   ReadMannSettings(file.contents, SharedMannOptions());
+  duplicateDlg_.Read(file.contents);
 }
 
 // In this order, after the settings are read, so that each sees them.
@@ -127,6 +128,7 @@ bool TLomEngine::WriteSettingsFile() const {
     WriteTapSettings(ini, SharedTapSettings());
     WriteEpsSettings(ini, SharedEpsSettings());
     WriteMannSettings(ini, SharedMannOptions());
+    duplicateDlg_.Write(ini);
   });
   if (!ok) ShowWarning(kConfigFileError);
   return ok;

@@ -18,6 +18,7 @@
 
 #include "database/layout.h"
 #include "database/script_engines.h"
+#include "engine/edit_dialogs.h"
 #include "engine/engine_drawing.h"
 #include "engine/engine_settings.h"
 #include "engine/mru_list.h"
@@ -79,6 +80,16 @@ class TLomEngineHost {
   virtual bool OpenLayoutWindow(const std::string&) { return false; }
   // The recent-file list changed.
   virtual void RecentFilesChanged() {}
+
+  // ---- editing commands -------------------------------------------------------
+  // The active window's symbol tree is rebuilt when it shows the hierarchy
+  // (the symbols used by the current symbol changed).
+  virtual void RefreshSymbolTree() {}
+  // Opens the symbol of that name through the tree: in hierarchy mode the
+  // matching child of the selected node, in list mode the first matching node.
+  virtual void OpenSymbolNode(const std::string&) {}
+  // Selects the parent of the tree's selected node; nothing at the top level.
+  virtual void CloseSymbolNode() {}
 };
 
 class TLomEngine {
@@ -188,6 +199,56 @@ class TLomEngine {
   bool OpenFile(std::string name);
   bool OpenInProgress() const { return openInProgress_; }
 
+  // ---- editing commands (edit_commands.cpp, transform_commands.cpp,
+  //      shape_commands.cpp, clipboard_commands.cpp, arrange_commands.cpp,
+  //      layer_commands.cpp) -------------------------------------------------------
+  // Each acts on the current symbol of the active layout window, asks through
+  // Messages(), pushes exactly one undo step marker when it changes anything
+  // (Cut a second one through Delete) and repaints. Without a window they
+  // return at once (the layer commands then work on the global layer table).
+  void Cut();
+  void Copy();
+  // False when nothing was pasted (no window, refused, cancelled).
+  bool Paste();
+  void Delete();
+  void DeleteDuplicates();
+  void Duplicate();
+  void Transform();
+  void TransformMove();
+  void TransformScale();
+  void TransformRotate();
+  void TransformMirror();
+  void TransformGrowShrink();
+  void MirrorHorizontal();
+  void MirrorVertical();
+  void ClipSlice();
+  void Merge();
+  void Intersect();
+  void Xor();
+  void Subtract();
+  void Invert();
+  void ConvertIntoPolygons();
+  void ConnectWires();
+  void ConvertArcIntoWire();
+  void RoundNodes(bool allCorners);
+  void Combine();
+  void Group();
+  void Uncombine();
+  void Flatten();
+  void FlattenLayout();
+  void CenterLayout();
+  void CloneSymbol();
+  void NewSymbol();
+  void OpenSymbol();
+  void CloseSymbol();
+  void DeselectAll();
+  void AddLayers();
+  void RemoveLayers();
+  // The dialogs' fields, kept for the program run.
+  TransformRequest& TransformDialog() { return transformDlg_; }
+  DuplicateRequest& DuplicateDialog() { return duplicateDlg_; }
+  ClipSliceRequest& ClipSliceDialog() { return clipSliceDlg_; }
+
   // ---- files ----------------------------------------------------------------------
   // Full paths of lomira.ini and layers.map; absent when the file cannot be used.
   const std::optional<std::string>& SettingsPath() const { return settingsPath_; }
@@ -227,6 +288,14 @@ class TLomEngine {
   }
   void StoreAndRepaint(bool& field, bool value);
   void StoreAndRepaint(int32_t& field, int32_t value);
+  // The current symbol of the active window after ending its mouse
+  // operation, or null.
+  SymbolDescription* CommandSymbol();
+  // The command frame: undo step marker, the edit, the tree and the view.
+  void BooleanCommand(char op);
+  void RunTransformPage(SymbolDescription& s);
+  bool CopyToClipboard(const char* failure, bool cut);
+  void LayerCommand(bool add);
 
   TLomEngineHost* owner_ = nullptr;
   uint32_t editMode_ = 0;
@@ -251,6 +320,9 @@ class TLomEngine {
   // without it, and the binding takes this place when it exists.
   std::unique_ptr<TBoolEngine> boolEngine_;  // holds no entry points when lombool is missing
   std::unique_ptr<Layout> clipboard_;
+  TransformRequest transformDlg_;
+  DuplicateRequest duplicateDlg_;
+  ClipSliceRequest clipSliceDlg_;
 };
 
 // The engine of this process, or null before it is made and after it went.

@@ -1,0 +1,141 @@
+// The hierarchy commands: combine, group, break apart, flatten, centre,
+// clone and new symbol, and the navigation through the symbol tree.
+#include <vector>
+
+#include "database/layout.h"
+#include "database/new_symbol.h"
+#include "database/symbol.h"
+#include "database/undo_list.h"
+#include "engine/lom_engine.h"
+#include "platform/messages.h"
+
+namespace lom {
+namespace {
+
+bool IsMain(const SymbolDescription* s, const TLomEngineHost* host) {
+  const Layout* layout = host ? host->ActiveLayout() : nullptr;
+  return s && layout && layout->MainSymbol() == s;
+}
+
+// The symbol a single selected reference places, or null.
+SymbolDescription* ReferencedSymbol(SymbolDescription* s, const TLomEngineHost* host) {
+  const Layout* layout = host->ActiveLayout();
+  if (!layout || s->SelectedCount() != 1 || s->CurrentType() != ObjectType::Reference) return nullptr;
+  const ObjectRecord* ref = s->CurrentObject();
+  return ref ? layout->FindSymbolByNumber(Int(ref, kRefSymbol)) : nullptr;
+}
+
+}  // namespace
+
+// The name dialog may be cancelled; the undo step is pushed before it.
+void TLomEngine::Combine() {
+  SymbolDescription* s = CommandSymbol();
+  Layout* layout = s ? owner_->ActiveLayout() : nullptr;
+  if (!layout || s->SelectedCount() < 1) return;
+  s->UndoList().BeginStep();
+  if (!NewSymbolFromSelection(*layout)) return;
+  owner_->RefreshSymbolTree();
+  owner_->InvalidateCurrentView();
+}
+
+void TLomEngine::Group() {
+  SymbolDescription* s = CommandSymbol();
+  if (!s || s->SelectedCount() < 2) return;
+  s->UndoList().BeginStep();
+  s->GroupSelection();
+  owner_->InvalidateCurrentView();
+}
+
+void TLomEngine::Uncombine() {
+  SymbolDescription* s = CommandSymbol();
+  if (!s || s->SelectedCount() != 1) return;
+  const ObjectType type = s->CurrentType();
+  if (type < ObjectType::Group || type > ObjectType::LuaScript) return;
+  s->UndoList().BeginStep();
+  if (type == ObjectType::Reference) {
+    s->ExplodeReference();
+    owner_->RefreshSymbolTree();
+  } else if (type == ObjectType::Group) {
+    s->Ungroup();
+  } else if (type == ObjectType::Array) {
+    s->ExplodeArray();
+  } else {
+    s->ReleaseScriptMembers();
+  }
+  owner_->InvalidateCurrentView();
+}
+
+void TLomEngine::Flatten() {
+  SymbolDescription* s = CommandSymbol();
+  if (!s || s->SelectedCount() < 1) return;
+  s->UndoList().BeginStep();
+  Messages().SetProgress(0);
+  s->FlattenSelection();
+  Messages().SetProgress(100);
+  owner_->RefreshSymbolTree();
+  owner_->InvalidateCurrentView();
+}
+
+void TLomEngine::FlattenLayout() {
+  SymbolDescription* s = CommandSymbol();
+  if (!IsMain(s, owner_)) return;
+  s->UndoList().BeginStep();
+  Messages().SetProgress(0);
+  s->FlattenAll();
+  Messages().SetProgress(100);
+  owner_->RefreshSymbolTree();
+  owner_->InvalidateCurrentView();
+}
+
+void TLomEngine::CenterLayout() {
+  SymbolDescription* s = CommandSymbol();
+  if (!IsMain(s, owner_)) return;
+  s->UndoList().BeginStep();
+  s->CenterAtOrigin();
+  owner_->InvalidateCurrentView();
+}
+
+// The clone exists before the undo step; the reference then places it.
+void TLomEngine::CloneSymbol() {
+  SymbolDescription* s = CommandSymbol();
+  SymbolDescription* placed = s ? ReferencedSymbol(s, owner_) : nullptr;
+  if (!placed) return;
+  SymbolDescription* clone = placed->CloneDefinition();
+  ObjectRecord* ref = clone ? s->CurrentObject() : nullptr;
+  if (!ref) return;
+  std::vector<ObjectRecord> copy(ref, ref + RecordLength(ref));
+  Int(copy.data(), kRefSymbol) = clone->Number();
+  s->UndoList().BeginStep();
+  s->ReplaceObject(ref, copy.data());
+  s->FreeHandles();
+  s->RebuildUsedSymbols();
+  owner_->RefreshSymbolTree();
+  owner_->InvalidateCurrentView();
+}
+
+void TLomEngine::NewSymbol() {
+  Layout* layout = CurrentLayoutWindow() ? owner_->ActiveLayout() : nullptr;
+  if (!layout) return;
+  if (layout->AskNewSymbol()) owner_->RefreshSymbolTree();
+}
+
+void TLomEngine::OpenSymbol() {
+  SymbolDescription* s = CommandSymbol();
+  if (SymbolDescription* placed = s ? ReferencedSymbol(s, owner_) : nullptr)
+    owner_->OpenSymbolNode(placed->Name());
+}
+
+void TLomEngine::CloseSymbol() {
+  if (CurrentLayoutWindow()) owner_->CloseSymbolNode();
+}
+
+void TLomEngine::DeselectAll() {
+  SymbolDescription* s = CommandSymbol();
+  if (!s || s->SelectedCount() < 1) return;
+  s->DeselectAll();
+  s->FreeHandles();
+  s->UpdateSelection();
+  owner_->InvalidateCurrentView();
+}
+
+}  // namespace lom
