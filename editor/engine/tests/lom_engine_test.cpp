@@ -148,7 +148,7 @@ TEST_F(EngineFile, ApertureRowsAndUnitsFromTheGerberSection) {
 
 TEST_F(EngineFile, SectionsOfOtherOwnersSurviveTheRewrite) {
   const std::string others =
-      "; kept comment\r\n[Duplicate]\r\nDx=10\r\nDy=-5\r\n[Dxf]\r\nUnit=2\r\n";
+      "; kept comment\r\n[Import]\r\nDx=10\r\nDy=-5\r\n[Dxf]\r\nUnit=2\r\n";
   // [Eps] belongs to the engine (the PostScript export's answers): rewritten, value kept.
   WriteIni(others + "[Eps]\r\nScale=0.5\r\n[Mann]\r\nFormat=3\r\n[Settings]\r\nLevels=5\r\nCustom=keep me\r\n[Grid]\r\nSizeX=2.5\r\n"
            "SquareGrid=1\r\nSnap=0\r\n[Mask]\r\nSize=0\r\nHSize=1000\r\nVSize=2000\r\n");
@@ -164,6 +164,7 @@ TEST_F(EngineFile, SectionsOfOtherOwnersSurviveTheRewrite) {
   EXPECT_EQ(ini.GetString("Grid", "Snap", ""), "0");
   EXPECT_EQ(ini.GetString("Mask", "HSize", ""), "1000");
   EXPECT_EQ(ini.GetString("Mask", "VSize", ""), "2000");
+  EXPECT_EQ(ini.GetString("Duplicate", "RotAngle", ""), "45.0");  // the duplicate dialog's fields
   EXPECT_TRUE(messages.boxes.empty());
 }
 
