@@ -14,6 +14,7 @@
 #include "output/metafile_export.h"
 #include "platform/messages.h"
 #include "shell/print_layout.h"
+#include "shell/edit_dialogs.h"
 #include "shell/file_dialogs.h"
 #include "shell/main_window.h"
 #include "shell/ok_right_dlg.h"
@@ -146,7 +147,7 @@ std::optional<bool> TLomMainWindow::ShowOptionDialog(DialogRequest& request) {
   const std::string name = request.DialogName();
   if (name == "ExtendedSaveAs") return RunSaveAsDialog(this, static_cast<SaveAsRequest&>(request));
   if (name == "TImportDxfDlg") return dxfDialog_->Run(static_cast<DxfOptionsRequest&>(request));
-  return std::nullopt;
+  return ShowEditDialog(this, request);
 }
 
 // Save As: the dialog stores the chosen name, type and options; a save with

@@ -1,6 +1,6 @@
 // The handlers and update rules of the action table. Actions whose commands
 // have not been written yet exist with their captions, shortcuts and rules
-// and do nothing when triggered.
+// and do nothing when triggered. The editing commands are the engine's.
 #include <QAction>
 #include <QDockWidget>
 #include <QListWidget>
@@ -40,34 +40,49 @@ void TLomMainWindow::BindActions() {
 
 void TLomMainWindow::BindEditActions() {
   TLomEngine* e = engine_.get();
+  const auto run = [e](void (TLomEngine::*command)()) {
+    return std::function<void()>([e, command] { (e->*command)(); });
+  };
   Bind("ActionEditUndo", {[this] { UndoExecute(); }, [e] { return e->CanUndo(); }, {}, {}});
   const auto selection = [e] { return e->CanEditSelection(); };
   const auto multiple = [e] { return e->HasMultipleSelection(); };
-  for (const char* name :
-       {"ActionEditCut", "ActionEditCopy", "ActionEditDelete", "ActionEditDuplicate",
-        "ActionEditTransform", "ActionEditMove", "ActionEditScale", "ActionEditRotate",
-        "ActionEditMirror", "ActionEditGrowShrink", "ActionEditMirrorH", "ActionEditMirrorV",
-        "ActionEditInvert", "ActionEditConvertIntoPolygons", "ActionEditClipSlice",
-        "ActionEditRoundCorners", "ActionArrangeCombine", "ActionArrangeFlatten"})
-    Bind(name, {{}, selection, {}, {}});
-  for (const char* name : {"ActionEditMerge", "ActionEditIntersect", "ActionEditXOR",
-                           "ActionEditSubtract", "ActionEditConnectWires",
-                           "ActionEditDelDuplicates", "ActionArrangeGroup"})
-    Bind(name, {{}, multiple, {}, {}});
-  Bind("ActionEditDeselectAll", {[this] {
-         SymbolDescription* s = CurrentLayoutWindow() ? CurrentSymbol() : nullptr;
-         if (!s) return;
-         s->DeselectAll();
-         InvalidateCurrentView();
-       },
-                                  selection, {}, {}});
-  Bind("ActionEditPaste", {{}, [this, e] {
+  const std::pair<const char*, void (TLomEngine::*)()> onSelection[] = {
+      {"ActionEditCut", &TLomEngine::Cut},
+      {"ActionEditCopy", &TLomEngine::Copy},
+      {"ActionEditDelete", &TLomEngine::Delete},
+      {"ActionEditDuplicate", &TLomEngine::Duplicate},
+      {"ActionEditTransform", &TLomEngine::Transform},
+      {"ActionEditMove", &TLomEngine::TransformMove},
+      {"ActionEditScale", &TLomEngine::TransformScale},
+      {"ActionEditRotate", &TLomEngine::TransformRotate},
+      {"ActionEditMirror", &TLomEngine::TransformMirror},
+      {"ActionEditGrowShrink", &TLomEngine::TransformGrowShrink},
+      {"ActionEditMirrorH", &TLomEngine::MirrorHorizontal},
+      {"ActionEditMirrorV", &TLomEngine::MirrorVertical},
+      {"ActionEditInvert", &TLomEngine::Invert},
+      {"ActionEditConvertIntoPolygons", &TLomEngine::ConvertIntoPolygons},
+      {"ActionEditClipSlice", &TLomEngine::ClipSlice},
+      {"ActionArrangeCombine", &TLomEngine::Combine},
+      {"ActionArrangeFlatten", &TLomEngine::Flatten},
+      {"ActionEditDeselectAll", &TLomEngine::DeselectAll}};
+  for (const auto& [name, command] : onSelection) Bind(name, {run(command), selection, {}, {}});
+  Bind("ActionEditRoundCorners", {[this] { RadiusQuery(true); }, selection, {}, {}});
+  const std::pair<const char*, void (TLomEngine::*)()> onMultiple[] = {
+      {"ActionEditMerge", &TLomEngine::Merge},
+      {"ActionEditIntersect", &TLomEngine::Intersect},
+      {"ActionEditXOR", &TLomEngine::Xor},
+      {"ActionEditSubtract", &TLomEngine::Subtract},
+      {"ActionEditConnectWires", &TLomEngine::ConnectWires},
+      {"ActionEditDelDuplicates", &TLomEngine::DeleteDuplicates},
+      {"ActionArrangeGroup", &TLomEngine::Group}};
+  for (const auto& [name, command] : onMultiple) Bind(name, {run(command), multiple, {}, {}});
+  Bind("ActionEditPaste", {[e] { e->Paste(); }, [this, e] {
          const SymbolDescription* first = e->ClipboardLayout().MainSymbol();
          return e->GetMode() == 0 && ActiveLayout() && first && first->SelectedCount() > 0;
        }, {}, {}});
-  Bind("ActionArrangeOpen", {{}, [e] { return e->IsSingleReference(); }, {}, {}});
-  Bind("ActionArrangeClone", {{}, [e] { return e->IsSingleReference(); }, {}, {}});
-  Bind("ActionArrangeUncombine", {{}, [e] { return e->IsSingleCompound(); }, {}, {}});
+  Bind("ActionArrangeOpen", {run(&TLomEngine::OpenSymbol), [e] { return e->IsSingleReference(); }, {}, {}});
+  Bind("ActionArrangeClone", {run(&TLomEngine::CloneSymbol), [e] { return e->IsSingleReference(); }, {}, {}});
+  Bind("ActionArrangeUncombine", {run(&TLomEngine::Uncombine), [e] { return e->IsSingleCompound(); }, {}, {}});
   Bind("ActionRerunScript", {[this, e] {
          SymbolDescription* s = CurrentLayoutWindow() ? CurrentSymbol() : nullptr;
          if (!s) return;
@@ -76,7 +91,7 @@ void TLomMainWindow::BindEditActions() {
          InvalidateCurrentView();
        },
                               [e] { return e->IsSingleScript(); }, {}, {}});
-  Bind("ActionArrangeNew", {{}, [e] { return e->HasActiveLayout(); }, {}, {}});
+  Bind("ActionArrangeNew", {run(&TLomEngine::NewSymbol), [e] { return e->HasActiveLayout(); }, {}, {}});
   const auto oneOf = [this](std::initializer_list<ObjectType> types) {
     return [this, types] {
       const Layout* l = ActiveLayout();
@@ -88,7 +103,7 @@ void TLomMainWindow::BindEditActions() {
     };
   };
   const auto arcs = oneOf({ObjectType::Ring, ObjectType::ArcWire});
-  Bind("ActionEditConvertArcIntoWire", {{}, arcs, {}, arcs});
+  Bind("ActionEditConvertArcIntoWire", {run(&TLomEngine::ConvertArcIntoWire), arcs, {}, arcs});
   Bind("ActionEditProperties", {[this] {
          TLayoutWindow* w = ActiveLayoutWindow();
          if (!w) return;
@@ -107,8 +122,27 @@ void TLomMainWindow::BindEditActions() {
        }, {}, {}});
   const auto nodeMode = [e] { return e->GetMode() == 1; };
   const auto nodesOf = oneOf({ObjectType::Polygon, ObjectType::Wire});
-  for (const char* name : {"ActionEditRemoveNode", "ActionEditRoundNodes"})
-    Bind(name, {{}, [nodeMode, nodesOf] { return nodeMode() && nodesOf(); }, {}, nodeMode});
+  const auto nodeRule = [nodeMode, nodesOf] { return nodeMode() && nodesOf(); };
+  Bind("ActionEditRemoveNode", {run(&TLomEngine::Delete), nodeRule, {}, nodeMode});
+  Bind("ActionEditRoundNodes", {[this] { RadiusQuery(false); }, nodeRule, {}, nodeMode});
+}
+
+// The rounding radius, asked until it is a positive number or cancelled,
+// then the corners of the selection or the selected nodes are rounded.
+void TLomMainWindow::RadiusQuery(bool allCorners) {
+  std::string text = DbUnitsToString(engine_->Settings().RoundingRadius);
+  const char* prompt = allCorners ? "Enter the radius of the corners:" : "Enter the radius of the corner(s):";
+  for (;;) {
+    if (!Messages().InputBox("Radius...", prompt, text)) return;
+    int32_t radius = 0;
+    if (TextToDbUnits(text, radius) != 0) continue;
+    if (radius > 0) {
+      engine_->SetRoundingRadius(radius);
+      break;
+    }
+    ShowError("Radius must be a positive value.");
+  }
+  engine_->RoundNodes(allCorners);
 }
 
 void TLomMainWindow::BindLayoutActions() {
@@ -126,8 +160,10 @@ void TLomMainWindow::BindLayoutActions() {
     const Layout* l = ActiveLayout();
     return l && l->CurrentSymbol() && l->CurrentSymbol() == l->MainSymbol();
   };
-  Bind("ActionLayoutCenter", {{}, atMain, {}, {}});
-  Bind("ActionLayoutFlatten", {{}, atMain, {}, {}});
+  Bind("ActionLayoutCenter", {[e] { e->CenterLayout(); }, atMain, {}, {}});
+  Bind("ActionLayoutFlatten", {[e] { e->FlattenLayout(); }, atMain, {}, {}});
+  Bind("ActionLayoutAddLayers", {[e] { e->AddLayers(); }, {}, {}, {}});
+  Bind("ActionLayoutRemoveLayers", {[e] { e->RemoveLayers(); }, {}, {}, {}});
   const auto hasSymbol = [this] { return ActiveLayout() && ActiveLayout()->CurrentSymbol(); };
   Bind("ActionLayoutInsertText", {[this] {
          if (TLayoutWindow* w = ActiveLayoutWindow()) w->View()->StopDrawing();
@@ -156,7 +192,7 @@ void TLomMainWindow::BindLayoutActions() {
        }, {}, {}, {}});
   Bind("ActionWireThickness", {[e] { EditWireSettings(*e); }, mode(5), {}, mode(5)});
   Bind("ActionTextProperties", {[e] { EditTextSettings(*e); }, mode(8), {}, mode(8)});
-  Bind("ActionArrangeClose", {{}, [this] {
+  Bind("ActionArrangeClose", {[e] { e->CloseSymbol(); }, [this] {
          TLayoutWindow* w = ActiveLayoutWindow();
          const QTreeWidgetItem* item = w ? w->SymbolTree()->currentItem() : nullptr;
          return item && item->parent();

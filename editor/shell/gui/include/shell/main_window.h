@@ -115,6 +115,9 @@ class TLomMainWindow : public QMainWindow, public TLomEngineHost {
   void FillLayerList(const Layout& layout) override;
   void CheckModeAction(uint32_t mode) override;
   void SetScriptModeVisible(bool visible) override;
+  void RefreshSymbolTree() override;
+  void OpenSymbolNode(const std::string& name) override;
+  void CloseSymbolNode() override;
   QAction* RecentFileAction(int n) const { return recentActions_[n]; }
   // The window list of the Window menu, filled when the menu opens.
   QAction* WindowListAction(int n) {
@@ -158,6 +161,7 @@ class TLomMainWindow : public QMainWindow, public TLomEngineHost {
   void Toggle(const char* name, std::function<bool()> get, std::function<void(bool)> set);
   void TogglePanel(QDockWidget* dock);
   void LevelsQuery();
+  void RadiusQuery(bool allCorners);
   void UndoExecute();
   void FileOpenExecute();
   void UpdateRecentFiles();

@@ -1,0 +1,150 @@
+// The symbol dialogs: a new symbol's name and origin (nine origin buttons
+// over an outline of the selection box), the choice of a main symbol, and
+// the question before existing definitions are replaced.
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <string>
+
+#include "database/layout.h"
+#include "database/new_symbol.h"
+#include "shell/edit_dialogs.h"
+#include "shell/ok_right_dlg.h"
+
+namespace lom {
+namespace {
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+class TNewSymbolDlg : public TOKRightDlg {
+ public:
+  TNewSymbolDlg(QWidget* parent, NewSymbolRequest& r) : TOKRightDlg(parent), r_(r) {
+    setWindowTitle("New symbol...");
+    SetHelpContext(1700);
+    auto* form = new QFormLayout(Fields());
+    EditName = new QLineEdit(Q(r_.name));
+    EditName->setObjectName("EditName");
+    form->addRow("Name:", EditName);
+    EditXorg = new QLineEdit;
+    EditXorg->setObjectName("EditXorg");
+    EditYorg = new QLineEdit;
+    EditYorg->setObjectName("EditYorg");
+    form->addRow("Origin:", EditXorg);
+    form->addRow("", EditYorg);
+    // The outline of the selection box with a button at each corner, at the
+    // middle of each edge and at the centre.
+    auto* outline = new QFrame;
+    outline->setObjectName("Shape1");
+    outline->setFrameShape(QFrame::Box);
+    outline->setStyleSheet("#Shape1 { border: 1px dashed red; }");
+    auto* grid = new QGridLayout(outline);
+    buttons_ = new QButtonGroup(this);
+    for (int i = 1; i <= 9; ++i) {
+      auto* button = new QRadioButton;
+      button->setObjectName(QString("RB%1").arg(i));
+      grid->addWidget(button, (i - 1) / 3, (i - 1) % 3, Qt::AlignCenter);
+      buttons_->addButton(button, i);
+    }
+    form->addRow(outline);
+    ShowOrigin();
+    connect(buttons_, &QButtonGroup::idClicked, this, [this](int id) {
+      r_.ClickOrigin(id);
+      ShowOrigin();
+    });
+    // Typing into an origin field clears the buttons; a button's own fill does not.
+    for (QLineEdit* edit : {EditXorg, EditYorg})
+      connect(edit, &QLineEdit::textEdited, this, [this] {
+        r_.originButton = 0;
+        ShowOrigin();
+      });
+  }
+  void Store() {
+    r_.name = EditName->text().toStdString();
+    r_.xOrigin = EditXorg->text().toStdString();
+    r_.yOrigin = EditYorg->text().toStdString();
+  }
+
+ private:
+  void ShowOrigin() {
+    if (r_.originButton == 0) {
+      buttons_->setExclusive(false);
+      for (QAbstractButton* b : buttons_->buttons()) b->setChecked(false);
+      buttons_->setExclusive(true);
+      return;
+    }
+    buttons_->button(r_.originButton)->setChecked(true);
+    EditXorg->setText(Q(r_.xOrigin));
+    EditYorg->setText(Q(r_.yOrigin));
+  }
+
+  NewSymbolRequest& r_;
+  QLineEdit *EditName, *EditXorg, *EditYorg;
+  QButtonGroup* buttons_;
+};
+
+class TOverwriteDlg : public QDialog {
+ public:
+  TOverwriteDlg(QWidget* parent, OverwriteRequest& r) : QDialog(parent) {
+    setWindowTitle("Replace existing symbols?");
+    auto* column = new QVBoxLayout(this);
+    column->addWidget(new QLabel("The following symbol definitions already exist: "));
+    auto* list = new QListWidget;
+    list->setObjectName("ListBox1");
+    for (const std::string& name : r.names) list->addItem(Q(name));
+    column->addWidget(list);
+    column->addWidget(new QLabel("Do you want to replace these symbol definitions?"));
+    column->addWidget(new QLabel("This action cannot be undone!"));
+    auto* yes = new QPushButton("&Yes");
+    auto* no = new QPushButton("&No");
+    yes->setDefault(true);
+    connect(yes, &QPushButton::clicked, this, &QDialog::accept);
+    connect(no, &QPushButton::clicked, this, &QDialog::reject);
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(yes);
+    row->addWidget(no);
+    column->addLayout(row);
+  }
+  void Store() {}
+};
+
+class TSelectMainsymbolDlg : public TOKRightDlg {
+ public:
+  TSelectMainsymbolDlg(QWidget* parent, SelectMainSymbolRequest& r) : TOKRightDlg(parent), r_(r) {
+    setWindowTitle("Main symbol...");
+    auto* column = new QVBoxLayout(Fields());
+    column->addWidget(
+        new QLabel("Select the main symbol, i.e. the symbol at the top of the hierarchy:"));
+    SymbolCombo = new QComboBox;
+    SymbolCombo->setObjectName("SymbolCombo");
+    for (const std::string& name : r_.candidates) SymbolCombo->addItem(Q(name));
+    SymbolCombo->setCurrentIndex(r_.selected);
+    column->addWidget(SymbolCombo);
+  }
+  void Store() { r_.selected = SymbolCombo->currentIndex(); }
+
+ private:
+  SelectMainSymbolRequest& r_;
+  QComboBox* SymbolCombo;
+};
+
+}  // namespace
+
+std::optional<bool> ShowSymbolDialog(QWidget* parent, DialogRequest& request) {
+  const std::string name = request.DialogName();
+  if (name == "TNewSymbolDlg") return RunRequestDialog<TNewSymbolDlg>(parent, static_cast<NewSymbolRequest&>(request));
+  if (name == "TOverwriteDlg") return RunRequestDialog<TOverwriteDlg>(parent, static_cast<OverwriteRequest&>(request));
+  if (name == "TSelectMainsymbolDlg")
+    return RunRequestDialog<TSelectMainsymbolDlg>(parent, static_cast<SelectMainSymbolRequest&>(request));
+  return std::nullopt;
+}
+
+}  // namespace lom
