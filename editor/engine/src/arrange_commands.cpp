@@ -6,6 +6,7 @@
 #include "database/new_symbol.h"
 #include "database/symbol.h"
 #include "database/undo_list.h"
+#include "engine/edit_operations.h"
 #include "engine/lom_engine.h"
 #include "platform/messages.h"
 
@@ -18,11 +19,10 @@ bool IsMain(const SymbolDescription* s, const TLomEngineHost* host) {
 }
 
 // The symbol a single selected reference places, or null.
-SymbolDescription* ReferencedSymbol(SymbolDescription* s, const TLomEngineHost* host) {
-  const Layout* layout = host->ActiveLayout();
-  if (!layout || s->SelectedCount() != 1 || s->CurrentType() != ObjectType::Reference) return nullptr;
-  const ObjectRecord* ref = s->CurrentObject();
-  return ref ? layout->FindSymbolByNumber(Int(ref, kRefSymbol)) : nullptr;
+SymbolDescription* ReferencedSymbol(const Layout& layout, SymbolDescription& s) {
+  if (s.SelectedCount() != 1 || s.CurrentType() != ObjectType::Reference) return nullptr;
+  const ObjectRecord* ref = s.CurrentObject();
+  return ref ? layout.FindSymbolByNumber(Int(ref, kRefSymbol)) : nullptr;
 }
 
 }  // namespace
@@ -46,22 +46,23 @@ void TLomEngine::Group() {
   owner_->InvalidateCurrentView();
 }
 
+bool BreakApart(SymbolDescription& s) {
+  const ObjectType type = s.CurrentType();
+  if (s.SelectedCount() != 1 || type < ObjectType::Group || type > ObjectType::LuaScript) return false;
+  s.UndoList().BeginStep();
+  switch (type) {
+    case ObjectType::Reference: return s.ExplodeReference();
+    case ObjectType::Group: s.Ungroup(); break;
+    case ObjectType::Array: s.ExplodeArray(); break;
+    default: s.ReleaseScriptMembers(); break;
+  }
+  return false;
+}
+
 void TLomEngine::Uncombine() {
   SymbolDescription* s = CommandSymbol();
   if (!s || s->SelectedCount() != 1) return;
-  const ObjectType type = s->CurrentType();
-  if (type < ObjectType::Group || type > ObjectType::LuaScript) return;
-  s->UndoList().BeginStep();
-  if (type == ObjectType::Reference) {
-    s->ExplodeReference();
-    owner_->RefreshSymbolTree();
-  } else if (type == ObjectType::Group) {
-    s->Ungroup();
-  } else if (type == ObjectType::Array) {
-    s->ExplodeArray();
-  } else {
-    s->ReleaseScriptMembers();
-  }
+  if (BreakApart(*s)) owner_->RefreshSymbolTree();
   owner_->InvalidateCurrentView();
 }
 
@@ -96,19 +97,24 @@ void TLomEngine::CenterLayout() {
 }
 
 // The clone exists before the undo step; the reference then places it.
-void TLomEngine::CloneSymbol() {
-  SymbolDescription* s = CommandSymbol();
-  SymbolDescription* placed = s ? ReferencedSymbol(s, owner_) : nullptr;
-  if (!placed) return;
-  SymbolDescription* clone = placed->CloneDefinition();
-  ObjectRecord* ref = clone ? s->CurrentObject() : nullptr;
-  if (!ref) return;
+SymbolDescription* CloneReferencedSymbol(Layout& layout, SymbolDescription& s) {
+  SymbolDescription* placed = ReferencedSymbol(layout, s);
+  SymbolDescription* clone = placed ? placed->CloneDefinition() : nullptr;
+  ObjectRecord* ref = clone ? s.CurrentObject() : nullptr;
+  if (!ref) return nullptr;
   std::vector<ObjectRecord> copy(ref, ref + RecordLength(ref));
   Int(copy.data(), kRefSymbol) = clone->Number();
-  s->UndoList().BeginStep();
-  s->ReplaceObject(ref, copy.data());
-  s->FreeHandles();
-  s->RebuildUsedSymbols();
+  s.UndoList().BeginStep();
+  s.ReplaceObject(ref, copy.data());
+  s.FreeHandles();
+  s.RebuildUsedSymbols();
+  return clone;
+}
+
+void TLomEngine::CloneSymbol() {
+  SymbolDescription* s = CommandSymbol();
+  Layout* layout = s ? owner_->ActiveLayout() : nullptr;
+  if (!layout || !CloneReferencedSymbol(*layout, *s)) return;
   owner_->RefreshSymbolTree();
   owner_->InvalidateCurrentView();
 }
@@ -121,7 +127,8 @@ void TLomEngine::NewSymbol() {
 
 void TLomEngine::OpenSymbol() {
   SymbolDescription* s = CommandSymbol();
-  if (SymbolDescription* placed = s ? ReferencedSymbol(s, owner_) : nullptr)
+  const Layout* layout = s ? owner_->ActiveLayout() : nullptr;
+  if (SymbolDescription* placed = layout ? ReferencedSymbol(*layout, *s) : nullptr)
     owner_->OpenSymbolNode(placed->Name());
 }
 

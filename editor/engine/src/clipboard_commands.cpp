@@ -6,25 +6,45 @@
 #include "database/layout.h"
 #include "database/symbol.h"
 #include "database/undo_list.h"
+#include "engine/edit_operations.h"
 #include "engine/lom_engine.h"
 #include "platform/messages.h"
 
 namespace lom {
 
-// Steps shared by Cut and Copy: the clipboard starts over with the source
-// layout's layers and receives the selection. Cut pushes its undo step
-// before the copy. False after the failure message.
+bool CopyToClipboard(Layout& clipboard, const Layout& source, SymbolDescription& s, bool cut) {
+  clipboard.Clear();
+  clipboard.AssignLayers(source);
+  SymbolDescription* target = clipboard.FindSymbolByNumber(Layout::kMainSymbolNumber);
+  if (!target || s.SelectedCount() == 0) return false;
+  if (cut) s.UndoList().BeginStep();
+  return target->CopySelectionFrom(s) == SymbolDescription::CopyResult::Copied;
+}
+
+bool PasteFromClipboard(Layout& clipboard, SymbolDescription& target) {
+  SymbolDescription* source = clipboard.FindSymbolByNumber(Layout::kMainSymbolNumber);
+  if (!source) return false;
+  target.UndoList().BeginStep();
+  if (target.SelectedCount() > 0) {
+    target.DeselectAll();
+    target.FreeHandles();
+  }
+  const SymbolDescription::CopyResult result = target.CopySelectionFrom(*source);
+  if (result == SymbolDescription::CopyResult::Copied) {
+    target.UpdateSelection();
+    return true;
+  }
+  target.UndoList().Undo();
+  if (result == SymbolDescription::CopyResult::Refused)
+    ShowError("Cannot complete paste operation. One or more symbol definitions already exist!");
+  return false;
+}
+
 bool TLomEngine::CopyToClipboard(const char* failure, bool cut) {
   SymbolDescription* source = CommandSymbol();
   Layout* layout = source ? owner_->ActiveLayout() : nullptr;
   if (!layout) return false;
-  clipboard_->Clear();
-  clipboard_->AssignLayers(*layout);
-  SymbolDescription* target = clipboard_->FindSymbolByNumber(Layout::kMainSymbolNumber);
-  if (target && source->SelectedCount() > 0) {
-    if (cut) source->UndoList().BeginStep();
-    if (target->CopySelectionFrom(*source) == SymbolDescription::CopyResult::Copied) return true;
-  }
+  if (lom::CopyToClipboard(*clipboard_, *layout, *source, cut)) return true;
   ShowError(failure);
   return false;
 }
@@ -35,30 +55,13 @@ void TLomEngine::Cut() {
 
 void TLomEngine::Copy() { CopyToClipboard("Cannot complete copy operation.", false); }
 
-// A paste that is refused (it would make a symbol place its own parent) or
-// whose overwrite question is cancelled takes its undo step back, so the
-// target is left as it was and nothing counts as pasted.
 bool TLomEngine::Paste() {
   SymbolDescription* target = CommandSymbol();
-  SymbolDescription* source = clipboard_->FindSymbolByNumber(Layout::kMainSymbolNumber);
-  if (!target || !source) return false;
-  target->UndoList().BeginStep();
-  if (target->SelectedCount() > 0) {
-    target->DeselectAll();
-    target->FreeHandles();
-  }
-  const SymbolDescription::CopyResult result = target->CopySelectionFrom(*source);
-  if (result != SymbolDescription::CopyResult::Copied) {
-    target->UndoList().Undo();
-    if (result == SymbolDescription::CopyResult::Refused)
-      ShowError("Cannot complete paste operation. One or more symbol definitions already exist!");
-    owner_->InvalidateCurrentView();
-    return false;
-  }
-  target->UpdateSelection();
-  owner_->RefreshSymbolTree();
+  if (!target) return false;
+  const bool pasted = PasteFromClipboard(*clipboard_, *target);
+  if (pasted) owner_->RefreshSymbolTree();
   owner_->InvalidateCurrentView();
-  return true;
+  return pasted;
 }
 
 }  // namespace lom
