@@ -45,6 +45,7 @@ struct ScriptState {
   Driver& driver;
   ScriptView view;
   std::unique_ptr<Layout> layout;  // an empty one until the first open
+  std::unique_ptr<Layout> clipboard = std::make_unique<Layout>();  // kept across opens
   SymbolDescription* symbol;       // the current symbol
   std::string message;             // why the last command stopped the run
 
@@ -96,5 +97,16 @@ int ScriptStats(ScriptState& state, const std::vector<std::string>& args);
 void StartScriptHosting();
 int ScriptScriptObject(ScriptState& state, const std::vector<std::string>& args);
 int ScriptRerun(ScriptState& state, const std::vector<std::string>& args);
+// script_editcmds.cpp
+int ScriptCut(ScriptState& state, const std::vector<std::string>& args);
+int ScriptCopy(ScriptState& state, const std::vector<std::string>& args);
+int ScriptPaste(ScriptState& state, const std::vector<std::string>& args);
+int ScriptDelete(ScriptState& state, const std::vector<std::string>& args);
+int ScriptDeleteDuplicates(ScriptState& state, const std::vector<std::string>& args);
+int ScriptDuplicateRadial(ScriptState& state, const std::vector<std::string>& args);
+int ScriptUncombine(ScriptState& state, const std::vector<std::string>& args);
+int ScriptClone(ScriptState& state, const std::vector<std::string>& args);
+int ScriptAddLayers(ScriptState& state, const std::vector<std::string>& args);
+int ScriptRemoveLayers(ScriptState& state, const std::vector<std::string>& args);
 
 }  // namespace lom

@@ -16,7 +16,7 @@ constexpr ScriptCommand kScriptCommands[] = {
     {"scale", "X Y SX SY [keep]", ScriptScale},
     {"mirror", "h|v", ScriptMirror},
     {"layer", "N", ScriptLayer},
-    {"duplicate", "ROWS COLS DX DY [array]", ScriptDuplicate},
+    {"duplicate", "ROWS COLS DX DY [array] | radial X Y N DEG [fixed] [full]", ScriptDuplicate},
     {"undo", "", ScriptUndo},
     {"paste-from", "FILE", ScriptPasteFrom},
     {"save", "FILE [--no-ext] [--flatten] [--remove-empty] [--remove-unused]", ScriptSave},
@@ -45,6 +45,16 @@ constexpr ScriptCommand kScriptCommands[] = {
      "lua|c|matlab FILE [layer N] [limit N] [buffer KB] [timeout S] [height H] [placement A B C D TX TY]",
      ScriptScriptObject},
     {"rerun", "", ScriptRerun},
+    {"cut", "", ScriptCut},
+    {"copy", "", ScriptCopy},
+    {"paste", "", ScriptPaste},
+    {"delete", "", ScriptDelete},
+    {"delete-duplicates", "", ScriptDeleteDuplicates},
+    {"combine", "NAME ORIGIN", ScriptNewSymbol},
+    {"uncombine", "", ScriptUncombine},
+    {"clone", "NAME", ScriptClone},
+    {"add-layers", "LIST", ScriptAddLayers},
+    {"remove-layers", "LIST", ScriptRemoveLayers},
 };
 
 }  // namespace

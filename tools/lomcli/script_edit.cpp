@@ -86,6 +86,7 @@ int ScriptLayer(ScriptState& state, const std::vector<std::string>& args) {
 // duplicate ROWS COLS DX DY [array]: DX is the column spacing, DY the row
 // spacing; with array, one selected reference becomes an array record.
 int ScriptDuplicate(ScriptState& state, const std::vector<std::string>& args) {
+  if (!args.empty() && args[0] == "radial") return ScriptDuplicateRadial(state, args);
   int64_t rows, columns;
   int32_t dx, dy;
   if (args.size() < 4 || args.size() > 5 || (args.size() == 5 && args[4] != "array") ||
