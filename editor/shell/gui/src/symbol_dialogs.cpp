@@ -1,6 +1,7 @@
 // The symbol dialogs: a new symbol's name and origin (nine origin buttons
 // over an outline of the selection box), the choice of a main symbol, and
-// the question before existing definitions are replaced.
+// the question before existing definitions are replaced, and a symbol
+// definition's properties (its size and name).
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QFormLayout>
@@ -16,6 +17,7 @@
 
 #include "database/layout.h"
 #include "database/new_symbol.h"
+#include "lists/layout_lists.h"
 #include "shell/edit_dialogs.h"
 #include "shell/ok_right_dlg.h"
 
@@ -136,12 +138,41 @@ class TSelectMainsymbolDlg : public TOKRightDlg {
   QComboBox* SymbolCombo;
 };
 
+// The size figures are filled by the caller; only the name comes back.
+class TSymbolPropertiesDlg : public TOKRightDlg {
+ public:
+  TSymbolPropertiesDlg(QWidget* parent, SymbolPropertiesRequest& r) : TOKRightDlg(parent), r_(r) {
+    setWindowTitle(Q(r_.caption));
+    SetHelpContext(2250);
+    auto* form = new QFormLayout(Fields());
+    EditName = new QLineEdit(Q(r_.name));
+    EditName->setObjectName("EditName");
+    form->addRow("Name:", EditName);
+    const std::pair<const char*, const char*> rows[] = {{"StaticNumObjects", "Total number of objects:"},
+                                                        {"StaticSize", "Size in memory (kB):"},
+                                                        {"StaticAllocated", "Allocated memory (kB):"}};
+    const int64_t values[] = {r_.objects, r_.sizeKb, r_.allocatedKb};
+    for (int i = 0; i < 3; ++i) {
+      auto* label = new QLabel(QString::number(values[i]));
+      label->setObjectName(rows[i].first);
+      form->addRow(rows[i].second, label);
+    }
+  }
+  void Store() { r_.name = EditName->text().toStdString(); }
+
+ private:
+  SymbolPropertiesRequest& r_;
+  QLineEdit* EditName;
+};
+
 }  // namespace
 
 std::optional<bool> ShowSymbolDialog(QWidget* parent, DialogRequest& request) {
   const std::string name = request.DialogName();
   if (name == "TNewSymbolDlg") return RunRequestDialog<TNewSymbolDlg>(parent, static_cast<NewSymbolRequest&>(request));
   if (name == "TOverwriteDlg") return RunRequestDialog<TOverwriteDlg>(parent, static_cast<OverwriteRequest&>(request));
+  if (name == "TSymbolPropertiesDlg")
+    return RunRequestDialog<TSymbolPropertiesDlg>(parent, static_cast<SymbolPropertiesRequest&>(request));
   if (name == "TSelectMainsymbolDlg")
     return RunRequestDialog<TSelectMainsymbolDlg>(parent, static_cast<SelectMainSymbolRequest&>(request));
   return std::nullopt;

@@ -5,7 +5,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QAbstractButton>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
@@ -20,6 +22,7 @@
 #include "database/layout.h"
 #include "database/symbol.h"
 #include "database/undo_list.h"
+#include "database/units.h"
 #include "editor_fixture.h"
 #include "engine/lom_engine.h"
 #include "shell/edit_dialogs.h"
@@ -269,6 +272,52 @@ TEST_F(EditCommandsGui, ArrangeCommandsAndTheTree) {
   Trigger("ActionArrangeUncombine");
   EXPECT_EQ(w_->SymbolTree()->topLevelItem(0)->childCount(), 0);
   EXPECT_EQ(Rects(), (std::vector<Rect>{{0, 0, 1000, 1000}}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EditCommandsGui, NewSymbolOriginButtons) {
+  AddRect({-3, -5, 4, 6});
+  OnDialogs({[](QDialog& d) {
+    // No button chosen before: bottom left.
+    auto* rb7 = d.findChild<QAbstractButton*>("RB7");
+    QLineEdit* x = d.findChild<QLineEdit*>("EditXorg");
+    EXPECT_TRUE(rb7->isChecked());
+    EXPECT_EQ(x->text(), QString::fromStdString(lom::DbUnitsToString(-3)));
+    QTest::keyClicks(x, "1");  // typing clears the buttons
+    EXPECT_FALSE(rb7->isChecked());
+    d.findChild<QAbstractButton*>("RB5")->click();  // half-sums truncated toward zero
+    EXPECT_EQ(x->text(), "0");
+    EXPECT_EQ(d.findChild<QLineEdit*>("EditYorg")->text(), "0");
+    Set(d, "EditName", "Block"), d.accept();
+  }});
+  Trigger("ActionArrangeCombine");
+  const SymbolDescription* block = L().FindSymbolByName("Block");
+  ASSERT_TRUE(block);
+  EXPECT_EQ(lom::Int(S().FirstObject(), lom::kRefMatrix + 4), 0);  // placed at the origin
+}
+
+TEST_F(EditCommandsGui, SymbolPropertiesRenameThroughTheDialog) {
+  PlaceCell();
+  L().NewSymbol(L().NextSymbolNumber(), "Other");
+  const auto rename = [this](const char* name) {
+    OnDialogs({[name](QDialog& d) {
+      EXPECT_EQ(d.windowTitle(), "Properties of Cell");
+      EXPECT_EQ(d.findChild<QLabel*>("StaticNumObjects")->text(), "1");
+      EXPECT_EQ(d.findChild<QLabel*>("StaticSize")->text(), "1");
+      Set(d, "EditName", name), d.accept();
+    }});
+    w_->SetContextSymbol(L().FindSymbolByName("Cell"));
+    w_->ActionDefinitionPropertiesExecute();
+  };
+  rename("Other");
+  EXPECT_EQ(Errors(), std::vector<std::string>{"Symbol name already exists!"});
+  EXPECT_TRUE(L().FindSymbolByName("Cell"));
+  rename("Renamed");
+  EXPECT_TRUE(L().FindSymbolByName("Renamed"));
+  EXPECT_FALSE(w_->SymbolTree()->findItems("Renamed", Qt::MatchExactly | Qt::MatchRecursive).isEmpty());
 }
 
 }  // namespace

@@ -19,6 +19,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <utility>
+
 #include "database/layout.h"
 #include "database/undo_list.h"
 #include "engine/lom_engine.h"
@@ -328,6 +330,8 @@ void TLayoutWindow::TheTreeViewPopup(const QPoint& pos) {
   QAction* remove = menu.addAction("Delete", this, [this] { ActionDeleteDefinitionExecute(); });
   remove->setVisible(!treeMode_);
   remove->setEnabled(ActionDeleteDefinitionEnabled());
+  menu.addAction("Properties...", this, [this] { ActionDefinitionPropertiesExecute(); })
+      ->setEnabled(contextSymbol_);
   menu.addSeparator();
   menu.addAction("Expand", this, [this] { ActionExpandExecute(true); })->setEnabled(contextSymbol_);
   menu.addAction("Collapse", this, [this] { ActionExpandExecute(false); })->setEnabled(contextSymbol_);
@@ -400,6 +404,19 @@ void TLayoutWindow::TheTreeViewEdited(QTreeWidgetItem* item) {
     return;
   }
   SetCaptionOfNodes(oldName, newName);
+}
+
+void TLayoutWindow::ActionDefinitionPropertiesExecute() {
+  SymbolDescription* symbol = std::exchange(contextSymbol_, nullptr);
+  if (!symbol) return;
+  SymbolPropertiesRequest request = SymbolProperties(*symbol);
+  const std::string oldName = symbol->Name();
+  if (!Messages().ShowDialog(request) || request.name == oldName) return;
+  const std::string refusal = SymbolRenameRefusal(*GetLayout(), oldName, request.name);
+  if (!refusal.empty()) return ShowError(refusal);
+  if (!symbol->SetName(request.name)) return;
+  SetCaptionOfNodes(QString::fromStdString(oldName), QString::fromStdString(request.name));
+  view_->Invalidate();
 }
 
 void TLayoutWindow::TheTreeViewChange(QTreeWidgetItem* item) {

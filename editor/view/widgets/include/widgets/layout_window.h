@@ -77,6 +77,9 @@ class TLayoutWindow : public QWidget {
   bool ActionDeleteDefinitionEnabled() const;
   void ActionDeleteDefinitionExecute();
   void ActionExpandExecute(bool expand);
+  // The context symbol's properties dialog; a changed name is given to the
+  // symbol and its tree nodes unless another symbol has it.
+  void ActionDefinitionPropertiesExecute();
   // ShowTree and ShowList.
   void ShowTreeExecute() { FillSymbolTree(true); }
   void ShowListExecute() { FillSymbolTree(false); }

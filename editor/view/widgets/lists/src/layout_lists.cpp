@@ -113,6 +113,18 @@ std::string SymbolRenameRefusal(const Layout& layout, const std::string& oldName
   return {};
 }
 
+int64_t KilobytesShown(uint64_t words) { return static_cast<int64_t>(words / 256 + 1); }
+
+SymbolPropertiesRequest SymbolProperties(const SymbolDescription& symbol) {
+  SymbolPropertiesRequest r;
+  r.caption = "Properties of " + symbol.Name();
+  r.name = symbol.Name();
+  r.objects = symbol.ObjectCount();
+  r.sizeKb = KilobytesShown(symbol.UsedWords());
+  r.allocatedKb = KilobytesShown(symbol.Capacity());
+  return r;
+}
+
 bool SymbolUsedByOthers(const Layout& layout, const SymbolDescription& symbol) {
   for (const auto& s : layout.Symbols()) {
     if (s.get() == &symbol) continue;

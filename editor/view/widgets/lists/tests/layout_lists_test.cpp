@@ -119,4 +119,16 @@ TEST(SymbolRename, RefusalsInOrder) {
     EXPECT_EQ(lom::SymbolRenameRefusal(h.layout, c.from, c.to), c.refusal) << c.to;
 }
 
+TEST(SymbolProperties, KilobytesAreWholeKilobytesPlusOne) {
+  const std::pair<uint64_t, int64_t> cases[] = {{0, 1}, {255, 1}, {256, 2}, {300, 2}, {512, 3}};
+  for (const auto& [words, kb] : cases) EXPECT_EQ(lom::KilobytesShown(words), kb) << words;
+  Hierarchy h;
+  const lom::SymbolPropertiesRequest r = lom::SymbolProperties(*h.a);
+  EXPECT_EQ(r.caption, "Properties of A");
+  EXPECT_EQ(r.name, "A");
+  EXPECT_EQ(r.objects, h.a->ObjectCount());
+  EXPECT_EQ(r.sizeKb, lom::KilobytesShown(h.a->UsedWords()));
+  EXPECT_EQ(r.allocatedKb, lom::KilobytesShown(h.a->Capacity()));
+}
+
 }  // namespace

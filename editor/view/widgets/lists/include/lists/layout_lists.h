@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/messages.h"
+
 namespace lom {
 
 class Layout;
@@ -57,6 +59,18 @@ std::vector<std::string> SymbolComboBoxNames(const Layout& layout,
 // given to the symbol named `oldName`.
 std::string SymbolRenameRefusal(const Layout& layout, const std::string& oldName,
                                 const std::string& newName);
+
+// The symbol properties dialog as data ("TSymbolPropertiesDlg"): the
+// caption "Properties of <name>", the name the user may edit, the number of
+// objects and the kilobytes of the used and the allocated object buffer.
+struct SymbolPropertiesRequest : DialogRequest {
+  const char* DialogName() const override { return "TSymbolPropertiesDlg"; }
+  std::string caption, name;
+  int64_t objects = 0, sizeKb = 0, allocatedKb = 0;
+};
+SymbolPropertiesRequest SymbolProperties(const SymbolDescription& symbol);
+// The kilobytes shown for a number of 32-bit words: whole kilobytes plus one.
+int64_t KilobytesShown(uint64_t words);
 
 // True when another symbol of the layout places this one directly.
 bool SymbolUsedByOthers(const Layout& layout, const SymbolDescription& symbol);
