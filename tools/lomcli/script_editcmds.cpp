@@ -18,7 +18,8 @@ namespace {
 // name), and passes everything else on.
 class InputAnswers : public MessageSink {
  public:
-  InputAnswers(MessageSink& next, std::vector<std::string> texts) : next_(next), texts_(std::move(texts)) {}
+  InputAnswers(MessageSink& next, std::vector<std::string> texts)
+      : next_(next), texts_(std::move(texts)) {}
   MsgAnswer MessageBox(const std::string& c, const std::string& t, MsgButtons b, MsgKind k,
                        MsgAnswer d) override {
     return next_.MessageBox(c, t, b, k, d);
@@ -59,7 +60,8 @@ int Clip(ScriptState& state, const std::vector<std::string>& args, const char* n
 }
 
 int Layers(ScriptState& state, const std::vector<std::string>& args, bool add) {
-  if (args.size() != 1) return state.Usage(add ? "add-layers takes LIST" : "remove-layers takes LIST");
+  if (args.size() != 1)
+    return state.Usage(add ? "add-layers takes LIST" : "remove-layers takes LIST");
   const std::vector<int> numbers = ParseIndexList(args[0]);
   const std::string problem = CheckLayerList(*state.layout, numbers, add);
   if (!problem.empty()) return state.Failed(problem);
@@ -70,12 +72,17 @@ int Layers(ScriptState& state, const std::vector<std::string>& args, bool add) {
 
 }  // namespace
 
-int ScriptCut(ScriptState& state, const std::vector<std::string>& args) { return Clip(state, args, "cut", true); }
-int ScriptCopy(ScriptState& state, const std::vector<std::string>& args) { return Clip(state, args, "copy", false); }
+int ScriptCut(ScriptState& state, const std::vector<std::string>& args) {
+  return Clip(state, args, "cut", true);
+}
+int ScriptCopy(ScriptState& state, const std::vector<std::string>& args) {
+  return Clip(state, args, "copy", false);
+}
 
 int ScriptPaste(ScriptState& state, const std::vector<std::string>& args) {
   if (int code = NoArguments(state, args, "paste")) return code;
-  if (!PasteFromClipboard(*state.clipboard, *state.symbol)) return state.Failed("paste: nothing was pasted");
+  if (!PasteFromClipboard(*state.clipboard, *state.symbol))
+    return state.Failed("paste: nothing was pasted");
   return Finish(state);
 }
 
@@ -101,15 +108,20 @@ int ScriptDuplicateRadial(ScriptState& state, const std::vector<std::string>& ar
   double step;
   bool fixed = false, full = false;
   for (size_t i = 5; i < args.size(); ++i) {
-    if (args[i] == "fixed") fixed = true;
-    else if (args[i] == "full") full = true;
-    else return state.Usage("duplicate radial takes X Y N DEG [fixed] [full]");
+    if (args[i] == "fixed")
+      fixed = true;
+    else if (args[i] == "full")
+      full = true;
+    else
+      return state.Usage("duplicate radial takes X Y N DEG [fixed] [full]");
   }
-  if (args.size() < 5 || !ScriptState::Micrometres(args[1], x) || !ScriptState::Micrometres(args[2], y) ||
-      !ScriptState::Integer(args[3], INT32_MIN, INT32_MAX, n) || !ScriptState::Number(args[4], step))
+  if (args.size() < 5 || !ScriptState::Micrometres(args[1], x) ||
+      !ScriptState::Micrometres(args[2], y) ||
+      !ScriptState::Integer(args[3], INT32_MIN, INT32_MAX, n) ||
+      !ScriptState::Number(args[4], step))
     return state.Usage("duplicate radial takes X Y N DEG [fixed] [full]");
-  const std::string problem = CheckRadialCounts(static_cast<int32_t>(n), step, full,
-                                                std::max<int64_t>(state.symbol->SelectedWords(), 1));
+  const std::string problem = CheckRadialCounts(
+      static_cast<int32_t>(n), step, full, std::max<int64_t>(state.symbol->SelectedWords(), 1));
   if (!problem.empty()) return state.Usage(problem);
   state.symbol->UndoList().BeginStep();
   state.symbol->DuplicateRadial(x, y, static_cast<int32_t>(n), step, !fixed, full);
@@ -136,7 +148,9 @@ int ScriptClone(ScriptState& state, const std::vector<std::string>& args) {
   return Finish(state);
 }
 
-int ScriptAddLayers(ScriptState& state, const std::vector<std::string>& args) { return Layers(state, args, true); }
+int ScriptAddLayers(ScriptState& state, const std::vector<std::string>& args) {
+  return Layers(state, args, true);
+}
 int ScriptRemoveLayers(ScriptState& state, const std::vector<std::string>& args) {
   return Layers(state, args, false);
 }

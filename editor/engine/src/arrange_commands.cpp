@@ -40,15 +40,13 @@ void TLomEngine::Combine() {
 
 void TLomEngine::Group() {
   SymbolDescription* s = CommandSymbol();
-  if (!s || s->SelectedCount() < 2) return;
-  s->UndoList().BeginStep();
-  s->GroupSelection();
-  owner_->InvalidateCurrentView();
+  if (s && s->SelectedCount() >= 2) EditStep(*s, kPlainEdit, [s] { s->GroupSelection(); });
 }
 
 bool BreakApart(SymbolDescription& s) {
   const ObjectType type = s.CurrentType();
-  if (s.SelectedCount() != 1 || type < ObjectType::Group || type > ObjectType::LuaScript) return false;
+  if (s.SelectedCount() != 1 || type < ObjectType::Group || type > ObjectType::LuaScript)
+    return false;
   s.UndoList().BeginStep();
   switch (type) {
     case ObjectType::Reference: return s.ExplodeReference();
@@ -68,32 +66,18 @@ void TLomEngine::Uncombine() {
 
 void TLomEngine::Flatten() {
   SymbolDescription* s = CommandSymbol();
-  if (!s || s->SelectedCount() < 1) return;
-  s->UndoList().BeginStep();
-  Messages().SetProgress(0);
-  s->FlattenSelection();
-  Messages().SetProgress(100);
-  owner_->RefreshSymbolTree();
-  owner_->InvalidateCurrentView();
+  if (s && s->SelectedCount() >= 1)
+    EditStep(*s, kLongEdit | kTreeEdit, [s] { s->FlattenSelection(); });
 }
 
 void TLomEngine::FlattenLayout() {
   SymbolDescription* s = CommandSymbol();
-  if (!IsMain(s, owner_)) return;
-  s->UndoList().BeginStep();
-  Messages().SetProgress(0);
-  s->FlattenAll();
-  Messages().SetProgress(100);
-  owner_->RefreshSymbolTree();
-  owner_->InvalidateCurrentView();
+  if (IsMain(s, owner_)) EditStep(*s, kLongEdit | kTreeEdit, [s] { s->FlattenAll(); });
 }
 
 void TLomEngine::CenterLayout() {
   SymbolDescription* s = CommandSymbol();
-  if (!IsMain(s, owner_)) return;
-  s->UndoList().BeginStep();
-  s->CenterAtOrigin();
-  owner_->InvalidateCurrentView();
+  if (IsMain(s, owner_)) EditStep(*s, kPlainEdit, [s] { s->CenterAtOrigin(); });
 }
 
 // The clone exists before the undo step; the reference then places it.

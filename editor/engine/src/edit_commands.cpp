@@ -52,21 +52,24 @@ SymbolDescription* TLomEngine::CommandSymbol() {
   return owner_->CurrentSymbol();
 }
 
+void TLomEngine::EditStep(SymbolDescription& s, unsigned frame, const std::function<void()>& edit) {
+  if (frame & kLongEdit) Messages().SetProgress(0);
+  s.UndoList().BeginStep();
+  edit();
+  if (frame & kLongEdit) Messages().SetProgress(100);
+  if (frame & kTreeEdit) owner_->RefreshSymbolTree();
+  owner_->InvalidateCurrentView();
+}
+
 void TLomEngine::Delete() {
   SymbolDescription* s = CommandSymbol();
   if (!s) return;
-  Messages().SetProgress(0);
-  s->UndoList().BeginStep();
   // The node edit mode fills the selected handles of the current object.
-  const bool nodes = editMode_ == 1 && !s->SelectedHandles().empty() &&
-                     (s->CurrentType() == ObjectType::Polygon || s->CurrentType() == ObjectType::Wire);
-  if (nodes)
-    s->RemoveSelectedNodes();
-  else
-    s->DeleteSelection();
-  Messages().SetProgress(100);
-  owner_->RefreshSymbolTree();
-  owner_->InvalidateCurrentView();
+  const bool nodes =
+      editMode_ == 1 && !s->SelectedHandles().empty() &&
+      (s->CurrentType() == ObjectType::Polygon || s->CurrentType() == ObjectType::Wire);
+  EditStep(*s, kLongEdit | kTreeEdit,
+           [s, nodes] { nodes ? s->RemoveSelectedNodes() : s->DeleteSelection(); });
 }
 
 void TLomEngine::DeleteDuplicates() {
@@ -98,15 +101,12 @@ void TLomEngine::Duplicate() {
                                                    : ReadArrayPage(d, words, v);
   SetShowCoordinates(showCoordinates);
   if (!accepted) return;
-  s->UndoList().BeginStep();
-  Messages().SetProgress(0);
-  if (d.page == DuplicateRequest::kRadial)
-    s->DuplicateRadial(v.cx, v.cy, v.instances, v.step, d.rotate, d.fullCircle);
-  else
-    s->DuplicateArray(v.rows, v.columns, v.rowStep, v.columnStep, d.createArray);
-  Messages().SetProgress(100);
-  owner_->RefreshSymbolTree();
-  owner_->InvalidateCurrentView();
+  EditStep(*s, kLongEdit | kTreeEdit, [s, &d, &v] {
+    if (d.page == DuplicateRequest::kRadial)
+      s->DuplicateRadial(v.cx, v.cy, v.instances, v.step, d.rotate, d.fullCircle);
+    else
+      s->DuplicateArray(v.rows, v.columns, v.rowStep, v.columnStep, d.createArray);
+  });
 }
 
 }  // namespace lom

@@ -52,7 +52,9 @@ void TransformRequest::ScaleXChanged(const std::string& text) {
   if (keepAspect) scaleY = text;
 }
 
-void DuplicateRequest::RowsChanged() { CountRule(rows, rowSpacing, rowSpacingEnabled, lastRowSpacing); }
+void DuplicateRequest::RowsChanged() {
+  CountRule(rows, rowSpacing, rowSpacingEnabled, lastRowSpacing);
+}
 
 void DuplicateRequest::ColumnsChanged() {
   CountRule(columns, colSpacing, colSpacingEnabled, lastColSpacing);

@@ -15,7 +15,8 @@ void TLomEngine::LayerCommand(bool add) {
   std::string text;
   std::vector<int> numbers;
   for (;;) {
-    if (!Messages().InputBox(add ? "Add layers..." : "Remove layers...", "Enter indices (0-255):", text))
+    if (!Messages().InputBox(add ? "Add layers..." : "Remove layers...",
+                             "Enter indices (0-255):", text))
       return;
     numbers = ParseIndexList(text);
     const std::string problem = CheckLayerList(*target, numbers, add);

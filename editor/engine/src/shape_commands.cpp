@@ -19,13 +19,8 @@ bool SingleOf(const SymbolDescription* s, ObjectType a, ObjectType b) {
 
 void TLomEngine::BooleanCommand(char op) {
   SymbolDescription* s = CommandSymbol();
-  if (!s || s->SelectedCount() < 2) return;
-  s->UndoList().BeginStep();
-  Messages().SetProgress(0);
-  BooleanSelection(*s, *boolEngine_, op);
-  owner_->RefreshSymbolTree();
-  owner_->InvalidateCurrentView();
-  Messages().SetProgress(100);
+  if (s && s->SelectedCount() >= 2)
+    EditStep(*s, kLongEdit | kTreeEdit, [this, s, op] { BooleanSelection(*s, *boolEngine_, op); });
 }
 
 void TLomEngine::Merge() { BooleanCommand(kOpMerge); }
@@ -41,52 +36,41 @@ void TLomEngine::Invert() {
   if (!s || s->SelectedCount() < 1 || !s->SelectionBounds(box)) return;
   std::string text = "0";
   if (!Messages().InputBox("Invert...", "Input a border width in micrometers:", text)) return;
-  Messages().SetProgress(0);
   int32_t b = 0;
   TextToDbUnits(text, b);
-  const auto grow = [b](int32_t v, int sign) { return ClampCoordinate(int64_t{v} + int64_t{sign} * b); };
-  s->UndoList().BeginStep();
-  InvertSelection(*s, *boolEngine_, grow(box.xmin, -1), grow(box.ymin, -1), grow(box.xmax, 1),
-                  grow(box.ymax, 1));
-  owner_->RefreshSymbolTree();
-  owner_->InvalidateCurrentView();
-  Messages().SetProgress(100);
+  const auto grow = [b](int32_t v, int sign) {
+    return ClampCoordinate(int64_t{v} + int64_t{sign} * b);
+  };
+  EditStep(*s, kLongEdit | kTreeEdit, [&] {
+    InvertSelection(*s, *boolEngine_, grow(box.xmin, -1), grow(box.ymin, -1), grow(box.xmax, 1),
+                    grow(box.ymax, 1));
+  });
 }
 
 void TLomEngine::ConvertIntoPolygons() {
   SymbolDescription* s = CommandSymbol();
-  if (!s || s->SelectedCount() < 1) return;
-  s->UndoList().BeginStep();
-  Messages().SetProgress(0);
-  ConvertSelectionToPolygons(*s, *boolEngine_);
-  owner_->RefreshSymbolTree();
-  owner_->InvalidateCurrentView();
-  Messages().SetProgress(100);
+  if (s && s->SelectedCount() >= 1)
+    EditStep(*s, kLongEdit | kTreeEdit,
+             [this, s] { ConvertSelectionToPolygons(*s, *boolEngine_); });
 }
 
 void TLomEngine::ConnectWires() {
   SymbolDescription* s = CommandSymbol();
-  if (!s || s->SelectedCount() < 1) return;
-  s->UndoList().BeginStep();
-  s->ConnectWires(s_.ConnectWiresTol);
-  owner_->InvalidateCurrentView();
+  if (s && s->SelectedCount() >= 1)
+    EditStep(*s, kPlainEdit, [this, s] { s->ConnectWires(s_.ConnectWiresTol); });
 }
 
 void TLomEngine::ConvertArcIntoWire() {
   SymbolDescription* s = CommandSymbol();
-  if (!SingleOf(s, ObjectType::Ring, ObjectType::ArcWire)) return;
-  s->UndoList().BeginStep();
-  s->ConvertArcToWire();
-  owner_->InvalidateCurrentView();
+  if (SingleOf(s, ObjectType::Ring, ObjectType::ArcWire))
+    EditStep(*s, kPlainEdit, [s] { s->ConvertArcToWire(); });
 }
 
 // The radius is the RoundingRadius setting, asked by the action beforehand.
 void TLomEngine::RoundNodes(bool allCorners) {
   SymbolDescription* s = CommandSymbol();
-  if (!s || (!allCorners && !SingleOf(s, ObjectType::Polygon, ObjectType::Wire))) return;
-  s->UndoList().BeginStep();
-  s->RoundNodes(allCorners);
-  owner_->InvalidateCurrentView();
+  if (s && (allCorners || SingleOf(s, ObjectType::Polygon, ObjectType::Wire)))
+    EditStep(*s, kPlainEdit, [s, allCorners] { s->RoundNodes(allCorners); });
 }
 
 }  // namespace lom

@@ -18,7 +18,8 @@ struct Centre {
 };
 
 Centre CentreOf(const BoundingBox& b) {
-  return {(static_cast<double>(b.xmin) + b.xmax) * 0.5, (static_cast<double>(b.ymin) + b.ymax) * 0.5};
+  return {(static_cast<double>(b.xmin) + b.xmax) * 0.5,
+          (static_cast<double>(b.ymin) + b.ymax) * 0.5};
 }
 
 // The current symbol's selection box; false when there is no selection.

@@ -39,7 +39,8 @@ std::string Shell(const std::string& command) {
 
 long long Value(const std::string& text, const char* key) {
   std::smatch m;
-  if (!std::regex_search(text, m, std::regex(std::string("(^|\\n)") + key + " (-?\\d+)"))) return -1;
+  if (!std::regex_search(text, m, std::regex(std::string("(^|\\n)") + key + " (-?\\d+)")))
+    return -1;
   return std::stoll(m[2]);
 }
 
@@ -70,7 +71,8 @@ TEST(EditCommandsPeer, BooleansAgreeWithKlayoutRegions) {
   const std::string dir = home.ConfigFolder();
   const std::string peer = LOM_ENGINE_PEER;
   const std::string fixture = dir + "/operands.cif";
-  Shell("klayout -b -r " + peer + "/make_operands.py -rd out=" + fixture + " -rd count=400 -rd seed=77");
+  Shell("klayout -b -r " + peer + "/make_operands.py -rd out=" + fixture +
+        " -rd count=400 -rd seed=77");
   const struct {
     const char* op;
     void (TLomEngine::*command)();
@@ -88,8 +90,9 @@ TEST(EditCommandsPeer, BooleansAgreeWithKlayoutRegions) {
     SaveOptions options;
     options.saveAs.noExtensions = true;
     ASSERT_TRUE(window.layout.SaveFile(ours, kFormatCif, options).ok) << c.op;
-    const std::string out = Shell("klayout -b -r " + peer + "/compare_operation.py -rd source=" + fixture +
-                                " -rd ours=" + ours + " -rd op=" + c.op);
+    const std::string out =
+        Shell("klayout -b -r " + peer + "/compare_operation.py -rd source=" + fixture +
+              " -rd ours=" + ours + " -rd op=" + c.op);
     EXPECT_GT(Value(out, "expected"), 0) << c.op << "\n" << out;
     EXPECT_EQ(Value(out, "ours"), Value(out, "expected")) << c.op << "\n" << out;
     EXPECT_EQ(Value(out, "xor"), 0) << c.op << "\n" << out;

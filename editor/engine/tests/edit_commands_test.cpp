@@ -136,9 +136,8 @@ TEST(LayerIndexList, ReadsAtMostThreeDigitsPerNumberAndNothingElse) {
     const char* text;
     std::vector<int> numbers;
   } cases[] = {
-      {"7;9", {7, 9}},          {"7;", {7}},         {"1234", {123, 4}},
-      {"-5,+6", {5, 6}},        {"", {}},            {"abc", {}},
-      {"255:0", {255, 0}},      {"0007", {0, 7}},    {"  12  ", {12}},
+      {"7;9", {7, 9}}, {"7;", {7}},         {"1234", {123, 4}}, {"-5,+6", {5, 6}}, {"", {}},
+      {"abc", {}},     {"255:0", {255, 0}}, {"0007", {0, 7}},   {"  12  ", {12}},
   };
   for (const auto& c : cases) EXPECT_EQ(ParseIndexList(c.text), c.numbers) << c.text;
   // A long list of digits without a separator: one number per three digits,
@@ -153,9 +152,9 @@ TEST_F(EditCommands, AddLayersChecksTheWholeListFirstAndMarksTheLayoutModified) 
   a.SetModified(false);
   messages.inputs = {"300", "0;7", "x", "7;9"};
   engine.AddLayers();
-  EXPECT_EQ(Errors(), (std::vector<std::string>{
-                                  "Index must be between 0 and 255.", "Layer 0 already exists!",
-                                  "Please enter indices separated by colons or semicolons."}));
+  EXPECT_EQ(Errors(),
+            (std::vector<std::string>{"Index must be between 0 and 255.", "Layer 0 already exists!",
+                                      "Please enter indices separated by colons or semicolons."}));
   ASSERT_TRUE(a.Layer(7) && a.Layer(9));
   EXPECT_EQ(a.Layer(7)->name, "Layer 7");
   EXPECT_TRUE(a.ModifiedFlag());
@@ -227,15 +226,20 @@ TEST_F(EditCommands, DuplicateChecksKeepTheDialogOpenAndChangeNothing) {
        "Number of rows and columns cannot both be equal to 1"},
       {"no rows", [](DuplicateRequest& d) { d.page = d.kArray, d.rows = "0", d.columns = "3"; },
        "Number of rows or columns cannot be smaller than 1"},
-      {"5 x 90", [](DuplicateRequest& d) {
+      {"5 x 90",
+       [](DuplicateRequest& d) {
          d.page = d.kRadial, d.rotNum = "5", d.rotAngle = "90", d.fullCircle = false;
-       }, "Total angle is more than 360 degrees"},
-      {"a full circle of 400000", [](DuplicateRequest& d) {
-         d.page = d.kRadial, d.rotNum = "400000", d.fullCircle = true;
-       }, "Too many instances"},
-      {"more copies than a buffer holds", [](DuplicateRequest& d) {
-         d.page = d.kRadial, d.rotNum = "2000000000", d.rotAngle = "0.0000001", d.fullCircle = false;
-       }, "Too many instances"},
+       },
+       "Total angle is more than 360 degrees"},
+      {"a full circle of 400000",
+       [](DuplicateRequest& d) { d.page = d.kRadial, d.rotNum = "400000", d.fullCircle = true; },
+       "Too many instances"},
+      {"more copies than a buffer holds",
+       [](DuplicateRequest& d) {
+         d.page = d.kRadial, d.rotNum = "2000000000", d.rotAngle = "0.0000001",
+         d.fullCircle = false;
+       },
+       "Too many instances"},
       {"one instance", [](DuplicateRequest& d) { d.page = d.kRadial, d.rotNum = "1"; },
        "Number of instances should be at least 2"},
   };
@@ -409,7 +413,7 @@ TEST_F(EditCommands, CutUndoAndPasteBringTheRectangleBackInPlaceSelected) {
   EXPECT_EQ(Rects(Main()), (std::vector<Rect>{{100, 200, 300, 400}}));
   EXPECT_EQ(Main().SelectedCount(), 1);
   EXPECT_TRUE(engine.Paste());
-  EXPECT_EQ(Rects(Main()).size(), 2u);  // two identical copies
+  EXPECT_EQ(Rects(Main()).size(), 2u);   // two identical copies
   EXPECT_EQ(Main().SelectedCount(), 1);  // only the last paste is selected
   EXPECT_EQ(Rects(Main())[0], Rects(Main())[1]);
   EXPECT_TRUE(Errors().empty());
@@ -438,7 +442,9 @@ TEST_F(EditCommands, ACancelledOverwritePastesNothing) {
   window.layout = &b;
   PlaceCell(b, {0, 0, 5, 5});  // another "Cell"
   const std::string before = Listing();
-  messages.onDialog = [](DialogRequest& r) { return std::string(r.DialogName()) != "TOverwriteDlg"; };
+  messages.onDialog = [](DialogRequest& r) {
+    return std::string(r.DialogName()) != "TOverwriteDlg";
+  };
   EXPECT_FALSE(engine.Paste());
   EXPECT_EQ(messages.dialogs, std::vector<std::string>{"TOverwriteDlg"});
   EXPECT_TRUE(Errors().empty());

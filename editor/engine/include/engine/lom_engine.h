@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -291,7 +292,11 @@ class TLomEngine {
   // The current symbol of the active window after ending its mouse
   // operation, or null.
   SymbolDescription* CommandSymbol();
-  // The command frame: undo step marker, the edit, the tree and the view.
+  // The frame of an edit: one undo step marker, progress around a long edit,
+  // the tree rebuilt after an edit that may change the used symbols, and the
+  // view repainted.
+  enum EditFrame : unsigned { kPlainEdit = 0, kLongEdit = 1, kTreeEdit = 2 };
+  void EditStep(SymbolDescription& s, unsigned frame, const std::function<void()>& edit);
   void BooleanCommand(char op);
   void RunTransformPage(SymbolDescription& s);
   bool CopyToClipboard(const char* failure, bool cut);

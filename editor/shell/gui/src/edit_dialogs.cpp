@@ -9,7 +9,6 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
-
 #include <string>
 
 #include "engine/edit_dialogs.h"
@@ -53,7 +52,8 @@ QFormLayout* AddPage(QTabWidget* tabs, const char* name, const char* caption) {
 // below them.
 class TTabbedDlg : public TOKRightDlg {
  public:
-  TTabbedDlg(QWidget* parent, const char* caption, const char* leaveOriginal) : TOKRightDlg(parent) {
+  TTabbedDlg(QWidget* parent, const char* caption, const char* leaveOriginal)
+      : TOKRightDlg(parent) {
     setWindowTitle(caption);
     auto* column = new QVBoxLayout(Fields());
     ThePageControl = new QTabWidget(Fields());
@@ -82,7 +82,8 @@ class TTransformDlg : public TTabbedDlg {
     EditScaleX = AddEdit(scale, "EditScaleX", "Scale horizontally by (%):");
     EditScaleY = AddEdit(scale, "EditScaleY", "Scale vertically by (%):");
     CheckBoxKeepAspect = AddCheck(scale, "CheckBoxKeepAspect", "Keep aspect ratio");
-    scale->addRow(new QLabel("By changing the aspect ratio objects may be converted into polygons"));
+    scale->addRow(
+        new QLabel("By changing the aspect ratio objects may be converted into polygons"));
     QFormLayout* rotate = AddPage(ThePageControl, "TabSheet3", "Rotate");
     EditAngle = AddEdit(rotate, "EditAngle", "Angle in degrees:");
     rotate->addRow(new QLabel("Positive angles are counter clockwise"));
@@ -166,7 +167,8 @@ class TTransformDlg : public TTabbedDlg {
 
 class TDuplicateDlg : public TTabbedDlg {
  public:
-  TDuplicateDlg(QWidget* parent, DuplicateRequest& r) : TTabbedDlg(parent, "Duplicate...", nullptr), r_(r) {
+  TDuplicateDlg(QWidget* parent, DuplicateRequest& r)
+      : TTabbedDlg(parent, "Duplicate...", nullptr), r_(r) {
     SetHelpContext(1250);
     QFormLayout* array = AddPage(ThePageControl, "Array", "Array");
     EditRows = AddEdit(array, "EditRows", "Rows:");
@@ -186,8 +188,10 @@ class TDuplicateDlg : public TTabbedDlg {
     // FormActivate: the count rules run once.
     Rule([this] { r_.RowsChanged(), r_.ColumnsChanged(); });
     connect(EditRows, &QLineEdit::textEdited, this, [this] { Rule([this] { r_.RowsChanged(); }); });
-    connect(EditColumns, &QLineEdit::textEdited, this, [this] { Rule([this] { r_.ColumnsChanged(); }); });
-    connect(EditRotNum, &QLineEdit::textEdited, this, [this] { Rule([this] { r_.RotNumChanged(); }); });
+    connect(EditColumns, &QLineEdit::textEdited, this,
+            [this] { Rule([this] { r_.ColumnsChanged(); }); });
+    connect(EditRotNum, &QLineEdit::textEdited, this,
+            [this] { Rule([this] { r_.RotNumChanged(); }); });
     connect(CheckBoxCircle, &QCheckBox::clicked, this,
             [this](bool on) { Rule([this, on] { r_.CircleClicked(on); }); });
     (r_.page == DuplicateRequest::kRadial ? EditRotX : EditRows)->setFocus();
@@ -290,9 +294,12 @@ class TClipSliceDlg : public TTabbedDlg {
 
 std::optional<bool> ShowEditDialog(QWidget* parent, DialogRequest& request) {
   const std::string name = request.DialogName();
-  if (name == "TTransformDlg") return RunRequestDialog<TTransformDlg>(parent, static_cast<TransformRequest&>(request));
-  if (name == "TDuplicateDlg") return RunRequestDialog<TDuplicateDlg>(parent, static_cast<DuplicateRequest&>(request));
-  if (name == "TClipSliceDlg") return RunRequestDialog<TClipSliceDlg>(parent, static_cast<ClipSliceRequest&>(request));
+  if (name == "TTransformDlg")
+    return RunRequestDialog<TTransformDlg>(parent, static_cast<TransformRequest&>(request));
+  if (name == "TDuplicateDlg")
+    return RunRequestDialog<TDuplicateDlg>(parent, static_cast<DuplicateRequest&>(request));
+  if (name == "TClipSliceDlg")
+    return RunRequestDialog<TClipSliceDlg>(parent, static_cast<ClipSliceRequest&>(request));
   return ShowSymbolDialog(parent, request);
 }
 

@@ -12,7 +12,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
-
 #include <string>
 
 #include "database/layout.h"
@@ -148,9 +147,10 @@ class TSymbolPropertiesDlg : public TOKRightDlg {
     EditName = new QLineEdit(Q(r_.name));
     EditName->setObjectName("EditName");
     form->addRow("Name:", EditName);
-    const std::pair<const char*, const char*> rows[] = {{"StaticNumObjects", "Total number of objects:"},
-                                                        {"StaticSize", "Size in memory (kB):"},
-                                                        {"StaticAllocated", "Allocated memory (kB):"}};
+    const std::pair<const char*, const char*> rows[] = {
+        {"StaticNumObjects", "Total number of objects:"},
+        {"StaticSize", "Size in memory (kB):"},
+        {"StaticAllocated", "Allocated memory (kB):"}};
     const int64_t values[] = {r_.objects, r_.sizeKb, r_.allocatedKb};
     for (int i = 0; i < 3; ++i) {
       auto* label = new QLabel(QString::number(values[i]));
@@ -169,12 +169,16 @@ class TSymbolPropertiesDlg : public TOKRightDlg {
 
 std::optional<bool> ShowSymbolDialog(QWidget* parent, DialogRequest& request) {
   const std::string name = request.DialogName();
-  if (name == "TNewSymbolDlg") return RunRequestDialog<TNewSymbolDlg>(parent, static_cast<NewSymbolRequest&>(request));
-  if (name == "TOverwriteDlg") return RunRequestDialog<TOverwriteDlg>(parent, static_cast<OverwriteRequest&>(request));
+  if (name == "TNewSymbolDlg")
+    return RunRequestDialog<TNewSymbolDlg>(parent, static_cast<NewSymbolRequest&>(request));
+  if (name == "TOverwriteDlg")
+    return RunRequestDialog<TOverwriteDlg>(parent, static_cast<OverwriteRequest&>(request));
   if (name == "TSymbolPropertiesDlg")
-    return RunRequestDialog<TSymbolPropertiesDlg>(parent, static_cast<SymbolPropertiesRequest&>(request));
+    return RunRequestDialog<TSymbolPropertiesDlg>(parent,
+                                                  static_cast<SymbolPropertiesRequest&>(request));
   if (name == "TSelectMainsymbolDlg")
-    return RunRequestDialog<TSelectMainsymbolDlg>(parent, static_cast<SelectMainSymbolRequest&>(request));
+    return RunRequestDialog<TSelectMainsymbolDlg>(parent,
+                                                  static_cast<SelectMainSymbolRequest&>(request));
   return std::nullopt;
 }
 

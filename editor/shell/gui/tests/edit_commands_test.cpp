@@ -3,9 +3,9 @@
 // filled and closed by the test as they open; message boxes are recorded.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
-#include <QAbstractButton>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,7 +13,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
-
 #include <algorithm>
 #include <functional>
 #include <string>
@@ -102,7 +101,9 @@ class EditCommandsGui : public lom::testing::EditorFixture {
     ASSERT_TRUE(box) << name;
     box->setChecked(on);
   }
-  static void Page(QDialog& d, int page) { d.findChild<QTabWidget*>("ThePageControl")->setCurrentIndex(page); }
+  static void Page(QDialog& d, int page) {
+    d.findChild<QTabWidget*>("ThePageControl")->setCurrentIndex(page);
+  }
   static void Cancel(QDialog& d) { d.reject(); }
   int32_t Entries() { return S().UndoList().EntryCount(); }
 
@@ -129,7 +130,8 @@ TEST_F(EditCommandsGui, CopyInOneLayoutPasteInAnotherBringsTheDefinitions) {
   Trigger("ActionEditPaste");
   ASSERT_TRUE(L().FindSymbolByName("Cell"));
   EXPECT_EQ(S().SelectedCount(), 1);
-  EXPECT_FALSE(w_->SymbolTree()->findItems("Cell", Qt::MatchExactly | Qt::MatchRecursive).isEmpty());
+  EXPECT_FALSE(
+      w_->SymbolTree()->findItems("Cell", Qt::MatchExactly | Qt::MatchRecursive).isEmpty());
 }
 
 TEST_F(EditCommandsGui, DuplicateChecksKeepTheDialogOpen) {
@@ -139,13 +141,18 @@ TEST_F(EditCommandsGui, DuplicateChecksKeepTheDialogOpen) {
     Step fill;
     const char* message;
   } cases[] = {
-      {[](QDialog& d) { Page(d, 0), Set(d, "EditRows", "1"), Set(d, "EditColumns", "1"), d.accept(); },
+      {[](QDialog& d) {
+         Page(d, 0), Set(d, "EditRows", "1"), Set(d, "EditColumns", "1"), d.accept();
+       },
        "Number of rows and columns cannot both be equal to 1"},
       {[](QDialog& d) {
          Page(d, 1), Check(d, "CheckBoxCircle", false), Set(d, "EditRotNum", "5");
          Set(d, "EditRotAngle", "90"), d.accept();
-       }, "Total angle is more than 360 degrees"},
-      {[](QDialog& d) { Page(d, 1), Check(d, "CheckBoxCircle", true), Set(d, "EditRotNum", "400000"), d.accept(); },
+       },
+       "Total angle is more than 360 degrees"},
+      {[](QDialog& d) {
+         Page(d, 1), Check(d, "CheckBoxCircle", true), Set(d, "EditRotNum", "400000"), d.accept();
+       },
        "Too many instances"},
   };
   for (const auto& c : cases) {
@@ -199,7 +206,8 @@ TEST_F(EditCommandsGui, TransformPagesThroughTheDialog) {
   OnDialogs({[](QDialog& d) { Check(d, "CheckBoxMoveCenter", true), d.accept(); }});
   Trigger("ActionEditMove");
   EXPECT_EQ(Rects(), (std::vector<Rect>{{-1000, -1500, 1000, 1500}}));
-  OnDialogs({[](QDialog& d) { Set(d, "EditScaleX", "200"), Set(d, "EditScaleY", "50"), d.accept(); }});
+  OnDialogs(
+      {[](QDialog& d) { Set(d, "EditScaleX", "200"), Set(d, "EditScaleY", "50"), d.accept(); }});
   Trigger("ActionEditScale");
   EXPECT_EQ(Rects(), (std::vector<Rect>{{-2000, -750, 2000, 750}}));
   const int32_t entries = Entries();
@@ -317,7 +325,8 @@ TEST_F(EditCommandsGui, SymbolPropertiesRenameThroughTheDialog) {
   EXPECT_TRUE(L().FindSymbolByName("Cell"));
   rename("Renamed");
   EXPECT_TRUE(L().FindSymbolByName("Renamed"));
-  EXPECT_FALSE(w_->SymbolTree()->findItems("Renamed", Qt::MatchExactly | Qt::MatchRecursive).isEmpty());
+  EXPECT_FALSE(
+      w_->SymbolTree()->findItems("Renamed", Qt::MatchExactly | Qt::MatchRecursive).isEmpty());
 }
 
 }  // namespace

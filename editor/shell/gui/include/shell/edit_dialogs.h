@@ -7,7 +7,6 @@
 #pragma once
 
 #include <QDialog>
-
 #include <optional>
 
 #include "platform/messages.h"
