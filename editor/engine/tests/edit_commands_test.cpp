@@ -258,11 +258,14 @@ TEST_F(EditCommands, DuplicateChecksKeepTheDialogOpenAndChangeNothing) {
 
 TEST_F(EditCommands, DuplicateRadialFourQuarterTurnsAndAnArrayOfCopies) {
   AddRect(Main(), {1000, 0, 2000, 500});
-  Answer<DuplicateRequest>([](DuplicateRequest& d) {
+  engine.SetShowCoordinates(true);
+  Answer<DuplicateRequest>([this](DuplicateRequest& d) {
+    EXPECT_FALSE(engine.Settings().ShowCoordinates);  // off while the dialog is open
     d.page = d.kRadial, d.rotX = "0", d.rotY = "0", d.rotNum = "4", d.rotAngle = "90";
     d.fullCircle = false, d.rotate = true;
   });
   ExpectOneUndoStep([&] { engine.Duplicate(); });
+  EXPECT_TRUE(engine.Settings().ShowCoordinates);
   engine.Duplicate();
   EXPECT_EQ(Kinds(Main()).size(), 4u);
   EXPECT_TRUE(Errors().empty());
@@ -325,6 +328,10 @@ TEST_F(EditCommands, MoveToAPointTakesTheLowerLeftCornerOrTheCentreThere) {
   t.moveCenter = true;
   engine.TransformMove();
   EXPECT_EQ(Rects(Main()), (std::vector<Rect>{{-1000, -1500, 1000, 1500}}));
+  t.KeepAspectClicked(true);
+  t.ScaleXChanged("150");
+  EXPECT_EQ(t.scaleY, "150");  // the vertical factor follows
+  t.KeepAspectClicked(false);
   t.MoveRelativeClicked(true);
   EXPECT_FALSE(t.moveCenter || t.moveCenterEnabled);
   t.moveToX = "0.5";
