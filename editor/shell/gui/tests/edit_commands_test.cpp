@@ -330,3 +330,16 @@ TEST_F(EditCommandsGui, SymbolPropertiesRenameThroughTheDialog) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EditCommandsGui, RoundCornersAsksForAPositiveRadius) {
+  AddRect({0, 0, 4000, 4000});
+  messages_.inputs = {"0", "0.5"};
+  Trigger("ActionEditRoundCorners");
+  EXPECT_EQ(Errors(), std::vector<std::string>{"Radius must be a positive value."});
+  EXPECT_EQ(window_->Engine().Settings().RoundingRadius, 500);
+  EXPECT_EQ(lom::RecordType(S().FirstObject()), ObjectType::Polygon);  // the corners are round
+}
+
+}  // namespace
