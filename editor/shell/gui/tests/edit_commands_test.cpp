@@ -7,6 +7,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QListWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -340,6 +342,43 @@ TEST_F(EditCommandsGui, RoundCornersAsksForAPositiveRadius) {
   EXPECT_EQ(Errors(), std::vector<std::string>{"Radius must be a positive value."});
   EXPECT_EQ(window_->Engine().Settings().RoundingRadius, 500);
   EXPECT_EQ(lom::RecordType(S().FirstObject()), ObjectType::Polygon);  // the corners are round
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EditCommandsGui, PasteAnsweredNoInTheReplaceDialogPastesNothing) {
+  PlaceCell();
+  Trigger("ActionEditCopy");
+  NewWindow();
+  SymbolDescription* other = L().NewSymbol(L().NextSymbolNumber(), "Cell");
+  other->InsertRectangle(0, 0, 5, 5, 0);
+  OnDialogs({[](QDialog& d) {
+    auto* list = d.findChild<QListWidget*>("ListBox1");
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_EQ(list->item(0)->text(), "Cell");
+    d.reject();  // "&No"
+  }});
+  Trigger("ActionEditPaste");
+  EXPECT_EQ(messages_.dialogs, std::vector<std::string>{"TOverwriteDlg"});
+  EXPECT_EQ(S().ObjectCount(), 0);
+  EXPECT_TRUE(Errors().empty());
+}
+
+TEST_F(EditCommandsGui, MainSymbolChoice) {
+  lom::SelectMainSymbolRequest request;
+  request.candidates = {"A", "B"};
+  QTimer::singleShot(0, [] {
+    auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->windowTitle(), "Main symbol...");
+    d->findChild<QComboBox*>("SymbolCombo")->setCurrentIndex(1);
+    d->accept();
+  });
+  EXPECT_EQ(lom::ShowEditDialog(window_.get(), request), std::optional<bool>(true));
+  EXPECT_EQ(request.selected, 1);
 }
 
 }  // namespace
