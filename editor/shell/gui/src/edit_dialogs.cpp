@@ -71,8 +71,7 @@ class TTabbedDlg : public TOKRightDlg {
 
 class TTransformDlg : public TTabbedDlg {
  public:
-  explicit TTransformDlg(QWidget* parent, TransformRequest& r)
-      : TTabbedDlg(parent, "Transform...", "Leave original"), r_(r) {
+  explicit TTransformDlg(QWidget* parent) : TTabbedDlg(parent, "Transform...", "Leave original") {
     QFormLayout* move = AddPage(ThePageControl, "TabSheet1", "Move");
     EditMoveToX = AddEdit(move, "EditMoveToX", "Move horizontally to/by:");
     EditMoveToY = AddEdit(move, "EditMoveToY", "Move vertically to/by:");
@@ -100,65 +99,68 @@ class TTransformDlg : public TTabbedDlg {
     grow->addRow(new QLabel("Positive amounts grow, negative amounts shrink the objects"));
     CheckBoxRoundCorners = AddCheck(grow, "CheckBoxRoundCorners", "Round corners");
     connect(CheckBoxMoveRelative, &QCheckBox::clicked, this, [this](bool on) {
-      r_.MoveRelativeClicked(on);
+      r_->MoveRelativeClicked(on);
       ShowMoveCenter();
     });
     connect(CheckBoxKeepAspect, &QCheckBox::clicked, this, [this](bool on) {
-      r_.scaleX = S(EditScaleX);
-      r_.KeepAspectClicked(on);
+      r_->scaleX = S(EditScaleX);
+      r_->KeepAspectClicked(on);
       ShowScaleY();
     });
     connect(EditScaleX, &QLineEdit::textChanged, this, [this](const QString& text) {
-      r_.ScaleXChanged(text.toStdString());
+      r_->ScaleXChanged(text.toStdString());
       ShowScaleY();
     });
+  }
+  void Fill(TransformRequest& r) {
+    r_ = &r;
     Load();
   }
-
-  void Load() {
-    ThePageControl->setCurrentIndex(r_.page);
-    CheckBoxLeaveOriginal->setChecked(r_.leaveOriginal);
-    EditMoveToX->setText(Q(r_.moveToX));
-    EditMoveToY->setText(Q(r_.moveToY));
-    CheckBoxMoveRelative->setChecked(r_.moveRelative);
-    ShowMoveCenter();
-    CheckBoxKeepAspect->setChecked(r_.keepAspect);
-    EditScaleX->setText(Q(r_.scaleX));
-    ShowScaleY();
-    EditAngle->setText(Q(r_.angle));
-    EditRotX->setText(Q(r_.rotX));
-    EditRotY->setText(Q(r_.rotY));
-    (r_.mirrorHorizontal ? RadioButtonH : RadioButtonV)->setChecked(true);
-    EditMirrorOrg->setText(Q(r_.mirrorOrigin));
-    EditAmount->setText(Q(r_.amount));
-    CheckBoxRoundCorners->setChecked(r_.roundCorners);
-  }
-  void Store() {
-    r_.page = ThePageControl->currentIndex();
-    r_.leaveOriginal = CheckBoxLeaveOriginal->isChecked();
-    r_.moveToX = S(EditMoveToX), r_.moveToY = S(EditMoveToY);
-    r_.moveRelative = CheckBoxMoveRelative->isChecked();
-    r_.moveCenter = CheckBoxMoveCenter->isChecked();
-    r_.scaleX = S(EditScaleX), r_.scaleY = S(EditScaleY);
-    r_.keepAspect = CheckBoxKeepAspect->isChecked();
-    r_.angle = S(EditAngle), r_.rotX = S(EditRotX), r_.rotY = S(EditRotY);
-    r_.mirrorHorizontal = RadioButtonH->isChecked();
-    r_.mirrorOrigin = S(EditMirrorOrg);
-    r_.amount = S(EditAmount);
-    r_.roundCorners = CheckBoxRoundCorners->isChecked();
-  }
+  void Read(TransformRequest&) { Store(); }
 
  private:
+  void Load() {
+    ThePageControl->setCurrentIndex(r_->page);
+    CheckBoxLeaveOriginal->setChecked(r_->leaveOriginal);
+    EditMoveToX->setText(Q(r_->moveToX));
+    EditMoveToY->setText(Q(r_->moveToY));
+    CheckBoxMoveRelative->setChecked(r_->moveRelative);
+    ShowMoveCenter();
+    CheckBoxKeepAspect->setChecked(r_->keepAspect);
+    EditScaleX->setText(Q(r_->scaleX));
+    ShowScaleY();
+    EditAngle->setText(Q(r_->angle));
+    EditRotX->setText(Q(r_->rotX));
+    EditRotY->setText(Q(r_->rotY));
+    (r_->mirrorHorizontal ? RadioButtonH : RadioButtonV)->setChecked(true);
+    EditMirrorOrg->setText(Q(r_->mirrorOrigin));
+    EditAmount->setText(Q(r_->amount));
+    CheckBoxRoundCorners->setChecked(r_->roundCorners);
+  }
+  void Store() {
+    r_->page = ThePageControl->currentIndex();
+    r_->leaveOriginal = CheckBoxLeaveOriginal->isChecked();
+    r_->moveToX = S(EditMoveToX), r_->moveToY = S(EditMoveToY);
+    r_->moveRelative = CheckBoxMoveRelative->isChecked();
+    r_->moveCenter = CheckBoxMoveCenter->isChecked();
+    r_->scaleX = S(EditScaleX), r_->scaleY = S(EditScaleY);
+    r_->keepAspect = CheckBoxKeepAspect->isChecked();
+    r_->angle = S(EditAngle), r_->rotX = S(EditRotX), r_->rotY = S(EditRotY);
+    r_->mirrorHorizontal = RadioButtonH->isChecked();
+    r_->mirrorOrigin = S(EditMirrorOrg);
+    r_->amount = S(EditAmount);
+    r_->roundCorners = CheckBoxRoundCorners->isChecked();
+  }
   void ShowMoveCenter() {
-    CheckBoxMoveCenter->setChecked(r_.moveCenter);
-    CheckBoxMoveCenter->setEnabled(r_.moveCenterEnabled);
+    CheckBoxMoveCenter->setChecked(r_->moveCenter);
+    CheckBoxMoveCenter->setEnabled(r_->moveCenterEnabled);
   }
   void ShowScaleY() {
-    EditScaleY->setText(Q(r_.scaleY));
-    EditScaleY->setEnabled(!r_.keepAspect);
+    EditScaleY->setText(Q(r_->scaleY));
+    EditScaleY->setEnabled(!r_->keepAspect);
   }
 
-  TransformRequest& r_;
+  TransformRequest* r_ = nullptr;  // the request shown; its rules run while the user types
   QLineEdit *EditMoveToX, *EditMoveToY, *EditScaleX, *EditScaleY, *EditAngle, *EditRotX, *EditRotY,
       *EditMirrorOrg, *EditAmount;
   QCheckBox *CheckBoxMoveRelative, *CheckBoxMoveCenter, *CheckBoxKeepAspect, *CheckBoxRoundCorners;
@@ -167,8 +169,7 @@ class TTransformDlg : public TTabbedDlg {
 
 class TDuplicateDlg : public TTabbedDlg {
  public:
-  TDuplicateDlg(QWidget* parent, DuplicateRequest& r)
-      : TTabbedDlg(parent, "Duplicate...", nullptr), r_(r) {
+  explicit TDuplicateDlg(QWidget* parent) : TTabbedDlg(parent, "Duplicate...", nullptr) {
     SetHelpContext(1250);
     QFormLayout* array = AddPage(ThePageControl, "Array", "Array");
     EditRows = AddEdit(array, "EditRows", "Rows:");
@@ -184,49 +185,53 @@ class TDuplicateDlg : public TTabbedDlg {
     radial->addRow(new QLabel("Positive angles are counter clockwise"));
     CheckBoxRotate = AddCheck(radial, "CheckBoxRotate", "Rotate object(s)");
     CheckBoxCircle = AddCheck(radial, "CheckBoxCircle", "Full circle");
-    Load();
-    // FormActivate: the count rules run once.
-    Rule([this] { r_.RowsChanged(), r_.ColumnsChanged(); });
-    connect(EditRows, &QLineEdit::textEdited, this, [this] { Rule([this] { r_.RowsChanged(); }); });
+    connect(EditRows, &QLineEdit::textEdited, this,
+            [this] { Rule([this] { r_->RowsChanged(); }); });
     connect(EditColumns, &QLineEdit::textEdited, this,
-            [this] { Rule([this] { r_.ColumnsChanged(); }); });
+            [this] { Rule([this] { r_->ColumnsChanged(); }); });
     connect(EditRotNum, &QLineEdit::textEdited, this,
-            [this] { Rule([this] { r_.RotNumChanged(); }); });
+            [this] { Rule([this] { r_->RotNumChanged(); }); });
     connect(CheckBoxCircle, &QCheckBox::clicked, this,
-            [this](bool on) { Rule([this, on] { r_.CircleClicked(on); }); });
-    (r_.page == DuplicateRequest::kRadial ? EditRotX : EditRows)->setFocus();
+            [this](bool on) { Rule([this, on] { r_->CircleClicked(on); }); });
   }
-
-  void Load() {
-    ThePageControl->setCurrentIndex(r_.page);
-    EditRows->setText(Q(r_.rows));
-    EditColumns->setText(Q(r_.columns));
-    EditRowSpacing->setText(Q(r_.rowSpacing));
-    EditRowSpacing->setEnabled(r_.rowSpacingEnabled);
-    EditColSpacing->setText(Q(r_.colSpacing));
-    EditColSpacing->setEnabled(r_.colSpacingEnabled);
-    CheckBoxArray->setChecked(r_.createArray);
-    CheckBoxArray->setEnabled(r_.createArrayEnabled);
-    EditRotX->setText(Q(r_.rotX));
-    EditRotY->setText(Q(r_.rotY));
-    EditRotNum->setText(Q(r_.rotNum));
-    EditRotAngle->setText(Q(r_.rotAngle));
-    EditRotAngle->setEnabled(!r_.fullCircle);
-    CheckBoxRotate->setChecked(r_.rotate);
-    CheckBoxCircle->setChecked(r_.fullCircle);
+  // FormActivate: the count rules run once, the page's first field has the focus.
+  void Fill(DuplicateRequest& r) {
+    r_ = &r;
+    Load();
+    Rule([this] { r_->RowsChanged(), r_->ColumnsChanged(); });
+    (r_->page == DuplicateRequest::kRadial ? EditRotX : EditRows)->setFocus();
   }
-  void Store() {
-    r_.page = ThePageControl->currentIndex();
-    r_.rows = S(EditRows), r_.columns = S(EditColumns);
-    r_.rowSpacing = S(EditRowSpacing), r_.colSpacing = S(EditColSpacing);
-    r_.createArray = CheckBoxArray->isChecked();
-    r_.rotX = S(EditRotX), r_.rotY = S(EditRotY);
-    r_.rotNum = S(EditRotNum), r_.rotAngle = S(EditRotAngle);
-    r_.rotate = CheckBoxRotate->isChecked();
-    r_.fullCircle = CheckBoxCircle->isChecked();
-  }
+  void Read(DuplicateRequest&) { Store(); }
 
  private:
+  void Load() {
+    ThePageControl->setCurrentIndex(r_->page);
+    EditRows->setText(Q(r_->rows));
+    EditColumns->setText(Q(r_->columns));
+    EditRowSpacing->setText(Q(r_->rowSpacing));
+    EditRowSpacing->setEnabled(r_->rowSpacingEnabled);
+    EditColSpacing->setText(Q(r_->colSpacing));
+    EditColSpacing->setEnabled(r_->colSpacingEnabled);
+    CheckBoxArray->setChecked(r_->createArray);
+    CheckBoxArray->setEnabled(r_->createArrayEnabled);
+    EditRotX->setText(Q(r_->rotX));
+    EditRotY->setText(Q(r_->rotY));
+    EditRotNum->setText(Q(r_->rotNum));
+    EditRotAngle->setText(Q(r_->rotAngle));
+    EditRotAngle->setEnabled(!r_->fullCircle);
+    CheckBoxRotate->setChecked(r_->rotate);
+    CheckBoxCircle->setChecked(r_->fullCircle);
+  }
+  void Store() {
+    r_->page = ThePageControl->currentIndex();
+    r_->rows = S(EditRows), r_->columns = S(EditColumns);
+    r_->rowSpacing = S(EditRowSpacing), r_->colSpacing = S(EditColSpacing);
+    r_->createArray = CheckBoxArray->isChecked();
+    r_->rotX = S(EditRotX), r_->rotY = S(EditRotY);
+    r_->rotNum = S(EditRotNum), r_->rotAngle = S(EditRotAngle);
+    r_->rotate = CheckBoxRotate->isChecked();
+    r_->fullCircle = CheckBoxCircle->isChecked();
+  }
   // A field rule on the request, shown without starting further rules.
   template <class F>
   void Rule(F rule) {
@@ -235,7 +240,7 @@ class TDuplicateDlg : public TTabbedDlg {
     Load();
   }
 
-  DuplicateRequest& r_;
+  DuplicateRequest* r_ = nullptr;
   QLineEdit *EditRows, *EditColumns, *EditRowSpacing, *EditColSpacing, *EditRotX, *EditRotY,
       *EditRotNum, *EditRotAngle;
   QCheckBox *CheckBoxArray, *CheckBoxRotate, *CheckBoxCircle;
@@ -243,8 +248,8 @@ class TDuplicateDlg : public TTabbedDlg {
 
 class TClipSliceDlg : public TTabbedDlg {
  public:
-  TClipSliceDlg(QWidget* parent, ClipSliceRequest& r)
-      : TTabbedDlg(parent, "Clip and slice...", "Leave original"), r_(r) {
+  explicit TClipSliceDlg(QWidget* parent)
+      : TTabbedDlg(parent, "Clip and slice...", "Leave original") {
     QFormLayout* clip = AddPage(ThePageControl, "TabSheet1", "Clip");
     const char* boxes[4][3] = {{"CBLeft", "Left:", "EditClipLeft"},
                                {"CBRight", "Right:", "EditClipRight"},
@@ -264,26 +269,29 @@ class TClipSliceDlg : public TTabbedDlg {
     slice->addRow("Direction:", RadioButtonH);
     slice->addRow("", RadioButtonV);
     EditSlicePos = AddEdit(slice, "EditSlicePos", "Position:");
-    ThePageControl->setCurrentIndex(r_.page);
-    CheckBoxLeaveOriginal->setChecked(r_.leaveOriginal);
-    for (int i = 0; i < 4; ++i) {
-      box_[i]->setChecked(r_.clip[i]);
-      edit_[i]->setText(Q(r_.clipAt[i]));
-      edit_[i]->setEnabled(r_.clip[i]);
-    }
-    (r_.sliceHorizontal ? RadioButtonH : RadioButtonV)->setChecked(true);
-    EditSlicePos->setText(Q(r_.slicePos));
   }
-  void Store() {
-    r_.page = ThePageControl->currentIndex();
-    r_.leaveOriginal = CheckBoxLeaveOriginal->isChecked();
-    for (int i = 0; i < 4; ++i) r_.clip[i] = box_[i]->isChecked(), r_.clipAt[i] = S(edit_[i]);
-    r_.sliceHorizontal = RadioButtonH->isChecked();
-    r_.slicePos = S(EditSlicePos);
+  void Fill(ClipSliceRequest& r) {
+    r_ = &r;
+    ThePageControl->setCurrentIndex(r_->page);
+    CheckBoxLeaveOriginal->setChecked(r_->leaveOriginal);
+    for (int i = 0; i < 4; ++i) {
+      box_[i]->setChecked(r_->clip[i]);
+      edit_[i]->setText(Q(r_->clipAt[i]));
+      edit_[i]->setEnabled(r_->clip[i]);
+    }
+    (r_->sliceHorizontal ? RadioButtonH : RadioButtonV)->setChecked(true);
+    EditSlicePos->setText(Q(r_->slicePos));
+  }
+  void Read(ClipSliceRequest&) {
+    r_->page = ThePageControl->currentIndex();
+    r_->leaveOriginal = CheckBoxLeaveOriginal->isChecked();
+    for (int i = 0; i < 4; ++i) r_->clip[i] = box_[i]->isChecked(), r_->clipAt[i] = S(edit_[i]);
+    r_->sliceHorizontal = RadioButtonH->isChecked();
+    r_->slicePos = S(EditSlicePos);
   }
 
  private:
-  ClipSliceRequest& r_;
+  ClipSliceRequest* r_ = nullptr;
   QCheckBox* box_[4];
   QLineEdit* edit_[4];
   QRadioButton *RadioButtonH, *RadioButtonV;

@@ -27,11 +27,11 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 class TNewSymbolDlg : public TOKRightDlg {
  public:
-  TNewSymbolDlg(QWidget* parent, NewSymbolRequest& r) : TOKRightDlg(parent), r_(r) {
+  explicit TNewSymbolDlg(QWidget* parent) : TOKRightDlg(parent) {
     setWindowTitle("New symbol...");
     SetHelpContext(1700);
     auto* form = new QFormLayout(Fields());
-    EditName = new QLineEdit(Q(r_.name));
+    EditName = new QLineEdit;
     EditName->setObjectName("EditName");
     form->addRow("Name:", EditName);
     EditXorg = new QLineEdit;
@@ -55,52 +55,55 @@ class TNewSymbolDlg : public TOKRightDlg {
       buttons_->addButton(button, i);
     }
     form->addRow(outline);
-    ShowOrigin();
     connect(buttons_, &QButtonGroup::idClicked, this, [this](int id) {
-      r_.ClickOrigin(id);
+      r_->ClickOrigin(id);
       ShowOrigin();
     });
     // Typing into an origin field clears the buttons; a button's own fill does not.
     for (QLineEdit* edit : {EditXorg, EditYorg})
       connect(edit, &QLineEdit::textEdited, this, [this] {
-        r_.originButton = 0;
+        r_->originButton = 0;
         ShowOrigin();
       });
   }
-  void Store() {
-    r_.name = EditName->text().toStdString();
-    r_.xOrigin = EditXorg->text().toStdString();
-    r_.yOrigin = EditYorg->text().toStdString();
+  void Fill(NewSymbolRequest& r) {
+    r_ = &r;
+    EditName->setText(Q(r_->name));
+    ShowOrigin();
+  }
+  void Read(NewSymbolRequest&) {
+    r_->name = EditName->text().toStdString();
+    r_->xOrigin = EditXorg->text().toStdString();
+    r_->yOrigin = EditYorg->text().toStdString();
   }
 
  private:
   void ShowOrigin() {
-    if (r_.originButton == 0) {
+    if (r_->originButton == 0) {
       buttons_->setExclusive(false);
       for (QAbstractButton* b : buttons_->buttons()) b->setChecked(false);
       buttons_->setExclusive(true);
       return;
     }
-    buttons_->button(r_.originButton)->setChecked(true);
-    EditXorg->setText(Q(r_.xOrigin));
-    EditYorg->setText(Q(r_.yOrigin));
+    buttons_->button(r_->originButton)->setChecked(true);
+    EditXorg->setText(Q(r_->xOrigin));
+    EditYorg->setText(Q(r_->yOrigin));
   }
 
-  NewSymbolRequest& r_;
+  NewSymbolRequest* r_ = nullptr;
   QLineEdit *EditName, *EditXorg, *EditYorg;
   QButtonGroup* buttons_;
 };
 
 class TOverwriteDlg : public QDialog {
  public:
-  TOverwriteDlg(QWidget* parent, OverwriteRequest& r) : QDialog(parent) {
+  explicit TOverwriteDlg(QWidget* parent) : QDialog(parent) {
     setWindowTitle("Replace existing symbols?");
     auto* column = new QVBoxLayout(this);
     column->addWidget(new QLabel("The following symbol definitions already exist: "));
-    auto* list = new QListWidget;
-    list->setObjectName("ListBox1");
-    for (const std::string& name : r.names) list->addItem(Q(name));
-    column->addWidget(list);
+    ListBox1 = new QListWidget;
+    ListBox1->setObjectName("ListBox1");
+    column->addWidget(ListBox1);
     column->addWidget(new QLabel("Do you want to replace these symbol definitions?"));
     column->addWidget(new QLabel("This action cannot be undone!"));
     auto* yes = new QPushButton("&Yes");
@@ -114,55 +117,66 @@ class TOverwriteDlg : public QDialog {
     row->addWidget(no);
     column->addLayout(row);
   }
-  void Store() {}
+  void Fill(const OverwriteRequest& r) {
+    for (const std::string& name : r.names) ListBox1->addItem(Q(name));
+  }
+  void Read(OverwriteRequest&) {}
+
+ private:
+  QListWidget* ListBox1;
 };
 
 class TSelectMainsymbolDlg : public TOKRightDlg {
  public:
-  TSelectMainsymbolDlg(QWidget* parent, SelectMainSymbolRequest& r) : TOKRightDlg(parent), r_(r) {
+  explicit TSelectMainsymbolDlg(QWidget* parent) : TOKRightDlg(parent) {
     setWindowTitle("Main symbol...");
     auto* column = new QVBoxLayout(Fields());
     column->addWidget(
         new QLabel("Select the main symbol, i.e. the symbol at the top of the hierarchy:"));
     SymbolCombo = new QComboBox;
     SymbolCombo->setObjectName("SymbolCombo");
-    for (const std::string& name : r_.candidates) SymbolCombo->addItem(Q(name));
-    SymbolCombo->setCurrentIndex(r_.selected);
     column->addWidget(SymbolCombo);
   }
-  void Store() { r_.selected = SymbolCombo->currentIndex(); }
+  void Fill(const SelectMainSymbolRequest& r) {
+    for (const std::string& name : r.candidates) SymbolCombo->addItem(Q(name));
+    SymbolCombo->setCurrentIndex(r.selected);
+  }
+  void Read(SelectMainSymbolRequest& r) { r.selected = SymbolCombo->currentIndex(); }
 
  private:
-  SelectMainSymbolRequest& r_;
   QComboBox* SymbolCombo;
 };
 
 // The size figures are filled by the caller; only the name comes back.
 class TSymbolPropertiesDlg : public TOKRightDlg {
  public:
-  TSymbolPropertiesDlg(QWidget* parent, SymbolPropertiesRequest& r) : TOKRightDlg(parent), r_(r) {
-    setWindowTitle(Q(r_.caption));
+  explicit TSymbolPropertiesDlg(QWidget* parent) : TOKRightDlg(parent) {
     SetHelpContext(2250);
     auto* form = new QFormLayout(Fields());
-    EditName = new QLineEdit(Q(r_.name));
+    EditName = new QLineEdit;
     EditName->setObjectName("EditName");
     form->addRow("Name:", EditName);
     const std::pair<const char*, const char*> rows[] = {
         {"StaticNumObjects", "Total number of objects:"},
         {"StaticSize", "Size in memory (kB):"},
         {"StaticAllocated", "Allocated memory (kB):"}};
-    const int64_t values[] = {r_.objects, r_.sizeKb, r_.allocatedKb};
     for (int i = 0; i < 3; ++i) {
-      auto* label = new QLabel(QString::number(values[i]));
-      label->setObjectName(rows[i].first);
-      form->addRow(rows[i].second, label);
+      figures_[i] = new QLabel;
+      figures_[i]->setObjectName(rows[i].first);
+      form->addRow(rows[i].second, figures_[i]);
     }
   }
-  void Store() { r_.name = EditName->text().toStdString(); }
+  void Fill(const SymbolPropertiesRequest& r) {
+    setWindowTitle(Q(r.caption));
+    EditName->setText(Q(r.name));
+    const int64_t values[] = {r.objects, r.sizeKb, r.allocatedKb};
+    for (int i = 0; i < 3; ++i) figures_[i]->setText(QString::number(values[i]));
+  }
+  void Read(SymbolPropertiesRequest& r) { r.name = EditName->text().toStdString(); }
 
  private:
-  SymbolPropertiesRequest& r_;
   QLineEdit* EditName;
+  QLabel* figures_[3];
 };
 
 }  // namespace

@@ -11,17 +11,9 @@
 
 #include "platform/messages.h"
 
-namespace lom {
+class QWidget;
 
-// Runs a dialog made for a request (Dialog(parent, request)); its fields go
-// back into the request (Store) only on OK.
-template <class Dialog, class Request>
-bool RunRequestDialog(QWidget* parent, Request& request) {
-  Dialog dialog(parent, request);
-  if (dialog.exec() != QDialog::Accepted) return false;
-  dialog.Store();
-  return true;
-}
+namespace lom {
 
 // Shows the window of one of those dialogs modally; no value for any other
 // request.
