@@ -46,7 +46,7 @@ int32_t CifReader::Scaled(double v) const { return coordinateLimit_(v * scale_);
 
 bool CifReader::HasLayer() {
   if (layout_.Layer(currentLayer_)) return true;
-  StatementError("Missing layer specification.");
+  StatementError("Missing layer: no L statement before this shape.");
   return false;
 }
 

@@ -44,7 +44,7 @@ const DialectCase kCases[] = {
       "  box layer=0 flags=- cx=0 cy=0 length=200 width=100 angle=45000"},
      {}},
     {"BoxWithoutLayer", "B 10 10 0 0;", {},
-     {"Missing layer specification.\nStatement: 1\nB 10 10 0 0"}},
+     {"Missing layer: no L statement before this shape.\nStatement: 1\nB 10 10 0 0"}},
     {"BoxFieldsMissing", "L M; B 10; B; B 1 2 3;", {},
      {"Unexpected end of box statement# 2\nWidth of box expected",
       "Unexpected end of box statement# 3\nLength of box expected",
