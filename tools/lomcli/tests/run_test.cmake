@@ -1,6 +1,7 @@
 # cmake -DLOMCLI=... -DFIXTURES=... -DWORK=... -P run_test.cmake
 # `lomcli run`: each command of the language on a small layout, its result
 # read back through `dump`, and the errors with their line numbers.
+include(${CMAKE_CURRENT_LIST_DIR}/cli_checks.cmake)
 file(MAKE_DIRECTORY ${WORK})
 
 # A symbol "cell" with a 2 x 1 um rectangle, placed at (5, 0) in "top", which
@@ -27,12 +28,6 @@ function(script expect name)
   endif()
   set(out "${o}" PARENT_SCOPE)
   set(err "${e}" PARENT_SCOPE)
-endfunction()
-
-function(expect_match text pattern what)
-  if(NOT text MATCHES "${pattern}")
-    message(FATAL_ERROR "${what}: no match for '${pattern}' in:\n${text}")
-  endif()
 endfunction()
 
 function(expect_no_match text pattern what)
