@@ -25,6 +25,21 @@
 // Stored arrays whose elements would take more bytes than this are refused.
 inline constexpr uint64_t kMaxStoredBytes = uint64_t{1} << 28;
 
+// A copy of an item of elements T, script values among them copied deeply;
+// nullptr when memory runs out.
+template <class T, class Item>
+btResult* cloneItemDeep(const Item& item) {
+  try {
+    auto* copy = new Item(item);
+    if constexpr (btIsValueElement<T>) {
+      for (exprValue& e : copy->elements) e = e.clone();
+    }
+    return copy;
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+
 template <class T>
 class btResArrayItemSub : public btResSeries<T, 1> {
   using Element = btElement<T>;
@@ -55,17 +70,7 @@ class btResArrayItemSub : public btResSeries<T, 1> {
   }
 
   // Script values: every element a deep copy.
-  btResult* clone() const override {
-    try {
-      auto* copy = new btResArrayItemSub(*this);
-      if constexpr (btIsValueElement<T>) {
-        for (exprValue& e : copy->elements) e = e.clone();
-      }
-      return copy;
-    } catch (const std::bad_alloc&) {
-      return nullptr;
-    }
-  }
+  btResult* clone() const override { return cloneItemDeep<T>(*this); }
   // Element i as an unnamed scalar; an index outside the row the double 0.0.
   exprValue elementValue(uint32_t i) const override {
     if (i >= this->elements.count()) return exprValue(0.0);

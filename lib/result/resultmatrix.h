@@ -83,17 +83,7 @@ class btResMatrixItemSub : public btResSeries<T, 2> {
   T& at(uint32_t i, uint32_t j) { return const_cast<T&>(std::as_const(*this).at(i, j)); }
 
   // Script values: every element a deep copy.
-  btResult* clone() const override {
-    try {
-      auto* copy = new btResMatrixItemSub(*this);
-      if constexpr (btIsValueElement<T>) {
-        for (exprValue& e : copy->elements) e = e.clone();
-      }
-      return copy;
-    } catch (const std::bad_alloc&) {
-      return nullptr;
-    }
-  }
+  btResult* clone() const override { return cloneItemDeep<T>(*this); }
   // Row i as an unnamed one-dimensional item with default positions; i past
   // the last row raises "Matrix bound fail" (unless there are no columns).
   exprValue elementValue(uint32_t i) const override {
