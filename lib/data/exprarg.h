@@ -157,6 +157,10 @@ class exprArgChecker : public gui_BaseHookForwarder {
   // 6 width profile, 7 colour, 8 &variable, 9 material, 10 material with
   // "()", 11 etchant, 12 "Where" clause).
   bool checkArgument(int32_t form, int32_t count);
+  // The record the position checked last names in the innermost call: the
+  // one whose default an empty position gets. Null when no call is open or
+  // the position lies past the records (an empty one is then undefined).
+  const Arg* currentArgument() const;
   // Closes the innermost call: reports too few arguments, pushes the
   // defaults of the positions not written when pushDefaults is set, and
   // yields the larger of given and the number of records.

@@ -29,6 +29,13 @@ enum Form : int32_t {
 
 using Arg = exprArgChecker::Arg;
 
+// The kinds written as one expression: expressions, strings, choices,
+// Booleans, file and font names.
+bool takesExpression(const Arg& record) {
+  return (record.type >= Arg::typeExpression && record.type <= Arg::typeChoice) ||
+         record.type == Arg::typeFilename || record.type == Arg::typeFontname;
+}
+
 // An expression, or an empty position when the record may be left out.
 bool expressionOrOmitted(const Arg& record, int32_t form) {
   return form == formExpression || (form == formEmpty && record.optional);
@@ -47,16 +54,8 @@ bool materialMatches(const Arg& record, int32_t form) {
 
 // Whether form (and count) fits the record, by the record's type.
 bool formMatches(const Arg& record, int32_t form, int32_t count) {
+  if (takesExpression(record)) return expressionOrOmitted(record, form);
   switch (record.type) {
-    case Arg::typeExpression:
-    case Arg::typeString:
-    case Arg::typeList:
-    case Arg::typeList2:
-    case Arg::typeBoolean:
-    case Arg::typeChoice:
-    case Arg::typeFilename:
-    case Arg::typeFontname:
-      return expressionOrOmitted(record, form);
     case Arg::typeWidthProfile:
       return form == formWidthProfile;
     case Arg::typeArray:
@@ -80,6 +79,9 @@ bool formMatches(const Arg& record, int32_t form, int32_t count) {
 
 // The compile error for a position that does not fit its record.
 strLabelSize<256> mismatchMessage(const Arg& record, int32_t form, int32_t count) {
+  if (takesExpression(record)) {
+    return form == formEmpty && !record.optional ? "Arg. is not optional" : "Argument mismatch";
+  }
   strLabelSize<256> text;
   switch (record.type) {
     case Arg::typeWidthProfile:
@@ -103,16 +105,6 @@ strLabelSize<256> mismatchMessage(const Arg& record, int32_t form, int32_t count
       if (form == formMaterialType && record.flag == 0) {
         return "A material definition was expected, used the () by accident?";
       }
-      break;
-    case Arg::typeExpression:
-    case Arg::typeString:
-    case Arg::typeList:
-    case Arg::typeList2:
-    case Arg::typeBoolean:
-    case Arg::typeChoice:
-    case Arg::typeFilename:
-    case Arg::typeFontname:
-      if (form == formEmpty && !record.optional) return "Arg. is not optional";
       break;
     default:
       break;
@@ -208,6 +200,13 @@ void exprArgChecker::endCall(int32_t given, bool pushDefaults) {
   if (callIds_.depth() == 0) return;
   const int32_t id = callIds_.pop();
   if (id != -1) emitBuiltinCall(id, given);
+}
+
+const exprArgChecker::Arg* exprArgChecker::currentArgument() const {
+  if (checks_.depth() == 0) return nullptr;
+  const argChk& entry = checks_.top();
+  if (entry.index < 0 || static_cast<uint32_t>(entry.index) >= entry.validator.count()) return nullptr;
+  return &entry.validator.get(static_cast<uint32_t>(entry.index));
 }
 
 bool exprArgChecker::findChoiceValue(const char* name, int32_t& index) {

@@ -118,10 +118,15 @@ TEST(ArgCheck, CallsAndMessages) {
 
 TEST(ArgCheck, SurplusPositionsAnswerTrueUpToTheLimit) {
   TestRunner runner;
+  EXPECT_EQ(runner.currentArgument(), nullptr);
   runner.pushValidator(recordsOf({kValue}), 3);
+  EXPECT_EQ(runner.currentArgument(), nullptr);
   EXPECT_TRUE(runner.checkArgument(kExpr, 0));
+  ASSERT_NE(runner.currentArgument(), nullptr);
+  EXPECT_EQ(std::string(runner.currentArgument()->name.c_str()), "Value");
   EXPECT_TRUE(runner.checkArgument(kExpr, 0));
   EXPECT_TRUE(runner.checkArgument(kEmpty, 0));
+  EXPECT_EQ(runner.currentArgument(), nullptr);  // a surplus position has no default
   EXPECT_FALSE(runner.checkArgument(kExpr, 0));
   EXPECT_TRUE(runner.errors.empty());
 }
