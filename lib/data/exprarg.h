@@ -150,7 +150,8 @@ class exprArgChecker : public gui_BaseHookForwarder {
   // Opens a built-in call: the registry index, or -1 after "Unknown function".
   int32_t openCall(int32_t group, const char* name);
   // Opens a call checked against validator (standard functions, material
-  // properties, components); see argChk::surplusUpTo.
+  // properties, components); see argChk::surplusUpTo. Such a call has no
+  // call id: close it with closeCall, not endCall.
   void pushValidator(const ArgValidator& validator, int32_t surplusUpTo = 0);
   // Checks the next written argument position: form is what the parser saw
   // (1 empty, 3 expression, 4 brace list of count values, 5 function,

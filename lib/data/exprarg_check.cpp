@@ -222,7 +222,7 @@ bool exprArgChecker::findChoiceValue(const char* name, int32_t& index) {
 }
 
 bool exprArgChecker::sptFuncDef::checkCallArgs(exprValue* values, int32_t count, std::string& message) const {
-  const int32_t n = std::min(count, static_cast<int32_t>(args.count()));
+  const int32_t n = values ? std::min(count, static_cast<int32_t>(args.count())) : 0;
   for (int32_t i = 0; i < n; ++i) {
     std::string reason;
     const bool converted = args.get(static_cast<uint32_t>(i)).convertValue(values[i], reason);
