@@ -68,18 +68,19 @@ enum exprBuiltinGroup : int32_t {
 // for any other word.
 int32_t builtinGroupOfWord(const char* word);
 
-// The built-in bodies that answer true by default. CellClose and HdrClose are one body in
-// every runner class; MenuClose serves "MenuBarClose" and "MenuSubClose".
-#define EXPR_ARG_BODIES(X)                                                                                   \
-  X(general) X(AddMaterial) X(SetMaterialDisplayProperties) X(SetResponse) X(GetResponse) X(view)             \
-  X(docElement) X(RangeElement) X(getRadius) X(getPathLength) X(getStretching) X(delElement) X(getVector)     \
-  X(saveCurve) X(GridElement) X(gdsii) X(msk) X(cif) X(lomira) X(netlist) X(btf) X(Info) X(Arrow)              \
-  X(BezierArrow) X(Region) X(Report) X(ReportOption) X(clearTV) X(AddLayer) X(AddGrid) X(CScreate) X(CSadd)   \
-  X(CSselect) X(CSattr) X(Animate) X(tableOpen) X(tableClose) X(Row) X(Cell) X(CellOpen) X(CellClose) X(Hdr)  \
-  X(HdrOpen) X(HdrClose) X(Header) X(Link) X(Line) X(TextAttr) X(Anchor) X(HiddenField) X(MenuBarOpen)        \
-  X(MenuItem) X(MenuSubOpen) X(MenuClose) X(MenuSubMenu) X(xmlOpen) X(xmlClose) X(setCellIndex) X(include)    \
-  X(showMaterialTable) X(showElementTable) X(Slicer) X(addIon) X(setIonConcentration)         \
-  X(addQuadraticProcess) X(addMultiplet) X(addStarkLevel) X(setFluorescentLifetime)                          \
+// The built-in bodies that answer true by default (sysSetLevel, which
+// answers false, is declared on its own). CellClose and HdrClose are one body
+// in every runner class; MenuClose serves "MenuBarClose" and "MenuSubClose".
+#define EXPR_ARG_BODIES(X)                                                                                  \
+  X(general) X(AddMaterial) X(SetMaterialDisplayProperties) X(SetResponse) X(GetResponse) X(view)          \
+  X(docElement) X(RangeElement) X(getRadius) X(getPathLength) X(getStretching) X(delElement) X(getVector)  \
+  X(saveCurve) X(GridElement) X(gdsii) X(msk) X(cif) X(lomira) X(netlist) X(btf) X(Info) X(Arrow)          \
+  X(BezierArrow) X(Region) X(Report) X(ReportOption) X(clearTV) X(AddLayer) X(AddGrid) X(CScreate)         \
+  X(CSadd) X(CSselect) X(CSattr) X(Animate) X(tableOpen) X(tableClose) X(Row) X(Cell) X(CellOpen)          \
+  X(CellClose) X(Hdr) X(HdrOpen) X(HdrClose) X(Header) X(Link) X(Line) X(TextAttr) X(Anchor)               \
+  X(HiddenField) X(MenuBarOpen) X(MenuItem) X(MenuSubOpen) X(MenuClose) X(MenuSubMenu) X(xmlOpen)          \
+  X(xmlClose) X(setCellIndex) X(include) X(showMaterialTable) X(showElementTable) X(Slicer) X(addIon)      \
+  X(setIonConcentration) X(addQuadraticProcess) X(addMultiplet) X(addStarkLevel) X(setFluorescentLifetime) \
   X(setNonRadiativeFraction) X(setBranchingRatio) X(addPumpProcess) X(addLaserProcess)
 
 class exprArgChecker : public gui_BaseHookForwarder {
