@@ -170,15 +170,12 @@ bool findStdFunction(const char* name, int32_t kind, int32_t& row) {
   return true;
 }
 
-bool stdCallRecord::stdCallLookup(const char* name, int32_t kind) {
-  int32_t row = 0;
-  if (!findStdFunction(name, kind, row)) {
-    code = minArgs = maxArgs = 0;
-    return false;
+int32_t stdFunctionMaxArgs(int32_t code) {
+  int32_t most = 0;
+  const stdFunctionRow* rows = stdFunctionTable();
+  for (int32_t i = 0; i < stdFunctionRowCount; ++i) {
+    const stdFunctionRow& r = rows[i];
+    if (r.code != 0 && r.code == code && !r.constant && r.maxArgs > most) most = r.maxArgs;
   }
-  const stdFunctionRow& r = stdFunctionTable()[row];
-  code = r.code;
-  minArgs = r.minArgs;
-  maxArgs = r.maxArgs;
-  return true;
+  return most;
 }

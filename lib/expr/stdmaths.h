@@ -8,7 +8,7 @@
 // empty name) only group the help lines and are never found. The scanner
 // asks findStdFunction whether an identifier is a standard function or,
 // right after the physics namespace, a constant; the compiler keeps one
-// stdCallRecord while such a call is compiled.
+// stdCallRecord (expr/stdcall.h) while such a call is compiled.
 #pragma once
 
 #include <cstdint>
@@ -51,14 +51,6 @@ bool findStdFunction(const char* name, int32_t kind, int32_t& row);
 using stdFunctionHashLookup = ccGenLookup<uint32_t, int32_t>;
 void stdFunctionHashes(const stdFunctionRow* rows, int32_t count, stdFunctionHashLookup& lookup);
 
-// The record the compiler keeps while it compiles one standard call.
-class stdCallRecord {
- public:
-  // Looks name up as a function (kind 0) or constant (kind 1); found, it keeps
-  // the row's code and argument counts, else sets all three to 0.
-  bool stdCallLookup(const char* name, int32_t kind);
-
-  int32_t code = 0;
-  int32_t minArgs = 0;
-  int32_t maxArgs = 0;
-};
+// The greatest argument count of the function rows with this code (min and
+// minimum share one); 0 for a code no function row names.
+int32_t stdFunctionMaxArgs(int32_t code);

@@ -1,5 +1,5 @@
-// The standard maths table: the identifier hash, the table's shape, the
-// lookup by name and kind, and the call record the compiler keeps.
+// The standard maths table: the identifier hash, the table's shape and the
+// lookup by name and kind.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -107,25 +107,21 @@ TEST(StdMathsTable, Lookup) {
       {"physics", stdKindConstant, false},
       {nullptr, stdKindFunction, false},
   };
-  stdCallRecord record;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name ? std::string(c.name).substr(0, 20) + " kind " + std::to_string(c.kind) : "null");
     int32_t row = -1;
     const bool found = findStdFunction(c.name, c.kind, row);
     EXPECT_EQ(found, c.found);
-    if (found) {
-      ASSERT_TRUE(row >= 0 && row < stdFunctionRowCount);
-      EXPECT_STREQ(stdFunctionTable()[row].name, c.name);
-    } else {
+    if (!found) {
       EXPECT_EQ(row, -1);  // left as it was
+      continue;
     }
-    // The record keeps the row's figures, or zeros when not found (after a
-    // found name as well as after another failure).
-    record.code = record.minArgs = record.maxArgs = 77;
-    EXPECT_EQ(record.stdCallLookup(c.name, c.kind), c.found);
-    EXPECT_EQ(record.code, c.code);
-    EXPECT_EQ(record.minArgs, c.minArgs);
-    EXPECT_EQ(record.maxArgs, c.maxArgs);
+    ASSERT_TRUE(row >= 0 && row < stdFunctionRowCount);
+    const stdFunctionRow& r = stdFunctionTable()[row];
+    EXPECT_STREQ(r.name, c.name);
+    EXPECT_EQ(r.code, c.code);
+    EXPECT_EQ(r.minArgs, c.minArgs);
+    EXPECT_EQ(r.maxArgs, c.maxArgs);
   }
 }
 
@@ -163,6 +159,15 @@ TEST(StdMathsTable, SharedHashIsRaised) {
   EXPECT_EQ(fine.count(), 1u);
   ASSERT_NE(fine.lookup(clash[0].hash), nullptr);
   EXPECT_EQ(*fine.lookup(clash[0].hash), 2);
+}
+
+TEST(StdMathsTable, MaxArgsByCode) {
+  EXPECT_EQ(stdFunctionMaxArgs(947), 1000);
+  EXPECT_EQ(stdFunctionMaxArgs(949), 200);
+  EXPECT_EQ(stdFunctionMaxArgs(902), 1);
+  EXPECT_EQ(stdFunctionMaxArgs(951), 0);
+  EXPECT_EQ(stdFunctionMaxArgs(62), 0);  // the constant c
+  EXPECT_EQ(stdFunctionMaxArgs(0), 0);   // headings
 }
 
 }  // namespace
