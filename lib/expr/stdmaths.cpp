@@ -146,7 +146,7 @@ uint32_t exprIdentHash(const char* name) {
   unsigned char buffer[256] = {};
   if (name) std::memcpy(buffer, name, strnlen(name, sizeof buffer - 1));
   buffer[0] = static_cast<unsigned char>(buffer[0] + (buffer[1] ^ 0x1B));
-  return strHash(buffer, strlen(reinterpret_cast<const char*>(buffer)));
+  return strHash(buffer, std::strlen(reinterpret_cast<const char*>(buffer)));
 }
 
 void stdFunctionHashes(const stdFunctionRow* rows, int32_t count, stdFunctionHashLookup& lookup) {
