@@ -69,13 +69,19 @@ dbgOutput& dbgOutput::print(const char* format, ...) {
   va_start(args, format);
   std::string text = formatC(format, args);
   va_end(args);
+  return write(text.c_str());
+}
+
+dbgOutput& dbgOutput::write(const char* text) {
+  if (!enabled) return *this;
   if (atLineStart_) {
     int64_t indent = std::clamp<int64_t>(2 * int64_t{level} + 2, 0, 255);
     text_->write(std::string(static_cast<size_t>(indent), ' ').c_str());
     atLineStart_ = false;
   }
-  text_->write(text.c_str(), text.size());
-  if (text.find('\n') != std::string::npos) atLineStart_ = true;
+  if (!text) return *this;
+  text_->write(text);
+  if (std::strchr(text, '\n')) atLineStart_ = true;
   return *this;
 }
 

@@ -19,6 +19,8 @@ class txtTextOutputNoTab;
 
 class dbgOutput {
  public:
+  // Writes into the stream (null: the console's own empty stream); no host.
+  explicit dbgOutput(txtOutputStream* stream);
   virtual ~dbgOutput();
   dbgOutput(const dbgOutput&) = delete;
   dbgOutput& operator=(const dbgOutput&) = delete;
@@ -30,6 +32,8 @@ class dbgOutput {
   // that starts a line is indented by min(2 level + 2, 255) spaces; a line
   // feed anywhere in it makes the next text start a line.
   dbgOutput& print(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  // The same for a text as it is (null: only the indentation).
+  dbgOutput& write(const char* text);
 
   // Forwarded to the progress display; 0 and nothing done without one.
   int progressBegin(const char* title, const char* text);
@@ -45,8 +49,6 @@ class dbgOutput {
   bool enabled = false;
 
  protected:
-  // Writes into the stream (null: the console's own empty stream).
-  explicit dbgOutput(txtOutputStream* stream);
   // Attaches to the host under the name; keeps a positive answer as the id.
   void attachTo(exprDebugger_Interface* host, const char* name);
 

@@ -83,6 +83,18 @@ TEST(DebugConsole, Indentation) {
   EXPECT_EQ(std::string(host.out.text()), "  " + longText + "|12|2.5");
 }
 
+TEST(DebugConsole, WriterOverAStream) {
+  txtStringOutputStream stream(64);
+  {
+    dbgOutput writer(&stream);
+    writer.write("off\n");
+    writer.enabled = true;
+    writer.level = 1;
+    writer.write(nullptr).write("a%d\n").write("b");  // a text as it is, no formatting
+  }
+  EXPECT_STREQ(stream.text(), "    a%d\n    b");
+}
+
 TEST(DebugConsole, DisabledWritesNothing) {
   FakeHost host(3);
   {
