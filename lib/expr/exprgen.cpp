@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <complex>
+#include <cstdarg>
 
 #include "data/cformat.h"
 
@@ -40,6 +41,18 @@ void defCS_object_base::resetPlacement() {
   transform = affineTransform{};
 }
 
+char* defCS_object_base::describeAs(char* buffer, size_t size, const char* kind, const char* sizes, ...) const {
+  if (size == 0) return buffer;
+  shapePoint p = transform.map(x, y);
+  int head = tr2lFormat(buffer, size, "%s @ (%lg,%lg) -> ", kind, p.x, p.y);
+  if (head < 0 || static_cast<size_t>(head) >= size) return buffer;
+  va_list args;
+  va_start(args, sizes);
+  tr2lFormatV(buffer + head, size - static_cast<size_t>(head), sizes, args);
+  va_end(args);
+  return buffer;
+}
+
 // --- line
 
 void defCS_base::defCS_object_line::writeAnchors(exprValue& value) const {
@@ -49,9 +62,7 @@ void defCS_base::defCS_object_line::writeAnchors(exprValue& value) const {
 }
 
 char* defCS_base::defCS_object_line::describe(char* buffer, size_t size) const {
-  shapePoint p = placed();
-  tr2lFormat(buffer, size, "Line @ (%lg,%lg) -> w=%lg\n", p.x, p.y, w);
-  return buffer;
+  return describeAs(buffer, size, "Line", "w=%lg\n", w);
 }
 
 // --- rectangle
@@ -63,9 +74,7 @@ void defCS_base::defCS_object_rect::writeAnchors(exprValue& value) const {
 }
 
 char* defCS_base::defCS_object_rect::describe(char* buffer, size_t size) const {
-  shapePoint p = placed();
-  tr2lFormat(buffer, size, "Rect @ (%lg,%lg) -> w=%lg, h=%lg\n", p.x, p.y, w, h);
-  return buffer;
+  return describeAs(buffer, size, "Rect", "w=%lg, h=%lg\n", w, h);
 }
 
 // --- trapezoid: the bottom edge is we wider than the top
@@ -82,9 +91,7 @@ void defCS_base::defCS_object_trap::writeAnchors(exprValue& value) const {
 }
 
 char* defCS_base::defCS_object_trap::describe(char* buffer, size_t size) const {
-  shapePoint p = placed();
-  tr2lFormat(buffer, size, "Trap @ (%lg,%lg) -> w=%lg, h=%lg, we=%lg\n", p.x, p.y, w, h, we);
-  return buffer;
+  return describeAs(buffer, size, "Trap", "w=%lg, h=%lg, we=%lg\n", w, h, we);
 }
 
 // --- ellipse
@@ -96,9 +103,7 @@ void defCS_base::defCS_object_ellipse::writeAnchors(exprValue& value) const {
 }
 
 char* defCS_base::defCS_object_ellipse::describe(char* buffer, size_t size) const {
-  shapePoint p = placed();
-  tr2lFormat(buffer, size, "Ellipse @ (%lg,%lg) -> rx=%lg, ry=%lg\n", p.x, p.y, rx, ry);
-  return buffer;
+  return describeAs(buffer, size, "Ellipse", "rx=%lg, ry=%lg\n", rx, ry);
 }
 
 // --- polygon
@@ -120,12 +125,8 @@ void defCS_base::defCS_object_polygon::writeAnchors(exprValue& value) const {
 
 // Without points there is no first point to show.
 char* defCS_base::defCS_object_polygon::describe(char* buffer, size_t size) const {
-  shapePoint p = placed();
-  if (points.isEmpty())
-    tr2lFormat(buffer, size, "Polygon @ (%lg,%lg) -> no points\n", p.x, p.y);
-  else
-    tr2lFormat(buffer, size, "Polygon @ (%lg,%lg) -> %lg,%lg),...\n", p.x, p.y, points[0].x, points[0].y);
-  return buffer;
+  if (points.isEmpty()) return describeAs(buffer, size, "Polygon", "no points\n");
+  return describeAs(buffer, size, "Polygon", "%lg,%lg),...\n", points[0].x, points[0].y);
 }
 
 // --- the base

@@ -35,8 +35,10 @@ class defCS_object_base {
   void resetPlacement();
 
  protected:
-  // The position through the transform.
-  shapePoint placed() const { return transform.map(x, y); }
+  // "<kind> @ (x,y) -> " with the position through the transform, then the
+  // sizes; answers the buffer.
+  char* describeAs(char* buffer, size_t size, const char* kind, const char* sizes, ...) const
+      __attribute__((format(printf, 5, 6)));
 };
 
 class defCS_base {
