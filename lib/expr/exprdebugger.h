@@ -34,19 +34,20 @@ class exprProgress_Interface {
 };
 
 // The runner as its reporter sees it: the listings and dumps that the trace
-// bits write. Every writer writes into the output it is given.
+// bits write. Every writer does nothing when the output is null.
 class exprTraceSource {
  public:
   virtual ~exprTraceSource() = default;
-  // The identifier tables and the state of the program.
-  virtual void writeStateListing(txtOutput& out) = 0;
+  // The identifier numbers and tables.
+  virtual void writeIdentifiers(txtOutput* output) = 0;
   // The program listing of the instructions first to end-1.
-  virtual void writeListing(txtOutput& out, int32_t first, int32_t end) = 0;
-  virtual int32_t instructionCount() const = 0;
+  virtual void writeListing(txtOutput* output, uint32_t first, uint32_t end) = 0;
+  virtual uint32_t instructionCount() const = 0;
   // The listing text of one instruction; valid until the next call.
   virtual const char* instructionText(const exprInst& instruction) = 0;
   // The block frames and the value stack on one line.
-  virtual void writeState(txtOutput& out, bool showFrames, bool showStack, bool detailed, bool skipBelowTop) = 0;
+  virtual void writeState(txtOutput* output, bool showFrames, bool showStack, bool detailed,
+                          bool skipBelowTop) = 0;
   // The transform stack of the layout-building instructions, bottom first.
   virtual uint32_t transformCount() const = 0;
   virtual const affineTransform& transformAt(uint32_t fromBottom) const = 0;

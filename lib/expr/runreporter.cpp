@@ -102,8 +102,8 @@ void exprDebugger_Reporter::detach(exprTraceSource* runner) {
 // Nothing to list without an output or a runner; the run goes on.
 bool exprDebugger_Reporter::beginReport() {
   if (!output_ || !runner_) return false;
-  if (flags_ & traceStateListing) runner_->writeStateListing(*output_);
-  if (flags_ & traceCodeListing) runner_->writeListing(*output_, 0, runner_->instructionCount());
+  if (flags_ & traceStateListing) runner_->writeIdentifiers(output_);
+  if (flags_ & traceCodeListing) runner_->writeListing(output_, 0, runner_->instructionCount());
   return (flags_ & traceStopAtBegin) != 0;
 }
 
@@ -132,7 +132,7 @@ void exprDebugger_Reporter::writeTrace(int32_t address, const exprInst& instruct
   if (flags_ & traceInstruction)
     out.printf("@%04d|%03d ip=%04d: %-20s ", lastLine_, lastColumn_, address, runner_->instructionText(instruction));
   if (flags_ & (traceStack | traceFrames))
-    runner_->writeState(out, flags_ & traceFrames, flags_ & traceStack, flags_ & traceDetailed,
+    runner_->writeState(output_, flags_ & traceFrames, flags_ & traceStack, flags_ & traceDetailed,
                         flags_ & traceSkipBelowTop);
   if (flags_ & traceMatrix) out.write("--mat-- ");
   if (flags_ & traceCrossSection) out.write("--cs-- ");

@@ -52,7 +52,7 @@ class exprDebugger_Reporter : public exprDebugger {
   enum TraceBit : uint32_t {
     traceCodeListing = 1u << 4,   // the program listing when the run begins
     traceStopAtBegin = 1u << 5,   // stop before the first instruction
-    traceStateListing = 1u << 6,  // the runner's state listing when the run begins
+    traceStateListing = 1u << 6,  // the identifier tables when the run begins
     traceStack = 1u << 16,        // per instruction: the value stack
     traceTransforms = 1u << 17,   // per instruction: the transform stack
     traceFrames = 1u << 18,       // per instruction: the block frames

@@ -26,15 +26,15 @@ constexpr auto kHangGuard = std::chrono::seconds(30);
 // A runner stand-in whose listings say what they were asked.
 class FakeRunner : public exprTraceSource {
  public:
-  void writeStateListing(txtOutput& out) override { out.write("<state>"); }
-  void writeListing(txtOutput& out, int32_t first, int32_t end) override { out.printf("<listing %d-%d>", first, end); }
-  int32_t instructionCount() const override { return 7; }
+  void writeIdentifiers(txtOutput* out) override { out->write("<identifiers>"); }
+  void writeListing(txtOutput* out, uint32_t first, uint32_t end) override { out->printf("<listing %u-%u>", first, end); }
+  uint32_t instructionCount() const override { return 7; }
   const char* instructionText(const exprInst& i) override {
     text_ = "code" + std::to_string(i.code);
     return text_.c_str();
   }
-  void writeState(txtOutput& out, bool frames, bool stack, bool detailed, bool skip) override {
-    out.printf("<F%dS%dD%dK%d>", frames, stack, detailed, skip);
+  void writeState(txtOutput* out, bool frames, bool stack, bool detailed, bool skip) override {
+    out->printf("<F%dS%dD%dK%d>", frames, stack, detailed, skip);
   }
   uint32_t transformCount() const override { return 2; }
   const affineTransform& transformAt(uint32_t i) const override { return transforms_[i]; }
@@ -102,7 +102,7 @@ TEST(RunReporter, TraceBits) {
   } cases[] = {
       {"off", 0, "", false, ""},
       {"listings", exprDebugger_Reporter::traceStateListing | exprDebugger_Reporter::traceCodeListing,
-       "<state><listing 0-7>", false, ""},
+       "<identifiers><listing 0-7>", false, ""},
       {"stop at begin", exprDebugger_Reporter::traceStopAtBegin, "", true, ""},
       {"instruction", exprDebugger_Reporter::traceInstruction, "", false,
        "@0012|005 ip=0042: code40               \n"},
