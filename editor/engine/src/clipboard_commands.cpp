@@ -2,7 +2,8 @@
 // objects, still selected, in its main symbol with the definitions they
 // place and the layers of the layout they came from. Paste copies them back
 // at their own coordinates into the current symbol of any open layout.
-// Nothing travels through the system clipboard as data.
+// Objects never travel through the system clipboard: Cut and Copy only have
+// the host offer a picture of the copied objects there.
 #include "database/layout.h"
 #include "database/symbol.h"
 #include "database/undo_list.h"
@@ -50,10 +51,14 @@ bool TLomEngine::CopyToClipboard(const char* failure, bool cut) {
 }
 
 void TLomEngine::Cut() {
-  if (CopyToClipboard("Cannot complete cut operation.", true)) Delete();
+  if (!CopyToClipboard("Cannot complete cut operation.", true)) return;
+  Delete();
+  owner_->AnnounceClipboardPicture();
 }
 
-void TLomEngine::Copy() { CopyToClipboard("Cannot complete copy operation.", false); }
+void TLomEngine::Copy() {
+  if (CopyToClipboard("Cannot complete copy operation.", false)) owner_->AnnounceClipboardPicture();
+}
 
 bool TLomEngine::Paste() {
   SymbolDescription* target = CommandSymbol();

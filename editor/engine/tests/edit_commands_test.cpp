@@ -32,7 +32,7 @@ class Window : public TLomEngineHost {
   bool open = true;
   Layout* layout = nullptr;
   SymbolDescription* current = nullptr;  // null: the main symbol
-  int repaints = 0, treeRefreshes = 0, closes = 0;
+  int repaints = 0, treeRefreshes = 0, closes = 0, pictures = 0;
   std::vector<std::string> opened;
 
   bool CurrentLayoutWindow() override { return open; }
@@ -44,6 +44,7 @@ class Window : public TLomEngineHost {
   void RefreshSymbolTree() override { ++treeRefreshes; }
   void OpenSymbolNode(const std::string& name) override { opened.push_back(name); }
   void CloseSymbolNode() override { ++closes; }
+  void AnnounceClipboardPicture() override { ++pictures; }
 };
 
 using Rect = std::array<int32_t, 4>;
@@ -413,6 +414,7 @@ TEST_F(EditCommands, CutUndoAndPasteBringTheRectangleBackInPlaceSelected) {
   AddRect(Main(), {100, 200, 300, 400});
   engine.Cut();
   EXPECT_TRUE(Rects(Main()).empty());
+  EXPECT_EQ(window.pictures, 1);  // offered once the selection is gone
   Main().UndoList().Undo();  // the delete's step
   EXPECT_EQ(Rects(Main()).size(), 1u);
   Main().DeleteSelectionQuiet();
@@ -430,11 +432,13 @@ TEST_F(EditCommands, CopyWithNothingSelectedFails) {
   AddRect(Main(), {0, 0, 10, 10}, false);
   engine.Copy();
   EXPECT_EQ(Errors(), std::vector<std::string>{"Cannot complete copy operation."});
+  EXPECT_EQ(window.pictures, 0);
 }
 
 TEST_F(EditCommands, PasteIntoAnotherLayoutBringsTheDefinitions) {
   PlaceCell(a);
   engine.Copy();
+  EXPECT_EQ(window.pictures, 1);
   window.layout = &b;
   ASSERT_TRUE(engine.Paste());
   const SymbolDescription* cell = b.FindSymbolByName("Cell");

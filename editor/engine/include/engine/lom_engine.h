@@ -91,6 +91,9 @@ class TLomEngineHost {
   virtual void OpenSymbolNode(const std::string&) {}
   // Selects the parent of the tree's selected node; nothing at the top level.
   virtual void CloseSymbolNode() {}
+  // Cut or Copy filled the clipboard layout: the system clipboard now offers
+  // a picture of its main symbol, drawn when another program asks for it.
+  virtual void AnnounceClipboardPicture() {}
 };
 
 class TLomEngine {

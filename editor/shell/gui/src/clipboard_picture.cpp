@@ -39,9 +39,12 @@ void DrawPicture(QPainter& p, Layout& layout, const PictureExtent& e, bool black
 ClipboardPicture::ClipboardPicture(Layout& layout, int64_t width, int64_t height, bool backgroundBlack)
     : layout_(&layout), width_(width), height_(height), black_(backgroundBlack) {}
 
-QStringList ClipboardPicture::formats() const { return {kSvg, kPng}; }
+// Once rendered (or forgotten) the picture offers what its data hold.
+QStringList ClipboardPicture::formats() const {
+  return layout_ ? QStringList{kSvg, kPng} : QMimeData::formats();
+}
 
-bool ClipboardPicture::hasFormat(const QString& mime) const { return mime == kSvg || mime == kPng; }
+bool ClipboardPicture::hasFormat(const QString& mime) const { return formats().contains(mime); }
 
 QByteArray ClipboardPicture::Svg() const {
   const PictureExtent e = ClipboardPictureExtent(width_, height_);

@@ -88,6 +88,7 @@ void TLomMainWindow::HelpAboutExecute() {
 TLomMainWindow::~TLomMainWindow() {
   TimerSplashTimer();
   WritePlacement();
+  DropClipboardPicture();  // a picture still undrawn cannot outlive the clipboard layout
   // The layout windows go before the engine whose settings they read.
   for (QMdiSubWindow* w : mdi_->subWindowList()) delete w;
   SetFileOptionSources({}, {});
@@ -278,10 +279,12 @@ void TLomMainWindow::RefreshLayerList() {
 
 void TLomMainWindow::closeEvent(QCloseEvent* event) {
   mdi_->closeAllSubWindows();
-  if (mdi_->subWindowList().isEmpty())
-    event->accept();
-  else
+  if (!mdi_->subWindowList().isEmpty()) {
     event->ignore();
+    return;
+  }
+  event->accept();
+  LeaveClipboardPicture();
 }
 
 namespace {

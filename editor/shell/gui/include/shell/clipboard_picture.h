@@ -28,6 +28,10 @@ class ClipboardPicture : public QMimeData {
   bool hasFormat(const QString& mime) const override;
   // Renders every format into the data; the layout is not needed afterwards.
   void RenderAll();
+  // Lets go of the layout without rendering: the picture offers nothing more.
+  void Forget() { layout_ = nullptr; }
+  // True while the formats are still drawn from the layout on request.
+  bool Pending() const { return layout_ != nullptr; }
 
   QByteArray Svg() const;
   QByteArray Png() const;

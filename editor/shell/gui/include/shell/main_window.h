@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
 
 #include <cstdint>
@@ -31,6 +32,7 @@ class QTimer;
 
 namespace lom {
 
+class ClipboardPicture;
 class LayerDescription;
 class TAboutBox;
 class TImportDxfDlg;
@@ -118,6 +120,12 @@ class TLomMainWindow : public QMainWindow, public TLomEngineHost {
   void RefreshSymbolTree() override;
   void OpenSymbolNode(const std::string& name) override;
   void CloseSymbolNode() override;
+  // The picture of the clipboard layout goes on the system clipboard (drawn
+  // when a program asks for it) with the background of the moment.
+  void AnnounceClipboardPicture() override;
+  // The picture this window put on the clipboard while it is still there
+  // and not yet drawn in full; null otherwise.
+  ClipboardPicture* OfferedClipboardPicture() const;
   QAction* RecentFileAction(int n) const { return recentActions_[n]; }
   // The window list of the Window menu, filled when the menu opens.
   QAction* WindowListAction(int n) {
@@ -176,6 +184,11 @@ class TLomMainWindow : public QMainWindow, public TLomEngineHost {
   void WriteBarState() const;
   void HookLayoutWindow(TLayoutWindow& w);
   void WritePlacement() const;
+  // At exit: asks whether the offered picture stays on the clipboard; on Yes
+  // it is drawn in full now, else it is taken off.
+  void LeaveClipboardPicture();
+  // Takes an undrawn picture off the clipboard (its layout is about to go).
+  void DropClipboardPicture();
 
   QMdiArea* mdi_ = nullptr;
   QLabel* panels_[4] = {};
@@ -202,6 +215,7 @@ class TLomMainWindow : public QMainWindow, public TLomEngineHost {
   MessageSink* previousMessages_ = nullptr;
   std::unique_ptr<TLomEngine> engine_;
   std::unique_ptr<TImportDxfDlg> dxfDialog_;
+  QPointer<ClipboardPicture> picture_;  // owned by the clipboard
   std::optional<bool> ShowOptionDialog(DialogRequest& request);
 };
 
