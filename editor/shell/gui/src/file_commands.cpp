@@ -43,8 +43,10 @@ void TLomMainWindow::BindFileActions() {
   Bind("ActionFileMetafile", {[this] { FileMetafileExecute(); }, hasLayout, {}, {}});
   Bind("ActionFilePrint", {[this] {
          if (TLayoutWindow* w = ActiveLayoutWindow(); w && CurrentLayoutWindow())
-           PrintLayoutWindow(this, *w, &engine_->Background());
+           PrintLayoutWindow(this, *w, &engine_->Background(),
+                             engine_->Settings().ShowGrid ? &engine_->Grid() : nullptr);
        }, hasLayout, {}, {}});
+  Bind("ActionFilePrintSetup", {[this] { CurrentLayoutWindow(); PrintSetup(this); }, {}, {}, {}});
   Bind("ActionFileExit", {[this] { CurrentLayoutWindow(); close(); }, {}, {}, {}});
   for (int n = 0; n < MruList::kMaxEntries; ++n)
     Bind(("ActionMRU" + std::to_string(n + 1)).c_str(), {[this, n] { OpenRecentFile(n); }, {}, {}, {}});

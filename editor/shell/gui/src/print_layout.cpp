@@ -1,6 +1,7 @@
 #include "shell/print_layout.h"
 
 #include <QApplication>
+#include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -10,6 +11,7 @@
 #include "database/layout.h"
 #include "draw/background_painter.h"
 #include "draw/canvas.h"
+#include "draw/grid_painter.h"
 #include "draw/layer_looks.h"
 #include "draw/layout_painter.h"
 #include "draw/ruler_painter.h"
@@ -21,8 +23,24 @@
 
 namespace lom {
 
+namespace {
+
+// The view as the grid sees it on paper: the screen's client area (so the
+// printed grid has the steps shown on the screen) at the printing scales.
+LayoutViewWindow PrintedView(const UnitRect& visible, int viewWidth, int viewHeight, const DeviceMap& map) {
+  LayoutViewWindow v;
+  v.xmin = visible.XMin, v.ymin = visible.YMin, v.xmax = visible.XMax, v.ymax = visible.YMax;
+  v.width = std::max<double>(double(visible.XMax) - visible.XMin, 1);
+  v.height = std::max<double>(double(visible.YMax) - visible.YMin, 1);
+  v.clientWidth = viewWidth, v.clientHeight = viewHeight;
+  v.scaleX = map.scaleX, v.scaleY = map.scaleY;
+  return v;
+}
+
+}  // namespace
+
 bool PrintLayout(QPrinter& printer, Layout& layout, const UnitRect& visible, int viewWidth,
-                 int viewHeight, const TLomBackground* background) {
+                 int viewHeight, const TLomBackground* background, TGrid* grid) {
   printer.setDocName("Lomira layout");
   QPainter p;
   if (!p.begin(&printer)) return false;
@@ -53,21 +71,33 @@ bool PrintLayout(QPrinter& printer, Layout& layout, const UnitRect& visible, int
   settings.BackgroundBlack = false;
   LayerLooks looks;
   if (layout.CurrentSymbol()) LayoutPainter(layout, settings, looks).DrawToCanvas(canvas, g, nullptr);
+  if (grid) PaintGridOnCanvas(*grid, canvas, PrintedView(visible, viewWidth, viewHeight, g.map), false);
   p.end();
   return true;
 }
 
-bool PrintLayoutWindow(QWidget* parent, TLayoutWindow& window, const TLomBackground* background) {
+QPrinter& SharedPrinter() {
+  static QPrinter printer(QPrinter::HighResolution);
+  return printer;
+}
+
+bool PrintSetup(QWidget* parent) {
+  QPageSetupDialog dialog(&SharedPrinter(), parent);
+  return dialog.exec() == QDialog::Accepted;
+}
+
+bool PrintLayoutWindow(QWidget* parent, TLayoutWindow& window, const TLomBackground* background,
+                       TGrid* grid) {
   TLayoutView* view = window.View();
   Layout* layout = window.GetLayout();
   if (!view || !layout) return false;
-  static QPrinter printer(QPrinter::HighResolution);
+  QPrinter& printer = SharedPrinter();
   QPrintDialog dialog(&printer, parent);
   if (dialog.exec() != QDialog::Accepted) return false;
   view->StopDrawing();
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const bool ok = PrintLayout(printer, *layout, view->WindowModel().VisibleArea(), view->width(),
-                              view->height(), background);
+                              view->height(), background, grid);
   QApplication::restoreOverrideCursor();
   return ok;
 }

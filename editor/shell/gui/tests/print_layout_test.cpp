@@ -18,6 +18,7 @@
 #include "editor_fixture.h"
 #include "shell/print_layout.h"
 #include "viewmodel/background.h"
+#include "viewmodel/grid.h"
 
 namespace lom {
 namespace {
@@ -40,11 +41,9 @@ int DarkPixels(const QImage& image, double x1, double y1, double x2, double y2) 
   return dark;
 }
 
-TEST(PrintLayoutTest, OnePdfPageWithLayoutAndRulers) {
-  testing::StartGuiApplication();
-  const auto dir = std::filesystem::temp_directory_path() / ("lom_print_" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir);
-  const std::string pdf = (dir / "page.pdf").string(), png = (dir / "page.png").string();
+// The fixture page: two black rectangles, no mask or wafer outline, on a
+// landscape page in PDF; a grid of 10 um dots when one is given.
+void PrintFixture(const std::string& pdf, TGrid* grid) {
   Layout layout;
   layout.SetLayer(std::make_unique<LayerDescription>(1, "metal", 0x000000, 0x000000, 0, 0, 0, 1));
   SymbolDescription* s = layout.MainSymbol();
@@ -56,14 +55,40 @@ TEST(PrintLayoutTest, OnePdfPageWithLayoutAndRulers) {
   printer.setPageOrientation(QPageLayout::Landscape);
   TLomBackground background;
   background.ShowMask = background.ShowWafer = false;
-  ASSERT_TRUE(PrintLayout(printer, layout, UnitRect{-10000, -10000, 100000, 100000}, 600, 600, &background));
+  ASSERT_TRUE(PrintLayout(printer, layout, UnitRect{-10000, -10000, 100000, 100000}, 600, 600, &background,
+                          grid));
+}
+
+bool HaveGhostscript() { return std::system("command -v gs >/dev/null 2>&1") == 0; }
+
+QImage Rasterise(const std::string& pdf, const std::string& png, int dpi) {
+  const std::string command = "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=png16m -r" + std::to_string(dpi) +
+                              " -sOutputFile=" + png + " " + pdf + " >/dev/null 2>&1";
+  if (std::system(command.c_str()) != 0) return {};
+  return QImage(QString::fromStdString(png));
+}
+
+// Grid dots are blue on the white page.
+int BluePixels(const QImage& image) {
+  int blue = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      blue += c.blue() > 150 && c.red() < 120 && c.green() < 120;
+    }
+  return blue;
+}
+
+TEST(PrintLayoutTest, OnePdfPageWithLayoutAndRulers) {
+  testing::StartGuiApplication();
+  const auto dir = std::filesystem::temp_directory_path() / ("lom_print_" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string pdf = (dir / "page.pdf").string(), png = (dir / "page.png").string();
+  PrintFixture(pdf, nullptr);
   ASSERT_EQ(PageCount(pdf), 1);
 
-  if (std::system("command -v gs >/dev/null 2>&1") != 0) GTEST_SKIP() << "Ghostscript is missing";
-  ASSERT_EQ(std::system(("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=png16m -r40 -sOutputFile=" + png + " " + pdf +
-                         " >/dev/null 2>&1").c_str()),
-            0);
-  QImage page(QString::fromStdString(png));
+  if (!HaveGhostscript()) GTEST_SKIP() << "Ghostscript is missing";
+  const QImage page = Rasterise(pdf, png, 40);
   ASSERT_FALSE(page.isNull());
   EXPECT_GT(page.width(), page.height());  // landscape
   // The drawing area holds the two filled rectangles; the ruler band at the
@@ -75,6 +100,29 @@ TEST(PrintLayoutTest, OnePdfPageWithLayoutAndRulers) {
   if (const char* folder = std::getenv("LOM_DOC_SHOTS"))
     std::filesystem::copy_file(png, std::string(folder) + "/printed-layout.png",
                                std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::remove_all(dir);
+}
+
+// With ShowGrid on the page carries the grid's dots over the drawing area,
+// one per 10 um step of the 110 um window in each direction; without it none.
+TEST(PrintLayoutTest, TheGridIsPrintedWhenShown) {
+  testing::StartGuiApplication();
+  const auto dir = std::filesystem::temp_directory_path() / ("lom_print_grid_" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  TGrid grid;
+  grid.SizeX = grid.SizeY = 10000;
+  const std::string plain = (dir / "plain.pdf").string(), dotted = (dir / "grid.pdf").string();
+  PrintFixture(plain, nullptr);
+  PrintFixture(dotted, &grid);
+  EXPECT_EQ(grid.DisplayStepX, 10000);  // the steps of a 600-pixel view of 110 um
+  if (!HaveGhostscript()) GTEST_SKIP() << "Ghostscript is missing";
+  const QImage without = Rasterise(plain, (dir / "plain.png").string(), 150);
+  const QImage with = Rasterise(dotted, (dir / "grid.png").string(), 150);
+  ASSERT_FALSE(without.isNull());
+  ASSERT_FALSE(with.isNull());
+  EXPECT_EQ(BluePixels(without), 0);
+  // 12 x 12 dots on top of everything, each at least a pixel.
+  EXPECT_GT(BluePixels(with), 80);
   std::filesystem::remove_all(dir);
 }
 
