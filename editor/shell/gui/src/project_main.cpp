@@ -75,9 +75,9 @@ void ArmQuitTimer(TLomMainWindow& window) {
   QTimer::singleShot(static_cast<int>(*ms), &window, [&window] { PrintOpenAndQuit(window); });
 }
 
-// LOM_MOUSE="grid G; mode N; move X Y; press X Y; release X Y ..."
+// LOM_MOUSE="grid G; mode N; move X Y; press X Y; release X Y; action NAME ..."
 // (micrometres, a trailing "ctrl" holds Ctrl) plays mouse events on the
-// active view.
+// active view; "action" triggers an action of the table when it is enabled.
 void PlayMouse(TLomMainWindow& window, const QString& script) {
   TLayoutWindow* w = window.ActiveLayoutWindow();
   if (!w) return;
@@ -86,6 +86,10 @@ void PlayMouse(TLomMainWindow& window, const QString& script) {
   for (const QString& step : script.split(';', Qt::SkipEmptyParts)) {
     const QStringList word = step.split(' ', Qt::SkipEmptyParts);
     if (word.size() == 2 && word[0] == "mode") window.Engine().SetMode(word[1].toUInt());
+    if (word.size() == 2 && word[0] == "action") {
+      window.UpdateActions();
+      if (QAction* a = window.Action(word[1].toStdString()); a && a->isEnabled()) a->trigger();
+    }
     if (word.size() == 2 && word[0] == "grid") {
       window.Engine().Grid().SizeX = window.Engine().Grid().SizeY = dtoi(word[1].toDouble() * 1000);
       view->Invalidate();
