@@ -16,6 +16,11 @@
 namespace lom {
 namespace {
 
+// The suggested size of the picture: one unit is 0.2 mm, so 640 units are
+// 128 mm (127 dots per inch, 5000 per metre).
+constexpr int kDotsPerInch = 127;
+constexpr int kDotsPerMetre = 5000;
+
 // The background and the main symbol of the layout on a painter of X by Y units.
 void DrawPicture(QPainter& p, Layout& layout, const PictureExtent& e, bool black) {
   p.fillRect(0, 0, e.x, e.y, black ? Qt::black : Qt::white);
@@ -53,6 +58,7 @@ QByteArray ClipboardPicture::Svg() const {
   QSvgGenerator svg;
   svg.setOutputDevice(&out);
   svg.setSize(QSize(e.x, e.y));
+  svg.setResolution(kDotsPerInch);
   svg.setViewBox(QRect(0, 0, e.x, e.y));
   svg.setTitle("Lomira layout");
   QPainter p(&svg);
@@ -64,6 +70,8 @@ QByteArray ClipboardPicture::Svg() const {
 QByteArray ClipboardPicture::Png() const {
   const PictureExtent e = ClipboardPictureExtent(width_, height_);
   QImage image(e.x, e.y, QImage::Format_RGB32);
+  image.setDotsPerMeterX(kDotsPerMetre);
+  image.setDotsPerMeterY(kDotsPerMetre);
   {
     QPainter p(&image);
     DrawPicture(p, *layout_, e, black_);

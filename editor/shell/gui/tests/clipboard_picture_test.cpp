@@ -42,9 +42,12 @@ TEST(ClipboardPictureTest, SvgAndPngOfTheCopiedExtent) {
     EXPECT_TRUE(picture.hasFormat("image/png"));
     const QByteArray svg = picture.data("image/svg+xml");
     EXPECT_TRUE(svg.contains("viewBox=\"0 0 640 320\"")) << svg.left(400).toStdString();
+    // Suggested size: 20 hundredths of a millimetre per unit, 128 x 64 mm.
+    EXPECT_TRUE(svg.contains("width=\"128mm\" height=\"64mm\"")) << svg.left(400).toStdString();
     QImage png;
     ASSERT_TRUE(png.loadFromData(picture.data("image/png"), "PNG"));
     EXPECT_EQ(png.size(), QSize(640, 320));
+    EXPECT_EQ(png.dotsPerMeterX(), 5000);
     // The top-left corner is empty: the background; the top-right holds a square.
     const QColor corner = png.pixelColor(3, 3);
     EXPECT_EQ(corner, black ? QColor(Qt::black) : QColor(Qt::white)) << corner.name().toStdString();

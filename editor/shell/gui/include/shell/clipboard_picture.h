@@ -1,6 +1,7 @@
 // The picture of the clipboard layout offered to other programs: SVG
 // ("image/svg+xml", a 640-unit view box along the longer side) and PNG (as
-// many pixels), rendered only when a program asks for one of them. Before the
+// many pixels), 0.2 mm per unit, rendered only when a program asks for one
+// of them. Before the
 // editor exits, RenderAll puts both in the data so they outlive it. Windows
 // metafile pictures have no consumer on Linux; SVG and PNG stand in.
 #pragma once
