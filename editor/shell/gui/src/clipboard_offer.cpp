@@ -19,9 +19,10 @@ void TLomMainWindow::AnnounceClipboardPicture() {
   if (!main) return;
   // The copy gave the main symbol the box of the copied selection.
   const BoundingBox& box = main->Bounds();
+  const TLomEngine* engine = engine_.get();
   auto* picture = new ClipboardPicture(clipboard, int64_t{box.xmax} - box.xmin,
                                        int64_t{box.ymax} - box.ymin,
-                                       engine_->Settings().BackgroundBlack);
+                                       [engine] { return engine->Settings().BackgroundBlack; });
   picture_ = picture;
   QGuiApplication::clipboard()->setMimeData(picture);
 }

@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QSvgGenerator>
 
+#include <utility>
+
 #include "database/layout.h"
 #include "database/symbol.h"
 #include "draw/canvas.h"
@@ -41,8 +43,9 @@ void DrawPicture(QPainter& p, Layout& layout, const PictureExtent& e, bool black
 
 }  // namespace
 
-ClipboardPicture::ClipboardPicture(Layout& layout, int64_t width, int64_t height, bool backgroundBlack)
-    : layout_(&layout), width_(width), height_(height), black_(backgroundBlack) {}
+ClipboardPicture::ClipboardPicture(Layout& layout, int64_t width, int64_t height,
+                                   std::function<bool()> backgroundBlack)
+    : layout_(&layout), width_(width), height_(height), black_(std::move(backgroundBlack)) {}
 
 // Once rendered (or forgotten) the picture offers what its data hold.
 QStringList ClipboardPicture::formats() const {
@@ -62,7 +65,7 @@ QByteArray ClipboardPicture::Svg() const {
   svg.setViewBox(QRect(0, 0, e.x, e.y));
   svg.setTitle("Lomira layout");
   QPainter p(&svg);
-  DrawPicture(p, *layout_, e, black_);
+  DrawPicture(p, *layout_, e, black_ && black_());
   p.end();
   return out.data();
 }
@@ -74,7 +77,7 @@ QByteArray ClipboardPicture::Png() const {
   image.setDotsPerMeterY(kDotsPerMetre);
   {
     QPainter p(&image);
-    DrawPicture(p, *layout_, e, black_);
+    DrawPicture(p, *layout_, e, black_ && black_());
   }
   QBuffer out;
   out.open(QIODevice::WriteOnly);
@@ -85,9 +88,14 @@ QByteArray ClipboardPicture::Png() const {
 void ClipboardPicture::RenderAll() {
   if (!layout_) return;
   const QByteArray svg = Svg(), png = Png();
-  layout_ = nullptr;
+  Forget();
   setData(kSvg, svg);
   setData(kPng, png);
+}
+
+void ClipboardPicture::Forget() {
+  layout_ = nullptr;
+  black_ = nullptr;
 }
 
 QVariant ClipboardPicture::retrieveData(const QString& mime, QMetaType type) const {

@@ -37,7 +37,7 @@ TEST(ClipboardPictureTest, SvgAndPngOfTheCopiedExtent) {
     // Two squares in opposite corners of the 2 mm x 1 mm extent.
     layout->MainSymbol()->InsertRectangle(0, 0, 200000, 200000, 1);
     layout->MainSymbol()->InsertRectangle(1800000, 800000, 2000000, 1000000, 1);
-    ClipboardPicture picture(*layout, 2000000, 1000000, black);
+    ClipboardPicture picture(*layout, 2000000, 1000000, [black] { return black; });
     EXPECT_TRUE(picture.hasFormat("image/svg+xml"));
     EXPECT_TRUE(picture.hasFormat("image/png"));
     const QByteArray svg = picture.data("image/svg+xml");
@@ -101,10 +101,10 @@ class ClipboardOffer : public testing::EditorFixture {
   }
 };
 
-TEST_F(ClipboardOffer, CopyOffersTheSelectionsPictureOnTheBackgroundOfTheMoment) {
+TEST_F(ClipboardOffer, CopyOffersTheSelectionsPictureOnTheBackgroundSetWhenItIsDrawn) {
   for (bool black : {false, true}) {
+    Copy();  // always on white
     window_->Engine().SetBackgroundBlack(black);
-    Copy();
     ASSERT_TRUE(window_->OfferedClipboardPicture());
     const QMimeData* data = Offered();
     EXPECT_TRUE(data->formats().contains("image/svg+xml"));

@@ -10,6 +10,7 @@
 #include <QMimeData>
 
 #include <cstdint>
+#include <functional>
 
 namespace lom {
 
@@ -20,17 +21,18 @@ class ClipboardPicture : public QMimeData {
   static constexpr const char* kSvg = "image/svg+xml";
   static constexpr const char* kPng = "image/png";
 
-  // The layout (the editor's clipboard layout) must outlive this object or
-  // RenderAll must have been called; width and height are the picture's
-  // extent in database units as the copy stored them.
-  ClipboardPicture(Layout& layout, int64_t width, int64_t height, bool backgroundBlack);
+  // The layout (the editor's clipboard layout) and the background question
+  // must outlive this object, or RenderAll or Forget must have been called;
+  // width and height are the picture's extent in database units as the copy
+  // stored them. backgroundBlack is asked at each rendering.
+  ClipboardPicture(Layout& layout, int64_t width, int64_t height, std::function<bool()> backgroundBlack);
 
   QStringList formats() const override;
   bool hasFormat(const QString& mime) const override;
   // Renders every format into the data; the layout is not needed afterwards.
   void RenderAll();
   // Lets go of the layout without rendering: the picture offers nothing more.
-  void Forget() { layout_ = nullptr; }
+  void Forget();
   // True while the formats are still drawn from the layout on request.
   bool Pending() const { return layout_ != nullptr; }
 
@@ -43,7 +45,7 @@ class ClipboardPicture : public QMimeData {
  private:
   Layout* layout_;
   int64_t width_, height_;
-  bool black_;
+  std::function<bool()> black_;
 };
 
 }  // namespace lom

@@ -120,8 +120,8 @@ class TLomMainWindow : public QMainWindow, public TLomEngineHost {
   void RefreshSymbolTree() override;
   void OpenSymbolNode(const std::string& name) override;
   void CloseSymbolNode() override;
-  // The picture of the clipboard layout goes on the system clipboard (drawn
-  // when a program asks for it) with the background of the moment.
+  // The picture of the clipboard layout goes on the system clipboard, drawn
+  // when a program asks for it on the background set at that time.
   void AnnounceClipboardPicture() override;
   // The picture this window put on the clipboard while it is still there
   // and not yet drawn in full; null otherwise.
