@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QAction>
+#include <QApplication>
 #include <QImage>
+#include <QPageSetupDialog>
 #include <QPrinter>
+#include <QTimer>
 
 #include <cstdlib>
 #include <filesystem>
@@ -124,6 +128,23 @@ TEST(PrintLayoutTest, TheGridIsPrintedWhenShown) {
   // 12 x 12 dots on top of everything, each at least a pixel.
   EXPECT_GT(BluePixels(with), 80);
   std::filesystem::remove_all(dir);
+}
+
+// File > Print setup edits the printer that File > Print then uses.
+class PrintCommands : public testing::EditorFixture {};
+
+TEST_F(PrintCommands, PrintSetupShowsThePageSetupOfTheSharedPrinter) {
+  StartWindow();
+  QPrinter* shown = nullptr;
+  QTimer::singleShot(0, [&shown] {
+    if (auto* d = qobject_cast<QPageSetupDialog*>(QApplication::activeModalWidget())) {
+      shown = d->printer();
+      d->reject();
+    }
+  });
+  window_->UpdateActions();
+  window_->Action("ActionFilePrintSetup")->trigger();
+  EXPECT_EQ(shown, &SharedPrinter());
 }
 
 }  // namespace
