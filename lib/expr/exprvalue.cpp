@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "result/resultitem.h"
+#include "result/resultarray.h"
 
 namespace {
 
@@ -25,24 +25,39 @@ exprValue::exprValue(const shapePoint& value, const char* name) : data(scalar(va
 exprValue::exprValue(const strLabelSize<768>& value, const char* name) : data(scalar(value, name)) {}
 exprValue::exprValue(const lowTime& value, const char* name) : data(scalar(value, name)) {}
 exprValue::exprValue(const lowTimeDuration& value, const char* name) : data(scalar(value, name)) {}
+exprValue::exprValue(const uint32_t& value) : data(scalar(static_cast<int32_t>(value), "")) {}
+exprValue::exprValue(const shapePoint& value) : data(scalar(value, "")) {}
+exprValue::exprValue(const ccRefPtr<genResultObject>& object, const char* name) : data(scalar(object, name)) {}
 exprValue::exprValue(const char* text) : data(scalar(strLabelSize<768>(text), "")) {}
+exprValue::exprValue(const char* text, const char* name) : data(scalar(strLabelSize<768>(text), name)) {}
+exprValue::exprValue(const exprValue& value, const char* name) : data(scalar(value, name)) {}
+exprValue::exprValue(const double* values, uint32_t n)
+    : data(new btResArrayItemSub<double>(values, n, "", 0)) {}
+exprValue::exprValue(const ccGenericStore<double>& values)
+    : data(new btResArrayItemSub<double>(values.count(), "", 0)) {
+  auto& elements = static_cast<btResArrayItemSub<double>*>(data.get())->elements;
+  for (uint32_t i = 0; i < values.count(); ++i) *elements.at(i) = *values.at(i);
+}
 
 
 exprValue& exprValue::operator=(const exprValue& other) {
   data = other.data;
   attributes = other.attributes;
+  errorFlag = other.errorFlag;
   return *this;
 }
 
 exprValue& exprValue::operator=(exprValue&& other) noexcept {
   data = std::move(other.data);
   attributes = std::move(other.attributes);
+  errorFlag = other.errorFlag;
   return *this;
 }
 
 void exprValue::swap(exprValue& other) noexcept {
   std::swap(data, other.data);
   std::swap(attributes, other.attributes);
+  std::swap(errorFlag, other.errorFlag);
 }
 
 exprValue exprValue::clone() const {
@@ -52,42 +67,4 @@ exprValue exprValue::clone() const {
     copy.attributes = ccRefPtr<ccLookup<exprValue>>(new ccLookup<exprValue>(*attributes));
   }
   return copy;
-}
-
-uint32_t exprValue::dimensionCount() const { return data ? data->dimensionCount() : 0; }
-
-uint32_t exprValue::dimensionSize(uint32_t i) const { return data ? data->dimensionSize(i) : 0; }
-
-exprValue exprValue::element(uint32_t i) const {
-  if (!data) return exprValue(0.0, "no data");
-  return data->elementValue(i);
-}
-
-const exprValue* exprValue::attribute(const char* name) const {
-  return attributes ? attributes->find(name) : nullptr;
-}
-
-void exprValue::setAttribute(const char* name, const exprValue& value) {
-  ensureAttributeTable(1);
-  attributes->set(name, value);
-}
-
-void exprValue::addAttribute(const char* name, const exprValue& value, uint32_t capacityHint) {
-  ensureAttributeTable(capacityHint);
-  if (!attributes->find(name)) attributes->set(name, value);
-}
-
-void exprValue::ensureAttributeTable(uint32_t capacityHint) {
-  if (attributes) return;
-  attributes = ccRefPtr<ccLookup<exprValue>>(new ccLookup<exprValue>(capacityHint > 4 ? capacityHint : 4));
-}
-
-uint32_t exprValue::attributeCount() const { return attributes ? attributes->count() : 0; }
-
-const char* exprValue::attributeName(uint32_t i) const {
-  return i < attributeCount() ? attributes->at(i)->key.c_str() : "";
-}
-
-const exprValue* exprValue::attributeValue(uint32_t i) const {
-  return i < attributeCount() ? &attributes->at(i)->value : nullptr;
 }

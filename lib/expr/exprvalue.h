@@ -20,8 +20,16 @@
 // order, a repeated name keeping its first value; every object the reader
 // made and the value did not take over is deleted, also when reading fails.
 //
-// Not yet here: the value's text form, comparison and arithmetic, which come
-// with the interpreter.
+// The attribute reference of a value without attributes holds no record at
+// all (an empty counted reference), so that making, copying and dropping such
+// values never allocates; the first attribute operation gives the value a
+// table of its own, which copies taken before do not see.
+//
+// Variables hold clones: the interpreter clones a value when it stores it in
+// a variable and when it pushes a variable, so that no two variables share a
+// result. The compound arithmetic (exprvalue_arith.cpp) changes results in
+// place and may leave this value holding the operand's result; a caller that
+// keeps the operand passes a clone.
 #pragma once
 
 #include <complex>
@@ -44,19 +52,29 @@ class exprValue : public IO_Object, public memNonMoveable {
   // New scalars of the element's type, named name ("" when null), unit 0.
   exprValue(const int32_t& value);  // NOLINT: values are made from numbers everywhere
   exprValue(const int32_t& value, const char* name);
-  exprValue(const double& value);  // NOLINT
+  // An integer scalar holding the same 32 bits.
+  exprValue(const uint32_t& value);  // NOLINT
+  exprValue(const double& value);    // NOLINT
   exprValue(const double& value, const char* name);
   exprValue(const std::complex<double>& value, const char* name);
   exprValue(const VectFld& value, const char* name);
+  explicit exprValue(const shapePoint& value);
   exprValue(const shapePoint& value, const char* name);
   exprValue(const strLabelSize<768>& value, const char* name);
   exprValue(const lowTime& value, const char* name);
   exprValue(const lowTimeDuration& value, const char* name);
-  // A text scalar (cut to 767 characters), no name.
+  exprValue(const ccRefPtr<genResultObject>& object, const char* name);
+  // A text scalar (cut to 767 characters; null gives ""), no name / named.
   explicit exprValue(const char* text);
+  exprValue(const char* text, const char* name);
+  // A scalar whose one element is a copy (sharing) of value.
+  exprValue(const exprValue& value, const char* name);
+  // A one-dimensional double array of the n values / of the store's elements.
+  exprValue(const double* values, uint32_t n);
+  explicit exprValue(const ccGenericStore<double>& values);
 
-  // Copies share the result and the attributes; what a read or write in
-  // progress holds stays with its own value.
+  // Copies share the result and the attributes and copy the error mark; what
+  // a read or write in progress holds stays with its own value.
   exprValue(const exprValue& other);
   exprValue(exprValue&& other) noexcept;
   exprValue& operator=(const exprValue& other);
@@ -75,23 +93,56 @@ class exprValue : public IO_Object, public memNonMoveable {
   int beginWrite() override;
   int endWrite() override;
 
+  // Exchanges results, attributes and error marks.
   void swap(exprValue& other) noexcept;
-  // A new value holding a copy of the result (none when empty) and, when there
-  // are any, a new copy of the attributes.
+  // A new value holding its own copy of the result (none when empty) and,
+  // when there are any attributes, its own table whose entries share their
+  // values with this value's entries. The error mark is clear.
   exprValue clone() const;
 
   // The result, or null ("the value holds no result").
   btResult* result() const { return data.get(); }
   bool hasData() const { return data.get() != nullptr; }
 
-  // The held result's dimension count and sizes; 0 without data.
+  // --- accessors (exprvalue_elements.cpp). None raises for an empty value;
+  // each answers the default named.
+  // Dimension count and sizes of the result; 0.
   uint32_t dimensionCount() const;
   uint32_t dimensionSize(uint32_t i) const;
-  // The held result's elementValue(i); without data the double 0.0 named
-  // "no data".
+  // The result's element count (a scalar 1); 0.
+  uint32_t elementCount() const;
+  // The result's element type code (resultTypeCode); 0.
+  int32_t elementType() const;
+  // Element i, unnamed; an index outside the elements the double 0.0; the
+  // double 0.0 named "no data".
   exprValue element(uint32_t i) const;
+  // Element min(i, count - 1) named by the result; the double 0.0 named
+  // "no data".
+  exprValue namedElement(uint32_t i) const;
+  // Element i from v (converted; script-value elements share v); 1 when set,
+  // 0 when i is outside the elements. An empty value takes v's result and
+  // answers 0.
+  int32_t setElement(const exprValue& v, uint32_t i);
+  // Element i from v, which must be a scalar ("Dimension mismatch"), i inside
+  // ("Out of bound"); script-value elements take a clone. 0 when empty.
+  int32_t setElementChecked(const exprValue& v, uint32_t i);
+  // Adds amount to element i when i is inside (the ++ and -- of scripts).
+  void addToElement(int32_t amount, uint32_t i);
+  exprValue& increment(int32_t amount);
+  // Axis i of the result; null.
+  btResult::Axis* axis(uint32_t i) const;
+  // The result's object; an empty reference.
+  ccRefPtr<genResultObject> objectRefOrNull() const;
+  // The value as a double truncated toward zero is not 0 (NaN is true);
+  // false.
+  bool isTrue() const;
+  // The result's fit / process-control data; a record without a fit / made
+  // from the four limits.
+  ::regression& regression(::regression& record, int32_t kind, uint32_t argument) const;
+  spcData spcStatistics(spcData& record, uint32_t argument, double limit0, double limit1, double limit2,
+                        double limit3) const;
 
-  // --- readings (lib/expr/exprvalue_readings.cpp)
+  // --- readings (exprvalue_readings.cpp)
   // valueAsDouble; 0.0 without data.
   double asDouble() const;
   // valueAsDouble by the real-to-int rule; 0 without data.
@@ -117,9 +168,13 @@ class exprValue : public IO_Object, public memNonMoveable {
   // "Value has not data".
   ccRefPtr<genResultObject> objectRef() const;
 
-  // --- attributes (names cut to 767 characters)
-  // The attribute of that name, or null.
-  const exprValue* attribute(const char* name) const;
+  // --- attributes (exprvalue_attributes.cpp; names cut to 767 characters).
+  // Pointers into the table stay valid until the table changes.
+  // The attribute of that name, or null; creates nothing.
+  const exprValue* findAttribute(const char* name) const;
+  // Gives the value a table (see ensureAttributeTable (1)), then answers a
+  // copy (sharing) of the attribute of that name, or the empty value.
+  exprValue getAttribute(const char* name);
   // Sets (shares) the attribute of that name, adding it when absent.
   void setAttribute(const char* name, const exprValue& value);
   // Adds (shares) the attribute unless one of that name exists, which stays.
@@ -127,13 +182,68 @@ class exprValue : public IO_Object, public memNonMoveable {
   // Gives the value a table of its own when it has none (first capacity
   // max(4, hint)); values that shared the empty reference keep it.
   void ensureAttributeTable(uint32_t capacityHint);
+  // Whether the value has a table (also an empty one).
+  bool hasAttributeTable() const { return attributes.get() != nullptr; }
   uint32_t attributeCount() const;
   // Name and value of entry i in name order; "" and null past the last.
   const char* attributeName(uint32_t i) const;
   const exprValue* attributeValue(uint32_t i) const;
 
+  // --- text (exprvalue_text.cpp)
+  // The text of element index in buffer (resultTextSize bytes): the result's
+  // element text, "-null-" for an empty value. Answers buffer.
+  char* toText(char* buffer, uint32_t index) const;
+  // The value's text: a scalar its element, "[a,b]" an array, rows " [a,b]"
+  // on lines of their own a matrix, "{...}" three to six dimensions below
+  // limit elements ("[-large-]" from there). A point whose only attribute is
+  // "a" writes "[x,y,a]" and answers false (its table is part of the text);
+  // every other value answers true.
+  bool writeValueText(txtOutput& out, uint32_t limit) const;
+  // "-error-" when marked, the text (limit 16) and, when the value has an
+  // attribute table (even an empty one), a table of names and values below
+  // it, nested values written the same way.
+  void writeValue(txtOutput& out) const;
+
+  // --- arithmetic and conversion (exprvalue_arith.cpp, exprvalue_convert.cpp)
+  // this op= operand: element by element when both have the same shape and
+  // a numeric type, else the whole result with the operand's number, texts
+  // concatenated by +. The operand with more dimensions (at equal
+  // dimensions the higher type) is moved into this value first, so this
+  // value may end holding the operand's result, changed in place. Nothing
+  // happens to an empty value; unlike operands never raise.
+  exprValue& subtractAssign(const exprValue& operand);
+  exprValue& addAssign(const exprValue& operand);
+  exprValue& multiplyAssign(const exprValue& operand);
+  exprValue& divideAssign(const exprValue& operand);
+  // Exchanges this value and other when other has more dimensions, or as
+  // many and a higher element type; answers whether it did.
+  bool arrangeOperands(exprValue& other);
+  // Combines element i with element i of operand (read through
+  // namedElement) for every i, by the operator code, when both have the same
+  // dimensions (at least one) and sizes and code t is 0 to 4; false when it
+  // did nothing.
+  bool combineElementwise(const exprValue& operand, int32_t t, int32_t op);
+  // Raises the element type to code (never lowers it); an empty value
+  // becomes a one-element array of the type. The new result keeps sizes and
+  // elements (converted), not the name, unit or axes. Raises "Too high
+  // dimension for up-conversion" past six dimensions; the factory's errors
+  // pass through.
+  void promoteType(int32_t code);
+  // Converts the element type to code, up or down, keeping the axes.
+  // Raises "Too high dimension for conversion".
+  void convertType(int32_t code);
+  // Promotes first when promoteCode > 0, then applies function to every
+  // element.
+  exprValue& applyFunction(const stdFunction& function, int32_t promoteCode);
+  // A complex or point value: (re, im) / (x, y); any other: the unit vector
+  // at the value's angle in degrees; empty: (1, 0).
+  shapePoint direction() const;
+
   ccRefPtr<btResult> data;
   ccRefPtr<ccLookup<exprValue>> attributes;
+  // Set by the interpreter on a value that an operation with a reported
+  // error produced; the text output writes "-error-" before it.
+  uint8_t errorFlag = 0;
 
  private:
   // The members of the three fields while a value is read or written. Read
@@ -156,7 +266,27 @@ class exprValue : public IO_Object, public memNonMoveable {
   };
   // Only while the value is read or written: the fields' members.
   std::unique_ptr<StoredForm> stored_;
+
+  exprValue& compoundAssign(const exprValue& operand, int32_t op, int32_t swappedOp);
+  void changeType(int32_t code, bool keepAxes);
 };
+
+// The comparisons of scripts (1 true, 0 false); neither value changes. An
+// empty operand makes every relation 0 but valueNotEqual. Values of
+// different kinds (dimension count, element type or result class) compare
+// their numbers (an array: the Euclidean norm), and valueNotEqual is 1. Like
+// values compare by type: integers as integers, doubles and complex numbers
+// by value (complex equality by both parts), texts bytewise as unsigned
+// bytes, dates in time, every other type as doubles. Points are equal when
+// x and y each differ by less than 1e-10, and ordered by x, then y, with
+// coordinates that close counting as equal. NaN makes every relation but
+// valueNotEqual 0.
+int32_t valueGreater(const exprValue& a, const exprValue& b);
+int32_t valueLess(const exprValue& a, const exprValue& b);
+int32_t valueLessEqual(const exprValue& a, const exprValue& b);
+int32_t valueGreaterEqual(const exprValue& a, const exprValue& b);
+int32_t valueEqual(const exprValue& a, const exprValue& b);
+int32_t valueNotEqual(const exprValue& a, const exprValue& b);
 
 // The element arithmetic of script-value elements: an element that holds a
 // result hands the operation to it whole (operateAllScalar / operateAll); an

@@ -7,9 +7,14 @@
 
 exprValue::exprValue() = default;
 exprValue::exprValue(const ccRefPtr<btResult>& result) : data(result) {}
-exprValue::exprValue(const exprValue& other) : IO_Base(), IO_Object(), data(other.data), attributes(other.attributes) {}
+exprValue::exprValue(const exprValue& other)
+    : IO_Base(), IO_Object(), data(other.data), attributes(other.attributes), errorFlag(other.errorFlag) {}
 exprValue::exprValue(exprValue&& other) noexcept
-    : IO_Base(), IO_Object(), data(std::move(other.data)), attributes(std::move(other.attributes)) {}
+    : IO_Base(),
+      IO_Object(),
+      data(std::move(other.data)),
+      attributes(std::move(other.attributes)),
+      errorFlag(other.errorFlag) {}
 exprValue::~exprValue() = default;
 
 char* exprValue::getTypeName(char* buffer) const { return putTypeName(buffer, "exprValue"); }

@@ -84,7 +84,7 @@ class addr2Dres : public addr2D {
   uint32_t pointsInRow(uint32_t i) const override {
     strLabelSize<768> key;
     key.format("row%u#", i);
-    const exprValue* points = holder_ ? holder_->attribute(key.c_str()) : nullptr;
+    const exprValue* points = holder_ ? holder_->findAttribute(key.c_str()) : nullptr;
     if (!points) return columns_;
     double n = std::trunc(points->asDouble());
     return n > 0 && n < 4294967296.0 ? static_cast<uint32_t>(n) : 0;

@@ -50,8 +50,8 @@ TEST_F(ScriptValueText, MixedListsAndTablesReadBackEqual) {
   const exprValue& attributed = *copy->elements.at(3);
   ASSERT_EQ(attributed.attributeCount(), 2u);
   EXPECT_STREQ(attributed.attributeName(0), "a");
-  EXPECT_STREQ(attributed.attribute("a")->asText().c_str(), "x");
-  EXPECT_EQ(attributed.attribute("b")->asDouble(), 1.0);
+  EXPECT_STREQ(attributed.findAttribute("a")->asText().c_str(), "x");
+  EXPECT_EQ(attributed.findAttribute("b")->asDouble(), 1.0);
 
   btResMatrixItemSub<exprValue> table(2, 2, "table", 0);
   fillMixed(table.elements);
@@ -69,7 +69,7 @@ TEST_F(ScriptValueText, ValueAlone) {
   auto copy = readBack<exprValue>(text);
   ASSERT_TRUE(copy) << text;
   EXPECT_EQ(copy->asDouble(), 2.5);
-  EXPECT_STREQ(copy->attribute("unit")->asText().c_str(), "mm");
+  EXPECT_STREQ(copy->findAttribute("unit")->asText().c_str(), "mm");
   exprValue plain(1.0);
   EXPECT_EQ(written(plain).find("attribute_names"), std::string::npos);
 }
@@ -93,7 +93,7 @@ TEST_F(ScriptValueText, ReadingErrors) {
                                                                 one + ", " + valueText(doubleText("3")) + "];\n"));
   ASSERT_TRUE(good);
   EXPECT_EQ(good->attributeCount(), 1u);
-  EXPECT_EQ(good->attribute("k")->asDouble(), 1.0);  // a repeated name keeps the first
+  EXPECT_EQ(good->findAttribute("k")->asDouble(), 1.0);  // a repeated name keeps the first
 
   EXPECT_EQ(readFailure(valueText(one)), "Incorrect result loaded in reading");
   EXPECT_EQ(readFailure(valueText(doubleText("2"), "attribute_names = [\"k\", \"l\"];\nattribute_values = [" + one +

@@ -31,8 +31,8 @@ TEST(ScriptValue, SharingCopiesAndClones) {
   exprValue deep = a.clone();
   EXPECT_NE(deep.result(), a.result());
   EXPECT_NE(deep.attributes.get(), a.attributes.get());
-  ASSERT_TRUE(deep.attribute("unit"));
-  EXPECT_EQ(deep.attribute("unit")->asInt(), 3);
+  ASSERT_TRUE(deep.findAttribute("unit"));
+  EXPECT_EQ(deep.findAttribute("unit")->asInt(), 3);
   a.result()->operateAllScalar(1, opAdd);
   EXPECT_EQ(deep.asDouble(), 5.0);
   EXPECT_STREQ(deep.result()->name.c_str(), "a");
@@ -228,11 +228,11 @@ TEST(Attributes, GetFindSet) {
   EXPECT_TRUE(attributes.find(std::string(767, 'k').c_str()));
 
   exprValue value(1.0);
-  EXPECT_EQ(value.attribute("a"), nullptr);
+  EXPECT_EQ(value.findAttribute("a"), nullptr);
   value.setAttribute("a", exprValue(3.0));
   value.setAttribute("b", exprValue(4.0));
   value.setAttribute("a", exprValue(5.0));
-  EXPECT_EQ(value.attribute("a")->asDouble(), 5.0);
+  EXPECT_EQ(value.findAttribute("a")->asDouble(), 5.0);
   EXPECT_EQ(value.attributes->count(), 2u);
 }
 
