@@ -1,0 +1,225 @@
+// The script value: what copies share and clones do not, the attribute table
+// made on first use, the accessors with their defaults for an empty value,
+// and the constructors.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/tests/test_support.h"
+#include "expr/tests/value_fixtures.h"
+#include "result/resultarray.h"
+#include "result/tests/result_probes.h"
+
+namespace {
+
+using Numbers = std::vector<double>;
+
+TEST(Value, CopiesShareClonesDoNot) {
+  exprValue first = doubles({1, 2, 3});
+  exprValue copy = first;
+  EXPECT_EQ(copy.setElement(exprValue(9.0), 0), 1);
+  EXPECT_EQ(numbersOf(first), (Numbers{9, 2, 3}));
+
+  exprValue clone = first.clone();
+  clone.setElement(exprValue(7.0), 0);
+  EXPECT_EQ(numbersOf(first), (Numbers{9, 2, 3}));
+  EXPECT_EQ(numbersOf(clone), (Numbers{7, 2, 3}));
+
+  // The error mark travels with copies, not with clones.
+  first.errorFlag = 1;
+  exprValue marked = first;
+  exprValue assigned;
+  assigned = first;
+  EXPECT_EQ(marked.errorFlag, 1);
+  EXPECT_EQ(assigned.errorFlag, 1);
+  EXPECT_EQ(first.clone().errorFlag, 0);
+  exprValue other(1.0);
+  other.swap(marked);
+  EXPECT_EQ(other.errorFlag, 1);
+  EXPECT_EQ(marked.errorFlag, 0);
+}
+
+TEST(Value, AttributeTableSharing) {
+  exprValue first(1.0);
+  exprValue before = first;  // taken before the first attribute
+  first.setAttribute("x", exprValue(1.0));
+  EXPECT_FALSE(before.hasAttributeTable());
+  EXPECT_EQ(before.findAttribute("x"), nullptr);
+
+  exprValue after = first;  // shares the table
+  after.setAttribute("y", exprValue(2.0));
+  ASSERT_NE(first.findAttribute("y"), nullptr);
+  EXPECT_EQ(first.findAttribute("y")->asDouble(), 2.0);
+
+  first.addAttribute("x", exprValue(5.0));
+  EXPECT_EQ(first.findAttribute("x")->asDouble(), 1.0);  // add keeps
+  first.setAttribute("x", exprValue(5.0));
+  EXPECT_EQ(first.findAttribute("x")->asDouble(), 5.0);  // set replaces
+  EXPECT_EQ(first.attributeCount(), 2u);
+  EXPECT_STREQ(first.attributeName(0), "x");
+  EXPECT_STREQ(first.attributeName(2), "");
+  EXPECT_EQ(first.attributeValue(2), nullptr);
+
+  exprValue plain(3.0);
+  EXPECT_FALSE(plain.getAttribute("missing").hasData());
+  EXPECT_TRUE(plain.hasAttributeTable());
+  EXPECT_EQ(plain.attributeCount(), 0u);
+  EXPECT_FALSE(plain.clone().hasAttributeTable());  // an empty table is not cloned
+
+  // Names are cut to 767 characters before every look-up.
+  plain.setAttribute(std::string(800, 'n').c_str(), exprValue(4.0));
+  ASSERT_NE(plain.findAttribute(std::string(767, 'n').c_str()), nullptr);
+  EXPECT_EQ(plain.getAttribute(std::string(900, 'n').c_str()).asDouble(), 4.0);
+}
+
+TEST(Value, CloneHasItsOwnTableSharingTheEntries) {
+  exprValue first(1.0);
+  first.setAttribute("k", doubles({1, 2}));
+  exprValue clone = first.clone();
+  ASSERT_NE(clone.attributes.get(), first.attributes.get());
+  EXPECT_EQ(clone.findAttribute("k")->result(), first.findAttribute("k")->result());
+  clone.setAttribute("only in the clone", exprValue(1.0));
+  EXPECT_EQ(first.findAttribute("only in the clone"), nullptr);
+}
+
+// An entry handed back to its own table while the table grows.
+TEST(Value, AttributeFromItsOwnTable) {
+  exprValue value(1.0);
+  value.setAttribute("a", doubles({1, 2, 3}));
+  for (int i = 0; i < 40; ++i) {
+    value.setAttribute(("b" + std::to_string(i)).c_str(), *value.findAttribute("a"));
+    value.addAttribute(("c" + std::to_string(i)).c_str(), *value.attributeValue(0));
+  }
+  EXPECT_EQ(value.attributeCount(), 81u);
+  EXPECT_EQ(value.findAttribute("c39")->result(), value.findAttribute("a")->result());
+}
+
+TEST(Value, ElementsAndNamedElements) {
+  exprValue three(new btResArrayItemSub<double>(3, "v", 0));
+  three.setElement(exprValue(5.0), 2);
+  exprValue outside = three.element(5);
+  EXPECT_EQ(outside.elementType(), resultDouble);
+  EXPECT_EQ(outside.asDouble(), 0.0);
+  exprValue last = three.namedElement(5);
+  EXPECT_EQ(last.asDouble(), 5.0);
+  EXPECT_STREQ(last.result()->name.c_str(), "v");
+  EXPECT_STREQ(three.element(2).result()->name.c_str(), "");
+  EXPECT_EQ(three.elementCount(), 3u);
+  EXPECT_EQ(three.setElement(exprValue(1.0), 3), 0);
+
+  EXPECT_EQ(raisedMessage([&] { three.setElementChecked(doubles({1, 2}), 0); }), "Dimension mismatch");
+  EXPECT_EQ(raisedMessage([&] { three.setElementChecked(exprValue(1.0), 3); }), "Out of bound");
+  EXPECT_EQ(three.setElementChecked(exprValue(int32_t{4}), 1), 1);
+  three.addToElement(2, 1);
+  three.addToElement(2, 7);  // outside: nothing
+  three.increment(-1);
+  EXPECT_EQ(numbersOf(three), (Numbers{-1, 6, 5}));
+  ASSERT_NE(three.axis(0), nullptr);
+  EXPECT_EQ(three.axis(1), nullptr);
+  EXPECT_EQ(exprValue(1.0).elementCount(), 1u);
+}
+
+TEST(Value, EmptyValueDefaults) {
+  exprValue empty;
+  EXPECT_EQ(empty.dimensionCount(), 0u);
+  EXPECT_EQ(empty.dimensionSize(0), 0u);
+  EXPECT_EQ(empty.elementType(), 0);
+  EXPECT_EQ(empty.elementCount(), 0u);
+  for (const exprValue& e : {empty.element(0), empty.namedElement(3)}) {
+    EXPECT_EQ(e.asDouble(), 0.0);
+    EXPECT_EQ(e.elementType(), resultDouble);
+    EXPECT_STREQ(e.result()->name.c_str(), "no data");
+  }
+  EXPECT_FALSE(empty.isTrue());
+  EXPECT_EQ(empty.axis(0), nullptr);
+  EXPECT_FALSE(empty.objectRefOrNull());
+  EXPECT_EQ(empty.setElementChecked(exprValue(1.0), 0), 0);
+  empty.addToElement(1, 0);
+  empty.increment(1);
+  EXPECT_FALSE(empty.hasData());
+  regression fit;
+  fit.kind = 2;
+  EXPECT_EQ(empty.regression(fit, 1, 0).kind, 0);
+  spcData spc;
+  EXPECT_EQ(empty.spcStatistics(spc, 0, 1, 2, 3, 4).limits[3], 4.0);
+
+  // An empty value given an element takes the value's result.
+  exprValue given = doubles({1, 2});
+  EXPECT_EQ(empty.setElement(given, 0), 0);
+  EXPECT_EQ(empty.result(), given.result());
+}
+
+TEST(Value, IsTrueTruncates) {
+  struct Case {
+    exprValue value;
+    bool truth;
+  } cases[] = {{exprValue(0.7), false},      {exprValue(-1.2), true},  {exprValue(-0.99), false},
+               {exprValue(int32_t{2}), true}, {exprValue("3 mm"), true}, {exprValue("abc"), false},
+               {exprValue(4294967296.0), true}, {doubles({0.3, 0.4}), false}, {doubles({3, 4}), true}};
+  for (const Case& c : cases) EXPECT_EQ(c.value.isTrue(), c.truth) << c.value.asDouble();
+}
+
+// A default value allocates nothing: no result, no attribute record (so a
+// copy made before its first attribute cannot see it); values made as array
+// elements each get their own table on first use. The sanitizer build checks
+// that every table is freed.
+TEST(Value, DefaultValues) {
+  exprValue value;
+  EXPECT_FALSE(value.hasData());
+  EXPECT_FALSE(value.hasAttributeTable());
+  EXPECT_EQ(value.attributes.useCount(), 0);
+  value.ensureAttributeTable(0);
+  EXPECT_EQ(value.attributes.useCount(), 1);
+
+  const uint32_t n = 5;
+  btResArrayItemSub<exprValue> list(n);
+  for (uint32_t i = 0; i < n; ++i) {
+    exprValue& element = *list.elements.at(i);
+    EXPECT_FALSE(element.hasData());
+    EXPECT_FALSE(element.hasAttributeTable());
+    element.setAttribute("i", exprValue(int32_t(i)));
+  }
+  for (uint32_t i = 0; i < n; ++i) {
+    EXPECT_EQ(list.elements.at(i)->attributes.useCount(), 1);
+    EXPECT_EQ(list.elements.at(i)->findAttribute("i")->asInt(), int32_t(i));
+  }
+}
+
+TEST(Value, Constructors) {
+  EXPECT_EQ(exprValue(std::string(800, 't').c_str()).asText().length(), 767u);
+  EXPECT_STREQ(exprValue(static_cast<const char*>(nullptr)).asText().c_str(), "");
+  exprValue named("mm", "unit");
+  EXPECT_STREQ(named.result()->name.c_str(), "unit");
+  EXPECT_EQ(exprValue(uint32_t{0xFFFFFFFF}).asInt(), -1);
+  EXPECT_EQ(exprValue(uint32_t{7}).elementType(), resultInt);
+  exprValue point(shapePoint{1, 2});
+  EXPECT_EQ(point.elementType(), resultPoint);
+  EXPECT_EQ(point.asComplex(), std::complex<double>(1, 2));
+
+  exprValue inner = doubles({3, 4});
+  exprValue holder(inner, "h");
+  EXPECT_EQ(holder.elementType(), resultDouble);  // a script-value scalar answers its element's type
+  EXPECT_EQ(holder.asDouble(), 5.0);
+
+  const double raw[] = {1.5, 2.5};
+  exprValue fromPointer(raw, 2);
+  EXPECT_EQ(numbersOf(fromPointer), (Numbers{1.5, 2.5}));
+  ccVarArray<double> store(3);
+  store.append(4.0);
+  store.append(5.0);
+  exprValue fromStore(store);
+  EXPECT_EQ(fromStore.dimensionSize(0), 2u);
+  EXPECT_EQ(numbersOf(fromStore), (Numbers{4, 5}));
+
+  int deleted = 0;
+  {
+    exprValue object(ccRefPtr<genResultObject>(new CountedObject(deleted)), "o");
+    EXPECT_EQ(object.elementType(), resultObject);
+    EXPECT_TRUE(object.objectRefOrNull());
+  }
+  EXPECT_EQ(deleted, 1);
+}
+
+}  // namespace
