@@ -36,10 +36,10 @@ inline exprValue ints(std::initializer_list<double> numbers) {
   return shaped(resultInt, {static_cast<int32_t>(numbers.size())}, numbers);
 }
 
-// Every element's number, flat.
+// Every element's number, flat (a matrix's element answers a row).
 inline std::vector<double> numbersOf(const exprValue& value) {
   std::vector<double> out;
-  for (uint32_t i = 0; i < value.elementCount(); ++i) out.push_back(value.element(i).asDouble());
+  for (uint32_t i = 0; i < value.elementCount(); ++i) out.push_back(value.namedElement(i).asDouble());
   return out;
 }
 
