@@ -25,14 +25,28 @@ const T* contiguousElements(const btResult* result) {
   return contiguousElements<T>(const_cast<btResult*>(result));
 }
 
+template <class B, class Op>
+void combineEach(double* e, const B* b, uint32_t n, Op op) {
+  for (uint32_t i = 0; i < n; ++i) e[i] = op(e[i], static_cast<double>(b[i]));
+}
+
 // Double elements combined with double or integer elements of the same
-// count, directly: the same operations as the element loop below.
+// count, directly: one loop per operator doing what resultOperateReal does
+// (the element loop below), so the numbers are the same.
 template <class B>
 bool combineDirectly(btResult& target, const btResult& operand, uint32_t n, int32_t op) {
   double* e = contiguousElements<double>(&target);
   const B* b = contiguousElements<B>(&operand);
   if (!e || !b) return false;
-  for (uint32_t i = 0; i < n; ++i) resultOperateReal(static_cast<double>(b[i]), op, e[i]);
+  switch (op) {
+    case opMultiply: combineEach(e, b, n, [](double x, double y) { return y * x; }); break;
+    case opAdd: combineEach(e, b, n, [](double x, double y) { return y + x; }); break;
+    case opDivide: combineEach(e, b, n, [](double x, double y) { return x / y; }); break;
+    case opDivideInto: combineEach(e, b, n, [](double x, double y) { return y / x; }); break;
+    case opSubtract: combineEach(e, b, n, [](double x, double y) { return x - y; }); break;
+    case opSubtractFrom: combineEach(e, b, n, [](double x, double y) { return y - x; }); break;
+    default: break;
+  }
   return true;
 }
 

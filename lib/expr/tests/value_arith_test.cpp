@@ -99,7 +99,7 @@ TEST(ValueArith, DirectLoopMatchesElementLoop) {
   std::mt19937 random(40);
   std::uniform_real_distribution<double> number(-3, 3);
   const uint32_t n = 200;
-  for (int32_t op = 0; op < 4; ++op) {
+  for (int32_t op = opMultiply; op <= opSubtractFrom; ++op) {
     exprValue a(new btResArrayItemSub<double>(n)), b(new btResArrayItemSub<double>(n));
     exprValue slowA(new btResArrayItemSub<exprValue>(n)), slowB(new btResArrayItemSub<exprValue>(n));
     for (uint32_t i = 0; i < n; ++i) {
