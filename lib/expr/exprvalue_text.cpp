@@ -32,7 +32,9 @@ void writeMatrix(const exprValue& value, txtOutput& out) {
 // The product of the sizes (0 when one is 0), saturated above 2^32 - 1.
 uint64_t sizeProduct(const exprValue& value) {
   uint64_t count = 1;
-  for (uint32_t k = 0; k < value.dimensionCount(); ++k) count = std::min<uint64_t>(count * value.dimensionSize(k), UINT32_MAX);
+  for (uint32_t k = 0; k < value.dimensionCount(); ++k) {
+    count = std::min<uint64_t>(count * value.dimensionSize(k), UINT32_MAX);
+  }
   return count;
 }
 

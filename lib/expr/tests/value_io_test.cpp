@@ -66,7 +66,8 @@ std::string lists(const std::string& names, const std::string& values) {
 
 TEST_F(ValueText, RepeatedNameKeepsTheFirst) {
   const std::string one = valueText(doubleText("1")), three = valueText(doubleText("3"));
-  auto read = readBack<exprValue>(valueText(doubleText("2"), lists("\"k\", \"j\", \"k\"", one + ", " + three + ", " + three)));
+  const std::string names = "\"k\", \"j\", \"k\"";
+  auto read = readBack<exprValue>(valueText(doubleText("2"), lists(names, one + ", " + three + ", " + three)));
   ASSERT_TRUE(read);
   ASSERT_EQ(read->attributeCount(), 2u);
   EXPECT_EQ(read->findAttribute("k")->asDouble(), 1.0);
@@ -84,9 +85,11 @@ TEST_F(ValueText, ReadingErrors) {
       {valueText("btResult_Axis\n{\ntype = None;\ntext = \"\";\nAxis = [0];\n}"), "Incorrect result loaded in reading"},
       {valueText(two, lists("\"k\", \"l\"", one)), "Unequal amount of sttribute names and values in reading"},
       {valueText(two, lists("\"k\"", one + ", " + one)), "Unequal amount of sttribute names and values in reading"},
-      {valueText(two, "attribute_values = [" + one + "];\n"), "Unequal amount of sttribute names and values in reading"},
+      {valueText(two, "attribute_values = [" + one + "];\n"),
+       "Unequal amount of sttribute names and values in reading"},
       {valueText(two, lists("\"k\"", two)), "Attribute value is not a correct exprValue in reading"},
-      {valueText(two, lists("\"k\", \"l\"", one + ", " + two)), "Attribute value is not a correct exprValue in reading"},
+      {valueText(two, lists("\"k\", \"l\"", one + ", " + two)),
+       "Attribute value is not a correct exprValue in reading"},
       {valueText(two, lists("\"k\"", valueText(one))), "Incorrect result loaded in reading"},  // nested failure
   };
   for (const Case& c : cases) EXPECT_EQ(readFailure(c.text), c.message) << c.text;
