@@ -13,7 +13,7 @@ namespace {
 const char* const kBoxAnchors[] = {"LL", "LC", "LU", "ML", "MC", "MU", "RL", "RC", "RU"};
 
 std::complex<double> anchor(const exprValue& value, const char* name) {
-  const exprValue* a = value.attribute(name);
+  const exprValue* a = value.findAttribute(name);
   EXPECT_NE(a, nullptr) << name;
   return a ? a->complexValue() : std::complex<double>(NAN, NAN);
 }
@@ -62,11 +62,11 @@ TEST(CrossSectionObjects, AnchorTables) {
     exprValue value = anchorsOf(*c.object);
     EXPECT_EQ(anchor(value, "CP"), P(c.object->x, c.object->y));
     for (int i = 0; i < 9; ++i) EXPECT_EQ(anchor(value, kBoxAnchors[i]), c.expected[i]) << kBoxAnchors[i];
-    EXPECT_EQ(value.attribute("VL") != nullptr, c.range);
-    EXPECT_EQ(value.attribute("VU") != nullptr, c.range);
+    EXPECT_EQ(value.findAttribute("VL") != nullptr, c.range);
+    EXPECT_EQ(value.findAttribute("VU") != nullptr, c.range);
     if (c.range) {
-      EXPECT_EQ(value.attribute("VL")->asDouble(), 0.0);
-      EXPECT_EQ(value.attribute("VU")->asDouble(), 1.0);
+      EXPECT_EQ(value.findAttribute("VL")->asDouble(), 0.0);
+      EXPECT_EQ(value.findAttribute("VU")->asDouble(), 1.0);
     }
   }
 }
@@ -97,7 +97,7 @@ TEST(CrossSectionObjects, PolygonAnchorsAreThoseOfItsBox) {
   EXPECT_EQ(anchor(value, "RU"), P(20, 28));
   EXPECT_EQ(anchor(value, "LC"), P(10, 24));
   EXPECT_EQ(anchor(value, "MU"), P(15, 28));
-  EXPECT_NE(value.attribute("VU"), nullptr);
+  EXPECT_NE(value.findAttribute("VU"), nullptr);
 
   // A fresh polygon has no points: only the centre point.
   auto& fresh = base.polygon();
@@ -114,7 +114,7 @@ TEST(CrossSectionObjects, AnchorsReplaceAttributesOfTheirName) {
   value.setAttribute("Keep", exprValue(7.0));
   base.line(2).writeAnchors(value);
   EXPECT_EQ(anchor(value, "CP"), std::complex<double>(0, 0));
-  EXPECT_EQ(value.attribute("Keep")->asDouble(), 7.0);
+  EXPECT_EQ(value.findAttribute("Keep")->asDouble(), 7.0);
   EXPECT_EQ(value.attributeCount(), 11u);  // Keep, CP and nine box points
 }
 
@@ -167,8 +167,8 @@ TEST(CrossSectionObjects, DefaultDescriptor) {
   exprValue value = defCS_base::defaultCrossSection();
   EXPECT_EQ(value.asDouble(), 5.0);
   ASSERT_EQ(value.attributeCount(), 2u);
-  EXPECT_EQ(value.attribute("Width")->asDouble(), 5.0);
-  EXPECT_EQ(value.attribute("Ybase")->asDouble(), 0.5);
+  EXPECT_EQ(value.findAttribute("Width")->asDouble(), 5.0);
+  EXPECT_EQ(value.findAttribute("Ybase")->asDouble(), 0.5);
 }
 
 }  // namespace
