@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs every fuzz_<what> in BIN for SECONDS each, seeded from tests/fuzz/<what>/ when present,
+# Runs every fuzz_<what> in BIN for SECONDS each, seeded from tests/fuzz/<what>/ when present
+# (with the dictionary tests/fuzz/<what>.dict when there is one),
 # as many at once as there are cores.
 set -uo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
@@ -10,6 +11,7 @@ fuzz_one() {
   local f=$1 what=${1##*/fuzz_} work seeds=()
   work=$(mktemp -d)
   [ -d "$ROOT/tests/fuzz/$what" ] && seeds=("$ROOT/tests/fuzz/$what")
+  [ -f "$ROOT/tests/fuzz/$what.dict" ] && seeds=("-dict=$ROOT/tests/fuzz/$what.dict" "${seeds[@]}")
   echo "fuzzing $what for ${seconds}s"
   if (cd "$work" && "$f" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 -timeout=10 \
         -print_final_stats=0 "$work" "${seeds[@]}" >"$work/log" 2>&1); then

@@ -1,0 +1,86 @@
+// The include directive: the include-name state after "#include", the name
+// as written, and the new buffer over the included text.
+#include <cstring>
+#include <new>
+
+#include "expr/scanner.h"
+
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// The include name in the text between "#include" and ";": leading white
+// space skipped; a name in double quotes ends at the closing quote (or at the
+// end); any other name keeps everything, trailing white space included.
+std::string includeName(const std::string& directive) {
+  size_t start = 0;
+  while (start < directive.size() && isBlank(directive[start])) ++start;
+  if (start < directive.size() && directive[start] == '"') {
+    size_t close = directive.find('"', start + 1);
+    return directive.substr(start + 1, close == std::string::npos ? std::string::npos : close - start - 1);
+  }
+  return directive.substr(start);
+}
+
+}  // namespace
+
+// The include-name state: white space, any text without ";", then ";". What
+// cannot begin such a text is echoed and skipped character by character.
+int32_t exScanner::scanIncludeName() {
+  const char* s = here();
+  const char* semicolon = std::strchr(s, ';');
+  if (!semicolon) {
+    // No name can end in this text any more: everything left is skipped.
+    for (const char* c = s; *c; ++c) host_.echoSkipped(*c);
+    consume(std::strlen(s), false);
+    return -1;
+  }
+  if (!isBlank(s[0])) {
+    host_.echoSkipped(s[0]);
+    consume(1, false);
+    return -1;
+  }
+  std::string directive(s, static_cast<size_t>(semicolon - s));
+  consume(directive.size() + 1, false);
+  state_ = State::normal;
+  include(directive);
+  return -1;
+}
+
+void exScanner::include(const std::string& directive) {
+  std::string name = includeName(directive);
+  if (name.size() > kTokenTextMax) name.resize(kTokenTextMax);
+  if (stack_.size() >= kMaxIncludeDepth) {
+    host_.compileError("Includes nested too deeply");
+    return;
+  }
+  host_.enterString(name.c_str());
+  uint32_t previous = host_.addSource(name.c_str());
+  std::string text;
+  try {
+    readIncludeText(name.c_str(), text);
+  } catch (const std::bad_alloc&) {
+    host_.compileError("out of dynamic memory in ex_scan_bytes()");
+    text = std::string();
+  }
+  stack_.push_back(std::move(current_));
+  stack_.back().savedPosition = previous;
+  setText(std::move(text));
+}
+
+// The text of an include: a specifier's text, nothing for a name already
+// included in this compile, else the file found through the host.
+void exScanner::readIncludeText(const char* name, std::string& text) {
+  if (name[0] == '@') {
+    if (!host_.resolveSpecifier(name + 1, text)) text.clear();
+    return;
+  }
+  if (includedNames_.count(name) != 0) return;
+  if (host_.includeText(name, text)) {
+    includedNames_.insert(name);
+    return;
+  }
+  text.clear();
+  std::string message = std::string("Error reading include file: ") + name;
+  host_.compileError(message.c_str());
+}

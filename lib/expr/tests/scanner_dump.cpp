@@ -1,0 +1,107 @@
+#include "scanner_dump.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+std::string placeText(const exScanPlace& place) {
+  std::string text = std::to_string(place.line) + ":" + std::to_string(place.column);
+  return place.source == 0 ? text : std::to_string(place.source) + "/" + text;
+}
+
+}  // namespace
+
+void ScanTestHost::advancePosition(const char* text, uint32_t length, bool capture) {
+  for (uint32_t i = 0; i < length; ++i) {
+    if (text[i] == '\n') {
+      place.column = 0;
+      place.line = (place.line + 1) & 0x7fff;
+    } else if (text[i] == '\t') {
+      place.column = (place.column / 8 + 1) * 8;
+    } else {
+      ++place.column;
+    }
+    if (place.column > 1023) place.column = 1023;
+  }
+  if (capture) captured.append(text, length);
+}
+
+uint32_t ScanTestHost::addSource(const char* name) {
+  uint32_t previous = static_cast<uint32_t>(place.source) | static_cast<uint32_t>(place.column) << 7 |
+                      static_cast<uint32_t>(place.line) << 17;
+  sources.push_back(name);
+  place = {static_cast<int32_t>(sources.size() - 1 > 127 ? 127 : sources.size() - 1), 1, 0};
+  return previous;
+}
+
+void ScanTestHost::setPosition(uint32_t position) {
+  place = {static_cast<int32_t>(position & 0x7f), static_cast<int32_t>(position >> 17),
+           static_cast<int32_t>((position >> 7) & 0x3ff)};
+}
+
+void ScanTestHost::compileError(const char* text) { errors.push_back(placeText(place) + " " + text); }
+
+bool ScanTestHost::includeText(const char* name, std::string& text) {
+  std::string path = includeFolder + "/" + name;
+  std::error_code ignored;
+  if (includeFolder.empty() || !std::filesystem::is_regular_file(path, ignored)) return false;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream all;
+  all << in.rdbuf();
+  text = all.str();
+  includeReads.push_back(name);
+  return true;
+}
+
+bool ScanTestHost::resolveSpecifier(const char* specifier, std::string& text) {
+  auto found = specifiers.find(specifier);
+  if (found == specifiers.end()) return false;
+  text = found->second;
+  return true;
+}
+
+bool ScanTestHost::argChoice(const char* name, int32_t& value) {
+  auto found = choices.find(name);
+  if (found == choices.end()) return false;
+  value = found->second;
+  return true;
+}
+
+bool ScanTestHost::stdFunction(const char* name, exStdEntry& entry) {
+  auto found = stdFunctions.find(name);
+  if (found == stdFunctions.end()) return false;
+  entry = found->second;
+  return true;
+}
+
+bool ScanTestHost::physConstant(const char* name, int32_t& code) {
+  auto found = physConstants.find(name);
+  if (found == physConstants.end()) return false;
+  code = found->second;
+  return true;
+}
+
+exVariableFound ScanTestHost::findVariable(const char* name) {
+  auto found = variables.find(name);
+  return found == variables.end() ? exVariableFound{} : found->second;
+}
+
+std::string dumpTokens(exScanner& scanner, uint32_t maxTokens) {
+  std::string dump;
+  char buffer[16];
+  for (uint32_t n = 0; n < maxTokens; ++n) {
+    int32_t token = scanner.next();
+    if (token == exTokenEnd) break;
+    dump += placeText(scanner.tokenPlace()) + " " + exTokenName(token, buffer);
+    if (token >= NAME && token <= MAT_PROPERTY) dump += std::string(" ") + scanner.identifierText();
+    if (token >= INTEGER && token <= COMPLEX) dump += std::string(" ") + scanner.tokenText();
+    if (token == ARG_CHOICE) dump += " =" + std::to_string(scanner.lastChoice());
+    if (token == STD_FUNCTION || token == PHYS_CONSTANT) dump += " =" + std::to_string(scanner.lastStdEntry().code);
+    dump += "\n";
+  }
+  return dump;
+}
