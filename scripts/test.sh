@@ -26,8 +26,14 @@ status=0 passed=0 failed=0
 # run_ctest NAME DIR [ctest options]: runs ctest in DIR and adds its counts to the totals.
 run_ctest() {
   local name=$1 dir=$2; shift 2
+  run_counted "$name" ctest --test-dir "$dir" -j "$JOBS" --output-on-failure "$@"
+}
+
+# run_counted NAME COMMAND...: runs a command that ends in a ctest run and adds its counts.
+run_counted() {
+  local name=$1; shift
   local rc=0 line
-  (cd "$dir" && ctest -j "$JOBS" --output-on-failure "$@") >"$logs/$name.log" 2>&1 || rc=$?
+  "$@" >"$logs/$name.log" 2>&1 || rc=$?
   cat "$logs/$name.log"
   [ "$rc" -eq 0 ] || status=1
   line=$(grep -E 'tests passed, [0-9]+ tests? failed out of' "$logs/$name.log" | tail -1 || true)
@@ -53,6 +59,9 @@ echo "== main build"
 build_tree "$ROOT/build" -DLOM_WERROR=ON
 check_test_kinds "$ROOT/build"
 run_ctest main "$ROOT/build"
+
+echo "== database tests against a private MariaDB server"
+run_counted mariadb "$ROOT/tests/db/run_mariadb.sh" "$ROOT/build"
 
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer build (Qt-free code)"
 build_tree "$ROOT/build-asan" -DLOM_WERROR=ON -DLOM_SANITIZE=address,undefined -DLOM_WITH_GUI=OFF -DLOM_WITH_BENCH=OFF

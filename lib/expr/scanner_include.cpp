@@ -4,6 +4,7 @@
 #include <new>
 
 #include "expr/scanner.h"
+#include "sql/sqlspec.h"
 
 namespace {
 
@@ -54,8 +55,10 @@ void exScanner::include(const std::string& directive) {
     host_.compileError("Includes nested too deeply");
     return;
   }
-  host_.enterString(name.c_str());
-  uint32_t previous = host_.addSource(name.c_str());
+  // Source names and the string table show a database password masked.
+  const std::string shown = sqlMaskedIncludeName(name);
+  host_.enterString(shown.c_str());
+  uint32_t previous = host_.addSource(shown.c_str());
   std::string text;
   try {
     readIncludeText(name.c_str(), text);

@@ -238,6 +238,12 @@ TEST_F(ScannerInclude, SpecifiersComeFromTheHost) {
   EXPECT_EQ(host.sources.size(), 3u);
 }
 
+TEST_F(ScannerInclude, DatabaseSpecifierNamesHideThePassword) {
+  host.specifiers["sql:h/d/u/secret:SELECT 1"] = "1";
+  EXPECT_EQ(dumpText(host, "#include @sql:h/d/u/secret:SELECT 1;"), "1/1:0 INTEGER 1\n");
+  EXPECT_EQ(host.sources[1], "@sql:h/d/u/***:SELECT 1");
+}
+
 TEST_F(ScannerInclude, TextThatBeginsNoNameIsEchoed) {
   writeFile(folder / "i", "inside");
   EXPECT_EQ(dumpText(host, "#includeX i; a #include"), "1/1:0 NAME inside\n1:13 NAME a\n");

@@ -1,0 +1,54 @@
+// Database specifications and the "db" and "sql" source specifiers as text:
+// splitting, the statement the engine builds for "db", and the include name
+// with its password masked. Nothing here connects to a server.
+//
+//   database specification  host/database[/user[/password]]
+//   "db"   db:<specification>:<table>:<columns>:<condition>[:<tail>]
+//   "sql"  sql:<specification>:<query>[:<tail>]
+// The tail is the separator of the text form or the format of the value
+// form. Fields are split at every ":"; the password is the rest of the
+// specification after the third "/".
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The connection parameters of the last accepted specification.
+struct sqlDatabaseSpec {
+  static constexpr size_t kHostMax = 1024;
+  static constexpr size_t kNameMax = 256;  // database and user
+  static constexpr size_t kPasswordMax = 64;
+  std::string host;
+  std::string database;
+  std::string user;
+  std::string password;
+};
+
+// False (spec unchanged) when host or database is missing or a part is longer
+// than its limit.
+bool sqlParseDatabaseSpec(const std::string& text, sqlDatabaseSpec& spec);
+
+std::vector<std::string> sqlSplitFields(const std::string& text, char separator);
+
+// A "db" or "sql" specifier (without the at sign) taken apart: the
+// specification, the query to run and the tail ("" when not written).
+// False for any other kind, a missing field or an unaccepted specification.
+struct sqlSpecifier {
+  sqlDatabaseSpec database;
+  std::string query;
+  std::string tail;
+};
+bool sqlParseSpecifier(const std::string& text, sqlSpecifier& out);
+
+// name as an SQL identifier: in backticks, embedded backticks doubled.
+std::string sqlQuoteIdentifier(const std::string& name);
+
+// "SELECT <columns> FROM <database>.<table> WHERE <condition>": the database,
+// the table and each comma-separated column quoted as identifiers ("*"
+// stays); the condition is the script's own and goes as written.
+std::string sqlSelectStatement(const std::string& database, const std::string& table, const std::string& columns,
+                               const std::string& condition);
+
+// An include name as it may be shown: for "@db:" and "@sql:" names the
+// password of the specification becomes "***"; other names unchanged.
+std::string sqlMaskedIncludeName(const std::string& name);

@@ -1,0 +1,97 @@
+// Database specifications and source specifiers taken apart as text: what
+// reaches the server for "db", and what a source name may show.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "sql/sqlspec.h"
+
+namespace {
+
+TEST(SqlSpec, DatabaseSpecifications) {
+  struct Case {
+    const char* text;
+    bool accepted;
+    const char* host;
+    const char* database;
+    const char* user;
+    const char* password;
+  };
+  const Case cases[] = {
+      {"h/d", true, "h", "d", "", ""},
+      {"h/d/u", true, "h", "d", "u", ""},
+      {"h/d/u/p", true, "h", "d", "u", "p"},
+      {"h/d/u/p/with/slashes", true, "h", "d", "u", "p/with/slashes"},
+      {"h/d//", true, "h", "d", "", ""},
+      {"h", false, "", "", "", ""},
+      {"h/", false, "", "", "", ""},
+      {"/d", false, "", "", "", ""},
+      {"", false, "", "", "", ""},
+  };
+  for (const Case& c : cases) {
+    sqlDatabaseSpec spec;
+    EXPECT_EQ(sqlParseDatabaseSpec(c.text, spec), c.accepted) << c.text;
+    EXPECT_EQ(spec.host, c.host) << c.text;
+    EXPECT_EQ(spec.database, c.database) << c.text;
+    EXPECT_EQ(spec.user, c.user) << c.text;
+    EXPECT_EQ(spec.password, c.password) << c.text;
+  }
+}
+
+TEST(SqlSpec, PartsLongerThanTheirFieldsAreRefusedNotCut) {
+  sqlDatabaseSpec spec;
+  spec.host = "kept";
+  EXPECT_FALSE(sqlParseDatabaseSpec("h/d/u/" + std::string(65, 'p'), spec));
+  EXPECT_TRUE(sqlParseDatabaseSpec("h/d/u/" + std::string(64, 'p'), spec));
+  EXPECT_FALSE(sqlParseDatabaseSpec(std::string(1025, 'h') + "/d", spec));
+  EXPECT_FALSE(sqlParseDatabaseSpec("h/" + std::string(257, 'd'), spec));
+  EXPECT_EQ(spec.host, "h");
+}
+
+TEST(SqlSpec, DbStatementQuotesEveryNameTheEngineComposes) {
+  struct Case {
+    const char* specifier;
+    const char* query;
+    const char* tail;
+  };
+  const Case cases[] = {
+      {"db:h/shop:order:id, name:id > 2", "SELECT `id`,`name` FROM `shop`.`order` WHERE id > 2", ""},
+      {"db:h/d:t:*:1:;", "SELECT * FROM `d`.`t` WHERE 1", ";"},
+      {"db:h/d:nums; DROP TABLE keep:a:1", "SELECT `a` FROM `d`.`nums; DROP TABLE keep` WHERE 1", ""},
+      {"db:h/d:t`x:c`y:1", "SELECT `c``y` FROM `d`.`t``x` WHERE 1", ""},
+      {"sql:h/d/u/p:UPDATE t SET a=1", "UPDATE t SET a=1", ""},
+      {"sql:h/d:SELECT 1:ad", "SELECT 1", "ad"},
+  };
+  for (const Case& c : cases) {
+    sqlSpecifier parsed;
+    ASSERT_TRUE(sqlParseSpecifier(c.specifier, parsed)) << c.specifier;
+    EXPECT_EQ(parsed.query, c.query) << c.specifier;
+    EXPECT_EQ(parsed.tail, c.tail) << c.specifier;
+  }
+}
+
+TEST(SqlSpec, SpecifiersThatGiveNothing) {
+  for (const char* text : {"db:h/d:t:c", "sql:h/d", "sql:h:SELECT 1", "xml:ptII:f", "", "SQL:h/d:SELECT 1"}) {
+    sqlSpecifier parsed;
+    EXPECT_FALSE(sqlParseSpecifier(text, parsed)) << text;
+  }
+}
+
+TEST(SqlSpec, MaskedIncludeNames) {
+  struct Case {
+    const char* name;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"@sql:h/d/u/secret:SELECT 1", "@sql:h/d/u/***:SELECT 1"},
+      {"@db:h/d/u/se/cr/et:t:c:1", "@db:h/d/u/***:t:c:1"},
+      {"@sql:h/d/u/pw", "@sql:h/d/u/***"},
+      {"@sql:h/d/u:SELECT 1", "@sql:h/d/u:SELECT 1"},
+      {"@sql:h/d/u/:SELECT 1", "@sql:h/d/u/:SELECT 1"},
+      {"@masklayer", "@masklayer"},
+      {"inc/with/four/slashes.spt", "inc/with/four/slashes.spt"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(sqlMaskedIncludeName(c.name), c.shown) << c.name;
+}
+
+}  // namespace
