@@ -240,7 +240,7 @@ int32_t exScanner::word() {
   const char* s = here();
   size_t n = 1;
   while (isWordChar(s[n])) ++n;
-  int32_t keyword = n <= 32 ? exKeywordCode(s, static_cast<uint32_t>(n)) : 0;
+  int32_t keyword = n <= 32 ? exKeywordCode(s, static_cast<uint32_t>(n)) : 0;  // no keyword is longer
   if (keyword != 0) {
     consume(n, capturesKeyword(keyword));
     if (keyword == exKeywordCode("physics")) physics_ = true;

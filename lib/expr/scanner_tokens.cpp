@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string_view>
+#include <unordered_map>
 
 namespace {
 
@@ -50,14 +52,13 @@ int32_t exKeywordCount() { return kKeywordCount; }
 const char* exKeywordText(int32_t k) { return k >= 0 && k < kKeywordCount ? kKeywords[k] : nullptr; }
 
 int32_t exKeywordCode(const char* text, uint32_t length) {
-  // About 150 short words, looked up once per identifier: a linear scan
-  // that compares the length first is fast enough.
-  for (int32_t k = 0; k < kKeywordCount; ++k) {
-    if (std::strlen(kKeywords[k]) == length && std::memcmp(kKeywords[k], text, length) == 0) {
-      return exKeywordFirst + k;
-    }
-  }
-  return 0;
+  static const std::unordered_map<std::string_view, int32_t> codes = [] {
+    std::unordered_map<std::string_view, int32_t> table;
+    for (int32_t k = 0; k < kKeywordCount; ++k) table.emplace(kKeywords[k], exKeywordFirst + k);
+    return table;
+  }();
+  auto found = codes.find(std::string_view(text, length));
+  return found == codes.end() ? 0 : found->second;
 }
 
 int32_t exKeywordCode(const char* text) { return exKeywordCode(text, static_cast<uint32_t>(std::strlen(text))); }
