@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "data/stderror.h"
 
@@ -82,12 +83,12 @@ bool mysqlQuery::run() {
 
 bool mysqlQuery::processResult() {
   begin();
-  MYSQL_RES* result = mysql_store_result(db_.handle());
+  // Freed also when a slot raises (a result too large for a matrix).
+  std::unique_ptr<MYSQL_RES, void (*)(MYSQL_RES*)> result(mysql_store_result(db_.handle()), mysql_free_result);
   db_.setAffectedRows(0);
   if (result) {
-    describeColumns(result);
-    readRows(result);
-    mysql_free_result(result);
+    describeColumns(result.get());
+    readRows(result.get());
     return true;
   }
   if (mysql_field_count(db_.handle()) != 0) {

@@ -12,6 +12,15 @@ std::string placeText(const exScanPlace& place) {
   return place.source == 0 ? text : std::to_string(place.source) + "/" + text;
 }
 
+// The entry of table under name, when there is one.
+template <class Value>
+bool lookUp(const std::map<std::string, Value>& table, const char* name, Value& value) {
+  auto found = table.find(name);
+  if (found == table.end()) return false;
+  value = found->second;
+  return true;
+}
+
 }  // namespace
 
 void ScanTestHost::advancePosition(const char* text, uint32_t length, bool capture) {
@@ -64,26 +73,11 @@ bool ScanTestHost::resolveSpecifier(const char* specifier, std::string& text) {
   return true;
 }
 
-bool ScanTestHost::argChoice(const char* name, int32_t& value) {
-  auto found = choices.find(name);
-  if (found == choices.end()) return false;
-  value = found->second;
-  return true;
-}
+bool ScanTestHost::argChoice(const char* name, int32_t& value) { return lookUp(choices, name, value); }
 
-bool ScanTestHost::stdFunction(const char* name, exStdEntry& entry) {
-  auto found = stdFunctions.find(name);
-  if (found == stdFunctions.end()) return false;
-  entry = found->second;
-  return true;
-}
+bool ScanTestHost::stdFunction(const char* name, exStdEntry& entry) { return lookUp(stdFunctions, name, entry); }
 
-bool ScanTestHost::physConstant(const char* name, int32_t& code) {
-  auto found = physConstants.find(name);
-  if (found == physConstants.end()) return false;
-  code = found->second;
-  return true;
-}
+bool ScanTestHost::physConstant(const char* name, int32_t& code) { return lookUp(physConstants, name, code); }
 
 exVariableFound ScanTestHost::findVariable(const char* name) {
   auto found = variables.find(name);
