@@ -67,6 +67,15 @@ size_t numberLength(const char* s, bool& real) {
 
 void exScanHost::echoSkipped(char c) { std::fputc(c, stdout); }
 
+void exTextMode(std::string& text) {
+  size_t kept = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+    text[kept++] = text[i];
+  }
+  text.resize(kept);
+}
+
 exScanner::exScanner(exScanHost& host) : host_(host) {}
 
 void exScanner::reset() {
@@ -102,13 +111,9 @@ bool exScanner::startFile(const char* path) {
     char chunk[8192];
     size_t got = 0;
     while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0 && text.size() <= kMaxFileBytes) {
-      // Text mode: a carriage return before a line feed is dropped, also
-      // when the pair straddles two chunks.
-      for (size_t i = 0; i < got; ++i) {
-        if (chunk[i] == '\n' && !text.empty() && text.back() == '\r') text.back() = '\n';
-        else text.push_back(chunk[i]);
-      }
+      text.append(chunk, got);
     }
+    exTextMode(text);
     if (text.size() > kMaxFileBytes) {
       host_.compileError("fatal error - scanner input buffer overflow");
       text.clear();

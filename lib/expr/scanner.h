@@ -11,7 +11,8 @@
 // numbers and strings to tokenText, both cut to 767 characters (the size of a
 // name or text label); the position still advances over the whole text.
 //
-// Files are read whole and in text mode (CR LF becomes LF); in-memory texts
+// Files, the main script and included ones, are read whole and in text mode
+// (CR LF becomes LF); in-memory texts and the texts of source specifiers
 // are scanned as given. A text ends at its first NUL character. No failure
 // ends the process: each goes to the host's compile-error report.
 #pragma once
@@ -24,6 +25,9 @@
 
 #include "expr/scanner_host.h"
 #include "expr/scanner_tokens.h"
+
+// A file's text as text mode reads it: every CR LF becomes LF.
+void exTextMode(std::string& text);
 
 class exScanner {
  public:

@@ -80,6 +80,7 @@ void exScanner::readIncludeText(const char* name, std::string& text) {
   }
   if (includedNames_.count(name) != 0) return;
   if (host_.includeText(name, text)) {
+    exTextMode(text);
     includedNames_.insert(name);
     return;
   }

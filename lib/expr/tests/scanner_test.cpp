@@ -205,6 +205,17 @@ TEST_F(ScannerInclude, QuotedAndUnquotedNames) {
   EXPECT_EQ(host.captured, "a\nb\n  c");
 }
 
+TEST_F(ScannerInclude, IncludedFilesAreReadInTextModeSpecifiersAsGiven) {
+  writeFile(folder / "crlf", "\"a\r\nb\"\r\n x\r");
+  host.specifiers["s"] = "\"c\r\nd\"";
+  ScanTestHost lf;
+  lf.includeFolder = host.includeFolder;
+  writeFile(folder / "lf", "\"a\nb\"\n x\r");
+  EXPECT_EQ(dumpText(host, "#include crlf; #include @s;"),
+            "1/1:0 STRING a\nb\n1/3:1 NAME x\n2/1:0 STRING c\r\nd\n");
+  EXPECT_EQ(dumpText(lf, "#include lf;"), "1/1:0 STRING a\nb\n1/3:1 NAME x\n");
+}
+
 TEST_F(ScannerInclude, FileIncludedTwiceIsReadOnceButCountsAsSource) {
   writeFile(folder / "inc.spt", "x\n  y");
   EXPECT_EQ(dumpText(host, "#include inc.spt;\n#include inc.spt; z"), "1/1:0 NAME x\n1/2:2 NAME y\n2:18 NAME z\n");
