@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "bt_wx/tests/temp_userdir.h"
 #include "scanner_dump.h"
 
 namespace {
@@ -92,6 +93,16 @@ TEST(ScannerDump, CrLfFileDumpsLikeItsLfCopy) {
   EXPECT_EQ(dumps[0], dumps[1]);
   // A lone carriage return stays a character of the line.
   EXPECT_NE(dumps[0].find("4:5 NAME z"), std::string::npos) << dumps[0];
+}
+
+TEST(ScannerDump, FileUnderTheUserFolder) {
+  TempUserDir home;
+  writeFile(home.path() / "main.spt", "if");
+  ScanTestHost host;
+  exScanner scanner(host);
+  scanner.reset();
+  ASSERT_TRUE(scanner.startFile("~/main.spt"));
+  EXPECT_EQ(dumpTokens(scanner), "1:0 if\n");
 }
 
 TEST(ScannerDump, MissingFileIsRefusedQuietly) {
