@@ -29,22 +29,22 @@ std::string includeName(const std::string& directive) {
 // cannot begin such a text is echoed and skipped character by character.
 int32_t exScanner::scanIncludeName() {
   const char* s = here();
-  const char* semicolon = std::strchr(s, ';');
-  if (!semicolon) {
-    // No name can end in this text any more: everything left is skipped.
-    for (const char* c = s; *c; ++c) host_.echoSkipped(*c);
-    consume(std::strlen(s), false);
-    return -1;
-  }
+  size_t skipped = 0;
   if (!isBlank(s[0])) {
-    host_.echoSkipped(s[0]);
-    consume(1, false);
+    // None of these characters can begin a name: skipped as a run, so that
+    // each search for the ";" below either succeeds or ends the text.
+    while (s[skipped] && !isBlank(s[skipped])) host_.echoSkipped(s[skipped++]);
+  } else if (const char* semicolon = std::strchr(s, ';')) {
+    std::string directive(s, static_cast<size_t>(semicolon - s));
+    consume(directive.size() + 1, false);
+    state_ = State::normal;
+    include(directive);
     return -1;
+  } else {
+    // No name can end in this text any more: everything left is skipped.
+    for (; s[skipped]; ++skipped) host_.echoSkipped(s[skipped]);
   }
-  std::string directive(s, static_cast<size_t>(semicolon - s));
-  consume(directive.size() + 1, false);
-  state_ = State::normal;
-  include(directive);
+  consume(skipped, false);
   return -1;
 }
 

@@ -271,6 +271,11 @@ TEST_F(ScannerInclude, TextThatBeginsNoNameIsEchoed) {
   EXPECT_EQ(dumpText(host, "#includeX i; a #include"), "1/1:0 NAME inside\n1:13 NAME a\n");
   EXPECT_EQ(host.echoed, "X");
   EXPECT_EQ(dumpText(host, "#include"), "");
+  // A long run of such characters is skipped in one pass, not once per character.
+  host.echoed.clear();
+  const std::string run(1 << 20, 'x');
+  EXPECT_EQ(dumpText(host, "#include" + run + " i; a"), "2/1:0 NAME inside\n1:1023 NAME a\n");
+  EXPECT_EQ(host.echoed, run);
 }
 
 TEST_F(ScannerInclude, OpenCommentInAnIncludeEndsTheWholeInput) {
