@@ -1,7 +1,6 @@
 #include "sql/exprsql.h"
 
 #include <cctype>
-#include <cerrno>
 #include <climits>
 #include <cstdlib>
 
@@ -16,7 +15,6 @@ constexpr uint64_t kReserveMax = uint64_t{1} << 24;
 
 int32_t cellInt(const char* cell) {
   if (!cell) return 0;
-  errno = 0;
   long long value = std::strtoll(cell, nullptr, 10);
   if (value > INT32_MAX) return INT32_MAX;
   if (value < INT32_MIN) return INT32_MIN;
