@@ -9,6 +9,7 @@ void registerSystemBuiltins() {
     registerUserInterfaceBuiltins();
     registerTimeBuiltins();
     registerProgressFileBuiltins();
+    registerAttributeBuiltins();
     registerTextBuiltins();
     registerSettingsBuiltins();
     registerEmptinessBuiltin();
@@ -25,9 +26,8 @@ const exprValue& at(const exprValue* args, int32_t count, int32_t i) {
 }
 
 strLabelSize<768> text(const exprValue* args, int32_t count, int32_t i) {
-  const exprValue& value = at(args, count, i);
-  if (!value.hasData()) return "-null-";
-  return value.asText();
+  char buffer[resultTextSize];
+  return at(args, count, i).toText(buffer, 0);
 }
 
 double real(const exprValue* args, int32_t count, int32_t i) { return at(args, count, i).asDouble(); }

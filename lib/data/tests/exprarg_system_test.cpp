@@ -31,12 +31,15 @@ TEST(SystemBuiltins, RegisteredOnceInOrder) {
       {groupSys, "PctExit"},       {groupSys, "PctPushRange"}, {groupSys, "PctPopRange"}, {groupSys, "PctSet"},
       {groupSys, "PctSetRange"},   {groupSys, "PctSetText"},   {groupSys, "PctSetTitle"}, {groupSys, "fileNew"},
       {groupSys, "fileOpen"},      {groupSys, "fileSave"},     {groupSys, "fileSaveAs"},  {groupSys, "fileExit"},
+      {groupSys, "varAttrSet"},    {groupSys, "varAttrFind"},  {groupSys, "varAttrFindValue"},
+      {groupSys, "varAttrName"},   {groupSys, "varAttrCount"}, {groupSys, "varAttrValue"},
       {groupSys, "leftString"},    {groupSys, "rightString"},  {groupSys, "midString"},   {groupSys, "truncLeft"},
       {groupSys, "truncRight"},    {groupSys, "toHTML"},       {groupSys, "IniFileGet"},  {groupSys, "IniFileSet"},
       {groupSys, "varQueryEmpty"},
   };
   const int32_t first = exprArgChecker::findDefinition(groupDsp, "statbar");
   ASSERT_GE(first, 0);
+  ASSERT_EQ(exprArgChecker::registry().count() - static_cast<uint32_t>(first), std::size(expected));
   for (uint32_t i = 0; i < std::size(expected); ++i) {
     const Def* definition = exprArgChecker::registry().get(static_cast<uint32_t>(first) + i);
     ASSERT_NE(definition, nullptr);

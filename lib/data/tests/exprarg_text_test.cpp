@@ -1,4 +1,4 @@
-// The core's value, text and settings built-ins, called as the call
+// The core's attribute, text, settings and emptiness built-ins, called as the call
 // instruction calls them.
 #include <gtest/gtest.h>
 
@@ -95,6 +95,55 @@ TEST(TextBuiltins, RightAndMidStringAreNotThereYet) {
             }),
             "Not yet");
   EXPECT_EQ(raisedMessage([] { callBuiltin(groupSys, "midString", {exprValue("abc"), exprValue("b")}); }), "Not yet");
+}
+
+// --- attributes
+
+// A variable with the attribute table a reference shares, as "&name" passes
+// it.
+TEST(AttributeBuiltins, SetFindAndListThroughAReference) {
+  exprValue variable(1.0);
+  variable.ensureAttributeTable(1);
+  exprValue reference = variable;
+  callBuiltin(groupSys, "varAttrSet", {reference, exprValue("w"), exprValue(2.5)});
+  callBuiltin(groupSys, "varAttrSet", {reference, exprValue("w"), exprValue(3.0)});
+  callBuiltin(groupSys, "varAttrSet", {reference, exprValue("a"), exprValue("left")});
+  ASSERT_EQ(variable.attributeCount(), 2u);
+  EXPECT_EQ(variable.findAttribute("w")->asDouble(), 3.0);
+
+  const struct {
+    const char* builtin;
+    exprValue second;
+    const char* expected;
+  } cases[] = {
+      {"varAttrFind", exprValue("w"), "int 1"},
+      {"varAttrFind", exprValue("W"), "int 0"},
+      {"varAttrFindValue", exprValue("w"), "double 3.000000"},
+      {"varAttrFindValue", exprValue("x"), "(undefined)"},
+      {"varAttrName", exprValue(0), "\"a\""},
+      {"varAttrName", exprValue(1.7), "\"w\""},
+      {"varAttrName", exprValue(2), "\"\""},
+      {"varAttrName", exprValue(-1), "\"\""},
+      {"varAttrCount", exprValue(), "int 2"},
+      {"varAttrValue", exprValue(0), "\"left\""},
+      {"varAttrValue", exprValue(1), "double 3.000000"},
+      {"varAttrValue", exprValue(2), "(undefined)"},
+      {"varAttrValue", exprValue(-1), "(undefined)"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(typed(callBuiltin(groupSys, c.builtin, {variable, c.second})), c.expected)
+        << c.builtin << "(" << textOf(c.second) << ")";
+  }
+}
+
+TEST(AttributeBuiltins, AValueWithoutAttributes) {
+  for (const exprValue& value : {exprValue(4), exprValue()}) {
+    EXPECT_EQ(typed(callBuiltin(groupSys, "varAttrFind", {value, exprValue("w")})), "int 0");
+    EXPECT_EQ(typed(callBuiltin(groupSys, "varAttrCount", {value})), "int 0");
+    EXPECT_EQ(typed(callBuiltin(groupSys, "varAttrName", {value, exprValue(0)})), "\"\"");
+    EXPECT_EQ(typed(callBuiltin(groupSys, "varAttrValue", {value, exprValue(0)})), "(undefined)");
+    EXPECT_FALSE(value.hasAttributeTable());
+  }
 }
 
 // --- settings in "~/bt.ini" of a temporary user folder
