@@ -18,8 +18,8 @@ const exprValue& at(const exprValue* args, int32_t count, int32_t i);
 strLabelSize<768> text(const exprValue* args, int32_t count, int32_t i);
 // Argument i as a real; 0 when undefined.
 double real(const exprValue* args, int32_t count, int32_t i);
-// Argument i truncated toward zero (choices arrive as their index); 0 when
-// undefined or not finite.
+// Argument i truncated toward zero by the results' real-to-int rule (low 32
+// bits kept; choices arrive as their index); 0 when undefined or not finite.
 int32_t integer(const exprValue* args, int32_t count, int32_t i);
 
 }  // namespace builtinArgs
