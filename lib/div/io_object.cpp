@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "bt_wx/replacefile.h"
 #include "bt_wx/userfiles.h"
 #include "data/lineend.h"
 #include "data/stderror.h"
@@ -265,16 +266,18 @@ int IO_Object::writeFile(const char* path) {
   expandUserPath(path, expanded, sizeof expanded);
   strLabelSize<768> failure;
   failure.format("Error writing object to file %s", path ? path : "");
-  std::ofstream out;
-  if (expanded[0] != '\0') out.open(expanded, std::ios::binary | std::ios::trunc);
-  if (!out.is_open()) TR2L_RAISE(failure.c_str());
+  // The whole text first: an object that cannot be written leaves no file
+  // behind, and the old file stays whole until the new one is complete.
+  std::ostringstream text;
   try {
-    write(out, 0);
+    write(text, 0);
   } catch (stdError_Range) {
     TR2L_RAISE(failure.c_str());
   }
-  out.close();
-  if (out.fail()) TR2L_RAISE(failure.c_str());
+  const std::string bytes = std::move(text).str();
+  ccReplacingFile file;
+  if (expanded[0] == '\0' || !file.open(expanded, false)) TR2L_RAISE(failure.c_str());
+  if (file.write(bytes.data(), bytes.size()) != bytes.size() || !file.commit()) TR2L_RAISE(failure.c_str());
   return 0;
 }
 

@@ -217,9 +217,10 @@ class IO_Object : public virtual IO_Base {
   // Writes the object text at level (0 for a file's top object); answers 0,
   // failures raise.
   int write(std::ostream& out, int level);
-  // Writes the object to the file at path ("~" expanded), replacing it;
-  // answers 0. A file that cannot be written raises "Error writing object to
-  // file <path>".
+  // Writes the object to the file at path ("~" expanded), replacing it whole
+  // (a new file beside it renamed over it once complete); answers 0. An
+  // object or a file that cannot be written raises "Error writing object to
+  // file <path>" and leaves an old file as it was.
   int writeFile(const char* path);
   // Writes every tag of the list at level + 1; a field whose value cannot be
   // written raises "Error writing file: <field>".
