@@ -1,0 +1,27 @@
+// Registration of the core's result and matrix built-ins, and the argument
+// readings their bodies share.
+#include "data/exprarg_result.h"
+
+void registerResultBuiltins() {
+  static const bool registered = [] {
+    registerResultFileBuiltins();
+    registerResultAxisBuiltins();
+    registerMatrixBuiltins();
+    return true;
+  }();
+  (void)registered;
+}
+
+namespace resultArgs {
+
+const exprValue& at(const exprValue* args, int32_t count, int32_t i) {
+  static const exprValue undefined;
+  return (args && i >= 0 && i < count) ? args[i] : undefined;
+}
+
+int32_t unitCode(const exprValue& value) {
+  const int32_t code = value.asInt();
+  return code >= 0 && code <= 38 ? code : 0;
+}
+
+}  // namespace resultArgs
