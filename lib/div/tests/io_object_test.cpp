@@ -437,8 +437,10 @@ TEST_F(ObjectText, WriteFileFailuresRaise) {
   EXPECT_NE(sink.log[0].text.find("Error writing object to file ~/no/folder/leaf.obj at "), std::string::npos);
 
   TestEveryKind noSub;
+  writeFileBytes(user.file("partial.obj"), "old");
   EXPECT_THROW(noSub.writeFile("~/partial.obj"), stdError_Range);
   ASSERT_EQ(sink.log.size(), 3u);  // the inner error, then the file's
+  EXPECT_EQ(readFileBytes(user.file("partial.obj")), "old");  // the old file stays whole
   EXPECT_NE(sink.log[1].text.find("Required field not set in writing."), std::string::npos);
   EXPECT_NE(sink.log[2].text.find("Error writing object to file ~/partial.obj"), std::string::npos);
 
