@@ -27,12 +27,31 @@ Asymptotic asymptotic1(double y) {
           0.04687499995 + y * (-0.2002690873e-3 + y * (0.8449199096e-5 + y * (-0.88228987e-6 + y * 0.105787412e-6)))};
 }
 
+// Recurrences are run for at most this many steps (a few milliseconds). An
+// order that needs more is answered 0 when a bound shows the answer lies below
+// the smallest double, and refused otherwise.
+constexpr int64_t kMaxRecurrenceSteps = int64_t{1} << 22;
+// A magnitude whose natural logarithm lies below this rounds to zero (2^-1075
+// is half the smallest double, e^-745.1), with a margin for the bound's own
+// rounding.
+constexpr double kZeroLog = -750.0;
+
 // The first index of the downward recurrence for order n: 2(n + floor(sqrt(40 n))).
 int64_t millerStart(int32_t n) {
   return 2 * (static_cast<int64_t>(n) + static_cast<int64_t>(std::sqrt(kAccuracy * n)));
 }
 
 }  // namespace
+
+double besselJBoundLog(int32_t n, double x) {
+  const double z = std::fabs(x) / n, s = std::sqrt((1.0 - z) * (1.0 + z));
+  return n * (std::log(z) + s - std::log1p(s));
+}
+
+double besselIBoundLog(int32_t n, double x) {
+  const double ax = std::fabs(x);
+  return n * std::log(ax / 2.0) - std::lgamma(n + 1.0) + ax * ax / (4.0 * (n + 1.0));
+}
 
 double besselI0(double x) {
   const double ax = std::fabs(x);
@@ -155,7 +174,11 @@ double stdBessI::value(double x) const {
   if (n == 0) return besselI0(x);
   if (n == 1) return besselI1(x);
   if (n < 0) TR2L_RAISE("Index n less than 2 in stdBessI");
-  if (x == 0.0) return 0.0;
+  if (x == 0.0 || std::isnan(x)) return x == 0.0 ? 0.0 : x;
+  if (millerStart(n) > kMaxRecurrenceSteps) {
+    if (besselIBoundLog(n, x) < kZeroLog) return 0.0;
+    TR2L_RAISE("Index n too large in stdBessI");
+  }
   const double tox = 2.0 / std::fabs(x);
   double bip = 0.0, ans = 0.0, bi = 1.0;
   for (int64_t j = millerStart(n); j > 0; --j) {
@@ -178,7 +201,11 @@ double stdBessJ::value(double x) const {
   if (n == 1) return besselJ1(x);
   if (n < 0) TR2L_RAISE("Index n less than 2 in stdBessJ");
   const double ax = std::fabs(x);
-  if (ax == 0.0) return 0.0;
+  if (ax == 0.0 || std::isnan(x)) return ax == 0.0 ? 0.0 : x;
+  if (n > kMaxRecurrenceSteps / 2) {  // either recurrence takes at least n steps
+    if (ax <= n && besselJBoundLog(n, x) < kZeroLog) return 0.0;
+    TR2L_RAISE("Index n too large in stdBessJ");
+  }
   const double tox = 2.0 / ax;
   double ans;
   if (ax > n) {  // upward from J0 and J1
@@ -220,11 +247,13 @@ double stdBessK::value(double x) const {
   if (n < 0) TR2L_RAISE("Index n less than 2 in stdBessK");
   const double tox = 2.0 / x;
   double bkm = besselK0(x), bk = besselK1(x);
-  for (int64_t j = 1; j < n && std::isfinite(bk); ++j) {  // once infinite it stays so
+  int64_t j = 1;
+  for (; j < n && std::isfinite(bk) && j <= kMaxRecurrenceSteps; ++j) {  // once infinite it stays so
     const double bkp = bkm + static_cast<double>(j) * tox * bk;
     bkm = bk;
     bk = bkp;
   }
+  if (j < n && std::isfinite(bk)) TR2L_RAISE("Index n too large in stdBessK");
   return bk;
 }
 
@@ -234,10 +263,12 @@ double stdBessY::value(double x) const {
   if (n < 0) TR2L_RAISE("Index n less than 2 in stdBessY");
   const double tox = 2.0 / x;
   double bym = besselY0(x), by = besselY1(x);
-  for (int64_t j = 1; j < n && std::isfinite(by); ++j) {  // stop at -inf rather than run into inf - inf
+  int64_t j = 1;
+  for (; j < n && std::isfinite(by) && j <= kMaxRecurrenceSteps; ++j) {  // stop at -inf rather than run into inf - inf
     const double byp = static_cast<double>(j) * tox * by - bym;
     bym = by;
     by = byp;
   }
+  if (j < n && std::isfinite(by)) TR2L_RAISE("Index n too large in stdBessY");
   return by;
 }

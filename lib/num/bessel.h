@@ -10,6 +10,12 @@
 //
 // A negative order raises "Index n less than 2 in stdBessI" (J, K, Y alike).
 // K and Y below x = 0 give what the formulas give (infinities, NaN).
+//
+// The recurrences are bounded: an order whose answer would take more than
+// about four million steps gives 0 when a bound on the answer lies below the
+// smallest double (J for |x| <= n, I), and otherwise raises "Index n too
+// large in stdBessJ" (I, K, Y alike); K and Y run until their value becomes
+// infinite, which for large orders comes soon unless x is large too.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +30,13 @@ double besselK0(double x);
 double besselK1(double x);
 double besselY0(double x);
 double besselY1(double x);
+
+// Natural logarithms of upper bounds on the magnitude, for n >= 1: of J_n(x)
+// for 0 < |x| <= n by Kapteyn's inequality, z^n e^(n s) / (1 + s)^n with
+// z = |x| / n and s = sqrt(1 - z^2); of I_n(x) for x != 0 by
+// (|x| / 2)^n / n! e^(x^2 / (4 (n + 1))).
+double besselJBoundLog(int32_t n, double x);
+double besselIBoundLog(int32_t n, double x);
 
 class stdBessI0 : public stdFunction {
  public:

@@ -92,6 +92,40 @@ TEST(SpecialFunctions, BesselAtTheEdges) {
   EXPECT_TRUE(std::isnan(besselK0(-1)));  // outside the domain: what the formula gives
 }
 
+// The bounds behind the answers for huge orders hold where the recurrences can
+// still compute the value.
+TEST(SpecialFunctions, BesselBoundsHold) {
+  for (int32_t n : {2, 7, 50, 400, 3000}) {
+    for (double fraction : {0.001, 0.2, 0.7, 0.97, 1.0}) {
+      const double x = fraction * n, j = std::fabs(stdBessJ(n).value(x)), i = stdBessI(n).value(x);
+      if (j > 0.0) {
+        EXPECT_LE(std::log(j), besselJBoundLog(n, x) + 1e-6) << n << " " << x;
+      }
+      if (i > 0.0) {
+        EXPECT_LE(std::log(i), besselIBoundLog(n, x) + 1e-6) << n << " " << x;
+      }
+    }
+  }
+}
+
+// Orders near 2^31 answer at once: zero where the bound shows the answer
+// underflows, an error where it does not (no billions of recurrence steps).
+TEST(SpecialFunctions, HugeBesselOrdersAreBounded) {
+  const int32_t n = 2147483647;
+  for (double x : {1.0, -3.5, 1e6, 2e9, 2147000000.0}) {
+    EXPECT_EQ(stdBessJ(n).value(x), 0.0) << x;
+  }
+  EXPECT_EQ(stdBessI(n).value(1e9), 0.0);
+  EXPECT_EQ(stdBessJ(5000000).value(4e6), 0.0);
+  EXPECT_TRUE(std::isnan(stdBessJ(n).value(kNaN)));
+  EXPECT_TRUE(std::isnan(stdBessI(n).value(kNaN)));
+  EXPECT_EQ(raisedMessage([] { stdBessJ(2147483647).value(2147483647.0); }), "Index n too large in stdBessJ");
+  EXPECT_EQ(raisedMessage([] { stdBessJ(2147483647).value(3e9); }), "Index n too large in stdBessJ");
+  EXPECT_EQ(raisedMessage([] { stdBessI(2147483647).value(3e9); }), "Index n too large in stdBessI");
+  EXPECT_EQ(raisedMessage([] { stdBessK(2147483647).value(1e9); }), "Index n too large in stdBessK");
+  EXPECT_EQ(raisedMessage([] { stdBessY(2147483647).value(1e9); }), "Index n too large in stdBessY");
+}
+
 TEST(SpecialFunctions, IncompleteGamma) {
   EXPECT_EQ(stdGammP(1).value(0), 0);  // gammp(0, 1): x = 0, a = 1
   EXPECT_EQ(stdGammQ(2).value(0), 1);
