@@ -274,6 +274,8 @@ TEST(AxisBuiltins, UnitsAndLabelsOfAxesAndOfTheResult) {
   EXPECT_TRUE(res("SetAxisUnit", {v, exprValue(0), exprValue(12), exprValue("x position")}).warnings.empty());
   EXPECT_EQ(r.axis(0)->unit, 12);
   EXPECT_STREQ(r.axis(0)->label.c_str(), "x position");
+  res("SetAxisUnit", {v, exprValue(0), exprValue("Meter")});  // a unit given by its name
+  EXPECT_EQ(r.axis(0)->unit, btUnit::Meter);
   EXPECT_TRUE(res("SetAxisUnit", {v, exprValue(0), exprValue(99)}).warnings.empty());
   EXPECT_EQ(r.axis(0)->unit, 0);  // outside the table: none
   EXPECT_STREQ(r.axis(0)->label.c_str(), "x position");
@@ -419,12 +421,25 @@ TEST_F(SavedItems, StoredResultsAndOtherObjects) {
   EXPECT_FALSE(other.result.hasData());
 
   EXPECT_NE(res("ReadItem", {exprValue("~/missing.result")}).raised, "");
+
+  // A file cut short reads as an error, and leaves nothing behind.
+  ASSERT_EQ(res("SaveItem", {exprValue("~/whole.result"), doubles({1, 2, 3})}).raised, "");
+  const std::string whole = readFileBytes(user.file("whole.result"));
+  for (size_t cut : {whole.size() / 3, whole.size() / 2, whole.size() - 3}) {
+    writeFileBytes(user.file("cut.result"), whole.substr(0, cut));
+    const Outcome read = res("ReadItem", {exprValue("~/cut.result")});
+    EXPECT_NE(read.raised, "") << cut;
+    EXPECT_FALSE(read.result.hasData()) << cut;
+  }
 }
 
 TEST_F(SavedItems, FailedWritesRaiseAndKeepTheOldFile) {
   writeFileBytes(user.file("old.result"), "old contents");
-  const exprValue unwritable[] = {exprValue(lowTime(), "date"), exprValue(lowTimeDuration(), "duration"),
-                                  exprValue()};
+  struct Held : genResultObject {};
+  const exprValue unwritable[] = {
+      exprValue(lowTime(), "date"), exprValue(lowTimeDuration(), "duration"),
+      exprValue(new btResItemSub<ccRefPtr<genResultObject>>(ccRefPtr<genResultObject>(new Held), "object", 0)),
+      exprValue()};
   for (const exprValue& value : unwritable) {
     const Outcome saved = res("SaveItem", {exprValue("~/old.result"), value});
     EXPECT_NE(saved.raised, "");
