@@ -1,7 +1,6 @@
 // The "num" built-ins: one row or column of a matrix filled, and the real
 // linear system A x = b solved by the numerical library's dgesv.
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "data/exprarg_result.h"
@@ -62,9 +61,6 @@ bool fillMatrix(exprArgChecker& self, exprValue&, exprValue* args, exprWidthProf
 
 // --- LinSolve
 
-constexpr const char* kNotMatrix = "First argument is not a matrix in LinSolve().\n";
-constexpr const char* kNotVector = "Second argument is not a vector in LinSolve().\n";
-
 bool isSolverNumber(int32_t code) { return code == resultInt || code == resultDouble || code == resultComplex; }
 // Element kinds whose real value the solver reads.
 bool isReadable(int32_t code, bool complexAllowed) {
@@ -72,13 +68,9 @@ bool isReadable(int32_t code, bool complexAllowed) {
 }
 
 // A scalar, an undefined value or a value of another shape ends the call: the
-// solver needs a matrix and a vector. The raised text drops the line end the
-// warning form carries.
-const btResult& requireShape(const exprValue& value, uint32_t dimensions, const char* text) {
-  if (value.dimensionCount() != dimensions) {
-    const std::string message(text, std::char_traits<char>::length(text) - 1);
-    TR2L_RAISE(message.c_str());
-  }
+// solver needs a matrix and a vector.
+const btResult& requireShape(const exprValue& value, uint32_t dimensions, const char* refusal) {
+  if (value.dimensionCount() != dimensions) TR2L_RAISE(refusal);
   return *value.result();
 }
 
@@ -98,8 +90,8 @@ void checkOperands(const btResult& a, const btResult& b, uint32_t n, bool comple
 // real array. A complex A or b is checked but not solved: the result stays
 // undefined.
 bool linSolve(exprArgChecker&, exprValue& result, exprValue* args, exprWidthProfiles&, int32_t count) {
-  const btResult& a = requireShape(at(args, count, 0), 2, kNotMatrix);
-  const btResult& b = requireShape(at(args, count, 1), 1, kNotVector);
+  const btResult& a = requireShape(at(args, count, 0), 2, "First argument is not a matrix in LinSolve().");
+  const btResult& b = requireShape(at(args, count, 1), 1, "Second argument is not a vector in LinSolve().");
   const uint32_t n = b.dimensionSize(0);
   const bool complex = a.typeCode() == resultComplex || b.typeCode() == resultComplex;
   checkOperands(a, b, n, complex);
