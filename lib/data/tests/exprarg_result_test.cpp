@@ -229,6 +229,32 @@ TEST(LinSolve, SolvesRealSystems) {
   EXPECT_TRUE(warned(larger, "One or two of the axes of the matrix is not the same size as the vector."));
 }
 
+// A dense 8 x 8 system of mixed signs: the solution checked by its residual
+// A x - b, computed here independently of the solver.
+TEST(LinSolve, ResidualOfADenseSystem) {
+  constexpr uint32_t n = 8;
+  exprValue a = made(resultDouble, n, n), b = made(resultDouble, n);
+  uint32_t state = 12345;
+  auto next = [&state] {
+    state = state * 1664525u + 1013904223u;
+    return static_cast<double>(state >> 8) / (1u << 24) - 0.5;
+  };
+  for (uint32_t i = 0; i < n * n; ++i) a.result()->setElementAt(exprValue(next()), i);
+  for (uint32_t i = 0; i < n; ++i) b.result()->setElementAt(exprValue(next() * 10), i);
+  const std::vector<double> m = elements(a), rhs = elements(b);
+  const Outcome outcome = num("LinSolve", {a, b});
+  ASSERT_EQ(outcome.raised, "");
+  const std::vector<double> x = elements(outcome.result);
+  ASSERT_EQ(x.size(), n);
+  for (uint32_t i = 0; i < n; ++i) {
+    double sum = 0;
+    for (uint32_t j = 0; j < n; ++j) sum += m[i * n + j] * x[j];
+    EXPECT_NEAR(sum, rhs[i], 1e-10) << i;
+  }
+  EXPECT_EQ(elements(a), m);  // the operands are left as they were: the solver works on copies
+  EXPECT_EQ(elements(b), rhs);
+}
+
 TEST(LinSolve, RefusalsEndTheCall) {
   const exprValue b = doubles({1, 2});
   struct Case {
