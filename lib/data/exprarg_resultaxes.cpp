@@ -21,8 +21,7 @@ int64_t indexOf(const exprValue& value) {
 
 // Axis "a" of the value's result, or null.
 btResult::Axis* axisOf(const exprValue& value, int64_t a) {
-  if (!value.hasData() || a < 0) return nullptr;
-  return value.result()->axis(static_cast<uint32_t>(a));
+  return a >= 0 ? value.axis(static_cast<uint32_t>(a)) : nullptr;
 }
 
 // Axis a = "Axis" gets unit "Unit" and, with four arguments, label "Label";

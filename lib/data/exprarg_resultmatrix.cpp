@@ -19,26 +19,30 @@ using resultArgs::at;
 // empty one), else "Entry" itself.
 int32_t fixedIndex(const exprValue& entry) {
   if (entry.dimensionCount() == 0) return entry.asInt();
-  if (entry.result()->elementCount() == 0) return 0;
-  return entry.result()->namedElementValue(0).asInt();
+  return entry.elementCount() > 0 ? entry.namedElement(0).asInt() : 0;
+}
+
+// Refuses an index outside 0 .. count - 1 before anything is written.
+uint32_t checkedIndex(int32_t e, uint32_t count) {
+  if (e < 0 || static_cast<uint32_t>(e) >= count) TR2L_RAISE("Out of bound");
+  return static_cast<uint32_t>(e);
 }
 
 // Row e (k = 0) or column e (k = 1) of an R x C matrix: element i of "Value"
-// when it is an array (0 past its end), else "Value" everywhere. An e outside
-// the matrix is refused before anything is written.
-void fillLine(btResult& matrix, int32_t k, int32_t e, const exprValue& value) {
+// when it is an array (0 past its end), else "Value" everywhere. Elements are
+// set by their flat index row * C + column.
+void fillLine(exprValue& matrix, int32_t k, int32_t e, const exprValue& value) {
   const uint32_t rows = matrix.dimensionSize(0), columns = matrix.dimensionSize(1);
-  const uint32_t length = k == 0 ? columns : rows;
-  if (e < 0 || static_cast<uint32_t>(e) >= (k == 0 ? rows : columns)) TR2L_RAISE("Out of bound");
+  const uint32_t fixed = checkedIndex(e, k == 0 ? rows : columns), length = k == 0 ? columns : rows;
   const bool perElement = value.dimensionCount() > 0;
   for (uint32_t i = 0; i < length; ++i) {
-    const uint64_t row = k == 0 ? static_cast<uint32_t>(e) : i, column = k == 0 ? i : static_cast<uint32_t>(e);
-    matrix.setElementAt(perElement ? value.element(i) : value, static_cast<uint32_t>(row * columns + column));
+    const uint32_t row = k == 0 ? fixed : i, column = k == 0 ? i : fixed;
+    matrix.setElement(perElement ? value.element(i) : value, row * columns + column);
   }
 }
 
 bool fillMatrix(exprArgChecker& self, exprValue&, exprValue* args, exprWidthProfiles&, int32_t count) {
-  const exprValue& variable = at(args, count, 0);
+  exprValue variable = at(args, count, 0);  // shares the variable's result
   const int64_t d = variable.dimensionCount();
   const int32_t k = at(args, count, 1).asInt();
   if (k >= d) {
@@ -50,11 +54,11 @@ bool fillMatrix(exprArgChecker& self, exprValue&, exprValue* args, exprWidthProf
   if (d == 0) {
     TR2L_WARNING("First argument of fillMatrix is not an array/matrix");
   } else if (d == 1) {
-    variable.result()->setElement(value, static_cast<uint32_t>(e));
+    variable.setElement(value, checkedIndex(e, variable.dimensionSize(0)));
   } else if (d > 2) {
     self.runtimeError("The data dimension is too high, please contact Brantel for a fix.\n");
   } else if (k == 0 || k == 1) {
-    fillLine(*variable.result(), k, e, value);
+    fillLine(variable, k, e, value);
   }
   return true;
 }

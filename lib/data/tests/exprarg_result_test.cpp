@@ -422,6 +422,7 @@ TEST_F(SavedItems, ValuesReadBackEqual) {
     const exprValue back = roundTrip(c.value, c.name);
     ASSERT_TRUE(back.hasData()) << c.name;
     EXPECT_EQ(objectText(back), objectText(c.value)) << c.name;
+    EXPECT_EQ(valueEqual(back, c.value), 1) << c.name;  // equal as scripts compare
     EXPECT_EQ(back.dimensionCount(), c.value.dimensionCount()) << c.name;
   }
   const exprValue back = roundTrip(precise, "doubles2");
@@ -429,8 +430,8 @@ TEST_F(SavedItems, ValuesReadBackEqual) {
   EXPECT_STREQ(back.result()->axis(0)->label.c_str(), "time \\ \"axis\"");
   const exprValue withAttributes = roundTrip(attributed, "attributes2");
   ASSERT_EQ(withAttributes.attributeCount(), 3u);
-  EXPECT_STREQ(withAttributes.attribute("note")->asText().c_str(), "say \"hi\"\\");
-  EXPECT_EQ(withAttributes.attribute("nested")->dimensionCount(), 1u);
+  EXPECT_STREQ(withAttributes.findAttribute("note")->asText().c_str(), "say \"hi\"\\");
+  EXPECT_EQ(withAttributes.findAttribute("nested")->dimensionCount(), 1u);
 }
 
 TEST_F(SavedItems, StoredResultsAndOtherObjects) {
