@@ -180,3 +180,9 @@ void lowTime::addCalendar(int64_t years, int64_t months, int64_t days, int64_t h
   month = static_cast<int32_t>(date.month);
   day = static_cast<int32_t>(date.day);
 }
+
+double lowTimeDuration::lengthInSeconds() const {
+  int64_t days = (int64_t{year} * 12 + month) * 31 + day;
+  int64_t seconds = ((days * 24 + hour) * 60 + minute) * 60 + second;
+  return static_cast<double>(seconds);
+}

@@ -89,6 +89,10 @@ class lowTimeDuration : public lowTime {
     addCounters(years, months, days, hours, minutes, seconds);
   }
   void addSeconds(int32_t seconds) { add(0, 0, 0, 0, 0, seconds); }
+
+  // The length in seconds, by the same carries as add (a month is 31 days,
+  // a year 12 months); fields that were set directly count as they stand.
+  double lengthInSeconds() const;
 };
 
 // Days in a month of the Gregorian calendar (0 for a month outside 1..12).

@@ -143,7 +143,8 @@ class exprValue : public IO_Object, public memNonMoveable {
                         double limit3) const;
 
   // --- readings (exprvalue_readings.cpp)
-  // valueAsDouble; 0.0 without data.
+  // valueAsDouble (a duration: its length in seconds; a date-time: 0.0);
+  // 0.0 without data.
   double asDouble() const;
   // valueAsDouble by the real-to-int rule; 0 without data.
   int32_t asInt() const;
@@ -277,7 +278,8 @@ class exprValue : public IO_Object, public memNonMoveable {
 // their numbers (an array: the Euclidean norm), and valueNotEqual is 1. Like
 // values compare by type: integers as integers, doubles and complex numbers
 // by value (complex equality by both parts), texts bytewise as unsigned
-// bytes, dates in time, every other type as doubles. Points are equal when
+// bytes, dates in time, every other type as doubles (durations by their
+// length in seconds). Points are equal when
 // x and y each differ by less than 1e-10, and ordered by x, then y, with
 // coordinates that close counting as equal. NaN makes every relation but
 // valueNotEqual 0.

@@ -204,7 +204,8 @@ struct btElement<strLabelSize<768>> {
 };
 
 // Element types that are kept, not computed with: no components, no
-// arithmetic, no numbers (0.0), and their "Data" cannot be stored.
+// arithmetic, no numbers (0.0; durations read their length), and their
+// "Data" cannot be stored.
 template <class E>
 struct btOpaqueElementBase {
   static constexpr uint32_t dataKind = ioText;
@@ -245,10 +246,15 @@ struct btElement<lowTime> : btTimeElementBase<lowTime> {
   }
 };
 
+// A duration reads as its length in seconds (any component, as a double
+// does), so that durations compare and sort by length; it still takes no
+// arithmetic.
 template <>
 struct btElement<lowTimeDuration> : btTimeElementBase<lowTimeDuration> {
   static constexpr int32_t typeCode = resultDuration;
   static constexpr const char* tag = "lowTimeDuration";
+  static double componentValue(uint32_t, const lowTimeDuration& e) { return e.lengthInSeconds(); }
+  static std::complex<double> complexValue(const lowTimeDuration& e) { return {e.lengthInSeconds(), 0.0}; }
   static lowTimeDuration fromValue(const exprValue& v) { return v.asDuration(); }
   static lowTimeDuration defaultValue() { return lowTimeDuration(); }
 };

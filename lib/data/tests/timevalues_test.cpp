@@ -164,6 +164,21 @@ TEST(TimeValues, Durations) {
   EXPECT_STREQ(seconds.text(), "0000-00-00 01:00:01");
 }
 
+// A duration's length undoes its carries: whatever fields adding seconds
+// leaves, they count back to the seconds added.
+TEST(TimeValues, DurationLength) {
+  EXPECT_EQ(lowTimeDuration().lengthInSeconds(), 0.0);
+  EXPECT_EQ(lowTimeDuration(90).lengthInSeconds(), 90.0);  // a field past its carry counts as it stands
+  for (int32_t seconds : {1, 59, 61, 86399, 86400 * 31, 86400 * 31 * 12 + 7, 2147483647, -61, -2147483647}) {
+    lowTimeDuration d;
+    d.addSeconds(seconds);
+    EXPECT_EQ(d.lengthInSeconds(), seconds) << d.text();
+  }
+  lowTimeDuration longest;
+  longest.set(2147483647, 11, 30, 23, 59, 59);  // the largest fields do not overflow
+  EXPECT_DOUBLE_EQ(longest.lengthInSeconds(), 2147483648.0 * 12 * 31 * 86400);
+}
+
 TEST(TimeValues, FromTimeAndNow) {
   time_t moment = 1168765500;  // some instant in January 2007
   std::tm local{};

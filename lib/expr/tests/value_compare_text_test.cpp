@@ -30,6 +30,13 @@ lowTime at(int32_t day) {
   return t;
 }
 
+// A duration of n seconds carried into its fields (60 s is one minute).
+exprValue seconds(int32_t n) {
+  lowTimeDuration d;
+  d.addSeconds(n);
+  return exprValue(d, "");
+}
+
 TEST(ValueCompare, AllSixRelations) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const exprValue empty;
@@ -61,6 +68,11 @@ TEST(ValueCompare, AllSixRelations) {
       {"same date", exprValue(at(3), ""), exprValue(at(3), ""), {0, 0, 1, 1, 1, 0}},
       {"durations as doubles", exprValue(lowTimeDuration(3), ""), exprValue(lowTimeDuration(3), ""),
        {0, 0, 1, 1, 1, 0}},
+      {"1 s and 2 s", seconds(1), seconds(2), {0, 1, 1, 0, 0, 1}},
+      {"2 s and 1 s", seconds(2), seconds(1), {1, 0, 0, 1, 0, 1}},
+      {"60 s and one minute: by length", exprValue(lowTimeDuration(60), ""), seconds(60), {0, 0, 1, 1, 1, 0}},
+      {"one day and 23 hours", seconds(86400), seconds(23 * 3600), {1, 0, 0, 1, 0, 1}},
+      {"2 s and 2.0: unlike, as doubles", seconds(2), exprValue(2.0), {0, 0, 1, 1, 1, 1}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(compared(c.a, c.b), c.answers) << c.what;

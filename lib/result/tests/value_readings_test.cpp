@@ -140,9 +140,11 @@ TEST(Readings, TimesAndDurations) {
   lowTimeDuration back = duration.asDuration();
   EXPECT_EQ(back.day, 1);
   EXPECT_EQ(back.hour, 2);
-  lowTime fromDuration = duration.asTime();
+  lowTime fromDuration = duration.asTime();  // a duration reads as its length in seconds
   EXPECT_EQ(fromDuration.day, 0);
-  EXPECT_EQ(fromDuration.second, 0);
+  EXPECT_EQ(fromDuration.second, 26 * 3600);
+  EXPECT_EQ(duration.asDouble(), 26 * 3600);
+  EXPECT_EQ(duration.complexValue(), std::complex<double>(26 * 3600, 0));
 
   lowTime date(2020, 2, 29);
   date.set(2020, 2, 29, 12, 30, 15);
