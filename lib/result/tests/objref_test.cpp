@@ -75,9 +75,9 @@ TEST(ObjectReferences, MatrixFillAndRow) {
 }
 
 // Dates and durations alike: a scalar fills, a list sets a row, a matrix is
-// refused.
+// refused. An element reads as number (a date 0.0, a duration its seconds).
 template <class Time>
-void timeMatrixRowsAndFills(const Time& stamp) {
+void timeMatrixRowsAndFills(const Time& stamp, double number) {
   btResMatrixItemSub<Time> matrix(2, 3);
   matrix.setElement(exprValue(stamp, ""), 0);
   for (const Time& e : matrix.elements) EXPECT_EQ(e.second, stamp.second);
@@ -90,16 +90,16 @@ void timeMatrixRowsAndFills(const Time& stamp) {
   EXPECT_EQ(raisedMessage([&] { matrix.setElement(square, 0); }), "Dimension mismatch");
   exprValue handed = matrix.elementValue(1);
   EXPECT_EQ(handed.dimensionSize(0), 3u);
-  EXPECT_EQ(matrix.elementAsDouble(0, 0), 0.0);
+  EXPECT_EQ(matrix.elementAsDouble(0, 0), number);
 }
 
 TEST(TimeMatrices, RowsAndFills) {
   lowTime date(2020, 2, 29);
   date.set(2020, 2, 29, 12, 30, 7);
-  timeMatrixRowsAndFills(date);
+  timeMatrixRowsAndFills(date, 0.0);
   lowTimeDuration duration;
   duration.second = 42;
-  timeMatrixRowsAndFills(duration);
+  timeMatrixRowsAndFills(duration, 42.0);
 }
 
 }  // namespace
