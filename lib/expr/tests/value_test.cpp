@@ -96,6 +96,94 @@ TEST(Value, AttributeFromItsOwnTable) {
   EXPECT_EQ(value.findAttribute("c39")->result(), value.findAttribute("a")->result());
 }
 
+// A value's text with its attributes, nested: "1{k:2,m:3{n:4}}".
+std::string outline(const exprValue& value) {
+  char text[resultTextSize];
+  std::string out = value.toText(text, 0);
+  if (!value.hasAttributeTable()) return out;
+  out += "{";
+  for (uint32_t i = 0; i < value.attributeCount(); ++i) {
+    out += std::string(i ? "," : "") + value.attributeName(i) + ":" + outline(*value.attributeValue(i));
+  }
+  return out + "}";
+}
+
+// Storing a value into a table it leads back to stores a copy cut loose, as
+// it was before the store: no table holds itself, printing and cloning end,
+// and every table is freed (the counted objects in the attributes show it;
+// the sanitizer build checks the rest).
+TEST(Value, AttributeLoopsAreCut) {
+  using Loop = void (*)(exprValue& a, exprValue& b);
+  struct Case {
+    const char* what;
+    Loop loop;
+    const char* a;  // outline of a afterwards
+    const char* b;
+  } cases[] = {
+      {"itself", [](exprValue& a, exprValue&) { a.setAttribute("x", a); }, "1{o:,x:1{o:}}", "2{o:}"},
+      {"a copy of itself, added",
+       [](exprValue& a, exprValue&) {
+         exprValue copy = a;
+         a.addAttribute("x", copy);
+       },
+       "1{o:,x:1{o:}}", "2{o:}"},
+      {"a to b to a",
+       [](exprValue& a, exprValue& b) {
+         a.setAttribute("x", b);
+         b.setAttribute("y", a);
+       },
+       "1{o:,x:2{o:,y:1{o:,x:2{o:}}}}", "2{o:,y:1{o:,x:2{o:}}}"},
+      {"into the table of an entry",
+       [](exprValue& a, exprValue& b) {
+         a.setAttribute("x", b);
+         a.getAttribute("x").setAttribute("y", a);
+       },
+       "1{o:,x:2{o:,y:1{o:,x:2{o:}}}}", "2{o:,y:1{o:,x:2{o:}}}"},
+      {"through a script-value scalar", [](exprValue& a, exprValue&) { a.setAttribute("x", exprValue(a, "w")); },
+       "1{o:,x:1}", "2{o:}"},
+      {"through an element of a script-value array",
+       [](exprValue& a, exprValue&) {
+         exprValue list(new btResArrayItemSub<exprValue>(2));
+         list.result()->setElementAt(a, 1);
+         a.setAttribute("x", list);
+       },
+       "1{o:,x:X}", "2{o:}"},
+  };
+  for (const Case& c : cases) {
+    int deleted = 0;
+    {
+      exprValue a(1.0), b(2.0);
+      a.setAttribute("o", exprValue(ccRefPtr<genResultObject>(new CountedObject(deleted)), ""));
+      b.setAttribute("o", exprValue(ccRefPtr<genResultObject>(new CountedObject(deleted)), ""));
+      c.loop(a, b);
+      EXPECT_EQ(outline(a), c.a) << c.what;
+      EXPECT_EQ(outline(b), c.b) << c.what;
+      EXPECT_EQ(printed(a.clone()), printed(a)) << c.what;
+      EXPECT_NE(printed(b).find("Attribute"), std::string::npos) << c.what;
+    }
+    EXPECT_EQ(deleted, 2) << c.what;
+  }
+}
+
+// Only what leads back is copied: the stored value keeps sharing its result,
+// and a value that does not lead back keeps sharing its table too.
+TEST(Value, AttributeLoopCutSharesTheRest) {
+  exprValue a = doubles({1, 2});
+  exprValue b(2.0);
+  b.setAttribute("k", exprValue(3.0));
+  a.setAttribute("b", b);
+  EXPECT_EQ(a.findAttribute("b")->attributes.get(), b.attributes.get());
+
+  b.setAttribute("a", a);
+  const exprValue* stored = b.findAttribute("a");
+  EXPECT_EQ(stored->result(), a.result());
+  EXPECT_NE(stored->attributes.get(), a.attributes.get());
+  const exprValue* bAsItWas = stored->findAttribute("b");
+  EXPECT_NE(bAsItWas->attributes.get(), b.attributes.get());
+  EXPECT_EQ(bAsItWas->findAttribute("a"), nullptr);
+  EXPECT_EQ(bAsItWas->findAttribute("k")->result(), b.findAttribute("k")->result());
+}
+
 TEST(Value, ElementsAndNamedElements) {
   exprValue three(new btResArrayItemSub<double>(3, "v", 0));
   three.setElement(exprValue(5.0), 2);
