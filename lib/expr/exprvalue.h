@@ -170,7 +170,9 @@ class exprValue : public IO_Object, public memNonMoveable {
   ccRefPtr<genResultObject> objectRef() const;
 
   // --- attributes (exprvalue_attributes.cpp; names cut to 767 characters).
-  // Pointers into the table stay valid until the table changes.
+  // Pointers into the table stay valid until the table changes. A table never
+  // holds itself: a value that leads back to the table it is stored in is
+  // stored as a copy of itself as it was, copied only where it leads back.
   // The attribute of that name, or null; creates nothing.
   const exprValue* findAttribute(const char* name) const;
   // Gives the value a table (see ensureAttributeTable (1)), then answers a
