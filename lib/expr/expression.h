@@ -1,0 +1,239 @@
+// The runner: the one object that owns a compiled Trellis script.
+//
+// It compiles a script text or file (with its includes) into instructions,
+// keeps the constant pools, identifier tables and stacks the program refers
+// to, and runs the program. The parser's actions build the program through the
+// code generator operations below (expression_emit.cpp: instructions,
+// constants, identifiers and variables; expression_blocks.cpp: blocks,
+// functions, calls and name resolution); expression_listing.cpp shows it.
+//
+// Only one runner of a process compiles at a time: compile() sets the
+// process-wide compiling runner for its parse and clears it on every way out.
+// Compile errors are collected, not thrown: each adds its position to the
+// sources' error list and writes one line ("Error in line L, C: text"); from
+// the 20th on they are recorded but not written. A non-empty error list makes
+// compile() answer false and execute() answer 0 without running.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "data/cache.h"
+#include "data/pairs.h"
+#include "data/stack.h"
+#include "data/txtreadyoutputs.h"
+#include "expr/expressionbases.h"
+#include "expr/expressionident.h"
+#include "expr/expressioninst.h"
+#include "expr/expressionstore.h"
+#include "expr/exprvalue.h"
+
+class exprDebugger_Reporter;
+
+// The two ways into the parser: a script file and a script text. The parser
+// installs them; until one is installed a script compiles to an empty program.
+struct exprParserEntries {
+  void (*reset)() = nullptr;
+  void (*parseFile)(exprRunnerBase& runner, const char* path) = nullptr;
+  void (*parseText)(exprRunnerBase& runner, const char* text) = nullptr;
+};
+
+class exprRunnerBase_Constants {};
+
+class exprRunnerBase : private exprRunnerBase_Constants,
+                       private defCS_base,
+                       public defML_base,
+                       public exprGeneralSettings,
+                       public virtual exprMatSettings,
+                       public virtual exprEtchSettings {
+ public:
+  using Triple = ccTriple<int32_t, int32_t, int32_t>;
+
+  exprRunnerBase(int32_t runTag, const ccRefOutput& output, mlNetwork* network, int32_t sizeHint);
+  exprRunnerBase(int32_t runTag, const ccRefOutput& output, mlNetwork* network, const char* script,
+                 bool scriptIsFile, int32_t sizeHint);
+  ~exprRunnerBase() override;
+  exprRunnerBase(const exprRunnerBase&) = delete;
+  exprRunnerBase& operator=(const exprRunnerBase&) = delete;
+
+  // Installs the parser's entries (answers the previous ones).
+  static exprParserEntries installParser(const exprParserEntries& entries);
+  // The runner whose compile is in progress, or null.
+  static exprRunnerBase* compilingRunner();
+
+  // --- compile and run (expression.cpp)
+  // Compiles a script text, or a file when scriptIsFile; a null script only
+  // resets. True when no error was recorded.
+  bool compile(const char* script, bool scriptIsFile);
+  // Runs the program; 0 without running when compile errors are recorded.
+  int32_t execute(exprDebugger_Reporter* reporter, int32_t runLevel, exprValue* result);
+  // The run loop over the code array from instruction first.
+  virtual int32_t run(uint32_t first, exprDebugger_Reporter* reporter, int32_t runLevel, exprValue* result);
+  // Texts put before and after the script at compile; none here.
+  virtual const char* scriptPrefix() { return nullptr; }
+  virtual const char* scriptSuffix() { return nullptr; }
+
+  // --- errors (expression_errors.cpp)
+  // A compile error at the current source position.
+  void compileError(const char* text);
+  // A run-time error: the "Runtime error" line with the call trace, then the
+  // text on its own; answers 0.
+  int32_t runtimeError(const char* text);
+  void warning(const char* text);
+  using defML_base::warning;
+  // Records the current position; writes the text ("-unknown-" for none)
+  // while fewer than 20 errors are recorded.
+  void evaluationError(const char* text);
+  void writeErrorLine(const char* text);
+  // ": " and the positions of the current call levels, innermost first;
+  // position -1 is the current one.
+  void callTrace(std::string& out, uint32_t position) const;
+  // " line L,C", " name @line L,C" for an include, nothing for 0 and -1.
+  void positionText(std::string& out, uint32_t position) const;
+  using exprSrc::positionText;
+  ccRefOutput currentOutput() const;
+  exprRunnerBase* runner() { return this; }
+  int32_t markCallCode();
+
+  // --- instructions and constants (expression_emit.cpp)
+  uint32_t appendCode(int32_t code, int32_t operand);
+  uint32_t emitPositionMarker();
+  uint32_t emit(int32_t code, int32_t operand);
+  uint32_t emitNoArg(int32_t code);
+  uint32_t appendOperator(int32_t code);
+  uint32_t pushIntConstant(int32_t value);
+  uint32_t pushDoubleConstant(double value);
+  uint32_t pushIntToken();
+  uint32_t pushDoubleToken();
+  uint32_t pushComplexToken();
+  int32_t stringConstant(const char* text);
+  const char* stringConstantText(int32_t index) const;
+  uint32_t pushStringConstant(const char* text);
+  uint32_t pushStringToken();
+  uint32_t popValues(int32_t n);
+  uint32_t checkType(int32_t type, int32_t depth);
+  uint32_t pushDefaultValue(int32_t type);
+  uint32_t pointLiteral(int32_t a, int32_t b);
+  uint32_t emitRuntimeError(int32_t operand);
+  uint32_t emitCrossSectionInstruction(int32_t code, int32_t operand, int32_t moveText);
+  uint32_t emitArrayIndex(int32_t count, int32_t extra);
+  uint32_t addAttributeRecord(const varAttr& record);
+  // The last instruction's index (0 for an empty program).
+  uint32_t lastIndex() const;
+
+  // Operand triples, addressed by a 1-based index.
+  int32_t addOperandTriple(int32_t a, int32_t b, int32_t c);
+  Triple operandTriple(int32_t index) const;
+
+  // --- identifiers and variables (expression_emit.cpp)
+  int32_t variableIndex(const char* name, bool declare, bool report);
+  const char* identifierName(int32_t number) const;
+  void referenceCurrentIdentifier();
+  int32_t declareCurrentIdentifier();
+  int32_t topIdentifier() const;
+  void pushIdentifier(int32_t number) { identifierStack.push(number); }
+  int32_t popIdentifier() { return identifierStack.pop(); }
+  int32_t setDeclarationMode(int32_t mode, int32_t type);
+  int32_t declareVariable(int32_t kind, const char* name, bool checkExisting);
+  int32_t declareWithoutSlot(bool keepSlot);
+  void endDeclaration(bool pop);
+  int32_t variableAccess(int32_t indexCount, int32_t access, int32_t argumentCount);
+  int32_t referenceVariable();
+  // Registry index and argument positions written (empty ones included).
+  void emitBuiltinCall(int32_t index, int32_t argumentCount);
+  // Whether the built-in of a registry index runs while compiling; until the
+  // registry is in the tree a hook answers (none: never).
+  static bool (*builtinRunsAtCompileTime)(int32_t index);
+  // The script name of the built-in of a registry index, or null (the same
+  // stand-in until the registry is in the tree).
+  static const char* (*builtinName)(int32_t index);
+
+  // --- blocks, functions, calls (expression_blocks.cpp)
+  void openBlock(bool emitFrame);
+  void closeBlock(bool emitPop);
+  uint32_t emitOpenFrame();
+  int32_t beginFunction(int32_t kind, bool memberFunction);
+  void setFunctionSignature(int32_t argumentCount, int32_t requiredCount, bool keepEntry, bool emitBlock);
+  void endFunction(int32_t endValue, bool noResult);
+  void emitReturn(int32_t valueCount, int32_t blockCount);
+  void declareTypedArgument(int32_t number, int32_t slot, int32_t count);
+  void declareArray(int32_t dimensions, bool sizesAreConstant, int32_t optionalDimensions);
+  void emitArrayInit(int32_t count);
+  int32_t emitObjectCopy(int32_t target, int32_t targetIndexes, int32_t source, int32_t sourceIndexes);
+  void declareObjectOfClass(int32_t classNumber, int32_t variable);
+  bool lookupIdentifier(int32_t block, int32_t number, exprIdentInfo& record);
+  // 0 not found, 1 found directly, 2 found through the class hierarchy.
+  int32_t resolveName(int32_t number, exprIdentInfo& record, int32_t& block, bool (*predicate)(const exprIdentInfo&),
+                      const char* message, int32_t superLevel, bool report);
+  bool findFunction(int32_t object, int32_t function, exprIdentInfo& record, int32_t& classBlock, int32_t superLevel,
+                    bool report);
+  bool emitCall(int32_t argumentCount, int32_t object, int32_t superLevel, bool report);
+  int32_t resolveMember(int32_t object, const char* name, int32_t& kind);
+  void emitInstantiate(int32_t number);
+  uint32_t useVariableClass(int32_t number);
+  void patchJump(uint32_t instruction, int32_t target);
+  // The "Too much []" / "Too little []" check; false when reported.
+  bool checkIndexCount(int32_t dimensions, int32_t given, int32_t number, int32_t maximum, int32_t minimum);
+  // Row-major flat index of count index values into array; a value out of
+  // its dimension is reported and the computation goes on.
+  uint32_t flatIndex(const exprValue* values, uint32_t count, const exprValue& array);
+  // Run-time lookups of a variable by name: "No such variable: " here.
+  virtual exprValue namedVariable(const char* name);
+  virtual exprValue namedVariable(const char* name, const char* detail);
+
+  // --- listing (expression_listing.cpp)
+  const char* instructionText(const exprInst& instruction);
+  void writeListing(txtOutput* output, uint32_t first, uint32_t end);
+  void writeIdentifiers(txtOutput* output);
+  void writeIdentifierTable(txtOutput* output);
+
+  // --- members
+  exprValue scratchValue;
+  ccVarArray<exprValue> globalValues{1024};  // before the store, which refers to it
+  programStore store;
+  ccVarArray<double> doubleConstants;
+  ccVarArray<strLabelSize<768>> stringConstants{256};
+  ccLookup<int32_t> stringConstantIndex{256};
+  ccVarArray<varAttr> attributeRecords{128};
+  strLabelSize<1024> tokenText;
+  strLabelSize<1024> identifierText;
+  int32_t runTag;
+  int32_t codeMark = -1;
+  int32_t nextIdentifierNumber = -1;
+  int32_t nextMemberIndex = 0;
+  ccLookup<int32_t> identifierNumbers;
+  exprIDstorage identifiers{256};
+  ccVarStack<Triple> definitionFrames{8};
+  ccVarArray<Triple> operandTable{4096};
+  ccVarStack<Triple> functionFrames{32};
+  ccVarStack<int32_t> identifierStack{64};
+  ccVarStack<uint32_t> callPositions{32};
+  ccVarArray<int32_t> blockSizes{128};
+  int32_t declarationContext = 0;
+  int32_t currentDefinition = -1;
+  int32_t declaredType = 2;
+  int32_t blockCounter = -1;
+  int32_t currentBlock = -1;
+  ccVarStack<int32_t> blockStack;
+  ccVarStack<int32_t> jumpStack{16};
+  int32_t currentFunction = -1;
+  int32_t currentFunctionOuterBlock = -1;
+  strLabelSize<100> instructionBuffer;
+  ccVarStack<affineTransform> transforms{16};
+  exprDebugger_Reporter* activeReporter = nullptr;
+  ccGenLookup<int32_t, ccRefOutput> numberedOutputs{32};
+  int32_t nextOutputNumber = 1;
+  ccRefOutput output;
+
+ private:
+  void resetForCompile();
+  void parse(const char* script, bool scriptIsFile);
+  void finishProgram();
+  // The size slot of a block id (blockSizes grows as needed).
+  int32_t& blockSize(int32_t block);
+  // Emits the access sequence of a local or external variable.
+  void emitAccess(int32_t access, int32_t operand, int32_t elementType, bool external, int32_t argumentCount);
+  void runCompileTimeBuiltin(int32_t index, int32_t argumentCount);
+  // The record of the argument in a slot of a function's block.
+  bool findArgumentRecord(int32_t block, int32_t slot, exprIdentInfo& record);
+};

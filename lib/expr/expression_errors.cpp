@@ -1,0 +1,87 @@
+// The runner's error operations: compile errors, run-time errors with their
+// call trace, warnings, and the position texts they carry. No text is ever cut:
+// the call trace of a deep call stack and long include names grow as needed.
+#include <cstdio>
+
+#include "expr/expression.h"
+
+namespace {
+
+constexpr uint32_t kCurrentPosition = 0xFFFFFFFFu;
+// From this many recorded errors on, errors are recorded but not written.
+constexpr uint32_t kWrittenErrors = 20;
+
+}  // namespace
+
+ccRefOutput exprRunnerBase::currentOutput() const { return output.get() ? output : sourceOutput; }
+
+void exprRunnerBase::compileError(const char* text) {
+  std::string line = errorPrefix(-1) + ": " + (text ? text : "");
+  evaluationError(line.c_str());
+}
+
+void exprRunnerBase::evaluationError(const char* text) {
+  addError(currentPosition);
+  if (errorCount() >= kWrittenErrors) return;
+  writeErrorLine(text && *text ? text : "-unknown-");
+}
+
+void exprRunnerBase::writeErrorLine(const char* text) {
+  if (txtOutput* out = currentOutput().get()) out->printf("%s\n", text ? text : "");
+}
+
+int32_t exprRunnerBase::runtimeError(const char* text) {
+  if (txtOutput* out = currentOutput().get()) {
+    std::string trace;
+    callTrace(trace, kCurrentPosition);
+    out->printf("Runtime error%s%s\n", trace.c_str(), text ? text : "");
+  }
+  evaluationError(text);
+  return 0;
+}
+
+void exprRunnerBase::warning(const char* text) {
+  if (txtOutput* out = currentOutput().get()) {
+    std::string trace;
+    callTrace(trace, kCurrentPosition);
+    out->printf("Warning%s: %s\n", trace.c_str(), text ? text : "");
+  }
+}
+
+void exprRunnerBase::callTrace(std::string& out, uint32_t position) const {
+  out = ": ";
+  uint32_t levels = callPositions.count();
+  if (levels != 0) --levels;
+  for (uint32_t i = 0; i < levels; ++i) {
+    uint32_t at = i == 0 ? (position == kCurrentPosition ? currentPosition : position) : callPositions.peekConst(i);
+    std::string text;
+    positionText(text, at);
+    if (text.empty()) return;
+    if (i != 0) out += "\nCalled from: ";
+    out += text;
+  }
+}
+
+void exprRunnerBase::positionText(std::string& out, uint32_t position) const {
+  out.clear();
+  if (position == 0 || position == kCurrentPosition) return;
+  exprSrcPosition p = exprSrcPosition::unpack(position);
+  char numbers[48];
+  std::snprintf(numbers, sizeof numbers, "line %u,%u", p.line, p.column);
+  const char* include = p.source >= 1 ? sourceName(p.source) : nullptr;
+  out = include ? std::string(" ") + include + " @" + numbers : std::string(" ") + numbers;
+}
+
+int32_t exprRunnerBase::markCallCode() {
+  codeMark = static_cast<int32_t>(store.codeArray.count());
+  return codeMark;
+}
+
+exprValue exprRunnerBase::namedVariable(const char* name) { return namedVariable(name, nullptr); }
+
+exprValue exprRunnerBase::namedVariable(const char* name, const char* detail) {
+  std::string text = std::string("No such variable: ") + (name ? name : "");
+  if (detail && *detail) text += std::string(" (") + detail + ")";
+  runtimeError(text.c_str());
+  return exprValue(int32_t{0});
+}
