@@ -76,12 +76,3 @@ int32_t exprRunnerBase::markCallCode() {
   codeMark = static_cast<int32_t>(store.codeArray.count());
   return codeMark;
 }
-
-exprValue exprRunnerBase::namedVariable(const char* name) { return namedVariable(name, nullptr); }
-
-exprValue exprRunnerBase::namedVariable(const char* name, const char* detail) {
-  std::string text = std::string("No such variable: ") + (name ? name : "");
-  if (detail && *detail) text += std::string(" (") + detail + ")";
-  runtimeError(text.c_str());
-  return exprValue(int32_t{0});
-}

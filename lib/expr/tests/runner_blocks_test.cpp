@@ -1,1 +1,289 @@
+// Blocks, functions, calls and name resolution at compile time; frames,
+// addresses and flat indexes at run time.
 #include <gtest/gtest.h>
+
+#include "result/resultfactory.h"
+#include "runner_fixture.h"
+
+using runnertest::Runner;
+
+namespace {
+
+// Defines a function of kind 11 with count arguments, required of them
+// required (-1: all); answers its number.
+int32_t defineFunction(exprRunnerBase& r, const char* name, int32_t count, int32_t required) {
+  r.identifierText = name;
+  int32_t number = r.beginFunction(exprIdentInfo::kindFunction, false);
+  r.setDeclarationMode(1, 2);
+  for (int32_t i = 0; i < count; ++i) {
+    std::string arg = std::string(name) + "_arg" + std::to_string(i);
+    r.declareTypedArgument(r.variableIndex(arg.c_str(), true, true), i, 0);
+  }
+  r.setFunctionSignature(count, required, false, true);
+  r.pushIntConstant(99);
+  r.emitReturn(1, 0);
+  r.endFunction(0, false);
+  return number;
+}
+
+}  // namespace
+
+TEST(RunnerBlocks, ClosingBraceWithoutBlockKeepsTheCurrentBlock) {
+  Runner t;
+  int32_t before = -1, after = -1;
+  EXPECT_FALSE(t.compile([&](exprRunnerBase& r) {
+    r.openBlock(true);
+    r.closeBlock(true);
+    before = r.currentBlock;
+    runnertest::at(r, 6, 1);
+    r.closeBlock(true);
+    after = r.currentBlock;
+  }));
+  EXPECT_EQ(before, after);
+  EXPECT_EQ(t.text(), "Error in line 6, 1: Wrong amount of '}'?\n");
+}
+
+TEST(RunnerBlocks, BlockIdsCountUpAndFramesAreEmitted) {
+  Runner t;
+  ASSERT_TRUE(t.compile([](exprRunnerBase& r) {
+    r.openBlock(true);
+    r.openBlock(false);
+    r.closeBlock(false);
+    r.openBlock(true);
+    r.closeBlock(true);
+    r.closeBlock(true);
+  }));
+  std::vector<exprInst> expected = {{1, 11}, {1, 12}, {3, 12}, {0, 13}, {0, 13}, {0, 1009}};
+  EXPECT_EQ(t.code(), expected);
+}
+
+TEST(RunnerBlocks, FunctionSkipJumpLandsPastItsBody) {
+  Runner t;
+  uint32_t jumpAt = 0, bodyEnd = 0;
+  int32_t f = 0;
+  ASSERT_TRUE(t.compile([&](exprRunnerBase& r) {
+    jumpAt = r.store.codeArray.count() + 1;  // after the marker
+    f = defineFunction(r, "f", 1, -1);
+    bodyEnd = r.store.codeArray.count();
+    r.pushIntConstant(5);
+  }));
+  const ccVarArray<exprInst>& code = t.runner.store.codeArray;
+  ASSERT_EQ(code[jumpAt].code, 1000);
+  EXPECT_EQ(static_cast<uint32_t>(code[jumpAt].operand), bodyEnd);
+  EXPECT_EQ(code[bodyEnd - 1].code, 1007) << "the body ends with its return";
+  EXPECT_EQ(code[bodyEnd], (exprInst{5, 7}));
+  exprIdentInfo record;
+  ASSERT_TRUE(t.runner.lookupIdentifier(0, f, record));
+  EXPECT_EQ(record.kind, exprIdentInfo::kindFunction);
+  EXPECT_EQ(record.count, 1);
+  EXPECT_EQ(record.minimum, 1);
+  EXPECT_EQ(record.segment, 1);
+  uint32_t entry = static_cast<uint32_t>(record.slot);
+  while (code[entry].code == exprCode::marker) ++entry;
+  EXPECT_EQ(code[entry], (exprInst{1, 11})) << "the entry sets the frame's block";
+  EXPECT_EQ(t.runner.currentBlock, 0);
+}
+
+TEST(RunnerBlocks, ReturnInsideTwoOpenBlocks) {
+  Runner t;
+  std::vector<exprInst> got;
+  ASSERT_TRUE(t.compile([&](exprRunnerBase& r) {
+    r.identifierText = "f";
+    r.beginFunction(exprIdentInfo::kindFunction, false);
+    r.setFunctionSignature(0, -1, false, false);
+    r.openBlock(true);
+    r.openBlock(true);
+    uint32_t from = r.store.codeArray.count();
+    r.pushIntConstant(3);
+    r.emitReturn(1, 2);
+    for (uint32_t i = from; i < r.store.codeArray.count(); ++i)
+      if (r.store.codeArray[i].code != exprCode::marker) got.push_back(r.store.codeArray[i]);
+    r.closeBlock(true);
+    r.closeBlock(true);
+    r.endFunction(0, false);
+  }));
+  std::vector<exprInst> expected = {{3, 7}, {0, 23}, {0, 13}, {0, 13}, {0, 24}, {0, 1007}};
+  EXPECT_EQ(got, expected);
+}
+
+TEST(RunnerBlocks, ReturnValueCounts) {
+  struct Case {
+    int32_t values;
+    std::vector<exprInst> expected;
+  } cases[] = {{0, {{0, 7}, {0, 1009}}}, {1, {{0, 1009}}}, {3, {{2, 2}, {0, 1009}}}};
+  for (const Case& c : cases) {
+    Runner t;
+    std::vector<exprInst> got;
+    ASSERT_TRUE(t.compile([&](exprRunnerBase& r) {
+      uint32_t from = r.store.codeArray.count();
+      r.emitReturn(c.values, 0);
+      for (uint32_t i = from; i < r.store.codeArray.count(); ++i)
+        if (r.store.codeArray[i].code != exprCode::marker) got.push_back(r.store.codeArray[i]);
+    }));
+    EXPECT_EQ(got, c.expected) << c.values << " values";
+  }
+}
+
+TEST(RunnerBlocks, CallArgumentCounts) {
+  struct Case {
+    const char* name;
+    int32_t count, required, given;
+    const char* message;  // null: the call is emitted
+  } cases[] = {
+      {"f", 2, -1, 3, "Expected 2 argument(s) for 'f', got 3\n"},
+      {"f", 2, -1, 1, "Expected 2 argument(s) for 'f', got 1\n"},
+      {"g", 3, 1, 0, "Expected at least 1 of 3 argument(s) for 'g', got 0\n"},
+      {"g", 3, 1, 4, "Expected at least 1 of 3 argument(s) for 'g', got 4\n"},
+      {"g", 3, 1, 2, nullptr},
+  };
+  for (const Case& c : cases) {
+    Runner t;
+    std::vector<exprInst> got;
+    bool ok = t.compile([&](exprRunnerBase& r) {
+      int32_t f = defineFunction(r, c.name, c.count, c.required);
+      uint32_t from = r.store.codeArray.count();
+      runnertest::at(r, 8, 3);
+      r.pushIdentifier(f);
+      EXPECT_EQ(r.emitCall(c.given, 0, 0, true), c.message == nullptr);
+      for (uint32_t i = from; i < r.store.codeArray.count(); ++i)
+        if (r.store.codeArray[i].code != exprCode::marker) got.push_back(r.store.codeArray[i]);
+    });
+    EXPECT_EQ(ok, c.message == nullptr);
+    EXPECT_EQ(t.text(), c.message ? c.message : "");
+    if (c.message) {
+      EXPECT_TRUE(got.empty()) << c.name << " " << c.given;
+    } else {
+      // Argument types are double (kind 2): checks for slots 1 and 0.
+      exprIdentInfo record;
+      ASSERT_TRUE(t.runner.lookupIdentifier(0, 1, record));
+      std::vector<exprInst> expected = {{0, 1015}, {record.segment, 11}, {2, 20}, {2 + 256, 20}, {2, 1001},
+                                        {1, 1014},  {record.slot, 1005}};
+      EXPECT_EQ(got, expected);
+    }
+  }
+}
+
+TEST(RunnerBlocks, NameResolutionThroughBlocksAndClassMembers) {
+  Runner t;
+  ASSERT_TRUE(t.compile([&](exprRunnerBase& r) {
+    r.openBlock(true);  // block 1
+    r.setDeclarationMode(1, 2);
+    int32_t outer = r.declareVariable(0, "outer", false);
+    r.endDeclaration(true);
+    r.setDeclarationMode(2, 2);  // a class member of block 1
+    int32_t member = r.declareVariable(0, "member", false);
+    r.endDeclaration(true);
+    r.setDeclarationMode(1, 2);
+    r.openBlock(true);  // block 2
+    r.openBlock(true);  // block 3
+    exprIdentInfo record;
+    int32_t block = 0;
+    EXPECT_EQ(r.resolveName(outer, record, block, nullptr, "Undefined variable: ", 0, true), 1);
+    EXPECT_EQ(block, 1);
+    block = 0;
+    EXPECT_EQ(r.resolveName(member, record, block, nullptr, "Undefined variable: ", 0, true), 1);
+    EXPECT_EQ(record.slot, 0);
+    EXPECT_TRUE(r.lookupIdentifier(1, member, record)) << "found in the class-member block";
+    // Super level -1 neither searches outer blocks nor reports.
+    block = 0;
+    EXPECT_EQ(r.resolveName(outer, record, block, nullptr, "Undefined variable: ", -1, true), 0);
+    r.closeBlock(true);
+    r.closeBlock(true);
+    r.closeBlock(true);
+  }));
+  EXPECT_EQ(t.text(), "");
+}
+
+TEST(RunnerBlocks, UnresolvedNamesAreReported) {
+  Runner t;
+  EXPECT_FALSE(t.compile([](exprRunnerBase& r) {
+    int32_t ghost = r.variableIndex("ghost", true, false);
+    exprIdentInfo record;
+    int32_t block = 0;
+    runnertest::at(r, 2, 2);
+    r.resolveName(ghost, record, block, nullptr, "Undefined function: ", 2, true);
+    r.pushIdentifier(ghost);
+    r.emitCall(0, 0, 0, true);
+  }));
+  EXPECT_EQ(t.text(),
+            "Error in line 2, 2: Undefined function: ghost at 1* 'super' level\n"
+            "Error in line 2, 2: Not a function: ghost\n"
+            "Error in line 2, 2: Internal error; not callable element\n");
+}
+
+TEST(RunnerBlocks, PatchJumpRefusesOtherInstructions) {
+  Runner t;
+  EXPECT_FALSE(t.compile([](exprRunnerBase& r) {
+    uint32_t j = r.emit(exprCode::jumpFalse, 0);
+    uint32_t k = r.pushIntConstant(1);
+    r.patchJump(j, 42);
+    r.patchJump(k, 42);
+  }));
+  EXPECT_EQ(t.code()[1], (exprInst{42, 1003}));
+  EXPECT_EQ(t.code()[2], (exprInst{1, 7}));
+  EXPECT_EQ(t.text(), "Instruction is not a jump\n");
+}
+
+TEST(RunnerBlocks, StaticBlocksGrowGlobalValuesWithoutFrames) {
+  Runner t;
+  programStore& s = t.runner.store;
+  s.reset();
+  EXPECT_NE(s.address(0, 5), nullptr);
+  EXPECT_EQ(t.runner.globalValues.count(), 6u);
+  EXPECT_NE(s.address(exprClassMemberBlock + 3, 9), nullptr);
+  EXPECT_EQ(t.runner.globalValues.count(), 10u);
+  // A frame with the static flag addresses globalValues from its base.
+  s.pushFrame();
+  s.setFrameBlock(4);
+  s.blockFrames.top().first = 20;
+  s.blockFrames.top().third = 1;
+  uint32_t index = 0;
+  bool inStack = true;
+  ASSERT_TRUE(s.resolve(4, 2, index, inStack));
+  EXPECT_EQ(index, 22u);
+  EXPECT_FALSE(inStack);
+  EXPECT_NE(s.address(4, 2), nullptr);
+  EXPECT_EQ(t.text(), "");
+}
+
+TEST(RunnerBlocks, StackFramesAndUnknownBlocks) {
+  Runner t;
+  programStore& s = t.runner.store;
+  s.reset();
+  s.valueStack.push(exprValue(int32_t{1}));
+  s.pushFrame();
+  s.setFrameBlock(2);
+  s.valueStack.push(exprValue(int32_t{7}));
+  exprValue* v = s.address(2, 0);
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(v->asInt(), 7);
+  EXPECT_NE(s.address(2, 1), nullptr) << "the slot just past the top";
+  EXPECT_EQ(s.valueStack.count(), 2u);
+  EXPECT_EQ(s.address(2, 2), nullptr);
+  EXPECT_EQ(s.address(7, 2), nullptr);
+  EXPECT_EQ(t.text(), "Runtime error: Unknown block 7, off 2\nUnknown block 7, off 2\n");
+  EXPECT_THROW(s.rebaseFrom(9, 0), stdError_Range);
+  s.rebaseFrom(2, 0);
+  EXPECT_EQ(s.blockFrames.top().first, 0);
+  exprFrame left = s.leaveFrame(true);
+  EXPECT_EQ(left.second, 2);
+  EXPECT_EQ(s.valueStack.count(), 0u) << "values above the moved base went";
+}
+
+TEST(RunnerBlocks, FlatIndexIsRowMajorAndGoesOnPastBounds) {
+  Runner t;
+  exprValue array(createResult(2, 3, 4));
+  ASSERT_EQ(array.dimensionSize(0), 3u);
+  ASSERT_EQ(array.dimensionSize(1), 4u);
+  exprValue inside[] = {exprValue(int32_t{1}), exprValue(2.9)};
+  EXPECT_EQ(t.runner.flatIndex(inside, 2, array), 6u);
+  EXPECT_EQ(t.text(), "");
+  exprValue onEdge[] = {exprValue(int32_t{3}), exprValue(int32_t{0})};
+  EXPECT_EQ(t.runner.flatIndex(onEdge, 2, array), 12u) << "reported, and the computation goes on";
+  EXPECT_EQ(t.text(),
+            "Runtime error: Runtime error: boundary fail [#0 0<=3<3]\n"
+            "Runtime error: boundary fail [#0 0<=3<3]\n");
+  exprValue huge[] = {exprValue(1e300), exprValue(-1e300)};
+  t.runner.flatIndex(huge, 2, array);  // reported twice, no overflow
+  EXPECT_NE(t.text().find("[#1 0<=-2147483648<4]"), std::string::npos) << t.text();
+}
