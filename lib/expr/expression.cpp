@@ -125,8 +125,10 @@ bool exprRunnerBase::compile(const char* script, bool scriptIsFile) {
   {
     CompilingGuard guard(this);
     appendCode(exprCode::blockPush, 1);
+    const char* prefix = scriptPrefix();
+    const char* suffix = scriptSuffix();
     try {
-      parse(script, scriptIsFile);
+      parse(script, scriptIsFile, prefix, suffix);
     } catch (stdError_Range level) {
       if (level >= stdError_Interface::levelError) message(500, "File / script reading error", 0);
     } catch (...) {
@@ -138,9 +140,7 @@ bool exprRunnerBase::compile(const char* script, bool scriptIsFile) {
   return !hasErrors();
 }
 
-void exprRunnerBase::parse(const char* script, bool scriptIsFile) {
-  const char* prefix = scriptPrefix();
-  const char* suffix = scriptSuffix();
+void exprRunnerBase::parse(const char* script, bool scriptIsFile, const char* prefix, const char* suffix) {
   bool plain = !prefix && !suffix;
   std::string text;
   if (scriptIsFile) {

@@ -227,7 +227,7 @@ class exprRunnerBase : private exprRunnerBase_Constants,
 
  private:
   void resetForCompile();
-  void parse(const char* script, bool scriptIsFile);
+  void parse(const char* script, bool scriptIsFile, const char* prefix, const char* suffix);
   void finishProgram();
   // The size slot of a block id (blockSizes grows as needed).
   int32_t& blockSize(int32_t block);
