@@ -177,6 +177,13 @@ class exprRunnerBase : private exprRunnerBase_Constants,
   // Row-major flat index of count index values into array; a value out of
   // its dimension is reported and the computation goes on.
   uint32_t flatIndex(const exprValue* values, uint32_t count, const exprValue& array);
+  // The number of untyped arguments (kind 9) declared in a block.
+  int32_t argumentCount(int32_t block);
+  // The body of "sysSetLevel": the result is the run level, or the argument
+  // truncated to an integer when one is given.
+  bool sysSetLevel(exprValue& result, const exprValue* arguments, uint32_t count);
+  // After every call of "sysSetLevel": its result becomes the run level.
+  void sysSetLevelAfterCall(const exprValue& result);
   // Run-time lookups of a variable by name: "No such variable: " here.
   virtual exprValue namedVariable(const char* name);
   virtual exprValue namedVariable(const char* name, const char* detail);

@@ -412,3 +412,12 @@ void exprRunnerBase::patchJump(uint32_t instruction, int32_t target) {
   }
   evaluationError("Instruction is not a jump");
 }
+
+int32_t exprRunnerBase::argumentCount(int32_t block) {
+  int32_t count = 0;
+  for (uint32_t i = 0; i < identifiers.count(); ++i) {
+    const auto& element = identifiers.elementAt(i);
+    if (element.m == static_cast<unsigned long>(block) && element.data.kind == exprIdentInfo::kindArgument) ++count;
+  }
+  return count;
+}

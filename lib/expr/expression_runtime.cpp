@@ -8,8 +8,8 @@
 
 namespace {
 
-// The index value truncated to an integer; what lies outside int32 is
-// clamped (and then reported as outside its dimension).
+// The value truncated to an integer; what lies outside int32 is clamped
+// (an index is then reported as outside its dimension), NaN gives -1.
 int64_t truncatedIndex(const exprValue& value) {
   double x = value.asDouble();
   if (std::isnan(x)) return -1;
@@ -43,4 +43,15 @@ exprValue exprRunnerBase::namedVariable(const char* name, const char* detail) {
   if (detail && *detail) text += std::string(" (") + detail + ")";
   runtimeError(text.c_str());
   return exprValue(int32_t{0});
+}
+
+bool exprRunnerBase::sysSetLevel(exprValue& result, const exprValue* arguments, uint32_t count) {
+  int32_t level = runLevel;
+  if (count > 0 && arguments) level = static_cast<int32_t>(truncatedIndex(arguments[0]));
+  result = exprValue(level);
+  return true;
+}
+
+void exprRunnerBase::sysSetLevelAfterCall(const exprValue& result) {
+  runLevel = static_cast<int32_t>(truncatedIndex(result));
 }

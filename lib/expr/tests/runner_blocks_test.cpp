@@ -287,3 +287,20 @@ TEST(RunnerBlocks, FlatIndexIsRowMajorAndGoesOnPastBounds) {
   t.runner.flatIndex(huge, 2, array);  // reported twice, no overflow
   EXPECT_NE(t.text().find("[#1 0<=-2147483648<4]"), std::string::npos) << t.text();
 }
+
+TEST(RunnerBlocks, UntypedArgumentsAreCountedPerBlock) {
+  Runner t;
+  ASSERT_TRUE(t.compile([](exprRunnerBase& r) {
+    r.identifierText = "h";
+    r.beginFunction(exprIdentInfo::kindFunction, false);
+    r.setDeclarationMode(1, 0);
+    r.declareTypedArgument(r.variableIndex("u", true, false), 0, 0);
+    r.declareTypedArgument(r.variableIndex("v", true, false), 1, 0);
+    r.setDeclarationMode(1, 2);
+    r.declareTypedArgument(r.variableIndex("w", true, false), 2, 0);
+    r.setFunctionSignature(3, -1, false, true);
+    EXPECT_EQ(r.argumentCount(r.currentBlock), 2);
+    r.endFunction(0, false);
+    EXPECT_EQ(r.argumentCount(r.currentBlock), 0);
+  }));
+}

@@ -271,3 +271,19 @@ TEST(RunnerErrors, SourcesPositionsAndMessages) {
   EXPECT_EQ(std::string(out.text()), " == err @ 100 : note == @ (line 3, 4)\n == err @ 50 : plain ==\n");
   EXPECT_THROW(sources.message(250, "fatal", 0), stdError_Range);
 }
+
+TEST(RunnerErrors, SysSetLevelSetsAndAnswersTheRunLevel) {
+  Runner t;
+  exprRunnerBase& r = t.runner;
+  r.runLevel = 256;
+  exprValue result;
+  r.sysSetLevel(result, nullptr, 0);
+  r.sysSetLevelAfterCall(result);
+  EXPECT_EQ(result.asInt(), 256);
+  EXPECT_EQ(r.runLevel, 256) << "without an argument the level stays";
+  exprValue level(5.9);
+  r.sysSetLevel(result, &level, 1);
+  r.sysSetLevelAfterCall(result);
+  EXPECT_EQ(result.asInt(), 5);
+  EXPECT_EQ(r.runLevel, 5);
+}
