@@ -217,23 +217,11 @@ TEST(RunnerErrors, ScriptFileWithPrologueIsReadWhole) {
   }
   txtStringOutput out(64);
   FramedRunner framed{ccRefOutput(&out)};
-  std::string seen;
   uint32_t firstPosition = 1;
-  runnertest::ParserScope scope([&](exprRunnerBase& r) {
-    firstPosition = r.currentPosition;
-  });
-  exprParserEntries entries = exprRunnerBase::installParser({});
-  static std::string* seenText = nullptr;
-  seenText = &seen;
-  exprParserEntries capture = entries;
-  capture.parseText = [](exprRunnerBase& r, const char* text) {
-    *seenText = text;
-    runnertest::parseTextHook(r, text);
-  };
-  exprRunnerBase::installParser(capture);
+  runnertest::ParserScope scope([&](exprRunnerBase& r) { firstPosition = r.currentPosition; });
   EXPECT_TRUE(framed.compile(path.c_str(), true));
-  exprRunnerBase::installParser(entries);
   std::remove(path.c_str());
+  std::string seen = runnertest::lastParsedText();
   EXPECT_EQ(seen, "begin;\n" + body + "\nend;");
   EXPECT_EQ(exprSrcPosition::unpack(firstPosition).line, 0u) << "the prologue stands on line 0";
 }

@@ -19,7 +19,14 @@ inline Body& currentBody() {
   return body;
 }
 
-inline void parseTextHook(exprRunnerBase& runner, const char*) {
+// The text (or file path) the compile entry handed to the parser last.
+inline std::string& lastParsedText() {
+  static std::string text;
+  return text;
+}
+
+inline void parseTextHook(exprRunnerBase& runner, const char* text) {
+  lastParsedText() = text ? text : "";
   if (currentBody()) currentBody()(runner);
 }
 
