@@ -45,8 +45,6 @@ bool canOpen(const std::string& path) {
 
 }  // namespace
 
-bool (*exprRunnerBase::builtinRunsAtCompileTime)(int32_t) = nullptr;
-const char* (*exprRunnerBase::builtinName)(int32_t) = nullptr;
 
 exprRunnerBase::exprRunnerBase(int32_t tag, const ccRefOutput& out, mlNetwork* net, int32_t sizeHint)
     : defML_base(out, net, this),
@@ -130,9 +128,9 @@ bool exprRunnerBase::compile(const char* script, bool scriptIsFile) {
     try {
       parse(script, scriptIsFile, prefix, suffix);
     } catch (stdError_Range level) {
-      if (level >= stdError_Interface::levelError) message(500, "File / script reading error", 0);
+      if (level >= stdError_Interface::levelError) exprSrc::message(500, "File / script reading error", 0);
     } catch (...) {
-      message(1000, "Unhandled exception detected", 0);
+      exprSrc::message(1000, "Unhandled exception detected", 0);
     }
   }
   finishProgram();

@@ -75,12 +75,12 @@ class exprRunnerBase : private exprRunnerBase_Constants,
 
   // --- errors (expression_errors.cpp)
   // A compile error at the current source position.
-  void compileError(const char* text);
+  void compileError(const char* text) override;
   // A run-time error: the "Runtime error" line with the call trace, then the
   // text on its own; answers 0.
-  int32_t runtimeError(const char* text);
-  void warning(const char* text);
-  using defML_base::warning;
+  int32_t runtimeError(const char* text) override;
+  void warning(const char* text) override;
+  using stdErrorForwarder::warning;
   // Records the current position; writes the text ("-unknown-" for none)
   // while fewer than 20 errors are recorded.
   void evaluationError(const char* text);
@@ -91,9 +91,11 @@ class exprRunnerBase : private exprRunnerBase_Constants,
   // " line L,C", " name @line L,C" for an include, nothing for 0 and -1.
   void positionText(std::string& out, uint32_t position) const;
   using exprSrc::positionText;
-  ccRefOutput currentOutput() const;
-  exprRunnerBase* runner() { return this; }
-  int32_t markCallCode();
+  // The runner's output, else the sources' output.
+  ccRefOutput currentOutput() override;
+  exprRunnerBase* runner() override { return this; }
+  // Keeps the instruction count in codeMark: where a built-in call's code begins.
+  void markCallCode() override;
 
   // --- instructions and constants (expression_emit.cpp)
   uint32_t appendCode(int32_t code, int32_t operand);
@@ -139,14 +141,9 @@ class exprRunnerBase : private exprRunnerBase_Constants,
   void endDeclaration(bool pop);
   int32_t variableAccess(int32_t indexCount, int32_t access, int32_t argumentCount);
   int32_t referenceVariable();
-  // Registry index and argument positions written (empty ones included).
-  void emitBuiltinCall(int32_t index, int32_t argumentCount);
-  // Whether the built-in of a registry index runs while compiling; until the
-  // registry is in the tree a hook answers (none: never).
-  static bool (*builtinRunsAtCompileTime)(int32_t index);
-  // The script name of the built-in of a registry index, or null (the same
-  // stand-in until the registry is in the tree).
-  static const char* (*builtinName)(int32_t index);
+  // Registry index and argument positions written (empty ones included); a
+  // built-in marked for it runs at once (its code then leaves the integer 1).
+  void emitBuiltinCall(int32_t index, int32_t argumentCount) override;
 
   // --- blocks, functions, calls (expression_blocks.cpp)
   void openBlock(bool emitFrame);
@@ -181,9 +178,11 @@ class exprRunnerBase : private exprRunnerBase_Constants,
   int32_t argumentCount(int32_t block);
   // The body of "sysSetLevel": the result is the run level, or the argument
   // truncated to an integer when one is given.
-  bool sysSetLevel(exprValue& result, const exprValue* arguments, uint32_t count);
+  bool sysSetLevel(exprValue& result, exprValue* arguments, exprWidthProfiles& profiles, int32_t count) override;
   // After every call of "sysSetLevel": its result becomes the run level.
   void sysSetLevelAfterCall(const exprValue& result);
+  // Registers "sys::sysSetLevel" (once per process); answers its registry index.
+  static int32_t registerSysSetLevel();
   // Run-time lookups of a variable by name: "No such variable: " here.
   virtual exprValue namedVariable(const char* name);
   virtual exprValue namedVariable(const char* name, const char* detail);

@@ -417,7 +417,9 @@ int32_t exprRunnerBase::referenceVariable() {
 // ---- built-in calls ------------------------------------------------------------
 
 void exprRunnerBase::emitBuiltinCall(int32_t index, int32_t argumentCount) {
-  if (builtinRunsAtCompileTime && builtinRunsAtCompileTime(index)) {
+  // An index outside the registry raises "Boundary fail".
+  const exprArgChecker::sptGlbDef* definition = exprArgChecker::registry().get(static_cast<uint32_t>(index));
+  if (definition && definition->compileTime) {
     runCompileTimeBuiltin(index, argumentCount);
     return;
   }

@@ -13,7 +13,7 @@ constexpr uint32_t kWrittenErrors = 20;
 
 }  // namespace
 
-ccRefOutput exprRunnerBase::currentOutput() const { return output.get() ? output : sourceOutput; }
+ccRefOutput exprRunnerBase::currentOutput() { return output.get() ? output : sourceOutput; }
 
 void exprRunnerBase::compileError(const char* text) {
   std::string line = errorPrefix(-1) + ": " + (text ? text : "");
@@ -72,7 +72,4 @@ void exprRunnerBase::positionText(std::string& out, uint32_t position) const {
   out = include ? std::string(" ") + include + " @" + numbers : std::string(" ") + numbers;
 }
 
-int32_t exprRunnerBase::markCallCode() {
-  codeMark = static_cast<int32_t>(store.codeArray.count());
-  return codeMark;
-}
+void exprRunnerBase::markCallCode() { codeMark = static_cast<int32_t>(store.codeArray.count()); }

@@ -207,8 +207,9 @@ const char* exprRunnerBase::instructionText(const exprInst& instruction) {
     }
     case 1119: t.format("Etch '%s'->listEtch", identifierName(op)); break;
     case 1200: {
-      const char* name = builtinName ? builtinName(op / 1024) : nullptr;
-      t.format("spt() %s #%d", name ? name : "-*-()", op % 1024);
+      int32_t variant = 0;
+      const exprArgChecker::sptGlbDef* definition = exprArgChecker::decodeCallId(op, variant);
+      t.format("spt() %s #%d", definition ? definition->name.c_str() : "-*-()", variant);
       break;
     }
     default: t = " StdMathFunc"; break;

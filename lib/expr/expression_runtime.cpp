@@ -45,7 +45,7 @@ exprValue exprRunnerBase::namedVariable(const char* name, const char* detail) {
   return exprValue(int32_t{0});
 }
 
-bool exprRunnerBase::sysSetLevel(exprValue& result, const exprValue* arguments, uint32_t count) {
+bool exprRunnerBase::sysSetLevel(exprValue& result, exprValue* arguments, exprWidthProfiles&, int32_t count) {
   int32_t level = runLevel;
   if (count > 0 && arguments) level = static_cast<int32_t>(truncatedIndex(arguments[0]));
   result = exprValue(level);

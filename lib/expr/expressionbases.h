@@ -6,20 +6,13 @@
 
 #include <cstdint>
 
+#include "data/exprarg.h"
 #include "expr/exprsrc.h"
 #include "expr/expressionident.h"
 
 class exprRunnerBase;
 class mlNetwork;
 class mlElmDef;
-
-// The built-in interface that joins the language core and the application
-// (argument checking, the registry of built-ins). Until it is in the tree the
-// runner holds this empty seam in its place, as the one virtual base.
-class exprArgCheckerSeam {
- public:
-  virtual ~exprArgCheckerSeam() = default;
-};
 
 // A transform of the plane: the layout-building instructions keep a stack of
 // them. Only the identity and composition are needed here.
@@ -41,7 +34,7 @@ class defCS_base {
 };
 
 // The netlist-element script environment; it is the runner's script sources.
-class defML_base : public exprSrc, public virtual exprArgCheckerSeam {
+class defML_base : public exprSrc, public virtual exprArgChecker {
  public:
   defML_base(const ccRefOutput& output, mlNetwork* net, exprRunnerBase* owner)
       : exprSrc(output), network(net), ownerRunner(owner) {}
@@ -93,16 +86,23 @@ class exprTypeSettings {
 };
 
 // Report built-ins, argument defaults and the run level.
-class exprGeneralSettings : public virtual exprArgCheckerSeam {
+class exprGeneralSettings : public virtual exprArgChecker {
  public:
   explicit exprGeneralSettings(const ccRefOutput& /*output*/) {}
-  virtual ~exprGeneralSettings() = default;
+  ~exprGeneralSettings() override = default;
   void resetGeneral() {}
+  // Emits the default of a left-out argument (expression_defaults.cpp):
+  // the undefined value (code 3) for a record without one; false without a
+  // runner.
+  bool pushArgumentDefault(const Arg& record, exprRunnerBase* runner) override;
+  // An empty argument position: the default of the record it names, else an
+  // empty value.
+  void emptyArgument();
   int32_t runLevel = 0;
 };
 
 // Material settings: nothing defined yet.
-class exprMatSettings : public virtual exprArgCheckerSeam, public virtual exprTypeSettings {
+class exprMatSettings : public virtual exprArgChecker, public virtual exprTypeSettings {
  public:
   void resetMaterials() {}
   // The material code shown for a material operand.

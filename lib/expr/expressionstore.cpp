@@ -5,7 +5,7 @@
 #include "data/txtoutput.h"
 #include "expr/expression.h"
 
-programStore::programStore(ccVarArray<exprValue>& globals, exprArgCheckerSeam& argChecker, exprRunnerBase& owner,
+programStore::programStore(ccVarArray<exprValue>& globals, exprArgChecker& argChecker, exprRunnerBase& owner,
                            uint32_t codeCapacity)
     : valueStackRef(valueStack), globalValues(globals), checker(argChecker), runner(owner), codeArray(codeCapacity) {
   reset();

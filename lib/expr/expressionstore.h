@@ -17,14 +17,14 @@
 #include "expr/exprvalue.h"
 
 class exprRunnerBase;
-class exprArgCheckerSeam;
+class exprArgChecker;
 class txtOutput;
 
 using exprFrame = ccTriple<int32_t, int32_t, int32_t>;  // (base, block id, static flag)
 
 class programStore {
  public:
-  programStore(ccVarArray<exprValue>& globals, exprArgCheckerSeam& checker, exprRunnerBase& owner,
+  programStore(ccVarArray<exprValue>& globals, exprArgChecker& checker, exprRunnerBase& owner,
                uint32_t codeCapacity);
   programStore(const programStore& other);
   programStore& operator=(const programStore& other);
@@ -63,7 +63,7 @@ class programStore {
   ccVarStack<exprFrame> blockFrames{128};
   ccVarStack<exprValue>& valueStackRef;
   ccVarArray<exprValue>& globalValues;
-  exprArgCheckerSeam& checker;
+  exprArgChecker& checker;
   exprRunnerBase& runner;
   ccVarStack<exprValue> valueStack{2048};
   int32_t resetFlag = 1;

@@ -29,6 +29,21 @@ void declareBoth(exprRunnerBase& r, int32_t& local, int32_t& external, int32_t d
   r.setDeclarationMode(1, 2);
 }
 
+// Two built-ins of the test's own, registered once: one called at run time,
+// one performed while compiling.
+int32_t plainBuiltin() {
+  static const int32_t index = (new exprArgChecker::sptGlbDef(groupSys, "plainTest", nullptr, 0))->registryIndex();
+  return index;
+}
+int32_t compileTimeBuiltin() {
+  static const int32_t index = [] {
+    auto* definition = new exprArgChecker::sptGlbDef(groupSys, "atCompileTest", nullptr, 1);
+    definition->compileTime = true;
+    return definition->registryIndex();
+  }();
+  return index;
+}
+
 }  // namespace
 
 TEST(RunnerEmit, StringLiteralsShareOneEntryDoublesDoNot) {
@@ -299,30 +314,63 @@ TEST(RunnerEmit, AttributeKinds) {
 }
 
 TEST(RunnerEmit, RuntimeBuiltinCall) {
+  const int32_t index = plainBuiltin();
   Runner t;
-  ASSERT_TRUE(t.compile([](exprRunnerBase& r) {
+  ASSERT_TRUE(t.compile([&](exprRunnerBase& r) {
     r.markCallCode();
     r.pushIntConstant(4);
-    r.emitBuiltinCall(17, 2);
+    r.emitBuiltinCall(index, 2);
   }));
-  std::vector<exprInst> expected = {{1, 11}, {4, 7}, {17 * 1024 + 2, 1200}, {0, 1009}};
+  std::vector<exprInst> expected = {{1, 11}, {4, 7}, {index * 1024 + 2, 1200}, {0, 1009}};
   EXPECT_EQ(t.code(), expected);
+  // An index outside the registry ends the compile.
+  Runner outside;
+  EXPECT_THROW(outside.compile([](exprRunnerBase& r) { r.emitBuiltinCall(100000, 0); }), stdError_Range);
 }
 
 TEST(RunnerEmit, CompileTimeBuiltinLeavesOnlyTheIntegerOne) {
-  exprRunnerBase::builtinRunsAtCompileTime = [](int32_t index) { return index == 5; };
+  const int32_t index = compileTimeBuiltin();
   Runner t;
   std::vector<exprInst> afterCall;
   ASSERT_TRUE(t.compile([&](exprRunnerBase& r) {
     r.pushIntConstant(11);
     r.markCallCode();
     r.pushStringConstant("dir");
-    r.emitBuiltinCall(5, 1);
+    r.emitBuiltinCall(index, 1);
     afterCall = t.code();
   }));
-  exprRunnerBase::builtinRunsAtCompileTime = nullptr;
   std::vector<exprInst> expected = {{1, 11}, {11, 7}, {1, 7}};
   EXPECT_EQ(afterCall, expected);
+}
+
+TEST(RunnerEmit, DefaultsOfLeftOutArguments) {
+  using Arg = exprArgChecker::Arg;
+  Arg undefined = Arg::makeExpression("u", 2.0, 0);
+  undefined.undefinedDefault = true;
+  struct Case {
+    Arg record;
+    std::vector<exprInst> expected;
+  } cases[] = {
+      {Arg::makeExpression("x", 2.5, 0), {{0, 8}}},
+      {Arg::makeString("s", "abc", 0), {{0, 9}}},
+      {Arg::makeChoice("c", "b", "a\tb\tc", 0), {{1, 7}}},
+      {Arg::makeChoice("c", "zz", "a\tb", 0), {{0, 7}}},
+      {Arg::makeBoolean("b", 1, 0), {{1, 7}}},
+      {Arg::makeColor("k", 0x030201), {{1, 7}, {2, 7}, {3, 7}, {3, 35}}},
+      {undefined, {{0, 3}}},
+      {Arg::makeWidthProfile("w", 0, 1.0), {{0, 3}}},
+  };
+  for (const Case& c : cases) {
+    Runner t;
+    ASSERT_TRUE(t.compile([&](exprRunnerBase& r) { EXPECT_TRUE(r.pushArgumentDefault(c.record, &r)); }));
+    std::vector<exprInst> code = t.code();
+    std::vector<exprInst> got(code.begin() + 1, code.end() - 1);
+    EXPECT_EQ(got, c.expected) << c.record.name.c_str();
+    if (c.record.type == Arg::typeExpression && !c.record.undefinedDefault)
+      EXPECT_EQ(t.runner.doubleConstants[0], 2.5);
+  }
+  Runner none;
+  EXPECT_FALSE(none.runner.pushArgumentDefault(Arg::makeValue("v"), nullptr));
 }
 
 TEST(RunnerEmit, ProgramEndsOnceAndDropsATrailingPop) {
@@ -349,5 +397,23 @@ TEST(RunnerEmit, ArrayIndexAndPointLiteral) {
     r.pointLiteral(3, 4);
   }));
   std::vector<exprInst> expected = {{1, 11}, {0, 3}, {34, 35}, {3, 7}, {4, 7}, {0, 60}, {0, 1009}};
+  EXPECT_EQ(t.code(), expected);
+}
+
+TEST(RunnerEmit, EmptyArgumentPositions) {
+  Runner t;
+  std::vector<exprInst> got;
+  ASSERT_TRUE(t.compile([&](exprRunnerBase& r) {
+    r.emptyArgument();  // no call open: an empty value
+    exprArgChecker::ArgValidator records;
+    exprArgChecker::Arg flag = exprArgChecker::Arg::makeBoolean("b", 1, 0);
+    flag.optional = true;
+    records.append(flag);
+    r.pushValidator(records);
+    r.checkArgument(1, 0);
+    r.emptyArgument();  // the record's default
+    r.closeCall(1, false);
+  })) << t.text();
+  std::vector<exprInst> expected = {{1, 11}, {0, 3}, {1, 7}, {0, 1009}};
   EXPECT_EQ(t.code(), expected);
 }

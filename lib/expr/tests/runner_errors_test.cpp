@@ -261,17 +261,31 @@ TEST(RunnerErrors, SourcesPositionsAndMessages) {
 }
 
 TEST(RunnerErrors, SysSetLevelSetsAndAnswersTheRunLevel) {
+  const int32_t index = exprRunnerBase::registerSysSetLevel();
+  EXPECT_EQ(exprRunnerBase::registerSysSetLevel(), index) << "registered once";
+  int32_t count = 0;
+  exprArgChecker::sptGlbDef* definition = exprArgChecker::decodeCallId(index * 1024 + 1, count);
+  ASSERT_NE(definition, nullptr);
+  EXPECT_EQ(exprArgChecker::findDefinition(groupSys, "sysSetLevel"), index);
+  ASSERT_EQ(definition->args.count(), 1u);
+  EXPECT_STREQ(definition->args[0].name.c_str(), "Level");
+
   Runner t;
   exprRunnerBase& r = t.runner;
+  exprWidthProfiles profiles;
+  // The default argument is the position of "runProcNumeric".
+  ASSERT_TRUE(t.compile([&](exprRunnerBase& c) { c.pushArgumentDefault(definition->args[0], &c); }));
+  EXPECT_EQ(t.code()[1], (exprInst{runProcNumeric, 7}));
+
   r.runLevel = 256;
   exprValue result;
-  r.sysSetLevel(result, nullptr, 0);
-  r.sysSetLevelAfterCall(result);
+  definition->callback(r, result, nullptr, profiles, 0);
+  definition->afterCall(&r, result);
   EXPECT_EQ(result.asInt(), 256);
   EXPECT_EQ(r.runLevel, 256) << "without an argument the level stays";
   exprValue level(5.9);
-  r.sysSetLevel(result, &level, 1);
-  r.sysSetLevelAfterCall(result);
+  definition->callback(r, result, &level, profiles, 1);
+  definition->afterCall(&r, result);
   EXPECT_EQ(result.asInt(), 5);
   EXPECT_EQ(r.runLevel, 5);
 }

@@ -173,7 +173,7 @@ TEST(RunnerListing, InstructionTexts) {
       {1118, 1, "Mat 'alpha'->listMat"},
       {1118, 50, "Mat '-MatObj-'->listMat"},
       {1119, 2, "Etch 'beta'->listEtch"},
-      {1200, 3 * 1024 + 2, "spt() -*-() #2"},
+      {1200, 90000 * 1024 + 2, "spt() -*-() #2"},
       {900, 0, " StdMathFunc"},
       {968, 0, " StdMathFunc"},
       {5000, 0, " StdMathFunc"},
@@ -186,9 +186,8 @@ TEST(RunnerListing, InstructionTexts) {
   // A missing class record is reported; a built-in shows its script name.
   EXPECT_STREQ(t.runner.instructionText(exprInst{8, 38}), "Class#[*stck]=0 99 2");
   EXPECT_EQ(t.text(), "fail on class store\n");
-  exprRunnerBase::builtinName = [](int32_t index) -> const char* { return index == 3 ? "delay" : nullptr; };
-  EXPECT_STREQ(t.runner.instructionText(exprInst{3 * 1024 + 2, 1200}), "spt() delay #2");
-  exprRunnerBase::builtinName = nullptr;
+  static const int32_t delay = (new exprArgChecker::sptGlbDef(groupSys, "delay", nullptr, 0))->registryIndex();
+  EXPECT_STREQ(t.runner.instructionText(exprInst{delay * 1024 + 2, 1200}), "spt() delay #2");
   // Long names are cut to the 100-character buffer.
   t.runner.variableIndex(std::string(500, 'L').c_str(), true, false);
   EXPECT_EQ(std::string(t.runner.instructionText(exprInst{~3, 1019})).size(), 99u);
