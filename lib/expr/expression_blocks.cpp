@@ -179,7 +179,9 @@ void exprRunnerBase::emitArrayInit(int32_t count) {
     return;
   }
   if (count >= 1024) evaluationError("Array initialisation too large");
-  emit(assignArray, count + 1024 * addOperandTriple(block, record.slot, 0));
+  // Packed as count + 1024 x triple; wraps rather than overflows.
+  int64_t operand = int64_t{count} + int64_t{1024} * addOperandTriple(block, record.slot, 0);
+  emit(assignArray, static_cast<int32_t>(operand));
 }
 
 int32_t exprRunnerBase::emitObjectCopy(int32_t target, int32_t targetIndexes, int32_t source, int32_t sourceIndexes) {

@@ -1,4 +1,5 @@
 // The program listing, the text of each instruction and the identifier dumps.
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -65,7 +66,7 @@ const char* exprRunnerBase::instructionText(const exprInst& instruction) {
     case 7: t.format("LD-const %d", op); break;
     case 8: t.format("LD-d %lg", dbl(op)); break;
     case 9: t.format("LD-s %s", str(op)); break;
-    case 10: t.format("LD-c %lg+I%lg", dbl(op), dbl(op + 1)); break;
+    case 10: t.format("LD-c %lg+I%lg", dbl(op), dbl(op == INT32_MAX ? -1 : op + 1)); break;
     case 11: t.format("BLKpush(%d)", op); break;
     case 12: t.format("SEGpush(%d)", op); break;
     case 13: t = "BLKpop()"; break;

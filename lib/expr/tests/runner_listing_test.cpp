@@ -50,6 +50,7 @@ TEST(RunnerListing, InstructionTexts) {
       {8, 0, "LD-d 1.5"},
       {9, 1, "LD-s s1"},
       {10, 0, "LD-c 1.5+I2.5"},
+      {10, INT32_MAX, "LD-c 0+I0"},
       {11, 1, "BLKpush(1)"},
       {12, 2, "SEGpush(2)"},
       {13, 0, "BLKpop()"},
