@@ -22,6 +22,7 @@
 #include "data/pairs.h"
 #include "data/stack.h"
 #include "data/txtreadyoutputs.h"
+#include "expr/exprdebugger.h"
 #include "expr/expressionbases.h"
 #include "expr/expressionident.h"
 #include "expr/expressioninst.h"
@@ -45,7 +46,8 @@ class exprRunnerBase : private exprRunnerBase_Constants,
                        public defML_base,
                        public exprGeneralSettings,
                        public virtual exprMatSettings,
-                       public virtual exprEtchSettings {
+                       public virtual exprEtchSettings,
+                       public exprTraceSource {
  public:
   using Triple = ccTriple<int32_t, int32_t, int32_t>;
 
@@ -188,10 +190,20 @@ class exprRunnerBase : private exprRunnerBase_Constants,
   virtual exprValue namedVariable(const char* name, const char* detail);
 
   // --- listing (expression_listing.cpp)
-  const char* instructionText(const exprInst& instruction);
-  void writeListing(txtOutput* output, uint32_t first, uint32_t end);
-  void writeIdentifiers(txtOutput* output);
+  // The text of one instruction, valid until the next call.
+  const char* instructionText(const exprInst& instruction) override;
+  // "Program" and the instructions first to end-1; "Program" alone after
+  // compile errors; an end past the program raises "Out of bound" once the
+  // last instruction is written.
+  void writeListing(txtOutput* output, uint32_t first, uint32_t end) override;
+  void writeIdentifiers(txtOutput* output) override;
   void writeIdentifierTable(txtOutput* output);
+  uint32_t instructionCount() const override { return store.codeArray.count(); }
+  void writeState(txtOutput* output, bool showFrames, bool showStack, bool detailed, bool skipBelowTop) override {
+    store.writeState(output, showFrames, showStack, detailed, skipBelowTop);
+  }
+  uint32_t transformCount() const override { return transforms.count(); }
+  const affineTransform& transformAt(uint32_t fromBottom) const override { return transforms[fromBottom]; }
 
   // --- members
   exprValue scratchValue;

@@ -1,37 +1,19 @@
 // The bases of the runner that other parts of the engine fill in: thin
 // stand-ins with the operations the runner core calls, answering "nothing
-// there". Each grows where its own subject is built (cross sections, the
-// netlist environment, the report settings, the class model, materials).
+// there". Each grows where its own subject is built (the netlist
+// environment, the report settings, the class model, materials).
 #pragma once
 
 #include <cstdint>
 
 #include "data/exprarg.h"
+#include "expr/exprgen.h"
 #include "expr/exprsrc.h"
 #include "expr/expressionident.h"
 
 class exprRunnerBase;
 class mlNetwork;
 class mlElmDef;
-
-// A transform of the plane: the layout-building instructions keep a stack of
-// them. Only the identity and composition are needed here.
-struct affineTransform {
-  double xx = 1, xy = 0, yx = 0, yy = 1, dx = 0, dy = 0;
-
-  // This transform applied after other.
-  affineTransform compose(const affineTransform& other) const {
-    return {xx * other.xx + xy * other.yx, xx * other.xy + xy * other.yy, yx * other.xx + yy * other.yx,
-            yx * other.xy + yy * other.yy, xx * other.dx + xy * other.dy + dx, yx * other.dx + yy * other.dy + dy};
-  }
-  bool isIdentity() const { return xx == 1 && xy == 0 && yx == 0 && yy == 1 && dx == 0 && dy == 0; }
-};
-
-// The cross-section definition base.
-class defCS_base {
- public:
-  virtual ~defCS_base() = default;
-};
 
 // The netlist-element script environment; it is the runner's script sources.
 class defML_base : public exprSrc, public virtual exprArgChecker {
