@@ -1,5 +1,6 @@
 // The defaults of left-out built-in arguments, emitted into the program.
 #include "expr/expression.h"
+#include "expr/stdmaths.h"
 
 bool exprGeneralSettings::pushArgumentDefault(const Arg& record, exprRunnerBase* r) {
   if (!r) return false;
@@ -48,4 +49,8 @@ void exprGeneralSettings::emptyArgument() {
     return;
   }
   r->emitNoArg(exprCode::pushEmpty);
+}
+
+bool exprGeneralSettings::findStdFunction(const char* identifier, int32_t kind, int32_t& row) {
+  return ::findStdFunction(identifier, kind, row);
 }

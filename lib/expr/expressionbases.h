@@ -80,6 +80,8 @@ class exprGeneralSettings : public virtual exprArgChecker {
   // An empty argument position: the default of the record it names, else an
   // empty value.
   void emptyArgument();
+  // The standard maths table (kind 0 functions, 1 constants).
+  bool findStdFunction(const char* identifier, int32_t kind, int32_t& row) override;
   int32_t runLevel = 0;
 };
 

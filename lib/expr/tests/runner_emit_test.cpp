@@ -417,3 +417,13 @@ TEST(RunnerEmit, EmptyArgumentPositions) {
   std::vector<exprInst> expected = {{1, 11}, {0, 3}, {1, 7}, {0, 1009}};
   EXPECT_EQ(t.code(), expected);
 }
+
+TEST(RunnerEmit, StandardFunctionsComeFromTheMathsTable) {
+  Runner t;
+  exprArgChecker& checker = t.runner;
+  int32_t row = -1;
+  EXPECT_TRUE(checker.findStdFunction("sin", 0, row));
+  EXPECT_GE(row, 0);
+  EXPECT_FALSE(checker.findStdFunction("sin", 1, row)) << "not a constant";
+  EXPECT_FALSE(checker.findStdFunction("nosuchfunction", 0, row));
+}
