@@ -2,6 +2,7 @@
 // frame and stack state line.
 #include <gtest/gtest.h>
 
+#include "expr/runreporter.h"
 #include "runner_fixture.h"
 
 using runnertest::at;
@@ -305,4 +306,18 @@ TEST(RunnerListing, FrameAndStackState) {
   s.writeState(&empty, true, false, false, false);
   EXPECT_EQ(std::string(empty.text()), " Seg[");
   s.writeState(nullptr, true, true, true, true);
+}
+
+TEST(RunnerListing, RunReporterListsTheRunnersProgram) {
+  Runner t;
+  ASSERT_TRUE(t.compile([](exprRunnerBase& r) { r.pushIntConstant(42); }));
+  txtStringOutput out(256);
+  exprDebugger_Reporter reporter(&out);
+  reporter.setTraceFlags(exprDebugger_Reporter::traceCodeListing);
+  reporter.attach(&t.runner);
+  reporter.detach(&t.runner);
+  std::string text = out.text();
+  EXPECT_NE(text.find("Program\n   0[  1  1]: BLKpush(1)\n   1[  1  1]: LD-const 42\n"), std::string::npos) << text;
+  EXPECT_EQ(t.runner.transformCount(), 1u);
+  EXPECT_TRUE(t.runner.transformAt(0).isIdentity());
 }
