@@ -187,7 +187,7 @@ void exprRunnerBase::emitArrayInit(int32_t count) {
 int32_t exprRunnerBase::emitObjectCopy(int32_t target, int32_t targetIndexes, int32_t source, int32_t sourceIndexes) {
   auto place = [&](int32_t number, int32_t indexes, exprIdentInfo& record, int32_t& where) -> bool {
     int32_t block = 0;
-    if (!resolveName(number, record, block, isObject, nullptr, 0, false)) return false;
+    if (!resolveName(number, record, block, isObject, nullptr, 0, false) || !record.isObject()) return false;
     where = addOperandTriple(record.classMember ? block + exprClassMemberBlock : block, record.slot, indexes);
     return true;
   };
@@ -283,6 +283,10 @@ bool exprRunnerBase::findFunction(int32_t object, int32_t function, exprIdentInf
     exprIdentInfo objectRecord;
     int32_t where = 0;
     if (resolveName(object, objectRecord, where, isObject, "Undefined object: ", 0, report) == 0) return false;
+    if (!objectRecord.isObject()) {
+      if (report) compileError((std::string("Undefined object: ") + identifierName(object)).c_str());
+      return false;
+    }
     start = this->classBlock(objectRecord.classField);
   }
   classBlock = start;
@@ -370,7 +374,8 @@ int32_t exprRunnerBase::resolveMember(int32_t object, const char* name, int32_t&
   if (object != 0) {
     exprIdentInfo objectRecord;
     int32_t where = 0;
-    if (resolveName(object, objectRecord, where, isObject, nullptr, 0, false) == 0) return 0;
+    if (resolveName(object, objectRecord, where, isObject, nullptr, 0, false) == 0 || !objectRecord.isObject())
+      return 0;
     int32_t found = 0;
     if (!findInClass(classBlock(objectRecord.classField), number, nullptr, 0, record, found)) return 0;
   } else {

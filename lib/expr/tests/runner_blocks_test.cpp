@@ -304,3 +304,122 @@ TEST(RunnerBlocks, UntypedArgumentsAreCountedPerBlock) {
     EXPECT_EQ(r.argumentCount(r.currentBlock), 0);
   }));
 }
+
+TEST(RunnerBlocks, ArrayDeclarationsAndInitialisation) {
+  struct Case {
+    int32_t mode, type;
+    bool constant;
+    exprInst expected;  // code 0: nothing emitted
+    const char* message;
+  } cases[] = {
+      {1, 2, true, {-1, 33}, ""},
+      {1, 1, false, {-1, 34}, ""},
+      {0, 2, true, {0, 0}, ""},  // external: nothing
+      {1, 13, true, {-1, 38}, ""},
+      {1, 13, false, {-1, 38}, "Error in line 1, 0: Can not assign class array in initialization\n"},
+  };
+  for (const Case& c : cases) {
+    Runner t;
+    std::vector<exprInst> got;
+    int32_t number = 0;
+    t.compile([&](exprRunnerBase& r) {
+      r.openBlock(false);
+      r.setDeclarationMode(c.mode, c.type);
+      number = r.declareVariable(0, "m", false);
+      uint32_t from = r.store.codeArray.count();
+      r.declareArray(2, c.constant, 1);
+      for (uint32_t i = from; i < r.store.codeArray.count(); ++i)
+        if (r.store.codeArray[i].code != exprCode::marker) got.push_back(r.store.codeArray[i]);
+      r.endDeclaration(true);
+    });
+    EXPECT_EQ(t.text(), c.message) << "type " << c.type;
+    exprIdentInfo record;
+    ASSERT_TRUE(t.runner.lookupIdentifier(c.mode == 0 ? 0 : 1, number, record));
+    EXPECT_EQ(record.count, 2);
+    EXPECT_EQ(record.minimum, 1);
+    if (c.expected.code == 0) {
+      EXPECT_TRUE(got.empty());
+      continue;
+    }
+    ASSERT_EQ(got.size(), 1u) << "type " << c.type;
+    EXPECT_EQ(got[0].code, c.expected.code);
+    exprRunnerBase::Triple triple = t.runner.operandTriple(got[0].operand);
+    if (c.type == 13) EXPECT_EQ(triple, (exprRunnerBase::Triple{1, number, 2}));
+    else EXPECT_EQ(triple, (exprRunnerBase::Triple{0, c.type, 2}));
+  }
+
+  Runner init;
+  std::vector<exprInst> got;
+  EXPECT_FALSE(init.compile([&](exprRunnerBase& r) {
+    r.openBlock(false);
+    r.setDeclarationMode(1, 2);
+    r.declareVariable(0, "v", false);
+    uint32_t from = r.store.codeArray.count();
+    r.emitArrayInit(3);
+    r.emitArrayInit(1024);
+    r.endDeclaration(true);
+    r.identifierText = "f";
+    r.beginFunction(exprIdentInfo::kindFunction, false);
+    r.setFunctionSignature(0, -1, false, false);
+    r.endFunction(0, true);
+    r.pushIdentifier(r.variableIndex("f", false, false));
+    r.emitArrayInit(2);
+    for (uint32_t i = from; i < r.store.codeArray.count(); ++i)
+      if (r.store.codeArray[i].code == 36 || r.store.codeArray[i].code == 0) got.push_back(r.store.codeArray[i]);
+  }));
+  ASSERT_EQ(got.size(), 3u);
+  EXPECT_EQ(got[0].operand % 1024, 3);
+  EXPECT_EQ(init.runner.operandTriple(got[0].operand / 1024), (exprRunnerBase::Triple{1, 0, 0}));
+  EXPECT_EQ(got[2], (exprInst{0, 0})) << "a function cannot be initialised: a nop";
+  EXPECT_EQ(init.text(), "Array initialisation too large\nCan not init this\n");
+}
+
+TEST(RunnerBlocks, ObjectCopies) {
+  Runner t;
+  std::vector<exprInst> got;
+  EXPECT_FALSE(t.compile([&](exprRunnerBase& r) {
+    r.openBlock(false);
+    auto object = [&](const char* name, int32_t size) {
+      int32_t n = r.variableIndex(name, true, false);
+      exprIdentInfo record(exprIdentInfo::kindObject);
+      record.slot = n;
+      record.classField = size;
+      r.identifiers.set(1, static_cast<unsigned long>(n), record);
+      return n;
+    };
+    int32_t a = object("a", 3), b = object("b", 3), c = object("c", 4);
+    int32_t plain = r.declareVariable(0, "plain", false);
+    uint32_t from = r.store.codeArray.count();
+    EXPECT_EQ(r.emitObjectCopy(a, 0, b, 0), 3);
+    EXPECT_EQ(r.emitObjectCopy(-1, 0, c, 0), 4);
+    EXPECT_EQ(r.emitObjectCopy(a, 1, -1, 0), 3);
+    r.emitObjectCopy(a, 0, c, 0);      // sizes differ
+    r.emitObjectCopy(-1, 0, plain, 0);  // not an object
+    for (uint32_t i = from; i < r.store.codeArray.count(); ++i)
+      if (r.store.codeArray[i].code != exprCode::marker) got.push_back(r.store.codeArray[i]);
+  }));
+  ASSERT_EQ(got.size(), 4u);
+  EXPECT_STREQ(t.runner.instructionText(got[0]), "Obj=[O->O sz=3] 1,1<=1,2");
+  EXPECT_EQ(got[1].code, 39);
+  EXPECT_STREQ(t.runner.instructionText(got[2]), "Obj=[O->S sz=4] 0,0<=1,3");
+  EXPECT_STREQ(t.runner.instructionText(got[3]), "Obj=[S->O sz=3] 1,1<=0,0");
+  EXPECT_EQ(t.text(),
+            "Error in line 1, 0: size mismatch for types\n"
+            "Variable is not an object / class; or can not be found\n");
+}
+
+TEST(RunnerBlocks, CallsThroughSomethingThatIsNoObject) {
+  Runner t;
+  EXPECT_FALSE(t.compile([](exprRunnerBase& r) {
+    r.setDeclarationMode(1, 2);
+    int32_t plain = r.declareVariable(0, "plain", false);
+    r.endDeclaration(true);
+    int32_t kind = -1;
+    EXPECT_EQ(r.resolveMember(plain, "plain", kind), 0);
+    r.pushIdentifier(r.variableIndex("draw", true, false));
+    EXPECT_FALSE(r.emitCall(0, plain, 0, true));
+  }));
+  EXPECT_EQ(t.text(),
+            "Error in line 1, 0: Undefined object: plain\n"
+            "Error in line 1, 0: Internal error; not callable element\n");
+}
