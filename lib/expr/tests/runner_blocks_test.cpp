@@ -423,3 +423,72 @@ TEST(RunnerBlocks, CallsThroughSomethingThatIsNoObject) {
             "Error in line 1, 0: Undefined object: plain\n"
             "Error in line 1, 0: Internal error; not callable element\n");
 }
+
+TEST(RunnerBlocks, CallAndInstantiationByKind) {
+  struct Case {
+    int32_t kind;
+    uint8_t memberFunction;
+    int32_t lastCode;  // the call's code; 11: nothing after the frame's block
+  } calls[] = {
+      {exprIdentInfo::kindFunction, 0, 1005}, {exprIdentInfo::kindFunction, 1, 1006},
+      {exprIdentInfo::kindMaterial, 0, 1005}, {exprIdentInfo::kindExtMaterial, 0, 11},
+      {exprIdentInfo::kindLayout, 0, 1005},
+  };
+  for (const Case& c : calls) {
+    Runner t;
+    std::vector<exprInst> got;
+    t.compile([&](exprRunnerBase& r) {
+      int32_t n = r.variableIndex("callee", true, false);
+      exprIdentInfo record(c.kind);
+      record.slot = 77;
+      record.memberFunction = c.memberFunction;
+      r.identifiers.set(0, static_cast<unsigned long>(n), record);
+      uint32_t from = r.store.codeArray.count();
+      r.pushIdentifier(n);
+      EXPECT_TRUE(r.emitCall(0, 0, 0, false));
+      for (uint32_t i = from; i < r.store.codeArray.count(); ++i)
+        if (r.store.codeArray[i].code != exprCode::marker) got.push_back(r.store.codeArray[i]);
+    });
+    ASSERT_FALSE(got.empty()) << "kind " << c.kind;
+    EXPECT_EQ(got.back().code, c.lastCode) << "kind " << c.kind << " member " << int(c.memberFunction);
+    if (c.lastCode == 1006) {
+      EXPECT_EQ(t.runner.operandTriple(got.back().operand), (exprRunnerBase::Triple{0, 1, 77}));
+    } else if (c.lastCode == 1005) {
+      EXPECT_EQ(got.back().operand, 77);
+    }
+  }
+
+  struct Instance {
+    int32_t kind;
+    std::vector<exprInst> expected;  // operand -1: an operand triple
+    const char* message;
+  } instances[] = {
+      {exprIdentInfo::kindMaterial, {{-1, 14}, {77, 1005}, {5, 15}}, ""},
+      {exprIdentInfo::kindExtern, {}, ""},
+      {exprIdentInfo::kindObject2, {}, ""},
+      {exprIdentInfo::kindVar, {}, ""},
+      {exprIdentInfo::kindFunction, {}, "Error in line 1, 0: Identifier is not a variable\n"},
+  };
+  for (const Instance& c : instances) {
+    Runner t;
+    std::vector<exprInst> got;
+    t.compile([&](exprRunnerBase& r) {
+      int32_t n = r.variableIndex("thing", true, false);
+      exprIdentInfo record(c.kind);
+      record.slot = 77;
+      record.classField = 5;
+      r.identifiers.set(0, static_cast<unsigned long>(n), record);
+      uint32_t from = r.store.codeArray.count();
+      r.emitInstantiate(-1);
+      r.emitInstantiate(n);
+      for (uint32_t i = from; i < r.store.codeArray.count(); ++i)
+        if (r.store.codeArray[i].code != exprCode::marker) got.push_back(r.store.codeArray[i]);
+    });
+    ASSERT_EQ(got.size(), c.expected.size()) << "kind " << c.kind;
+    for (size_t i = 0; i < got.size(); ++i) {
+      EXPECT_EQ(got[i].code, c.expected[i].code);
+      if (c.expected[i].operand != -1) EXPECT_EQ(got[i].operand, c.expected[i].operand);
+    }
+    EXPECT_EQ(t.text(), c.message) << "kind " << c.kind;
+  }
+}
