@@ -96,8 +96,7 @@ TEST(RunnerBlocks, ReturnInsideTwoOpenBlocks) {
     uint32_t from = r.store.codeArray.count();
     r.pushIntConstant(3);
     r.emitReturn(1, 2);
-    for (uint32_t i = from; i < r.store.codeArray.count(); ++i)
-      if (r.store.codeArray[i].code != exprCode::marker) got.push_back(r.store.codeArray[i]);
+    got = runnertest::codeSince(r, from);
     r.closeBlock(true);
     r.closeBlock(true);
     r.endFunction(0, false);
@@ -117,8 +116,7 @@ TEST(RunnerBlocks, ReturnValueCounts) {
     ASSERT_TRUE(t.compile([&](exprRunnerBase& r) {
       uint32_t from = r.store.codeArray.count();
       r.emitReturn(c.values, 0);
-      for (uint32_t i = from; i < r.store.codeArray.count(); ++i)
-        if (r.store.codeArray[i].code != exprCode::marker) got.push_back(r.store.codeArray[i]);
+      got = runnertest::codeSince(r, from);
     }));
     EXPECT_EQ(got, c.expected) << c.values << " values";
   }
@@ -145,8 +143,7 @@ TEST(RunnerBlocks, CallArgumentCounts) {
       runnertest::at(r, 8, 3);
       r.pushIdentifier(f);
       EXPECT_EQ(r.emitCall(c.given, 0, 0, true), c.message == nullptr);
-      for (uint32_t i = from; i < r.store.codeArray.count(); ++i)
-        if (r.store.codeArray[i].code != exprCode::marker) got.push_back(r.store.codeArray[i]);
+      got = runnertest::codeSince(r, from);
     });
     EXPECT_EQ(ok, c.message == nullptr);
     EXPECT_EQ(t.text(), c.message ? c.message : "");
@@ -328,8 +325,7 @@ TEST(RunnerBlocks, ArrayDeclarationsAndInitialisation) {
       number = r.declareVariable(0, "m", false);
       uint32_t from = r.store.codeArray.count();
       r.declareArray(2, c.constant, 1);
-      for (uint32_t i = from; i < r.store.codeArray.count(); ++i)
-        if (r.store.codeArray[i].code != exprCode::marker) got.push_back(r.store.codeArray[i]);
+      got = runnertest::codeSince(r, from);
       r.endDeclaration(true);
     });
     EXPECT_EQ(t.text(), c.message) << "type " << c.type;
@@ -395,8 +391,7 @@ TEST(RunnerBlocks, ObjectCopies) {
     EXPECT_EQ(r.emitObjectCopy(a, 1, -1, 0), 3);
     r.emitObjectCopy(a, 0, c, 0);      // sizes differ
     r.emitObjectCopy(-1, 0, plain, 0);  // not an object
-    for (uint32_t i = from; i < r.store.codeArray.count(); ++i)
-      if (r.store.codeArray[i].code != exprCode::marker) got.push_back(r.store.codeArray[i]);
+    got = runnertest::codeSince(r, from);
   }));
   ASSERT_EQ(got.size(), 4u);
   EXPECT_STREQ(t.runner.instructionText(got[0]), "Obj=[O->O sz=3] 1,1<=1,2");
@@ -446,8 +441,7 @@ TEST(RunnerBlocks, CallAndInstantiationByKind) {
       uint32_t from = r.store.codeArray.count();
       r.pushIdentifier(n);
       EXPECT_TRUE(r.emitCall(0, 0, 0, false));
-      for (uint32_t i = from; i < r.store.codeArray.count(); ++i)
-        if (r.store.codeArray[i].code != exprCode::marker) got.push_back(r.store.codeArray[i]);
+      got = runnertest::codeSince(r, from);
     });
     ASSERT_FALSE(got.empty()) << "kind " << c.kind;
     EXPECT_EQ(got.back().code, c.lastCode) << "kind " << c.kind << " member " << int(c.memberFunction);
@@ -481,8 +475,7 @@ TEST(RunnerBlocks, CallAndInstantiationByKind) {
       uint32_t from = r.store.codeArray.count();
       r.emitInstantiate(-1);
       r.emitInstantiate(n);
-      for (uint32_t i = from; i < r.store.codeArray.count(); ++i)
-        if (r.store.codeArray[i].code != exprCode::marker) got.push_back(r.store.codeArray[i]);
+      got = runnertest::codeSince(r, from);
     });
     ASSERT_EQ(got.size(), c.expected.size()) << "kind " << c.kind;
     for (size_t i = 0; i < got.size(); ++i) {

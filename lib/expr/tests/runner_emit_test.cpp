@@ -8,13 +8,6 @@ using runnertest::Runner;
 
 namespace {
 
-std::vector<exprInst> slice(const exprRunnerBase& r, uint32_t from, uint32_t to) {
-  std::vector<exprInst> out;
-  for (uint32_t i = from; i < to; ++i)
-    if (r.store.codeArray[i].code != exprCode::marker) out.push_back(r.store.codeArray[i]);
-  return out;
-}
-
 // Declares a double "a" in a fresh block (optionally an array) and an
 // external "e"; answers their numbers.
 void declareBoth(exprRunnerBase& r, int32_t& local, int32_t& external, int32_t dimensions = 0) {
@@ -195,7 +188,7 @@ TEST(RunnerEmit, AccessSequencesLocalAndExternal) {
         uint32_t from = r.store.codeArray.count();
         r.pushIdentifier(external ? e : a);
         r.variableAccess(0, c.access, 3);
-        got = slice(r, from, r.store.codeArray.count());
+        got = runnertest::codeSince(r, from);
         operand = static_cast<int32_t>(r.operandTable.count());
       }) || (external && c.access >= 10 && c.access <= 11));
       std::vector<exprInst> expected = external ? c.external : c.local;
@@ -279,7 +272,7 @@ TEST(RunnerEmit, ReferenceToAVariable) {
     r.referenceVariable();
     r.identifierText = "nobody";
     r.referenceVariable();
-    got = slice(r, from, r.store.codeArray.count());
+    got = runnertest::codeSince(r, from);
   }));
   ASSERT_EQ(got.size(), 2u);
   EXPECT_EQ(got[0].code, 32);

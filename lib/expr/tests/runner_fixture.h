@@ -51,6 +51,15 @@ class ParserScope {
   exprParserEntries previous_;
 };
 
+// The instructions from index from on, markers left out.
+inline std::vector<exprInst> codeSince(const exprRunnerBase& r, uint32_t from) {
+  std::vector<exprInst> result;
+  const ccVarArray<exprInst>& all = r.store.codeArray;
+  for (uint32_t i = from; i < all.count(); ++i)
+    if (all[i].code != exprCode::marker) result.push_back(all[i]);
+  return result;
+}
+
 struct Runner {
   txtStringOutput out{256};
   exprRunnerBase runner{0, ccRefOutput(&out), nullptr, 64};
@@ -62,13 +71,7 @@ struct Runner {
   }
   std::string text() const { return out.text(); }
   // The instructions from index first on, markers left out.
-  std::vector<exprInst> code(uint32_t first = 0) const {
-    std::vector<exprInst> result;
-    const ccVarArray<exprInst>& all = runner.store.codeArray;
-    for (uint32_t i = first; i < all.count(); ++i)
-      if (all[i].code != exprCode::marker) result.push_back(all[i]);
-    return result;
-  }
+  std::vector<exprInst> code(uint32_t first = 0) const { return codeSince(runner, first); }
 };
 
 // Sets the current position to line, column of the main script.
