@@ -121,6 +121,6 @@ void programStore::writeState(txtOutput* output, bool showFrames, bool showStack
     const exprValue& value = valueStack[i];
     if (!value.hasData()) continue;
     if (detailed) value.result()->writeTypeLetter(*output);
-    output->write(value.asText().c_str());
+    value.writeValueText(*output, 16);
   }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "expr/runreporter.h"
+#include "result/resultfactory.h"
 #include "runner_fixture.h"
 
 using runnertest::at;
@@ -301,6 +302,11 @@ TEST(RunnerListing, FrameAndStackState) {
     s.writeState(&out, c.frames, c.stack, c.detailed, c.skip);
     EXPECT_EQ(std::string(out.text()), c.text);
   }
+  // Arrays show their text form.
+  s.valueStack.push(exprValue(createResult(1, 2, 0)));
+  txtStringOutput array(64);
+  s.writeState(&array, false, true, false, true);
+  EXPECT_EQ(std::string(array.text()), " stck =3 [0,0]");
   s.blockFrames.clear();
   txtStringOutput empty(64);
   s.writeState(&empty, true, false, false, false);
