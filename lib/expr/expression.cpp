@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "expr/expression_curves.h"
+
 namespace {
 
 exprRunnerBase* compilingRunner_ = nullptr;
@@ -56,6 +58,7 @@ exprRunnerBase::exprRunnerBase(int32_t tag, const ccRefOutput& out, mlNetwork* n
       blockStack(atLeast(sizeHint / 4, 8)),
       output(out) {
   transforms.push(affineTransform{});
+  exprInstallCurveConverters();
 }
 
 exprRunnerBase::exprRunnerBase(int32_t tag, const ccRefOutput& out, mlNetwork* net, const char* script,

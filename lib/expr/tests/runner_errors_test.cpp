@@ -5,7 +5,11 @@
 #include <cstdio>
 #include <fstream>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
+#include "expr/expression_curves.h"
+#include "result/resultfactory.h"
 #include "runner_fixture.h"
 
 using runnertest::at;
@@ -288,4 +292,43 @@ TEST(RunnerErrors, SysSetLevelSetsAndAnswersTheRunLevel) {
   definition->afterCall(&r, result);
   EXPECT_EQ(result.asInt(), 5);
   EXPECT_EQ(r.runLevel, 5);
+}
+
+namespace {
+
+struct CollectedPoints : exprCurvePoints {
+  std::vector<std::pair<double, double>> points;
+  void appendPoint(double x, double y) override { points.emplace_back(x, y); }
+};
+
+void otherConverter(const exprValue&, exprCurvePoints&) {}
+
+}  // namespace
+
+TEST(RunnerCore, CurveConvertersAreInstalledOnlyIntoEmptySlots) {
+  exprCurveArraySlot() = otherConverter;
+  exprCurvePairsSlot() = nullptr;
+  { Runner t; }
+  EXPECT_EQ(exprCurveArraySlot(), &otherConverter) << "a converter already there stays";
+  ASSERT_NE(exprCurvePairsSlot(), nullptr);
+  exprCurveArraySlot() = nullptr;
+  { Runner t; }
+  ASSERT_NE(exprCurveArraySlot(), nullptr);
+
+  exprValue array(createResult(3, 2, 0));  // complex elements
+  array.result()->setElement(exprValue(std::complex<double>(1, 2), ""), 0);
+  array.result()->setElement(exprValue(std::complex<double>(-3, 0.5), ""), 1);
+  CollectedPoints fromArray;
+  exprCurveArraySlot()(array, fromArray);
+  std::vector<std::pair<double, double>> expected = {{1, 2}, {-3, 0.5}};
+  EXPECT_EQ(fromArray.points, expected);
+  CollectedPoints fromScalar;
+  exprCurveArraySlot()(exprValue(2.0), fromScalar);
+  EXPECT_TRUE(fromScalar.points.empty()) << "only one-dimensional arrays give points";
+
+  exprValue values[] = {exprValue(1.0), exprValue(int32_t{2}), exprValue(3.5), exprValue(-4.0)};
+  CollectedPoints fromPairs;
+  exprCurvePairsSlot()(2, values, fromPairs);
+  expected = {{1, 2}, {3.5, -4}};
+  EXPECT_EQ(fromPairs.points, expected);
 }
