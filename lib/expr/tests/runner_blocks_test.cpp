@@ -26,6 +26,13 @@ int32_t defineFunction(exprRunnerBase& r, const char* name, int32_t count, int32
   return number;
 }
 
+// Numbers a name and stores its record in block 0; answers the number.
+int32_t enter(exprRunnerBase& r, const char* name, const exprIdentInfo& record) {
+  int32_t n = r.variableIndex(name, true, false);
+  r.identifiers.set(0, static_cast<unsigned long>(n), record);
+  return n;
+}
+
 }  // namespace
 
 TEST(RunnerBlocks, ClosingBraceWithoutBlockKeepsTheCurrentBlock) {
@@ -433,11 +440,10 @@ TEST(RunnerBlocks, CallAndInstantiationByKind) {
     Runner t;
     std::vector<exprInst> got;
     t.compile([&](exprRunnerBase& r) {
-      int32_t n = r.variableIndex("callee", true, false);
       exprIdentInfo record(c.kind);
       record.slot = 77;
       record.memberFunction = c.memberFunction;
-      r.identifiers.set(0, static_cast<unsigned long>(n), record);
+      int32_t n = enter(r, "callee", record);
       uint32_t from = r.store.codeArray.count();
       r.pushIdentifier(n);
       EXPECT_TRUE(r.emitCall(0, 0, 0, false));
@@ -467,11 +473,10 @@ TEST(RunnerBlocks, CallAndInstantiationByKind) {
     Runner t;
     std::vector<exprInst> got;
     t.compile([&](exprRunnerBase& r) {
-      int32_t n = r.variableIndex("thing", true, false);
       exprIdentInfo record(c.kind);
       record.slot = 77;
       record.classField = 5;
-      r.identifiers.set(0, static_cast<unsigned long>(n), record);
+      int32_t n = enter(r, "thing", record);
       uint32_t from = r.store.codeArray.count();
       r.emitInstantiate(-1);
       r.emitInstantiate(n);
