@@ -1,17 +1,12 @@
 #include "expr/exprsrc.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
+
+#include "bt_wx/userfiles.h"
 
 namespace {
 
 const char* const kMainFile = "<mainfile>";
-
-bool fileExists(const std::string& path) {
-  struct stat info {};
-  return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
 
 }  // namespace
 
@@ -94,18 +89,20 @@ void exprSrc::advancePosition(const char* text) {
 
 void exprSrc::addMainDirectory(const char* path) {
   if (!path) return;
-  std::string text(path);
-  size_t slash = text.find_last_of('/');
-  if (slash == std::string::npos || slash == 0) return;
-  includeDirs.insertAt(0, text.substr(0, slash).c_str());
+  strLabelSize<8192> folder;
+  splitPath(path, &folder, nullptr, nullptr);
+  if (!folder.empty()) includeDirs.insertAt(0, folder.c_str());
 }
 
 std::string exprSrc::resolvePath(const char* name) const {
   if (!name) return std::string();
-  if (fileExists(name)) return name;
+  if (fileExists(name)) {
+    char expanded[userPathSize];
+    return expandUserPath(name, expanded, sizeof expanded);
+  }
   for (const strLabelSize<768>& dir : includeDirs) {
     std::string candidate = std::string(dir.c_str()) + "/" + name;
-    if (fileExists(candidate)) return candidate;
+    if (fileExists(candidate.c_str())) return candidate;
   }
   return name;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <utility>
@@ -331,4 +332,19 @@ TEST(RunnerCore, CurveConvertersAreInstalledOnlyIntoEmptySlots) {
   exprCurvePairsSlot()(2, values, fromPairs);
   expected = {{1, 2}, {3.5, -4}};
   EXPECT_EQ(fromPairs.points, expected);
+}
+
+TEST(RunnerCore, IncludeFilesAreFoundBesideTheMainScript) {
+  std::string folder = tempPath("runner_scripts");
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder + "/part.spt") << "x;";
+  std::ofstream(folder + "/main.spt") << "y;";
+  Runner t;
+  EXPECT_EQ(t.runner.resolvePath("part.spt"), "part.spt") << "not found yet: the name unchanged";
+  runnertest::ParserScope scope([](exprRunnerBase&) {});
+  EXPECT_TRUE(t.runner.compile((folder + "/main.spt").c_str(), true));
+  EXPECT_EQ(runnertest::lastParsedText(), folder + "/main.spt");
+  ASSERT_GE(t.runner.includeDirectories().count(), 1u);
+  EXPECT_EQ(std::string(t.runner.includeDirectories()[0].c_str()), folder);
+  EXPECT_EQ(t.runner.resolvePath("part.spt"), folder + "/part.spt");
 }
