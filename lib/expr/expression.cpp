@@ -27,8 +27,10 @@ class CompilingGuard {
   CompilingGuard& operator=(const CompilingGuard&) = delete;
 };
 
-// The whole text of a file; false when it cannot be read or is too large.
-bool readWholeFile(const std::string& path, std::string& text) {
+// The whole text of a script file (no cut at 8191 characters, unlike the
+// short-file reader of the user-file helpers); false when it cannot be read or
+// is larger than kMaxScriptFile.
+bool readScriptFile(const std::string& path, std::string& text) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
   in.seekg(0, std::ios::end);
@@ -154,7 +156,7 @@ void exprRunnerBase::parse(const char* script, bool scriptIsFile, const char* pr
       if (parser_.parseFile) parser_.parseFile(*this, path.c_str());
       return;
     }
-    if (!readWholeFile(path, text)) {
+    if (!readScriptFile(path, text)) {
       addError(0);
       return;
     }
