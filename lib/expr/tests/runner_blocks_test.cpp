@@ -485,7 +485,9 @@ TEST(RunnerBlocks, CallAndInstantiationByKind) {
     ASSERT_EQ(got.size(), c.expected.size()) << "kind " << c.kind;
     for (size_t i = 0; i < got.size(); ++i) {
       EXPECT_EQ(got[i].code, c.expected[i].code);
-      if (c.expected[i].operand != -1) EXPECT_EQ(got[i].operand, c.expected[i].operand);
+      if (c.expected[i].operand != -1) {
+        EXPECT_EQ(got[i].operand, c.expected[i].operand);
+      }
     }
     EXPECT_EQ(t.text(), c.message) << "kind " << c.kind;
   }

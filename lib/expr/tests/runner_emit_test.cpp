@@ -359,8 +359,9 @@ TEST(RunnerEmit, DefaultsOfLeftOutArguments) {
     std::vector<exprInst> code = t.code();
     std::vector<exprInst> got(code.begin() + 1, code.end() - 1);
     EXPECT_EQ(got, c.expected) << c.record.name.c_str();
-    if (c.record.type == Arg::typeExpression && !c.record.undefinedDefault)
+    if (c.record.type == Arg::typeExpression && !c.record.undefinedDefault) {
       EXPECT_EQ(t.runner.doubleConstants[0], 2.5);
+    }
   }
   Runner none;
   EXPECT_FALSE(none.runner.pushArgumentDefault(Arg::makeValue("v"), nullptr));
