@@ -181,17 +181,8 @@ void exprRunnerBase::finishProgram() {
   }
 }
 
-int32_t exprRunnerBase::execute(exprDebugger_Reporter* reporter, int32_t runLevel, exprValue* result) {
+int32_t exprRunnerBase::execute(exprDebugger_Interface* reporter, int32_t runLevel, exprValue* result) {
   if (hasErrors()) return 0;
   store.reset();
-  return run(0, reporter, runLevel, result);
-}
-
-// The run loop is built with the interpreter; until then a run stores its
-// level and ends at once.
-int32_t exprRunnerBase::run(uint32_t, exprDebugger_Reporter* reporter, int32_t level, exprValue*) {
-  activeReporter = reporter;
-  runLevel = level;
-  activeReporter = nullptr;
-  return 0;
+  return run(result, 0, reporter, runLevel) ? 1 : 0;
 }

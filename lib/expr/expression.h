@@ -29,8 +29,6 @@
 #include "expr/expressionstore.h"
 #include "expr/exprvalue.h"
 
-class exprDebugger_Reporter;
-
 // The two ways into the parser: a script file and a script text. The parser
 // installs them; until one is installed a script compiles to an empty program.
 struct exprParserEntries {
@@ -67,10 +65,19 @@ class exprRunnerBase : private exprRunnerBase_Constants,
   // Compiles a script text, or a file when scriptIsFile; a null script only
   // resets. True when no error was recorded.
   bool compile(const char* script, bool scriptIsFile);
-  // Runs the program; 0 without running when compile errors are recorded.
-  int32_t execute(exprDebugger_Reporter* reporter, int32_t runLevel, exprValue* result);
-  // The run loop over the code array from instruction first.
-  virtual int32_t run(uint32_t first, exprDebugger_Reporter* reporter, int32_t runLevel, exprValue* result);
+  // Runs the program from instruction 0; 0 without running when compile
+  // errors are recorded, else 1 when the run succeeded (see run).
+  int32_t execute(exprDebugger_Interface* reporter, int32_t runLevel, exprValue* result);
+  // The run loop (expr_interp.cpp): runs from instruction start, or from the
+  // first instruction of alternativeCode (addresses -1000, -999, ...) when
+  // given, until the end instruction, an error or a stop of the reporter
+  // (null: one that never stops). The top of the value stack (the double 0.0
+  // for an empty stack) goes to result. arguments are pushed first when an
+  // alternative code is given. True when nothing failed and no error
+  // position is recorded.
+  virtual bool run(exprValue* result, uint32_t start, exprDebugger_Interface* reporter, int32_t level,
+                   const ccGenericStore<exprValue>* arguments = nullptr,
+                   const ccVarArray<exprInst>* alternativeCode = nullptr);
   // Texts put before and after the script at compile; none here.
   virtual const char* scriptPrefix() { return nullptr; }
   virtual const char* scriptSuffix() { return nullptr; }
@@ -189,6 +196,22 @@ class exprRunnerBase : private exprRunnerBase_Constants,
   virtual exprValue namedVariable(const char* name);
   virtual exprValue namedVariable(const char* name, const char* detail);
 
+  // --- instructions of the run loop that need the runner (expr_interp_*.cpp)
+  // The numbered output k, or an empty reference.
+  ccRefOutput numberedOutput(int32_t k);
+  // Writes the top n values to output (when given), pops them, pushes n.
+  void printValues(int32_t n, txtOutput* output);
+  // Opens the output of the top n (1..4) arguments; pushes its number.
+  void openOutput(int32_t n);
+  // A script's own run-time error made of the top n values; pushes n.
+  void raiseRuntimeError(int32_t n);
+  // The regression and process-control analyses of a variable.
+  void regressionAnalysis(int32_t operand, int32_t& argumentCount);
+  void spcAnalysis(int32_t operand, int32_t& argumentCount);
+  // Runs the database query that value describes, replacing value by its
+  // answer; false when there is no database source or the query failed.
+  virtual bool databaseQuery(exprValue& value);
+
   // --- listing (expression_listing.cpp)
   // The text of one instruction, valid until the next call.
   const char* instructionText(const exprInst& instruction) override;
@@ -238,7 +261,7 @@ class exprRunnerBase : private exprRunnerBase_Constants,
   int32_t currentFunctionOuterBlock = -1;
   strLabelSize<100> instructionBuffer;
   ccVarStack<affineTransform> transforms{16};
-  exprDebugger_Reporter* activeReporter = nullptr;
+  exprDebugger_Interface* activeReporter = nullptr;
   ccGenLookup<int32_t, ccRefOutput> numberedOutputs{32};
   int32_t nextOutputNumber = 1;
   ccRefOutput output;

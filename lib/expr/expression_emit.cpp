@@ -447,7 +447,7 @@ void exprRunnerBase::runCompileTimeBuiltin(int32_t index, int32_t argumentCount)
       }
     } cut{store.codeArray, mark};
     exprValue result;
-    run(start, nullptr, 256, &result);
+    run(&result, start, nullptr, 256);
   }
   appendCode(loadInt, 1);
 }

@@ -132,7 +132,7 @@ TEST(RunnerErrors, ExecuteAfterFailedCompileAnswersZero) {
   EXPECT_EQ(t.runner.execute(nullptr, 256, nullptr), 0);
   EXPECT_EQ(t.runner.store.valueStack.count(), 1u) << "nothing ran, not even the reset";
   EXPECT_TRUE(t.compile([](exprRunnerBase&) {}));
-  EXPECT_EQ(t.runner.execute(nullptr, 17, nullptr), 0);
+  EXPECT_EQ(t.runner.execute(nullptr, 17, nullptr), 1);
   EXPECT_EQ(t.runner.runLevel, 17);
   EXPECT_EQ(t.runner.store.valueStack.count(), 0u);
 }

@@ -1,0 +1,164 @@
+// The run loop: fetch, advance, report, execute, check, over the program of
+// a runner or an alternative code array.
+//
+// A run ends by the end or error instruction, by a stop of its reporter, after
+// an instruction that recorded an error position, or by an exception. Errors
+// raised through the error routine during the run are written to the runner's
+// output (the run installs a sink for them) and recorded as an error at the
+// current position, so that the run, and every run that encloses it, answers
+// false.
+#include "expr/expr_interp.h"
+
+#include <exception>
+
+#include "data/txtoutput.h"
+#include "expr/runreporter.h"
+
+namespace {
+
+constexpr int32_t kAlternativeBase = -1000;
+
+const char* const kUnknownException =
+    "An unknown / unhandled exception occured\nPlease send this iscript to Brantel, including some information "
+    "about the system,\nlike memory, processors and platform in use.";
+
+// The error routine's sink while a run is in progress: messages go to the
+// runner's current output (the routine throws by itself afterwards).
+class RunErrorSink : public stdError_Interface {
+ public:
+  explicit RunErrorSink(exprRunnerBase& runner) : runner_(runner) {}
+  void message(int32_t, const char* text, int32_t) override {
+    if (txtOutput* out = runner_.currentOutput().get()) out->write(text ? text : "");
+  }
+  void warning(const char* text, int32_t) override {
+    if (text) runner_.warning(text);
+  }
+
+ private:
+  exprRunnerBase& runner_;
+};
+
+exprNoDebugger& silentReporter() {
+  static thread_local exprNoDebugger reporter;
+  return reporter;
+}
+
+const exprInst& fetch(const exprRunState& s, int32_t ip) {
+  if (ip < 0) {
+    int64_t k = int64_t{ip} - kAlternativeBase;
+    if (!s.alternative || k < 0 || k >= s.alternative->count()) TR2L_RAISE("Out of bound");
+    return s.alternative->data()[k];
+  }
+  const ccVarArray<exprInst>& code = s.runner.store.codeArray;
+  if (static_cast<uint32_t>(ip) >= code.count()) TR2L_RAISE("Out of bound");
+  return code.data()[ip];
+}
+
+// Code 1: the new current position, handed to the reporter; true asks to stop.
+bool reachPosition(exprRunState& s, uint32_t position, exprDebugger_Interface* reporter) {
+  exprRunnerBase& r = s.runner;
+  r.currentPosition = position;
+  stdError_SetContext(static_cast<int32_t>(position));
+  if (!r.callPositions.isEmpty()) r.callPositions.top() = position;
+  if (!reporter) return false;
+  exprSrcPosition p = exprSrcPosition::unpack(position);
+  const char* name = p.source == 0 ? "" : r.sourceName(p.source);
+  return reporter->positionReached(position, name ? name : "", static_cast<int32_t>(p.line),
+                                   static_cast<int32_t>(p.column));
+}
+
+bool execute(exprRunState& s, const exprInst& in) {
+  if (in.code < 100)
+    return exprInterpStack(s, in) || exprInterpOperator(s, in) || exprInterpControl(s, in) ||
+           exprInterpOutput(s, in);
+  if (in.code >= 900 && in.code < 1000) return exprInterpMaths(s, in);
+  return exprInterpControl(s, in) || exprInterpOutput(s, in);
+}
+
+// The cycle; reporter is null when no instruction needs to be reported.
+void cycle(exprRunState& s, exprDebugger_Interface* reporter) {
+  exprRunnerBase& r = s.runner;
+  while (s.running) {
+    const exprInst in = fetch(s, s.ip);
+    ++s.ip;
+    if (in.code == exprCode::marker) {
+      if (reachPosition(s, static_cast<uint32_t>(in.operand), reporter)) return;
+      continue;
+    }
+    if (reporter && reporter->instructionReached(s.ip, in)) return;
+    if (!execute(s, in)) r.evaluationError("Undef instruction");
+    if (r.hasErrors()) {
+      s.failed = true;
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+exprRunState::exprRunState(exprRunnerBase& owner, const ccVarArray<exprInst>* alternativeCode, int32_t start)
+    : runner(owner),
+      stack(owner.store.valueStack),
+      alternative(alternativeCode),
+      ip(alternativeCode ? kAlternativeBase : start) {
+  classStack.push(0);
+  registers.setFull(true);
+}
+
+bool exprRunnerBase::run(exprValue* result, uint32_t start, exprDebugger_Interface* reporter, int32_t level,
+                         const ccGenericStore<exprValue>* arguments, const ccVarArray<exprInst>* alternativeCode) {
+  exprRunState s(*this, alternativeCode, static_cast<int32_t>(start));
+  ccRefOutput savedOutput = output;
+  if (sourceOutput.get()) output = sourceOutput;
+  currentPosition = 0;
+  runLevel = level;
+  RunErrorSink sink(*this);
+  stdErrorSinkScope sinkScope(&sink);
+  stdError_SetContext(0);
+
+  exprDebugger_Interface* given = reporter ? reporter : &silentReporter();
+  exprDebugger_Interface* savedReporter = activeReporter;
+  bool attached = false;
+  uint32_t callLevels = callPositions.count();
+  try {
+    if (arguments && alternativeCode)
+      for (uint32_t i = 0; i < arguments->count(); ++i) store.valueStack.push(*arguments->at(i));
+    callPositions.push(0);
+    if (given != activeReporter) {
+      activeReporter = given;
+      attached = true;
+      if (given->attach(this)) {
+        s.running = false;
+      } else {
+        given->bind(&s.returnStack, &s.ip);
+        if (given->positionReached(0, "", 1, 0)) s.running = false;
+      }
+    }
+    // The never-stopping reporter is not asked per instruction.
+    cycle(s, reporter);
+  } catch (stdError_Range) {
+    addError(currentPosition);
+  } catch (...) {
+    if (txtOutput* out = savedOutput.get()) out->printf("%s\n", kUnknownException);
+    addError(currentPosition);
+  }
+
+  if (attached) {
+    given->detach(this);
+    activeReporter = savedReporter;
+  }
+  output = savedOutput;
+  while (callPositions.count() > callLevels) callPositions.dropLast();
+  if (result) {
+    if (!store.valueStack.isEmpty()) {
+      *result = std::move(store.valueStack.top());
+      store.valueStack.dropLast();
+    } else {
+      *result = exprValue(0.0);
+    }
+    if (hasErrors()) result->errorFlag = 1;
+  }
+  store.resetFlag = 0;
+  stdError_SetContext(0);
+  return !s.failed && !hasErrors();
+}

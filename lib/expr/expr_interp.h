@@ -1,0 +1,60 @@
+// The state of one run of the run loop and the instruction groups that the
+// loop hands each instruction to. Internal to the interpreter files
+// (expr_interp*.cpp).
+//
+// Every group answers true when the code is one of its instructions (and has
+// executed it), false otherwise; the loop then reports "Undef instruction".
+// Instructions take their inputs from the top of the runner's value stack and
+// leave their result there; too few values raise "Empty stack" through the
+// error routine, which ends the run.
+#pragma once
+
+#include <cstdint>
+
+#include "data/stack.h"
+#include "expr/expression.h"
+
+struct exprRunState {
+  exprRunState(exprRunnerBase& owner, const ccVarArray<exprInst>* alternativeCode, int32_t start);
+
+  exprRunnerBase& runner;
+  ccVarStack<exprValue>& stack;
+  // Addresses -1000, -999, ... name its instructions 0, 1, ...; may be null.
+  const ccVarArray<exprInst>* alternative;
+  int32_t ip;
+  bool running = true;
+  bool failed = false;
+  ccVarStack<int32_t> returnStack{128};
+  ccVarStack<int32_t> classStack{10};
+  int32_t pendingArguments = 0;
+  int32_t analysisArguments = 0;
+  // Scratch registers 0..7 of codes 23 and 24.
+  ccFixArray<exprValue> registers{8};
+};
+
+// Codes 0, 2-10, 20, 23, 24, 60-76 (expr_interp_stack.cpp).
+bool exprInterpStack(exprRunState& s, const exprInst& in);
+// Codes 37, 40-54 (expr_interp_ops.cpp).
+bool exprInterpOperator(exprRunState& s, const exprInst& in);
+// Codes 900-968 (expr_interp_maths.cpp).
+bool exprInterpMaths(exprRunState& s, const exprInst& in);
+// Codes 77-84, 1017, 1018 (expr_interp_output.cpp).
+bool exprInterpOutput(exprRunState& s, const exprInst& in);
+// Codes 11-13, 1000, 1009, 1010 (expr_interp_control.cpp).
+bool exprInterpControl(exprRunState& s, const exprInst& in);
+
+// Pops the top value as a double / as an integer truncated toward zero.
+inline double exprPopNumber(ccVarStack<exprValue>& stack) {
+  double x = stack.top().asDouble();
+  stack.dropLast();
+  return x;
+}
+inline int32_t exprPopInteger(ccVarStack<exprValue>& stack) {
+  int32_t x = stack.top().asInt();
+  stack.dropLast();
+  return x;
+}
+// Raises "Empty stack" unless the stack holds at least n values.
+inline void exprNeedValues(const ccVarStack<exprValue>& stack, uint32_t n) {
+  if (stack.count() < n) TR2L_RAISE("Empty stack");
+}

@@ -1,0 +1,184 @@
+// Dates, the regression and process-control analyses of a variable, printing
+// to the current or a numbered output, the outputs a script opens itself and
+// the script's own run-time error.
+#include <cctype>
+#include <cstdio>
+#include <string>
+
+#include "data/txtoutput.h"
+#include "expr/expr_interp.h"
+#include "result/fitrecords.h"
+
+namespace {
+
+// Code 77: day, month, year (year on top), with operand != 0 followed by
+// hour, minute, second.
+void makeDate(ccVarStack<exprValue>& stack, int32_t operand) {
+  exprNeedValues(stack, operand != 0 ? 6 : 3);
+  int32_t hour = 0, minute = 0, second = 0;
+  if (operand != 0) {
+    second = exprPopInteger(stack);
+    minute = exprPopInteger(stack);
+    hour = exprPopInteger(stack);
+  }
+  int32_t year = exprPopInteger(stack);
+  int32_t month = exprPopInteger(stack);
+  int32_t day = exprPopInteger(stack);
+  lowTime t(year, month, day);
+  t.set(year, month, day, hour, minute, second);
+  stack.push(exprValue(t, ""));
+}
+
+std::string valueText(const exprValue& v) {
+  char buffer[resultTextSize];
+  v.toText(buffer, 0);
+  return buffer;
+}
+
+std::string lowered(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// A file output of a type ("xml", anything else plain text) in a mode.
+txtOutput* fileOutput(const std::string& type, const char* name, const char* mode) {
+  if (type == "xml") return new txtFileXmlOutput(name, mode);
+  return new txtFileOutput(name, mode);
+}
+
+bool isOpenFile(txtOutput* output) {
+  auto* file = dynamic_cast<txtFileOutputStream*>(output);
+  return !file || file->isOpen();
+}
+
+}  // namespace
+
+ccRefOutput exprRunnerBase::numberedOutput(int32_t k) {
+  const ccRefOutput* found = numberedOutputs.lookup(k);
+  return found ? *found : ccRefOutput();
+}
+
+void exprRunnerBase::printValues(int32_t n, txtOutput* out) {
+  ccVarStack<exprValue>& stack = store.valueStack;
+  if (n < 0) n = 0;
+  exprNeedValues(stack, static_cast<uint32_t>(n));
+  if (out)
+    for (int32_t depth = n; depth-- > 0;) stack.peek(static_cast<uint32_t>(depth)).writeValue(*out);
+  for (int32_t i = 0; i < n; ++i) stack.dropLast();
+  stack.push(exprValue(n));
+}
+
+void exprRunnerBase::openOutput(int32_t n) {
+  ccVarStack<exprValue>& stack = store.valueStack;
+  if (n < 1 || n > 4) TR2L_RAISE("Out of bound");
+  exprNeedValues(stack, static_cast<uint32_t>(n));
+  std::string fields[4] = {"", "txt", "w", ""};  // name, type, mode, title
+  const exprValue& first = stack.peek(static_cast<uint32_t>(n - 1));
+  if (first.hasData()) fields[0] = valueText(first);
+  for (int32_t i = 1; i < n; ++i) fields[i] = valueText(stack.peek(static_cast<uint32_t>(n - 1 - i)));
+  for (int32_t i = 0; i < n; ++i) stack.dropLast();
+  const std::string& name = fields[0];
+  const std::string& title = fields[3];
+
+  ccRefOutput use = sourceOutput;
+  if (name.empty()) {
+    runtimeError("No output change");
+  } else if (name[0] == '@') {
+    ccRefOutput window = outputWindow(name.c_str(), title.c_str(), fields[1].c_str());
+    if (window.get()) use = window;
+    else runtimeError("No output change");
+  } else {
+    if (runLevel > 3) {
+      use.assignError(fileOutput(lowered(fields[1]), name.c_str(), fields[2].c_str()));
+      if (!isOpenFile(use.get())) runtimeError(("Can not open output file " + name).c_str());
+    }
+    if (txtOutput* out = use.get()) out->heading(title.c_str(), 1);
+  }
+  numberedOutputs.add(nextOutputNumber, use);
+  stack.push(exprValue(nextOutputNumber));
+  ++nextOutputNumber;
+}
+
+void exprRunnerBase::raiseRuntimeError(int32_t n) {
+  ccVarStack<exprValue>& stack = store.valueStack;
+  if (n < 0) n = 0;
+  exprNeedValues(stack, static_cast<uint32_t>(n));
+  std::string text;
+  if (currentPosition != 0) {
+    exprSrcPosition p = exprSrcPosition::unpack(currentPosition);
+    const char* name = sourceName(p.source);
+    char prefix[900];
+    std::snprintf(prefix, sizeof prefix, "%s @ line %u(%u) :", name ? name : "", p.line, p.column);
+    text = prefix;
+  }
+  for (int32_t depth = n; depth-- > 0;) {
+    text += valueText(stack.peek(static_cast<uint32_t>(depth)));
+    if (depth > 0) text += ' ';
+  }
+  for (int32_t i = 0; i < n; ++i) stack.dropLast();
+  runtimeError(text.c_str());
+  stack.push(exprValue(n));
+}
+
+void exprRunnerBase::regressionAnalysis(int32_t operand, int32_t& count) {
+  ccVarStack<exprValue>& stack = store.valueStack;
+  for (; count > 2; --count) stack.pop();
+  int32_t order = 0, kind = 0;
+  if (count == 2) order = exprPopInteger(stack);
+  if (count >= 1) kind = exprPopInteger(stack);
+  count = 0;
+  const exprValue* variable = store.operandAddress(operand);
+  if (!variable) return;
+  ::regression record;
+  variable->regression(record, kind >= 0 && kind <= 4 ? kind + 1 : 1, static_cast<uint32_t>(order));
+  // The fit records carry no coefficients yet: a fit is reported as made
+  // without its attributes.
+  stack.push(exprValue(record.kind != 0 ? 1 : 0));
+}
+
+void exprRunnerBase::spcAnalysis(int32_t operand, int32_t& count) {
+  ccVarStack<exprValue>& stack = store.valueStack;
+  for (; count > 5; --count) stack.pop();
+  double limits[4] = {0.0, 1.0, 2.66, 0.8};
+  int32_t kind = 0;
+  if (count == 5) kind = exprPopInteger(stack);
+  for (int32_t i = count < 4 ? count : 4; i-- > 0;) limits[i] = exprPopNumber(stack);
+  count = 0;
+  const exprValue* variable = store.operandAddress(operand);
+  if (!variable) return;
+  spcData record;
+  variable->spcStatistics(record, static_cast<uint32_t>(kind), limits[0], limits[1], limits[2], limits[3]);
+  stack.push(exprValue(record.count != 0 ? 1 : 0));
+}
+
+bool exprRunnerBase::databaseQuery(exprValue&) { return false; }
+
+bool exprInterpOutput(exprRunState& s, const exprInst& in) {
+  exprRunnerBase& r = s.runner;
+  ccVarStack<exprValue>& stack = s.stack;
+  switch (in.code) {
+    case 77: makeDate(stack, in.operand); return true;
+    case 78: r.regressionAnalysis(in.operand, s.analysisArguments); return true;
+    case 79: r.spcAnalysis(in.operand, s.analysisArguments); return true;
+    case 80: s.analysisArguments = in.operand; return true;
+    case 81: {
+      int32_t n = in.operand < 0 ? 0 : in.operand;
+      ccRefOutput target = r.numberedOutput(stack.peek(static_cast<uint32_t>(n)).asInt());
+      r.printValues(n, target.get());
+      stack.top().swap(stack.peek(1));
+      stack.dropLast();
+      return true;
+    }
+    case 82: {
+      int32_t k = stack.top().asInt();
+      if (ccRefOutput* o = r.numberedOutputs.lookup(k)) *o = ccRefOutput();
+      r.numberedOutputs.remove(decltype(r.numberedOutputs)::Entry{k, ccRefOutput()});
+      return true;
+    }
+    case 83: r.openOutput(in.operand); return true;
+    case 84: r.output = r.numberedOutput(stack.top().asInt()); return true;
+    case 1017: r.printValues(in.operand, r.output.get()); return true;
+    case 1018: r.raiseRuntimeError(in.operand); return true;
+    default: return false;
+  }
+}

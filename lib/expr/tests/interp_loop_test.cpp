@@ -1,0 +1,150 @@
+// The run loop: results, ends, failures that end a run (with their message
+// on the runner's output and a false answer), the reporter's stop at a
+// position marker, and the alternative code addresses.
+#include <gtest/gtest.h>
+
+#include "expr/runreporter.h"
+#include "interp_fixture.h"
+
+namespace {
+
+using interptest::runCode;
+using interptest::textOf;
+using runnertest::Runner;
+namespace c = exprCode;
+
+TEST(RunLoop, LastValueIsTheResultAndAnEmptyStackGivesZero) {
+  Runner t;
+  ASSERT_TRUE(t.compile([](exprRunnerBase& r) {
+    r.pushIntConstant(4);
+    r.pushIntConstant(7);
+  }));
+  exprValue result;
+  EXPECT_EQ(t.runner.execute(nullptr, 256, &result), 1) << t.text();
+  EXPECT_EQ(result.elementType(), 1);
+  EXPECT_EQ(result.asInt(), 7);
+  EXPECT_EQ(t.runner.store.valueStack.count(), 1u) << "values below the top stay";
+  EXPECT_EQ(result.errorFlag, 0);
+
+  ASSERT_TRUE(t.compile([](exprRunnerBase&) {}));
+  EXPECT_EQ(t.runner.execute(nullptr, 256, &result), 1);
+  EXPECT_EQ(result.elementType(), 2);
+  EXPECT_EQ(result.asDouble(), 0.0);
+}
+
+TEST(RunLoop, EndAnswersTrueErrorFalseBothWithTheTop) {
+  Runner t;
+  auto end = runCode(t, {}, {{5, c::loadInt}, {0, c::end}, {6, c::loadInt}});
+  EXPECT_TRUE(end.ok);
+  EXPECT_EQ(end.value.asInt(), 5);
+  auto err = runCode(t, {}, {{5, c::loadInt}, {0, 1010}, {6, c::loadInt}});
+  EXPECT_FALSE(err.ok);
+  EXPECT_EQ(err.value.asInt(), 5);
+  EXPECT_EQ(err.output, "");
+}
+
+// Every failure ends the run false and names itself on the runner's output.
+TEST(RunLoop, FailuresEndTheRunFalseWithTheirMessage) {
+  struct Case {
+    const char* name;
+    std::vector<exprInst> code;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"pointer past the end", {{5000, c::jump}}, "Out of bound"},
+      {"pointer before the alternative code", {{-1001, c::jump}}, "Out of bound"},
+      {"register 8", {{1, c::loadInt}, {8, c::stackToReg}}, "Array full"},
+      {"negative register", {{-1, c::regToStack}}, "Array full"},
+      {"pop of an empty stack", {{1, c::pop}}, "Empty stack"},
+      {"operator without operands", {{1, c::loadInt}, {0, c::add}}, "Empty stack"},
+      {"unknown double constant", {{3, c::loadDouble}}, "Out of bound"},
+      {"code 951", {{1, c::loadInt}, {0, 951}}, "Undef instruction"},
+      {"code 85", {{0, 85}}, "Undef instruction"},
+      {"call (not built yet)", {{0, c::call}}, "Undef instruction"},
+      {"maths domain", {{2, c::loadInt}, {0, 906}}, "asin"},
+  };
+  for (const Case& k : cases) {
+    Runner t;
+    auto r = runCode(t, {}, k.code);
+    EXPECT_FALSE(r.ok) << k.name;
+    EXPECT_NE(r.output.find(k.message), std::string::npos) << k.name << ": " << r.output;
+    EXPECT_EQ(r.value.errorFlag, 1) << k.name;
+    EXPECT_TRUE(t.runner.hasErrors()) << k.name << ": enclosing runs see the recorded error";
+  }
+}
+
+TEST(RunLoop, RegisterSevenKeepsItsValueDuringTheRun) {
+  Runner t;
+  auto r = runCode(t, {}, {{9, c::loadInt}, {7, c::stackToReg}, {0, c::regToStack}, {7, c::regToStack}});
+  EXPECT_TRUE(r.ok);
+  EXPECT_EQ(r.value.asInt(), 9);
+  EXPECT_FALSE(t.runner.store.valueStack.top().hasData()) << "register 0 was never written";
+}
+
+// Stops when it reaches line stopLine; counts the instructions it saw.
+class StopAtLine : public exprDebugger {
+ public:
+  explicit StopAtLine(int32_t line) : stopLine_(line) {}
+  bool attach(exprTraceSource*) override { return ++attached == 0; }
+  void detach(exprTraceSource*) override { ++detached; }
+  bool positionReached(uint32_t, const char*, int32_t line, int32_t) override { return line == stopLine_; }
+  bool instructionReached(int32_t, const exprInst&) override {
+    ++instructions;
+    return false;
+  }
+  txtOutput* output() override { return nullptr; }
+  bool stopRequested() const override { return false; }
+  int attached = 0, detached = 0, instructions = 0;
+
+ private:
+  int32_t stopLine_;
+};
+
+TEST(RunLoop, AStopAtAMarkerEndsBeforeItsStatement) {
+  Runner t;
+  ASSERT_TRUE(t.compile([](exprRunnerBase& r) {
+    runnertest::at(r, 2, 0);
+    r.emit(c::loadInt, 1);
+    runnertest::at(r, 3, 0);
+    r.emit(c::loadInt, 2);
+  }));
+  StopAtLine reporter(3);
+  exprValue result;
+  EXPECT_EQ(t.runner.execute(&reporter, 256, &result), 1);
+  EXPECT_EQ(result.asInt(), 1);
+  EXPECT_EQ(reporter.attached, 1);
+  EXPECT_EQ(reporter.detached, 1);
+  EXPECT_EQ(reporter.instructions, 2) << "the block id and the first load";
+  EXPECT_EQ(t.runner.activeReporter, nullptr);
+
+  exprDebugger_Reporter host(nullptr);
+  host.stop();
+  EXPECT_EQ(t.runner.execute(&host, 256, &result), 1) << "a stop asked before the run ends it at the start";
+  EXPECT_EQ(result.asDouble(), 0.0);
+}
+
+TEST(RunLoop, AlternativeCodeRunsFromMinusThousandWithItsArguments) {
+  Runner t;
+  ASSERT_TRUE(t.compile([](exprRunnerBase& r) {
+    r.appendCode(c::loadInt, 100);
+    r.appendCode(c::add, 0);
+    r.appendCode(c::jump, -998);  // back into the alternative code
+  }));
+  // -1000: +, -999: jump to the program's 100 +, which jumps back to -998, the end.
+  auto r = runCode(t, {exprValue(2), exprValue(3)}, {{0, c::add}, {1, c::jump}, {0, c::end}, {1, c::loadInt}});
+  EXPECT_TRUE(r.ok) << r.output;
+  EXPECT_EQ(r.value.asInt(), 105);
+}
+
+TEST(RunLoop, TheOutputIsRestoredAfterTheRun) {
+  Runner t;
+  txtStringOutput other(64);
+  ccRefOutput before(&other);
+  t.runner.output = before;
+  auto r = runCode(t, {exprValue(3)}, {{1, 1017}});
+  EXPECT_TRUE(r.ok);
+  EXPECT_EQ(t.text(), "3") << "a run prints to the sources' output";
+  EXPECT_EQ(t.runner.output.get(), &other);
+}
+
+}  // namespace
