@@ -1,0 +1,146 @@
+// Dates, the analyses of a variable, printing, numbered outputs and the
+// script's own run-time error.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "interp_fixture.h"
+
+namespace {
+
+using interptest::runCode;
+using interptest::textOf;
+using runnertest::Runner;
+
+exprValue i(int32_t x) { return exprValue(x); }
+exprValue s(const char* x) { return exprValue(x); }
+
+// A folder of its own under the temporary folder, which is also the user
+// folder of the outputs' "~".
+class OutputTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/lom_output_instr_XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    ::setenv("BRANTEL_USERDIR", dir_.c_str(), 1);
+  }
+  void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
+  std::string path(const char* name) const { return dir_ + "/" + name; }
+  static bool exists(const std::string& p) { return std::ifstream(p).good(); }
+  static std::string read(const std::string& p) {
+    std::ifstream in(p);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  std::string dir_;
+};
+
+TEST_F(OutputTest, PrintWritesValuesBackToBackAndPushesTheCount) {
+  Runner t;
+  auto r = runCode(t, {i(1), s("a"), exprValue(2.5)}, {{3, 1017}});
+  EXPECT_TRUE(r.ok);
+  EXPECT_EQ(r.output, "1a2.5");
+  EXPECT_EQ(r.value.elementType(), 1);
+  EXPECT_EQ(r.value.asInt(), 3);
+}
+
+TEST_F(OutputTest, OpenedNumbersCountOnAndAreNotReused) {
+  Runner t;
+  t.runner.stringConstants.append("report");
+  auto r = runCode(t, {}, {{0, 9}, {1, 83}, {0, 9}, {1, 83}, {0, 82}, {1, 2}, {0, 9}, {1, 83}, {0, 41}});
+  EXPECT_TRUE(r.ok) << r.output;
+  EXPECT_EQ(r.value.asInt(), -2) << "1 - 3: the open after closing 2 gets 3";
+  EXPECT_EQ(t.runner.numberedOutputs.count(), 2u);
+  EXPECT_EQ(t.runner.numberedOutputs.lookup(2), nullptr);
+}
+
+TEST_F(OutputTest, TextFilesAreWrittenFromLevelFourOn) {
+  for (int32_t level : {3, 4}) {
+    Runner t;
+    std::string name = path(level == 3 ? "below.txt" : "at.txt");
+    t.runner.stringConstants.append(name.c_str());
+    t.runner.stringConstants.append("txt");
+    // fopen(name, "txt"), fselect, print 42, fclose.
+    auto r = runCode(t, {}, {{0, 9}, {1, 9}, {2, 83}, {0, 84}, {42, 7}, {1, 1017}, {1, 2}, {0, 82}}, level);
+    EXPECT_TRUE(r.ok) << r.output;
+    EXPECT_EQ(exists(name), level == 4) << level;
+    if (level == 4) EXPECT_EQ(read(name), "\r\n42\r\n") << "the (empty) title line, then the value";
+    else EXPECT_EQ(r.output, "\n42") << "below level 4 the number refers to the current output";
+  }
+}
+
+TEST_F(OutputTest, AFileThatCannotBeCreatedIsARunTimeErrorNamingIt) {
+  Runner t;
+  std::string name = path("no/such/folder/x.txt");
+  t.runner.stringConstants.append(name.c_str());
+  auto r = runCode(t, {}, {{0, 9}, {1, 83}}, 4);
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.output.find("Runtime error"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find(name), std::string::npos) << r.output;
+}
+
+TEST_F(OutputTest, AnEmptyNameIsNoOutputChangeButGetsItsNumber) {
+  Runner t;
+  auto r = runCode(t, {s("")}, {{1, 83}});
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.output.find("No output change"), std::string::npos) << r.output;
+  EXPECT_EQ(r.value.asInt(), 1);
+  auto window = runCode(t, {s("@win")}, {{1, 83}});
+  EXPECT_NE(window.output.find("No output change"), std::string::npos) << "no window without a host";
+}
+
+TEST_F(OutputTest, PrintingToAnUnknownNumberConsumesItsValues) {
+  Runner t;
+  auto r = runCode(t, {i(7), i(99), s("x"), s("y")}, {{2, 81}});
+  EXPECT_TRUE(r.ok);
+  EXPECT_EQ(r.output, "");
+  EXPECT_EQ(r.value.asInt(), 2);
+  EXPECT_EQ(t.runner.store.valueStack.count(), 1u) << "values and number replaced by the count";
+  EXPECT_EQ(t.runner.store.valueStack.top().asInt(), 7);
+}
+
+TEST_F(OutputTest, ScriptRunTimeErrorCarriesTheSourcePrefix) {
+  Runner t;
+  int32_t marker = static_cast<int32_t>(exprSrcPosition{0, 12, 5}.packed());
+  auto r = runCode(t, {i(3), s("x")}, {{marker, 1}, {2, 1018}, {1, 7}});
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.output.find("<mainfile> @ line 12(5) :3 x"), std::string::npos) << r.output;
+  EXPECT_EQ(r.value.asInt(), 2) << "the run ends after the instruction";
+}
+
+TEST_F(OutputTest, DatesFromDayMonthYear) {
+  Runner t;
+  auto date = runCode(t, {i(5), i(3), i(2007)}, {{0, 77}});
+  EXPECT_EQ(date.value.elementType(), 7);
+  EXPECT_EQ(textOf(date.value), "2007-03-05 00:00:00");
+  auto time = runCode(t, {i(5), i(3), i(2007), i(9), i(4), i(2)}, {{1, 77}});
+  EXPECT_EQ(textOf(time.value), "2007-03-05 09:04:02");
+}
+
+TEST_F(OutputTest, AnalysesOfAVariable) {
+  Runner t;
+  int32_t slot = t.runner.addOperandTriple(0, 0, 0);
+  t.runner.globalValues.item(0) = exprValue(1.5);
+  // Regression: four arguments, the third and fourth dropped; kind 7 acts as 1.
+  auto regression = runCode(t, {i(7), i(1), i(8), i(9)}, {{4, 80}, {slot, 78}});
+  EXPECT_TRUE(regression.ok) << regression.output;
+  EXPECT_EQ(regression.value.elementType(), 1);
+  EXPECT_EQ(regression.value.asInt(), 0);
+  EXPECT_EQ(regression.value.attributeCount(), 0u);
+  EXPECT_EQ(t.runner.store.valueStack.count(), 0u) << "every argument was taken";
+  auto spc = runCode(t, {exprValue(0.5)}, {{1, 80}, {slot, 79}});
+  EXPECT_TRUE(spc.ok);
+  EXPECT_EQ(spc.value.asInt(), 0);
+  EXPECT_EQ(t.runner.store.valueStack.count(), 0u);
+}
+
+}  // namespace
