@@ -55,7 +55,7 @@ TEST_F(OutputTest, PrintWritesValuesBackToBackAndPushesTheCount) {
 
 TEST_F(OutputTest, OpenedNumbersCountOnAndAreNotReused) {
   Runner t;
-  t.runner.stringConstants.append("report");
+  t.runner.stringConstants.append(path("report").c_str());
   auto r = runCode(t, {}, {{0, 9}, {1, 83}, {0, 9}, {1, 83}, {0, 82}, {1, 2}, {0, 9}, {1, 83}, {0, 41}});
   EXPECT_TRUE(r.ok) << r.output;
   EXPECT_EQ(r.value.asInt(), -2) << "1 - 3: the open after closing 2 gets 3";
