@@ -54,6 +54,13 @@ inline int32_t exprPopInteger(ccVarStack<exprValue>& stack) {
   stack.dropLast();
   return x;
 }
+// The value is about to change in place: a result that another value
+// shares (a copy left by Dup or a register) is cloned first, so that the
+// other value keeps its own.
+inline exprValue& exprOwnValue(exprValue& v) {
+  if (v.data.useCount() > 1) v = v.clone();
+  return v;
+}
 // Raises "Empty stack" unless the stack holds at least n values.
 inline void exprNeedValues(const ccVarStack<exprValue>& stack, uint32_t n) {
   if (stack.count() < n) TR2L_RAISE("Empty stack");

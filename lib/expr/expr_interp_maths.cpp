@@ -16,17 +16,12 @@ namespace {
 constexpr double kDegree = 180.0 / std::numbers::pi;
 constexpr double kRadian = std::numbers::pi / 180.0;
 
-exprValue& ownValue(exprValue& v) {
-  if (v.data.useCount() > 1) v = v.clone();
-  return v;
-}
-
 // The function of the code (parameter already popped) applied to T, as
 // doubles or keeping the type as the code says.
 void applyCode(ccVarStack<exprValue>& stack, int32_t code, int32_t count, double parameter) {
   refStdFunction f = stdCodeFunction(code, count, parameter);
   if (!f.get()) return;
-  ownValue(stack.top()).applyFunction(f, stdCodeKeepsType(code) ? 0 : 2);
+  exprOwnValue(stack.top()).applyFunction(f, stdCodeKeepsType(code) ? 0 : 2);
 }
 
 void pushDouble(ccVarStack<exprValue>& stack, double x) { stack.push(exprValue(x)); }
@@ -36,7 +31,7 @@ void shift(ccVarStack<exprValue>& stack) {
   exprNeedValues(stack, 2);
   exprValue a = std::move(stack.top());
   stack.dropLast();
-  exprValue& v = ownValue(stack.top());
+  exprValue& v = exprOwnValue(stack.top());
   if (valueLessEqual(v, a)) v.applyFunction(stdLin(0, 0), 0);
   else v.subtractAssign(a.data.useCount() > 1 ? a.clone() : a);
 }

@@ -8,20 +8,13 @@
 
 namespace {
 
-// The value changes in place below; a result that another value shares (a
-// copy left by Dup) is cloned first, so that the other value keeps its own.
-exprValue& ownValue(exprValue& v) {
-  if (v.data.useCount() > 1) v = v.clone();
-  return v;
-}
-
 // S op= T, T popped.
 template <exprValue& (exprValue::*Op)(const exprValue&)>
 void combine(ccVarStack<exprValue>& stack) {
   exprNeedValues(stack, 2);
   // The operand may be moved into S and changed there: it must be T's own.
-  exprValue& t = ownValue(stack.top());
-  (ownValue(stack.peek(1)).*Op)(t);
+  exprValue& t = exprOwnValue(stack.top());
+  (exprOwnValue(stack.peek(1)).*Op)(t);
   stack.dropLast();
 }
 
@@ -37,13 +30,13 @@ void divide(ccVarStack<exprValue>& stack) {
 
 void negate(ccVarStack<exprValue>& stack) {
   static const stdLin kNegative(-1, 0);
-  ownValue(stack.top()).applyFunction(kNegative, 0);
+  exprOwnValue(stack.top()).applyFunction(kNegative, 0);
 }
 
 void power(ccVarStack<exprValue>& stack) {
   exprNeedValues(stack, 2);
   double p = exprPopNumber(stack);
-  ownValue(stack.top()).applyFunction(stdXN(p), 0);
+  exprOwnValue(stack.top()).applyFunction(stdXN(p), 0);
 }
 
 // Pops T and S, pushes the integer relation(S, T).

@@ -123,6 +123,21 @@ TEST(RunLoop, AStopAtAMarkerEndsBeforeItsStatement) {
   EXPECT_EQ(result.asDouble(), 0.0);
 }
 
+TEST(RunLoop, AWatchdogEndsAnEndlessMarkerLoop) {
+  Runner t;
+  ASSERT_TRUE(t.compile([](exprRunnerBase& r) {
+    runnertest::at(r, 2, 0);
+    uint32_t loop = r.emit(c::loadInt, 1) - 1;  // its marker
+    r.appendCode(c::pop, 1);
+    r.appendCode(c::jump, static_cast<int32_t>(loop));
+  }));
+  exprDebugger_Reporter reporter(nullptr);
+  exprReporterSlot slot{&reporter};
+  ASSERT_TRUE(reporter.startWatchdog(0.3, &slot));
+  EXPECT_EQ(t.runner.execute(&reporter, 256, nullptr), 1) << "a stop ends the run normally";
+  reporter.joinWatchdog();
+}
+
 TEST(RunLoop, AlternativeCodeRunsFromMinusThousandWithItsArguments) {
   Runner t;
   ASSERT_TRUE(t.compile([](exprRunnerBase& r) {
