@@ -3,6 +3,8 @@
 // position marker, and the alternative code addresses.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "expr/runreporter.h"
 #include "interp_fixture.h"
 
@@ -160,6 +162,65 @@ TEST(RunLoop, TheOutputIsRestoredAfterTheRun) {
   EXPECT_TRUE(r.ok);
   EXPECT_EQ(t.text(), "3") << "a run prints to the sources' output";
   EXPECT_EQ(t.runner.output.get(), &other);
+}
+
+// The database query is the hook through which these tests run code inside
+// an instruction: a nested run, or an exception.
+struct NestingRunner : runnertest::Runner {
+  struct Inner : exprRunnerBase {
+    using exprRunnerBase::exprRunnerBase;
+    bool databaseQuery(exprValue& value) override {
+      if (throwInstead) throw std::runtime_error("boom");
+      ccVarArray<exprInst> code;
+      code.append({innerOperand, c::pop});
+      code.append({0, c::end});
+      innerAnswer = run(&value, 0, activeReporter, 256, nullptr, &code);
+      return true;
+    }
+    int32_t innerOperand = 0;
+    bool innerAnswer = false;
+    bool throwInstead = false;
+  };
+  Inner inner{0, ccRefOutput(&out), nullptr, 64};
+};
+
+TEST(RunLoop, AFailedNestedRunEndsTheEnclosingRun) {
+  NestingRunner t;
+  ccVarArray<exprInst> code;
+  for (exprInst in : {exprInst{4, c::loadInt}, exprInst{0, 915}, exprInst{5, c::loadInt}, exprInst{0, c::end}})
+    code.append(in);
+  exprValue result;
+  EXPECT_TRUE(t.inner.run(&result, 0, nullptr, 256, nullptr, &code)) << "an inner run that succeeds";
+  EXPECT_TRUE(t.inner.innerAnswer);
+  EXPECT_EQ(result.asInt(), 5);
+
+  t.inner.store.reset();
+  t.inner.innerOperand = 3;  // pops more than there is
+  EXPECT_FALSE(t.inner.run(&result, 0, nullptr, 256, nullptr, &code));
+  EXPECT_FALSE(t.inner.innerAnswer);
+  EXPECT_NE(t.text().find("Empty stack"), std::string::npos) << t.text();
+  EXPECT_EQ(result.errorFlag, 1);
+  EXPECT_EQ(t.inner.activeReporter, nullptr);
+}
+
+TEST(RunLoop, AnUnknownExceptionEndsTheRunFalse) {
+  NestingRunner t;
+  t.inner.throwInstead = true;
+  ccVarArray<exprInst> code;
+  code.append({1, c::loadInt});
+  code.append({0, 915});
+  exprValue result;
+  EXPECT_FALSE(t.inner.run(&result, 0, nullptr, 256, nullptr, &code));
+  EXPECT_NE(t.text().find("An unknown / unhandled exception occured\nPlease send"), std::string::npos) << t.text();
+}
+
+TEST(RunLoop, AFailedQueryIsARunTimeError) {
+  Runner t;
+  auto r = runCode(t, {exprValue("db:nothing")}, {{0, 915}});
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.output.find("SQL failed"), std::string::npos);
+  EXPECT_EQ(r.value.elementType(), 1);
+  EXPECT_EQ(r.value.asInt(), 0);
 }
 
 }  // namespace
