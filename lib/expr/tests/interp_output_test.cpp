@@ -98,6 +98,30 @@ TEST_F(OutputTest, AnEmptyNameIsNoOutputChangeButGetsItsNumber) {
   EXPECT_NE(window.output.find("No output change"), std::string::npos) << "no window without a host";
 }
 
+// A host that has one output window.
+class WindowHost : public gui_BaseHook {
+ public:
+  ccRefOutput outputWindow(const char* name, const char* title, const char* type) override {
+    asked = std::string(name) + "|" + title + "|" + type;
+    return ccRefOutput(&window);
+  }
+  txtStringOutput window{64};
+  std::string asked;
+};
+
+TEST_F(OutputTest, AWindowNameAsksTheHostAndPrintsThere) {
+  Runner t;
+  WindowHost host;
+  t.runner.setHookTarget(&host);
+  // n = fopen("@plot", "txt", "w", "Plot"); fprintf(n, 5)
+  auto r = runCode(t, {s("@plot"), s("txt"), s("w"), s("Plot")}, {{4, 83}, {5, 7}, {1, 81}}, 4);
+  EXPECT_TRUE(r.ok) << r.output;
+  EXPECT_EQ(host.asked, "@plot|Plot|txt");
+  EXPECT_EQ(std::string(host.window.text()), "5");
+  EXPECT_EQ(r.output, "");
+  t.runner.setHookTarget(nullptr);
+}
+
 TEST_F(OutputTest, PrintingToAnUnknownNumberConsumesItsValues) {
   Runner t;
   auto r = runCode(t, {i(7), i(99), s("x"), s("y")}, {{2, 81}});
