@@ -3,7 +3,10 @@
 // position marker, and the alternative code addresses.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <optional>
 #include <stdexcept>
+#include <thread>
 
 #include "expr/runreporter.h"
 #include "interp_fixture.h"
@@ -138,6 +141,41 @@ TEST(RunLoop, AWatchdogEndsAnEndlessMarkerLoop) {
   ASSERT_TRUE(reporter.startWatchdog(0.3, &slot));
   EXPECT_EQ(t.runner.execute(&reporter, 256, nullptr), 1) << "a stop ends the run normally";
   reporter.joinWatchdog();
+}
+
+// A reporter that takes over the address of an earlier run's reporter is not
+// stopped by that run's watchdog, and short runs with long watchdogs leave no
+// thread behind.
+TEST(RunLoop, WatchdogsBelongToTheirRun) {
+  Runner t;
+  ASSERT_TRUE(t.compile([](exprRunnerBase& r) {
+    runnertest::at(r, 2, 0);
+    r.emit(c::loadInt, 1);
+  }));
+  std::optional<exprDebugger_Reporter> reporter;
+  exprReporterSlot slot{nullptr};
+  reporter.emplace(nullptr);
+  exprDebugger_Reporter* first = &*reporter;
+  slot = first;
+  ASSERT_TRUE(reporter->startWatchdog(0.2, &slot));
+  EXPECT_EQ(t.runner.execute(first, 256, nullptr), 1);
+  reporter.reset();
+  reporter.emplace(nullptr);
+  ASSERT_EQ(&*reporter, first) << "the new reporter takes over the address";
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  EXPECT_FALSE(reporter->stopRequested());
+  exprValue result;
+  EXPECT_EQ(t.runner.execute(&*reporter, 256, &result), 1);
+  EXPECT_EQ(result.asInt(), 1) << "the later run ran to its end";
+  reporter.reset();
+
+  for (int run = 0; run < 50; ++run) {
+    exprDebugger_Reporter r(nullptr);
+    exprReporterSlot own{&r};
+    ASSERT_TRUE(r.startWatchdog(1000, &own));
+    EXPECT_EQ(t.runner.execute(&r, 256, nullptr), 1);
+  }
+  EXPECT_EQ(exprDebugger_Reporter::watchdogsRunning(), 0);
 }
 
 TEST(RunLoop, AlternativeCodeRunsFromMinusThousandWithItsArguments) {
