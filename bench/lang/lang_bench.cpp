@@ -1,7 +1,8 @@
 // Run-loop speed: a straight program of scalar arithmetic (integer and double
-// loads, + - * / and comparisons, 55002 instructions) run to its end, without
+// loads, + - * / and comparisons, 50002 instructions) run to its end, without
 // a reporter (nothing is asked per instruction) and with a host reporter that
-// traces nothing. The counter "ns/instruction" is what to compare.
+// traces nothing. The counter "per_instruction" (the time of one
+// instruction) is what to compare.
 #include <benchmark/benchmark.h>
 
 #include "data/txtreadyoutputs.h"
@@ -47,8 +48,8 @@ void runProgram(benchmark::State& state, bool withReporter) {
     if (!ok) state.SkipWithError(out.text());
   }
   double instructions = static_cast<double>(code.count()) * static_cast<double>(state.iterations());
-  state.counters["ns/instruction"] =
-      benchmark::Counter(instructions * 1e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["per_instruction"] =
+      benchmark::Counter(instructions, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_ArithmeticNoReporter(benchmark::State& state) { runProgram(state, false); }

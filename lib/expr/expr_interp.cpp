@@ -67,10 +67,28 @@ bool reachPosition(exprRunState& s, uint32_t position, exprDebugger_Interface* r
                                    static_cast<int32_t>(p.column));
 }
 
+// The group of a code below 100: 0 stack and constants, 1 operators,
+// 2 frames, 3 dates, analyses and output.
+struct GroupTable {
+  uint8_t group[100] = {};
+  constexpr GroupTable() {
+    group[37] = 1;
+    for (int c = 40; c <= 54; ++c) group[c] = 1;
+    for (int c = 11; c <= 13; ++c) group[c] = 2;
+    for (int c = 77; c <= 84; ++c) group[c] = 3;
+  }
+};
+constexpr GroupTable kGroups;
+
 bool execute(exprRunState& s, const exprInst& in) {
-  if (in.code < 100)
-    return exprInterpStack(s, in) || exprInterpOperator(s, in) || exprInterpControl(s, in) ||
-           exprInterpOutput(s, in);
+  if (in.code >= 0 && in.code < 100) {
+    switch (kGroups.group[in.code]) {
+      case 1: return exprInterpOperator(s, in);
+      case 2: return exprInterpControl(s, in);
+      case 3: return exprInterpOutput(s, in);
+      default: return exprInterpStack(s, in);
+    }
+  }
   if (in.code >= 900 && in.code < 1000) return exprInterpMaths(s, in);
   return exprInterpControl(s, in) || exprInterpOutput(s, in);
 }
