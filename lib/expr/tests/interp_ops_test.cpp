@@ -1,6 +1,6 @@
-// The stack, constant, operator and maths instructions, one table: each row
-// runs a few instructions on argument values and checks the element type and
-// printed text of the result.
+// The stack, constant, operator, maths, frame and jump instructions, one
+// table: each row runs a few instructions on argument values and checks the
+// element type and printed text of the result.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -65,6 +65,10 @@ TEST(Instructions, Table) {
       {"PHI", {}, {{0, 72}}, 2, "1.61803"},
       {"eV == q", {}, {{0, 74}, {0, 73}, {0, 49}}, 1, "1"},
       {"c", {}, {{0, 62}}, 2, "2.99792e+08"},
+      // frames and jumps
+      {"a block frame drops its values", {i(1)}, {{5, 12}, {2, 7}, {3, 7}, {0, 13}}, 1, "1"},
+      {"a renamed frame drops its values", {i(1)}, {{5, 12}, {6, 11}, {2, 7}, {0, 13}}, 1, "1"},
+      {"jump over a load", {}, {{1, 7}, {-997, 1000}, {2, 7}}, 1, "1"},
       // conversions
       {"CHKtp to integer", {d(2.7)}, {{1, 20}}, 1, "2"},
       {"CHKtp to double", {i(3)}, {{2, 20}}, 2, "3"},
