@@ -1,0 +1,379 @@
+/* The Trellis script grammar. Rule actions emit the runner's code while the
+   input is read (parser_actions.cpp); semantic values are integers: counts,
+   instruction indexes, type codes or the slot of a token's text. */
+%code requires {
+#include <cstdint>
+}
+%code {
+#include "expr/parser_actions.h"
+#include "expr/parser_state.h"
+int exlex();
+void exerror(const char* message);
+using namespace exparser;
+#define YYINITDEPTH 200
+#define YYMAXDEPTH 10000
+}
+%define api.prefix {ex}
+%define api.value.type {int32_t}
+
+%token END 0 "end of input"
+%token OR 258 "||"
+%token AND 259 "&&"
+%token GT 260 ">"
+%token GE 261 ">="
+%token LT 262 "<"
+%token LE 263 "<="
+%token EQ 264 "=="
+%token NE 265 "!="
+%token POW 266 "^"
+%token INC 267 "++"
+%token DEC 268 "--"
+%token ADD_ASSIGN 269 "+="
+%token SUB_ASSIGN 270 "-="
+%token MUL_ASSIGN 271 "*="
+%token DIV_ASSIGN 272 "/="
+%token SCOPE 273 "::"
+%token ARROW 274 "->"
+%token NAME 275 OBJECT_NAME 276 MATERIAL_VAR 277 ETCHANT_VAR 278 CLASS_NAME 279 MATERIAL_NAME 280
+%token KIND14_NAME 281 LAYOUT_NAME 282 ETCHANT_NAME 283 STD_FUNCTION 284 PHYS_CONSTANT 285 ARG_CHOICE 286
+%token MAT_PROPERTY 287 INTEGER 288 REAL 289 STRING 290 COMPLEX 291
+%token KW_var 320 "var"
+%token KW_extern 321 "extern"
+%token KW_static 322 "static"
+%token KW_int 323 "int"
+%token KW_double 324 "double"
+%token KW_complex 325 "complex"
+%token KW_string 326 "string"
+%token KW_Point 327 "Point"
+%token KW_Time 328 "Time"
+%token KW_class 329 "class"
+%token KW_extends 330 "extends"
+%token KW_super 331 "super"
+%token KW_this 332 "this"
+%token KW_function 333 "function"
+%token KW_return 334 "return"
+%token KW_layout 335 "layout"
+%token KW_material 336 "material"
+%token KW_etchant 337 "etchant"
+%token KW_crosssection 338 "crosssection"
+%token KW_cs 339 "cs"
+%token KW__Optional 340 "_Optional"
+%token KW_dlgname 341 "dlgname"
+%token KW_if 342 "if"
+%token KW_else 343 "else"
+%token KW_for 344 "for"
+%token KW_do 345 "do"
+%token KW_while 346 "while"
+%token KW_switch 347 "switch"
+%token KW_case 348 "case"
+%token KW_default 349 "default"
+%token KW_break 350 "break"
+%token KW_continue 351 "continue"
+%token KW_printf 352 "printf"
+%token KW_fopen 353 "fopen"
+%token KW_fclose 354 "fclose"
+%token KW_fprintf 355 "fprintf"
+%token KW_fselect 356 "fselect"
+%token KW_runtime 357 "runtime"
+%token KW_len 358 "len"
+%token KW_dim 359 "dim"
+%token KW_integral 360 "integral"
+%token KW_Accuracy 361 "Accuracy"
+%token KW_derivative 362 "derivative"
+%token KW_in 363 "in"
+%token KW_root 364 "root"
+%token KW_minimum 365 "minimum"
+%token KW_maximum 366 "maximum"
+%token KW_find 367 "find"
+%token KW_position 368 "position"
+%token KW_Brent 369 "Brent"
+%token KW_Golden 370 "Golden"
+%token KW_Simplex 371 "Simplex"
+%token KW_Powell 372 "Powell"
+%token KW_Newton 373 "Newton"
+%token KW_BiSection 374 "BiSection"
+%token KW_FalsePos 375 "FalsePos"
+%token KW_Steffenson 376 "Steffenson"
+%token KW_RegressionAnalysis 377 "RegressionAnalysis"
+%token KW_SPC_Analysis 378 "SPC_Analysis"
+%token KW_physics 379 "physics"
+%token KW_Min 380 "Min"
+%token KW_Max 381 "Max"
+%token KW_Avg 382 "Avg"
+%token KW_Sum 383 "Sum"
+%token KW_Value 384 "Value"
+%token KW_Count 385 "Count"
+%token KW_Where 386 "Where"
+%token KW_StartDate 387 "StartDate"
+%token KW_EndDate 388 "EndDate"
+%token KW_Period 389 "Period"
+%token KW_years 390 "years"
+%token KW_months 391 "months"
+%token KW_weeks 392 "weeks"
+%token KW_days 393 "days"
+%token KW_hours 394 "hours"
+%token KW_minutes 395 "minutes"
+%token KW_MinValue 396 "MinValue"
+%token KW_MaxValue 397 "MaxValue"
+%token KW_rectangle 398 "rectangle"
+%token KW_trapezoid 399 "trapezoid"
+%token KW_ellipse 400 "ellipse"
+%token KW_polygon 401 "polygon"
+%token KW_line 402 "line"
+%token KW_call 403 "call"
+%token KW_background 404 "background"
+%token KW_Electrode 405 "Electrode"
+%token KW_ElectrodeVoltage 406 "ElectrodeVoltage"
+%token KW_ElectrodePower 407 "ElectrodePower"
+%token KW_ElectrodeTemperature 408 "ElectrodeTemperature"
+%token KW_ml 409 "ml"
+%token KW_wfix 410 "wfix"
+%token KW_wlin 411 "wlin"
+%token KW_wpar 412 "wpar"
+%token KW_wexp 413 "wexp"
+%token KW_wfun 414 "wfun"
+%token KW_wref 415 "wref"
+%token KW_setPort 416 "setPort"
+%token KW_getPort 417 "getPort"
+%token KW_addPort 418 "addPort"
+%token KW_diffPort 419 "diffPort"
+%token KW_flipPortX 420 "flipPortX"
+%token KW_flipPortY 421 "flipPortY"
+%token KW_flipPortXY 422 "flipPortXY"
+%token KW_last 423 "last"
+%token KW_sim 424 "sim"
+%token KW_mask 425 "mask"
+%token KW_gen 426 "gen"
+%token KW_cssim 427 "cssim"
+%token KW_res 428 "res"
+%token KW_dsp 429 "dsp"
+%token KW_sys 430 "sys"
+%token KW_num 431 "num"
+%token KW_CoreDB 432 "CoreDB"
+%token KW_mat 433 "mat"
+%token KW_RGB 434 "RGB"
+%token KW_clr_white 435 "clr_white"
+%token KW_clr_yellow 436 "clr_yellow"
+%token KW_clr_orange 437 "clr_orange"
+%token KW_clr_red 438 "clr_red"
+%token KW_clr_dark_red 439 "clr_dark_red"
+%token KW_clr_green 440 "clr_green"
+%token KW_clr_dark_green 441 "clr_dark_green"
+%token KW_clr_cyan 442 "clr_cyan"
+%token KW_clr_blue 443 "clr_blue"
+%token KW_clr_dark_blue 444 "clr_dark_blue"
+%token KW_clr_navy 445 "clr_navy"
+%token KW_clr_magenta 446 "clr_magenta"
+%token KW_clr_pink 447 "clr_pink"
+%token KW_clr_purple 448 "clr_purple"
+%token KW_clr_turquoise 449 "clr_turquoise"
+%token KW_clr_silver 450 "clr_silver"
+%token KW_clr_gray 451 "clr_gray"
+%token KW_clr_black 452 "clr_black"
+
+%expect 17
+%start script
+
+%%
+
+script: item_list | %empty ;
+item_list: item | item_list item ;
+item: statement | definition | error { errorItem(); } ;
+definition: declaration ';' ;
+
+statement:
+    expression_list ';'           { expressionStatement($1); }
+  | function_definition
+  | for_statement
+  | do_statement
+  | if_statement
+  | "switch"
+  | return_statement
+  | block
+  | "continue" ';'                { loopJump(false); }
+  | "break" ';'                   { loopJump(true); }
+  | ';'
+  ;
+
+/* declarations */
+declaration: storage_class type { declarationType($2); } declarator_list { declarationEnd(); } ;
+storage_class: %empty { storageClass(1); } | "extern" { storageClass(0); } | "static" { storageClass(2); } ;
+type: "var" { $$ = 0; } | "int" { $$ = 1; } | "double" { $$ = 2; } | "complex" { $$ = 3; }
+    | "string" { $$ = 6; } | "Point" { $$ = 4; } | "Time" { $$ = 7; } ;
+declarator_list: declarator ',' declarator_list | declarator ;
+declarator:
+    declared_name                                 { declarePlain(); }
+  | declared_name '=' expression                  { declareAssigned(); }
+  | array_head dimension_list                     { declareArray($2, 0, true); declaratorEnd(); }
+  | array_head dimension_list '=' '{' { declareArray($2, 0, true); } expression_list '}' { declareArrayList($6); }
+  | array_head open_dimensions                    { declareArray($2 / 100, $2 % 100, false); declaratorEnd(); }
+  ;
+array_head: declared_name '[' ;
+declared_name: NAME { $$ = declareName($1); } ;
+dimension_list: expression ']' { $$ = 1; } | expression ']' '[' dimension_list { $$ = $4 + 1; } ;
+open_dimensions: ']' { $$ = 100; } | ']' '[' open_dimensions { $$ = $3 + 100; }
+               | ']' '[' "_Optional" open_dimensions { $$ = $4 + 101; } ;
+
+/* blocks and control flow */
+block: '{' '}' | '{' { blockOpen(); } item_list '}' { blockClose(); } ;
+return_statement: "return" ';' { returnStatement(0); } | "return" expression ';' { returnStatement(1); } ;
+if_statement: "if" '(' expression ')' { openJump(1003); } statement else_part ;
+else_part:
+    %empty                       { patchPopped(); }
+  | "else" { ifElse(); } statement { patchPopped(); }
+  ;
+for_statement:
+    "for" '(' for_init ';' { forCondition(); } expression ';' { forStep(0); } opt_expression_list ')'
+      { forStep($9 + 1); } statement { forEnd($3 != 0); }
+  ;
+for_init: type { forInitOpen(); declarationType($1); } declarator_list { $$ = 1; }
+        | opt_expression_list { expressionStatement($1); $$ = 0; } ;
+do_statement: "do" { doOpen(); } block "while" '(' expression ')' { doEnd(); } ;
+
+/* functions and layouts */
+function_definition:
+    "function" NAME { functionBegin($2, 11); } '(' opt_parameter_list ')' dialog_part '{' { bodyOpen(false); }
+      body_end { bodyClose($7, $10); }
+  | "layout" layout_name { functionBegin($2, 15); } '(' opt_parameter_list ')' dialog_part '{' { bodyOpen(true); }
+      body_end { bodyClose($7, $10); }
+  ;
+layout_name: NAME | LAYOUT_NAME ;
+body_end: '}' { $$ = 1; } | item_list '}' { $$ = 0; } ;
+dialog_part: %empty { $$ = -1; } | "dlgname" dialog_name { $$ = $2; } ;
+dialog_name: STRING { $$ = dialogName($1); } | NAME { $$ = dialogName($1); } ;
+opt_parameter_list: %empty | parameter_list ;
+parameter_list: parameter ',' parameter_list | parameter ;
+parameter:
+    parameter_head parameter_dimensions           { parameterEnd($2, false); }
+  | parameter_head '=' { parameterDefaultOpen(); } expression { parameterEnd(0, true); }
+  ;
+parameter_head: type NAME { parameterHead($2, $1); } | NAME { parameterHead($1, 0); } ;
+parameter_dimensions: %empty { $$ = 0; } | '[' ']' parameter_dimensions { $$ = $3 + 1; }
+                    | '[' "_Optional" ']' parameter_dimensions { $$ = $4 + 1; } ;
+
+/* expressions */
+opt_expression_list: %empty { $$ = 0; } | expression_list ;
+expression_list: expression { $$ = 1; } | expression_list ',' expression { $$ = $1 + 1; } ;
+expression:
+    logical_expression
+  | logical_expression '?' { openJump(1003); } expression ':' { conditionalElse(); } expression { conditionalEnd(); }
+  ;
+logical_expression: comparison | comparison logical_operator logical_expression { emitOp($2); } ;
+logical_operator: "&&" { $$ = 46; } | "||" { $$ = 47; } ;
+comparison: sum | sum comparison_operator comparison { emitOp($2); } ;
+comparison_operator: ">" { $$ = 52; } | "<" { $$ = 51; } | ">=" { $$ = 54; } | "<=" { $$ = 53; }
+                   | "==" { $$ = 49; } | "!=" { $$ = 50; } ;
+sum: product | sum sign product { if ($2 != 0) emitOp($2); } ;
+product: power | product product_operator power { emitOp($2); } ;
+sign: '+' { $$ = 40; } | '-' { $$ = 41; } ;
+product_operator: '*' { $$ = 42; } | '/' { $$ = 43; } ;
+power: unary | unary "^" unary { emitOp(45); } ;
+unary:
+    variable_reference                            { variableAccess($1, 0); }
+  | variable_reference '=' expression             { variableAccess($1, 1); }
+  | variable_reference '=' '{' expression_list '}' { listAssignment($4); }
+  | variable_reference compound_operator expression { variableAccess($1, $2); }
+  | variable_reference step_operator              { variableAccess($1, $2 + 2); }
+  | step_operator variable_reference              { variableAccess($2, $1); }
+  | constant
+  | '!' unary                                     { emitOp(48); }
+  | sign unary                                    { if ($1 == 41) emitOp(44); }
+  | STRING                                        { stringLiteral($1); }
+  | '(' expression_list ')'                       { $$ = $2; }
+  | NAME '(' { callOpen($1); } opt_expression_list ')' { callClose($4, 0); }
+  | "super" super_chain NAME '(' { callOpen($3); } opt_expression_list ')' { callClose($6, $2 + 1); }
+  | "this" '.' NAME '(' { callOpen($3); } opt_expression_list ')' { callClose($6, 1); }
+  | data_function
+  | STD_FUNCTION '(' std_arguments ')'            { stdCallClose($3); }
+  | extremum_word '(' opt_argument_list ')'       { stdCallClose($3); }
+  | "physics" "::" PHYS_CONSTANT                  { physicsConstant($3); }
+  | '[' expression ',' expression ']'             { emitOp(60); }
+  | builtin_call
+  | "fopen" '(' expression_list ')'               { emitWith(83, $3); }
+  | output_call
+  ;
+output_call:
+    "printf" '(' expression_list ')'              { emitWith(1017, $3); }
+  | "fclose" '(' expression ')'                   { emitWith(82, 0); }
+  | "fprintf" '(' expression ',' expression_list ')' { emitWith(81, $5); }
+  | "fselect" '(' expression ')'                  { emitWith(84, 0); }
+  | "runtime" '(' opt_expression_list ')'         { emitWith(1018, $3); }
+  ;
+super_chain: '.' { $$ = 1; } | '.' "super" super_chain { $$ = $3 + 1; } ;
+step_operator: "++" { $$ = 2; } | "--" { $$ = 3; } ;
+compound_operator: "+=" { $$ = 6; } | "-=" { $$ = 7; } | "*=" { $$ = 8; } | "/=" { $$ = 9; } ;
+constant:
+    INTEGER                                       { intLiteral($1); }
+  | REAL                                          { realLiteral($1); }
+  | COMPLEX                                       { complexLiteral($1); }
+  | ARG_CHOICE                                    { choiceLiteral(); }
+  | '@' date_literal
+  ;
+date_literal: date_number '-' date_number '-' date_number time_part { dateLiteralEnd($6 != 0); } ;
+date_number: INTEGER { intLiteral($1); } ;
+time_part: %empty { $$ = 0; } | date_number ':' date_number ':' date_number { $$ = 1; } ;
+extremum_word: "minimum" { extremumOpen(947); } | "maximum" { extremumOpen(946); } ;
+opt_argument_list: %empty { $$ = 0; } | std_argument_list ;
+variable_reference: NAME { nameReference($1); } selector_list { $$ = $3; }
+                  | scope_word { $$ = 0; } ;
+scope_word: "this" { wordReference("this"); } | "sim" { wordReference("sim"); } | "mask" { wordReference("mask"); }
+          | "gen" { wordReference("gen"); } | "cssim" { wordReference("cssim"); } | "res" { wordReference("res"); }
+          | "dsp" { wordReference("dsp"); } | "sys" { wordReference("sys"); } | "num" { wordReference("num"); }
+          | "mat" { wordReference("mat"); } ;
+selector_list: %empty { $$ = 0; } | '[' index ']' selector_list { $$ = $4 + 1; } | '.' member_path { $$ = 0; } ;
+index: '{' expression_list '}' { indexList($2); } | expression { indexList(1); } ;
+member_path: member_element | member_element '.' member_path ;
+member_element: NAME { memberAttribute($1); } | member_word
+              | '{' { aggregateAttribute(); } aggregate_list '}' { aggregateKey(-1); } ;
+member_word: "this" { memberWordAttribute("this"); } | "sim" { memberWordAttribute("sim"); }
+           | "mask" { memberWordAttribute("mask"); } | "gen" { memberWordAttribute("gen"); }
+           | "cssim" { memberWordAttribute("cssim"); } | "res" { memberWordAttribute("res"); }
+           | "dsp" { memberWordAttribute("dsp"); } | "sys" { memberWordAttribute("sys"); }
+           | "num" { memberWordAttribute("num"); } | "mat" { memberWordAttribute("mat"); } ;
+aggregate_list: aggregate | aggregate ',' aggregate_list ;
+aggregate: "Avg" { aggregateKey(0); } | "Min" { aggregateKey(1); } | "Max" { aggregateKey(2); }
+         | "Count" { aggregateKey(3); } | "Sum" { aggregateKey(4); } ;
+data_function:
+    "len" '(' NAME ')'                            { dataFunction($3, 10, 0); }
+  | "len" '(' NAME ',' expression ')'             { dataFunction($3, 11, 0); }
+  | "dim" '(' NAME ')'                            { dataFunction($3, 12, 0); }
+  | "RegressionAnalysis" '(' NAME ')'             { dataFunction($3, 13, 0); }
+  | "RegressionAnalysis" '(' NAME ',' analysis_arguments ')' { dataFunction($3, 13, $5); }
+  | "SPC_Analysis" '(' NAME ')'                   { dataFunction($3, 14, 0); }
+  | "SPC_Analysis" '(' NAME ',' analysis_arguments ')' { dataFunction($3, 14, $5); }
+  ;
+analysis_arguments: opt_expression { $$ = 1; } | analysis_arguments ',' opt_expression { $$ = $1 + 1; } ;
+opt_expression: %empty { emitWith(3, 0); } | expression ;
+
+/* built-in calls */
+builtin_call: builtin_namespace "::" builtin_name '(' builtin_arguments ')' { builtinClose(); } ;
+builtin_name:
+    NAME                     { builtinOpen(state().pendingGroup, text($1).c_str()); }
+  | "RegressionAnalysis"     { builtinOpen(state().pendingGroup, "RegressionAnalysis"); }
+  | "SPC_Analysis"           { builtinOpen(state().pendingGroup, "SPC_Analysis"); }
+  ;
+builtin_namespace: "mask" { state().pendingGroup = 1; } | "sim" { state().pendingGroup = 2; }
+                 | "cssim" { state().pendingGroup = 3; } | "gen" { state().pendingGroup = 4; }
+                 | "res" { state().pendingGroup = 5; } | "dsp" { state().pendingGroup = 6; }
+                 | "sys" { state().pendingGroup = 7; } | "CoreDB" { state().pendingGroup = 8; }
+                 | "num" { state().pendingGroup = 9; } | "mat" { state().pendingGroup = 10; } ;
+builtin_arguments: opt_argument | opt_argument ',' builtin_arguments ;
+opt_argument: %empty { emptyArgument(); } | argument ;
+std_arguments: %empty { $$ = 0; } | std_argument_list ;
+std_argument_list: argument { $$ = 1; } | argument ',' std_argument_list { $$ = $3 + 1; } ;
+argument:
+    expression                                    { argumentSeen(3, 0); }
+  | '&' NAME                                      { referenceArgument($2); }
+  | '&' "this"                                    { referenceThisArgument(); }
+  | '{' NAME "->" { functionArgumentOpen($2); } expression_list '}' { functionArgumentClose($2, $5); }
+  | '{' opt_expression_list '}'                   { indexList($2); argumentSeen(4, $2); }
+  | "RGB" '(' expression ',' expression ',' expression ')' { argumentSeen(7, 0); emitWith(35, 3); }
+  | colour_word                                   { colourWord($1); }
+  ;
+colour_word: "clr_white" { $$ = 0; } | "clr_red" { $$ = 1; } | "clr_green" { $$ = 2; } | "clr_blue" { $$ = 3; }
+           | "clr_yellow" { $$ = 4; } | "clr_purple" { $$ = 5; } | "clr_cyan" { $$ = 6; }
+           | "clr_magenta" { $$ = 7; } | "clr_orange" { $$ = 8; } | "clr_turquoise" { $$ = 9; }
+           | "clr_dark_red" { $$ = 10; } | "clr_dark_green" { $$ = 11; } | "clr_dark_blue" { $$ = 12; }
+           | "clr_navy" { $$ = 13; } | "clr_pink" { $$ = 14; } | "clr_silver" { $$ = 15; }
+           | "clr_gray" { $$ = 16; } | "clr_black" { $$ = 17; } ;
+%%

@@ -1,0 +1,484 @@
+// The grammar's actions: each emits the code of one construct on the runner
+// being compiled, with the parser's auxiliary stacks for jumps, loops, blocks
+// and open calls.
+#include "expr/parser_actions.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "expr/expression.h"
+#include "expr/parser_state.h"
+#include "expr/scanner.h"
+#include "expr/stdcall.h"
+#include "expr/stdmaths.h"
+
+namespace exparser {
+
+namespace {
+
+using namespace exprCode;
+
+constexpr int32_t kCodeError = 1010;
+constexpr int32_t kCodeArgMissing = 1013;
+constexpr int32_t kCodeMaterialList = 1117;
+constexpr int32_t kCodeFunctionArgument = 59;
+constexpr int32_t kCodeDateTime = 77;
+
+exprRunnerBase& R() { return runner(); }
+
+// Stores the value on top of the stack in the variable on top of the
+// identifier stack (which stays there) and drops the value.
+void storeDeclared() {
+  R().pushIdentifier(R().topIdentifier());
+  R().variableAccess(0, 1, 0);
+  R().popValues(1);
+}
+
+void redefinition(const std::string& name) {
+  R().compileError(("Variable redefinition: \"" + name + "\"").c_str());
+}
+
+// The argument count of the built-in or standard call now being read.
+void countArgument() {
+  IntStack& counts = state().argumentCounts;
+  if (!counts.empty()) ++counts.top();
+}
+
+varAttr pendingAggregate;
+
+}  // namespace
+
+// ---- code positions and jumps ----------------------------------------------------
+
+int32_t here() { return static_cast<int32_t>(R().store.codeArray.count()); }
+
+int32_t openJump(int32_t code) {
+  int32_t at = static_cast<int32_t>(R().emit(code, 0));
+  state().jumps.push(at);
+  return at;
+}
+
+void patchTo(int32_t jump, int32_t target) { R().patchJump(static_cast<uint32_t>(jump), target); }
+
+void patchPopped() { patchTo(state().jumps.pop(), here()); }
+
+int32_t loopTarget() {
+  if (R().store.codeArray.isEmpty()) R().appendCode(marker, static_cast<int32_t>(R().currentPosition));
+  return static_cast<int32_t>(R().emitPositionMarker());
+}
+
+// ---- expressions -------------------------------------------------------------------
+
+void intLiteral(int32_t slot) {
+  errno = 0;
+  long long value = std::strtoll(text(slot).c_str(), nullptr, 10);
+  if (errno == ERANGE || value > INT32_MAX) value = INT32_MAX;
+  R().pushIntConstant(static_cast<int32_t>(value));
+}
+
+void realLiteral(int32_t slot) {
+  setToken(slot);
+  R().pushDoubleToken();
+}
+
+void complexLiteral(int32_t slot) {
+  setToken(slot);
+  R().pushComplexToken();
+}
+
+void stringLiteral(int32_t slot) { R().pushStringConstant(text(slot).c_str()); }
+
+void choiceLiteral() { R().pushIntConstant(state().scanner->lastChoice()); }
+
+void emitOp(int32_t code) { R().appendOperator(code); }
+
+void emitWith(int32_t code, int32_t operand) { R().emit(code, operand); }
+
+void nameReference(int32_t slot) {
+  setIdentifier(slot);
+  R().referenceCurrentIdentifier();
+}
+
+void wordReference(const char* word) {
+  R().identifierText = word;
+  R().referenceCurrentIdentifier();
+}
+
+void variableAccess(int32_t indexCount, int32_t mode) {
+  // An unknown name has been reported where it was read.
+  if (R().topIdentifier() == 0) {
+    R().popIdentifier();
+    return;
+  }
+  int32_t count = R().variableAccess(indexCount, mode, 0);
+  if (count > 1) R().popValues(count - 1);
+}
+
+void listAssignment(int32_t count) {
+  R().emitArrayInit(count);
+  R().popIdentifier();
+  R().pushIntConstant(0);
+}
+
+void indexList(int32_t count) { R().emitArrayIndex(count, 0); }
+
+void memberAttribute(int32_t slot) { memberWordAttribute(text(slot).c_str()); }
+
+void memberWordAttribute(const char* word) {
+  varAttr record;
+  record.name = word;
+  R().addAttributeRecord(record);
+}
+
+void aggregateAttribute() { pendingAggregate = varAttr(); }
+
+void aggregateKey(int32_t key) {
+  if (key >= 0) {
+    pendingAggregate.entries.append(key);
+    return;
+  }
+  R().addAttributeRecord(pendingAggregate);
+}
+
+void dataFunction(int32_t slot, int32_t mode, int32_t count) {
+  nameReference(slot);
+  R().variableAccess(0, mode, count);
+}
+
+void conditionalElse() {
+  IntStack& jumps = state().jumps;
+  jumps.push(static_cast<int32_t>(R().emit(jump, 0)));
+  patchTo(jumps.at(1), here());
+}
+
+void conditionalEnd() {
+  patchPopped();
+  state().jumps.pop();
+}
+
+void callOpen(int32_t slot) { nameReference(slot); }
+
+void callClose(int32_t count, int32_t superLevel) { R().emitCall(count, 0, superLevel, true); }
+
+void physicsConstant(int32_t slot) {
+  int32_t row = 0;
+  if (R().findStdFunction(text(slot).c_str(), stdKindConstant, row)) R().emit(stdFunctionTable()[row].code, 0);
+}
+
+void stdCallClose(int32_t count) {
+  State& s = state();
+  s.argumentCounts.pop();
+  int32_t packed = s.stdCodes.pop();
+  int32_t code = packed % 10000, minimum = packed / 10000 % 10, maximum = packed / 100000;
+  char message[96];
+  if (count < minimum) {
+    std::snprintf(message, sizeof message, "Too little arguments; got %d of %d; adding zero's", count, minimum);
+    R().compileError(message);
+    for (; count < minimum; ++count) {
+      R().pushIntConstant(0);
+      R().checkArgument(3, 0);
+    }
+  } else if (count > maximum) {
+    std::snprintf(message, sizeof message, "Too much arguments; got %d of %d; removing some", count, maximum);
+    R().compileError(message);
+    R().popValues(count - maximum);
+    count = maximum;
+  }
+  R().emit(code, count);
+  R().closeCall(count, false);
+}
+
+void extremumOpen(int32_t code) {
+  stdCallRecord record(R());
+  record.stdCallSignature(code);
+  state().stdCodes.push(999 * 100000 + 1 * 10000 + code);
+  state().argumentCounts.push(0);
+}
+
+void dateLiteralEnd(bool withTime) { R().emit(kCodeDateTime, withTime ? 1 : 0); }
+
+// ---- built-in calls and arguments -------------------------------------------------------
+
+void builtinOpen(int32_t group, const char* name) {
+  R().openCall(group, name);
+  R().emit(kCodeMaterialList, 0);
+  state().argumentCounts.push(0);
+}
+
+void builtinClose() { R().endCall(state().argumentCounts.pop(), true); }
+
+void argumentSeen(int32_t kind, int32_t count) {
+  countArgument();
+  R().checkArgument(kind, count);
+}
+
+void emptyArgument() {
+  argumentSeen(1, 0);
+  R().emptyArgument();
+}
+
+void colourWord(int32_t index) {
+  argumentSeen(7, 0);
+  const exprNamedColor& colour = colorByIndex(index);
+  R().pushIntConstant(colour.red);
+  R().pushIntConstant(colour.green);
+  R().pushIntConstant(colour.blue);
+  R().emit(arrayIndex, 3);
+}
+
+void referenceArgument(int32_t slot) {
+  argumentSeen(8, 0);
+  setIdentifier(slot);
+  R().referenceVariable();
+}
+
+void referenceThisArgument() {
+  argumentSeen(8, 0);
+  R().identifierText = "this";
+  R().referenceVariable();
+}
+
+void functionArgumentOpen(int32_t slot) {
+  setIdentifier(slot);
+  int32_t saved = R().declaredType;
+  R().declaredType = 2;
+  int32_t number = R().declareVariable(exprIdentInfo::kindDouble, nullptr, false);
+  R().endDeclaration(true);
+  R().declaredType = saved;
+  exprIdentInfo record;
+  R().lookupIdentifier(R().currentBlock, number, record);
+  state().rangeVariables.push(R().currentBlock);
+  state().rangeVariables.push(record.slot);
+  openJump(jump);
+  state().jumps.push(here());
+}
+
+void functionArgumentClose(int32_t /*variableSlot*/, int32_t count) {
+  State& s = state();
+  indexList(count);
+  R().emit(end, 0);
+  int32_t start = s.jumps.pop();
+  patchPopped();
+  argumentSeen(5, start);
+  int32_t slot = s.rangeVariables.pop();
+  int32_t block = s.rangeVariables.pop();
+  R().emit(kCodeFunctionArgument, R().addOperandTriple(block, slot, start));
+}
+
+// ---- statements ---------------------------------------------------------------------------
+
+void expressionStatement(int32_t count) { R().popValues(count); }
+
+void blockOpen() {
+  R().openBlock(true);
+  ++state().loopBlocks.top();
+  ++state().functionBlocks.top();
+}
+
+void blockClose() {
+  R().closeBlock(true);
+  --state().loopBlocks.top();
+  --state().functionBlocks.top();
+}
+
+void loopJump(bool isBreak) {
+  State& s = state();
+  if (s.loops.empty()) {
+    R().compileError("No loop?");
+    return;
+  }
+  for (int32_t k = 0; k < s.loopBlocks.top(); ++k) R().emit(blockPop, 0);
+  int32_t target = isBreak ? s.loops.top() : s.loops.at(1);
+  R().emit(jump, target);
+}
+
+void returnStatement(int32_t values) { R().emitReturn(values, state().functionBlocks.top()); }
+
+void ifElse() {
+  IntStack& jumps = state().jumps;
+  int32_t jumpFalseAt = jumps.pop();
+  jumps.push(static_cast<int32_t>(R().emit(jump, 0)));
+  patchTo(jumpFalseAt, here());
+}
+
+// Jump stack of a for loop, top first: step start, JMP to the body,
+// JMPfalse, condition start. Loop stack: trampoline, step start.
+void forCondition() { state().jumps.push(loopTarget()); }
+
+void forStep(int32_t stage) {
+  State& s = state();
+  if (stage == 0) {
+    openJump(jumpFalse);
+    openJump(jump);
+    int32_t step = loopTarget();
+    s.jumps.push(step);
+    s.loops.push(step);
+    return;
+  }
+  R().popValues(stage - 1);
+  R().emit(jump, s.jumps.at(3));
+  s.loops.push(static_cast<int32_t>(R().emit(jump, 0)));
+  patchTo(s.jumps.at(1), here());
+  s.loopBlocks.push(0);
+}
+
+void forEnd(bool declared) {
+  State& s = state();
+  int32_t step = s.jumps.pop();
+  s.jumps.pop();
+  int32_t jumpFalseAt = s.jumps.pop();
+  s.jumps.pop();
+  R().emit(jump, step);
+  patchTo(s.loops.pop(), here());
+  patchTo(jumpFalseAt, here());
+  s.loops.pop();
+  s.loopBlocks.pop();
+  if (declared) {
+    --s.functionBlocks.top();
+    R().closeBlock(true);
+  }
+}
+
+void forInitOpen() {
+  state().storageClass = 1;
+  R().openBlock(true);
+  ++state().functionBlocks.top();
+}
+
+// Loop stack of a do loop, top first: exit trampoline, body start.
+void doOpen() {
+  State& s = state();
+  int32_t entry = static_cast<int32_t>(R().emit(jump, 0));
+  s.loops.push(entry);
+  s.loops.push(static_cast<int32_t>(R().appendCode(jump, 0)));
+  int32_t start = loopTarget();
+  s.jumps.push(start);
+  s.loops.at(1) = start;
+  patchTo(entry, start);
+  s.loopBlocks.push(0);
+}
+
+void doEnd() {
+  State& s = state();
+  R().emit(jumpTrue, s.jumps.pop());
+  patchTo(s.loops.pop(), here());
+  s.loops.pop();
+  s.loopBlocks.pop();
+}
+
+void errorItem() {
+  R().compileError("syntax error");
+  R().emit(kCodeError, 0);
+}
+
+// ---- declarations ---------------------------------------------------------------------------
+
+void storageClass(int32_t storage) {
+  state().storageClass = storage;
+  if (storage == 2) openJump(initJump);
+}
+
+void declarationType(int32_t type) {
+  State& s = state();
+  s.declaredType = type;
+  int32_t mode = s.storageClass;
+  // "static" outside a class body is a once-initialised block variable.
+  if (mode == 2 && s.classDepth == 0) mode = 1;
+  R().setDeclarationMode(mode, type);
+}
+
+int32_t declareName(int32_t slot) {
+  setIdentifier(slot);
+  int32_t number = R().declareVariable(0, nullptr, true);
+  state().declarationFailed = number < 0;
+  if (number < 0) redefinition(text(slot));
+  return number;
+}
+
+void declarePlain() {
+  if (!state().declarationFailed && R().declarationContext != 1) {
+    R().pushDefaultValue(R().declaredType);
+    storeDeclared();
+  }
+  declaratorEnd();
+}
+
+void declareAssigned() {
+  if (state().declarationFailed) R().popValues(1);
+  else storeDeclared();
+  declaratorEnd();
+}
+
+void declareArray(int32_t dimensions, int32_t optional, bool sized) {
+  if (state().declarationFailed) {
+    if (sized) R().popValues(dimensions);
+    return;
+  }
+  R().declareArray(dimensions, sized, optional);
+  if (sized && R().declarationContext != 1) storeDeclared();
+}
+
+void declareArrayList(int32_t count) {
+  if (state().declarationFailed) R().popValues(count);
+  else R().emitArrayInit(count);
+  declaratorEnd();
+}
+
+void declaratorEnd() { R().endDeclaration(true); }
+
+void declarationEnd() {
+  if (state().storageClass == 2) patchPopped();
+  state().storageClass = 1;
+}
+
+// ---- functions and layouts ---------------------------------------------------------------------
+
+void functionBegin(int32_t slot, int32_t kind) {
+  setIdentifier(slot);
+  R().beginFunction(kind, state().classDepth > 0);
+  state().parameterCount = 0;
+  state().firstDefault = -1;
+}
+
+void parameterHead(int32_t slot, int32_t type) {
+  R().setDeclarationMode(1, type);
+  int32_t number = R().variableIndex(text(slot).c_str(), true, true);
+  exprIdentInfo existing;
+  if (R().lookupIdentifier(R().currentBlock, number, existing)) redefinition(text(slot));
+  state().parameterNumber = number;
+}
+
+void parameterDefaultOpen() {
+  R().emit(kCodeArgMissing, 0);
+  if (state().firstDefault < 0) state().firstDefault = state().parameterCount;
+}
+
+void parameterEnd(int32_t dimensions, bool withDefault) {
+  State& s = state();
+  if (!withDefault && s.firstDefault >= 0) {
+    R().emit(kCodeArgMissing, 0);
+    R().pushIntConstant(0);
+  }
+  R().declareTypedArgument(s.parameterNumber, s.parameterCount++, dimensions);
+}
+
+void bodyOpen(bool layout) {
+  State& s = state();
+  R().setFunctionSignature(s.parameterCount, s.firstDefault, false, true);
+  s.functionBlocks.push(0);
+  if (!layout) return;
+  R().setDeclarationMode(1, 2);
+  if (R().declareVariable(exprIdentInfo::kindInt, "this", true) < 0) redefinition("this");
+  R().endDeclaration(true);
+}
+
+void bodyClose(int32_t dialogIndex, bool empty) {
+  state().functionBlocks.pop();
+  R().endFunction(dialogIndex, empty);
+}
+
+int32_t dialogName(int32_t slot) { return R().stringConstant(text(slot).c_str()); }
+
+}  // namespace exparser

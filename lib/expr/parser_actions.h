@@ -1,0 +1,96 @@
+// The actions of the grammar (parser.y): each call emits the code of one
+// construct through the runner that is being compiled.
+#pragma once
+
+#include <cstdint>
+
+namespace exparser {
+
+// --- code positions and jumps
+// The index of the next instruction.
+int32_t here();
+// Emits a jump (code) with an open target; answers its index.
+int32_t openJump(int32_t code);
+// Pops a jump from the jump stack and lets it jump to the next instruction.
+void patchPopped();
+void patchTo(int32_t jump, int32_t target);
+// A position marker (appended unless the last instruction is one); answers
+// its index, the target of a jump back that must cross a marker.
+int32_t loopTarget();
+
+// --- expressions
+void intLiteral(int32_t slot);
+void realLiteral(int32_t slot);
+void complexLiteral(int32_t slot);
+void stringLiteral(int32_t slot);
+void choiceLiteral();
+void emitOp(int32_t code);
+void emitWith(int32_t code, int32_t operand);
+// The name of a variable reference: its number goes on the identifier stack.
+void nameReference(int32_t slot);
+void wordReference(const char* word);
+// Reads, writes or steps the referenced variable (access modes of the runner).
+void variableAccess(int32_t indexCount, int32_t mode);
+void listAssignment(int32_t count);
+void indexList(int32_t count);
+void memberAttribute(int32_t slot);
+void memberWordAttribute(const char* word);
+void aggregateAttribute();
+void aggregateKey(int32_t key);
+void dataFunction(int32_t slot, int32_t mode, int32_t count);
+void conditionalElse();
+void conditionalEnd();
+void callOpen(int32_t slot);
+void callClose(int32_t count, int32_t superLevel);
+void physicsConstant(int32_t slot);
+void stdCallClose(int32_t count);
+void extremumOpen(int32_t code);
+void dateLiteralEnd(bool withTime);
+
+// --- built-in calls and arguments
+void builtinOpen(int32_t group, const char* name);
+void builtinClose();
+void argumentSeen(int32_t kind, int32_t count);
+void emptyArgument();
+void colourWord(int32_t index);
+void referenceArgument(int32_t slot);
+void referenceThisArgument();
+void functionArgumentOpen(int32_t slot);
+void functionArgumentClose(int32_t variableSlot, int32_t count);
+
+// --- statements
+void expressionStatement(int32_t count);
+void blockOpen();
+void blockClose();
+void loopJump(bool isBreak);
+void returnStatement(int32_t values);
+void ifElse();
+void forCondition();
+void forStep(int32_t count);
+void forEnd(bool declared);
+void forInitOpen();
+void doOpen();
+void doEnd();
+void errorItem();
+
+// --- declarations
+void storageClass(int32_t storage);
+void declarationType(int32_t type);
+int32_t declareName(int32_t slot);
+void declarePlain();
+void declareAssigned();
+void declareArray(int32_t dimensions, int32_t optional, bool sized);
+void declareArrayList(int32_t count);
+void declaratorEnd();
+void declarationEnd();
+
+// --- functions and layouts
+void functionBegin(int32_t slot, int32_t kind);
+void parameterHead(int32_t slot, int32_t type);
+void parameterDefaultOpen();
+void parameterEnd(int32_t dimensions, bool withDefault);
+void bodyOpen(bool layout);
+void bodyClose(int32_t dialogIndex, bool empty);
+int32_t dialogName(int32_t slot);
+
+}  // namespace exparser

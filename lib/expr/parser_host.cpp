@@ -1,0 +1,78 @@
+#include "expr/parser_host.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "expr/expression.h"
+#include "expr/parser_state.h"
+#include "expr/stdcall.h"
+#include "expr/stdmaths.h"
+
+namespace {
+
+// Include files larger than this are refused like unreadable ones.
+constexpr std::streamoff kMaxIncludeBytes = std::streamoff{64} << 20;
+
+}  // namespace
+
+void exParserHost::advancePosition(const char* text, uint32_t length, bool /*capture*/) {
+  runner_.advancePosition(std::string(text, length).c_str());
+}
+
+exScanPlace exParserHost::currentPlace() const {
+  exprSrcPosition p = exprSrcPosition::unpack(runner_.currentPosition);
+  return exScanPlace{static_cast<int32_t>(p.source), static_cast<int32_t>(p.line), static_cast<int32_t>(p.column)};
+}
+
+uint32_t exParserHost::addSource(const char* name) { return runner_.exprSrc::addSource(name); }
+
+void exParserHost::setPosition(uint32_t position) { runner_.currentPosition = position; }
+
+void exParserHost::compileError(const char* text) { runner_.compileError(text); }
+
+bool exParserHost::includeText(const char* name, std::string& text) {
+  std::ifstream in(runner_.resolvePath(name), std::ios::binary);
+  if (!in) return false;
+  in.seekg(0, std::ios::end);
+  std::streamoff size = in.tellg();
+  if (size < 0 || size > kMaxIncludeBytes) return false;
+  in.seekg(0, std::ios::beg);
+  text.assign(static_cast<size_t>(size), '\0');
+  in.read(text.data(), size);
+  return in.gcount() == size;
+}
+
+bool exParserHost::resolveSpecifier(const char* /*specifier*/, std::string& /*text*/) { return false; }
+
+void exParserHost::enterString(const char* text) { runner_.stringConstant(text); }
+
+bool exParserHost::argChoice(const char* name, int32_t& value) { return runner_.findChoiceValue(name, value); }
+
+bool exParserHost::stdFunction(const char* name, exStdEntry& entry) {
+  exparser::State& s = exparser::state();
+  stdCallRecord record(runner_);
+  if (!record.stdCallLookup(name, stdKindFunction)) return false;
+  entry = exStdEntry{record.code, record.minArgs, record.maxArgs};
+  s.stdCodes.push(record.maxArgs * 100000 + record.minArgs * 10000 + record.code);
+  s.argumentCounts.push(0);
+  return true;
+}
+
+bool exParserHost::physConstant(const char* name, int32_t& code) {
+  int32_t row = 0;
+  if (!runner_.findStdFunction(name, stdKindConstant, row)) return false;
+  code = stdFunctionTable()[row].code;
+  return true;
+}
+
+bool exParserHost::memberContextSet() { return exparser::state().memberContext; }
+
+exVariableFound exParserHost::findVariable(const char* name) {
+  exVariableFound found;
+  int32_t kind = 0;
+  if (runner_.resolveMember(0, name, kind) == 0) return found;
+  found.what = kind == 16 ? exVariableFound::etchant : exVariableFound::object;
+  found.kind = kind;
+  found.attached = true;
+  return found;
+}
