@@ -1,0 +1,42 @@
+// Any bytes as a script: the compile (scanner, parser and the runner's code
+// generation) must end every input without a crash, a hang or runaway memory.
+// Messages go to an output that writes nothing; includes are looked up in an
+// empty folder.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "data/txtreadyoutputs.h"
+#include "expr/expression.h"
+#include "expr/parser.h"
+
+namespace {
+
+void prepare() {
+  static const bool ready = [] {
+    std::filesystem::path path = std::filesystem::temp_directory_path() / "fuzz_compile_empty";
+    std::filesystem::create_directories(path);
+    setenv("BRANTEL_USERDIR", path.c_str(), 1);
+    std::filesystem::current_path(path);
+    exInstallParser();
+    return true;
+  }();
+  (void)ready;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  prepare();
+  static txtOutputNoppes nothing;
+  exprRunnerBase runner(0, ccRefOutput(&nothing), nullptr, 64);
+  std::string text(reinterpret_cast<const char*>(data), size);
+  try {
+    runner.compile(text.c_str(), false);
+  } catch (...) {
+    // Internal failures are raised on to the caller after their report.
+  }
+  return 0;
+}
