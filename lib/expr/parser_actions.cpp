@@ -225,7 +225,7 @@ void colourWord(int32_t index) {
   R().pushIntConstant(colour.red);
   R().pushIntConstant(colour.green);
   R().pushIntConstant(colour.blue);
-  R().emit(arrayIndex, 3);
+  R().appendCode(arrayIndex, 3);
 }
 
 void referenceArgument(int32_t slot) {
