@@ -10,6 +10,7 @@
 #include "expr/exprgen.h"
 #include "expr/exprsrc.h"
 #include "expr/expressionident.h"
+#include "expr/exprtypes.h"
 
 class exprRunnerBase;
 class mlNetwork;
@@ -31,40 +32,6 @@ class defML_base : public exprSrc, public virtual exprArgChecker {
 
   mlNetwork* network;  // not owned; may be null
   exprRunnerBase* ownerRunner;
-};
-
-// The class model of the script language: no classes yet.
-class exprTypeSettings {
- public:
-  virtual ~exprTypeSettings() = default;
-  virtual void resetTypes() {}
-  // The class block of a class number, 0 when none.
-  virtual int32_t classBlock(int32_t /*classNumber*/) const { return 0; }
-  // Searches the class of a block (and by superLevel its ancestors) for a
-  // record; answers whether found and where.
-  virtual bool findInClass(int32_t /*block*/, int32_t /*number*/, bool (*/*predicate*/)(const exprIdentInfo&),
-                           int32_t /*superLevel*/, exprIdentInfo& /*record*/, int32_t& /*foundBlock*/) {
-    return false;
-  }
-  // The size of an object of the record's class or kind.
-  virtual int32_t recordSize(const exprIdentInfo& record) const {
-    switch (record.kind) {
-      case exprIdentInfo::kindObject:
-      case exprIdentInfo::kindMaterial:
-        return record.classField;
-      case exprIdentInfo::kindVar:
-        return record.classField == 0 ? 1 : 0;
-      default:
-        return (record.kind >= 1 && record.kind <= 6) || record.kind == 9 || record.kind == 14 ? 1 : 0;
-    }
-  }
-  // A declaration inside a class body; answers the number.
-  virtual int32_t registerMember(int32_t number, bool /*store*/) { return number; }
-  // A class handed on as used, and an instance registered at its place.
-  virtual void useClass(int32_t /*classNumber*/) {}
-  virtual void registerInstance(int32_t /*classNumber*/, int32_t /*block*/, int32_t /*slot*/) {}
-  // Writes the class model (nothing yet).
-  virtual void dumpTypes(txtOutput* /*output*/) const {}
 };
 
 // Report built-ins, argument defaults and the run level.

@@ -179,7 +179,16 @@ using namespace exparser;
 script: item_list | %empty ;
 item_list: item | item_list item ;
 item: statement | definition | error { errorItem(); } ;
-definition: declaration ';' ;
+definition: declaration ';' | class_definition ;
+
+/* classes */
+class_definition:
+    "class" NAME { $$ = classBegin($2); } parameter_part { classParameters(); } class_open { classOpen($3, $6); }
+      body_end { classEnd($3); }
+  ;
+parameter_part: %empty | '(' opt_parameter_list ')' ;
+class_open: '{' { $$ = 0; } | "extends" constructor_call '{' { $$ = $2; } ;
+constructor_call: CLASS_NAME '(' { $$ = constructorOpen($1); } opt_expression_list ')' { constructorCall($4); $$ = $3; } ;
 
 statement:
     expression_list ';'           { expressionStatement($1); }

@@ -25,6 +25,7 @@ constexpr int32_t kCodeArgMissing = 1013;
 constexpr int32_t kCodeMaterialList = 1117;
 constexpr int32_t kCodeFunctionArgument = 59;
 constexpr int32_t kCodeDateTime = 77;
+constexpr int32_t kCodeReturnFrame = 1008;
 
 exprRunnerBase& R() { return runner(); }
 
@@ -480,5 +481,49 @@ void bodyClose(int32_t dialogIndex, bool empty) {
 }
 
 int32_t dialogName(int32_t slot) { return R().stringConstant(text(slot).c_str()); }
+
+// ---- classes ------------------------------------------------------------------------------------
+
+int32_t classBegin(int32_t slot) {
+  setIdentifier(slot);
+  int32_t number = R().beginClass(text(slot).c_str(), exprTypeSettings::kindClass);
+  R().setDeclarationMode(1, 2);
+  state().parameterCount = 0;
+  state().firstDefault = -1;
+  return number;
+}
+
+void classParameters() {
+  state().jumps.push(here());
+  R().setFunctionSignature(state().parameterCount, state().firstDefault, false, true);
+  state().functionBlocks.push(0);
+}
+
+void classOpen(int32_t number, int32_t base) {
+  if (base != 0) {
+    R().setBaseClass(base);
+    R().declareObjectOfClass(base, 0);
+  }
+  R().openClassScope(number, R().currentBlock, 0);
+  ++state().classDepth;
+}
+
+void classEnd(int32_t number) {
+  --state().classDepth;
+  R().closeClassScope(number, true);
+  state().jumps.pop();
+  R().emit(kCodeReturnFrame, 0);
+  state().functionBlocks.pop();
+  R().completeDefinition();
+}
+
+int32_t constructorOpen(int32_t slot) {
+  int32_t id = 0, kind = 0;
+  R().lookupTypeName(text(slot).c_str(), id, kind);
+  nameReference(slot);
+  return id;
+}
+
+void constructorCall(int32_t count) { R().emitCall(count, 0, 0, true); }
 
 }  // namespace exparser

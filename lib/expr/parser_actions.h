@@ -93,4 +93,13 @@ void bodyOpen(bool layout);
 void bodyClose(int32_t dialogIndex, bool empty);
 int32_t dialogName(int32_t slot);
 
+// --- classes
+int32_t classBegin(int32_t slot);
+void classParameters();
+void classOpen(int32_t number, int32_t base);
+void classEnd(int32_t number);
+// A constructor call: answers the class number.
+int32_t constructorOpen(int32_t slot);
+void constructorCall(int32_t count);
+
 }  // namespace exparser

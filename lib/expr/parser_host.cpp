@@ -65,6 +65,11 @@ bool exParserHost::physConstant(const char* name, int32_t& code) {
   return true;
 }
 
+int32_t exParserHost::registeredTypeKind(const char* name) {
+  int32_t id = 0, kind = 0;
+  return runner_.lookupTypeName(name, id, kind) ? kind : 0;
+}
+
 bool exParserHost::memberContextSet() { return exparser::state().memberContext; }
 
 exVariableFound exParserHost::findVariable(const char* name) {
