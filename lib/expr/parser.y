@@ -297,6 +297,7 @@ unary:
   | extremum_word '(' opt_argument_list ')'       { stdCallClose($3); }
   | "physics" "::" PHYS_CONSTANT                  { physicsConstant($3); }
   | '[' expression ',' expression ']'             { emitOp(60); }
+  | numeric_operation
   | builtin_call
   | "fopen" '(' expression_list ')'               { emitWith(83, $3); }
   | output_call
@@ -353,6 +354,36 @@ data_function:
   ;
 analysis_arguments: opt_expression { $$ = 1; } | analysis_arguments ',' opt_expression { $$ = $1 + 1; } ;
 opt_expression: %empty { emitWith(3, 0); } | expression ;
+
+/* integral, derivative and find: the expression runs as a subroutine */
+numeric_operation:
+    "integral" '(' { numericOpen(true); } range integral_accuracy "->" { numericBody(); } expression ')'
+      { numericExpressionEnd(); } item { numericEnd(57, 0); }
+  | "derivative" '(' { numericOpen(false); } NAME '=' { rangeVariable($4); } expression "->" { numericBody(); }
+      expression ')' { numericExpressionEnd(); } item { numericEnd(58, 0); }
+  | "find" '(' { numericOpen(true); } range_list find_accuracy { numericBody(); } find_position find_method
+      expression ')' { numericExpressionEnd(); } item { numericFind($7, $8, $4); }
+  ;
+range_list: range { $$ = 1; } | range_list ',' range { $$ = $1 + 1; } ;
+range: NAME "in" { rangeVariable($1); } '[' expression ',' expression ']' ;
+integral_accuracy: %empty { accuracyDefault(1e-15); } | "Accuracy" '(' expression ')' ;
+find_accuracy:
+    %empty                                        { accuracyDefault(1e-8); }
+  | "Accuracy" '(' expression ')'
+  | "Accuracy" '(' expression ',' expression ')'  { emitWith(35, 2); }
+  ;
+find_position: %empty { $$ = 0; } | "position" { $$ = 1; } ;
+find_method:
+    "root" { $$ = 0; } | "minimum" { $$ = 1; } | "maximum" { $$ = 2; }
+  | "minimum" "Brent" { $$ = 1; } | "maximum" "Brent" { $$ = 2; }
+  | "minimum" "Golden" { $$ = 3; } | "maximum" "Golden" { $$ = 4; }
+  | "minimum" "Simplex" { $$ = 5; } | "maximum" "Simplex" { $$ = 6; }
+  | "minimum" "Powell" { $$ = 7; } | "maximum" "Powell" { $$ = 8; }
+  | "minimum" "Brent" "Powell" { $$ = 7; } | "maximum" "Brent" "Powell" { $$ = 8; }
+  | "minimum" "Golden" "Powell" { $$ = 9; } | "maximum" "Golden" "Powell" { $$ = 10; }
+  | "root" "Brent" { $$ = 0; } | "root" "Newton" { $$ = 11; } | "root" "BiSection" { $$ = 12; }
+  | "root" "FalsePos" { $$ = 13; } | "root" "Steffenson" { $$ = 14; }
+  ;
 
 /* built-in calls */
 builtin_call: builtin_namespace "::" builtin_name '(' builtin_arguments ')' { builtinClose(); } ;

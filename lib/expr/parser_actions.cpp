@@ -482,6 +482,102 @@ void bodyClose(int32_t dialogIndex, bool empty) {
 
 int32_t dialogName(int32_t slot) { return R().stringConstant(text(slot).c_str()); }
 
+// ---- integral, derivative and find ----------------------------------------------------------------
+
+namespace {
+
+// The operand triple (block, slot, c) of a variable in the current scope; 0
+// when the name does not resolve (reported).
+int32_t variableTriple(int32_t c, int32_t number) {
+  exprIdentInfo record;
+  int32_t block = 0;
+  if (R().resolveName(number, record, block, nullptr, "Undefined variable: ", 0, true) == 0) return 0;
+  return R().addOperandTriple(record.classMember ? block + exprClassMemberBlock : block, record.slot, c);
+}
+
+// Jump stack of an operation, top first: the item's start, the expression's
+// start, the jump around both. Range stack: the variables' numbers.
+void numericClose(int32_t& itemStart, int32_t& expressionStart) {
+  State& s = state();
+  itemStart = s.jumps.pop();
+  expressionStart = s.jumps.pop();
+  R().emit(jump, expressionStart);
+  patchPopped();
+}
+
+struct FindKind {
+  int32_t code, method;
+  bool several;
+};
+
+// The instruction of a find kind; false for a kind that does not exist.
+bool findKind(int32_t kind, FindKind& out) {
+  static const FindKind kinds[] = {{56, 0, false}, {55, 0, false}, {55, 5, false}, {55, 1, false}, {55, 6, false},
+                                   {55, 2, true},  {55, 7, true},  {55, 3, true},  {55, 8, true},  {55, 4, true},
+                                   {55, 9, true},  {56, 10, false}, {56, 11, false}, {56, 12, false}, {56, 13, false}};
+  if (kind < 0 || kind > 14) return false;
+  out = kinds[kind];
+  return true;
+}
+
+}  // namespace
+
+void numericOpen(bool doubleType) {
+  if (doubleType) R().setDeclarationMode(1, 2);
+  R().openBlock(true);
+  state().rangeCounts.push(0);
+}
+
+void rangeVariable(int32_t slot) {
+  setIdentifier(slot);
+  int32_t number = R().declareVariable(0, nullptr, true);
+  if (number < 0) redefinition(text(slot));
+  R().endDeclaration(true);
+  state().rangeVariables.push(R().variableIndex(text(slot).c_str(), false, false));
+  ++state().rangeCounts.top();
+}
+
+void accuracyDefault(double value) { R().pushDoubleConstant(value); }
+
+void numericBody() {
+  openJump(jump);
+  state().jumps.push(loopTarget());
+}
+
+void numericExpressionEnd() {
+  R().emit(end, 0);
+  state().jumps.push(loopTarget());
+}
+
+void numericEnd(int32_t code, int32_t /*unused*/) {
+  int32_t itemStart = 0, expressionStart = 0;
+  numericClose(itemStart, expressionStart);
+  State& s = state();
+  s.rangeCounts.pop();
+  R().emit(code, variableTriple(itemStart, s.rangeVariables.pop()));
+  R().closeBlock(false);
+}
+
+// The find instruction carries an operand triple: the code address of the
+// item, v = ranges x 140 + position x 14 + method, and the range count.
+void numericFind(int32_t position, int32_t kind, int32_t ranges) {
+  int32_t itemStart = 0, expressionStart = 0;
+  numericClose(itemStart, expressionStart);
+  State& s = state();
+  s.rangeCounts.pop();
+  for (int32_t k = 0; k < ranges; ++k) s.rangeVariables.pop();
+  FindKind found{};
+  if (!findKind(kind, found)) {
+    R().compileError("Unknown 'find' selected");
+  } else if (found.several ? ranges < 2 : ranges != 1) {
+    R().compileError("The dimension of the find does not match the operator");
+  } else {
+    int32_t v = found.code == 56 ? found.method : ranges * 140 + position * 14 + found.method;
+    R().emit(found.code, R().addOperandTriple(itemStart, v, ranges));
+  }
+  R().closeBlock(false);
+}
+
 // ---- classes ------------------------------------------------------------------------------------
 
 int32_t classBegin(int32_t slot) {

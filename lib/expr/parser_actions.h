@@ -93,6 +93,15 @@ void bodyOpen(bool layout);
 void bodyClose(int32_t dialogIndex, bool empty);
 int32_t dialogName(int32_t slot);
 
+// --- integral, derivative and find
+void numericOpen(bool doubleType);
+void rangeVariable(int32_t slot);
+void accuracyDefault(double value);
+void numericBody();
+void numericExpressionEnd();
+void numericEnd(int32_t code, int32_t unused);
+void numericFind(int32_t position, int32_t method, int32_t ranges);
+
 // --- classes
 int32_t classBegin(int32_t slot);
 void classParameters();

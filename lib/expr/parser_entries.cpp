@@ -57,7 +57,7 @@ namespace {
 // goes on to the grammar, which then reports a syntax error.
 bool notTranslated(const char* word) {
   static const char* const kWords[] = {"material", "etchant", "crosssection", "cs",
-                                       "ml", "integral", "derivative", "find", "Where"};
+                                       "ml", "Where"};
   for (const char* w : kWords)
     if (std::strcmp(word, w) == 0) return true;
   return false;

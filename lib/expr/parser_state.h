@@ -49,6 +49,7 @@ struct State {
   int32_t pendingGroup = 0;     // the namespace of the built-in call being read
   bool declarationFailed = false;
   int32_t parameterNumber = 0;
+  IntStack rangeCounts;       // ranges of each open integral or find
   IntStack rangeVariables;    // block and slot of function-argument variables
   int32_t declaredType = 0;
   int32_t storageClass = 1;
