@@ -331,7 +331,11 @@ scope_word: "this" { wordReference("this"); } | "sim" { wordReference("sim"); } 
           | "dsp" { wordReference("dsp"); } | "sys" { wordReference("sys"); } | "num" { wordReference("num"); }
           | "mat" { wordReference("mat"); } ;
 selector_list: %empty { $$ = 0; } | '[' index ']' selector_list { $$ = $4 + 1; } | '.' member_path { $$ = 0; } ;
-index: '{' expression_list '}' { indexList($2); } | expression { indexList(1); } ;
+index:
+    '{' expression_list '}'                       { indexList($2); }
+  | '{' '#' { rangeIndexOpen(); } range "->" expression_list '#' expression '}' { rangeIndexRefused(); }
+  | expression                                    { indexList(1); }
+  ;
 member_path: member_element | member_element '.' member_path ;
 member_element: NAME { memberAttribute($1); } | member_word
               | '{' { aggregateAttribute(); } aggregate_list '}' { aggregateKey(-1); } ;

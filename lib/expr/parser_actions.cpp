@@ -578,6 +578,18 @@ void numericFind(int32_t position, int32_t kind, int32_t ranges) {
   R().closeBlock(false);
 }
 
+void rangeIndexOpen() {
+  R().openBlock(false);
+  state().rangeCounts.push(0);
+}
+
+void rangeIndexRefused() {
+  R().compileError("The index form {# range -> list # expression} is not supported");
+  state().rangeVariables.pop();
+  state().rangeCounts.pop();
+  R().closeBlock(false);
+}
+
 // ---- classes ------------------------------------------------------------------------------------
 
 int32_t classBegin(int32_t slot) {

@@ -101,6 +101,9 @@ void numericBody();
 void numericExpressionEnd();
 void numericEnd(int32_t code, int32_t unused);
 void numericFind(int32_t position, int32_t method, int32_t ranges);
+// The index form "{# range -> list # e}" has no sound meaning: refused.
+void rangeIndexOpen();
+void rangeIndexRefused();
 
 // --- classes
 int32_t classBegin(int32_t slot);
