@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 
 #include "data/txtreadyoutputs.h"
@@ -57,6 +58,10 @@ int main(int argc, char** argv) {
   if (!parseOptions(argc, argv, options)) {
     std::printf("usage: trellis-run [--level N] [--listing] [--timeout S] FILE\n");
     return 2;
+  }
+  if (!std::ifstream(options.file)) {
+    std::printf("Cannot open script %s\n", options.file);
+    return 1;
   }
   txtFileOutput out(stdout, "stdout");
   exInstallParser();
