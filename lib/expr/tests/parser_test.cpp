@@ -41,7 +41,9 @@ int32_t testBuiltin() {
     d->args.append(exprArgChecker::Arg::makeArray("list", 0, 10, "", 0));
     d->args.append(exprArgChecker::Arg::makeFunction("f", "x", "x", 0));
     d->args.append(exprArgChecker::Arg::makeReference("ref", ""));
-    d->args.append(exprArgChecker::Arg::makeExpression("e", 5, 0));
+    exprArgChecker::Arg last = exprArgChecker::Arg::makeExpression("e", 5, 0);
+    last.optional = true;
+    d->args.append(last);
     return d->registryIndex();
   }();
   return index;
@@ -61,7 +63,7 @@ TEST(Parser, ParseStackGrowsToItsLimitAndReportsOverflowBeyond) {
 
 TEST(Parser, BuiltinArgumentsEmitTheirForms) {
   int32_t index = testBuiltin();
-  Compiled c("var v; sys::parserArgs(clr_red, {1, 2, 3}, {x -> x * 2}, &v, 4);");
+  Compiled c("var v; sys::parserArgs(clr_red, {1, 2, 3}, {x -> x * 2}, &v, );");
   ASSERT_TRUE(c.ok) << c.out.text();
   // The colour word: three constants and an index of three.
   int32_t colour = c.find(arrayIndex);
@@ -80,8 +82,10 @@ TEST(Parser, BuiltinArgumentsEmitTheirForms) {
   // The jump around the wrapped code lands behind its END.
   int32_t around = c.find(jump, static_cast<uint32_t>(list));
   EXPECT_EQ(c.code()[static_cast<uint32_t>(around)].operand, wrapped + 1);
-  // The call goes out with its five positions.
+  // The empty last position gets its default (the constant 5) and counts.
   int32_t call = c.find(builtinCall);
+  ASSERT_GT(call, 2);
+  EXPECT_EQ(c.code()[static_cast<uint32_t>(call) - 2].code, loadDouble);
   ASSERT_GT(call, 0);
   EXPECT_EQ(c.code()[static_cast<uint32_t>(call)].operand, index * 1024 + 5);
 }
