@@ -208,10 +208,12 @@ statement:
 declaration: storage_class type { declarationType($2); } declarator_list { declarationEnd(); } ;
 storage_class: %empty { storageClass(1); } | "extern" { storageClass(0); } | "static" { storageClass(2); } ;
 type: "var" { $$ = 0; } | "int" { $$ = 1; } | "double" { $$ = 2; } | "complex" { $$ = 3; }
-    | "string" { $$ = 6; } | "Point" { $$ = 4; } | "Time" { $$ = 7; } ;
+    | "string" { $$ = 6; } | "Point" { $$ = 4; } | "Time" { $$ = 7; }
+    | constructor_call { state().objectClass = $1; $$ = 13; } ;
 declarator_list: declarator ',' declarator_list | declarator ;
 declarator:
     declared_name                                 { declarePlain(); }
+  | OBJECT_NAME                                   { objectRedeclared(); }
   | declared_name '=' expression                  { declareAssigned(); }
   | array_head dimension_list                     { declareArray($2, 0, true); declaratorEnd(); }
   | array_head dimension_list '=' '{' { declareArray($2, 0, true); } expression_list '}' { declareArrayList($6); }
@@ -292,6 +294,8 @@ unary:
   | NAME '(' { callOpen($1); } opt_expression_list ')' { callClose($4, 0); }
   | "super" super_chain NAME '(' { callOpen($3); } opt_expression_list ')' { callClose($6, $2 + 1); }
   | "this" '.' NAME '(' { callOpen($3); } opt_expression_list ')' { callClose($6, 1); }
+  | OBJECT_NAME '.' { memberOpen($1); } NAME '(' { memberCallOpen($4); } opt_expression_list ')'
+      { memberCallClose($7); }
   | data_function
   | STD_FUNCTION '(' std_arguments ')'            { stdCallClose($3); }
   | extremum_word '(' opt_argument_list ')'       { stdCallClose($3); }

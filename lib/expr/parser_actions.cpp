@@ -388,6 +388,8 @@ void declarationType(int32_t type) {
   // "static" outside a class body is a once-initialised block variable.
   if (mode == 2 && s.classDepth == 0) mode = 1;
   R().setDeclarationMode(mode, type);
+  s.declaratorCount = 0;
+  if (type != 13) s.objectClass = 0;
 }
 
 int32_t declareName(int32_t slot) {
@@ -395,11 +397,22 @@ int32_t declareName(int32_t slot) {
   int32_t number = R().declareVariable(0, nullptr, true);
   state().declarationFailed = number < 0;
   if (number < 0) redefinition(text(slot));
+  if (R().declaredType == 13 && ++state().declaratorCount == 2)
+    R().compileError("Objects can not be defined in a series");
   return number;
 }
 
+// An object takes the values that its constructor call left on the stack.
 void declarePlain() {
-  if (!state().declarationFailed && R().declarationContext != 1) {
+  State& s = state();
+  if (!s.declarationFailed && R().declaredType == 13) {
+    int32_t number = R().topIdentifier();
+    R().declareObjectOfClass(s.objectClass, number);
+    R().emitObjectCopy(number, 0, -1, 0);
+    declaratorEnd();
+    return;
+  }
+  if (!s.declarationFailed && R().declarationContext != 1) {
     R().pushDefaultValue(R().declaredType);
     storeDeclared();
   }
@@ -407,12 +420,14 @@ void declarePlain() {
 }
 
 void declareAssigned() {
-  if (state().declarationFailed) R().popValues(1);
+  if (R().declaredType == 13) R().compileError("Objects can not be assigned like this");
+  if (state().declarationFailed || R().declaredType == 13) R().popValues(1);
   else storeDeclared();
   declaratorEnd();
 }
 
 void declareArray(int32_t dimensions, int32_t optional, bool sized) {
+  if (R().declaredType == 13 && !sized) R().compileError("Objects can not be assigned like this");
   if (state().declarationFailed) {
     if (sized) R().popValues(dimensions);
     return;
@@ -588,6 +603,26 @@ void rangeIndexRefused() {
   state().rangeVariables.pop();
   state().rangeCounts.pop();
   R().closeBlock(false);
+}
+
+// ---- objects ---------------------------------------------------------------------------------------
+
+void objectRedeclared() { R().compileError("A (new) variable was expected, this object is already defined"); }
+
+void memberOpen(int32_t objectSlot) {
+  state().memberObjects.push(R().variableIndex(text(objectSlot).c_str(), false, true));
+  state().memberContext = true;
+}
+
+void memberCallOpen(int32_t slot) {
+  state().memberContext = false;
+  nameReference(slot);
+}
+
+void memberCallClose(int32_t count) {
+  int32_t object = state().memberObjects.pop();
+  R().emitCall(count, object, 0, true);
+  R().useVariableClass(object);
 }
 
 // ---- classes ------------------------------------------------------------------------------------

@@ -105,6 +105,12 @@ void numericFind(int32_t position, int32_t method, int32_t ranges);
 void rangeIndexOpen();
 void rangeIndexRefused();
 
+// --- objects
+void objectRedeclared();
+void memberOpen(int32_t objectSlot);
+void memberCallOpen(int32_t slot);
+void memberCallClose(int32_t count);
+
 // --- classes
 int32_t classBegin(int32_t slot);
 void classParameters();

@@ -48,7 +48,10 @@ struct State {
   IntStack stdCodes;         // per open standard call: packed min/max/code
   int32_t pendingGroup = 0;     // the namespace of the built-in call being read
   bool declarationFailed = false;
+  int32_t objectClass = 0;      // class of the object type being declared
+  int32_t declaratorCount = 0;
   int32_t parameterNumber = 0;
+  IntStack memberObjects;      // the object of each member call being read
   IntStack rangeCounts;       // ranges of each open integral or find
   IntStack rangeVariables;    // block and slot of function-argument variables
   int32_t declaredType = 0;
