@@ -366,9 +366,9 @@ opt_expression: %empty { emitWith(3, 0); } | expression ;
 /* integral, derivative and find: the expression runs as a subroutine */
 numeric_operation:
     "integral" '(' { numericOpen(true); } range integral_accuracy "->" { numericBody(); } expression ')'
-      { numericExpressionEnd(); } item { numericEnd(57, 0); }
+      { numericExpressionEnd(); } item { numericEnd(57); }
   | "derivative" '(' { numericOpen(false); } NAME '=' { rangeVariable($4); } expression "->" { numericBody(); }
-      expression ')' { numericExpressionEnd(); } item { numericEnd(58, 0); }
+      expression ')' { numericExpressionEnd(); } item { numericEnd(58); }
   | "find" '(' { numericOpen(true); } range_list find_accuracy { numericBody(); } find_position find_method
       expression ')' { numericExpressionEnd(); } item { numericFind($7, $8, $4); }
   ;
@@ -413,7 +413,7 @@ argument:
     expression                                    { argumentSeen(3, 0); }
   | '&' NAME                                      { referenceArgument($2); }
   | '&' "this"                                    { referenceThisArgument(); }
-  | '{' NAME "->" { functionArgumentOpen($2); } expression_list '}' { functionArgumentClose($2, $5); }
+  | '{' NAME "->" { functionArgumentOpen($2); } expression_list '}' { functionArgumentClose($5); }
   | '{' opt_expression_list '}'                   { indexList($2); argumentSeen(4, $2); }
   | "RGB" '(' expression ',' expression ',' expression ')' { argumentSeen(7, 0); emitWith(35, 3); }
   | colour_word                                   { colourWord($1); }

@@ -256,7 +256,7 @@ void functionArgumentOpen(int32_t slot) {
   state().jumps.push(here());
 }
 
-void functionArgumentClose(int32_t /*variableSlot*/, int32_t count) {
+void functionArgumentClose(int32_t count) {
   State& s = state();
   indexList(count);
   R().emit(end, 0);
@@ -540,7 +540,6 @@ bool findKind(int32_t kind, FindKind& out) {
 void numericOpen(bool doubleType) {
   if (doubleType) R().setDeclarationMode(1, 2);
   R().openBlock(true);
-  state().rangeCounts.push(0);
 }
 
 void rangeVariable(int32_t slot) {
@@ -549,7 +548,6 @@ void rangeVariable(int32_t slot) {
   if (number < 0) redefinition(text(slot));
   R().endDeclaration(true);
   state().rangeVariables.push(R().variableIndex(text(slot).c_str(), false, false));
-  ++state().rangeCounts.top();
 }
 
 void accuracyDefault(double value) { R().pushDoubleConstant(value); }
@@ -564,11 +562,10 @@ void numericExpressionEnd() {
   state().jumps.push(loopTarget());
 }
 
-void numericEnd(int32_t code, int32_t /*unused*/) {
+void numericEnd(int32_t code) {
   int32_t itemStart = 0, expressionStart = 0;
   numericClose(itemStart, expressionStart);
   State& s = state();
-  s.rangeCounts.pop();
   R().emit(code, variableTriple(itemStart, s.rangeVariables.pop()));
   R().closeBlock(false);
 }
@@ -579,7 +576,6 @@ void numericFind(int32_t position, int32_t kind, int32_t ranges) {
   int32_t itemStart = 0, expressionStart = 0;
   numericClose(itemStart, expressionStart);
   State& s = state();
-  s.rangeCounts.pop();
   for (int32_t k = 0; k < ranges; ++k) s.rangeVariables.pop();
   FindKind found{};
   if (!findKind(kind, found)) {
@@ -595,13 +591,11 @@ void numericFind(int32_t position, int32_t kind, int32_t ranges) {
 
 void rangeIndexOpen() {
   R().openBlock(false);
-  state().rangeCounts.push(0);
 }
 
 void rangeIndexRefused() {
   R().compileError("The index form {# range -> list # expression} is not supported");
   state().rangeVariables.pop();
-  state().rangeCounts.pop();
   R().closeBlock(false);
 }
 

@@ -56,7 +56,7 @@ void colourWord(int32_t index);
 void referenceArgument(int32_t slot);
 void referenceThisArgument();
 void functionArgumentOpen(int32_t slot);
-void functionArgumentClose(int32_t variableSlot, int32_t count);
+void functionArgumentClose(int32_t count);
 
 // --- statements
 void expressionStatement(int32_t count);
@@ -99,7 +99,7 @@ void rangeVariable(int32_t slot);
 void accuracyDefault(double value);
 void numericBody();
 void numericExpressionEnd();
-void numericEnd(int32_t code, int32_t unused);
+void numericEnd(int32_t code);
 void numericFind(int32_t position, int32_t method, int32_t ranges);
 // The index form "{# range -> list # e}" has no sound meaning: refused.
 void rangeIndexOpen();

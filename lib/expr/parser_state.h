@@ -52,8 +52,7 @@ struct State {
   int32_t declaratorCount = 0;
   int32_t parameterNumber = 0;
   IntStack memberObjects;      // the object of each member call being read
-  IntStack rangeCounts;       // ranges of each open integral or find
-  IntStack rangeVariables;    // block and slot of function-argument variables
+  IntStack rangeVariables;    // numbers of range variables; block and slot of function arguments
   int32_t declaredType = 0;
   int32_t storageClass = 1;
   int32_t declarators = 0;
