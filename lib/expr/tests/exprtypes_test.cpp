@@ -73,7 +73,9 @@ TEST(TypeSettings, MemberLookupBySuperLevel) {
     int32_t found = -1;
     bool hit = m.runner.findInClass(m.runner.classBlock(c), k.name, nullptr, k.superLevel, record, found);
     EXPECT_EQ(hit, k.foundIn != 0) << "level " << k.superLevel << " name " << k.name;
-    if (hit) EXPECT_EQ(found, m.runner.classBlock(k.foundIn)) << "level " << k.superLevel;
+    if (hit) {
+      EXPECT_EQ(found, m.runner.classBlock(k.foundIn)) << "level " << k.superLevel;
+    }
   }
 }
 

@@ -73,7 +73,9 @@ TEST_F(OutputTest, TextFilesAreWrittenFromLevelFourOn) {
     auto r = runCode(t, {}, {{0, 9}, {1, 9}, {2, 83}, {0, 84}, {42, 7}, {1, 1017}, {1, 2}, {0, 82}}, level);
     EXPECT_TRUE(r.ok) << r.output;
     EXPECT_EQ(exists(name), level == 4) << level;
-    if (level == 4) EXPECT_EQ(read(name), "\r\n42\r\n") << "the (empty) title line, then the value";
+    if (level == 4) {
+      EXPECT_EQ(read(name), "\r\n42\r\n") << "the (empty) title line, then the value";
+    }
     else EXPECT_EQ(r.output, "\n42") << "below level 4 the number refers to the current output";
   }
 }

@@ -347,7 +347,9 @@ TEST(RunnerBlocks, ArrayDeclarationsAndInitialisation) {
     ASSERT_EQ(got.size(), 1u) << "type " << c.type;
     EXPECT_EQ(got[0].code, c.expected.code);
     exprRunnerBase::Triple triple = t.runner.operandTriple(got[0].operand);
-    if (c.type == 13) EXPECT_EQ(triple, (exprRunnerBase::Triple{1, number, 2}));
+    if (c.type == 13) {
+      EXPECT_EQ(triple, (exprRunnerBase::Triple{1, number, 2}));
+    }
     else EXPECT_EQ(triple, (exprRunnerBase::Triple{0, c.type, 2}));
   }
 

@@ -196,7 +196,9 @@ TEST(RunnerEmit, AccessSequencesLocalAndExternal) {
         if (i.operand == F) i.operand = operand;
       EXPECT_EQ(got, expected) << "access " << c.access << (external ? " external" : " local");
       exprRunnerBase::Triple triple = t.runner.operandTriple(operand);
-      if (external) EXPECT_EQ(triple.first, 0) << "access " << c.access;
+      if (external) {
+        EXPECT_EQ(triple.first, 0) << "access " << c.access;
+      }
       else EXPECT_EQ(triple.first, 1) << "access " << c.access;
     }
   }
