@@ -10,7 +10,10 @@ const char* const kMainFile = "<mainfile>";
 
 }  // namespace
 
-exprSrc::exprSrc(const ccRefOutput& output) : sourceOutput(output) { sourceNames.append(kMainFile); }
+exprSrc::exprSrc(const ccRefOutput& output) : sourceOutput(output) {
+  sourceNames.append(kMainFile);
+  readIncludeSettings();
+}
 
 exprSrc::~exprSrc() = default;
 
@@ -19,6 +22,7 @@ void exprSrc::reset() {
   errorList.clear();
   sourceNames.clear();
   sourceNames.append(kMainFile);
+  clearPhrases();
 }
 
 uint32_t exprSrc::addSource(const char* name) {

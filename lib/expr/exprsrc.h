@@ -7,17 +7,23 @@
 // the line. The position markers of the compiled program and the entries of
 // the error list have this form. A non-empty error list makes a compile fail.
 //
-// Not yet here (they come with the scanner): the include search through
-// "appl.include", the include cache, the source specifiers and the phrase tree.
+// The include directories, the include texts and their cache, the source
+// specifiers and the phrase tree live in exprsrc_include.cpp,
+// exprsrc_specifier.cpp and exprsrc_phrase.cpp.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "data/exprarg.h"
+#include "data/keystore.h"
 #include "data/label.h"
+#include "data/pairs.h"
 #include "data/stderror.h"
 #include "data/store.h"
 #include "data/txtreadyoutputs.h"
+#include "sql/sqlspec.h"
 
 // A packed source position taken apart.
 struct exprSrcPosition {
@@ -34,7 +40,7 @@ struct exprSrcPosition {
   static exprSrcPosition unpack(uint32_t word) { return {word & 0x7F, word >> 17, (word >> 7) & 0x3FF}; }
 };
 
-class exprSrc : public stdErrorForwarder {
+class exprSrc : public stdErrorForwarder, public virtual exprArgChecker {
  public:
   explicit exprSrc(const ccRefOutput& output);
   ~exprSrc() override;
@@ -94,8 +100,120 @@ class exprSrc : public stdErrorForwarder {
   // 1, or 0 while a one-line prologue stands in front of the script.
   uint32_t firstLine = 1;
 
+  // --- include directories and texts (exprsrc_include.cpp)
+  // The built-in "appl.include" value: the install folder of the shared
+  // script includes.
+  static constexpr const char* defaultIncludePath = "/usr/share/lomira/include";
+  // Appends the "appl.include" entries of the settings file "~/bt.ini" to
+  // the include directories ("~" at the start of an entry is the home
+  // folder) and writes the file back, so that it holds the key. The
+  // constructor calls it.
+  void readIncludeSettings();
+  // The body of "sys::include": the argument texts go in front of the
+  // include directories in the order written.
+  bool include(exprValue& result, exprValue* args, exprWidthProfiles& profiles, int32_t count) override;
+  // The same for texts given directly.
+  void addIncludeDirectories(const std::vector<std::string>& paths);
+  // Registers "sys::include" (once per process); answers its registry index.
+  static int32_t registerSetIncl();
+  // The file an include name names: the "~"-expanded name when it is a
+  // file, else the first include directory holding it. False when none.
+  bool findInclude(const char* name, std::string& path) const;
+  // The whole text of an include file (as stored, no line-end change); false
+  // (text empty) when no file is found or it cannot be read. Texts come from
+  // the process-wide include cache, keyed by the file found and its
+  // modification time and size, so an edited file is read again.
+  bool includeText(const char* name, std::string& text) const;
+
+  // --- source specifiers (exprsrc_specifier.cpp)
+  // The text of an include name written as "@" and a specifier (without the
+  // "@"); false (text empty) when the specifier gives none.
+  bool resolveSpecifier(const char* specifier, std::string& text);
+  // The run-time "db" and "sql" specifier of the standard function MySQL:
+  // value holds the specifier and receives the matrix; false when none.
+  bool queryValue(exprValue& value);
+  // Whether the connection parameters of a "db" or "sql" specifier may be
+  // used; all are here.
+  virtual bool acceptDatabase(const sqlDatabaseSpec& spec);
+  // The texts of the "option", "structure", "result", "cmd" and "oda"
+  // specifiers (kind and the fields after it): none here.
+  virtual bool sourceText(const std::string& kind, const std::vector<std::string>& fields, std::string& text);
+  // The text of an "xml" specifier of kind "ptII" (the file resolved through
+  // resolvePath): none here.
+  virtual bool xmlSourceText(const char* file, const char* argument, std::string& text);
+  // The internal mask-set definition (870 characters of script text).
+  static const char* internalMaskSet();
+  // The connection parameters of the last database specifier.
+  const sqlDatabaseSpec& databaseSpec() const { return database; }
+
+  // --- phrase tree (exprsrc_phrase.cpp)
+  // One recorded phrase: type code, value, the captured text [textStart,
+  // textStart + textLength) of the phrase buffer, position. Its store key is
+  // (parent id, own id); top-level phrases have parent 0.
+  struct phType {
+    uint32_t type = 0;
+    int32_t value = 0;
+    uint32_t textStart = 0;
+    uint32_t textLength = 0;
+    uint32_t position = 0;
+  };
+  using phStore = ccStdStore<phType, unsigned long>;
+  using phPair = ccPair<unsigned long, unsigned long>;
+  class phDumpParentTree;
+  // Advances the position over text[0 .. length) and, when recording,
+  // appends the text to the phrase buffer if capture is set.
+  void advancePosition(const char* text, uint32_t length, bool capture);
+  // Recording runs only while a phrase buffer is installed (null stops it);
+  // answers the previous buffer.
+  std::string* installPhraseBuffer(std::string* buffer);
+  bool phraseRecording() const { return phraseText != nullptr; }
+  // Opens a phrase below the innermost open one; answers its id (0 when not
+  // recording).
+  uint32_t phraseOpen(uint32_t type, int32_t value);
+  // Changes type and value of the innermost open phrase.
+  void phraseRetitle(uint32_t type, int32_t value);
+  // Closes the innermost open phrase; its text is what was captured since it
+  // opened.
+  void phraseClose();
+  // The pairs (parent, id) of the phrases of one type below phrase start, in
+  // walk order.
+  void phrasesBelow(unsigned long start, uint32_t type, ccVarArray<phPair>& out);
+  // The text of phrase id ("" when unknown).
+  std::string phraseTextOf(unsigned long id);
+  // The port names of a phrase: for each child phrase of type 29 whose text
+  // begins with "this" and holds "@", the word of letters and digits after
+  // the "@" (spaces skipped).
+  std::vector<std::string> portNames(unsigned long id);
+  void clearPhrases();
+  const phStore& phrases() const { return phraseStore; }
+
  protected:
   ccVarArray<strLabelSize<768>> sourceNames{32};
   ccVarArray<uint32_t> errorList{32};
   ccVarArray<strLabelSize<768>> includeDirs{8};
+  sqlDatabaseSpec database;
+  phStore phraseStore;
+  ccVarArray<unsigned long> openPhrases{16};
+  std::string* phraseText = nullptr;
+  unsigned long lastPhraseId = 0;
+};
+
+// The walk over the phrase store from one key downwards (depth first, each
+// phrase before its children, children in key order) that collects the
+// pairs of the phrases of one type. A store whose keys lead back to a key on
+// the current path raises "Cyclic phrase tree".
+class exprSrc::phDumpParentTree : public exprSrc::phStore::DRun {
+ public:
+  phDumpParentTree(phStore& phrases, unsigned long start, ccVarArray<phPair>& pairs, uint32_t wantedType);
+  int action(unsigned long& m, unsigned long& n, phType& payload) override;
+  int visit(phStore::ccStoreElem& element, uint32_t position) override;
+  virtual void enterLevel(int32_t /*level*/) {}
+  virtual void leaveLevel(int32_t /*level*/) {}
+
+ private:
+  int32_t depth = 0;
+  bool preorder = true;
+  ccVarArray<phPair>* out;
+  uint32_t wanted;
+  ccVarArray<unsigned long> path{16};
 };
