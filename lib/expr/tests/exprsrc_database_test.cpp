@@ -1,0 +1,78 @@
+// The database specifiers of the script sources against a real MariaDB
+// server (tests/db/run_mariadb.sh starts one; without it every test skips):
+// include texts, the masked include name, refused parameters and the
+// run-time value form.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "bt_wx/tests/temp_userdir.h"
+#include "exprsrc_host.h"
+#include "result/resultmatrix.h"
+
+namespace {
+
+const char* setting(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+class SourcesDatabase : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!*setting("LOM_MARIADB_HOST") || !*setting("MYSQL_TCP_PORT"))
+      GTEST_SKIP() << "no MariaDB server (tests/db/run_mariadb.sh starts one)";
+    spec = std::string(setting("LOM_MARIADB_HOST")) + "/" + setting("LOM_MARIADB_DATABASE") + "/" +
+           setting("LOM_MARIADB_USER") + "/" + setting("LOM_MARIADB_PASSWORD");
+  }
+  TempUserDir user;
+  std::string spec;
+};
+
+class Refusing : public exprSrc {
+ public:
+  Refusing() : exprSrc(ccRefOutput()) {}
+  bool acceptDatabase(const sqlDatabaseSpec&) override { return false; }
+};
+
+}  // namespace
+
+TEST_F(SourcesDatabase, IncludeTexts) {
+  exprSrc src{ccRefOutput()};
+  std::string text;
+  ASSERT_TRUE(src.resolveSpecifier(("db:" + spec + ":cells:id,n:id<3").c_str(), text));
+  EXPECT_EQ(text, "1,10,2,0");
+  EXPECT_EQ(src.databaseSpec().user, setting("LOM_MARIADB_USER")) << "the parameters are kept";
+  ASSERT_TRUE(src.resolveSpecifier(("sql:" + spec + ":SELECT name FROM `order` ORDER BY id: ").c_str(), text));
+  EXPECT_EQ(text, "a b c");
+  EXPECT_FALSE(src.resolveSpecifier(("sql:" + spec + ":SELECT nothing FROM nowhere").c_str(), text));
+  EXPECT_EQ(text, "");
+
+  Refusing refusing;
+  EXPECT_FALSE(refusing.resolveSpecifier(("db:" + spec + ":cells:id:1=1").c_str(), text));
+  EXPECT_EQ(text, "");
+}
+
+TEST_F(SourcesDatabase, DirectiveShowsTheNameMasked) {
+  exprSrc src{ccRefOutput()};
+  SourceScanHost host(src);
+  const std::string directive = "#include @sql:" + spec + ":SELECT 'v', 'w';";
+  std::vector<std::string> tokens = scanPlaces(src, host, directive.c_str());
+  ASSERT_EQ(tokens.size(), 3u) << "v , w";
+  EXPECT_EQ(tokens[0].find(setting("LOM_MARIADB_PASSWORD")), std::string::npos) << tokens[0];
+  EXPECT_NE(tokens[0].find("***"), std::string::npos) << tokens[0];
+}
+
+TEST_F(SourcesDatabase, ValueForm) {
+  exprSrc src{ccRefOutput()};
+  exprValue value(("sql:" + spec + ":SELECT id, x FROM cells ORDER BY id:ad").c_str());
+  ASSERT_TRUE(src.queryValue(value));
+  ASSERT_NE(value.result(), nullptr);
+  EXPECT_EQ(value.result()->dimensionSize(0), 3u);
+  exprValue refused(("sql:" + spec + ":SELECT 1").c_str());
+  Refusing refusing;
+  EXPECT_FALSE(refusing.queryValue(refused));
+  exprValue other("option:x");
+  EXPECT_FALSE(src.queryValue(other));
+}
