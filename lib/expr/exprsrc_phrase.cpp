@@ -8,7 +8,7 @@
 namespace {
 
 // Deeper phrase trees are taken as broken.
-constexpr int32_t kMaxPhraseDepth = 4096;
+constexpr int32_t kMaxPhraseDepth = 1024;
 constexpr uint32_t kPortPhraseType = 29;
 
 }  // namespace
@@ -50,7 +50,12 @@ int exprSrc::phDumpParentTree::visit(phStore::ccStoreElem& element, uint32_t pos
 void exprSrc::advancePosition(const char* text, uint32_t length, bool capture) {
   if (!text) return;
   std::string piece(text, length);
-  advancePosition(piece.c_str());
+  // A NUL byte counts as one column like any other character.
+  std::string counted(piece);
+  for (char& c : counted) {
+    if (c == '\0') c = '\x01';
+  }
+  advancePosition(counted.c_str());
   if (capture && phraseText) phraseText->append(piece);
 }
 

@@ -58,6 +58,12 @@ TEST(PhraseWalk, CyclicKeysEndWithAnError) {
     exprSrc::phStore store = storeOf(keys);
     EXPECT_THROW(walk(store, 1, 7), stdError_Range) << keys.size();
   }
+  // A chain deeper than any script's phrases ends with an error too.
+  std::vector<std::pair<unsigned long, unsigned long>> chain;
+  for (unsigned long k = 1; k <= 3000; ++k) chain.emplace_back(k, k + 1);
+  exprSrc::phStore deep = storeOf(chain);
+  EXPECT_THROW(walk(deep, 1, 7), stdError_Range);
+  EXPECT_EQ(walk(deep, 2500, 7).size(), 501u) << "a shallower part walks";
   // The same key below two parents is no cycle.
   exprSrc::phStore diamond = storeOf({{1, 2}, {1, 3}, {2, 4}, {3, 4}});
   EXPECT_EQ(walk(diamond, 1, 7), (Pairs{{1, 2}, {2, 4}, {1, 3}, {3, 4}}));
@@ -93,6 +99,8 @@ TEST(PhraseTree, RecordsTextsAndPortNames) {
   EXPECT_EQ(src.phraseTextOf(layout), "layout L this@ in1;this @  out2x;that@no;this-no-at;");
   EXPECT_EQ(exprSrcPosition::unpack(src.currentPosition).column, 9u + 4 + 10 + 14 + 8 + 11);
   EXPECT_THROW(src.phraseClose(), stdError_Range) << "nothing open";
+  src.advancePosition(std::string("a\0b", 3).c_str(), 3, false);
+  EXPECT_EQ(exprSrcPosition::unpack(src.currentPosition).column, 59u) << "a NUL byte is one column";
   src.reset();
   EXPECT_TRUE(src.phrases().isEmpty());
   EXPECT_EQ(buffer, "");
