@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bt_wx/tests/temp_userdir.h"
+#include "expr/expression.h"
 #include "exprsrc_host.h"
 
 namespace fs = std::filesystem;
@@ -61,6 +62,16 @@ TEST(IncludeSettings, DefaultIsWrittenIntoTheSettingsFile) {
   EXPECT_EQ(directories(s.src), std::vector<std::string>{exprSrc::defaultIncludePath});
   EXPECT_NE(readFileBytes(user.file("bt.ini")).find(std::string("appl.include=") + exprSrc::defaultIncludePath),
             std::string::npos);
+}
+
+TEST(IncludeSettings, RunnerStoresTheDefaultAndKeepsOtherKeys) {
+  TempUserDir user;
+  writeFileBytes(user.file("bt.ini"), "mask.grid=5\r\n");
+  exprRunnerBase runner(0, ccRefOutput(), nullptr, 64);
+  const std::string stored = readFileBytes(user.file("bt.ini"));
+  EXPECT_NE(stored.find("mask.grid=5"), std::string::npos) << stored;
+  EXPECT_NE(stored.find(std::string("appl.include=") + exprSrc::defaultIncludePath), std::string::npos) << stored;
+  EXPECT_EQ(directories(runner), std::vector<std::string>{exprSrc::defaultIncludePath});
 }
 
 TEST(IncludeSettings, EntriesAndTheHomeFolder) {
