@@ -1,22 +1,12 @@
 #include "expr/parser_host.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "expr/expression.h"
 #include "expr/parser_state.h"
 #include "expr/stdcall.h"
 #include "expr/stdmaths.h"
 
-namespace {
-
-// Include files larger than this are refused like unreadable ones.
-constexpr std::streamoff kMaxIncludeBytes = std::streamoff{64} << 20;
-
-}  // namespace
-
-void exParserHost::advancePosition(const char* text, uint32_t length, bool /*capture*/) {
-  runner_.advancePosition(std::string(text, length).c_str());
+void exParserHost::advancePosition(const char* text, uint32_t length, bool capture) {
+  runner_.exprSrc::advancePosition(text, length, capture);
 }
 
 exScanPlace exParserHost::currentPlace() const {
@@ -31,18 +21,12 @@ void exParserHost::setPosition(uint32_t position) { runner_.currentPosition = po
 void exParserHost::compileError(const char* text) { runner_.compileError(text); }
 
 bool exParserHost::includeText(const char* name, std::string& text) {
-  std::ifstream in(runner_.resolvePath(name), std::ios::binary);
-  if (!in) return false;
-  in.seekg(0, std::ios::end);
-  std::streamoff size = in.tellg();
-  if (size < 0 || size > kMaxIncludeBytes) return false;
-  in.seekg(0, std::ios::beg);
-  text.assign(static_cast<size_t>(size), '\0');
-  in.read(text.data(), size);
-  return in.gcount() == size;
+  return runner_.exprSrc::includeText(name, text);
 }
 
-bool exParserHost::resolveSpecifier(const char* /*specifier*/, std::string& /*text*/) { return false; }
+bool exParserHost::resolveSpecifier(const char* specifier, std::string& text) {
+  return runner_.exprSrc::resolveSpecifier(specifier, text);
+}
 
 void exParserHost::enterString(const char* text) { runner_.stringConstant(text); }
 
