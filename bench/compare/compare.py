@@ -9,7 +9,9 @@
 # machine) and as wall seconds. Ours is the whole lomcli process; klayout's is
 # what its script measures inside the run (its start-up and Python are not
 # counted), except for strm2gds, which is timed as a process. The ratio is of
-# CPU seconds. --save writes the medians as JSON; --before adds the medians
+# CPU seconds. The render row is ours as a process against klayout's read and
+# draw; the redraw row is the drawing into 1920x1080 and the PNG alone, wall
+# seconds inside each program (render --timing). --save writes the medians as JSON; --before adds the medians
 # of such a file and the speed-up.
 import argparse
 import json
@@ -110,23 +112,39 @@ class Bench:
                   lambda: self.ours(["open " + source, "select all", "merge"]),
                   lambda: self.klayout_read(source, "merge"))
 
-    def render_case(self, source, label):
+    def render_case(self, source, count):
+        """Two rows: the whole render (ours: the process's CPU; klayout: its read and draw) and the
+        redraw alone (the drawing into 1920x1080 and the PNG, wall time inside each program)."""
         help_text = subprocess.run([self.args.lomcli, "--help"], capture_output=True, text=True).stdout
-        if "render" not in help_text:
-            print("  (lomcli without render: no drawing case)")
+        if "--timing" not in help_text:
+            print("  (lomcli without render --timing: no drawing case)")
             return
-        png = self.path("ours.png")
+        env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+
+        def ours():
+            cpu, wall, peak, out = timed([self.args.lomcli, "render", source, self.path("ours_%d.png" % os.getpid()),
+                                          "--size", "1920x1080", "--timing"], env)
+            draw = float(re.search(r"draw: ([\d.]+) ms", out).group(1)) / 1000
+            return cpu, wall, peak, draw
 
         def theirs():
             _, _, peak, out = timed(["klayout", "-z", "-nc", "-rx", "-r",
-                                  os.path.join(HERE, "..", "draw", "klayout_screenshot.py"),
-                                  "-rd", "infile=" + source, "-rd", "outfile=" + self.path("klayout.png")])
+                                     os.path.join(HERE, "..", "draw", "klayout_screenshot.py"),
+                                     "-rd", "infile=" + source,
+                                     "-rd", "outfile=" + self.path("klayout_%d.png" % os.getpid())], env)
             ms = re.search(r"read: ([\d.]+) ms, draw 1920x1080: ([\d.]+) ms", out)
-            seconds = (float(ms.group(1)) + float(ms.group(2))) / 1000
-            return seconds, seconds, peak  # the script measures wall time only
+            read, draw = float(ms.group(1)) / 1000, float(ms.group(2)) / 1000
+            return read + draw, read + draw, peak, draw  # the script measures wall time only
 
-        self.case(label, source, lambda: timed([self.args.lomcli, "render", source, png, "--size", "1920x1080"])[:3],
-                  theirs)
+        o = [ours() for _ in range(self.args.repeats)]
+        k = [theirs() for _ in range(self.args.repeats)]
+        med = lambda runs, i: statistics.median(r[i] for r in runs)
+        size = os.path.getsize(source) / 1e6
+        for name, i, wall in (("render %dk objects" % count, 0, 1), ("redraw %dk objects" % count, 3, 3)):
+            self.rows.append(dict(case=name, mb=size, ours=med(o, i), theirs=med(k, i), ours_wall=med(o, wall),
+                                  theirs_wall=med(k, wall), ours_mb=max(r[2] for r in o),
+                                  theirs_mb=max(r[2] for r in k)))
+            print("  %-28s ours %8.3f s   klayout %8.3f s" % (name, med(o, i), med(k, i)), flush=True)
 
     def run(self):
         big = self.args.big
@@ -144,9 +162,8 @@ class Bench:
             if self.wanted("merge %dk rectangles" % (count // 1000)):
                 self.merge_case(count)
         objects = 1000000 if big else 100000
-        if self.wanted("render %dk objects" % (objects // 1000)):
-            self.render_case(self.make("flat", "render_%d.gds" % objects, objects),
-                             "render %dk objects" % (objects // 1000))
+        if self.wanted("render %dk objects" % (objects // 1000)) or self.wanted("redraw"):
+            self.render_case(self.make("flat", "render_%d.gds" % objects, objects), objects // 1000)
 
     def table(self, before):
         head = "%-28s %7s %8s %9s %6s %8s %8s %8s %7s %6s" % (

@@ -26,7 +26,7 @@ constexpr Command kCommands[] = {
      RunCrossSection},
     {"run", "SCRIPT", "run a script of editing commands (script.h) against one layout", RunScript},
 #ifdef LOMCLI_WITH_RENDER
-    {"render", "FILE OUT.png --size WxH [--black] [--nofill] [--levels N] [--window X1 Y1 X2 Y2] [--grid] [--mask]",
+    {"render", "FILE OUT.png --size WxH [--black] [--nofill] [--levels N] [--window X1 Y1 X2 Y2] [--grid] [--mask] [--timing]",
      "draw the main symbol as the view would and write a PNG", RunRender},
 #endif
 #ifdef LOMCLI_WITH_METAFILE

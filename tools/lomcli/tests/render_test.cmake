@@ -17,3 +17,9 @@ execute_process(COMMAND ${LOMCLI} render ${FIXTURE} ${WORK}/bad.png --size 0x0
 if(NOT rc EQUAL 2)
   message(FATAL_ERROR "a zero size should be a usage error, got ${rc}")
 endif()
+# --timing prints the read and drawing times the benchmark reads.
+execute_process(COMMAND ${LOMCLI} render ${FIXTURE} ${WORK}/timed.png --size 320x200 --timing
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT out MATCHES "^read: [0-9.]+ ms, draw: [0-9.]+ ms\n$")
+  message(FATAL_ERROR "render --timing (${rc}) printed '${out}' ${err}")
+endif()
