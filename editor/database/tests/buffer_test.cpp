@@ -94,5 +94,37 @@ TEST_F(Buffer, ShrinkKeepsTheRecordsAndTheEndWord) {
   EXPECT_EQ(Walk(main), 10);
 }
 
+// Blocks of many megabytes are mappings of their own: their words survive
+// the move from malloc, growth, shrinking (also below the size that made
+// them mappings) and a symbol's records stay whole through its shrink.
+TEST(BufferBlocks, LargeBlocksKeepTheirWordsThroughGrowthAndShrinking) {
+  constexpr size_t kWords = size_t{1} << 20;  // 4 MB from malloc, then 16 and 48 MB, then 2 MB
+  auto* words = static_cast<uint32_t*>(BufferRealloc(nullptr, kWords * sizeof(uint32_t)));
+  ASSERT_NE(words, nullptr);
+  for (size_t i = 0; i < kWords; ++i) words[i] = static_cast<uint32_t>(i * 2654435761u);
+  for (size_t count : {4 * kWords, 12 * kWords, kWords / 2}) {
+    words = static_cast<uint32_t*>(BufferRealloc(words, count * sizeof(uint32_t)));
+    ASSERT_NE(words, nullptr);
+    const size_t kept = std::min(count, kWords);
+    size_t wrong = 0;
+    for (size_t i = 0; i < kept; ++i) wrong += words[i] != static_cast<uint32_t>(i * 2654435761u);
+    EXPECT_EQ(wrong, 0u) << count;
+    for (size_t i = kWords; i < count; ++i) words[i] = 7;  // the new part is writable
+  }
+  BufferFree(words);
+}
+
+TEST_F(Buffer, SymbolOfManyMegabytesKeepsItsRecords) {
+  constexpr int kCount = 700000;  // 5 words each: about 14 MB
+  for (int i = 0; i < kCount; ++i) ASSERT_NE(main.InsertRectangle(i, 0, i + 1, 1, 1), nullptr);
+  main.ShrinkBuffer();
+  EXPECT_EQ(Walk(main), kCount);
+  EXPECT_EQ(main.Bounds(), (BoundingBox{0, 0, kCount, 1}));
+  const ObjectRecord* last = nullptr;
+  for (const ObjectRecord* r : main.Objects()) last = r;
+  ASSERT_NE(last, nullptr);
+  EXPECT_EQ(Int(last, kBoxXmin), kCount - 1);
+}
+
 }  // namespace
 }  // namespace lom
