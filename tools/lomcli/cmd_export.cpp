@@ -121,6 +121,9 @@ int RunExport(Driver& driver, const std::vector<std::string>& args) {
   const int type = TypeCode(a.type);
   if (a.files.size() != 2 || a.layer < 0 || type == 0)
     return driver.Usage("export takes IN OUT --layer N --type emk|mann|ps|eps|gerber|tap|bmp|cif");
+#if defined(LOMCLI_DRAW_HELPER) && !defined(LOMCLI_WITH_BMP)
+  if (type == kExportBmp) return RunInDrawHelper(driver, args);
+#endif
   Layout layout;
   if (!driver.Open(layout, a.files[0])) return kExitFailed;
   if (type == kExportCif) return layout.ExportLayer(a.layer, a.files[1], type) ? kExitOk : kExitFailed;

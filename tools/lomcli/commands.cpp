@@ -10,6 +10,18 @@
 namespace lom {
 namespace {
 
+// The drawing commands run here, or in lomcli-draw when this program is built without Qt.
+#if defined(LOMCLI_WITH_RENDER)
+constexpr CommandFunction kRunRender = RunRender;
+#elif defined(LOMCLI_DRAW_HELPER)
+constexpr CommandFunction kRunRender = RunInDrawHelper;
+#endif
+#if defined(LOMCLI_WITH_METAFILE)
+constexpr CommandFunction kRunMetafile = RunMetafile;
+#elif defined(LOMCLI_DRAW_HELPER_METAFILE)
+constexpr CommandFunction kRunMetafile = RunInDrawHelper;
+#endif
+
 constexpr Command kCommands[] = {
     {"dump", "FILE", "canonical listing of the layout: layers, symbols, one line per record",
      RunDump},
@@ -25,13 +37,13 @@ constexpr Command kCommands[] = {
      "cross section of the main symbol along a line (micrometres): per visible layer where it has material",
      RunCrossSection},
     {"run", "SCRIPT", "run a script of editing commands (script.h) against one layout", RunScript},
-#ifdef LOMCLI_WITH_RENDER
+#if defined(LOMCLI_WITH_RENDER) || defined(LOMCLI_DRAW_HELPER)
     {"render", "FILE OUT.png --size WxH [--black] [--nofill] [--levels N] [--window X1 Y1 X2 Y2] [--grid] [--mask] [--timing]",
-     "draw the main symbol as the view would and write a PNG", RunRender},
+     "draw the main symbol as the view would and write a PNG", kRunRender},
 #endif
-#ifdef LOMCLI_WITH_METAFILE
+#if defined(LOMCLI_WITH_METAFILE) || defined(LOMCLI_DRAW_HELPER_METAFILE)
     {"metafile", "FILE OUT.emf|OUT.wmf [--size WxH] [render options]",
-     "save the picture render draws as an enhanced or Windows metafile", RunMetafile},
+     "save the picture render draws as an enhanced or Windows metafile", kRunMetafile},
 #endif
 };
 

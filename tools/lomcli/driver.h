@@ -31,6 +31,7 @@ struct Driver {
   std::ostream& err;
   DriverMessages& messages;
   DxfOptions dxf;  // --dxf-unit, --dxf-width, --dxf-resolution
+  std::vector<std::string> commandLine;  // as the program was started, its name first
 
   // A usage error of a command: the message and kExitUsage.
   int Usage(const std::string& message);
@@ -88,5 +89,7 @@ int RunExport(Driver& driver, const std::vector<std::string>& args);
 int RunFracture(Driver& driver, const std::vector<std::string>& args);
 int RunCrossSection(Driver& driver, const std::vector<std::string>& args);
 int RunMetafile(Driver& driver, const std::vector<std::string>& args);
+// Runs the whole command line again in lomcli-draw, beside this program.
+int RunInDrawHelper(Driver& driver, const std::vector<std::string>& args);
 
 }  // namespace lom

@@ -56,7 +56,7 @@ bool SetScriptEngines(std::string_view list) {
 int Main(int argc, char** argv) {
   DriverMessages messages;
   ScopedMessages scoped(&messages);
-  Driver driver{std::cout, std::cerr, messages, {}};
+  Driver driver{std::cout, std::cerr, messages, {}, {argv, argv + argc}};
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
