@@ -1,13 +1,15 @@
 #include "gds_input.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace lom::gds {
 namespace {
 
 // Large blocks keep the calls into the system few; a record (at most 64 KB)
-// always fits many times.
+// always fits many times. A smaller file gets a window of its size.
 constexpr size_t kWindowBytes = size_t{1} << 20;
+constexpr size_t kSmallestWindow = size_t{1} << 17;
 
 }  // namespace
 
@@ -24,23 +26,24 @@ bool GdsInput::Open(const std::string& path) {
     size_ = end > 0 ? static_cast<uint64_t>(end) : 0;
   }
   std::fseek(file_, 0, SEEK_SET);
-  window_.resize(kWindowBytes);
-  cur_ = end_ = window_.data();
+  windowSize_ = std::clamp<size_t>(size_, kSmallestWindow, kWindowBytes);
+  window_.reset(new uint8_t[windowSize_]);
+  cur_ = end_ = window_.get();
   return true;
 }
 
 // Moves what is left of the window to its front and reads behind it until n
 // bytes are there or the file ends.
 bool GdsInput::Fill(size_t n) {
-  if (!file_ || n > window_.size()) return false;
+  if (!file_ || n > windowSize_) return false;
   size_t have = static_cast<size_t>(end_ - cur_);
-  std::memmove(window_.data(), cur_, have);
+  std::memmove(window_.get(), cur_, have);
   while (have < n) {
-    const size_t got = std::fread(window_.data() + have, 1, window_.size() - have, file_);
+    const size_t got = std::fread(window_.get() + have, 1, windowSize_ - have, file_);
     if (got == 0) break;
     have += got;
   }
-  cur_ = window_.data();
+  cur_ = window_.get();
   end_ = cur_ + have;
   return have >= n;
 }

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "gdsii/gds_codec.h"
 
@@ -44,7 +44,8 @@ class GdsInput {
   bool Fill(size_t n);
 
   FILE* file_ = nullptr;
-  std::vector<uint8_t> window_;
+  std::unique_ptr<uint8_t[]> window_;  // not cleared: read() fills what is used
+  size_t windowSize_ = 0;
   const uint8_t* cur_ = nullptr;
   const uint8_t* end_ = nullptr;
   uint64_t size_ = 0, position_ = 0;
