@@ -116,6 +116,7 @@ TEST(BufferBlocks, LargeBlocksKeepTheirWordsThroughGrowthAndShrinking) {
 
 TEST_F(Buffer, SymbolOfManyMegabytesKeepsItsRecords) {
   constexpr int kCount = 700000;  // 5 words each: about 14 MB
+  main.SetGrowthStep(1 << 18);     // a reader's large step: few growths (each copies under ASan)
   for (int i = 0; i < kCount; ++i) ASSERT_NE(main.InsertRectangle(i, 0, i + 1, 1, 1), nullptr);
   main.ShrinkBuffer();
   EXPECT_EQ(Walk(main), kCount);
