@@ -155,13 +155,22 @@ void EnsureGuiApplication() {
   (void)app;
 }
 
+namespace {
+
+// Qt's PNG quality 80 is zlib's fastest level: the picture of a million
+// objects is written in about a third of the time of the default level and
+// comes out about a quarter larger (the pixels are the same).
+constexpr int kPngQuality = 80;
+
+}  // namespace
+
 int RenderLayoutToPng(Layout& layout, const std::vector<std::string>& options,
                       const std::string& out, std::string& error) {
   RenderOptions o;
   if (!ParseRenderOptions(options, o, error)) return 2;
   EnsureGuiApplication();
   const QImage picture = RenderLayoutToImage(layout, o);
-  if (!picture.save(QString::fromStdString(out), "PNG")) {
+  if (!picture.save(QString::fromStdString(out), "PNG", kPngQuality)) {
     error = "cannot write " + out;
     return 1;
   }
