@@ -151,7 +151,9 @@ void exprRunnerBase::spcAnalysis(int32_t operand, int32_t& count) {
   stack.push(exprValue(record.count != 0 ? 1 : 0));
 }
 
-bool exprRunnerBase::databaseQuery(exprValue&) { return false; }
+// A query text ("sql:..." or "db:...") on the stack becomes the matrix it
+// selects, through the script sources' database specifiers.
+bool exprRunnerBase::databaseQuery(exprValue& value) { return exprSrc::queryValue(value); }
 
 bool exprInterpOutput(exprRunState& s, const exprInst& in) {
   exprRunnerBase& r = s.runner;

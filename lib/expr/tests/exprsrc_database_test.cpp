@@ -1,7 +1,7 @@
 // The database specifiers of the script sources against a real MariaDB
 // server (tests/db/run_mariadb.sh starts one; without it every test skips):
 // include texts, the masked include name, refused parameters and the
-// run-time value form.
+// run-time value form, also as the query instruction of a running script.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,6 +9,7 @@
 
 #include "bt_wx/tests/temp_userdir.h"
 #include "exprsrc_host.h"
+#include "interp_fixture.h"
 #include "result/resultmatrix.h"
 
 namespace {
@@ -75,4 +76,18 @@ TEST_F(SourcesDatabase, ValueForm) {
   EXPECT_FALSE(refusing.queryValue(refused));
   exprValue other("option:x");
   EXPECT_FALSE(src.queryValue(other));
+}
+
+TEST_F(SourcesDatabase, QueryInstructionFillsAMatrixOrFailsTheRun) {
+  runnertest::Runner t;
+  interptest::Run r =
+      interptest::runCode(t, {exprValue(("sql:" + spec + ":SELECT id, x FROM cells ORDER BY id:ad").c_str())}, {{0, 915}});
+  ASSERT_TRUE(r.ok) << r.output;
+  ASSERT_NE(r.value.result(), nullptr);
+  EXPECT_EQ(r.value.result()->dimensionSize(0), 3u);
+
+  r = interptest::runCode(t, {exprValue(("sql:" + spec + ":SELECT nothing FROM nowhere").c_str())}, {{0, 915}});
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.output.find("SQL failed"), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find(setting("LOM_MARIADB_PASSWORD")), std::string::npos) << "the password stays hidden";
 }
