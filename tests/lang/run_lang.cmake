@@ -17,6 +17,10 @@ file(MAKE_DIRECTORY ${WORK})
 # The script is compiled from the work folder under its bare name, so that
 # messages do not depend on where the tree lies.
 file(COPY ${SCRIPT} DESTINATION ${WORK})
+# Files the script includes lie in NAME.files beside it.
+if(IS_DIRECTORY ${dir}/${name}.files)
+  file(COPY ${dir}/${name}.files/ DESTINATION ${WORK})
+endif()
 execute_process(COMMAND ${CMAKE_COMMAND} -E env BRANTEL_USERDIR=${WORK} ${RUNNER} ${args} ${name}.tr
   WORKING_DIRECTORY ${WORK} RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
 file(READ ${dir}/${name}.out expected)
