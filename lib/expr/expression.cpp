@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "expr/coreregistry.h"
 #include "expr/expression_curves.h"
 
 namespace {
@@ -59,6 +60,7 @@ exprRunnerBase::exprRunnerBase(int32_t tag, const ccRefOutput& out, mlNetwork* n
       identifierNumbers(atLeast(sizeHint / 8, 5)),
       blockStack(atLeast(sizeHint / 4, 8)),
       output(out) {
+  registerCoreTables();
   transforms.push(affineTransform{});
   exprInstallCurveConverters();
 }

@@ -65,7 +65,6 @@ int main(int argc, char** argv) {
   }
   txtFileOutput out(stdout, "stdout");
   exInstallParser();
-  exprRunnerBase::registerSysSetLevel();
   exprRunnerBase runner(0, ccRefOutput(&out), nullptr, 256);
   bool compiled = false;
   try {

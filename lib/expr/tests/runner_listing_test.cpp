@@ -189,7 +189,8 @@ TEST(RunnerListing, InstructionTexts) {
   // A missing class record is reported; a built-in shows its script name.
   EXPECT_STREQ(t.runner.instructionText(exprInst{8, 38}), "Class#[*stck]=0 99 2");
   EXPECT_EQ(t.text(), "fail on class store\n");
-  static const int32_t delay = (new exprArgChecker::sptGlbDef(groupSys, "delay", nullptr, 0))->registryIndex();
+  const int32_t delay = exprArgChecker::findDefinition(groupSys, "delay");  // registered by the runner
+  ASSERT_GE(delay, 0);
   EXPECT_STREQ(t.runner.instructionText(exprInst{delay * 1024 + 2, 1200}), "spt() delay #2");
   // Long names are cut to the 100-character buffer.
   t.runner.variableIndex(std::string(500, 'L').c_str(), true, false);

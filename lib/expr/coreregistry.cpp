@@ -1,0 +1,20 @@
+// Registration of the core's built-in definitions and serialisable classes.
+#include "expr/coreregistry.h"
+
+#include "data/exprarg_builtins.h"
+#include "data/exprarg_result.h"
+#include "expr/expression.h"
+#include "expr/exprsrc.h"
+#include "result/result.h"
+
+void registerCoreTables() {
+  static const bool registered = [] {
+    exprRunnerBase::registerSysSetLevel();
+    exprSrc::registerSetIncl();
+    registerSystemBuiltins();
+    registerResultBuiltins();
+    registerResultClasses();
+    return true;
+  }();
+  (void)registered;
+}
