@@ -86,7 +86,7 @@ bool execute(exprRunState& s, const exprInst& in) {
       case 1: return exprInterpOperator(s, in);
       case 2: return exprInterpControl(s, in);
       case 3: return exprInterpOutput(s, in);
-      default: return exprInterpStack(s, in);
+      default: return exprInterpStack(s, in) || exprInterpVariables(s, in);
     }
   }
   if (in.code >= 900 && in.code < 1000) return exprInterpMaths(s, in);

@@ -30,6 +30,8 @@ struct exprRunState {
   int32_t analysisArguments = 0;
   // Scratch registers 0..7 of codes 23 and 24.
   ccFixArray<exprValue> registers{8};
+  // Attribute names appended by code 21 for the next variable instruction.
+  ccVarArray<varAttr> attributePath{8};
 };
 
 // Codes 0, 2-10, 20, 23, 24, 60-76 (expr_interp_stack.cpp).
@@ -40,6 +42,8 @@ bool exprInterpOperator(exprRunState& s, const exprInst& in);
 bool exprInterpMaths(exprRunState& s, const exprInst& in);
 // Codes 77-84, 1017, 1018 (expr_interp_output.cpp).
 bool exprInterpOutput(exprRunState& s, const exprInst& in);
+// Codes 16, 17, 21, 22, 25-36 (expr_interp_vars.cpp).
+bool exprInterpVariables(exprRunState& s, const exprInst& in);
 // Codes 11-13, 1000, 1009, 1010 (expr_interp_control.cpp).
 bool exprInterpControl(exprRunState& s, const exprInst& in);
 

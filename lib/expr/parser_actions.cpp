@@ -31,9 +31,16 @@ exprRunnerBase& R() { return runner(); }
 
 // Stores the value on top of the stack in the variable on top of the
 // identifier stack (which stays there) and drops the value.
+// A local of a block lives in the value-stack entry its initial value was
+// pushed to: that value stays. Other variables are stored and the value goes.
 void storeDeclared() {
   R().pushIdentifier(R().topIdentifier());
   R().variableAccess(0, 1, 0);
+  const exprInst& last = R().store.codeArray[R().lastIndex()];
+  if (last.code == 17) {
+    int32_t block = R().operandTriple(last.operand).first;
+    if (block > 0 && block < exprClassMemberBlock) return;
+  }
   R().popValues(1);
 }
 

@@ -1,0 +1,292 @@
+// Variable instructions: reading, storing and stepping variables and their
+// elements, attribute paths, array sizes, array construction and element
+// lists, and object copies between variables and the stack.
+//
+// A store clones the value it keeps: after it no variable shares data with
+// a stack value or another variable. Pointers to variables may point into
+// the value stack, so none is held across a push.
+#include <string>
+
+#include "expr/expr_interp.h"
+#include "result/resultfactory.h"
+
+namespace {
+
+using Triple = exprRunnerBase::Triple;
+
+struct Access {
+  exprValue* variable = nullptr;
+  int32_t indexCount = 0;
+};
+
+Access resolveVariable(exprRunState& s, int32_t operand) {
+  Access a;
+  Triple t = s.runner.operandTriple(operand);
+  a.indexCount = t.third < 0 ? 0 : t.third;
+  a.variable = s.runner.store.operandAddress(operand);
+  return a;
+}
+
+// Flat index from the k values at depth..depth+k-1 below the top (the last
+// index nearest the top).
+uint32_t indexAt(exprRunState& s, const exprValue& array, int32_t k, uint32_t depth) {
+  if (k <= 0) return 0;
+  exprNeedValues(s.stack, static_cast<uint32_t>(k) + depth);
+  const exprValue* first = &s.stack.peek(depth + static_cast<uint32_t>(k) - 1);
+  return s.runner.flatIndex(first, static_cast<uint32_t>(k), array);
+}
+
+void dropValues(exprRunState& s, int32_t n) {
+  if (n <= 0) return;
+  exprNeedValues(s.stack, static_cast<uint32_t>(n));
+  for (int32_t i = 0; i < n; ++i) s.stack.dropLast();
+}
+
+
+// Storing instructions refuse attributes; the path is emptied.
+void checkAttributeUse(exprRunState& s, int32_t indexCount) {
+  if (s.attributePath.count() == 0) return;
+  s.runner.runtimeError(indexCount > 0 ? "Can not yet combine attributes and array / matrix operators"
+                                       : "Using attributes is not ok here");
+  s.attributePath.clear();
+}
+
+// Follows the path from the variable; an unknown name is reported and the
+// walk stops at the value reached.
+const exprValue* attributeLookup(exprRunState& s, const exprValue* v) {
+  const ccVarArray<varAttr>& path = s.attributePath;
+  std::string names;
+  for (uint32_t i = 0; i < path.count(); ++i) {
+    if (!names.empty()) names += '.';
+    names += path[i].name.c_str();
+    const exprValue* next = v->findAttribute(path[i].name.c_str());
+    if (!next) {
+      s.runner.runtimeError(("Attribute '" + names + "' not known").c_str());
+      return v;
+    }
+    v = next;
+  }
+  return v;
+}
+
+// Statistics selectors of the first path entry: 0 average, 1 minimum,
+// 2 maximum, 3 count, 4 sum. A one-element variable answers its value.
+void pushStatistics(exprRunState& s, const exprValue& v, const ccVarArray<int32_t>& selectors) {
+  if (!v.hasData()) {
+    s.stack.push(exprValue(0.0));
+    return;
+  }
+  uint32_t n = v.elementCount();
+  double sum = 0, lo = 1e100, hi = -1e100;
+  for (uint32_t i = 0; i < n; ++i) {
+    double x = v.element(i).asDouble();
+    sum += x;
+    lo = x < lo ? x : lo;
+    hi = x > hi ? x : hi;
+  }
+  exprValue out(createResult(0, static_cast<int32_t>(selectors.count()), 0));
+  for (uint32_t i = 0; i < selectors.count(); ++i) {
+    double answer = 0;
+    switch (selectors[i]) {
+      case 0: answer = n ? sum / n : 0.0; break;
+      case 1: answer = n ? lo : 0.0; break;
+      case 2: answer = n ? hi : 0.0; break;
+      case 3: answer = n; break;
+      case 4: answer = sum; break;
+      default: s.runner.runtimeError("Attribute query error"); continue;
+    }
+    out.setElement(exprValue(answer), i);
+  }
+  s.stack.push(out);
+}
+
+// Codes 16 (read, a clone) and 32 (reference, shares the variable).
+void loadVariable(exprRunState& s, int32_t operand, bool reference) {
+  Access a = resolveVariable(s, operand);
+  if (!a.variable) {
+    dropValues(s, a.indexCount);
+    s.stack.push(exprValue(int32_t{0}));
+    s.attributePath.clear();
+    return;
+  }
+  const exprValue* v = a.variable;
+  if (s.attributePath.count() > 0) {
+    if (a.indexCount > 0) {
+      s.runner.runtimeError("Can not yet combine attributes and array / matrix operators");
+      s.attributePath.clear();
+    } else if (s.attributePath[0].entries.count() > 0) {
+      ccVarArray<int32_t> selectors = s.attributePath[0].entries;
+      s.attributePath.clear();
+      pushStatistics(s, *v, selectors);
+      return;
+    } else {
+      v = attributeLookup(s, v);
+    }
+  }
+  exprValue out;
+  if (a.indexCount > 0) {
+    out = v->namedElement(indexAt(s, *v, a.indexCount, 0));
+  } else if (reference) {
+    a.variable->ensureAttributeTable(4);
+    out = v == a.variable ? *a.variable : *v;
+  } else {
+    out = v->clone();
+  }
+  dropValues(s, a.indexCount);
+  s.stack.push(std::move(out));
+  s.attributePath.clear();
+}
+
+// Code 17: T on top, the k index values below it; T stays.
+void storeVariable(exprRunState& s, int32_t operand) {
+  Access a = resolveVariable(s, operand);
+  checkAttributeUse(s, a.indexCount);
+  exprNeedValues(s.stack, 1);
+  if (!a.variable) {
+    s.stack.push(exprValue(int32_t{0}));
+    return;
+  }
+  exprValue& t = s.stack.top();
+  if (a.indexCount > 0) {
+    uint32_t f = indexAt(s, *a.variable, a.indexCount, 1);
+    exprOwnValue(*a.variable).setElement(t.clone(), f);
+    exprValue kept = std::move(s.stack.top());
+    s.stack.dropLast();
+    dropValues(s, a.indexCount);
+    s.stack.push(std::move(kept));
+    return;
+  }
+  uint32_t e = a.variable->dimensionCount();
+  if (e > 0 && a.variable != &t) {
+    uint32_t te = t.dimensionCount();
+    if (te == 0 || te == e + 1) exprOwnValue(*a.variable).setElementChecked(t, 0);
+    else if (te == e) *a.variable = t.clone();
+    else s.runner.evaluationError("Array/matrix assign of different dimension");
+  } else if (a.variable != &t) {
+    *a.variable = t.clone();
+  }
+}
+
+// Codes 28/29 step after use, 30/31 before; with indexes the pushed value is
+// an independent copy taken after the step.
+void stepVariable(exprRunState& s, int32_t operand, int32_t code) {
+  Access a = resolveVariable(s, operand);
+  checkAttributeUse(s, a.indexCount);
+  if (!a.variable) {
+    dropValues(s, a.indexCount);
+    s.stack.push(exprValue(int32_t{0}));
+    return;
+  }
+  int32_t amount = code == 28 || code == 30 ? 1 : -1;
+  bool after = code == 28 || code == 29;
+  exprValue& v = exprOwnValue(*a.variable);
+  if (a.indexCount > 0) {
+    uint32_t f = indexAt(s, v, a.indexCount, 0);
+    v.addToElement(amount, f);
+    exprValue out = v.clone();
+    dropValues(s, a.indexCount);
+    s.stack.push(std::move(out));
+    return;
+  }
+  exprValue before;
+  if (after) before = v.clone();
+  if (amount > 0) v.addAssign(exprValue(int32_t{1}));
+  else v.subtractAssign(exprValue(int32_t{1}));
+  s.stack.push(after ? std::move(before) : a.variable->clone());
+}
+
+// Codes 22, 25, 26.
+void pushSize(exprRunState& s, int32_t operand, int32_t code) {
+  Access a = resolveVariable(s, operand);
+  int32_t d = code == 25 ? exprPopInteger(s.stack) : 0;
+  int32_t answer = 0;
+  if (a.variable) {
+    if (code == 26) answer = static_cast<int32_t>(a.variable->dimensionCount());
+    else if (d >= 0) answer = static_cast<int32_t>(a.variable->dimensionSize(static_cast<uint32_t>(d)));
+  }
+  s.stack.push(exprValue(answer));
+}
+
+// Code 35: the top n values become one array of the widest element type.
+void makeArray(exprRunState& s, int32_t operand) {
+  int32_t n = operand;
+  if (n <= 1) return;
+  exprNeedValues(s.stack, static_cast<uint32_t>(n));
+  int32_t type = 1;
+  for (int32_t i = 0; i < n; ++i) {
+    int32_t t = s.stack.peek(static_cast<uint32_t>(i)).elementType();
+    type = t > type ? t : type;
+  }
+  exprValue out(createResult(type, n, 0));
+  for (int32_t i = 0; i < n; ++i) {
+    out.setElement(s.stack.top(), static_cast<uint32_t>(n - 1 - i));
+    s.stack.dropLast();
+  }
+  s.stack.push(std::move(out));
+}
+
+// Code 33: an empty array of d dimensions, the sizes popped.
+void createArray(exprRunState& s, int32_t operand) {
+  if (operand == 0) {
+    s.stack.push(exprValue(0.0));
+    return;
+  }
+  Triple t = s.runner.operandTriple(operand);
+  int32_t d = t.third;
+  if (d < 1 || d > 6) TR2L_RAISE("Duh?");
+  int32_t size[6] = {0, 0, 0, 0, 0, 0};
+  for (int32_t i = d - 1; i >= 0; --i) {
+    size[i] = exprPopInteger(s.stack);
+    if (size[i] < 0) TR2L_RAISE("Duh?");
+  }
+  btResult* r = nullptr;
+  switch (d) {
+    case 1: r = createResult(t.second, size[0], 0); break;
+    case 2: r = createResult(t.second, size[0], size[1]); break;
+    case 3: r = createResult3D(t.second, size[0], size[1], size[2]); break;
+    case 4: r = createResult4D(t.second, size[0], size[1], size[2], size[3]); break;
+    case 5: r = createResult5D(t.second, size[0], size[1], size[2], size[3], size[4]); break;
+    default: r = createResult6D(t.second, size[0], size[1], size[2], size[3], size[4], size[5]); break;
+  }
+  if (!r) TR2L_RAISE("Duh?");
+  s.stack.push(exprValue(r));
+}
+
+// Code 36: element i of the variable from the i-th of the top n values.
+void assignElements(exprRunState& s, int32_t operand) {
+  int32_t n = operand % 1024;
+  Access a = resolveVariable(s, operand / 1024);
+  exprNeedValues(s.stack, static_cast<uint32_t>(n));
+  if (a.variable) {
+    exprValue& v = exprOwnValue(*a.variable);
+    for (int32_t i = 0; i < n; ++i) v.setElement(s.stack.peek(static_cast<uint32_t>(n - 1 - i)).clone(), i);
+  }
+  dropValues(s, n);
+}
+
+}  // namespace
+
+bool exprInterpVariables(exprRunState& s, const exprInst& in) {
+  const int32_t op = in.operand;
+  switch (in.code) {
+    case 16: loadVariable(s, op, false); return true;
+    case 32: loadVariable(s, op, true); return true;
+    case 17: storeVariable(s, op); return true;
+    case 21:
+      if (op < 0 || static_cast<uint32_t>(op) >= s.runner.attributeRecords.count()) TR2L_RAISE("Out of bound");
+      s.attributePath.append(s.runner.attributeRecords[static_cast<uint32_t>(op)]);
+      return true;
+    case 22:
+    case 25:
+    case 26: pushSize(s, op, in.code); return true;
+    case 28:
+    case 29:
+    case 30:
+    case 31: stepVariable(s, op, in.code); return true;
+    case 33: createArray(s, op); return true;
+    case 34: s.stack.push(exprValue()); return true;
+    case 35: makeArray(s, op & 31); return true;
+    case 36: assignElements(s, op); return true;
+    default: return false;
+  }
+}
