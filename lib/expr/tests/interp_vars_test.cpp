@@ -1,0 +1,166 @@
+// The variable instructions on static variables (block 0): stores keep
+// clones, element access, array building, steps, sizes, attribute paths and
+// their errors.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "interp_fixture.h"
+
+namespace {
+
+using interptest::intArray;
+using interptest::runCode;
+using interptest::textOf;
+using runnertest::Runner;
+
+constexpr int32_t kLoad = 16, kStore = 17, kAttr = 21, kLen = 22, kDims = 26, kStepAfter = 28, kCreate = 33,
+                  kList = 35, kElements = 36;
+
+struct Vars {
+  Runner t;
+  // The operand of static variable slot with k indexes.
+  int32_t var(int32_t slot, int32_t k = 0) { return t.runner.addOperandTriple(0, slot, k); }
+  exprValue& global(uint32_t slot) { return t.runner.globalValues.item(slot); }
+  int32_t attribute(const char* name, std::vector<int32_t> selectors = {}) {
+    varAttr a;
+    a.name = name;
+    for (int32_t s : selectors) a.entries.append(s);
+    t.runner.attributeRecords.append(a);
+    return static_cast<int32_t>(t.runner.attributeRecords.count() - 1);
+  }
+};
+
+TEST(VariableInstructions, StoresKeepTheirOwnCopies) {
+  // x = y = 1; y++; x
+  Vars v;
+  int32_t x = v.var(0), y = v.var(1);
+  auto r = runCode(v.t, {}, {{1, 7}, {y, kStore}, {x, kStore}, {1, 2}, {y, kStepAfter}, {1, 2}, {x, kLoad}});
+  EXPECT_TRUE(r.ok);
+  EXPECT_EQ(textOf(r.value), "1");
+  EXPECT_EQ(textOf(v.global(1)), "2");
+
+  // q = (p = 2) * 3 leaves p at 2.
+  int32_t p = v.var(2), q = v.var(3);
+  r = runCode(v.t, {}, {{2, 7}, {p, kStore}, {3, 7}, {0, 42}, {q, kStore}, {1, 2}, {p, kLoad}});
+  EXPECT_EQ(textOf(r.value), "2");
+  EXPECT_EQ(textOf(v.global(3)), "6");
+
+  // A read of an array is a copy: changing it leaves the variable.
+  v.global(4) = intArray({1, 2, 3});
+  r = runCode(v.t, {}, {{v.var(4), kLoad}, {10, 7}, {0, 40}, {1, 2}, {v.var(4), kLoad}});
+  EXPECT_EQ(textOf(r.value), "[1,2,3]");
+}
+
+TEST(VariableInstructions, Elements) {
+  Vars v;
+  v.global(0) = intArray({1, 2, 3});
+  int32_t a1 = v.var(0, 1);
+  // a[2] = 5 leaves 5 and removes the index.
+  auto r = runCode(v.t, {}, {{2, 7}, {5, 7}, {a1, kStore}});
+  EXPECT_TRUE(r.ok);
+  EXPECT_EQ(textOf(r.value), "5");
+  EXPECT_EQ(v.t.runner.store.valueStack.count(), 0u);
+  EXPECT_EQ(textOf(v.global(0)), "[1,2,5]");
+
+  // a[1]++ pushes a copy taken after the step; changing it leaves a.
+  r = runCode(v.t, {}, {{1, 7}, {a1, kStepAfter}, {100, 7}, {0, 40}, {1, 2}, {v.var(0), kLoad}});
+  EXPECT_EQ(textOf(r.value), "[1,3,5]");
+
+  // Index 3 of size 3 and -1: the boundary error, nothing outside written.
+  for (int32_t index : {3, -1}) {
+    Vars w;
+    w.global(0) = intArray({1, 2, 3});
+    r = runCode(w.t, {}, {{index, 7}, {9, 7}, {w.var(0, 1), kStore}});
+    EXPECT_FALSE(r.ok);
+    std::string expected = "boundary fail [#0 0<=" + std::to_string(index) + "<3]";
+    EXPECT_NE(r.output.find(expected), std::string::npos) << r.output;
+    EXPECT_EQ(textOf(w.global(0)), "[1,2,3]");
+  }
+}
+
+TEST(VariableInstructions, BuildingArrays) {
+  Vars v;
+  auto r = runCode(v.t, {exprValue(1), exprValue(2.5)}, {{2, kList}});
+  EXPECT_EQ(r.value.elementType(), 2);
+  EXPECT_EQ(textOf(r.value), "[1,2.5]");
+  r = runCode(v.t, {exprValue(1), exprValue(2)}, {{2, kList}});
+  EXPECT_EQ(r.value.elementType(), 1);
+
+  // A [3][1] integer array is one-dimensional with 3 elements.
+  int32_t shape = v.t.runner.addOperandTriple(0, 1, 2);
+  r = runCode(v.t, {exprValue(3), exprValue(1)}, {{shape, kCreate}});
+  EXPECT_EQ(r.value.dimensionCount(), 1u);
+  EXPECT_EQ(r.value.elementCount(), 3u);
+
+  // 40 listed values fill 40 elements and leave nothing behind.
+  int32_t forty = v.t.runner.addOperandTriple(0, 1, 1);
+  std::vector<exprInst> code = {{40, 7}, {forty, kCreate}, {v.var(0), kStore}, {1, 2}};
+  for (int32_t i = 1; i <= 40; ++i) code.push_back({i, 7});
+  code.push_back({v.var(0) * 1024 + 40, kElements});
+  code.push_back({v.var(0), kLen});
+  r = runCode(v.t, {}, code);
+  EXPECT_TRUE(r.ok) << r.output;
+  EXPECT_EQ(textOf(r.value), "40");
+  EXPECT_EQ(v.t.runner.store.valueStack.count(), 0u);
+  EXPECT_EQ(textOf(v.global(0).element(39)), "40");
+  r = runCode(v.t, {}, {{v.var(0), kDims}});
+  EXPECT_EQ(textOf(r.value), "1");
+}
+
+TEST(VariableInstructions, AttributesAndStatistics) {
+  Vars v;
+  v.global(0) = exprValue(2.0);
+  v.global(0).setAttribute("p", exprValue(7));
+  v.global(1) = intArray({1, 2, 3});
+  int32_t p = v.attribute("p"), q = v.attribute("q");
+  auto r = runCode(v.t, {}, {{p, kAttr}, {v.var(0), kLoad}});
+  EXPECT_TRUE(r.ok) << r.output;
+  EXPECT_EQ(textOf(r.value), "7");
+
+  r = runCode(v.t, {}, {{p, kAttr}, {q, kAttr}, {v.var(0), kLoad}});
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.output.find("Attribute 'p.q' not known"), std::string::npos) << r.output;
+
+  struct Case {
+    int32_t slot;
+    std::vector<int32_t> selectors;
+    const char* text;
+  };
+  const Case cases[] = {
+      {1, {0, 1, 3}, "[2,1,3]"},        // average, minimum, count of {1, 2, 3}
+      {1, {2, 4}, "[3,6]"},             // maximum, sum
+      {0, {0, 1, 2, 3, 4}, "[2,2,2,1,2]"},  // one value answers itself, count 1
+      {5, {0}, "0"},                    // no data
+  };
+  for (const Case& c : cases) {
+    Vars w;
+    w.global(0) = exprValue(2.0);
+    w.global(1) = intArray({1, 2, 3});
+    r = runCode(w.t, {}, {{w.attribute("", c.selectors), kAttr}, {w.var(c.slot), kLoad}});
+    EXPECT_TRUE(r.ok) << r.output;
+    EXPECT_EQ(textOf(r.value), c.text);
+  }
+
+  // Attributes with indexes, and on a store, are refused.
+  struct Refused {
+    std::vector<exprInst> code;
+    const char* text;
+  };
+  const Refused refused[] = {
+      {{{0, 7}, {0, kAttr}, {2, kLoad}}, "Can not yet combine attributes and array / matrix operators"},
+      {{{4, 7}, {0, kAttr}, {1, kStore}}, "Using attributes is not ok here"},
+  };
+  for (const Refused& c : refused) {
+    Vars w;
+    w.global(0) = intArray({1, 2, 3});
+    w.var(0);
+    w.var(0, 1);
+    w.attribute("p");
+    r = runCode(w.t, {}, c.code);
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.output.find(c.text), std::string::npos) << r.output;
+  }
+}
+
+}  // namespace
