@@ -264,6 +264,115 @@ void assignElements(exprRunState& s, int32_t operand) {
   dropValues(s, n);
 }
 
+// Code 27's modes: 0 object to object, 1 object to stack, 2 stack to object.
+struct ObjectCopy {
+  Triple to, from;
+  int32_t mode = 0, size = 0;
+};
+
+ObjectCopy objectCopyOperand(exprRunState& s, int32_t operand) {
+  Triple t = s.runner.operandTriple(operand);
+  ObjectCopy c;
+  c.to = s.runner.operandTriple(t.first);
+  c.from = s.runner.operandTriple(t.second);
+  int32_t low = t.third & 0x7fff;
+  c.size = low & 0x4000 ? low - 0x8000 : low;
+  c.mode = (t.third - c.size) / 32768;
+  if (c.size < 0) c.size = 0;
+  return c;
+}
+
+exprValue* slotOf(exprRunState& s, const Triple& place, int32_t i) {
+  return s.runner.store.address(place.first, place.second + i);
+}
+
+void copyObjectToObject(exprRunState& s, const ObjectCopy& c) {
+  int32_t kd = c.to.third < 0 ? 0 : c.to.third, ks = c.from.third < 0 ? 0 : c.from.third;
+  exprNeedValues(s.stack, static_cast<uint32_t>(kd + ks));
+  for (int32_t i = 0; i < c.size; ++i) {
+    exprValue* d = slotOf(s, c.to, i);
+    exprValue* q = slotOf(s, c.from, i);
+    if (!d || !q) continue;
+    exprValue copy = ks > 0 ? q->namedElement(indexAt(s, *q, ks, 0)) : q->clone();
+    if (kd > 0) exprOwnValue(*d).setElement(copy, indexAt(s, *d, kd, static_cast<uint32_t>(ks)));
+    else *d = std::move(copy);
+  }
+  dropValues(s, kd + ks);
+}
+
+void copyObjectToStack(exprRunState& s, const ObjectCopy& c) {
+  int32_t k = c.from.third < 0 ? 0 : c.from.third;
+  for (int32_t i = 0; i < c.size; ++i) {
+    exprValue* q = slotOf(s, c.from, i);
+    exprValue v;
+    if (q) v = k > 0 ? q->namedElement(indexAt(s, *q, k, static_cast<uint32_t>(i))) : q->clone();
+    s.stack.push(std::move(v));
+  }
+}
+
+void copyStackToObject(exprRunState& s, const ObjectCopy& c) {
+  int32_t kd = c.to.third < 0 ? 0 : c.to.third;
+  exprNeedValues(s.stack, static_cast<uint32_t>(1 + c.size + kd));
+  exprValue top = std::move(s.stack.top());
+  s.stack.dropLast();
+  for (int32_t i = 0; i < c.size; ++i) {
+    exprValue* d = slotOf(s, c.to, i);
+    if (!d) continue;
+    exprValue v = s.stack.peek(static_cast<uint32_t>(c.size - 1 - i)).clone();
+    if (kd > 0) exprOwnValue(*d).setElement(v, indexAt(s, *d, kd, static_cast<uint32_t>(c.size)));
+    else *d = std::move(v);
+  }
+  dropValues(s, c.size + kd);
+  s.stack.push(std::move(top));
+}
+
+void copyObject(exprRunState& s, int32_t operand) {
+  ObjectCopy c = objectCopyOperand(s, operand);
+  switch (c.mode) {
+    case 0: copyObjectToObject(s, c); break;
+    case 1: copyObjectToStack(s, c); break;
+    case 2: copyStackToObject(s, c); break;
+    default: TR2L_RAISE("Undefined object assignment operator");
+  }
+}
+
+// Code 38: the top values of a class's record become arrays of n objects.
+void classArray(exprRunState& s, int32_t operand) {
+  Triple t = s.runner.operandTriple(operand);
+  int32_t n = exprPopInteger(s.stack);
+  exprIdentInfo record;
+  if (!s.runner.identifiers.get(static_cast<unsigned long>(t.first), static_cast<unsigned long>(t.second), &record)) {
+    s.runner.evaluationError("fail on class store");
+    return;
+  }
+  int32_t m = s.runner.recordSize(record);
+  if (m <= 0) return;
+  exprNeedValues(s.stack, static_cast<uint32_t>(m));
+  for (int32_t i = 0; i < m; ++i) {
+    exprValue& v = s.stack.peek(static_cast<uint32_t>(i));
+    v = exprValue(upConvertArray(v, n));
+  }
+}
+
+// Codes 18 and 19: this runner knows no external variables.
+void externalVariable(exprRunState& s, int32_t operand, bool write) {
+  Triple t = s.runner.operandTriple(operand);
+  int32_t k = t.third < 0 ? 0 : t.third;
+  exprValue answer = s.runner.namedVariable(s.runner.identifierName(t.second));
+  if (write) {
+    if (k == 0) return;
+    exprNeedValues(s.stack, static_cast<uint32_t>(k + 1));
+    exprValue top = std::move(s.stack.top());
+    s.stack.dropLast();
+    dropValues(s, k);
+    s.stack.push(std::move(top));
+  } else {
+    dropValues(s, k);
+    s.stack.push(std::move(answer));
+  }
+  s.attributePath.clear();
+}
+
 }  // namespace
 
 bool exprInterpVariables(exprRunState& s, const exprInst& in) {
@@ -272,6 +381,10 @@ bool exprInterpVariables(exprRunState& s, const exprInst& in) {
     case 16: loadVariable(s, op, false); return true;
     case 32: loadVariable(s, op, true); return true;
     case 17: storeVariable(s, op); return true;
+    case 18: externalVariable(s, op, false); return true;
+    case 19: externalVariable(s, op, true); return true;
+    case 27: copyObject(s, op); return true;
+    case 38: classArray(s, op); return true;
     case 21:
       if (op < 0 || static_cast<uint32_t>(op) >= s.runner.attributeRecords.count()) TR2L_RAISE("Out of bound");
       s.attributePath.append(s.runner.attributeRecords[static_cast<uint32_t>(op)]);

@@ -163,4 +163,50 @@ TEST(VariableInstructions, AttributesAndStatistics) {
   }
 }
 
+// Objects of three slots: static slots 0-2 and 3-5.
+TEST(VariableInstructions, ObjectCopies) {
+  constexpr int32_t kCopy = 27;
+  auto fresh = [](Vars& v) {
+    for (uint32_t i = 0; i < 6; ++i) v.global(i) = exprValue(static_cast<int32_t>(i + 1));
+  };
+  auto slots = [](Vars& v, uint32_t first) {
+    std::string out;
+    for (uint32_t i = first; i < first + 3; ++i) out += textOf(v.global(i)) + ";";
+    return out;
+  };
+  {  // O->O copies and shares nothing
+    Vars v;
+    fresh(v);
+    int32_t op = v.t.runner.addOperandTriple(v.var(3), v.var(0), 3);
+    auto r = runCode(v.t, {}, {{op, kCopy}, {v.var(0), kStepAfter}, {1, 2}});
+    EXPECT_TRUE(r.ok) << r.output;
+    EXPECT_EQ(slots(v, 3), "1;2;3;");
+    EXPECT_EQ(v.t.runner.store.valueStack.count(), 0u);
+  }
+  {  // O->S pushes the three slots in order
+    Vars v;
+    fresh(v);
+    int32_t op = v.t.runner.addOperandTriple(0, v.var(3), 32768 + 3);
+    auto r = runCode(v.t, {exprValue(9)}, {{op, kCopy}, {0, 40}, {0, 40}, {0, 40}});
+    EXPECT_EQ(textOf(r.value), "24");
+    EXPECT_EQ(v.t.runner.store.valueStack.count(), 0u);
+  }
+  {  // S->O: only the value on top stays above the values' stack height
+    Vars v;
+    fresh(v);
+    int32_t op = v.t.runner.addOperandTriple(v.var(0), 0, 2 * 32768 + 3);
+    auto r = runCode(v.t, {exprValue(77), exprValue(7), exprValue(8), exprValue(9), exprValue(42)}, {{op, kCopy}});
+    EXPECT_TRUE(r.ok) << r.output;
+    EXPECT_EQ(textOf(r.value), "42");
+    EXPECT_EQ(slots(v, 0), "7;8;9;");
+    ASSERT_EQ(v.t.runner.store.valueStack.count(), 1u);
+    EXPECT_EQ(textOf(v.t.runner.store.valueStack.top()), "77");
+  }
+  {  // another mode
+    Vars v;
+    int32_t op = v.t.runner.addOperandTriple(v.var(0), v.var(3), 3 * 32768 + 3);
+    EXPECT_FALSE(runCode(v.t, {}, {{op, kCopy}}).ok);
+  }
+}
+
 }  // namespace
