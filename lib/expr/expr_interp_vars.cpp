@@ -128,7 +128,7 @@ void loadVariable(exprRunState& s, int32_t operand, bool reference) {
     out = v->namedElement(indexAt(s, *v, a.indexCount, 0));
   } else if (reference) {
     a.variable->ensureAttributeTable(4);
-    out = v == a.variable ? *a.variable : *v;
+    out = *v;
   } else {
     out = v->clone();
   }
