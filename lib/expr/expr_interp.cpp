@@ -74,7 +74,8 @@ struct GroupTable {
   constexpr GroupTable() {
     group[37] = 1;
     for (int c = 40; c <= 54; ++c) group[c] = 1;
-    for (int c = 11; c <= 13; ++c) group[c] = 2;
+    for (int c = 11; c <= 15; ++c) group[c] = 2;
+    group[39] = 2;
     for (int c = 77; c <= 84; ++c) group[c] = 3;
   }
 };

@@ -1,6 +1,6 @@
 // The block-frame, jump and end instructions that every program needs:
-// BLKpush, SEGpush, BLKpop, JMP, END and ERR. Calls, returns and the other
-// frame instructions are not built yet and answer "Undef instruction".
+// BLKpush, SEGpush, BLKpop, JMP, END and ERR; the other frame, jump and call
+// instructions are in expr_interp_calls.cpp.
 #include "expr/expr_interp.h"
 
 bool exprInterpControl(exprRunState& s, const exprInst& in) {
@@ -18,6 +18,6 @@ bool exprInterpControl(exprRunState& s, const exprInst& in) {
       s.running = false;
       s.failed = true;
       return true;
-    default: return false;
+    default: return exprInterpCalls(s, in);
   }
 }

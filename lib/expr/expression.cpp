@@ -106,6 +106,7 @@ void exprRunnerBase::resetForCompile() {
   attributeRecords.clear();
   identifierStack.clear();
   callPositions.clear();
+  passedOnceBlocks.clear();
   identifierNumbers.clear();
   jumpStack.clear();
   identifiers.clear();

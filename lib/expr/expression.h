@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_set>
 
 #include "data/cache.h"
 #include "data/pairs.h"
@@ -249,6 +250,9 @@ class exprRunnerBase : private exprRunnerBase_Constants,
   ccVarStack<Triple> functionFrames{32};
   ccVarStack<int32_t> identifierStack{64};
   ccVarStack<uint32_t> callPositions{32};
+  // The once-blocks already run (the address after their jump); emptied by
+  // each compile.
+  std::unordered_set<int32_t> passedOnceBlocks;
   ccVarArray<int32_t> blockSizes{128};
   int32_t declarationContext = 0;
   int32_t currentDefinition = -1;

@@ -31,6 +31,9 @@ class defML_base : public exprSrc, public virtual exprArgChecker {
   virtual const char* definitionName(const mlElmDef* /*definition*/) const { return nullptr; }
 
   mlNetwork* network;  // not owned; may be null
+  // The width profiles collected for the next built-in call; emptied after
+  // every call.
+  exprWidthProfiles widthProfiles;
   exprRunnerBase* ownerRunner;
 };
 
