@@ -65,7 +65,7 @@ TEST(RunLoop, FailuresEndTheRunFalseWithTheirMessage) {
       {"unknown double constant", {{3, c::loadDouble}}, "Out of bound"},
       {"code 951", {{1, c::loadInt}, {0, 951}}, "Undef instruction"},
       {"code 85", {{0, 85}}, "Undef instruction"},
-      {"call (not built yet)", {{0, c::call}}, "Undef instruction"},
+      {"call past the program", {{5000, c::call}}, "Out of bound"},
       {"maths domain", {{2, c::loadInt}, {0, 906}}, "asin"},
   };
   for (const Case& k : cases) {
