@@ -171,6 +171,50 @@ TEST(ScriptCalls, FrameOverAnAddress) {
       << bad.output;
 }
 
+// A runner whose class of block 50 redefines method 3 at instruction 7.
+struct DerivedMethodRunner : exprRunnerBase {
+  using exprRunnerBase::exprRunnerBase;
+  bool findInClass(int32_t block, int32_t number,
+                   bool (*)(const exprIdentInfo &), int32_t,
+                   exprIdentInfo &record, int32_t &foundBlock) override {
+    if (block != 50 || number != 3)
+      return false;
+    record.kind = exprIdentInfo::kindFunction;
+    record.slot = at(7);
+    record.segment = 77;
+    foundBlock = block;
+    return true;
+  }
+};
+
+TEST(ScriptCalls, VirtualCallReachesTheMethodOfTheObjectInHand) {
+  for (const int32_t objectClass : {40, 50}) {
+    txtStringOutput out(256);
+    DerivedMethodRunner r(0, ccRefOutput(&out), nullptr, 64);
+    const int32_t object = r.addOperandTriple(7, 0, objectClass);
+    const int32_t method = r.addOperandTriple(40, 3, at(9));
+    const std::vector<exprInst> code = {{7, c::segmentPush},
+                                        {5, c::loadInt},
+                                        {object, 1011},
+                                        {0, c::argEnd},
+                                        {method, c::virtualCall},
+                                        {-1, 1011},
+                                        {0, c::end},
+                                        {2, c::loadInt},
+                                        {0, c::ret},
+                                        {1, c::loadInt},
+                                        {0, c::ret}};
+    ccVarArray<exprInst> alternative;
+    for (const exprInst &in : code)
+      alternative.append(in);
+    exprValue result;
+    EXPECT_TRUE(r.run(&result, 0, nullptr, 256, nullptr, &alternative))
+        << out.text();
+    EXPECT_EQ(result.asInt(), objectClass == 50 ? 2 : 1)
+        << "object of class block " << objectClass;
+  }
+}
+
 // ---- the built-in call
 
 struct ProbeLog {
