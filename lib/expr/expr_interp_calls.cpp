@@ -6,6 +6,7 @@
 // the block frames. A call that finds more than kMaxCallDepth addresses on the
 // return stack is reported (the run ends after it), so that a recursion
 // without end stops with a message instead of exhausting memory.
+#include <algorithm>
 #include <string>
 
 #include "expr/expr_interp.h"
@@ -15,15 +16,15 @@ namespace {
 constexpr uint32_t kMaxCallDepth = 512;
 constexpr int32_t kCodeArgMarker = 1013;
 
-const char *const kDepthError =
+const char* const kDepthError =
     "Stack depth too high.\nPlease check your script for recursive calls "
     "without end condition.";
 
 // Code 14, and 1011 with a frame triple: a frame over the address (block,
 // offset), named c; block 0 names a frame in the static values. False when
 // no frame was opened (the error is reported).
-bool openFrameAt(exprRunState &s, int32_t operand) {
-  exprRunnerBase &r = s.runner;
+bool openFrameAt(exprRunState& s, int32_t operand) {
+  exprRunnerBase& r = s.runner;
   const exprRunnerBase::Triple t = r.operandTriple(operand);
   if (t.first == 0) {
     r.store.blockFrames.push(exprFrame{t.second, t.third, 1});
@@ -31,8 +32,7 @@ bool openFrameAt(exprRunState &s, int32_t operand) {
   }
   uint32_t index = 0;
   bool inStack = false;
-  if (!r.store.resolve(t.first, t.second, index, inStack))
-    return false;
+  if (!r.store.resolve(t.first, t.second, index, inStack)) return false;
   if (!inStack) {
     r.runtimeError("Not a stack adress");
     return false;
@@ -44,56 +44,48 @@ bool openFrameAt(exprRunState &s, int32_t operand) {
 // The truth of code 1003: an object reference is true when its object
 // exists; a text when it is not empty; a time when any field is not 0; any
 // other value when it is not 0 as an integer.
-bool isTrueCondition(const exprValue &v) {
+bool isTrueCondition(const exprValue& v) {
   switch (v.elementType()) {
-  case 8:
-    return v.objectRefOrNull().get() != nullptr;
-  case 6:
-    return v.asText().c_str()[0] != '\0';
-  case 7: {
-    const lowTime t = v.asTime();
-    return t.year || t.month || t.day || t.hour || t.minute || t.second;
-  }
-  default:
-    return v.asInt() != 0;
+    case 8: return v.objectRefOrNull().get() != nullptr;
+    case 6: return v.asText().c_str()[0] != '\0';
+    case 7: {
+      const lowTime t = v.asTime();
+      return t.year || t.month || t.day || t.hour || t.minute || t.second;
+    }
+    default: return v.asInt() != 0;
   }
 }
 
 // Code 1004: the code up to target runs once per compiled program.
-void onceJump(exprRunState &s, int32_t target) {
-  if (!s.runner.passedOnceBlocks.insert(s.ip).second)
-    s.ip = target;
+void onceJump(exprRunState& s, int32_t target) {
+  if (!s.runner.passedOnceBlocks.insert(s.ip).second) s.ip = target;
 }
 
 // The entry of a call with n arguments left out: the n-th argument marker
 // at or below target, 0 when there are fewer.
-int32_t defaultEntry(const exprRunState &s, int32_t target, int32_t n) {
-  const ccVarArray<exprInst> &code = s.runner.store.codeArray;
+int32_t defaultEntry(const exprRunState& s, int32_t target, int32_t n) {
+  const ccVarArray<exprInst>& code = s.runner.store.codeArray;
   int32_t found = 0;
-  for (int32_t a = target; a >= 1; --a) {
-    if (static_cast<uint32_t>(a) >= code.count())
-      continue;
-    if (code.data()[a].code == kCodeArgMarker && ++found == n)
-      return a;
-  }
+  const int64_t last = std::min<int64_t>(target, int64_t{code.count()} - 1);
+  for (int64_t a = last; a >= 1; --a)
+    if (code.data()[a].code == kCodeArgMarker && ++found == n) return static_cast<int32_t>(a);
   return 0;
 }
 
-void pushCall(exprRunState &s, int32_t target) {
-  exprRunnerBase &r = s.runner;
+void pushCall(exprRunState& s, int32_t target) {
+  exprRunnerBase& r = s.runner;
   r.callPositions.push(r.callPositions.isEmpty() ? 0 : r.callPositions.top());
   const int32_t n = s.pendingArguments;
   s.pendingArguments = 0;
-  if (s.returnStack.count() > kMaxCallDepth)
-    r.runtimeError(kDepthError);
+  if (s.returnStack.count() > kMaxCallDepth) r.runtimeError(kDepthError);
   s.returnStack.push(s.ip);
   s.ip = n > 0 ? defaultEntry(s, target, n) : target;
 }
 
 // Code 1006: the method of the object in hand, found from the class on top
 // of the class stack when that differs from the compiled one.
-void callMethod(exprRunState &s, int32_t operand) {
-  exprRunnerBase &r = s.runner;
+void callMethod(exprRunState& s, int32_t operand) {
+  exprRunnerBase& r = s.runner;
   const exprRunnerBase::Triple t = r.operandTriple(operand);
   int32_t target = t.third;
   const int32_t active = s.classStack.top();
@@ -106,13 +98,11 @@ void callMethod(exprRunState &s, int32_t operand) {
 }
 
 // Codes 1007 (keepResult) and 1008.
-void returnFromCall(exprRunState &s, bool keepResult) {
-  exprRunnerBase &r = s.runner;
-  if (s.returnStack.isEmpty())
-    TR2L_RAISE("Empty stack");
+void returnFromCall(exprRunState& s, bool keepResult) {
+  exprRunnerBase& r = s.runner;
+  if (s.returnStack.isEmpty()) TR2L_RAISE("Empty stack");
   s.ip = s.returnStack.pop();
-  if (!r.callPositions.isEmpty())
-    r.callPositions.dropLast();
+  if (!r.callPositions.isEmpty()) r.callPositions.dropLast();
   if (!keepResult) {
     r.store.popFrame();
     return;
@@ -124,68 +114,56 @@ void returnFromCall(exprRunState &s, bool keepResult) {
 }
 
 // Code 1001: the top |n| values become the first slots of the top frame; a
-// negative n also pushes a copy of the value at depth |n|.
-void shiftBase(exprRunState &s, int32_t n) {
-  const int32_t k = n < 0 ? -n : n;
-  s.runner.store.shiftFrameBase(k);
-  if (n >= 0)
-    return;
-  exprNeedValues(s.stack, static_cast<uint32_t>(k));
-  s.stack.push(s.stack[s.stack.count() - static_cast<uint32_t>(k)]);
+// negative n also pushes a copy of the value at depth |n|. More than the
+// stack holds is "Empty stack".
+void shiftBase(exprRunState& s, int32_t n) {
+  const uint32_t k = n < 0 ? 0u - static_cast<uint32_t>(n) : static_cast<uint32_t>(n);
+  exprNeedValues(s.stack, k);
+  s.runner.store.shiftFrameBase(static_cast<int32_t>(k));
+  if (n < 0) s.stack.push(s.stack[s.stack.count() - k]);
 }
 
 // Code 1016: copies of the top n values, the deepest first, become static
 // values; the values stay on the stack.
-void copyToStatics(exprRunState &s, int32_t n) {
-  if (n <= 0)
-    return;
+void copyToStatics(exprRunState& s, int32_t n) {
+  if (n <= 0) return;
   exprNeedValues(s.stack, static_cast<uint32_t>(n));
-  for (uint32_t i = s.stack.count() - static_cast<uint32_t>(n);
-       i < s.stack.count(); ++i)
+  for (uint32_t i = s.stack.count() - static_cast<uint32_t>(n); i < s.stack.count(); ++i)
     s.runner.globalValues.append(s.stack[i].clone());
 }
 
 // Code 1200: converts the arguments, calls the definition, pops them and
 // pushes the result. running is cleared when the definition may not run at
 // the current level and asks its caller to return.
-void callBuiltin(exprRunState &s, int32_t operand, bool &running) {
-  exprRunnerBase &r = s.runner;
+void callBuiltin(exprRunState& s, int32_t operand, bool& running) {
+  exprRunnerBase& r = s.runner;
   int32_t n = 0;
-  const exprArgChecker::sptGlbDef *definition =
-      exprArgChecker::decodeCallId(operand, n);
-  if (n < 0)
-    n = 0;
+  exprArgChecker::sptGlbDef* definition = exprArgChecker::decodeCallId(operand, n);
+  if (n < 0) n = 0;
   exprNeedValues(s.stack, static_cast<uint32_t>(n));
   exprValue result;
   if (definition) {
     bool stop = false;
     if (!definition->runLevelCheck(&r.runLevel, stop)) {
-      if (stop)
-        running = false;
+      if (stop) running = false;
     } else {
       exprValue none;
-      exprValue *args =
-          n == 0 ? &none : &s.stack[s.stack.count() - static_cast<uint32_t>(n)];
+      exprValue* args = n == 0 ? &none : &s.stack[s.stack.count() - static_cast<uint32_t>(n)];
       std::string diagnosis;
       if (!definition->checkCallArgs(args, n, diagnosis))
-        r.runtimeError(("Argument conversion failed; " + diagnosis)
-                           .substr(0, 511)
-                           .c_str());
-      if (definition->callback)
-        definition->callback(r, result, args, r.widthProfiles, n);
-      const_cast<exprArgChecker::sptGlbDef *>(definition)
-          ->afterCall(&r, result);
+        r.runtimeError(("Argument conversion failed; " + diagnosis).substr(0, 511).c_str());
+      if (definition->callback) definition->callback(r, result, args, r.widthProfiles, n);
+      definition->afterCall(&r, result);
     }
   }
   r.widthProfiles.clear();
-  for (int32_t i = 0; i < n; ++i)
-    s.stack.dropLast();
+  for (int32_t i = 0; i < n; ++i) s.stack.dropLast();
   s.stack.push(std::move(result));
 }
 
 // After a built-in that may not run: return from the script function as
 // code 1007 does, or end the run at the outermost level.
-void leaveAfterRefusedCall(exprRunState &s) {
+void leaveAfterRefusedCall(exprRunState& s) {
   if (s.returnStack.isEmpty()) {
     s.running = false;
     return;
@@ -193,78 +171,48 @@ void leaveAfterRefusedCall(exprRunState &s) {
   returnFromCall(s, true);
 }
 
-} // namespace
+}  // namespace
 
-bool exprInterpCalls(exprRunState &s, const exprInst &in) {
-  programStore &store = s.runner.store;
+bool exprInterpCalls(exprRunState& s, const exprInst& in) {
+  programStore& store = s.runner.store;
   switch (in.code) {
-  case 14:
-    openFrameAt(s, in.operand);
-    return true;
-  case 15:
-    store.popFrame();
-    return true;
-  case 39:
-    store.rebaseFrom(in.operand, static_cast<int32_t>(s.stack.count()));
-    return true;
-  case 1001:
-    shiftBase(s, in.operand);
-    return true;
-  case 1002:
-    exprNeedValues(s.stack, 1);
-    if (exprPopInteger(s.stack) != 0)
-      s.ip = in.operand;
-    return true;
-  case 1003: {
-    exprNeedValues(s.stack, 1);
-    const bool truth = isTrueCondition(s.stack.top());
-    s.stack.dropLast();
-    if (!truth)
-      s.ip = in.operand;
-    return true;
-  }
-  case 1004:
-    onceJump(s, in.operand);
-    return true;
-  case 1005:
-    pushCall(s, in.operand);
-    return true;
-  case 1006:
-    callMethod(s, in.operand);
-    return true;
-  case 1007:
-    returnFromCall(s, true);
-    return true;
-  case 1008:
-    returnFromCall(s, false);
-    return true;
-  case 1011:
-    if (in.operand == -1) {
-      if (s.classStack.count() > 1)
-        s.classStack.dropLast();
-    } else if (openFrameAt(s, in.operand)) {
-      s.classStack.push(s.runner.operandTriple(in.operand).third);
+    case 14: openFrameAt(s, in.operand); return true;
+    case 15: store.popFrame(); return true;
+    case 39: store.rebaseFrom(in.operand, static_cast<int32_t>(s.stack.count())); return true;
+    case 1001: shiftBase(s, in.operand); return true;
+    case 1002:
+      exprNeedValues(s.stack, 1);
+      if (exprPopInteger(s.stack) != 0) s.ip = in.operand;
+      return true;
+    case 1003: {
+      exprNeedValues(s.stack, 1);
+      const bool truth = isTrueCondition(s.stack.top());
+      s.stack.dropLast();
+      if (!truth) s.ip = in.operand;
+      return true;
     }
-    return true;
-  case 1013:
-    return true;
-  case 1014:
-    s.pendingArguments = in.operand;
-    return true;
-  case 1015:
-    store.pushFrame();
-    return true;
-  case 1016:
-    copyToStatics(s, in.operand);
-    return true;
-  case 1200: {
-    bool running = true;
-    callBuiltin(s, in.operand, running);
-    if (!running)
-      leaveAfterRefusedCall(s);
-    return true;
-  }
-  default:
-    return false;
+    case 1004: onceJump(s, in.operand); return true;
+    case 1005: pushCall(s, in.operand); return true;
+    case 1006: callMethod(s, in.operand); return true;
+    case 1007: returnFromCall(s, true); return true;
+    case 1008: returnFromCall(s, false); return true;
+    case 1011:
+      if (in.operand == -1) {
+        if (s.classStack.count() > 1) s.classStack.dropLast();
+      } else if (openFrameAt(s, in.operand)) {
+        s.classStack.push(s.runner.operandTriple(in.operand).third);
+      }
+      return true;
+    case 1013: return true;
+    case 1014: s.pendingArguments = in.operand; return true;
+    case 1015: store.pushFrame(); return true;
+    case 1016: copyToStatics(s, in.operand); return true;
+    case 1200: {
+      bool running = true;
+      callBuiltin(s, in.operand, running);
+      if (!running) leaveAfterRefusedCall(s);
+      return true;
+    }
+    default: return false;
   }
 }
