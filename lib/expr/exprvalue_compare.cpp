@@ -42,7 +42,9 @@ Order textOrder(const exprValue& a, const exprValue& b) {
 // has its own stored class name, so the dynamic types decide).
 bool sameKind(const exprValue& a, const exprValue& b) {
   if (a.dimensionCount() != b.dimensionCount() || a.elementType() != b.elementType()) return false;
-  return typeid(*a.result()) == typeid(*b.result());
+  const auto& first = *a.result();
+  const auto& second = *b.result();
+  return typeid(first) == typeid(second);
 }
 
 // How two values compare: the order the four ordering relations read, and
