@@ -77,6 +77,7 @@ class exprSrc : public stdErrorForwarder, public virtual exprArgChecker {
   // position to the output, when there is one; a level of 250 or more is then
   // raised through the error routine, with or without an output.
   using stdErrorForwarder::message;
+  using exprArgChecker::message;
   void message(int32_t level, const char* text, int32_t position) override;
 
   // Advances the current position over a text: a newline starts the next
