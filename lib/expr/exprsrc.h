@@ -23,7 +23,7 @@
 #include "data/stderror.h"
 #include "data/store.h"
 #include "data/txtreadyoutputs.h"
-#include "sql/sqlspec.h"
+#include "sql/sqlspecifier.h"
 
 // A packed source position taken apart.
 struct exprSrcPosition {
@@ -135,7 +135,7 @@ class exprSrc : public stdErrorForwarder, public virtual exprArgChecker {
   bool queryValue(exprValue& value);
   // Whether the connection parameters of a "db" or "sql" specifier may be
   // used; all are here.
-  virtual bool acceptDatabase(const sqlDatabaseSpec& spec);
+  virtual bool acceptDatabase(const sqlDatabaseAddress& address);
   // The texts of the "option", "structure", "result", "cmd" and "oda"
   // specifiers (kind and the fields after it): none here.
   virtual bool sourceText(const std::string& kind, const std::vector<std::string>& fields, std::string& text);
@@ -145,7 +145,7 @@ class exprSrc : public stdErrorForwarder, public virtual exprArgChecker {
   // The internal mask-set definition (870 characters of script text).
   static const char* internalMaskSet();
   // The connection parameters of the last database specifier.
-  const sqlDatabaseSpec& databaseSpec() const { return database; }
+  const sqlDatabaseAddress& databaseAddress() const { return database; }
 
   // --- phrase tree (exprsrc_phrase.cpp)
   // One recorded phrase: type code, value, the captured text [textStart,
@@ -192,7 +192,7 @@ class exprSrc : public stdErrorForwarder, public virtual exprArgChecker {
   ccVarArray<strLabelSize<768>> sourceNames{32};
   ccVarArray<uint32_t> errorList{32};
   ccVarArray<strLabelSize<768>> includeDirs{8};
-  sqlDatabaseSpec database;
+  sqlDatabaseAddress database;
   phStore phraseStore;
   ccVarArray<unsigned long> openPhrases{16};
   std::string* phraseText = nullptr;

@@ -39,7 +39,7 @@ bool isOneOf(const std::string& kind, std::initializer_list<const char*> kinds) 
 
 const char* exprSrc::internalMaskSet() { return kInternalMaskSet; }
 
-bool exprSrc::acceptDatabase(const sqlDatabaseSpec& /*spec*/) { return true; }
+bool exprSrc::acceptDatabase(const sqlDatabaseAddress& /*address*/) { return true; }
 
 bool exprSrc::sourceText(const std::string& /*kind*/, const std::vector<std::string>& /*fields*/,
                          std::string& /*text*/) {

@@ -4,7 +4,7 @@
 #include <new>
 
 #include "expr/scanner.h"
-#include "sql/sqlspec.h"
+#include "sql/sqlspecifier.h"
 
 namespace {
 

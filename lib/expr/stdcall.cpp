@@ -6,10 +6,10 @@
 
 namespace {
 
-exprArgChecker::Arg makeRecord(const stdArgSpec& spec) {
-  if (spec.text) return exprArgChecker::Arg::makeString(spec.name, spec.text, spec.unit);
-  exprArgChecker::Arg record = exprArgChecker::Arg::makeExpression(spec.name, spec.number, spec.unit);
-  if (spec.optional) {
+exprArgChecker::Arg makeRecord(const stdArgSpec& entry) {
+  if (entry.text) return exprArgChecker::Arg::makeString(entry.name, entry.text, entry.unit);
+  exprArgChecker::Arg record = exprArgChecker::Arg::makeExpression(entry.name, entry.number, entry.unit);
+  if (entry.optional) {
     record.optional = true;
     record.undefinedDefault = true;  // listings show no default
   }

@@ -16,8 +16,8 @@ class listBuilder {
   stdArgList list;
 
  private:
-  listBuilder& push(const stdArgSpec& spec) {
-    if (list.count < stdArgListRoom) list.args[list.count++] = spec;
+  listBuilder& push(const stdArgSpec& entry) {
+    if (list.count < stdArgListRoom) list.args[list.count++] = entry;
     return *this;
   }
 };

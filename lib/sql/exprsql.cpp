@@ -98,9 +98,9 @@ btResult* exprSqlValue::takeMatrix() {
   return succeeded_ ? matrix_.release() : nullptr;
 }
 
-bool sqlQueryText(const sqlDatabaseSpec& spec, const char* query, const char* separator, std::string& text) {
+bool sqlQueryText(const sqlDatabaseAddress& address, const char* query, const char* separator, std::string& text) {
   text.clear();
-  mysqlDB db(spec.host.c_str(), spec.user.c_str(), spec.password.c_str(), spec.database.c_str(), 0, nullptr, 0,
+  mysqlDB db(address.host.c_str(), address.user.c_str(), address.password.c_str(), address.database.c_str(), 0, nullptr, 0,
              true);
   if (!db.ok()) return false;
   exprSqlText result(db, query, separator);
@@ -109,9 +109,9 @@ bool sqlQueryText(const sqlDatabaseSpec& spec, const char* query, const char* se
   return result.succeeded();
 }
 
-bool sqlQueryInto(const sqlDatabaseSpec& spec, const char* query, const char* format, exprValue& value) {
+bool sqlQueryInto(const sqlDatabaseAddress& address, const char* query, const char* format, exprValue& value) {
   value = exprValue(query);
-  mysqlDB db(spec.host.c_str(), spec.user.c_str(), spec.password.c_str(), spec.database.c_str(), 0, nullptr, 0,
+  mysqlDB db(address.host.c_str(), address.user.c_str(), address.password.c_str(), address.database.c_str(), 0, nullptr, 0,
              true);
   if (!db.ok()) return false;
   exprSqlValue result(db, query, format);
@@ -121,17 +121,17 @@ bool sqlQueryInto(const sqlDatabaseSpec& spec, const char* query, const char* fo
   return true;
 }
 
-bool sqlQueryValue(sqlDatabaseSpec& spec, exprValue& value) {
+bool sqlQueryValue(sqlDatabaseAddress& address, exprValue& value) {
   sqlSpecifier parsed;
   if (!sqlParseSpecifier(value.asText().c_str(), parsed)) return false;
-  spec = parsed.database;
-  return sqlQueryInto(spec, parsed.query.c_str(), parsed.tail.empty() ? "d" : parsed.tail.c_str(), value);
+  address = parsed.database;
+  return sqlQueryInto(address, parsed.query.c_str(), parsed.tail.empty() ? "d" : parsed.tail.c_str(), value);
 }
 
-bool sqlSpecifierText(sqlDatabaseSpec& spec, const char* specifier, std::string& text) {
+bool sqlSpecifierText(sqlDatabaseAddress& address, const char* specifier, std::string& text) {
   text.clear();
   sqlSpecifier parsed;
   if (!specifier || !sqlParseSpecifier(specifier, parsed)) return false;
-  spec = parsed.database;
-  return sqlQueryText(spec, parsed.query.c_str(), parsed.tail.empty() ? "," : parsed.tail.c_str(), text);
+  address = parsed.database;
+  return sqlQueryText(address, parsed.query.c_str(), parsed.tail.empty() ? "," : parsed.tail.c_str(), text);
 }

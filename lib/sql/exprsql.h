@@ -16,7 +16,7 @@
 
 #include "expr/exprvalue.h"
 #include "sql/bt_mysql.h"
-#include "sql/sqlspec.h"
+#include "sql/sqlspecifier.h"
 
 // Text form: the cells in field order, row after row; a cell is preceded by
 // the separator whenever the text so far is not empty (leading empty cells add
@@ -67,14 +67,14 @@ class exprSqlValue : public mysqlQuery {
 // The source tree's database entry points over its stored parameters.
 // queryText: the text form of query; false (text empty) when the connection
 // or the query failed.
-bool sqlQueryText(const sqlDatabaseSpec& spec, const char* query, const char* separator, std::string& text);
+bool sqlQueryText(const sqlDatabaseAddress& address, const char* query, const char* separator, std::string& text);
 // queryInto: value first holds the query text; when a matrix is produced it
 // becomes the value's data and the answer is true.
-bool sqlQueryInto(const sqlDatabaseSpec& spec, const char* query, const char* format, exprValue& value);
+bool sqlQueryInto(const sqlDatabaseAddress& address, const char* query, const char* format, exprValue& value);
 // queryValue: value's text is a "db" or "sql" specifier (format default "d");
-// the specification is stored in spec, then sqlQueryInto. False for any other
-// kind, a missing field or an unaccepted specification (spec unchanged).
-bool sqlQueryValue(sqlDatabaseSpec& spec, exprValue& value);
+// the address is stored in address, then sqlQueryInto. False for any other
+// kind, a missing field or an unaccepted address (address unchanged).
+bool sqlQueryValue(sqlDatabaseAddress& address, exprValue& value);
 // The text of a "db" or "sql" include specifier (separator default ","); the
-// specification is stored in spec. False when there is no text.
-bool sqlSpecifierText(sqlDatabaseSpec& spec, const char* specifier, std::string& text);
+// address is stored in address. False when there is no text.
+bool sqlSpecifierText(sqlDatabaseAddress& address, const char* specifier, std::string& text);

@@ -24,17 +24,17 @@ class SourcesDatabase : public ::testing::Test {
   void SetUp() override {
     if (!*setting("LOM_MARIADB_HOST") || !*setting("MYSQL_TCP_PORT"))
       GTEST_SKIP() << "no MariaDB server (tests/db/run_mariadb.sh starts one)";
-    spec = std::string(setting("LOM_MARIADB_HOST")) + "/" + setting("LOM_MARIADB_DATABASE") + "/" +
+    address = std::string(setting("LOM_MARIADB_HOST")) + "/" + setting("LOM_MARIADB_DATABASE") + "/" +
            setting("LOM_MARIADB_USER") + "/" + setting("LOM_MARIADB_PASSWORD");
   }
   TempUserDir user;
-  std::string spec;
+  std::string address;
 };
 
 class Refusing : public exprSrc {
  public:
   Refusing() : exprSrc(ccRefOutput()) {}
-  bool acceptDatabase(const sqlDatabaseSpec&) override { return false; }
+  bool acceptDatabase(const sqlDatabaseAddress&) override { return false; }
 };
 
 }  // namespace
@@ -42,23 +42,23 @@ class Refusing : public exprSrc {
 TEST_F(SourcesDatabase, IncludeTexts) {
   exprSrc src{ccRefOutput()};
   std::string text;
-  ASSERT_TRUE(src.resolveSpecifier(("db:" + spec + ":cells:id,n:id<3").c_str(), text));
+  ASSERT_TRUE(src.resolveSpecifier(("db:" + address + ":cells:id,n:id<3").c_str(), text));
   EXPECT_EQ(text, "1,10,2,0");
-  EXPECT_EQ(src.databaseSpec().user, setting("LOM_MARIADB_USER")) << "the parameters are kept";
-  ASSERT_TRUE(src.resolveSpecifier(("sql:" + spec + ":SELECT name FROM `order` ORDER BY id: ").c_str(), text));
+  EXPECT_EQ(src.databaseAddress().user, setting("LOM_MARIADB_USER")) << "the parameters are kept";
+  ASSERT_TRUE(src.resolveSpecifier(("sql:" + address + ":SELECT name FROM `order` ORDER BY id: ").c_str(), text));
   EXPECT_EQ(text, "a b c");
-  EXPECT_FALSE(src.resolveSpecifier(("sql:" + spec + ":SELECT nothing FROM nowhere").c_str(), text));
+  EXPECT_FALSE(src.resolveSpecifier(("sql:" + address + ":SELECT nothing FROM nowhere").c_str(), text));
   EXPECT_EQ(text, "");
 
   Refusing refusing;
-  EXPECT_FALSE(refusing.resolveSpecifier(("db:" + spec + ":cells:id:1=1").c_str(), text));
+  EXPECT_FALSE(refusing.resolveSpecifier(("db:" + address + ":cells:id:1=1").c_str(), text));
   EXPECT_EQ(text, "");
 }
 
 TEST_F(SourcesDatabase, DirectiveShowsTheNameMasked) {
   exprSrc src{ccRefOutput()};
   SourceScanHost host(src);
-  const std::string directive = "#include @sql:" + spec + ":SELECT 'v', 'w';";
+  const std::string directive = "#include @sql:" + address + ":SELECT 'v', 'w';";
   std::vector<std::string> tokens = scanPlaces(src, host, directive.c_str());
   ASSERT_EQ(tokens.size(), 3u) << "v , w";
   EXPECT_EQ(tokens[0].find(setting("LOM_MARIADB_PASSWORD")), std::string::npos) << tokens[0];
@@ -67,11 +67,11 @@ TEST_F(SourcesDatabase, DirectiveShowsTheNameMasked) {
 
 TEST_F(SourcesDatabase, ValueForm) {
   exprSrc src{ccRefOutput()};
-  exprValue value(("sql:" + spec + ":SELECT id, x FROM cells ORDER BY id:ad").c_str());
+  exprValue value(("sql:" + address + ":SELECT id, x FROM cells ORDER BY id:ad").c_str());
   ASSERT_TRUE(src.queryValue(value));
   ASSERT_NE(value.result(), nullptr);
   EXPECT_EQ(value.result()->dimensionSize(0), 3u);
-  exprValue refused(("sql:" + spec + ":SELECT 1").c_str());
+  exprValue refused(("sql:" + address + ":SELECT 1").c_str());
   Refusing refusing;
   EXPECT_FALSE(refusing.queryValue(refused));
   exprValue other("option:x");
@@ -81,12 +81,12 @@ TEST_F(SourcesDatabase, ValueForm) {
 TEST_F(SourcesDatabase, QueryInstructionFillsAMatrixOrFailsTheRun) {
   runnertest::Runner t;
   interptest::Run r =
-      interptest::runCode(t, {exprValue(("sql:" + spec + ":SELECT id, x FROM cells ORDER BY id:ad").c_str())}, {{0, 915}});
+      interptest::runCode(t, {exprValue(("sql:" + address + ":SELECT id, x FROM cells ORDER BY id:ad").c_str())}, {{0, 915}});
   ASSERT_TRUE(r.ok) << r.output;
   ASSERT_NE(r.value.result(), nullptr);
   EXPECT_EQ(r.value.result()->dimensionSize(0), 3u);
 
-  r = interptest::runCode(t, {exprValue(("sql:" + spec + ":SELECT nothing FROM nowhere").c_str())}, {{0, 915}});
+  r = interptest::runCode(t, {exprValue(("sql:" + address + ":SELECT nothing FROM nowhere").c_str())}, {{0, 915}});
   EXPECT_FALSE(r.ok);
   EXPECT_NE(r.output.find("SQL failed"), std::string::npos) << r.output;
   EXPECT_EQ(r.output.find(setting("LOM_MARIADB_PASSWORD")), std::string::npos) << "the password stays hidden";

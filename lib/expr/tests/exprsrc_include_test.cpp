@@ -255,8 +255,8 @@ TEST_F(IncludeDirective, MissingFileAndNestingTooDeep) {
 class RecordingSources : public exprSrc {
  public:
   RecordingSources() : exprSrc(ccRefOutput()) {}
-  bool acceptDatabase(const sqlDatabaseSpec& spec) override {
-    seen.push_back("db " + spec.host + "/" + spec.database + "/" + spec.user);
+  bool acceptDatabase(const sqlDatabaseAddress& address) override {
+    seen.push_back("db " + address.host + "/" + address.database + "/" + address.user);
     return false;  // no server is reached
   }
   bool sourceText(const std::string& kind, const std::vector<std::string>& fields, std::string& text) override {
@@ -312,7 +312,7 @@ TEST(SourceSpecifiers, KindsAndTheirTexts) {
         << c.specifier;
   }
   // Refused parameters are not kept.
-  EXPECT_EQ(src.databaseSpec().host, "");
+  EXPECT_EQ(src.databaseAddress().host, "");
 }
 
 TEST(SourceSpecifiers, MaskLayerFileOrTheInternalDefinition) {

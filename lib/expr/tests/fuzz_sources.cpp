@@ -18,7 +18,7 @@ namespace {
 class OfflineSources : public exprSrc {
  public:
   OfflineSources() : exprSrc(ccRefOutput()) {}
-  bool acceptDatabase(const sqlDatabaseSpec&) override { return false; }
+  bool acceptDatabase(const sqlDatabaseAddress&) override { return false; }
 };
 
 // Made once: BRANTEL_USERDIR names an empty folder whose settings file

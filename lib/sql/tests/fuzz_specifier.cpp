@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "sql/sqlspec.h"
+#include "sql/sqlspecifier.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string text(reinterpret_cast<const char*>(data), size);
@@ -18,8 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       __builtin_trap();
     }
   }
-  sqlDatabaseSpec spec;
-  sqlParseDatabaseSpec(text, spec);
+  sqlDatabaseAddress address;
+  sqlParseDatabaseAddress(text, address);
   sqlMaskedIncludeName(text);
   return 0;
 }

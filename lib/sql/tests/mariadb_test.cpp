@@ -25,15 +25,15 @@ class MariaDb : public ::testing::Test {
     if (!*setting("LOM_MARIADB_HOST") || !*setting("MYSQL_TCP_PORT")) {
       GTEST_SKIP() << "no MariaDB server (tests/db/run_mariadb.sh starts one)";
     }
-    spec.host = setting("LOM_MARIADB_HOST");
-    spec.database = setting("LOM_MARIADB_DATABASE");
-    spec.user = setting("LOM_MARIADB_USER");
-    spec.password = setting("LOM_MARIADB_PASSWORD");
+    address.host = setting("LOM_MARIADB_HOST");
+    address.database = setting("LOM_MARIADB_DATABASE");
+    address.user = setting("LOM_MARIADB_USER");
+    address.password = setting("LOM_MARIADB_PASSWORD");
   }
-  std::string specification() const { return spec.host + "/" + spec.database + "/" + spec.user + "/" + spec.password; }
+  std::string addressText() const { return address.host + "/" + address.database + "/" + address.user + "/" + address.password; }
   std::string text(const char* query, const char* separator) {
     std::string result;
-    EXPECT_TRUE(sqlQueryText(spec, query, separator, result)) << query;
+    EXPECT_TRUE(sqlQueryText(address, query, separator, result)) << query;
     return result;
   }
   // The text of every element, rows joined by "|", cells by ",".
@@ -52,7 +52,7 @@ class MariaDb : public ::testing::Test {
     return cells;
   }
 
-  sqlDatabaseSpec spec;
+  sqlDatabaseAddress address;
 };
 
 TEST_F(MariaDb, TextForm) {
@@ -61,12 +61,12 @@ TEST_F(MariaDb, TextForm) {
   EXPECT_EQ(text("SELECT NULL, id FROM cells WHERE id = 1", ";"), "0;1");
   EXPECT_EQ(text("SELECT t FROM big", ","), std::string(5000, 'x'));
   std::string include;
-  ASSERT_TRUE(sqlSpecifierText(spec, ("sql:" + specification() + ":SELECT id FROM cells ORDER BY id").c_str(), include));
+  ASSERT_TRUE(sqlSpecifierText(address, ("sql:" + addressText() + ":SELECT id FROM cells ORDER BY id").c_str(), include));
   EXPECT_EQ(include, "1,2,3");
 }
 
 TEST_F(MariaDb, StatementWithoutResultSetGivesEmptyTextAndAffectedRows) {
-  mysqlDB db(spec.host.c_str(), spec.user.c_str(), spec.password.c_str(), spec.database.c_str(), 0, nullptr, 0, true);
+  mysqlDB db(address.host.c_str(), address.user.c_str(), address.password.c_str(), address.database.c_str(), 0, nullptr, 0, true);
   ASSERT_TRUE(db.ok());
   exprSqlText update(db, "UPDATE counter SET v = v + 1", ",");
   EXPECT_TRUE(update.succeeded());
@@ -91,65 +91,65 @@ TEST_F(MariaDb, ValueForms) {
   };
   for (const Case& c : cases) {
     exprValue value;
-    ASSERT_TRUE(sqlQueryInto(spec, query, c.format, value)) << c.format;
+    ASSERT_TRUE(sqlQueryInto(address, query, c.format, value)) << c.format;
     EXPECT_EQ(cellsOf(value), c.cells) << c.format;
     EXPECT_EQ(value.result()->typeCode(), c.type) << c.format;
   }
   exprValue value;
-  ASSERT_TRUE(sqlQueryInto(spec, query, "ad", value));
+  ASSERT_TRUE(sqlQueryInto(address, query, "ad", value));
   const btResult::Axis* axis = value.result()->constAxis(0);
   ASSERT_NE(axis, nullptr);
   ASSERT_EQ(axis->count(), 3u);
   EXPECT_DOUBLE_EQ(*axis->at(0), 1.5);
   EXPECT_DOUBLE_EQ(*axis->at(2), 3.5);
   exprValue none;
-  EXPECT_FALSE(sqlQueryInto(spec, query, "ax", none));
+  EXPECT_FALSE(sqlQueryInto(address, query, "ax", none));
   EXPECT_EQ(std::string(none.asText().c_str()), query);
 }
 
 TEST_F(MariaDb, QueryValueRunsDbAndSqlSpecifiers) {
-  exprValue value(("db:" + specification() + ":order:id, name:id > 1:s").c_str());
-  ASSERT_TRUE(sqlQueryValue(spec, value));
+  exprValue value(("db:" + addressText() + ":order:id, name:id > 1:s").c_str());
+  ASSERT_TRUE(sqlQueryValue(address, value));
   EXPECT_EQ(cellsOf(value), "2,b|3,c");
-  exprValue sql(("sql:" + specification() + ":SELECT id, n FROM cells WHERE id < 3 ORDER BY id").c_str());
-  ASSERT_TRUE(sqlQueryValue(spec, sql));
+  exprValue sql(("sql:" + addressText() + ":SELECT id, n FROM cells WHERE id < 3 ORDER BY id").c_str());
+  ASSERT_TRUE(sqlQueryValue(address, sql));
   EXPECT_EQ(cellsOf(sql), "1,10|2,0");  // format "d" by default
-  exprValue bad(("sql:" + specification() + ":SELECT nothing FROM nowhere").c_str());
-  std::string output = capturedOutput([&] { EXPECT_FALSE(sqlQueryValue(spec, bad)); });
+  exprValue bad(("sql:" + addressText() + ":SELECT nothing FROM nowhere").c_str());
+  std::string output = capturedOutput([&] { EXPECT_FALSE(sqlQueryValue(address, bad)); });
   EXPECT_NE(output.find("Query failed: SELECT nothing FROM nowhere"), std::string::npos) << output;
   exprValue other("xml:ptII:f");
-  EXPECT_FALSE(sqlQueryValue(spec, other));
+  EXPECT_FALSE(sqlQueryValue(address, other));
 }
 
 TEST_F(MariaDb, TableNameCannotSmuggleAStatement) {
   std::string include;
   std::string output = capturedOutput([&] {
-    EXPECT_FALSE(sqlSpecifierText(spec, ("db:" + specification() + ":nums; DROP TABLE keep:a:1").c_str(), include));
+    EXPECT_FALSE(sqlSpecifierText(address, ("db:" + addressText() + ":nums; DROP TABLE keep:a:1").c_str(), include));
   });
   EXPECT_EQ(include, "");
   EXPECT_NE(output.find("Query failed"), std::string::npos) << output;
   EXPECT_EQ(text("SELECT COUNT(*) FROM keep", ","), "1");
   // The script's own query runs as written, one statement only.
   capturedOutput([&] {
-    EXPECT_FALSE(sqlSpecifierText(spec, ("sql:" + specification() + ":SELECT 1; DROP TABLE keep").c_str(), include));
+    EXPECT_FALSE(sqlSpecifierText(address, ("sql:" + addressText() + ":SELECT 1; DROP TABLE keep").c_str(), include));
   });
   EXPECT_EQ(text("SELECT COUNT(*) FROM keep", ","), "1");
 }
 
 TEST_F(MariaDb, WrongPasswordGivesNothingAndNeverShowsIt) {
   const std::string wrong = "Wr0ngPassw0rd";
-  sqlDatabaseSpec stored;
+  sqlDatabaseAddress stored;
   std::string include = "unchanged";
   std::string output = capturedOutput([&] {
     EXPECT_FALSE(sqlSpecifierText(
-        stored, ("sql:" + spec.host + "/" + spec.database + "/" + spec.user + "/" + wrong + ":SELECT 1").c_str(),
+        stored, ("sql:" + address.host + "/" + address.database + "/" + address.user + "/" + wrong + ":SELECT 1").c_str(),
         include));
   });
   EXPECT_EQ(include, "");
   EXPECT_NE(output.find("Database connection failed"), std::string::npos) << output;
   EXPECT_NE(output.find("Error 1045"), std::string::npos) << output;
   EXPECT_EQ(output.find(wrong), std::string::npos) << output;
-  EXPECT_EQ(output.find(spec.password), std::string::npos) << output;
+  EXPECT_EQ(output.find(address.password), std::string::npos) << output;
 }
 
 }  // namespace

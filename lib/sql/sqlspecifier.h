@@ -1,20 +1,20 @@
-// Database specifications and the "db" and "sql" source specifiers as text:
+// Database addresses and the "db" and "sql" source specifiers as text:
 // splitting, the statement the engine builds for "db", and the include name
 // with its password masked. Nothing here connects to a server.
 //
-//   database specification  host/database[/user[/password]]
-//   "db"   db:<specification>:<table>:<columns>:<condition>[:<tail>]
-//   "sql"  sql:<specification>:<query>[:<tail>]
+//   database address  host/database[/user[/password]]
+//   "db"   db:<address>:<table>:<columns>:<condition>[:<tail>]
+//   "sql"  sql:<address>:<query>[:<tail>]
 // The tail is the separator of the text form or the format of the value
 // form. Fields are split at every ":"; the password is the rest of the
-// specification after the third "/".
+// address after the third "/".
 #pragma once
 
 #include <string>
 #include <vector>
 
-// The connection parameters of the last accepted specification.
-struct sqlDatabaseSpec {
+// The connection parameters of the last accepted address.
+struct sqlDatabaseAddress {
   static constexpr size_t kHostMax = 1024;
   static constexpr size_t kNameMax = 256;  // database and user
   static constexpr size_t kPasswordMax = 64;
@@ -24,17 +24,17 @@ struct sqlDatabaseSpec {
   std::string password;
 };
 
-// False (spec unchanged) when host or database is missing or a part is longer
+// False (address unchanged) when host or database is missing or a part is longer
 // than its limit.
-bool sqlParseDatabaseSpec(const std::string& text, sqlDatabaseSpec& spec);
+bool sqlParseDatabaseAddress(const std::string& text, sqlDatabaseAddress& address);
 
 std::vector<std::string> sqlSplitFields(const std::string& text, char separator);
 
 // A "db" or "sql" specifier (without the at sign) taken apart: the
-// specification, the query to run and the tail ("" when not written).
-// False for any other kind, a missing field or an unaccepted specification.
+// address, the query to run and the tail ("" when not written).
+// False for any other kind, a missing field or an unaccepted address.
 struct sqlSpecifier {
-  sqlDatabaseSpec database;
+  sqlDatabaseAddress database;
   std::string query;
   std::string tail;
 };
@@ -50,5 +50,5 @@ std::string sqlSelectStatement(const std::string& database, const std::string& t
                                const std::string& condition);
 
 // An include name as it may be shown: for "@db:" and "@sql:" names the
-// password of the specification becomes "***"; other names unchanged.
+// password of the address becomes "***"; other names unchanged.
 std::string sqlMaskedIncludeName(const std::string& name);

@@ -1,10 +1,10 @@
-// Database specifications and source specifiers taken apart as text: what
+// Database addresses and source specifiers taken apart as text: what
 // reaches the server for "db", and what a source name may show.
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "sql/sqlspec.h"
+#include "sql/sqlspecifier.h"
 
 namespace {
 
@@ -29,23 +29,23 @@ TEST(SqlSpec, DatabaseSpecifications) {
       {"", false, "", "", "", ""},
   };
   for (const Case& c : cases) {
-    sqlDatabaseSpec spec;
-    EXPECT_EQ(sqlParseDatabaseSpec(c.text, spec), c.accepted) << c.text;
-    EXPECT_EQ(spec.host, c.host) << c.text;
-    EXPECT_EQ(spec.database, c.database) << c.text;
-    EXPECT_EQ(spec.user, c.user) << c.text;
-    EXPECT_EQ(spec.password, c.password) << c.text;
+    sqlDatabaseAddress address;
+    EXPECT_EQ(sqlParseDatabaseAddress(c.text, address), c.accepted) << c.text;
+    EXPECT_EQ(address.host, c.host) << c.text;
+    EXPECT_EQ(address.database, c.database) << c.text;
+    EXPECT_EQ(address.user, c.user) << c.text;
+    EXPECT_EQ(address.password, c.password) << c.text;
   }
 }
 
 TEST(SqlSpec, PartsLongerThanTheirFieldsAreRefusedNotCut) {
-  sqlDatabaseSpec spec;
-  spec.host = "kept";
-  EXPECT_FALSE(sqlParseDatabaseSpec("h/d/u/" + std::string(65, 'p'), spec));
-  EXPECT_TRUE(sqlParseDatabaseSpec("h/d/u/" + std::string(64, 'p'), spec));
-  EXPECT_FALSE(sqlParseDatabaseSpec(std::string(1025, 'h') + "/d", spec));
-  EXPECT_FALSE(sqlParseDatabaseSpec("h/" + std::string(257, 'd'), spec));
-  EXPECT_EQ(spec.host, "h");
+  sqlDatabaseAddress address;
+  address.host = "kept";
+  EXPECT_FALSE(sqlParseDatabaseAddress("h/d/u/" + std::string(65, 'p'), address));
+  EXPECT_TRUE(sqlParseDatabaseAddress("h/d/u/" + std::string(64, 'p'), address));
+  EXPECT_FALSE(sqlParseDatabaseAddress(std::string(1025, 'h') + "/d", address));
+  EXPECT_FALSE(sqlParseDatabaseAddress("h/" + std::string(257, 'd'), address));
+  EXPECT_EQ(address.host, "h");
 }
 
 TEST(SqlSpec, DbStatementQuotesEveryNameTheEngineComposes) {

@@ -1,4 +1,4 @@
-#include "sql/sqlspec.h"
+#include "sql/sqlspecifier.h"
 
 namespace {
 
@@ -30,8 +30,8 @@ std::vector<std::string> sqlSplitFields(const std::string& text, char separator)
   }
 }
 
-bool sqlParseDatabaseSpec(const std::string& text, sqlDatabaseSpec& spec) {
-  sqlDatabaseSpec parsed;
+bool sqlParseDatabaseAddress(const std::string& text, sqlDatabaseAddress& address) {
+  sqlDatabaseAddress parsed;
   std::vector<std::string> parts = sqlSplitFields(text, '/');
   parsed.host = parts[0];
   if (parts.size() > 1) parsed.database = parts[1];
@@ -42,11 +42,11 @@ bool sqlParseDatabaseSpec(const std::string& text, sqlDatabaseSpec& spec) {
     parsed.password = text.substr(third + 1);
   }
   if (parsed.host.empty() || parsed.database.empty()) return false;
-  if (parsed.host.size() > sqlDatabaseSpec::kHostMax || parsed.database.size() > sqlDatabaseSpec::kNameMax ||
-      parsed.user.size() > sqlDatabaseSpec::kNameMax || parsed.password.size() > sqlDatabaseSpec::kPasswordMax) {
+  if (parsed.host.size() > sqlDatabaseAddress::kHostMax || parsed.database.size() > sqlDatabaseAddress::kNameMax ||
+      parsed.user.size() > sqlDatabaseAddress::kNameMax || parsed.password.size() > sqlDatabaseAddress::kPasswordMax) {
     return false;
   }
-  spec = parsed;
+  address = parsed;
   return true;
 }
 
@@ -67,11 +67,11 @@ bool sqlParseSpecifier(const std::string& text, sqlSpecifier& out) {
   sqlSpecifier parsed;
   size_t tailField = 0;
   if (fields[0] == "db" && fields.size() >= 5) {
-    if (!sqlParseDatabaseSpec(fields[1], parsed.database)) return false;
+    if (!sqlParseDatabaseAddress(fields[1], parsed.database)) return false;
     parsed.query = sqlSelectStatement(parsed.database.database, fields[2], fields[3], fields[4]);
     tailField = 5;
   } else if (fields[0] == "sql" && fields.size() >= 3) {
-    if (!sqlParseDatabaseSpec(fields[1], parsed.database)) return false;
+    if (!sqlParseDatabaseAddress(fields[1], parsed.database)) return false;
     parsed.query = fields[2];
     tailField = 3;
   } else {
@@ -86,15 +86,15 @@ std::string sqlMaskedIncludeName(const std::string& name) {
   if (name.rfind("@db:", 0) != 0 && name.rfind("@sql:", 0) != 0) return name;
   size_t specStart = name.find(':') + 1;
   size_t specEnd = name.find(':', specStart);
-  std::string spec = name.substr(specStart, specEnd == std::string::npos ? std::string::npos : specEnd - specStart);
+  std::string address = name.substr(specStart, specEnd == std::string::npos ? std::string::npos : specEnd - specStart);
   size_t third = std::string::npos;
   size_t at = 0;
   for (int k = 0; k < 3 && at != std::string::npos; ++k) {
-    at = spec.find('/', k == 0 ? 0 : at + 1);
+    at = address.find('/', k == 0 ? 0 : at + 1);
     third = at;
   }
-  if (third == std::string::npos || third + 1 >= spec.size()) return name;
-  std::string masked = name.substr(0, specStart) + spec.substr(0, third + 1) + "***";
+  if (third == std::string::npos || third + 1 >= address.size()) return name;
+  std::string masked = name.substr(0, specStart) + address.substr(0, third + 1) + "***";
   if (specEnd != std::string::npos) masked += name.substr(specEnd);
   return masked;
 }
