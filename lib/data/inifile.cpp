@@ -162,7 +162,7 @@ bool segmentChar(char c) {
 }
 
 // A settings file larger than this is not read (and so never rewritten).
-constexpr int64_t kFileLimit = int64_t{64} << 20;
+constexpr size_t kFileLimit = size_t{64} << 20;
 
 // The lines of a settings text, of any length: a line ends at a line feed, a
 // carriage return, or a carriage return and line feed pair; a last line
@@ -199,8 +199,7 @@ void appendLine(std::string& out, const std::string& line) {
 // The whole settings file at the expanded path; false when it cannot be read
 // or is larger than kFileLimit.
 bool readSettingsText(const char* path, std::string& text) {
-  int64_t size = fileSize(path);
-  return size >= 0 && size <= kFileLimit && lom::ReadWholeFile(path, text);
+  return lom::ReadFileUpTo(path, kFileLimit, text) == lom::ReadResult::ok;
 }
 
 }  // namespace

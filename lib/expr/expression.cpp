@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "expr/coreregistry.h"
+#include "platform/fileutil.h"
 #include "expr/expression_curves.h"
 
 namespace {
@@ -15,7 +16,7 @@ exprRunnerBase* compilingRunner_ = nullptr;
 exprParserEntries parser_;
 
 // A script file with a prologue or epilogue is read whole, up to this size.
-constexpr std::streamoff kMaxScriptFile = std::streamoff{64} << 20;
+constexpr size_t kMaxScriptFile = size_t{64} << 20;
 
 uint32_t atLeast(int32_t value, int32_t minimum) { return static_cast<uint32_t>(std::max(value, minimum)); }
 
@@ -32,15 +33,7 @@ class CompilingGuard {
 // short-file reader of the user-file helpers); false when it cannot be read or
 // is larger than kMaxScriptFile.
 bool readScriptFile(const std::string& path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  in.seekg(0, std::ios::end);
-  std::streamoff size = in.tellg();
-  if (size < 0 || size > kMaxScriptFile) return false;
-  in.seekg(0, std::ios::beg);
-  text.assign(static_cast<size_t>(size), '\0');
-  in.read(text.data(), size);
-  return in.gcount() == size;
+  return lom::ReadFileUpTo(path, kMaxScriptFile, text) == lom::ReadResult::ok;
 }
 
 bool canOpen(const std::string& path) {

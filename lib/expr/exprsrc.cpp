@@ -99,14 +99,7 @@ void exprSrc::addMainDirectory(const char* path) {
 }
 
 std::string exprSrc::resolvePath(const char* name) const {
-  if (!name) return std::string();
-  if (fileExists(name)) {
-    char expanded[userPathSize];
-    return expandUserPath(name, expanded, sizeof expanded);
-  }
-  for (const strLabelSize<768>& dir : includeDirs) {
-    std::string candidate = std::string(dir.c_str()) + "/" + name;
-    if (fileExists(candidate.c_str())) return candidate;
-  }
+  std::string path;
+  if (!name || findInclude(name, path)) return path;
   return name;
 }

@@ -88,7 +88,8 @@ class exprSrc : public stdErrorForwarder, public virtual exprArgChecker {
   // Puts the directory of the main script's path in front of the include
   // directories (nothing for a bare name).
   void addMainDirectory(const char* path);
-  // The path under which a file is found: the name itself when it exists,
+  // The path under which a file is found (the include search): the name itself
+  // ("~" expanded) when it is a file,
   // else "<directory>/<name>" for the first include directory that has it,
   // else the name unchanged.
   std::string resolvePath(const char* name) const;

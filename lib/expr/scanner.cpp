@@ -5,6 +5,7 @@
 #include <new>
 
 #include "bt_wx/userfiles.h"
+#include "platform/fileutil.h"
 
 namespace {
 
@@ -104,27 +105,18 @@ void exScanner::setText(std::string&& text) {
 
 bool exScanner::startFile(const char* path) {
   char expanded[userPathSize];
-  std::FILE* file = std::fopen(expandUserPath(path, expanded), "rb");
-  if (!file) return false;
   std::string text;
   try {
-    char chunk[8192];
-    size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0 && text.size() <= kMaxFileBytes) {
-      text.append(chunk, got);
-    }
-    exTextMode(text);
-    if (text.size() > kMaxFileBytes) {
-      host_.compileError("fatal error - scanner input buffer overflow");
-      text.clear();
-    } else if (std::ferror(file)) {
-      host_.compileError("input in flex scanner failed");
+    switch (lom::ReadFileUpTo(expandUserPath(path, expanded), kMaxFileBytes, text)) {
+      case lom::ReadResult::cannotOpen: return false;
+      case lom::ReadResult::tooLarge: host_.compileError("fatal error - scanner input buffer overflow"); break;
+      case lom::ReadResult::failed: host_.compileError("input in flex scanner failed"); break;
+      case lom::ReadResult::ok: exTextMode(text); break;
     }
   } catch (const std::bad_alloc&) {
     host_.compileError("out of dynamic memory in ex_create_buffer()");
     text = std::string();
   }
-  std::fclose(file);
   setText(std::move(text));
   return true;
 }

@@ -86,6 +86,32 @@ bool ReadWholeFile(const std::string& path, std::string& text) {
   return true;
 }
 
+ReadResult ReadFileUpTo(const std::string& path, size_t maxBytes, std::string& text) {
+  text.clear();
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return ReadResult::cannotOpen;
+  std::string result;
+  char buf[65536];
+  ReadResult answer = ReadResult::ok;
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      answer = ReadResult::failed;
+      break;
+    }
+    if (n == 0) break;
+    if (static_cast<size_t>(n) > maxBytes - result.size()) {
+      answer = ReadResult::tooLarge;
+      break;
+    }
+    result.append(buf, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  if (answer == ReadResult::ok) text = std::move(result);
+  return answer;
+}
+
 bool WriteFileAtomically(const std::string& path, std::string_view data, std::string* error) {
   AtomicFile file(path);
   const bool ok = file.Write(data) && file.Commit();

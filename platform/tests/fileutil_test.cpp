@@ -28,6 +28,21 @@ TEST(FileUtil, PathPieces) {
   EXPECT_EQ(lom::BaseName("/a/b/"), "b");
 }
 
+TEST(FileUtil, BoundedReadStopsAtItsLimit) {
+  lom::testing::TempHome home;
+  const std::string path = home.Path("ten.txt");
+  ASSERT_TRUE(lom::WriteFileAtomically(path, "0123456789"));
+  std::string text = "old";
+  EXPECT_EQ(lom::ReadFileUpTo(path, 10, text), lom::ReadResult::ok);
+  EXPECT_EQ(text, "0123456789");
+  EXPECT_EQ(lom::ReadFileUpTo(path, 9, text), lom::ReadResult::tooLarge);
+  EXPECT_EQ(text, "");
+  EXPECT_EQ(lom::ReadFileUpTo(home.Path("none.txt"), 10, text), lom::ReadResult::cannotOpen);
+  // A device that never ends is stopped at the limit.
+  EXPECT_EQ(lom::ReadFileUpTo("/dev/zero", 100000, text), lom::ReadResult::tooLarge);
+  EXPECT_EQ(lom::ReadFileUpTo(home.Path(""), 10, text), lom::ReadResult::failed) << "a folder";
+}
+
 TEST(FileUtil, AtomicWriteKeepsModeAndMakeDirectoriesNests) {
   lom::testing::TempHome home;
   const std::string folder = home.Path("x/y/z");

@@ -3,6 +3,7 @@
 // creation.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,12 @@ namespace lom {
 
 // Reads the whole file into text; false when it cannot be opened or read.
 bool ReadWholeFile(const std::string& path, std::string& text);
+
+// Reads the whole file into text when it holds at most maxBytes bytes (a pipe
+// or device that goes on is stopped there too). text is left empty unless the
+// answer is ok.
+enum class ReadResult { ok, cannotOpen, tooLarge, failed };
+ReadResult ReadFileUpTo(const std::string& path, size_t maxBytes, std::string& text);
 
 // Replaces the file's contents atomically: the data goes to a new file in the
 // same folder, is flushed to disk and then renamed over the old one, so that a
