@@ -297,6 +297,8 @@ IniFile::IniRec* IniFile::valueOf(const char* key, int kind) {
 
 int IniFile::define(const char* key, IniRec* record) {
   RecPtr owned(record);
+  // A key with "=" would be read back as another key.
+  if (!key || std::strchr(key, '=')) return 1;
   Node* node = find(key, true);
   if (!node || valueRecord(node)) return 1;
   node->children().append(owned);
@@ -304,6 +306,8 @@ int IniFile::define(const char* key, IniRec* record) {
 }
 
 int IniFile::setString(const char* key, const char* text, bool persist) {
+  // A line break would end the line early and make the rest a line of its own.
+  if (text && std::strpbrk(text, "\r\n")) return 1;
   return define(key, new IniRecString(text, persist));
 }
 int IniFile::setInt(const char* key, int32_t value, bool persist) { return define(key, new IniRecInt(value, persist)); }

@@ -71,7 +71,8 @@ class IniFile {
   IniFile& operator=(const IniFile&) = delete;
 
   // Define a key with its default: 0 when the key got this value; 1 when it
-  // already has one (which stays) or the key cannot be stored.
+  // already has one (which stays) or the key cannot be stored (also a key
+  // with "=" and a text with a line break, which would not read back).
   int setString(const char* key, const char* text, bool persist);
   int setInt(const char* key, int32_t value, bool persist);
   int setDouble(const char* key, double value, bool persist);

@@ -128,6 +128,21 @@ TEST_F(SettingsFile, KeyForms) {
   EXPECT_EQ(a, 7);
 }
 
+// What cannot be written as one line that reads back as the same key is
+// refused, and the file keeps its other settings.
+TEST_F(SettingsFile, KeysAndTextsThatWouldSplitLinesAreRefused) {
+  setIniText("appl.include=.\r\n");
+  IniFile ini("~/bt.ini");
+  ASSERT_EQ(ini.setString("appl.include", "", true), 0);
+  EXPECT_EQ(ini.setInt("a=b", 3, true), 1);
+  EXPECT_EQ(ini.setString("t.text", "line1\nappl.include=/elsewhere", true), 1);
+  EXPECT_EQ(ini.setString("t.text", "line1\rline2", true), 1);
+  EXPECT_EQ(ini.setString("t.text", "one\tline", true), 0);
+  EXPECT_EQ(ini.read(), 0);
+  EXPECT_EQ(ini.write(), 0);
+  EXPECT_EQ(iniText(), "appl.include=.\r\nt.text=one\tline\r\n");
+}
+
 TEST_F(SettingsFile, RewriteKeepsOtherLinesInOrderAndABackup) {
   const std::string old = "x=1\n# a comment\n\na.b =7\nz.y=q\n";
   setIniText(old);
