@@ -59,6 +59,9 @@ class exprGeneralSettings : public virtual exprArgChecker {
 class exprMatSettings : public virtual exprArgChecker, public virtual exprTypeSettings {
  public:
   void resetMaterials() {}
+  // Code 1117, emitted before the arguments of every built-in call: empties
+  // the run's material list (no materials are kept yet, so nothing to do).
+  void clearMaterialList() {}
   // The material code shown for a material operand.
   virtual int32_t decodeProperty(int32_t operand) const { return operand; }
 };

@@ -23,6 +23,9 @@ if(IS_DIRECTORY ${dir}/${name}.files)
 endif()
 execute_process(COMMAND ${CMAKE_COMMAND} -E env BRANTEL_USERDIR=${WORK} ${RUNNER} ${args} ${name}.tr
   WORKING_DIRECTORY ${WORK} RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+# Messages of the error routine name the raising source file and line;
+# those are left out of the comparison.
+string(REGEX REPLACE " at [^ \n]+\\[line [0-9]+\\]" " at (source)" out "${out}")
 file(READ ${dir}/${name}.out expected)
 if(NOT out STREQUAL expected)
   file(WRITE ${WORK}/actual.out "${out}")
@@ -31,3 +34,13 @@ endif()
 if(NOT code STREQUAL expect_exit)
   message(FATAL_ERROR "${name}: exit ${code}, expected ${expect_exit}\n${err}")
 endif()
+# Each file of NAME.after must lie in the work folder after the run, equal
+# byte for byte.
+file(GLOB after_files RELATIVE ${dir}/${name}.after ${dir}/${name}.after/*)
+foreach(after ${after_files})
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${dir}/${name}.after/${after} ${WORK}/${after}
+    RESULT_VARIABLE differs)
+  if(differs)
+    message(FATAL_ERROR "${name}: ${WORK}/${after} differs from ${name}.after/${after}")
+  endif()
+endforeach()
