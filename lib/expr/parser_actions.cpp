@@ -215,7 +215,9 @@ void builtinOpen(int32_t group, const char* name) {
   state().argumentCounts.push(0);
 }
 
-void builtinClose() { R().endCall(state().argumentCounts.pop(), true); }
+// Left-out trailing arguments are not pushed: the call passes the written
+// positions only, and their count is the one the body sees.
+void builtinClose() { R().endCall(state().argumentCounts.pop(), false); }
 
 void argumentSeen(int32_t kind, int32_t count) {
   countArgument();
