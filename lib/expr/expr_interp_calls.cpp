@@ -207,7 +207,7 @@ bool exprInterpCalls(exprRunState& s, const exprInst& in) {
     case 1014: s.pendingArguments = in.operand; return true;
     case 1015: store.pushFrame(); return true;
     case 1016: copyToStatics(s, in.operand); return true;
-    case 1117: s.runner.clearMaterialList(); return true;
+    case exprCode::materialListClear: s.runner.clearMaterialList(); return true;
     case 1200: {
       bool running = true;
       callBuiltin(s, in.operand, running);

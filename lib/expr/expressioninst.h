@@ -76,6 +76,7 @@ enum : int32_t {
   layoutPushPop = 1033,
   crossSectionMove = 1110,
   crossSectionDone = 1111,
+  materialListClear = 1117,  // opens every built-in call
   builtinCall = 1200,
 };
 }  // namespace exprCode

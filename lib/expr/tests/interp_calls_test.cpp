@@ -250,6 +250,16 @@ TEST(BuiltinCall, PopsItsArgumentsPushesOneAndEmptiesTheProfiles) {
   }
 }
 
+TEST(BuiltinCall, TheMaterialListOpenerBeforeItLeavesTheStackAlone) {
+  Probe probe;
+  Runner t;
+  probeLog() = {};
+  auto r = runCode(t, {exprValue(5.0)}, {{0, c::materialListClear}, {probe.op(1), c::builtinCall}});
+  EXPECT_TRUE(r.ok) << r.output;
+  EXPECT_EQ(probeLog().calls, 1);
+  EXPECT_EQ(r.value.asInt(), 1001);
+}
+
 TEST(BuiltinCall, FailedConversionCallsAndThenEndsTheRun) {
   Probe probe;
   Runner t;
