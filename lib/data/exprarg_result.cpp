@@ -14,11 +14,6 @@ void registerResultBuiltins() {
 
 namespace resultArgs {
 
-const exprValue& at(const exprValue* args, int32_t count, int32_t i) {
-  static const exprValue undefined;
-  return (args && i >= 0 && i < count) ? args[i] : undefined;
-}
-
 int32_t unitCode(const exprValue& value) {
   const int32_t code = value.asInt();
   return code >= 0 && code <= 38 ? code : 0;

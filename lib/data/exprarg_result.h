@@ -21,6 +21,7 @@
 #include <cstdint>
 
 #include "data/exprarg.h"
+#include "data/exprarg_bodies.h"
 
 void registerResultBuiltins();
 
@@ -33,8 +34,7 @@ class result_sptGlbDef_EA : public exprArgChecker::sptGlbDef {
 // What the bodies share.
 namespace resultArgs {
 
-// Argument i, or the undefined value when the call gave fewer.
-const exprValue& at(const exprValue* args, int32_t count, int32_t i);
+using builtinArgs::at;
 // A unit code of the unit choice: 0 ("none") to 38; anything else is 0.
 int32_t unitCode(const exprValue& value);
 
