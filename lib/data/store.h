@@ -126,6 +126,14 @@ class ccBaseArray : public virtual ccGenericStore<T> {
   T* data() { return data_; }
   const T* data() const { return data_; }
   bool ownsBuffer() const { return owns_; }
+  // Exchanges buffers, capacities and counts with other; no element is copied
+  // and pointers into either buffer stay valid (they follow their buffer).
+  void swapContents(ccBaseArray& other) noexcept {
+    std::swap(data_, other.data_);
+    std::swap(capacity_, other.capacity_);
+    std::swap(owns_, other.owns_);
+    std::swap(this->count_, other.count_);
+  }
   T* begin() { return data_; }
   T* end() { return data_ + this->count_; }
   const T* begin() const { return data_; }

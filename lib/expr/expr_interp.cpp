@@ -68,7 +68,7 @@ bool reachPosition(exprRunState& s, uint32_t position, exprDebugger_Interface* r
 }
 
 // The group of a code below 100: 0 stack and constants, 1 operators,
-// 2 frames, 3 dates, analyses and output.
+// 2 frames, 3 dates, analyses and output, 4 numeric solvers.
 struct GroupTable {
   uint8_t group[100] = {};
   constexpr GroupTable() {
@@ -77,6 +77,7 @@ struct GroupTable {
     for (int c = 11; c <= 15; ++c) group[c] = 2;
     group[39] = 2;
     for (int c = 77; c <= 84; ++c) group[c] = 3;
+    for (int c = 55; c <= 59; ++c) group[c] = 4;
   }
 };
 constexpr GroupTable kGroups;
@@ -87,6 +88,7 @@ bool execute(exprRunState& s, const exprInst& in) {
       case 1: return exprInterpOperator(s, in);
       case 2: return exprInterpControl(s, in);
       case 3: return exprInterpOutput(s, in);
+      case 4: return exprInterpSolve(s, in);
       default: return exprInterpStack(s, in) || exprInterpVariables(s, in);
     }
   }

@@ -46,6 +46,8 @@ bool exprInterpOutput(exprRunState& s, const exprInst& in);
 bool exprInterpVariables(exprRunState& s, const exprInst& in);
 // Codes 11-13, 1000, 1009, 1010 (expr_interp_control.cpp).
 bool exprInterpControl(exprRunState& s, const exprInst& in);
+// Codes 55-59 (expr_interp_solve.cpp).
+bool exprInterpSolve(exprRunState& s, const exprInst& in);
 // Codes 14, 15, 39, 1001-1008, 1011, 1013-1016, 1117, 1200
 // (expr_interp_calls.cpp).
 bool exprInterpCalls(exprRunState& s, const exprInst& in);

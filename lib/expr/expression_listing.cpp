@@ -6,6 +6,7 @@
 #include "data/txtoutput.h"
 #include "data/txtoutputstream.h"
 #include "expr/expression.h"
+#include "num/findcode.h"
 
 namespace {
 
@@ -119,14 +120,15 @@ const char* exprRunnerBase::instructionText(const exprInst& instruction) {
     }
     case 39: t.format("Cl.Ref->top %d", op); break;
     case 55: {
-      // (method + 14 x position flag + 140 x variables) x 65536 + address
-      int32_t high = op / 65536;
-      int32_t method = high % 14;
-      t.format("Find-%sm%s %d, dim=%d,alg=%d", (high / 14) % 10 != 0 ? "x-" : "f-", method > 4 ? "ax" : "in",
-               static_cast<int32_t>(static_cast<int16_t>(op & 0xFFFF)), (high / 140) % 1000, method);
+      // (code address, variables x 140 + position x 14 + method, variables)
+      const Triple r = triple();
+      const findOperand find = decodeFindOperand(uint64_t{static_cast<uint32_t>(r.second)} << 32 |
+                                                 static_cast<uint32_t>(r.first));
+      t.format("Find-%sm%s %d, dim=%d,alg=%d", find.position ? "x-" : "f-", find.method > 4 ? "ax" : "in", r.first,
+               find.variables, find.method);
       break;
     }
-    case 56: t.format("Find-root %d", op); break;
+    case 56: t.format("Find-root %d", triple().first); break;
     case 57: { Triple r = triple(); t.format("Integral %d [var=%d#%d]", r.third, r.first, r.second); break; }
     case 58: { Triple r = triple(); t.format("Derivative %d [var=%d#%d]", r.third, r.first, r.second); break; }
     case 59: { Triple r = triple(); t.format("spt-F(*) @%d [var=%d#%d]", r.third, r.first, r.second); break; }

@@ -13,6 +13,7 @@
 #include "expr/scanner.h"
 #include "expr/stdcall.h"
 #include "expr/stdmaths.h"
+#include "num/findcode.h"
 
 namespace exparser {
 
@@ -529,21 +530,6 @@ void numericClose(int32_t& itemStart, int32_t& expressionStart) {
   patchPopped();
 }
 
-struct FindKind {
-  int32_t code, method;
-  bool several;
-};
-
-// The instruction of a find kind; false for a kind that does not exist.
-bool findKind(int32_t kind, FindKind& out) {
-  static const FindKind kinds[] = {{56, 0, false}, {55, 0, false}, {55, 5, false}, {55, 1, false}, {55, 6, false},
-                                   {55, 2, true},  {55, 7, true},  {55, 3, true},  {55, 8, true},  {55, 4, true},
-                                   {55, 9, true},  {56, 10, false}, {56, 11, false}, {56, 12, false}, {56, 13, false}};
-  if (kind < 0 || kind > 14) return false;
-  out = kinds[kind];
-  return true;
-}
-
 }  // namespace
 
 void numericOpen(bool doubleType) {
@@ -580,20 +566,19 @@ void numericEnd(int32_t code) {
 }
 
 // The find instruction carries an operand triple: the code address of the
-// item, v = ranges x 140 + position x 14 + method, and the range count.
+// item, the descriptor (variables x 140 + position x 14 + method) and the
+// variable count.
 void numericFind(int32_t position, int32_t kind, int32_t ranges) {
   int32_t itemStart = 0, expressionStart = 0;
   numericClose(itemStart, expressionStart);
   State& s = state();
   for (int32_t k = 0; k < ranges; ++k) s.rangeVariables.pop();
-  FindKind found{};
-  if (!findKind(kind, found)) {
-    R().compileError("Unknown 'find' selected");
-  } else if (found.several ? ranges < 2 : ranges != 1) {
-    R().compileError("The dimension of the find does not match the operator");
+  const findEncoding find = encodeFindOperand(position != 0, kind, static_cast<uint32_t>(itemStart), ranges);
+  if (find.error) {
+    R().compileError(find.error);
   } else {
-    int32_t v = found.code == 56 ? found.method : ranges * 140 + position * 14 + found.method;
-    R().emit(found.code, R().addOperandTriple(itemStart, v, ranges));
+    const int32_t descriptor = static_cast<int32_t>(find.operand >> 32);
+    R().emit(find.code, R().addOperandTriple(itemStart, descriptor, ranges));
   }
   R().closeBlock(false);
 }

@@ -31,6 +31,10 @@ void fillTables(exprRunnerBase& r) {
   r.addOperandTriple(0, 0, 3 * 32768 + 1);  // 6: another kind
   r.addOperandTriple(0, 1, 2);  // 7: external alpha
   r.addOperandTriple(0, 99, 2);  // 8: no identifier record
+  // finds: (code address, variables x 140 + position x 14 + method, variables)
+  r.addOperandTriple(77, 6 + 14 + 140 * 2, 2);  // 9
+  r.addOperandTriple(40001, 1 + 140, 1);  // 10: an address beyond 16 bits
+  r.addOperandTriple(70000, 11 + 14 + 140, 1);  // 11: a root
   r.identifiers.set(3, 4, exprIdentInfo(exprIdentInfo::kindObject));
 }
 
@@ -91,9 +95,9 @@ TEST(RunnerListing, InstructionTexts) {
       {44, 0, "neg"},
       {47, 0, "||"},
       {54, 0, ">="},
-      {55, (6 + 14 + 140 * 2) * 65536 + 77, "Find-x-max 77, dim=2,alg=6"},
-      {55, (1 + 140) * 65536 + 5, "Find-f-min 5, dim=1,alg=1"},
-      {56, 3, "Find-root 3"},
+      {55, 9, "Find-x-max 77, dim=2,alg=6"},
+      {55, 10, "Find-f-min 40001, dim=1,alg=1"},
+      {56, 11, "Find-root 70000"},
       {57, 1, "Integral 5 [var=3#4]"},
       {58, 1, "Derivative 5 [var=3#4]"},
       {59, 1, "spt-F(*) @5 [var=3#4]"},
