@@ -10,28 +10,31 @@ namespace {
 
 constexpr int32_t kFunctionRunLevel = 256;
 
-// Sets the runner's frames and values aside and puts a copy of the given
-// ones in their place; the destructor puts the runner's own back.
+// Sets the runner's frames and values aside in the given stacks and puts a
+// copy of the snapshot's in their place, in the buffers the stacks held
+// (reused from one evaluation to the next); the destructor puts the runner's
+// own back and leaves the used copy in the stacks.
 class SnapshotScope {
  public:
-  SnapshotScope(programStore& store, const ccVarStack<exprFrame>& frames, const ccVarStack<exprValue>& values)
-      : store_(store) {
-    store_.blockFrames.swapContents(keptFrames_);
-    store_.valueStack.swapContents(keptValues_);
+  SnapshotScope(programStore& store, const ccVarStack<exprFrame>& frames, const ccVarStack<exprValue>& values,
+                ccVarStack<exprFrame>& asideFrames, ccVarStack<exprValue>& asideValues)
+      : store_(store), frames_(asideFrames), values_(asideValues) {
+    store_.blockFrames.swapContents(frames_);
+    store_.valueStack.swapContents(values_);
     store_.blockFrames = frames;
     store_.valueStack = values;
   }
   ~SnapshotScope() {
-    store_.blockFrames.swapContents(keptFrames_);
-    store_.valueStack.swapContents(keptValues_);
+    store_.blockFrames.swapContents(frames_);
+    store_.valueStack.swapContents(values_);
   }
   SnapshotScope(const SnapshotScope&) = delete;
   SnapshotScope& operator=(const SnapshotScope&) = delete;
 
  private:
   programStore& store_;
-  ccVarStack<exprFrame> keptFrames_;
-  ccVarStack<exprValue> keptValues_;
+  ccVarStack<exprFrame>& frames_;
+  ccVarStack<exprValue>& values_;
 };
 
 // The value-stack entry of a variable at index, pushed (empty) when the stack
@@ -90,8 +93,21 @@ exprRunnerStdFunc::exprRunnerStdFunc(exprRunnerBase& runner, exprFunctionCode co
 void exprRunnerStdFunc::evaluate(double x) const {
   exprRunnerBase& runner = *codeRunner;
   programStore& store = runner.store;
+  // An evaluation inside an evaluation of the same function sets the
+  // runner's stacks aside in stacks of its own.
+  ccVarStack<exprFrame> nestedFrames;
+  ccVarStack<exprValue> nestedValues;
+  const bool nested = inUse_;
   std::optional<SnapshotScope> snapshot;
-  if (isolated) snapshot.emplace(store, snapshotFrames_, snapshotValues_);
+  if (isolated)
+    snapshot.emplace(store, snapshotFrames_, snapshotValues_, nested ? nestedFrames : asideFrames_,
+                     nested ? nestedValues : asideValues_);
+  inUse_ = true;
+  struct Release {
+    bool& flag;
+    bool value;
+    ~Release() { flag = value; }
+  } release{inUse_, nested};
   if (store.valueStack.isEmpty()) store.valueStack.push(exprValue(int32_t{0}));
   uint32_t address = static_cast<uint32_t>(code_.operand);
   if (code_.fromTriple) {

@@ -71,6 +71,11 @@ class exprRunnerStdFunc : public stdFunction {
   uint32_t cacheLimit_;
   ccVarStack<exprFrame> snapshotFrames_;
   ccVarStack<exprValue> snapshotValues_;
+  // The runner's stacks while an evaluation runs on the copy; then the copy,
+  // whose buffers the next evaluation reuses.
+  mutable ccVarStack<exprFrame> asideFrames_;
+  mutable ccVarStack<exprValue> asideValues_;
+  mutable bool inUse_ = false;
   mutable ccCacheData<double, double> valueCache;
   mutable ccCacheData<double, stdComplex> complexCache;
   mutable uint32_t evaluations_ = 0;
