@@ -53,6 +53,27 @@ exprValue& frameSlot(programStore& store, uint32_t offset) {
   return store.valueStack[static_cast<uint32_t>(base) + offset];
 }
 
+// The variable of (block, slot): a static value, or a value-stack entry.
+exprValue& variableSlot(exprRunnerBase& runner, int32_t block, int32_t slot) {
+  uint32_t index = 0;
+  bool inStack = false;
+  if (!runner.store.resolve(block, slot, index, inStack)) stdError_Raise("lib/expr/expr_interp", 123, "Segment fail");
+  return inStack ? stackSlot(runner.store.valueStack, index) : runner.globalValues[index];
+}
+
+// Sets a flag for its lifetime and puts the flag's value back afterwards.
+class FlagScope {
+ public:
+  explicit FlagScope(bool& flag) : flag_(flag), saved_(flag) { flag_ = true; }
+  ~FlagScope() { flag_ = saved_; }
+  FlagScope(const FlagScope&) = delete;
+  FlagScope& operator=(const FlagScope&) = delete;
+
+ private:
+  bool& flag_;
+  bool saved_;
+};
+
 // Runs the code at address into the runner's scratchValue as an evaluation
 // of a function; answers false when the run failed or was stopped short, in
 // which case the frames and values it left above those it found are gone.
@@ -102,21 +123,12 @@ void exprRunnerStdFunc::evaluate(double x) const {
   if (isolated)
     snapshot.emplace(store, snapshotFrames_, snapshotValues_, nested ? nestedFrames : asideFrames_,
                      nested ? nestedValues : asideValues_);
-  inUse_ = true;
-  struct Release {
-    bool& flag;
-    bool value;
-    ~Release() { flag = value; }
-  } release{inUse_, nested};
+  const FlagScope busy(inUse_);
   if (store.valueStack.isEmpty()) store.valueStack.push(exprValue(int32_t{0}));
   uint32_t address = static_cast<uint32_t>(code_.operand);
   if (code_.fromTriple) {
     const exprRunnerBase::Triple t = runner.operandTriple(code_.operand);
-    uint32_t index = 0;
-    bool inStack = false;
-    if (!store.resolve(t.first, t.second, index, inStack)) stdError_Raise("lib/expr/expr_interp", 123, "Segment fail");
-    exprValue& variable = inStack ? stackSlot(store.valueStack, index) : runner.globalValues[index];
-    variable = exprValue(x);
+    variableSlot(runner, t.first, t.second) = exprValue(x);
     address = static_cast<uint32_t>(t.third);
   } else {
     frameSlot(store, 0) = exprValue(x);
