@@ -84,6 +84,7 @@ void exprRunnerBase::resetForCompile() {
   blockCounter = currentBlock = currentFunction = currentFunctionOuterBlock = nextMemberIndex = 0;
   scratchValue = exprValue(int32_t{0});
   declarationContext = 0;
+  staticDeclaration = false;
   nextIdentifierNumber = 1;
   currentDefinition = -1;
   declaredType = 2;

@@ -148,8 +148,10 @@ class exprRunnerBase : private exprRunnerBase_Constants,
   int32_t setDeclarationMode(int32_t mode, int32_t type);
   int32_t declareVariable(int32_t kind, const char* name, bool checkExisting);
   int32_t declareWithoutSlot(bool keepSlot);
+  void giveSlotBack(bool blockSlot);
   void endDeclaration(bool pop);
   int32_t variableAccess(int32_t indexCount, int32_t access, int32_t argumentCount);
+  void loadElementUnder(int32_t operand, int32_t indexes);
   int32_t referenceVariable();
   // Registry index and argument positions written (empty ones included); a
   // built-in marked for it runs at once (its code then leaves the integer 1).
@@ -255,6 +257,7 @@ class exprRunnerBase : private exprRunnerBase_Constants,
   std::unordered_set<int32_t> passedOnceBlocks;
   ccVarArray<int32_t> blockSizes{128};
   int32_t declarationContext = 0;
+  bool staticDeclaration = false;  // a "static" block variable is being declared
   int32_t currentDefinition = -1;
   int32_t declaredType = 2;
   int32_t blockCounter = -1;

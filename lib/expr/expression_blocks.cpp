@@ -180,7 +180,8 @@ void exprRunnerBase::emitArrayInit(int32_t count) {
   }
   if (count >= 1024) evaluationError("Array initialisation too large");
   // Packed as count + 1024 x triple; wraps rather than overflows.
-  int64_t operand = int64_t{count} + int64_t{1024} * addOperandTriple(block, record.slot, 0);
+  int32_t at = record.classMember ? block + exprClassMemberBlock : block;
+  int64_t operand = int64_t{count} + int64_t{1024} * addOperandTriple(at, record.slot, 0);
   emit(assignArray, static_cast<int32_t>(operand));
 }
 

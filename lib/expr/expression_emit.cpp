@@ -246,6 +246,12 @@ int32_t exprRunnerBase::declareVariable(int32_t kind, const char* name, bool che
     block = currentBlock;
     if (std::strcmp(text, "this") == 0) {
       record.slot = -1;
+    } else if (staticDeclaration) {
+      // A static variable keeps one value for the whole program: it takes a
+      // static slot, so skipping its initialisation leaves the block's stack
+      // slots in place.
+      record.slot = nextMemberIndex++;
+      record.classMember = 1;
     } else {
       record.slot = blockSize(block)++;
     }
@@ -256,8 +262,7 @@ int32_t exprRunnerBase::declareVariable(int32_t kind, const char* name, bool che
   if (checkExisting) {
     exprIdentInfo existing;
     if (identifiers.get(static_cast<unsigned long>(block), static_cast<unsigned long>(number), &existing)) {
-      if (declarationContext == 0 && record.slot >= 0) --blockSize(block);
-      if (declarationContext == 2) --nextMemberIndex;
+      giveSlotBack(record.slot >= 0);
       return -1;
     }
   }
@@ -267,11 +272,18 @@ int32_t exprRunnerBase::declareVariable(int32_t kind, const char* name, bool che
 
 int32_t exprRunnerBase::declareWithoutSlot(bool keepSlot) {
   int32_t number = declareVariable(0, nullptr, false);
-  if (!keepSlot) {
-    if (declarationContext == 0) --blockSize(currentBlock);
-    if (declarationContext == 2) --nextMemberIndex;
-  }
+  if (!keepSlot) giveSlotBack(declarationContext == 0);
   return number;
+}
+
+// Gives back the slot that the last declaration took (of the block, or the
+// static slot of a static or class-member variable).
+void exprRunnerBase::giveSlotBack(bool blockSlot) {
+  if (declarationContext == 2) {
+    --nextMemberIndex;
+  } else if (declarationContext == 0 && blockSlot) {
+    --(staticDeclaration ? nextMemberIndex : blockSize(currentBlock));
+  }
 }
 
 void exprRunnerBase::endDeclaration(bool pop) {
@@ -337,8 +349,12 @@ void exprRunnerBase::emitAccess(int32_t access, int32_t f, int32_t type, bool ex
     case 7:
     case 8:
     case 9:
-      appendCode(load, f);
-      appendCode(swap, 1);
+      if (!ext && operandTriple(f).third > 0) {
+        loadElementUnder(f, operandTriple(f).third);
+      } else {
+        appendCode(load, f);
+        appendCode(swap, 1);
+      }
       appendOperator(add + access - 6);
       checkType(type, 0);
       emit(storeCode, f);
@@ -359,6 +375,19 @@ void exprRunnerBase::emitAccess(int32_t access, int32_t f, int32_t type, bool ex
     default:
       break;
   }
+}
+
+// Compound assignment to an element: the k index values lie below the value.
+// Through the registers (the value in 7, the indexes in 0 to k-1) they are
+// laid down twice, for the read and for the store, which leaves the indexes,
+// the element and the value in that order.
+void exprRunnerBase::loadElementUnder(int32_t f, int32_t indexes) {
+  appendCode(stackToReg, 7);
+  for (int32_t i = indexes; i-- > 0;) appendCode(stackToReg, i);
+  for (int32_t pass = 0; pass < 2; ++pass)
+    for (int32_t i = 0; i < indexes; ++i) appendCode(regToStack, i);
+  appendCode(loadVar, f);
+  appendCode(regToStack, 7);
 }
 
 int32_t exprRunnerBase::variableAccess(int32_t indexCount, int32_t access, int32_t argumentCount) {

@@ -199,7 +199,9 @@ void exprTypeSettings::openClassScope(int32_t classNumber, int32_t block, int32_
   bool first = true;
   for (int32_t c = classNumber; c != 0 && steps-- > 0; c = superclass(c)) {
     r.emit(first ? kCodeBlockSetFirst : kCodeBlockSet, r.addOperandTriple(block, running, classBlock(c)));
-    running += classSize(c);
+    // The base class's slots follow the class's own parameters.
+    const Definition* d = definitionOf(c);
+    running += d ? d->baseSize : 0;
     first = false;
   }
 }

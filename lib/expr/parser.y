@@ -201,7 +201,12 @@ statement:
   | block
   | "continue" ';'                { loopJump(false); }
   | "break" ';'                   { loopJump(true); }
+  | object_assignment ';'
   | ';'
+  ;
+object_assignment:
+    OBJECT_NAME '=' OBJECT_NAME                   { objectAssign($1, $3); }
+  | OBJECT_NAME '=' constructor_call              { objectAssign($1, -1); }
   ;
 
 /* declarations */

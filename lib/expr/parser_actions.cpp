@@ -394,10 +394,11 @@ void storageClass(int32_t storage) {
 void declarationType(int32_t type) {
   State& s = state();
   s.declaredType = type;
-  int32_t mode = s.storageClass;
-  // "static" outside a class body is a once-initialised block variable.
-  if (mode == 2 && s.classDepth == 0) mode = 1;
+  // A "static" variable, in a block or a class body, is initialised once and
+  // keeps one value in a static slot for the whole program.
+  int32_t mode = s.storageClass == 2 ? 1 : s.storageClass;
   R().setDeclarationMode(mode, type);
+  R().staticDeclaration = s.storageClass == 2 && type != 13;
   s.declaratorCount = 0;
   if (type != 13) s.objectClass = 0;
 }
@@ -413,12 +414,19 @@ int32_t declareName(int32_t slot) {
 }
 
 // An object takes the values that its constructor call left on the stack.
+// An object of a block is declared where those values lie, so they already
+// are its slots; an object elsewhere gets them copied, above a marker value
+// that the copy leaves on top.
 void declarePlain() {
   State& s = state();
   if (!s.declarationFailed && R().declaredType == 13) {
     int32_t number = R().topIdentifier();
     R().declareObjectOfClass(s.objectClass, number);
-    R().emitObjectCopy(number, 0, -1, 0);
+    if (R().declarationContext != 0) {
+      R().emit(7, -1);
+      R().emitObjectCopy(number, 0, -1, 0);
+      R().popValues(1);
+    }
     declaratorEnd();
     return;
   }
@@ -457,6 +465,7 @@ void declaratorEnd() { R().endDeclaration(true); }
 void declarationEnd() {
   if (state().storageClass == 2) patchPopped();
   state().storageClass = 1;
+  R().staticDeclaration = false;
 }
 
 // ---- functions and layouts ---------------------------------------------------------------------
@@ -597,6 +606,18 @@ void rangeIndexRefused() {
 
 void objectRedeclared() { R().compileError("A (new) variable was expected, this object is already defined"); }
 
+// The copy from the stack leaves the marker value below it on top, which goes.
+void objectAssign(int32_t targetSlot, int32_t sourceSlot) {
+  int32_t target = R().variableIndex(text(targetSlot).c_str(), false, true);
+  if (sourceSlot >= 0) {
+    R().emitObjectCopy(target, 0, R().variableIndex(text(sourceSlot).c_str(), false, true), 0);
+    return;
+  }
+  R().emit(7, -1);
+  R().emitObjectCopy(target, 0, -1, 0);
+  R().popValues(1);
+}
+
 void memberOpen(int32_t objectSlot) {
   state().memberObjects.push(R().variableIndex(text(objectSlot).c_str(), false, true));
   state().memberContext = true;
@@ -607,9 +628,18 @@ void memberCallOpen(int32_t slot) {
   nameReference(slot);
 }
 
+// A method runs with the frames of the object in hand open, its class on top
+// of the class stack: opened after the arguments (which are the caller's),
+// closed after the return.
 void memberCallClose(int32_t count) {
   int32_t object = state().memberObjects.pop();
+  exprIdentInfo record;
+  int32_t block = 0;
+  bool scoped = R().resolveName(object, record, block, nullptr, nullptr, 0, false) != 0 && record.kind >= 1 &&
+                record.kind <= 7 && record.classField != 0;
+  if (scoped) R().openClassScope(record.classField, block, record.slot);
   R().emitCall(count, object, 0, true);
+  if (scoped) R().closeClassScope(record.classField, true);
   R().useVariableClass(object);
 }
 

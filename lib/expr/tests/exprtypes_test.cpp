@@ -94,7 +94,7 @@ TEST(TypeSettings, ScopeCodeWalksThreeLevels) {
   EXPECT_EQ(code[2].code, exprCode::blockSet);
   struct Level {
     int32_t cls, slot;
-  } levels[] = {{c, 10}, {b, 15}, {a, 19}};
+  } levels[] = {{c, 10}, {b, 10}, {a, 11}};  // each base part follows its class's parameters: C has none, B one
   for (size_t i = 0; i < 3; ++i) {
     exprRunnerBase::Triple t = m.runner.operandTriple(code[i].operand);
     EXPECT_EQ(t.first, 7);
