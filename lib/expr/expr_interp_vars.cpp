@@ -253,10 +253,18 @@ void createArray(exprRunState& s, int32_t operand) {
 }
 
 // Code 36: element i of the variable from the i-th of the top n values.
+// A variable without data (an open-dimension array not yet given a value)
+// takes the n values as a whole new array.
 void assignElements(exprRunState& s, int32_t operand) {
   int32_t n = operand % 1024;
   Access a = resolveVariable(s, operand / 1024);
   exprNeedValues(s.stack, static_cast<uint32_t>(n));
+  if (a.variable && !a.variable->hasData() && n > 1) {
+    makeArray(s, n);
+    *resolveVariable(s, operand / 1024).variable = s.stack.top();
+    dropValues(s, 1);
+    return;
+  }
   if (a.variable) {
     exprValue& v = exprOwnValue(*a.variable);
     for (int32_t i = 0; i < n; ++i) v.setElement(s.stack.peek(static_cast<uint32_t>(n - 1 - i)).clone(), i);
