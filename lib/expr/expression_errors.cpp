@@ -48,10 +48,6 @@ void exprRunnerBase::warning(const char* text) {
   }
 }
 
-namespace {
-constexpr size_t kTraceLimit = 4095;
-}  // namespace
-
 void exprRunnerBase::callTrace(std::string& out, uint32_t position) const {
   out = ": ";
   uint32_t levels = callPositions.count();
@@ -61,10 +57,7 @@ void exprRunnerBase::callTrace(std::string& out, uint32_t position) const {
     std::string text;
     positionText(text, at);
     if (text.empty()) return;
-    // Bounded like the fixed buffer it fills: a runaway recursion has
-    // hundreds of levels. Only whole entries are written.
-    if (i != 0) text = "\nCalled from: " + text;
-    if (out.size() + text.size() > kTraceLimit) return;
+    if (i != 0) out += "\nCalled from: ";
     out += text;
   }
 }

@@ -3,6 +3,10 @@
 // (stack effect, conversion failure, width profiles, run level).
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
+#include "expr/parser.h"
 #include "interp_fixture.h"
 
 namespace {
@@ -298,6 +302,58 @@ TEST(BuiltinCall, AboveTheRunLevelReturnsOrEndsTheRun) {
   ASSERT_EQ(t.runner.store.valueStack.count(), 1u);
   EXPECT_FALSE(t.runner.store.valueStack.top().hasData()) << "the function's value is the empty result";
   EXPECT_EQ(probeLog().calls, 0);
+}
+
+// sys::sysSetLevel lowers the level within the run: a later built-in above
+// it ends the run there (which still answers true).
+TEST(BuiltinCall, LevelLoweredBySysSetLevelStopsALaterCall) {
+  Probe probe(runProcNumeric);
+  probeLog() = {};
+  Runner t;
+  const int32_t setLevel = exprArgChecker::encodeCallId(exprRunnerBase::registerSysSetLevel(), 1);
+  auto r = runCode(t, {},
+                   {{0, c::argEnd},
+                    {at(4), c::call},
+                    {42, c::loadInt},
+                    {0, c::end},
+                    {runSettings, c::loadInt},
+                    {setLevel, c::builtinCall},
+                    {1, c::pop},
+                    {probe.op(0), c::builtinCall},
+                    {5, c::loadInt},
+                    {0, c::ret}});
+  EXPECT_TRUE(r.ok) << r.output;
+  EXPECT_EQ(r.value.asInt(), 42) << "the function returned at the refused call";
+  EXPECT_EQ(probeLog().calls, 0);
+  EXPECT_EQ(t.runner.runLevel, runSettings);
+  r = runCode(t, {}, {{runSettings, c::loadInt}, {setLevel, c::builtinCall}, {probe.op(0), c::builtinCall},
+                      {7, c::loadInt}});
+  EXPECT_TRUE(r.ok) << r.output;
+  EXPECT_FALSE(r.value.hasData()) << "at the top the run ends at the refused call";
+  EXPECT_EQ(probeLog().calls, 0);
+}
+
+// A compile-time built-in acts while the script compiles: the folder that
+// sys::include adds is searched by the directive after it. The call leaves
+// only the integer 1 in the code.
+TEST(BuiltinCall, CompileTimeIncludeActsDuringTheCompile) {
+  TempUserDir user;
+  const std::filesystem::path folder = user.path() / "parts";
+  std::filesystem::create_directories(folder);
+  writeFileBytes((folder / "part.spt").string(), "var fromPart = 41;\n");
+  txtStringOutput out(4096);
+  exprRunnerBase r(0, ccRefOutput(&out), nullptr, 64);
+  exInstallParser();
+  const std::string text = "sys::include(\"" + folder.string() + "\");\n#include \"part.spt\";\nfromPart + 1;\n";
+  ASSERT_TRUE(r.compile(text.c_str(), false)) << out.text();
+  const std::vector<exprInst> code = runnertest::codeSince(r, 0);
+  ASSERT_GE(code.size(), 3u);
+  EXPECT_EQ(code[1], (exprInst{1, c::loadInt}));
+  EXPECT_EQ(code[2], (exprInst{1, c::pop}));
+  for (const exprInst& in : code) EXPECT_NE(in.code, c::builtinCall);
+  exprValue result;
+  EXPECT_TRUE(r.run(&result, 0, nullptr, 256, nullptr, nullptr)) << out.text();
+  EXPECT_EQ(result.asInt(), 42);
 }
 
 }  // namespace

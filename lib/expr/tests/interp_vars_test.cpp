@@ -209,4 +209,47 @@ TEST(VariableInstructions, ObjectCopies) {
   }
 }
 
+// Code 38 turns the members of an object on the stack into arrays of the
+// popped length: each keeps its element type, its own sizes following.
+TEST(VariableInstructions, ClassArrays) {
+  constexpr int32_t kClassArray = 38;
+  struct Case {
+    exprValue member;
+    int32_t type;
+    uint32_t dimensions, elements;
+  };
+  const Case cases[] = {
+      {exprValue(1), 1, 1, 4},             // an int: int[4]
+      {exprValue(2.5), 2, 1, 4},           // a double: double[4]
+      {intArray({1, 2}), 1, 2, 8},         // an int[2]: int[4][2]
+  };
+  Vars v;
+  exprIdentInfo object(exprIdentInfo::kindObject);
+  object.classField = 3;  // the object's size
+  v.t.runner.identifiers.set(5, 9, object);
+  std::vector<exprValue> stack = {exprValue(77)};
+  for (const Case& c : cases) stack.push_back(c.member);
+  stack.push_back(exprValue(4));
+  auto r = runCode(v.t, stack, {{v.t.runner.addOperandTriple(5, 9, 0), kClassArray}});
+  EXPECT_TRUE(r.ok) << r.output;
+  const auto& values = v.t.runner.store.valueStack;
+  // The count is popped and the members replaced in place; the run took the last one as its value.
+  ASSERT_EQ(values.count(), 3u);
+  EXPECT_EQ(textOf(values[0]), "77") << "below the object: untouched";
+  for (uint32_t i = 0; i < 2; ++i) {
+    const Case& c = cases[i];
+    EXPECT_EQ(values[i + 1].elementType(), c.type) << i;
+    EXPECT_EQ(values[i + 1].dimensionCount(), c.dimensions) << i;
+    EXPECT_EQ(values[i + 1].elementCount(), c.elements) << i;
+  }
+  EXPECT_EQ(r.value.dimensionCount(), cases[2].dimensions);
+  EXPECT_EQ(r.value.elementCount(), cases[2].elements);
+  EXPECT_EQ(r.value.dimensionSize(0), 4u);
+
+  Vars w;
+  r = runCode(w.t, {exprValue(1), exprValue(4)}, {{w.t.runner.addOperandTriple(5, 9, 0), kClassArray}});
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.output.find("fail on class store"), std::string::npos) << r.output;
+}
+
 }  // namespace
