@@ -234,7 +234,8 @@ void exprRunnerBase::declareObjectOfClass(int32_t classNumber, int32_t variable)
   probe.classField = classNumber;
   int32_t grow = recordSize(probe);
   if (variable != 0) --grow;
-  blockSize(currentBlock) += grow;
+  // A static object's slots are static ones, following its first.
+  (staticDeclaration && variable != 0 ? nextMemberIndex : blockSize(currentBlock)) += grow;
   exprIdentInfo record;
   unsigned long m = static_cast<unsigned long>(currentBlock), n = static_cast<unsigned long>(variable);
   if (variable != 0 && identifiers.get(m, n, &record)) {

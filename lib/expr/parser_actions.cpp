@@ -398,7 +398,7 @@ void declarationType(int32_t type) {
   // keeps one value in a static slot for the whole program.
   int32_t mode = s.storageClass == 2 ? 1 : s.storageClass;
   R().setDeclarationMode(mode, type);
-  R().staticDeclaration = s.storageClass == 2 && type != 13;
+  R().staticDeclaration = s.storageClass == 2;
   s.declaratorCount = 0;
   if (type != 13) s.objectClass = 0;
 }
@@ -415,14 +415,14 @@ int32_t declareName(int32_t slot) {
 
 // An object takes the values that its constructor call left on the stack.
 // An object of a block is declared where those values lie, so they already
-// are its slots; an object elsewhere gets them copied, above a marker value
-// that the copy leaves on top.
+// are its slots; an object elsewhere (static, external) gets them copied,
+// above a marker value that the copy leaves on top.
 void declarePlain() {
   State& s = state();
   if (!s.declarationFailed && R().declaredType == 13) {
     int32_t number = R().topIdentifier();
     R().declareObjectOfClass(s.objectClass, number);
-    if (R().declarationContext != 0) {
+    if (R().declarationContext != 0 || R().staticDeclaration) {
       R().emit(7, -1);
       R().emitObjectCopy(number, 0, -1, 0);
       R().popValues(1);
@@ -637,7 +637,8 @@ void memberCallClose(int32_t count) {
   int32_t block = 0;
   bool scoped = R().resolveName(object, record, block, nullptr, nullptr, 0, false) != 0 && record.kind >= 1 &&
                 record.kind <= 7 && record.classField != 0;
-  if (scoped) R().openClassScope(record.classField, block, record.slot);
+  // A static object's frames lie over its static slots (block 0).
+  if (scoped) R().openClassScope(record.classField, record.classMember ? 0 : block, record.slot);
   R().emitCall(count, object, 0, true);
   if (scoped) R().closeClassScope(record.classField, true);
   R().useVariableClass(object);
