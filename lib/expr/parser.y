@@ -223,6 +223,8 @@ declarator:
   | array_head dimension_list                     { declareArray($2, 0, true); declaratorEnd(); }
   | array_head dimension_list '=' '{' { declareArray($2, 0, true); } expression_list '}' { declareArrayList($6); }
   | array_head open_dimensions                    { declareArray($2 / 100, $2 % 100, false); declaratorEnd(); }
+  | array_head dimension_list '=' { declareArray($2, 0, true); } expression { declareArrayValue(true); }
+  | array_head open_dimensions '=' { declareArray($2 / 100, $2 % 100, false); } expression { declareArrayValue(false); }
   ;
 array_head: declared_name '[' ;
 declared_name: NAME { $$ = declareName($1); } ;

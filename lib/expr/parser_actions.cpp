@@ -451,7 +451,25 @@ void declareArray(int32_t dimensions, int32_t optional, bool sized) {
     return;
   }
   R().declareArray(dimensions, sized, optional);
-  if (sized && R().declarationContext != 1) storeDeclared();
+  // A static array is stored away also when open (its empty value).
+  if ((sized || R().staticDeclaration) && R().declarationContext != 1) storeDeclared();
+}
+
+// An array declared "=" an expression: a sized one combines the value into
+// its fresh zero elements (code 37, as +), an open one becomes the value. A
+// static array is not the stack entry below the value: it is read, combined
+// and stored.
+void declareArrayValue(bool sized) {
+  if (state().declarationFailed || R().declarationContext == 1) {
+    R().popValues(1);
+  } else if (sized && !R().staticDeclaration) {
+    R().emit(37, 0);
+  } else {
+    R().pushIdentifier(R().topIdentifier());
+    R().variableAccess(0, sized ? 6 : 1, 0);
+    R().popValues(1);
+  }
+  declaratorEnd();
 }
 
 void declareArrayList(int32_t count) {

@@ -81,6 +81,7 @@ void declarePlain();
 void declareAssigned();
 void declareArray(int32_t dimensions, int32_t optional, bool sized);
 void declareArrayList(int32_t count);
+void declareArrayValue(bool sized);
 void declaratorEnd();
 void declarationEnd();
 
