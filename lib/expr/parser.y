@@ -205,8 +205,8 @@ statement:
   | ';'
   ;
 object_assignment:
-    OBJECT_NAME '=' OBJECT_NAME                   { objectAssign($1, $3); }
-  | OBJECT_NAME '=' constructor_call              { objectAssign($1, -1); }
+    OBJECT_NAME '=' OBJECT_NAME                   { objectAssign($1, $3, 0); }
+  | OBJECT_NAME '=' constructor_call              { objectAssign($1, -1, $3); }
   ;
 
 /* declarations */

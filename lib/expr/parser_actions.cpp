@@ -624,11 +624,19 @@ void rangeIndexRefused() {
 
 void objectRedeclared() { R().compileError("A (new) variable was expected, this object is already defined"); }
 
-// The copy from the stack leaves the marker value below it on top, which goes.
-void objectAssign(int32_t targetSlot, int32_t sourceSlot) {
+// The copy from the stack leaves the marker value below it on top, which
+// goes. The constructor must leave as many values as the target holds.
+void objectAssign(int32_t targetSlot, int32_t sourceSlot, int32_t constructedClass) {
   int32_t target = R().variableIndex(text(targetSlot).c_str(), false, true);
   if (sourceSlot >= 0) {
     R().emitObjectCopy(target, 0, R().variableIndex(text(sourceSlot).c_str(), false, true), 0);
+    return;
+  }
+  exprIdentInfo record;
+  int32_t block = 0;
+  if (R().resolveName(target, record, block, nullptr, nullptr, 0, false) != 0 &&
+      R().classSize(record.classField) != R().classSize(constructedClass)) {
+    R().compileError("size mismatch for types");
     return;
   }
   R().emit(7, -1);

@@ -108,8 +108,9 @@ void rangeIndexRefused();
 
 // --- objects
 void objectRedeclared();
-// Object assignment; source -1: the values a constructor call left.
-void objectAssign(int32_t targetSlot, int32_t sourceSlot);
+// Object assignment; source -1: the values a constructor call of
+// constructedClass left.
+void objectAssign(int32_t targetSlot, int32_t sourceSlot, int32_t constructedClass);
 void memberOpen(int32_t objectSlot);
 void memberCallOpen(int32_t slot);
 void memberCallClose(int32_t count);
