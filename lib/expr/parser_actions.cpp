@@ -451,6 +451,13 @@ void declareArray(int32_t dimensions, int32_t optional, bool sized) {
     return;
   }
   R().declareArray(dimensions, sized, optional);
+  if (R().declaredType == 13) {
+    // The constructor's values, turned into arrays in place, are the object
+    // array's slots.
+    if (R().staticDeclaration) R().compileError("A static object can not be an array");
+    R().declareObjectOfClass(state().objectClass, R().topIdentifier());
+    return;
+  }
   // A static array is stored away also when open (its empty value).
   if ((sized || R().staticDeclaration) && R().declarationContext != 1) storeDeclared();
 }
