@@ -10,6 +10,8 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "data/stack.h"
 #include "expr/expression.h"
@@ -32,6 +34,9 @@ struct exprRunState {
   ccFixArray<exprValue> registers{8};
   // Attribute names appended by code 21 for the next variable instruction.
   ccVarArray<varAttr> attributePath{8};
+  // Where clauses given by code 21, each with the stack index of its value,
+  // until the built-in call whose argument that value is.
+  std::vector<std::pair<uint32_t, varAttr>> whereClauses;
 };
 
 // Codes 0, 2-10, 20, 23, 24, 60-76 (expr_interp_stack.cpp).

@@ -135,6 +135,17 @@ void copyToStatics(exprRunState& s, int32_t n) {
 // Code 1200: converts the arguments, calls the definition, pops them and
 // pushes the result. running is cleared when the definition may not run at
 // the current level and asks its caller to return.
+// The where clause whose value lies among the arguments from stack index
+// first on becomes the runner's selection for the call; clauses of calls
+// left by an error go with it.
+void takeWhereClause(exprRunState& s, uint32_t first) {
+  auto& clauses = s.whereClauses;
+  while (!clauses.empty() && clauses.back().first >= first) {
+    if (clauses.back().first < s.stack.count()) s.runner.whereSelection = clauses.back().second;
+    clauses.pop_back();
+  }
+}
+
 void callBuiltin(exprRunState& s, int32_t operand, bool& running) {
   exprRunnerBase& r = s.runner;
   int32_t n = 0;
@@ -142,6 +153,7 @@ void callBuiltin(exprRunState& s, int32_t operand, bool& running) {
   if (n < 0) n = 0;
   exprNeedValues(s.stack, static_cast<uint32_t>(n));
   exprValue result;
+  takeWhereClause(s, s.stack.count() - static_cast<uint32_t>(n));
   if (definition) {
     bool stop = false;
     if (!definition->runLevelCheck(&r.runLevel, stop)) {
@@ -157,6 +169,7 @@ void callBuiltin(exprRunState& s, int32_t operand, bool& running) {
     }
   }
   r.widthProfiles.clear();
+  r.whereSelection = varAttr();
   for (int32_t i = 0; i < n; ++i) s.stack.dropLast();
   s.stack.push(std::move(result));
 }

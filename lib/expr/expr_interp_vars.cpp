@@ -395,7 +395,12 @@ bool exprInterpVariables(exprRunState& s, const exprInst& in) {
     case 38: classArray(s, op); return true;
     case 21:
       if (op < 0 || static_cast<uint32_t>(op) >= s.runner.attributeRecords.count()) TR2L_RAISE("Out of bound");
-      s.attributePath.append(s.runner.attributeRecords[static_cast<uint32_t>(op)]);
+      if (s.runner.attributeRecords[static_cast<uint32_t>(op)].isWhereSelection()) {
+        exprNeedValues(s.stack, 1);
+        s.whereClauses.emplace_back(s.stack.count() - 1, s.runner.attributeRecords[static_cast<uint32_t>(op)]);
+      } else {
+        s.attributePath.append(s.runner.attributeRecords[static_cast<uint32_t>(op)]);
+      }
       return true;
     case 22:
     case 25:

@@ -34,6 +34,9 @@ class defML_base : public exprSrc, public virtual exprArgChecker {
   // The width profiles collected for the next built-in call; emptied after
   // every call.
   exprWidthProfiles widthProfiles;
+  // The where clause of the next built-in call (its values are that
+  // argument); emptied after every call.
+  varAttr whereSelection;
   exprRunnerBase* ownerRunner;
 };
 

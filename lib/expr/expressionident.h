@@ -92,6 +92,9 @@ class varAttr {
     attr40000 = 0x40000,
   };
   static constexpr int32_t indexCount = 6;
+  // The last key of a where clause's record: the record is the selection of
+  // a built-in call's argument, not a step of an attribute path.
+  static constexpr int32_t whereKey = 6;
 
   varAttr() {
     for (int32_t& i : indexes) i = -1;
@@ -101,6 +104,7 @@ class varAttr {
   bool add(int32_t kind);
   // The index of a kind, -1 when absent.
   int32_t indexOf(int32_t kind) const;
+  bool isWhereSelection() const { return entries.count() > 0 && entries[entries.count() - 1] == whereKey; }
 
   ccVarArray<int32_t> entries{16};  // filled by the run-time instructions
   strLabelSize<768> name;

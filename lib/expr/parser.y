@@ -424,7 +424,22 @@ argument:
   | '{' opt_expression_list '}'                   { indexList($2); argumentSeen(4, $2); }
   | "RGB" '(' expression ',' expression ',' expression ')' { argumentSeen(7, 0); emitWith(35, 3); }
   | colour_word                                   { colourWord($1); }
+  | where_clause                                  { argumentSeen(12, 0); }
   ;
+/* where clauses: the selection of values an argument asks for; its token's
+   value is the text of the identifier read before it, the selection's name */
+where_clause: "Where" { whereOpen($1); } condition_list { whereClose($3); } ;
+condition_list: condition { $$ = 1; } | condition '&' condition_list { $$ = $3 + 1; } ;
+condition:
+    "StartDate" '=' date_literal                  { whereKey(1); }
+  | "EndDate" '=' date_literal                    { whereKey(2); }
+  | "Period" '=' expression period_unit           { whereKey($4); }
+  | "MinValue" '=' expression                     { whereKey(0x10000); }
+  | "MaxValue" '=' expression                     { whereKey(0x20000); }
+  | "Value" '=' expression                        { whereKey(0x40000); }
+  ;
+period_unit: "years" { $$ = 16; } | "months" { $$ = 32; } | "weeks" { $$ = 64; } | "days" { $$ = 128; }
+           | "hours" { $$ = 256; } | "minutes" { $$ = 512; } ;
 colour_word: "clr_white" { $$ = 0; } | "clr_red" { $$ = 1; } | "clr_green" { $$ = 2; } | "clr_blue" { $$ = 3; }
            | "clr_yellow" { $$ = 4; } | "clr_purple" { $$ = 5; } | "clr_cyan" { $$ = 6; }
            | "clr_magenta" { $$ = 7; } | "clr_orange" { $$ = 8; } | "clr_turquoise" { $$ = 9; }

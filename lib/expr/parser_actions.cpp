@@ -151,6 +151,26 @@ void aggregateKey(int32_t key) {
   R().addAttributeRecord(pendingAggregate);
 }
 
+void whereOpen(int32_t slot) {
+  varAttr selection;
+  selection.name = text(slot).c_str();
+  state().wheres.push_back(selection);
+}
+
+void whereKey(int32_t kind) {
+  if (!state().wheres.back().add(kind)) R().compileError("Where error, definition failed");
+}
+
+// The condition values are gathered into one value, in the order of the
+// record's indexes, so that the clause fills one argument position.
+void whereClose(int32_t count) {
+  std::vector<varAttr>& wheres = state().wheres;
+  R().emitArrayIndex(count, 0);
+  wheres.back().entries.append(varAttr::whereKey);
+  R().addAttributeRecord(wheres.back());
+  wheres.pop_back();
+}
+
 void dataFunction(int32_t slot, int32_t mode, int32_t count) {
   nameReference(slot);
   R().variableAccess(0, mode, count);

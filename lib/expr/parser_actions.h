@@ -37,6 +37,11 @@ void memberAttribute(int32_t slot);
 void memberWordAttribute(const char* word);
 void aggregateAttribute();
 void aggregateKey(int32_t key);
+// A where clause: a selection named by the text of slot; each condition's
+// value is on the stack and adds its kind; the values become one argument.
+void whereOpen(int32_t slot);
+void whereKey(int32_t kind);
+void whereClose(int32_t count);
 void dataFunction(int32_t slot, int32_t mode, int32_t count);
 void conditionalElse();
 void conditionalEnd();

@@ -56,8 +56,7 @@ namespace {
 // Words of constructs that this compiler does not translate yet: the token
 // goes on to the grammar, which then reports a syntax error.
 bool notTranslated(const char* word) {
-  static const char* const kWords[] = {"material", "etchant", "crosssection", "cs",
-                                       "ml", "Where"};
+  static const char* const kWords[] = {"material", "etchant", "crosssection", "cs", "ml"};
   for (const char* w : kWords)
     if (std::strcmp(word, w) == 0) return true;
   return false;
@@ -99,7 +98,9 @@ int exlex() {
   } else if (token >= exKeywordFirst) {
     const char* word = exKeywordText(token - exKeywordFirst);
     if (word && notTranslated(word)) runner().compileError((std::string("Not supported yet: ") + word).c_str());
-    exlval = 0;
+    // A where clause is named by the identifier read last before it.
+    static const int32_t where = exKeywordCode("Where");
+    exlval = token == where ? keepText(s.scanner->identifierText()) : 0;
   } else {
     exlval = 0;
   }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "expr/expressionident.h"
 
 class exprRunnerBase;
 class exScanner;
@@ -60,6 +61,7 @@ struct State {
   int32_t firstDefault = -1;
   int32_t classDepth = 0;
   bool memberContext = false;
+  std::vector<varAttr> wheres;  // the selection of each where clause being read
 };
 
 State& state();

@@ -117,3 +117,108 @@ TEST(Parser, StaticDeclarationInitialisesOnce) {
   EXPECT_GT(target, store);
   EXPECT_EQ(c.find(storeVar, static_cast<uint32_t>(store) + 1) > target, true);
 }
+
+namespace {
+
+// What the where-taking built-in of the tests saw at its last call.
+struct WhereSeen {
+  int32_t calls = 0;
+  int32_t count = 0;
+  std::string name;
+  int32_t flags = 0;
+  int32_t valueIndex = -1, periodIndex = -1, startIndex = -1;
+  std::vector<double> values;  // the clause's value, element by element
+  double last = 0;             // the argument after the clause
+};
+std::vector<WhereSeen>& whereCalls() {
+  static std::vector<WhereSeen> calls;
+  return calls;
+}
+
+bool whereCallback(exprArgChecker& self, exprValue& result, exprValue* args, exprWidthProfiles&, int32_t count) {
+  const varAttr& selection = dynamic_cast<exprRunnerBase&>(self).whereSelection;
+  WhereSeen seen;
+  seen.count = count;
+  seen.name = selection.name.c_str();
+  seen.flags = selection.flags;
+  seen.valueIndex = selection.indexOf(varAttr::attr40000);
+  seen.periodIndex = selection.indexOf(varAttr::attr128);
+  seen.startIndex = selection.indexOf(varAttr::attr1);
+  if (count > 0 && args[0].hasData())
+    for (uint32_t i = 0; i < args[0].elementCount(); ++i) seen.values.push_back(args[0].element(i).asDouble());
+  if (count > 1) seen.last = args[1].asDouble();
+  whereCalls().push_back(seen);
+  result = exprValue(static_cast<int32_t>(whereCalls().size()));
+  return true;
+}
+
+// A built-in of the test's own: a where clause, then an expression.
+int32_t whereBuiltin() {
+  static const int32_t index = [] {
+    auto* d = new exprArgChecker::sptGlbDef(groupSys, "whereArgs", whereCallback, 2);
+    exprArgChecker::Arg where;
+    where.type = exprArgChecker::Arg::typeWhere;
+    where.name = "Where";
+    d->args.append(where);
+    exprArgChecker::Arg last = exprArgChecker::Arg::makeExpression("e", 0, 0);
+    last.optional = true;
+    d->args.append(last);
+    return d->registryIndex();
+  }();
+  return index;
+}
+
+}  // namespace
+
+// A where clause gathers its condition values into the one argument it is,
+// names its selection by the identifier read before it and ends its record
+// with the where key; the call counts it as one position.
+TEST(Parser, WhereClauseIsOneArgumentWithItsSelection) {
+  int32_t index = whereBuiltin();
+  Compiled c("var x = 5, r; r = sys::whereArgs(Where StartDate = 1-2-2025 & Period = 2 days & Value = x, x);");
+  ASSERT_TRUE(c.ok) << c.out.text();
+  int32_t gather = c.find(arrayIndex);
+  ASSERT_GT(gather, 0);
+  EXPECT_EQ(c.code()[static_cast<uint32_t>(gather)].operand, 3);
+  int32_t attribute = c.find(21);
+  ASSERT_EQ(attribute, gather + 1);
+  const varAttr& record = c.runner.attributeRecords[static_cast<uint32_t>(c.code()[static_cast<uint32_t>(attribute)].operand)];
+  EXPECT_STREQ(record.name.c_str(), "whereArgs");
+  EXPECT_EQ(record.flags, varAttr::attr1 | varAttr::attr128 | varAttr::attr40000);
+  EXPECT_TRUE(record.isWhereSelection());
+  int32_t call = c.find(builtinCall);
+  ASSERT_GT(call, attribute);
+  EXPECT_EQ(c.code()[static_cast<uint32_t>(call)].operand, index * 1024 + 2);
+}
+
+// Run: the call sees its own selection and values, a later argument is read
+// plainly (no attribute path left by the clause), and a call inside a
+// clause's value sees its own clause, the outer call its own.
+TEST(Parser, WhereClauseReachesItsOwnCall) {
+  whereBuiltin();
+  whereCalls().clear();
+  Compiled c(
+      "var x = 5, r;\n"
+      "r = sys::whereArgs(Where Value = x & Period = 3 days, x);\n"
+      "r = sys::whereArgs(Where Value = sys::whereArgs(Where StartDate = 1-2-2025, 7) + 10, 8);\n"
+      "printf(r);");
+  ASSERT_TRUE(c.ok) << c.out.text();
+  exprValue result;
+  EXPECT_EQ(c.runner.execute(nullptr, 256, &result), 1) << c.out.text();
+  ASSERT_EQ(whereCalls().size(), 3u) << c.out.text();
+  const WhereSeen& first = whereCalls()[0];
+  EXPECT_EQ(first.count, 2);
+  EXPECT_EQ(first.name, "whereArgs");
+  EXPECT_EQ(first.valueIndex, 0);
+  EXPECT_EQ(first.periodIndex, 1);
+  EXPECT_EQ(first.values, (std::vector<double>{5, 3}));
+  EXPECT_EQ(first.last, 5);
+  const WhereSeen& inner = whereCalls()[1];
+  EXPECT_EQ(inner.flags, varAttr::attr1);
+  EXPECT_EQ(inner.last, 7);
+  const WhereSeen& outer = whereCalls()[2];
+  EXPECT_EQ(outer.flags, varAttr::attr40000);
+  EXPECT_EQ(outer.values, (std::vector<double>{12}));
+  EXPECT_EQ(outer.last, 8);
+  EXPECT_NE(std::string(c.out.text()).find('3'), std::string::npos) << c.out.text();
+}
