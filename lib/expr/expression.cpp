@@ -50,12 +50,12 @@ exprRunnerBase::exprRunnerBase(int32_t tag, const ccRefOutput& out, mlNetwork* n
       store(globalValues, *this, *this, atLeast(sizeHint, 8)),
       doubleConstants(atLeast(sizeHint / 4, 1)),
       runTag(tag),
-      identifierNumbers(atLeast(sizeHint / 8, 5)),
       blockStack(atLeast(sizeHint / 4, 8)),
       output(out) {
   registerCoreTables();
   transforms.push(affineTransform{});
   exprInstallCurveConverters();
+  identifierNumbers.reserve(atLeast(sizeHint / 8, 5));
 }
 
 exprRunnerBase::exprRunnerBase(int32_t tag, const ccRefOutput& out, mlNetwork* net, const char* script,

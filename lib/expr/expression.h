@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "data/cache.h"
@@ -237,7 +238,9 @@ class exprRunnerBase : private exprRunnerBase_Constants,
   programStore store;
   ccVarArray<double> doubleConstants;
   ccVarArray<strLabelSize<768>> stringConstants{256};
-  ccLookup<int32_t> stringConstantIndex{256};
+  // The pool index of each text (hashed: a compile stays linear in the
+  // number of string literals).
+  std::unordered_map<std::string, int32_t> stringConstantIndex;
   ccVarArray<varAttr> attributeRecords{128};
   strLabelSize<1024> tokenText;
   strLabelSize<1024> identifierText;
@@ -245,8 +248,8 @@ class exprRunnerBase : private exprRunnerBase_Constants,
   int32_t codeMark = -1;
   int32_t nextIdentifierNumber = -1;
   int32_t nextMemberIndex = 0;
-  ccLookup<int32_t> identifierNumbers;
-  exprIDstorage identifiers{256};
+  exprIdentifierNumbers identifierNumbers;
+  exprIDstorage identifiers;
   ccVarStack<Triple> definitionFrames{8};
   ccVarArray<Triple> operandTable{4096};
   ccVarStack<Triple> functionFrames{32};

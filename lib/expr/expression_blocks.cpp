@@ -356,10 +356,10 @@ bool exprRunnerBase::emitCall(int32_t argumentCount, int32_t object, int32_t sup
 }
 
 bool exprRunnerBase::findArgumentRecord(int32_t block, int32_t slot, exprIdentInfo& record) {
-  for (uint32_t i = 0; i < identifiers.count(); ++i) {
-    auto& element = identifiers.elementAt(i);
-    if (element.m == static_cast<unsigned long>(block) && element.data.slot == slot) {
-      record = element.data;
+  auto [first, last] = identifiers.block(static_cast<unsigned long>(block));
+  for (auto at = first; at != last; ++at) {
+    if (at->second.slot == slot) {
+      record = at->second;
       return true;
     }
   }
@@ -424,9 +424,8 @@ void exprRunnerBase::patchJump(uint32_t instruction, int32_t target) {
 
 int32_t exprRunnerBase::argumentCount(int32_t block) {
   int32_t count = 0;
-  for (uint32_t i = 0; i < identifiers.count(); ++i) {
-    const auto& element = identifiers.elementAt(i);
-    if (element.m == static_cast<unsigned long>(block) && element.data.kind == exprIdentInfo::kindArgument) ++count;
-  }
+  auto [first, last] = identifiers.block(static_cast<unsigned long>(block));
+  for (auto at = first; at != last; ++at)
+    if (at->second.kind == exprIdentInfo::kindArgument) ++count;
   return count;
 }

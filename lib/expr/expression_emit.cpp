@@ -106,11 +106,11 @@ uint32_t exprRunnerBase::pushComplexToken() {
 
 int32_t exprRunnerBase::stringConstant(const char* text) {
   strLabelSize<768> key(text);
-  if (const int32_t* known = stringConstantIndex.lookup(key)) return *known;
+  auto [entry, added] = stringConstantIndex.try_emplace(key.c_str(), 0);
+  if (!added) return entry->second;
   stringConstants.append(key);
-  int32_t index = static_cast<int32_t>(stringConstants.count() - 1);
-  stringConstantIndex.add(key, index);
-  return index;
+  entry->second = static_cast<int32_t>(stringConstants.count() - 1);
+  return entry->second;
 }
 
 const char* exprRunnerBase::stringConstantText(int32_t index) const {
@@ -192,21 +192,20 @@ exprRunnerBase::Triple exprRunnerBase::operandTriple(int32_t index) const {
 // ---- identifiers -------------------------------------------------------------
 
 int32_t exprRunnerBase::variableIndex(const char* name, bool declare, bool report) {
-  strLabelSize<768> key(name);
-  if (const int32_t* known = identifierNumbers.lookup(key)) return *known;
+  if (int32_t known = identifierNumbers.find(name)) return known;
   if (declare) {
     int32_t number = nextIdentifierNumber++;
-    identifierNumbers.add(key, number);
+    identifierNumbers.add(name, number);
     return number;
   }
+  strLabelSize<768> key(name);
   if (report) compileError((std::string("Undefined variable: ") + key.c_str()).c_str());
   return 0;
 }
 
 const char* exprRunnerBase::identifierName(int32_t number) const {
-  for (const auto& entry : identifierNumbers)
-    if (entry.value == number) return entry.key.c_str();
-  return "?";
+  const char* name = identifierNumbers.name(number);
+  return name ? name : "?";
 }
 
 void exprRunnerBase::referenceCurrentIdentifier() {

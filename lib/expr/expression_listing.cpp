@@ -240,7 +240,7 @@ void exprRunnerBase::writeListing(txtOutput* out, uint32_t first, uint32_t end) 
 void exprRunnerBase::writeIdentifiers(txtOutput* out) {
   if (!out) return;
   out->write("vId Name\n");
-  for (const auto& entry : identifierNumbers) out->printf("%3d '%s'\n", entry.value, entry.key.c_str());
+  for (const auto& [name, number] : identifierNumbers.byName()) out->printf("%3d '%s'\n", number, name.c_str());
   writeIdentifierTable(out);
   dumpTypes(out);
 }
@@ -289,13 +289,12 @@ void exprRunnerBase::writeIdentifierTable(txtOutput* out) {
   if (!out) return;
   out->tableOpenWidths(0, 5, 5, 10, 50, 0);
   out->headerRow("Block", "Ident", "Name", "Add. stuff", nullptr);
-  for (uint32_t i = 0; i < identifiers.count(); ++i) {
-    const auto& element = identifiers.elementAt(i);
+  for (const auto& [key, record] : identifiers) {
     out->newRow();
-    out->cellInt(static_cast<int32_t>(element.m));
-    out->cellInt(static_cast<int32_t>(element.n));
-    out->cell(identifierName(static_cast<int32_t>(element.n)));
-    out->cell(describeRecord(element.data).c_str());
+    out->cellInt(static_cast<int32_t>(key.first));
+    out->cellInt(static_cast<int32_t>(key.second));
+    out->cell(identifierName(static_cast<int32_t>(key.second)));
+    out->cell(describeRecord(record).c_str());
   }
   out->tableClose();
   if (txtOutputStream* stream = out->stream()) stream->flush();

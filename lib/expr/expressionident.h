@@ -7,6 +7,11 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "data/keystore.h"
 #include "data/label.h"
@@ -69,9 +74,50 @@ struct exprIdentInfo {
   uint8_t memberFunction = 0;  // function defined in a class ("Mem# ")
 };
 
-class exprIDstorage : public ccStore<exprIdentInfo, unsigned long, unsigned long, ccNoObject> {
+// The identifier table: records keyed by (block id, identifier number), kept
+// in that order. Lookups and additions take logarithmic time, so that a
+// compile stays linear in the length of the script.
+class exprIDstorage {
  public:
-  explicit exprIDstorage(uint32_t capacity = 0) : ccStore(capacity) {}
+  using Key = std::pair<unsigned long, unsigned long>;  // (block, number)
+  using Records = std::map<Key, exprIdentInfo>;
+
+  uint32_t count() const { return static_cast<uint32_t>(records_.size()); }
+  // The record under (m, n) copied to out (when given); false when absent.
+  bool get(unsigned long m, unsigned long n, exprIdentInfo* out) const;
+  // Stores the record under (m, n), over one that is there.
+  void set(unsigned long m, unsigned long n, const exprIdentInfo& record) { records_[Key{m, n}] = record; }
+  void clear() { records_.clear(); }
+  // Every record in the order of (block, number).
+  Records::const_iterator begin() const { return records_.begin(); }
+  Records::const_iterator end() const { return records_.end(); }
+  // The records of one block, in number order.
+  std::pair<Records::const_iterator, Records::const_iterator> block(unsigned long m) const {
+    auto last = m == static_cast<unsigned long>(-1) ? records_.end() : records_.lower_bound(Key{m + 1, 0});
+    return {records_.lower_bound(Key{m, 0}), last};
+  }
+
+ private:
+  Records records_;
+};
+
+// The identifier numbers of one compile: names (cut to 767 characters) and
+// their numbers, hashed both ways.
+class exprIdentifierNumbers {
+ public:
+  // The number of a name, 0 when it has none.
+  int32_t find(const char* name) const;
+  void add(const char* name, int32_t number);
+  // The name of a number, null when none.
+  const char* name(int32_t number) const;
+  // Every (name, number), in the byte order of the names.
+  std::vector<std::pair<std::string, int32_t>> byName() const;
+  void reserve(uint32_t count) { numbers_.reserve(count); }
+  void clear();
+
+ private:
+  std::unordered_map<std::string, int32_t> numbers_;
+  std::unordered_map<int32_t, std::string> names_;
 };
 
 // A variable attribute record: the attribute kinds present on a variable and

@@ -55,7 +55,7 @@ TEST(RunnerEmit, StringLiteralsShareOneEntryDoublesDoNot) {
   EXPECT_STREQ(t.runner.stringConstantText(1), "xyz");
   EXPECT_EQ(t.runner.stringConstantText(2), nullptr);
   // The index lives only during a compile.
-  EXPECT_EQ(t.runner.stringConstantIndex.count(), 0u);
+  EXPECT_EQ(t.runner.stringConstantIndex.size(), 0u);
 }
 
 TEST(RunnerEmit, ComplexTokensSplitAtPlusI) {
