@@ -349,7 +349,10 @@ index:
   ;
 member_path: member_element | member_element '.' member_path ;
 member_element: NAME { memberAttribute($1); } | member_word
-              | '{' { aggregateAttribute(); } aggregate_list '}' { aggregateKey(-1); } ;
+              | '{' { aggregateAttribute(); } aggregate_list '}' { aggregateKey(-1); }
+              | type_member { memberAttribute($1); } ;
+/* an attribute whose name is also that of a type or a material property */
+type_member: MAT_PROPERTY | MATERIAL_NAME | LAYOUT_NAME | CLASS_NAME | KIND14_NAME ;
 member_word: "this" { memberWordAttribute("this"); } | "sim" { memberWordAttribute("sim"); }
            | "mask" { memberWordAttribute("mask"); } | "gen" { memberWordAttribute("gen"); }
            | "cssim" { memberWordAttribute("cssim"); } | "res" { memberWordAttribute("res"); }
