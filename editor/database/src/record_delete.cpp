@@ -4,7 +4,7 @@
 // (member bits included).
 #include <cmath>
 #include <cstring>
-#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "database/symbol.h"
@@ -102,51 +102,63 @@ void SymbolEdits::DeleteSelected(bool progress) {
 
 void SymbolEdits::DeleteSelection() { DeleteSelected(true); }
 void SymbolEdits::DeleteSelectionQuiet() { DeleteSelected(false); }
-                                       
-                                       namespace {
 
-// The words of a record and of its members, as one run.
-std::vector<uint32_t> RecordWithMembers(const ObjectRecord* r) {
+namespace {
+
+// A record with its members, as one run of words.
+struct RecordRun {
+  const ObjectRecord* first;
+  uint32_t words;
+};
+
+RecordRun RunOf(const ObjectRecord* r) {
   const ObjectRecord* end = r + RecordLength(r);
   if (IsOwnerType(RecordType(r)))
     ForEachFollowingMember(r, [&](const ObjectRecord* m) { end = m + RecordLength(m); });
-  return std::vector<uint32_t>(r, end);
+  return {r, static_cast<uint32_t>(end - r)};
 }
 
-uint64_t HashWords(const std::vector<uint32_t>& words) {
-  uint64_t h = 1469598103934665603ull;
-  for (uint32_t w : words) h = (h ^ w) * 1099511628211ull;
-  return h;
-}
+struct RunHash {
+  size_t operator()(const RecordRun& run) const noexcept {
+    uint64_t h = 1469598103934665603ull;
+    for (uint32_t k = 0; k < run.words; ++k) h = (h ^ run.first[k]) * 1099511628211ull;
+    return static_cast<size_t>(h ^ (h >> 29));
+  }
+};
+
+struct RunEqual {
+  bool operator()(const RecordRun& a, const RecordRun& b) const noexcept {
+    return a.words == b.words && std::memcmp(a.first, b.first, sizeof(ObjectRecord) * a.words) == 0;
+  }
+};
 
 }  // namespace
 
 // A selected record is a duplicate when an earlier selected record is
 // identical to it: the same header word and words, and the same member
-// records one by one. Which records go is decided first (through a hash of
-// their words); they are then deleted from the last one back, so that the
-// word indices of the others stay valid.
+// records one by one. Which records go is decided first, comparing the words
+// in place; they are then taken out in one pass, after the undo entries that
+// deleting them one by one from the last back would push.
 void SymbolEdits::DeleteDuplicates(bool quiet) {
-  std::unordered_map<uint64_t, std::vector<uint32_t>> kept;  // hash -> word indices
-  std::vector<uint32_t> duplicates;
-  int64_t total = 0;
+  std::unordered_set<RecordRun, RunHash, RunEqual> kept;
+  std::vector<WordSpan> duplicates;
+  int64_t total = 0, records = 0;
   for (ObjectRecord* r = FirstSelected(); r; r = NextSelected(r)) ++total;
+  kept.reserve(static_cast<size_t>(total));
   ProgressReport report(!quiet, total, total / 20);
   int64_t k = 0;
   for (ObjectRecord* r = FirstSelected(); r; r = NextSelected(r)) {
     report.Done(++k);
     if (IsMember(r)) continue;  // members go with their owner
-    const std::vector<uint32_t> words = RecordWithMembers(r);
-    std::vector<uint32_t>& same = kept[HashWords(words)];
-    bool duplicate = false;
-    for (uint32_t index : same)
-      if (RecordWithMembers(words_ + index) == words) duplicate = true;
-    if (duplicate)
-      duplicates.push_back(IndexOf(r));
-    else
-      same.push_back(IndexOf(r));
+    const RecordRun run = RunOf(r);
+    if (kept.insert(run).second) continue;
+    duplicates.push_back({IndexOf(r), run.words});
+    records += FollowingMembers(r) + 1;
   }
-  for (auto it = duplicates.rbegin(); it != duplicates.rend(); ++it) DeleteRecordAndMembers(*it);
+  for (auto it = duplicates.rbegin(); it != duplicates.rend(); ++it)
+    for (uint32_t words = 0; words < it->words; words += RecordLength(words_ + it->index + words))
+      undo_->AddDelete(it->index, words_ + it->index + words);
+  CloseGaps(duplicates, records);
   UpdateSelection();
 }
 

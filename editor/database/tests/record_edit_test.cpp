@@ -191,6 +191,48 @@ TEST_F(RecordEdit, DeleteDuplicatesKeepsTheFirstOfIdenticalRecords) {
   EXPECT_EQ(Snapshot(main), before);
 }
 
+// Many duplicates spread between the records that stay go in one pass: the
+// others keep their order, the current object follows its record (when it
+// goes, the first selected record becomes current), and undo restores every
+// word.
+TEST_F(RecordEdit, DeleteDuplicatesTakesOutManyAtOnceAndKeepsTheCurrentObject) {
+  const int32_t p[] = {0, 0, 100, 0, 0, 100};
+  struct Case {
+    int currentAt;     // index among the objects before the deletion
+    int32_t currentX;  // the x of the rectangle current after it
+  };
+  for (const Case c : {Case{57, 190}, Case{58, 0}, Case{0, 0}, Case{30, 100}}) {
+    SCOPED_TRACE(c.currentAt);
+    main.Clear();
+    for (int k = 0; k < 20; ++k) {
+      main.InsertRectangle(k * 10, 0, k * 10 + 5, 5, 1);   // kept
+      main.InsertPolygon(p, 3, 1);                         // duplicate after the first
+      main.InsertGroup(0, 0, 1, 1);                        // duplicate after the first
+      Members(1, 1, 0);
+    }
+    const auto before = Snapshot(main);
+    std::vector<ObjectRecord*> all;
+    for (ObjectRecord* r : main.Objects())
+      if (!IsMember(r)) all.push_back(r), main.SelectObject(r);
+    main.SetCurrentObject(all[c.currentAt]);
+    undo.BeginStep();
+    main.DeleteDuplicates(true);
+    std::vector<int32_t> xs;
+    for (ObjectRecord* r : main.Objects())
+      if (RecordType(r) == ObjectType::Rectangle && !IsMember(r)) xs.push_back(static_cast<int32_t>(r[1]));
+    ASSERT_EQ(xs.size(), 20u);
+    for (int k = 0; k < 20; ++k) EXPECT_EQ(xs[k], k * 10);
+    EXPECT_EQ(main.ObjectCount(), 20 + 3);  // the first polygon and the first group with its member
+    EXPECT_EQ(main.Words()[main.UsedWords()], 0u);
+    ASSERT_NE(main.CurrentObject(), nullptr);
+    EXPECT_EQ(RecordType(main.CurrentObject()), ObjectType::Rectangle);
+    EXPECT_EQ(static_cast<int32_t>(main.CurrentObject()[1]), c.currentX);
+    undo.Undo();
+    main.DeselectAll();
+    EXPECT_EQ(Snapshot(main), before);
+  }
+}
+
 TEST_F(RecordEdit, DuplicateSelectionMovesTheSelectionToCopiesAtTheEnd) {
   BuildOwners();
   const auto before = Snapshot(main);

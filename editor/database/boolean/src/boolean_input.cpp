@@ -24,15 +24,22 @@ TransformMatrix CellMatrix(double m, double rotationDegrees, double ox, double o
   return {std::fabs(m) * cosine, std::fabs(m) * sine, -m * sine, m * cosine, ox, oy};
 }
 
+// The header without flags and layer.
+uint32_t IdentityHeader(const ObjectRecord* r) { return r[0] & ~(kFlagBits | 0x00FF0000u); }
+
 }  // namespace
 
-std::string RecordIdentity(const ObjectRecord* r) {
+size_t RecordIdentityHash::operator()(const ObjectRecord* r) const noexcept {
   const uint32_t length = RecordLength(r);
-  std::string key(sizeof(uint32_t) * length, '\0');
-  const uint32_t header = r[0] & ~(kFlagBits | 0x00FF0000u);
-  std::memcpy(key.data(), &header, sizeof header);
-  if (length > 1) std::memcpy(key.data() + 4, r + 1, sizeof(uint32_t) * (length - 1));
-  return key;
+  uint64_t h = (1469598103934665603ull ^ IdentityHeader(r)) * 1099511628211ull;
+  for (uint32_t k = 1; k < length; ++k) h = (h ^ r[k]) * 1099511628211ull;
+  return static_cast<size_t>(h ^ (h >> 29));
+}
+
+bool RecordIdentityEqual::operator()(const ObjectRecord* a, const ObjectRecord* b) const noexcept {
+  const uint32_t length = RecordLength(a);  // the header holds the length
+  return IdentityHeader(a) == IdentityHeader(b) &&
+         (length <= 1 || std::memcmp(a + 1, b + 1, sizeof(uint32_t) * (length - 1)) == 0);
 }
 
 BooleanOps::BooleanOps(SymbolDescription& symbol, TBoolEngine& engine)
@@ -148,9 +155,10 @@ const std::vector<bool>& BooleanOps::LaterCopies(const SymbolDescription& s) {
   std::vector<const ObjectRecord*> records;
   for (const ObjectRecord* r : s.Objects()) records.push_back(r);
   std::vector<bool> later(records.size(), false);
-  std::unordered_set<std::string> seen;
+  RecordIdentitySet seen;
+  seen.reserve(records.size());
   for (size_t k = records.size(); k-- > 0;)
-    if (!seen.insert(RecordIdentity(records[k])).second) later[k] = true;
+    if (!seen.insert(records[k]).second) later[k] = true;
   return laterCopies_.emplace(&s, std::move(later)).first->second;
 }
 

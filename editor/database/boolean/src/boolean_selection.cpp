@@ -19,10 +19,9 @@ bool Meets(const BoundingBox& a, const BoundingBox& b) {
 
 }  // namespace
 
-void BooleanOps::CollectRecord(uint32_t index, int group, std::unordered_set<std::string>& seen,
-                               bool dedupe) {
+void BooleanOps::CollectRecord(uint32_t index, int group, RecordIdentitySet& seen, bool dedupe) {
   const ObjectRecord* r = symbol_.RecordAt(index);
-  if (dedupe && !seen.insert(RecordIdentity(r)).second) return;
+  if (dedupe && !seen.insert(r).second) return;
   BoundingBox box;
   if (!symbol_.ObjectBounds(r, box)) box = kEverywhere;
   entries_.push_back({index, group, box});
@@ -35,12 +34,13 @@ void BooleanOps::CollectSelection(int allGroup) {
   std::vector<uint32_t> selected;
   for (ObjectRecord* r = symbol_.FirstSelected(); r; r = symbol_.NextSelected(r))
     if (!IsMember(r)) selected.push_back(symbol_.IndexOf(r));
-  std::unordered_set<std::string> seen, ownSeen;
+  RecordIdentitySet seen, ownSeen;
+  seen.reserve(selected.size());
   for (size_t k = selected.size(); k-- > 0;) {
     const ObjectRecord* r = symbol_.RecordAt(selected[k]);
     const bool isCurrent = allGroup < 0 && r == current;
     const int group = allGroup >= 0 ? allGroup : (isCurrent ? 0 : 1);
-    std::unordered_set<std::string>& set = isCurrent ? ownSeen : seen;
+    RecordIdentitySet& set = isCurrent ? ownSeen : seen;
     if (!IsOwner(r)) {
       CollectRecord(selected[k], group, set, !isCurrent);
       continue;

@@ -15,7 +15,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -40,6 +39,17 @@ struct BooleanRunInfo {
   int polygons = 0;    // result polygons inserted
   bool failed = false; // the engine gave no result; nothing was changed
 };
+
+// Records by their identity for "identical copies count once": kind, length
+// and words, without layer and flags, read from the records in place (they
+// must stay where they are while a set of them is used).
+struct RecordIdentityHash {
+  size_t operator()(const ObjectRecord* r) const noexcept;
+};
+struct RecordIdentityEqual {
+  bool operator()(const ObjectRecord* a, const ObjectRecord* b) const noexcept;
+};
+using RecordIdentitySet = std::unordered_set<const ObjectRecord*, RecordIdentityHash, RecordIdentityEqual>;
 
 // One operation on a symbol: the flattening of objects into the engine, the
 // result layer and the insertion of the result.
@@ -85,8 +95,7 @@ class BooleanOps {
     BoundingBox box;
   };
   void CollectSelection(int allGroup);
-  void CollectRecord(uint32_t index, int group, std::unordered_set<std::string>& seen,
-                     bool dedupe);
+  void CollectRecord(uint32_t index, int group, RecordIdentitySet& seen, bool dedupe);
   void AddOwnerMembers(const ObjectRecord* owner, const TransformMatrix& m, int group);
   void AddWire(const ObjectRecord* r, const TransformMatrix& m, int group);
   void AddReference(int32_t number, const TransformMatrix& m, int group, int depth);
@@ -105,10 +114,6 @@ class BooleanOps {
   std::vector<Entry> entries_;
   std::unordered_map<const SymbolDescription*, std::vector<bool>> laterCopies_;
 };
-
-// The identity of a record for "identical copies count once": kind, length
-// and words, without layer and flags.
-std::string RecordIdentity(const ObjectRecord* r);
 
 // The commands. The caller pushes the undo step marker first.
 BooleanRunInfo BooleanSelection(SymbolDescription& s, TBoolEngine& e, char op);
