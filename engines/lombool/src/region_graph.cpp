@@ -8,7 +8,7 @@ namespace lombool {
 
 int RegionGraph::NodeOf(const IntPoint& p) {
   if (!shareNodes_) {
-    nodes_.push_back(Node{p, {}, {}});
+    nodes_.push_back(Node{p});
     return int(nodes_.size()) - 1;
   }
   if (index_.empty()) {  // built when first needed: only crossings add nodes later
@@ -16,7 +16,7 @@ int RegionGraph::NodeOf(const IntPoint& p) {
     for (size_t n = 0; n < nodes_.size(); ++n) index_.emplace(nodes_[n].p, int(n));
   }
   auto [it, added] = index_.try_emplace(p, int(nodes_.size()));
-  if (added) nodes_.push_back(Node{p, {}, {}});
+  if (added) nodes_.push_back(Node{p});
   return it->second;
 }
 
@@ -27,6 +27,9 @@ void RegionGraph::ShareVertices() {
     int ring, index;
   };
   std::vector<Ref> refs;
+  size_t vertices = 0;
+  for (const Path& ring : rings_) vertices += ring.size();
+  refs.reserve(vertices);
   for (size_t r = 0; r < rings_.size(); ++r) {
     ringNodes_[r].resize(rings_[r].size());
     for (size_t i = 0; i < rings_[r].size(); ++i) refs.push_back(Ref{rings_[r][i], int(r), int(i)});
@@ -35,7 +38,7 @@ void RegionGraph::ShareVertices() {
     return a.p.X != b.p.X ? a.p.X < b.p.X : a.p.Y < b.p.Y;
   });
   for (size_t k = 0; k < refs.size(); ++k) {
-    if (k == 0 || !(refs[k].p == refs[k - 1].p)) nodes_.push_back(Node{refs[k].p, {}, {}});
+    if (k == 0 || !(refs[k].p == refs[k - 1].p)) nodes_.push_back(Node{refs[k].p});
     ringNodes_[refs[k].ring][refs[k].index] = int(nodes_.size()) - 1;
   }
 }
@@ -149,7 +152,6 @@ int RegionGraph::Find(int node) {
 
 // Sweep order of the nodes, the ends of every edge in it, and the connected groups.
 void RegionGraph::Prepare() {
-  for (Node& node : nodes_) node.opens.clear(), node.closes.clear();
   order_.clear();
   cuts_.clear();
   crossings_.clear();
@@ -168,13 +170,24 @@ void RegionGraph::Prepare() {
   });
   std::vector<int> rank(nodes_.size(), 0);
   for (size_t i = 0; i < order_.size(); ++i) rank[order_[i]] = int(i);
-  for (size_t e = 0; e < edges_.size(); ++e) {
-    Edge& edge = edges_[e];
+  opensAt_.assign(nodes_.size() + 1, 0);
+  closesAt_.assign(nodes_.size() + 1, 0);
+  for (Edge& edge : edges_) {
     const bool aFirst = rank[edge.a] < rank[edge.b];
     edge.upper = aFirst ? edge.a : edge.b;
     edge.lower = aFirst ? edge.b : edge.a;
-    nodes_[edge.upper].opens.push_back(int(e));
-    nodes_[edge.lower].closes.push_back(int(e));
+    ++opensAt_[edge.upper + 1];
+    ++closesAt_[edge.lower + 1];
+  }
+  std::partial_sum(opensAt_.begin(), opensAt_.end(), opensAt_.begin());
+  std::partial_sum(closesAt_.begin(), closesAt_.end(), closesAt_.begin());
+  opens_.resize(edges_.size());
+  closes_.resize(edges_.size());
+  std::vector<int> openFill(opensAt_.begin(), opensAt_.end() - 1);
+  std::vector<int> closeFill(closesAt_.begin(), closesAt_.end() - 1);
+  for (size_t e = 0; e < edges_.size(); ++e) {
+    opens_[openFill[edges_[e].upper]++] = int(e);
+    closes_[closeFill[edges_[e].lower]++] = int(e);
   }
   ringHole_.assign(rings_.size(), 0);
   for (size_t r = 0; r < rings_.size(); ++r) ringHole_[r] = TwiceArea(rings_[r]) < 0;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <clipper.hpp>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -61,8 +62,6 @@ class RegionGraph {
  private:
   struct Node {
     IntPoint p;
-    std::vector<int> opens;   // edges whose upper end this is
-    std::vector<int> closes;  // edges whose lower end this is
   };
   struct Edge {
     int a, b;          // its ends as given
@@ -106,6 +105,14 @@ class RegionGraph {
   Rotation Rotate(bool joinHoles) const;
   bool Walk(bool joinHoles, Paths& out) const;
   bool LeftOfCurrent(int e) const;
+  // The edges whose upper (lower) end a node is, in edge order (set by Prepare).
+  std::span<const int> Opens(int node) const {
+    return {opens_.data() + opensAt_[node], size_t(opensAt_[node + 1] - opensAt_[node])};
+  }
+  std::span<const int> Closes(int node) const {
+    return {closes_.data() + closesAt_[node], size_t(closesAt_[node + 1] - closesAt_[node])};
+  }
+  int FirstEdgeAt(int node) const { return Opens(node).empty() ? Closes(node).front() : Opens(node).front(); }
   bool EdgeBefore(int a, int b) const;
 
   std::vector<Node> nodes_;
@@ -114,6 +121,7 @@ class RegionGraph {
   std::vector<Crossing> crossings_;
   std::vector<int> parent_;  // union-find over nodes: connected groups of edges
   std::vector<int> order_;   // nodes that have edges, in sweep order
+  std::vector<int> opens_, opensAt_, closes_, closesAt_;  // see Opens and Closes
   std::unordered_map<IntPoint, int, PointHash> index_;  // node of a position, once needed
   std::vector<std::pair<Wide, int>> stops_;             // scratch of SplitAlong
   Paths rings_;                              // the rings as given, cleaned

@@ -30,6 +30,7 @@
 #include "region_rings.h"
 
 #include <algorithm>
+#include <numeric>
 
 #include "region_graph.h"
 #include "ring_splice.h"
@@ -53,6 +54,19 @@ bool DartBefore(const Dart& a, const Dart& b) {
   if (c != 0) return c > 0;
   if (a.kind != b.kind) return a.kind < b.kind;
   return a.step < b.step;
+}
+
+// Sorts the darts by DartBefore: placed by node first, then each node's few sorted.
+void SortRoundNodes(std::vector<Dart>& darts, size_t nodes) {
+  std::vector<int> at(nodes + 1, 0);
+  for (const Dart& d : darts) ++at[d.node + 1];
+  std::partial_sum(at.begin(), at.end(), at.begin());
+  std::vector<Dart> placed(darts.size());
+  std::vector<int> fill(at.begin(), at.end() - 1);
+  for (const Dart& d : darts) placed[fill[d.node]++] = d;
+  for (size_t n = 0; n < nodes; ++n)
+    if (at[n + 1] - at[n] > 1) std::sort(placed.begin() + at[n], placed.begin() + at[n + 1], DartBefore);
+  darts = std::move(placed);
 }
 
 }  // namespace
@@ -84,7 +98,7 @@ RegionGraph::Rotation RegionGraph::Rotate(bool joinHoles) const {
     addDart(r.tail[s], kCut, s, r.head[s]);
     addDart(r.tail[s + 1], kCut, s + 1, r.head[s + 1]);
   }
-  std::sort(r.darts.begin(), r.darts.end(), DartBefore);
+  SortRoundNodes(r.darts, nodes_.size());
   for (size_t i = 0; i < r.darts.size(); ++i) {
     const Dart& d = r.darts[i];
     r.firstDart[d.node + 1] = int(i) + 1;

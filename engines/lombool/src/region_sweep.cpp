@@ -2,6 +2,7 @@
 // the cuts.
 #include <algorithm>
 #include <cmath>
+#include <memory_resource>
 #include <set>
 
 #include "region_graph.h"
@@ -21,11 +22,11 @@ bool RegionGraph::LeftOfCurrent(int e) const {
   } else if (u.Y != v.Y) {
     return u.X < v.X;  // not reached: a level edge is on the line only at its own height
   }
-  const Node& node = nodes_[current_];
-  const Edge& own = edges_[node.opens.empty() ? node.closes.front() : node.opens.front()];
+  const int first = FirstEdgeAt(current_);
+  const Edge& own = edges_[first];
   const IntPoint& o = nodes_[own.upper == current_ ? own.lower : own.upper].p;
   const Wide side = Cross(l.X - u.X, l.Y - u.Y, o.X - v.X, o.Y - v.Y);
-  return side != 0 ? side > 0 : e < (node.opens.empty() ? node.closes.front() : node.opens.front());
+  return side != 0 ? side > 0 : e < first;
 }
 
 // Order on the sweep line. The set compares an edge being inserted, which starts at the
@@ -122,18 +123,18 @@ bool RegionGraph::SplitCrossings() {
 }
 
 bool RegionGraph::Sweep(bool makeCuts) {
-  std::set<int, LineOrder> line(LineOrder{this});
-  std::vector<std::set<int, LineOrder>::iterator> slot(edges_.size());
+  std::pmr::unsynchronized_pool_resource pool;  // the line's nodes, reused as edges leave it
+  std::pmr::set<int, LineOrder> line(LineOrder{this}, &pool);
+  std::vector<std::pmr::set<int, LineOrder>::iterator> slot(edges_.size());
   std::vector<char> reached(nodes_.size(), 0);
   int previous = -1;
   for (int node : order_) {
     current_ = node;
-    const Node& v = nodes_[node];
-    for (int e : v.closes) line.erase(slot[e]);
+    for (int e : Closes(node)) line.erase(slot[e]);
     const auto right = line.lower_bound(Probe{});
     const int left = right == line.begin() ? -1 : *std::prev(right);
     const int rightEdge = right == line.end() ? -1 : *right;
-    if (left >= 0 && rightEdge >= 0 && v.opens.empty()) CheckCrossing(left, rightEdge);
+    if (left >= 0 && rightEdge >= 0 && Opens(node).empty()) CheckCrossing(left, rightEdge);
     const bool inside = left >= 0 && edges_[left].oddRight;
     const int group = Find(node);
     if (!reached[group] && makeCuts) {  // the top node of a group
@@ -142,7 +143,7 @@ bool RegionGraph::Sweep(bool makeCuts) {
         cuts_.push_back(Cut{node, left >= 0 ? edges_[left].helper : previous});
     }
     if (left >= 0) edges_[left].helper = node;
-    for (int e : v.opens) {
+    for (int e : Opens(node)) {
       slot[e] = line.insert(e).first;
       edges_[e].helper = node;
     }
