@@ -56,19 +56,6 @@ bool DartBefore(const Dart& a, const Dart& b) {
   return a.step < b.step;
 }
 
-// Sorts the darts by DartBefore: placed by node first, then each node's few sorted.
-void SortRoundNodes(std::vector<Dart>& darts, size_t nodes) {
-  std::vector<int> at(nodes + 1, 0);
-  for (const Dart& d : darts) ++at[d.node + 1];
-  std::partial_sum(at.begin(), at.end(), at.begin());
-  std::vector<Dart> placed(darts.size());
-  std::vector<int> fill(at.begin(), at.end() - 1);
-  for (const Dart& d : darts) placed[fill[d.node]++] = d;
-  for (size_t n = 0; n < nodes; ++n)
-    if (at[n + 1] - at[n] > 1) std::sort(placed.begin() + at[n], placed.begin() + at[n + 1], DartBefore);
-  darts = std::move(placed);
-}
-
 }  // namespace
 
 // The darts of every step sorted round their nodes. Steps: edge e is step e; cut k is step
@@ -79,33 +66,42 @@ RegionGraph::Rotation RegionGraph::Rotate(bool joinHoles) const {
   const int total = edgeSteps + 2 * cuts;
   Rotation r{std::vector<int>(total), std::vector<int>(total), std::vector<int>(total),
              std::vector<int>(nodes_.size() + 1, 0), {}};
-  r.darts.reserve(2 * size_t(total));
-  auto addDart = [&](int node, int kind, int step, int towards) {
-    const IntPoint& p = nodes_[node].p;
-    const IntPoint& q = nodes_[towards].p;
-    r.darts.push_back(Dart{node, kind, step, IntPoint(q.X - p.X, q.Y - p.Y)});
-  };
   for (int e = 0; e < edgeSteps; ++e) {
     r.tail[e] = edges_[e].from;
     r.head[e] = edges_[e].to;
-    addDart(r.tail[e], kLeaving, e, r.head[e]);
-    addDart(r.head[e], kArriving, e, r.tail[e]);
   }
   for (int k = 0; k < cuts; ++k) {
     const int s = edgeSteps + 2 * k;
     r.tail[s] = r.head[s + 1] = cuts_[k].a;
     r.head[s] = r.tail[s + 1] = cuts_[k].b;
-    addDart(r.tail[s], kCut, s, r.head[s]);
-    addDart(r.tail[s + 1], kCut, s + 1, r.head[s + 1]);
   }
-  SortRoundNodes(r.darts, nodes_.size());
+  // Each node's darts get their places first (a dart where every step leaves, and where
+  // each edge arrives); only the few of one node are then sorted.
+  for (int s = 0; s < total; ++s) {
+    ++r.firstDart[r.tail[s] + 1];
+    if (s < edgeSteps) ++r.firstDart[r.head[s] + 1];
+  }
+  std::partial_sum(r.firstDart.begin(), r.firstDart.end(), r.firstDart.begin());
+  r.darts.resize(size_t(edgeSteps) + size_t(total));
+  std::vector<int> fill(r.firstDart.begin(), r.firstDart.end() - 1);
+  auto addDart = [&](int node, int kind, int step, int towards) {
+    const IntPoint& p = nodes_[node].p;
+    const IntPoint& q = nodes_[towards].p;
+    r.darts[fill[node]++] = Dart{node, kind, step, IntPoint(q.X - p.X, q.Y - p.Y)};
+  };
+  for (int e = 0; e < edgeSteps; ++e) {
+    addDart(r.tail[e], kLeaving, e, r.head[e]);
+    addDart(r.head[e], kArriving, e, r.tail[e]);
+  }
+  for (int s = edgeSteps; s < total; ++s) addDart(r.tail[s], kCut, s, r.head[s]);
+  for (size_t n = 0; n < nodes_.size(); ++n)
+    if (r.firstDart[n + 1] - r.firstDart[n] > 1)
+      std::sort(r.darts.begin() + r.firstDart[n], r.darts.begin() + r.firstDart[n + 1], DartBefore);
   for (size_t i = 0; i < r.darts.size(); ++i) {
     const Dart& d = r.darts[i];
-    r.firstDart[d.node + 1] = int(i) + 1;
     if (d.kind == kArriving) r.back[d.step] = int(i);
     if (d.kind == kCut) r.back[edgeSteps + ((d.step - edgeSteps) ^ 1)] = int(i);  // its twin's
   }
-  for (size_t n = 1; n < r.firstDart.size(); ++n) r.firstDart[n] = std::max(r.firstDart[n], r.firstDart[n - 1]);
   return r;
 }
 

@@ -34,6 +34,7 @@ void BooleanOps::CollectSelection(int allGroup) {
   std::vector<uint32_t> selected;
   for (ObjectRecord* r = symbol_.FirstSelected(); r; r = symbol_.NextSelected(r))
     if (!IsMember(r)) selected.push_back(symbol_.IndexOf(r));
+  entries_.reserve(selected.size());
   RecordIdentitySet seen, ownSeen;
   seen.reserve(selected.size());
   for (size_t k = selected.size(); k-- > 0;) {
