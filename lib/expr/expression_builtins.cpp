@@ -3,15 +3,18 @@
 
 namespace {
 
-// "sysSetLevel" with one optional choice of level; after each call its
-// result becomes the run level.
+// "sysSetLevel" with one optional choice of level, "runProcNumeric" when it
+// is left out ("sys::sysSetLevel()"); after each call its result becomes the
+// run level.
 class sysLVL : public exprArgChecker::sptGlbDef {
  public:
   sysLVL()
       : sptGlbDef(groupSys, "sysSetLevel", &exprArgChecker::bodyCallback<&exprArgChecker::sysSetLevel>, 1) {
-    args.append(exprArgRecord::makeChoice(
+    exprArgRecord level = exprArgRecord::makeChoice(
         "Level", "runProcNumeric",
-        "runNone\trunSettings\trunStructureDef\trunPreProcessing\trunPostProcessing\trunProcNumeric\trunGuiHandling", 0));
+        "runNone\trunSettings\trunStructureDef\trunPreProcessing\trunPostProcessing\trunProcNumeric\trunGuiHandling", 0);
+    level.optional = true;
+    args.append(level);
   }
   void afterCall(exprRunnerBase* runner, exprValue& result) override {
     if (runner) runner->sysSetLevelAfterCall(result);
