@@ -1,6 +1,7 @@
 // The runner's error operations: compile errors, run-time errors with their
-// call trace, warnings, and the position texts they carry. No text is ever cut:
-// the call trace of a deep call stack and long include names grow as needed.
+// call trace, warnings, and the position texts they carry. The call trace is
+// bounded: a deep call stack (a runaway recursion) names its innermost levels
+// up to the trace's size and leaves the rest out.
 #include <cstdio>
 
 #include "expr/expression.h"
@@ -10,6 +11,10 @@ namespace {
 constexpr uint32_t kCurrentPosition = 0xFFFFFFFFu;
 // From this many recorded errors on, errors are recorded but not written.
 constexpr uint32_t kWrittenErrors = 20;
+// The call trace holds at most this many characters (a buffer of 4096 bytes),
+// in whole positions; one position (an include name of at most 767
+// characters and its line) always fits.
+constexpr size_t kTraceLength = 4095;
 
 }  // namespace
 
@@ -57,7 +62,8 @@ void exprRunnerBase::callTrace(std::string& out, uint32_t position) const {
     std::string text;
     positionText(text, at);
     if (text.empty()) return;
-    if (i != 0) out += "\nCalled from: ";
+    if (i != 0) text.insert(0, "\nCalled from: ");
+    if (out.size() + text.size() > kTraceLength) return;
     out += text;
   }
 }

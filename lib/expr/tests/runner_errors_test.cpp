@@ -90,17 +90,43 @@ TEST(RunnerErrors, RuntimeErrorsAndTheCallTrace) {
   d.runtimeError("oops");
   EXPECT_EQ(deep.text(), "Runtime error:  line 12,5oops\noops\n");
 
-  Runner deeper;
-  exprRunnerBase& e = deeper.runner;
-  e.addSource(std::string(3000, 'n').c_str());  // a very long include name
-  for (uint32_t level = 1; level <= 400; ++level) e.callPositions.push(exprSrcPosition{1, level, 1}.packed());
+  Runner nested;
+  exprRunnerBase& n = nested.runner;
+  n.addSource("part.spt");
+  for (uint32_t level = 1; level <= 5; ++level) n.callPositions.push(exprSrcPosition{1, level, 1}.packed());
   std::string trace;
-  e.callTrace(trace, exprSrcPosition{0, 77, 3}.packed());
-  EXPECT_EQ(trace.rfind(":  line 77,3\nCalled from:  nnn", 0), 0u) << trace.substr(0, 80);
-  EXPECT_NE(trace.find(" @line 399,1\nCalled from: "), std::string::npos);
-  EXPECT_EQ(trace.find(" @line 400,1"), std::string::npos) << "the top entry is the current position";
-  EXPECT_NE(trace.find(" @line 2,1"), std::string::npos);
-  EXPECT_EQ(trace.find(" @line 1,1"), std::string::npos) << "never the bottom entry";
+  n.callTrace(trace, exprSrcPosition{0, 77, 3}.packed());
+  EXPECT_EQ(trace,
+            ":  line 77,3\nCalled from:  part.spt @line 4,1\nCalled from:  part.spt @line 3,1\n"
+            "Called from:  part.spt @line 2,1")
+      << "innermost first; the top entry is the current position, the bottom one never shown";
+}
+
+// The trace is bounded (4095 characters): a deep call stack names its
+// innermost levels in whole positions and leaves the outer ones out.
+TEST(RunnerErrors, CallTraceIsBounded) {
+  struct Case {
+    size_t nameLength;
+    uint32_t levels;
+    const char* lastShown;
+    const char* firstLeftOut;
+  };
+  const Case cases[] = {
+      {8, 600, " @line 484,1", " @line 483,1"},
+      {3000, 400, " @line 395,1", " @line 394,1"},  // an include name is kept to 767 characters
+  };
+  for (const Case& c : cases) {
+    Runner deep;
+    exprRunnerBase& e = deep.runner;
+    e.addSource(std::string(c.nameLength, 'n').c_str());
+    for (uint32_t level = 1; level <= c.levels; ++level) e.callPositions.push(exprSrcPosition{1, level, 1}.packed());
+    std::string trace;
+    e.callTrace(trace, exprSrcPosition{0, 77, 3}.packed());
+    EXPECT_EQ(trace.rfind(":  line 77,3\nCalled from:  nnn", 0), 0u) << trace.substr(0, 80);
+    EXPECT_LE(trace.size(), 4095u);
+    EXPECT_EQ(trace.size() - trace.rfind(c.lastShown), std::string(c.lastShown).size()) << c.levels;
+    EXPECT_EQ(trace.find(c.firstLeftOut), std::string::npos) << c.levels;
+  }
 }
 
 TEST(RunnerErrors, WarningsAreWrittenNotRecorded) {
