@@ -170,6 +170,9 @@ class exprRunnerBase : private exprRunnerBase_Constants,
   void declareArray(int32_t dimensions, bool sizesAreConstant, int32_t optionalDimensions);
   void emitArrayInit(int32_t count);
   int32_t emitObjectCopy(int32_t target, int32_t targetIndexes, int32_t source, int32_t sourceIndexes);
+  // The place operand (block, slot, indexes) of an object variable for
+  // code 27, 0 when the number names no object; record receives its record.
+  int32_t objectPlace(int32_t number, int32_t indexes, exprIdentInfo& record);
   void declareObjectOfClass(int32_t classNumber, int32_t variable);
   bool lookupIdentifier(int32_t block, int32_t number, exprIdentInfo& record);
   // 0 not found, 1 found directly, 2 found through the class hierarchy.

@@ -185,12 +185,16 @@ void exprRunnerBase::emitArrayInit(int32_t count) {
   emit(assignArray, static_cast<int32_t>(operand));
 }
 
+int32_t exprRunnerBase::objectPlace(int32_t number, int32_t indexes, exprIdentInfo& record) {
+  int32_t block = 0;
+  if (!resolveName(number, record, block, isObject, nullptr, 0, false) || !record.isObject()) return 0;
+  return addOperandTriple(record.classMember ? block + exprClassMemberBlock : block, record.slot, indexes);
+}
+
 int32_t exprRunnerBase::emitObjectCopy(int32_t target, int32_t targetIndexes, int32_t source, int32_t sourceIndexes) {
   auto place = [&](int32_t number, int32_t indexes, exprIdentInfo& record, int32_t& where) -> bool {
-    int32_t block = 0;
-    if (!resolveName(number, record, block, isObject, nullptr, 0, false) || !record.isObject()) return false;
-    where = addOperandTriple(record.classMember ? block + exprClassMemberBlock : block, record.slot, indexes);
-    return true;
+    where = objectPlace(number, indexes, record);
+    return where != 0;
   };
   exprIdentInfo from, to;
   int32_t fromPlace = 0, toPlace = 0;

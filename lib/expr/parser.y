@@ -303,6 +303,8 @@ unary:
   | "this" '.' NAME '(' { callOpen($3); } opt_expression_list ')' { callClose($6, 1); }
   | OBJECT_NAME '.' { memberOpen($1); } NAME '(' { memberCallOpen($4); } opt_expression_list ')'
       { memberCallClose($7); }
+  | OBJECT_NAME '[' { $$ = objectNumber($1); } dimension_list '.' { memberElementOpen($3, $4); }
+      NAME '(' { memberCallOpen($7); } opt_expression_list ')' { memberElementCallClose($10); }
   | data_function
   | STD_FUNCTION '(' std_arguments ')'            { stdCallClose($3); }
   | extremum_word '(' opt_argument_list ')'       { stdCallClose($3); }

@@ -697,6 +697,50 @@ void memberCallClose(int32_t count) {
   R().useVariableClass(object);
 }
 
+int32_t objectNumber(int32_t slot) { return R().variableIndex(text(slot).c_str(), false, true); }
+
+// A method on an element of an object array works on a copy of the element:
+// its slots are copied to the stack above the index values, before the
+// arguments (which are the caller's); the method runs with the object's
+// frames over the copy; the copy is stored back into the element, and the
+// method's value stays.
+void memberElementOpen(int32_t object, int32_t indexes) {
+  State& s = state();
+  s.memberObjects.push(object);
+  s.memberObjects.push(indexes);
+  s.memberContext = true;
+  exprIdentInfo record;
+  if (int32_t place = R().objectPlace(object, indexes, record))
+    R().emit(objectCopy, R().addOperandTriple(0, place, R().recordSize(record) + 32768));
+  else
+    R().evaluationError("Variable is not an object / class; or can not be found");
+}
+
+void memberElementCallClose(int32_t count) {
+  State& s = state();
+  int32_t indexes = s.memberObjects.pop();
+  int32_t object = s.memberObjects.pop();
+  exprIdentInfo record;
+  int32_t place = R().objectPlace(object, indexes, record);
+  if (place == 0) {
+    R().emitCall(count, object, 0, true);
+    return;
+  }
+  int32_t size = R().recordSize(record);
+  int32_t classBlock = R().classBlock(record.classField);
+  // A frame of the class's block over the copy (and the arguments above it),
+  // for the object's frames to be opened at.
+  R().appendCode(argEnd, 0);
+  R().appendCode(stackDrop, size + count);
+  R().appendCode(blockPush, classBlock);
+  R().openClassScope(record.classField, classBlock, 0);
+  R().emitCall(count, object, 0, true);
+  R().closeClassScope(record.classField, true);
+  R().appendCode(blockDelete, 0);
+  R().emit(objectCopy, R().addOperandTriple(place, 0, size + 65536));
+  R().useVariableClass(object);
+}
+
 // ---- classes ------------------------------------------------------------------------------------
 
 int32_t classBegin(int32_t slot) {

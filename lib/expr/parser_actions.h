@@ -119,6 +119,10 @@ void objectAssign(int32_t targetSlot, int32_t sourceSlot, int32_t constructedCla
 void memberOpen(int32_t objectSlot);
 void memberCallOpen(int32_t slot);
 void memberCallClose(int32_t count);
+// A method called on an element of an object array, "row[i].get()".
+int32_t objectNumber(int32_t slot);
+void memberElementOpen(int32_t object, int32_t indexes);
+void memberElementCallClose(int32_t count);
 
 // --- classes
 int32_t classBegin(int32_t slot);
