@@ -294,6 +294,19 @@ exprValue* slotOf(exprRunState& s, const Triple& place, int32_t i) {
   return s.runner.store.address(place.first, place.second + i);
 }
 
+// The element of an object array's slot at index i. A member that is an
+// array itself makes the slot one dimension more than the indexes: its
+// element is the member's whole value at that first index.
+exprValue slotElement(const exprValue& slot, int32_t k, uint32_t i) {
+  return slot.dimensionCount() > static_cast<uint32_t>(k) ? slot.element(i) : slot.namedElement(i);
+}
+
+void setSlotElement(exprValue& slot, const exprValue& v, int32_t k, uint32_t i) {
+  exprValue& own = exprOwnValue(slot);
+  if (own.dimensionCount() > static_cast<uint32_t>(k)) own.setElementChecked(v, i);
+  else own.setElement(v, i);
+}
+
 void copyObjectToObject(exprRunState& s, const ObjectCopy& c) {
   int32_t kd = c.to.third < 0 ? 0 : c.to.third, ks = c.from.third < 0 ? 0 : c.from.third;
   exprNeedValues(s.stack, static_cast<uint32_t>(kd + ks));
@@ -301,8 +314,8 @@ void copyObjectToObject(exprRunState& s, const ObjectCopy& c) {
     exprValue* d = slotOf(s, c.to, i);
     exprValue* q = slotOf(s, c.from, i);
     if (!d || !q) continue;
-    exprValue copy = ks > 0 ? q->namedElement(indexAt(s, *q, ks, 0)) : q->clone();
-    if (kd > 0) exprOwnValue(*d).setElement(copy, indexAt(s, *d, kd, static_cast<uint32_t>(ks)));
+    exprValue copy = ks > 0 ? slotElement(*q, ks, indexAt(s, *q, ks, 0)) : q->clone();
+    if (kd > 0) setSlotElement(*d, copy, kd, indexAt(s, *d, kd, static_cast<uint32_t>(ks)));
     else *d = std::move(copy);
   }
   dropValues(s, kd + ks);
@@ -313,7 +326,7 @@ void copyObjectToStack(exprRunState& s, const ObjectCopy& c) {
   for (int32_t i = 0; i < c.size; ++i) {
     exprValue* q = slotOf(s, c.from, i);
     exprValue v;
-    if (q) v = k > 0 ? q->namedElement(indexAt(s, *q, k, static_cast<uint32_t>(i))) : q->clone();
+    if (q) v = k > 0 ? slotElement(*q, k, indexAt(s, *q, k, static_cast<uint32_t>(i))) : q->clone();
     s.stack.push(std::move(v));
   }
 }
@@ -327,7 +340,7 @@ void copyStackToObject(exprRunState& s, const ObjectCopy& c) {
     exprValue* d = slotOf(s, c.to, i);
     if (!d) continue;
     exprValue v = s.stack.peek(static_cast<uint32_t>(c.size - 1 - i)).clone();
-    if (kd > 0) exprOwnValue(*d).setElement(v, indexAt(s, *d, kd, static_cast<uint32_t>(c.size)));
+    if (kd > 0) setSlotElement(*d, v, kd, indexAt(s, *d, kd, static_cast<uint32_t>(c.size)));
     else *d = std::move(v);
   }
   dropValues(s, c.size + kd);
@@ -344,7 +357,9 @@ void copyObject(exprRunState& s, int32_t operand) {
   }
 }
 
-// Code 38: the top values of a class's record become arrays of n objects.
+// Code 38: the top values of a class's record become arrays of n objects,
+// each element the constructor's value (a member that is an array itself
+// takes the whole array in each element, not its norm).
 void classArray(exprRunState& s, int32_t operand) {
   Triple t = s.runner.operandTriple(operand);
   int32_t n = exprPopInteger(s.stack);
@@ -358,7 +373,10 @@ void classArray(exprRunState& s, int32_t operand) {
   exprNeedValues(s.stack, static_cast<uint32_t>(m));
   for (int32_t i = 0; i < m; ++i) {
     exprValue& v = s.stack.peek(static_cast<uint32_t>(i));
-    v = exprValue(upConvertArray(v, n));
+    exprValue objects(upConvertArray(v, n));
+    if (v.dimensionCount() > 0)
+      for (int32_t k = 0; k < n; ++k) objects.setElementChecked(v, static_cast<uint32_t>(k));
+    v = std::move(objects);
   }
 }
 

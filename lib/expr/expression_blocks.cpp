@@ -162,6 +162,8 @@ void exprRunnerBase::declareArray(int32_t dimensions, bool sizesAreConstant, int
   if (declarationContext == 1) return;
   if (declaredType == 13) {
     if (!sizesAreConstant) compileError("Can not assign class array in initialization");
+    // Its slots take one leading dimension (a member's own dimensions follow).
+    if (dimensions > 1) compileError("An array of objects has one dimension");
     emit(classArray, addOperandTriple(block, number, dimensions));
     return;
   }

@@ -245,6 +245,8 @@ TEST(VariableInstructions, ClassArrays) {
   EXPECT_EQ(r.value.dimensionCount(), cases[2].dimensions);
   EXPECT_EQ(r.value.elementCount(), cases[2].elements);
   EXPECT_EQ(r.value.dimensionSize(0), 4u);
+  // Each object of the array holds the member's whole array.
+  for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(textOf(r.value.element(i)), "[1,2]") << i;
 
   Vars w;
   r = runCode(w.t, {exprValue(1), exprValue(4)}, {{w.t.runner.addOperandTriple(5, 9, 0), kClassArray}});

@@ -311,16 +311,17 @@ TEST(RunnerBlocks, UntypedArgumentsAreCountedPerBlock) {
 
 TEST(RunnerBlocks, ArrayDeclarationsAndInitialisation) {
   struct Case {
-    int32_t mode, type;
+    int32_t mode, type, dimensions;
     bool constant;
     exprInst expected;  // code 0: nothing emitted
     const char* message;
   } cases[] = {
-      {1, 2, true, {-1, 33}, ""},
-      {1, 1, false, {-1, 34}, ""},
-      {0, 2, true, {0, 0}, ""},  // external: nothing
-      {1, 13, true, {-1, 38}, ""},
-      {1, 13, false, {-1, 38}, "Error in line 1, 0: Can not assign class array in initialization\n"},
+      {1, 2, 2, true, {-1, 33}, ""},
+      {1, 1, 2, false, {-1, 34}, ""},
+      {0, 2, 2, true, {0, 0}, ""},  // external: nothing
+      {1, 13, 1, true, {-1, 38}, ""},
+      {1, 13, 1, false, {-1, 38}, "Error in line 1, 0: Can not assign class array in initialization\n"},
+      {1, 13, 2, true, {-1, 38}, "Error in line 1, 0: An array of objects has one dimension\n"},
   };
   for (const Case& c : cases) {
     Runner t;
@@ -331,14 +332,14 @@ TEST(RunnerBlocks, ArrayDeclarationsAndInitialisation) {
       r.setDeclarationMode(c.mode, c.type);
       number = r.declareVariable(0, "m", false);
       uint32_t from = r.store.codeArray.count();
-      r.declareArray(2, c.constant, 1);
+      r.declareArray(c.dimensions, c.constant, c.dimensions - 1);
       got = runnertest::codeSince(r, from);
       r.endDeclaration(true);
     });
     EXPECT_EQ(t.text(), c.message) << "type " << c.type;
     exprIdentInfo record;
     ASSERT_TRUE(t.runner.lookupIdentifier(c.mode == 0 ? 0 : 1, number, record));
-    EXPECT_EQ(record.count, 2);
+    EXPECT_EQ(record.count, c.dimensions);
     EXPECT_EQ(record.minimum, 1);
     if (c.expected.code == 0) {
       EXPECT_TRUE(got.empty());
@@ -348,9 +349,9 @@ TEST(RunnerBlocks, ArrayDeclarationsAndInitialisation) {
     EXPECT_EQ(got[0].code, c.expected.code);
     exprRunnerBase::Triple triple = t.runner.operandTriple(got[0].operand);
     if (c.type == 13) {
-      EXPECT_EQ(triple, (exprRunnerBase::Triple{1, number, 2}));
+      EXPECT_EQ(triple, (exprRunnerBase::Triple{1, number, c.dimensions}));
     }
-    else EXPECT_EQ(triple, (exprRunnerBase::Triple{0, c.type, 2}));
+    else EXPECT_EQ(triple, (exprRunnerBase::Triple{0, c.type, c.dimensions}));
   }
 
   Runner init;
