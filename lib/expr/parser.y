@@ -207,7 +207,12 @@ statement:
 object_assignment:
     OBJECT_NAME '=' OBJECT_NAME                   { objectAssign($1, $3, 0); }
   | OBJECT_NAME '=' constructor_call              { objectAssign($1, -1, $3); }
+  | OBJECT_NAME '=' object_head dimension_list    { objectElementAssign(objectNumber($1), 0, $3, $4, 0); }
+  | object_head dimension_list '=' OBJECT_NAME    { objectElementAssign($1, $2, objectNumber($4), 0, 0); }
+  | object_head dimension_list '=' object_head dimension_list { objectElementAssign($1, $2, $4, $5, 0); }
+  | object_head dimension_list '=' constructor_call { objectElementAssign($1, $2, -1, 0, $4); }
   ;
+object_head: OBJECT_NAME '[' { $$ = objectNumber($1); } ;
 
 /* declarations */
 declaration: storage_class type { declarationType($2); } declarator_list { declarationEnd(); } ;
@@ -303,8 +308,8 @@ unary:
   | "this" '.' NAME '(' { callOpen($3); } opt_expression_list ')' { callClose($6, 1); }
   | OBJECT_NAME '.' { memberOpen($1); } NAME '(' { memberCallOpen($4); } opt_expression_list ')'
       { memberCallClose($7); }
-  | OBJECT_NAME '[' { $$ = objectNumber($1); } dimension_list '.' { memberElementOpen($3, $4); }
-      NAME '(' { memberCallOpen($7); } opt_expression_list ')' { memberElementCallClose($10); }
+  | object_head dimension_list '.' { memberElementOpen($1, $2); }
+      NAME '(' { memberCallOpen($5); } opt_expression_list ')' { memberElementCallClose($8); }
   | data_function
   | STD_FUNCTION '(' std_arguments ')'            { stdCallClose($3); }
   | extremum_word '(' opt_argument_list ')'       { stdCallClose($3); }

@@ -655,8 +655,14 @@ void objectRedeclared() { R().compileError("A (new) variable was expected, this 
 // goes. The constructor must leave as many values as the target holds.
 void objectAssign(int32_t targetSlot, int32_t sourceSlot, int32_t constructedClass) {
   int32_t target = R().variableIndex(text(targetSlot).c_str(), false, true);
-  if (sourceSlot >= 0) {
-    R().emitObjectCopy(target, 0, R().variableIndex(text(sourceSlot).c_str(), false, true), 0);
+  int32_t source = sourceSlot >= 0 ? R().variableIndex(text(sourceSlot).c_str(), false, true) : -1;
+  objectElementAssign(target, 0, source, 0, constructedClass);
+}
+
+void objectElementAssign(int32_t target, int32_t targetIndexes, int32_t source, int32_t sourceIndexes,
+                         int32_t constructedClass) {
+  if (source >= 0) {
+    R().emitObjectCopy(target, targetIndexes, source, sourceIndexes);
     return;
   }
   exprIdentInfo record;
@@ -667,7 +673,7 @@ void objectAssign(int32_t targetSlot, int32_t sourceSlot, int32_t constructedCla
     return;
   }
   R().emit(7, -1);
-  R().emitObjectCopy(target, 0, -1, 0);
+  R().emitObjectCopy(target, targetIndexes, -1, 0);
   R().popValues(1);
 }
 

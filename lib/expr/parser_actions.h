@@ -116,6 +116,10 @@ void objectRedeclared();
 // Object assignment; source -1: the values a constructor call of
 // constructedClass left.
 void objectAssign(int32_t targetSlot, int32_t sourceSlot, int32_t constructedClass);
+// The same with elements of object arrays ("row[1] = first;"), the objects
+// given by number with their index counts.
+void objectElementAssign(int32_t target, int32_t targetIndexes, int32_t source, int32_t sourceIndexes,
+                         int32_t constructedClass);
 void memberOpen(int32_t objectSlot);
 void memberCallOpen(int32_t slot);
 void memberCallClose(int32_t count);
