@@ -208,6 +208,8 @@ void pushSize(exprRunState& s, int32_t operand, int32_t code) {
 }
 
 // Code 35: the top n values become one array of the widest element type.
+// The whole operand is the count (the parser packs nothing above it), so a
+// brace list of more than 31 values takes them all off the stack.
 void makeArray(exprRunState& s, int32_t operand) {
   int32_t n = operand;
   if (n <= 1) return;
@@ -429,7 +431,7 @@ bool exprInterpVariables(exprRunState& s, const exprInst& in) {
     case 31: stepVariable(s, op, in.code); return true;
     case 33: createArray(s, op); return true;
     case 34: s.stack.push(exprValue()); return true;
-    case 35: makeArray(s, op & 31); return true;
+    case 35: makeArray(s, op); return true;
     case 36: assignElements(s, op); return true;
     default: return false;
   }

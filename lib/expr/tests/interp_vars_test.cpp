@@ -86,6 +86,15 @@ TEST(VariableInstructions, BuildingArrays) {
   EXPECT_EQ(textOf(r.value), "[1,2.5]");
   r = runCode(v.t, {exprValue(1), exprValue(2)}, {{2, kList}});
   EXPECT_EQ(r.value.elementType(), 1);
+  // A list of 100 values (a brace list argument) takes them all.
+  std::vector<exprValue> hundred = {exprValue(-1)};
+  for (int32_t i = 1; i <= 100; ++i) hundred.push_back(exprValue(i));
+  r = runCode(v.t, hundred, {{100, kList}});
+  EXPECT_TRUE(r.ok) << r.output;
+  EXPECT_EQ(r.value.elementCount(), 100u);
+  EXPECT_EQ(textOf(r.value.element(99)), "100");
+  ASSERT_EQ(v.t.runner.store.valueStack.count(), 1u) << "the run took the array as its value";
+  EXPECT_EQ(textOf(v.t.runner.store.valueStack[0]), "-1") << "the value below the list stays";
 
   // A [3][1] integer array is one-dimensional with 3 elements.
   int32_t shape = v.t.runner.addOperandTriple(0, 1, 2);
