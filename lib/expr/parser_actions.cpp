@@ -712,11 +712,12 @@ int32_t objectNumber(int32_t slot) { return R().variableIndex(text(slot).c_str()
 // method's value stays.
 void memberElementOpen(int32_t object, int32_t indexes) {
   State& s = state();
-  s.memberObjects.push(object);
-  s.memberObjects.push(indexes);
   s.memberContext = true;
   exprIdentInfo record;
-  if (int32_t place = R().objectPlace(object, indexes, record))
+  int32_t place = R().objectPlace(object, indexes, record);
+  s.memberObjects.push(object);
+  s.memberObjects.push(place);
+  if (place != 0)
     R().emit(objectCopy, R().addOperandTriple(0, place, R().recordSize(record) + 32768));
   else
     R().evaluationError("Variable is not an object / class; or can not be found");
@@ -724,11 +725,11 @@ void memberElementOpen(int32_t object, int32_t indexes) {
 
 void memberElementCallClose(int32_t count) {
   State& s = state();
-  int32_t indexes = s.memberObjects.pop();
+  int32_t place = s.memberObjects.pop();
   int32_t object = s.memberObjects.pop();
   exprIdentInfo record;
-  int32_t place = R().objectPlace(object, indexes, record);
-  if (place == 0) {
+  int32_t block = 0;
+  if (place == 0 || R().resolveName(object, record, block, nullptr, nullptr, 0, false) == 0) {
     R().emitCall(count, object, 0, true);
     return;
   }
