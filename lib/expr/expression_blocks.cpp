@@ -190,8 +190,6 @@ void exprRunnerBase::emitArrayInit(int32_t count) {
 int32_t exprRunnerBase::objectPlace(int32_t number, int32_t indexes, exprIdentInfo& record) {
   int32_t block = 0;
   if (!resolveName(number, record, block, isObject, nullptr, 0, false) || !record.isObject()) return 0;
-  // An element of an object array takes as many indexes as the array has dimensions.
-  if (indexes > 0) checkIndexCount(record.count, indexes, number, record.count, record.count);
   return addOperandTriple(record.classMember ? block + exprClassMemberBlock : block, record.slot, indexes);
 }
 

@@ -659,8 +659,19 @@ void objectAssign(int32_t targetSlot, int32_t sourceSlot, int32_t constructedCla
   objectElementAssign(target, 0, source, 0, constructedClass);
 }
 
+// An element of an object array takes as many indexes as the array has
+// dimensions; a plain object none.
+static void checkObjectIndexes(int32_t object, int32_t indexes) {
+  exprIdentInfo record;
+  int32_t block = 0;
+  if (indexes > 0 && R().resolveName(object, record, block, nullptr, nullptr, 0, false) != 0)
+    R().checkIndexCount(record.count, indexes, object, record.count, record.count);
+}
+
 void objectElementAssign(int32_t target, int32_t targetIndexes, int32_t source, int32_t sourceIndexes,
                          int32_t constructedClass) {
+  checkObjectIndexes(target, targetIndexes);
+  if (source >= 0) checkObjectIndexes(source, sourceIndexes);
   if (source >= 0) {
     R().emitObjectCopy(target, targetIndexes, source, sourceIndexes);
     return;
@@ -713,6 +724,7 @@ int32_t objectNumber(int32_t slot) { return R().variableIndex(text(slot).c_str()
 void memberElementOpen(int32_t object, int32_t indexes) {
   State& s = state();
   s.memberContext = true;
+  checkObjectIndexes(object, indexes);
   exprIdentInfo record;
   int32_t place = R().objectPlace(object, indexes, record);
   s.memberObjects.push(object);
