@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "data/freelist.h"
 #include "data/store.h"
 
 template <class T>
@@ -24,6 +25,15 @@ class ccRefPtr : public memNonMoveable {
     T* object;
     int32_t count;
     bool owns;  // false for unowned(): the last release frees the record only
+
+    // Records are made and freed with every shared object: recycled.
+    static void* operator new(size_t size) {
+      return size == sizeof(Record) ? ccFreeList<sizeof(Record)>::take() : ::operator new(size);
+    }
+    static void operator delete(void* block, size_t size) noexcept {
+      if (size == sizeof(Record)) ccFreeList<sizeof(Record)>::give(block);
+      else ::operator delete(block);
+    }
   };
 
  public:

@@ -1,9 +1,12 @@
 // Last-in, first-out stacks over a growable array: element 0 is the bottom,
 // element count - 1 the top. Popping or peeking below the bottom raises
-// "Empty stack" and leaves the stack unchanged.
+// "Empty stack" and leaves the stack unchanged. The stack's own operations
+// reach the array's elements directly (no virtual call): they run for every
+// step of the script interpreter.
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "data/store.h"
@@ -20,17 +23,33 @@ class ccStack : public A {
 
   // Appends a copy at the top.
   void push(const T& value) { this->insertAt(this->count_, value); }
+  // Moves value to the top.
+  void push(T&& value) {
+    T moved(std::move(value));  // value may live in this stack, which expand may move
+    this->A::expand(1);
+    *this->A::at(this->count_) = std::move(moved);
+    ++this->count_;
+  }
+  // Removes the top element (its slot gets the default value of T); nothing
+  // on an empty stack.
+  void dropLast() {
+    if (this->count_ == 0) return;
+    T* top = this->A::at(this->count_ - 1);
+    if constexpr (ccBytewise<T>) std::memset(static_cast<void*>(top), 0, sizeof(T));
+    else *top = T{};
+    --this->count_;
+  }
   // Removes the top element and answers it.
   T pop() {
     if (this->count_ == 0) TR2L_RAISE("Empty stack");
-    T top = std::move(*this->at(this->count_ - 1));
-    this->removeAt(this->count_ - 1);
+    T top = std::move(*this->A::at(this->count_ - 1));
+    dropLast();
     return top;
   }
   // The element depth places below the top (0 = the top); it stays.
   T& peek(uint32_t depth = 0) {
     if (this->count_ < uint64_t{depth} + 1) TR2L_RAISE("Empty stack");
-    return *this->at(this->count_ - 1 - depth);
+    return *this->A::at(this->count_ - 1 - depth);
   }
   const T& peekConst(uint32_t depth = 0) const {
     if (this->count_ < uint64_t{depth} + 1) TR2L_RAISE("Empty stack");

@@ -117,6 +117,14 @@ void cycle(exprRunState& s, exprDebugger_Interface* reporter) {
 
 }  // namespace
 
+bool exprNextDrops(const exprRunState& s, int32_t code, int32_t operand) {
+  if (!s.unreported || s.ip < 0) return false;
+  const ccVarArray<exprInst>& program = s.runner.store.codeArray;
+  uint32_t next = static_cast<uint32_t>(s.ip);
+  if (next < program.count() && program.data()[next].code == exprCode::marker) ++next;
+  return next < program.count() && program.data()[next].code == code && program.data()[next].operand == operand;
+}
+
 exprRunState::exprRunState(exprRunnerBase& owner, const ccVarArray<exprInst>* alternativeCode, int32_t start)
     : runner(owner),
       stack(owner.store.valueStack),
@@ -156,6 +164,7 @@ bool exprRunnerBase::run(exprValue* result, uint32_t start, exprDebugger_Interfa
       }
     }
     // The never-stopping reporter is not asked per instruction.
+    s.unreported = reporter == nullptr;
     cycle(s, reporter);
   } catch (stdError_Range) {
     addError(currentPosition);

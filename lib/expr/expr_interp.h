@@ -26,6 +26,10 @@ struct exprRunState {
   int32_t ip;
   bool running = true;
   bool failed = false;
+  // No reporter sees the instructions: nothing can stop the run or look at
+  // the stack between two of them, so an instruction may take into account
+  // what the next one does with its result.
+  bool unreported = false;
   ccVarStack<int32_t> returnStack{128};
   ccVarStack<int32_t> classStack{10};
   int32_t pendingArguments = 0;
@@ -75,6 +79,10 @@ inline exprValue& exprOwnValue(exprValue& v) {
   if (v.data.useCount() > 1) v = v.clone();
   return v;
 }
+// Whether the instruction after the one executing (a position marker
+// passed over) is code with operand, and no reporter can see the stack in
+// between: then a value that it drops at once need not be built.
+bool exprNextDrops(const exprRunState& s, int32_t code, int32_t operand);
 // Raises "Empty stack" unless the stack holds at least n values.
 inline void exprNeedValues(const ccVarStack<exprValue>& stack, uint32_t n) {
   if (stack.count() < n) TR2L_RAISE("Empty stack");

@@ -2,15 +2,54 @@
 // which stays as the result; logic and comparisons replace both by the
 // integer 1 or 0.
 #include <cmath>
+#include <typeinfo>
 
 #include "expr/expr_interp.h"
 #include "num/elementary.h"
+#include "result/resultitem.h"
 
 namespace {
 
+// The number of an integer or double scalar result; false for any other.
+bool scalarNumber(const btResult* r, double& x) {
+  if (!r) return false;
+  if (typeid(*r) == typeid(btResItemSub<int32_t>)) {
+    x = static_cast<const btResItemSub<int32_t>*>(r)->value;
+    return true;
+  }
+  if (typeid(*r) == typeid(btResItemSub<double>)) {
+    x = static_cast<const btResItemSub<double>*>(r)->value;
+    return true;
+  }
+  return false;
+}
+
+// S op= T of two numeric scalars where S holds its result alone and has at
+// least T's type (an integer and an integer, a double and either), done on
+// S's element directly: what the compound arithmetic does for them, without
+// its copies and look-ups. False when the operands are not such.
+bool combineScalars(ccVarStack<exprValue>& stack, int32_t op) {
+  if (stack.count() < 2) return false;
+  exprValue& target = stack.peek(1);
+  btResult* r = target.result();
+  const btResult* operand = stack.top().result();
+  double b = 0;
+  if (!r || target.data.useCount() != 1 || !scalarNumber(operand, b)) return false;
+  if (typeid(*r) == typeid(btResItemSub<double>)) {
+    btElement<double>::operateScalar(b, op, static_cast<btResItemSub<double>*>(r)->value);
+  } else if (typeid(*r) == typeid(btResItemSub<int32_t>) && typeid(*operand) == typeid(btResItemSub<int32_t>)) {
+    btElement<int32_t>::operateScalar(b, op, static_cast<btResItemSub<int32_t>*>(r)->value);
+  } else {
+    return false;
+  }
+  stack.dropLast();
+  return true;
+}
+
 // S op= T, T popped.
 template <exprValue& (exprValue::*Op)(const exprValue&)>
-void combine(ccVarStack<exprValue>& stack) {
+void combine(ccVarStack<exprValue>& stack, int32_t op) {
+  if (combineScalars(stack, op)) return;
   exprNeedValues(stack, 2);
   // The operand may be moved into S and changed there: it must be T's own.
   exprValue& t = exprOwnValue(stack.top());
@@ -25,7 +64,7 @@ void divide(ccVarStack<exprValue>& stack) {
     stack.top() = exprValue(1e300);
     return;
   }
-  combine<&exprValue::divideAssign>(stack);
+  combine<&exprValue::divideAssign>(stack, opDivide);
 }
 
 void negate(ccVarStack<exprValue>& stack) {
@@ -39,12 +78,24 @@ void power(ccVarStack<exprValue>& stack) {
   exprOwnValue(stack.top()).applyFunction(stdXN(p), 0);
 }
 
+// v becomes the integer answer: a new unnamed integer scalar, or the one v
+// holds alone when that is one already (set in place).
+void setInteger(exprValue& v, int32_t answer) {
+  btResult* r = v.result();
+  if (r && typeid(*r) == typeid(btResItemSub<int32_t>) && v.data.useCount() == 1 && !v.hasAttributeTable() &&
+      v.errorFlag == 0 && r->unit == 0 && r->name.c_str()[0] == '\0' && r->caption.c_str()[0] == '\0') {
+    static_cast<btResItemSub<int32_t>*>(r)->value = answer;
+    return;
+  }
+  v = exprValue(answer);
+}
+
 // Pops T and S, pushes the integer relation(S, T).
 void relate(ccVarStack<exprValue>& stack, int32_t (*relation)(const exprValue&, const exprValue&)) {
   exprNeedValues(stack, 2);
   int32_t answer = relation(stack.peek(1), stack.top());
   stack.dropLast();
-  stack.top() = exprValue(answer);
+  setInteger(stack.top(), answer);
 }
 
 int32_t both(const exprValue& a, const exprValue& b) { return a.asInt() != 0 && b.asInt() != 0 ? 1 : 0; }
@@ -56,15 +107,15 @@ bool exprInterpOperator(exprRunState& s, const exprInst& in) {
   ccVarStack<exprValue>& stack = s.stack;
   switch (in.code) {
     case 37:
-    case 40: combine<&exprValue::addAssign>(stack); return true;
-    case 41: combine<&exprValue::subtractAssign>(stack); return true;
-    case 42: combine<&exprValue::multiplyAssign>(stack); return true;
+    case 40: combine<&exprValue::addAssign>(stack, opAdd); return true;
+    case 41: combine<&exprValue::subtractAssign>(stack, opSubtract); return true;
+    case 42: combine<&exprValue::multiplyAssign>(stack, opMultiply); return true;
     case 43: divide(stack); return true;
     case 44: negate(stack); return true;
     case 45: power(stack); return true;
     case 46: relate(stack, both); return true;
     case 47: relate(stack, either); return true;
-    case 48: stack.top() = exprValue(stack.top().asInt() == 0 ? 1 : 0); return true;
+    case 48: setInteger(stack.top(), stack.top().asInt() == 0 ? 1 : 0); return true;
     case 49: relate(stack, valueEqual); return true;
     case 50: relate(stack, valueNotEqual); return true;
     case 51: relate(stack, valueLess); return true;

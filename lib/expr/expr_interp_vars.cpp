@@ -6,9 +6,11 @@
 // a stack value or another variable. Pointers to variables may point into
 // the value stack, so none is held across a push.
 #include <string>
+#include <typeinfo>
 
 #include "expr/expr_interp.h"
 #include "result/resultfactory.h"
+#include "result/resultitem.h"
 
 namespace {
 
@@ -137,6 +139,10 @@ void loadVariable(exprRunState& s, int32_t operand, bool reference) {
   s.attributePath.clear();
 }
 
+// Whether no other value shares v's result or attribute table (a clone of
+// it would then equal it).
+bool soleOwner(const exprValue& v) { return v.data.useCount() <= 1 && v.attributes.useCount() <= 1; }
+
 // Code 17: T on top, the k index values below it; T stays.
 void storeVariable(exprRunState& s, int32_t operand) {
   Access a = resolveVariable(s, operand);
@@ -157,6 +163,12 @@ void storeVariable(exprRunState& s, int32_t operand) {
     return;
   }
   uint32_t e = a.variable->dimensionCount();
+  if (e == 0 && a.variable != &t && soleOwner(t) && exprNextDrops(s, exprCode::pop, 1)) {
+    // The statement drops T next: the variable takes it instead of a clone.
+    *a.variable = std::move(t);
+    a.variable->errorFlag = 0;
+    return;
+  }
   if (e > 0 && a.variable != &t) {
     uint32_t te = t.dimensionCount();
     if (te == 0 || te == e + 1) exprOwnValue(*a.variable).setElementChecked(t, 0);
@@ -165,6 +177,23 @@ void storeVariable(exprRunState& s, int32_t operand) {
   } else if (a.variable != &t) {
     *a.variable = t.clone();
   }
+}
+
+// v += amount on an integer or double scalar, its element changed directly
+// as the compound arithmetic does; false for any other value.
+bool stepScalar(exprValue& v, int32_t amount) {
+  btResult* r = v.result();
+  const int32_t op = amount > 0 ? opAdd : opSubtract;
+  if (!r) return false;
+  if (typeid(*r) == typeid(btResItemSub<int32_t>)) {
+    btElement<int32_t>::operateScalar(1.0, op, static_cast<btResItemSub<int32_t>*>(r)->value);
+    return true;
+  }
+  if (typeid(*r) == typeid(btResItemSub<double>)) {
+    btElement<double>::operateScalar(1.0, op, static_cast<btResItemSub<double>*>(r)->value);
+    return true;
+  }
+  return false;
 }
 
 // Codes 28/29 step after use, 30/31 before; with indexes the pushed value is
@@ -188,11 +217,16 @@ void stepVariable(exprRunState& s, int32_t operand, int32_t code) {
     s.stack.push(std::move(out));
     return;
   }
+  // A statement "i++;" drops the value at once: none is made.
+  const bool dropped = exprNextDrops(s, exprCode::pop, 1);
   exprValue before;
-  if (after) before = v.clone();
-  if (amount > 0) v.addAssign(exprValue(int32_t{1}));
-  else v.subtractAssign(exprValue(int32_t{1}));
-  s.stack.push(after ? std::move(before) : a.variable->clone());
+  if (after && !dropped) before = v.clone();
+  if (!stepScalar(v, amount)) {
+    if (amount > 0) v.addAssign(exprValue(int32_t{1}));
+    else v.subtractAssign(exprValue(int32_t{1}));
+  }
+  if (dropped) s.stack.push(exprValue());
+  else s.stack.push(after ? std::move(before) : a.variable->clone());
 }
 
 // Codes 22, 25, 26.

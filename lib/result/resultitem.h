@@ -15,6 +15,7 @@
 #include <new>
 #include <string>
 
+#include "data/freelist.h"
 #include "result/elementtypes.h"
 
 template <class T>
@@ -135,6 +136,19 @@ class btResItemSub : public btResultItem<T> {
       : btResultItem<T>(name, unit), value(Element::defaultValue()) {}
   btResItemSub(const T& v, const char* name, int32_t unit) : btResultItem<T>(name, unit), value(v) {}
   btResItemSub(const btResItemSub& other) : IO_Base(), btResultItem<T>(other), value(other.value) {}
+
+  // Scalars are made and dropped with nearly every step of a script: their
+  // memory is recycled.
+  static void* operator new(size_t size) {
+    return size == sizeof(btResItemSub) ? ccFreeList<sizeof(btResItemSub)>::take() : ::operator new(size);
+  }
+  static void* operator new(size_t size, const std::nothrow_t& tag) noexcept {
+    return size == sizeof(btResItemSub) ? ccFreeList<sizeof(btResItemSub)>::take(tag) : ::operator new(size, tag);
+  }
+  static void operator delete(void* block, size_t size) noexcept {
+    if (size == sizeof(btResItemSub)) ccFreeList<sizeof(btResItemSub)>::give(block);
+    else ::operator delete(block);
+  }
 
   char* getTypeName(char* buffer) const override {
     return IO_Object::putTypeName(buffer, btResultTag<T>("btResItemSub").c_str());
