@@ -30,12 +30,13 @@ class ccStack : public A {
     *this->A::at(this->count_) = std::move(moved);
     ++this->count_;
   }
-  // Removes the top element (its slot gets the default value of T); nothing
-  // on an empty stack.
+  // Removes the top element (its slot gets the default value of T, through
+  // T's resetToDefault when it has one); nothing on an empty stack.
   void dropLast() {
     if (this->count_ == 0) return;
     T* top = this->A::at(this->count_ - 1);
     if constexpr (ccBytewise<T>) std::memset(static_cast<void*>(top), 0, sizeof(T));
+    else if constexpr (requires(T& t) { t.resetToDefault(); }) top->resetToDefault();
     else *top = T{};
     --this->count_;
   }

@@ -95,6 +95,13 @@ class exprValue : public IO_Object, public memNonMoveable {
 
   // Exchanges results, attributes and error marks.
   void swap(exprValue& other) noexcept;
+  // What assigning exprValue() does, without making one: no result, no
+  // attributes, no error mark.
+  void resetToDefault() noexcept {
+    data.release();
+    attributes.release();
+    errorFlag = 0;
+  }
   // A new value holding its own copy of the result (none when empty) and,
   // when there are any attributes, its own table whose entries share their
   // values with this value's entries. The error mark is clear.
