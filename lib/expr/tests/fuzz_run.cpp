@@ -1,0 +1,65 @@
+// Any bytes as a script, compiled and, when that succeeds, run: neither must
+// crash, hang or take runaway memory. The run's reporter ends it after 10^5
+// instructions, and a watchdog ends it after one second (for instructions
+// that take long by themselves). Messages go to an output that writes
+// nothing; the run's files and includes live in an empty work folder.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "data/txtreadyoutputs.h"
+#include "expr/expression.h"
+#include "expr/parser.h"
+#include "expr/runreporter.h"
+
+namespace {
+
+constexpr int64_t kInstructionLimit = 100000;
+constexpr double kWatchdogSeconds = 1.0;
+
+void prepare() {
+  static const bool ready = [] {
+    std::filesystem::path path = std::filesystem::temp_directory_path() / "fuzz_run_work";
+    std::filesystem::create_directories(path);
+    setenv("BRANTEL_USERDIR", path.c_str(), 1);
+    std::filesystem::current_path(path);
+    exInstallParser();
+    return true;
+  }();
+  (void)ready;
+}
+
+// Stops the run once it has executed the limit of instructions.
+class CountingReporter : public exprDebugger_Reporter {
+ public:
+  CountingReporter() : exprDebugger_Reporter(nullptr) {}
+
+ protected:
+  bool instructionHook(int32_t, const exprInst&) override { return ++executed_ > kInstructionLimit; }
+
+ private:
+  int64_t executed_ = 0;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  prepare();
+  static txtOutputNoppes nothing;
+  exprRunnerBase runner(0, ccRefOutput(&nothing), nullptr, 64);
+  std::string text(reinterpret_cast<const char*>(data), size);
+  try {
+    if (!runner.compile(text.c_str(), false)) return 0;
+    CountingReporter reporter;
+    exprReporterSlot slot{&reporter};
+    reporter.startWatchdog(kWatchdogSeconds, &slot);
+    runner.execute(&reporter, 256, nullptr);
+    slot.store(nullptr);
+    reporter.endWatchdog();
+  } catch (...) {
+    // Internal failures are raised on to the caller after their report.
+  }
+  return 0;
+}
