@@ -25,7 +25,7 @@ Access resolveVariable(exprRunState& s, int32_t operand) {
   Access a;
   Triple t = s.runner.operandTriple(operand);
   a.indexCount = t.third < 0 ? 0 : t.third;
-  a.variable = s.runner.store.operandAddress(operand);
+  a.variable = s.runner.store.address(t.first, t.second);
   return a;
 }
 
