@@ -33,7 +33,7 @@ bool Inverting(Rop rop) { return rop == Rop::Not || rop == Rop::Xor; }
 QColor ColorFromRgb(int32_t rgb) { return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF); }
 
 Canvas::Canvas(QPainter& painter, int width, int height)
-    : painter_(painter), width_(width), height_(height), pen_(QPen(Qt::black, 0)), brush_(Qt::NoBrush) {
+    : painter_(painter), raster_(painter), width_(width), height_(height), pen_(QPen(Qt::black, 0)), brush_(Qt::NoBrush) {
   painter_.setRenderHint(QPainter::Antialiasing, false);
   painter_.setBackgroundMode(Qt::TransparentMode);
   SetRop(Rop::Copy);
@@ -69,6 +69,8 @@ void Canvas::Rectangle(int l, int t, int r, int b) {
   l = std::clamp(l, -kMargin, width_ + kMargin), r = std::clamp(r, -kMargin, width_ + kMargin);
   t = std::clamp(t, -kMargin, height_ + kMargin), b = std::clamp(b, -kMargin, height_ + kMargin);
   if (!Inverting(rop_)) {
+    const bool mixing = rop_ == Rop::MaskPen || rop_ == Rop::MergePen;
+    if (mixing && raster_.Rectangle(l, t, r, b, rop_ == Rop::MergePen, pen_, brush_)) return;
     Apply();
     painter_.drawRect(QRect(l, t, r - 1 - l, b - 1 - t));
     return;

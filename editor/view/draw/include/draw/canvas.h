@@ -18,6 +18,8 @@
 
 #include <vector>
 
+#include "draw/raster_rects.h"
+
 namespace lom {
 
 // Raster operations: copy the pen, invert the destination ("not"), exclusive
@@ -79,6 +81,7 @@ class Canvas {
   bool FarAway(int x, int y) const;
 
   QPainter& painter_;
+  RasterRects raster_;
   int width_, height_;
   Rop rop_ = Rop::Copy;
   QPen pen_;

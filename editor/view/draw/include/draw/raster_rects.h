@@ -1,0 +1,50 @@
+// Rectangles written straight into the pixels of a 32-bit image that Qt's
+// raster engine paints on, for the colour-mixing raster operations (AND on a
+// white background, OR on a black one). A layout of a million objects seen
+// whole is a million dots of 2 x 2 pixels; handing each to QPainter costs far
+// more than the pixels. The pixels come out as QPainter::drawRect makes them
+// with a one-pixel cosmetic solid pen and a solid or 8 x 8 pattern brush:
+// the brush fills l..r-2 by t..b-2, the pen the border of l..r-1 by t..b-1.
+// Anything else (other devices, transforms, clipping, dashed pens, other
+// brushes or raster operations) is left to QPainter.
+#pragma once
+
+#include <QBrush>
+#include <QPainter>
+#include <QPen>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace lom {
+
+class RasterRects {
+ public:
+  // Looks at the painter's device once: only an active raster-engine painter
+  // on a QImage::Format_RGB32 image is written directly.
+  explicit RasterRects(QPainter& painter);
+
+  // The rectangle l..r-1 by t..b-1 (l < r, t < b) under AND (`merge` false)
+  // or OR (`merge` true); false, with nothing drawn, when QPainter must draw it.
+  bool Rectangle(int l, int t, int r, int b, bool merge, const QPen& pen, const QBrush& brush);
+
+ private:
+  // An opaque 8 x 8 pattern of a brush, row by row, as premultiplied pixels.
+  struct Pattern {
+    qint64 key = 0;
+    std::array<uint32_t, 64> pixels{};
+  };
+  bool PainterAllows(bool merge) const;
+  const Pattern* PatternOf(const QBrush& brush);
+  void Span(uint32_t* row, int x0, int x1, uint32_t color, bool merge) const;
+  void PatternSpan(uint32_t* row, int y, int x0, int x1, const Pattern& p, bool merge) const;
+
+  QPainter& painter_;
+  uint32_t* bits_ = nullptr;  // null: the device is not written directly
+  qsizetype stride_ = 0;      // pixels per row
+  int width_ = 0, height_ = 0;
+  std::vector<Pattern> patterns_;
+};
+
+}  // namespace lom
