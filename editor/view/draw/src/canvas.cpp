@@ -42,6 +42,7 @@ Canvas::Canvas(QPainter& painter, int width, int height)
 void Canvas::SetRop(Rop rop) {
   rop_ = rop;
   painter_.setCompositionMode(ModeOf(rop));
+  raster_.PainterChanged();
 }
 
 void Canvas::ApplyPen() {

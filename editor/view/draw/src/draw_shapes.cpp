@@ -28,6 +28,18 @@ BoundingBox ClipBox(BoundingBox b, const UnitRect& w) {
 
 double Distance(double x1, double y1, double x2, double y2) { return std::hypot(x2 - x1, y2 - y1); }
 
+// The identity leaves whole-unit points as they are: the objects of the symbol
+// shown are not sent through the matrix.
+void Transform(int32_t* p, int n, const TransformMatrix& m) {
+  if (!m.IsIdentity()) TransformPoints(p, n, m);
+}
+
+BoundingBox BoxThrough(const BoundingBox& b, const TransformMatrix& m) {
+  if (!m.IsIdentity()) return TransformBox(b, m);
+  return {std::min(b.xmin, b.xmax), std::min(b.ymin, b.ymax), std::max(b.xmin, b.xmax),
+          std::max(b.ymin, b.ymax)};
+}
+
 }  // namespace
 
 // Four transformed corners: an axis-parallel result is clipped and drawn as a
@@ -59,14 +71,14 @@ bool SymbolDrawer::DrawTransformedBox(const int32_t* p) {
 bool SymbolDrawer::DrawRectangle(const RectangleView& r, const TransformMatrix& m) {
   const int32_t x1 = r.X1(), y1 = r.Y1(), x2 = r.X2(), y2 = r.Y2();
   int32_t p[8] = {x1, y1, x2, y1, x2, y2, x1, y2};
-  TransformPoints(p, 4, m);
+  Transform(p, 4, m);
   return DrawTransformedBox(p);
 }
 
 bool SymbolDrawer::DrawBox(const BoxView& r, const TransformMatrix& m) {
   int32_t p[10];
   BoxToCorners(p, r.Cx(), r.Cy(), r.BoxLength(), r.Width(), r.Angle());
-  TransformPoints(p, 4, m);
+  Transform(p, 4, m);
   const BoundingBox b = CornersBox(p, 4);
   if (!Visible(b)) return false;
   if (DrawAsDot(b)) return true;
@@ -77,19 +89,19 @@ bool SymbolDrawer::DrawBox(const BoxView& r, const TransformMatrix& m) {
 bool SymbolDrawer::DrawPolygon(const PolygonView& r, const TransformMatrix& m) {
   const int n = r.PointCount();
   if (n < 2) return false;
-  const BoundingBox b = TransformBox(r.StoredBox(), m);
+  const BoundingBox b = BoxThrough(r.StoredBox(), m);
   if (!Visible(b)) return false;
   if (n > 2 && DrawAsDot(b)) return true;
   const int32_t* src = r.Points();
   std::vector<int32_t> p(src, src + 2 * n);
   if (n == 2) {
-    TransformPoints(p.data(), 2, m);
+    Transform(p.data(), 2, m);
     t_.canvas->Line(Px(p[0], p[1]), Px(p[2], p[3]));
     return true;
   }
   if (p[0] != p[2 * n - 2] || p[1] != p[2 * n - 1]) p.insert(p.end(), {p[0], p[1]});
   const int count = static_cast<int>(p.size() / 2);
-  TransformPoints(p.data(), count, m);
+  Transform(p.data(), count, m);
   return DrawClippedPolygon(p.data(), count);
 }
 

@@ -3,15 +3,30 @@
 #include <QImage>
 #include <QPaintEngine>
 
-#include <algorithm>
-
 namespace lom {
 namespace {
 
 constexpr uint32_t kOpaque = 0xFF000000u;
 constexpr int kPatternSize = 8;
 
-bool OpaqueSolid(const QColor& color) { return color.alpha() == 255; }
+// The raster operations as Qt's raster engine computes them: a solid colour
+// ANDed keeps the destination's alpha, a pattern pixel ANDed makes it opaque.
+inline void SolidSpan(uint32_t* row, int x0, int x1, uint32_t color, bool merge) {
+  if (merge) {
+    for (int x = x0; x < x1; ++x) row[x] |= color;
+  } else {
+    color |= kOpaque;
+    for (int x = x0; x < x1; ++x) row[x] &= color;
+  }
+}
+
+inline void PatternSpan(uint32_t* row, const uint32_t* cells, int x0, int x1, bool merge) {
+  if (merge) {
+    for (int x = x0; x < x1; ++x) row[x] |= cells[x & (kPatternSize - 1)];
+  } else {
+    for (int x = x0; x < x1; ++x) row[x] = (row[x] & cells[x & (kPatternSize - 1)]) | kOpaque;
+  }
+}
 
 }  // namespace
 
@@ -39,8 +54,28 @@ bool RasterRects::PainterAllows(bool merge) const {
          !painter_.testRenderHint(QPainter::Antialiasing);
 }
 
-// The pattern of a texture brush of 8 x 8 opaque pixels laid from the device's
-// origin; null for any other brush.
+// A one-pixel solid pen or none; an opaque solid brush, an opaque 8 x 8
+// pattern laid from the device's origin, or none.
+RasterRects::Look RasterRects::LookOf(const QPen& pen, const QBrush& brush) {
+  Look look;
+  look.outline = pen.style() != Qt::NoPen;
+  if (look.outline) {
+    if (pen.style() != Qt::SolidLine || pen.widthF() != 0 || !pen.isSolid()) return look;
+    const QColor color = pen.color();
+    if (color.alpha() != 255) return look;
+    look.penColor = color.rgba();
+  }
+  look.fill = brush.style() != Qt::NoBrush;
+  if (brush.style() == Qt::TexturePattern) {
+    if (!(look.pattern = PatternOf(brush))) return look;
+  } else if (look.fill) {
+    if (brush.style() != Qt::SolidPattern || brush.color().alpha() != 255) return look;
+    look.brushColor = brush.color().rgba();
+  }
+  look.direct = true;
+  return look;
+}
+
 const RasterRects::Pattern* RasterRects::PatternOf(const QBrush& brush) {
   if (brush.transform().type() != QTransform::TxNone || painter_.brushOrigin() != QPointF(0, 0))
     return nullptr;
@@ -62,59 +97,38 @@ const RasterRects::Pattern* RasterRects::PatternOf(const QBrush& brush) {
   return &patterns_.back();
 }
 
-void RasterRects::Span(uint32_t* row, int x0, int x1, uint32_t color, bool merge) const {
-  if (merge) {
-    for (int x = x0; x < x1; ++x) row[x] |= color;
-  } else {
-    color |= kOpaque;
-    for (int x = x0; x < x1; ++x) row[x] &= color;
-  }
-}
-
-void RasterRects::PatternSpan(uint32_t* row, int y, int x0, int x1, const Pattern& p, bool merge) const {
-  const uint32_t* cells = p.pixels.data() + (y & (kPatternSize - 1)) * kPatternSize;
-  if (merge) {
-    for (int x = x0; x < x1; ++x) row[x] |= cells[x & (kPatternSize - 1)];
-  } else {
-    for (int x = x0; x < x1; ++x) row[x] = (row[x] & cells[x & (kPatternSize - 1)]) | kOpaque;
-  }
-}
-
 bool RasterRects::Rectangle(int l, int t, int r, int b, bool merge, const QPen& pen, const QBrush& brush) {
   // Qt's pen leaves out pixels of borders that cross the device's edge.
-  if (r - l < 2 || b - t < 2 || l < 0 || t < 0 || r > width_ || b > height_ || !PainterAllows(merge))
-    return false;
-  const bool outline = pen.style() != Qt::NoPen;
-  if (outline && (pen.style() != Qt::SolidLine || pen.widthF() != 0 ||
-                  pen.brush().style() != Qt::SolidPattern || !OpaqueSolid(pen.color())))
-    return false;
-  const Pattern* pattern = nullptr;
-  if (brush.style() == Qt::TexturePattern) {
-    if (!(pattern = PatternOf(brush))) return false;
-  } else if (brush.style() != Qt::NoBrush && (brush.style() != Qt::SolidPattern || !OpaqueSolid(brush.color()))) {
-    return false;
+  if (r - l < 2 || b - t < 2 || l < 0 || t < 0 || r > width_ || b > height_) return false;
+  if (!painterChecked_ || checkedMerge_ != merge) {
+    painterAllows_ = PainterAllows(merge);
+    painterChecked_ = true;
+    checkedMerge_ = merge;
   }
-  // Every pixel is combined with a commutative operation: the order of the
-  // inside and the border does not matter.
-  if (brush.style() != Qt::NoBrush) {
-    const uint32_t color = brush.color().rgba();
+  if (!painterAllows_) return false;
+  if (!lookReady_) {
+    look_ = LookOf(pen, brush);
+    lookReady_ = true;
+  }
+  if (!look_.direct) return false;
+  // The brush first, then the pen, as QPainter paints them.
+  if (look_.fill) {
     for (int y = t; y < b - 1; ++y) {
       uint32_t* row = bits_ + y * stride_;
-      if (pattern) {
-        PatternSpan(row, y, l, r - 1, *pattern, merge);
+      if (look_.pattern) {
+        PatternSpan(row, look_.pattern->pixels.data() + (y & (kPatternSize - 1)) * kPatternSize, l, r - 1, merge);
       } else {
-        Span(row, l, r - 1, color, merge);
+        SolidSpan(row, l, r - 1, look_.brushColor, merge);
       }
     }
   }
-  if (!outline) return true;
-  const uint32_t color = pen.color().rgba();
-  Span(bits_ + t * stride_, l, r, color, merge);
-  Span(bits_ + (b - 1) * stride_, l, r, color, merge);
+  if (!look_.outline) return true;
+  SolidSpan(bits_ + t * stride_, l, r, look_.penColor, merge);
+  SolidSpan(bits_ + (b - 1) * stride_, l, r, look_.penColor, merge);
   for (int y = t + 1; y < b - 1; ++y) {
     uint32_t* row = bits_ + y * stride_;
-    Span(row, l, l + 1, color, merge);
-    Span(row, r - 1, r, color, merge);
+    SolidSpan(row, l, l + 1, look_.penColor, merge);
+    SolidSpan(row, r - 1, r, look_.penColor, merge);
   }
   return true;
 }

@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 
+#include "database/buffer_alloc.h"
 #include "database/layout.h"
 #include "draw/background_painter.h"
 #include "draw/grid_painter.h"
@@ -115,10 +116,23 @@ struct RenderedView {
   }
 };
 
+// A new picture whose pixels come from the database's block allocation: a
+// picture of many megabytes is a mapping in huge pages, so that the first
+// touch of its pixels costs a few page faults instead of thousands.
+QImage NewPicture(int width, int height) {
+  const qsizetype bytesPerLine = qsizetype{width} * 4;
+  if (void* block = BufferRealloc(nullptr, static_cast<size_t>(bytesPerLine) * static_cast<size_t>(height))) {
+    QImage image(static_cast<uchar*>(block), width, height, bytesPerLine, QImage::Format_RGB32, BufferFree, block);
+    if (!image.isNull()) return image;
+    BufferFree(block);
+  }
+  return QImage(width, height, QImage::Format_RGB32);
+}
+
 }  // namespace
 
 QImage RenderLayoutToImage(Layout& layout, const RenderOptions& o) {
-  QImage image(std::max(o.width, 2), std::max(o.height, 2), QImage::Format_RGB32);
+  QImage image = NewPicture(std::max(o.width, 2), std::max(o.height, 2));
   RenderedView r(layout, o, image.width(), image.height());
   PaintLayoutView(image, r.paint);
   return image;

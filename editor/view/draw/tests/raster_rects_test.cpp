@@ -77,4 +77,42 @@ TEST(RasterRects, SamePixelsAsQPainter) {
   }
 }
 
+// A clip and a shift set on the painter through the canvas hold for the
+// rectangles drawn after them, as they do for QPainter.
+TEST(RasterRects, PainterStateSetThroughTheCanvasHolds) {
+  lomtest::EnsureGui();
+  const QPen pen = lom::LayerPen(lom::Rgb(200, 30, 90), 0);
+  const QBrush brush = lom::LayerBrush(lom::Rgb(40, 200, 120), -1, lom::Rop::MaskPen);
+  const std::vector<Rect> rects = RandomRects(61, 47, 3);
+  QImage expected(61, 47, QImage::Format_RGB32), actual(61, 47, QImage::Format_RGB32);
+  expected.fill(Qt::white);
+  actual.fill(Qt::white);
+  {
+    QPainter p(&expected);
+    p.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
+    p.setPen(pen);
+    p.setBrush(brush);
+    for (size_t i = 0; i < rects.size(); ++i) {
+      if (i == 100) p.setClipRect(10, 5, 30, 20);
+      if (i == 200) p.translate(3, 2);
+      const Rect& r = rects[i];
+      p.drawRect(QRect(r.l, r.t, r.r - 1 - r.l, r.b - 1 - r.t));
+    }
+  }
+  {
+    QPainter p(&actual);
+    lom::Canvas canvas(p, actual.width(), actual.height());
+    canvas.SetRop(lom::Rop::MaskPen);
+    canvas.SetPen(pen);
+    canvas.SetBrush(brush);
+    for (size_t i = 0; i < rects.size(); ++i) {
+      if (i == 100) canvas.Painter().setClipRect(10, 5, 30, 20);
+      if (i == 200) canvas.Painter().translate(3, 2);
+      const Rect& r = rects[i];
+      canvas.Rectangle(r.l, r.t, r.r, r.b);
+    }
+  }
+  EXPECT_EQ(expected, actual);
+}
+
 }  // namespace

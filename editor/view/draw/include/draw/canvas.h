@@ -37,6 +37,7 @@ class Canvas {
   // The painter itself; whoever uses it may change its pen and brush.
   QPainter& Painter() {
     penApplied_ = brushApplied_ = false;
+    raster_.PainterChanged();
     return painter_;
   }
   int Width() const { return width_; }
@@ -47,10 +48,12 @@ class Canvas {
   void SetPen(const QPen& pen) {
     pen_ = pen;
     penApplied_ = false;
+    raster_.LookChanged();
   }
   void SetBrush(const QBrush& brush) {
     brush_ = brush;
     brushApplied_ = false;
+    raster_.LookChanged();
   }
   const QPen& Pen() const { return pen_; }
   const QBrush& Brush() const { return brush_; }

@@ -15,7 +15,7 @@
 
 #include <array>
 #include <cstdint>
-#include <vector>
+#include <deque>
 
 namespace lom {
 
@@ -24,6 +24,11 @@ class RasterRects {
   // Looks at the painter's device once: only an active raster-engine painter
   // on a QImage::Format_RGB32 image is written directly.
   explicit RasterRects(QPainter& painter);
+
+  // The painter's state (raster operation, transform, clipping) or the pen
+  // and brush handed to Rectangle may have changed: they are looked at again.
+  void PainterChanged() { painterChecked_ = lookReady_ = false; }
+  void LookChanged() { lookReady_ = false; }
 
   // The rectangle l..r-1 by t..b-1 (l < r, t < b) under AND (`merge` false)
   // or OR (`merge` true); false, with nothing drawn, when QPainter must draw it.
@@ -35,16 +40,24 @@ class RasterRects {
     qint64 key = 0;
     std::array<uint32_t, 64> pixels{};
   };
+  // The pen and brush as pixels; direct false when QPainter must draw them.
+  struct Look {
+    bool direct = false, outline = false, fill = false;
+    uint32_t penColor = 0, brushColor = 0;
+    const Pattern* pattern = nullptr;
+  };
   bool PainterAllows(bool merge) const;
+  Look LookOf(const QPen& pen, const QBrush& brush);
   const Pattern* PatternOf(const QBrush& brush);
-  void Span(uint32_t* row, int x0, int x1, uint32_t color, bool merge) const;
-  void PatternSpan(uint32_t* row, int y, int x0, int x1, const Pattern& p, bool merge) const;
 
   QPainter& painter_;
   uint32_t* bits_ = nullptr;  // null: the device is not written directly
   qsizetype stride_ = 0;      // pixels per row
   int width_ = 0, height_ = 0;
-  std::vector<Pattern> patterns_;
+  bool painterChecked_ = false, painterAllows_ = false, checkedMerge_ = false;
+  bool lookReady_ = false;
+  Look look_;
+  std::deque<Pattern> patterns_;  // looks point into it
 };
 
 }  // namespace lom
