@@ -33,7 +33,12 @@ bool Inverting(Rop rop) { return rop == Rop::Not || rop == Rop::Xor; }
 QColor ColorFromRgb(int32_t rgb) { return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF); }
 
 Canvas::Canvas(QPainter& painter, int width, int height)
-    : painter_(painter), raster_(painter), width_(width), height_(height), pen_(QPen(Qt::black, 0)), brush_(Qt::NoBrush) {
+    : painter_(painter),
+      raster_(painter),
+      width_(width),
+      height_(height),
+      pen_(QPen(Qt::black, 0)),
+      brush_(Qt::NoBrush) {
   painter_.setRenderHint(QPainter::Antialiasing, false);
   painter_.setBackgroundMode(Qt::TransparentMode);
   SetRop(Rop::Copy);

@@ -116,7 +116,8 @@ bool RasterRects::Rectangle(int l, int t, int r, int b, bool merge, const QPen& 
     for (int y = t; y < b - 1; ++y) {
       uint32_t* row = bits_ + y * stride_;
       if (look_.pattern) {
-        PatternSpan(row, look_.pattern->pixels.data() + (y & (kPatternSize - 1)) * kPatternSize, l, r - 1, merge);
+        const uint32_t* cells = look_.pattern->pixels.data() + (y & (kPatternSize - 1)) * kPatternSize;
+        PatternSpan(row, cells, l, r - 1, merge);
       } else {
         SolidSpan(row, l, r - 1, look_.brushColor, merge);
       }

@@ -121,8 +121,10 @@ struct RenderedView {
 // touch of its pixels costs a few page faults instead of thousands.
 QImage NewPicture(int width, int height) {
   const qsizetype bytesPerLine = qsizetype{width} * 4;
-  if (void* block = BufferRealloc(nullptr, static_cast<size_t>(bytesPerLine) * static_cast<size_t>(height))) {
-    QImage image(static_cast<uchar*>(block), width, height, bytesPerLine, QImage::Format_RGB32, BufferFree, block);
+  const size_t bytes = static_cast<size_t>(bytesPerLine) * static_cast<size_t>(height);
+  if (void* block = BufferRealloc(nullptr, bytes)) {
+    auto* pixels = static_cast<uchar*>(block);
+    QImage image(pixels, width, height, bytesPerLine, QImage::Format_RGB32, BufferFree, block);
     if (!image.isNull()) return image;
     BufferFree(block);
   }

@@ -5,7 +5,8 @@
 // the winding rule, polylines, ellipses and bottom-aligned texts. It sits on a
 // QPainter of any device: the view's off-screen image, a printer, a picture.
 // Coordinates far outside the device are clipped here, so that no shape sends
-// huge numbers to the rasteriser.
+// huge numbers to the rasteriser. Rectangles under the mixing operations on
+// the view's 32-bit image go into its pixels directly (RasterRects).
 #pragma once
 
 #include <QBrush>
@@ -34,7 +35,8 @@ class Canvas {
   // width and height: the device's size in pixels (for clipping).
   Canvas(QPainter& painter, int width, int height);
 
-  // The painter itself; whoever uses it may change its pen and brush.
+  // The painter itself; whoever uses it may change its pen, brush and other
+  // state. The painter's state changes only through here and the canvas.
   QPainter& Painter() {
     penApplied_ = brushApplied_ = false;
     raster_.PainterChanged();
