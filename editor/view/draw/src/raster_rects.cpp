@@ -60,10 +60,15 @@ RasterRects::Look RasterRects::LookOf(const QPen& pen, const QBrush& brush) {
   Look look;
   look.outline = pen.style() != Qt::NoPen;
   if (look.outline) {
-    if (pen.style() != Qt::SolidLine || pen.widthF() != 0 || !pen.isSolid()) return look;
+    if (pen.widthF() != 0 || !pen.isSolid()) return look;
     const QColor color = pen.color();
     if (color.alpha() != 255) return look;
     look.penColor = color.rgba();
+    if (pen.style() != Qt::SolidLine) {
+      if (!DashedDots(pen)) return look;
+      look.dotsOnly = true;
+      look.style = pen.style();
+    }
   }
   look.fill = brush.style() != Qt::NoBrush;
   if (brush.style() == Qt::TexturePattern) {
@@ -74,6 +79,33 @@ RasterRects::Look RasterRects::LookOf(const QPen& pen, const QBrush& brush) {
   }
   look.direct = true;
   return look;
+}
+
+// The standard dash styles of a one-pixel cosmetic pen.
+bool RasterRects::DashedDots(const QPen& pen) {
+  return pen.style() >= Qt::DashLine && pen.style() <= Qt::DashDotDotLine && pen.dashOffset() == 0 &&
+         pen.capStyle() == Qt::SquareCap && pen.joinStyle() == Qt::BevelJoin;
+}
+
+// Learnt once per style and size from QPainter itself, on a scratch image.
+unsigned RasterRects::DashedDotBorder(int style, int w, int h) {
+  std::optional<unsigned>& known = dashedDots_[static_cast<size_t>((style - Qt::DashLine) * 9 + (w - 2) * 3 + h - 2)];
+  if (!known) {
+    QImage scratch(6, 6, QImage::Format_RGB32);
+    scratch.fill(Qt::black);
+    QPainter p(&scratch);
+    QPen white(Qt::white, 0, static_cast<Qt::PenStyle>(style));
+    white.setCosmetic(true);
+    p.setPen(white);
+    p.drawRect(QRect(1, 1, w - 1, h - 1));
+    p.end();
+    unsigned border = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        if (scratch.pixel(1 + x, 1 + y) != qRgb(0, 0, 0)) border |= 1u << (x + 4 * y);
+    known = border;
+  }
+  return *known;
 }
 
 const RasterRects::Pattern* RasterRects::PatternOf(const QBrush& brush) {
@@ -111,6 +143,7 @@ bool RasterRects::Rectangle(int l, int t, int r, int b, bool merge, const QPen& 
     lookReady_ = true;
   }
   if (!look_.direct) return false;
+  if (look_.dotsOnly && (r - l > 4 || b - t > 4)) return false;
   // The brush first, then the pen, as QPainter paints them.
   if (look_.fill) {
     for (int y = t; y < b - 1; ++y) {
@@ -124,6 +157,13 @@ bool RasterRects::Rectangle(int l, int t, int r, int b, bool merge, const QPen& 
     }
   }
   if (!look_.outline) return true;
+  if (look_.dotsOnly) {
+    const unsigned border = DashedDotBorder(look_.style, r - l, b - t);
+    for (int y = 0; y < b - t; ++y)
+      for (int x = 0; x < r - l; ++x)
+        if (border & (1u << (x + 4 * y))) SolidSpan(bits_ + (t + y) * stride_, l + x, l + x + 1, look_.penColor, merge);
+    return true;
+  }
   SolidSpan(bits_ + t * stride_, l, r, look_.penColor, merge);
   SolidSpan(bits_ + (b - 1) * stride_, l, r, look_.penColor, merge);
   for (int y = t + 1; y < b - 1; ++y) {

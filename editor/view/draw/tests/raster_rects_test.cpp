@@ -1,8 +1,8 @@
 // The canvas's rectangles written straight into the image against QPainter's
 // own drawRect with the same pen and brush: every pixel must be the same, for
 // both mixing raster operations, every layer fill style, solid, dashed and no
-// outlines, and rectangles of one pixel to a dozen lying inside, across and
-// outside the image's edges.
+// outlines, and rectangles of one pixel to a dozen (half of them dots of
+// 2 to 4 pixels a side) lying inside, across and outside the image's edges.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -22,11 +22,15 @@ struct Rect {
 
 std::vector<Rect> RandomRects(int width, int height, unsigned seed) {
   std::mt19937 rng(seed);
-  std::uniform_int_distribution<int> x(-20, width + 8), y(-20, height + 8), size(1, 12);
+  std::uniform_int_distribution<int> x(-20, width + 8), y(-20, height + 8), size(1, 12), dot(2, 4);
   std::vector<Rect> rects;
   for (int i = 0; i < 400; ++i) {
     const int l = x(rng), t = y(rng);
-    rects.push_back({l, t, l + size(rng), t + size(rng)});
+    if (i % 2) {
+      rects.push_back({l, t, l + dot(rng), t + dot(rng)});
+    } else {
+      rects.push_back({l, t, l + size(rng), t + size(rng)});
+    }
   }
   return rects;
 }
@@ -62,7 +66,7 @@ TEST(RasterRects, SamePixelsAsQPainter) {
   for (bool black : {false, true}) {
     const lom::Rop rop = black ? lom::Rop::MergePen : lom::Rop::MaskPen;
     for (int fillStyle = -1; fillStyle <= 6; ++fillStyle) {
-      for (int outlineStyle : {-1, 0, 2}) {  // none, solid, dotted
+      for (int outlineStyle = -1; outlineStyle <= 4; ++outlineStyle) {  // none, solid, dashed ones
         const QPen pen = outlineStyle < 0 ? QPen(Qt::NoPen) : lom::LayerPen(lom::Rgb(200, 30, 90), outlineStyle);
         const QBrush brush = lom::LayerBrush(color, fillStyle, rop);
         const std::vector<Rect> rects = RandomRects(61, 47, 7 + fillStyle * 5 + outlineStyle);

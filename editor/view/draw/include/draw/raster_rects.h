@@ -5,6 +5,9 @@
 // more than the pixels. The pixels come out as QPainter::drawRect makes them
 // with a one-pixel cosmetic solid pen and a solid or 8 x 8 pattern brush:
 // the brush fills l..r-2 by t..b-2, the pen the border of l..r-1 by t..b-1.
+// A dashed pen is taken for dots of up to 4 x 4 pixels only (the frames of
+// small references and array instances), with the border pixels Qt's pen
+// sets on a dot of that size.
 // Anything else (other devices, transforms, clipping, dashed pens, other
 // brushes or raster operations) is left to QPainter.
 #pragma once
@@ -16,6 +19,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <optional>
 
 namespace lom {
 
@@ -43,11 +47,18 @@ class RasterRects {
   // The pen and brush as pixels; direct false when QPainter must draw them.
   struct Look {
     bool direct = false, outline = false, fill = false;
+    // A dashed pen: only dots, with the border pixels of its style.
+    bool dotsOnly = false;
+    int style = 0;
     uint32_t penColor = 0, brushColor = 0;
     const Pattern* pattern = nullptr;
   };
   bool PainterAllows(bool merge) const;
   Look LookOf(const QPen& pen, const QBrush& brush);
+  // The pixels a dashed pen of the style sets on the border of a w x h dot,
+  // bit x + 4 y.
+  unsigned DashedDotBorder(int style, int w, int h);
+  static bool DashedDots(const QPen& pen);
   const Pattern* PatternOf(const QBrush& brush);
 
   QPainter& painter_;
@@ -58,6 +69,7 @@ class RasterRects {
   bool lookReady_ = false;
   Look look_;
   std::deque<Pattern> patterns_;  // looks point into it
+  std::array<std::optional<unsigned>, 5 * 9> dashedDots_;  // by pen style and size
 };
 
 }  // namespace lom
