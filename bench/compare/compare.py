@@ -66,11 +66,11 @@ class Bench:
                            check=True, capture_output=True)
         return out
 
-    def ours(self, lines):
+    def ours(self, lines, options=()):
         script = self.path("ours_%d.run" % os.getpid())  # runs side by side keep their own
         with open(script, "w") as f:
             f.write("\n".join(lines) + "\n")
-        return timed([self.args.lomcli, "run", script])[:3]
+        return timed([self.args.lomcli] + list(options) + ["run", script])[:3]
 
     def repeat(self, run):
         """Medians of (cpu, wall) and the largest peak of the runs."""
@@ -94,7 +94,10 @@ class Bench:
 
     def read_cases(self, label, source):
         out = self.path("saved_%d%s" % (os.getpid(), os.path.splitext(source)[1]))
-        self.case(label + " read", source, lambda: self.ours(["open " + source]), lambda: self.klayout_read(source))
+        # klayout writes DXF in micrometres; lomcli's default drawing unit is the millimetre
+        options = ["--dxf-unit", "1"] if source.endswith(".dxf") else []
+        self.case(label + " read", source, lambda: self.ours(["open " + source], options),
+                  lambda: self.klayout_read(source))
         if source.endswith(".gds") and os.path.exists(STRM2GDS):
             env = dict(os.environ, LD_LIBRARY_PATH="/usr/lib/klayout")
             self.case(label + " read+write", source,
