@@ -3,6 +3,7 @@
 // main symbol. Prints the size and the MB/s of the write and of the read.
 //
 //   bench_cif [folder] [objects]
+//   bench_cif --read FILE [repeats]   (reads of an existing file, timed)
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include "fileio/cif_reader.h"
 #include "fileio/cif_writer.h"
 #include "platform/messages.h"
+#include "../read_timing.h"
 
 namespace lom {
 namespace {
@@ -59,6 +61,14 @@ double Seconds(std::chrono::steady_clock::time_point since) {
 }
 
 int Main(int argc, char** argv) {
+  if (argc > 2 && std::string(argv[1]) == "--read") {
+    RecordingMessages quiet;
+    ScopedMessages scope(&quiet);
+    return bench::TimeReads("CIF", argv[2], argc > 3 ? std::atoi(argv[3]) : 5,
+                            [](Layout& layout, const std::string& path) {
+                              return LoadCifFile(layout, path).Run().ok;
+                            });
+  }
   const std::string folder = argc > 1 ? argv[1] : "/tmp";
   const int64_t objects = argc > 2 ? std::atoll(argv[2]) : 1000000;
   const std::string path = folder + "/bench_cif.cif";

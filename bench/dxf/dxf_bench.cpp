@@ -5,6 +5,7 @@
 // processor) and MB/s of each write and of the DXF read; asserts nothing.
 //
 //   bench_dxf [folder] [objects]
+//   bench_dxf --read FILE [repeats]   (reads of an existing file, timed; DXF unit 1)
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +18,8 @@
 #include "dxf/dxf_reader.h"
 #include "dxf/dxf_writer.h"
 #include "fileio/cif_writer.h"
+#include "platform/messages.h"
+#include "../read_timing.h"
 
 namespace lom {
 namespace {
@@ -91,6 +94,16 @@ bool Timed(const char* what, const std::string& path, Run run) {
 }
 
 int Main(int argc, char** argv) {
+  if (argc > 2 && std::string(argv[1]) == "--read") {
+    RecordingMessages quiet;
+    ScopedMessages scope(&quiet);
+    ReadOptions options;
+    options.dxf.unit = "1.0";
+    return bench::TimeReads("DXF", argv[2], argc > 3 ? std::atoi(argv[3]) : 5,
+                            [&options](Layout& layout, const std::string& path) {
+                              return LoadDxfFile(layout, path, options).Run().ok;
+                            });
+  }
   const std::string folder = argc > 1 ? argv[1] : "/tmp";
   const int64_t objects = argc > 2 ? std::atoll(argv[2]) : 1000000;
   const std::string cif = folder + "/bench_kinds.cif", dxf = folder + "/bench_kinds.dxf";

@@ -1,6 +1,7 @@
 // Timed run of the GDS-II writer and reader on a generated layout: prints MB/s
 // for writing and for reading, and the time klayout's strm2gds takes to read
-// and write the same file.
+// and write the same file. "bench_gds --read FILE [repeats]" times reads of an
+// existing file instead.
 #include <unistd.h>
 
 #include <chrono>
@@ -13,6 +14,7 @@
 #include "gdsii/gds_reader.h"
 #include "gdsii/gds_writer.h"
 #include "platform/messages.h"
+#include "../read_timing.h"
 
 namespace {
 
@@ -48,6 +50,14 @@ void Generate(lom::Layout& layout, int elements) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 2 && std::string(argv[1]) == "--read") {
+    lom::RecordingMessages quiet;
+    lom::ScopedMessages scope(&quiet);
+    return lom::bench::TimeReads("GDS-II", argv[2], argc > 3 ? std::atoi(argv[3]) : 5,
+                                 [](lom::Layout& layout, const std::string& path) {
+                                   return lom::LoadGdsFile(layout, path).Run().ok;
+                                 });
+  }
   const std::string folder = argc > 1 ? argv[1] : "/tmp/lom_bench_gds_" + std::to_string(getpid());
   const int elements = argc > 2 ? std::atoi(argv[2]) : 1000000;
   std::filesystem::create_directories(folder);
