@@ -28,7 +28,7 @@ bool GdsInput::Open(const std::string& path) {
   std::fseek(file_, 0, SEEK_SET);
   windowSize_ = std::clamp<size_t>(size_, kSmallestWindow, kWindowBytes);
   window_.reset(new uint8_t[windowSize_]);
-  cur_ = end_ = window_.get();
+  begin_ = cur_ = end_ = window_.get();
   return true;
 }
 
@@ -37,13 +37,14 @@ bool GdsInput::Open(const std::string& path) {
 bool GdsInput::Fill(size_t n) {
   if (!file_ || n > windowSize_) return false;
   size_t have = static_cast<size_t>(end_ - cur_);
+  base_ += static_cast<uint64_t>(cur_ - begin_);
   std::memmove(window_.get(), cur_, have);
   while (have < n) {
     const size_t got = std::fread(window_.get() + have, 1, windowSize_ - have, file_);
     if (got == 0) break;
     have += got;
   }
-  cur_ = window_.get();
+  begin_ = cur_ = window_.get();
   end_ = cur_ + have;
   return have >= n;
 }

@@ -37,6 +37,7 @@ FileResult GdsReader::Run() {
 }
 
 FileResult GdsReader::RunOn(GdsInput& in, bool readLayerMap) {
+  in_ = &in;
   size_ = in.Size();
   if (!ReadHeader(in)) return result_.Fail();
   ReadBody(in);
@@ -87,9 +88,9 @@ bool GdsReader::ReadHeader(GdsInput& in) {
   return true;
 }
 
-// Reports each whole percent once; between them one comparison a record.
+// Reports each whole percent once (ReadBody compares a record's position
+// with the next percent's first byte).
 void GdsReader::UpdateProgress(const GdsInput& in) {
-  if (in.Position() < nextProgress_) return;
   const int percent =
       size_ ? static_cast<int>(std::min<uint64_t>(100, in.Position() * 100 / size_)) : 0;
   nextProgress_ = size_ && percent < 100 ? ((percent + 1) * size_ + 99) / 100 : UINT64_MAX;
@@ -112,15 +113,12 @@ void GdsReader::ReadBody(GdsInput& in) {
                     static_cast<unsigned long long>(in.Position() - 4)));
       break;
     }
-    position_ = in.Position();
-    UpdateProgress(in);
+    if (in.Position() >= nextProgress_) UpdateProgress(in);
     Dispatch();
   }
 }
 
-// True when the record holds at least `bytes` of data; otherwise an error.
-bool GdsReader::NeedData(size_t bytes) {
-  if (record_.DataSize() >= bytes) return true;
+bool GdsReader::DataTooShort(size_t bytes) {
   Error(CFormat("%s record too short: %zu bytes of data, %zu needed.",
                 RecordName(record_.type).c_str(), record_.DataSize(), bytes));
   return false;

@@ -13,6 +13,7 @@
 
 namespace lom {
 class Layout;
+class LayerDescription;
 }  // namespace lom
 
 namespace lom::gds {
@@ -47,7 +48,9 @@ class GdsReader {
   void StructureRecord();
   void Finish(bool readLayerMap);
   void Error(const std::string& text);
-  bool NeedData(size_t bytes);
+  // True when the record holds at least `bytes` of data; otherwise an error.
+  bool NeedData(size_t bytes) { return record_.DataSize() >= bytes || DataTooShort(bytes); }
+  bool DataTooShort(size_t bytes);
   void UpdateProgress(const GdsInput& in);
 
   // elements (gds_reader_elements.cpp)
@@ -63,6 +66,7 @@ class GdsReader {
   void MakeReference();
   void MakeArray();
   int ElementLayer();
+  LayerDescription* LayerOf(int layer);
   SymbolDescription* SymbolOfName(const std::string& fileName);
   SymbolInserts::ParentCheck PlacementCheck(int32_t placed);
   void Inserted(const void* record);
@@ -73,11 +77,13 @@ class GdsReader {
   FileResult result_;
   SymbolNameMap names_;
   Record record_;
+  LayerDescription* layers_[256] = {};
   std::vector<int32_t> points_;
   int pointCount_ = 0;
   double scale_ = 1.0;
   bool unitScale_ = true;
-  uint64_t size_ = 0, position_ = 0, nextProgress_ = 0;
+  const GdsInput* in_ = nullptr;
+  uint64_t size_ = 0, nextProgress_ = 0;
   double freeBytes_ = -1;  // free memory at the first structure
   uint32_t growthStep_ = 0, largestStep_ = 0;  // of the symbol being read
   int progress_ = -1;

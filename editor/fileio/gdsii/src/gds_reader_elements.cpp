@@ -68,9 +68,18 @@ void GdsReader::LayerRecord() {
   int layer = static_cast<uint16_t>(GetInt16(record_.data));
   if (layer > 255) layer = 255, highLayers_ = true;
   element_.layer = layer;
+  LayerDescription* description = LayerOf(layer);
+  if (element_.dataType >= 0) description->dataType = element_.dataType;
+}
+
+// The layout's layer of a number (made when missing), remembered for the
+// following elements.
+LayerDescription* GdsReader::LayerOf(int layer) {
+  LayerDescription*& known = layers_[layer];
+  if (known) return known;
   if (!layout_.Layer(layer))
     layout_.SetLayer(std::make_unique<LayerDescription>(layer, "", -1, 0, 0, 0, 0, 1));
-  if (element_.dataType >= 0) layout_.Layer(layer)->dataType = element_.dataType;
+  return known = layout_.Layer(layer);
 }
 
 void GdsReader::DataTypeRecord(const char* name) {
@@ -78,7 +87,7 @@ void GdsReader::DataTypeRecord(const char* name) {
   if (element_.dataType >= 0) return Error(CFormat("Duplicate %s record.", name));
   element_.dataType = static_cast<uint16_t>(GetInt16(record_.data));
   if (record_.type == kDataType && element_.layer >= 0)
-    layout_.Layer(element_.layer)->dataType = element_.dataType;
+    layers_[element_.layer]->dataType = element_.dataType;
 }
 
 // A name the layout already has (the main symbol) selects that symbol; names
@@ -122,7 +131,7 @@ void GdsReader::NameRecord(bool structure) {
     const long pages = sysconf(_SC_AVPHYS_PAGES), pageSize = sysconf(_SC_PAGESIZE);
     freeBytes_ = pages > 0 && pageSize > 0 ? double(pages) * double(pageSize) : 0;
   }
-  largestStep_ = ReadingGrowthStep(freeBytes_, size_ - std::min<uint64_t>(size_, position_));
+  largestStep_ = ReadingGrowthStep(freeBytes_, size_ - std::min<uint64_t>(size_, in_->Position()));
   growthStep_ = std::min<uint32_t>(kFirstReadingStep, largestStep_);
   symbol_->SetGrowthStep(growthStep_);
 }
@@ -131,9 +140,11 @@ void GdsReader::XyRecord() {
   const size_t count = record_.DataSize() / 8;
   const uint8_t* d = record_.data;
   if (points_.size() < 2 * count + 2) points_.resize(4 * count + 2);
-  for (size_t i = 0; i < 2 * count; ++i) {
-    const int32_t v = GetInt32(d + 4 * i);
-    points_[i] = unitScale_ ? v : dtoi(v * scale_);
+  int32_t* out = points_.data();
+  if (unitScale_) {
+    for (size_t i = 0; i < 2 * count; ++i) out[i] = GetInt32(d + 4 * i);
+  } else {
+    for (size_t i = 0; i < 2 * count; ++i) out[i] = dtoi(GetInt32(d + 4 * i) * scale_);
   }
   pointCount_ = static_cast<int>(count);
   if (count > 200 && (element_.type == kBoundary || element_.type == kPath)) manyPoints_ = true;
@@ -166,8 +177,7 @@ void GdsReader::XyRecord() {
 int GdsReader::ElementLayer() {
   if (element_.layer < 0) {
     element_.layer = 0;
-    if (!layout_.Layer(0))
-      layout_.SetLayer(std::make_unique<LayerDescription>(0, "", -1, 0, 0, 0, 0, 1));
+    LayerOf(0);
   }
   return element_.layer;
 }
