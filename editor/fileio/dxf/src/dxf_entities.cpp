@@ -59,11 +59,11 @@ int32_t DxfReader::Coord(double v) const {
 
 // The current group 0 and every pair after it up to the next group 0. The
 // first layer group picks the layer; an extrusion with a negative z mirrors.
-Entity DxfReader::ReadEntity() {
-  Entity e;
+void DxfReader::ReadEntity(Entity& e) {
   e.name = in_->value();
   e.line = in_->line();
-  std::string layerName;
+  e.groups.clear();
+  std::string_view layerName = "0";
   bool hasLayer = false;
   double ex = 0, ey = 0, ez = 0;
   while (in_->Next() && in_->code() != 0) {
@@ -77,12 +77,11 @@ Entity DxfReader::ReadEntity() {
   e.mirrored = (ex != 0 || ey != 0 || ez != 0) && ez < 0;
   e.layer = -2;  // mapped on first use, so that skipped entities make no layers
   if (symbol_) {
-    e.layer = MapLayer(hasLayer ? layerName : "0");
+    e.layer = MapLayer(layerName);
     if (e.layer < 0) e.layer = 1;
     if (!layout_.Layer(e.layer))
       layout_.SetLayer(std::make_unique<LayerDescription>(e.layer, "", -1, 0, 0, 0, 0, 1));
   }
-  return e;
 }
 
 void DxfReader::CountDropped(std::string_view name) {

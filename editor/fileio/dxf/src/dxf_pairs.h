@@ -23,7 +23,8 @@ class PairReader {
   // that is not a whole number (badNumber(): "2,5" is no 2).
   bool Next();
   int code() const { return code_; }
-  const std::string& value() const { return value_; }
+  // The value lies in the text: valid for the whole read.
+  std::string_view value() const { return value_; }
   double number() const { return number_; }  // a numeric group's value, else 0
   // True for a group 0 whose value starts with the name (letter case ignored).
   bool Is(std::string_view name) const;
@@ -47,7 +48,7 @@ class PairReader {
   long lines_ = 0;  // physical lines read
   long line_ = 0;
   int code_ = -1;
-  std::string value_;
+  std::string_view value_;
   bool badCode_ = false;
   bool badNumber_ = false;
   double number_ = 0;

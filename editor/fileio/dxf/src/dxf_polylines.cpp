@@ -50,7 +50,8 @@ void DxfReader::PolyShape(const Entity& e, std::vector<double>& xy,
                           const std::vector<double>& bulges, bool closed, bool wide, int32_t width,
                           bool light) {
   const size_t count = xy.size() / 2;
-  std::vector<double> pts;
+  std::vector<double>& pts = shapePoints_;
+  pts.clear();
   for (size_t i = 0; i < count; ++i) {
     pts.push_back(xy[2 * i]), pts.push_back(xy[2 * i + 1]);
     const size_t next = i + 1 < count ? i + 1 : 0;
@@ -59,7 +60,8 @@ void DxfReader::PolyShape(const Entity& e, std::vector<double>& xy,
     BulgeArc(pts, xy[2 * i], xy[2 * i + 1], xy[2 * next], xy[2 * next + 1], bulges[i],
              options_.halfTurnSegments, pts.size() / 2);
   }
-  std::vector<int32_t> p(pts.size());
+  std::vector<int32_t>& p = shapeCoordinates_;
+  p.resize(pts.size());
   std::transform(pts.begin(), pts.end(), p.begin(),
                  [this](double v) { return coordinateLimit_.Truncated(v); });
   int n = static_cast<int>(p.size() / 2);
@@ -85,9 +87,12 @@ void DxfReader::Polyline(const Entity& header) {
   double startWidth = 0;
   for (const Group& g : header.groups)
     if (g.code == 40) startWidth = g.number;
-  std::vector<double> xy, bulges;
+  std::vector<double>& xy = vertexXy_;
+  std::vector<double>& bulges = vertexBulges_;
+  xy.clear(), bulges.clear();
   while (in_->Is("VERTEX")) {
-    const Entity v = ReadEntity();
+    Entity& v = vertex_;
+    ReadEntity(v);
     double x = 0, y = 0, bulge = 0;
     int vertexFlags = 0;
     for (const Group& g : v.groups) {
@@ -99,7 +104,7 @@ void DxfReader::Polyline(const Entity& header) {
     if ((vertexFlags & 0x10) || xy.size() / 2 >= kMaxPoints) continue;
     xy.push_back(Coord(x)), xy.push_back(Coord(y)), bulges.push_back(bulge);
   }
-  if (in_->Is("SEQEND")) ReadEntity();
+  if (in_->Is("SEQEND")) ReadEntity(vertex_);
   const int64_t width = Coord(startWidth);
   const bool closed = flags & 1;
   PolyShape(header, xy, bulges, closed, false, width >= 1 ? width : options_.defaultWidth, false);
@@ -110,7 +115,9 @@ void DxfReader::Polyline(const Entity& header) {
 void DxfReader::LwPolyline(const Entity& e) {
   const int flags = Flags(e.groups);
   double startWidth = 0, endWidth = 0;
-  std::vector<double> xy, bulges;
+  std::vector<double>& xy = vertexXy_;
+  std::vector<double>& bulges = vertexBulges_;
+  xy.clear(), bulges.clear();
   bool taking = false;  // the vertex fits in the point array
   for (const Group& g : e.groups) {
     switch (g.code) {

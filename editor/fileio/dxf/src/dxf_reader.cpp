@@ -147,7 +147,8 @@ void DxfReader::ReadBlocks() {
 // One BLOCK … ENDBLK into the symbol of its name; the base point becomes the
 // symbol's origin. The model and paper space blocks hold nothing of their own.
 void DxfReader::ReadBlock() {
-  const Entity header = ReadEntity();
+  Entity header;
+  ReadEntity(header);
   std::string name;
   double bx = 0, by = 0;
   for (const Group& g : header.groups) {
@@ -160,7 +161,7 @@ void DxfReader::ReadBlock() {
   SymbolDescription* symbol = name.empty() || space ? nullptr : SymbolOfName(name);
   if (!name.empty() && !space && !symbol) Error("Unable to create symbol call");
   ReadEntities(symbol);
-  if (in_->Is("ENDBLK")) ReadEntity();
+  if (in_->Is("ENDBLK")) ReadEntity(entity_);
   if (symbol && (Coord(bx) != 0 || Coord(by) != 0)) symbol->ShiftAllObjects(Coord(bx), Coord(by));
 }
 
@@ -168,7 +169,8 @@ void DxfReader::ReadBlock() {
 void DxfReader::ReadEntities(SymbolDescription* symbol) {
   symbol_ = symbol;
   while (in_->code() == 0 && !in_->Is("ENDSEC") && !in_->Is("ENDBLK") && !in_->Is("EOF")) {
-    const Entity e = ReadEntity();
+    Entity& e = entity_;
+    ReadEntity(e);
     if (symbol_) Dispatch(e);
     const int percent = in_->Size() ? static_cast<int>(in_->Position() * 100 / in_->Size()) : 0;
     if (percent != progress_) ReportProgress(readOptions_.progress, progress_ = std::min(percent, 100));
@@ -179,7 +181,21 @@ void DxfReader::ReadEntities(SymbolDescription* symbol) {
 // Layer slot of a DXF layer name: the layer of that name; else the number of
 // its first three digits when that slot is free; else the first free slot
 // from 1; else slot 0. -1 (and the too-many-layers flag) when none is left.
-int DxfReader::MapLayer(const std::string& name) {
+// A name once mapped keeps its slot for the rest of the read.
+int DxfReader::MapLayer(std::string_view name) {
+  if (lastLayerSlot_ >= 0 && name == lastLayerName_) return lastLayerSlot_;
+  int slot;
+  if (const auto known = layerSlots_.find(name); known != layerSlots_.end()) {
+    slot = known->second;
+  } else {
+    slot = NewLayerSlot(name);
+    if (slot >= 0) layerSlots_.emplace(std::string(name), slot);
+  }
+  if (slot >= 0) lastLayerName_ = name, lastLayerSlot_ = slot;
+  return slot;
+}
+
+int DxfReader::NewLayerSlot(std::string_view name) {
   if (const int found = layout_.FindLayerByName(name); found >= 0) return found;
   int slot = -1;
   std::string digits;
@@ -194,7 +210,7 @@ int DxfReader::MapLayer(const std::string& name) {
     tooManyLayers_ = true;
     return -1;
   }
-  layout_.SetLayer(std::make_unique<LayerDescription>(slot, name, -1, 0, 0, 0, 0, 1));
+  layout_.SetLayer(std::make_unique<LayerDescription>(slot, std::string(name), -1, 0, 0, 0, 0, 1));
   return slot;
 }
 

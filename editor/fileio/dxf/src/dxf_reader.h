@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -20,15 +21,16 @@ class SymbolDescription;
 
 namespace lom::dxf {
 
-// The groups of one entity, up to the next group 0.
+// The groups of one entity, up to the next group 0. The texts lie in the
+// file's text, which outlives the read.
 struct Group {
   int code;
-  std::string value;
+  std::string_view value;
   double number;
 };
 
 struct Entity {
-  std::string name;
+  std::string_view name;
   long line = 0;
   std::vector<Group> groups;
   int layer = -1;
@@ -55,10 +57,12 @@ class DxfReader {
   void ReportDropped();
   void Error(const std::string& text);
   void Warning(const std::string& text);
-  int MapLayer(const std::string& name);
+  int MapLayer(std::string_view name);
+  int NewLayerSlot(std::string_view name);
 
   // entities (dxf_entities.cpp)
-  Entity ReadEntity();
+  // Reads into e, whose group list keeps its room from one entity to the next.
+  void ReadEntity(Entity& e);
   void Dispatch(const Entity& e);
   void Line(const Entity& e);
   void Arc(const Entity& e);
@@ -91,6 +95,18 @@ class DxfReader {
   bool entitiesCut_ = false;  // the text ended inside the ENTITIES section
   mutable CoordinateLimit coordinateLimit_;
   std::vector<std::pair<std::string, int>> dropped_;  // entities not read, by kind
+  // Layer slots by DXF layer name, as MapLayer found or made them.
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, int, NameHash, std::equal_to<>> layerSlots_;
+  std::string_view lastLayerName_;  // the name of the last layer mapped, and its slot
+  int lastLayerSlot_ = -1;
+  Entity entity_, vertex_;  // the entity being read, a POLYLINE's vertex
+  // A polyline's vertices and bulges, its points with the bulge arcs, as integers.
+  std::vector<double> vertexXy_, vertexBulges_, shapePoints_;
+  std::vector<int32_t> shapeCoordinates_;
   int progress_ = -1;
 };
 
