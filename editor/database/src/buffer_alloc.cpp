@@ -18,13 +18,14 @@ void* PlainRealloc(void* block, size_t bytes) { return std::realloc(block, bytes
 
 ReallocFunction g_realloc = PlainRealloc;
 
-// Blocks of many megabytes (the records of a large symbol) are mappings of
-// their own, in huge pages: the first touch of every 4 KB page is a fault of
-// its own, which on a virtual machine costs microseconds, and a large file
+// Blocks of a huge page or more (the records of a large symbol) are mappings
+// of their own, in huge pages: the first touch of every 4 KB page is a fault
+// of its own, which on a virtual machine costs microseconds, and a large file
 // touches tens of thousands of them. A mapping grows and shrinks with
 // mremap, without copying; malloc's own large blocks cannot take the advice
-// (it splits their mapping, and realloc then copies on every growth).
-constexpr size_t kMappedBytes = size_t{8} << 20;
+// (it splits their mapping, and realloc then copies on every growth, each
+// copy touching fresh pages again).
+constexpr size_t kMappedBytes = size_t{2} << 20;
 constexpr size_t kHugePage = size_t{2} << 20;
 
 struct Mappings {

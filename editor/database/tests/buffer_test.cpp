@@ -114,6 +114,25 @@ TEST(BufferBlocks, LargeBlocksKeepTheirWordsThroughGrowthAndShrinking) {
   BufferFree(words);
 }
 
+// A block of malloc below a huge page keeps its words when growth makes it
+// a mapping and when shrinking takes it back below that size.
+TEST(BufferBlocks, SmallBlockKeepsItsWordsWhenItBecomesAMapping) {
+  constexpr size_t kWords = size_t{1} << 17;  // 512 KB from malloc, then 3 MB, then 256 KB
+  auto* words = static_cast<uint32_t*>(BufferRealloc(nullptr, kWords * sizeof(uint32_t)));
+  ASSERT_NE(words, nullptr);
+  for (size_t i = 0; i < kWords; ++i) words[i] = static_cast<uint32_t>(i * 40503u);
+  for (size_t count : {6 * kWords, kWords / 2}) {
+    words = static_cast<uint32_t*>(BufferRealloc(words, count * sizeof(uint32_t)));
+    ASSERT_NE(words, nullptr);
+    size_t wrong = 0;
+    for (size_t i = 0; i < std::min(count, kWords); ++i)
+      wrong += words[i] != static_cast<uint32_t>(i * 40503u);
+    EXPECT_EQ(wrong, 0u) << count;
+    for (size_t i = kWords; i < count; ++i) words[i] = 7;
+  }
+  BufferFree(words);
+}
+
 TEST_F(Buffer, SymbolOfManyMegabytesKeepsItsRecords) {
   constexpr int kCount = 700000;  // 5 words each: about 14 MB
   main.SetGrowthStep(1 << 18);     // a reader's large step: few growths (each copies under ASan)
