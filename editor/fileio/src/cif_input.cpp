@@ -1,5 +1,7 @@
 #include "cif_input.h"
 
+#include <algorithm>
+
 namespace lom {
 namespace {
 
@@ -28,6 +30,21 @@ void CifInput::OpenText(std::string_view text) {
   data_ = text.data();
   end_ = text.size();
   size_ = static_cast<int64_t>(text.size());
+}
+
+bool CifInput::TakeUntil(char stop, std::string& out, size_t most) {
+  for (;;) {
+    if (pos_ >= end_ && Refill() < 0) return false;
+    const char* from = data_ + pos_;
+    const void* at = std::memchr(from, stop, end_ - pos_);
+    const size_t n = at ? static_cast<size_t>(static_cast<const char*>(at) - from) : end_ - pos_;
+    if (out.size() < most) out.append(from, std::min(n, most - out.size()));
+    pos_ += n;
+    if (at) {
+      ++pos_;
+      return true;
+    }
+  }
 }
 
 int CifInput::Refill() {

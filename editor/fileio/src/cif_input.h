@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,19 @@ class CifInput {
     if (c >= 0) ++pos_;
     return c;
   }
+  // The characters from the look-ahead up to the first `stop` when it lies
+  // in the characters at hand (not taken; Skip takes them); false when it does not.
+  bool Span(char stop, std::string_view& text) const {
+    const void* at = pos_ < end_ ? std::memchr(data_ + pos_, stop, end_ - pos_) : nullptr;
+    if (!at) return false;
+    text = std::string_view(data_ + pos_, static_cast<size_t>(static_cast<const char*>(at) - (data_ + pos_)));
+    return true;
+  }
+  // Appends the characters up to the next `stop` to `out` while it holds
+  // fewer than `most`, and takes them and the stop; false when the input
+  // ends first (everything taken).
+  bool TakeUntil(char stop, std::string& out, size_t most);
+  void Skip(size_t n) { pos_ += n; }  // n at most what Span showed, plus its stop
   int64_t Size() const { return size_; }
   int64_t Consumed() const { return base_ + static_cast<int64_t>(pos_); }
 

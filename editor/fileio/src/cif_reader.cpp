@@ -123,12 +123,7 @@ void CifReader::SkipBlanks() {
 // the file is reported and gives false.
 bool CifReader::ReadText() {
   stmt_.clear();
-  for (;;) {
-    const int c = in_.Get();
-    if (c == ';') return true;
-    if (c < 0) break;
-    if (stmt_.size() < kStatementChars) stmt_.push_back(static_cast<char>(c));
-  }
+  if (in_.TakeUntil(';', stmt_, kStatementChars)) return true;
   Error("Unexpected end of file.\nStatement: " + std::to_string(statement_) + "\n" +
         stmt_.substr(0, 200));
   return false;

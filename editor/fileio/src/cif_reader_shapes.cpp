@@ -39,6 +39,25 @@ StreamItem NextNumber(CifInput& in, int64_t& value) {
   }
 }
 
+// The numbers of a statement's text by the rules of NextNumber, each given to take.
+template <class Take>
+void ScanNumbers(std::string_view text, Take take) {
+  const size_t n = text.size();
+  for (size_t i = 0; i < n;) {
+    char c = text[i++];
+    const bool negative = c == '-';
+    if (negative) {
+      if (i >= n || !IsDigit(text[i])) continue;
+      c = text[i++];
+    }
+    if (!IsDigit(c)) continue;
+    int64_t v = c - '0';
+    for (; i < n && IsDigit(text[i]); ++i)
+      if (v < (int64_t{1} << 40)) v = v * 10 + (text[i] - '0');
+    take(negative ? -v : v);
+  }
+}
+
 }  // namespace
 
 // A coordinate beyond the range of +-1e9 is limited to it, and said once.
@@ -79,6 +98,14 @@ void CifReader::ReadBox() {
 bool CifReader::StreamPoints(std::vector<int32_t>& values, int64_t& count, int64_t most) {
   values.clear();
   count = 0;
+  std::string_view text;  // the whole statement at hand: scanned in place
+  if (in_.Span(';', text)) {
+    ScanNumbers(text, [&](int64_t v) {
+      if (count++ < 2 * most) values.push_back(Scaled(static_cast<double>(v)));
+    });
+    in_.Skip(text.size() + 1);
+    return true;
+  }
   for (int64_t v;;) {
     const StreamItem item = NextNumber(in_, v);
     if (item != StreamItem::Number) return item == StreamItem::End;
