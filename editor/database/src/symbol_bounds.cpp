@@ -5,6 +5,7 @@
 
 #include "database/geometry.h"
 #include "database/layout.h"
+#include "database/record_views.h"
 #include "database/settings.h"
 #include "database/symbol.h"
 
@@ -12,6 +13,10 @@ namespace lom {
 
 void SymbolBounds::UnionOfObjects(BoxBuilder& b) {
   for (ObjectRecord* r : Objects()) {
+    if (RecordType(r) == ObjectType::Polygon) {  // the most common kind keeps its box
+      b.Add(PolygonView(r).StoredBox());
+      continue;
+    }
     BoundingBox rb;
     if (ObjectBoundsRefreshed(r, rb)) b.Add(rb);
   }

@@ -46,7 +46,7 @@ bool TUndoList::Push(int32_t code, int64_t index, const ObjectRecord* record) {
   return true;
 }
 
-bool TUndoList::AddInsert(int64_t index) {
+bool TUndoList::PushInsert(int64_t index) {
   const bool pushed = Push(kInsert, index, nullptr);
   lastInsert_ = pushed ? index : -1;  // no exemption without the insert entry
   return pushed;

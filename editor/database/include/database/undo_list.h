@@ -32,7 +32,10 @@ class TUndoList {
   // Pushes one entry (index < 0: none; record null: no copy); false when not
   // recording or memory runs short (the change then cannot be undone).
   bool Push(int32_t code, int64_t index, const ObjectRecord* record);
-  bool AddInsert(int64_t index);
+  bool AddInsert(int64_t index) {
+    if (!recording_) return ForgetLastInsert(), false;  // a reader's inserts: nothing to keep
+    return PushInsert(index);
+  }
   // Call before the record is removed.
   bool AddDelete(int64_t index, const ObjectRecord* record);
   // Call before the record changes; the object of the last insert since the
@@ -70,6 +73,7 @@ class TUndoList {
   static constexpr size_t kModifyRunMinimum = 64;
 
  private:
+  bool PushInsert(int64_t index);
   bool Reserve(int64_t n);
   bool UndoDelete(int64_t index, const ObjectRecord* record);
   bool UndoModify(int64_t index, const ObjectRecord* record);

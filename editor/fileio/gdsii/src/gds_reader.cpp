@@ -99,32 +99,14 @@ void GdsReader::UpdateProgress(const GdsInput& in) {
   ReportProgress(options_.progress, percent);
 }
 
-void GdsReader::ReadBody(GdsInput& in) {
-  while (!stop_) {
-    const RecordResult result = ReadRecord(in, record_);
-    if (result == RecordResult::End) {
-      Error("Unexpected end of file.");
-      truncated_ = true;
-      break;
-    }
-    if (result == RecordResult::BadLength) {
-      Error(CFormat("Invalid record length %u (%s) at byte %llu.", record_.length,
-                    record_.length < 4 ? "less than 4" : "odd",
-                    static_cast<unsigned long long>(in.Position() - 4)));
-      break;
-    }
-    if (in.Position() >= nextProgress_) UpdateProgress(in);
-    Dispatch();
-  }
-}
-
 bool GdsReader::DataTooShort(size_t bytes) {
   Error(CFormat("%s record too short: %zu bytes of data, %zu needed.",
                 RecordName(record_.type).c_str(), record_.DataSize(), bytes));
   return false;
 }
 
-void GdsReader::Dispatch() {
+// Inlined into ReadBody: one call less for every record.
+[[gnu::always_inline]] inline void GdsReader::Dispatch() {
   const uint8_t* d = record_.data;
   ElementState& e = element_;
   switch (record_.type) {
@@ -210,6 +192,25 @@ void GdsReader::Dispatch() {
     default:
       if (record_.type > kLastKnownRecord) unknownRecords_ = true;
       break;
+  }
+}
+
+void GdsReader::ReadBody(GdsInput& in) {
+  while (!stop_) {
+    const RecordResult result = ReadRecord(in, record_);
+    if (result == RecordResult::End) {
+      Error("Unexpected end of file.");
+      truncated_ = true;
+      break;
+    }
+    if (result == RecordResult::BadLength) {
+      Error(CFormat("Invalid record length %u (%s) at byte %llu.", record_.length,
+                    record_.length < 4 ? "less than 4" : "odd",
+                    static_cast<unsigned long long>(in.Position() - 4)));
+      break;
+    }
+    if (in.Position() >= nextProgress_) UpdateProgress(in);
+    Dispatch();
   }
 }
 
