@@ -15,7 +15,8 @@ class PairReader {
  public:
   static constexpr size_t kMaxValue = 255;
 
-  explicit PairReader(std::string text) : text_(std::move(text)) {}
+  // The text is not copied: it must outlive the reader.
+  explicit PairReader(std::string_view text) : text_(text) {}
 
   // The next pair into code() and value(); false at the end of the text (a
   // code line without its value line is the end too), at a code line that is
@@ -43,7 +44,7 @@ class PairReader {
   bool Stop(bool& flag, long line);
   bool ParseNumber();
 
-  std::string text_;
+  std::string_view text_;
   size_t at_ = 0;
   long lines_ = 0;  // physical lines read
   long line_ = 0;

@@ -1,10 +1,16 @@
 // The DXF reader: the sections, the layer table, blocks and the layer mapping.
 #include "dxf_reader.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <memory>
 
+#include "database/buffer_alloc.h"
 #include "database/layout.h"
 #include "dxf/dxf_reader.h"
 #include "platform/cnumber.h"
@@ -25,15 +31,64 @@ namespace dxf {
 DxfReader::DxfReader(Layout& layout, std::string fileName, const ReadOptions& options)
     : layout_(layout), fileName_(std::move(fileName)), readOptions_(options), names_(layout) {}
 
+namespace {
+
+// A file's bytes in one block of the document store's allocator: a large
+// file lands in huge pages, whose first touch is a few faults instead of
+// one per 4 KB page.
+class FileText {
+ public:
+  FileText() = default;
+  ~FileText() { BufferFree(data_); }
+  FileText(const FileText&) = delete;
+  FileText& operator=(const FileText&) = delete;
+
+  bool Read(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat info {};
+    const size_t expected =
+        ::fstat(fd, &info) == 0 && info.st_size > 0 ? static_cast<size_t>(info.st_size) : 0;
+    bool ok = Grow(expected + 1);  // one more: the end shows without another call
+    while (ok) {
+      if (size_ == capacity_ && !(ok = Grow(2 * capacity_))) break;  // the file grew
+      const ssize_t n = ::read(fd, data_ + size_, capacity_ - size_);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        ok = n == 0;
+        break;
+      }
+      size_ += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    return ok;
+  }
+  std::string_view View() const { return {data_, size_}; }
+
+ private:
+  bool Grow(size_t bytes) {
+    void* block = BufferRealloc(data_, bytes);
+    if (!block) return false;
+    data_ = static_cast<char*>(block);
+    capacity_ = bytes;
+    return true;
+  }
+
+  char* data_ = nullptr;
+  size_t size_ = 0, capacity_ = 0;
+};
+
+}  // namespace
+
 FileResult DxfReader::Run() {
-  std::string text;
-  if (!ReadWholeFile(fileName_, text)) return result_.Fail();
-  return RunOnText(std::move(text));
+  FileText text;
+  if (!text.Read(fileName_)) return result_.Fail();
+  return RunOnView(text.View());
 }
 
-FileResult DxfReader::RunOnText(std::string text) {
+FileResult DxfReader::RunOnView(std::string_view text) {
   options_ = DxfOptionValues(readOptions_.dxf, result_);
-  PairReader in(std::move(text));
+  PairReader in(text);
   in_ = &in;
   while (in.Next() && in.code() == 999) {
   }
@@ -168,6 +223,20 @@ void DxfReader::ReadBlock() {
 // Entities up to ENDSEC or ENDBLK; a null symbol skips them.
 void DxfReader::ReadEntities(SymbolDescription* symbol) {
   symbol_ = symbol;
+  // The buffer grows in large steps while the file fills it (fewer moves of
+  // its records), and gives the spare back at the end.
+  constexpr size_t kLargestStep = 212992, kFirstStep = 2048;
+  if (symbol)
+    symbol->SetGrowthStep(static_cast<uint32_t>(
+        std::clamp<size_t>((in_->Size() - in_->Position()) / 8, kFirstStep, kLargestStep)));
+  ReadEntityList();
+  if (symbol) {
+    symbol->SetGrowthStep(SymbolDescription::kDefaultGrowthStep);
+    symbol->ShrinkBuffer();
+  }
+}
+
+void DxfReader::ReadEntityList() {
   while (in_->code() == 0 && !in_->Is("ENDSEC") && !in_->Is("ENDBLK") && !in_->Is("EOF")) {
     Entity& e = entity_;
     ReadEntity(e);

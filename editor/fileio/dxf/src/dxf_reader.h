@@ -42,7 +42,8 @@ class DxfReader {
   DxfReader(Layout& layout, std::string fileName, const ReadOptions& options);
 
   FileResult Run();
-  FileResult RunOnText(std::string text);
+  FileResult RunOnText(std::string text) { return RunOnView(text); }
+  FileResult RunOnView(std::string_view text);
   int ErrorCount() const { return errors_; }
   int WarningCount() const { return warnings_; }
 
@@ -54,6 +55,7 @@ class DxfReader {
   void ReadBlocks();
   void ReadBlock();
   void ReadEntities(SymbolDescription* symbol);
+  void ReadEntityList();
   void ReportDropped();
   void Error(const std::string& text);
   void Warning(const std::string& text);
