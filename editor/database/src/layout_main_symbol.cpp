@@ -3,7 +3,7 @@
 // all definitions into the main symbol; when that is empty or only places one
 // other symbol unchanged, the symbol it stands for becomes the main symbol.
 #include <algorithm>
-#include <unordered_set>
+#include <vector>
 
 #include "database/layout.h"
 #include "platform/messages.h"
@@ -39,13 +39,14 @@ void Layout::ChooseMainSymbol() {
 // A symbol placed through others is also placed directly by some symbol, so
 // the direct placements of all symbols tell which ones nothing places.
 std::vector<SymbolDescription*> Layout::TopLevelSymbols() const {
-  std::unordered_set<int32_t> placed;
+  std::vector<int32_t> placed;  // sorted: one pass over memory instead of a hash probe each
   for (const auto& s : symbols_)
     for (int32_t number : s->UsedSymbols())
-      if (number != s->Number()) placed.insert(number);
+      if (number != s->Number()) placed.push_back(number);
+  std::ranges::sort(placed);
   std::vector<SymbolDescription*> top;
   for (size_t i = 1; i < symbols_.size(); ++i)
-    if (!placed.count(symbols_[i]->Number())) top.push_back(symbols_[i].get());
+    if (!std::ranges::binary_search(placed, symbols_[i]->Number())) top.push_back(symbols_[i].get());
   return top;
 }
 

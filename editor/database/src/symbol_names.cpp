@@ -5,8 +5,8 @@
 namespace lom {
 
 SymbolDescription* SymbolNameMap::Find(std::string_view fileName) const {
-  const auto it = numbers_.find(std::string(fileName));
-  return it == numbers_.end() ? nullptr : layout_.FindSymbolByNumber(it->second);
+  const auto it = symbols_.find(fileName);
+  return it == symbols_.end() ? nullptr : it->second;
 }
 
 SymbolDescription* SymbolNameMap::FindOrCreate(std::string_view fileName, int32_t number) {
@@ -14,13 +14,13 @@ SymbolDescription* SymbolNameMap::FindOrCreate(std::string_view fileName, int32_
   if (number == kNextNumber || layout_.FindSymbolByNumber(number))
     number = layout_.NextSymbolNumber();
   SymbolDescription* symbol = layout_.NewSymbol(number, layout_.UniqueSymbolName(fileName));
-  if (symbol) numbers_[std::string(fileName)] = symbol->Number();
+  if (symbol) symbols_[std::string(fileName)] = symbol;
   return symbol;
 }
 
 void SymbolNameMap::Name(SymbolDescription& symbol, std::string_view fileName) {
   symbol.SetName(layout_.UniqueSymbolName(fileName, &symbol));
-  numbers_.emplace(std::string(fileName), symbol.Number());
+  symbols_.emplace(std::string(fileName), &symbol);
 }
 
 }  // namespace lom

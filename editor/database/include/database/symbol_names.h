@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -32,8 +33,15 @@ class SymbolNameMap {
   void Name(SymbolDescription& symbol, std::string_view fileName);
 
  private:
+  // Looked up by a view of the name, without a string made for each lookup.
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+  };
+
   Layout& layout_;
-  std::unordered_map<std::string, int32_t> numbers_;  // file's name -> symbol number
+  // The file's name -> the symbol (symbols are not deleted while a file is read).
+  std::unordered_map<std::string, SymbolDescription*, NameHash, std::equal_to<>> symbols_;
 };
 
 }  // namespace lom

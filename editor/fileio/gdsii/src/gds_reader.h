@@ -98,6 +98,7 @@ class GdsReader {
   // nothing places yet cannot be below any other, so placing a symbol in it
   // needs no walk of the hierarchy to rule out a cycle.
   std::unordered_set<int32_t> made_, placed_;
+  bool symbolUnplaced_ = false;  // symbol_ is one of made_ and not in placed_
 
   int degenerateElements_ = 0;  // too few points, or an AREF without columns or rows
   int droppedPaths_ = 0;        // path types without an equivalent (4: variable extensions)

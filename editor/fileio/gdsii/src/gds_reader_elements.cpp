@@ -105,10 +105,12 @@ SymbolDescription* GdsReader::SymbolOfName(const std::string& fileName) {
   return made;
 }
 
+// Whether the symbol being read is still unplaced is known from its STRNAME
+// on; only a placement of itself changes it.
 SymbolInserts::ParentCheck GdsReader::PlacementCheck(int32_t placed) {
-  const int32_t self = symbol_->Number();
-  const bool unplaced = made_.count(self) && !placed_.count(self);
+  const bool unplaced = symbolUnplaced_;
   placed_.insert(placed);
+  if (placed == symbol_->Number()) symbolUnplaced_ = false;
   return unplaced ? SymbolInserts::ParentCheck::SelfOnly : SymbolInserts::ParentCheck::Walk;
 }
 
@@ -127,6 +129,7 @@ void GdsReader::NameRecord(bool structure) {
   if (!symbol) return Error("Unable to allocate more memory.");
   if (!inStructure_) return Error("STRNAME record outside a structure.");
   symbol_ = symbol;
+  symbolUnplaced_ = made_.count(symbol->Number()) && !placed_.count(symbol->Number());
   if (freeBytes_ < 0) {  // asked once a read: the system call is not free
     const long pages = sysconf(_SC_AVPHYS_PAGES), pageSize = sysconf(_SC_PAGESIZE);
     freeBytes_ = pages > 0 && pageSize > 0 ? double(pages) * double(pageSize) : 0;

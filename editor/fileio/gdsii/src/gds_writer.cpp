@@ -2,6 +2,7 @@
 // the layer map and the messages about the format's limits.
 #include "gds_writer.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -49,28 +50,23 @@ GdsWriter::GdsWriter(Layout& layout, std::string fileName, const SaveOptions& op
 
 GdsWriter::~GdsWriter() = default;
 
+void GdsWriter::MakeRoom(size_t bytes) {
+  const size_t capacity = std::max(outCapacity_ * 2, outSize_ + bytes);
+  auto grown = std::make_unique_for_overwrite<uint8_t[]>(capacity);
+  if (outSize_) std::memcpy(grown.get(), out_.get(), outSize_);
+  out_ = std::move(grown);
+  outCapacity_ = capacity;
+}
+
 void GdsWriter::Begin(uint8_t type, uint8_t dataType, size_t dataBytes) {
-  const size_t at = out_.size();
-  out_.resize(at + 4);
-  PutInt16(&out_[at], static_cast<int32_t>(dataBytes + 4));
-  out_[at + 2] = type;
-  out_[at + 3] = dataType;
+  uint8_t* p = Grow(4);
+  PutInt16(p, static_cast<int32_t>(dataBytes + 4));
+  p[2] = type;
+  p[3] = dataType;
 }
-void GdsWriter::Short(int32_t v) {
-  const size_t at = out_.size();
-  out_.resize(at + 2);
-  PutInt16(&out_[at], v);
-}
-void GdsWriter::Long(int32_t v) {
-  const size_t at = out_.size();
-  out_.resize(at + 4);
-  PutInt32(&out_[at], v);
-}
-void GdsWriter::Real(double v) {
-  const size_t at = out_.size();
-  out_.resize(at + 8);
-  PutReal8(&out_[at], v);
-}
+void GdsWriter::Short(int32_t v) { PutInt16(Grow(2), v); }
+void GdsWriter::Long(int32_t v) { PutInt32(Grow(4), v); }
+void GdsWriter::Real(double v) { PutReal8(Grow(8), v); }
 void GdsWriter::ShortRecord(uint8_t type, int32_t v) {
   Begin(type, kInt2, 2);
   Short(v);
@@ -78,8 +74,9 @@ void GdsWriter::ShortRecord(uint8_t type, int32_t v) {
 void GdsWriter::StringRecord(uint8_t type, const std::string& text) {
   const size_t padded = text.size() + (text.size() & 1);
   Begin(type, kAscii, padded);
-  out_.insert(out_.end(), text.begin(), text.end());
-  if (padded != text.size()) out_.push_back(0);
+  uint8_t* p = Grow(padded);
+  std::memcpy(p, text.data(), text.size());
+  if (padded != text.size()) p[text.size()] = 0;
 }
 void GdsWriter::Dates(uint8_t type) {
   Begin(type, kInt2, 24);
@@ -93,19 +90,16 @@ void GdsWriter::Dates(uint8_t type) {
 void GdsWriter::Points(const int32_t* points, int count, bool closeRing) {
   const size_t bytes = 8 * static_cast<size_t>(count + (closeRing ? 1 : 0));
   Begin(kXy, kInt4, bytes);
-  const size_t at = out_.size();
-  out_.resize(at + bytes);
-  uint8_t* o = out_.data() + at;
+  uint8_t* o = Grow(bytes);
   for (int i = 0; i < 2 * count; ++i, o += 4) PutInt32(o, points[i]);
   if (closeRing) PutInt32(o, points[0]), PutInt32(o + 4, points[1]);
 }
 
 bool GdsWriter::Flush() {
-  if (!out_.empty() &&
-      !file_->Write({reinterpret_cast<const char*>(out_.data()), out_.size()}))
+  if (outSize_ && !file_->Write({reinterpret_cast<const char*>(out_.get()), outSize_}))
     writeFailed_ = true;
-  written_ += out_.size();
-  out_.clear();
+  written_ += outSize_;
+  outSize_ = 0;
   return !writeFailed_;
 }
 
@@ -125,7 +119,7 @@ void GdsWriter::WriteStructure(const SymbolDescription& symbol) {
   StringRecord(kStrName, names_[symbol.Number()]);
   for (const ObjectRecord* r : symbol.Objects()) {
     WriteObject(r);
-    if (out_.size() >= kFlushBytes) Flush();
+    if (outSize_ >= kFlushBytes) Flush();
   }
   Empty(kEndStr);
 }
@@ -135,7 +129,7 @@ FileResult GdsWriter::Run() {
   if (!file_->Ok()) return result_.Fail();
   time_ = WriterTime();
   names_ = StructureNames(layout_, result_);
-  out_.reserve(kFlushBytes + 65536);
+  MakeRoom(kFlushBytes + 65536);
   WriteHeader();
   const size_t count = layout_.Symbols().size();
   for (size_t i = 0; i < count; ++i) {
@@ -143,8 +137,9 @@ FileResult GdsWriter::Run() {
     ReportProgress(progress_, static_cast<int>(i * 100 / count));
   }
   Empty(kEndLib);
-  const uint64_t length = written_ + out_.size();
-  out_.resize(out_.size() + (kBlock - length % kBlock) % kBlock, 0);
+  const uint64_t length = written_ + outSize_;
+  const size_t padding = (kBlock - length % kBlock) % kBlock;
+  std::memset(Grow(padding), 0, padding);
   Flush();
   const bool committed = !writeFailed_ && file_->Commit();
   file_.reset();

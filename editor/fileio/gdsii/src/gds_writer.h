@@ -30,6 +30,14 @@ class GdsWriter {
 
  private:
   // records (gds_writer.cpp)
+  // Room for the next bytes of output, all of which the caller fills.
+  uint8_t* Grow(size_t bytes) {
+    if (outCapacity_ - outSize_ < bytes) MakeRoom(bytes);
+    uint8_t* at = out_.get() + outSize_;
+    outSize_ += bytes;
+    return at;
+  }
+  void MakeRoom(size_t bytes);
   void Begin(uint8_t type, uint8_t dataType, size_t dataBytes);
   void Short(int32_t v);
   void Long(int32_t v);
@@ -62,7 +70,8 @@ class GdsWriter {
   FileResult result_;
   std::unique_ptr<AtomicFile> file_;  // the target replaced only when complete
   bool writeFailed_ = false;
-  std::vector<uint8_t> out_;
+  std::unique_ptr<uint8_t[]> out_;  // output not yet written to the file
+  size_t outSize_ = 0, outCapacity_ = 0;
   uint64_t written_ = 0;
   std::tm time_{};
   std::unordered_map<int32_t, std::string> names_;
