@@ -58,19 +58,7 @@ void GdsWriter::MakeRoom(size_t bytes) {
   outCapacity_ = capacity;
 }
 
-void GdsWriter::Begin(uint8_t type, uint8_t dataType, size_t dataBytes) {
-  uint8_t* p = Grow(4);
-  PutInt16(p, static_cast<int32_t>(dataBytes + 4));
-  p[2] = type;
-  p[3] = dataType;
-}
-void GdsWriter::Short(int32_t v) { PutInt16(Grow(2), v); }
-void GdsWriter::Long(int32_t v) { PutInt32(Grow(4), v); }
 void GdsWriter::Real(double v) { PutReal8(Grow(8), v); }
-void GdsWriter::ShortRecord(uint8_t type, int32_t v) {
-  Begin(type, kInt2, 2);
-  Short(v);
-}
 void GdsWriter::StringRecord(uint8_t type, const std::string& text) {
   const size_t padded = text.size() + (text.size() & 1);
   Begin(type, kAscii, padded);

@@ -13,6 +13,7 @@
 #include "database/file_options.h"
 #include "database/object_record.h"
 #include "database/record_views.h"
+#include "gdsii/gds_codec.h"
 #include "platform/fileutil.h"
 
 namespace lom {
@@ -38,12 +39,20 @@ class GdsWriter {
     return at;
   }
   void MakeRoom(size_t bytes);
-  void Begin(uint8_t type, uint8_t dataType, size_t dataBytes);
-  void Short(int32_t v);
-  void Long(int32_t v);
+  void Begin(uint8_t type, uint8_t dataType, size_t dataBytes) {
+    uint8_t* p = Grow(4);
+    PutInt16(p, static_cast<int32_t>(dataBytes + 4));
+    p[2] = type;
+    p[3] = dataType;
+  }
+  void Short(int32_t v) { PutInt16(Grow(2), v); }
+  void Long(int32_t v) { PutInt32(Grow(4), v); }
   void Real(double v);
   void Empty(uint8_t type) { Begin(type, 0, 0); }
-  void ShortRecord(uint8_t type, int32_t v);
+  void ShortRecord(uint8_t type, int32_t v) {
+    Begin(type, kInt2, 2);
+    Short(v);
+  }
   void StringRecord(uint8_t type, const std::string& text);
   void Dates(uint8_t type);
   void Points(const int32_t* points, int count, bool closeRing);
