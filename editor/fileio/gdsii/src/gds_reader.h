@@ -3,7 +3,6 @@
 
 #include <cstdint>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "database/file_options.h"
@@ -69,6 +68,8 @@ class GdsReader {
   LayerDescription* LayerOf(int layer);
   SymbolDescription* SymbolOfName(const std::string& fileName);
   SymbolInserts::ParentCheck PlacementCheck(int32_t placed);
+  void NoteMade(int32_t number);
+  uint8_t* MadeState(int32_t number);  // null for a symbol this read has not made
   void Inserted(const void* record);
 
   Layout& layout_;
@@ -97,8 +98,10 @@ class GdsReader {
   // Symbols this read made, and those it has placed: a symbol it made that
   // nothing places yet cannot be below any other, so placing a symbol in it
   // needs no walk of the hierarchy to rule out a cycle.
-  std::unordered_set<int32_t> made_, placed_;
-  bool symbolUnplaced_ = false;  // symbol_ is one of made_ and not in placed_
+  static constexpr uint8_t kMade = 1, kMadeAndPlaced = 2;
+  int32_t firstMade_ = 0;
+  std::vector<uint8_t> made_;    // of the symbols numbered from firstMade_ on
+  bool symbolUnplaced_ = false;  // symbol_ was made by this read and is not placed yet
 
   int degenerateElements_ = 0;  // too few points, or an AREF without columns or rows
   int droppedPaths_ = 0;        // path types without an equivalent (4: variable extensions)

@@ -101,15 +101,28 @@ SymbolDescription* GdsReader::SymbolOfName(const std::string& fileName) {
     if (names_.Find(name) == existing) return existing;
   }
   SymbolDescription* made = names_.FindOrCreate(name);
-  if (made) made_.insert(made->Number());
+  if (made) NoteMade(made->Number());
   return made;
+}
+
+// Symbols come with the next free number, so those this read makes have
+// rising numbers one after another; any other symbol counts as not made,
+// which only costs the full check of its placements.
+void GdsReader::NoteMade(int32_t number) {
+  if (made_.empty()) firstMade_ = number;
+  if (int64_t{number} - firstMade_ == static_cast<int64_t>(made_.size())) made_.push_back(kMade);
+}
+
+uint8_t* GdsReader::MadeState(int32_t number) {
+  const int64_t index = int64_t{number} - firstMade_;
+  return index >= 0 && index < static_cast<int64_t>(made_.size()) ? &made_[index] : nullptr;
 }
 
 // Whether the symbol being read is still unplaced is known from its STRNAME
 // on; only a placement of itself changes it.
 SymbolInserts::ParentCheck GdsReader::PlacementCheck(int32_t placed) {
   const bool unplaced = symbolUnplaced_;
-  placed_.insert(placed);
+  if (uint8_t* state = MadeState(placed)) *state = kMadeAndPlaced;
   if (placed == symbol_->Number()) symbolUnplaced_ = false;
   return unplaced ? SymbolInserts::ParentCheck::SelfOnly : SymbolInserts::ParentCheck::Walk;
 }
@@ -129,7 +142,8 @@ void GdsReader::NameRecord(bool structure) {
   if (!symbol) return Error("Unable to allocate more memory.");
   if (!inStructure_) return Error("STRNAME record outside a structure.");
   symbol_ = symbol;
-  symbolUnplaced_ = made_.count(symbol->Number()) && !placed_.count(symbol->Number());
+  const uint8_t* state = MadeState(symbol->Number());
+  symbolUnplaced_ = state && *state == kMade;
   if (freeBytes_ < 0) {  // asked once a read: the system call is not free
     const long pages = sysconf(_SC_AVPHYS_PAGES), pageSize = sysconf(_SC_PAGESIZE);
     freeBytes_ = pages > 0 && pageSize > 0 ? double(pages) * double(pageSize) : 0;
