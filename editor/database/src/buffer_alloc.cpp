@@ -9,6 +9,7 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "heap_pages.h"
 #include "platform/messages.h"
 
 namespace lom {
@@ -94,7 +95,9 @@ void* BufferRealloc(void* block, size_t bytes) {
   if (const size_t mapped = MappedSize(block)) return RemapBlock(block, mapped, bytes);
   // An installed allocation function (tests) sees every block it could fail.
   if (bytes >= kMappedBytes && g_realloc == PlainRealloc) return MoveToMapping(block, bytes);
-  return g_realloc(block, bytes);
+  void* grown = g_realloc(block, bytes);
+  AdviseHeapGrowth();
+  return grown;
 }
 
 void BufferFree(void* block) {
