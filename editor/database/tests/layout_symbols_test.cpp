@@ -91,6 +91,22 @@ TEST_F(LayoutSymbols, OneFileNameStandsForOneSymbolWithinARead) {
   EXPECT_EQ(names.Find(a->Name()), c);
 }
 
+// Many names: every one still finds its symbol after the map has grown, and
+// names that are prefixes of others, or unknown, find none.
+TEST_F(LayoutSymbols, EveryFileNameFoundAfterTheMapGrew) {
+  SymbolNameMap names(layout);
+  std::vector<SymbolDescription*> made;
+  for (int i = 0; i < 700; ++i) made.push_back(names.FindOrCreate("S" + std::to_string(i)));
+  for (int i = 0; i < 700; ++i) {
+    ASSERT_NE(made[i], nullptr);
+    EXPECT_EQ(names.Find("S" + std::to_string(i)), made[i]) << i;
+    EXPECT_EQ(names.FindOrCreate("S" + std::to_string(i)), made[i]) << i;
+  }
+  EXPECT_EQ(names.Find("S"), nullptr);
+  EXPECT_EQ(names.Find("S700"), nullptr);
+  EXPECT_EQ(names.Find(""), nullptr);
+}
+
 // The name index and the largest number follow renames, deletions,
 // renumbering and the choice of a main symbol.
 TEST_F(LayoutSymbols, NameIndexAndNextNumberFollowEveryChange) {

@@ -7,10 +7,9 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 namespace lom {
 
@@ -33,15 +32,24 @@ class SymbolNameMap {
   void Name(SymbolDescription& symbol, std::string_view fileName);
 
  private:
-  // Looked up by a view of the name, without a string made for each lookup.
-  struct NameHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+  // Open addressing over one array, the names end to end in one string: a
+  // lookup reads a slot and the name beside it, where a map of nodes follows
+  // two or three pointers to places all over the heap (a file of a hundred
+  // thousand structures looks names up three times per structure).
+  struct Slot {
+    uint64_t hash = 0;
+    SymbolDescription* symbol = nullptr;  // null: a free slot
+    size_t nameAt = 0, nameLength = 0;    // in names_
   };
+  size_t SlotOf(std::string_view fileName, uint64_t hash) const;
+  void Insert(std::string_view fileName, SymbolDescription* symbol);
 
   Layout& layout_;
-  // The file's name -> the symbol (symbols are not deleted while a file is read).
-  std::unordered_map<std::string, SymbolDescription*, NameHash, std::equal_to<>> symbols_;
+  // A power of two of slots, at most half taken; their symbols stay (none is
+  // deleted while a file is read).
+  std::vector<Slot> slots_;
+  size_t taken_ = 0;
+  std::string names_;
 };
 
 }  // namespace lom
