@@ -3,6 +3,8 @@
 // of the main symbol after a read.
 #include <optional>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "database/symbol_names.h"
 #include "test_support.h"
