@@ -90,8 +90,11 @@ int32_t Layout::NextSymbolNumber() const {
 
 SymbolDescription* Layout::NewSymbol(int32_t number, std::string_view name) {
   if (FindSymbolByNumber(number) || NameTaken(std::string(name), nullptr)) return nullptr;
-  SymbolDescription* symbol = AppendSymbol(number);
-  if (name.empty() || !symbol->SetName(name)) {
+  const bool usable = !name.empty() && name.size() <= SymbolDescription::kMaxNameLength &&
+                      name.find_first_of("()") == std::string_view::npos;
+  SymbolDescription* symbol = AppendSymbol(number, usable ? name : std::string_view());
+  SetModified(true);
+  if (!usable) {
     const std::string wanted = name.empty() ? "Symbol " + std::to_string(number) : std::string(name);
     symbol->SetName(UniqueSymbolName(wanted, symbol));
   }
@@ -147,9 +150,10 @@ SymbolDescription* Layout::AskNewSymbol() {
   return symbol;
 }
 
-SymbolDescription* Layout::AppendSymbol(int32_t number) {
+SymbolDescription* Layout::AppendSymbol(int32_t number, std::string_view name) {
   auto symbol = std::make_unique<SymbolDescription>(this);
   symbol->number_ = number;
+  symbol->name_ = name;
   SymbolDescription* raw = symbol.get();
   symbols_.push_back(std::move(symbol));
   byNumber_[number] = raw;

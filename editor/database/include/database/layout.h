@@ -207,7 +207,7 @@ class Layout {
 
  private:
   friend class SymbolDescription;
-  SymbolDescription* AppendSymbol(int32_t number);
+  SymbolDescription* AppendSymbol(int32_t number, std::string_view name = {});
   // Keeps the name index in step with a symbol of this layout changing its name.
   void RenameInIndex(SymbolDescription* symbol, const std::string& oldName);
   void RemoveFromIndex(SymbolDescription* symbol);
