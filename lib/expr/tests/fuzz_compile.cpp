@@ -4,32 +4,14 @@
 // empty folder.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "data/txtreadyoutputs.h"
 #include "expr/expression.h"
-#include "expr/parser.h"
-
-namespace {
-
-void prepare() {
-  static const bool ready = [] {
-    std::filesystem::path path = std::filesystem::temp_directory_path() / "fuzz_compile_empty";
-    std::filesystem::create_directories(path);
-    setenv("BRANTEL_USERDIR", path.c_str(), 1);
-    std::filesystem::current_path(path);
-    exInstallParser();
-    return true;
-  }();
-  (void)ready;
-}
-
-}  // namespace
+#include "fuzz_prepare.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  prepare();
+  prepareFuzzFolder("fuzz_compile_empty");
   static txtOutputNoppes nothing;
   exprRunnerBase runner(0, ccRefOutput(&nothing), nullptr, 64);
   std::string text(reinterpret_cast<const char*>(data), size);

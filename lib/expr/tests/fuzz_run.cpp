@@ -5,31 +5,17 @@
 // nothing; the run's files and includes live in an empty work folder.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "data/txtreadyoutputs.h"
 #include "expr/expression.h"
-#include "expr/parser.h"
 #include "expr/runreporter.h"
+#include "fuzz_prepare.h"
 
 namespace {
 
 constexpr int64_t kInstructionLimit = 100000;
 constexpr double kWatchdogSeconds = 1.0;
-
-void prepare() {
-  static const bool ready = [] {
-    std::filesystem::path path = std::filesystem::temp_directory_path() / "fuzz_run_work";
-    std::filesystem::create_directories(path);
-    setenv("BRANTEL_USERDIR", path.c_str(), 1);
-    std::filesystem::current_path(path);
-    exInstallParser();
-    return true;
-  }();
-  (void)ready;
-}
 
 // Stops the run once it has executed the limit of instructions.
 class CountingReporter : public exprDebugger_Reporter {
@@ -46,7 +32,7 @@ class CountingReporter : public exprDebugger_Reporter {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  prepare();
+  prepareFuzzFolder("fuzz_run_work");
   static txtOutputNoppes nothing;
   exprRunnerBase runner(0, ccRefOutput(&nothing), nullptr, 64);
   std::string text(reinterpret_cast<const char*>(data), size);
