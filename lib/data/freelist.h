@@ -7,8 +7,9 @@
 // give puts a block back on the calling thread's list (a block may be given
 // back by another thread than the one that took it). A list keeps at most
 // kept blocks (4096, 256 of more than 512 bytes); further blocks and a
-// thread's list at its end go back to operator delete. Under AddressSanitizer every block goes straight to
-// operator new / delete, so that use after free stays visible.
+// thread's list at its end go back to operator delete. Under
+// AddressSanitizer every block goes straight to operator new / delete, so
+// that use after free stays visible.
 #pragma once
 
 #include <cstddef>

@@ -2,8 +2,10 @@
 
 #include <malloc.h>
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -41,9 +43,11 @@ Mappings& Mapped() {
 
 size_t MappingSize(size_t bytes) { return (bytes + kHugePage - 1) & ~(kHugePage - 1); }
 
-// The bytes mapped for a block of ours, 0 for a block of malloc.
+// The bytes mapped for a block of ours, 0 for a block of malloc. Mappings
+// start on a page; most of malloc's blocks don't and need no lookup.
 size_t MappedSize(void* block) {
-  if (!block) return 0;
+  static const uintptr_t pageMask = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE)) - 1;
+  if (!block || (reinterpret_cast<uintptr_t>(block) & pageMask) != 0) return 0;
   Mappings& m = Mapped();
   std::lock_guard lock(m.mutex);
   const auto it = m.sizes.find(block);
