@@ -2,12 +2,14 @@
 // derivative and the width-function argument. Each runs a piece of the
 // program as a function (expr/exprrunnerfunc.h).
 //
-// A find carries an operand triple (code address, descriptor, variable
-// count), the descriptor as num/findcode.h packs it. Below its result a
+// A find carries an operand triple (code address, descriptor, range count),
+// the descriptor and the count as num/findcode.h packs them, followed by a
+// triple (position, 0, 0) per element range. Below its result a
 // solver leaves nothing: it leaves the block frame that the compiler opened
 // for its variables, with their values, and pushes its answer. An evaluation
 // that fails ends the search at once; the run then ends after the
 // instruction, with the error the evaluation recorded.
+#include <climits>
 #include <vector>
 
 #include "expr/expr_interp.h"
@@ -110,25 +112,59 @@ struct ExtremumSearch {
   double tolerance = 0;
 };
 
+// A find searches at most this many components in all: the searches of
+// several variables keep a direction or a vertex per component.
+constexpr int32_t kMaxComponents = 1000;
+
+// Which of the n variables are element ranges: the triples after the find's
+// own, one per element range, name their positions.
+std::vector<bool> elementRanges(const exprRunnerBase& runner, int32_t operand, int n) {
+  std::vector<bool> flags(static_cast<size_t>(n), false);
+  const int count = findElementRangesOf(runner.operandTriple(operand).third);
+  for (int k = 1; k <= count && k <= n; ++k) {
+    const int32_t at = runner.operandTriple(operand + k).first;
+    if (at >= 0 && at < n) flags[static_cast<size_t>(at)] = true;
+  }
+  return flags;
+}
+
+// The component count of an element range's value: its first dimension, 1
+// when below 2.
+int32_t componentsOf(const exprValue& value) {
+  const uint32_t c = value.dimensionCount() > 0 ? value.dimensionSize(0) : 1;
+  return c < 2 ? 1 : static_cast<int32_t>(c > uint32_t{INT32_MAX} ? INT32_MAX : c);
+}
+
 // The operands of an extremum of n variables: the tolerance on top (an
 // array: its element 1), below it each variable's two numbers, the last
-// variable's first. Every variable has one component.
-ExtremumSearch popExtremum(exprRunState& s, int n) {
-  exprNeedValues(s.stack, 2 * static_cast<uint32_t>(n) + 1);
-  ExtremumSearch search;
+// variable's first. An element range has its value below its numbers, whose
+// shape gives its component count; a plain range has one component. Answers
+// false when the components are too many (the operands are gone).
+bool popExtremum(exprRunState& s, int n, const std::vector<bool>& elements, ExtremumSearch& search) {
+  uint32_t needed = 2 * static_cast<uint32_t>(n) + 1;
+  for (bool e : elements) needed += e ? 1 : 0;
+  exprNeedValues(s.stack, needed);
   const exprValue tolerance = s.stack.pop();
   search.tolerance = tolerance.elementCount() >= 2 ? tolerance.element(1).asDouble() : tolerance.asDouble();
   std::vector<double> a(static_cast<size_t>(n)), b(static_cast<size_t>(n));
-  for (int i = n; i-- > 0;) {
-    b[static_cast<size_t>(i)] = exprPopNumber(s.stack);
-    a[static_cast<size_t>(i)] = exprPopNumber(s.stack);
-  }
   search.counts.assign(static_cast<size_t>(n), 1);
-  for (int i = 0; i < n; ++i) {
-    search.start.append(a[static_cast<size_t>(i)]);
-    search.steps.append(b[static_cast<size_t>(i)]);
+  int64_t components = 0;
+  for (int i = n; i-- > 0;) {
+    const size_t at = static_cast<size_t>(i);
+    b[at] = exprPopNumber(s.stack);
+    a[at] = exprPopNumber(s.stack);
+    if (elements[at]) search.counts[at] = componentsOf(s.stack.pop());
+    components += search.counts[at];
   }
-  return search;
+  if (components > kMaxComponents) return false;
+  for (int i = 0; i < n; ++i) {
+    const size_t at = static_cast<size_t>(i);
+    for (int32_t k = 0; k < search.counts[at]; ++k) {
+      search.start.append(a[at]);
+      search.steps.append(b[at]);
+    }
+  }
+  return true;
 }
 
 // The one-variable searches between the first variable's two numbers:
@@ -164,9 +200,15 @@ void extremumOfSeveral(stdFunction1N& f, int method, ExtremumSearch& search) {
 bool searchesSeveral(int method) { return method == 2 || method == 3 || method == 4 || (method >= 7 && method <= 9); }
 
 // Code 55: each variable gets a slot of its own, and one slot more.
-void extremum(exprRunState& s, const findOperand& find) {
+void extremum(exprRunState& s, int32_t operand) {
+  const findOperand find = findOf(s.runner, operand);
   const int n = find.variables < 1 ? 1 : find.variables;
-  ExtremumSearch search = popExtremum(s, n);
+  ExtremumSearch search;
+  if (!popExtremum(s, n, elementRanges(s.runner, operand, n), search)) {
+    s.runner.runtimeError("A find searches at most 1000 components");
+    finish(s, exprValue(0.0));
+    return;
+  }
   for (int i = 0; i <= n; ++i) s.stack.push(exprValue(int32_t{0}));
   const int32_t address = static_cast<int32_t>(find.segment);
   const int d = exprFunctionDimension(search.counts);
@@ -204,7 +246,7 @@ void widthFunction(exprRunState& s, int32_t operand) {
 
 bool exprInterpSolve(exprRunState& s, const exprInst& in) {
   switch (in.code) {
-    case 55: extremum(s, findOf(s.runner, in.operand)); return true;
+    case 55: extremum(s, in.operand); return true;
     case 56: root(s, findOf(s.runner, in.operand)); return true;
     case 57: integral(s, in.operand); return true;
     case 58: derivative(s, in.operand); return true;

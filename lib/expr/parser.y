@@ -390,7 +390,10 @@ numeric_operation:
       expression ')' { numericExpressionEnd(); } item { numericFind($7, $8, $4); }
   ;
 range_list: range { $$ = 1; } | range_list ',' range { $$ = $1 + 1; } ;
-range: NAME "in" { rangeVariable($1); } '[' expression ',' expression ']' ;
+range:
+    NAME "in" { rangeVariable($1); } '[' expression ',' expression ']'
+  | NAME '[' { $$ = elementRangeOpen($1); } expression ']' "in" { elementRangeSized($3); } '[' expression ',' expression ']'
+  ;
 integral_accuracy: %empty { accuracyDefault(1e-15); } | "Accuracy" '(' expression ')' ;
 find_accuracy:
     %empty                                        { accuracyDefault(1e-8); }

@@ -3,10 +3,12 @@
 // and open calls.
 #include "expr/parser_actions.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "expr/expression.h"
 #include "expr/parser_state.h"
@@ -599,6 +601,29 @@ void rangeVariable(int32_t slot) {
   state().rangeVariables.push(R().variableIndex(text(slot).c_str(), false, false));
 }
 
+// The variable stays the one being defined while its size is read, so that
+// the size can not use it. Its value, an array of zeros, is what the find
+// reads the component count from; the bounds follow it.
+int32_t elementRangeOpen(int32_t slot) {
+  setIdentifier(slot);
+  int32_t number = R().declareVariable(0, nullptr, true);
+  if (number < 0) redefinition(text(slot));
+  return number;
+}
+
+void elementRangeSized(int32_t number) {
+  if (number < 0) {
+    R().popValues(1);
+  } else {
+    // A block in the size's code may have declared other types since.
+    R().setDeclarationMode(1, 2);
+    R().declareArray(1, true, 1);
+  }
+  const int32_t declared = R().topIdentifier();
+  R().endDeclaration(true);
+  state().rangeVariables.push(elementRangeEntry(number < 0 ? declared : number));
+}
+
 void accuracyDefault(double value) { R().pushDoubleConstant(value); }
 
 void numericBody() {
@@ -615,24 +640,37 @@ void numericEnd(int32_t code) {
   int32_t itemStart = 0, expressionStart = 0;
   numericClose(itemStart, expressionStart);
   State& s = state();
-  R().emit(code, variableTriple(itemStart, s.rangeVariables.pop()));
+  const int32_t entry = s.rangeVariables.pop();
+  if (isElementRangeEntry(entry)) {
+    // Only a find searches the components of a variable.
+    R().compileError("An element range can only be searched by find");
+    R().emit(code, variableTriple(itemStart, elementRangeNumber(entry)));
+  } else {
+    R().emit(code, variableTriple(itemStart, entry));
+  }
   R().closeBlock(false);
 }
 
 // The find instruction carries an operand triple: the code address of the
 // item, the descriptor (variables x 140 + position x 14 + method) and the
-// variable count.
+// range count (1 per plain range, 10001 per element range); one triple
+// (position, 0, 0) per element range follows it, in the order of the ranges.
 void numericFind(int32_t position, int32_t kind, int32_t ranges) {
   int32_t itemStart = 0, expressionStart = 0;
   numericClose(itemStart, expressionStart);
   State& s = state();
-  for (int32_t k = 0; k < ranges; ++k) s.rangeVariables.pop();
-  const findEncoding find = encodeFindOperand(position != 0, kind, static_cast<uint32_t>(itemStart), ranges);
+  std::vector<int32_t> elementPositions;  // last first
+  for (int32_t k = ranges; k-- > 0;)
+    if (isElementRangeEntry(s.rangeVariables.pop())) elementPositions.push_back(k);
+  std::reverse(elementPositions.begin(), elementPositions.end());
+  const int32_t count = findRangeCount(ranges, static_cast<int>(elementPositions.size()));
+  const findEncoding find = encodeFindOperand(position != 0, kind, static_cast<uint32_t>(itemStart), count);
   if (find.error) {
     R().compileError(find.error);
   } else {
     const int32_t descriptor = static_cast<int32_t>(find.operand >> 32);
-    R().emit(find.code, R().addOperandTriple(itemStart, descriptor, ranges));
+    R().emit(find.code, R().addOperandTriple(itemStart, descriptor, count));
+    for (int32_t at : elementPositions) R().addOperandTriple(at, 0, 0);
   }
   R().closeBlock(false);
 }

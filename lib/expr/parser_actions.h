@@ -102,6 +102,11 @@ int32_t dialogName(int32_t slot);
 // --- integral, derivative and find
 void numericOpen(bool doubleType);
 void rangeVariable(int32_t slot);
+// An element range NAME "[" n "]" "in" ...: the name is declared before its
+// size is read (answers its number, or -1 when it is a redefinition), and
+// made a one-dimensional array of n components after it.
+int32_t elementRangeOpen(int32_t slot);
+void elementRangeSized(int32_t number);
 void accuracyDefault(double value);
 void numericBody();
 void numericExpressionEnd();

@@ -64,6 +64,12 @@ struct State {
   std::vector<varAttr> wheres;  // the selection of each where clause being read
 };
 
+// The entry of an element range on the range-variable stack: its variable's
+// number, negated (a plain range's entry is the number itself).
+inline int32_t elementRangeEntry(int32_t number) { return -1 - number; }
+inline bool isElementRangeEntry(int32_t entry) { return entry < 0; }
+inline int32_t elementRangeNumber(int32_t entry) { return -1 - entry; }
+
 State& state();
 exprRunnerBase& runner();
 // The text of the token whose semantic value is slot.

@@ -23,17 +23,31 @@ const findKind kinds[findKindCount] = {
 constexpr int methodCount = 14;
 constexpr int positionUnit = 14;
 constexpr int variableUnit = 140;
+// An element range adds one variable and one of these.
+constexpr int32_t elementUnit = findElementRange - 1;
 
 }  // namespace
 
 const findKind* findKindOf(int kind) { return kind >= 0 && kind < findKindCount ? &kinds[kind] : nullptr; }
 
-findEncoding encodeFindOperand(bool position, int kind, uint32_t segment, int variables) {
+int32_t findRangeCount(int ranges, int elementRanges) {
+  if (ranges > findMaxVariables) return findMaxVariables + 1;
+  return ranges + elementUnit * elementRanges;
+}
+
+int findVariablesOf(int32_t rangeCount) { return rangeCount < 0 ? rangeCount : rangeCount % elementUnit; }
+
+int findElementRangesOf(int32_t rangeCount) { return rangeCount < 0 ? 0 : rangeCount / elementUnit; }
+
+findEncoding encodeFindOperand(bool position, int kind, uint32_t segment, int32_t rangeCount) {
   const findKind* row = findKindOf(kind);
   if (!row) return {"Unknown 'find' selected", 0, 0};
-  if (row->several ? variables < 2 : variables != 1)
+  const int variables = findVariablesOf(rangeCount);
+  if (row->several ? rangeCount < 2 : rangeCount != 1)
     return {"The dimension of the find does not match the operator", 0, 0};
   if (variables > findMaxVariables) return {"A find searches at most 233 variables", 0, 0};
+  if (variables < 1 || findElementRangesOf(rangeCount) > variables)
+    return {"The dimension of the find does not match the operator", 0, 0};
   if (row->code == findCodeRoot) position = true;
   const uint64_t descriptor =
       static_cast<uint64_t>(variables) * variableUnit + (position ? positionUnit : 0) + row->method;

@@ -9,6 +9,12 @@
 // v = variables·140 + position·14 + method, which the code listing and the
 // solver instructions decode alike. A root is always a position of one
 // variable; its descriptor says so whatever the caller asked.
+//
+// The ranges of a find are counted as the parser adds them up: 1 for a plain
+// range (x in [a, b]) and findElementRange for an element range
+// (x[n] in [a, b], a variable of n components), so that a count says both how
+// many variables there are and how many of them are element ranges, and a
+// find with an element range never takes a one-variable method.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +24,16 @@ inline constexpr int32_t findCodeRoot = 56;
 inline constexpr int findKindCount = 15;
 // The descriptor stays within 15 bits, so a find searches at most this many variables.
 inline constexpr int findMaxVariables = 233;
+// What an element range adds to the range count.
+inline constexpr int32_t findElementRange = 10001;
+
+// The range count of a find with this many ranges, elementRanges of them
+// element ranges. More than findMaxVariables ranges give a count that
+// encodeFindOperand refuses (and nothing overflows).
+int32_t findRangeCount(int ranges, int elementRanges);
+// The variables and the element ranges of a range count.
+int findVariablesOf(int32_t rangeCount);
+int findElementRangesOf(int32_t rangeCount);
 
 // One row of the kind table.
 struct findKind {
@@ -46,10 +62,11 @@ struct findEncoding {
   uint64_t operand;
 };
 
-// Checks the kind and the variable count and packs the operand. Errors:
+// Checks the kind and the range count and packs the operand. Errors:
 // "Unknown 'find' selected" for a kind outside the table, "The dimension of
-// the find does not match the operator" for a variable count the kind does
-// not take, and a find of more than findMaxVariables variables is refused.
-findEncoding encodeFindOperand(bool position, int kind, uint32_t segment, int variables);
+// the find does not match the operator" for a range count the kind does not
+// take (an element range needs a method of several variables), and a find of
+// more than findMaxVariables variables is refused.
+findEncoding encodeFindOperand(bool position, int kind, uint32_t segment, int32_t rangeCount);
 
 findOperand decodeFindOperand(uint64_t operand);

@@ -206,4 +206,25 @@ TEST(SolverInstructions, TheListingShowsTheFindsAddressVariablesAndMethod) {
   EXPECT_EQ(texts[1], "Find-root " + std::to_string(address));
 }
 
+TEST(SolverInstructions, ElementRangesAmongPlainOnesGetTheirOwnComponents) {
+  // Each variable's start and step repeat over its components, in the order
+  // of the ranges, whatever mix of plain and element ranges they are.
+  Script s("var r = find(x in [0, 1], a[2] in [0, 1], y in [0, 1], b[3] in [0, 1] Accuracy(1e-12) position\n"
+           "  minimum Powell (x - 1) ^ 2 + (a[0] - 2) ^ 2 + (a[1] - 3) ^ 2 + (y - 4) ^ 2\n"
+           "  + (b[0] - 5) ^ 2 + (b[1] - 6) ^ 2 + (b[2] - 7) ^ 2 + 8) ;;\nsys::solveProbe(r);");
+  ASSERT_EQ(s.ran, 1) << s.text();
+  ASSERT_EQ(s.values.size(), 1u);
+  ASSERT_EQ(s.values[0].elementCount(), 8u);
+  for (uint32_t i = 0; i < 8; ++i) EXPECT_NEAR(s.values[0].element(i).asDouble(), i + 1.0, 1e-6) << i;
+}
+
+TEST(SolverInstructions, AHugeListOfElementRangesIsACompileErrorNotAnOverflow) {
+  // 10001 for each of 300000 element ranges would not fit 32 bits.
+  std::string ranges;
+  for (int i = 0; i < 300000; ++i) ranges += "v" + std::to_string(i) + "[2] in [0, 1], ";
+  Script s("var r = find(" + ranges + "w in [0, 1] minimum Powell w) ;;");
+  EXPECT_FALSE(s.compiled);
+  EXPECT_NE(s.text().find("A find searches at most 233 variables"), std::string::npos) << s.text().substr(0, 400);
+}
+
 }  // namespace

@@ -92,4 +92,49 @@ TEST(FindEncoding, MoreThan233VariablesAreRefusedInPlainWords) {
   }
 }
 
+TEST(FindEncoding, AnElementRangeIsOneVariableThatOnlyMethodsOfSeveralTake) {
+  struct Case {
+    int ranges, elementRanges, kind;
+    bool taken;
+  };
+  const Case cases[] = {
+      {1, 1, 7, true},   // a[3] in [..] minimum Powell
+      {1, 1, 5, true},   // the simplex too
+      {2, 1, 9, true},   // with a plain range
+      {3, 3, 10, true},  // element ranges only
+      {1, 1, 1, false},  // minimum Brent searches one component
+      {1, 1, 4, false},  // maximum Golden
+      {1, 1, 0, false},  // a root
+      {1, 1, 13, false},
+      {2, 0, 1, false},  // two plain ranges still need a method of several
+  };
+  for (const Case& c : cases) {
+    const int32_t count = findRangeCount(c.ranges, c.elementRanges);
+    EXPECT_EQ(count, c.ranges + 10000 * c.elementRanges);
+    EXPECT_EQ(findVariablesOf(count), c.ranges);
+    EXPECT_EQ(findElementRangesOf(count), c.elementRanges);
+    const findEncoding e = encodeFindOperand(true, c.kind, 12, count);
+    if (!c.taken) {
+      ASSERT_NE(e.error, nullptr) << c.kind;
+      EXPECT_STREQ(e.error, dimensionError);
+      continue;
+    }
+    ASSERT_EQ(e.error, nullptr) << c.kind;
+    EXPECT_EQ(decodeFindOperand(e.operand).variables, c.ranges) << "the descriptor counts variables";
+  }
+}
+
+TEST(FindEncoding, HugeRangeListsAreRefusedWithoutOverflow) {
+  // 233 element ranges are the most a count holds; more ranges saturate.
+  EXPECT_EQ(encodeFindOperand(true, 7, 1, findRangeCount(233, 233)).error, nullptr);
+  for (int ranges : {234, 300000, 1 << 30}) {
+    const findEncoding e = encodeFindOperand(true, 7, 1, findRangeCount(ranges, ranges));
+    ASSERT_NE(e.error, nullptr) << ranges;
+    EXPECT_STREQ(e.error, "A find searches at most 233 variables");
+  }
+  // Counts no parser makes: more element ranges than variables, none at all.
+  for (int32_t count : {10000, 20001, 0})
+    EXPECT_STREQ(encodeFindOperand(true, 7, 1, count).error, dimensionError) << count;
+}
+
 }  // namespace
