@@ -338,7 +338,7 @@ constant:
   | '@' date_literal
   ;
 date_literal: date_number '-' date_number '-' date_number time_part { dateLiteralEnd($6 != 0); } ;
-date_number: INTEGER { intLiteral($1); } ;
+date_number: INTEGER { dateNumber($1); } ;
 time_part: %empty { $$ = 0; } | date_number ':' date_number ':' date_number { $$ = 1; } ;
 extremum_word: "minimum" { extremumOpen(947); } | "maximum" { extremumOpen(946); } ;
 opt_argument_list: %empty { $$ = 0; } | std_argument_list ;

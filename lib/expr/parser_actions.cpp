@@ -82,11 +82,29 @@ int32_t loopTarget() {
 
 // ---- expressions -------------------------------------------------------------------
 
-void intLiteral(int32_t slot) {
+namespace {
+
+// The value of a literal of decimal digits, when it fits 32 bits.
+bool fitsInt32(const std::string& digits, int32_t& value) {
   errno = 0;
-  long long value = std::strtoll(text(slot).c_str(), nullptr, 10);
-  if (errno == ERANGE || value > INT32_MAX) value = INT32_MAX;
-  R().pushIntConstant(static_cast<int32_t>(value));
+  long long v = std::strtoll(digits.c_str(), nullptr, 10);
+  if (errno == ERANGE || v > INT32_MAX) return false;
+  value = static_cast<int32_t>(v);
+  return true;
+}
+
+}  // namespace
+
+void intLiteral(int32_t slot) {
+  int32_t value = 0;
+  if (fitsInt32(text(slot), value)) R().pushIntConstant(value);
+  else realLiteral(slot);
+}
+
+void dateNumber(int32_t slot) {
+  int32_t value = 0;
+  if (!fitsInt32(text(slot), value)) R().compileError(("Number too large in a date: " + text(slot)).c_str());
+  R().pushIntConstant(value);
 }
 
 void realLiteral(int32_t slot) {

@@ -19,7 +19,10 @@ void patchTo(int32_t jump, int32_t target);
 int32_t loopTarget();
 
 // --- expressions
+// An integer literal that does not fit 32 bits is read as a real.
 void intLiteral(int32_t slot);
+// A number of a date literal must fit 32 bits.
+void dateNumber(int32_t slot);
 void realLiteral(int32_t slot);
 void complexLiteral(int32_t slot);
 void stringLiteral(int32_t slot);
