@@ -343,10 +343,15 @@ void setSlotElement(exprValue& slot, const exprValue& v, int32_t k, uint32_t i) 
   else own.setElement(v, i);
 }
 
+// The members of an object array element share its index: an index outside
+// the array is reported for the first member, and once an error is recorded
+// the other members are not indexed (the run ends after the instruction).
+bool elementFailed(const exprRunState& s) { return s.runner.hasErrors(); }
+
 void copyObjectToObject(exprRunState& s, const ObjectCopy& c) {
   int32_t kd = c.to.third < 0 ? 0 : c.to.third, ks = c.from.third < 0 ? 0 : c.from.third;
   exprNeedValues(s.stack, static_cast<uint32_t>(kd + ks));
-  for (int32_t i = 0; i < c.size; ++i) {
+  for (int32_t i = 0; i < c.size && !elementFailed(s); ++i) {
     exprValue* d = slotOf(s, c.to, i);
     exprValue* q = slotOf(s, c.from, i);
     if (!d || !q) continue;
@@ -362,7 +367,8 @@ void copyObjectToStack(exprRunState& s, const ObjectCopy& c) {
   for (int32_t i = 0; i < c.size; ++i) {
     exprValue* q = slotOf(s, c.from, i);
     exprValue v;
-    if (q) v = k > 0 ? slotElement(*q, k, indexAt(s, *q, k, static_cast<uint32_t>(i))) : q->clone();
+    if (q && !elementFailed(s))
+      v = k > 0 ? slotElement(*q, k, indexAt(s, *q, k, static_cast<uint32_t>(i))) : q->clone();
     s.stack.push(std::move(v));
   }
 }
@@ -372,7 +378,7 @@ void copyStackToObject(exprRunState& s, const ObjectCopy& c) {
   exprNeedValues(s.stack, static_cast<uint32_t>(1 + c.size + kd));
   exprValue top = std::move(s.stack.top());
   s.stack.dropLast();
-  for (int32_t i = 0; i < c.size; ++i) {
+  for (int32_t i = 0; i < c.size && !elementFailed(s); ++i) {
     exprValue* d = slotOf(s, c.to, i);
     if (!d) continue;
     exprValue v = s.stack.peek(static_cast<uint32_t>(c.size - 1 - i)).clone();

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "data/txtreadyoutputs.h"
+#include "expr/parser.h"
 #include "interp_fixture.h"
 
 namespace {
@@ -261,6 +263,29 @@ TEST(VariableInstructions, ClassArrays) {
   r = runCode(w.t, {exprValue(1), exprValue(4)}, {{w.t.runner.addOperandTriple(5, 9, 0), kClassArray}});
   EXPECT_FALSE(r.ok);
   EXPECT_NE(r.output.find("fail on class store"), std::string::npos) << r.output;
+}
+
+// An element outside an object array is one error, not one per member of
+// the class, in every direction of the copy.
+TEST(VariableInstructions, AnElementOutsideAnObjectArrayIsReportedOnce) {
+  const char* const prologue =
+      "class P(a, b = 2) { var c = a + b; function get() { return a + b + c; } }\n"
+      "P(1) row[3];\nP(4) dst;\n";
+  for (const char* use : {"printf(row[7].get());", "dst = row[7];", "row[7] = dst;", "row[-1] = P(5);",
+                          "row[3] = row[0];", "row[0] = row[3];"}) {
+    txtStringOutput out(4096);
+    exprRunnerBase runner(0, ccRefOutput(&out), nullptr, 64);
+    exInstallParser();
+    ASSERT_TRUE(runner.compile((std::string(prologue) + use + "\nprintf(\"not reached\");").c_str(), false))
+        << out.text();
+    EXPECT_EQ(runner.execute(nullptr, 256, nullptr), 0) << use;
+    const std::string text = out.text();
+    size_t reports = 0;
+    for (size_t at = text.find("boundary fail"); at != std::string::npos; at = text.find("boundary fail", at + 1))
+      ++reports;
+    EXPECT_EQ(reports, 2u) << use << ": the message and its written line\n" << text;
+    EXPECT_EQ(text.find("not reached"), std::string::npos) << use;
+  }
 }
 
 }  // namespace
