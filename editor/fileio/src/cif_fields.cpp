@@ -10,8 +10,6 @@
 namespace lom {
 namespace {
 
-constexpr int64_t kSaturation = int64_t{1} << 40;
-
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -24,29 +22,8 @@ int HexDigit(char c) {
 int64_t ReadDigits(std::string_view text, size_t& pos) {
   int64_t v = 0;
   for (; pos < text.size() && IsDigit(text[pos]); ++pos)
-    if (v < kSaturation) v = v * 10 + (text[pos] - '0');
+    if (v < kCifSaturation) v = v * 10 + (text[pos] - '0');
   return v;
-}
-
-bool CifFields::Next(int64_t& value, bool allowSign) {
-  for (; pos_ < text_.size(); ++pos_) {
-    const char c = text_[pos_];
-    if (IsDigit(c)) break;
-    if (allowSign && c == '-' && pos_ + 1 < text_.size() && IsDigit(text_[pos_ + 1])) break;
-  }
-  if (pos_ >= text_.size()) return false;
-  const bool negative = text_[pos_] == '-';
-  if (negative) ++pos_;
-  const int64_t v = ReadDigits(text_, pos_);
-  value = negative ? -v : v;
-  return true;
-}
-
-bool CifFields::Int(int32_t& value) {
-  int64_t v;
-  if (!Next(v, true)) return false;
-  value = static_cast<int32_t>(v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : v);
-  return true;
 }
 
 bool CifFields::Word(uint32_t& value) {

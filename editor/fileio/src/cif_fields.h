@@ -7,12 +7,41 @@
 
 namespace lom {
 
+// Digit runs saturate here, far beyond the 32-bit range: longer runs keep
+// their value (and cost no overflow).
+constexpr int64_t kCifSaturation = int64_t{1} << 40;
+
+inline bool IsCifDigit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
+
+// The next number in [p, end): the characters before it that are neither
+// digits nor (with allowSign) a '-' before a digit are passed over. Gives
+// the position after its digits, or nullptr when no number is left (value unset).
+inline const char* ScanCifNumber(const char* p, const char* end, bool allowSign, int64_t& value) {
+  for (;; ++p) {
+    if (p >= end) return nullptr;
+    if (IsCifDigit(*p)) break;
+    if (allowSign && *p == '-' && p + 1 < end && IsCifDigit(p[1])) break;
+  }
+  const bool negative = *p == '-';
+  p += negative;
+  int64_t v = *p++ - '0';
+  for (; p < end && IsCifDigit(*p); ++p)
+    if (v < kCifSaturation) v = v * 10 + (*p - '0');
+  value = negative ? -v : v;
+  return p;
+}
+
 class CifFields {
  public:
   explicit CifFields(std::string_view text, size_t pos = 0) : text_(text), pos_(pos) {}
 
   // The next signed number, saturated to 32 bits; false when none is left.
-  bool Int(int32_t& value);
+  bool Int(int32_t& value) {
+    int64_t v;
+    if (!Next(v, true)) return false;
+    value = static_cast<int32_t>(v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : v);
+    return true;
+  }
   // The next signed number as a 32-bit word (its low 32 bits): record words
   // such as fonts, matrices and width words are written as signed numbers.
   bool Word(uint32_t& value);
@@ -32,7 +61,12 @@ class CifFields {
   std::string_view Rest() const { return AtEnd() ? std::string_view() : text_.substr(pos_); }
 
  private:
-  bool Next(int64_t& value, bool allowSign);
+  bool Next(int64_t& value, bool allowSign) {
+    if (pos_ >= text_.size()) return false;
+    const char* at = ScanCifNumber(text_.data() + pos_, text_.data() + text_.size(), allowSign, value);
+    pos_ = at ? static_cast<size_t>(at - text_.data()) : text_.size();
+    return at != nullptr;
+  }
 
   std::string_view text_;
   size_t pos_;

@@ -1,11 +1,15 @@
 #include "cif_input.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace lom {
 namespace {
 
-constexpr size_t kBlockSize = 1 << 20;
+// Small enough to stay in the cache between the copy from the page cache
+// and the scan (and a new block is few pages to touch), large enough that
+// reads are few and statements rarely cross a block's end.
+constexpr size_t kBlockSize = 64 << 10;
 
 }  // namespace
 
@@ -21,8 +25,8 @@ bool CifInput::Open(const std::string& path) {
     size_ = size > 0 ? size : 0;
   }
   std::fseek(file_, 0, SEEK_SET);
-  block_.resize(kBlockSize);
-  data_ = block_.data();
+  block_ = std::make_unique_for_overwrite<char[]>(kBlockSize);
+  data_ = block_.get();
   return true;
 }
 
@@ -51,7 +55,7 @@ int CifInput::Refill() {
   if (!file_) return -1;
   base_ += static_cast<int64_t>(end_);
   pos_ = 0;
-  end_ = std::fread(block_.data(), 1, block_.size(), file_);
+  end_ = std::fread(block_.get(), 1, kBlockSize, file_);
   if (end_ == 0) return -1;
   return static_cast<unsigned char>(data_[0]);
 }

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace lom {
 
@@ -49,7 +49,7 @@ class CifInput {
   int Refill();
 
   std::FILE* file_ = nullptr;
-  std::vector<char> block_;
+  std::unique_ptr<char[]> block_;
   const char* data_ = nullptr;
   size_t pos_ = 0, end_ = 0;
   int64_t base_ = 0, size_ = 0;

@@ -106,9 +106,13 @@ void CifReader::ReadStatement(int c) {
   }
 }
 
+// The percentage is worked out again only once the input has passed the
+// point where it can change (a little before, so rounding cannot hide it).
 void CifReader::UpdateProgress() {
-  if (in_.Size() <= 0) return;
-  const int percent = static_cast<int>(std::lround(in_.Consumed() * 100.0 / in_.Size()));
+  if (in_.Size() <= 0 || in_.Consumed() < nextProgressAt_) return;
+  const double size = static_cast<double>(in_.Size());
+  const int percent = static_cast<int>(std::lround(in_.Consumed() * 100.0 / size));
+  nextProgressAt_ = static_cast<int64_t>((percent + 0.5) * size / 100.0) - 2;
   if (percent == lastProgress_) return;
   lastProgress_ = percent;
   ReportProgress(options_.progress, percent);
@@ -127,6 +131,19 @@ bool CifReader::ReadText() {
   Error("Unexpected end of file.\nStatement: " + std::to_string(statement_) + "\n" +
         stmt_.substr(0, 200));
   return false;
+}
+
+// The statement at the look-ahead up to its ';', taken: in place when the
+// input holds it whole, else read into stmt_ as ReadText does (so the same
+// characters are kept). False when the file ends first (reported).
+bool CifReader::TakeStatement(std::string_view& text) {
+  if (in_.Span(';', text) && text.size() <= kStatementChars) {
+    in_.Skip(text.size() + 1);
+    return true;
+  }
+  if (!ReadText()) return false;
+  text = stmt_;
+  return true;
 }
 
 // Reads a comment at the look-ahead: up to the matching ')', nested

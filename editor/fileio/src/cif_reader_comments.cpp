@@ -140,7 +140,7 @@ void CifReader::ReadRect(CifFields& f) {
   int32_t x1, y1, x2, y2;
   if (!f.Int(x1) || !f.Int(y1) || !f.Int(x2) || !f.Int(y2)) return CoordinateError("box");
   skipNext_ = 'B';
-  if (HasLayer())
+  if (HasLayer(stmt_))
     Inserted(symbol_->InsertRectangle(x1, y1, x2, y2, static_cast<uint8_t>(currentLayer_)));
 }
 

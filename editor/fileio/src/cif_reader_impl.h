@@ -41,6 +41,7 @@ class CifReader {
   void UpdateProgress();
   void SkipBlanks();
   bool ReadText();
+  bool TakeStatement(std::string_view& text);
   bool ReadCommentText();
   void DropStatement();
   void Finish();
@@ -59,8 +60,10 @@ class CifReader {
   void ReadRound();
   bool ParseRound(int32_t& radius, int32_t& x, int32_t& y);
   void InsertRoundPair(int32_t r1, int32_t x, int32_t y, int32_t r2);
-  bool HasLayer();
-  int32_t Scaled(double v) const;
+  bool HasLayer(std::string_view text);
+  void SetScale(double scale);
+  int32_t Scaled(int64_t v) const;
+  int32_t ScaledHalf(int64_t twice) const;
 
   // ---- symbols and calls (cif_reader_symbols.cpp) ----
   void ReadDefinition();
@@ -113,6 +116,7 @@ class CifReader {
   int version_ = -1;
   bool decodeEscapes_ = false;  // "(LomEscapes);" seen: names hold percent escapes
   int lastProgress_ = -1;
+  int64_t nextProgressAt_ = 0;  // no new percentage before this many characters
   bool end_ = false;
   bool insertFailed_ = false;
   mutable CoordinateLimit coordinateLimit_;  // coordinates beyond +-1e9 limited and counted
@@ -123,6 +127,7 @@ class CifReader {
 
   SymbolDescription* symbol_ = nullptr;  // receives the objects
   double scale_ = 10.0;                  // database units per file unit
+  int64_t wholeScale_ = 10;              // the scale when it is a small whole number, else 0
   bool inDefinition_ = false;
   int currentLayer_ = 1;
   int wireStyle_ = 0;

@@ -42,29 +42,47 @@ StreamItem NextNumber(CifInput& in, int64_t& value) {
 // The numbers of a statement's text by the rules of NextNumber, each given to take.
 template <class Take>
 void ScanNumbers(std::string_view text, Take take) {
-  const size_t n = text.size();
-  for (size_t i = 0; i < n;) {
-    char c = text[i++];
-    const bool negative = c == '-';
-    if (negative) {
-      if (i >= n || !IsDigit(text[i])) continue;
-      c = text[i++];
-    }
-    if (!IsDigit(c)) continue;
-    int64_t v = c - '0';
-    for (; i < n && IsDigit(text[i]); ++i)
-      if (v < (int64_t{1} << 40)) v = v * 10 + (text[i] - '0');
-    take(negative ? -v : v);
-  }
+  const char* end = text.data() + text.size();
+  int64_t v;
+  for (const char* p = text.data(); (p = ScanCifNumber(p, end, true, v)) != nullptr;) take(v);
 }
 
 }  // namespace
 
-// A coordinate beyond the range of +-1e9 is limited to it, and said once.
-int32_t CifReader::Scaled(double v) const { return coordinateLimit_(v * scale_); }
+// The scale of the definition; a whole one lets whole coordinates be
+// scaled without floating point (products below 2^53, as the double's are exact).
+void CifReader::SetScale(double scale) {
+  scale_ = scale;
+  constexpr double kMostWholeScale = 1 << 16;
+  const bool whole = std::trunc(scale) == scale && std::fabs(scale) <= kMostWholeScale;
+  wholeScale_ = whole ? static_cast<int64_t>(scale) : 0;
+}
 
-bool CifReader::HasLayer() {
+// A coordinate beyond the range of +-1e9 is limited to it, and said once.
+int32_t CifReader::Scaled(int64_t v) const {
+  constexpr int64_t kWholeRange = int64_t{1} << 34;
+  if (wholeScale_ != 0 && v >= -kWholeRange && v <= kWholeRange) {
+    const int64_t product = v * wholeScale_;
+    if (product >= -kMaxCoordinate && product <= kMaxCoordinate) return static_cast<int32_t>(product);
+  }
+  return coordinateLimit_(static_cast<double>(v) * scale_);
+}
+
+// Half of `twice` scaled and rounded half away from zero (the corners of a
+// box about its centre).
+int32_t CifReader::ScaledHalf(int64_t twice) const {
+  constexpr int64_t kWholeRange = int64_t{1} << 34;
+  if (wholeScale_ != 0 && twice >= -kWholeRange && twice <= kWholeRange) {
+    const int64_t product = twice * wholeScale_;
+    if (product >= -2 * int64_t{kMaxCoordinate} && product <= 2 * int64_t{kMaxCoordinate})
+      return static_cast<int32_t>((product + (product > 0) - (product < 0)) / 2);
+  }
+  return coordinateLimit_(static_cast<double>(twice) * 0.5 * scale_);
+}
+
+bool CifReader::HasLayer(std::string_view text) {
   if (layout_.Layer(currentLayer_)) return true;
+  if (text.data() != stmt_.data()) stmt_.assign(text);
   StatementError("Missing layer: no L statement before this shape.");
   return false;
 }
@@ -72,20 +90,21 @@ bool CifReader::HasLayer() {
 // B length width centre-x centre-y [direction-x direction-y]: a rectangle,
 // or a box turned by the direction's angle when its y part is not 0.
 void CifReader::ReadBox() {
-  if (!ReadText()) return;
-  CifFields f(stmt_, 1);
+  std::string_view text;
+  if (!TakeStatement(text)) return;
+  CifFields f(text, 1);
   int32_t length, width, cx, cy, dx = 1, dy = 0;
   if (!f.Int(length)) return FieldError("box", "Length of box");
   if (!f.Int(width)) return FieldError("box", "Width of box");
   if (!f.Int(cx) || !f.Int(cy)) return CoordinateError("box");
   if (f.Int(dx)) f.Int(dy);
-  if (!HasLayer()) return;
+  if (!HasLayer(text)) return;
   if (version_ == 200 || version_ == 210) std::swap(length, width);
   const auto layer = static_cast<uint8_t>(currentLayer_);
   if (dy == 0) {
-    const double x = cx, y = cy, halfL = length / 2.0, halfW = width / 2.0;
-    Inserted(symbol_->InsertRectangle(Scaled(x - halfL), Scaled(y - halfW), Scaled(x + halfL),
-                                      Scaled(y + halfW), layer));
+    const int64_t x2 = int64_t{cx} * 2, y2 = int64_t{cy} * 2;
+    Inserted(symbol_->InsertRectangle(ScaledHalf(x2 - length), ScaledHalf(y2 - width),
+                                      ScaledHalf(x2 + length), ScaledHalf(y2 + width), layer));
     return;
   }
   const double angle = RadiansToDegrees(std::atan2(static_cast<double>(dy), dx));
@@ -101,7 +120,7 @@ bool CifReader::StreamPoints(std::vector<int32_t>& values, int64_t& count, int64
   std::string_view text;  // the whole statement at hand: scanned in place
   if (in_.Span(';', text)) {
     ScanNumbers(text, [&](int64_t v) {
-      if (count++ < 2 * most) values.push_back(Scaled(static_cast<double>(v)));
+      if (count++ < 2 * most) values.push_back(Scaled(v));
     });
     in_.Skip(text.size() + 1);
     return true;
@@ -109,7 +128,7 @@ bool CifReader::StreamPoints(std::vector<int32_t>& values, int64_t& count, int64
   for (int64_t v;;) {
     const StreamItem item = NextNumber(in_, v);
     if (item != StreamItem::Number) return item == StreamItem::End;
-    if (count++ < 2 * most) values.push_back(Scaled(static_cast<double>(v)));
+    if (count++ < 2 * most) values.push_back(Scaled(v));
   }
 }
 
@@ -139,7 +158,7 @@ void CifReader::ReadPointList(bool wire) {
     Inserted(symbol_->InsertPolygon(points_.data(), n, layer));
     return;
   }
-  const int64_t w = std::llabs(static_cast<int64_t>(Scaled(static_cast<double>(width))));
+  const int64_t w = std::llabs(static_cast<int64_t>(Scaled(width)));
   const auto widthValue = static_cast<int32_t>(std::min<int64_t>(w, kWidthMask));
   Inserted(symbol_->InsertWire(points_.data(), n, widthValue, wireStyle_, layer));
 }
@@ -170,18 +189,18 @@ void CifReader::ReadRound() {
     int32_t r2, x2, y2;
     if (!ParseRound(r2, x2, y2)) break;
     if (x2 == x && y2 == y) return InsertRoundPair(r, x, y, r2);
-    if (HasLayer())
+    if (HasLayer(stmt_))
       Inserted(symbol_->InsertCircle(Scaled(x), Scaled(y), Scaled(r),
                                      static_cast<uint8_t>(currentLayer_)));
     r = r2, x = x2, y = y2;
   }
-  if (HasLayer())
+  if (HasLayer(stmt_))
     Inserted(symbol_->InsertCircle(Scaled(x), Scaled(y), Scaled(r),
                                    static_cast<uint8_t>(currentLayer_)));
 }
 
 void CifReader::InsertRoundPair(int32_t r1, int32_t x, int32_t y, int32_t r2) {
-  if (!HasLayer()) return;
+  if (!HasLayer(stmt_)) return;
   const double sum = std::fabs(static_cast<double>(r1) + r2);
   const double difference = std::fabs(static_cast<double>(r2) - r1);
   Inserted(symbol_->InsertRing(Scaled(x), Scaled(y), dtoi(sum * scale_ / 2),

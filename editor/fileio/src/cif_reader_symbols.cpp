@@ -58,7 +58,7 @@ void CifReader::BeginDefinition() {
     if (a == 0 || b == 0) return Error("Invalid scaling factor" + at);
     scale = 10.0 * a / b;
   }
-  scale_ = scale;
+  SetScale(scale);
   // Members never cross into another symbol: an owner of the main symbol
   // still expecting members ends here, as at a DF.
   if (members_.Outstanding()) SyntaxError();
@@ -126,7 +126,7 @@ void CifReader::SkipDefinition() {
 void CifReader::LeaveDefinition() {
   members_.CloseAll(*symbol_);
   symbol_ = layout_.MainSymbol();
-  scale_ = 10.0;
+  SetScale(10.0);
   inDefinition_ = false;
 }
 
