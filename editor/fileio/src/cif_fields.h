@@ -2,7 +2,11 @@
 // optional '-' and decimal digits; every other character separates numbers.
 #pragma once
 
+#include <algorithm>
+#include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace lom {
@@ -13,10 +17,51 @@ constexpr int64_t kCifSaturation = int64_t{1} << 40;
 
 inline bool IsCifDigit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
 
+// The leading digits of eight characters held as a little-endian word: their
+// count and (when there are any) their value.
+inline int CifDigitCount(uint64_t x) {
+  constexpr uint64_t kHigh = 0xF0F0F0F0F0F0F0F0, kThree = 0x3030303030303030;
+  // A digit is 0x30..0x39: its high half is 3, and stays 3 when 6 is added.
+  // (A carry out of a byte only changes the bytes after a non-digit.)
+  const uint64_t other = ((x & kHigh) ^ kThree) | (((x + 0x0606060606060606) & kHigh) ^ kThree);
+  return other ? std::countr_zero(other) / 8 : 8;
+}
+inline int64_t CifDigitsValue(uint64_t x, int count) {
+  x <<= 8 * (8 - count);  // the digits to the top, zeros before them
+  x = (x & 0x0F0F0F0F0F0F0F0F) * 2561 >> 8;
+  x = (x & 0x00FF00FF00FF00FF) * 6553601 >> 16;
+  return static_cast<int64_t>((x & 0x0000FFFF0000FFFF) * 42949672960001 >> 32);
+}
+
+// The digit run at p (p < end, *p a digit) into v; gives the position after
+// it. Eight characters are taken at once when they may be read, that is
+// when p + 8 <= readable.
+inline const char* ReadCifDigits(const char* p, const char* end, const char* readable, int64_t& v) {
+  if constexpr (std::endian::native == std::endian::little) {
+    if (readable - p >= 8) {
+      uint64_t x;
+      std::memcpy(&x, p, 8);
+      const int count = static_cast<int>(std::min<ptrdiff_t>(CifDigitCount(x), end - p));
+      v = CifDigitsValue(x, count);
+      p += count;
+      if (count < 8 || p >= end || !IsCifDigit(*p)) return p;
+      for (; p < end && IsCifDigit(*p); ++p)
+        if (v < kCifSaturation) v = v * 10 + (*p - '0');
+      return p;
+    }
+  }
+  v = *p++ - '0';
+  for (; p < end && IsCifDigit(*p); ++p)
+    if (v < kCifSaturation) v = v * 10 + (*p - '0');
+  return p;
+}
+
 // The next number in [p, end): the characters before it that are neither
 // digits nor (with allowSign) a '-' before a digit are passed over. Gives
-// the position after its digits, or nullptr when no number is left (value unset).
-inline const char* ScanCifNumber(const char* p, const char* end, bool allowSign, int64_t& value) {
+// the position after its digits, or nullptr when no number is left (value
+// unset). Characters up to `readable` (at least end) may be read, not used.
+inline const char* ScanCifNumber(const char* p, const char* end, const char* readable,
+                                 bool allowSign, int64_t& value) {
   for (;; ++p) {
     if (p >= end) return nullptr;
     if (IsCifDigit(*p)) break;
@@ -24,16 +69,19 @@ inline const char* ScanCifNumber(const char* p, const char* end, bool allowSign,
   }
   const bool negative = *p == '-';
   p += negative;
-  int64_t v = *p++ - '0';
-  for (; p < end && IsCifDigit(*p); ++p)
-    if (v < kCifSaturation) v = v * 10 + (*p - '0');
+  int64_t v;
+  p = ReadCifDigits(p, end, readable, v);
   value = negative ? -v : v;
   return p;
 }
 
 class CifFields {
  public:
-  explicit CifFields(std::string_view text, size_t pos = 0) : text_(text), pos_(pos) {}
+  explicit CifFields(std::string_view text, size_t pos = 0)
+      : text_(text), pos_(pos), readable_(text.data() + text.size()) {}
+  // Text in a buffer that may be read up to `readable` (past the text's end).
+  CifFields(std::string_view text, size_t pos, const char* readable)
+      : text_(text), pos_(pos), readable_(readable) {}
 
   // The next signed number, saturated to 32 bits; false when none is left.
   bool Int(int32_t& value) {
@@ -63,13 +111,15 @@ class CifFields {
  private:
   bool Next(int64_t& value, bool allowSign) {
     if (pos_ >= text_.size()) return false;
-    const char* at = ScanCifNumber(text_.data() + pos_, text_.data() + text_.size(), allowSign, value);
+    const char* at =
+        ScanCifNumber(text_.data() + pos_, text_.data() + text_.size(), readable_, allowSign, value);
     pos_ = at ? static_cast<size_t>(at - text_.data()) : text_.size();
     return at != nullptr;
   }
 
   std::string_view text_;
   size_t pos_;
+  const char* readable_;
 };
 
 // Reads decimal digits at text[pos...] into a value that saturates far

@@ -25,7 +25,7 @@ bool CifInput::Open(const std::string& path) {
     size_ = size > 0 ? size : 0;
   }
   std::fseek(file_, 0, SEEK_SET);
-  block_ = std::make_unique_for_overwrite<char[]>(kBlockSize);
+  block_ = std::make_unique_for_overwrite<char[]>(kBlockSize + kSlack);
   data_ = block_.get();
   return true;
 }
@@ -56,6 +56,7 @@ int CifInput::Refill() {
   base_ += static_cast<int64_t>(end_);
   pos_ = 0;
   end_ = std::fread(block_.get(), 1, kBlockSize, file_);
+  std::memset(block_.get() + end_, 0, kSlack);
   if (end_ == 0) return -1;
   return static_cast<unsigned char>(data_[0]);
 }

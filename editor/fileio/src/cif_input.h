@@ -42,10 +42,15 @@ class CifInput {
   // ends first (everything taken).
   bool TakeUntil(char stop, std::string& out, size_t most);
   void Skip(size_t n) { pos_ += n; }  // n at most what Span showed, plus its stop
+  // The end of what may be read (not used) after the characters at hand:
+  // a file's block has zeros after them, so that numbers can be read eight
+  // characters at a time.
+  const char* Readable() const { return data_ + end_ + (file_ ? kSlack : 0); }
   int64_t Size() const { return size_; }
   int64_t Consumed() const { return base_ + static_cast<int64_t>(pos_); }
 
  private:
+  static constexpr size_t kSlack = 8;
   int Refill();
 
   std::FILE* file_ = nullptr;

@@ -135,14 +135,17 @@ bool CifReader::ReadText() {
 
 // The statement at the look-ahead up to its ';', taken: in place when the
 // input holds it whole, else read into stmt_ as ReadText does (so the same
-// characters are kept). False when the file ends first (reported).
-bool CifReader::TakeStatement(std::string_view& text) {
+// characters are kept); `readable` ends what may be read beyond it. False
+// when the file ends first (reported).
+bool CifReader::TakeStatement(std::string_view& text, const char*& readable) {
   if (in_.Span(';', text) && text.size() <= kStatementChars) {
+    readable = in_.Readable();
     in_.Skip(text.size() + 1);
     return true;
   }
   if (!ReadText()) return false;
   text = stmt_;
+  readable = text.data() + text.size();
   return true;
 }
 

@@ -41,7 +41,7 @@ class CifReader {
   void UpdateProgress();
   void SkipBlanks();
   bool ReadText();
-  bool TakeStatement(std::string_view& text);
+  bool TakeStatement(std::string_view& text, const char*& readable);
   bool ReadCommentText();
   void DropStatement();
   void Finish();

@@ -41,10 +41,11 @@ StreamItem NextNumber(CifInput& in, int64_t& value) {
 
 // The numbers of a statement's text by the rules of NextNumber, each given to take.
 template <class Take>
-void ScanNumbers(std::string_view text, Take take) {
+void ScanNumbers(std::string_view text, const char* readable, Take take) {
   const char* end = text.data() + text.size();
   int64_t v;
-  for (const char* p = text.data(); (p = ScanCifNumber(p, end, true, v)) != nullptr;) take(v);
+  for (const char* p = text.data(); (p = ScanCifNumber(p, end, readable, true, v)) != nullptr;)
+    take(v);
 }
 
 }  // namespace
@@ -91,8 +92,9 @@ bool CifReader::HasLayer(std::string_view text) {
 // or a box turned by the direction's angle when its y part is not 0.
 void CifReader::ReadBox() {
   std::string_view text;
-  if (!TakeStatement(text)) return;
-  CifFields f(text, 1);
+  const char* readable;
+  if (!TakeStatement(text, readable)) return;
+  CifFields f(text, 1, readable);
   int32_t length, width, cx, cy, dx = 1, dy = 0;
   if (!f.Int(length)) return FieldError("box", "Length of box");
   if (!f.Int(width)) return FieldError("box", "Width of box");
@@ -119,7 +121,7 @@ bool CifReader::StreamPoints(std::vector<int32_t>& values, int64_t& count, int64
   count = 0;
   std::string_view text;  // the whole statement at hand: scanned in place
   if (in_.Span(';', text)) {
-    ScanNumbers(text, [&](int64_t v) {
+    ScanNumbers(text, in_.Readable(), [&](int64_t v) {
       if (count++ < 2 * most) values.push_back(Scaled(v));
     });
     in_.Skip(text.size() + 1);
