@@ -5,8 +5,7 @@
 
 namespace lom {
 
-void CifMemberMarks::AfterInsert(SymbolDescription& symbol, ObjectRecord* record,
-                                 int32_t memberCount) {
+void CifMemberMarks::Mark(SymbolDescription& symbol, ObjectRecord* record, int32_t memberCount) {
   if (countdown_ > 0) {
     --countdown_;
     if (record) {

@@ -28,7 +28,11 @@ class CifMemberMarks {
   // owner, memberCount more records are to follow as its members; the owner
   // is marked first, so its own members count for the owners around it.
   void AfterInsert(SymbolDescription& symbol, ObjectRecord* record,
-                   int32_t memberCount = kNotAnOwner);
+                   int32_t memberCount = kNotAnOwner) {
+    // Outside owners a record that is none has nothing to mark.
+    if (countdown_ > 0 || !open_.empty() || memberCount != kNotAnOwner)
+      Mark(symbol, record, memberCount);
+  }
   // Ends every open owner with what it has; the countdown becomes 0.
   void CloseAll(SymbolDescription& symbol);
   bool Outstanding() const { return countdown_ > 0; }
@@ -40,6 +44,7 @@ class CifMemberMarks {
     int64_t markedAtOpen;  // members marked before this owner opened
     int32_t direct = 0;    // records marked while this owner was innermost
   };
+  void Mark(SymbolDescription& symbol, ObjectRecord* record, int32_t memberCount);
   void CloseFinished(SymbolDescription& symbol);
   void Close(SymbolDescription& symbol, const OpenOwnerState& owner);
 

@@ -25,6 +25,11 @@ class CifReader {
   static constexpr size_t kCommentChars = 65535;    // kept of one comment
   // Arrays with more columns or rows are refused (a guard for hostile files).
   static constexpr int32_t kMaxArrayCount = 65535;
+  // Whole coordinates up to this size are scaled by a whole scale (at most
+  // kMostWholeScale) in integers: the products stay below 2^53, where the
+  // double's product is exact too.
+  static constexpr int64_t kWholeRange = int64_t{1} << 34;
+  static constexpr double kMostWholeScale = 1 << 16;
 
   CifReader(Layout& layout, std::string fileName, const ReadOptions& options);
 
@@ -62,8 +67,24 @@ class CifReader {
   void InsertRoundPair(int32_t r1, int32_t x, int32_t y, int32_t r2);
   bool HasLayer(std::string_view text);
   void SetScale(double scale);
-  int32_t Scaled(int64_t v) const;
-  int32_t ScaledHalf(int64_t twice) const;
+  // A coordinate beyond the range of +-1e9 is limited to it, and said once.
+  int32_t Scaled(int64_t v) const {
+    if (wholeScale_ != 0 && v >= -kWholeRange && v <= kWholeRange) {
+      const int64_t product = v * wholeScale_;
+      if (product >= -kMaxCoordinate && product <= kMaxCoordinate) return static_cast<int32_t>(product);
+    }
+    return coordinateLimit_(static_cast<double>(v) * scale_);
+  }
+  // Half of `twice` scaled and rounded half away from zero (the corners of a
+  // box about its centre).
+  int32_t ScaledHalf(int64_t twice) const {
+    if (wholeScale_ != 0 && twice >= -kWholeRange && twice <= kWholeRange) {
+      const int64_t product = twice * wholeScale_;
+      if (product >= -2 * int64_t{kMaxCoordinate} && product <= 2 * int64_t{kMaxCoordinate})
+        return static_cast<int32_t>((product + (product > 0) - (product < 0)) / 2);
+    }
+    return coordinateLimit_(static_cast<double>(twice) * 0.5 * scale_);
+  }
 
   // ---- symbols and calls (cif_reader_symbols.cpp) ----
   void ReadDefinition();

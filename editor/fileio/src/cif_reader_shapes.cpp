@@ -51,34 +51,11 @@ void ScanNumbers(std::string_view text, const char* readable, Take take) {
 }  // namespace
 
 // The scale of the definition; a whole one lets whole coordinates be
-// scaled without floating point (products below 2^53, as the double's are exact).
+// scaled without floating point.
 void CifReader::SetScale(double scale) {
   scale_ = scale;
-  constexpr double kMostWholeScale = 1 << 16;
   const bool whole = std::trunc(scale) == scale && std::fabs(scale) <= kMostWholeScale;
   wholeScale_ = whole ? static_cast<int64_t>(scale) : 0;
-}
-
-// A coordinate beyond the range of +-1e9 is limited to it, and said once.
-int32_t CifReader::Scaled(int64_t v) const {
-  constexpr int64_t kWholeRange = int64_t{1} << 34;
-  if (wholeScale_ != 0 && v >= -kWholeRange && v <= kWholeRange) {
-    const int64_t product = v * wholeScale_;
-    if (product >= -kMaxCoordinate && product <= kMaxCoordinate) return static_cast<int32_t>(product);
-  }
-  return coordinateLimit_(static_cast<double>(v) * scale_);
-}
-
-// Half of `twice` scaled and rounded half away from zero (the corners of a
-// box about its centre).
-int32_t CifReader::ScaledHalf(int64_t twice) const {
-  constexpr int64_t kWholeRange = int64_t{1} << 34;
-  if (wholeScale_ != 0 && twice >= -kWholeRange && twice <= kWholeRange) {
-    const int64_t product = twice * wholeScale_;
-    if (product >= -2 * int64_t{kMaxCoordinate} && product <= 2 * int64_t{kMaxCoordinate})
-      return static_cast<int32_t>((product + (product > 0) - (product < 0)) / 2);
-  }
-  return coordinateLimit_(static_cast<double>(twice) * 0.5 * scale_);
 }
 
 bool CifReader::HasLayer(std::string_view text) {
@@ -147,11 +124,11 @@ void CifReader::ReadPointList(bool wire) {
   }
   int64_t count = 0;
   const bool whole = StreamPoints(points_, count, most);
-  const std::string at = " statement# " + std::to_string(statement_);
+  const auto at = [this] { return " statement# " + std::to_string(statement_); };
   if (!whole || count % 2 != 0)
-    return Error(std::string("Unexpected end of ") + kind + at + "\nCannot read nodes");
+    return Error(std::string("Unexpected end of ") + kind + at() + "\nCannot read nodes");
   if (count / 2 < least || count / 2 > most)
-    return Error(std::string("Invalid ") + kind + at + "\nA " + kind + " needs " +
+    return Error(std::string("Invalid ") + kind + at() + "\nA " + kind + " needs " +
                  std::to_string(least) + " to " + std::to_string(most) + " points; this one has " +
                  std::to_string(count / 2) + ".");
   const auto layer = static_cast<uint8_t>(currentLayer_);
