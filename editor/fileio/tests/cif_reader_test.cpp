@@ -43,6 +43,12 @@ const DialectCase kCases[] = {
       Rect(0, -100, -50, 100, 50),
       "  box layer=0 flags=- cx=0 cy=0 length=200 width=100 angle=45000"},
      {}},
+    {"OddSidesRoundHalfAwayFromZero", "DS 1 1 10; L M; B 3 5 0 0; B 3 5 -1 -1; DF;",
+     {Rect(0, -2, -3, 2, 3), Rect(0, -3, -4, 1, 2)}, {}},
+    {"ScaleThatIsNotWholeRoundsEachCorner", "DS 1 1 4; L M; B 3 1 1 1; P 1 1 -1 1 -1 -1; DF;",
+     {Rect(0, -1, 1, 6, 4), "  polygon layer=0 flags=- points=3 3,3 -3,3 -3,-3"}, {}},
+    {"LargeWholeScales", "DS 1 6553 1; L M; B 2 2 0 0; DF; DS 2 100000 1; L M; B 2 2 0 0; DF;",
+     {Rect(0, -65530, -65530, 65530, 65530), Rect(0, -1000000, -1000000, 1000000, 1000000)}, {}},
     {"BoxWithoutLayer", "B 10 10 0 0;", {},
      {"Missing layer: no L statement before this shape.\nStatement: 1\nB 10 10 0 0"}},
     {"BoxFieldsMissing", "L M; B 10; B; B 1 2 3;", {},
@@ -277,6 +283,73 @@ TEST(CifReader, ScriptCommentsAreReadWhenAnEngineWasFound) {
       << read->Listing();
   EXPECT_NE(read->Listing().find("text=\"ab\\x0d\\x0acd(e\""), std::string::npos) << read->Listing();
   EXPECT_NE(read->Listing().find(Rect(0, -5, -5, 5, 5, "m")), std::string::npos);
+}
+
+// Numbers of every length up to nine digits, signed or not, ending their
+// statement or followed by separators, in a text long enough that statements
+// cross the ends of the reader's input blocks: read from memory and from a
+// file, every box and polygon lies where its numbers say (scale 1).
+TEST(CifReader, NumbersOfEveryLengthReadAlikeFromMemoryAndFile) {
+  std::string cif = "DS 1 1 10; 9 cell; L M;\r\n";
+  std::vector<std::string> want;
+  const char* separators[] = {" ", ",", "\r\n", "  ,\t"};
+  for (int k = 0; cif.size() < 200000; ++k) {
+    const std::string pattern = (const char*[]){"123456789", "987654321", "100000000", "999999999"}[k % 4];
+    const int64_t n = std::stoll(pattern.substr(0, 1 + k / 4 % 9)) * (k % 3 == 1 ? -1 : 1);
+    const std::string sep = separators[k % 4], x = std::to_string(n), y = std::to_string(-n);
+    cif += std::string(k % 11, ' ');
+    if (k % 5 == 0) {
+      cif += "P" + sep + x + sep + "0" + sep + "0" + sep + y + sep + y + sep + x + ";\n";
+      want.push_back("  polygon layer=0 flags=- points=3 " + x + ",0 0," + y + " " + y + "," + x);
+    } else {
+      cif += "B" + sep + "2" + sep + "2" + sep + x + sep + y + ";\n";
+      want.push_back(Rect(0, static_cast<int>(n - 1), static_cast<int>(-n - 1),
+                          static_cast<int>(n + 1), static_cast<int>(-n + 1)));
+    }
+  }
+  cif += "DF; E";
+  TempFolder folder;
+  const auto records = [](const CifRead& read) {
+    std::vector<std::string> lines;
+    for (const std::string& line : read.Lines())
+      if (line.rfind("  ", 0) == 0) lines.push_back(line);
+    return lines;
+  };
+  for (const auto& read : {ReadCifText(cif), ReadCifFile(folder.Write("numbers.cif", cif))}) {
+    EXPECT_EQ(read->Errors(), std::vector<std::string>{});
+    const auto got = records(*read);
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < got.size(); ++i) ASSERT_EQ(got[i], want[i]) << i;
+  }
+}
+
+// Digit runs longer than any coordinate saturate; what lies beyond the
+// coordinate range is limited to it and counted.
+TEST(CifReader, LongDigitRunsSaturateAndAreLimited) {
+  const auto read = ReadCifText(
+      "DS 1 1 10; L M; P 12345678901234567890 0 0 1 -1 -1; B 2 2 -99999999999 0; "
+      "P 0 0 3 0 0 -1234567890123;DF;");
+  const std::vector<std::string> want = {
+      "  polygon layer=0 flags=- points=3 1000000000,0 0,1 -1,-1",
+      Rect(0, -1000000000, -1, -1000000000, 1),
+      "  polygon layer=0 flags=- points=3 0,0 3,0 0,-1000000000"};
+  std::vector<std::string> got;
+  for (const std::string& line : read->Lines())
+    if (line.rfind("  ", 0) == 0) got.push_back(line);
+  EXPECT_EQ(got, want);
+  EXPECT_EQ(read->Errors(), std::vector<std::string>{
+                                "The file holds 4 coordinates beyond +-1000000000 database units;\n"
+                                "they were limited to that range."});
+}
+
+// A box whose error shows its statement, read from a file (the statement
+// is taken in place there) as from memory.
+TEST(CifReader, StatementOfABoxErrorFromAFile) {
+  TempFolder folder;
+  const auto read = ReadCifFile(folder.Write("box.cif", "B 10 10\r\n 0 0;\r\nE\r\n"));
+  EXPECT_EQ(read->Errors(), std::vector<std::string>{
+                                "Missing layer: no L statement before this shape.\nStatement: 1\n"
+                                "B 10 10\r\n 0 0"});
 }
 
 TEST(CifReader, MissingFileIsAFailureWithoutMessage) {

@@ -27,6 +27,17 @@ std::unique_ptr<CifRead> ReadCifText(std::string_view text, bool scripts) {
   return read;
 }
 
+std::unique_ptr<CifRead> ReadCifFile(const std::string& path) {
+  auto read = std::make_unique<CifRead>();
+  ScriptEnginesFound engines(false);
+  ScopedMessages scoped(&read->messages);
+  LoadCifFile reader(*read->layout, path);
+  ShowFileMessages(reader.Run());
+  read->errors = reader.ErrorCount();
+  read->version = reader.WriterVersion();
+  return read;
+}
+
 ScriptEnginesFound::ScriptEnginesFound(bool found) : saved_(ProbedScriptEngines()) {
   ProbedScriptEngines().engines = found ? ScriptEngineFlags{true, true, true, true} : ScriptEngineFlags{};
 }

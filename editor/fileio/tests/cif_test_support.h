@@ -33,6 +33,8 @@ struct CifRead {
 // Reads CIF text with the reader alone (no main-symbol choice); script
 // objects are read when scripts is true.
 std::unique_ptr<CifRead> ReadCifText(std::string_view text, bool scripts = false);
+// The same for a file.
+std::unique_ptr<CifRead> ReadCifFile(const std::string& path);
 
 // Sets the probed script engines for the guard's lifetime.
 class ScriptEnginesFound {
