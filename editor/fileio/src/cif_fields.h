@@ -75,6 +75,33 @@ inline const char* ScanCifNumber(const char* p, const char* end, const char* rea
   return p;
 }
 
+// How the scan of a statement's next number ended.
+enum class CifScan { Number, End, Short };
+
+// The next number of a statement by the rules of ScanCifNumber, from p in
+// the characters up to `end`: Number (p moves past its digits), End at the
+// statement's ';' (p on it), or Short when the characters end before the
+// one or the other is certain (p then is of no use).
+inline CifScan ScanStatementNumber(const char*& p, const char* end, const char* readable,
+                                   int64_t& value) {
+  for (;; ++p) {
+    if (p >= end) return CifScan::Short;
+    const char c = *p;
+    if (IsCifDigit(c)) break;
+    if (c == ';') return CifScan::End;
+    if (c == '-') {
+      if (p + 1 >= end) return CifScan::Short;
+      if (IsCifDigit(p[1])) break;
+    }
+  }
+  const bool negative = *p == '-';
+  int64_t v;
+  p = ReadCifDigits(p + negative, end, readable, v);
+  if (p >= end) return CifScan::Short;
+  value = negative ? -v : v;
+  return CifScan::Number;
+}
+
 class CifFields {
  public:
   explicit CifFields(std::string_view text, size_t pos = 0)

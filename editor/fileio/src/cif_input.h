@@ -29,19 +29,14 @@ class CifInput {
     if (c >= 0) ++pos_;
     return c;
   }
-  // The characters from the look-ahead up to the first `stop` when it lies
-  // in the characters at hand (not taken; Skip takes them); false when it does not.
-  bool Span(char stop, std::string_view& text) const {
-    const void* at = pos_ < end_ ? std::memchr(data_ + pos_, stop, end_ - pos_) : nullptr;
-    if (!at) return false;
-    text = std::string_view(data_ + pos_, static_cast<size_t>(static_cast<const char*>(at) - (data_ + pos_)));
-    return true;
-  }
+  // The characters at hand from the look-ahead on (none at the end of a block).
+  const char* Here() const { return data_ + pos_; }
+  const char* HereEnd() const { return data_ + end_; }
   // Appends the characters up to the next `stop` to `out` while it holds
   // fewer than `most`, and takes them and the stop; false when the input
   // ends first (everything taken).
   bool TakeUntil(char stop, std::string& out, size_t most);
-  void Skip(size_t n) { pos_ += n; }  // n at most what Span showed, plus its stop
+  void Skip(size_t n) { pos_ += n; }  // n at most the characters at hand
   // The end of what may be read (not used) after the characters at hand:
   // a file's block has zeros after them, so that numbers can be read eight
   // characters at a time.

@@ -133,22 +133,6 @@ bool CifReader::ReadText() {
   return false;
 }
 
-// The statement at the look-ahead up to its ';', taken: in place when the
-// input holds it whole, else read into stmt_ as ReadText does (so the same
-// characters are kept); `readable` ends what may be read beyond it. False
-// when the file ends first (reported).
-bool CifReader::TakeStatement(std::string_view& text, const char*& readable) {
-  if (in_.Span(';', text) && text.size() <= kStatementChars) {
-    readable = in_.Readable();
-    in_.Skip(text.size() + 1);
-    return true;
-  }
-  if (!ReadText()) return false;
-  text = stmt_;
-  readable = text.data() + text.size();
-  return true;
-}
-
 // Reads a comment at the look-ahead: up to the matching ')', nested
 // parentheses counted, then everything up to the next ';'. comment_ keeps the
 // text inside the outer parentheses as it is (a text's characters are

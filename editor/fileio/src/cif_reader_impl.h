@@ -46,7 +46,6 @@ class CifReader {
   void UpdateProgress();
   void SkipBlanks();
   bool ReadText();
-  bool TakeStatement(std::string_view& text, const char*& readable);
   bool ReadCommentText();
   void DropStatement();
   void Finish();
@@ -60,6 +59,7 @@ class CifReader {
 
   // ---- standard statements (cif_reader_shapes.cpp) ----
   void ReadBox();
+  bool TakeNumbersInPlace(int64_t* values, int& count, int most, std::string_view& text);
   void ReadPointList(bool wire);
   bool StreamPoints(std::vector<int32_t>& values, int64_t& count, int64_t most);
   void ReadRound();

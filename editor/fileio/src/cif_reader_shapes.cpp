@@ -4,6 +4,7 @@
 #include <cmath>
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <numbers>
 
 #include "cif_fields.h"
@@ -39,15 +40,6 @@ StreamItem NextNumber(CifInput& in, int64_t& value) {
   }
 }
 
-// The numbers of a statement's text by the rules of NextNumber, each given to take.
-template <class Take>
-void ScanNumbers(std::string_view text, const char* readable, Take take) {
-  const char* end = text.data() + text.size();
-  int64_t v;
-  for (const char* p = text.data(); (p = ScanCifNumber(p, end, readable, true, v)) != nullptr;)
-    take(v);
-}
-
 }  // namespace
 
 // The scale of the definition; a whole one lets whole coordinates be
@@ -65,18 +57,51 @@ bool CifReader::HasLayer(std::string_view text) {
   return false;
 }
 
+// Up to `most` numbers of the statement at the look-ahead and its text (up
+// to its ';'), taken in one pass when the characters at hand hold the whole
+// statement within kStatementChars; false, with nothing taken, when they don't.
+bool CifReader::TakeNumbersInPlace(int64_t* values, int& count, int most, std::string_view& text) {
+  const char* start = in_.Here();
+  const char* end = in_.HereEnd();
+  if (end - start > static_cast<ptrdiff_t>(kStatementChars)) end = start + kStatementChars + 1;
+  const char* readable = in_.Readable();
+  const char* p = start;
+  count = 0;
+  for (int64_t v; count < most; values[count++] = v) {
+    const CifScan scan = ScanStatementNumber(p, end, readable, v);
+    if (scan == CifScan::Short) return false;
+    if (scan == CifScan::End) break;
+  }
+  if (count == most) {  // the rest of the statement holds nothing more to read
+    p = static_cast<const char*>(std::memchr(p, ';', static_cast<size_t>(end - p)));
+    if (!p) return false;
+  }
+  text = std::string_view(start, static_cast<size_t>(p - start));
+  in_.Skip(text.size() + 1);
+  return true;
+}
+
 // B length width centre-x centre-y [direction-x direction-y]: a rectangle,
 // or a box turned by the direction's angle when its y part is not 0.
 void CifReader::ReadBox() {
+  int64_t values[6];
+  int count = 0;
   std::string_view text;
-  const char* readable;
-  if (!TakeStatement(text, readable)) return;
-  CifFields f(text, 1, readable);
-  int32_t length, width, cx, cy, dx = 1, dy = 0;
-  if (!f.Int(length)) return FieldError("box", "Length of box");
-  if (!f.Int(width)) return FieldError("box", "Width of box");
-  if (!f.Int(cx) || !f.Int(cy)) return CoordinateError("box");
-  if (f.Int(dx)) f.Int(dy);
+  if (!TakeNumbersInPlace(values, count, 6, text)) {
+    if (!ReadText()) return;
+    text = stmt_;
+    CifFields f(text, 1);
+    count = 0;
+    for (int32_t v; count < 6 && f.Int(v);) values[count++] = v;
+  }
+  const auto field = [&](int i, int32_t otherwise) {
+    return i >= count ? otherwise : static_cast<int32_t>(std::clamp<int64_t>(values[i], INT32_MIN, INT32_MAX));
+  };
+  if (count < 1) return FieldError("box", "Length of box");
+  if (count < 2) return FieldError("box", "Width of box");
+  if (count < 4) return CoordinateError("box");
+  int32_t length = field(0, 0), width = field(1, 0);
+  const int32_t cx = field(2, 0), cy = field(3, 0), dx = field(4, 1), dy = field(5, 0);
   if (!HasLayer(text)) return;
   if (version_ == 200 || version_ == 210) std::swap(length, width);
   const auto layer = static_cast<uint8_t>(currentLayer_);
@@ -96,13 +121,26 @@ void CifReader::ReadBox() {
 bool CifReader::StreamPoints(std::vector<int32_t>& values, int64_t& count, int64_t most) {
   values.clear();
   count = 0;
-  std::string_view text;  // the whole statement at hand: scanned in place
-  if (in_.Span(';', text)) {
-    ScanNumbers(text, in_.Readable(), [&](int64_t v) {
+  // The whole statement at hand: scanned in place, in one pass.
+  const char* start = in_.Here();
+  const char* end = in_.HereEnd();
+  const char* readable = in_.Readable();
+  const CoordinateLimit limitBefore = coordinateLimit_;
+  for (const char* p = start;;) {
+    int64_t v;
+    const CifScan scan = ScanStatementNumber(p, end, readable, v);
+    if (scan == CifScan::Number) {
       if (count++ < 2 * most) values.push_back(Scaled(v));
-    });
-    in_.Skip(text.size() + 1);
-    return true;
+      continue;
+    }
+    if (scan == CifScan::End) {
+      in_.Skip(static_cast<size_t>(p - start) + 1);
+      return true;
+    }
+    values.clear();  // read again as it streams in, and limited again
+    count = 0;
+    coordinateLimit_ = limitBefore;
+    break;
   }
   for (int64_t v;;) {
     const StreamItem item = NextNumber(in_, v);
