@@ -4,6 +4,7 @@
 // "LomRing", which are scaled like the standard statements. Several
 // extension comments replace a fallback statement that follows them for
 // other readers (a W, P, B or C), which this reader then skips.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -84,7 +85,9 @@ void CifReader::IdentifyWriter(std::string_view header) {
     size_t begin = 0;
     while (begin < rest.size() && IsCifBlank(static_cast<unsigned char>(rest[begin]))) ++begin;
     const double number = CStrToD(rest.c_str() + begin);
-    version_ = static_cast<int>(std::trunc(std::isfinite(number) ? number * 100 : 0)) + w.add;
+    // A version beyond any writer's is held at +-1e9 (it must fit an int).
+    const double version = std::isfinite(number) ? std::clamp(number * 100, -1e9, 1e9) : 0;
+    version_ = static_cast<int>(std::trunc(version)) + w.add;
     return;
   }
 }

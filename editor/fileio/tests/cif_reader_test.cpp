@@ -246,6 +246,8 @@ TEST(CifReader, HeaderNamesTheWriterAndItsVersion) {
       {"(CIF written by Lomira 4.1);", 409},    {"(Lomira 2.7);", 270},
       {"(VivavudOrez Pro 0.5);", 250},           {"(written by VRDX 1.25);", 425},
       {"(CIF file written by KLayout);", -1},    {"L A;", -1},
+      {"(CIF written by Lomira2147483647 10);", 1000000000},
+      {"(VRDX -1e300);", -1000000000 + 300},
   };
   for (const auto& [header, version] : headers) EXPECT_EQ(ReadCifText(header)->version, version) << header;
 }
