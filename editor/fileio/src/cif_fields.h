@@ -138,8 +138,8 @@ class CifFields {
  private:
   bool Next(int64_t& value, bool allowSign) {
     if (pos_ >= text_.size()) return false;
-    const char* at =
-        ScanCifNumber(text_.data() + pos_, text_.data() + text_.size(), readable_, allowSign, value);
+    const char* end = text_.data() + text_.size();
+    const char* at = ScanCifNumber(text_.data() + pos_, end, readable_, allowSign, value);
     pos_ = at ? static_cast<size_t>(at - text_.data()) : text_.size();
     return at != nullptr;
   }

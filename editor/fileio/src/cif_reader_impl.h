@@ -71,7 +71,8 @@ class CifReader {
   int32_t Scaled(int64_t v) const {
     if (wholeScale_ != 0 && v >= -kWholeRange && v <= kWholeRange) {
       const int64_t product = v * wholeScale_;
-      if (product >= -kMaxCoordinate && product <= kMaxCoordinate) return static_cast<int32_t>(product);
+      if (product >= -kMaxCoordinate && product <= kMaxCoordinate)
+        return static_cast<int32_t>(product);
     }
     return coordinateLimit_(static_cast<double>(v) * scale_);
   }

@@ -287,6 +287,14 @@ TEST(CifReader, ScriptCommentsAreReadWhenAnEngineWasFound) {
   EXPECT_NE(read->Listing().find(Rect(0, -5, -5, 5, 5, "m")), std::string::npos);
 }
 
+// The listing's record lines.
+std::vector<std::string> RecordLines(const CifRead& read) {
+  std::vector<std::string> lines;
+  for (const std::string& line : read.Lines())
+    if (line.rfind("  ", 0) == 0) lines.push_back(line);
+  return lines;
+}
+
 // Numbers of every length up to nine digits, signed or not, ending their
 // statement or followed by separators, in a text long enough that statements
 // cross the ends of the reader's input blocks: read from memory and from a
@@ -295,8 +303,9 @@ TEST(CifReader, NumbersOfEveryLengthReadAlikeFromMemoryAndFile) {
   std::string cif = "DS 1 1 10; 9 cell; L M;\r\n";
   std::vector<std::string> want;
   const char* separators[] = {" ", ",", "\r\n", "  ,\t"};
+  const char* patterns[] = {"123456789", "987654321", "100000000", "999999999"};
   for (int k = 0; cif.size() < 200000; ++k) {
-    const std::string pattern = (const char*[]){"123456789", "987654321", "100000000", "999999999"}[k % 4];
+    const std::string pattern = patterns[k % 4];
     const int64_t n = std::stoll(pattern.substr(0, 1 + k / 4 % 9)) * (k % 3 == 1 ? -1 : 1);
     const std::string sep = separators[k % 4], x = std::to_string(n), y = std::to_string(-n);
     cif += std::string(k % 11, ' ');
@@ -311,15 +320,9 @@ TEST(CifReader, NumbersOfEveryLengthReadAlikeFromMemoryAndFile) {
   }
   cif += "DF; E";
   TempFolder folder;
-  const auto records = [](const CifRead& read) {
-    std::vector<std::string> lines;
-    for (const std::string& line : read.Lines())
-      if (line.rfind("  ", 0) == 0) lines.push_back(line);
-    return lines;
-  };
   for (const auto& read : {ReadCifText(cif), ReadCifFile(folder.Write("numbers.cif", cif))}) {
     EXPECT_EQ(read->Errors(), std::vector<std::string>{});
-    const auto got = records(*read);
+    const auto got = RecordLines(*read);
     ASSERT_EQ(got.size(), want.size());
     for (size_t i = 0; i < got.size(); ++i) ASSERT_EQ(got[i], want[i]) << i;
   }
@@ -335,10 +338,7 @@ TEST(CifReader, LongDigitRunsSaturateAndAreLimited) {
       "  polygon layer=0 flags=- points=3 1000000000,0 0,1 -1,-1",
       Rect(0, -1000000000, -1, -1000000000, 1),
       "  polygon layer=0 flags=- points=3 0,0 3,0 0,-1000000000"};
-  std::vector<std::string> got;
-  for (const std::string& line : read->Lines())
-    if (line.rfind("  ", 0) == 0) got.push_back(line);
-  EXPECT_EQ(got, want);
+  EXPECT_EQ(RecordLines(*read), want);
   EXPECT_EQ(read->Errors(), std::vector<std::string>{
                                 "The file holds 4 coordinates beyond +-1000000000 database units;\n"
                                 "they were limited to that range."});
