@@ -42,6 +42,9 @@ class GdsInput {
     cur_ = end_;
     return false;
   }
+  // True when n bytes lie at Peek() (the window moved to take them); unlike
+  // Have(), nothing is consumed when fewer are left.
+  bool Holds(size_t n) { return static_cast<size_t>(end_ - cur_) >= n || Fill(n); }
   const uint8_t* Peek() const { return cur_; }
   void Skip(size_t n) { cur_ += n; }  // n at most what Have() promised
 

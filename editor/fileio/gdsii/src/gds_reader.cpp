@@ -90,9 +90,9 @@ bool GdsReader::ReadHeader(GdsInput& in) {
 
 // Reports each whole percent once (ReadBody compares a record's position
 // with the next percent's first byte).
-void GdsReader::UpdateProgress(const GdsInput& in) {
+void GdsReader::UpdateProgress(uint64_t position) {
   const int percent =
-      size_ ? static_cast<int>(std::min<uint64_t>(100, in.Position() * 100 / size_)) : 0;
+      size_ ? static_cast<int>(std::min<uint64_t>(100, position * 100 / size_)) : 0;
   nextProgress_ = size_ && percent < 100 ? ((percent + 1) * size_ + 99) / 100 : UINT64_MAX;
   if (percent == progress_) return;
   progress_ = percent;
@@ -209,7 +209,8 @@ void GdsReader::ReadBody(GdsInput& in) {
                     static_cast<unsigned long long>(in.Position() - 4)));
       break;
     }
-    if (in.Position() >= nextProgress_) UpdateProgress(in);
+    ProgressAt(in.Position());
+    if (record_.type == kBoundary && BoundaryAtOnce(in)) continue;
     Dispatch();
   }
 }

@@ -50,14 +50,19 @@ class GdsReader {
   // True when the record holds at least `bytes` of data; otherwise an error.
   bool NeedData(size_t bytes) { return record_.DataSize() >= bytes || DataTooShort(bytes); }
   bool DataTooShort(size_t bytes);
-  void UpdateProgress(const GdsInput& in);
+  void UpdateProgress(uint64_t position);
+  void ProgressAt(uint64_t position) {
+    if (position >= nextProgress_) UpdateProgress(position);
+  }
 
   // elements (gds_reader_elements.cpp)
   void OpenElement();
   void LayerRecord();
   void DataTypeRecord(const char* name);
   void NameRecord(bool structure);
+  bool BoundaryAtOnce(GdsInput& in);
   void XyRecord();
+  void DecodePoints(const uint8_t* data, size_t count);
   void StringRecord();
   void MakeBoundary();
   void MakePath();

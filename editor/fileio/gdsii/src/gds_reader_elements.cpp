@@ -153,9 +153,8 @@ void GdsReader::NameRecord(bool structure) {
   symbol_->SetGrowthStep(growthStep_);
 }
 
-void GdsReader::XyRecord() {
-  const size_t count = record_.DataSize() / 8;
-  const uint8_t* d = record_.data;
+// An XY record's points into points_, scaled to nanometres.
+void GdsReader::DecodePoints(const uint8_t* d, size_t count) {
   if (points_.size() < 2 * count + 2) points_.resize(4 * count + 2);
   int32_t* out = points_.data();
   if (unitScale_) {
@@ -164,6 +163,58 @@ void GdsReader::XyRecord() {
     for (size_t i = 0; i < 2 * count; ++i) out[i] = dtoi(GetInt32(d + 4 * i) * scale_);
   }
   pointCount_ = static_cast<int>(count);
+}
+
+// BOUNDARY (just read), LAYER, DATATYPE, XY and ENDEL as writers put them
+// down, taken in one step when they lie in the window together: the same
+// effect as record by record, without a trip through the loop for each. Any
+// other sequence, or a file ending inside it, is left to the loop: false, and
+// nothing consumed.
+bool GdsReader::BoundaryAtOnce(GdsInput& in) {
+  constexpr uint32_t kLayerHeader = 0x00060D02, kDataTypeHeader = 0x00060E02,
+                     kEndElHeader = 0x00041100;
+  constexpr size_t kAhead = 6 + 6 + 4;  // LAYER, DATATYPE and the XY header
+  if (!symbol_ || !in.Holds(kAhead)) return false;
+  const uint8_t* p = in.Peek();
+  const size_t xyLength = GetUInt16(p + 12);
+  if (static_cast<uint32_t>(GetInt32(p)) != kLayerHeader ||
+      static_cast<uint32_t>(GetInt32(p + 6)) != kDataTypeHeader || p[14] != kXy ||
+      xyLength < 4 + 8 * 3 || (xyLength - 4) % 8 != 0)
+    return false;
+  const size_t xyEnd = 12 + xyLength, total = xyEnd + 4;
+  if (!in.Holds(total)) return false;
+  p = in.Peek();
+  if (static_cast<uint32_t>(GetInt32(p + xyEnd)) != kEndElHeader) return false;
+  // Progress where the loop would report it: after each record.
+  const uint64_t start = in.Position();
+  ProgressAt(start + 6);
+  ProgressAt(start + 12);
+  ProgressAt(start + xyEnd);
+  element_ = ElementState{};
+  int layer = GetUInt16(p + 4);
+  if (layer > 255) layer = 255, highLayers_ = true;
+  element_.layer = layer;
+  element_.dataType = GetUInt16(p + 10);
+  LayerOf(layer)->dataType = element_.dataType;
+  const size_t count = (xyLength - 4) / 8;
+  DecodePoints(p + 16, count);
+  if (count > 200) manyPoints_ = true;
+  element_.type = kBoundary;
+  element_.hasPoints = true;
+  MakeBoundary();
+  if (stop_) {  // the loop stops before ENDEL
+    in.Skip(xyEnd);
+    return true;
+  }
+  in.Skip(total);
+  ProgressAt(start + total);
+  element_.type = 0;
+  return true;
+}
+
+void GdsReader::XyRecord() {
+  const size_t count = record_.DataSize() / 8;
+  DecodePoints(record_.data, count);
   if (count > 200 && (element_.type == kBoundary || element_.type == kPath)) manyPoints_ = true;
   if (!symbol_) return Error("XY record outside symbol definition");
   if (element_.type == 0) return;
