@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <fstream>
+#include <random>
 
 #include "database/layer_map.h"
 #include "gds_test_support.h"
@@ -226,6 +227,101 @@ TEST(GdsReader, AfterAnErrorNoWarningsAndNoLayerMap) {
   ASSERT_EQ(result.texts, std::vector<std::string>{"Duplicate LAYER record."});
   EXPECT_EQ(layout.FindSymbolByName("TOP")->ObjectCount(), 1);  // what was read stays
   EXPECT_NE(layout.Layer(1)->name, "Metal one");
+}
+
+// Boundaries of every kind the reader tells apart (degenerate, rectangles,
+// polygons, more than 200 points, layers above 255), more than a read
+// window's worth so that elements straddle its end. With `swapped`, DATATYPE
+// comes before LAYER: the same element, read record by record.
+GdsBuilder ManyBoundaries(bool swapped, double dbUnit) {
+  std::mt19937 random(7);
+  const int layers[] = {0, 1, 7, 255, 300};
+  const int counts[] = {2, 3, 4, 5, 5, 5, 201, 600};
+  GdsBuilder b;
+  b.Library(dbUnit).BeginStructure("TOP");
+  for (int i = 0; i < 4000; ++i) {
+    const int layer = layers[random() % 5], dataType = static_cast<int>(random() % 3);
+    const int count = counts[random() % 8];
+    const int32_t x = static_cast<int32_t>(random() % 2000000) - 1000000, y = x / 3;
+    std::vector<int32_t> xy;
+    for (int k = 0; k < count; ++k)
+      xy.insert(xy.end(), {x + (k % 2 ? 500 : 0) + k, y + (k / 2 % 2 ? 700 : 0)});
+    if (count == 4) xy = {x, y, x + 9, y, x + 9, y + 5, x, y + 5, x, y};  // a rectangle
+    b.Empty(kBoundary);
+    if (swapped)
+      b.Shorts(kDataType, {dataType}).Shorts(kLayer, {layer});
+    else
+      b.Shorts(kLayer, {layer}).Shorts(kDataType, {dataType});
+    b.Xy(xy).Empty(kEndEl);
+  }
+  b.EndStructure().EndLibrary();
+  return b;
+}
+
+struct BoundaryRead {
+  ReadResult result;
+  std::vector<uint32_t> words;
+  std::vector<int> dataTypes;
+  std::vector<int> progress;
+};
+
+BoundaryRead ReadBoundaries(const GdsBuilder& b) {
+  const std::string path = ScratchDir("at_once") + "/b.gds";
+  EXPECT_TRUE(b.WriteTo(path));
+  Layout layout;
+  BoundaryRead read;
+  {
+    RecordingMessages messages;
+    ScopedMessages scope(&messages);
+    ReadOptions options;
+    options.progress = [&read](int percent) { read.progress.push_back(percent); };
+    read.result.ok = ShowFileMessages(LoadGdsFile(layout, path, options).Run());
+    for (const auto& box : messages.boxes) read.result.texts.push_back(box.text);
+  }
+  for (const ObjectRecord* r : RecordsOf(layout.FindSymbolByName("TOP")))
+    read.words.insert(read.words.end(), r, r + RecordLength(r));
+  for (int layer = 0; layer < 256; ++layer)
+    read.dataTypes.push_back(layout.Layer(layer) ? layout.Layer(layer)->dataType : -2);
+  return read;
+}
+
+TEST(GdsReader, BoundariesTakenAtOnceMatchTheRecordByRecordRead) {
+  for (double dbUnit : {1e-9, 1e-8}) {
+    SCOPED_TRACE(dbUnit);
+    const BoundaryRead atOnce = ReadBoundaries(ManyBoundaries(false, dbUnit));
+    const BoundaryRead byRecord = ReadBoundaries(ManyBoundaries(true, dbUnit));
+    ASSERT_TRUE(atOnce.result.ok);
+    EXPECT_GT(atOnce.words.size(), 4000u);
+    EXPECT_EQ(atOnce.words, byRecord.words);
+    EXPECT_EQ(atOnce.dataTypes, byRecord.dataTypes);
+    EXPECT_EQ(atOnce.result.texts, byRecord.result.texts);
+    EXPECT_EQ(atOnce.progress, byRecord.progress);
+  }
+}
+
+// A stream cut anywhere inside a boundary, or a boundary whose records are
+// followed by something else than ENDEL, is read record by record: the cut
+// fails, the other record is read as it would be anywhere.
+TEST(GdsReader, BoundaryCutOrFollowedByOtherRecords) {
+  GdsBuilder head;
+  head.Library().BeginStructure("TOP");
+  GdsBuilder whole = head;
+  whole.Boundary(1, kSquare).EndStructure().EndLibrary();
+  for (size_t cut = head.bytes.size(); cut < whole.bytes.size(); ++cut) {
+    SCOPED_TRACE(cut);
+    GdsBuilder b;
+    b.bytes.assign(whole.bytes.begin(), whole.bytes.begin() + static_cast<std::ptrdiff_t>(cut));
+    Layout layout;
+    const ReadResult result = ReadBuilt(layout, b);
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(AnyTextContains(result.texts, "Unexpected end of file."));
+  }
+  GdsBuilder layerTwice = head;
+  layerTwice.Boundary(1, kSquare).Shorts(kLayer, {2}).EndStructure().EndLibrary();
+  Layout layout;
+  const ReadResult result = ReadBuilt(layout, layerTwice);
+  EXPECT_EQ(result.texts, std::vector<std::string>{"Duplicate LAYER record."});
+  EXPECT_EQ(layout.FindSymbolByName("TOP")->ObjectCount(), 1);
 }
 
 TEST(GdsReader, ReportsProgressOncePerPercent) {
