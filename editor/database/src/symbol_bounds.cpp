@@ -13,8 +13,15 @@ namespace lom {
 
 void SymbolBounds::UnionOfObjects(BoxBuilder& b) {
   for (ObjectRecord* r : Objects()) {
-    if (RecordType(r) == ObjectType::Polygon) {  // the most common kind keeps its box
+    const ObjectType type = RecordType(r);
+    if (type == ObjectType::Polygon) {  // the most common kinds: their box at hand
       b.Add(PolygonView(r).StoredBox());
+      continue;
+    }
+    if (type == ObjectType::Rectangle) {
+      const RectangleView v(r);
+      b.Add(v.X1(), v.Y1());
+      b.Add(v.X2(), v.Y2());
       continue;
     }
     BoundingBox rb;
