@@ -117,12 +117,4 @@ bool SymbolBounds::ArcWireBounds(const ObjectRecord* arc, BoundingBox& box) cons
   return true;
 }
 
-void SymbolBounds::ExtendBounds(int32_t xmin, int32_t ymin, int32_t xmax, int32_t ymax) {
-  const BoundingBox b{xmin, ymin, xmax, ymax};
-  if (objectCount_ == 1)
-    box_ = b;
-  else
-    box_.Extend(b);
-}
-
 }  // namespace lom

@@ -71,6 +71,15 @@ ObjectRecord* SymbolInserts::NewRecord(uint32_t length, uint8_t layer, ObjectTyp
   return r;
 }
 
+// Here beside its most frequent caller, which it is inlined into.
+void SymbolBounds::ExtendBounds(int32_t xmin, int32_t ymin, int32_t xmax, int32_t ymax) {
+  const BoundingBox b{xmin, ymin, xmax, ymax};
+  if (objectCount_ == 1)
+    box_ = b;
+  else
+    box_.Extend(b);
+}
+
 ObjectRecord* SymbolInserts::FinishInsert(ObjectRecord* r, const BoundingBox* extend) {
   if (extend) ExtendBounds(extend->xmin, extend->ymin, extend->xmax, extend->ymax);
   undo_->AddInsert(IndexOf(r));

@@ -70,12 +70,19 @@ class GdsReader {
   void MakeReference();
   void MakeArray();
   int ElementLayer();
-  LayerDescription* LayerOf(int layer);
+  // The layout's layer of a number (made when missing), remembered for the
+  // following elements.
+  LayerDescription* LayerOf(int layer) { return layers_[layer] ? layers_[layer] : MakeLayer(layer); }
+  LayerDescription* MakeLayer(int layer);
   SymbolDescription* SymbolOfName(const std::string& fileName);
   SymbolInserts::ParentCheck PlacementCheck(int32_t placed);
   void NoteMade(int32_t number);
   uint8_t* MadeState(int32_t number);  // null for a symbol this read has not made
-  void Inserted(const void* record);
+  void Inserted(const void* record) {
+    if (!record) return Error("Unable to allocate more memory.");
+    if (symbol_->UsedWords() > growthStep_ && growthStep_ < largestStep_) WidenGrowthStep();
+  }
+  void WidenGrowthStep();
 
   Layout& layout_;
   std::string fileName_;

@@ -3,7 +3,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 #include "boolean/bool_engine.h"
@@ -72,14 +74,10 @@ void GdsReader::LayerRecord() {
   if (element_.dataType >= 0) description->dataType = element_.dataType;
 }
 
-// The layout's layer of a number (made when missing), remembered for the
-// following elements.
-LayerDescription* GdsReader::LayerOf(int layer) {
-  LayerDescription*& known = layers_[layer];
-  if (known) return known;
+LayerDescription* GdsReader::MakeLayer(int layer) {
   if (!layout_.Layer(layer))
     layout_.SetLayer(std::make_unique<LayerDescription>(layer, "", -1, 0, 0, 0, 0, 1));
-  return known = layout_.Layer(layer);
+  return layers_[layer] = layout_.Layer(layer);
 }
 
 void GdsReader::DataTypeRecord(const char* name) {
@@ -157,7 +155,14 @@ void GdsReader::NameRecord(bool structure) {
 void GdsReader::DecodePoints(const uint8_t* d, size_t count) {
   if (points_.size() < 2 * count + 2) points_.resize(4 * count + 2);
   int32_t* out = points_.data();
-  if (unitScale_) {
+  if (unitScale_ && std::endian::native == std::endian::little) {
+    for (size_t i = 0; i < count; ++i) {  // a point at a time: x and y swapped in one step
+      uint64_t xy;
+      std::memcpy(&xy, d + 8 * i, 8);
+      xy = std::rotl(__builtin_bswap64(xy), 32);
+      std::memcpy(out + 2 * i, &xy, 8);
+    }
+  } else if (unitScale_) {
     for (size_t i = 0; i < 2 * count; ++i) out[i] = GetInt32(d + 4 * i);
   } else {
     for (size_t i = 0; i < 2 * count; ++i) out[i] = dtoi(GetInt32(d + 4 * i) * scale_);
@@ -187,9 +192,11 @@ bool GdsReader::BoundaryAtOnce(GdsInput& in) {
   if (static_cast<uint32_t>(GetInt32(p + xyEnd)) != kEndElHeader) return false;
   // Progress where the loop would report it: after each record.
   const uint64_t start = in.Position();
-  ProgressAt(start + 6);
-  ProgressAt(start + 12);
-  ProgressAt(start + xyEnd);
+  if (start + total >= nextProgress_) {
+    ProgressAt(start + 6);
+    ProgressAt(start + 12);
+    ProgressAt(start + xyEnd);
+  }
   element_ = ElementState{};
   int layer = GetUInt16(p + 4);
   if (layer > 255) layer = 255, highLayers_ = true;
@@ -253,11 +260,8 @@ int GdsReader::ElementLayer() {
 // A symbol's buffer grows by what it holds, up to the largest step: a large
 // structure moves its records a few times only, a small one keeps little
 // spare (which would be given back at its end, leaving gaps in the heap).
-void GdsReader::Inserted(const void* record) {
-  if (!record) return Error("Unable to allocate more memory.");
-  const uint32_t used = symbol_->UsedWords();
-  if (used <= growthStep_ || growthStep_ >= largestStep_) return;
-  growthStep_ = std::min(used, largestStep_);
+void GdsReader::WidenGrowthStep() {
+  growthStep_ = std::min(symbol_->UsedWords(), largestStep_);
   symbol_->SetGrowthStep(growthStep_);
 }
 
