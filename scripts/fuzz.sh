@@ -10,14 +10,21 @@ results=$(mktemp -d)
 fuzz_one() {
   local f=$1 what=${1##*/fuzz_} work seeds=()
   work=$(mktemp -d)
+  mkdir "$work/corpus"
   [ -d "$ROOT/tests/fuzz/$what" ] && seeds=("$ROOT/tests/fuzz/$what")
   [ -f "$ROOT/tests/fuzz/$what.dict" ] && seeds=("-dict=$ROOT/tests/fuzz/$what.dict" "${seeds[@]}")
   echo "fuzzing $what for ${seconds}s"
-  if (cd "$work" && "$f" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 -timeout=10 \
-        -print_final_stats=0 "$work" "${seeds[@]}" >"$work/log" 2>&1); then
+  # The log stays outside the corpus folder, which libFuzzer reads back as inputs.
+  # Under the sanitizers a bounded input can take several seconds (the
+  # fracture's work budget); a real hang still trips the timeout.
+  if (cd "$work" && "$f" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 -timeout=25 \
+        -print_final_stats=0 "$work/corpus" "${seeds[@]}" >"$work/log" 2>&1); then
     touch "$results/$what.ok"
   else
     { echo "fuzz target $what failed:"; tail -40 "$work/log"; } >&2
+    # Keep the failing input to reproduce it with "$f" FILE.
+    mkdir -p "$bin/../fuzz-failures" && cp "$work"/{crash,timeout,leak,oom,slow-unit}-* "$bin/../fuzz-failures/" 2>/dev/null
+    echo "failing inputs: $(cd "$bin/.." && pwd)/fuzz-failures" >&2
   fi
   rm -rf "$work"
 }
