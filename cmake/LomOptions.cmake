@@ -10,6 +10,14 @@ if(LOM_WERROR)
   if(LOM_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     add_compile_options(-Wno-error=maybe-uninitialized)
   endif()
+  # GCC 12 at -O3 reports overlaps and overflows inside the standard library's
+  # own inlined copies where none can occur (std::string's operator+, a vector
+  # grown from an initialiser list; its bugs 105329 and 106199): visible, not fatal.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    add_compile_options($<$<CONFIG:Release>:-Wno-error=restrict>
+                        $<$<CONFIG:Release>:-Wno-error=stringop-overflow>
+                        $<$<CONFIG:Release>:-Wno-error=array-bounds>)
+  endif()
 endif()
 
 if(LOM_SANITIZE)
