@@ -136,15 +136,7 @@ TEST(GdsHostile, TruncatedStreamFailsWithUnexpectedEnd) {
   whole.Library().BeginStructure("TOP").Boundary(1, kSquare).EndStructure().EndLibrary();
   GdsBuilder header;
   header.Library();
-  for (size_t cut = header.bytes.size() + 1; cut < whole.bytes.size(); cut += 3) {
-    SCOPED_TRACE(cut);
-    GdsBuilder b;
-    b.bytes.assign(whole.bytes.begin(), whole.bytes.begin() + static_cast<std::ptrdiff_t>(cut));
-    Layout layout;
-    const ReadResult result = ReadBuilt(layout, b);
-    EXPECT_FALSE(result.ok);
-    EXPECT_TRUE(AnyTextContains(result.texts, "Unexpected end of file.")) << ::testing::PrintToString(result.texts);
-  }
+  for (size_t cut = header.bytes.size() + 1; cut < whole.bytes.size(); cut += 3) ExpectCutStreamFails(whole, cut);
   Layout layout;
   EXPECT_TRUE(ReadBuilt(layout, whole).ok);
 }

@@ -307,15 +307,7 @@ TEST(GdsReader, BoundaryCutOrFollowedByOtherRecords) {
   head.Library().BeginStructure("TOP");
   GdsBuilder whole = head;
   whole.Boundary(1, kSquare).EndStructure().EndLibrary();
-  for (size_t cut = head.bytes.size(); cut < whole.bytes.size(); ++cut) {
-    SCOPED_TRACE(cut);
-    GdsBuilder b;
-    b.bytes.assign(whole.bytes.begin(), whole.bytes.begin() + static_cast<std::ptrdiff_t>(cut));
-    Layout layout;
-    const ReadResult result = ReadBuilt(layout, b);
-    EXPECT_FALSE(result.ok);
-    EXPECT_TRUE(AnyTextContains(result.texts, "Unexpected end of file."));
-  }
+  for (size_t cut = head.bytes.size(); cut < whole.bytes.size(); ++cut) ExpectCutStreamFails(whole, cut);
   GdsBuilder layerTwice = head;
   layerTwice.Boundary(1, kSquare).Shorts(kLayer, {2}).EndStructure().EndLibrary();
   Layout layout;

@@ -53,6 +53,18 @@ inline bool AnyTextContains(const std::vector<std::string>& texts, const std::st
   return false;
 }
 
+// The first `cut` bytes of a stream, read: a cut stream fails with
+// "Unexpected end of file.".
+inline void ExpectCutStreamFails(const GdsBuilder& whole, size_t cut) {
+  SCOPED_TRACE(cut);
+  GdsBuilder b;
+  b.bytes.assign(whole.bytes.begin(), whole.bytes.begin() + static_cast<std::ptrdiff_t>(cut));
+  Layout layout;
+  const ReadResult result = ReadBuilt(layout, b);
+  EXPECT_FALSE(result.ok);
+  EXPECT_TRUE(AnyTextContains(result.texts, "Unexpected end of file.")) << ::testing::PrintToString(result.texts);
+}
+
 // The records of a symbol, in buffer order.
 inline std::vector<const ObjectRecord*> RecordsOf(const SymbolDescription* s) {
   std::vector<const ObjectRecord*> records;
