@@ -21,8 +21,9 @@ int HexDigit(char c) {
 
 int64_t ReadDigits(std::string_view text, size_t& pos) {
   int64_t v = 0;
-  for (; pos < text.size() && IsDigit(text[pos]); ++pos)
-    if (v < kCifSaturation) v = v * 10 + (text[pos] - '0');
+  if (pos >= text.size()) return v;
+  const char* begin = text.data();
+  pos = static_cast<size_t>(MoreCifDigits(begin + pos, begin + text.size(), v) - begin);
   return v;
 }
 

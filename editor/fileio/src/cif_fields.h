@@ -15,7 +15,20 @@ namespace lom {
 // their value (and cost no overflow).
 constexpr int64_t kCifSaturation = int64_t{1} << 40;
 
-inline bool IsCifDigit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
+inline bool IsDigit(int c) { return c >= '0' && c <= '9'; }
+
+// The value 32 bits hold nearest to v.
+inline int32_t SaturatedInt32(int64_t v) {
+  return static_cast<int32_t>(v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : v);
+}
+
+// Appends the digits from p on (up to end) to v, which saturates at
+// kCifSaturation; gives the position after them.
+inline const char* MoreCifDigits(const char* p, const char* end, int64_t& v) {
+  for (; p < end && IsDigit(*p); ++p)
+    if (v < kCifSaturation) v = v * 10 + (*p - '0');
+  return p;
+}
 
 // The leading digits of eight characters held as a little-endian word: their
 // count and (when there are any) their value.
@@ -44,16 +57,11 @@ inline const char* ReadCifDigits(const char* p, const char* end, const char* rea
       const int count = static_cast<int>(std::min<ptrdiff_t>(CifDigitCount(x), end - p));
       v = CifDigitsValue(x, count);
       p += count;
-      if (count < 8 || p >= end || !IsCifDigit(*p)) return p;
-      for (; p < end && IsCifDigit(*p); ++p)
-        if (v < kCifSaturation) v = v * 10 + (*p - '0');
-      return p;
+      return count < 8 ? p : MoreCifDigits(p, end, v);
     }
   }
-  v = *p++ - '0';
-  for (; p < end && IsCifDigit(*p); ++p)
-    if (v < kCifSaturation) v = v * 10 + (*p - '0');
-  return p;
+  v = 0;
+  return MoreCifDigits(p, end, v);
 }
 
 // The next number in [p, end): the characters before it that are neither
@@ -64,8 +72,8 @@ inline const char* ScanCifNumber(const char* p, const char* end, const char* rea
                                  bool allowSign, int64_t& value) {
   for (;; ++p) {
     if (p >= end) return nullptr;
-    if (IsCifDigit(*p)) break;
-    if (allowSign && *p == '-' && p + 1 < end && IsCifDigit(p[1])) break;
+    if (IsDigit(*p)) break;
+    if (allowSign && *p == '-' && p + 1 < end && IsDigit(p[1])) break;
   }
   const bool negative = *p == '-';
   p += negative;
@@ -87,11 +95,11 @@ inline CifScan ScanStatementNumber(const char*& p, const char* end, const char* 
   for (;; ++p) {
     if (p >= end) return CifScan::Short;
     const char c = *p;
-    if (IsCifDigit(c)) break;
+    if (IsDigit(c)) break;
     if (c == ';') return CifScan::End;
     if (c == '-') {
       if (p + 1 >= end) return CifScan::Short;
-      if (IsCifDigit(p[1])) break;
+      if (IsDigit(p[1])) break;
     }
   }
   const bool negative = *p == '-';
@@ -114,7 +122,7 @@ class CifFields {
   bool Int(int32_t& value) {
     int64_t v;
     if (!Next(v, true)) return false;
-    value = static_cast<int32_t>(v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : v);
+    value = SaturatedInt32(v);
     return true;
   }
   // The next signed number as a 32-bit word (its low 32 bits): record words

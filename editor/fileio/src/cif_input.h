@@ -57,6 +57,5 @@ class CifInput {
 
 // A blank between statements: white space and other control characters.
 inline bool IsCifBlank(int c) { return c >= 0 && c <= ' '; }
-inline bool IsDigit(int c) { return c >= '0' && c <= '9'; }
 
 }  // namespace lom

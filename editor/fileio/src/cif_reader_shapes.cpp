@@ -94,10 +94,7 @@ void CifReader::ReadBox() {
     count = 0;
     for (int32_t v; count < 6 && f.Int(v);) values[count++] = v;
   }
-  const auto field = [&](int i, int32_t otherwise) {  // saturated to 32 bits, as CifFields::Int
-    if (i >= count) return otherwise;
-    return static_cast<int32_t>(std::clamp<int64_t>(values[i], INT32_MIN, INT32_MAX));
-  };
+  const auto field = [&](int i, int32_t otherwise) { return i < count ? SaturatedInt32(values[i]) : otherwise; };
   if (count < 1) return FieldError("box", "Length of box");
   if (count < 2) return FieldError("box", "Width of box");
   if (count < 4) return CoordinateError("box");
