@@ -70,6 +70,12 @@ class GdsReader {
   void MakeReference();
   void MakeArray();
   int ElementLayer();
+  // Layers above 255 are read as 255 (with a warning at the end).
+  int ClampedLayer(int layer) {
+    if (layer <= 255) return layer;
+    highLayers_ = true;
+    return 255;
+  }
   // The layout's layer of a number (made when missing), remembered for the
   // following elements.
   LayerDescription* LayerOf(int layer) { return layers_[layer] ? layers_[layer] : MakeLayer(layer); }

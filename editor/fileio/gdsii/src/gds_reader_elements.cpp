@@ -57,6 +57,11 @@ std::string FileNameToSymbolName(std::string name) {
   return name;
 }
 
+// A record's first four bytes as GetInt32 reads them: its length, type and data kind.
+constexpr uint32_t HeaderWord(uint16_t length, uint8_t type, uint8_t kind) {
+  return uint32_t{length} << 16 | uint32_t{type} << 8 | kind;
+}
+
 }  // namespace
 
 void GdsReader::OpenElement() {
@@ -67,8 +72,7 @@ void GdsReader::OpenElement() {
 void GdsReader::LayerRecord() {
   if (!NeedData(2)) return;
   if (element_.layer >= 0) return Error("Duplicate LAYER record.");
-  int layer = static_cast<uint16_t>(GetInt16(record_.data));
-  if (layer > 255) layer = 255, highLayers_ = true;
+  const int layer = ClampedLayer(static_cast<uint16_t>(GetInt16(record_.data)));
   element_.layer = layer;
   LayerDescription* description = LayerOf(layer);
   if (element_.dataType >= 0) description->dataType = element_.dataType;
@@ -176,8 +180,9 @@ void GdsReader::DecodePoints(const uint8_t* d, size_t count) {
 // other sequence, or a file ending inside it, is left to the loop: false, and
 // nothing consumed.
 bool GdsReader::BoundaryAtOnce(GdsInput& in) {
-  constexpr uint32_t kLayerHeader = 0x00060D02, kDataTypeHeader = 0x00060E02,
-                     kEndElHeader = 0x00041100;
+  constexpr uint32_t kLayerHeader = HeaderWord(6, kLayer, kInt2);
+  constexpr uint32_t kDataTypeHeader = HeaderWord(6, kDataType, kInt2);
+  constexpr uint32_t kEndElHeader = HeaderWord(4, kEndEl, kNoData);
   constexpr size_t kAhead = 6 + 6 + 4;  // LAYER, DATATYPE and the XY header
   if (!symbol_ || !in.Holds(kAhead)) return false;
   const uint8_t* p = in.Peek();
@@ -198,8 +203,7 @@ bool GdsReader::BoundaryAtOnce(GdsInput& in) {
     ProgressAt(start + xyEnd);
   }
   element_ = ElementState{};
-  int layer = GetUInt16(p + 4);
-  if (layer > 255) layer = 255, highLayers_ = true;
+  const int layer = ClampedLayer(GetUInt16(p + 4));
   element_.layer = layer;
   element_.dataType = GetUInt16(p + 10);
   LayerOf(layer)->dataType = element_.dataType;
