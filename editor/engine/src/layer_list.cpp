@@ -3,13 +3,9 @@
 #include <memory>
 
 #include "database/layout.h"
+#include "platform/cnumber.h"
 
 namespace lom {
-namespace {
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-}  // namespace
 
 std::vector<int> ParseIndexList(std::string_view text) {
   std::vector<int> numbers;

@@ -9,13 +9,13 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/cnumber.h"
+
 namespace lom {
 
 // Digit runs saturate here, far beyond the 32-bit range: longer runs keep
 // their value (and cost no overflow).
 constexpr int64_t kCifSaturation = int64_t{1} << 40;
-
-inline bool IsDigit(int c) { return c >= '0' && c <= '9'; }
 
 // The value 32 bits hold nearest to v.
 inline int32_t SaturatedInt32(int64_t v) {

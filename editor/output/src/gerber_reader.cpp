@@ -11,8 +11,6 @@
 namespace lom {
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 // Whole number at i (decimal digits), i moved behind it.
 int64_t Whole(const std::string& b, size_t& i) {
   int64_t v = 0;

@@ -18,6 +18,9 @@ std::string CFormatV(const char* format, va_list args);
 // the index just past the number (0 when nothing was parsed).
 double CStrToD(const char* text, size_t* end = nullptr);
 
+// A decimal digit, whatever the locale (std::isdigit follows it).
+inline bool IsDigit(int c) { return c >= '0' && c <= '9'; }
+
 // Whole-text parsers: blanks around the number are allowed, anything else fails.
 std::optional<double> ParseDouble(std::string_view text);
 std::optional<int64_t> ParseInt(std::string_view text, int base = 10);

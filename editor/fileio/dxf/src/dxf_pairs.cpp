@@ -11,8 +11,6 @@
 namespace lom::dxf {
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 // A group code: blanks, up to six digits, blanks (as written); any other
 // form goes through the general integer parse.
 std::optional<int64_t> ParseCode(std::string_view line) {
