@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "data/txtoutput.h"
 #include "expr/expr_interp.h"
@@ -49,6 +50,43 @@ txtOutput* fileOutput(const std::string& type, const char* name, const char* mod
 bool isOpenFile(txtOutput* output) {
   auto* file = dynamic_cast<txtFileOutputStream*>(output);
   return !file || file->isOpen();
+}
+
+// Whether a fit was made, 1 or 0; when made, its coefficients, their
+// standard errors and the statistics of the values as attributes.
+exprValue regressionValue(const ::regression& r) {
+  const bool ok = r.kind != 0 && r.count() > 1;
+  exprValue value(ok ? 1 : 0);
+  if (!ok) return value;
+  const bool quadratic = r.kind == 2;
+  const std::pair<const char*, double> attributes[] = {
+      {"offset", r.offset},
+      {"rico", r.slope},
+      {"quad", quadratic ? r.quadratic : 0.0},
+      {"offsetError", r.offsetError},
+      {"ricoError", r.slopeError},
+      {"quadError", quadratic ? r.quadraticError : 0.0},
+      {"avg", r.sum() / r.count()},
+      {"correlation", r.correlation},
+      {"stddev", r.standardDeviation()},
+  };
+  for (const auto& [name, number] : attributes) value.addAttribute(name, exprValue(number), 9);
+  return value;
+}
+
+// Whether the control charts were made, 1 or 0; when made, their limits and
+// the overall standard deviation as attributes.
+exprValue spcValue(const spcData& d) {
+  exprValue value(d.valid ? 1 : 0);
+  if (!d.valid) return value;
+  const std::pair<const char*, const spcChart*> charts[] = {{"X", &d.chartX}, {"R", &d.chartR}, {"S", &d.chartS}};
+  for (const auto& [letter, c] : charts) {
+    const std::pair<const char*, double> limits[] = {
+        {"ucl", c->ucl}, {"lcl", c->lcl}, {"cl", c->cl}, {"uwl", c->uwl}, {"lwl", c->lwl}};
+    for (const auto& [name, number] : limits) value.addAttribute((std::string(name) + letter).c_str(), exprValue(number), 16);
+  }
+  value.addAttribute("stddev", exprValue(d.stddev), 16);
+  return value;
 }
 
 }  // namespace
@@ -131,9 +169,7 @@ void exprRunnerBase::regressionAnalysis(int32_t operand, int32_t& count) {
   if (!variable) return;
   ::regression record;
   variable->regression(record, kind >= 0 && kind <= 4 ? kind + 1 : 1, static_cast<uint32_t>(order));
-  // The fit records carry no coefficients yet: a fit is reported as made
-  // without its attributes.
-  stack.push(exprValue(record.kind != 0 ? 1 : 0));
+  stack.push(regressionValue(record));
 }
 
 void exprRunnerBase::spcAnalysis(int32_t operand, int32_t& count) {
@@ -148,7 +184,7 @@ void exprRunnerBase::spcAnalysis(int32_t operand, int32_t& count) {
   if (!variable) return;
   spcData record;
   variable->spcStatistics(record, static_cast<uint32_t>(kind), limits[0], limits[1], limits[2], limits[3]);
-  stack.push(exprValue(record.count != 0 ? 1 : 0));
+  stack.push(spcValue(record));
 }
 
 // A query text ("sql:..." or "db:...") on the stack becomes the matrix it

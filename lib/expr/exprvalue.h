@@ -146,7 +146,7 @@ class exprValue : public IO_Object, public memNonMoveable {
   // The result's fit / process-control data; a record without a fit / made
   // from the four limits.
   ::regression& regression(::regression& record, int32_t kind, uint32_t argument) const;
-  spcData spcStatistics(spcData& record, uint32_t argument, double limit0, double limit1, double limit2,
+  spcData& spcStatistics(spcData& record, uint32_t argument, double limit0, double limit1, double limit2,
                         double limit3) const;
 
   // --- readings (exprvalue_readings.cpp)

@@ -54,14 +54,17 @@ bool exprValue::isTrue() const { return data && std::trunc(data->valueAsDouble()
 
 ::regression& exprValue::regression(::regression& record, int32_t kind, uint32_t argument) const {
   if (!data) {
-    record.kind = 0;
+    record = ::regression();
     return record;
   }
   return data->makeRegression(record, kind, argument, this);
 }
 
-spcData exprValue::spcStatistics(spcData& record, uint32_t argument, double limit0, double limit1, double limit2,
+spcData& exprValue::spcStatistics(spcData& record, uint32_t argument, double limit0, double limit1, double limit2,
                                  double limit3) const {
-  if (!data) return spcData(limit0, limit1, limit2, limit3);
+  if (!data) {
+    record = spcData(limit0, limit1, limit2, limit3);
+    return record;
+  }
   return data->makeSpcData(record, argument, limit0, limit1, limit2, limit3, this);
 }

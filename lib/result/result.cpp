@@ -46,7 +46,7 @@ int btResult::declareTags(Parse_IO_Object& tags) {
 }
 
 regression& btResult::makeRegression(regression& record, int32_t, uint32_t, const exprValue*) const {
-  record.kind = 0;
+  record = regression();
   return record;
 }
 

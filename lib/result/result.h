@@ -133,7 +133,11 @@ class btResult : public IO_Object, public ccDataND {
   virtual int32_t addToElement(int32_t amount, uint32_t i) = 0;
   virtual double elementAsDouble(uint32_t i, uint32_t component) const = 0;
   virtual int32_t typeCode() const = 0;
-  // holder: the script value that holds this result (may be null).
+  // The regression of a kind and the process-control statistics (limits:
+  // lower and upper specification limit, control and warning factor) of the
+  // result's data; holder: the script value that holds this result (may be
+  // null). The base has no such data: a regression of kind 0 and an invalid
+  // spcData that keeps the limits.
   virtual regression& makeRegression(regression& record, int32_t kind, uint32_t component,
                                      const exprValue* holder) const;
   virtual spcData& makeSpcData(spcData& record, uint32_t component, double limit0, double limit1, double limit2,

@@ -21,6 +21,7 @@
 
 #include "data/stderror.h"
 #include "result/resultseries.h"
+#include "result/resultviews.h"
 
 // Stored arrays whose elements would take more bytes than this are refused.
 inline constexpr uint64_t kMaxStoredBytes = uint64_t{1} << 28;
@@ -99,6 +100,14 @@ class btResArrayItemSub : public btResSeries<T, 1> {
   btResult* resampleOnAxis(const ccGenericStore<double>& u) const override;
 
   const ccGenericStore<T>* asData(T&) const override { return &this->elements; }
+
+  // The fit of the elements' component against the axis positions, read
+  // through the view addr1Dres, one value per position.
+  regression& makeRegression(regression& record, int32_t kind, uint32_t component,
+                             const exprValue* holder) const override {
+    record = regression(addr1Dres<T>(*this, component, holder), kind);
+    return record;
+  }
 
   // --- reading and writing
   int beginWrite() override {

@@ -135,18 +135,18 @@ class btResMatrixItemSub : public btResSeries<T, 2> {
   // not interpolate.
   btResult* resampleOnGrid(const ccGenericStore<double>& xs, const ccGenericStore<double>& ys) const override;
 
-  // The regression and the statistics read the matrix through the view
-  // addr2Dres, whose per-row lengths come from the holder's "row%u#"; until
-  // the fits exist the records keep what the result base gives them.
+  // The regression and the process-control statistics read the matrix
+  // through the view addr2Dres: row i is one group of values at axis position
+  // i, of the length the holder's "row%u#" gives (all columns without it).
   regression& makeRegression(regression& record, int32_t kind, uint32_t component,
                              const exprValue* holder) const override {
-    addr2Dres<T> view(*this, component, holder);
-    return btResult::makeRegression(record, kind, component, holder);
+    record = regression(addr2Dres<T>(*this, component, holder), kind);
+    return record;
   }
   spcData& makeSpcData(spcData& record, uint32_t component, double l0, double l1, double l2, double l3,
                        const exprValue* holder) const override {
-    addr2Dres<T> view(*this, component, holder);
-    return btResult::makeSpcData(record, component, l0, l1, l2, l3, holder);
+    record = spcData(addr2Dres<T>(*this, component, holder), l0, l1, l2, l3);
+    return record;
   }
 
   // --- reading and writing

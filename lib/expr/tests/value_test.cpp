@@ -231,7 +231,8 @@ TEST(Value, EmptyValueDefaults) {
   fit.kind = 2;
   EXPECT_EQ(empty.regression(fit, 1, 0).kind, 0);
   spcData spc;
-  EXPECT_EQ(empty.spcStatistics(spc, 0, 1, 2, 3, 4).limits[3], 4.0);
+  EXPECT_EQ(empty.spcStatistics(spc, 0, 1, 2, 3, 4).warningFactor, 4.0);
+  EXPECT_EQ(spc.valid, 0);
 
   // An empty value given an element takes the value's result.
   exprValue given = doubles({1, 2});

@@ -149,10 +149,14 @@ TEST(ResultMatrix, RowLengthsOfTheRegressionView) {
   EXPECT_EQ(view.pointsInRow(2), 5u);
   EXPECT_EQ(view.rows(), 4u);
   EXPECT_EQ(view.y(4), 1.0);
+  // The fits read rows 0 to 2 whole and the first two values of row 3.
   regression fit;
-  EXPECT_EQ(m.makeRegression(fit, 1, 0, &holder).kind, 0);
+  EXPECT_EQ(m.makeRegression(fit, 1, 0, &holder).kind, 1);
+  EXPECT_EQ(fit.count(), 17u);
   spcData spc;
-  EXPECT_EQ(m.makeSpcData(spc, 0, 1, 2, 3, 4, &holder).limits[3], 4.0);
+  EXPECT_EQ(m.makeSpcData(spc, 0, 1, 2, 3, 4, &holder).warningFactor, 4.0);
+  EXPECT_EQ(spc.valid, 1);
+  EXPECT_EQ(spc.columns, 4u);
 }
 
 TEST(ResultMatrix, ClonesAreIndependent) {

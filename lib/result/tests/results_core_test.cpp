@@ -142,8 +142,8 @@ TEST(ResultBase, DefaultsOfTheInterface) {
   EXPECT_EQ(item.makeRegression(fit, 2, 0, nullptr).kind, 0);
   spcData spc;
   item.makeSpcData(spc, 0, 1, 2, 3, 4, nullptr);
-  EXPECT_EQ(spc.limits[3], 4.0);
-  EXPECT_EQ(spc.count, 0u);
+  EXPECT_EQ(spc.warningFactor, 4.0);
+  EXPECT_EQ(spc.valid, 0);
 }
 
 // The conversion of doubles to int elements, through the reading and through
