@@ -1,10 +1,28 @@
 #include "num/extnum/atlasdll.h"
 
+#include <cstring>
 #include <utility>
 
 #include "data/stderror.h"
 
-const char* chooseNumericalLibrary() { return numLibraryGeneric; }
+const char* chooseNumericalLibrary(const processorInfo& processor) {
+  auto usable = [&](int32_t bit) { return (processor.features & processor.osSupport & bit) != 0; };
+  if (std::strcmp(processor.vendor, "AuthenticAMD") == 0) {
+    if (usable(processorSSE)) return numLibraryAthlonSSE1;
+    return processor.family == 6 ? numLibraryAthlon : numLibraryGeneric;
+  }
+  if (std::strcmp(processor.vendor, "GenuineIntel") == 0) {
+    if (usable(processorSSE2)) return numLibraryP4SSE2;
+    return usable(processorSSE) ? numLibraryPIIISSE1 : numLibraryGeneric;
+  }
+  return numLibraryGeneric;
+}
+
+const char* chooseNumericalLibrary() {
+  processorInfo processor = {};
+  queryProcessor(&processor);
+  return chooseNumericalLibrary(processor);
+}
 
 numLibraryBinding::numLibraryBinding(std::string preferred, std::string generic, std::string last)
     : names_{std::move(preferred), std::move(generic), std::move(last)} {}

@@ -16,14 +16,24 @@
 
 #include <string>
 
+#include "num/extnum/processor.h"
 #include "platform/dynlib.h"
 
-// The library file names.
+// The library file names: one build per processor class, the generic build
+// and the last fallback.
+inline constexpr const char* numLibraryP4SSE2 = "libbtatl360_P4SSE2.so";
+inline constexpr const char* numLibraryPIIISSE1 = "libbtatl360_PIIISSE1.so";
+inline constexpr const char* numLibraryAthlonSSE1 = "libbtatl360_ATHLONSSE1.so";
+inline constexpr const char* numLibraryAthlon = "libbtatl360_ATHLON.so";
 inline constexpr const char* numLibraryGeneric = "libbtatl360_GENERIC.so";
 inline constexpr const char* numLibraryLast = "libbtatl360.so";
 
-// The library file that suits this processor. Every class is served by the
-// same build for now, so this is the generic one.
+// The library file that suits a processor, by its vendor, its family and the
+// extensions both it and the system support: Intel with SSE2 the P4SSE2
+// build, else with SSE the PIIISSE1 build; AMD with SSE the ATHLONSSE1 build,
+// else family 6 the ATHLON build; everything else the generic build.
+const char* chooseNumericalLibrary(const processorInfo& processor);
+// The same for the processor this runs on (queried each call).
 const char* chooseNumericalLibrary();
 
 // One library bound lazily from three candidate files: the preferred one, the
@@ -47,7 +57,8 @@ class numLibraryBinding {
   lom::DynamicLibrary library_;
 };
 
-// The process-wide binding to the library chosen for this processor.
+// The process-wide binding to the library chosen for this processor; the
+// choice is made on first use and kept.
 numLibraryBinding& numLibrary();
 
 // numLibrary().resolve(routine).

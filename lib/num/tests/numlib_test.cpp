@@ -1,10 +1,15 @@
 // The numerical library binding and the clapack_dgesv shim it loads from beside
-// the test program: solutions, pivots, singular matrices, wrong arguments, and
-// the fallbacks and errors of loading and resolving.
+// the test program: the build chosen by processor, solutions, pivots, singular
+// matrices, wrong arguments, and the fallbacks and errors of loading and
+// resolving.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -40,10 +45,113 @@ struct System {
 
 const int orders[] = {clapackRowMajor, clapackColMajor};
 
-TEST(NumLibrary, ClapackDgesvIsResolvedFromTheShimBesideTheProgram) {
+processorInfo processor(const char* vendor, int32_t family, int32_t features, int32_t osSupport) {
+  processorInfo p = {};
+  std::snprintf(p.vendor, sizeof p.vendor, "%s", vendor);
+  p.family = family;
+  p.features = features;
+  p.osSupport = osSupport;
+  return p;
+}
+
+TEST(NumLibraryChoice, ByVendorFamilyAndUsableExtensions) {
+  const int32_t sse = processorSSE, sse2 = processorSSE2, mmx = processorMMX;
+  const int32_t all = processorMMX | processorSSE | processorSSE2 | processor3DNow;
+  const struct {
+    const char* what;
+    processorInfo processor;
+    const char* library;
+  } cases[] = {
+      {"Intel with SSE2", processor("GenuineIntel", 15, all, all), numLibraryP4SSE2},
+      {"Intel, SSE2 refused by the system, SSE usable", processor("GenuineIntel", 15, mmx | sse | sse2, mmx | sse),
+       numLibraryPIIISSE1},
+      {"Intel with SSE only", processor("GenuineIntel", 6, mmx | sse, mmx | sse), numLibraryPIIISSE1},
+      {"Intel, SSE refused by the system", processor("GenuineIntel", 6, mmx | sse, mmx), numLibraryGeneric},
+      {"Intel with MMX only", processor("GenuineIntel", 5, mmx, mmx), numLibraryGeneric},
+      {"AMD with SSE", processor("AuthenticAMD", 26, all, all), numLibraryAthlonSSE1},
+      {"AMD family 6 without SSE", processor("AuthenticAMD", 6, mmx | processor3DNow, mmx | processor3DNow),
+       numLibraryAthlon},
+      {"AMD family 6, SSE refused by the system", processor("AuthenticAMD", 6, mmx | sse, mmx), numLibraryAthlon},
+      {"AMD family 15 without usable SSE", processor("AuthenticAMD", 15, mmx | sse, mmx), numLibraryGeneric},
+      {"AMD family 15, SSE2 without SSE", processor("AuthenticAMD", 15, sse2, sse2), numLibraryGeneric},
+      {"Cyrix", processor("CyrixInstead", 6, all, all), numLibraryGeneric},
+      {"vendor in other case", processor("genuineintel", 15, all, all), numLibraryGeneric},
+      {"no answer", processor("", 0, 0, 0), numLibraryGeneric},
+  };
+  for (const auto& c : cases) EXPECT_STREQ(chooseNumericalLibrary(c.processor), c.library) << c.what;
+}
+
+// The first processor's "vendor_id", "cpu family" and "flags" in /proc/cpuinfo.
+struct CpuInfo {
+  std::string vendor, flags;
+  int family = -1;
+};
+
+CpuInfo readCpuInfo() {
+  CpuInfo info;
+  std::ifstream in("/proc/cpuinfo");
+  for (std::string line; std::getline(in, line) && !line.empty();) {
+    const size_t colon = line.find(':');
+    if (colon == std::string::npos) continue;
+    std::string key = line.substr(0, line.find_last_not_of(" \t", colon - 1) + 1);
+    std::string value = colon + 2 <= line.size() ? line.substr(colon + 2) : "";
+    if (key == "vendor_id") info.vendor = value;
+    if (key == "cpu family") info.family = std::stoi(value);
+    if (key == "flags") info.flags = " " + value + " ";
+  }
+  return info;
+}
+
+TEST(NumLibraryChoice, QueryAgreesWithTheSystemsViewOfThisProcessor) {
+#if defined(__i386__) || defined(__x86_64__)
+  const CpuInfo system = readCpuInfo();
+  if (system.vendor.empty()) GTEST_SKIP() << "no vendor_id in /proc/cpuinfo";
+  processorInfo p;
+  std::memset(&p, 0x5a, sizeof p);
+  const int32_t features = queryProcessor(&p);
+  EXPECT_EQ(features, p.features);
+  EXPECT_EQ(std::string(p.vendor), system.vendor);
+  EXPECT_EQ(p.family, system.family);
+  const struct {
+    const char* flag;
+    int32_t bit;
+  } flags[] = {{" mmx ", processorMMX}, {" sse ", processorSSE}, {" sse2 ", processorSSE2}};
+  for (const auto& f : flags) {
+    const bool listed = system.flags.find(f.flag) != std::string::npos;
+    EXPECT_EQ((p.features & f.bit) != 0, listed) << f.flag;
+    EXPECT_EQ((p.osSupport & f.bit) != 0, listed) << f.flag << " runs here";
+  }
+  EXPECT_EQ(p.osSupport & ~p.features, 0);
+  EXPECT_STREQ(chooseNumericalLibrary(), chooseNumericalLibrary(p));
+  EXPECT_EQ(queryProcessor(nullptr), features);
+#else
+  processorInfo p = processor("kept", 3, 0, 0);
+  EXPECT_EQ(queryProcessor(&p), 0);
+  EXPECT_STREQ(p.vendor, "kept");
+  EXPECT_STREQ(chooseNumericalLibrary(), numLibraryGeneric);
+#endif
+}
+
+// The trial executions catch their fault and put the previous handler back.
+TEST(NumLibraryChoice, TrialsCatchTheIllegalInstructionAndRestoreTheHandler) {
+  struct sigaction mine = {}, before = {}, after = {};
+  mine.sa_handler = [](int) {};
+  sigemptyset(&mine.sa_mask);
+  ASSERT_EQ(sigaction(SIGILL, &mine, &before), 0);
+  queryProcessor(nullptr);
+  EXPECT_TRUE(runsWithoutIllegalInstruction([] {}));
+#if defined(__i386__) || defined(__x86_64__)
+  EXPECT_FALSE(runsWithoutIllegalInstruction([] { __asm__ volatile("ud2"); }));
+  EXPECT_FALSE(runsWithoutIllegalInstruction([] { __asm__ volatile("ud2"); })) << "a second fault is caught too";
+#endif
+  ASSERT_EQ(sigaction(SIGILL, &before, &after), 0);
+  EXPECT_EQ(after.sa_handler, mine.sa_handler);
+}
+
+TEST(NumLibrary, ClapackDgesvIsResolvedFromTheBuildChosenForThisProcessor) {
   void* routine = numLibraryResolve("clapack_dgesv");
   ASSERT_NE(routine, nullptr);
-  EXPECT_EQ(numLibrary().loadedFile(), lom::ProgramFolder() + "/" + numLibraryGeneric);
+  EXPECT_EQ(numLibrary().loadedFile(), lom::ProgramFolder() + "/" + chooseNumericalLibrary());
   EXPECT_EQ(numLibraryResolve("clapack_dgesv"), routine);
 }
 
