@@ -55,9 +55,9 @@ TEST(ResultReportsXml, WellFormedWithEveryElementAndSeparator) {
   const std::string document = xmlDocument(cube, line, matrix);
   const std::string path = saved(user, document);
   EXPECT_EQ(shell("xmllint --noout '" + path + "'"), "") << document;
-  EXPECT_EQ(shell("xmllint --xpath 'count(//report/array/data)' '" + path + "'"), "120");
+  EXPECT_EQ(shell("xmllint --xpath 'count(//report/array/data)' '" + path + "'"), "120\n");
   EXPECT_EQ(shell("xmllint --xpath 'normalize-space(/report/Axis-info[1]/Axis-data[1]/description)' '" + path + "'"),
-            "x [mm]");
+            "x [mm]\n");
 
   // What follows each element's end tag and its line end: the separator, then
   // the indent of the next tag.
