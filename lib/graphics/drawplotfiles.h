@@ -58,15 +58,15 @@ template <char Series, int Size>
 class drawSVG_HPGL_Paper : public drawSVG_HPGL {
  public:
   drawSVG_HPGL_Paper(const char* prefix, int32_t number, const btColor& background)
-      : drawSVG_HPGL(prefix, number, background, width(), height()) {}
+      : drawSVG_HPGL(prefix, number, background, paperWidth(), paperHeight()) {}
 
  private:
-  static uint32_t width() {
+  static uint32_t paperWidth() {
     uint32_t w = 0, h = 0;
     paperSize(Series, Size, w, h);
     return w;
   }
-  static uint32_t height() {
+  static uint32_t paperHeight() {
     uint32_t w = 0, h = 0;
     paperSize(Series, Size, w, h);
     return h;

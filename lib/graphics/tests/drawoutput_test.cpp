@@ -4,9 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <limits>
+#include <string>
 
+#include "data/txtfactories.h"
+#include "data/txttextoutput.h"
+#include "graphics/drawfileoutput.h"
 #include "graphics/drawoutput.h"
+#include "graphics/drawpictures.h"
 #include "graphics/tests/recordingdraw.h"
 
 namespace {
@@ -190,6 +196,39 @@ TEST(DrawOutput, CompositeShapesBuildTheirPointLists) {
   EXPECT_EQ(draw.calls.back(), "polygon 255,0,0 line 0,0 5,5 5,0");
   draw.polylineOf(points);
   EXPECT_EQ(draw.calls.back(), "polyline 255,0,0 0,0 5,5 5,0");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DrawFileNames, NumberedNamesFollowThePrefix) {
+  EXPECT_STREQ(drawFileOutput::fileName("", "ps", 3).c_str(), "/tmp/bt_svg0003.ps");
+  EXPECT_STREQ(drawFileOutput::fileName(nullptr, "ps", -1).c_str(), "/tmp/bt_svg.ps");
+  EXPECT_STREQ(drawFileOutput::fileName("/tmp/rep", "png", 12345).c_str(), "/tmp/rep12345.png");
+  // A name beyond 1023 characters is refused whole, never cut.
+  EXPECT_STREQ(drawFileOutput::fileName(std::string(1100, 'a').c_str(), "ps", 1).c_str(), "");
+}
+
+// A stream that only has a name.
+class namedStream : public txtEmptyOutputStream {
+ public:
+  const char* name() const override { return "/tmp/rep"; }
+};
+
+TEST(DrawFileNames, AnyFilePictureNamesTheStreamsNumberedFile) {
+  txtOutputFactories::instance().makePicture = drawNewPicture;
+  namedStream stream;
+  txtTextOutputNoTab page(&stream);
+  const uint8_t white[3] = {255, 255, 255};
+  drawOutput* picture = page.newPicture(34, 10, 10, white, "png");
+  auto* file = dynamic_cast<drawToAnyFile*>(picture);
+  ASSERT_NE(file, nullptr);
+  EXPECT_STREQ(file->path(), "/tmp/rep0001.png");
+  EXPECT_FALSE(file->isOpen());
+  picture->rectangleBetween({0, 0}, {1, 1}, true);  // draws nothing, opens nothing
+  delete picture;
+  txtOutputFactories::instance().makePicture = nullptr;
 }
 
 }  // namespace
