@@ -1,8 +1,10 @@
-// Result reports into an XML output, judged by xmllint: the document is
+// Result reports judged by xmllint: into an XML output the document is
 // well-formed (xmllint prints nothing; it exits 0 even after recoverable
 // errors, so its output is the verdict), a 2 x 2 x 30 item gives 120 "data"
 // elements, and the separators after the elements are "\n\t" after elements
-// 0 and 100 and "\t" after every other one. Skips when xmllint is missing.
+// 0 and 100 and "\t" after every other one; into an XHTML file with style
+// sheets the tables of one and two dimensions make a well-formed page with its
+// DTD's entities. Skips when xmllint (or, for the page, the XHTML DTDs) is missing.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -12,6 +14,7 @@
 
 #include "bt_wx/tests/temp_userdir.h"
 #include "data/txtreadyoutputs.h"
+#include "html/txthtmloutput.h"
 #include "result/tests/report_fixtures.h"
 
 namespace {
@@ -71,6 +74,26 @@ TEST(ResultReportsXml, WellFormedWithEveryElementAndSeparator) {
     EXPECT_EQ(document.compare(at, separator.size(), separator), 0) << i;
     EXPECT_EQ(document.find_first_not_of(' ', at + separator.size()), document.find('<', at)) << i;
   }
+}
+
+// The DTDs come from w3c-sgml-lib through the XML catalog, never the network.
+bool haveXhtmlDtds() { return shell("test -f /usr/share/xml/w3c-sgml-lib/schema/dtd/REC-xhtml1-20020801/xhtml1-transitional.dtd && echo yes") == "yes\n"; }
+
+TEST(ResultReportsXml, TablesMakeAWellFormedXhtmlPage) {
+  if (!haveXmllint() || !haveXhtmlDtds()) GTEST_SKIP() << "xmllint or the XHTML DTDs (w3c-sgml-lib) not installed";
+  TempUserDir user;
+  btResArrayItemSub<double> line = voltsOverTime();
+  btResMatrixItemSub<double> matrix(2, 3, "m <&>", btUnit::Volt);
+  matrix.axis(1)->label = "a < b & c";
+  {
+    txtFileCssHtmlOutput page("~/report.html", "w");
+    page.documentOpen("Result report");
+    line.writeReport(page, 0);
+    matrix.writeReport(page, 0);
+  }
+  const std::string path = user.file("report.html");
+  EXPECT_EQ(shell("xmllint --noout --loaddtd --nonet '" + path + "'"), "") << shell("cat '" + path + "'");
+  EXPECT_EQ(shell("xmllint --loaddtd --nonet --xpath 'count(//*[local-name()=\"table\"])' '" + path + "'"), "2\n");
 }
 
 }  // namespace
