@@ -1,6 +1,8 @@
 // Text output speed: a table of rows x 1000 real cells (1000 x 1000 by
 // default) written with cellReal into a space-padded memory output and into a
-// file output. Prints the size and MB/s of each.
+// file output; the HTML conversion of 100 MB of mixed text; 10^5 polygons of
+// 20 points into an SVG page and into a PostScript file. Prints the size and
+// MB/s (or polygons/s) of each.
 //
 //   bench_txtoutput [folder] [rows]
 #include <chrono>
@@ -10,6 +12,9 @@
 #include <string>
 
 #include "data/txtreadyoutputs.h"
+#include "graphics/drawplotfiles.h"
+#include "graphics/drawsvg.h"
+#include "html/txthtmloutput.h"
 
 namespace {
 
@@ -32,6 +37,62 @@ double seconds(std::chrono::steady_clock::time_point since) {
 
 void report(const char* what, double bytes, double elapsed) {
   std::printf("%-8s %8.1f MB in %6.3f s: %7.1f MB/s\n", what, bytes / 1e6, elapsed, bytes / 1e6 / elapsed);
+}
+
+// 100 MB of text with markup characters, line ends and blanks, written in
+// pieces of 64 KiB through an HTML output into memory that is dropped as it fills.
+void htmlConversion() {
+  std::string piece;
+  while (piece.size() < 65536) piece += "a < b & c > \"d\" plain words and numbers 12345\n";
+  const int pieces = static_cast<int>(100e6 / static_cast<double>(piece.size()));
+  txtStringOutputStream memory(1 << 20);
+  txtHtmlOutput page(&memory, false, false);
+  double bytes = 0;
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < pieces; ++i) {
+    page.write(piece.data(), piece.size());
+    bytes += static_cast<double>(piece.size());
+    if (memory.length() > (64u << 20)) memory.rewind();
+  }
+  report("html", bytes, seconds(start));
+}
+
+void polygons(drawOutput& draw) {
+  drawOutput::pointList& xs = draw.xs();
+  drawOutput::pointList& ys = draw.ys();
+  const btColor red{255, 0, 0};
+  for (int polygon = 0; polygon < 100000; ++polygon) {
+    xs.clear();
+    ys.clear();
+    for (int point = 0; point < 20; ++point) {
+      xs.append((polygon * 7 + point * 13) % 1000);
+      ys.append((polygon * 3 + point * 17) % 800);
+    }
+    draw.polygon(red, polygon % 2 == 0, xs, ys);
+  }
+}
+
+void pictures(const std::string& folder) {
+  auto start = std::chrono::steady_clock::now();
+  {
+    txtStringOutputStream memory(1 << 20);
+    txtHtmlOutput page(&memory, false, false);
+    {
+      drawSVG_W3C svg(&page, 1000, 800, 1, btColor{255, 255, 255});
+      polygons(svg);
+    }
+    report("svg", static_cast<double>(memory.length()), seconds(start));
+  }
+  const std::string prefix = folder + "/bench_picture";
+  std::string path;
+  start = std::chrono::steady_clock::now();
+  {
+    drawSVG_PostScript ps(prefix.c_str(), 1, btColor{255, 255, 255});
+    path = ps.path();
+    polygons(ps);
+  }
+  report("ps", static_cast<double>(std::filesystem::file_size(path)), seconds(start));
+  std::filesystem::remove(path);
 }
 
 }  // namespace
@@ -59,5 +120,7 @@ int main(int argc, char** argv) {
   }
   report("file", static_cast<double>(std::filesystem::file_size(path)), seconds(start));
   std::filesystem::remove(path);
+  htmlConversion();
+  pictures(folder);
   return 0;
 }

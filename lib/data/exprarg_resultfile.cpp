@@ -21,18 +21,28 @@ bool saveItem(exprArgChecker&, exprValue&, exprValue* args, exprWidthProfiles&, 
 }
 
 // Reads the file "File": a stored result becomes the value's result, a stored
-// script value is copied; any other object, or none, leaves the result
-// undefined. A file that cannot be read raises through the object reader.
-bool readItem(exprArgChecker&, exprValue& result, exprValue* args, exprWidthProfiles&, int32_t count) {
+// script value is copied; no object leaves the result undefined. Any other
+// object (a result store, the result database, an axis) is refused with a
+// run-time error and the call fails. A file that cannot be read raises
+// through the object reader.
+bool readItem(exprArgChecker& checker, exprValue& result, exprValue* args, exprWidthProfiles&, int32_t count) {
   registerResultClasses();
   const strLabelSize<768> path = resultArgs::at(args, count, 0).asText();
   Parse_IO_Object reader;
   std::unique_ptr<IO_Object> object(reader.readFile(path.c_str()));
+  if (!object) return true;
   if (auto* stored = dynamic_cast<btResult*>(object.get())) {
     object.release();
     result = exprValue(stored);
   } else if (const auto* value = dynamic_cast<const exprValue*>(object.get())) {
     result = *value;
+  } else {
+    char tag[IO_Object::typeNameSize] = {};
+    object->getTypeName(tag);
+    strLabelSize<768> refusal;
+    refusal.format("ReadItem: %s holds a %s, not a result or a script value", path.c_str(), tag);
+    checker.runtimeError(refusal.c_str());
+    return false;
   }
   return true;
 }

@@ -17,6 +17,7 @@
 
 #include "data/freelist.h"
 #include "result/elementtypes.h"
+#include "result/resultreport.h"
 
 template <class T>
 class btResultItem : public btResult {
@@ -171,7 +172,12 @@ class btResItemSub : public btResultItem<T> {
   uint32_t dimensionSize(const uint32_t&) const override { return 0; }
   uint32_t elementSize() const override { return sizeof(T); }
 
-  bool writeReport(txtOutput&, uint32_t) override { return false; }
+  // The value of the component and a line end.
+  bool writeReport(txtOutput& out, uint32_t component) override {
+    if (component >= kReportComponentLimit) return false;
+    writeScalarReport(out, Element::componentValue(component, value));
+    return true;
+  }
   char* elementText(char* buffer, uint32_t) const override {
     Element::format(buffer, value);
     return buffer;

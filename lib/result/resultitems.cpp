@@ -1,4 +1,5 @@
 #include "result/resultmatrix.h"
+#include "result/resultstore.h"
 
 // The scalar and one-dimensional items of every element type are made here once.
 #define TR2L_ITEMS(T)              \
@@ -27,6 +28,7 @@ void registerResultClasses() {
                     btResArrayItemSub<lowTime>, btResArrayItemSub<lowTimeDuration>,
                     btResArrayItemSub<exprValue>, btResArrayItemSub<ccRefPtr<genResultObject>>>();
     registerMatrixClasses();
+    registerStoreClasses();
     return true;
   }();
   (void)done;

@@ -164,8 +164,14 @@ class btResSeries : public btResultItem<T> {
   uint32_t dimensionSize(const uint32_t& k) const override { return k < N ? sizes_[k] : 0; }
   uint32_t elementSize() const override { return sizeof(T); }
 
-  // Reports come with the report writers.
-  bool writeReport(txtOutput&, uint32_t) override { return false; }
+  // A table (one axis), a matrix (two) or the axes and the flat elements.
+  bool writeReport(txtOutput& out, uint32_t component) override {
+    return writeSeriesReport(out, *this, component);
+  }
+  // The axis block of the series' axes; scales holds N entries.
+  bool writeAxesReport(txtOutput& out, bool listValues, double* scales) const {
+    return ::writeAxesReport(out, *this, N, listValues, scales);
+  }
   char* elementText(char* buffer, uint32_t i) const override {
     bool last = false;
     Element::format(buffer, *constElementPointer(i, last));

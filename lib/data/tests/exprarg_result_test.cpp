@@ -446,6 +446,8 @@ TEST_F(SavedItems, StoredResultsAndOtherObjects) {
   const Outcome other = res("ReadItem", {exprValue("~/axis.result")});
   EXPECT_EQ(other.raised, "");
   EXPECT_FALSE(other.result.hasData());
+  ASSERT_EQ(other.runtimeErrors.size(), 1u);  // refused, not quietly left undefined
+  EXPECT_EQ(other.runtimeErrors[0], "ReadItem: ~/axis.result holds a btResult_Axis, not a result or a script value");
 
   EXPECT_NE(res("ReadItem", {exprValue("~/missing.result")}).raised, "");
 
