@@ -69,6 +69,20 @@ const char* htmlEscape(const char* text) {
   return out;
 }
 
+std::string xmlEscape(const char* text) {
+  std::string out;
+  for (const char* at = text ? text : ""; *at; ++at) {
+    const char c = *at;
+    if (c == '&') out += "&amp;";
+    else if (c == '<') out += "&lt;";
+    else if (c == '>') out += "&gt;";
+    else if (c == '"') out += "&quot;";
+    else if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r') out += ' ';
+    else out += c;
+  }
+  return out;
+}
+
 strLabelSize<768> quoteIfNeeded(const char* text) {
   if (!text) return {};
   while (isBlank(static_cast<unsigned char>(*text))) ++text;

@@ -18,6 +18,12 @@ char* strLower(char* text);
 // entity.
 const char* htmlEscape(const char* text);
 
+// The text as XML character data or attribute value, whole: "&" "&amp;", "<"
+// "&lt;", ">" "&gt;", double quote "&quot;"; control characters other than
+// tab, line feed and carriage return (which XML does not allow) become
+// blanks. Null gives the empty text.
+std::string xmlEscape(const char* text);
+
 // A text made safe for a double-quoted Java string literal: tab becomes \t,
 // line feed \n, a double quote \" and a backslash \\; carriage returns are
 // dropped and every other character is kept. Only the first 28671 characters

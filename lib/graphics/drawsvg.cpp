@@ -6,6 +6,7 @@
 
 #include "data/inifile_item.h"
 #include "data/stderror.h"
+#include "data/textfunc.h"
 #include "data/txtoutput.h"
 
 namespace {
@@ -214,26 +215,6 @@ void drawSVG_W3C_nb::raw(const std::string& text) {
   if (output()) output()->formattedTextOnly("%s", text.c_str());
 }
 
-std::string drawSVG_W3C_nb::xmlText(const char* text) {
-  std::string out;
-  for (const char* at = text ? text : ""; *at; ++at) {
-    switch (*at) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default:
-        // Control characters other than tab and line ends are not XML.
-        if (static_cast<unsigned char>(*at) < 0x20 && *at != '\t' && *at != '\n' && *at != '\r') {
-          out += ' ';
-        } else {
-          out += *at;
-        }
-    }
-  }
-  return out;
-}
-
 void drawSVG_W3C_nb::points(std::string& out, pointList& xs, pointList& ys) {
   const uint32_t n = xs.count() < ys.count() ? xs.count() : ys.count();
   for (uint32_t i = 0; i < n; ++i) {
@@ -280,7 +261,7 @@ void drawSVG_W3C_nb::ellipse(const btColor& colour, bool fill, int32_t cx, int32
 void drawSVG_W3C_nb::text(const btColor& colour, int32_t x, int32_t y, const char* label, int32_t size, int32_t) {
   raw("  <text  x=\"" + number(x) + "px\" y=\"" + number(flip(y)) +
       "px\" style=\"font-family: helvetica; font-size: " + number(size) + "px; fill: #" + hexColour(colour) + "\">" +
-      xmlText(label) + "</text>\n");
+      xmlEscape(label) + "</text>\n");
 }
 
 drawSVG_W3C::drawSVG_W3C(txtOutput* output, uint32_t width, uint32_t height, int32_t, const btColor& background)

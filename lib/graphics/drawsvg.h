@@ -56,9 +56,6 @@ class drawSVG_W3C_nb : public drawOutput {
   void text(const btColor& colour, int32_t x, int32_t y, const char* label, int32_t size,
             int32_t placement) override;
 
-  // The text as XML character data: the four entities, nothing else changed.
-  static std::string xmlText(const char* text);
-
  protected:
   drawSVG_W3C_nb(txtOutput* output, uint32_t width, uint32_t height, const btColor& background,
                  const char* attributes);

@@ -86,17 +86,3 @@ std::string htmlSetting(const char* key, const char* defaultValue) {
 }
 
 void htmlForgetSettings() { settingsRead().clear(); }
-
-std::string htmlAttribute(const char* text) {
-  std::string out;
-  for (const char* at = text ? text : ""; *at; ++at) {
-    switch (*at) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += *at;
-    }
-  }
-  return out;
-}

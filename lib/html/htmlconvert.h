@@ -47,6 +47,3 @@ const char* webDbPhpPath();
 std::string htmlSetting(const char* key, const char* defaultValue);
 // Forgets the values read, for tests that change "~/bt.ini".
 void htmlForgetSettings();
-
-// Text for an attribute value or element content in XML: the four entities.
-std::string htmlAttribute(const char* text);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "data/stderror.h"
+#include "data/textfunc.h"
 #include "data/txtreadyoutputs.h"
 #include "html/htmlconvert.h"
 
@@ -54,7 +55,7 @@ void txtHtmlOutput::headStart(const char* title) {
       "<html xmlns=\"http://www.w3.org/1999/xhtml\" xml:lang=\"en\" lang=\"en\">\n<head><title>Ri-RA - ");
   writeText(title);
   raw("</title>\n<link href=\"");
-  raw(htmlAttribute((std::string(webDbBaseAddress()) + styleSheet_.c_str()).c_str()).c_str());
+  raw(xmlEscape((std::string(webDbBaseAddress()) + styleSheet_.c_str()).c_str()).c_str());
   raw("\" title=\"btmain\" rel=\"stylesheet\" type=\"text/css\" />\n");
 }
 
@@ -62,7 +63,7 @@ void txtHtmlOutput::headStart(const char* title) {
 void txtHtmlOutput::refresh(const char* address, int32_t seconds, const char* tagEnd) {
   raw((std::string("<meta http-equiv=\"expires\" content=\"1 Jan 1970\"") + tagEnd).c_str());
   raw(("<meta http-equiv=\"refresh\" content=\"" + std::to_string(static_cast<uint32_t>(seconds)) + ";url=" +
-       htmlAttribute(address) + "\"" + tagEnd)
+       xmlEscape(address) + "\"" + tagEnd)
           .c_str());
 }
 
@@ -169,14 +170,14 @@ void txtHtmlOutput::heading(const char* text, int32_t depth) {
 void txtHtmlOutput::image(const char* pictureFile, int32_t) {
   const char* page = stream_ ? stream_->name() : "";
   raw("<img src=\"");
-  raw(htmlAttribute(relativeTo(pictureFile ? pictureFile : "", page)).c_str());
+  raw(xmlEscape(relativeTo(pictureFile ? pictureFile : "", page)).c_str());
   raw("\" />");
 }
 
 void txtHtmlOutput::icon(const char* name, const char* imageMap) {
   raw("<img ");
-  raw(("src=\"" + htmlAttribute(webDbBaseAddress()) + "/icons/" + htmlAttribute(name) + ".png\"").c_str());
-  if (imageMap && imageMap[0]) raw((" usemap=\"" + htmlAttribute(imageMap) + "\"").c_str());
+  raw(("src=\"" + xmlEscape(webDbBaseAddress()) + "/icons/" + xmlEscape(name) + ".png\"").c_str());
+  if (imageMap && imageMap[0]) raw((" usemap=\"" + xmlEscape(imageMap) + "\"").c_str());
   raw(" />");
 }
 
@@ -203,7 +204,7 @@ void txtHtmlOutput::symbol(int32_t number, int32_t spare) {
 
 void txtHtmlOutput::imageLink(const char* page, int32_t action, const char* extra, const char* popup,
                               const char*, const char* alternative) {
-  const std::string suffix = " alt=\"" + htmlAttribute(alternative) + "\" />";
+  const std::string suffix = " alt=\"" + xmlEscape(alternative) + "\" />";
   buildLink("<img src=", suffix.c_str(), page, action, extra, "\"", popup);
 }
 
@@ -282,7 +283,7 @@ void txtHtmlOutput::columnGroup() { htmlColumns(); }
 void txtHtmlOutput::inlineFrame(const char* name, const char* address, int32_t width, int32_t height) {
   rawf("<iframe name=\"%s\" src=\"%s\" width=\"%u\" height=\"%u\">You are missing <i>iframe</i> support. "
        "Please update your browser.<br/></iframe>\n",
-       htmlAttribute(name).c_str(), htmlAttribute(address).c_str(), static_cast<uint32_t>(width),
+       xmlEscape(name).c_str(), xmlEscape(address).c_str(), static_cast<uint32_t>(width),
        static_cast<uint32_t>(height));
 }
 

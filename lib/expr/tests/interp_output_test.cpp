@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -77,6 +78,32 @@ TEST_F(OutputTest, TextFilesAreWrittenFromLevelFourOn) {
       EXPECT_EQ(read(name), "\r\n42\r\n") << "the (empty) title line, then the value";
     }
     else EXPECT_EQ(r.output, "\n42") << "below level 4 the number refers to the current output";
+  }
+}
+
+TEST_F(OutputTest, PageTypesWriteWholeEscapedPages) {
+  const struct {
+    const char* type;
+    const char* head;
+    const char* end;
+  } cases[] = {{"csshtml", "<!DOCTYPE html PUBLIC", "</body>\r\n</html>\r\n"},
+               {"html", "<HTML>\r\n<head><TITLE>Report</TITLE>", "</BODY>\r\n</HTML>\r\n"}};
+  for (const auto& c : cases) {
+    Runner t;
+    const std::string name = path((std::string(c.type) + ".html").c_str());
+    t.runner.stringConstants.append(name.c_str());
+    t.runner.stringConstants.append(c.type);
+    t.runner.stringConstants.append("w");
+    t.runner.stringConstants.append("Report");
+    t.runner.stringConstants.append("1<2&3");
+    // fopen(name, type, "w", "Report"), fselect, print "1<2&3", fclose.
+    auto r = runCode(t, {}, {{0, 9}, {1, 9}, {2, 9}, {3, 9}, {4, 83}, {0, 84}, {4, 9}, {1, 1017}, {1, 2}, {0, 82}},
+                     4);
+    EXPECT_TRUE(r.ok) << r.output;
+    const std::string page = read(name);
+    EXPECT_EQ(page.rfind(c.head, 0), 0u) << c.type << page;
+    EXPECT_NE(page.find("1&lt;2&amp;3"), std::string::npos) << c.type;
+    EXPECT_EQ(page.substr(page.size() - std::strlen(c.end)), c.end) << c.type;
   }
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "bt_wx/userfiles.h"
+#include "data/textfunc.h"
 #include "data/txtfactories.h"
 #include "data/txtreadyoutputs.h"
 #include "graphics/drawpictures.h"
@@ -118,7 +119,7 @@ TEST_F(Backends, LabelsAreEscapedForWhereTheyLand) {
   EXPECT_EQ(js.find("--"), std::string::npos);
   EXPECT_EQ(js.find('\n'), std::string::npos);
   EXPECT_NE(js.find("\\\"c\\\" (d)\\\\"), std::string::npos);
-  EXPECT_EQ(drawSVG_W3C_nb::xmlText(label), "a&lt;b &amp; &quot;c&quot; (d)\\ &lt;/script&gt; --\n'");
+  EXPECT_EQ(xmlEscape(label), "a&lt;b &amp; &quot;c&quot; (d)\\ &lt;/script&gt; --\n'");
   EXPECT_EQ(drawSVG_PostScript::psString(label), "a<b & \"c\" \\(d\\)\\\\ </script> --\\n'");
 }
 
