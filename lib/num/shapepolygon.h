@@ -70,9 +70,9 @@ class shapeFixPolygon : public shapePolygon<T> {
   }
 
  protected:
-  // For classes that build the shape base themselves (the most derived class
-  // constructs a virtual base).
-  explicit shapeFixPolygon(uint32_t capacity) : shapePolygon<T>(capacity) {}
+  // For classes that build the shape base themselves: the most derived class
+  // constructs a virtual base, so the values given here are not used.
+  explicit shapeFixPolygon(uint32_t capacity) : shapes2d<T>(T{}, shapeSettings(), true), shapePolygon<T>(capacity) {}
 };
 
 // ---------------------------------------------------------------------------
