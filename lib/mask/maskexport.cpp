@@ -6,6 +6,7 @@
 
 #include "data/cparse.h"
 #include "data/inifile.h"
+#include "mask/polygoncut.h"
 
 namespace {
 
@@ -85,40 +86,21 @@ bool maskExport::addTransformedPolygon(const ccGenericStore<shapePoint>& points,
   return addPolygon(placed);
 }
 
-// The cut walks inwards from both ends: each piece is the run of points from
-// the front index F forwards and the run from the back index B backwards,
-// closed by the chord B-F. The next point is taken at the end whose new chord
-// is shorter (the front one on a tie). Consecutive pieces share their chord,
-// so the pieces cover the polygon exactly.
+// Pieces of at most the limit's points (mask/polygoncut.h), each given to
+// writePolygon in order; the first refusal ends the hand-over.
 bool maskExport::addPolygon(const ccGenericStore<shapePoint>& points) {
-  const uint32_t n = points.count(), limit = maxBoundary_;
-  const uint32_t pieces = maskPieceCount(n, limit);
+  const uint32_t pieces = maskPieceCount(points.count(), maxBoundary_);
   if (pieces == 0) return true;
   if (pieces == 1) return writePolygon(points);
-  auto distance = [&points](uint32_t a, uint32_t b) {
-    double dx = points.get(a).x - points.get(b).x, dy = points.get(a).y - points.get(b).y;
-    return dx * dx + dy * dy;
-  };
-  uint32_t front = 0, back = n - 1;
-  uint64_t used = limit;  // points covered once this piece is out
-  ccVarArray<shapePoint> piece(limit);
-  for (uint32_t k = 0; k < pieces; ++k) {
-    const auto size = static_cast<uint32_t>(k + 1 < pieces ? limit : limit + n - used);
-    const uint32_t chordEnd = back;
+  maskPolygonCut cut;
+  maskCutPolygon(points, maxBoundary_, cut);
+  ccVarArray<shapePoint> piece(maxBoundary_);
+  size_t start = 0;
+  for (uint32_t size : cut.sizes) {
     piece.clear();
-    for (uint32_t i = 0; i < size; ++i) piece.append(shapePoint{});
-    piece[0] = points.get(front);
-    uint32_t low = 1, high = size - 2;
-    for (uint32_t filled = 0; filled + 2 < size; ++filled) {
-      if (distance(front, back - 1) < distance(back, front + 1)) {
-        piece[high--] = points.get(--back);
-      } else {
-        piece[low++] = points.get(++front);
-      }
-    }
-    piece[size - 1] = points.get(chordEnd);
+    for (uint32_t i = 0; i < size; ++i) piece.append(points.get(cut.indices[start + i]));
+    start += size;
     if (!writePolygon(piece)) return false;
-    used += limit - 2;
   }
   return true;
 }

@@ -91,6 +91,26 @@ TEST_F(MaskWriters, PolygonsAreCutIntoPiecesThatRespectTheLimit) {
   }
 }
 
+TEST_F(MaskWriters, ConcaveOutlinesWhoseChordsWouldLeaveThemBecomeTriangles) {
+  setBoundaryLimit(8);
+  enable({1});
+  btMaskFixPolygon* star = new btMaskFixPolygon(shapeSettings(1, 50), 24);
+  for (int i = 0; i < 24; ++i) {
+    double a = M_PI * i / 12, r = i % 2 ? 3.0 : 10.0;
+    star->append({r * std::cos(a), r * std::sin(a)});
+  }
+  std::vector<shapePoint> original(star->begin(), star->end());
+  mask.addElement(star);
+  ASSERT_TRUE(exportAll());
+  EXPECT_EQ(pieceSizes(), std::vector<size_t>(22, 3));
+  double total = 0;
+  for (const auto& piece : hostRecord().polygons) {
+    EXPECT_GT(signedArea(piece), 0) << "every triangle turns the way the star does";
+    total += signedArea(piece);
+  }
+  EXPECT_NEAR(total, signedArea(original), 1e-9);
+}
+
 TEST_F(MaskWriters, LimitTwoSendsNothingAndTheRunStillEndsNormally) {
   setBoundaryLimit(2);
   enable({1});
