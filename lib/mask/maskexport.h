@@ -14,7 +14,7 @@
 
 #include "data/stderror.h"
 #include "data/store.h"
-#include "num/affinestack.h"
+#include "num/affine.h"
 #include "num/maskexport_interface.h"
 
 class btMask;

@@ -1,5 +1,4 @@
-// The two-dimensional shapes of mask geometry: the sampling settings every
-// shape carries and the shape base.
+// The two-dimensional shapes of mask geometry: the shape base.
 //
 // A shape lives in its own (local) coordinates; `placement` maps them into the
 // mask, after the shape's own `baseTransform`. Most questions about a shape
@@ -22,24 +21,7 @@
 #include "data/txtoutput.h"
 #include "num/affine.h"
 #include "num/maskexport_interface.h"
-
-// Sampling settings of a shape, copied by value into every shape.
-struct shapeSettings {
-  // flags: 0 uniform sampling with count points; bit value 1 path-driven
-  // steps (pathStep), 2 angle-driven steps (angleStep), 4 the two tolerances
-  // were given by the caller.
-  int32_t flags = 0;
-  int32_t count = 50;
-  double tolerance1 = 0.01;
-  double tolerance2 = 0.01;
-  double angleStep = 0.0017453292519943296;  // 0.1 degree
-  double pathStep = 0.001;
-  int32_t layer = 0;  // mask layer of the shape
-
-  shapeSettings() = default;
-  shapeSettings(int32_t layerNumber, int32_t sampleCount) : count(sampleCount), layer(layerNumber) {}
-  void setCount(int32_t n) { count = n; }
-};
+#include "num/shapesettings.h"
 
 template <class T>
 class shapeFixPolygon;
