@@ -69,7 +69,9 @@ TEST(MaskElements, InterfaceAnswersByClass) {
     EXPECT_STREQ(c.element->typeName(), c.typeName);
     int32_t other = 77;
     EXPECT_EQ(c.element->onLayer(&other), c.kind != 0) << "elements without geometry are on every layer";
-    if (c.kind == 1 || c.region) EXPECT_EQ(c.element->layer(), 30000) << "the annotation layer";
+    if (c.kind == 1 || c.region) {
+      EXPECT_EQ(c.element->layer(), 30000) << "the annotation layer";
+    }
     if (c.kind != 0) {
       size_t before = hostRecord().calls.size();
       EXPECT_TRUE(c.element->exportTo(writer));
