@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cmath>
+#include <vector>
 
 #include "data/wirejoin.h"
 #include "num/shapes2d.h"
