@@ -7,6 +7,7 @@
 
 #include "data/txtreadyoutputs.h"
 #include "mask/annotations.h"
+#include "mask/curveelements.h"
 #include "mask/maskgroup.h"
 #include "mask/lomdll_writer.h"
 #include "mask_test_support.h"
@@ -211,6 +212,71 @@ TEST(MaskElements, WireOutlinesAreMitredAndReachTheWriter) {
   EXPECT_TRUE(mask.exportHost(nullptr, nullptr, nullptr, &host));
   ASSERT_EQ(hostRecord().polygons.size(), 1u);
   EXPECT_EQ(hostRecord().polygons[0], (std::vector<shapePoint>{{0, 4}, {10, 4}, {10, 6}, {0, 6}}));
+}
+
+TEST(MaskElements, BezierBetweenFramesMeetsBothFramesWithTheirTangents) {
+  struct Case {
+    const char* name;
+    affineTransform start, end;
+    double k0, k1;
+  } cases[] = {
+      {"straight", affineTransform(), afTranslation(10, 0), 1, 1},
+      {"turned start", afTranslateRotate(5, 5, M_PI / 2), afTranslateRotate(5, 5, M_PI / 2).compose(afTranslation(10, 0)), 1, 1},
+      {"quarter turn", affineTransform(), afTranslateRotate(10, 10, M_PI / 2), 1, 0.5},
+      {"back", affineTransform(), afTranslateRotate(0, 8, M_PI), 2, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    maskBezierCurve curve(shapeSettings(2, 20), constantWidth(1), c.start, c.end, c.k0, c.k1, 0, 1);
+    affineTransform relative = c.start.inverse().compose(c.end);
+    double length = std::hypot(relative.tx, relative.ty);
+    std::unique_ptr<btCurve> centre(curve.makeCurve(shapeZeroWidth()));
+    auto* poly = dynamic_cast<btPolynom*>(centre.get());
+    ASSERT_NE(poly, nullptr);
+    shapePoint p, d;
+    poly->evaluateCentre(0, &p, &d, nullptr, nullptr);
+    EXPECT_NEAR(p.x, 0, 1e-12);
+    EXPECT_NEAR(p.y, 0, 1e-12);
+    EXPECT_NEAR(d.x, length * c.k0, 1e-9);
+    EXPECT_NEAR(d.y, 0, 1e-9);
+    poly->evaluateCentre(1, &p, &d, nullptr, nullptr);
+    EXPECT_NEAR(p.x, relative.tx, 1e-9);
+    EXPECT_NEAR(p.y, relative.ty, 1e-9);
+    EXPECT_NEAR(d.x, length * c.k1 * relative.m00, 1e-9);
+    EXPECT_NEAR(d.y, length * c.k1 * relative.m10, 1e-9);
+  }
+  maskBezierCurve straight(shapeSettings(2, 20), constantWidth(2), affineTransform(), afTranslation(10, 0), 1, 1, 0, 1);
+  EXPECT_EQ(straight.c1, (shapePoint{10, 0}));
+  EXPECT_EQ(straight.c2, (shapePoint{0, 0}));
+  EXPECT_EQ(straight.c3, (shapePoint{0, 0}));
+  EXPECT_EQ(textOf(straight), "L(2)afId()CurveInBetween ");
+  double x0, y0, x1, y1;
+  straight.getBounds(x0, y0, x1, y1);
+  EXPECT_NEAR(x0, 0, 1e-9);
+  EXPECT_NEAR(x1, 10, 1e-9);
+  EXPECT_NEAR(y0, -1, 1e-9);
+  EXPECT_NEAR(y1, 1, 1e-9);
+  EXPECT_EQ(outlineOf(straight).size(), 40u) << "twenty samples on each side";
+}
+
+TEST(MaskElements, TaperedBendsFollowTheirArc) {
+  btMaskBendFunTaper bend(shapeSettings(4, 30), constantWidth(1), 10, M_PI / 2, 0, 1);
+  btMaskC_BendFunTaper reach(shapeSettings(4, 30), constantWidth(1), 10, 10, 0, 1);
+  EXPECT_EQ(textOf(bend), "L(4)afId()Bend,");
+  EXPECT_STREQ(bend.typeName(), "General Bend");
+  EXPECT_STREQ(reach.typeName(), "cBendFunTaper");
+  EXPECT_NEAR(reach.radius, 10, 1e-12);
+  EXPECT_NEAR(reach.angle, M_PI / 2, 1e-12);
+  for (btMaskElement* element : {static_cast<btMaskElement*>(&bend), static_cast<btMaskElement*>(&reach)}) {
+    std::vector<shapePoint> outline = outlineOf(*element);
+    ASSERT_EQ(outline.size(), 60u);
+    for (const shapePoint& p : outline) {
+      double r = std::hypot(p.x, p.y - 10);
+      EXPECT_TRUE(std::fabs(r - 9.5) < 1e-6 || std::fabs(r - 10.5) < 1e-6) << p.x << "," << p.y;
+    }
+    EXPECT_NEAR(outline[29].x, 9.5, 1e-6) << "the left boundary ends at the arc's end";
+    EXPECT_NEAR(outline[29].y, 10, 1e-6);
+  }
 }
 
 }  // namespace
