@@ -70,7 +70,7 @@ class btCurve : public virtual IO_Object {
   // a count of 0, the adaptive walk from ts to te by the steps the flags
   // choose. The walk stops at sampleLimit parameters.
   uint32_t sample(const shapeSettings* settings, ccVarArray<double>& list, int32_t count) const;
-  static constexpr uint32_t sampleLimit = 1u << 20;
+  static constexpr uint32_t sampleLimit = 1u << 18;
   // Writes the cached approximations for tol to a file: kind 1 the
   // parabolic, 2 the cubic, 3 both one after the other. True when the file
   // was written; false for any other kind. Write failures raise.

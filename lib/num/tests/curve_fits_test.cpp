@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "bt_wx/tests/temp_userdir.h"
+#include "curve_file_check.h"
 #include "data/stderror.h"
 #include "data/tests/test_support.h"
 #include "num/curvefit.h"
@@ -235,6 +237,28 @@ TEST(CurveFits, CacheFollowsTheTolerance) {
   EXPECT_EQ(&bend.parabolicFit(1e-3 + 1e-13), first);
   EXPECT_EQ(first->Eps, 1e-3);
   EXPECT_EQ(bend.parabolicFit(1e-3 + 1e-11).Eps, 1e-3 + 1e-11);  // rebuilt
+}
+
+// The fuzz seeds, hostile ones among them: each reads or is refused, and
+// whatever reads samples without a crash or a hang. (A file of both fits
+// holds two objects, which the object reader refuses as a whole.)
+TEST_F(CurveFiles, HostileFilesReadOrAreRefused) {
+  const char* source = std::getenv("LOM_SOURCE_DIR");
+  if (!source) GTEST_SKIP() << "LOM_SOURCE_DIR is not set";
+  RecordingSink sink;
+  stdErrorSinkScope scope(&sink);
+  const struct {
+    const char* file;
+    bool reads;
+  } rows[] = {{"parabolic.crv", true},   {"bezier.crv", true},       {"both.crv", false},
+              {"lf_only.crv", true},     {"empty_list.crv", false},  {"nan_range.crv", true},
+              {"reversed.crv", true},    {"eps0.crv", true},         {"huge_numbers.crv", true},
+              {"wrong_class.crv", true}};
+  for (const auto& row : rows) {
+    const std::string text = readFileBytes(std::string(source) + "/tests/fuzz/curve_file/" + row.file);
+    ASSERT_FALSE(text.empty()) << row.file;
+    EXPECT_EQ(readAndSampleCurveText(text.data(), text.size()), row.reads) << row.file;
+  }
 }
 
 }  // namespace
