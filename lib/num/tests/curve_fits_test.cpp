@@ -161,6 +161,23 @@ TEST(CurveFits, EveryPathSearchMeetsItsTolerance) {
   EXPECT_TRUE(sink.log.empty());
 }
 
+// A piece without numbers defeats every search: each reports the failure
+// and still answers a step that moves the walk on.
+TEST(CurveFits, FailedPathSearchReportsAndMovesOn) {
+  ParabolicCurve piece;
+  piece.ax = std::nan("");
+  const int32_t kept = curvePathSearchMethod();
+  for (int32_t method : {0, 1, 2, 3, 7}) {
+    curvePathSearchMethod() = method;
+    RecordingSink sink;
+    stdErrorSinkScope scope(&sink);
+    EXPECT_EQ(piece.pathStep(0, 1, 1e-3), 1e-6) << method;
+    ASSERT_EQ(sink.log.size(), 1u) << method;
+    EXPECT_EQ(sink.log[0].text, "Root search failed");
+  }
+  curvePathSearchMethod() = kept;
+}
+
 // --- curve files ------------------------------------------------------------------
 
 class CurveFiles : public ::testing::Test {

@@ -323,7 +323,7 @@ TEST(CurveBase, ChordDistanceTurnAngleAndCurvature) {
   EXPECT_NEAR(arc.curvatureRadius(0.3), 10, 1e-12);
   EXPECT_NEAR(bend.turnAngle(0, 1), pi / 2, 1e-10);
   // Parallel tangents: the cosine may round past 1, the angle stays 0.
-  const btTaper line(none, 1e8, 3e7);
+  const btTaper line(none, -29820377.243416086, 82271609.582235366);  // |a|^2 / (|a| |a|) rounds above 1
   for (double t : {0.0, 0.1, 0.37}) EXPECT_EQ(line.turnAngle(t, 0.5), 0) << t;
 }
 
