@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "data/exprarg_record.h"
+#include "data/txtfactories.h"
 #include "data/txtoutput.h"
 #include "bt_wx/tokenizer.h"
 #include "result/result.h"
@@ -75,12 +76,18 @@ int32_t textPositionFlag(bool enabled, double value) {
 int32_t filterPictureType(int32_t index) { return index; }
 
 ccRefOutput makeTextOutput(int32_t formatIndex, const char* fileName) {
-  ccRefOutput output;
+  const char* name = fileName ? fileName : "";
+  const txtOutputFactories::htmlFileMaker makeHtml = txtOutputFactories::instance().makeHtmlFile;
+  txtOutput* made = nullptr;
   if (formatIndex == 2) {
-    output.assignError(new txtFileXmlOutput(fileName ? fileName : "", "w"));
-  } else {
-    output.assignError(new txtFileOutput(fileName ? fileName : "", "w"));
+    made = new txtFileXmlOutput(name, "w");
+  } else if ((formatIndex == 0 || formatIndex == 3) && makeHtml) {
+    made = makeHtml(formatIndex == 0 ? 1 : 2, name, "w");
   }
+  if (!made) made = new txtFileOutput(name, "w");
+  ccRefOutput output;
+  output.assignError(made);
+  made->setPreformatted(false);
   return output;
 }
 

@@ -32,6 +32,8 @@ int32_t textPositionFlag(bool enabled, double value);
 // The picture-format index, unchanged.
 int32_t filterPictureType(int32_t index);
 // A new output on fileName, owned by the reference, for a text-format index:
-// 2 XML; every other index plain text without tab expansion (the HTML and
-// Java flavours write plain text until they exist).
+// 0 HTML (menus off, page on) and 3 HTML with style sheets, once their makers
+// are installed (txtfactories.h); 2 XML; every other index plain text
+// without tab expansion (the Java flavour writes plain text until it exists).
+// Preformatted mode is switched off on the new output.
 ccRefOutput makeTextOutput(int32_t formatIndex, const char* fileName);

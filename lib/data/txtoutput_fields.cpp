@@ -6,6 +6,7 @@
 
 #include "bt_wx/userfiles.h"
 #include "data/timevalues.h"
+#include "data/txtfactories.h"
 #include "data/txtoutput.h"
 #include "data/txtoutputstream.h"
 #include "data/txtreadyoutputs.h"
@@ -190,9 +191,11 @@ txtOutput& txtOutput::linkTo(const char* name, const char* text) {
 txtOutput* txtOutput::newSubDocument(int32_t kind, const char* linkText, const char* extra, const char* popup) {
   static const char* const kExtensions[] = {"txt", "html", "html", "xml"};
   if (kind < 0 || kind > 3) return nullptr;
-  // The HTML flavours are not built yet; a file stream names the folder,
-  // other streams have none to put a sub-document in.
-  if (kind == 1 || kind == 2 || !stream_ || !stream_->name()[0]) return nullptr;
+  // A file stream names the folder; other streams have none to put a
+  // sub-document in. The HTML kinds need their flavours installed.
+  const txtOutputFactories::htmlFileMaker makeHtml = txtOutputFactories::instance().makeHtmlFile;
+  if ((kind == 1 || kind == 2) && !makeHtml) return nullptr;
+  if (!stream_ || !stream_->name()[0]) return nullptr;
   strLabelSize<8192> folder, base;
   splitPath(stream_->name(), &folder, &base, nullptr);
   ++subDocumentCounter_;
@@ -201,6 +204,7 @@ txtOutput* txtOutput::newSubDocument(int32_t kind, const char* linkText, const c
   std::string path = folder.empty() ? fileName.c_str() : std::string(folder.c_str()) + "/" + fileName.c_str();
   txtOutput* document = nullptr;
   if (kind == 0) document = new txtFileOutput(path.c_str(), "w");
+  if (kind == 1 || kind == 2) document = makeHtml(kind, path.c_str(), "w");
   if (kind == 3) document = new txtFileXmlOutput(path.c_str(), "w");
   const std::string target = std::string("@") + fileName.c_str();
   linkOpen(target.c_str(), 0, extra ? extra : "", popup);
@@ -210,7 +214,22 @@ txtOutput* txtOutput::newSubDocument(int32_t kind, const char* linkText, const c
   return document;
 }
 
-drawOutput* txtOutput::newPicture(int32_t, int32_t, int32_t, const uint8_t*, const char*) { return nullptr; }
+// The picture maker numbers the picture with the next counter value; the
+// counter advances only for a picture made. A file picture's name goes to
+// image(), which HTML pages turn into an image element.
+drawOutput* txtOutput::newPicture(int32_t kind, int32_t width, int32_t height, const uint8_t colour[3],
+                                  const char* fileName) {
+  const txtOutputFactories::pictureMaker make = txtOutputFactories::instance().makePicture;
+  if (!make) return nullptr;
+  static const uint8_t kWhite[3] = {255, 255, 255};
+  const int32_t number = pictureCounter_ < INT32_MAX ? pictureCounter_ + 1 : INT32_MAX;
+  const txtOutputFactories::picture made =
+      make(*this, kind, number, width, height, colour ? colour : kWhite, fileName ? fileName : "");
+  if (!made.drawing) return nullptr;
+  pictureCounter_ = number;
+  if (made.fileName) image(made.fileName, 0);
+  return made.drawing;
+}
 
 void txtOutput::pictureEnd(int32_t kind) {
   if (kind == 2 || kind == 3) {

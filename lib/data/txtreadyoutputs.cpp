@@ -1,5 +1,7 @@
 #include "data/txtreadyoutputs.h"
 
+#include "data/txtfactories.h"
+
 namespace {
 
 txtOutputNoppes& silentOutput() {
@@ -25,3 +27,8 @@ defaultOutputHolder::~defaultOutputHolder() {
 }
 
 txtOutput& defaultOutput() { return *defaultOutputHolder::instance().output; }
+
+txtOutputFactories& txtOutputFactories::instance() {
+  static txtOutputFactories factories;
+  return factories;
+}

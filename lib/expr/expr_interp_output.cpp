@@ -7,6 +7,7 @@
 
 #include "data/txtoutput.h"
 #include "expr/expr_interp.h"
+#include "html/reportoutputs.h"
 #include "result/fitrecords.h"
 
 namespace {
@@ -40,11 +41,16 @@ std::string lowered(std::string text) {
   return text;
 }
 
-// A file output of a type ("xml", anything else plain text) in a mode.
+// A file output of a type ("html", "csshtml", "xml", anything else plain
+// text) in a mode.
 txtOutput* fileOutput(const std::string& type, const char* name, const char* mode) {
+  if (type == "html") return htmlNewFileOutput(1, name, mode);
+  if (type == "csshtml") return htmlNewFileOutput(2, name, mode);
   if (type == "xml") return new txtFileXmlOutput(name, mode);
   return new txtFileOutput(name, mode);
 }
+
+bool isPage(const std::string& type) { return type == "html" || type == "csshtml"; }
 
 bool isOpenFile(txtOutput* output) {
   auto* file = dynamic_cast<txtFileOutputStream*>(output);
@@ -89,8 +95,11 @@ void exprRunnerBase::openOutput(int32_t n) {
     else runtimeError("No output change");
   } else {
     if (runLevel > 3) {
-      use.assignError(fileOutput(lowered(fields[1]), name.c_str(), fields[2].c_str()));
+      const std::string type = lowered(fields[1]);
+      use.assignError(fileOutput(type, name.c_str(), fields[2].c_str()));
       if (!isOpenFile(use.get())) runtimeError(("Can not open output file " + name).c_str());
+      // A page gets its head, so that it is a whole page when it ends.
+      if (isPage(type)) use->documentOpen(title.c_str());
     }
     if (txtOutput* out = use.get()) out->heading(title.c_str(), 1);
   }

@@ -15,22 +15,6 @@ double cross(const shapePoint& a, const shapePoint& b) { return a.x * b.y - a.y 
 double dot(const shapePoint& a, const shapePoint& b) { return a.x * b.x + a.y * b.y; }
 double norm(const shapePoint& a) { return std::hypot(a.x, a.y); }
 
-// d1(t + x) x chord: zero where the tangent is parallel to the chord.
-class findMaxDeviation : public stdFunction {
- public:
-  findMaxDeviation(const btCurve& c, double start, const shapePoint& ch, double dt) : curve(c), t(start), chord(ch) {
-    eps = dt;
-  }
-  double value(double x) const override {
-    shapePoint d1;
-    curve.evaluate(t + x, nullptr, &d1, nullptr, nullptr);
-    return d1.x * chord.y - d1.y * chord.x;
-  }
-  const btCurve& curve;
-  double t;
-  shapePoint chord;
-};
-
 class curveSpeed : public stdFunction {
  public:
   explicit curveSpeed(const btCurve& c) : curve(c) {}
@@ -41,6 +25,17 @@ class curveSpeed : public stdFunction {
 }  // namespace
 
 // --- btCurve ---------------------------------------------------------------
+
+btCurve::find_maxd::find_maxd(const btCurve& c, double start, const shapePoint& ch, double dt)
+    : curve(c), t(start), chord(ch) {
+  eps = dt;
+}
+
+double btCurve::find_maxd::value(double x) const {
+  shapePoint d1;
+  curve.evaluate(t + x, nullptr, &d1, nullptr, nullptr);
+  return d1.x * chord.y - d1.y * chord.x;
+}
 
 btCurve::btCurve(double start, double end, double eps)
     : err_f(eps), err_f2(std::sqrt(eps)), err_f3(std::cbrt(eps)), ts(start), te(end) {}
@@ -98,7 +93,7 @@ double btCurve::maxDeviationAt(double t, double dt) const {
   shapePoint p0, p1;
   evaluate(t, &p0, nullptr, nullptr, nullptr);
   evaluate(t + width, &p1, nullptr, nullptr, nullptr);
-  const findMaxDeviation f(*this, t, shapePoint{p1.x - p0.x, p1.y - p0.y}, width);
+  const find_maxd f(*this, t, shapePoint{p1.x - p0.x, p1.y - p0.y}, width);
   return f.rootBisection(0, width, 1e-6, 1e-6);
 }
 

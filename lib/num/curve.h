@@ -20,6 +20,7 @@
 #include "data/fieldvalues.h"
 #include "data/store.h"
 #include "div/io_object.h"
+#include "num/functions.h"
 #include "num/shapesettings.h"
 
 class FitCurve;
@@ -70,7 +71,7 @@ class btCurve : public virtual IO_Object {
   // a count of 0, the adaptive walk from ts to te by the steps the flags
   // choose. The walk stops at sampleLimit parameters.
   uint32_t sample(const shapeSettings* settings, ccVarArray<double>& list, int32_t count) const;
-  static constexpr uint32_t sampleLimit = 1u << 20;
+  static constexpr uint32_t sampleLimit = 1u << 18;
   // Writes the cached approximations for tol to a file: kind 1 the
   // parabolic, 2 the cubic, 3 both one after the other. True when the file
   // was written; false for any other kind. Write failures raise.
@@ -86,6 +87,17 @@ class btCurve : public virtual IO_Object {
   mutable double bezierTol = 0.0017453292519943296;
 
  protected:
+  // d1(t + x) x chord: zero where the tangent at t + x is parallel to the
+  // chord; its tolerance is the step dt.
+  class find_maxd : public stdFunction {
+   public:
+    find_maxd(const btCurve& curve, double t, const shapePoint& chord, double dt);
+    double value(double x) const override;
+    const btCurve& curve;
+    double t;
+    shapePoint chord;
+  };
+
   // The fields every stored curve writes first: "err_f", "err_f2", "err_f3", "ts", "te".
   void declareCurveTags(Parse_IO_Object& tags);
 

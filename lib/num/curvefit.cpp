@@ -127,9 +127,13 @@ double ParabolicCurve::pathStep(double t, double tEnd, double tol) const {
   evaluate(t, nullptr, &v, nullptr, nullptr);
   const shapePoint A{ax, ay};
   quadraticEquation q{2 * dot(A, A), 6 * dot(A, v), 4 * dot(v, v), 0, 0};
+  // The search range ends at the first positive root, never past the piece:
+  // a root behind t bounds nothing, and beyond its end the piece is not the curve.
   double m = tEnd - t;
   const int roots = quadraticRoots(q);
-  if (roots > 0) m = std::max(std::min(q.root1, roots == 2 ? q.root2 : 0.0), 1e-6);
+  for (double root : {q.root1, q.root2}) {
+    if (roots > 0 && root > 0 && root < m) m = std::max(root, 1e-6);
+  }
   if (tol > maxDeviation(t, m)) return tEnd - t;
   const zerofunc f(*this, t, tol);
   bool found = true;

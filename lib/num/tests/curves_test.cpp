@@ -323,7 +323,7 @@ TEST(CurveBase, ChordDistanceTurnAngleAndCurvature) {
   EXPECT_NEAR(arc.curvatureRadius(0.3), 10, 1e-12);
   EXPECT_NEAR(bend.turnAngle(0, 1), pi / 2, 1e-10);
   // Parallel tangents: the cosine may round past 1, the angle stays 0.
-  const btTaper line(none, 1e8, 3e7);
+  const btTaper line(none, -29820377.243416086, 82271609.582235366);  // |a|^2 / (|a| |a|) rounds above 1
   for (double t : {0.0, 0.1, 0.37}) EXPECT_EQ(line.turnAngle(t, 0.5), 0) << t;
 }
 
@@ -376,6 +376,28 @@ TEST(CurveBase, AdaptiveSamplingWalks) {
     }
   }
   EXPECT_TRUE(sink.log.empty()) << sink.log.front().text;
+}
+
+// A speed that is not integrable at t = 0.5 defeats the quadrature: the
+// length warns and answers the part it had summed, not 0.
+TEST(CurveBase, ArcLengthThatMissesItsBudgetWarns) {
+  class HalfDefined : public btNoIO_Curve {
+   public:
+    HalfDefined() : btNoIO_Curve(0, 1, 1e-14) {}
+    void evaluate(double t, shapePoint* pos, shapePoint* d1, shapePoint*, shapePoint*) const override {
+      if (pos) *pos = {t, 0};
+      if (d1) *d1 = {1 / std::fabs(t - 0.5), 0};
+    }
+  } kinked;
+  RecordingSink sink;
+  stdErrorSinkScope scope(&sink);
+  const double length = kinked.length(1);
+  ASSERT_EQ(sink.log.size(), 1u);
+  EXPECT_EQ(sink.log[0].text, "Arc length did not reach the requested accuracy");
+  EXPECT_GT(length, 1);
+  EXPECT_TRUE(std::isfinite(length));
+  EXPECT_NEAR(btBend(none, 10, 1).length(1), 10, 1e-12);
+  EXPECT_NEAR(btBend(none, 10, 1).length(0.5), 5, 1e-12);
 }
 
 }  // namespace
