@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "data/txtoutput.h"
+#include "graphics/drawoutput.h"
+#include "num/viewdc.h"
 
 namespace {
 
@@ -40,6 +42,10 @@ int btMaskTextBase::getBoundingBox(shapePoint& lowerLeft, shapePoint& upperRight
   return boxAsPoints(*this, lowerLeft, upperRight);
 }
 
+void btMaskTextBase::draw(btMask&, drawOutput& out) { out.textAt({x, y}, text(), 5.0, 0); }
+
+void btMaskTextBase::display(btMask&, viewDC& view) { view.text({x, y}, text(), placementCode); }
+
 btNodeLabel::btNodeLabel(const char* label, double atX, double atY, int32_t code)
     : shapes2d<ccNoObject>(ccNoObject{}, annotationSettings(), false), btMaskTextBase(atX, atY, code) {
   maskCopyText(label_, sizeof label_, label);
@@ -61,6 +67,10 @@ txtOutput& btTextArrow::writeDescription(txtOutput& out) {
   return out.printf("btArrow:%s,%x,%lg,%lg,%lg,%lg", label, static_cast<unsigned>(style), p0.x, p0.y, p1.x, p1.y);
 }
 
+void btTextArrow::draw(btMask&, drawOutput& out) { out.dimensionLine(p0, p1, label, static_cast<uint32_t>(style)); }
+
+void btTextArrow::display(btMask&, viewDC& view) { view.dimensionLine(p0, p1, label, static_cast<uint32_t>(style)); }
+
 int btTextArrow::getBounds(double& x0, double& y0, double& x1, double& y1) {
   x0 = std::fmin(p0.x, p1.x), x1 = std::fmax(p0.x, p1.x) + 1.0;
   y0 = std::fmin(p0.y, p1.y), y1 = std::fmax(p0.y, p1.y);
@@ -81,6 +91,14 @@ btTextArrowBezier::btTextArrowBezier(const shapePoint& from, const shapePoint& t
 txtOutput& btTextArrowBezier::writeDescription(txtOutput& out) {
   return out.printf("btArrowBezier:%s,%x,%lg,%lg,%lg,%lg,%lg,%lg,%lg,%lg", label, static_cast<unsigned>(style), p0.x,
                     p0.y, p1.x, p1.y, p2.x, p2.y, p3.x, p3.y);
+}
+
+void btTextArrowBezier::draw(btMask&, drawOutput& out) {
+  out.bezierArrow(p0, p1, p2, p3, label, static_cast<uint32_t>(style));
+}
+
+void btTextArrowBezier::display(btMask&, viewDC& view) {
+  view.bezierArrow(p0, p1, p2, p3, label, static_cast<uint32_t>(style));
 }
 
 // --- regions ----------------------------------------------------------------

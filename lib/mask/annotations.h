@@ -29,6 +29,8 @@ class btMaskTextBase : public btControlElement {
 
   int kind() const override { return 1; }
   virtual const char* text() const = 0;
+  void draw(btMask& mask, drawOutput& out) override;
+  void display(btMask& mask, viewDC& view) override;
 
   // "bt<kind name>:<text>,<placement code>,<x>,<y>".
   txtOutput& writeDescription(txtOutput& out) override;
@@ -69,6 +71,8 @@ class btTextArrow : public btControlElement {
   bool isAnnotation() const override { return true; }
   int kind() const override { return 1; }
   const char* typeName() const override { return "TextArrow"; }
+  void draw(btMask& mask, drawOutput& out) override;
+  void display(btMask& mask, viewDC& view) override;
   // "btArrow:<label>,<style in hex>,<x0>,<y0>,<x1>,<y1>".
   txtOutput& writeDescription(txtOutput& out) override;
   // The box of the two points, one unit wider to the right; always 1.
@@ -89,6 +93,8 @@ class btTextArrowBezier : public btTextArrow {
 
   // "btArrowBezier:<label>,<style in hex>," and the four points.
   txtOutput& writeDescription(txtOutput& out) override;
+  void draw(btMask& mask, drawOutput& out) override;
+  void display(btMask& mask, viewDC& view) override;
 
   shapePoint p2, p3;
 };
@@ -103,6 +109,8 @@ class btRegionDefine : public btControlElement {
   bool isRegion() const override { return true; }
   int kind() const override { return 3; }
   const char* typeName() const override { return "RegionDefine"; }
+  void draw(btMask&, drawOutput&) override {}
+  void display(btMask&, viewDC&) override {}
   // "btRegion:<flags in hex>,<x0>,<y0>,<x1>,<y1>" (the zoom name is not written).
   txtOutput& writeDescription(txtOutput& out) override;
   // The two corners for a boundary region; a region without the boundary bit

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "expr/expression.h"
 #include "mask/maskwalkers.h"
@@ -153,4 +154,13 @@ void btMask::transformTopLevel(const affineTransform& t) {
   ccMutexLock lock(mutex_);
   if (t.isIdentity()) return;
   mainlvl place(tree_, t);
+}
+
+void btMask::display(viewDC& view, int32_t layer) { displayList(tree_, view, layer); }
+
+void btMask::displayList(const List& list, viewDC& view, int32_t layer) {
+  ccMutexLock lock(mutex_);
+  int32_t outer = std::exchange(displayLayer_, layer);
+  displayMainLevel show(list, view, layer, *this);
+  displayLayer_ = outer;
 }

@@ -66,6 +66,7 @@ class btMask {
   class mainlvl;
   class saveML;
   class exportML;
+  class displayMainLevel;
 
   explicit btMask(uint32_t layerCapacity);
   ~btMask();
@@ -124,6 +125,13 @@ class btMask {
   // --- walks
   // Places every main-level element by t after its own placement (locked).
   void transformTopLevel(const affineTransform& t);
+  // Shows the main level on a view; a layer of -1 shows every layer, any
+  // other only the elements on it (locked).
+  void display(viewDC& view, int32_t layer);
+  // The same for one list (a called group's contents).
+  void displayList(const List& list, viewDC& view, int32_t layer);
+  // The layer filter of the display in progress (-1: every layer).
+  int32_t displayLayer() const { return displayLayer_; }
   // The text dump: the layer lines, then the tree between "{" and "}".
   bool save(txtOutput& out);
   // The dump into a file (replaced whole); false when it cannot be written.
@@ -148,6 +156,7 @@ class btMask {
   ccProducermaskEvent events_;
   bool boundsValid_ = false;
   bool layerTableInUse_ = false;
+  int32_t displayLayer_ = -1;
   double xmin_ = 0, ymin_ = 0, xmax_ = 0, ymax_ = 0;
   ccMutex mutex_;
   ccRefPtr<exprRunnerBase> runner_;

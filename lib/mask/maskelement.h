@@ -40,6 +40,9 @@ class btMaskElement : public virtual shapes2d<ccNoObject> {
   // 0 geometry, 1 text or arrow, 2 group call, 3 group or region.
   virtual int kind() const { return 0; }
   virtual void setNode(Node*) {}
+  // The element in a report picture, and on a view (its shape by default).
+  virtual void draw(btMask& mask, drawOutput& out) { shapes2d<ccNoObject>::draw(out); }
+  virtual void display(btMask& mask, viewDC& view) { this->drawInView(view); }
 
   // "L(layer)", the placement's text form and the shape's, no line end.
   void write(txtOutput& out);

@@ -2,6 +2,7 @@
 
 #include "data/txtoutput.h"
 #include "mask/mask.h"
+#include "num/viewdc.h"
 
 btMaskGroup::btMaskGroup(const char* groupName, int32_t number)
     : shapes2d<ccNoObject>(ccNoObject{}, shapeSettings(), false), number_(number) {
@@ -26,3 +27,11 @@ int btMaskGroup::getBoundingBox(shapePoint& lowerLeft, shapePoint& upperRight) {
 }
 
 txtOutput& btMaskGroup::writeDescription(txtOutput& out) { return out.printf("%s:%s", textTag(), name_); }
+
+void btMaskGroupCall::display(btMask& mask, viewDC& view) {
+  Node* group = node();
+  if (!group || !group->hasChildren()) return;
+  view.push(view.top().compose(placement));
+  mask.displayList(group->children(), view, mask.displayLayer());
+  view.pop();
+}

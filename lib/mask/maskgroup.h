@@ -24,6 +24,8 @@ class btMaskGroup : public btControlElement {
   int getBounds(double& x0, double& y0, double& x1, double& y1) override;
   int getBoundingBox(shapePoint& lowerLeft, shapePoint& upperRight) override;
   const char* typeName() const override { return "Group"; }
+  void draw(btMask&, drawOutput&) override {}
+  void display(btMask&, viewDC&) override {}
   txtOutput& writeDescription(txtOutput& out) override;
 
  protected:
@@ -44,6 +46,8 @@ class btMaskGroupCall : public btMaskGroup {
   int kind() const override { return 2; }
   int groupLink(Node*) override { return 1; }
   const char* typeName() const override { return "GrpDefCall"; }
+  // Shows the called group's contents placed by the call.
+  void display(btMask& mask, viewDC& view) override;
 
  protected:
   const char* textTag() const override { return "btGroupCall"; }

@@ -7,6 +7,7 @@
 #include "data/txtoutput.h"
 #include "mask/mask.h"
 #include "mask/maskexport.h"
+#include "num/viewdc.h"
 
 // The box of the elements of one list that are not groups: (1e100, 1e100)
 // to (-1e100, -1e100) when none has an extent. Group levels are not entered.
@@ -118,5 +119,48 @@ class btMask::exportML : public Tree::LinearWalker {
  private:
   maskExport& writer_;
   const btMask& mask_;
+  bool identity_;
+};
+
+// Shows one list on a view: geometry placed by the view's transform, texts
+// and arrows only at the top (not inside a called group), group calls by
+// their contents, groups and regions not at all. With a layer filter other
+// than -1 only the elements on that layer are shown; with the mask's layer
+// table in use the view decides per layer.
+class btMask::displayMainLevel : public Tree::LinearWalker {
+ public:
+  displayMainLevel(const List& list, viewDC& view, int32_t filter, btMask& mask)
+      : view_(view), mask_(mask), filter_(filter), identity_(view.top().isIdentity()) {
+    walk(list);
+  }
+  void visit(Ref& element) override {
+    if (!element) return;
+    switch (element->kind()) {
+      case 3:
+        return;
+      case 1:
+        if (view_.count() > 1) return;
+        [[fallthrough]];
+      case 2:
+        if (onFilterLayer(*element)) element->display(mask_, view_);
+        return;
+      default:
+        if (onFilterLayer(*element)) showGeometry(*element);
+    }
+  }
+
+ private:
+  bool onFilterLayer(btMaskElement& element) { return filter_ == -1 || element.onLayer(&filter_); }
+  void showGeometry(btMaskElement& element) {
+    if (mask_.layerTableInUse() && !view_.accepts(element.layer())) return;
+    affineTransform own = element.placement;
+    if (!identity_) element.setPlacement(view_.top().compose(own));
+    element.display(mask_, view_);
+    if (!identity_) element.setPlacement(own);
+  }
+
+  viewDC& view_;
+  btMask& mask_;
+  int32_t filter_;
   bool identity_;
 };

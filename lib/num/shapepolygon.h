@@ -33,6 +33,17 @@ class shapePolygon : public virtual shapes2d<T>, public A {
     }
     return out.write(")");
   }
+  // The points as they are; a placed polygon draws its outline in mask
+  // coordinates.
+  void draw(drawOutput& out) override {
+    if (isPlaced()) return shapes2d<T>::draw(out);
+    out.polygonOf(*this, true);
+  }
+  void drawInView(viewDC& view) override {
+    if (isPlaced()) return shapes2d<T>::drawInView(view);
+    view.drawPolygon(*this);
+  }
+  bool isPlaced() const { return !this->placement.isIdentity() || !this->baseTransform.isIdentity(); }
   bool writeToMask(maskExport_Interface& writer) override {
     return writer.addTransformedPolygon(*this, this->placement);
   }

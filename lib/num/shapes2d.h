@@ -22,6 +22,8 @@
 #include "num/affine.h"
 #include "num/maskexport_interface.h"
 #include "num/shapesettings.h"
+#include "num/viewdc.h"
+#include "graphics/drawoutput.h"
 
 template <class T>
 class shapeFixPolygon;
@@ -62,6 +64,13 @@ class shapes2d {
     if (x < xmin || x > xmax || y < ymin || y > ymax) return 0;
     shapePoint local = toLocal(x, y);
     return classifyPoint(local.x, local.y, x, y, true);
+  }
+  // Draws the outline into a picture, or shows it on a view.
+  virtual void draw(drawOutput& out) {
+    if (shapes2d* outline = sourceShape()) outline->draw(out);
+  }
+  virtual void drawInView(viewDC& view) {
+    if (shapes2d* outline = sourceShape()) outline->drawInView(view);
   }
   // Hands the outline to a mask writer; the writer's answer, false without an
   // outline.

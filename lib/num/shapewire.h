@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "data/wirejoin.h"
@@ -26,6 +27,13 @@ class shapeWire : public virtual shapes2d<T>, public widthFunction, public virtu
   // "(" the points " :: " the two directions " : " the width profile ")".
   txtOutput& writeDescription(txtOutput& out) override;
   affineTransform transformAt(double, double) override { return affineTransform(); }
+  // The centre line into a picture; on a view as its centre line or, when
+  // wide enough, its outline.
+  void draw(drawOutput& out) override { out.polylineOf(*this); }
+  void drawInView(viewDC& view) override {
+    std::unique_ptr<shapes2d<T>> outline(makeSource(0));
+    if (auto* points = dynamic_cast<ccGenericStore<shapePoint>*>(outline.get())) view.drawWire(*this, *this, *points);
+  }
 
   shapePoint startDirection;
   shapePoint endDirection;

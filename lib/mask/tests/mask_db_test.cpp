@@ -8,6 +8,8 @@
 
 #include "../../bt_wx/tests/temp_userdir.h"
 #include "data/txtreadyoutputs.h"
+#include "graphics/tests/recordingdraw.h"
+#include "num/viewdc.h"
 #include "mask/annotations.h"
 #include "mask/maskgroup.h"
 #include "mask_test_support.h"
@@ -238,6 +240,53 @@ TEST_F(MaskDb, ClearEmptiesEverythingAndTellsTheListeners) {
   EXPECT_TRUE(mask.tree().isEmpty());
   mask.addElement(square(2, 0, 0));  // the open group went with the clear
   EXPECT_EQ(mask.tree().count(), 1u);
+}
+
+// A view that refuses layer 2.
+class PickyView : public viewDC {
+ public:
+  explicit PickyView(drawOutput& out) : viewDC(out, 0) {}
+  void selectPen(int32_t) override {}
+  bool accepts(int32_t layer) override { return layer != 2; }
+};
+
+TEST_F(MaskDb, DisplayShowsGeometryTextsAndCalledGroupsInPlace) {
+  recordingDraw picture(101, 101);
+  picture.setEnabled(true);
+  PickyView view(picture);
+  mask.addElement(square(1, 10, 10));
+  mask.addElement(square(2, 20, 20));
+  mask.addElement(new btNodeLabel("top", 5, 5, 0));
+  mask.addElement(new btRegionDefine({0, 0}, {50, 50}, 1, ""));
+  btMaskGroupCall* call = new btMaskGroupCall("g", 1);
+  call->applyTransform(afTranslation(30, 0));
+  mask.openGroup(call);
+  mask.addElement(square(1, 0, 0));
+  mask.addElement(new btNodeLabel("inside", 1, 1, 0));
+  mask.closeGroup();
+
+  mask.display(view, -1);
+  std::vector<std::string> polygons, texts;
+  for (const std::string& c : picture.calls) (c.rfind("polygon", 0) == 0 ? polygons : texts).push_back(c);
+  EXPECT_EQ(polygons.size(), 3u) << "both squares and the called one";
+  ASSERT_EQ(texts.size(), 1u) << "texts inside a called group are not shown";
+  EXPECT_NE(texts[0].find("'top'"), std::string::npos);
+  EXPECT_NE(polygons[2].find(" 30,"), std::string::npos) << polygons[2];
+  EXPECT_NE(polygons[2].find(" 31,"), std::string::npos) << polygons[2];
+  EXPECT_TRUE(view.top().isIdentity()) << "the call's transform is popped";
+  EXPECT_EQ(view.count(), 1u);
+
+  picture.calls.clear();
+  mask.display(view, 2);
+  ASSERT_EQ(picture.calls.size(), 2u) << "layer 2 and the text; the called group's square is on layer 1";
+  EXPECT_EQ(picture.calls[0].rfind("polygon", 0), 0u);
+
+  picture.calls.clear();
+  mask.addLayer(btMaskLayer("in use", 1, true), true);
+  mask.display(view, -1);
+  size_t polygonCount = 0;
+  for (const std::string& c : picture.calls) polygonCount += c.rfind("polygon", 0) == 0;
+  EXPECT_EQ(polygonCount, 2u) << "with the layer table in use the view refuses layer 2";
 }
 
 }  // namespace
