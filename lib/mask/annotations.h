@@ -29,6 +29,7 @@ class btMaskTextBase : public btControlElement {
 
   int kind() const override { return 1; }
   virtual const char* text() const = 0;
+  using shapes2d<ccNoObject>::draw;  // the shape's own, beside the element's
   void draw(btMask& mask, drawOutput& out) override;
   void display(btMask& mask, viewDC& view) override;
 
@@ -71,6 +72,7 @@ class btTextArrow : public btControlElement {
   bool isAnnotation() const override { return true; }
   int kind() const override { return 1; }
   const char* typeName() const override { return "TextArrow"; }
+  using shapes2d<ccNoObject>::draw;  // the shape's own, beside the element's
   void draw(btMask& mask, drawOutput& out) override;
   void display(btMask& mask, viewDC& view) override;
   // "btArrow:<label>,<style in hex>,<x0>,<y0>,<x1>,<y1>".
@@ -93,6 +95,7 @@ class btTextArrowBezier : public btTextArrow {
 
   // "btArrowBezier:<label>,<style in hex>," and the four points.
   txtOutput& writeDescription(txtOutput& out) override;
+  using shapes2d<ccNoObject>::draw;  // the shape's own, beside the element's
   void draw(btMask& mask, drawOutput& out) override;
   void display(btMask& mask, viewDC& view) override;
 
@@ -109,6 +112,7 @@ class btRegionDefine : public btControlElement {
   bool isRegion() const override { return true; }
   int kind() const override { return 3; }
   const char* typeName() const override { return "RegionDefine"; }
+  using shapes2d<ccNoObject>::draw;  // the shape's own, beside the element's
   void draw(btMask&, drawOutput&) override {}
   void display(btMask&, viewDC&) override {}
   // "btRegion:<flags in hex>,<x0>,<y0>,<x1>,<y1>" (the zoom name is not written).

@@ -41,6 +41,7 @@ class btMaskElement : public virtual shapes2d<ccNoObject> {
   virtual int kind() const { return 0; }
   virtual void setNode(Node*) {}
   // The element in a report picture, and on a view (its shape by default).
+  using shapes2d<ccNoObject>::draw;  // the shape's own, beside the element's
   virtual void draw(btMask& mask, drawOutput& out) { shapes2d<ccNoObject>::draw(out); }
   virtual void display(btMask& mask, viewDC& view) { this->drawInView(view); }
 
@@ -62,6 +63,13 @@ class btControlElement : public btMaskElement {
   // The layer and count of every annotation's shape settings.
   static shapeSettings annotationSettings() { return shapeSettings(30000, 1); }
 };
+
+// A counted reference that owns a new element placed by T (after the
+// element's own base transform); components append these to their lists.
+inline btMaskElement::Ref maskElementRef(btMaskElement* element, const affineTransform& placement) {
+  if (element) element->applyTransform(placement);
+  return btMaskElement::Ref(element);
+}
 
 // Copies text into a fixed buffer of size bytes, cut to size - 1 characters.
 void maskCopyText(char* buffer, size_t size, const char* text);

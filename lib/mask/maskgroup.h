@@ -24,6 +24,7 @@ class btMaskGroup : public btControlElement {
   int getBounds(double& x0, double& y0, double& x1, double& y1) override;
   int getBoundingBox(shapePoint& lowerLeft, shapePoint& upperRight) override;
   const char* typeName() const override { return "Group"; }
+  using shapes2d<ccNoObject>::draw;  // the shape's own, beside the element's
   void draw(btMask&, drawOutput&) override {}
   void display(btMask&, viewDC&) override {}
   txtOutput& writeDescription(txtOutput& out) override;

@@ -139,6 +139,17 @@ TEST(MaskElements, Extents) {
   EXPECT_EQ(std::vector<double>({x0, y0, x1, y1}), std::vector<double>({-1, -2, 3, 4}));
 }
 
+TEST(MaskElements, PlacedReferenceOwnsAndPlacesTheElement) {
+  btMaskFixPolygon* element = square(1, 0, 0);
+  element->baseTransform = afRotation(M_PI / 2);
+  btMaskElement::Ref held = maskElementRef(element, afTranslation(5, 0));
+  EXPECT_EQ(held.useCount(), 1);
+  shapePoint corner = held->placement.map(1, 0);  // turned first, then moved
+  EXPECT_NEAR(corner.x, 5, 1e-12);
+  EXPECT_NEAR(corner.y, 1, 1e-12);
+  EXPECT_TRUE(maskElementRef(nullptr, afTranslation(1, 1)).isEmpty());
+}
+
 TEST(MaskElements, RegionWithoutBoundaryBitHasNoExtent) {
   btRegionDefine zoomOnly({-1, -2}, {3, 4}, btRegionDefine::defineZoom, "z");
   double x0 = 7, y0 = 7, x1 = 7, y1 = 7;
