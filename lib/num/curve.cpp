@@ -139,25 +139,26 @@ double btCurve::length(double t) const {
   return sum;
 }
 
-FitCurve& btCurve::parabolicFit(double tol) const {
-  if (!parabolicCache_ || std::fabs(parabolicTol - tol) > 1e-12) {
-    delete parabolicCache_;
-    parabolicCache_ = nullptr;
-    parabolicTol = std::fabs(tol);
-    parabolicCache_ = new FitCurve(*this, ts, te, std::fabs(tol), true);
+namespace {
+
+// The cached fit for tol: rebuilt over [ts, te] when there is none or its
+// tolerance differs by more than 1e-12 (the old one is dropped first).
+template <class Fit>
+Fit& cachedFit(const btCurve& curve, Fit*& cache, double& cachedTol, double tol) {
+  if (!cache || std::fabs(cachedTol - tol) > 1e-12) {
+    delete cache;
+    cache = nullptr;
+    cachedTol = std::fabs(tol);
+    cache = new Fit(curve, curve.ts, curve.te, std::fabs(tol), true);
   }
-  return *parabolicCache_;
+  return *cache;
 }
 
-FitbtInterConnect& btCurve::bezierFit(double tol) const {
-  if (!bezierCache_ || std::fabs(bezierTol - tol) > 1e-12) {
-    delete bezierCache_;
-    bezierCache_ = nullptr;
-    bezierTol = std::fabs(tol);
-    bezierCache_ = new FitbtInterConnect(*this, ts, te, std::fabs(tol), true);
-  }
-  return *bezierCache_;
-}
+}  // namespace
+
+FitCurve& btCurve::parabolicFit(double tol) const { return cachedFit(*this, parabolicCache_, parabolicTol, tol); }
+
+FitbtInterConnect& btCurve::bezierFit(double tol) const { return cachedFit(*this, bezierCache_, bezierTol, tol); }
 
 // --- sampling ------------------------------------------------------------------
 
