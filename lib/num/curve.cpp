@@ -217,25 +217,32 @@ bool btCurve::saveFits(const char* fileName, int kind, double tol) const {
 
 // --- btNoIO_Curve and btWCurve ----------------------------------------------------
 
-void btNoIO_Curve::derivatives(double t, shapePoint* d1, shapePoint* d2, shapePoint* d3) const {
-  const ndiffPointSample position = [this](double x) {
+namespace {
+
+// Numerical derivatives over [ts, te] of the position that curve.*position
+// answers (asked for the position alone; (0, 0) where it writes nothing).
+template <class Curve, class Position>
+void positionDerivatives(const Curve& curve, Position position, double t, shapePoint* d1, shapePoint* d2,
+                         shapePoint* d3) {
+  const ndiffPointSample sample = [&curve, position](double x) {
     shapePoint p;
-    evaluate(x, &p, nullptr, nullptr, nullptr);
+    (curve.*position)(x, &p, nullptr, nullptr, nullptr);
     return p;
   };
-  numericDerivative(position, t, ts, te, d1, d2, d3);
+  numericDerivative(sample, t, curve.ts, curve.te, d1, d2, d3);
+}
+
+}  // namespace
+
+void btNoIO_Curve::derivatives(double t, shapePoint* d1, shapePoint* d2, shapePoint* d3) const {
+  positionDerivatives(*this, &btCurve::evaluate, t, d1, d2, d3);
 }
 
 btWCurve::btWCurve(const widthBase& w, double start, double end)
     : btNoIO_Curve(start, end, std::max(1.0, 1e-6) * w.cbrtEps), width(&w) {}
 
 void btWCurve::centreDerivatives(double t, shapePoint* d1, shapePoint* d2, shapePoint* d3) const {
-  const ndiffPointSample centre = [this](double x) {
-    shapePoint p;
-    evaluateCentre(x, &p, nullptr, nullptr, nullptr);
-    return p;
-  };
-  numericDerivative(centre, t, ts, te, d1, d2, d3);
+  positionDerivatives(*this, &btWCurve::evaluateCentre, t, d1, d2, d3);
 }
 
 namespace {
