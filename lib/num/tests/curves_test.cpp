@@ -139,8 +139,8 @@ std::vector<Case> cases() {
        false,
        [](double t) { return Jet{{{3 * t, 2 * t * t}, {3, 4 * t}, {0, 4}, {0, 0}}}; }, {1e-15, 1e-15, 1e-15, 1e-15}},
       {"width ratio", [] {
-         static btInterconnect base = *cubic();
-         return new btWratio(none, none, 0.5, &base);
+         static const std::unique_ptr<btInterconnect> base(cubic());
+         return new btWratio(none, none, 0.5, base.get());
        },
        true,
        [](double t) {
