@@ -139,25 +139,26 @@ double btCurve::length(double t) const {
   return sum;
 }
 
-FitCurve& btCurve::parabolicFit(double tol) const {
-  if (!parabolicCache_ || std::fabs(parabolicTol - tol) > 1e-12) {
-    delete parabolicCache_;
-    parabolicCache_ = nullptr;
-    parabolicTol = std::fabs(tol);
-    parabolicCache_ = new FitCurve(*this, ts, te, std::fabs(tol), true);
+namespace {
+
+// The cached fit for tol: rebuilt over [ts, te] when there is none or its
+// tolerance differs by more than 1e-12 (the old one is dropped first).
+template <class Fit>
+Fit& cachedFit(const btCurve& curve, Fit*& cache, double& cachedTol, double tol) {
+  if (!cache || std::fabs(cachedTol - tol) > 1e-12) {
+    delete cache;
+    cache = nullptr;
+    cachedTol = std::fabs(tol);
+    cache = new Fit(curve, curve.ts, curve.te, std::fabs(tol), true);
   }
-  return *parabolicCache_;
+  return *cache;
 }
 
-FitbtInterConnect& btCurve::bezierFit(double tol) const {
-  if (!bezierCache_ || std::fabs(bezierTol - tol) > 1e-12) {
-    delete bezierCache_;
-    bezierCache_ = nullptr;
-    bezierTol = std::fabs(tol);
-    bezierCache_ = new FitbtInterConnect(*this, ts, te, std::fabs(tol), true);
-  }
-  return *bezierCache_;
-}
+}  // namespace
+
+FitCurve& btCurve::parabolicFit(double tol) const { return cachedFit(*this, parabolicCache_, parabolicTol, tol); }
+
+FitbtInterConnect& btCurve::bezierFit(double tol) const { return cachedFit(*this, bezierCache_, bezierTol, tol); }
 
 // --- sampling ------------------------------------------------------------------
 
@@ -216,25 +217,32 @@ bool btCurve::saveFits(const char* fileName, int kind, double tol) const {
 
 // --- btNoIO_Curve and btWCurve ----------------------------------------------------
 
-void btNoIO_Curve::derivatives(double t, shapePoint* d1, shapePoint* d2, shapePoint* d3) const {
-  const ndiffPointSample position = [this](double x) {
+namespace {
+
+// Numerical derivatives over [ts, te] of the position that curve.*position
+// answers (asked for the position alone; (0, 0) where it writes nothing).
+template <class Curve, class Position>
+void positionDerivatives(const Curve& curve, Position position, double t, shapePoint* d1, shapePoint* d2,
+                         shapePoint* d3) {
+  const ndiffPointSample sample = [&curve, position](double x) {
     shapePoint p;
-    evaluate(x, &p, nullptr, nullptr, nullptr);
+    (curve.*position)(x, &p, nullptr, nullptr, nullptr);
     return p;
   };
-  numericDerivative(position, t, ts, te, d1, d2, d3);
+  numericDerivative(sample, t, curve.ts, curve.te, d1, d2, d3);
+}
+
+}  // namespace
+
+void btNoIO_Curve::derivatives(double t, shapePoint* d1, shapePoint* d2, shapePoint* d3) const {
+  positionDerivatives(*this, &btCurve::evaluate, t, d1, d2, d3);
 }
 
 btWCurve::btWCurve(const widthBase& w, double start, double end)
     : btNoIO_Curve(start, end, std::max(1.0, 1e-6) * w.cbrtEps), width(&w) {}
 
 void btWCurve::centreDerivatives(double t, shapePoint* d1, shapePoint* d2, shapePoint* d3) const {
-  const ndiffPointSample centre = [this](double x) {
-    shapePoint p;
-    evaluateCentre(x, &p, nullptr, nullptr, nullptr);
-    return p;
-  };
-  numericDerivative(centre, t, ts, te, d1, d2, d3);
+  positionDerivatives(*this, &btWCurve::evaluateCentre, t, d1, d2, d3);
 }
 
 namespace {

@@ -183,91 +183,84 @@ int ParabolicCurve::declareTags(Parse_IO_Object& tags) {
   return 0;
 }
 
-// --- FitCurve ----------------------------------------------------------------------------
+// --- both fits ------------------------------------------------------------------------------
 
-FitCurve::FitCurve() : btCurve(0, 1, 1e-14), source(this), Eps(1e32) {}
+template <class Piece, class Fit>
+curveFitOf<Piece, Fit>::curveFitOf() : btCurve(0, 1, 1e-14), source(this), Eps(1e32) {}
 
-FitCurve::FitCurve(const btCurve& from, double start, double end, double tolerance, bool buildNow)
+template <class Piece, class Fit>
+curveFitOf<Piece, Fit>::curveFitOf(const btCurve& from, double start, double end, double tolerance, bool buildNow)
     : btCurve(start, end, 1e-14), source(&from), Eps(tolerance) {
   if (buildNow) build();
 }
 
-void FitCurve::build() const {
+template <class Piece, class Fit>
+void curveFitOf<Piece, Fit>::build() const {
   built = true;
   if (source == this) return;  // made for reading: its pieces are the ones read
-  auto& pieces = const_cast<FitCurve*>(this)->items;
+  auto& pieces = const_cast<curveFitOf*>(this)->items;
   pieces.clear();
   built = false;
   subdivide(*source, ts, te, Eps, pieces);
   built = true;
 }
 
-uint32_t FitCurve::pieceAt(double t) const {
+template <class Piece, class Fit>
+uint32_t curveFitOf<Piece, Fit>::pieceAt(double t) const {
   if (!built) build();
-  return findPiece(items, t);
+  return findPiece(this->items, t);
 }
 
-double FitCurve::maxDeviationAt(double t, double) const {
-  const ParabolicCurve& p = items[pieceAt(t)];
-  return p.maxDeviationAt(t, p.te - t);
-}
-
-double FitCurve::pathStep(double t, double, double tol) const {
-  const ParabolicCurve& p = items[pieceAt(t)];
-  return p.pathStep(t, p.te, tol);
-}
-
-double FitCurve::angleStep(double t, double, double angle) const {
-  const ParabolicCurve& p = items[pieceAt(t)];
-  return p.angleStep(t, p.te, angle);
-}
-
-void FitCurve::evaluate(double t, shapePoint* pos, shapePoint* d1, shapePoint* d2, shapePoint* d3) const {
+template <class Piece, class Fit>
+void curveFitOf<Piece, Fit>::evaluate(double t, shapePoint* pos, shapePoint* d1, shapePoint* d2,
+                                      shapePoint* d3) const {
   if (t < 0 || t > 1) return;
-  items[pieceAt(t)].evaluate(t, pos, d1, d2, d3);
+  pieceFor(t).evaluate(t, pos, d1, d2, d3);
 }
 
-char* FitCurve::getTypeName(char* buffer) const { return putTypeName(buffer, "Curve_Fit_Parabolic"); }
-
-int FitCurve::declareTags(Parse_IO_Object& tags) {
+template <class Piece, class Fit>
+int curveFitOf<Piece, Fit>::declareTags(Parse_IO_Object& tags) {
   if (!built && source != this) build();
   declareCurveTags(tags);
   tags.addTag(IO_Object_Tag(this, "Eps", &Eps, true));
-  return declareTag("Approximation", this, tags);
+  return this->declareTag("Approximation", this, tags);
 }
 
-int FitCurve::fieldRead(Parse_IO_Object& tags, const char* name) { return checkPiecesRead(tags, name); }
+template <class Piece, class Fit>
+int curveFitOf<Piece, Fit>::fieldRead(Parse_IO_Object& tags, const char* name) {
+  return checkPiecesRead(tags, name);
+}
 
-int FitCurve::endRead() {
-  const int answer = IO_ObjectArray<ParabolicCurve, FitCurve>::endRead();
+template <class Piece, class Fit>
+int curveFitOf<Piece, Fit>::endRead() {
+  const int answer = IO_ObjectArray<Piece, Fit>::endRead();
   built = true;
   return answer;
 }
 
+template class curveFitOf<ParabolicCurve, FitCurve>;
+template class curveFitOf<btInterconnect, FitbtInterConnect>;
+
+// --- FitCurve ----------------------------------------------------------------------------
+
+double FitCurve::maxDeviationAt(double t, double) const {
+  const ParabolicCurve& p = pieceFor(t);
+  return p.maxDeviationAt(t, p.te - t);
+}
+
+double FitCurve::pathStep(double t, double, double tol) const {
+  const ParabolicCurve& p = pieceFor(t);
+  return p.pathStep(t, p.te, tol);
+}
+
+double FitCurve::angleStep(double t, double, double angle) const {
+  const ParabolicCurve& p = pieceFor(t);
+  return p.angleStep(t, p.te, angle);
+}
+
+char* FitCurve::getTypeName(char* buffer) const { return putTypeName(buffer, "Curve_Fit_Parabolic"); }
+
 // --- FitbtInterConnect ----------------------------------------------------------------------
-
-FitbtInterConnect::FitbtInterConnect() : btCurve(0, 1, 1e-14), source(this), Eps(1e32) {}
-
-FitbtInterConnect::FitbtInterConnect(const btCurve& from, double start, double end, double tolerance,
-                                     bool buildNow)
-    : btCurve(start, end, 1e-14), source(&from), Eps(tolerance) {
-  if (buildNow) build();
-}
-
-void FitbtInterConnect::build() const {
-  built = true;
-  if (source == this) return;  // made for reading: its pieces are the ones read
-  auto& pieces = const_cast<FitbtInterConnect*>(this)->items;
-  pieces.clear();
-  built = false;
-  subdivide(*source, ts, te, Eps, pieces);
-  built = true;
-}
-
-uint32_t FitbtInterConnect::pieceAt(double t) const {
-  if (!built) build();
-  return findPiece(items, t);
-}
 
 double FitbtInterConnect::maxDeviationAt(double, double) const {
   if (!built) build();
@@ -280,31 +273,11 @@ double FitbtInterConnect::pathStep(double, double, double) const {
 }
 
 double FitbtInterConnect::angleStep(double t, double, double angle) const {
-  const btInterconnect& p = items[pieceAt(t)];
+  const btInterconnect& p = pieceFor(t);
   return p.angleStep(t, p.te, angle);
 }
 
-void FitbtInterConnect::evaluate(double t, shapePoint* pos, shapePoint* d1, shapePoint* d2, shapePoint* d3) const {
-  if (t < 0 || t > 1) return;
-  items[pieceAt(t)].evaluate(t, pos, d1, d2, d3);
-}
-
 char* FitbtInterConnect::getTypeName(char* buffer) const { return putTypeName(buffer, "Curve_Fit_Bezier"); }
-
-int FitbtInterConnect::declareTags(Parse_IO_Object& tags) {
-  if (!built && source != this) build();
-  declareCurveTags(tags);
-  tags.addTag(IO_Object_Tag(this, "Eps", &Eps, true));
-  return declareTag("Approximation", this, tags);
-}
-
-int FitbtInterConnect::fieldRead(Parse_IO_Object& tags, const char* name) { return checkPiecesRead(tags, name); }
-
-int FitbtInterConnect::endRead() {
-  const int answer = IO_ObjectArray<btInterconnect, FitbtInterConnect>::endRead();
-  built = true;
-  return answer;
-}
 
 // Every stored curve class is made by name when a file is read.
 static IO_ObjectRegistration<ParabolicCurve> registerParabolic;

@@ -60,63 +60,65 @@ class ParabolicCurve : public btCurve {
 
 inline constexpr uint32_t fitPieceLimit = 1u << 16;
 
-// The parabolic approximation.
-class FitCurve : public btCurve, public memNonMoveable, public IO_ObjectArray<ParabolicCurve, FitCurve> {
+// What both fits share: the source, the tolerance, the pieces (Piece) and
+// their lookup, building, evaluation through the pieces and the stored form.
+template <class Piece, class Fit>
+class curveFitOf : public btCurve, public memNonMoveable, public IO_ObjectArray<Piece, Fit> {
  public:
   // Made by the class factory for reading: its own source, Eps 1e32.
-  FitCurve();
-  FitCurve(const btCurve& source, double ts, double te, double tolerance, bool buildNow);
-  FitCurve(const FitCurve&) = delete;
-  FitCurve& operator=(const FitCurve&) = delete;
+  curveFitOf();
+  curveFitOf(const btCurve& source, double ts, double te, double tolerance, bool buildNow);
+  curveFitOf(const curveFitOf&) = delete;
+  curveFitOf& operator=(const curveFitOf&) = delete;
 
   // The piece that holds t: the first whose end is above t, or the last.
   // Builds first; a fit without pieces raises "Curve fit without pieces".
   uint32_t pieceAt(double t) const;
   void build() const;
-  uint32_t pieceCount() const { return items.count(); }
-  const ParabolicCurve& piece(uint32_t i) const { return items[i]; }
+  uint32_t pieceCount() const { return this->items.count(); }
+  const Piece& piece(uint32_t i) const { return this->items[i]; }
+  const Piece& pieceFor(double t) const { return this->items[pieceAt(t)]; }
 
-  double maxDeviationAt(double t, double dt) const override;
-  double pathStep(double t, double tEnd, double tol) const override;
-  double angleStep(double t, double tEnd, double angle) const override;
+  // The piece's evaluation for 0 <= t <= 1.
   void evaluate(double t, shapePoint* pos, shapePoint* d1, shapePoint* d2, shapePoint* d3) const override;
-
-  char* getTypeName(char* buffer) const override;  // "Curve_Fit_Parabolic"
+  // The curve fields, "Eps" and the piece list "Approximation".
   int declareTags(Parse_IO_Object& tags) override;
+  // Refuses an empty piece list ("Error in file").
   int fieldRead(Parse_IO_Object& tags, const char* name) override;
+  // A fit read counts as built with the pieces read.
   int endRead() override;
 
   const btCurve* source;
   double Eps;
   mutable bool built = false;
+};
+
+// The parabolic approximation.
+class FitCurve : public curveFitOf<ParabolicCurve, FitCurve> {
+ public:
+  FitCurve() = default;
+  FitCurve(const btCurve& source, double ts, double te, double tolerance, bool buildNow)
+      : curveFitOf(source, ts, te, tolerance, buildNow) {}
+
+  double maxDeviationAt(double t, double dt) const override;
+  double pathStep(double t, double tEnd, double tol) const override;
+  double angleStep(double t, double tEnd, double angle) const override;
+  char* getTypeName(char* buffer) const override;  // "Curve_Fit_Parabolic"
 };
 
 // The cubic approximation. It answers angle steps only: its maxDeviationAt
 // and pathStep raise the silent error (sampling never asks it for them).
-class FitbtInterConnect : public btCurve, public memNonMoveable,
-                          public IO_ObjectArray<btInterconnect, FitbtInterConnect> {
+class FitbtInterConnect : public curveFitOf<btInterconnect, FitbtInterConnect> {
  public:
-  FitbtInterConnect();
-  FitbtInterConnect(const btCurve& source, double ts, double te, double tolerance, bool buildNow);
-  FitbtInterConnect(const FitbtInterConnect&) = delete;
-  FitbtInterConnect& operator=(const FitbtInterConnect&) = delete;
-
-  uint32_t pieceAt(double t) const;
-  void build() const;
-  uint32_t pieceCount() const { return items.count(); }
-  const btInterconnect& piece(uint32_t i) const { return items[i]; }
+  FitbtInterConnect() = default;
+  FitbtInterConnect(const btCurve& source, double ts, double te, double tolerance, bool buildNow)
+      : curveFitOf(source, ts, te, tolerance, buildNow) {}
 
   double maxDeviationAt(double t, double dt) const override;
   double pathStep(double t, double tEnd, double tol) const override;
   double angleStep(double t, double tEnd, double angle) const override;
-  void evaluate(double t, shapePoint* pos, shapePoint* d1, shapePoint* d2, shapePoint* d3) const override;
-
   char* getTypeName(char* buffer) const override;  // "Curve_Fit_Bezier"
-  int declareTags(Parse_IO_Object& tags) override;
-  int fieldRead(Parse_IO_Object& tags, const char* name) override;
-  int endRead() override;
-
-  const btCurve* source;
-  double Eps;
-  mutable bool built = false;
 };
+
+extern template class curveFitOf<ParabolicCurve, FitCurve>;
+extern template class curveFitOf<btInterconnect, FitbtInterConnect>;

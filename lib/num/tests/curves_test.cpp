@@ -94,6 +94,12 @@ Jet bendJet(double R, double A, double t) {
            {-R * a * a * a * c, -s * R * a * a * a * n}}};
 }
 
+// The circle of radius 2 about the origin, t in radians.
+Jet circleJet(double t) {
+  const double c = 2 * std::cos(t), s = 2 * std::sin(t);
+  return Jet{{{c, s}, {-s, c}, {-c, -s}, {s, -c}}};
+}
+
 std::vector<Case> cases() {
   const double exact[4] = {1e-12, 1e-12, 1e-12, 1e-12};
   const double numeric[4] = {1e-12, 1e-7, 1e-4, 2e-1};
@@ -133,8 +139,8 @@ std::vector<Case> cases() {
        false,
        [](double t) { return Jet{{{3 * t, 2 * t * t}, {3, 4 * t}, {0, 4}, {0, 0}}}; }, {1e-15, 1e-15, 1e-15, 1e-15}},
       {"width ratio", [] {
-         static btInterconnect base = *cubic();
-         return new btWratio(none, none, 0.5, &base);
+         static const std::unique_ptr<btInterconnect> base(cubic());
+         return new btWratio(none, none, 0.5, base.get());
        },
        true,
        [](double t) {
@@ -156,20 +162,14 @@ std::vector<Case> cases() {
          return new btExprCurve(refStdFunction(new ComplexLambda([](double t) { return std::polar(2.0, t); })));
        },
        false,
-       [](double t) {
-         const double c = 2 * std::cos(t), s = 2 * std::sin(t);
-         return Jet{{{c, s}, {-s, c}, {-c, -s}, {s, -c}}};
-       },
+       circleJet,
        {numeric[0], numeric[1], numeric[2], numeric[3]}},
       {"expression width curve", [] {
          return new btExprWidthCurve(none,
                                      refStdFunction(new ComplexLambda([](double t) { return std::polar(2.0, t); })));
        },
        true,
-       [](double t) {
-         const double c = 2 * std::cos(t), s = 2 * std::sin(t);
-         return Jet{{{c, s}, {-s, c}, {-c, -s}, {s, -c}}};
-       },
+       circleJet,
        {numeric[0], numeric[1], numeric[2], numeric[3]}},
   };
 }
