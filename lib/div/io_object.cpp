@@ -261,24 +261,47 @@ int IO_Object::write(std::ostream& out, int level) {
   return 0;
 }
 
-int IO_Object::writeFile(const char* path) {
+namespace {
+
+// The text of the objects, each at level 0; a line end after each but the
+// last when ended is false.
+std::string objectsText(IO_Object* const* objects, size_t count, bool ended) {
+  std::ostringstream text;
+  for (size_t i = 0; i < count; ++i) {
+    objects[i]->write(text, 0);
+    if (ended || i + 1 < count) text << textLineEnd;
+  }
+  return std::move(text).str();
+}
+
+int writeObjects(const char* path, IO_Object* const* objects, size_t count, bool ended) {
   char expanded[userPathSize];
   expandUserPath(path, expanded, sizeof expanded);
   strLabelSize<768> failure;
   failure.format("Error writing object to file %s", path ? path : "");
   // The whole text first: an object that cannot be written leaves no file
   // behind, and the old file stays whole until the new one is complete.
-  std::ostringstream text;
+  std::string bytes;
   try {
-    write(text, 0);
+    bytes = objectsText(objects, count, ended);
   } catch (stdError_Range) {
     TR2L_RAISE(failure.c_str());
   }
-  const std::string bytes = std::move(text).str();
   ccReplacingFile file;
   if (expanded[0] == '\0' || !file.open(expanded, false)) TR2L_RAISE(failure.c_str());
   if (file.write(bytes.data(), bytes.size()) != bytes.size() || !file.commit()) TR2L_RAISE(failure.c_str());
   return 0;
+}
+
+}  // namespace
+
+int IO_Object::writeFile(const char* path) {
+  IO_Object* self = this;
+  return writeObjects(path, &self, 1, false);
+}
+
+int IO_Object::writeFile(const char* path, IO_Object* const* objects, size_t count) {
+  return writeObjects(path, objects, count, true);
 }
 
 // ---------------------------------------------------------------------------

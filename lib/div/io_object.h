@@ -222,6 +222,9 @@ class IO_Object : public virtual IO_Base {
   // object or a file that cannot be written raises "Error writing object to
   // file <path>" and leaves an old file as it was.
   int writeFile(const char* path);
+  // Writes several objects one after another into one file, each at level 0
+  // and ended by a line end, replacing the file whole as writeFile does.
+  static int writeFile(const char* path, IO_Object* const* objects, size_t count);
   // Writes every tag of the list at level + 1; a field whose value cannot be
   // written raises "Error writing file: <field>".
   static int writeTags(Parse_IO_Object& tags, IO_Object* owner, std::ostream& out, int level);

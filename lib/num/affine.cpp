@@ -1,6 +1,7 @@
 #include "num/affine.h"
 
 #include <cmath>
+#include <numbers>
 
 #include "data/stderror.h"
 #include "data/txtoutput.h"
@@ -44,6 +45,22 @@ bool affineTransform::isIdentity() const {
 
 double affineTransform::angle() const { return std::atan2(m10, m00); }
 
+void affineTransform::setRotation(double a) {
+  m00 = std::cos(a);
+  m01 = -std::sin(a);
+  m10 = std::sin(a);
+  m11 = std::cos(a);
+}
+
+affineTransform affineTransform::linearPart() const {
+  affineTransform t = *this;
+  t.tx = 0.0;
+  t.ty = 0.0;
+  return t;
+}
+
+affineTransform affineTransform::fraction(double f) const { return afTranslateRotate(f * tx, f * ty, f * angle()); }
+
 shapePoint affineTransform::map(const shapePoint& p) const {
   return shapePoint{m00 * p.x + m01 * p.y + tx, m10 * p.x + m11 * p.y + ty};
 }
@@ -74,11 +91,27 @@ affineTransform afTranslation(double x, double y) {
 
 affineTransform afRotation(double angle) {
   affineTransform t;
-  t.m00 = std::cos(angle);
-  t.m01 = -std::sin(angle);
-  t.m10 = std::sin(angle);
-  t.m11 = std::cos(angle);
+  t.setRotation(angle);
   return t;
+}
+
+affineTransform afDirection(double dx, double dy) {
+  affineTransform t;
+  const double length = std::hypot(dx, dy);
+  if (!(length >= 1e-100)) return t;
+  t.m00 = dx / length;
+  t.m01 = -dy / length;
+  t.m10 = dy / length;
+  t.m11 = dx / length;
+  return t;
+}
+
+affineTransform afTranslateDirection(double x, double y, double dx, double dy) {
+  return afTranslation(x, y).compose(afDirection(dx, dy));
+}
+
+affineTransform afLocalFrame(const shapePoint& p, const shapePoint& d) {
+  return afRotation(std::numbers::pi / 2 - std::atan2(d.y, d.x)).compose(afTranslation(-p.x, -p.y));
 }
 
 affineTransform afTranslateRotate(double x, double y, double angle) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "data/fieldvalues.h"
+#include "data/stack.h"
 
 class txtOutput;
 
@@ -25,6 +26,13 @@ struct affineTransform {
   bool isIdentity() const;
   // atan2(m10, m00).
   double angle() const;
+  // Turns the linear part into the rotation by angle; the offsets stay.
+  void setRotation(double angle);
+  // This transform without its offsets.
+  affineTransform linearPart() const;
+  // The fraction f of a rigid motion: f of its offsets and f of its turning
+  // angle, afTranslateRotate(f tx, f ty, f angle()).
+  affineTransform fraction(double f) const;
   shapePoint map(const shapePoint& point) const;
   shapePoint map(double x, double y) const { return map(shapePoint{x, y}); }
 
@@ -37,5 +45,19 @@ affineTransform afTranslation(double x, double y);
 affineTransform afRotation(double angle);
 // Rotation about the origin, then the move to (x, y).
 affineTransform afTranslateRotate(double x, double y, double angle);
+// The rotation that turns the x axis onto (dx, dy); the identity when the
+// direction is shorter than 1e-100.
+affineTransform afDirection(double dx, double dy);
+// afDirection, then the move to (x, y).
+affineTransform afTranslateDirection(double x, double y, double dx, double dy);
 // 1 mirrors x, 2 mirrors y, 3 both; any other code gives the identity.
 affineTransform afMirror(int code);
+// The frame in which point sits at the origin and direction points along +y.
+affineTransform afLocalFrame(const shapePoint& point, const shapePoint& direction);
+
+// A stack of placements that is never empty: the identity is pushed at
+// construction. Drawing contexts and mask writers keep one (capacity 64).
+class affineStack : public ccVarStack<affineTransform> {
+ public:
+  explicit affineStack(uint32_t capacity = 64) : ccVarStack<affineTransform>(capacity) { push(affineTransform{}); }
+};

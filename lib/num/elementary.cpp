@@ -30,6 +30,7 @@ void stdLin::valueAndDerivative(double x, double& v, double& slope) const {
 stdComplex stdLin::valueComplex(stdComplex z) const { return a * z + b; }
 bool stdLin::isConstant() const { return std::fabs(a) < 1e-300; }
 bool stdLin::isPiecewiseLinear() const { return true; }
+bool stdLin::isLinear() const { return true; }
 bool stdLin::textForm(strLabelSize<128>& text) const {
   if (isConstant()) {
     text.format("%lg", b);

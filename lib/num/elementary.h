@@ -25,6 +25,7 @@ class stdLin : public stdFunctionF {
   stdComplex valueComplex(stdComplex z) const override;
   bool isConstant() const override;  // |a| < 1e-300
   bool isPiecewiseLinear() const override;
+  bool isLinear() const override;
   bool textForm(strLabelSize<128>& text) const override;  // "%lg*t+%lg", or b alone when constant
   double antiderivative(double x) const override;
   double a, b;

@@ -70,6 +70,7 @@ void stdFunction::valuePair(double x, double& re, double& im) const {
 
 bool stdFunction::isConstant() const { return false; }
 bool stdFunction::isPiecewiseLinear() const { return false; }
+bool stdFunction::isLinear() const { return false; }
 
 txtOutput& stdFunction::writeText(txtOutput& out) const {
   strLabelSize<128> text;
@@ -130,6 +131,7 @@ void refStdFunction::valuePair(double x, double& re, double& im) const {
 
 bool refStdFunction::isConstant() const { return get() && get()->isConstant(); }
 bool refStdFunction::isPiecewiseLinear() const { return get() && get()->isPiecewiseLinear(); }
+bool refStdFunction::isLinear() const { return get() && get()->isLinear(); }
 
 // --- fWrap ------------------------------------------------------------------
 
@@ -169,3 +171,4 @@ void stdFNeg::valueAndDerivative(double x, double& v, double& slope) const {
 
 bool stdFNeg::isConstant() const { return f->isConstant(); }
 bool stdFNeg::isPiecewiseLinear() const { return f->isPiecewiseLinear(); }
+bool stdFNeg::isLinear() const { return f->isLinear(); }

@@ -60,6 +60,8 @@ class stdFunction {
   virtual bool isConstant() const;
   // True when straight pieces need no intermediate points.
   virtual bool isPiecewiseLinear() const;
+  // True for a straight line a*x + b (false by default).
+  virtual bool isLinear() const;
   // Writes the text form (below) to out, nothing for functions without one;
   // answers out.
   virtual txtOutput& writeText(txtOutput& out) const;
@@ -146,6 +148,7 @@ class refStdFunction : public ccRefPtr<stdFunction>, public stdFunction {
   void valuePair(double x, double& re, double& im) const override;
   bool isConstant() const override;
   bool isPiecewiseLinear() const override;
+  bool isLinear() const override;
 };
 
 // g(t) = f(x0 + t*s): a function moved and scaled onto t. Derivatives scale
@@ -180,6 +183,7 @@ class stdFNeg : public stdFunction {
   void valueAndDerivative(double x, double& value, double& slope) const override;
   bool isConstant() const override;
   bool isPiecewiseLinear() const override;
+  bool isLinear() const override;
 
   const stdFunction* f;
 };

@@ -29,11 +29,13 @@ const Stencil* stencilAt(int order, int stencil) {
   return &kStencils[order - 1][stencil];
 }
 
-// Sum of weight * f(x + offset*h) over the stencil.
-double applyStencil(const stdFunction& f, const Stencil& s, double x, double h) {
-  double sum = 0;
+// Sum of weight * f(x + offset*h) over the stencil; V is double or a point
+// held as a complex number.
+template <class V, class Sample>
+V applyStencil(const Sample& f, const Stencil& s, double x, double h) {
+  V sum{};
   for (int i = 0; i < s.points; ++i) {
-    if (s.weights[i] != 0) sum += s.weights[i] * f.value(x + (s.firstOffset + i) * h);
+    if (s.weights[i] != 0) sum += s.weights[i] * f(x + (s.firstOffset + i) * h);
   }
   return sum;
 }
@@ -45,17 +47,9 @@ int stepsThatFit(double distance, double h) {
   return steps >= 10 ? 10 : static_cast<int>(steps);
 }
 
-}  // namespace
-
-double numericDerivativeStep(double x) {
-  static const double s = std::pow(3e-16, 0.2);
-  double h = (x + s * std::max(x, 0.1)) - x;
-  if (h == 0) h = (x + s * std::fabs(x)) - x;  // large negative x: 0.1*s is below its spacing
-  return h;
-}
-
-void numericDerivative(const stdFunction& f, double x, double lo, double hi, double* d1, double* d2,
-                       double* d3) {
+// The one algorithm behind every instance: sample answers a V at a position.
+template <class V, class Sample>
+void derive(const Sample& sample, double x, double lo, double hi, V* d1, V* d2, V* d3) {
   if (!d1 && !d2 && !d3) return;
   if (x < lo || x > hi) {
     TR2L_WARNING("Requested position was outside definition range");
@@ -63,8 +57,8 @@ void numericDerivative(const stdFunction& f, double x, double lo, double hi, dou
   }
   double h = numericDerivativeStep(x);
   if (!std::isfinite(h) || h == 0) {
-    for (double* out : {d1, d2, d3}) {
-      if (out) *out = std::nan("");
+    for (V* out : {d1, d2, d3}) {
+      if (out) *out = V(std::nan(""));
     }
     return;
   }
@@ -75,9 +69,41 @@ void numericDerivative(const stdFunction& f, double x, double lo, double hi, dou
     n = right;
     h = -h;
   }
-  if (d1) *d1 = applyStencil(f, *stencilAt(1, std::min(n, 2)), x, h) / h / kDivisor[0];
-  if (d2) *d2 = applyStencil(f, *stencilAt(2, std::min(n, 2)), x, h) / (h * h) / kDivisor[1];
-  if (d3) *d3 = applyStencil(f, *stencilAt(3, std::min(n, 3)), x, h) / (h * h * h) / kDivisor[2];
+  if (d1) *d1 = applyStencil<V>(sample, *stencilAt(1, std::min(n, 2)), x, h) / h / kDivisor[0];
+  if (d2) *d2 = applyStencil<V>(sample, *stencilAt(2, std::min(n, 2)), x, h) / (h * h) / kDivisor[1];
+  if (d3) *d3 = applyStencil<V>(sample, *stencilAt(3, std::min(n, 3)), x, h) / (h * h * h) / kDivisor[2];
+}
+
+stdComplex asComplex(const shapePoint& p) { return {p.x, p.y}; }
+
+void storePoint(shapePoint* out, const stdComplex& v) {
+  if (out) *out = shapePoint{v.real(), v.imag()};
+}
+
+}  // namespace
+
+double numericDerivativeStep(double x) {
+  static const double s = std::pow(3e-16, 0.2);
+  // The step follows |x|: far out on the negative side a fixed 0.1*s would
+  // be lost in the digits of x.
+  return (x + s * std::max(std::fabs(x), 0.1)) - x;
+}
+
+void numericDerivative(const stdFunction& f, double x, double lo, double hi, double* d1, double* d2,
+                       double* d3) {
+  derive<double>([&f](double t) { return f.value(t); }, x, lo, hi, d1, d2, d3);
+}
+
+void numericDerivative(const ndiffPointSample& sample, double x, double lo, double hi, shapePoint* d1,
+                       shapePoint* d2, shapePoint* d3) {
+  // Outputs that are not written keep their values: start from them.
+  stdComplex c1 = d1 ? asComplex(*d1) : stdComplex(), c2 = d2 ? asComplex(*d2) : stdComplex(),
+             c3 = d3 ? asComplex(*d3) : stdComplex();
+  derive<stdComplex>([&sample](double t) { return asComplex(sample(t)); }, x, lo, hi, d1 ? &c1 : nullptr,
+                     d2 ? &c2 : nullptr, d3 ? &c3 : nullptr);
+  storePoint(d1, c1);
+  storePoint(d2, c2);
+  storePoint(d3, c3);
 }
 
 int ndiffStencilCount(int order) { return order >= 1 && order <= 3 ? kStencilCount[order - 1] : 0; }

@@ -110,7 +110,7 @@ T ccQuadrature<T>::split(double a, double b) {
   double pieceError = 0;
   if (runFrom(a, fa, b, fb, tol, 0.0, minStep, depth, piece, pieceError) != 0) {
     ++failures_;
-    return T{};
+    if (!keepPartialSums) return T{};
   }
   result += piece;
   error += pieceError;

@@ -39,7 +39,7 @@ class ccQuadrature {
 
   // The integral over [a, b]. Integrands with (nearly) equal end values are
   // halved first, spending the shared depth budget; each piece then runs
-  // with the whole tolerance. A failed piece adds 0 and counts in failures().
+  // with the whole tolerance. A failed piece adds 0 (see keepPartialSums) and counts in failures().
   T split(double a, double b);
   // One adaptive run over [a, b]: 0 on success, 1 when the width limit or the
   // evaluation budget was reached. tolerance is the requested accuracy in and
@@ -51,6 +51,9 @@ class ccQuadrature {
   // Function evaluations so far; a run stops (and fails) beyond the budget.
   int64_t evaluations() const { return evaluations_; }
   int64_t evaluationBudget = 5000000;
+  // When set, a failed piece of split adds what its run had accepted before
+  // it failed, instead of 0.
+  bool keepPartialSums = false;
 
   const stdFunction& function;
   double tolerance;

@@ -80,4 +80,54 @@ TEST(Affine, ShortestTextForms) {
   for (const Case& c : cases) EXPECT_EQ(text(c.t), c.expected) << c.expected;
 }
 
+TEST(Affine, RotationDirectionAndFraction) {
+  affineTransform t = afTranslation(3, 4);
+  t.setRotation(0.3);
+  EXPECT_EQ(t.tx, 3);
+  EXPECT_EQ(t.ty, 4);
+  EXPECT_NEAR(t.angle(), 0.3, 1e-15);
+  const affineTransform linear = t.linearPart();
+  EXPECT_EQ(linear.tx, 0);
+  EXPECT_EQ(linear.ty, 0);
+  EXPECT_EQ(linear.m01, t.m01);
+
+  // Half of a rigid motion: half the offsets, half the turn.
+  const affineTransform half = afTranslateRotate(4, -2, 1.2).fraction(0.5);
+  EXPECT_TRUE(half.equals(afTranslateRotate(2, -1, 0.6)));
+  EXPECT_TRUE(afTranslateRotate(4, -2, 1.2).fraction(0).isIdentity());
+
+  EXPECT_TRUE(afDirection(3, 4).equals(afRotation(std::atan2(4.0, 3.0))));
+  EXPECT_TRUE(afDirection(0, 0).isIdentity());
+  EXPECT_TRUE(afDirection(1e-101, 0).isIdentity());
+  EXPECT_TRUE(afTranslateDirection(5, 6, 0, 0).equals(afTranslation(5, 6)));
+  const shapePoint p = afTranslateDirection(5, 6, 0, 2).map(1, 0);
+  EXPECT_NEAR(p.x, 5, 1e-15);
+  EXPECT_NEAR(p.y, 7, 1e-15);
+}
+
+// The local frame maps its point to the origin and its direction onto +y.
+TEST(Affine, LocalFrame) {
+  const struct {
+    shapePoint p, d;
+  } cases[] = {{{0, 0}, {1, 0}}, {{3, -2}, {1, 1}}, {{-7, 5}, {0, -3}}, {{1e3, 2}, {-1, 1e-3}}};
+  for (const auto& c : cases) {
+    const affineTransform frame = afLocalFrame(c.p, c.d);
+    const shapePoint origin = frame.map(c.p);
+    EXPECT_NEAR(origin.x, 0, 1e-12);
+    EXPECT_NEAR(origin.y, 0, 1e-12);
+    const shapePoint ahead = frame.map(c.p.x + c.d.x, c.p.y + c.d.y);
+    EXPECT_NEAR(ahead.x, 0, 1e-12);
+    EXPECT_NEAR(ahead.y, std::hypot(c.d.x, c.d.y), 1e-12);
+  }
+}
+
+TEST(Affine, StackStartsWithTheIdentity) {
+  affineStack stack(4);
+  ASSERT_EQ(stack.depth(), 1u);
+  EXPECT_TRUE(stack.top().isIdentity());
+  stack.push(afTranslation(1, 2));
+  EXPECT_TRUE(stack.pop().equals(afTranslation(1, 2)));
+  EXPECT_TRUE(stack.top().isIdentity());
+}
+
 }  // namespace

@@ -42,7 +42,7 @@ TEST(Derivatives, StencilTablesAreExactOnPolynomials) {
 
 TEST(Derivatives, StepAndCentralStencils) {
   EXPECT_NEAR(numericDerivativeStep(2), 2 * std::pow(3e-16, 0.2), 1e-17);
-  EXPECT_NEAR(numericDerivativeStep(-5), 7.86e-5, 0.01e-5);
+  EXPECT_NEAR(numericDerivativeStep(-5), 5 * 7.86e-4, 0.01e-3);
   EXPECT_NEAR(numericDerivativeStep(0), 7.86e-5, 0.01e-5);
   const double x = 2.7, h = numericDerivativeStep(x);
   EXPECT_EQ((x + h) - x, h);  // representable
@@ -93,12 +93,14 @@ TEST(Derivatives, OutsideTheRangeWarnsAndLeavesTheOutputs) {
   EXPECT_EQ(sink.log[0].text, "Requested position was outside definition range");
 }
 
-// Far from zero on the negative side 0.1*s is below the spacing of x: the
-// step falls back to s*|x| instead of dividing by 0.
+// Far from zero on the negative side the step follows |x| as it does on the
+// positive side; a fixed 0.1-based step would cancel to noise.
 TEST(Derivatives, LargeNegativePositions) {
   const Lambda square([](double x) { return x * x; });
   EXPECT_NEAR(numericDerivativeStep(-1e13), 7.86e-4 * 1e13, 0.01e-4 * 1e13);
   EXPECT_NEAR(square.derivative(-1e13), -2e13, 1e-6 * 2e13);
+  EXPECT_NEAR(numericDerivativeStep(-1e4), numericDerivativeStep(1e4), 1e-9);
+
   const Lambda line([](double x) { return 3 * x; });
   EXPECT_NEAR(line.derivative(-1e200), 3, 1e-9);
   EXPECT_EQ(line.derivative2(-1e200), 0);
@@ -106,6 +108,51 @@ TEST(Derivatives, LargeNegativePositions) {
   double d1 = 0;
   numericDerivative(square, 1, std::numeric_limits<double>::quiet_NaN(), 2, &d1, nullptr, nullptr);
   EXPECT_NEAR(d1, 2, 1e-8);  // a NaN bound leaves no room on its side: one-sided from the other
+}
+
+// A point-valued function: both parts through the same stencils, in every
+// row of the tables, with the step negated near the upper end.
+TEST(Derivatives, PointValuedInEveryRow) {
+  const double lo = 0.5, hi = 0.6;
+  const ndiffPointSample curve = [&](double t) {
+    EXPECT_GE(t, lo);
+    EXPECT_LE(t, hi);
+    return shapePoint{std::exp(t), t * t * t * t};
+  };
+  const double h = numericDerivativeStep(hi);
+  // From each end: 0, 1, 2 and 3 steps in (rows 0 to 3), and the centre.
+  for (double steps : {0.0, 1.5, 2.5, 3.5, 12.0}) {
+    for (double x : {lo + steps * numericDerivativeStep(lo), hi - steps * h}) {
+      shapePoint d1, d2, d3;
+      numericDerivative(curve, x, lo, hi, &d1, &d2, &d3);
+      EXPECT_NEAR(d1.x, std::exp(x), 1e-9) << x;
+      EXPECT_NEAR(d1.y, 4 * x * x * x, 1e-9) << x;
+      EXPECT_NEAR(d2.x, std::exp(x), 1e-5) << x;
+      EXPECT_NEAR(d2.y, 12 * x * x, 1e-5) << x;
+      EXPECT_NEAR(d3.x, std::exp(x), 2e-2) << x;
+      EXPECT_NEAR(d3.y, 24 * x, 2e-2) << x;
+    }
+  }
+}
+
+TEST(Derivatives, PointValuedOutsideTheRangeWarnsOnly) {
+  RecordingSink sink;
+  stdErrorSinkScope scope(&sink);
+  bool sampled = false;
+  const ndiffPointSample curve = [&](double t) {
+    sampled = true;
+    return shapePoint{t, t};
+  };
+  shapePoint d1{-1, -2}, d3{-5, -6};
+  numericDerivative(curve, 1.0000001, 0, 1, &d1, nullptr, &d3);
+  numericDerivative(curve, -1e-12, 0, 1, &d1, nullptr, &d3);
+  EXPECT_FALSE(sampled);
+  EXPECT_EQ(d1, (shapePoint{-1, -2}));
+  EXPECT_EQ(d3, (shapePoint{-5, -6}));
+  ASSERT_EQ(sink.log.size(), 2u);
+  EXPECT_EQ(sink.log[1].text, "Requested position was outside definition range");
+  numericDerivative(curve, 0.5, 0, 1, nullptr, nullptr, nullptr);
+  EXPECT_FALSE(sampled);
 }
 
 }  // namespace

@@ -1,0 +1,6 @@
+#include "num/shapecurve.h"
+
+const widthBase& shapeZeroWidth() {
+  static const widthNone none;
+  return none;
+}
