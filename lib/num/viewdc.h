@@ -51,5 +51,4 @@ class viewDC : public affineStack {
   double x1_ = 0, y1_ = 0, x2_ = 1, y2_ = 1;
   uint8_t fillMode_ = 0;
   int32_t kind_;
-  [[maybe_unused]] int32_t unused_ = -1;
 };
