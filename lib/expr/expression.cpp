@@ -110,6 +110,7 @@ void exprRunnerBase::resetForCompile() {
   operandTable.clear();
   functionFrames.clear();
   resetMaterials();
+  resetEtchants();
   resetTypes();
   resetGeneral();
   for (int32_t& size : blockSizes) size = 0;
@@ -181,5 +182,10 @@ void exprRunnerBase::finishProgram() {
 int32_t exprRunnerBase::execute(exprDebugger_Interface* reporter, int32_t runLevel, exprValue* result) {
   if (hasErrors()) return 0;
   store.reset();
+  while (transforms.count() > 1) transforms.dropLast();
+  transforms.top() = affineTransform{};
+  elements = ElementRegisters{};
+  currentCrossSection = nullptr;
+  savedElements.clear();
   return run(result, 0, reporter, runLevel) ? 1 : 0;
 }

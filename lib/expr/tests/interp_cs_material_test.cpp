@@ -1,0 +1,2 @@
+// Cross-section and material instructions.
+#include <gtest/gtest.h>
