@@ -5,6 +5,7 @@
 #include "data/exprarg_result.h"
 #include "expr/expression.h"
 #include "expr/exprsrc.h"
+#include "expr/material_builtins.h"
 #include "result/result.h"
 
 void registerCoreTables() {
@@ -14,6 +15,7 @@ void registerCoreTables() {
     registerSystemBuiltins();
     registerResultBuiltins();
     registerResultClasses();
+    registerMaterialBuiltins();
     return true;
   }();
   (void)registered;

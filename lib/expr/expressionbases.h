@@ -5,9 +5,12 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "data/exprarg.h"
+#include "data/materials.h"
 #include "expr/exprgen.h"
 #include "expr/exprsrc.h"
 #include "expr/expressionident.h"
@@ -160,13 +163,55 @@ class exprGeneralSettings : public virtual exprArgChecker {
   void emptyArgument();
   // The standard maths table (kind 0 functions, 1 constants).
   bool findStdFunction(const char* identifier, int32_t kind, int32_t& row) override;
+  // "sim::general": sets and answers the refractive-index settings
+  // (material_builtins.cpp).
+  bool general(exprValue& result, exprValue* args, exprWidthProfiles& profiles, int32_t count) override;
   int32_t runLevel = 0;
+  // The integer 0 with the attributes "wavelength" (1.55), "polarization"
+  // ("te") and "IndexMode" (2, Average); made on first use.
+  exprValue& indexSettings();
+
+ private:
+  exprValue indexSettings_;
 };
 
-// Material settings: nothing defined yet.
+// Material settings: the display records of materials, the tree of the
+// material definitions and the materials handed to a built-in call
+// (material_builtins.cpp).
 class exprMatSettings : public virtual exprArgChecker, public virtual exprTypeSettings {
  public:
-  void resetMaterials() {}
+  // One material definition: its packed source position, name and depth.
+  struct MaterialNode {
+    uint32_t position = 0;
+    std::string name;
+    int32_t depth = 0;
+  };
+  void resetMaterials() {
+    displayMaterials.clear();
+    materialTree.clear();
+    nextLayerIndex = 10000;
+    currentProperty = 0;
+    argumentMaterial = 0;
+  }
+  // Called for every new display record; nothing here (the mask settings
+  // add a mask layer).
+  virtual void addMaterialLayer(const TCSMaterial& /*record*/) {}
+  bool AddMaterial(exprValue& result, exprValue* args, exprWidthProfiles& profiles, int32_t count) override;
+  bool SetMaterialDisplayProperties(exprValue& result, exprValue* args, exprWidthProfiles& profiles,
+                                    int32_t count) override;
+  bool showMaterialTable(exprValue& result, exprValue* args, exprWidthProfiles& profiles, int32_t count) override;
+  // The text of the two tables of showMaterialTable.
+  void writeMaterialTable(txtOutput& out);
+  // A new display record for material under number, with the next layer.
+  TCSMaterial& addDisplayRecord(uint32_t number, const ccRefPtr<defMaterial>& material, uint8_t red, uint8_t green,
+                                uint8_t blue);
+
+  std::vector<ccRefPtr<defMaterial>> materialArgs;
+  std::map<uint32_t, TCSMaterial> displayMaterials;
+  int32_t nextLayerIndex = 10000;
+  std::vector<MaterialNode> materialTree;
+  int32_t argumentMaterial = 0;
+  uint32_t currentProperty = 0;
   // Code 1117, emitted before the arguments of every built-in call: empties
   // the run's material list (no materials are kept yet, so nothing to do).
   void clearMaterialList() {}
