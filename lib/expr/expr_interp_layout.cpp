@@ -45,7 +45,7 @@ void moveRegisters(exprRunnerBase& r) {
 void placeGroup(exprRunState& s, int32_t operand) {
   exprRunnerBase& r = s.runner;
   s.stack.push(exprValue(int32_t{0}));
-  const char* name = r.identifierName(-operand - 1);
+  const char* name = r.identifierName(~operand);
   std::string group = (name && std::string(name) != "?") ? std::string(name).substr(0, 255) : "--";
   moveRegisters(r);
   mlNetlistObj* placed =
@@ -191,6 +191,7 @@ void ports(exprRunState& s, int32_t operand) {
     r.runtimeError("Port assign failed due to missing netlist");
     return;
   }
+  if (operand < 2) TR2L_RAISE("Out of bound");
   const char* name = poolText(r, operand - 2);
   const affineTransform& t = currentTransform(r);
   bool assigned = t.isIdentity() ? r.assignPort(r.elements.currentId, name, node, nullptr, r.currentPosition)
@@ -212,7 +213,7 @@ void connectPorts(exprRunState& s, int32_t operand) {
   if (operand < 0) {
     exprNeedValues(st, 4);
     double c = exprPopNumber(st), b = exprPopNumber(st), a = exprPopNumber(st);
-    int32_t target = r.portNode(st.top(), poolText(r, -operand - 1));
+    int32_t target = r.portNode(st.top(), poolText(r, ~operand));
     int32_t node = 0;
     affineTransform t = r.newPortNode(static_cast<int32_t>(a), b, c, node);
     r.relateNodes(node, target, t.compose(currentTransform(r)), r.currentPosition);
@@ -235,6 +236,7 @@ void connectPorts(exprRunState& s, int32_t operand) {
     first = st.top().asText().c_str();
     st.dropLast();
   } else {
+    if (p < 2) TR2L_RAISE("Out of bound");
     first = poolText(r, p - 2);
   }
   a = r.portNode(st.top(), first.c_str());

@@ -79,6 +79,7 @@ exprRunnerBase* exprRunnerBase::compilingRunner() { return compilingRunner_; }
 void exprRunnerBase::resetForCompile() {
   if (parser_.reset) parser_.reset();
   instructionBuffer = "";
+  portLists.clear();
   identifierText = "";
   tokenText = "";
   blockCounter = currentBlock = currentFunction = currentFunctionOuterBlock = nextMemberIndex = 0;

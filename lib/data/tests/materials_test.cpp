@@ -151,3 +151,59 @@ TEST(EtchResponses, DefaultsAngleInRadiansAndReplacement) {
 }
 
 }  // namespace
+
+// ---- the display built-ins on a runner's material settings
+
+#include "data/txtreadyoutputs.h"
+#include "expr/expression.h"
+#include "expr/parser.h"
+
+namespace {
+
+struct Settings {
+  txtStringOutput out{4096};
+  exprRunnerBase runner{0, ccRefOutput(&out), nullptr, 64};
+  exprWidthProfiles profiles;
+  Settings() {
+    exInstallParser();
+    runner.compile("var Si; var Ge;", false);
+  }
+  exprValue colour(std::vector<double> rgb) { return exprValue(rgb.data(), static_cast<uint32_t>(rgb.size())); }
+};
+
+TEST(MaterialDisplay, AddMaterialTakesTheNextLayerAndReplacesTheRecord) {
+  Settings s;
+  s.runner.materialArgs.push_back(ccRefPtr<defMaterial>(new defMaterial("Si$3")));
+  exprValue result;
+  exprValue args[2] = {exprValue(int32_t{7}), s.colour({1, 2, 3})};
+  s.runner.AddMaterial(result, args, s.profiles, 2);
+  s.runner.AddMaterial(result, args, s.profiles, 1);
+  ASSERT_EQ(s.runner.displayMaterials.size(), 1u);
+  const TCSMaterial& record = s.runner.displayMaterials.at(7);
+  EXPECT_EQ(record.index, 10001) << "the second call used the next layer";
+  EXPECT_EQ(record.red, 255) << "without a colour: white";
+  EXPECT_EQ(std::string(record.name().c_str()), "Si");
+}
+
+TEST(MaterialDisplay, SetDisplayPropertiesByDisplayName) {
+  Settings s;
+  s.runner.materialArgs.push_back(ccRefPtr<defMaterial>(new defMaterial("Si$3")));
+  exprValue result;
+  exprValue args[4] = {exprValue(int32_t{0}), s.colour({10, 20, 30}), exprValue(int32_t{0}), exprValue(int32_t{1})};
+  s.runner.SetMaterialDisplayProperties(result, args, s.profiles, 4);
+  int32_t si = s.runner.variableIndex("Si", false, false);
+  ASSERT_EQ(s.runner.displayMaterials.count(static_cast<uint32_t>(si)), 1u) << "Si$3 is shown as Si";
+  const TCSMaterial& record = s.runner.displayMaterials.at(static_cast<uint32_t>(si));
+  EXPECT_EQ(record.green, 20);
+  EXPECT_FALSE(record.visible);
+  EXPECT_TRUE(record.filled);
+  EXPECT_EQ(record.index, 10000);
+
+  exprValue two[2] = {exprValue(int32_t{0}), s.colour({10, 20})};
+  s.runner.SetMaterialDisplayProperties(result, two, s.profiles, 2);
+  EXPECT_EQ(record.red, 255) << "a colour of two elements gives white";
+  EXPECT_EQ(record.blue, 255);
+  EXPECT_EQ(s.runner.displayMaterials.size(), 1u) << "Si$3 and Si share one record";
+}
+
+}  // namespace
