@@ -46,6 +46,19 @@ int32_t portIndex(const std::string& name, int32_t offset) {
 
 int32_t pendingFlip = 0;
 
+// Declares the name of slot as a variable of kind (declared type type) that
+// takes the value on top of the stack, after code (with the new number) has
+// named that value.
+void declareFromTop(int32_t slot, int32_t type, int32_t kind, int32_t code) {
+  setIdentifier(slot);
+  R().setDeclarationMode(1, type);
+  int32_t number = R().declareVariable(kind, nullptr, true);
+  state().declarationFailed = number < 0;
+  if (number < 0) R().compileError(("Variable redefinition: \"" + text(slot) + "\"").c_str());
+  else R().emit(code, number);
+  declareAssigned();
+}
+
 }  // namespace
 
 // ---- element placements -----------------------------------------------------------------
@@ -90,28 +103,7 @@ void setPortsOpen() { R().openPortList(); }
 
 void setPortsClose() { R().emitSetPorts(); }
 
-void elementName(int32_t slot) {
-  setIdentifier(slot);
-  R().setDeclarationMode(1, 1);
-  int32_t number = R().declareVariable(exprIdentInfo::kindInt, nullptr, true);
-  if (number < 0) {
-    R().compileError(("Variable redefinition: \"" + text(slot) + "\"").c_str());
-    R().endDeclaration(true);
-    R().popValues(1);
-    return;
-  }
-  R().emit(kElementName, number);
-  R().pushIdentifier(number);
-  R().variableAccess(0, 1, 0);
-  const exprInst& last = R().store.codeArray[R().lastIndex()];
-  bool stays = false;
-  if (last.code == 17) {
-    int32_t block = R().operandTriple(last.operand).first;
-    stays = block > 0 && block < exprClassMemberBlock;
-  }
-  if (!stays) R().popValues(1);
-  R().endDeclaration(true);
-}
+void elementName(int32_t slot) { declareFromTop(slot, 1, exprIdentInfo::kindInt, kElementName); }
 
 // ---- ports --------------------------------------------------------------------------------
 
@@ -201,30 +193,8 @@ void crossSectionShape(int32_t code, int32_t operand, int32_t moveText) {
 }
 
 void crossSectionEnd(int32_t slot) {
-  if (slot < 0) {
-    R().popValues(1);
-    return;
-  }
-  setIdentifier(slot);
-  R().setDeclarationMode(1, 0);
-  int32_t number = R().declareVariable(exprIdentInfo::kindObject2, nullptr, true);
-  if (number < 0) {
-    R().compileError(("Variable redefinition: \"" + text(slot) + "\"").c_str());
-    R().endDeclaration(true);
-    R().popValues(1);
-    return;
-  }
-  R().emit(kCrossName, number);
-  R().pushIdentifier(number);
-  R().variableAccess(0, 1, 0);
-  const exprInst& last = R().store.codeArray[R().lastIndex()];
-  bool stays = false;
-  if (last.code == 17) {
-    int32_t block = R().operandTriple(last.operand).first;
-    stays = block > 0 && block < exprClassMemberBlock;
-  }
-  if (!stays) R().popValues(1);
-  R().endDeclaration(true);
+  if (slot < 0) R().popValues(1);
+  else declareFromTop(slot, 0, exprIdentInfo::kindObject2, kCrossName);
 }
 
 void crossSectionCallOpen(int32_t slot) {
