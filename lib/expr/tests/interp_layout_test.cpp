@@ -12,6 +12,7 @@
 #include "data/txtreadyoutputs.h"
 #include "expr/expression.h"
 #include "expr/parser.h"
+#include "num/widthprofiles.h"
 
 namespace {
 
@@ -282,6 +283,21 @@ TEST(LayoutInstructions, OffsetSignAndCompileShapes) {
   EXPECT_EQ(offsets[0].operand, -1);
   EXPECT_EQ(offsets[1].code, 1115);
   EXPECT_EQ(offsets[1].operand, 1);
+}
+
+TEST(WidthProfiles, RunFromTheFirstWidthToTheSecond) {
+  const widthLinear linear(1, 3, 1e-14);
+  const widthParabolic parabolic(1, 3, 1e-14);
+  const widthExponential exponential(1, 3, 2, 1e-14), flat(1, 3, 0, 1e-14);
+  for (const stdFunction* f : {static_cast<const stdFunction*>(&linear), static_cast<const stdFunction*>(&parabolic),
+                               static_cast<const stdFunction*>(&exponential), static_cast<const stdFunction*>(&flat)}) {
+    EXPECT_NEAR(f->value(0), 1, 1e-12);
+    EXPECT_NEAR(f->value(1), 3, 1e-12);
+  }
+  EXPECT_DOUBLE_EQ(parabolic.value(0.25), 2.0) << "a + (b - a) sqrt(t)";
+  const double B = (3 - std::exp(2.0)) / (1 - std::exp(2.0));
+  EXPECT_NEAR(exponential.value(0.5), (1 - B) * std::exp(1.0) + B, 1e-12);
+  EXPECT_DOUBLE_EQ(widthConstant(4, 1e-14).value(0.7), 4);
 }
 
 TEST(LayoutInstructions, PortNamesUseTheirFirstFourCharacters) {
