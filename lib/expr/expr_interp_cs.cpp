@@ -1,7 +1,7 @@
-// Codes 1012 and 1100-1119 without the material ones (1036, 1109 are in
-// expr_interp_material.cpp): cross-section shapes with their positions and
-// anchors, electrical boundaries, the transform stack of positions and
-// offsets, and the material and etchant argument lists.
+// Codes 1012 and 1100-1119 but for the material definitions' 1036 and 1109:
+// cross-section shapes with their positions and anchors, electrical
+// boundaries, the transform stack of positions and offsets, the background
+// material and the material and etchant argument lists.
 #include <cmath>
 #include <numbers>
 
@@ -145,6 +145,11 @@ bool exprInterpCrossSection(exprRunState& s, const exprInst& in) {
     case 1111: finishShape(s); return true;
     case 1112: case 1113: case 1114: case 1115: case 1116:
       transformStack(s, in.code, in.operand);
+      return true;
+    case 1101: r.backgroundMaterial = r.currentMaterial; return true;
+    case 1118:
+      if (r.currentMaterial) r.materialArgs.push_back(r.currentMaterial);
+      s.stack.push(exprValue(in.operand));
       return true;
     case 1119: s.stack.push(exprValue(in.operand)); return true;
     default: return false;

@@ -187,6 +187,9 @@ int32_t exprRunnerBase::execute(exprDebugger_Interface* reporter, int32_t runLev
   transforms.top() = affineTransform{};
   elements = ElementRegisters{};
   currentCrossSection = nullptr;
+  currentMaterial = ccRefPtr<defMaterial>();
+  backgroundMaterial = ccRefPtr<defMaterial>();
+  materialArgs.clear();
   savedElements.clear();
   return run(result, 0, reporter, runLevel) ? 1 : 0;
 }

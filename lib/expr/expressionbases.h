@@ -207,14 +207,18 @@ class exprMatSettings : public virtual exprArgChecker, public virtual exprTypeSe
                                 uint8_t blue);
 
   std::vector<ccRefPtr<defMaterial>> materialArgs;
+  // The material made last by the run, and the background of the cross
+  // section (codes 1101, 1118).
+  ccRefPtr<defMaterial> currentMaterial;
+  ccRefPtr<defMaterial> backgroundMaterial;
   std::map<uint32_t, TCSMaterial> displayMaterials;
   int32_t nextLayerIndex = 10000;
   std::vector<MaterialNode> materialTree;
   int32_t argumentMaterial = 0;
   uint32_t currentProperty = 0;
   // Code 1117, emitted before the arguments of every built-in call: empties
-  // the run's material list (no materials are kept yet, so nothing to do).
-  void clearMaterialList() {}
+  // the run's material list.
+  void clearMaterialList() { materialArgs.clear(); }
   // The material code shown for a material operand.
   virtual int32_t decodeProperty(int32_t operand) const { return operand; }
 };

@@ -122,4 +122,18 @@ TEST(CrossSectionInstructions, ElectrodesKeepTheirValueAndReportTheirPoint) {
     }
 }
 
+TEST(MaterialInstructions, ListsTakeTheCurrentMaterialAndTheBackground) {
+  Script s("");
+  s.runner.currentMaterial = ccRefPtr<defMaterial>(new defMaterial("Si$4"));
+  ccVarArray<exprInst> code;
+  for (exprInst in : {exprInst{0, 1117}, exprInst{5, 1118}, exprInst{6, 1119}, exprInst{0, 1101}, exprInst{0, 1009}})
+    code.append(in);
+  exprValue top;
+  ASSERT_TRUE(s.runner.run(&top, 0, nullptr, 256, nullptr, &code)) << s.text();
+  EXPECT_EQ(top.asInt(), 6);
+  ASSERT_EQ(s.runner.materialArgs.size(), 1u);
+  EXPECT_EQ(s.runner.materialArgs[0].get(), s.runner.currentMaterial.get());
+  EXPECT_EQ(s.runner.backgroundMaterial.get(), s.runner.currentMaterial.get());
+}
+
 }  // namespace
