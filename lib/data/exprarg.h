@@ -98,6 +98,8 @@ class exprArgChecker : public gui_BaseHookForwarder {
     // expressions (the standard functions with open argument counts); 0 for
     // none.
     int32_t surplusUpTo = 0;
+    // Every position passes (a component whose records are not known).
+    bool acceptAny = false;
   };
   class sptFuncDef;
   class sptGlbDef;
@@ -154,6 +156,8 @@ class exprArgChecker : public gui_BaseHookForwarder {
   // properties, components); see argChk::surplusUpTo. Such a call has no
   // call id: close it with closeCall, not endCall.
   void pushValidator(const ArgValidator& validator, int32_t surplusUpTo = 0);
+  // Opens a call whose every argument passes; close it with closeCall.
+  void pushAnyArguments();
   // Checks the next written argument position: form is what the parser saw
   // (1 empty, 3 expression, 4 brace list of count values, 5 function,
   // 6 width profile, 7 colour, 8 &variable, 9 material, 10 material with

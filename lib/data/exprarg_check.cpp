@@ -144,9 +144,16 @@ void exprArgChecker::pushValidator(const ArgValidator& validator, int32_t surplu
   checks_.push(entry);
 }
 
+void exprArgChecker::pushAnyArguments() {
+  argChk entry;
+  entry.acceptAny = true;
+  checks_.push(entry);
+}
+
 bool exprArgChecker::checkArgument(int32_t form, int32_t count) {
   if (checks_.depth() == 0) return true;
   argChk& entry = checks_.top();
+  if (entry.acceptAny) return true;
   const int32_t records = static_cast<int32_t>(entry.validator.count());
   // Positions past the records up to surplusUpTo count as records here.
   const int32_t positions = std::max(records, entry.surplusUpTo);

@@ -6,6 +6,7 @@
 #include "expr/expression.h"
 #include "expr/exprsrc.h"
 #include "html/reportoutputs.h"
+#include "expr/material_builtins.h"
 #include "result/result.h"
 
 void registerCoreTables() {
@@ -16,6 +17,7 @@ void registerCoreTables() {
     registerResultBuiltins();
     registerResultClasses();
     registerReportOutputs();
+    registerMaterialBuiltins();
     return true;
   }();
   (void)registered;

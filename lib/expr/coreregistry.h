@@ -8,8 +8,10 @@
 //
 // Registry order: "sys" "sysSetLevel" and "include"; the "dsp" user-interface
 // built-ins; the "sys" system, value, text and settings built-ins; the "res"
-// result built-ins; the "num" matrix built-ins. The report outputs that the
-// text output makes by kind (pictures, HTML files) are installed as well. Every definition is
+// result built-ins; the "num" matrix built-ins; the material built-ins ("sim"
+// "general" and "AddMaterial", "sys" "SetMaterialDisplayProperties" and
+// "showMaterialTable"). The report outputs that the text output makes by kind
+// (pictures, HTML files) are installed as well. Every definition is
 // registered once; a program may add its own definitions before or after.
 #pragma once
 

@@ -57,6 +57,10 @@ bool exprInterpVariables(exprRunState& s, const exprInst& in);
 bool exprInterpControl(exprRunState& s, const exprInst& in);
 // Codes 55-59 (expr_interp_solve.cpp).
 bool exprInterpSolve(exprRunState& s, const exprInst& in);
+// Codes 1019-1035 (expr_interp_layout.cpp).
+bool exprInterpLayout(exprRunState& s, const exprInst& in);
+// Codes 1012, 1100-1108, 1110-1116, 1118, 1119 (expr_interp_cs.cpp).
+bool exprInterpCrossSection(exprRunState& s, const exprInst& in);
 // Codes 14, 15, 39, 1001-1008, 1011, 1013-1016, 1117, 1200
 // (expr_interp_calls.cpp).
 bool exprInterpCalls(exprRunState& s, const exprInst& in);

@@ -79,6 +79,7 @@ exprRunnerBase* exprRunnerBase::compilingRunner() { return compilingRunner_; }
 void exprRunnerBase::resetForCompile() {
   if (parser_.reset) parser_.reset();
   instructionBuffer = "";
+  portLists.clear();
   identifierText = "";
   tokenText = "";
   blockCounter = currentBlock = currentFunction = currentFunctionOuterBlock = nextMemberIndex = 0;
@@ -110,6 +111,7 @@ void exprRunnerBase::resetForCompile() {
   operandTable.clear();
   functionFrames.clear();
   resetMaterials();
+  resetEtchants();
   resetTypes();
   resetGeneral();
   for (int32_t& size : blockSizes) size = 0;
@@ -181,5 +183,13 @@ void exprRunnerBase::finishProgram() {
 int32_t exprRunnerBase::execute(exprDebugger_Interface* reporter, int32_t runLevel, exprValue* result) {
   if (hasErrors()) return 0;
   store.reset();
+  while (transforms.count() > 1) transforms.dropLast();
+  transforms.top() = affineTransform{};
+  elements = ElementRegisters{};
+  currentCrossSection = nullptr;
+  currentMaterial = ccRefPtr<defMaterial>();
+  backgroundMaterial = ccRefPtr<defMaterial>();
+  materialArgs.clear();
+  savedElements.clear();
   return run(result, 0, reporter, runLevel) ? 1 : 0;
 }

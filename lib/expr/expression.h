@@ -232,6 +232,8 @@ class exprRunnerBase : private exprRunnerBase_Constants,
   void writeState(txtOutput* output, bool showFrames, bool showStack, bool detailed, bool skipBelowTop) override {
     store.writeState(output, showFrames, showStack, detailed, skipBelowTop);
   }
+  // The cross-section primitives of this runner (its private base).
+  defCS_base& crossSections() { return *this; }
   uint32_t transformCount() const override { return transforms.count(); }
   const affineTransform& transformAt(uint32_t fromBottom) const override { return transforms[fromBottom]; }
 
@@ -274,6 +276,8 @@ class exprRunnerBase : private exprRunnerBase_Constants,
   int32_t currentFunctionOuterBlock = -1;
   strLabelSize<100> instructionBuffer;
   ccVarStack<affineTransform> transforms{16};
+  // The cross-section object being built by the run (codes 1102-1111).
+  defCS_object_base* currentCrossSection = nullptr;
   exprDebugger_Interface* activeReporter = nullptr;
   ccGenLookup<int32_t, ccRefOutput> numberedOutputs{32};
   int32_t nextOutputNumber = 1;

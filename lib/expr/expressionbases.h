@@ -5,16 +5,39 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "data/exprarg.h"
+#include "data/materials.h"
 #include "expr/exprgen.h"
 #include "expr/exprsrc.h"
 #include "expr/expressionident.h"
 #include "expr/exprtypes.h"
+#include "num/affine.h"
 
 class exprRunnerBase;
 class mlNetwork;
 class mlElmDef;
+class mlNetlistObj;
+
+// The code of a port name: its first four characters, the first in the
+// highest byte used.
+uint32_t mlPortCode(const char* name);
+
+// One port of an element statement's port list. first: 0 the element's
+// "last" connection, 1 a name given as text on the stack, else its string
+// index + 2; second: the string index + 1 of the port of the placed element
+// that a connection joins, 0 for none; values: how many values the entry
+// leaves on the stack.
+struct mlPortEntry {
+  enum Mode : int32_t { plain = 0, valued = 1, connected = 2 };
+  int32_t first = 0;
+  int32_t second = 0;
+  int32_t mode = plain;
+  int32_t values = 0;
+};
 
 // The netlist-element script environment; it is the runner's script sources.
 class defML_base : public exprSrc, public virtual exprArgChecker {
@@ -29,6 +52,91 @@ class defML_base : public exprSrc, public virtual exprArgChecker {
   }
   // The name of a definition that findDefinition answered.
   virtual const char* definitionName(const mlElmDef* /*definition*/) const { return nullptr; }
+
+  // --- element statements while compiling (netlistenv.cpp)
+  // The number (from 1) of a library element definition of that name; 0 when
+  // the application has none (the base runner has no definitions).
+  virtual int32_t elementDefinitionNumber(const char* /*name*/) const { return 0; }
+  // The argument records of definition number; null when they are not known
+  // (any arguments are then accepted).
+  virtual const exprArgRecord* elementArguments(int32_t /*number*/, uint32_t& count) const {
+    count = 0;
+    return nullptr;
+  }
+  // Opens the port list of an element statement.
+  void openPortList();
+  // Records one port entry of the list being read.
+  void addPortEntry(const mlPortEntry& entry);
+  // Placement by a built-in element name at its closing parenthesis: closes
+  // the argument checking with the count of written arguments, brings the
+  // value pushed before the ports above the port values, emits the placement
+  // of definition (number) and the connections of the ports; the element id
+  // stays.
+  void emitPlacement(int32_t definition, int32_t argumentCount);
+  // Connections of the collected ports of a layout placement (before its
+  // arguments) or of setPort: the element value lies below the ports' values.
+  void emitPortDefinitions();
+  void emitSetPorts() { emitPortDefinitions(); }
+  // The port connections of a list whose element id is on top and whose
+  // values lie below it, from the last entry back; closes the list.
+  void emitConnections();
+
+  // --- the netlist at run time: what a runner without network answers
+  // (the component library's runners override them)
+  virtual bool hasNetwork() const { return network != nullptr; }
+  // Places definition (null: "Element unknown") with count arguments; the
+  // new element's id goes into result. Answers the placed element or null.
+  virtual mlNetlistObj* placeElement(const mlElmDef* definition, exprValue* arguments, exprWidthProfiles& profiles,
+                                     int32_t count, exprValue& result, uint32_t position);
+  // Places the layout group named name; the id goes into result.
+  virtual mlNetlistObj* placeLayoutGroup(const char* name, exprValue& result, exprWidthProfiles& profiles,
+                                         uint32_t position);
+  // The first and last port code of a placed element.
+  virtual uint32_t firstPort(const mlNetlistObj* /*element*/) const { return 0; }
+  virtual uint32_t lastPort(const mlNetlistObj* /*element*/) const { return 0; }
+  // The node of port code of element id, made when missing; -1 without network.
+  virtual int32_t portNodeOf(int32_t /*elementId*/, uint32_t /*portCode*/) { return -1; }
+  int32_t portNode(const exprValue& element, const char* port);
+  // Writes the node's position into value (a point with attribute "a", the
+  // angle in degrees); false when it has none.
+  virtual bool portPosition(exprValue& /*value*/, int32_t /*node*/) { return false; }
+  // The transform leading from port a to port b; false when unknown.
+  virtual bool portDifference(int32_t /*a*/, int32_t /*b*/, uint32_t /*position*/, affineTransform& /*out*/) {
+    return false;
+  }
+  virtual void fixNode(int32_t /*node*/, const affineTransform& /*at*/, uint32_t /*position*/) {}
+  virtual void relateNodes(int32_t /*a*/, int32_t /*b*/, const affineTransform& /*t*/, uint32_t /*position*/) {}
+  // The transform of a new port made of (a, b, c); node, when 0, receives a
+  // new node id.
+  virtual affineTransform newPortNode(int32_t a, double b, double c, int32_t& node);
+  // Gives port name of element id the node (placed at the transform when one
+  // is given); false when that fails.
+  virtual bool assignPort(int32_t /*elementId*/, const char* /*name*/, int32_t /*node*/,
+                          const affineTransform* /*at*/, uint32_t /*position*/) {
+    return false;
+  }
+  virtual int32_t newNodeId() { return -1; }
+  // The width function stored under the value's index; an empty reference
+  // after a warning when there is none.
+  virtual refStdFunction widthOfValue(const exprValue& value);
+  virtual void completeElement(const exprValue& /*element*/) {}
+  virtual void nameElement(const exprValue& /*element*/, const char* /*name*/) {}
+  // Element counter onto the parent stack / off it (answers the popped id).
+  virtual void pushNetworkPosition() {}
+  virtual int32_t popNetworkPosition() { return 0; }
+
+  // The element registers of a run: the element placed last and the one
+  // before it, saved and restored by ml::Push and ml::Pop.
+  struct ElementRegisters {
+    mlNetlistObj* current = nullptr;
+    int32_t currentId = 0;
+    mlNetlistObj* previous = nullptr;
+    int32_t previousId = 0;
+  };
+  ElementRegisters elements;
+  std::vector<ElementRegisters> savedElements;
+  // The open port lists of the element statements being compiled.
+  std::vector<std::vector<mlPortEntry>> portLists;
 
   mlNetwork* network;  // not owned; may be null
   // The width profiles collected for the next built-in call; emptied after
@@ -55,22 +163,73 @@ class exprGeneralSettings : public virtual exprArgChecker {
   void emptyArgument();
   // The standard maths table (kind 0 functions, 1 constants).
   bool findStdFunction(const char* identifier, int32_t kind, int32_t& row) override;
+  // "sim::general": sets and answers the refractive-index settings
+  // (material_builtins.cpp).
+  bool general(exprValue& result, exprValue* args, exprWidthProfiles& profiles, int32_t count) override;
   int32_t runLevel = 0;
+  // The integer 0 with the attributes "wavelength" (1.55), "polarization"
+  // ("te") and "IndexMode" (2, Average); made on first use.
+  exprValue& indexSettings();
+
+ private:
+  exprValue indexSettings_;
 };
 
-// Material settings: nothing defined yet.
+// Material settings: the display records of materials, the tree of the
+// material definitions and the materials handed to a built-in call
+// (material_builtins.cpp).
 class exprMatSettings : public virtual exprArgChecker, public virtual exprTypeSettings {
  public:
-  void resetMaterials() {}
+  // One material definition: its packed source position, name and depth.
+  struct MaterialNode {
+    uint32_t position = 0;
+    std::string name;
+    int32_t depth = 0;
+  };
+  void resetMaterials() {
+    displayMaterials.clear();
+    materialTree.clear();
+    nextLayerIndex = 10000;
+    currentProperty = 0;
+    argumentMaterial = 0;
+  }
+  // Called for every new display record; nothing here (the mask settings
+  // add a mask layer).
+  virtual void addMaterialLayer(const TCSMaterial& /*record*/) {}
+  bool AddMaterial(exprValue& result, exprValue* args, exprWidthProfiles& profiles, int32_t count) override;
+  bool SetMaterialDisplayProperties(exprValue& result, exprValue* args, exprWidthProfiles& profiles,
+                                    int32_t count) override;
+  bool showMaterialTable(exprValue& result, exprValue* args, exprWidthProfiles& profiles, int32_t count) override;
+  // The text of the two tables of showMaterialTable.
+  void writeMaterialTable(txtOutput& out);
+  // A new display record for material under number, with the next layer.
+  TCSMaterial& addDisplayRecord(uint32_t number, const ccRefPtr<defMaterial>& material, uint8_t red, uint8_t green,
+                                uint8_t blue);
+
+  std::vector<ccRefPtr<defMaterial>> materialArgs;
+  // The material made last by the run, and the background of the cross
+  // section (codes 1101, 1118).
+  ccRefPtr<defMaterial> currentMaterial;
+  ccRefPtr<defMaterial> backgroundMaterial;
+  std::map<uint32_t, TCSMaterial> displayMaterials;
+  int32_t nextLayerIndex = 10000;
+  std::vector<MaterialNode> materialTree;
+  int32_t argumentMaterial = 0;
+  uint32_t currentProperty = 0;
   // Code 1117, emitted before the arguments of every built-in call: empties
-  // the run's material list (no materials are kept yet, so nothing to do).
-  void clearMaterialList() {}
+  // the run's material list.
+  void clearMaterialList() { materialArgs.clear(); }
   // The material code shown for a material operand.
   virtual int32_t decodeProperty(int32_t operand) const { return operand; }
 };
 
-// Etch settings: no etchants yet.
+// Etch settings: the etchants the script declares.
 class exprEtchSettings : public virtual exprMatSettings {
  public:
-  virtual bool isEtchant(int32_t /*number*/) const { return false; }
+  virtual bool isEtchant(int32_t number) const;
+  // Declares an etchant named name (completed at once); answers its number.
+  int32_t declareEtchant(const char* name);
+  void resetEtchants() { etchants.clear(); }
+  // Identifier numbers of the declared etchants, in declaration order.
+  std::vector<int32_t> etchants;
 };

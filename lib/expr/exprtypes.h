@@ -18,6 +18,7 @@
 #include "expr/expressionident.h"
 
 class exprRunnerBase;
+class exprValue;
 class txtOutput;
 
 class exprTypeSettings {
@@ -59,6 +60,10 @@ class exprTypeSettings {
   virtual void registerInstance(int32_t /*classNumber*/, int32_t /*block*/, int32_t /*slot*/) {}
   void openClassScope(int32_t classNumber, int32_t block, int32_t slot);
   void closeClassScope(int32_t classNumber, bool deleteBlocks);
+
+  // Code 1108: a cross-section value named by the script; nothing here (the
+  // mask application labels its current mask).
+  virtual void crossSectionLabel(exprValue& /*value*/, const char* /*name*/) {}
 
   // Name, number, block, size and base of every class.
   virtual void dumpTypes(txtOutput* output) const;

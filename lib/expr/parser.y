@@ -171,7 +171,7 @@ using namespace exparser;
 %token KW_clr_gray 451 "clr_gray"
 %token KW_clr_black 452 "clr_black"
 
-%expect 17
+%expect 19
 %start script
 
 %%
@@ -179,7 +179,7 @@ using namespace exparser;
 script: item_list | %empty ;
 item_list: item | item_list item ;
 item: statement | definition | error { errorItem(); } ;
-definition: declaration ';' | class_definition ;
+definition: declaration ';' | class_definition | cs_statement | crosssection_definition ;
 
 /* classes */
 class_definition:
@@ -202,6 +202,7 @@ statement:
   | "continue" ';'                { loopJump(false); }
   | "break" ';'                   { loopJump(true); }
   | object_assignment ';'
+  | etchant_declaration ';'
   | ';'
   ;
 object_assignment:
@@ -215,7 +216,8 @@ object_assignment:
 object_head: OBJECT_NAME '[' { $$ = objectNumber($1); } ;
 
 /* declarations */
-declaration: storage_class type { declarationType($2); } declarator_list { declarationEnd(); } ;
+declaration: storage_class type { declarationType($2); } declarator_list { declarationEnd(); }
+           | element_statement NAME { elementName($2); } ;
 storage_class: %empty { storageClass(1); } | "extern" { storageClass(0); } | "static" { storageClass(2); } ;
 type: "var" { $$ = 0; } | "int" { $$ = 1; } | "double" { $$ = 2; } | "complex" { $$ = 3; }
     | "string" { $$ = 6; } | "Point" { $$ = 4; } | "Time" { $$ = 7; }
@@ -279,6 +281,7 @@ opt_expression_list: %empty { $$ = 0; } | expression_list ;
 expression_list: expression { $$ = 1; } | expression_list ',' expression { $$ = $1 + 1; } ;
 expression:
     logical_expression
+  | element_statement
   | logical_expression '?' { openJump(1003); } expression ':' { conditionalElse(); } expression { conditionalEnd(); }
   ;
 logical_expression: comparison | comparison logical_operator logical_expression { emitOp($2); } ;
@@ -319,6 +322,10 @@ unary:
   | builtin_call
   | "fopen" '(' expression_list ')'               { emitWith(83, $3); }
   | output_call
+  | port_query
+  | element_call
+  | "addPort" '(' ')'                             { newPortNode(); }
+  | ml_prefix "addPort" '(' ')'                   { newPortNode(); }
   ;
 output_call:
     "printf" '(' expression_list ')'              { emitWith(1017, $3); }
@@ -438,6 +445,8 @@ argument:
   | "RGB" '(' expression ',' expression ',' expression ')' { argumentSeen(7, 0); emitWith(35, 3); }
   | colour_word                                   { colourWord($1); }
   | where_clause                                  { argumentSeen(12, 0); }
+  | width_function
+  | ETCHANT_NAME                                  { etchantArgument($1); }
   ;
 /* where clauses: the selection of values an argument asks for; its token's
    value is the text of the identifier read before it, the selection's name */
@@ -459,4 +468,106 @@ colour_word: "clr_white" { $$ = 0; } | "clr_red" { $$ = 1; } | "clr_green" { $$ 
            | "clr_dark_red" { $$ = 10; } | "clr_dark_green" { $$ = 11; } | "clr_dark_blue" { $$ = 12; }
            | "clr_navy" { $$ = 13; } | "clr_pink" { $$ = 14; } | "clr_silver" { $$ = 15; }
            | "clr_gray" { $$ = 16; } | "clr_black" { $$ = 17; } ;
+
+/* element statements: placements of library elements and layouts, ports */
+ml_prefix: "ml" "::" ;
+element_statement:
+    ml_prefix NAME '(' { $$ = elementOpen($2); } port_list ':' { elementArguments(); } builtin_arguments ')'
+      { elementPlace($4); }
+  | ml_prefix element_call
+  | ml_prefix "setPort" '(' expression ':' { setPortsOpen(); } port_list ')' { setPortsClose(); }
+  ;
+element_call:
+    LAYOUT_NAME '(' { layoutOpen($1); } port_list ':' { layoutPorts(); } opt_expression_list ')' { layoutClose($7); }
+  ;
+port_query:
+    ml_prefix "getPort" '(' expression '@' query_name ')' { portQuery($6); }
+  | ml_prefix "diffPort" '(' expression '@' query_name ',' expression '@' query_name ')'
+      { portDifference($6, $10); }
+  ;
+query_name: NAME { $$ = portQueryName($1); } | "in" { $$ = portQueryWord("in"); } ;
+port_list: %empty | port_specs ;
+port_specs: port_spec | port_specs ',' port_spec ;
+port_spec:
+    "last" opt_offset                             { portLast(); }
+  | port_target port_position                     { portPlain($1, $2); }
+  | port_target expression '@' port_source opt_offset { portConnected($1, $4); }
+  | port_name '=' expression opt_offset           { portValued($1); }
+  ;
+port_name: NAME { $$ = portName($1); } | "in" { $$ = portNameWord("in"); } ;
+port_target:
+    port_name "->"                                { $$ = $1; }
+  | STRING "->"                                   { $$ = portTargetText($1); }
+  | STRING '+' { portTargetText($1); } expression "->" { portJoinText(); $$ = 1; }
+  ;
+port_source:
+    port_name                                     { portFlip(0); $$ = $1; }
+  | STRING '+' { portTargetText($1); } expression { portJoinText(); portFlip(0); $$ = 1; }
+  | "addPort" '(' expression ',' expression ')'   { portFlip(0); $$ = -1; }
+  | "flipPortX" '(' port_name ')'                 { portFlip(1); $$ = $3; }
+  | "flipPortY" '(' port_name ')'                 { portFlip(2); $$ = $3; }
+  | "flipPortXY" '(' port_name ')'                { portFlip(3); $$ = $3; }
+  ;
+port_position:
+    opt_offset                                    { $$ = 0; }
+  | "flipPortX" '(' opt_offset ')'                { $$ = 1; }
+  | "flipPortY" '(' opt_offset ')'                { $$ = 2; }
+  | "flipPortXY" '(' opt_offset ')'               { $$ = 3; }
+  ;
+opt_offset:
+    %empty                                        { offsetNone(); }
+  | '[' expression offset_rest                    { offsetEnd($3, 1); }
+  | sign '[' expression offset_rest               { offsetEnd($4, $1 == 41 ? -1 : 1); }
+  ;
+offset_rest: ']' { $$ = 1; } | ',' expression offset_angle { $$ = $3 + 1; } ;
+offset_angle: ']' { $$ = 1; } | ',' expression ']' { $$ = 2; } ;
+width_function:
+    "wfix" '(' expression ')'                     { widthArgument(1020); }
+  | "wlin" '(' expression ',' expression ')'      { widthArgument(1021); }
+  | "wpar" '(' expression ',' expression ')'      { widthArgument(1022); }
+  | "wexp" '(' expression ',' expression ',' expression ')' { widthArgument(1023); }
+  | "wref" '(' expression ')'                     { widthArgument(1025); }
+  | "wfun" '{' NAME "->" { widthFunctionOpen($3); } expression_list '}' { widthFunctionClose($6); }
+  ;
+
+/* cross sections */
+crosssection_definition:
+    "crosssection" NAME { crossSectionFunctionBegin($2); } cs_parameters '{' { crossSectionBodyOpen(); }
+      body_end { crossSectionBodyClose($7 != 0); }
+  ;
+cs_parameters: %empty | '(' opt_parameter_list ')' ;
+cs_prefix: "cs" "::" { crossSectionPrefix(); } ;
+cs_statement:
+    "cs" "::" "call" cs_call_position NAME '(' { crossSectionCallOpen($5); } opt_expression_list ')' ';'
+      { crossSectionCallClose($8, $4 != 0); }
+  | cs_prefix "line" '(' cs_material ':' expression ')' { crossSectionShape(1102, 0, $4); } cs_end
+  | cs_prefix "rectangle" '(' cs_material ':' expression ',' expression ')' { crossSectionShape(1103, 0, $4); }
+      cs_end
+  | cs_prefix "trapezoid" '(' cs_material ':' expression ',' expression ',' expression ')'
+      { crossSectionShape(1104, 0, $4); } cs_end
+  | cs_prefix "ellipse" '(' cs_material ':' expression ',' expression ')' { crossSectionShape(1105, 0, $4); }
+      cs_end
+  | cs_prefix "polygon" '(' cs_material ':' point_list ')' { crossSectionShape(1107, $6, $4); } cs_end
+  | "cs" "::" "Electrode" '(' expression ':' electrode_kind ')' { electrodeOpen(); } declared_name
+      opt_initial_value ';' { electrodeEnd($7, $11 != 0); }
+  ;
+cs_call_position:
+    %empty                                        { $$ = 0; }
+  | '(' expression ')'                            { offsetEnd(1, 0); $$ = 1; }
+  | '(' expression ',' expression ')'             { offsetEnd(2, 0); $$ = 1; }
+  | '(' expression ',' expression ',' expression ')' { offsetEnd(3, 0); $$ = 1; }
+  ;
+cs_material:
+    %empty                                        { crossSectionNoPosition(); $$ = -1; }
+  | NAME "->" { $$ = crossSectionPointName($1); } expression { $$ = $3; }
+  ;
+cs_end: ';' { crossSectionEnd(-1); } | NAME ';' { crossSectionEnd($1); } ;
+point_list: point { $$ = 1; } | point_list ',' point { $$ = $1 + 1; } ;
+point: '[' expression ',' expression ']' ;
+electrode_kind: "ElectrodeVoltage" { $$ = 0; } | "ElectrodePower" { $$ = 1; } | "ElectrodeTemperature" { $$ = 2; } ;
+opt_initial_value: %empty { $$ = 0; } | '=' expression { $$ = 1; } ;
+
+/* etchants */
+etchant_declaration: "etchant" etchant_list ;
+etchant_list: NAME { etchantDeclare($1); } | etchant_list ',' NAME { etchantDeclare($3); } ;
 %%

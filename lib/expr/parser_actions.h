@@ -145,4 +145,57 @@ void classEnd(int32_t number);
 int32_t constructorOpen(int32_t slot);
 void constructorCall(int32_t count);
 
+// --- element statements, ports and width functions (parser_layout.cpp)
+// Placement by a library element's name: answers the definition number.
+int32_t elementOpen(int32_t slot);
+void elementArguments();
+void elementPlace(int32_t definition);
+// Placement of a script layout.
+void layoutOpen(int32_t slot);
+void layoutPorts();
+void layoutClose(int32_t count);
+void setPortsOpen();
+void setPortsClose();
+// "element_statement NAME": names the placed element.
+void elementName(int32_t slot);
+// Port names and targets answer the first operand of a port entry.
+int32_t portName(int32_t slot);
+// The keyword "in" as a port name.
+int32_t portNameWord(const char* word);
+int32_t portQueryWord(const char* word);
+int32_t portTargetText(int32_t slot);
+void portJoinText();
+void portFlip(int32_t mode);
+void offsetEnd(int32_t values, int32_t sign);
+void offsetNone();
+void portLast();
+void portPlain(int32_t target, int32_t flip);
+void portConnected(int32_t target, int32_t source);
+void portValued(int32_t target);
+void newPortNode();
+// Code 1028 with the string index of the port name.
+void portQuery(int32_t index);
+int32_t portQueryName(int32_t slot);
+void portDifference(int32_t first, int32_t second);
+void widthArgument(int32_t code);
+void widthFunctionOpen(int32_t slot);
+void widthFunctionClose(int32_t count);
+
+// --- cross sections and etchants (parser_layout.cpp)
+void crossSectionPrefix();
+void crossSectionNoPosition();
+int32_t crossSectionPointName(int32_t slot);
+void crossSectionShape(int32_t code, int32_t operand, int32_t moveText);
+// slot -1: the statement ended with ";".
+void crossSectionEnd(int32_t slot);
+void crossSectionCallOpen(int32_t slot);
+void crossSectionCallClose(int32_t count, bool positioned);
+void electrodeOpen();
+void electrodeEnd(int32_t kind, bool withValue);
+void crossSectionFunctionBegin(int32_t slot);
+void crossSectionBodyOpen();
+void crossSectionBodyClose(bool empty);
+void etchantDeclare(int32_t slot);
+void etchantArgument(int32_t slot);
+
 }  // namespace exparser

@@ -56,7 +56,7 @@ namespace {
 // Words of constructs that this compiler does not translate yet: the token
 // goes on to the grammar, which then reports a syntax error.
 bool notTranslated(const char* word) {
-  static const char* const kWords[] = {"material", "etchant", "crosssection", "cs", "ml"};
+  static const char* const kWords[] = {"material"};
   for (const char* w : kWords)
     if (std::strcmp(word, w) == 0) return true;
   return false;

@@ -39,6 +39,9 @@ const Entry kCoreDefinitions[] = {
     {groupRes, "MultWithComplex"}, {groupRes, "GetAxisValue"}, {groupRes, "SetVariableUnit"},
 
     {groupNum, "fillMatrix"},   {groupNum, "LinSolve"},
+
+    {groupSim, "general"},      {groupSim, "AddMaterial"},  {groupSys, "SetMaterialDisplayProperties"},
+    {groupSys, "showMaterialTable"},
 };
 
 // Constructing runners registers the core tables, and only the first time.
@@ -65,7 +68,8 @@ TEST(CoreRegistry, RunnerRegistersEveryDefinitionOnceInOrder) {
   }
   // The groups registered so far; the material, mask, simulation and report
   // definitions join these counts when they exist.
-  const std::map<int32_t, int32_t> expected = {{groupSys, 33}, {groupDsp, 4}, {groupRes, 7}, {groupNum, 2}};
+  const std::map<int32_t, int32_t> expected = {
+      {groupSim, 2}, {groupSys, 35}, {groupDsp, 4}, {groupRes, 7}, {groupNum, 2}};
   EXPECT_EQ(counts, expected);
 }
 

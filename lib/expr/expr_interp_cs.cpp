@@ -1,0 +1,157 @@
+// Codes 1012 and 1100-1119 but for the material definitions' 1036 and 1109:
+// cross-section shapes with their positions and anchors, electrical
+// boundaries, the transform stack of positions and offsets, the background
+// material and the material and etchant argument lists.
+#include <cmath>
+#include <numbers>
+
+#include "expr/expr_interp.h"
+
+namespace {
+
+constexpr double kDegree = std::numbers::pi / 180.0;
+
+// Makes object current and moves it by the position popped from the stack.
+void placeShape(exprRunState& s, defCS_object_base& object) {
+  std::complex<double> at = s.stack.top().complexValue();
+  s.stack.dropLast();
+  object.x += at.real();
+  object.y += at.imag();
+  s.runner.currentCrossSection = &object;
+}
+
+void shape(exprRunState& s, int32_t code, int32_t operand) {
+  defCS_base& cs = s.runner.crossSections();
+  ccVarStack<exprValue>& st = s.stack;
+  switch (code) {
+    case 1102: {
+      double w = exprPopNumber(st);
+      placeShape(s, cs.line(w));
+      break;
+    }
+    case 1103:
+    case 1105: {
+      double b = exprPopNumber(st), a = exprPopNumber(st);
+      if (code == 1103) placeShape(s, cs.rect(a, b));
+      else placeShape(s, cs.ellipse(a, b));
+      break;
+    }
+    case 1104: {
+      double c = exprPopNumber(st), b = exprPopNumber(st), a = exprPopNumber(st);
+      placeShape(s, cs.trap(a, b, c));
+      break;
+    }
+    default: {
+      if (operand < 0 || static_cast<uint32_t>(operand) > st.count() / 2) TR2L_RAISE("Empty stack");
+      defCS_base::defCS_object_polygon& polygon = cs.polygon();
+      const uint32_t n = static_cast<uint32_t>(operand);
+      for (uint32_t i = 0; i < n; ++i) {
+        double x = st.peek(2 * n - 1 - 2 * i).asDouble(), y = st.peek(2 * n - 2 - 2 * i).asDouble();
+        polygon.points.append(shapePoint{x, y});
+      }
+      for (uint32_t i = 0; i < 2 * n; ++i) st.dropLast();
+      placeShape(s, polygon);
+      break;
+    }
+  }
+}
+
+// Code 1110: the named anchor point of the current object moves to "CP".
+void moveToPoint(exprRunState& s, int32_t operand) {
+  exprRunnerBase& r = s.runner;
+  const char* name = r.stringConstantText(operand);
+  if (!name) TR2L_RAISE("Out of bound");
+  if (std::string(name) == "CP" || !r.currentCrossSection) return;
+  defCS_object_base& object = *r.currentCrossSection;
+  exprValue anchors(int32_t{0});
+  object.writeAnchors(anchors);
+  const exprValue* point = anchors.findAttribute(name);
+  if (!point) {
+    r.runtimeError("No such point?");
+    return;
+  }
+  std::complex<double> p = point->complexValue();
+  object.x += object.x - p.real();
+  object.y += object.y - p.imag();
+}
+
+// Code 1111: the finished object goes to the registration.
+void finishShape(exprRunState& s) {
+  exprRunnerBase& r = s.runner;
+  if (!r.currentCrossSection) return;
+  defCS_object_base& object = *r.currentCrossSection;
+  object.transform = r.transforms.top();
+  exprValue& description = s.stack.top();
+  object.writeAnchors(exprOwnValue(description));
+  r.crossSections().registerCrossSection(object, object.transform, description);
+  r.currentCrossSection = nullptr;
+}
+
+// Code 1106: T stays; the point below it goes.
+void electrode(exprRunState& s, int32_t operand) {
+  exprRunnerBase& r = s.runner;
+  exprNeedValues(s.stack, 2);
+  std::complex<double> at = s.stack.peek(1).asComplex();
+  s.stack.top().swap(s.stack.peek(1));
+  s.stack.dropLast();
+  r.globalValues.append(s.stack.top());
+  int32_t kind = static_cast<int8_t>(operand & 0xff);
+  r.crossSections().electricalBoundary(shapePoint{at.real(), at.imag()}, kind,
+                                       static_cast<int32_t>(r.globalValues.count()) - 1);
+}
+
+// Codes 1112-1116.
+void transformStack(exprRunState& s, int32_t code, int32_t operand) {
+  exprRunnerBase& r = s.runner;
+  ccVarStack<affineTransform>& stack = r.transforms;
+  if (code == 1116) {
+    if (stack.count() <= 1) TR2L_RAISE("Empty stack");
+    stack.dropLast();
+    return;
+  }
+  const double sign = operand < 0 ? -1.0 : 1.0;
+  affineTransform t;
+  if (code == 1113) {
+    double x = exprPopNumber(s.stack);
+    t = afTranslation(sign * x, 0);
+  } else if (code == 1114) {
+    double y = exprPopNumber(s.stack), x = exprPopNumber(s.stack);
+    t = afTranslation(sign * x, sign * y);
+  } else if (code == 1115) {
+    double a = exprPopNumber(s.stack), y = exprPopNumber(s.stack), x = exprPopNumber(s.stack);
+    t = afTranslateRotate(sign * x, sign * y, sign * a * kDegree);
+  }
+  if (operand == 0) t = stack.top().compose(t);
+  stack.push(t);
+}
+
+}  // namespace
+
+bool exprInterpCrossSection(exprRunState& s, const exprInst& in) {
+  exprRunnerBase& r = s.runner;
+  switch (in.code) {
+    case 1012: s.stack.push(defCS_base::defaultCrossSection()); return true;
+    case 1100: return true;
+    case 1102: case 1103: case 1104: case 1105: case 1107:
+      shape(s, in.code, in.operand);
+      return true;
+    case 1106: electrode(s, in.operand); return true;
+    case 1108: {
+      const char* name = r.identifierName(in.operand);
+      if (name && std::string(name) != "?") r.crossSectionLabel(s.stack.top(), name);
+      return true;
+    }
+    case 1110: moveToPoint(s, in.operand); return true;
+    case 1111: finishShape(s); return true;
+    case 1112: case 1113: case 1114: case 1115: case 1116:
+      transformStack(s, in.code, in.operand);
+      return true;
+    case 1101: r.backgroundMaterial = r.currentMaterial; return true;
+    case 1118:
+      if (r.currentMaterial) r.materialArgs.push_back(r.currentMaterial);
+      s.stack.push(exprValue(in.operand));
+      return true;
+    case 1119: s.stack.push(exprValue(in.operand)); return true;
+    default: return false;
+  }
+}

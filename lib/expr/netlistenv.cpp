@@ -1,0 +1,139 @@
+// The netlist-element environment of the runner: the code that element
+// statements compile to (placements and port connections), and what a runner
+// without network answers at run time. The component library's runners
+// override the run-time operations with their network.
+//
+// Stack layout of an element statement: the element's value (the id, or the
+// placeholder that a placement replaces by the id) lies below the values of
+// its port entries; each entry has pushed one transform (its offset) on the
+// runner's transform stack. The code brings the element value up with one
+// exchange per entry value (code 6), and then connects the entries from the
+// last back, each popping its values and its transform.
+#include <cstdio>
+#include <string>
+
+#include "expr/expression.h"
+
+namespace {
+
+constexpr int32_t kSwap = 4;
+constexpr int32_t kToggle = 6;
+constexpr int32_t kPlace = 1019;
+constexpr int32_t kConnect = 1026;
+constexpr int32_t kDone = 1034;
+constexpr int32_t kAssignPort = 1035;
+constexpr int32_t kTransformPop = 1116;
+
+int32_t entryValues(const std::vector<mlPortEntry>& list) {
+  int32_t values = 0;
+  for (const mlPortEntry& e : list) values += e.values;
+  return values;
+}
+
+}  // namespace
+
+uint32_t mlPortCode(const char* name) {
+  uint32_t code = 0;
+  for (int i = 0; name && i < 4 && name[i] != '\0'; ++i) code = code << 8 | static_cast<unsigned char>(name[i]);
+  return code;
+}
+
+void defML_base::openPortList() { portLists.emplace_back(); }
+
+void defML_base::addPortEntry(const mlPortEntry& entry) {
+  if (portLists.empty()) openPortList();
+  portLists.back().push_back(entry);
+}
+
+void defML_base::emitPlacement(int32_t definition, int32_t argumentCount) {
+  exprRunnerBase& r = *ownerRunner;
+  int32_t k = r.closeCall(argumentCount, true);
+  if (portLists.empty()) openPortList();
+  for (int32_t i = entryValues(portLists.back()); i >= 1; --i) r.emit(kToggle, k + i);
+  r.emit(kPlace, k * 1024 + definition);
+  emitConnections();
+  r.emit(kDone, 0);
+}
+
+void defML_base::emitPortDefinitions() {
+  exprRunnerBase& r = *ownerRunner;
+  if (portLists.empty()) openPortList();
+  for (int32_t i = entryValues(portLists.back()); i >= 1; --i) r.emit(kToggle, i);
+  emitConnections();
+}
+
+void defML_base::emitConnections() {
+  exprRunnerBase& r = *ownerRunner;
+  if (portLists.empty()) return;
+  std::vector<mlPortEntry> list = std::move(portLists.back());
+  portLists.pop_back();
+  for (auto it = list.rbegin(); it != list.rend(); ++it) {
+    const mlPortEntry& e = *it;
+    switch (e.mode) {
+      case mlPortEntry::valued:
+        r.emit(kSwap, 1);
+        r.emit(kAssignPort, e.first);
+        break;
+      case mlPortEntry::connected:
+        if (e.first == 1) {
+          // [e, name, id] -> [id, e, name]
+          r.emit(kSwap, 2);
+          r.emit(kToggle, 1);
+        } else {
+          r.emit(kSwap, 1);
+        }
+        r.emit(kConnect, e.second * 32768 + e.first);
+        break;
+      default:
+        if (e.first == 1) r.emit(kSwap, 1);
+        r.emit(kConnect, e.first);
+        break;
+    }
+    r.emit(kTransformPop, 0);
+  }
+}
+
+int32_t defML_base::portNode(const exprValue& element, const char* port) {
+  return portNodeOf(element.asInt(), mlPortCode(port));
+}
+
+mlNetlistObj* defML_base::placeElement(const mlElmDef* definition, exprValue* /*arguments*/,
+                                       exprWidthProfiles& /*profiles*/, int32_t /*count*/, exprValue& /*result*/,
+                                       uint32_t /*position*/) {
+  if (!definition) ownerRunner->warning("Element unknown");
+  return nullptr;
+}
+
+mlNetlistObj* defML_base::placeLayoutGroup(const char* /*name*/, exprValue& /*result*/,
+                                           exprWidthProfiles& /*profiles*/, uint32_t /*position*/) {
+  return nullptr;
+}
+
+affineTransform defML_base::newPortNode(int32_t /*a*/, double /*b*/, double /*c*/, int32_t& node) {
+  if (node == 0) node = newNodeId();
+  return affineTransform{};
+}
+
+refStdFunction defML_base::widthOfValue(const exprValue& /*value*/) {
+  std::string where;
+  ownerRunner->positionText(where, ownerRunner->currentPosition);
+  std::string text = "Element not found in query-width. Using default width profile.\n" + where + "\n";
+  ownerRunner->warning(text.c_str());
+  return refStdFunction();
+}
+
+// ---- etchants ------------------------------------------------------------------------------
+
+bool exprEtchSettings::isEtchant(int32_t number) const {
+  for (int32_t e : etchants)
+    if (e == number) return true;
+  return false;
+}
+
+int32_t exprEtchSettings::declareEtchant(const char* name) {
+  const char* text = name && *name ? name : "__ano_etch";
+  int32_t number = beginClass(text, kindEtchant);
+  etchants.push_back(number);
+  completeDefinition();
+  return number;
+}
