@@ -154,7 +154,7 @@ TEST(RunnerErrors, ErrorSinkTakesErrorsAndWarnings) {
   t.runner.runtimeError("gone wrong");
   t.runner.warning("careful");
   t.runner.currentOutput()->write("printed");
-  EXPECT_EQ(errors.text(),
+  EXPECT_EQ(std::string(errors.text()),
             "Error in line 3, 7: something is wrong\nRuntime error: gone wrong\ngone wrong\nWarning: careful\n");
   EXPECT_EQ(t.text(), "printed");
 }
