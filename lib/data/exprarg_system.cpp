@@ -67,7 +67,7 @@ class sysD : public guiLevelDef {
 class sysDate : public guiLevelDef {
  public:
   sysDate() : guiLevelDef(groupSys, "DateTime", &callDateTime, 1) {
-    args.append(Arg::makeChoice("Property", "run", "run\texe", 0));
+    args.append(optionalArg(Arg::makeChoice("Property", "run", "run\texe", 0)));
   }
 };
 class sysInfo : public guiLevelDef {

@@ -6,25 +6,57 @@
 
 #include "data/txtreadyoutputs.h"
 
+namespace {
+
+// U+FFFD, written in place of what XML 1.0 does not allow.
+constexpr char kReplacement[] = "\xEF\xBF\xBD";
+
+// The length of the UTF-8 sequence at text (1 to 4) when it is well formed
+// and names a character XML 1.0 allows; 0 otherwise.
+size_t allowedSequence(const unsigned char* text) {
+  const unsigned char c = text[0];
+  if (c < 0x80) return c >= 0x20 || c == '\t' || c == '\n' || c == '\r' ? 1 : 0;
+  const size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 0;
+  if (length == 0 || c > 0xF4) return 0;
+  uint32_t code = c & (0x7F >> length);
+  for (size_t i = 1; i < length; ++i) {
+    if ((text[i] & 0xC0) != 0x80) return 0;
+    code = (code << 6) | (text[i] & 0x3F);
+  }
+  const uint32_t least = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
+  if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF) || code == 0xFFFE || code == 0xFFFF)
+    return 0;
+  return length;
+}
+
+}  // namespace
+
 txtXmlOutput::~txtXmlOutput() { suppress_ = true; }
 
 void txtXmlOutput::pageOpen(const char* title, const char*, int32_t) {
-  raw("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\n");
+  raw("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
   if (title && title[0]) xmlOpen(title, nullptr);
 }
 
+// Texts are taken as UTF-8: markup characters become entities, and every
+// byte that is not part of a character XML 1.0 allows (control characters,
+// broken or overlong sequences) becomes U+FFFD.
 void txtXmlOutput::convert(txtConvertBuffer& out, const char* text, size_t length) {
   txtConvertBuffer plain;
   txtOutput::convert(plain, text, length);
-  const char* piece = plain.c_str();
-  for (const char* at = piece; *at; ++at) {
+  const auto* at = reinterpret_cast<const unsigned char*>(plain.c_str());
+  while (*at) {
     const char* entity = *at == '&' ? "&amp;" : *at == '<' ? "&lt;" : *at == '>' ? "&gt;" : nullptr;
-    if (!entity) continue;
-    out.append(piece, static_cast<size_t>(at - piece));
-    out.append(entity, std::strlen(entity));
-    piece = at + 1;
+    const size_t sequence = entity ? 1 : allowedSequence(at);
+    if (entity) {
+      out.append(entity, std::strlen(entity));
+    } else if (sequence == 0) {
+      out.append(kReplacement, sizeof kReplacement - 1);
+    } else {
+      out.append(reinterpret_cast<const char*>(at), sequence);
+    }
+    at += sequence == 0 ? 1 : sequence;
   }
-  out.append(piece, std::strlen(piece));
 }
 
 void txtXmlOutput::symbol(int32_t number, int32_t) {

@@ -1,8 +1,10 @@
 // The XML flavour of the text output: a declaration, then every element of
 // the output's XML structure as tags on lines of their own, indented by two
 // spaces per level. Cells, rows and tables add only their tabs and line
-// ends. Texts are escaped ("&", "<" and ">"), so every document is
-// well-formed; attribute texts keep the quotes their callers wrote.
+// ends. The document is declared UTF-8; texts are escaped ("&", "<" and
+// ">") and what XML 1.0 does not allow (control characters, bytes that are
+// not UTF-8) is written as U+FFFD, so every document is well-formed;
+// attribute texts keep the quotes their callers wrote.
 #pragma once
 
 #include "data/txtoutput.h"

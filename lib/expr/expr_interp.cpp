@@ -23,12 +23,12 @@ const char* const kUnknownException =
     "about the system,\nlike memory, processors and platform in use.";
 
 // The error routine's sink while a run is in progress: messages go to the
-// runner's current output (the routine throws by itself afterwards).
+// runner's error output (the routine throws by itself afterwards).
 class RunErrorSink : public stdError_Interface {
  public:
   explicit RunErrorSink(exprRunnerBase& runner) : runner_(runner) {}
   void message(int32_t, const char* text, int32_t) override {
-    if (txtOutput* out = runner_.currentOutput().get()) out->write(text ? text : "");
+    if (txtOutput* out = runner_.errorOutput().get()) out->write(text ? text : "");
   }
   void warning(const char* text, int32_t) override {
     if (text) runner_.warning(text);
@@ -171,7 +171,8 @@ bool exprRunnerBase::run(exprValue* result, uint32_t start, exprDebugger_Interfa
   } catch (stdError_Range) {
     addError(currentPosition);
   } catch (...) {
-    if (txtOutput* out = savedOutput.get()) out->printf("%s\n", kUnknownException);
+    const ccRefOutput target = errorSink.get() ? errorSink : savedOutput;
+    if (txtOutput* out = target.get()) out->printf("%s\n", kUnknownException);
     addError(currentPosition);
   }
 

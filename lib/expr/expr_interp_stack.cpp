@@ -35,8 +35,13 @@ constexpr int32_t kLastPhysics = 76;
 std::string unescaped(const char* text) {
   std::string out;
   for (const char* c = text; *c; ++c) {
-    if (c[0] == '\\' && (c[1] == 'n' || c[1] == 't')) {
-      out += c[1] == 'n' ? '\n' : '\t';
+    if (c[0] == '\\' && c[1] != '\0') {
+      if (c[1] == 'n' || c[1] == 't') {
+        out += c[1] == 'n' ? '\n' : '\t';
+      } else {
+        out += c[0];
+        out += c[1];
+      }
       ++c;
     } else {
       out += *c;

@@ -53,8 +53,22 @@ void checkAttributeUse(exprRunState& s, int32_t indexCount) {
   s.attributePath.clear();
 }
 
-// Follows the path from the variable; an unknown name is reported and the
-// walk stops at the value reached.
+// The component of the value's result named by the text (by name or first
+// letter, as the result's element type reads it), kept in the runner's scratch
+// value; null when the value holds no result or the result has no such
+// component.
+const exprValue* resultComponent(exprRunState& s, const exprValue* v, const char* name) {
+  const btResult* result = v->result();
+  if (!result) return nullptr;
+  exprValue component = result->componentByLetter(name);
+  if (!component.hasData()) return nullptr;
+  s.runner.scratchValue = std::move(component);
+  return &s.runner.scratchValue;
+}
+
+// Follows the path from the variable: each name is the value's own
+// attribute, else a component of its result; an unknown name is reported and
+// the walk stops at the value reached.
 const exprValue* attributeLookup(exprRunState& s, const exprValue* v) {
   const ccVarArray<varAttr>& path = s.attributePath;
   std::string names;
@@ -62,6 +76,7 @@ const exprValue* attributeLookup(exprRunState& s, const exprValue* v) {
     if (!names.empty()) names += '.';
     names += path[i].name.c_str();
     const exprValue* next = v->findAttribute(path[i].name.c_str());
+    if (!next) next = resultComponent(s, v, path[i].name.c_str());
     if (!next) {
       s.runner.runtimeError(("Attribute '" + names + "' not known").c_str());
       return v;

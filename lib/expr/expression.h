@@ -104,6 +104,9 @@ class exprRunnerBase : private exprRunnerBase_Constants,
   using exprSrc::positionText;
   // The runner's output, else the sources' output.
   ccRefOutput currentOutput() override;
+  // Where compile errors, run-time errors, internal errors and warnings go:
+  // the error sink when one is set, else the current output.
+  ccRefOutput errorOutput();
   exprRunnerBase* runner() override { return this; }
   // Keeps the instruction count in codeMark: where a built-in call's code begins.
   void markCallCode() override;

@@ -20,6 +20,8 @@ constexpr size_t kTraceLength = 4095;
 
 ccRefOutput exprRunnerBase::currentOutput() { return output.get() ? output : sourceOutput; }
 
+ccRefOutput exprRunnerBase::errorOutput() { return errorSink.get() ? errorSink : currentOutput(); }
+
 void exprRunnerBase::compileError(const char* text) {
   std::string line = errorPrefix(-1) + ": " + (text ? text : "");
   evaluationError(line.c_str());
@@ -32,11 +34,11 @@ void exprRunnerBase::evaluationError(const char* text) {
 }
 
 void exprRunnerBase::writeErrorLine(const char* text) {
-  if (txtOutput* out = currentOutput().get()) out->printf("%s\n", text ? text : "");
+  if (txtOutput* out = errorOutput().get()) out->printf("%s\n", text ? text : "");
 }
 
 int32_t exprRunnerBase::runtimeError(const char* text) {
-  if (txtOutput* out = currentOutput().get()) {
+  if (txtOutput* out = errorOutput().get()) {
     std::string trace;
     callTrace(trace, kCurrentPosition);
     out->printf("Runtime error%s%s\n", trace.c_str(), text ? text : "");
@@ -45,10 +47,12 @@ int32_t exprRunnerBase::runtimeError(const char* text) {
   return 0;
 }
 
+// Without a position the trace is ": " alone, and the line is "Warning: text".
 void exprRunnerBase::warning(const char* text) {
-  if (txtOutput* out = currentOutput().get()) {
+  if (txtOutput* out = errorOutput().get()) {
     std::string trace;
     callTrace(trace, kCurrentPosition);
+    if (trace == ": ") trace.clear();
     out->printf("Warning%s: %s\n", trace.c_str(), text ? text : "");
   }
 }

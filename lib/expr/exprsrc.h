@@ -97,6 +97,10 @@ class exprSrc : public stdErrorForwarder, public virtual exprArgChecker {
 
   // The sources' own output (the runner's current output lives in the runner).
   ccRefOutput sourceOutput;
+  // Where error and warning texts go (standard error in trellis-run, a
+  // host's error callback); empty: the same output as everything else.
+  ccRefOutput errorSink;
+  ccRefOutput sourceErrorOutput() const { return errorSink.get() ? errorSink : sourceOutput; }
   // The position the scanner advances; every marker and message carries it.
   uint32_t currentPosition = 0;
   // 1, or 0 while a one-line prologue stands in front of the script.

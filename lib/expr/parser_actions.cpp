@@ -254,11 +254,36 @@ void builtinOpen(int32_t group, const char* name) {
   R().openCall(group, name);
   R().emit(kCodeMaterialList, 0);
   state().argumentCounts.push(0);
+  state().emptyFirstArguments.push(-1);
 }
 
+namespace {
+
+// Whether the first record of the innermost open call may be left out.
+bool firstArgumentOptional() {
+  const auto& calls = R().openCalls();
+  if (calls.depth() == 0) return false;
+  const exprArgChecker::ArgValidator& records = calls.top().validator;
+  return records.count() > 0 && records.get(0).optional;
+}
+
+}  // namespace
+
 // Left-out trailing arguments are not pushed: the call passes the written
-// positions only, and their count is the one the body sees.
-void builtinClose() { R().endCall(state().argumentCounts.pop(), false); }
+// positions only, and their count is the one the body sees. An empty list
+// "()" counts as no argument at all when the first argument may be left out:
+// its default is not pushed, so the body sees a call without arguments.
+void builtinClose() {
+  State& s = state();
+  int32_t count = s.argumentCounts.pop();
+  const int32_t emptyStart = s.emptyFirstArguments.pop();
+  if (count == 1 && emptyStart >= 0 && firstArgumentOptional()) {
+    ccVarArray<exprInst>& code = R().store.codeArray;
+    while (code.count() > static_cast<uint32_t>(emptyStart)) code.dropLast();
+    count = 0;
+  }
+  R().endCall(count, false);
+}
 
 void argumentSeen(int32_t kind, int32_t count) {
   countArgument();
@@ -266,6 +291,9 @@ void argumentSeen(int32_t kind, int32_t count) {
 }
 
 void emptyArgument() {
+  State& s = state();
+  if (!s.argumentCounts.empty() && s.argumentCounts.top() == 0 && !s.emptyFirstArguments.empty())
+    s.emptyFirstArguments.top() = static_cast<int32_t>(R().store.codeArray.count());
   argumentSeen(1, 0);
   R().emptyArgument();
 }

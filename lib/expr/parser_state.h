@@ -46,6 +46,7 @@ struct State {
   IntStack loopBlocks;       // blocks opened inside each open loop
   IntStack functionBlocks;   // blocks opened inside each open body
   IntStack argumentCounts;   // per open built-in call
+  IntStack emptyFirstArguments;  // per open built-in call: code start of an empty first position, or -1
   IntStack stdCodes;         // per open standard call: packed min/max/code
   int32_t pendingGroup = 0;     // the namespace of the built-in call being read
   bool declarationFailed = false;

@@ -59,6 +59,8 @@ spcData& btResult::makeSpcData(spcData& record, uint32_t, double limit0, double 
 exprValue btResult::interpolate2D(double, double) const { return exprValue(int32_t{0}); }
 exprValue btResult::interpolate(double) const { return exprValue(int32_t{0}); }
 
+bool btResult::setElementFromResult(btResult*, uint32_t) { return false; }
+
 void btResult::setDefaultAxisValues() {
   for (uint32_t k = 0;; ++k) {
     Axis* positions = axis(k);

@@ -129,6 +129,10 @@ class btResult : public IO_Object, public ccDataND {
   virtual exprValue namedElementValue(uint32_t i) const = 0;
   virtual bool setElement(const exprValue& value, uint32_t i) = 0;
   virtual bool setElementAt(const exprValue& value, uint32_t i) = 0;
+  // Script-value results: element i becomes a new script value that takes
+  // over result. False, with nothing changed and result still the caller's,
+  // for an index outside the data and for results of other element types.
+  virtual bool setElementFromResult(btResult* result, uint32_t i);
   // Adds amount to element i (the ++ and -- of scripts); the answer has no use.
   virtual int32_t addToElement(int32_t amount, uint32_t i) = 0;
   virtual double elementAsDouble(uint32_t i, uint32_t component) const = 0;
@@ -150,6 +154,8 @@ class btResult : public IO_Object, public ccDataND {
   virtual btResult* resampleOnAxis(const ccGenericStore<double>& positions) const { return nullptr; }
   virtual exprValue interpolate2D(double x, double y) const;
   virtual exprValue interpolate(double x) const;
+  // Asked by no code: 0, except that 1-D field-vector items answer
+  // themselves from A and 2-D ones from B.
   virtual intptr_t reservedQueryA() const { return 0; }
   virtual intptr_t reservedQueryB() const { return 0; }
 

@@ -77,6 +77,10 @@ class btResArrayItemSub : public btResSeries<T, 1> {
     if (i >= this->elements.count()) return exprValue(0.0);
     return exprValue(new btResItemSub<T>(*this->elements.at(i), "", 0));
   }
+  intptr_t reservedQueryA() const override {
+    if constexpr (std::is_same_v<T, VectFld>) return reinterpret_cast<intptr_t>(static_cast<const btResult*>(this));
+    return 0;
+  }
   // A value holding an array raises "Dimension mismatch", an index past the
   // end "Out of bound".
   // Script values take a deep copy of any value.

@@ -220,6 +220,14 @@ class btResItemSub : public btResultItem<T> {
     value = Element::fromValue(v);
     return true;
   }
+  bool setElementFromResult(btResult* result, uint32_t i) override {
+    if constexpr (btIsValueElement<T>) {
+      if (i != 0 || !result) return false;
+      value = exprValue(result);
+      return true;
+    }
+    return false;
+  }
   // Index 0 holds the value itself (shared); any other changes nothing.
   bool setElementAt(const exprValue& v, uint32_t i) override {
     if (i != 0) return false;

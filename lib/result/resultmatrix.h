@@ -94,6 +94,10 @@ class btResMatrixItemSub : public btResSeries<T, 2> {
   // A scalar fills every element (i unused); a one-dimensional value sets row
   // i from its elements 0 .. ny-1; any other shape raises "Dimension
   // mismatch". Answers true.
+  intptr_t reservedQueryB() const override {
+    if constexpr (std::is_same_v<T, VectFld>) return reinterpret_cast<intptr_t>(static_cast<const btResult*>(this));
+    return 0;
+  }
   // Script values: element i (flat) becomes a deep copy of the value; i past
   // the last raises "Out of bound".
   bool setElement(const exprValue& value, uint32_t i) override {

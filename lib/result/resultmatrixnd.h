@@ -114,6 +114,16 @@ class btResMatrixNDItemSub : public btResSeries<T, N> {
     storedSizes.clear();
     return Series::endWrite();
   }
+  // A stored item without its sizes (axes alone) is refused, never read as
+  // an empty item.
+  int endRead() override {
+    const int answer = Series::endRead();
+    if (!sizesRead_) {
+      TR2L_WARNING("Dimension of matrix is wrong in reading.");
+      TR2L_RAISE("Error in file");
+    }
+    return answer;
+  }
   int fieldRead(Parse_IO_Object& tags, const char* name) override {
     if (std::strcmp(name, "sizes") == 0) return readSizes(tags) ? 0 : 1;
     if (std::strcmp(name, "Data") == 0 && (!sizesRead_ || this->elements.count() != this->elementCountOfSizes())) {

@@ -198,6 +198,14 @@ class btResSeries : public btResultItem<T> {
     if constexpr (btIsValueElement<T>) return constElementPointer(i, last)->clone();
     return exprValue(new btResItemSub<T>(*constElementPointer(i, last), this->name.c_str(), 0));
   }
+  bool setElementFromResult(btResult* result, uint32_t i) override {
+    if constexpr (btIsValueElement<T>) {
+      if (!result || i >= elements.count()) return false;
+      *elements.at(i) = exprValue(result);
+      return true;
+    }
+    return false;
+  }
   // False (nothing changed) for i past the end; an empty series raises.
   // Script values hold the value itself (shared).
   bool setElementAt(const exprValue& value, uint32_t i) override {

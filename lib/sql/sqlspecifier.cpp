@@ -8,6 +8,13 @@ std::string trimmed(const std::string& text) {
   return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
+// A column written as an expression ("x*2", "count(*)", "t.a", "a AS b")
+// rather than a bare name: it holds an operator, a bracket, a quote, a dot or
+// a blank.
+bool isColumnExpression(const std::string& column) {
+  return column.find_first_of("()*+-/%<>=!|&^~'\". \t") != std::string::npos;
+}
+
 }  // namespace
 
 std::string sqlQuoteIdentifier(const std::string& name) {
@@ -56,7 +63,7 @@ std::string sqlSelectStatement(const std::string& database, const std::string& t
   for (const std::string& column : sqlSplitFields(columns, ',')) {
     std::string name = trimmed(column);
     if (!list.empty()) list += ",";
-    list += name == "*" ? name : sqlQuoteIdentifier(name);
+    list += isColumnExpression(name) ? name : sqlQuoteIdentifier(name);
   }
   return "SELECT " + list + " FROM " + sqlQuoteIdentifier(database) + "." + sqlQuoteIdentifier(table) + " WHERE " +
          condition;

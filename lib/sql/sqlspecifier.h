@@ -44,8 +44,9 @@ bool sqlParseSpecifier(const std::string& text, sqlSpecifier& out);
 std::string sqlQuoteIdentifier(const std::string& name);
 
 // "SELECT <columns> FROM <database>.<table> WHERE <condition>": the database,
-// the table and each comma-separated column quoted as identifiers ("*"
-// stays); the condition is the script's own and goes as written.
+// the table and each comma-separated column that is a bare name quoted as
+// identifiers; a column written as an expression ("*", "x*2", "count(*)")
+// and the condition are the script's own and go as written.
 std::string sqlSelectStatement(const std::string& database, const std::string& table, const std::string& columns,
                                const std::string& condition);
 

@@ -26,10 +26,21 @@ execute_process(COMMAND ${CMAKE_COMMAND} -E env BRANTEL_USERDIR=${WORK} ${RUNNER
 # Messages of the error routine name the raising source file and line;
 # those are left out of the comparison.
 string(REGEX REPLACE " at [^ \n]+\\[line [0-9]+\\]" " at (source)" out "${out}")
+string(REGEX REPLACE " at [^ \n]+\\[line [0-9]+\\]" " at (source)" err "${err}")
 file(READ ${dir}/${name}.out expected)
 if(NOT out STREQUAL expected)
   file(WRITE ${WORK}/actual.out "${out}")
   message(FATAL_ERROR "${name}: output differs (actual in ${WORK}/actual.out):\n${out}\n--- expected:\n${expected}")
+endif()
+# Error and warning texts go to standard error: it must equal NAME.err, or
+# stay empty when there is none.
+set(expected_err "")
+if(EXISTS ${dir}/${name}.err)
+  file(READ ${dir}/${name}.err expected_err)
+endif()
+if(NOT err STREQUAL expected_err)
+  file(WRITE ${WORK}/actual.err "${err}")
+  message(FATAL_ERROR "${name}: error output differs (actual in ${WORK}/actual.err):\n${err}\n--- expected:\n${expected_err}")
 endif()
 if(NOT code STREQUAL expect_exit)
   message(FATAL_ERROR "${name}: exit ${code}, expected ${expect_exit}\n${err}")

@@ -2,7 +2,9 @@
 //
 //   trellis-run [--level N] [--listing] [--timeout S] FILE
 //
-// Every message goes to standard output (a plain text output). Exit 0 when
+// What the script prints and the listing go to standard output; compile
+// errors, run-time errors, internal errors, warnings and the driver's own
+// complaints go to standard error (both plain text outputs). Exit 0 when
 // the script ran (or was listed), 1 on compile errors, 2 when the run failed
 // or the arguments are wrong. A test driver, not shipped.
 #include <cmath>
@@ -51,21 +53,31 @@ bool parseOptions(int argc, char** argv, Options& options) {
   return options.file != nullptr;
 }
 
+// Standard error as a text output. Unlike standard output it gets no line
+// end when it closes, so a run without messages leaves it empty.
+class ErrorOutput : public txtFileOutputStream, public txtTextOutputNoTab {
+ public:
+  ErrorOutput() : txtFileOutputStream(stderr, "stderr"), txtTextOutputNoTab(this) {}
+  ~ErrorOutput() override { suppress_ = true; }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
   Options options;
   if (!parseOptions(argc, argv, options)) {
-    std::printf("usage: trellis-run [--level N] [--listing] [--timeout S] FILE\n");
+    std::fprintf(stderr, "usage: trellis-run [--level N] [--listing] [--timeout S] FILE\n");
     return 2;
   }
   if (!std::ifstream(options.file)) {
-    std::printf("Cannot open script %s\n", options.file);
+    std::fprintf(stderr, "Cannot open script %s\n", options.file);
     return 1;
   }
   txtFileOutput out(stdout, "stdout");
+  ErrorOutput err;
   exInstallParser();
   exprRunnerBase runner(0, ccRefOutput(&out), nullptr, 256);
+  runner.errorSink = ccRefOutput(&err);
   bool compiled = false;
   try {
     compiled = runner.compile(options.file, true);
@@ -74,6 +86,7 @@ int main(int argc, char** argv) {
   }
   if (!compiled) {
     out.flush();
+    err.flush();
     return 1;
   }
   if (options.listing) {
@@ -94,5 +107,6 @@ int main(int argc, char** argv) {
     reporter.endWatchdog();
   }
   out.flush();
+  err.flush();
   return ran != 0 ? 0 : 2;
 }

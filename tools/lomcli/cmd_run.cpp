@@ -118,7 +118,7 @@ int RunScriptLines(ScriptState& state, std::istream& in, const std::string& name
     state.driver.err << "lomcli: " << name << ":" << number << ": " << state.message << "\n";
     return code;
   }
-  return kExitOk;
+  return state.scriptFailed ? kExitFailed : kExitOk;
 }
 
 // run SCRIPT

@@ -48,6 +48,7 @@ struct ScriptState {
   std::unique_ptr<Layout> clipboard = std::make_unique<Layout>();  // kept across opens
   SymbolDescription* symbol;       // the current symbol
   std::string message;             // why the last command stopped the run
+  bool scriptFailed = false;       // a script object's run failed; the run goes on, exit 1
 
   // A wrong argument (kExitUsage) or an operation that failed (kExitFailed).
   int Usage(const std::string& text);
@@ -71,7 +72,8 @@ struct ScriptCommand {
 std::span<const ScriptCommand> ScriptCommands();
 
 // Runs the lines of a script; the exit code of the first command that
-// stopped it, after "lomcli: NAME:LINE: message" on the driver's error stream.
+// stopped it, after "lomcli: NAME:LINE: message" on the driver's error stream;
+// 1 when every line ran but a script object's run failed.
 int RunScriptLines(ScriptState& state, std::istream& in, const std::string& name);
 // The words of one line: blanks separate them, double quotes keep blanks in
 // one; false for an unclosed quote.

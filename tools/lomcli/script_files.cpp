@@ -78,6 +78,7 @@ int ScriptDump(ScriptState& state, const std::vector<std::string>& args) {
 
 int ScriptStats(ScriptState& state, const std::vector<std::string>& args) {
   if (!args.empty()) return state.Usage("stats takes no arguments");
+  state.layout->UpdateMainSymbolBounds();  // the box is measured lazily, after edits
   state.driver.out << StatsText(CollectStats(*state.layout));
   return kExitOk;
 }

@@ -56,8 +56,9 @@ bool ReadRunOptions(ScriptState& state, const std::vector<std::string>& args, Sc
 }
 
 void ReportOutcome(ScriptState& state, const ScriptRunOutcome& outcome) {
-  if (outcome.ran && outcome.failed)
-    state.driver.out << "script failed, code " << outcome.errorCode << "\n";
+  if (!outcome.ran || !outcome.failed) return;
+  state.driver.out << "script failed, code " << outcome.errorCode << "\n";
+  state.scriptFailed = true;
 }
 
 }  // namespace

@@ -110,6 +110,7 @@ void ScriptHosting::FinishScriptRun(SymbolDescription& s, uint32_t index,
                                     const TransformMatrix& placement) {
   s.SelectObject(s.RecordAt(index));
   PlaceScriptRecord(s, index, placement);
+  s.InvalidateBounds();  // the run gave the object its members: measure the symbol again
   s.UpdateSelection();
   Messages().SetProgress(100);
 }

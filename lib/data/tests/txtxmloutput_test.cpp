@@ -65,7 +65,7 @@ TEST(TxtXmlOutput, TitledDocumentWithIndentedChildren) {
     EXPECT_TRUE(xml.xmlClose());
   }
   const std::string expected =
-      "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\n"
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
       "<report>\n"
       "  <ports count=\"2\">\n"
       "    <port>\n"
@@ -109,6 +109,38 @@ TEST(TxtXmlOutput, LabelsTablesAndSymbolsStayWellFormed) {
   EXPECT_TRUE(parse(document).wellFormed) << document;
 }
 
+// Texts are UTF-8 in a document declared so; control characters and bytes
+// that are no UTF-8 become U+FFFD, and expat reads the rest back unchanged.
+TEST(TxtXmlOutput, ForeignCharactersKeepTheDocumentWellFormed) {
+  struct Case {
+    const char* text;
+    const char* read;
+  };
+  const Case cases[] = {
+      {"5 \xC2\xB5m", "5 \xC2\xB5m"},
+      {"bell\x07 and \x1B", "bell\xEF\xBF\xBD and \xEF\xBF\xBD"},
+      {"latin \xB5 cut \xC2", "latin \xEF\xBF\xBD cut \xEF\xBF\xBD"},
+      {"overlong \xC0\xAF, surrogate \xED\xA0\x80", "overlong \xEF\xBF\xBD\xEF\xBF\xBD, surrogate \xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+      {"\xEF\xBF\xBE not a character, \xF0\x9F\x98\x80 is", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD not a character, \xF0\x9F\x98\x80 is"},
+  };
+  for (const Case& c : cases) {
+    txtStringOutputStream stream(0);
+    {
+      txtXmlOutput xml(&stream);
+      xml.documentOpen("report");
+      xml.xmlTextElement("note", c.text);
+      xml.xmlClose();
+    }
+    const std::string document = stream.text();
+    EXPECT_EQ(document.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>", 0), 0u) << document;
+    EXPECT_NE(document.find(c.read), std::string::npos) << document;
+    if (!kHaveExpat) continue;
+    const ParsedXml parsed = parse(document);
+    EXPECT_TRUE(parsed.wellFormed) << c.text;
+    EXPECT_NE(parsed.text.find(c.read), std::string::npos) << parsed.text;
+  }
+}
+
 TEST(TxtXmlOutput, OpenElementsGetNoEndTags) {
   TempUserDir user;
   {
@@ -118,7 +150,7 @@ TEST(TxtXmlOutput, OpenElementsGetNoEndTags) {
     xml.write("text");
   }
   EXPECT_EQ(readFileBytes(user.file("data.xml")),
-            "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n<data>\r\n  <open>\r\ntext");
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<data>\r\n  <open>\r\ntext");
 }
 
 TEST(TxtXmlOutput, SuppressedElementsWriteNoTags) {

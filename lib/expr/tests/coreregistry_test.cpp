@@ -6,6 +6,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "data/exprarg.h"
 #include "div/io_object.h"
@@ -101,6 +103,136 @@ TEST(CoreRegistry, EveryFactoryNameCreatesAnObjectOfThatName) {
     char typeName[IO_Object::typeNameSize] = {};
     EXPECT_STREQ(object->getTypeName(typeName), name);
   }
+}
+
+// Every built-in definition and class-factory name of the whole system, with
+// the issue that brings those not registered yet (0: registered now). When an
+// issue lands, its entries turn to 0 here.
+struct Planned {
+  int32_t group;
+  const char* name;
+  int issue;
+};
+
+const Planned kAllDefinitions[] = {
+    // "mask": layout, element, export and cross-section commands.
+    {groupMask, "showElementTable", 73}, {groupMask, "GridElement", 73}, {groupMask, "RangeElement", 73},
+    {groupMask, "getRadius", 73}, {groupMask, "getStretching", 73}, {groupMask, "getPathLength", 73},
+    {groupMask, "getVector", 73}, {groupMask, "delElement", 73}, {groupMask, "clearTV", 73},
+    {groupMask, "docElement", 73}, {groupMask, "AddGrid", 73}, {groupMask, "AddLayer", 73},
+    {groupMask, "view", 73}, {groupMask, "gdsii", 74}, {groupMask, "cif", 74}, {groupMask, "lomira", 74},
+    {groupMask, "msk", 74}, {groupMask, "netlist", 73}, {groupMask, "CScreate", 74}, {groupMask, "CSadd", 74},
+    {groupMask, "CSselect", 74}, {groupMask, "CSattr", 68}, {groupMask, "saveCurve", 73},
+    {groupMask, "Slicer", 74}, {groupMask, "btf", 73}, {groupMask, "Region", 73}, {groupMask, "Arrow", 73},
+    {groupMask, "Report", 73},
+    // "sim": annotations, reports, materials and etching.
+    {groupSim, "Info", 73}, {groupSim, "BezierArrow", 73}, {groupSim, "ReportOption", 73},
+    {groupSim, "Report", 73}, {groupSim, "Animate", 73}, {groupSim, "AddMaterial", 63},
+    {groupSim, "GetResponse", 74}, {groupSim, "SetResponse", 74}, {groupSim, "general", 63},
+    // "sys", first part.
+    {groupSys, "sysSetLevel", 0}, {groupSys, "include", 0}, {groupSys, "SetMaterialDisplayProperties", 63},
+    {groupSys, "showMaterialTable", 63},
+    // "mat": active materials.
+    {groupMat, "addIon", 74}, {groupMat, "setIonConcentration", 74}, {groupMat, "setBranchingRatio", 74},
+    {groupMat, "addQuadraticProcess", 74}, {groupMat, "addMultiplet", 74}, {groupMat, "addStarkLevel", 74},
+    {groupMat, "setFluorescentLifetime", 74}, {groupMat, "setNonRadiativeFraction", 74},
+    {groupMat, "addPumpProcess", 74}, {groupMat, "addLaserProcess", 74},
+    // "dsp": report functions.
+    {groupDsp, "include", 72}, {groupDsp, "tableOpen", 72}, {groupDsp, "tableClose", 72}, {groupDsp, "Row", 72},
+    {groupDsp, "Cell", 72}, {groupDsp, "CellOpen", 72}, {groupDsp, "CellClose", 72}, {groupDsp, "Hdr", 72},
+    {groupDsp, "HdrOpen", 72}, {groupDsp, "HdrClose", 72}, {groupDsp, "Header", 72}, {groupDsp, "Anchor", 72},
+    {groupDsp, "HiddenField", 72}, {groupDsp, "Link", 72}, {groupDsp, "Line", 72}, {groupDsp, "TextAttr", 72},
+    {groupDsp, "MenuBarOpen", 72}, {groupDsp, "MenuItem", 72}, {groupDsp, "MenuSubMenu", 72},
+    {groupDsp, "MenuSubOpen", 72}, {groupDsp, "MenuBarClose", 72}, {groupDsp, "MenuSubClose", 72},
+    {groupDsp, "xmlOpen", 72}, {groupDsp, "xmlClose", 72}, {groupDsp, "setCellIndex", 72},
+    // "dsp": user interface.
+    {groupDsp, "statbar", 0}, {groupDsp, "clearInfoWin", 0}, {groupDsp, "saveInfoWin", 0}, {groupDsp, "message", 0},
+    // "sys": system.
+    {groupSys, "delay", 0}, {groupSys, "DateTime", 0}, {groupSys, "SysInfo", 0}, {groupSys, "PctInit", 0},
+    {groupSys, "PctExit", 0}, {groupSys, "PctPushRange", 0}, {groupSys, "PctPopRange", 0}, {groupSys, "PctSet", 0},
+    {groupSys, "PctSetRange", 0}, {groupSys, "PctSetText", 0}, {groupSys, "PctSetTitle", 0},
+    {groupSys, "fileNew", 0}, {groupSys, "fileOpen", 0}, {groupSys, "fileSave", 0}, {groupSys, "fileSaveAs", 0},
+    {groupSys, "fileExit", 0},
+    // "sys": values and texts.
+    {groupSys, "varAttrSet", 0}, {groupSys, "varAttrFind", 0}, {groupSys, "varAttrFindValue", 0},
+    {groupSys, "varAttrName", 0}, {groupSys, "varAttrCount", 0}, {groupSys, "varAttrValue", 0},
+    {groupSys, "leftString", 0}, {groupSys, "rightString", 0}, {groupSys, "midString", 0},
+    {groupSys, "truncLeft", 0}, {groupSys, "truncRight", 0}, {groupSys, "toHTML", 0}, {groupSys, "IniFileGet", 0},
+    {groupSys, "IniFileSet", 0}, {groupSys, "varQueryEmpty", 0},
+    // "res" and "num".
+    {groupRes, "SaveItem", 0}, {groupRes, "ReadItem", 0}, {groupRes, "SetAxisUnit", 0},
+    {groupRes, "SetAxisValue", 0}, {groupRes, "MultWithComplex", 0}, {groupRes, "GetAxisValue", 0},
+    {groupRes, "SetVariableUnit", 0}, {groupNum, "fillMatrix", 0}, {groupNum, "LinSolve", 0},
+};
+
+// The element types of the result items, as their type names read them.
+const char* const kItemTypes[] = {"int",     "double",          "ccomplex",  "shapePoint",
+                                  "VectFld", "strLabel",        "lowTime",   "lowTimeDuration",
+                                  "exprValue", "ccRefPtr<genResultObject>"};
+
+struct PlannedClass {
+  std::string name;
+  int issue;
+};
+
+std::vector<PlannedClass> allFactoryClasses() {
+  std::vector<PlannedClass> classes = {{"btResItemSub<refMaterial>", 63}, {"ParabolicCurve", 60},
+                                       {"btInterconnect", 60},            {"FitbtInterConnect", 60},
+                                       {"FitCurve", 60},                  {"btResult_Axis", 0},
+                                       {"btResultdB", 61}};
+  for (const char* family : {"btResItemSub", "btResArrayItemSub", "btResMatrixItemSub"})
+    for (const char* type : kItemTypes) classes.push_back({std::string(family) + "<" + type + ">", 0});
+  classes.insert(classes.end(), {{"ccLabel_btResult", 61},
+                                 {"ccTreeStore_IO<btResult>", 61},
+                                 {"exprValue", 0},
+                                 {"ccStoreElem_IO_Object", 61}});
+  return classes;
+}
+
+// Beyond the list: the three- to six-dimensional items of five element types
+// read back too.
+std::vector<std::string> extraFactoryClasses() {
+  std::vector<std::string> names;
+  for (const char* type : {"int", "double", "ccomplex", "shapePoint", "strLabel"})
+    for (int n = 3; n <= 6; ++n) names.push_back(std::string("btResSeries<") + type + "," + std::to_string(n) + ">");
+  return names;
+}
+
+TEST(CoreRegistry, RegistryHoldsTheBuiltPartOfTheWholeList) {
+  constructRunners();
+  EXPECT_EQ(std::size(kAllDefinitions), 120u);
+  std::map<std::pair<int32_t, std::string>, int> planned;
+  for (const Planned& p : kAllDefinitions) {
+    EXPECT_TRUE(planned.emplace(std::make_pair(p.group, std::string(p.name)), p.issue).second) << p.name;
+    const int32_t found = exprArgChecker::findDefinition(p.group, p.name);
+    if (p.issue == 0) EXPECT_GE(found, 0) << p.group << "::" << p.name << " is not registered";
+    else EXPECT_EQ(found, -1) << p.group << "::" << p.name << " is registered: mark it 0 here";
+  }
+  const ccVarArray<exprArgChecker::sptGlbDef*>& registry = exprArgChecker::registry();
+  for (uint32_t i = 0; i < registry.count(); ++i) {
+    const exprArgChecker::sptGlbDef* definition = registry.get(i);
+    ASSERT_NE(definition, nullptr) << i;
+    EXPECT_TRUE(planned.count({definition->group, definition->name.c_str()}))
+        << definition->group << "::" << definition->name.c_str() << " is no definition of the system";
+  }
+}
+
+TEST(CoreRegistry, FactoryHoldsTheBuiltPartOfTheWholeList) {
+  constructRunners();
+  const std::vector<PlannedClass> classes = allFactoryClasses();
+  EXPECT_EQ(classes.size(), 41u);
+  std::map<std::string, int> planned;
+  for (const PlannedClass& c : classes) {
+    planned.emplace(c.name, c.issue);
+    const bool found = IO_Object::factory().lookup(strLabelSize<2048>(c.name.c_str())) != nullptr;
+    EXPECT_EQ(found, c.issue == 0) << c.name << (found ? " is registered: mark it 0 here" : " is not registered");
+  }
+  for (const std::string& name : extraFactoryClasses()) {
+    EXPECT_NE(IO_Object::factory().lookup(strLabelSize<2048>(name.c_str())), nullptr) << name;
+    planned.emplace(name, 0);
+  }
+  for (const IO_Object::Factory::Entry& entry : IO_Object::factory())
+    EXPECT_TRUE(planned.count(entry.key.c_str())) << entry.key.c_str() << " is no class of the system";
 }
 
 }  // namespace

@@ -132,8 +132,31 @@ TEST(RunnerErrors, CallTraceIsBounded) {
 TEST(RunnerErrors, WarningsAreWrittenNotRecorded) {
   Runner t;
   t.runner.warning("careful");
-  EXPECT_EQ(t.text(), "Warning: : careful\n");
+  EXPECT_EQ(t.text(), "Warning: careful\n");
   EXPECT_EQ(t.runner.errorCount(), 0u);
+  at(t.runner, 4, 2);
+  t.runner.callPositions.push(t.runner.currentPosition);
+  t.runner.callPositions.push(t.runner.currentPosition);
+  t.runner.warning("again");
+  EXPECT_EQ(t.text(), "Warning: careful\nWarning:  line 4,2: again\n");
+}
+
+// With an error sink, every error and warning text goes there and the
+// output keeps only what the script prints.
+TEST(RunnerErrors, ErrorSinkTakesErrorsAndWarnings) {
+  Runner t;
+  txtStringOutput errors(256);
+  t.runner.errorSink = ccRefOutput(&errors);
+  EXPECT_FALSE(t.compile([](exprRunnerBase& r) {
+    at(r, 3, 7);
+    r.compileError("something is wrong");
+  }));
+  t.runner.runtimeError("gone wrong");
+  t.runner.warning("careful");
+  t.runner.currentOutput()->write("printed");
+  EXPECT_EQ(std::string(errors.text()),
+            "Error in line 3, 7: something is wrong\nRuntime error: gone wrong\ngone wrong\nWarning: careful\n");
+  EXPECT_EQ(t.text(), "printed");
 }
 
 TEST(RunnerErrors, NamedVariableLookupsReportByDefault) {

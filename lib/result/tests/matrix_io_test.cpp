@@ -187,6 +187,9 @@ TEST_F(MatrixText, StoredItemSizesAreChecked) {
   expectRefused(cube("sizes = [1, 1, 1];\nData = [2];\nsizes = [1, 1, 1];\n"),
                 "Dimension of matrix is wrong in reading.");
   expectRefused(cube("Data = [ ];\n"), "Dimension of matrix is wrong in reading.");
+  // Axes alone, as an item of three dimensions is stored without its sizes
+  // and elements, are refused too: never read as an empty item.
+  expectRefused(cube(""), "Dimension of matrix is wrong in reading.");
 }
 
 }  // namespace

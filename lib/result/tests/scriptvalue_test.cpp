@@ -135,6 +135,41 @@ TEST(ScriptValueResults, DeepAndSharedCopies) {
   EXPECT_EQ(raisedMessage([&] { matrix.setElement(exprValue(1.0), 4); }), "Out of bound");
 }
 
+// An element takes over a result: the new value holds that very object. An
+// index outside the data, or a result of another element type, takes nothing.
+TEST(ScriptValueResults, ElementsTakeOverResults) {
+  auto list = threeFourEmpty();
+  auto* taken = new btResItemSub<double>(7.5, "", 0);
+  EXPECT_TRUE(list->setElementFromResult(taken, 2));
+  EXPECT_EQ(list->elements.at(2)->result(), taken);
+  EXPECT_EQ(at(*list, 2), 7.5);
+  std::unique_ptr<btResult> kept(new btResItemSub<double>(1.0, "", 0));
+  EXPECT_FALSE(list->setElementFromResult(kept.get(), 3));
+  btResMatrixItemSub<exprValue> grid(2, 2);
+  EXPECT_TRUE(grid.setElementFromResult(new btResItemSub<int32_t>(5, "", 0), 3));
+  EXPECT_EQ(grid.elements.at(3)->asDouble(), 5.0);
+  EXPECT_FALSE(grid.setElementFromResult(kept.get(), 4));
+  btResItemSub<exprValue> scalar;
+  EXPECT_FALSE(scalar.setElementFromResult(kept.get(), 1));
+  EXPECT_TRUE(scalar.setElementFromResult(new btResItemSub<double>(2.0, "", 0), 0));
+  EXPECT_EQ(scalar.valueAsDouble(), 2.0);
+  btResArrayItemSub<double> numbers(2);
+  EXPECT_FALSE(numbers.setElementFromResult(kept.get(), 0));
+}
+
+// Field-vector items answer themselves from one query each; all others 0.
+TEST(ScriptValueResults, ReservedQueries) {
+  btResArrayItemSub<VectFld> line(2);
+  btResMatrixItemSub<VectFld> plane(2, 2);
+  btResArrayItemSub<double> numbers(2);
+  EXPECT_EQ(line.reservedQueryA(), reinterpret_cast<intptr_t>(static_cast<const btResult*>(&line)));
+  EXPECT_EQ(line.reservedQueryB(), 0);
+  EXPECT_EQ(plane.reservedQueryA(), 0);
+  EXPECT_EQ(plane.reservedQueryB(), reinterpret_cast<intptr_t>(static_cast<const btResult*>(&plane)));
+  EXPECT_EQ(numbers.reservedQueryA(), 0);
+  EXPECT_EQ(numbers.reservedQueryB(), 0);
+}
+
 TEST(ScriptValueResults, Scalars) {
   btResItemSub<exprValue> holdsDouble(exprValue(2.5), "s", 0), empty;
   std::unique_ptr<btResult> copy(holdsDouble.clone());

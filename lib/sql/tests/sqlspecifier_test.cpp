@@ -59,6 +59,9 @@ TEST(SqlSpec, DbStatementQuotesEveryNameTheEngineComposes) {
       {"db:h/d:t:*:1:;", "SELECT * FROM `d`.`t` WHERE 1", ";"},
       {"db:h/d:nums; DROP TABLE keep:a:1", "SELECT `a` FROM `d`.`nums; DROP TABLE keep` WHERE 1", ""},
       {"db:h/d:t`x:c`y:1", "SELECT `c``y` FROM `d`.`t``x` WHERE 1", ""},
+      // Column expressions go as written; names beside them stay quoted.
+      {"db:h/d:t:x*2, count(*),name:1", "SELECT x*2,count(*),`name` FROM `d`.`t` WHERE 1", ""},
+      {"db:h/d:t:concat(a, b) AS ab,t.id:1", "SELECT concat(a,b) AS ab,t.id FROM `d`.`t` WHERE 1", ""},
       {"sql:h/d/u/p:UPDATE t SET a=1", "UPDATE t SET a=1", ""},
       {"sql:h/d:SELECT 1:ad", "SELECT 1", "ad"},
   };

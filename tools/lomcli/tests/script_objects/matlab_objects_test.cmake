@@ -17,7 +17,7 @@ L L0; (Lomira: 0 Layer 0/0f808000 0f808000);\r\nL L5; (Lomira: 5 Metal/0f800080 
 (Top level:);\r\nDS1 1 10;\r\n9 MainSymbol;\r\nDF;\r\nC 1;\r\nE\r\n")
 
 file(WRITE ${WORK}/nosuch.m "layersel('#5'); polygon([0 0;1 0;1 1]); symbol('nosuch',[1 0 0;0 1 0])\n")
-run_script(nosuch "open ${WORK}/base.cif\nscript-object matlab ${WORK}/nosuch.m\ndump\n" 0)
+run_script(nosuch "open ${WORK}/base.cif\nscript-object matlab ${WORK}/nosuch.m\ndump\n" 1)
 expect(nosuch "MATLAB_script layer=0 flags=s x=0 y=0 members=1 objects=1 height=1000 max=50 ")
 expect(nosuch "\n  polygon layer=5 flags=m points=3 0,0 1000,0 1000,1000\n")
 expect(nosuch "Lomira: Symbol nosuch does not exist")
@@ -39,7 +39,7 @@ endif()
 # A script that never ends stops at the time-out; the next one runs in a new Octave.
 file(WRITE ${WORK}/loop.m "polygon([0 0;1 0;1 1]);\nwhile true, end\n")
 file(WRITE ${WORK}/ok.m "polygon([0 0;1 0;1 1]);\n")
-run_script(loop "open ${WORK}/base.cif\nscript-object matlab ${WORK}/loop.m timeout 1\nscript-object matlab ${WORK}/ok.m\nselect none\nstats\n" 0)
+run_script(loop "open ${WORK}/base.cif\nscript-object matlab ${WORK}/loop.m timeout 1\nscript-object matlab ${WORK}/ok.m\nselect none\nstats\n" 1)
 expect(loop "Lomira: Script stopped at the time-out of 1 seconds")
 expect(loop "TOTAL objects=2 ")
 

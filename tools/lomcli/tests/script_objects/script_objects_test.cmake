@@ -24,10 +24,16 @@ function(expect_not name pattern)
   endif()
 endfunction()
 
-# A script file and a run of it; the run's text follows the script-object line.
+# A script file and a run of it; the run's text follows the script-object line. The run
+# exits 0, or 1 when the script object's run fails (the run still goes on to its end).
 function(run_object name kind body options after)
   file(WRITE ${WORK}/${name}.${kind} "${body}")
   run_script(${name} "script-object ${kind} ${WORK}/${name}.${kind} ${options}\n${after}" 0)
+  set(out "${out}" PARENT_SCOPE)
+endfunction()
+function(run_failing_object name kind body options after)
+  file(WRITE ${WORK}/${name}.${kind} "${body}")
+  run_script(${name} "script-object ${kind} ${WORK}/${name}.${kind} ${options}\n${after}" 1)
   set(out "${out}" PARENT_SCOPE)
 endfunction()
 
@@ -37,14 +43,19 @@ expect(lua_basic "Lua_script layer=0 flags=s x=0 y=0 members=2 objects=2 ")
 expect(lua_basic "\n  rectangle layer=7 flags=m x1=0 y1=0 x2=10000 y2=5000\n")
 expect(lua_basic "\n  polygon layer=7 flags=m points=3 0,0 1000,0 1000,1000\n")
 
+# The bounding box follows each script object made, also after an earlier measure.
+file(WRITE ${WORK}/box.lua "rectangle(0,0,10,5)\n")
+run_script(bbox "stats\nscript-object lua ${WORK}/box.lua\nstats\nscript-object lua ${WORK}/box.lua placement 2 0 0 2 -1000 0\nstats\n" 0)
+expect(bbox "^bbox none\n.*\nbbox 0.000 0.000 10.000 5.000\n.*\nbbox -1.000 0.000 19.000 10.000\n")
+
 # The limit stops the run once; the object that reached it stays.
-run_object(limit lua "for i=1,10 do rectangle(i,0,i+1,1) end\n" "limit 3" "stats\n")
+run_failing_object(limit lua "for i=1,10 do rectangle(i,0,i+1,1) end\n" "limit 3" "stats\n")
 expect_once(limit "Script error\\.\\.\\.: Maximum number of generated objects exceeded")
 expect(limit "TOTAL objects=3 ")
 expect(limit "script failed, code -1")
 
 # A run-time error names its line and is the only message.
-run_object(nil_add lua "rectangle(0,0,1,1)\nx=nil+1\n" "" "")
+run_failing_object(nil_add lua "rectangle(0,0,1,1)\nx=nil+1\n" "" "")
 expect_once(nil_add "Script error\\.\\.\\.")
 expect(nil_add "Script error\\.\\.\\.: Line 2: attempt to perform arithmetic on a nil value")
 expect_not(nil_add "No objects generated")
@@ -64,7 +75,7 @@ foreach(kind lua c)
   else()
     set(body "int main(void){ for(;;); }\n")
   endif()
-  run_object(loop_${kind} ${kind} "${body}" "timeout 1"
+  run_failing_object(loop_${kind} ${kind} "${body}" "timeout 1"
              "script-object lua ${WORK}/ok.lua\nstats\n")
   expect_once(loop_${kind} "Script error\\.\\.\\.")
   expect(loop_${kind} "Script stopped at the time-out of 1 seconds")
@@ -72,13 +83,13 @@ foreach(kind lua c)
 endforeach()
 
 # A crashing C script is reported; what it made before the crash stays.
-run_object(c_null c "int main(void){ rectangle(0,0,1,1); int *p = 0; *p = 1; return 0; }\n" ""
+run_failing_object(c_null c "int main(void){ rectangle(0,0,1,1); int *p = 0; *p = 1; return 0; }\n" ""
            "stats\n")
 expect(c_null "Script error\\.\\.\\.: The C script crashed")
 expect(c_null "TOTAL objects=1 ")
 
 # Compile errors carry their line.
-run_object(c_syntax c "int main(void){\n  box(0,0,1,1,0)\n  return 0;\n}\n" "" "")
+run_failing_object(c_syntax c "int main(void){\n  box(0,0,1,1,0)\n  return 0;\n}\n" "" "")
 expect(c_syntax "Script error\\.\\.\\.: Line 3: ")
 expect(c_syntax "script failed, code 3")
 
@@ -86,7 +97,7 @@ expect(c_syntax "script failed, code 3")
 foreach(call "os.execute('true')" "io.open('/etc/passwd')" "require('os')" "load('return 1')"
              "dofile('/etc/passwd')" "debug.getinfo(1)" "package.loadlib('x','y')")
   string(MAKE_C_IDENTIFIER "${call}" id)
-  run_object(sandbox_${id} lua "${call}\n" "" "")
+  run_failing_object(sandbox_${id} lua "${call}\n" "" "")
   expect(sandbox_${id} "Script error\\.\\.\\.: Line 1: attempt to (call|index) a nil value")
 endforeach()
 
