@@ -6,6 +6,7 @@
 #include "expr/expression.h"
 #include "expr/exprsrc.h"
 #include "html/reportoutputs.h"
+#include "num/curvefit.h"
 #include "expr/material_builtins.h"
 #include "result/result.h"
 
@@ -16,6 +17,7 @@ void registerCoreTables() {
     registerSystemBuiltins();
     registerResultBuiltins();
     registerResultClasses();
+    registerCurveClasses();
     registerReportOutputs();
     registerMaterialBuiltins();
     return true;

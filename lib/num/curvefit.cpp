@@ -279,8 +279,13 @@ double FitbtInterConnect::angleStep(double t, double, double angle) const {
 
 char* FitbtInterConnect::getTypeName(char* buffer) const { return putTypeName(buffer, "Curve_Fit_Bezier"); }
 
-// Every stored curve class is made by name when a file is read.
-static IO_ObjectRegistration<ParabolicCurve> registerParabolic;
-static IO_ObjectRegistration<btInterconnect> registerBezier;
-static IO_ObjectRegistration<FitCurve> registerFitParabolic;
-static IO_ObjectRegistration<FitbtInterConnect> registerFitBezier;
+void registerCurveClasses() {
+  static const bool done = [] {
+    IO_ObjectRegistration<ParabolicCurve>();
+    IO_ObjectRegistration<btInterconnect>();
+    IO_ObjectRegistration<FitCurve>();
+    IO_ObjectRegistration<FitbtInterConnect>();
+    return true;
+  }();
+  (void)done;
+}

@@ -122,3 +122,8 @@ class FitbtInterConnect : public curveFitOf<btInterconnect, FitbtInterConnect> {
 
 extern template class curveFitOf<ParabolicCurve, FitCurve>;
 extern template class curveFitOf<btInterconnect, FitbtInterConnect>;
+
+// Enters the stored curve classes ("Curve_Parabolic", "Curve_Bezier",
+// "Curve_Fit_Parabolic", "Curve_Fit_Bezier") into the object factory, so that
+// curve files read back; once per process, whoever calls first.
+void registerCurveClasses();

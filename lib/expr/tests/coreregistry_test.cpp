@@ -127,11 +127,11 @@ const Planned kAllDefinitions[] = {
     {groupMask, "Report", 73},
     // "sim": annotations, reports, materials and etching.
     {groupSim, "Info", 73}, {groupSim, "BezierArrow", 73}, {groupSim, "ReportOption", 73},
-    {groupSim, "Report", 73}, {groupSim, "Animate", 73}, {groupSim, "AddMaterial", 63},
-    {groupSim, "GetResponse", 74}, {groupSim, "SetResponse", 74}, {groupSim, "general", 63},
+    {groupSim, "Report", 73}, {groupSim, "Animate", 73}, {groupSim, "AddMaterial", 0},
+    {groupSim, "GetResponse", 74}, {groupSim, "SetResponse", 74}, {groupSim, "general", 0},
     // "sys", first part.
-    {groupSys, "sysSetLevel", 0}, {groupSys, "include", 0}, {groupSys, "SetMaterialDisplayProperties", 63},
-    {groupSys, "showMaterialTable", 63},
+    {groupSys, "sysSetLevel", 0}, {groupSys, "include", 0}, {groupSys, "SetMaterialDisplayProperties", 0},
+    {groupSys, "showMaterialTable", 0},
     // "mat": active materials.
     {groupMat, "addIon", 74}, {groupMat, "setIonConcentration", 74}, {groupMat, "setBranchingRatio", 74},
     {groupMat, "addQuadraticProcess", 74}, {groupMat, "addMultiplet", 74}, {groupMat, "addStarkLevel", 74},
@@ -176,16 +176,16 @@ struct PlannedClass {
 };
 
 std::vector<PlannedClass> allFactoryClasses() {
-  std::vector<PlannedClass> classes = {{"btResItemSub<refMaterial>", 63}, {"ParabolicCurve", 60},
-                                       {"btInterconnect", 60},            {"FitbtInterConnect", 60},
-                                       {"FitCurve", 60},                  {"btResult_Axis", 0},
-                                       {"btResultdB", 61}};
+  std::vector<PlannedClass> classes = {{"btResItemSub<refMaterial>", 63}, {"Curve_Parabolic", 0},
+                                       {"Curve_Bezier", 0},            {"Curve_Fit_Bezier", 0},
+                                       {"Curve_Fit_Parabolic", 0},                  {"btResult_Axis", 0},
+                                       {"btResultdB", 0}};
   for (const char* family : {"btResItemSub", "btResArrayItemSub", "btResMatrixItemSub"})
     for (const char* type : kItemTypes) classes.push_back({std::string(family) + "<" + type + ">", 0});
-  classes.insert(classes.end(), {{"ccLabel_btResult", 61},
-                                 {"ccTreeStore_IO<btResult>", 61},
+  classes.insert(classes.end(), {{"ccLabel_btResult", 0},
+                                 {"ccTreeStore_IO<btResult>", 0},
                                  {"exprValue", 0},
-                                 {"ccStoreElem_IO_Object", 61}});
+                                 {"ccStoreElem_IO_Object", 0}});
   return classes;
 }
 

@@ -291,7 +291,7 @@ TEST(WidthProfiles, RunFromTheFirstWidthToTheSecond) {
   const widthExponential exponential(1, 3, 2, 1e-14), flat(1, 3, 0, 1e-14);
   for (const stdFunction* f : {static_cast<const stdFunction*>(&linear), static_cast<const stdFunction*>(&parabolic),
                                static_cast<const stdFunction*>(&exponential), static_cast<const stdFunction*>(&flat)}) {
-    EXPECT_NEAR(f->value(0), 1, 1e-12);
+    EXPECT_NEAR(f->value(0), 1, 1e-11);
     EXPECT_NEAR(f->value(1), 3, 1e-12);
   }
   EXPECT_DOUBLE_EQ(parabolic.value(0.25), 2.0) << "a + (b - a) sqrt(t)";

@@ -182,6 +182,7 @@ TEST(CurveFits, FailedPathSearchReportsAndMovesOn) {
 
 class CurveFiles : public ::testing::Test {
  protected:
+  void SetUp() override { registerCurveClasses(); }
   TempUserDir folder;
   const btBend bend{none, 10, pi / 2};
 };

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "curve_file_check.h"
+#include "num/curvefit.h"
 #include "div/tests/objecttext_fuzz.h"
 
 namespace {
@@ -15,6 +16,7 @@ QuietSink sink;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   stdError_InstallSink(&sink);
+  registerCurveClasses();
   return 0;
 }
 
