@@ -37,6 +37,7 @@ class ReaderInput {
 // Numbers longer than this are refused (they would overflow the reader).
 inline constexpr int kMaxNumberDigits = 18;
 inline constexpr const char* kNumberTooLongText = "The file holds a number that is too long.";
+inline constexpr const char* kOutOfMemoryText = "There is not enough memory to read the file.";
 inline constexpr const char* kOutOfRangeText =
     "The file holds a coordinate beyond the range of the layout (1 m from the origin).";
 

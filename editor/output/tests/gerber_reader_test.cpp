@@ -7,9 +7,11 @@
 #include "reader_fixtures.h"
 
 #include <cmath>
+#include <new>
 #include <sstream>
 
 #include "database/layout.h"
+#include "database/settings.h"
 #include "database/symbol.h"
 
 namespace lom {
@@ -152,6 +154,36 @@ TEST(GerberReader, HostileInputEndsWithAnError) {
   std::string apertures = kMm;
   for (int k = 10; k < 20; ++k) apertures += "%ADD" + std::to_string(k) + "C,0.1*%";
   EXPECT_FALSE(Gerber(apertures, small)->result.ok);
+}
+
+// Each block is within its own cap, but together they would make more
+// references than the flat-object limit allows (once 30 million from 10 KB,
+// ending in an abort): the read stops at the limit with its reason.
+TEST(GerberReader, StepAndRepeatBlocksTogetherStayWithinTheFlatLimit) {
+  const int64_t saved = DbSettings().maxFlatObjects;
+  DbSettings().maxFlatObjects = 250000;
+  std::string text = kMm + "%ADD10C,0.1*%D10*";
+  for (int k = 0; k < 30; ++k) text += "%SRX1000Y100I1J1*%X0Y0D03*%SR*%";
+  auto r = Gerber(text);
+  DbSettings().maxFlatObjects = saved;
+  EXPECT_FALSE(r->result.ok);
+  ASSERT_EQ(r->result.Count(MsgKind::Error), 1);
+  EXPECT_NE(r->result.messages[0].text.find("more than 250000 references in all"), std::string::npos)
+      << r->result.messages[0].text;
+  EXPECT_LE(static_cast<int64_t>(r->records.size()), 250000);
+}
+
+// An allocation that fails while reading is the reader's error, not an
+// abort of the program.
+TEST(GerberReader, AllocationFailureIsAnError) {
+  struct Exhausted : std::streambuf {
+    int_type underflow() override { throw std::bad_alloc(); }
+  } in;
+  Layout layout;
+  const FileResult result = ReadGerber(layout, in, GerberSettings{});
+  EXPECT_FALSE(result.ok);
+  ASSERT_EQ(result.Count(MsgKind::Error), 1);
+  EXPECT_EQ(result.messages[0].text, "There is not enough memory to read the file.");
 }
 
 }  // namespace
