@@ -45,8 +45,9 @@ GerberReader::GerberReader(Layout& layout, SymbolDescription& main, std::streamb
 void GerberReader::Run() {
   std::string block;
   try {
-    while (NextBlock(block))
-      if (!Parse(block)) break;
+    bool ended = false;
+    while (!ended && NextBlock(block)) ended = !Parse(block);
+    if (!ended) result_.Warning(MissingEndText("M02"));
   } catch (const GerberStop& stop) {
     result_.Fail().Error(stop.text);
   } catch (const std::bad_alloc&) {
