@@ -130,6 +130,12 @@ TEST(CifHostile, CoordinatesBeyondTheRangeAreLimitedWithAWarning) {
   EXPECT_GE(box.xmin, -kMaxCoordinate);
 }
 
+// 20,000 levels overflow the stack of a recursive walk (the report's file
+// had 47,000) and keep the sanitizer build's run short: the reader gives each
+// symbol a buffer sized by the rest of the file, which the sanitizer's
+// allocator makes slow.
+constexpr int kDeepChain = 20000;
+
 // A chain of symbols, each placing the one before: `levels` levels in all
 // below the main symbol, a box of 10 x 10 (100 x 100 units) at the bottom.
 std::string SymbolChain(int levels) {
@@ -149,7 +155,7 @@ TEST(CifHostile, HierarchiesDeeperThanTheWalksAreRefused) {
   TempFolder folder;
   ReadOptions options;
   Layout deep;
-  const FileResult refused = deep.OpenFile(folder.Write("deep.cif", SymbolChain(47000)), options);
+  const FileResult refused = deep.OpenFile(folder.Write("deep.cif", SymbolChain(kDeepChain)), options);
   EXPECT_FALSE(refused.ok);
   ASSERT_FALSE(refused.messages.empty());
   EXPECT_NE(refused.messages.back().text.find("more than 1000 levels deep"), std::string::npos)
@@ -171,13 +177,13 @@ TEST(CifHostile, HierarchiesDeeperThanTheWalksAreRefused) {
 // The bounds of a chain far deeper than the file limit, built in memory,
 // are measured without native recursion.
 TEST(CifHostile, BoundsOfADeepChainNeedNoStack) {
-  const auto read = ReadCifText(SymbolChain(47000));
+  const auto read = ReadCifText(SymbolChain(kDeepChain));
   SymbolDescription* main = read->layout->MainSymbol();
   ASSERT_NE(main, nullptr);
   for (const auto& s : read->layout->Symbols()) s->InvalidateBounds();
   main->UpdateBounds();
   EXPECT_EQ(main->Bounds(), (BoundingBox{-50, -50, 50, 50}));
-  EXPECT_EQ(HierarchyDepth(*read->layout, *main, 100000), 47000);
+  EXPECT_EQ(HierarchyDepth(*read->layout, *main, 100000), kDeepChain);
   HierarchyWalk walk(*read->layout, HierarchyWalk::kAllLayers, nullptr);
   EXPECT_FALSE(walk.Run());
   EXPECT_TRUE(walk.TooDeep());
