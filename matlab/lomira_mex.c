@@ -1,26 +1,36 @@
-/* The workspace struct Lomira and the record chain in the shared memory "LomiraData". */
+/* The workspace struct Lomira and the record chain in the editor's shared memory
+   ("LomiraData-<pid>", named in the environment variable LOMIRA_DATA). */
 #include "lomira_mex.h"
 
 #include <fcntl.h>
 #include <math.h>
+#include <stdlib.h>
 #include <string.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#define LOM_SHM_NAME "/LomiraData"
+#define LOM_SHM_NAME "/LomiraData" /* without LOMIRA_DATA: a run outside the editor */
+#define LOM_SHM_NAME_MAX 200
 #define LOM_NAME_MAX 127 /* characters of a layer name */
 
-static const char kConnect[] = "Error: Unable to connect to Lomira.\n";
+static const char kConnect[] =
+    "Error: Unable to connect to Lomira: the shared memory of the run is not there. The shape "
+    "commands work only in the script of a MATLAB script object while Lomira runs it.\n";
 static const char kTooSmall[] = "Error: Lomira data buffer too small.\n";
 static const char kCorrupt[] = "Error: Lomira data buffer is corrupt.\n";
 static const char kInvalidLayer[] = "Error: Invalid layer name or index";
+static const char kInvalidStruct[] =
+    "Error: Invalid Lomira structure: Lomira must stay the struct that Lomira made "
+    "(fields datasize, layer and layers)";
+static const char kNoLayers[] =
+    "Error: The layout has no layers: add a layer in Lomira, then run the script again";
 
 static const mxArray *LomiraStruct(void) {
   const mxArray *lomira = mexGetVariablePtr("base", "Lomira");
   if (!lomira || !mxIsStruct(lomira) || mxGetNumberOfElements(lomira) < 1 ||
       mxGetNumberOfFields(lomira) != 3)
-    mexErrMsgTxt("Error: Invalid Lomira structure");
+    mexErrMsgTxt(kInvalidStruct);
   return lomira;
 }
 
@@ -74,6 +84,7 @@ int LomLayer(void) {
   if (!layers || !mxIsStruct(layers) || mxGetNumberOfFields(layers) != 2)
     mexErrMsgTxt("Error: Invalid layers array. Each layer structure should contain 2 fields, index and name");
   count = mxGetNumberOfElements(layers);
+  if (count == 0) mexErrMsgTxt(kNoLayers);
   for (i = 0; i < count && result < 0; ++i) {
     int candidate;
     if (!ElementIndex(layers, i, &candidate)) continue;
@@ -149,11 +160,20 @@ static uint32_t *View(int fd, size_t *words) {
   return gView.words;
 }
 
+/* The segment of the editor that runs this Octave, named in LOMIRA_DATA ("/LomiraData-<pid>",
+   one per editor process, so that two editors never write into each other's runs). */
+static const char *SegmentName(void) {
+  const char *name = getenv("LOMIRA_DATA");
+  if (!name || name[0] != '/' || strchr(name + 1, '/') || strlen(name) > LOM_SHM_NAME_MAX)
+    return LOM_SHM_NAME;
+  return name;
+}
+
 void LomAppendRecord(const uint32_t *record, size_t length, int32_t dataSizeWords) {
   size_t real = 0, usable, end = 0;
   const char *error;
   uint32_t *words;
-  const int fd = shm_open(LOM_SHM_NAME, O_RDWR | O_CLOEXEC, 0);
+  const int fd = shm_open(SegmentName(), O_RDWR | O_CLOEXEC, 0);
   if (fd < 0) mexErrMsgTxt(kConnect);
   words = View(fd, &real);
   close(fd);

@@ -29,6 +29,12 @@ fuzz_one() {
   rm -rf "$work"
 }
 
+# Undefined behaviour must end a fuzz run, not scroll by in its log.
+if [ -x "$bin/ub_is_fatal" ] && "$bin/ub_is_fatal" >/dev/null 2>&1; then
+  echo "the fuzz build lets undefined behaviour pass (ub_is_fatal ended normally)" >&2
+  exit 1
+fi
+
 shopt -s nullglob
 targets=()
 for f in "$bin"/fuzz_*; do [ -x "$f" ] && targets+=("$f"); done

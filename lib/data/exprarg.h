@@ -148,6 +148,10 @@ class exprArgChecker : public gui_BaseHookForwarder {
   // Called by the scanner for every identifier: the index of name among the
   // choices of the next record to be checked (hidden records skipped).
   virtual bool findChoiceValue(const char* name, int32_t& index);
+  // Whether the run on this interface was asked to stop (by the host or its
+  // watchdog); a long built-in such as a pause ends early when it was.
+  // Default: never.
+  virtual bool runStopRequested() const { return false; }
 
   // --- compile-time argument checking (exprarg_check.cpp)
   // Opens a built-in call: the registry index, or -1 after "Unknown function".

@@ -31,9 +31,14 @@ int32_t delayMilliseconds(double seconds) {
   return milliseconds >= static_cast<double>(INT32_MAX) ? INT32_MAX : static_cast<int32_t>(milliseconds);
 }
 
-bool callDelay(exprArgChecker&, exprValue&, exprValue* values, exprWidthProfiles&, int32_t count) {
-  const int32_t milliseconds = delayMilliseconds(args::real(values, count, 0));
-  if (milliseconds > 0) sleepFunction(milliseconds);
+// A pause is slept in slices, between which a stop of the run (the host's
+// or the watchdog's) ends it.
+constexpr int32_t kDelaySlice = 50;
+
+bool callDelay(exprArgChecker& self, exprValue&, exprValue* values, exprWidthProfiles&, int32_t count) {
+  for (int32_t left = delayMilliseconds(args::real(values, count, 0)); left > 0 && !self.runStopRequested();
+       left -= kDelaySlice)
+    sleepFunction(left < kDelaySlice ? left : kDelaySlice);
   return true;
 }
 

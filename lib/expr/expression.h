@@ -57,6 +57,7 @@ class exprRunnerBase : private exprRunnerBase_Constants,
   ~exprRunnerBase() override;
   exprRunnerBase(const exprRunnerBase&) = delete;
   exprRunnerBase& operator=(const exprRunnerBase&) = delete;
+  bool runStopRequested() const override { return activeReporter && activeReporter->stopRequested(); }
 
   // Installs the parser's entries (answers the previous ones).
   static exprParserEntries installParser(const exprParserEntries& entries);

@@ -73,7 +73,7 @@ int RunFracture(Driver& driver, const std::vector<std::string>& args) {
     if (!f.BuildGrid() || f.Write(sink)) ++unfilled;
   });
   if (!walk.Run()) {
-    driver.err << "lomcli: " << (walk.TooManyObjects() ? FlatLimitMessage() : std::string("no main symbol")) << "\n";
+    driver.err << "lomcli: " << walk.RefusalMessage() << "\n";
     return kExitFailed;
   }
   driver.out << polygons << " polygons, " << sink.pieces << " pieces, " << unfilled << " with cells left out\n";

@@ -111,6 +111,11 @@ void FileResult::Add(MsgKind level, std::string caption, std::string text) {
   messages.push_back({level, std::move(caption), std::move(text)});
 }
 
+FileResult& FileResult::WriteError(const std::string& fileName, const std::string& why) {
+  Error("Unable to write " + fileName + (why.empty() ? "" : " (" + why + ")"));
+  return Fail();
+}
+
 void FileResult::Append(const FileResult& other) {
   ok = ok && other.ok;
   messages.insert(messages.end(), other.messages.begin(), other.messages.end());

@@ -2,6 +2,8 @@
 // is made, so that a small file placing a huge array or a deep doubling
 // hierarchy is refused instead of filling memory.
 #include <algorithm>
+#include <span>
+#include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -101,6 +103,40 @@ int64_t FlatObjectCount(const Layout& layout, const SymbolDescription& symbol, i
 
 int64_t PlacementFlatCount(const Layout& layout, const ObjectRecord* r, int64_t cap) {
   return FlatCounter(layout, cap).Placement(r);
+}
+
+int HierarchyDepth(const Layout& layout, const SymbolDescription& root, int cap) {
+  std::unordered_map<int32_t, int> depths;  // -1 while the symbol is open
+  std::vector<const SymbolDescription*> stack{&root};
+  while (!stack.empty()) {
+    const SymbolDescription* s = stack.back();
+    auto [it, fresh] = depths.emplace(s->Number(), -1);
+    if (!fresh && it->second >= 0) {
+      stack.pop_back();
+      continue;
+    }
+    bool pushed = false;
+    for (int32_t number : fresh ? s->UsedSymbols() : std::span<const int32_t>{})
+      if (const SymbolDescription* used = layout.FindSymbolByNumber(number);
+          used && !depths.count(number)) {
+        stack.push_back(used);
+        pushed = true;
+      }
+    if (pushed) continue;
+    int depth = 0;
+    for (int32_t number : s->UsedSymbols())
+      if (const auto used = depths.find(number); used != depths.end() && used->second >= 0)
+        depth = std::max(depth, std::min(used->second + 1, cap));
+    depths[s->Number()] = depth;
+    stack.pop_back();
+  }
+  return depths[root.Number()];
+}
+
+std::string DepthLimitMessage() {
+  return "The layout places symbols within symbols more than " +
+         std::to_string(HierarchyWalk::kMaxDepth) + " levels deep; Lomira follows at most " +
+         std::to_string(HierarchyWalk::kMaxDepth) + " levels.";
 }
 
 int64_t FlatCountCap() { return std::max<int64_t>(DbSettings().maxFlatObjects, 0) + 1; }

@@ -23,8 +23,15 @@ bool HierarchyWalk::Run() {
   if (!main) return false;
   tooMany_ = !WithinFlatLimit(FlatObjectCount(layout_, *main, FlatCountCap()));
   if (tooMany_) return false;
+  tooDeep_ = HierarchyDepth(layout_, *main, kMaxDepth) >= kMaxDepth;
+  if (tooDeep_) return false;
   WalkSymbol(*main, TransformMatrix::Identity());
   return true;
+}
+
+std::string HierarchyWalk::RefusalMessage() const {
+  if (tooMany_) return FlatLimitMessage();
+  return tooDeep_ ? DepthLimitMessage() : "The layout has no main symbol.";
 }
 
 void HierarchyWalk::WalkSymbol(const SymbolDescription& symbol, const TransformMatrix& m) {

@@ -48,8 +48,11 @@ void ColumnRange(const Lattice& l, double x0, double y0, double x1, double y1, i
       const double i = (x * l.ry - y * l.rx) / det;
       lo = std::min(lo, i), hi = std::max(hi, i);
     }
-  first = std::max<int64_t>(first, static_cast<int64_t>(std::floor(std::max(lo, -1.0))));
-  last = std::min<int64_t>(last, static_cast<int64_t>(std::ceil(std::min(hi, 4e18))));
+  // A nearly flat lattice maps the rectangle to column numbers far beyond
+  // any 64-bit integer; they are clamped before the conversion.
+  if (!(lo <= hi)) return;
+  first = std::max<int64_t>(first, static_cast<int64_t>(std::floor(std::clamp(lo, -1.0, 4e18))));
+  last = std::min<int64_t>(last, static_cast<int64_t>(std::ceil(std::clamp(hi, -1.0, 4e18))));
 }
 
 bool ElementInside(const Lattice& l, const HitRect& q, int64_t i, int64_t j) {

@@ -1,6 +1,10 @@
 // Opening, saving and exporting a layout: the dispatch by format code to the
 // registered readers and writers, and what the document does around them.
 #include "database/layout.h"
+
+#include <new>
+
+#include "database/hierarchy_walk.h"
 #include "database/settings.h"
 #include "database/undo_list.h"
 #include "platform/fileutil.h"
@@ -10,6 +14,7 @@ namespace lom {
 namespace {
 
 constexpr const char* kUnknownFormat = "Unknown file format";
+constexpr const char* kNotEnoughMemory = "There is not enough memory to read the file.";
 constexpr const char* kUnableToSave =
     "Unable to save file! Please try again using a different folder or file name.";
 
@@ -24,7 +29,15 @@ FileResult Layout::ReadWithRegisteredReader(const std::string& path, const ReadO
     result.Error(kUnknownFormat);
     return result.Fail();
   }
-  result = reader(*this, path, options);
+  try {
+    result = reader(*this, path, options);
+  } catch (const std::bad_alloc&) {
+    // What a reader could not allocate ends its read, never the program.
+    Clear();
+    result = FileResult{};
+    result.Error(kNotEnoughMemory);
+    return result.Fail();
+  }
   if (!result.ok) return result;
   if (IsHierarchicalFormat(format)) ChooseMainSymbol();
   if (format == kFormatCif) MainSymbol()->GuidesToRulers();
@@ -52,6 +65,7 @@ FileResult Layout::OpenFile(const std::string& path, const ReadOptions& options)
   ReportProgress(options.progress, 0);
   format = FileFormatCode(path);
   result = ReadWithRegisteredReader(path, options);
+  if (result.ok) RefuseTooDeep(result);
   if (result.ok) {
     UpdateMainSymbolBounds();
     MainSymbol()->UpdateSelection();
@@ -65,6 +79,17 @@ FileResult Layout::OpenFile(const std::string& path, const ReadOptions& options)
   }
   modified_ = false;
   return result;
+}
+
+// A file nesting symbols deeper than the walks follow is refused whole: its
+// deepest geometry would be missing from every export and count.
+void Layout::RefuseTooDeep(FileResult& result) {
+  const SymbolDescription* main = MainSymbol();
+  if (!main || HierarchyDepth(*this, *main, HierarchyWalk::kMaxDepth) < HierarchyWalk::kMaxDepth)
+    return;
+  Clear();
+  result.Error(DepthLimitMessage() + " The file was not opened.");
+  result.Fail();
 }
 
 bool Layout::SaveFile(const std::string& path, int32_t formatCode) {

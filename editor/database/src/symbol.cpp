@@ -2,6 +2,8 @@
 #include "database/symbol.h"
 
 #include <algorithm>
+#include <unordered_set>
+#include <vector>
 
 #include "database/buffer_alloc.h"
 #include "database/layout.h"
@@ -122,21 +124,22 @@ void SymbolRecords::RebuildUsedSymbols() {
 // The used-symbol lists form an acyclic graph (the inserts refuse cycles);
 // the walk still remembers where it has been, so it stays linear on shared
 // sub-hierarchies and ends whatever the lists hold.
-bool SymbolRecords::UsesSymbolVisit(int32_t number,
-                                    std::unordered_map<int32_t, bool>& seen) const {
-  for (int32_t i = 0; i < usedCount_; ++i) {
-    const int32_t u = usedSymbols_[i];
-    if (u == number) return true;
-    if (!seen.emplace(u, true).second) continue;
-    const SymbolDescription* used = layout_ ? layout_->FindSymbolByNumber(u) : nullptr;
-    if (used && used->UsesSymbolVisit(number, seen)) return true;
+// Depth-first over the used-symbol lists with a stack of its own: a chain
+// of any depth needs no native stack.
+bool SymbolRecords::UsesSymbol(int32_t number) const {
+  std::unordered_set<int32_t> seen;
+  std::vector<const SymbolRecords*> stack{this};
+  while (!stack.empty()) {
+    const SymbolRecords* s = stack.back();
+    stack.pop_back();
+    for (const int32_t u : s->UsedSymbols()) {
+      if (u == number) return true;
+      if (!seen.insert(u).second) continue;
+      if (const SymbolDescription* used = layout_ ? layout_->FindSymbolByNumber(u) : nullptr)
+        stack.push_back(used);
+    }
   }
   return false;
-}
-
-bool SymbolRecords::UsesSymbol(int32_t number) const {
-  std::unordered_map<int32_t, bool> seen;
-  return UsesSymbolVisit(number, seen);
 }
 
 bool SymbolRecords::WouldBeParent(int32_t number) const {

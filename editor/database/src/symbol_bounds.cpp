@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "database/geometry.h"
 #include "database/layout.h"
@@ -33,6 +34,43 @@ void SymbolBounds::UnionOfObjects(BoxBuilder& b) {
 // is measured again here once someone cleared the valid flag. The busy flag
 // keeps a damaged hierarchy from recursing for ever.
 void SymbolBounds::UpdateBounds() {
+  if (boxValid_ || boundsBusy_) return;
+  MeasurePlacedFirst();
+  MeasureOwn();
+}
+
+// The symbols placed below this one are measured first, deepest first, with
+// a stack of its own: a chain of any depth needs no native stack, and each
+// symbol's own measure then finds the boxes it places up to date.
+void SymbolBounds::MeasurePlacedFirst() {
+  if (!layout_) return;
+  struct Frame {
+    SymbolBounds* symbol;
+    size_t next;
+  };
+  std::vector<Frame> stack{{this, 0}};
+  boundsBusy_ = true;
+  while (!stack.empty()) {
+    Frame& top = stack.back();
+    const auto used = top.symbol->UsedSymbols();
+    SymbolBounds* placed = nullptr;
+    while (!placed && top.next < used.size()) {
+      SymbolBounds* s = layout_->FindSymbolByNumber(used[top.next++]);
+      if (s && !s->boxValid_ && !s->boundsBusy_ && s->objectCount_ > 0) placed = s;
+    }
+    if (placed) {
+      placed->boundsBusy_ = true;
+      stack.push_back({placed, 0});
+      continue;
+    }
+    SymbolBounds* done = top.symbol;
+    stack.pop_back();
+    done->boundsBusy_ = false;
+    if (done != this) done->MeasureOwn();
+  }
+}
+
+void SymbolBounds::MeasureOwn() {
   if (boxValid_ || boundsBusy_) return;
   if (objectCount_ == 0) {
     box_ = {0, 0, 100, 100};

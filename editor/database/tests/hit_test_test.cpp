@@ -341,6 +341,12 @@ TEST_F(HitTest, HugeArraysAreTestedByTheirNearElements) {
   a = main.InsertArray(5, 0, 0, 3000000, 0, 1000000, 0, 3000, 1000, 1, 0);
   EXPECT_TRUE(main.HitBox(a, HitRect::Around(2000999, 0, 1)));
   EXPECT_FALSE(main.HitBox(a, HitRect::Around(2000999, 5, 1)));
+  // Nearly parallel steps: the rectangle's column numbers lie far beyond a
+  // 64-bit integer (undefined behaviour once, caught by the fuzzer).
+  main.Clear();
+  a = main.InsertArray(5, 0, 0, 1, 1, 1000000, 1000001, 2147483647, 1000, 1, 0);
+  EXPECT_FALSE(main.HitBox(a, HitRect::Around(1000000, 0, 3)));
+  EXPECT_FALSE(main.HitBox(a, HitRect::Around(-1000000, 0, 3)));
 }
 
 TEST_F(HitTest, SelectAtToggleAtAndBox) {

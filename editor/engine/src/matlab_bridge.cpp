@@ -1,7 +1,9 @@
 // The run of a MATLAB script object. GNU Octave's octave-cli stands in for MATLAB: it is
 // started once and reused; before the script the workspace struct Lomira and the shared
-// memory "LomiraData" are made, afterwards the records that the shape commands left there
+// memory "LomiraData-<pid>" are made, afterwards the records that the shape commands left there
 // are read back and Octave's last error tells whether all went well.
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -19,7 +21,10 @@
 namespace lom {
 namespace {
 
-constexpr const char* kSegmentName = "LomiraData";
+// The segment of this editor process, "LomiraData-<pid>": two editors (or test runs) on
+// one machine never read or unlink each other's records. Octave learns the name from the
+// workspace lines (the environment variable LOMIRA_DATA that the commands read).
+std::string SegmentName() { return "LomiraData-" + std::to_string(getpid()); }
 constexpr int32_t kMaxBufferKb = 1 << 20;  // 1 GB of shared memory at most
 constexpr double kSetUpSeconds = 30;        // for the start and the workspace lines
 
@@ -38,36 +43,43 @@ std::string LayoutFolder(const SymbolDescription& s) {
 
 // The workspace lines: a fresh workspace, the layout's folder and the commands on the path
 // (Octave's own text and box are shadowed there on purpose, without its warning), the
-// struct Lomira with one layers element per existing layer, and the last error "LomiraOk".
+// struct Lomira with one layers element per existing layer, the segment's name and the
+// last error "LomiraOk". Every Octave function the bridge calls goes through builtin(), so
+// that .m files beside the layout cannot stand in for them (and run unseen); only the
+// user's own script calls what its folder holds.
 std::string WorkspaceLines(const SymbolDescription& s, int32_t dataSize, int layer,
                            const std::string& commands) {
-  std::string lines = "clear all;\n";
+  std::string lines = "builtin('clear', 'all');\n";
   const std::string folder = LayoutFolder(s);
-  if (!folder.empty()) lines += "addpath(" + OctaveQuoted(folder) + ");\n";
-  lines += "Lomira = struct('datasize', " + std::to_string(dataSize) + ", 'layer', " +
+  if (!folder.empty()) lines += "builtin('addpath', " + OctaveQuoted(folder) + ");\n";
+  lines += "Lomira = builtin('struct', 'datasize', " + std::to_string(dataSize) + ", 'layer', " +
            std::to_string(layer) + ");\n";
+  // A layout without layers still gets the field (empty), so that the commands can say so.
+  lines += "Lomira.layers = builtin('struct', 'index', {}, 'name', {});\n";
   if (const Layout* layout = s.OwnerLayout()) {
     int k = 0;
     for (int i = 0; i < 256; ++i)
       if (const LayerDescription* d = layout->Layer(i))
-        lines += "Lomira.layers(" + std::to_string(++k) + ") = struct('index', " +
+        lines += "Lomira.layers(" + std::to_string(++k) + ") = builtin('struct', 'index', " +
                  std::to_string(i) + ", 'name', " + OctaveQuoted(d->name) + ");\n";
   }
   lines +=
-      "lomira_w = warning('query', 'Octave:shadowed-function');\n"
-      "warning('off', 'Octave:shadowed-function');\n"
-      "addpath(" + OctaveQuoted(commands) + ");\n"
-      "warning(lomira_w.state, 'Octave:shadowed-function');\n"
-      "clear lomira_w;\n"
-      "lasterr('LomiraOk');\n";
+      "lomira_w = builtin('warning', 'query', 'Octave:shadowed-function');\n"
+      "builtin('warning', 'off', 'Octave:shadowed-function');\n"
+      "builtin('addpath', " + OctaveQuoted(commands) + ");\n"
+      "builtin('warning', lomira_w.state, 'Octave:shadowed-function');\n"
+      "builtin('clear', 'lomira_w');\n"
+      "builtin('setenv', 'LOMIRA_DATA', " + OctaveQuoted("/" + SegmentName()) + ");\n"
+      "builtin('lasterr', 'LomiraOk');\n";
   return lines;
 }
 
 // The script runs inside eval so that its error ends only the script; the error becomes
 // the last error.
 std::string ScriptLine(const std::string& script) {
-  return "try, eval(" + OctaveStringLiteral(script) +
-         "); catch lomira_err, lasterr(lomira_err.message); clear lomira_err; end";
+  return "try, builtin('eval', " + OctaveStringLiteral(script) +
+         "); catch lomira_err, builtin('lasterr', lomira_err.message); builtin('clear', "
+         "'lomira_err'); end";
 }
 
 std::string EndedText(OctaveProcess::Status status, double seconds) {
@@ -117,7 +129,7 @@ ScriptRunOutcome ScriptHosting::RunMatlabScriptObject(const ScriptRun& run) {
   MatlabReadBack back;
   SharedMemory memory;
   std::string why;
-  if (!memory.Create(kSegmentName, size_t(dataSize), &why)) {
+  if (!memory.Create(SegmentName(), size_t(dataSize), &why)) {
     back.error = "Unable to allocate the memory buffer: " + why;
   } else {
     memory.Words()[0] = 0;
@@ -130,14 +142,15 @@ ScriptRunOutcome ScriptHosting::RunMatlabScriptObject(const ScriptRun& run) {
   if (done.status != OctaveProcess::Status::Done) {
     message = EndedText(done.status, seconds);  // the next run starts a new Octave
   } else {
-    const auto last = octave_->Execute("fprintf(stdout, '%s', lasterr);", kSetUpSeconds);
+    const auto last =
+        octave_->Execute("builtin('fprintf', 1, '%s', builtin('lasterr'));", kSetUpSeconds);
     if (message.empty() && last.status == OctaveProcess::Status::Done &&
         last.output.find("LomiraOk") == std::string::npos)
       message = last.output;
     if (last.status != OctaveProcess::Status::Done) message = EndedText(last.status, kSetUpSeconds);
     const std::string layoutFolder = LayoutFolder(s);
     if (!layoutFolder.empty() && octave_->Running())
-      octave_->Execute("rmpath(" + OctaveQuoted(layoutFolder) + ");", kSetUpSeconds);
+      octave_->Execute("builtin('rmpath', " + OctaveQuoted(layoutFolder) + ");", kSetUpSeconds);
   }
   matlabError_ = !message.empty();
   if (matlabError_) ShowInfo("Lomira", message.substr(0, 4000));

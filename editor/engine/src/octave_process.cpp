@@ -15,8 +15,12 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <random>
 #include <thread>
+
+#include "platform/fileutil.h"
+#include "platform/paths.h"
 
 extern char** environ;
 
@@ -44,6 +48,12 @@ Read ReadInto(int fd, std::string& to) {
   return n < 0 && (errno == EINTR || errno == EAGAIN) ? Read::Again : Read::End;
 }
 
+// A new owner-only folder in the temporary folder; empty when none could be made.
+std::string MakePrivateFolder() {
+  std::string pattern = JoinPath(TempFolder(), "lomira-octave-XXXXXX");
+  return mkdtemp(pattern.data()) ? pattern : std::string();
+}
+
 }  // namespace
 
 bool OctaveProcess::Start(std::string* error) {
@@ -63,6 +73,10 @@ bool OctaveProcess::Start(std::string* error) {
   posix_spawn_file_actions_adddup2(&actions, in[1], 0);
   posix_spawn_file_actions_adddup2(&actions, out[1], 1);
   posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+  // Octave runs in a private folder: files in the editor's working folder (functions that
+  // shadow Octave's own, an .octaverc) are never on its path.
+  if (folder_.empty()) folder_ = MakePrivateFolder();
+  if (!folder_.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder_.c_str());
   posix_spawnattr_t attr;
   posix_spawnattr_init(&attr);
   posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF);
@@ -85,6 +99,7 @@ bool OctaveProcess::Start(std::string* error) {
   if (failed) {
     pid_ = -1;
     CloseDescriptors();
+    RemoveFolder();
     if (error) *error = program_ + ": " + std::strerror(failed);
     return false;
   }
@@ -108,11 +123,19 @@ void OctaveProcess::Kill() {
   }
   pid_ = -1;
   CloseDescriptors();
+  RemoveFolder();
+}
+
+void OctaveProcess::RemoveFolder() {
+  if (folder_.empty()) return;
+  std::error_code ec;
+  std::filesystem::remove_all(folder_, ec);
+  folder_.clear();
 }
 
 void OctaveProcess::Quit() {
   if (!Running()) return;
-  const char bye[] = "exit(0)\n";
+  const char bye[] = "builtin('exit', 0)\n";
   send(input_, bye, sizeof bye - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
   shutdown(input_, SHUT_WR);
   for (int i = 0; i < 100; ++i) {  // two seconds at most
@@ -136,7 +159,9 @@ OctaveProcess::Result OctaveProcess::Execute(const std::string& command, double 
   if (serial_ == 0) serial_ = (uint64_t(std::random_device{}()) << 32) | std::random_device{}();
   const std::string marker = "__LOMIRA_END_" + std::to_string(++serial_) + "__";
   // The marker is printed after the command whatever the command did.
-  const std::string input = command + "\nfprintf(stdout, '\\n" + marker + "\\n'); fflush(stdout);\n";
+  // builtin(): no .m file on the path can stand in for the functions.
+  const std::string input =
+      command + "\nbuiltin('fprintf', 1, '\\n" + marker + "\\n'); builtin('fflush', 1);\n";
   return Converse(input, "\n" + marker + "\n", seconds);
 }
 

@@ -3,10 +3,14 @@
 // commands write it into the shared memory; and whole runs of MATLAB script objects.
 // Skipped when Octave or the commands are not there.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "database/layer.h"
@@ -196,6 +200,74 @@ TEST_F(MatlabRunTest, RecordsErrorsAndTimeOuts) {
   o = Run("ring(0, 0, 1, 0.1)");
   EXPECT_FALSE(o.failed) << "a new Octave after the time-out and the exit";
   EXPECT_FALSE(FileExists("/dev/shm/LomiraData"));
+}
+
+// A fresh folder, removed with the guard.
+struct TempFolderGuard {
+  TempFolderGuard() {
+    std::string pattern = std::filesystem::temp_directory_path() / "lommatlab.XXXXXX";
+    root = mkdtemp(pattern.data()) ? pattern : "";
+  }
+  ~TempFolderGuard() {
+    std::error_code ec;
+    std::filesystem::remove_all(root, ec);
+  }
+  std::string Path(const std::string& name) const { return root + "/" + name; }
+  std::string root;
+};
+
+// .m files beside the layout and in the editor's working folder that shadow the Octave
+// functions the bridge calls (struct, lasterr, fprintf, ...) never run: the bridge calls
+// Octave's own through builtin(), and Octave works in a private folder.
+TEST_F(MatlabRunTest, FunctionFilesOfTheFoldersDoNotStandInForTheBridges) {
+  REQUIRE_OCTAVE();
+  TempFolderGuard beside, working;
+  const std::string ran = beside.Path("ran");
+  for (const TempFolderGuard* folder : {&beside, &working})
+    for (const char* name : {"struct", "lasterr", "fprintf", "warning", "addpath", "eval", "clear",
+                             "fflush", "setenv", "rmpath", "exit"}) {
+      std::ofstream m(folder->Path(std::string(name) + ".m"));
+      m << "function varargout = " << name << "(varargin)\n"
+        << "  f = builtin('fopen', '" << ran << "', 'a'); builtin('fprintf', f, '" << name
+        << "\\n'); builtin('fclose', f);\n  varargout = cell(1, nargout);\nend\n";
+    }
+  layout.fileName = beside.Path("chip.cif");
+  char saved[4096];
+  ASSERT_NE(getcwd(saved, sizeof saved), nullptr);
+  ASSERT_EQ(chdir(working.root.c_str()), 0);
+  const auto o = Run("polygon([0 0;1 0;1 1]);");
+  ASSERT_EQ(chdir(saved), 0);
+  EXPECT_FALSE(o.failed) << (messages.boxes.empty() ? "" : messages.boxes[0].text);
+  EXPECT_EQ(Int(symbol->RecordAt(uint32_t(o.recordIndex)), kScriptObjects), 1);
+  std::ifstream calls(ran);
+  const std::string called((std::istreambuf_iterator<char>(calls)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(called, "") << "functions of the folders ran";
+}
+
+// Two editors run MATLAB script objects at the same time: each gets exactly its own
+// shapes (once both wrote into the one segment "LomiraData" and unlinked each other's).
+TEST_F(MatlabRunTest, TwoEditorsAtOnceEachGetTheirOwnShapes) {
+  REQUIRE_OCTAVE();
+  // 20 boxes fill most of the 1 kB buffer of a run.
+  const std::string script = "for i = 1:20, box(i, 0, 0.5, 0.5, 0); pause(0.01); end";
+  pid_t editors[2];
+  for (pid_t& editor : editors) {
+    editor = fork();
+    if (editor == 0) {
+      int exact = 0;
+      for (int run = 0; run < 3; ++run) {
+        const auto o = Run(script);
+        exact += !o.failed && Int(symbol->RecordAt(uint32_t(o.recordIndex)), kScriptObjects) == 20;
+      }
+      _exit(3 - exact);
+    }
+  }
+  for (pid_t editor : editors) {
+    int status = -1;
+    waitpid(editor, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << WEXITSTATUS(status) << " of 3 runs lost or gained shapes";
+  }
 }
 
 }  // namespace

@@ -1,6 +1,17 @@
 // Runs of script objects: loading the libraries (missing, without _Initialize), the
-// time-out from the dialog's text, the placement, re-runs, and C scripts that misbehave.
+// time-out from the dialog's text, the placement, re-runs, and C scripts that misbehave
+// (crash, close their pipe and run on, outlive a killed host).
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <future>
+#include <thread>
 
 #include "database/script_engines.h"
 #include "script_fixture.h"
@@ -136,6 +147,92 @@ TEST_F(ScriptHostTest, CScriptStopsAtTheLimitWithoutRunningOn) {
                                  "int main(void){ for (;;) rectangle(0,0,1,1); }", 50);
   EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Maximum number of generated objects exceeded"});
   EXPECT_GE(Members(o).size(), 50u);  // objects already on their way are still made
+}
+
+// Runs the job on a thread and gives it `seconds`; a job still running then
+// is a hang, which ends the test program at once instead of blocking it.
+void WithinSeconds(int seconds, const std::function<void()>& job) {
+  std::packaged_task<void()> task(job);
+  std::future<void> done = task.get_future();
+  std::thread(std::move(task)).detach();
+  if (done.wait_for(std::chrono::seconds(seconds)) == std::future_status::timeout) {
+    ADD_FAILURE() << "still running after " << seconds << " s";
+    std::fflush(nullptr);
+    std::_Exit(1);
+  }
+}
+
+// A script that closes its pipe and runs on is stopped at the time-out like
+// any other (once the host waited for it for ever).
+TEST_F(ScriptHostTest, CScriptThatClosesItsPipeStopsAtTheTimeOut) {
+  hosting.timeoutText = "1";
+  WithinSeconds(10, [&] {
+    Run(hosting, ObjectType::CScript,
+        "#include <unistd.h>\nint main(void){ close(3); for (;;) {} }");
+  });
+  EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Script stopped at the time-out of 1 seconds"});
+}
+
+// Every Lua run ends at its time-out: finalizers, which Lua runs without the
+// time-out's hook (at any collection and when the state closes), are refused;
+// a to-be-closed variable's loop is stopped like any other.
+TEST_F(ScriptHostTest, LuaRunsEndAtTheTimeOutWhateverTheMetamethods) {
+  hosting.timeoutText = "1";
+  const struct {
+    const char* script;
+    const char* message;
+  } kCases[] = {
+      {"setmetatable({}, {__gc = function() while true do end end}) rectangle(0,0,1,1)",
+       "Line 1: finalizers (__gc) are not allowed in script objects"},
+      {"local mt = {__gc = true} setmetatable({}, mt)", "finalizers (__gc) are not allowed"},
+      {"do local x <close> = setmetatable({}, {__close = function() while true do end end}) end",
+       "Script stopped at the time-out of 1 seconds"},
+      {"local x <close> = setmetatable({}, {__close = function() while true do end end})\n"
+       "error('first')",
+       "Script stopped at the time-out of 1 seconds"},
+  };
+  for (const auto& c : kCases) {
+    messages.Clear();
+    WithinSeconds(10, [&] { Run(hosting, ObjectType::LuaScript, c.script); });
+    ASSERT_EQ(messages.Texts().size(), 1u) << c.script;
+    EXPECT_NE(messages.Texts()[0].find(c.message), std::string::npos) << messages.Texts()[0];
+  }
+  messages.Clear();
+  EXPECT_FALSE(Run(hosting, ObjectType::LuaScript, "setmetatable({}, {}) rectangle(0,0,1,1)").failed);
+}
+
+// The runner dies with the host: a host killed during a run leaves no
+// script running on.
+TEST_F(ScriptHostTest, CScriptRunnerEndsWithItsHost) {
+  const std::string pidFile = ::testing::TempDir() + "lomscrpt-runner-" + std::to_string(getpid());
+  std::remove(pidFile.c_str());
+  const pid_t host = fork();
+  if (host == 0) {
+    Run(hosting, ObjectType::CScript,
+        "#include <stdio.h>\n#include <unistd.h>\nint main(void){ FILE *f = fopen(\"" + pidFile +
+            "\", \"w\"); fprintf(f, \"%d\", getpid()); fclose(f); for (;;) {} }");
+    _exit(0);
+  }
+  pid_t runner = 0;
+  for (int i = 0; i < 1000 && runner == 0; ++i) {
+    if (FILE* f = std::fopen(pidFile.c_str(), "r")) {
+      if (std::fscanf(f, "%d", &runner) != 1) runner = 0;
+      std::fclose(f);
+    }
+    if (runner == 0) usleep(10000);
+  }
+  kill(host, SIGKILL);
+  waitpid(host, nullptr, 0);
+  ASSERT_GT(runner, 0) << "the script never started";
+  auto running = [runner] {
+    std::ifstream stat("/proc/" + std::to_string(runner) + "/stat");
+    std::string pid, name, state;
+    return stat >> pid >> name >> state && state != "Z" && state != "X";
+  };
+  for (int i = 0; i < 300 && running(); ++i) usleep(10000);
+  EXPECT_FALSE(running()) << "the runner outlived its host";
+  if (running()) kill(runner, SIGKILL);
+  std::remove(pidFile.c_str());
 }
 
 }  // namespace

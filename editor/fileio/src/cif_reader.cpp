@@ -42,6 +42,8 @@ FileResult CifReader::RunOnText(std::string_view text) {
 }
 
 void CifReader::ReadFile() {
+  for (const auto& s : layout_.Symbols())
+    placed_.insert(s->UsedSymbols().begin(), s->UsedSymbols().end());
   symbol_ = layout_.MainSymbol();
   SkipBlanks();
   ReadHeader();

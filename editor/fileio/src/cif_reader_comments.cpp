@@ -252,9 +252,10 @@ void CifReader::ReadArray(CifFields& f) {
     return Error("Invalid array statement# " + std::to_string(statement_) +
                  "\nNumber of columns and rows must be between 1 and " +
                  std::to_string(kMaxArrayCount) + ".");
-  if (!MayPlace(number, comment_)) return;
+  SymbolDescription::ParentCheck check;
+  if (!MayPlace(number, comment_, check)) return;
   Inserted(symbol_->InsertArray(number, ox, oy, cx, cy, rx, ry, columns, rows, DoubleOf(m0, m1),
-                                DoubleOf(r0, r1)));
+                                DoubleOf(r0, r1), check));
 }
 
 void CifReader::ReadWireStyle(CifFields& f) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "cif_input.h"
@@ -97,7 +98,7 @@ class CifReader {
   void LeaveDefinition();
   void ReadCall();
   bool ReadTransformations(CifFields& f, TransformMatrix& m);
-  bool MayPlace(int32_t number, std::string_view text);
+  bool MayPlace(int32_t number, std::string_view text, SymbolDescription::ParentCheck& check);
   void CheckPlacedSymbols();
 
   // ---- layers (cif_reader_layers.cpp) ----
@@ -164,6 +165,7 @@ class CifReader {
     int64_t statement;
   };
   std::vector<Placement> forwardPlacements_;  // of symbols not defined when placed
+  std::unordered_set<int32_t> placed_;         // symbols some symbol places
 };
 
 }  // namespace lom

@@ -147,8 +147,9 @@ void CifReader::ReadCall() {
     return Error("Unexpected end of call statement# " + std::to_string(statement_) +
                  "\nSymbol index expected");
   TransformMatrix m;
-  if (!ReadTransformations(f, m) || !MayPlace(number, stmt_)) return;
-  Inserted(symbol_->InsertReference(number, m));
+  SymbolDescription::ParentCheck check;
+  if (!ReadTransformations(f, m) || !MayPlace(number, stmt_, check)) return;
+  Inserted(symbol_->InsertReference(number, m, check));
 }
 
 // M X|Y, R x y, S fx fy and T x y, each applied after the ones before it.
@@ -200,15 +201,24 @@ bool CifReader::ReadTransformations(CifFields& f, TransformMatrix& m) {
 // A placement that would make a symbol contain itself, or that places the
 // main symbol, is an error of its statement. One of a symbol not defined yet is remembered: the symbol must
 // be defined by the end of the file.
-bool CifReader::MayPlace(int32_t number, std::string_view text) {
+bool CifReader::MayPlace(int32_t number, std::string_view text,
+                         SymbolDescription::ParentCheck& check) {
+  // A placement closes a cycle only when the symbol being read is placed
+  // somewhere already; until then the walk below the placed symbol (as long
+  // as the chain under it) is left out, so a chain of any length reads in
+  // linear time.
+  check = placed_.count(symbol_->Number()) ? SymbolDescription::ParentCheck::Walk
+                                           : SymbolDescription::ParentCheck::SelfOnly;
   // The main symbol holds the whole layout; once a symbol of the file
   // becomes the main symbol, a placement of -1 would place it in itself.
-  if (number == Layout::kMainSymbolNumber || symbol_->WouldBeParent(number)) {
+  if (number == Layout::kMainSymbolNumber || number == symbol_->Number() ||
+      (check == SymbolDescription::ParentCheck::Walk && symbol_->WouldBeParent(number))) {
     Error("Recursive symbol call.\nStatement: " + std::to_string(statement_) + "\n" +
           std::string(text.substr(0, 200)));
     return false;
   }
   if (!layout_.FindSymbolByNumber(number)) forwardPlacements_.push_back({number, statement_});
+  placed_.insert(number);
   return true;
 }
 

@@ -76,12 +76,12 @@ FileResult CifWriter::Run(int layer) {
   out_.StreamTo(&file);
   const bool written = RunWithAllocationGuard([&] { WriteFile(layer); }) && out_.Flush();
   out_.StreamTo(nullptr);
-  if (!written) return result.Fail();
+  if (!written) return file.Error().empty() ? result.Fail() : result.WriteError(fileName_, file.Error());
   if (expandLimitReached_) {  // the file would lack objects: the old one stays
     result.Error(FlatLimitMessage());
     return result.Fail();
   }
-  if (!file.Commit()) return result.Fail();
+  if (!file.Commit()) return result.WriteError(fileName_, file.Error());
   ReportLimits(result);
   return result;
 }

@@ -7,6 +7,7 @@
 #include "database/hierarchy_walk.h"
 #include "database/units.h"
 #include "fileio/cif_writer.h"
+#include "fileio/file_io.h"
 
 namespace lom::test {
 namespace {
@@ -127,6 +128,66 @@ TEST(CifHostile, CoordinatesBeyondTheRangeAreLimitedWithAWarning) {
   const BoundingBox box = read->layout->MainSymbol()->Bounds();
   EXPECT_LE(box.xmax, kMaxCoordinate);
   EXPECT_GE(box.xmin, -kMaxCoordinate);
+}
+
+// 20,000 levels overflow the stack of a recursive walk (the report's file
+// had 47,000) and keep the sanitizer build's run short: the reader gives each
+// symbol a buffer sized by the rest of the file, which the sanitizer's
+// allocator makes slow.
+constexpr int kDeepChain = 20000;
+
+// A chain of symbols, each placing the one before: `levels` levels in all
+// below the main symbol, a box of 10 x 10 (100 x 100 units) at the bottom.
+std::string SymbolChain(int levels) {
+  std::string cif = "DS 1; L A; B 10 10 0 0; DF;";
+  for (int i = 2; i <= levels; ++i)
+    cif += "DS " + std::to_string(i) + "; C " + std::to_string(i - 1) + "; DF;";
+  return cif + "C " + std::to_string(levels) + "; E";
+}
+
+// A file nesting symbols deeper than the walks follow is refused with that
+// reason (once a stack overflow in the bounds, or geometry silently missing
+// from every export); one level less opens and its box is there.
+TEST(CifHostile, HierarchiesDeeperThanTheWalksAreRefused) {
+  RegisterFileFormats();
+  RecordingMessages messages;
+  ScopedMessages scoped(&messages);
+  TempFolder folder;
+  ReadOptions options;
+  Layout deep;
+  const FileResult refused = deep.OpenFile(folder.Write("deep.cif", SymbolChain(kDeepChain)), options);
+  EXPECT_FALSE(refused.ok);
+  ASSERT_FALSE(refused.messages.empty());
+  EXPECT_NE(refused.messages.back().text.find("more than 1000 levels deep"), std::string::npos)
+      << refused.messages.back().text;
+
+  Layout deepest;
+  const FileResult opened =
+      deepest.OpenFile(folder.Write("deepest.cif", SymbolChain(HierarchyWalk::kMaxDepth - 1)), options);
+  EXPECT_TRUE(opened.ok);
+  ASSERT_NE(deepest.MainSymbol(), nullptr);
+  EXPECT_EQ(deepest.MainSymbol()->Bounds(), (BoundingBox{-50, -50, 50, 50}));
+  int64_t boxes = 0;
+  HierarchyWalk walk(deepest, HierarchyWalk::kAllLayers,
+                     [&](const ObjectRecord*, const TransformMatrix&) { ++boxes; });
+  EXPECT_TRUE(walk.Run());
+  EXPECT_EQ(boxes, 1);
+}
+
+// The bounds of a chain far deeper than the file limit, built in memory,
+// are measured without native recursion.
+TEST(CifHostile, BoundsOfADeepChainNeedNoStack) {
+  const auto read = ReadCifText(SymbolChain(kDeepChain));
+  SymbolDescription* main = read->layout->MainSymbol();
+  ASSERT_NE(main, nullptr);
+  for (const auto& s : read->layout->Symbols()) s->InvalidateBounds();
+  main->UpdateBounds();
+  EXPECT_EQ(main->Bounds(), (BoundingBox{-50, -50, 50, 50}));
+  EXPECT_EQ(HierarchyDepth(*read->layout, *main, 100000), kDeepChain);
+  HierarchyWalk walk(*read->layout, HierarchyWalk::kAllLayers, nullptr);
+  EXPECT_FALSE(walk.Run());
+  EXPECT_TRUE(walk.TooDeep());
+  EXPECT_NE(walk.RefusalMessage().find("1000 levels"), std::string::npos);
 }
 
 TEST(CifHostile, MissingEndReadsEverything) {

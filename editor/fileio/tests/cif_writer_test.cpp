@@ -1,6 +1,7 @@
 // The CIF writer: its file layout, its rules per object kind and save
 // option, and that its own reader reads back what it wrote.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -9,6 +10,7 @@
 #include "database/settings.h"
 #include "fileio/cif_writer.h"
 #include "fileio/file_io.h"
+#include "platform/fileutil.h"
 
 namespace lom::test {
 namespace {
@@ -380,6 +382,30 @@ TEST_F(CifWriter, FileEndsWithTheEndStatement) {
   ASSERT_FALSE(bytes.empty());
   EXPECT_EQ(bytes.back(), 'E');
   EXPECT_FALSE(ShowFileMessages(SaveCifFile(layout, folder.Path("missing/e.cif"), {}).Run(-1)));
+}
+
+// A save onto a full disk says why, in the system's words, before "Unable to
+// save file!" (once that alone, and a CIF layer export said nothing).
+TEST(CifSave, AFullDiskGivesTheSystemsReason) {
+  if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
+  RegisterFileFormats();
+  Layout layout;
+  BuildEveryKindLayout(layout);
+  const FileResult exported = SaveCifFile(layout, "/dev/full", {}).Run(1);
+  EXPECT_FALSE(exported.ok);
+  ASSERT_FALSE(exported.messages.empty());
+  EXPECT_NE(exported.messages.back().text.find("No space left on device"), std::string::npos);
+  {
+    const int32_t format = kFormatCif;
+    RecordingMessages messages;
+    ScopedMessages scoped(&messages);
+    EXPECT_FALSE(layout.SaveFile("/dev/full", format));
+    const std::vector<std::string> texts = messages.Texts();
+    ASSERT_GE(texts.size(), 2u) << ::testing::PrintToString(texts);
+    EXPECT_NE(texts[texts.size() - 2].find("No space left on device"), std::string::npos)
+        << texts[texts.size() - 2];
+    EXPECT_EQ(texts.back().rfind("Unable to save file!", 0), 0u);
+  }
 }
 
 // A layout with every kind of object comes back record for record through

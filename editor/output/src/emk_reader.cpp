@@ -17,7 +17,8 @@ class EmkReader {
 
   // Empty when the file was read, else why it stopped.
   std::string Run() {
-    for (int c = in_.Get(); c >= 0 && c != 'Z'; c = in_.Get()) {
+    int c = in_.Get();
+    for (; c >= 0 && c != 'Z'; c = in_.Get()) {
       if (c == '"') {
         while ((c = in_.Get()) >= 0 && c != '"') {}
         continue;
@@ -32,8 +33,10 @@ class EmkReader {
       if (!n) return kNumberTooLongText;
       values_[field] = field == 4 ? double(*n) : double(*n) * f_;
     }
+    ended_ = c == 'Z';
     return {};
   }
+  bool Ended() const { return ended_; }
 
  private:
   static int Field(int c) {
@@ -63,6 +66,7 @@ class EmkReader {
   ReaderInput in_;
   double f_;
   double values_[5] = {0, 0, 0, 0, 0};
+  bool ended_ = false;
 };
 
 }  // namespace
@@ -73,7 +77,9 @@ FileResult ReadEmk(Layout& layout, std::streambuf& in, const EmkOptions& options
   if (!symbol) return result.Fail();
   const double u = options.mils ? options.unit * 25.4 : options.unit;
   const double factor = u > 0 && std::isfinite(u) ? u * 1000 : 100;
-  if (std::string why = EmkReader(*symbol, in, factor).Run(); !why.empty()) result.Fail().Error(why);
+  EmkReader reader(*symbol, in, factor);
+  if (std::string why = reader.Run(); !why.empty()) result.Fail().Error(why);
+  else if (!reader.Ended()) result.Warning(MissingEndText("Z"));
   return result;
 }
 

@@ -60,9 +60,7 @@ FileResult WriteExportFile(const std::string& fileName,
   if (!result.ok) return result;  // the temporary file goes with `file`
   out.flush();
   if (!out || !file.Commit()) {
-    const std::string& error = file.Error();
-    result.Error("Unable to write " + fileName + (error.empty() ? "" : " (" + error + ")"));
-    return result.Fail();
+    return result.WriteError(fileName, file.Error());
   }
   return result;
 }

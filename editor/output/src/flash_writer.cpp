@@ -57,7 +57,7 @@ void FlashWriter::SetScale(double factor, int64_t maxFlash, int32_t minimumFlash
 
 std::string FlashWriter::WriteLayer(const Layout& layout, int layer) {
   HierarchyWalk walk(layout, layer, [&](const ObjectRecord* r, const TransformMatrix& m) { WriteObject(r, m); });
-  if (!walk.Run()) return walk.TooManyObjects() ? FlatLimitMessage() : "The layout has no main symbol.";
+  if (!walk.Run()) return walk.RefusalMessage();
   if (Full())
     return CFormat("More than %lld flashes: the maximum flash size is too small for this layer.",
                    static_cast<long long>(maxFlashes_));

@@ -3,8 +3,11 @@
 
 #include <cmath>
 #include <cstring>
+#include <new>
 
+#include "database/hierarchy_walk.h"
 #include "database/layout.h"
+#include "database/settings.h"
 #include "database/symbol.h"
 #include "platform/cnumber.h"
 
@@ -42,10 +45,13 @@ GerberReader::GerberReader(Layout& layout, SymbolDescription& main, std::streamb
 void GerberReader::Run() {
   std::string block;
   try {
-    while (NextBlock(block))
-      if (!Parse(block)) break;
+    bool ended = false;
+    while (!ended && NextBlock(block)) ended = !Parse(block);
+    if (!ended) result_.Warning(MissingEndText("M02"));
   } catch (const GerberStop& stop) {
     result_.Fail().Error(stop.text);
+  } catch (const std::bad_alloc&) {
+    result_.Fail().Error(kOutOfMemoryText);
   }
 }
 
@@ -249,6 +255,13 @@ void GerberReader::StepAndRepeat(const std::string& b, size_t i) {
   if (!(c >= 1 && r >= 1 && c * r <= double(limits_.maxRepeat)))
     throw GerberStop{"A step and repeat asks for more than " + std::to_string(limits_.maxRepeat) +
                      " copies, or for none."};
+  // All blocks together stay within the flat-object limit: ten thousand
+  // blocks of the largest size would make a billion references.
+  copies_ += static_cast<int64_t>(c * r);
+  if (!WithinFlatLimit(copies_))
+    throw GerberStop{"The step and repeat blocks of the file make more than " +
+                     std::to_string(DbSettings().maxFlatObjects) +
+                     " references in all (the limit set by MaxFlatObjects)."};
   if (repeats_ >= limits_.maxRepeatSymbols)
     throw GerberStop{"The file holds more than " + std::to_string(limits_.maxRepeatSymbols) + " step and repeat blocks."};
   ++repeats_;

@@ -75,6 +75,7 @@ class GerberReader {
   std::vector<double> region_;
   SymbolDescription* repeat_ = nullptr;
   int32_t repeats_ = 0;
+  int64_t copies_ = 0;  // references made by all step and repeat blocks
   int apertureMessages_ = 0;
 
   // Modal state.

@@ -242,7 +242,7 @@ FileResult WriteGerber(const Layout& layout, int layer, const GerberOptions& opt
   writer.Header();
   HierarchyWalk walk(layout, layer, [&](const ObjectRecord* r, const TransformMatrix& m) { writer.WriteObject(r, m); });
   if (!walk.Run()) {
-    result.Error(walk.TooManyObjects() ? FlatLimitMessage() : "The layout has no main symbol.");
+    result.Error(walk.RefusalMessage());
     return result.Fail();
   }
   if (writer.Full()) {

@@ -26,7 +26,8 @@ class MannReader {
   }
 
   std::string Run() {
-    for (int c = in_.Get(); c >= 0 && c != '$'; c = in_.Get()) {
+    int c = in_.Get();
+    for (; c >= 0 && c != '$'; c = in_.Get()) {
       if (c == '"') {
         while ((c = in_.Get()) >= 0 && c != '"' && c != '\n') {}
         continue;
@@ -47,8 +48,10 @@ class MannReader {
         v_[field] = v;
       }
     }
+    ended_ = c == '$';
     return {};
   }
+  bool Ended() const { return ended_; }
 
  private:
   std::optional<double> Number(int field) {
@@ -85,6 +88,7 @@ class MannReader {
   double g_ = 1, limit_ = 0;
   double v_[4] = {0, 0, 0, 0};
   double angle_ = 0;
+  bool ended_ = false;
 };
 
 bool Skipped(int c) { return c == '\n' || c == '\r' || c == ' ' || c == '"' || c == '0'; }
@@ -117,7 +121,9 @@ FileResult ReadMann(Layout& layout, std::streambuf& in, const MannOptions& optio
   FileResult result;
   SymbolDescription* symbol = InstallLayerZero(layout);
   if (!symbol) return result.Fail();
-  if (std::string why = MannReader(*symbol, in, options).Run(); !why.empty()) result.Fail().Error(why);
+  MannReader reader(*symbol, in, options);
+  if (std::string why = reader.Run(); !why.empty()) result.Fail().Error(why);
+  else if (!reader.Ended()) result.Warning(MissingEndText("$"));
   return result;
 }
 

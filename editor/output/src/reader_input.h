@@ -37,6 +37,12 @@ class ReaderInput {
 // Numbers longer than this are refused (they would overflow the reader).
 inline constexpr int kMaxNumberDigits = 18;
 inline constexpr const char* kNumberTooLongText = "The file holds a number that is too long.";
+// The warning of a file that ends without its end code ("M02", "Z", ...).
+inline std::string MissingEndText(const char* code) {
+  return std::string("The file ends without its end code ") + code +
+         ": it may have been cut short. What it holds was read.";
+}
+inline constexpr const char* kOutOfMemoryText = "There is not enough memory to read the file.";
 inline constexpr const char* kOutOfRangeText =
     "The file holds a coordinate beyond the range of the layout (1 m from the origin).";
 

@@ -24,6 +24,7 @@ class TapReader {
 
   std::string Line(const std::string& line) {
     if (!line.empty() && line[0] == ';') return {};
+    if (line.rfind("M30", 0) == 0) ended_ = true;
     bool hole = false;
     for (size_t i = 0; i < line.size();) {
       const char c = static_cast<char>(line[i++] | 0x20);  // lower case
@@ -69,6 +70,10 @@ class TapReader {
   bool inch_;
   double q_ = 1;
   double diameter_ = 500000, x_ = 0, y_ = 0;
+  bool ended_ = false;
+
+ public:
+  bool Ended() const { return ended_; }
 };
 
 }  // namespace
@@ -100,6 +105,7 @@ FileResult ReadTap(Layout& layout, std::streambuf& buffer, const TapSettings& se
     }
     line += static_cast<char>(c);
   }
+  if (result.ok && !reader.Ended()) result.Warning(MissingEndText("M30"));
   return result;
 }
 

@@ -7,9 +7,11 @@
 #include "reader_fixtures.h"
 
 #include <cmath>
+#include <new>
 #include <sstream>
 
 #include "database/layout.h"
+#include "database/settings.h"
 #include "database/symbol.h"
 
 namespace lom {
@@ -67,7 +69,7 @@ TEST(GerberReader, FormatsUnitsAndModalCodes) {
 TEST(GerberReader, FlashesOfTheTemplates) {
   auto r = Gerber(kMm + "%ADD10C,1.0X0.5*%%ADD11C,1.0X0.5X0.2*%%ADD12R,0.2X0.1*%%ADD13P,1.0X6*%"
                         "%ADD14O,0.2X0.6*%%ADD15R,1X1X0.5*%%ADD16P,1X4X0X0.3X0.2*%%ADD17O,2X1X0.3*%"
-                        "D10*X0Y0D03*D11*D03*X0Y0D03*D12*X10000D03*D13*X0D03*D14*X1D03*D15*X2D03*D16*X3D03*D17*X4D03*");
+                        "D10*X0Y0D03*D11*D03*X0Y0D03*D12*X10000D03*D13*X0D03*D14*X1D03*D15*X2D03*D16*X3D03*D17*X4D03*M02*");
   ASSERT_TRUE(r->result.messages.empty()) << r->result.messages[0].text;
   ASSERT_EQ(r->records.size(), 8u);
   EXPECT_EQ(RecordType(r->records[0]), ObjectType::Ring);
@@ -119,7 +121,7 @@ TEST(GerberReader, StepAndRepeatMakesSymbols) {
 }
 
 TEST(GerberReader, UndefinedAperturesAreReported) {
-  auto r = Gerber(kMm + "X0Y0D03*D12*X0Y0D01*");
+  auto r = Gerber(kMm + "X0Y0D03*D12*X0Y0D01*M02*");
   ASSERT_TRUE(r->result.ok);
   ASSERT_EQ(r->result.messages.size(), 2u);
   EXPECT_EQ(r->result.messages[0].text, "Invalid aperture number: D-1");
@@ -127,7 +129,7 @@ TEST(GerberReader, UndefinedAperturesAreReported) {
   EXPECT_EQ(r->result.messages[1].caption, "Error");
   std::string many = kMm;
   for (int k = 0; k < 100; ++k) many += "D12*X0Y0D03*";
-  EXPECT_EQ(Gerber(many)->result.messages.size(), size_t(kMaxApertureMessages));
+  EXPECT_EQ(Gerber(many + "M02*")->result.messages.size(), size_t(kMaxApertureMessages));
 }
 
 TEST(GerberReader, HostileInputEndsWithAnError) {
@@ -152,6 +154,48 @@ TEST(GerberReader, HostileInputEndsWithAnError) {
   std::string apertures = kMm;
   for (int k = 10; k < 20; ++k) apertures += "%ADD" + std::to_string(k) + "C,0.1*%";
   EXPECT_FALSE(Gerber(apertures, small)->result.ok);
+}
+
+// A file cut before M02 reads what it holds and warns (once it loaded partly
+// without a word).
+TEST(GerberReader, MissingEndCodeIsWarned) {
+  auto r = Gerber(kMm + "%ADD10C,0.1*%D10*X0Y0D03*X1000000Y0D03*");
+  EXPECT_TRUE(r->result.ok);
+  ASSERT_EQ(r->result.messages.size(), 1u);
+  EXPECT_EQ(r->result.messages[0].level, MsgKind::Warning);
+  EXPECT_EQ(r->result.messages[0].text,
+            "The file ends without its end code M02: it may have been cut short. What it holds was read.");
+  EXPECT_EQ(r->records.size(), 2u);
+}
+
+// Each block is within its own cap, but together they would make more
+// references than the flat-object limit allows (once 30 million from 10 KB,
+// ending in an abort): the read stops at the limit with its reason.
+TEST(GerberReader, StepAndRepeatBlocksTogetherStayWithinTheFlatLimit) {
+  const int64_t saved = DbSettings().maxFlatObjects;
+  DbSettings().maxFlatObjects = 250000;
+  std::string text = kMm + "%ADD10C,0.1*%D10*";
+  for (int k = 0; k < 30; ++k) text += "%SRX1000Y100I1J1*%X0Y0D03*%SR*%";
+  auto r = Gerber(text);
+  DbSettings().maxFlatObjects = saved;
+  EXPECT_FALSE(r->result.ok);
+  ASSERT_EQ(r->result.Count(MsgKind::Error), 1);
+  EXPECT_NE(r->result.messages[0].text.find("more than 250000 references in all"), std::string::npos)
+      << r->result.messages[0].text;
+  EXPECT_LE(static_cast<int64_t>(r->records.size()), 250000);
+}
+
+// An allocation that fails while reading is the reader's error, not an
+// abort of the program.
+TEST(GerberReader, AllocationFailureIsAnError) {
+  struct Exhausted : std::streambuf {
+    int_type underflow() override { throw std::bad_alloc(); }
+  } in;
+  Layout layout;
+  const FileResult result = ReadGerber(layout, in, GerberSettings{});
+  EXPECT_FALSE(result.ok);
+  ASSERT_EQ(result.Count(MsgKind::Error), 1);
+  EXPECT_EQ(result.messages[0].text, "There is not enough memory to read the file.");
 }
 
 }  // namespace

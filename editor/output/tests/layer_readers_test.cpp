@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <sstream>
 
 #include "database/file_formats.h"
@@ -211,6 +212,36 @@ TEST(LayerReaders, HostileInputEndsWithAnError) {
   EXPECT_FALSE(Tap(std::string(500, '1') + "\n", TapSettings{})->result.ok);
   EXPECT_FALSE(Tap("X99999999999999\n", TapSettings{})->result.ok);
   EXPECT_FALSE(Tap("X" + std::string(40, '9') + "\n", TapSettings{})->result.ok);
+}
+
+// A file cut before its end code reads what it holds and says that it may
+// have been cut short (once it loaded partly without a word); a whole file
+// says nothing.
+TEST(LayerReaders, MissingEndCodeIsWarned) {
+  const TapSettings tap{2, 4, false};
+  const struct {
+    const char* code;
+    std::function<std::unique_ptr<Read>(const std::string&)> read;
+    std::string whole;
+    size_t cut;  // characters kept of the whole file
+  } cases[] = {
+      {"Z", [](const std::string& t) { return Emk(t); }, "<X50Y25W100V50U0S<X60SZ", 17},
+      {"$", [](const std::string& t) { return Mann(t, FourQuadrantMetric()); }, "X1Y1W1H1;\nX2Y2W1H1;\n$\n", 10},
+      {"M30", [&](const std::string& t) { return Tap(t, tap); }, "T5C0.500\nX015000Y-022500\nX1Y1\nM30\n", 25},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    auto whole = c.read(c.whole);
+    EXPECT_TRUE(whole->result.ok);
+    EXPECT_TRUE(whole->result.messages.empty());
+    auto cut = c.read(c.whole.substr(0, c.cut));
+    EXPECT_TRUE(cut->result.ok);
+    ASSERT_EQ(cut->result.messages.size(), 1u);
+    EXPECT_EQ(cut->result.messages[0].level, MsgKind::Warning);
+    EXPECT_EQ(cut->result.messages[0].text, std::string("The file ends without its end code ") + c.code +
+                                                ": it may have been cut short. What it holds was read.");
+    EXPECT_EQ(cut->records.size(), 1u);
+  }
 }
 
 // Opened by extension: each reader asks the writer's dialog first (MANN

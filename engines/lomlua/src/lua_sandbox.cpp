@@ -1,6 +1,6 @@
 // The Lua state of a run: the base library without the functions that load code or files
 // or catch errors (a script could catch its own stop), and math, string and table. io, os,
-// package, debug and coroutine are never opened.
+// package, debug and coroutine are never opened, and no table gets a finalizer.
 #include <lua.hpp>
 
 #include <cstdlib>
@@ -35,6 +35,22 @@ void* LimitedAlloc(void* ud, void* ptr, size_t oldSize, size_t newSize) {
 constexpr const char* kRemovedGlobals[] = {"dofile", "loadfile", "load", "require",
                                            "pcall",  "xpcall",   "collectgarbage"};
 
+// setmetatable without finalizers: Lua runs __gc with its hooks off, so a
+// finalizer that loops would hold the run past its time-out (and the close of
+// the state for ever). __close runs with the hooks on and stays allowed.
+int SetMetatableWithoutFinalizer(lua_State* L) {
+  if (lua_type(L, 2) == LUA_TTABLE) {
+    const bool finalizer = lua_getfield(L, 2, "__gc") != LUA_TNIL;
+    lua_pop(L, 1);
+    if (finalizer)
+      return luaL_error(L, "finalizers (__gc) are not allowed in script objects");
+  }
+  lua_pushvalue(L, lua_upvalueindex(1));
+  lua_insert(L, 1);
+  lua_call(L, lua_gettop(L) - 1, 1);
+  return 1;
+}
+
 }  // namespace
 
 lua_State* NewSandbox() {
@@ -51,6 +67,9 @@ lua_State* NewSandbox() {
     lua_pushnil(L);
     lua_setglobal(L, name);
   }
+  lua_getglobal(L, "setmetatable");
+  lua_pushcclosure(L, SetMetatableWithoutFinalizer, 1);
+  lua_setglobal(L, "setmetatable");
   // The package table that luaL_requiref leaves in the registry is not reachable from scripts.
   return L;
 }

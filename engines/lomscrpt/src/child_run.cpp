@@ -1,7 +1,8 @@
 // The run of one C script in a child process. The script goes in through a memory file on
 // the child's standard input (no pipe to write, so a child that dies early cannot hurt the
 // editor with SIGPIPE); the shapes come back over a pipe. The child leads its own process
-// group, which is killed as a whole at the time-out, on a stop request or on bad output.
+// group, which is killed as a whole at the time-out, on a stop request, on bad output or
+// when the child ends; the child itself dies with the host (see runner_main.cpp).
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -81,6 +82,16 @@ class Child {
     pid_ = -1;
     return status;
   }
+  // Collects the child if it has ended, and ends what it left running in its
+  // group; false while it runs.
+  bool Ended(int& status) {
+    if (pid_ <= 0) return true;
+    const pid_t got = waitpid(pid_, &status, WNOHANG);
+    if (got == 0 || (got < 0 && errno == EINTR)) return false;
+    kill(-pid_, SIGKILL);
+    pid_ = -1;
+    return true;
+  }
 
  private:
   pid_t pid_ = -1;
@@ -115,7 +126,9 @@ bool Child::Start(const char* script, std::string& why) {
   sigemptyset(&defaults);
   sigaddset(&defaults, SIGPIPE);
   posix_spawnattr_setsigdefault(&attr, &defaults);
-  char* argv[] = {const_cast<char*>(runner.c_str()), nullptr};
+  // The runner ends with this process (it checks it still has this parent).
+  std::string parent = std::to_string(getpid());
+  char* argv[] = {const_cast<char*>(runner.c_str()), parent.data(), nullptr};
   const int failed = posix_spawn(&pid_, runner.c_str(), &actions, &attr, argv, environ);
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attr);
@@ -144,6 +157,30 @@ void ReportEnd(int status, bool errorSent) {
   }
 }
 
+void ReportTimeOut(const Engine& engine) {
+  char text[160];
+  std::snprintf(text, sizeof text, "Script stopped at the time-out of %g seconds",
+                engine.timeoutSeconds);
+  ReportError(text, 0);
+}
+
+// The child closed its end of the pipe. It is collected when it ends by the
+// deadline; at the deadline or a stop request its group is killed, so a
+// script that closes the pipe and runs on cannot hold the host.
+void EndAfterClose(Child& child, const Engine& engine, Clock::time_point deadline,
+                   bool errorSent) {
+  int status = 0;
+  while (!child.Ended(status)) {
+    if (engine.stopRequested) return child.Kill();
+    if (Clock::now() >= deadline) {
+      child.Kill();
+      return ReportTimeOut(engine);
+    }
+    poll(nullptr, 0, 5);
+  }
+  ReportEnd(status, errorSent);
+}
+
 }  // namespace
 
 void RunChild(const char* script) {
@@ -167,15 +204,12 @@ void RunChild(const char* script) {
     if (ready < 0 && errno == EINTR) continue;
     if (ready <= 0 && Clock::now() >= deadline) {
       child.Kill();
-      char text[160];
-      std::snprintf(text, sizeof text, "Script stopped at the time-out of %g seconds",
-                    engine.timeoutSeconds);
-      return ReportError(text, 0);
+      return ReportTimeOut(engine);
     }
     if (ready <= 0) continue;
     const ssize_t n = read(child.Messages(), chunk, sizeof chunk);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return ReportEnd(child.Wait(), errorSent);
+    if (n <= 0) return EndAfterClose(child, engine, deadline, errorSent);
     pending.insert(pending.end(), chunk, chunk + n);
     const ReadOutcome got = DispatchMessages(pending.data(), pending.size());
     errorSent = errorSent || got.errorSent;

@@ -2,8 +2,10 @@
 // runs its main(). Every call of a layout function is a message on file descriptor 3
 // (messages_wire.h); the script's own standard output goes where the library sent it.
 // Exit status 0 after main returned (its result is in the end message), 1 when the script
-// did not compile or has no main, 2 when the input could not be read.
+// did not compile or has no main, 2 when the input could not be read, 3 when the host that
+// started it had already ended.
 #include <libtcc.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -84,9 +86,17 @@ MainFn Compile(TCCState* s, const std::string& script) {
   return main;
 }
 
+// The runner never outlives the host that started it: it is killed when the
+// host dies, and ends at once when the host died before this was set up.
+void DieWithHost(int argc, char** argv) {
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (argc > 1 && std::strtol(argv[1], nullptr, 10) != static_cast<long>(getppid())) _exit(3);
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  DieWithHost(argc, argv);
   std::string script;
   if (!ReadScript(script)) {
     lomscrpt::SendError(0, "The C script could not be read");

@@ -3,6 +3,7 @@
 // to the host hooks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <regex>
@@ -84,15 +85,18 @@ TEST(SystemBuiltins, RunLevels) {
 
 // --- delay
 
-std::vector<int32_t> sleeps;
+// The pauses slept: their sum and the longest slice.
+int64_t slept = 0;
+int32_t longestSlice = 0;
 int recordSleep(int32_t milliseconds) {
-  sleeps.push_back(milliseconds);
+  slept += milliseconds;
+  longestSlice = std::max(longestSlice, milliseconds);
   return 0;
 }
 
 struct SleepRecorder {
   SleepRecorder() {
-    sleeps.clear();
+    slept = longestSlice = 0;
     previous = installBuiltinSleep(&recordSleep);
   }
   ~SleepRecorder() { installBuiltinSleep(previous); }
@@ -103,22 +107,34 @@ TEST(SystemBuiltins, DelayPausesWholeMillisecondsAndNeverForNegativeTimes) {
   const struct {
     const char* name;
     exprValue seconds;
-    std::vector<int32_t> pauses;
+    int64_t pause;
   } cases[] = {
-      {"1.5 s", exprValue(1.5), {1500}},
-      {"0.0004 s is no pause", exprValue(0.0004), {}},
-      {"a negative time returns at once", exprValue(-5.0), {}},
-      {"undefined", exprValue(), {}},
-      {"not a number", exprValue(std::nan("")), {}},
-      {"more than the counter holds", exprValue(1e12), {std::numeric_limits<int32_t>::max()}},
-      {"a text", exprValue("2"), {2000}},
+      {"1.5 s", exprValue(1.5), 1500},
+      {"0.0004 s is no pause", exprValue(0.0004), 0},
+      {"a negative time returns at once", exprValue(-5.0), 0},
+      {"undefined", exprValue(), 0},
+      {"not a number", exprValue(std::nan("")), 0},
+      {"more than the counter holds", exprValue(1e12), std::numeric_limits<int32_t>::max()},
+      {"a text", exprValue("2"), 2000},
   };
   for (const auto& c : cases) {
     SleepRecorder recorder;
     const exprValue result = callBuiltin(groupSys, "delay", {c.seconds});
-    EXPECT_EQ(sleeps, c.pauses) << c.name;
+    EXPECT_EQ(slept, c.pause) << c.name;
+    EXPECT_LE(longestSlice, 50) << c.name << ": slept in short slices";
     EXPECT_FALSE(result.hasData()) << c.name;
   }
+}
+
+// A stop of the run (the host's or the watchdog's) ends a pause at the next
+// slice: a pause of weeks cannot outlast the run's time-out.
+TEST(SystemBuiltins, DelayEndsWhenTheRunIsAskedToStop) {
+  struct StopsAfterASecond : exprArgChecker {
+    bool runStopRequested() const override { return slept >= 1000; }
+  } checker;
+  SleepRecorder recorder;
+  runBuiltin(checker, groupSys, "delay", {exprValue(2e6)});
+  EXPECT_EQ(slept, 1000);
 }
 
 // --- DateTime and SysInfo

@@ -33,6 +33,9 @@ struct FileResult {
   void Error(std::string text) { Add(MsgKind::Error, "Error", std::move(text)); }
   void Warning(std::string text) { Add(MsgKind::Warning, "Warning", std::move(text)); }
   void Info(std::string text) { Add(MsgKind::Information, "Information", std::move(text)); }
+  // "Unable to write <file> (<why>)", the system's reason of a failed write
+  // (nothing added to the text when why is empty); marks the result failed.
+  FileResult& WriteError(const std::string& fileName, const std::string& why);
   // Marks the operation failed; returns the result for `return result.Fail();`.
   FileResult& Fail() {
     ok = false;

@@ -44,9 +44,13 @@ class HierarchyWalk {
 
   // Walks the main symbol with the identity matrix; false without one, and
   // without walking when it would hand over more objects than the limit of
-  // the settings (TooManyObjects tells, FlatLimitMessage says why).
+  // the settings (TooManyObjects tells, FlatLimitMessage says why) or nests
+  // deeper than kMaxDepth levels (TooDeep, DepthLimitMessage).
   bool Run();
   bool TooManyObjects() const { return tooMany_; }
+  bool TooDeep() const { return tooDeep_; }
+  // Why Run gave false: the limit's message, or "The layout has no main symbol."
+  std::string RefusalMessage() const;
   // One record with the matrix of the symbol that holds it.
   void WriteObject(const ObjectRecord* record, const TransformMatrix& m);
   // Descends into the referenced symbol (nothing when it does not exist).
@@ -58,7 +62,7 @@ class HierarchyWalk {
   void WalkSymbol(const SymbolDescription& symbol, const TransformMatrix& m);
 
   // True when a placement was left out because its symbol was already being
-  // walked (a cycle) or lay deeper than kMaxDepth.
+  // walked (a cycle).
   bool SkippedPlacements() const { return skipped_; }
 
  private:
@@ -68,6 +72,7 @@ class HierarchyWalk {
   bool primitivesOnly_ = true;
   bool skipped_ = false;
   bool tooMany_ = false;
+  bool tooDeep_ = false;
   std::vector<const SymbolDescription*> path_;
 };
 
@@ -81,6 +86,12 @@ int64_t FlatObjectCount(const Layout& layout, const SymbolDescription& symbol, i
 int64_t PlacementFlatCount(const Layout& layout, const ObjectRecord* r, int64_t cap);
 // The elements of an array record (columns x rows, 0 when it makes none).
 int64_t ArrayElementCount(const ObjectRecord* array);
+// The levels of placement below the symbol: 0 when it places no symbol,
+// else one more than the deepest symbol it places; cycles add nothing and the
+// count stops at cap. Walked without recursion, whatever the depth.
+int HierarchyDepth(const Layout& layout, const SymbolDescription& symbol, int cap);
+// "The layout places symbols within symbols more than 1000 levels deep; ..."
+std::string DepthLimitMessage();
 // The cap to count with: one more than the limit of the settings.
 int64_t FlatCountCap();
 // True when `count` is within the limit of the settings.

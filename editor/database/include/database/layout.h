@@ -216,6 +216,7 @@ class Layout {
   void MakeMainSymbol(SymbolDescription* chosen);
   SymbolDescription* AskMainSymbol(const std::vector<SymbolDescription*>& candidates);
   void CheckMaskSize(FileResult& result);
+  void RefuseTooDeep(FileResult& result);
 
   LayoutViewLink* view_ = nullptr;
   std::vector<std::unique_ptr<SymbolDescription>> symbols_;

@@ -41,6 +41,8 @@ class SymbolBounds : public SymbolRecords {
 
  protected:
   void UnionOfObjects(BoxBuilder& b);
+  void MeasurePlacedFirst();
+  void MeasureOwn();
 
   BoundingBox box_;
   bool boxValid_ = false;

@@ -175,7 +175,6 @@ class SymbolRecords {
   void AdoptMembers(uint32_t ownerIndex);
   void EnsureSymbolExists(int32_t number);
   bool MembersPassParentRule(const ObjectRecord* owner) const;
-  bool UsesSymbolVisit(int32_t number, std::unordered_map<int32_t, bool>& seen) const;
   int64_t CountVisit(ObjectType type, std::unordered_map<int32_t, int64_t>& memo) const;
   bool EmptyVisit(std::unordered_map<int32_t, bool>& memo) const;
   void FreeUsedSymbols();

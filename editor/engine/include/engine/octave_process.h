@@ -1,5 +1,6 @@
 // GNU Octave's command-line program standing in for MATLAB's automation server: started
-// once and reused, driven over its standard input, output and error.
+// once and reused, driven over its standard input, output and error, in a private working
+// folder that is removed when it ends.
 #pragma once
 
 #include <sys/types.h>
@@ -39,12 +40,14 @@ class OctaveProcess {
  private:
   void Kill();
   void CloseDescriptors();
+  void RemoveFolder();
   Result Converse(const std::string& input, const std::string& marker, double seconds);
 
   std::string program_;
   pid_t pid_ = -1;
   int input_ = -1, output_ = -1, errors_ = -1;
   uint64_t serial_ = 0;
+  std::string folder_;  // Octave's private working folder while it runs
 };
 
 // text as an Octave double-quoted string literal, with its escapes.

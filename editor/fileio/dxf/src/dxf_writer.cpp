@@ -33,7 +33,10 @@ FileResult SaveDxfFile::Run() {
   RunWithAllocationGuard([&] {
     written = dxf::DxfWriter(layout_, static_cast<double>(values.unitFactor)).WriteTo(file);
   });
-  if (!written || !file.Commit()) result.Fail();
+  if (!written || !file.Commit()) {
+    if (file.Error().empty()) return result.Fail();
+    return result.WriteError(fileName_, file.Error());
+  }
   return result;
 }
 

@@ -247,6 +247,7 @@ void GdsReader::Finish(bool readLayerMap) {
         "The file contains layers with an index higher than 255. Objects in these "
         "layers have been added to layer 255.");
   if (unknownRecords_) result_.Warning("Some unrecognized records have been ignored.");
+  coordinateLimit_.Report(result_);
   if (degenerateElements_)
     result_.Warning(CFormat("%d elements without the points they need (or arrays without columns "
                             "and rows) have been skipped.",

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "database/coordinate_limit.h"
 #include "database/file_options.h"
 #include "database/symbol.h"
 #include "database/symbol_names.h"
@@ -82,6 +83,7 @@ class GdsReader {
   LayerDescription* MakeLayer(int layer);
   SymbolDescription* SymbolOfName(const std::string& fileName);
   SymbolInserts::ParentCheck PlacementCheck(int32_t placed);
+  bool MayPlace(int32_t placed);
   void NoteMade(int32_t number);
   uint8_t* MadeState(int32_t number);  // null for a symbol this read has not made
   void Inserted(const void* record) {
@@ -100,6 +102,7 @@ class GdsReader {
   std::vector<int32_t> points_;
   int pointCount_ = 0;
   double scale_ = 1.0;
+  CoordinateLimit coordinateLimit_;  // coordinates beyond +-1e9 limited and counted
   bool unitScale_ = true;
   const GdsInput* in_ = nullptr;
   uint64_t size_ = 0, nextProgress_ = 0;

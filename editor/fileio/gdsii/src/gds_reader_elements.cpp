@@ -129,6 +129,18 @@ SymbolInserts::ParentCheck GdsReader::PlacementCheck(int32_t placed) {
   return unplaced ? SymbolInserts::ParentCheck::SelfOnly : SymbolInserts::ParentCheck::Walk;
 }
 
+// A placement that would close a cycle is the file's error, said as such (the
+// insert would refuse it and leave only a failed allocation to report).
+// True when the placement may be made; the insert then needs no check of its own.
+bool GdsReader::MayPlace(int32_t placed) {
+  const SymbolInserts::ParentCheck check = PlacementCheck(placed);
+  const bool cycle = check == SymbolInserts::ParentCheck::SelfOnly
+                         ? placed == symbol_->Number()
+                         : symbol_->WouldBeParent(placed);
+  if (cycle) Error("The file places a structure inside itself (through a cycle of references).");
+  return !cycle;
+}
+
 void GdsReader::NameRecord(bool structure) {
   const char* what = structure ? "STRNAME" : "SNAME";
   const std::string name = GetString(record_.data, record_.DataSize());
@@ -169,8 +181,13 @@ void GdsReader::DecodePoints(const uint8_t* d, size_t count) {
   } else if (unitScale_) {
     for (size_t i = 0; i < 2 * count; ++i) out[i] = GetInt32(d + 4 * i);
   } else {
-    for (size_t i = 0; i < 2 * count; ++i) out[i] = dtoi(GetInt32(d + 4 * i) * scale_);
+    for (size_t i = 0; i < 2 * count; ++i) out[i] = coordinateLimit_(GetInt32(d + 4 * i) * scale_);
+    pointCount_ = static_cast<int>(count);
+    return;
   }
+  // Beyond the layout's range: limited, counted and warned about after the read.
+  for (size_t i = 0; i < 2 * count; ++i)
+    if (out[i] > kMaxCoordinate || out[i] < -kMaxCoordinate) out[i] = coordinateLimit_(out[i]);
   pointCount_ = static_cast<int>(count);
 }
 
@@ -319,7 +336,8 @@ void GdsReader::MakeReference() {
   SinCosDegrees(element_.angle, sine, cosine);
   const TransformMatrix m{a * cosine, a * sine,           -d * sine,
                           d * cosine, double(points_[0]), double(points_[1])};
-  Inserted(symbol_->InsertReference(element_.symbol, m, PlacementCheck(element_.symbol)));
+  if (!MayPlace(element_.symbol)) return;
+  Inserted(symbol_->InsertReference(element_.symbol, m, SymbolInserts::ParentCheck::SelfOnly));
 }
 
 void GdsReader::MakeArray() {
@@ -328,9 +346,10 @@ void GdsReader::MakeArray() {
   if (element_.absoluteMag || element_.absoluteAngle) absolute_ = true;
   const int32_t* p = points_.data();
   const double mag = element_.reflect ? -element_.mag : element_.mag;
+  if (!MayPlace(element_.symbol)) return;
   Inserted(symbol_->InsertArray(element_.symbol, p[0], p[1], p[2], p[3], p[4], p[5],
                                 element_.columns, element_.rows, mag, element_.angle,
-                                PlacementCheck(element_.symbol)));
+                                SymbolInserts::ParentCheck::SelfOnly));
 }
 
 // The one place where a file's text becomes a text object: with the shared

@@ -114,7 +114,7 @@ void GdsWriter::WriteStructure(const SymbolDescription& symbol) {
 
 FileResult GdsWriter::Run() {
   file_ = std::make_unique<AtomicFile>(fileName_);
-  if (!file_->Ok()) return result_.Fail();
+  if (!file_->Ok()) return result_.WriteError(fileName_, file_->Error());
   time_ = WriterTime();
   names_ = StructureNames(layout_, result_);
   MakeRoom(kFlushBytes + 65536);
@@ -130,9 +130,10 @@ FileResult GdsWriter::Run() {
   std::memset(Grow(padding), 0, padding);
   Flush();
   const bool committed = !writeFailed_ && file_->Commit();
+  const std::string why = file_->Error();
   file_.reset();
   ReportProgress(progress_, 100);
-  if (!committed) return result_.Fail();
+  if (!committed) return result_.WriteError(fileName_, why);
   // A layout whose layer map could not be written is not saved whole.
   if (const auto map = LayerMapPathBeside(fileName_); map && !layout_.WriteLayerMap(*map))
     return result_.Fail();

@@ -44,7 +44,7 @@ const HostileCase kBodyCases[] = {
      "Unexpected UNITS record."},
     {"a reference to itself",
      [](GdsBuilder& b) { b.Empty(kSref).Str(kSname, "TOP").Xy({0, 0}).Empty(kEndEl); },
-     "Unable to allocate more memory."},
+     "places a structure inside itself"},
 };
 
 // Elements without what they need are skipped and counted; the read goes on
@@ -210,7 +210,9 @@ TEST(GdsHostile, ReferencesInACycleAreRefused) {
   Layout layout;
   const ReadResult result = ReadBuilt(layout, b);
   EXPECT_TRUE(result.ok);
-  EXPECT_TRUE(AnyTextContains(result.texts, "Unable to allocate more memory."));
+  // Only the cycle is said (once with a failed allocation after it).
+  EXPECT_EQ(result.texts, std::vector<std::string>{
+                              "The file places a structure inside itself (through a cycle of references)."});
   EXPECT_EQ(layout.FindSymbolByName("B")->ObjectCount(), 0);
 
   GdsBuilder self;  // a structure that nothing places yet places itself
@@ -219,8 +221,28 @@ TEST(GdsHostile, ReferencesInACycleAreRefused) {
   self.EndLibrary();
   Layout again;
   const ReadResult selfResult = ReadBuilt(again, self);
-  EXPECT_TRUE(AnyTextContains(selfResult.texts, "Unable to allocate more memory."));
+  EXPECT_EQ(selfResult.texts, std::vector<std::string>{
+                                  "The file places a structure inside itself (through a cycle of references)."});
   EXPECT_EQ(again.FindSymbolByName("A")->ObjectCount(), 0);
+}
+
+// Coordinates beyond +-1e9 are limited to that range with one warning, as the
+// CIF and DXF readers do (once limited without a word), at both unit scales.
+TEST(GdsHostile, CoordinatesBeyondTheRangeAreLimitedWithAWarning) {
+  for (const double unit : {1e-9, 2e-9}) {
+    SCOPED_TRACE(unit);
+    GdsBuilder b;
+    b.Library(unit).BeginStructure("TOP");
+    b.Boundary(1, {0, 0, 2000000000, 0, 2000000000, 5, 0, 5, 0, 0});
+    b.Boundary(1, kSquare).EndStructure().EndLibrary();
+    Layout layout;
+    const ReadResult result = ReadBuilt(layout, b);
+    EXPECT_TRUE(result.ok);
+    EXPECT_EQ(result.texts, std::vector<std::string>{
+                                "The file holds 2 coordinates beyond +-1000000000 database units;\n"
+                                "they were limited to that range."});
+    EXPECT_EQ(layout.FindSymbolByName("TOP")->Bounds().xmax, kMaxCoordinate);
+  }
 }
 
 // Random bytes after a sound header, and random flips of a sound file.
