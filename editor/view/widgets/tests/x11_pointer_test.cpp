@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCursor>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
@@ -78,7 +79,9 @@ class X11Pointer : public ::testing::Test {
   // a press and release of the X server, with the events handled in between
   // as a user's pauses allow.
   void ClickAt(QPoint at, int button = 1, int repeat = 1) {
-    Xdotool({"mousemove", "--sync", QString::number(at.x()), QString::number(at.y())});
+    // (--sync waits for a move, so not when the pointer is there already)
+    if (QCursor::pos() != at)
+      Xdotool({"mousemove", "--sync", QString::number(at.x()), QString::number(at.y())});
     QTest::qWait(60);
     Xdotool({"click", "--repeat", QString::number(repeat), "--delay", "80", QString::number(button)});
     QTest::qWait(150);
