@@ -48,6 +48,14 @@ void SaveAsDialogState::ChangeFormat(int32_t format) {
     fileName_ = fileName_.substr(0, dot + 1) + SaveAsExtension(format);
 }
 
+bool SaveAsDialogState::FollowTypedName(std::string name) {
+  fileName_ = std::move(name);
+  const int32_t byName = FileFormatCodeOf(fileName_);
+  if (!IsSaveAsFormat(byName) || byName == format_) return false;
+  format_ = byName;
+  return true;
+}
+
 void SaveAsDialogState::SetOption(SaveAsBox box, bool checked) {
   if (format_ != kFormatCif) return;  // the boxes are disabled
   switch (box) {
@@ -60,14 +68,16 @@ void SaveAsDialogState::SetOption(SaveAsBox box, bool checked) {
 }
 
 void SaveAsDialogState::Accept(SaveAsRequest& request) const {
-  request.fileName = fileName_;
-  if (!fileName_.empty() && ExtensionDot(fileName_) == std::string::npos)
-    request.fileName += std::string(".") + SaveAsExtension(format_);
-  request.format = format_;
+  SaveAsDialogState s = *this;
+  s.FollowTypedName(fileName_);
+  request.fileName = s.fileName_;
+  if (!s.fileName_.empty() && ExtensionDot(s.fileName_) == std::string::npos)
+    request.fileName += std::string(".") + SaveAsExtension(s.format_);
+  request.format = s.format_;
   // Boxes ticked while CIF was chosen do not follow the file into GDS-II or
   // DXF: such a save would be taken for an export and leave the layout
   // under its old name, still modified.
-  request.options = format_ == kFormatCif ? remembered_ : SaveAsOptions{};
+  request.options = s.format_ == kFormatCif ? remembered_ : SaveAsOptions{};
   request.options.fifth = false;
 }
 

@@ -136,7 +136,7 @@ void BmpWriter::DrawBand(int64_t firstRow, int64_t rows) {
   QPainter painter(&band_);
   painter.translate(0, -static_cast<double>(firstRow));
   Canvas canvas(painter, static_cast<int>(drawnWidth_), static_cast<int>(firstRow + rows));
-  canvas.SetPen(QPen(Qt::black, 0));
+  canvas.SetPen(Qt::NoPen);  // fill only: a pixel is black when its centre is inside
   canvas.SetBrush(Qt::black);
   DrawTarget t;
   t.canvas = &canvas;

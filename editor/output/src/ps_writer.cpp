@@ -134,9 +134,10 @@ void PsWriter::WriteHeader() {
     return;
   }
   Line("%!PS-Adobe-3.0 EPSF-3.0");
+  // Rounded outwards: the box holds the whole drawing.
   Line(CFormat("%%%%BoundingBox: %" PRId32 " %" PRId32 " %" PRId32 " %" PRId32,
-               dtoi(xmin_ * f_ + tx_), dtoi(ymin_ * f_ + ty_), dtoi(xmax_ * f_ + tx_),
-               dtoi(ymax_ * f_ + ty_)));
+               dtoi(std::floor(xmin_ * f_ + tx_)), dtoi(std::floor(ymin_ * f_ + ty_)),
+               dtoi(std::ceil(xmax_ * f_ + tx_)), dtoi(std::ceil(ymax_ * f_ + ty_))));
   Line("%%LanguageLevel: 1");
   Line("%%Creator: Lomira4");
   const std::string date = options_.creationDate.empty() ? LocalDateTimeText() : options_.creationDate;

@@ -124,6 +124,25 @@ TEST(BmpWriter, OddDrawnWidthAndSinglePixelFeatures) {
   EXPECT_EQ(p.black, 500 * 500);
 }
 
+// Objects are filled, not outlined: a rectangle 100 um wide at 2 um a
+// pixel is 50 pixels wide, wherever it starts.
+TEST(BmpWriter, FillOnlyNoOutlineGrowth) {
+  const struct {
+    int32_t x1, y1, x2, y2;
+    int64_t black;
+  } cases[] = {{1 * kUm, 1 * kUm, 101 * kUm, 101 * kUm, 50 * 50},
+               {0, 0, 100 * kUm, 20 * kUm, 50 * 10},
+               {3 * kUm, 7 * kUm, 43 * kUm, 107 * kUm, 20 * 50}};
+  for (const auto& c : cases) {
+    Layout layout;
+    WithLayer(layout).MainSymbol()->InsertRectangle(c.x1, c.y1, c.x2, c.y2, 1);
+    BmpOptions o;
+    o.xmax = o.ymax = 200 * kUm;
+    o.resolution = 2 * kUm;
+    EXPECT_EQ(Read(Bmp(layout, o)).black, c.black) << c.x1 << " " << c.y1;
+  }
+}
+
 TEST(BmpWriter, BandsGiveTheSamePicture) {
   Layout layout;
   SymbolDescription& s = *WithLayer(layout).MainSymbol();

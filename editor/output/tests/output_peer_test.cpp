@@ -103,6 +103,30 @@ TEST_F(OutputPeer, EpsBoundingBoxAgreesWithGhostscript) {
                     std::lround(box[3])),
             "0 0 72 36")
       << gs;
+
+  // A height of 10.488 points: what Ghostscript draws lies inside our box.
+  Layout thin;
+  thin.MainSymbol()->InsertRectangle(0, 0, 25400000, 3700000, 1);
+  const std::string thinEps = File("thin.eps");
+  ASSERT_TRUE(ExportPsFile(thin, thinEps, 1, o).ok);
+  ASSERT_TRUE(ReadWholeFile(thinEps, text));
+  int ours[4] = {};
+  const size_t written = text.find("%%BoundingBox:");
+  ASSERT_NE(written, std::string::npos);
+  ASSERT_EQ(std::sscanf(text.c_str() + written, "%%%%BoundingBox: %d %d %d %d", &ours[0], &ours[1], &ours[2],
+                        &ours[3]),
+            4);
+  ASSERT_EQ(Shell("gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=bbox " + thinEps, &gs), 0) << gs;
+  const size_t hires = gs.find("%%HiResBoundingBox:");
+  ASSERT_NE(hires, std::string::npos) << gs;
+  ASSERT_EQ(std::sscanf(gs.c_str() + hires, "%%%%HiResBoundingBox: %lf %lf %lf %lf", &box[0], &box[1],
+                        &box[2], &box[3]),
+            4);
+  // The device marks whole pixels; a tenth of a point is its slack.
+  EXPECT_GE(box[0] + 0.1, ours[0]) << gs;
+  EXPECT_GE(box[1] + 0.1, ours[1]) << gs;
+  EXPECT_LE(box[2] - 0.1, ours[2]) << gs;
+  EXPECT_LE(box[3] - 0.1, ours[3]) << gs;
 }
 
 TEST_F(OutputPeer, PostScriptAreaMatchesKlayoutWithinOnePercent) {

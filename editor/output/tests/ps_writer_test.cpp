@@ -54,6 +54,22 @@ TEST(PsWriter, EpsHeaderAndBoundingBoxInPoints) {
   EXPECT_TRUE(Has(lomtest::CrLfLines(Ps(layout, twice)), "%%BoundingBox: 0 0 144 72"));
 }
 
+// The box is rounded outwards, so it holds the whole drawing: 3.7 mm is
+// 10.488 points, and a box ending at 10 would cut the top edge off.
+TEST(PsWriter, EpsBoundingBoxRoundsOutwards) {
+  const struct {
+    int32_t x1, y1, x2, y2;
+    const char* box;
+  } cases[] = {{0, 0, 25400000, 3700000, "%%BoundingBox: 0 0 72 11"},
+               {0, 0, 3700000, 1000, "%%BoundingBox: 0 0 11 1"},
+               {-1000000, -2000000, 25400000, 12700000, "%%BoundingBox: 0 0 75 42"}};
+  for (const auto& c : cases) {
+    Layout layout;
+    layout.MainSymbol()->InsertRectangle(c.x1, c.y1, c.x2, c.y2, 1);
+    EXPECT_TRUE(Has(lomtest::CrLfLines(Ps(layout, Eps())), c.box)) << c.box;
+  }
+}
+
 TEST(PsWriter, NumbersInTheCLocaleWhateverTheProcessLocale) {
   Layout layout;
   layout.MainSymbol()->InsertRectangle(0, 0, 1500000, 1500000, 1);

@@ -47,6 +47,10 @@ class SaveAsDialogState {
 
   const std::string& FileName() const { return fileName_; }
   void SetFileName(std::string name) { fileName_ = std::move(name); }
+  // A name typed into the field: when it ends in ".cif", ".gds" or ".dxf"
+  // (any case) the type follows it, the name kept as typed. True when the
+  // type changed.
+  bool FollowTypedName(std::string name);
   int32_t Format() const { return format_; }
   std::array<SaveAsCheckBox, kSaveAsBoxes> Boxes() const;
 
@@ -56,6 +60,8 @@ class SaveAsDialogState {
   void SetOption(SaveAsBox box, bool checked);
   // OK: the name (with the type's extension when it has none), the type and
   // the remembered options go into the request; the fifth flag is cleared.
+  // A name ending in a save-as extension is saved in that type, whatever
+  // type was selected: CIF text never goes into a file named ".gds".
   void Accept(SaveAsRequest& request) const;
 
  private:

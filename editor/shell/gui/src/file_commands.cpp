@@ -90,11 +90,8 @@ void TLomMainWindow::FileSaveExecute() {
   SetProgress(0);
   const bool saved = layout.SaveFile(layout.fileName, Layout::FileFormatCode(layout.fileName));
   SetProgress(100);
-  if (saved && !layout.fileName.empty()) {
-    w->setWindowTitle(QString::fromStdString(layout.fileName));
-    engine_->Mru().Add(layout.fileName);
-    UpdateRecentFiles();
-  }
+  // Only Open and Save As add to the recent files.
+  if (saved && !layout.fileName.empty()) w->setWindowTitle(QString::fromStdString(layout.fileName));
 }
 
 bool TLomMainWindow::IsFileOpen(const std::string& name) const {

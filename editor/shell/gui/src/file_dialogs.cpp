@@ -7,6 +7,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "database/units.h"
 #include "platform/cnumber.h"
 #include "platform/messages.h"
 
@@ -44,6 +45,25 @@ TSaveAsDialog::TSaveAsDialog(QWidget* parent, const SaveAsRequest& request)
   if (auto* l = qobject_cast<QGridLayout*>(layout())) l->addWidget(panel, l->rowCount(), 0, 1, -1);
   connect(this, &QFileDialog::filterSelected, this,
           [this](const QString& filter) { SelectFormat(SaveAsFilters().indexOf(filter) + 1); });
+  if (auto* edit = findChild<QLineEdit*>("fileNameEdit"))
+    connect(edit, &QLineEdit::textEdited, this, [this] { FollowTypedName(); });
+  ShowBoxes();
+}
+
+// A typed name ending in ".cif", ".gds" or ".dxf" selects that type; the
+// field keeps the text as typed (the file dialog would rewrite its extension
+// to the filter's case).
+void TSaveAsDialog::FollowTypedName() {
+  auto* edit = findChild<QLineEdit*>("fileNameEdit");
+  if (!edit || !state_.FollowTypedName(FieldText())) return;
+  const QString text = edit->text();
+  const int cursor = edit->cursorPosition();
+  setDefaultSuffix(SaveAsExtension(state_.Format()));
+  selectNameFilter(SaveAsFilters()[state_.Format() - 1]);
+  if (edit->text() != text) {
+    edit->setText(text);
+    edit->setCursorPosition(cursor);
+  }
   ShowBoxes();
 }
 
@@ -75,7 +95,7 @@ std::string TSaveAsDialog::FieldText() const {
 
 void TSaveAsDialog::Fill(SaveAsRequest& request) {
   const QStringList files = selectedFiles();
-  if (!files.isEmpty()) state_.SetFileName(files.front().toStdString());
+  if (!files.isEmpty()) state_.FollowTypedName(files.front().toStdString());
   state_.Accept(request);
 }
 
@@ -139,15 +159,19 @@ bool TImportDxfDlg::Store() {
   } else if (Radio1->isChecked()) {
     o.unit = "1";
   } else {
-    // 0 or less would put every point on the origin when reading and
-    // divide by zero when writing.
+    // A text that is not a number is reported and the unit stays at 1000
+    // database units (one micrometre); 0 or less would put every point on
+    // the origin when reading and divide by zero when writing.
     const std::string text = EditUnit->text().trimmed().toStdString();
-    const std::optional<double> unit = ParseDouble(text);
-    if (!unit || !(*unit > 0)) {
+    int32_t units = 0;
+    if (TextToDbUnits(text, units) != 0) {
+      o.unit = "1";
+    } else if (units <= 0) {
       ShowError(kDxfUnitNotPositive);
       return false;
+    } else {
+      o.unit = text;
     }
-    o.unit = text;
   }
   o.defLineWidth = EditWidth->text().trimmed().toStdString();
   o.angleResolution = EditResolution->text().trimmed().toStdString();

@@ -177,6 +177,8 @@ TLayoutWindow* TLomMainWindow::OpenLayoutFile(const std::string& fileName) {
   mdi_->setActiveSubWindow(sub);
   engine_->Mru().Add(fileName);
   UpdateRecentFiles();
+  // The file's first layer is the one to draw on, whichever it is.
+  if (w->GetLayout()) w->GetLayout()->SelectLayerAtListIndex(0);
   RefreshLayerList();
   return w;
 }

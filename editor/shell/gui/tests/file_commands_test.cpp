@@ -8,12 +8,15 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRadioButton>
+#include <QTest>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
 #include "database/layout.h"
 #include "dxf/dxf_formats.h"
+#include "dxf/dxf_options.h"
 #include "fileio/file_io.h"
 #include "fileio/save_as_dialog.h"
 #include "gdsii/gds_formats.h"
@@ -68,6 +71,55 @@ TEST_F(FileCommands, ChangingTheTypeRewritesTheExtensionAndTheBoxes) {
   EXPECT_TRUE(dialog.Box(lom::kBoxFlatten)->isChecked()) << "the CIF choice comes back";
 }
 
+// A name typed with a layout extension wins over the selected type: the
+// filter follows while typing, and the file is written in that format.
+TEST_F(FileCommands, TypedExtensionChoosesTheType) {
+  StartWindow();
+  lom::SaveAsRequest request;
+  request.fileName = Dir() + "/x.cif";
+  lom::TSaveAsDialog dialog(window_.get(), request);
+  auto* edit = dialog.findChild<QLineEdit*>("fileNameEdit");
+  ASSERT_NE(edit, nullptr);
+  const struct {
+    const char* typed;
+    int32_t format;
+    const char* filter;
+  } cases[] = {{"y.GDS", lom::kFormatGds, "GDS-II files (*.gds)"},
+               {"y.Dxf", lom::kFormatDxf, "DXF files (*.dxf)"},
+               {"y.cif", lom::kFormatCif, "CIF files (*.cif)"}};
+  for (const auto& c : cases) {
+    edit->clear();
+    QTest::keyClicks(edit, c.typed);
+    EXPECT_EQ(edit->text(), c.typed) << "the name stays as typed";
+    EXPECT_EQ(dialog.selectedNameFilter().toStdString(), c.filter) << c.typed;
+    lom::SaveAsRequest answer;
+    dialog.Fill(answer);
+    EXPECT_EQ(answer.format, c.format) << c.typed;
+    EXPECT_EQ(answer.fileName, Dir() + "/" + c.typed);
+  }
+
+  // Through the command: CIF selected, "z.GDS" typed gives a GDS-II stream.
+  lom::TLayoutWindow* w = OpenChip();
+  ASSERT_NE(w, nullptr);
+  messages_.onDialog = [&](lom::DialogRequest& r) {
+    if (std::string(r.DialogName()) != "ExtendedSaveAs") return true;
+    lom::SaveAsDialogState s(static_cast<lom::SaveAsRequest&>(r));
+    s.ChangeFormat(lom::kFormatCif);
+    s.SetFileName(Dir() + "/z.GDS");
+    s.Accept(static_cast<lom::SaveAsRequest&>(r));
+    return true;
+  };
+  window_->UpdateActions();
+  window_->Action("ActionFileSaveAs")->trigger();
+  std::string bytes;
+  ASSERT_TRUE(lom::ReadWholeFile(Dir() + "/z.GDS", bytes));
+  ASSERT_GE(bytes.size(), 4u);
+  EXPECT_EQ(bytes.substr(0, 4), std::string("\x00\x06\x00\x02", 4)) << "a HEADER record, not CIF text";
+  lom::Layout back;
+  EXPECT_TRUE(back.OpenFile(Dir() + "/z.GDS"));
+  EXPECT_EQ(w->GetLayout()->fileName, Dir() + "/z.GDS");
+}
+
 TEST_F(FileCommands, FlattenedSaveIsAnExportAFullSaveRenames) {
   StartWindow();
   lom::TLayoutWindow* w = OpenChip();
@@ -96,6 +148,48 @@ TEST_F(FileCommands, FlattenedSaveIsAnExportAFullSaveRenames) {
   EXPECT_FALSE(lom::SaveAsSettings().options.flatten);
 }
 
+// A file without layer 0 opens with its first layer current, so drawing can
+// start at once; a plain Save leaves the recent files alone.
+TEST_F(FileCommands, OpenMakesTheFirstLayerCurrentSaveKeepsTheRecentFiles) {
+  StartWindow();
+  const std::string file = Dir() + "/metal.gds";
+  {
+    lom::Layout made;
+    made.SetLayer(std::make_unique<lom::LayerDescription>(7, "Metal", -1, -1, -1, 0, 0, 1));
+    made.SetLayer(std::make_unique<lom::LayerDescription>(9, "Via", -1, -1, -1, 0, 0, 1));
+    made.MainSymbol()->InsertRectangle(0, 0, 10000, 5000, 7);
+    made.MainSymbol()->InsertRectangle(0, 0, 2000, 2000, 9);
+    ASSERT_TRUE(made.SaveFile(file, lom::kFormatGds));
+  }
+  ASSERT_TRUE(window_->Engine().OpenFile(file));
+  lom::TLayoutWindow* chip = window_->ActiveLayoutWindow();
+  ASSERT_NE(chip, nullptr);
+  lom::Layout& layout = *chip->GetLayout();
+  ASSERT_EQ(layout.Layer(0), nullptr) << "the file has no layer 0";
+  ASSERT_NE(layout.Layer(7), nullptr);
+  EXPECT_EQ(layout.currentLayer, 7);
+  EXPECT_TRUE(layout.Layer(7)->current);
+  EXPECT_EQ(window_->Engine().ClipboardLayout().currentLayer, 7) << "the layer list too";
+
+  // Four more files push the first out of the recent files; saving it must
+  // not bring it back.
+  QMdiSubWindow* chipSub = nullptr;
+  for (QMdiSubWindow* sub : chip->window()->findChildren<QMdiSubWindow*>())
+    if (sub->widget() == chip) chipSub = sub;
+  ASSERT_NE(chipSub, nullptr);
+  for (const char* name : {"b.cif", "c.cif", "d.cif", "e.cif"})
+    ASSERT_TRUE(window_->Engine().OpenFile(CopyChip(name)));
+  const std::vector<std::string> recent = window_->Engine().Mru().Names();
+  ASSERT_EQ(std::count(recent.begin(), recent.end(), layout.fileName), 0);
+  chipSub->mdiArea()->setActiveSubWindow(chipSub);
+  ASSERT_EQ(window_->ActiveLayoutWindow(), chip);
+  layout.SetModified(true);
+  window_->UpdateActions();
+  window_->Action("ActionFileSave")->trigger();
+  EXPECT_FALSE(layout.IsModified()) << "saved";
+  EXPECT_EQ(window_->Engine().Mru().Names(), recent);
+}
+
 TEST_F(FileCommands, DxfUnitFromTheSettingsFileSurvivesARestart) {
   ASSERT_TRUE(lom::MakeDirectories(Dir() + "/Dorvan/Lomira4"));
   const std::string ini = Dir() + "/Dorvan/Lomira4/lomira.ini";
@@ -117,12 +211,29 @@ TEST_F(FileCommands, DxfUnitFromTheSettingsFileSurvivesARestart) {
 TEST_F(FileCommands, CustomDxfUnitMustBePositive) {
   StartWindow();
   lom::TImportDxfDlg* form = window_->DxfDialog();
-  for (const char* text : {"0", "-3", "abc", ""}) {
+  for (const char* text : {"0", "-3"}) {
     messages_.Clear();
     form->RadioCustom->setChecked(true);
     form->EditUnit->setText(text);
     EXPECT_FALSE(form->Store()) << text;
     EXPECT_EQ(messages_.Texts(), std::vector<std::string>{lom::kDxfUnitNotPositive}) << text;
+  }
+  // Not a number: the parser's message, and the unit of 1000 database units.
+  const struct {
+    const char* text;
+    const char* message;
+  } bad[] = {{"abc", "'abc' is not a valid number"},
+             {"", "'' is not a valid number"},
+             {"twentyfive micrometres", "'twentyfive micrometr' is not a valid number"}};
+  for (const auto& c : bad) {
+    messages_.Clear();
+    form->RadioCustom->setChecked(true);
+    form->EditUnit->setText(c.text);
+    EXPECT_TRUE(form->Store()) << c.text;
+    EXPECT_EQ(messages_.Texts(), std::vector<std::string>{c.message});
+    lom::FileResult result;
+    EXPECT_EQ(lom::DxfOptionValues(form->Options(), result).unitFactor, 1000) << c.text;
+    EXPECT_FALSE(result.Failed());
   }
   form->EditUnit->setText("2.5");
   EXPECT_TRUE(form->Store());

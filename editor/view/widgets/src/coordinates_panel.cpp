@@ -1,6 +1,7 @@
 #include "widgets/coordinates_panel.h"
 
 #include <QLabel>
+#include <QWindow>
 
 namespace lom {
 
@@ -42,8 +43,23 @@ void TCoordinates::ShowAt(const QPoint& screenPoint, const std::string& text,
   move(screenPoint);
   label_->setText(QString::fromStdString(text));
   label_->adjustSize();
-  if (!shown_) show();
+  if (!shown_) {
+    show();
+    KeepTransparentForInput();
+  }
   shown_ = true;
+}
+
+// The X platform plugin may give the panel a new native window when it is
+// shown again, without the empty input region of the first; the flag is set
+// afresh so that the window beneath keeps every click.
+void TCoordinates::KeepTransparentForInput() {
+  QWindow* w = windowHandle();
+  if (!w || w->winId() == inputFreeWindow_) return;
+  const Qt::WindowFlags flags = w->flags() | Qt::WindowTransparentForInput;
+  w->setFlags(flags & ~Qt::WindowTransparentForInput);
+  w->setFlags(flags);
+  inputFreeWindow_ = w->winId();
 }
 
 void TCoordinates::HideLabel() {

@@ -1,6 +1,9 @@
 #include "widgets/layout_view.h"
 
 #include <QCoreApplication>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QWindow>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMouseEvent>
@@ -256,7 +259,27 @@ void TLayoutView::dropEvent(QDropEvent* event) {
   event->acceptProposedAction();
 }
 
+// Mapping or unmapping the coordinates panel under the pointer makes the X
+// server report a crossing although the panel takes no input; a leave while
+// the pointer is still over this view, in this view's own window, is no leave
+// (else the panel would flicker and a polygon or wire being drawn would be
+// parked between its clicks).
+bool TLayoutView::PointerStillOver() const {
+  const QPoint global = QCursor::pos();
+  if (!rect().contains(mapFromGlobal(global))) return false;
+  const QWindow* mine = window()->windowHandle();
+  for (const QWindow* w : QGuiApplication::topLevelWindows())
+    if (w != mine && w->isVisible() && !(w->flags() & Qt::WindowTransparentForInput) &&
+        w->geometry().contains(global))
+      return false;  // a dialog or panel of ours lies over the view there
+  return true;
+}
+
 void TLayoutView::leaveEvent(QEvent* event) {
+  if (PointerStillOver()) {
+    QWidget::leaveEvent(event);
+    return;
+  }
   HideCursorCoordinates();
   SuspendInsert();
   if (hRuler_) hRuler_->SetCurrentPos(TRulerPanel::kHiddenPos);

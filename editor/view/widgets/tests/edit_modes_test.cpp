@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCursor>
 #include <QMouseEvent>
 #include <QTest>
 
@@ -19,6 +20,7 @@
 #include "engine/lom_engine.h"
 #include "platform/messages.h"
 #include "platform/testing/temphome.h"
+#include "widgets/coordinates_panel.h"
 #include "widgets/layout_view.h"
 #include "widgets/layout_window.h"
 
@@ -221,6 +223,28 @@ TEST_F(EditModes, WireParkedWhenThePointerLeavesResumesWhenItReturns) {
   lom::ObjectRecord* r = OnlyObject(ObjectType::Wire);
   ASSERT_NE(r, nullptr);
   EXPECT_EQ(lom::WirePointCount(r), 3);
+}
+
+// The coordinates panel's own map and unmap make the X server report the
+// pointer leaving the view although it has not: such a leave neither hides the
+// panel nor parks the wire. A real leave does both.
+TEST_F(EditModes, LeaveWithThePointerStillOverTheViewIsIgnored) {
+  lom::TCoordinates panel;
+  EXPECT_TRUE(panel.windowFlags().testFlag(Qt::WindowTransparentForInput));
+  EXPECT_TRUE(panel.windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
+  EXPECT_TRUE(panel.testAttribute(Qt::WA_ShowWithoutActivating));
+  Mode(5);
+  Click(Px(0, 0));
+  Move(Px(1000, 0));
+  ASSERT_TRUE(panel.Shown());
+  QCursor::setPos(view->mapToGlobal(Px(1000, 0)));
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(view.get(), &leave);
+  EXPECT_TRUE(panel.Shown());
+  EXPECT_FALSE(panel.isActiveWindow());
+  QCursor::setPos(view->mapToGlobal(QPoint(-50, -50)));
+  QApplication::sendEvent(view.get(), &leave);
+  EXPECT_FALSE(panel.Shown()) << "a real leave hides it";
 }
 
 TEST_F(EditModes, RubberBandSelectsAndAClickOnTheBoxCyclesThroughStackedObjects) {

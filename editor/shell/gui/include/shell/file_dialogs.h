@@ -27,6 +27,8 @@ class TSaveAsDialog : public QFileDialog {
   void SelectFormat(int32_t format);
   // The text of the file-name field.
   std::string FieldText() const;
+  // The field was edited: a known extension selects its type.
+  void FollowTypedName();
   QCheckBox* Box(SaveAsBox box) const { return boxes_[box]; }
   // OK: the request gets the name, type and options.
   void Fill(SaveAsRequest& request);
@@ -52,8 +54,9 @@ class TImportDxfDlg : public TOKRightDlg {
   // The texts the form holds between uses.
   const DxfOptions& Options() const { return options_; }
   void Load(const DxfOptions& options);
-  // Reads the controls into the texts; false (after a message) when the
-  // custom unit is not a positive number.
+  // Reads the controls into the texts; a custom unit that is not a number
+  // is reported and gives 1 micrometre; false (after a message) when it is
+  // not positive.
   bool Store();
   // Shows the form modally for the request; on OK the request holds the texts.
   bool Run(DxfOptionsRequest& request);

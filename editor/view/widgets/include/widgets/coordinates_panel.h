@@ -28,7 +28,10 @@ class TCoordinates : public QWidget {
   QString Text() const;
 
  private:
+  void KeepTransparentForInput();
+
   QLabel* label_ = nullptr;
+  WId inputFreeWindow_ = 0;  // the native window last made transparent for input
   bool shown_ = false;
   bool black_ = false;
 };

@@ -101,6 +101,8 @@ class TLayoutView : public QWidget, public LayoutViewLink {
   // The floating coordinates beside the cursor, at a view pixel.
   void ShowCursorCoordinates(int col, int row, int32_t x, int32_t y);
   void HideCursorCoordinates();
+  // The pointer is over this view and no other window of the program.
+  bool PointerStillOver() const;
 
   // ---- mouse edit modes (layout_view_select.cpp, _nodes, _insert, _place) ----
   // The cursor slot the view shows now.
