@@ -153,7 +153,7 @@ class spcData {
       : lowerLimit(lower), upperLimit(upper), controlFactor(controlFactor), warningFactor(warningFactor) {}
   spcData(const addr2D& data, double lower, double upper, double controlFactor, double warningFactor);
 
-  // Specification limits: kept, no result depends on them.
+  // The tolerance limits of the process: kept, no result depends on them.
   double lowerLimit = 0, upperLimit = 0;
   double controlFactor = 0, warningFactor = 0;
 

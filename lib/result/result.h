@@ -138,7 +138,7 @@ class btResult : public IO_Object, public ccDataND {
   virtual double elementAsDouble(uint32_t i, uint32_t component) const = 0;
   virtual int32_t typeCode() const = 0;
   // The regression of a kind and the process-control statistics (limits:
-  // lower and upper specification limit, control and warning factor) of the
+  // lower and upper tolerance limit, control and warning factor) of the
   // result's data; holder: the script value that holds this result (may be
   // null). The base has no such data: a regression of kind 0 and an invalid
   // spcData that keeps the limits.
