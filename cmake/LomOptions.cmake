@@ -1,5 +1,20 @@
 # Warnings and sanitizers shared by every target of the build.
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
+
+# Four build trees of some thirty programs that each link the script engine outgrow a small
+# disk with full debug information: the default build keeps line tables (enough for
+# backtraces and sanitizer reports); a Debug build has it all.
+set(LOM_DEBUG_INFO "lines" CACHE STRING "Debug information of RelWithDebInfo builds: lines or full")
+if(LOM_DEBUG_INFO STREQUAL "lines")
+  add_compile_options($<$<CONFIG:RelWithDebInfo>:-g1>)
+endif()
+# Pointer tables (and the sanitizers' per-check records) need one relocation per pointer;
+# packed, they take a few bytes instead of tens of megabytes a program.
+include(CheckLinkerFlag)
+check_linker_flag(CXX "-Wl,-z,pack-relative-relocs" LOM_HAVE_RELR)
+if(LOM_HAVE_RELR)
+  add_link_options(-Wl,-z,pack-relative-relocs)
+endif()
 # CI (scripts/test.sh) turns warnings into errors; a developer's build only shows them.
 option(LOM_WERROR "Treat compiler warnings as errors" OFF)
 if(LOM_WERROR)
