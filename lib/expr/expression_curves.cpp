@@ -22,16 +22,6 @@ void pointsFromPairs(int32_t n, const exprValue* values, exprCurvePoints& curve)
 
 }  // namespace
 
-exprCurveFromArray& exprCurveArraySlot() {
-  static exprCurveFromArray slot = nullptr;
-  return slot;
-}
-
-exprCurveFromPairs& exprCurvePairsSlot() {
-  static exprCurveFromPairs slot = nullptr;
-  return slot;
-}
-
 void exprInstallCurveConverters() {
   if (!exprCurveArraySlot()) exprCurveArraySlot() = pointsFromArray;
   if (!exprCurvePairsSlot()) exprCurvePairsSlot() = pointsFromPairs;

@@ -9,6 +9,9 @@
 
 #include <cmath>
 
+#include "data/curveslots.h"
+#include "data/stderror.h"
+
 template <class T, class A = ccFixArray<shapePoint>>
 class shapePolygon : public virtual shapes2d<T>, public A {
  public:
@@ -20,8 +23,9 @@ class shapePolygon : public virtual shapes2d<T>, public A {
   // Crossing test along a ray downwards from the point, exact comparisons;
   // a vertex straight below counts once per neighbour strictly to the right.
   int classifyPoint(double lx, double ly, double gx, double gy, bool useLocal) override;
-  // Box of the points (mapped through the placement when transformed); 1 for
-  // fewer than two points, whose box the caller maps again.
+  // Box of the points, mapped through the placement when transformed (and
+  // then 0: nothing left to map). Untransformed, 1 for fewer than two points
+  // (the caller maps the box), else 0.
   int getExtent(double& x0, double& y0, double& x1, double& y1, bool transformed) override;
   shapes2d<T>* makeSource(int option) override;
   txtOutput& writeDescription(txtOutput& out) override {
@@ -53,6 +57,8 @@ class shapePolygon : public virtual shapes2d<T>, public A {
   // The mean of the points in mask coordinates ("Out of bound" without points).
   shapePoint getCenter() override;
   affineTransform transformAt(double, double) override { return affineTransform(); }
+  // Its stored points cut to the window, or (useSource) its outline's.
+  shapeFixPolygon<T>* clipToWindow(double left, double top, double right, double bottom, bool useSource) override;
   void writePoints(txtOutput& out) override {
     for (const shapePoint& p : *this) out.printf("%14.6lf\t%14.6lf\n", p.x, p.y);
   }
@@ -67,6 +73,21 @@ class shapeFixPolygon : public shapePolygon<T> {
       : shapes2d<T>(payload, settings, true), shapePolygon<T>(capacity) {}
   shapeFixPolygon(uint32_t capacity, const affineTransform& placement, const T& payload, const shapeSettings& settings)
       : shapes2d<T>(placement, payload, settings, true), shapePolygon<T>(capacity) {}
+  // The points of a script value (every element read as a point) through
+  // the converter the script runner installs; "Auto-config failure" without
+  // one, "Array full" past the capacity.
+  shapeFixPolygon(uint32_t capacity, const exprValue& value, const affineTransform& placement, const T& payload,
+                  const shapeSettings& settings)
+      : shapes2d<T>(placement, payload, settings, true), shapePolygon<T>(capacity) {
+    exprCurveFromArray convert = exprCurveArraySlot();
+    if (!convert) TR2L_RAISE("Auto-config failure");
+    struct Appender : exprCurvePoints {
+      explicit Appender(shapeFixPolygon& into) : polygon(into) {}
+      void appendPoint(double x, double y) override { polygon.append({x, y}); }
+      shapeFixPolygon& polygon;
+    } appender(*this);
+    convert(value, appender);
+  }
   // A copy of another polygon's points, payload, settings and placement.
   explicit shapeFixPolygon(const shapePolygon<T>& other)
       : shapes2d<T>(other.placement, other.payload, other.settings, true), shapePolygon<T>(other.count()) {
@@ -119,11 +140,14 @@ int shapePolygon<T, A>::getExtent(double& x0, double& y0, double& x1, double& y1
   const uint32_t n = this->count();
   if (n == 0) {
     x0 = y0 = x1 = y1 = 0.0;
-    return 1;
+    if (!transformed) return 1;
+    shapePoint origin = this->placement.map(shapePoint{0.0, 0.0});
+    x0 = x1 = origin.x, y0 = y1 = origin.y;
+    return 0;
   }
   shapePoint first = transformed ? this->placement.map((*this)[0]) : (*this)[0];
   x0 = x1 = first.x, y0 = y1 = first.y;
-  if (n == 1) return 1;
+  if (n == 1) return transformed ? 0 : 1;
   for (uint32_t i = 1; i < n; ++i) {
     shapePoint p = transformed ? this->placement.map((*this)[i]) : (*this)[i];
     x0 = std::fmin(x0, p.x), x1 = std::fmax(x1, p.x);
@@ -163,4 +187,15 @@ shapePoint shapePolygon<T, A>::getCenter() {
     sum.x += p.x, sum.y += p.y;
   }
   return {sum.x / n, sum.y / n};
+}
+
+template <class T, class A>
+shapeFixPolygon<T>* shapePolygon<T, A>::clipToWindow(double left, double top, double right, double bottom,
+                                                     bool useSource) {
+  if (!useSource) return this->clippedPolygon(this, left, top, right, bottom);
+  shapes2d<T>* outline = makeSource(0);
+  auto* points = dynamic_cast<ccGenericStore<shapePoint>*>(outline);
+  shapeFixPolygon<T>* clipped = this->clippedPolygon(points, left, top, right, bottom);
+  if (outline != this) delete outline;
+  return clipped;
 }

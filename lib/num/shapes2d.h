@@ -8,8 +8,9 @@
 // settings change. The bounding box is cached in mask coordinates as well.
 //
 // The payload T rides along into every polygon a shape makes (ccNoObject for
-// the ordinary shape). Shapes belong to whoever made them; nothing here
-// deletes a shape except a source the shape owns.
+// the ordinary shape, slice2DobjData for shapes the mask slicer cuts).
+// Shapes belong to whoever made them; nothing here deletes a shape except a
+// source the shape owns.
 #pragma once
 
 #include <cstdint>
@@ -19,9 +20,12 @@
 #include "data/pairs.h"
 #include "data/store.h"
 #include "data/txtoutput.h"
+#include "data/refptr.h"
 #include "num/affine.h"
+#include "num/curve.h"
 #include "num/maskexport_interface.h"
 #include "num/shapesettings.h"
+#include "num/shapeslice.h"
 #include "num/viewdc.h"
 #include "graphics/drawoutput.h"
 
@@ -46,12 +50,14 @@ class shapes2d {
     return outline ? outline->classifyPoint(lx, ly, gx, gy, false) : 0;
   }
   // The box of the shape; non-zero when the caller must still map it through
-  // the placement.
+  // the placement. The outline's box is in mask coordinates already, however
+  // few points it has, so a forwarding shape answers 0.
   virtual int getExtent(double& x0, double& y0, double& x1, double& y1, bool transformed) {
     (void)transformed;
     shapes2d* outline = sourceShape();
     if (!outline) return 1;
-    return outline->getExtent(x0, y0, x1, y1, false);
+    outline->getExtent(x0, y0, x1, y1, true);
+    return 0;
   }
   // The outline polygon in mask coordinates (the shape itself or a new one).
   virtual shapes2d* makeSource(int option) = 0;
@@ -101,7 +107,24 @@ class shapes2d {
     getBoundingBox(lowerLeft, upperRight);
     return {(lowerLeft.x + upperRight.x) / 2, (lowerLeft.y + upperRight.y) / 2};
   }
+  // Where the line x = X runs inside the outline: the count of values, the
+  // y values of the intervals in ascending pairs (see sliceOutline).
+  virtual uint32_t sliceAt(double X, ccVarArray<double>& values);
   virtual affineTransform transformAt(double t, double s) = 0;
+  // The curve along the shape at the width ratio (-1 one edge, 0 the
+  // middle, +1 the other edge); an empty reference for shapes without one.
+  virtual ccRefPtr<btCurve> makeWidthCurve(double ratio) {
+    (void)ratio;
+    return ccRefPtr<btCurve>();
+  }
+  // A new polygon (the caller's) of the outline cut to the window, with
+  // identity placement and this shape's payload and settings; empty, never
+  // null, when nothing is left.
+  virtual shapeFixPolygon<T>* clipToWindow(double left, double top, double right, double bottom, bool useSource) {
+    (void)useSource;
+    shapes2d* outline = sourceShape();
+    return outline ? outline->clipToWindow(left, top, right, bottom, false) : clippedPolygon(nullptr, 0, 0, 0, 0);
+  }
   // The outline's points, one "%14.6lf\t%14.6lf\n" line each.
   virtual void writePoints(txtOutput& out);
 
@@ -143,6 +166,10 @@ class shapes2d {
   }
   // A new polygon holding a copy of the outline's points (identity placement).
   shapeFixPolygon<T>* toPolygon();
+  // A new polygon of the points cut to the window, with this shape's payload
+  // and settings (no points for no outline).
+  shapeFixPolygon<T>* clippedPolygon(const ccGenericStore<shapePoint>* points, double left, double top, double right,
+                                     double bottom);
 
   T payload;
   int32_t sourceDerived = 1;
@@ -204,4 +231,22 @@ void shapes2d<T>::writePoints(txtOutput& out) {
   shapeFixPolygon<T>* copy = toPolygon();
   for (const shapePoint& p : *copy) out.printf("%14.6lf\t%14.6lf\n", p.x, p.y);
   delete copy;
+}
+
+template <class T>
+uint32_t shapes2d<T>::sliceAt(double X, ccVarArray<double>& values) {
+  shapeFixPolygon<T>* copy = toPolygon();
+  const uint32_t count = sliceOutline(*copy, X, values);
+  delete copy;
+  return count;
+}
+
+template <class T>
+shapeFixPolygon<T>* shapes2d<T>::clippedPolygon(const ccGenericStore<shapePoint>* points, double left, double top,
+                                                 double right, double bottom) {
+  ccVarArray<shapePoint> kept;
+  if (points) clipOutline(*points, left, top, right, bottom, kept);
+  auto* clipped = new shapeFixPolygon<T>(kept.count(), payload, settings);
+  for (const shapePoint& p : kept) clipped->append(p);
+  return clipped;
 }

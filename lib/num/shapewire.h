@@ -2,14 +2,15 @@
 // position 0..1 (the wire is itself its width profile) and optional end
 // directions ((0, 0): the direction of the end segment). The outline, the
 // wire's source, is the right side from start to end followed by the left
-// side from end to start, mitred at bends.
+// side from end to start, mitred at bends (pathCorner places the two sides at
+// every centre point).
 #pragma once
 
 #include <cmath>
 #include <memory>
 #include <vector>
 
-#include "data/wirejoin.h"
+#include "result/planegeometry.h"
 #include "num/shapes2d.h"
 #include "num/width.h"
 
@@ -19,9 +20,10 @@ class shapeWire : public virtual shapes2d<T>, public widthFunction, public virtu
   shapeWire(const refStdFunction& width, const shapePoint& start, const shapePoint& end)
       : widthFunction(width, 1e-14), startDirection(start), endDirection(end) {}
 
-  // The box of the centre points widened by half the larger end width, in
-  // the wire's own coordinates (1: the caller maps it). "Boundary fail"
-  // without points.
+  // The box of the outline, in mask coordinates (0), so that mitred corners
+  // and widths beyond the end widths lie inside it. A wire of one point: its
+  // point widened by half the larger end width, in the wire's own
+  // coordinates (1: the caller maps it). "Boundary fail" without points.
   int getExtent(double& x0, double& y0, double& x1, double& y1, bool) override;
   shapes2d<T>* makeSource(int option) override;
   // "(" the points " :: " the two directions " : " the width profile ")".
@@ -65,6 +67,7 @@ template <class T>
 int shapeWire<T>::getExtent(double& x0, double& y0, double& x1, double& y1, bool) {
   const uint32_t n = this->count();
   if (n == 0) TR2L_RAISE_FORMAT("Boundary fail 0<=%u<%u", 0u, 0u);
+  if (n >= 2) return shapes2d<T>::getExtent(x0, y0, x1, y1, true);
   const double m = std::fmax(this->value(0), this->value(1)) / 2;
   x0 = x1 = this->get(0).x, y0 = y1 = this->get(0).y;
   for (uint32_t i = 1; i < n; ++i) {
@@ -80,16 +83,19 @@ template <class T>
 shapes2d<T>* shapeWire<T>::makeSource(int) {
   const uint32_t n = this->count();
   auto* outline = new shapeFixPolygon<T>(2 * n, this->placement, this->payload, this->settings);
-  if (n < 2) return outline;
+  if (n < 2) {
+    outline->applyTransform(affineTransform());
+    return outline;
+  }
   double total = 0;
   for (uint32_t i = 0; i + 1 < n; ++i) total += std::hypot(this->get(i + 1).x - this->get(i).x, this->get(i + 1).y - this->get(i).y);
   std::vector<shapePoint> leftSide;
-  shapePoint a{2e100, 2e100}, b{2e100, 2e100};
+  shapePoint a{kPathCornerUnset, kPathCornerUnset}, b{kPathCornerUnset, kPathCornerUnset};
   auto direction = [this](uint32_t from, uint32_t to) {
     return shapePoint{this->get(to).x - this->get(from).x, this->get(to).y - this->get(from).y};
   };
   auto take = [&](uint32_t i, shapePoint d, double width) {
-    joinWireOffsets(this->get(i), d, width, a, b);
+    pathCorner(this->get(i), d, width, a, b);
     outline->appendPlaced(a);
     leftSide.push_back(b);
   };

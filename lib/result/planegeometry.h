@@ -1,5 +1,5 @@
 // Plane geometry helpers on points of two doubles: a direction from an angle,
-// the crossing of two lines, where an edge meets a line, and the corner step
+// the crossing of two lines, whether two segments meet, and the corner step
 // of a wide path. The path-outline code calls pathCorner at every vertex of a
 // path with a width to place the outline points on its two sides.
 //
@@ -39,15 +39,16 @@ void lineCrossing(const P& p1, const P& d, const P& p2, const P& n, P& out) {
   out.y = y;
 }
 
-// Where the edge p1-p3 meets the line through p2 and p4: t - 0.5, where t is
-// the parameter of the crossing along p1->p3 (t = 0 at p1, 1 at p3); -1e100
-// when the edge is parallel to the line or meets it from the other side.
+// Whether the segment a1-a2 meets the segment b1-b2 (ends included);
+// parallel segments never do.
 template <class P>
-double edgeCrossingParameter(const P& p1, const P& p2, const P& p3, const P& p4) {
-  double dx = p4.x - p2.x, dy = p4.y - p2.y;
-  double den = dy * (p3.x - p1.x) - dx * (p3.y - p1.y);
-  if (den < 1e-50) return -1e100;
-  return (dy * ((p2.x + p4.x) - (p1.x + p3.x)) - dx * ((p2.y + p4.y) - (p1.y + p3.y))) * 0.5 / den;
+bool segmentsCross(const P& a1, const P& a2, const P& b1, const P& b2) {
+  double vx = a2.x - a1.x, vy = a2.y - a1.y, ux = b2.x - b1.x, uy = b2.y - b1.y;
+  double den = vx * uy - vy * ux;
+  if (std::fabs(den) < 1e-50) return false;
+  double wx = b1.x - a1.x, wy = b1.y - a1.y;
+  double t = (wx * uy - wy * ux) / den, s = (wx * vy - wy * vx) / den;
+  return t >= 0 && t <= 1 && s >= 0 && s <= 1;
 }
 
 // One vertex of a wide path: p is the vertex, d the direction of the next
@@ -80,8 +81,7 @@ bool pathCorner(const P& p, const P& d, double width, P& l, P& r) {
     lineCrossing(r, t, b, d, r);
     return true;
   }
-  double c = edgeCrossingParameter(l, r, a, b);
-  if (c >= 0 && c <= 1) {
+  if (segmentsCross(l, a, r, b)) {
     l = b;
     r = a;
   } else {

@@ -58,13 +58,20 @@ TEST(PlaneGeometry, LineCrossings) {
   EXPECT_DOUBLE_EQ(p.x, 5);
 }
 
-TEST(PlaneGeometry, EdgeCrossingParameter) {
-  // Edge (0,0)-(2,0) against the vertical through x = 1 crossing upwards: t = 0.5.
-  EXPECT_DOUBLE_EQ(edgeCrossingParameter(Pt{0, 0}, Pt{1, -1}, Pt{2, 0}, Pt{1, 1}), 0.0);
-  EXPECT_DOUBLE_EQ(edgeCrossingParameter(Pt{0, 0}, Pt{3, -1}, Pt{2, 0}, Pt{3, 5}), 1.0);  // t = 1.5
-  EXPECT_DOUBLE_EQ(edgeCrossingParameter(Pt{0, 0}, Pt{0, -1}, Pt{2, 0}, Pt{0, 1}), -0.5);  // at p1
-  EXPECT_EQ(edgeCrossingParameter(Pt{0, 0}, Pt{1, 1}, Pt{2, 0}, Pt{1, -1}), -1e100);    // other side
-  EXPECT_EQ(edgeCrossingParameter(Pt{0, 0}, Pt{0, 1}, Pt{2, 0}, Pt{2, 1}), -1e100);     // parallel
+TEST(PlaneGeometry, SegmentsCross) {
+  struct Case {
+    const char* name;
+    Pt a1, a2, b1, b2;
+    bool expected;
+  } cases[] = {
+      {"an X", {0, 0}, {2, 2}, {0, 2}, {2, 0}, true},
+      {"the X the other way round", {0, 2}, {2, 0}, {0, 0}, {2, 2}, true},
+      {"touching at an end", {0, 0}, {1, 1}, {1, 1}, {2, 0}, true},
+      {"lines meet beyond one segment", {0, 0}, {1, 0}, {2, -1}, {2, 1}, false},
+      {"lines meet beyond both", {0, 0}, {1, 1}, {5, 0}, {4, 1}, false},
+      {"parallel", {0, 0}, {1, 0}, {0, 1}, {1, 1}, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(segmentsCross(c.a1, c.a2, c.b1, c.b2), c.expected) << c.name;
 }
 
 TEST(PlaneGeometry, PathCornerStartsAcrossTheFirstSegment) {
@@ -101,6 +108,14 @@ TEST(PlaneGeometry, PathCornerOnStraightRuns) {
   EXPECT_DOUBLE_EQ(left.x, 10);
   EXPECT_DOUBLE_EQ(left.y, 1);
   EXPECT_DOUBLE_EQ(right.y, -1);
+
+  // The width changes sign at a straight vertex: the new points would cross
+  // the sides over, so the outline keeps to its sides.
+  Pt l2{kPathCornerUnset, 0}, r2;
+  pathCorner(Pt{0, 0}, Pt{10, 0}, 2.0, l2, r2);
+  pathCorner(Pt{10, 0}, Pt{10, 0}, -1.0, l2, r2);
+  EXPECT_DOUBLE_EQ(l2.y, -0.5);
+  EXPECT_DOUBLE_EQ(r2.y, 0.5);
 }
 
 // Cross-check: at every corner that turns by 15 to 165 degrees, the outline
