@@ -4,110 +4,80 @@
 
 namespace {
 
-// Where a point lies against the line x = X. A point with no usable x
-// (NaN) counts as on the line.
-enum class Side { left, right, on };
-
-Side sideOf(const shapePoint& p, double X) {
-  if (p.x < X) return Side::left;
-  if (p.x > X) return Side::right;
-  return Side::on;
-}
-
-// The walk along the outline. Values up to m are committed; the value at m
-// is provisional: where the outline arrived on the line, or the last point
-// of a run along it, counted only when the outline goes back to the side it
-// came from (a touch, or an edge lying on the line).
-struct SliceWalk {
-  std::vector<double> values;
-  size_t m = 0;
-  bool run = false;  // walking along the line
-  double runY = 0;
-  Side arrival = Side::on;
-
-  void put(size_t i, double y) {
-    if (values.size() <= i) values.resize(i + 1);
-    values[i] = y;
-  }
-  // A crossing of the line, or an arrival on it (onto) from the side from.
-  void commit(double y, bool onto, Side from) {
-    if (run && m > 0) {
-      const double v = values[m - 1];
-      const bool sameSide = (runY < v && y < v) || (runY > v && y > v) || (runY == v && y == v);
-      if (!sameSide) values[m - 1] = runY;
-    }
-    put(m++, y);
-    run = false;
-    if (onto) {
-      put(m, y);
-      arrival = from;
-    }
-  }
-  void leave(Side to) {
-    if (to != arrival) return;
-    if (values.size() <= m) put(m, runY);
-    ++m;
-    run = false;
-  }
-  void along(double y) {
-    run = true;
-    runY = y;
-    put(m, y);
-  }
-  void step(const shapePoint& prev, Side from, const shapePoint& cur, Side to, double X) {
-    if (from != Side::on && to != Side::on && from != to) {
-      commit(prev.y + (X - prev.x) * (cur.y - prev.y) / (cur.x - prev.x), false, from);
-    } else if (from != Side::on && to == Side::on) {
-      commit(cur.y, true, from);
-    } else if (from == Side::on && to != Side::on) {
-      leave(to);
-    } else if (from == Side::on && to == Side::on) {
-      along(cur.y);
-    }
-  }
-};
-
 // Shell sort with the gaps 1, 4, 13, 40, ...: ascending, and safe whatever
 // the values are (a NaN only ends up somewhere).
-void shellSort(double* v, uint32_t n) {
-  uint64_t gap = 1;
+void shellSort(double* v, size_t n) {
+  size_t gap = 1;
   while (3 * gap + 1 <= n) gap = 3 * gap + 1;
   for (; gap >= 1; gap /= 3) {
-    for (uint64_t i = gap; i < n; ++i) {
+    for (size_t i = gap; i < n; ++i) {
       const double x = v[i];
-      uint64_t j = i;
+      size_t j = i;
       for (; j >= gap && x < v[j - gap]; j -= gap) v[j] = v[j - gap];
       v[j] = x;
     }
   }
 }
 
+// Where the edge a-b meets the line x = X (a and b on either side of it, or
+// one of them on it).
+double crossingY(const shapePoint& a, const shapePoint& b, double X) {
+  if (a.x == X) return a.y;
+  if (b.x == X) return b.y;
+  return a.y + (X - a.x) * (b.y - a.y) / (b.x - a.x);
+}
+
+// The sorted y values where the outline changes sides of the line, the
+// points on the line counted to the left (onLeft) or to the right: the
+// intervals, in pairs, of the inside just left or just right of the line.
+std::vector<double> sideCrossings(const ccGenericStore<shapePoint>& outline, double X, bool onLeft) {
+  auto isLeft = [X, onLeft](const shapePoint& p) { return onLeft ? !(p.x > X) : p.x < X; };
+  std::vector<double> ys;
+  const uint32_t n = outline.count();
+  shapePoint prev = outline.get(n - 1);
+  bool prevLeft = isLeft(prev);
+  for (uint32_t i = 0; i < n; ++i) {
+    const shapePoint& cur = outline.get(i);
+    const bool curLeft = isLeft(cur);
+    if (curLeft != prevLeft) ys.push_back(crossingY(prev, cur, X));
+    prev = cur;
+    prevLeft = curLeft;
+  }
+  shellSort(ys.data(), ys.size());
+  if (ys.size() % 2) ys.pop_back();  // a closed outline changes sides an even number of times
+  return ys;
+}
+
 }  // namespace
 
+// The line's part of the closed shape is the union of the inside just left
+// of it and the inside just right of it: edges lying on the line and corners
+// touching it belong to the shape whichever side its inside is on.
 uint32_t sliceOutline(const ccGenericStore<shapePoint>& outline, double X, ccVarArray<double>& values) {
   values.clear();
-  const uint64_t n = outline.count();
-  if (n <= 2) return 0;
-  uint64_t k = 0;
-  while (k < n && sideOf(outline.get(k), X) == Side::on) ++k;
-  if (k == n) return 0;
-  SliceWalk walk;
-  shapePoint prev = outline.get(k);
-  Side prevSide = sideOf(prev, X);
-  // Once round and onto the first edge again; on while a run along the line
-  // lasts (it ends within one more round).
-  for (uint64_t step = 0; step <= n || (walk.run && step <= 3 * n); ++step) {
-    const shapePoint& cur = outline.get((k + 1 + step) % n);
-    const Side side = sideOf(cur, X);
-    walk.step(prev, prevSide, cur, side, X);
-    prev = cur;
-    prevSide = side;
+  if (outline.count() <= 2) return 0;
+  const std::vector<double> a = sideCrossings(outline, X, true), b = sideCrossings(outline, X, false);
+  bool open = false;
+  double low = 0, high = 0;
+  auto take = [&](double from, double to) {
+    if (open && from <= high) {
+      if (to > high) high = to;
+      return;
+    }
+    if (open) values.append(low), values.append(high);
+    low = from, high = to, open = true;
+  };
+  for (size_t i = 0, j = 0; i < a.size() || j < b.size();) {
+    if (j >= b.size() || (i < a.size() && !(b[j] < a[i]))) {
+      take(a[i], a[i + 1]);
+      i += 2;
+    } else {
+      take(b[j], b[j + 1]);
+      j += 2;
+    }
   }
-  // An odd count holds the first edge's crossing twice; the second goes.
-  const auto count = static_cast<uint32_t>(walk.m & ~size_t{1});
-  shellSort(walk.values.data(), count);
-  for (uint32_t i = 0; i < count; ++i) values.append(walk.values[i]);
-  return count;
+  if (open) values.append(low), values.append(high);
+  return values.count();
 }
 
 namespace {

@@ -9,12 +9,13 @@
 #include "data/fieldvalues.h"
 #include "data/store.h"
 
-// The intervals of the line x = X inside the outline: values receives the y
-// values in ascending order, taken in pairs (entries 2i and 2i + 1 bound one
-// interval; a point where the outline only touches the line gives a pair of
-// equal values); the answer is their number, always even. values is
-// emptied first and grows as needed. Outlines of two points or fewer, and
-// outlines lying wholly on the line, give 0.
+// The intervals of the line x = X inside the outline or on it: values
+// receives their ends in ascending order, taken in pairs (entries 2i and
+// 2i + 1 bound one interval; an edge lying on the line belongs to the
+// interval of the inside beside it, and a corner that only touches the line
+// gives a pair of equal values); the answer is their number, always even.
+// values is emptied first and grows as needed. Outlines of two points or
+// fewer, and outlines lying wholly on the line, give 0.
 uint32_t sliceOutline(const ccGenericStore<shapePoint>& outline, double X, ccVarArray<double>& values);
 
 // The outline cut to left <= x <= right, bottom <= y <= top (edges included)
