@@ -41,7 +41,6 @@ class shapes2d {
       : payload(payloadValue), ownsSource(ownsSourceShape), placement(place), settings(shapeSet) {}
   shapes2d(const shapes2d&) = delete;
   shapes2d& operator=(const shapes2d&) = delete;
-  virtual ~shapes2d() { releaseSource(); }
 
   // 0 outside, 1 inside, 2 on the boundary. With useLocal the local point is
   // tested (polygons), otherwise the global one.
@@ -62,6 +61,7 @@ class shapes2d {
   // The outline polygon in mask coordinates (the shape itself or a new one).
   virtual shapes2d* makeSource(int option) = 0;
   virtual txtOutput& writeDescription(txtOutput& out) = 0;
+  virtual ~shapes2d() { releaseSource(); }
 
   // 0 / 1 / 2 for a point in mask coordinates; far points never reach the
   // polygon test.
