@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "../../data/tests/test_support.h"
 #include "data/stderror.h"
 #include "data/txtreadyoutputs.h"
 #include "expr/expression_curves.h"
@@ -126,7 +127,7 @@ TEST(ShapeBase, SingularPlacementFailsThePointTest) {
   CountingSquare square;
   square.applyTransform(affineTransform{0, 0, 0, 0, 1, 0});  // x squashed to 0
   EXPECT_EQ(square.isInside(1, 0.5), 0) << "outside the box: no inverse needed";
-  EXPECT_THROW(square.isInside(0, 0.5), stdError_Range) << "Inverse mat fail";
+  EXPECT_EQ(raisedMessage([&] { square.isInside(0, 0.5); }), "Inverse mat fail");
 }
 
 struct PointCase {
@@ -179,7 +180,7 @@ TEST(Polygons, AreaCentreAndExtent) {
   shapePoint c = polygon({{0, 0}, {1, 0}, {1, 1}, {0, 1}}, afTranslation(10, 0))->getCenter();
   EXPECT_DOUBLE_EQ(c.x, 10.5);
   EXPECT_DOUBLE_EQ(c.y, 0.5);
-  EXPECT_THROW(polygon({})->getCenter(), stdError_Range);
+  EXPECT_EQ(raisedMessage([] { polygon({})->getCenter(); }), "Out of bound");
 
   double x0 = 1, y0 = 1, x1 = 1, y1 = 1;
   EXPECT_EQ(polygon({})->getExtent(x0, y0, x1, y1, false), 1);
@@ -232,7 +233,7 @@ TEST(Polygons, DescriptionAndTypeName) {
   EXPECT_TRUE(triangle->transformAt(0.5, 0).isIdentity());
   EXPECT_FALSE(triangle->makeWidthCurve(0.5));
   auto full = polygon({{0, 0}});
-  EXPECT_THROW(full->append({1, 1}), stdError_Range) << "Array full";
+  EXPECT_EQ(raisedMessage([&] { full->append({1, 1}); }), "Array full");
 }
 
 TEST(Polygons, FromAScriptValueThroughTheInstalledConverter) {
@@ -243,19 +244,16 @@ TEST(Polygons, FromAScriptValueThroughTheInstalledConverter) {
 
   exprCurveFromArray installed = exprCurveArraySlot();
   exprCurveArraySlot() = nullptr;
-  try {
-    Polygon p(3, array, affineTransform(), ccNoObject{}, shapeSettings());
-    FAIL() << "no converter, no polygon";
-  } catch (const stdError_Range&) {
-  }
+  EXPECT_EQ(raisedMessage([&] { Polygon p(3, array, affineTransform(), ccNoObject{}, shapeSettings()); }),
+            "Auto-config failure");
   exprInstallCurveConverters();
   Polygon p(3, array, afTranslation(1, 1), ccNoObject{}, shapeSettings(4, 10));
   expectPoints(pointsOf(p), {{0, 0}, {2, 0}, {0, 2}});
   EXPECT_DOUBLE_EQ(p.area(), 2);
   EXPECT_EQ(p.settings.layer, 4);
   EXPECT_EQ(p.isInside(1.5, 1.5), 1);
-  EXPECT_THROW({ Polygon tooSmall(2, array, affineTransform(), ccNoObject{}, shapeSettings()); }, stdError_Range)
-      << "Array full";
+  EXPECT_EQ(raisedMessage([&] { Polygon tooSmall(2, array, affineTransform(), ccNoObject{}, shapeSettings()); }),
+            "Array full");
   exprCurveArraySlot() = installed ? installed : exprCurveArraySlot();
 }
 
@@ -351,7 +349,7 @@ TEST(Wires, WidthFollowsThePathLength) {
   EXPECT_NEAR(taper->area(), 30, 1e-12);
   auto empty = wire({}, [](double) { return 1.0; });
   double x0, y0, x1, y1;
-  EXPECT_THROW(empty->getExtent(x0, y0, x1, y1, true), stdError_Range);
+  EXPECT_EQ(raisedMessage([&] { empty->getExtent(x0, y0, x1, y1, true); }), "Boundary fail 0<=0<0");
 }
 
 // A wire that turns back on itself, and a wire whose width passes through
