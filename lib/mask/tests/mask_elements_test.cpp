@@ -203,8 +203,7 @@ TEST(MaskElements, WireOutlinesAreMitredAndReachTheWriter) {
   EXPECT_EQ(outlineOf(*straight), (std::vector<shapePoint>{{0, -1}, {10, -1}, {10, 1}, {0, 1}}));
   double x0, y0, x1, y1;
   straight->getBounds(x0, y0, x1, y1);
-  EXPECT_EQ(std::vector<double>({x0, y0, x1, y1}), std::vector<double>({-1, -1, 11, 1}))
-      << "the centre line's box widened by half the width on every side";
+  EXPECT_EQ(std::vector<double>({x0, y0, x1, y1}), std::vector<double>({0, -1, 10, 1})) << "the outline's box";
 
   std::unique_ptr<btMaskFixWire> corner(wire({{0, 0}, {10, 0}, {10, 10}}, 2));
   std::vector<shapePoint> outline = outlineOf(*corner);
