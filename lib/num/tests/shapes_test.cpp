@@ -21,23 +21,11 @@
 #include "num/shapewire.h"
 #include "num/slicedata.h"
 #include "result/resultfactory.h"
+#include "shape_test_support.h"
 
 namespace {
 
-using Points = std::vector<shapePoint>;
-using Polygon = shapeFixPolygon<ccNoObject>;
-
-std::unique_ptr<Polygon> polygon(const Points& points, const affineTransform& placement = affineTransform()) {
-  auto p = std::make_unique<Polygon>(static_cast<uint32_t>(points.size()), placement, ccNoObject{}, shapeSettings());
-  for (const shapePoint& q : points) p->append(q);
-  return p;
-}
-
-Points pointsOf(const ccGenericStore<shapePoint>& store) {
-  Points out;
-  for (uint32_t i = 0; i < store.count(); ++i) out.push_back(store.get(i));
-  return out;
-}
+using namespace shapetest;
 
 void expectPoints(const Points& actual, const Points& expected, double tolerance = 1e-12) {
   ASSERT_EQ(actual.size(), expected.size());

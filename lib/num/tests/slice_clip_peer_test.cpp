@@ -21,11 +21,11 @@
 
 #include "num/shapes2d.h"
 #include "python_peer.h"
+#include "shape_test_support.h"
 
 namespace {
 
-using Points = std::vector<shapePoint>;
-using Polygon = shapeFixPolygon<ccNoObject>;
+using namespace shapetest;
 
 // Points at increasing angles round the origin: on an ellipse (convex) or at
 // random radii (star-shaped), rounded to whole units when asked.
@@ -46,12 +46,6 @@ Points randomPolygon(std::mt19937& random, bool star, double scale, bool whole) 
     points.push_back(p);
   }
   return points;
-}
-
-std::unique_ptr<Polygon> polygon(const Points& points) {
-  auto p = std::make_unique<Polygon>(static_cast<uint32_t>(points.size()), ccNoObject{}, shapeSettings());
-  for (const shapePoint& q : points) p->append(q);
-  return p;
 }
 
 std::string pythonList(const Points& points) {

@@ -8,17 +8,11 @@
 #include <vector>
 
 #include "num/shapes2d.h"
+#include "shape_test_support.h"
 
 namespace {
 
-using Points = std::vector<shapePoint>;
-using Polygon = shapeFixPolygon<ccNoObject>;
-
-std::unique_ptr<Polygon> polygon(const Points& points, const affineTransform& placement = affineTransform()) {
-  auto p = std::make_unique<Polygon>(static_cast<uint32_t>(points.size()), placement, ccNoObject{}, shapeSettings());
-  for (const shapePoint& q : points) p->append(q);
-  return p;
-}
+using namespace shapetest;
 
 std::vector<double> slice(shapes2d<ccNoObject>& shape, double x) {
   ccVarArray<double> values(4);
@@ -26,12 +20,6 @@ std::vector<double> slice(shapes2d<ccNoObject>& shape, double x) {
   const uint32_t count = shape.sliceAt(x, values);
   EXPECT_EQ(count, values.count());
   return std::vector<double>(values.begin(), values.end());
-}
-
-Points pointsOf(const ccGenericStore<shapePoint>& store) {
-  Points out;
-  for (uint32_t i = 0; i < store.count(); ++i) out.push_back(store.get(i));
-  return out;
 }
 
 const Points kSquare{{0, 0}, {1, 0}, {1, 1}, {0, 1}};
