@@ -91,6 +91,20 @@ TEST(CurveShapes, RectangleOutlineAreaAndText) {
   EXPECT_EQ(rect.isInside(7, 10), 0);
 }
 
+// A shape carrying a payload (as the slicer's shapes carry a material) hands
+// it to its outline and to every polygon made from it.
+TEST(CurveShapes, PayloadRidesIntoTheOutline) {
+  struct Tag {
+    int id = 0;
+  };
+  shRect<Tag> rect(2, 10, 0, 0, 1, Tag{42}, shapeSettings(3, 50));
+  EXPECT_EQ(rect.sourceShape()->payload.id, 42);
+  std::unique_ptr<shapeFixPolygon<Tag>> copy(rect.toPolygon());
+  EXPECT_EQ(copy->payload.id, 42);
+  EXPECT_EQ(copy->settings.layer, 3);
+  EXPECT_DOUBLE_EQ(copy->area(), 20);
+}
+
 TEST(CurveShapes, FramesAndWidthCurvesAcrossTheBand) {
   Rect rect(2, 10, 4, 0, 1, ccNoObject{}, shapeSettings());
   const double slope = std::atan2(4, 10);
