@@ -17,31 +17,15 @@
 #include <string>
 
 #include "../../bt_wx/tests/temp_userdir.h"
+#include "mask_peer_support.h"
 #include "mask/curveelements.h"
 #include "mask/mask.h"
+
+using namespace masktest;
 
 namespace {
 
 constexpr double pi = std::numbers::pi;
-
-std::string sourceDir() {
-  const char* dir = std::getenv("LOM_SOURCE_DIR");
-  return dir ? dir : ".";
-}
-
-std::string shell(const std::string& command) {
-  std::string output;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
-    pclose(pipe);
-  }
-  return output;
-}
-
-bool haveKlayout() { return std::system("command -v klayout >/dev/null 2>&1") == 0; }
-bool haveGdspy() { return std::system("/usr/bin/python3 -c 'import gdspy' >/dev/null 2>&1") == 0; }
 
 class Widening : public stdFunction {
  public:
