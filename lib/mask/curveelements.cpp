@@ -26,3 +26,21 @@ maskBezierCurve::maskBezierCurve(const shapeSettings& settings, const refStdFunc
 }
 
 txtOutput& maskBezierCurve::writeDescription(txtOutput& out) { return out.write("CurveInBetween "); }
+
+btMaskFunTaper::btMaskFunTaper(const shapeSettings& settings, const refStdFunction& width, double L, double h,
+                               double ts, double te)
+    : shapes2d<ccNoObject>(ccNoObject{}, settings, true),
+      shTaperGeneric<ccNoObject>(L, h, ts, te),
+      wDef_Function<ccNoObject>(width) {
+  // A straight band whose edges are straight lines needs its corners only.
+  if (firstWidth().isConstant() || firstWidth().isLinear()) this->settings.setCount(2);
+}
+
+void btMaskCurveSymmetric::btExprCurvePath::evaluate(double t, shapePoint* pos, shapePoint* d1, shapePoint* d2,
+                                                     shapePoint* d3) const {
+  if (!curve) return;
+  curve->evaluate(t, pos, d1, d2, d3);
+  if (!mirror) return;
+  for (shapePoint* p : {pos, d1, d2, d3})
+    if (p) p->y = -p->y;
+}

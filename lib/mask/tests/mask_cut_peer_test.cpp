@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "../../bt_wx/tests/temp_userdir.h"
+#include "mask_peer_support.h"
 #include "mask/maskexport.h"
 #include "mask_test_support.h"
 
@@ -24,25 +25,6 @@ using namespace masktest;
 namespace {
 
 using Outline = std::vector<shapePoint>;
-
-std::string sourceDir() {
-  const char* dir = std::getenv("LOM_SOURCE_DIR");
-  return dir ? dir : ".";
-}
-
-std::string shell(const std::string& command) {
-  std::string output;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
-    pclose(pipe);
-  }
-  return output;
-}
-
-bool haveKlayout() { return std::system("command -v klayout >/dev/null 2>&1") == 0; }
-bool haveGdspy() { return std::system("/usr/bin/python3 -c 'import gdspy' >/dev/null 2>&1") == 0; }
 
 // The outline of a wire along a centre line: the right side forwards, then
 // the left side backwards, as wire outlines are built.
