@@ -146,6 +146,13 @@ class mlNetwork : public stdError_Interface, public memNonMoveable {
   // "%04d %c@" with the frame's text form, "  subnet#=%d" when floating.
   void writeNode(txtOutput& out, int32_t id);
 
+  uint32_t nodeTableSize() const { return nodes_.count(); }
+  // True for an id waiting on the free-id stack.
+  bool isFreeNode(int32_t id) const {
+    for (int32_t freed : freeIds_)
+      if (freed == id) return true;
+    return false;
+  }
   int32_t messageCount() const { return messages_; }
   int32_t droppedMessages() const { return dropped_; }
   bool changed() const { return changed_; }
