@@ -110,10 +110,8 @@ void mlNetwork::placeLabels(btMask& mask, int32_t number, int32_t labelLevel, bo
     bool isAttached = false;
     for (const mlPortRef& p : attached) isAttached = isAttached || p.code == code;
     if (isAttached) continue;
-    const affineTransform local = component->portToPort(component->inputPort(), code);
-    const bool boundary = code == mlPortCode("Bil") || code == mlPortCode("Bir") || code == mlPortCode("Bol") ||
-                          code == mlPortCode("Bor");
-    const affineTransform at = boundary ? local : frame.compose(local);
+    // Every port transform, the box corners' too, is relative to the input port.
+    const affineTransform at = frame.compose(component->portToPort(component->inputPort(), code));
     mask.addElement(new btNodeLabel(port.c_str(), at.tx, at.ty, 0));
   }
 }

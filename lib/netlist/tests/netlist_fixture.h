@@ -21,6 +21,10 @@ struct TestOwner : mlNetworkOwner {
     return registry.findElement(typeName, prepare);
   }
   std::string text() const { return out.text(); }
+  // What was written since the last mark.
+  void mark() { marked = out.length(); }
+  std::string recent() const { return text().substr(marked); }
+  size_t marked = 0;
   // Lines of the output that contain piece.
   int count(const std::string& piece) const {
     int n = 0;
