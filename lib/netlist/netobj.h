@@ -14,6 +14,7 @@
 #include <string>
 
 #include "data/refptr.h"
+#include "data/sorted.h"
 #include "data/store.h"
 #include "expr/expressionbases.h"
 #include "mask/maskelement.h"
@@ -140,4 +141,65 @@ class netObj_Ci2Co : public netObj_StdBase {
   affineTransform sidePortTransform(uint32_t code);
   // "Bil" ... "Bor" at the corners of the generated geometry's box.
   affineTransform boundaryPortTransform(uint32_t code);
+};
+
+// A cache of port transforms by port code for components whose ports are
+// costly to compute (each computation regenerates the geometry). Entries
+// are never dropped or replaced during the component's life.
+class netObj_CachePort {
+ public:
+  netObj_CachePort() : cache_(6) {}
+  virtual ~netObj_CachePort() = default;
+  // Computes the transform of a port (called once per code).
+  virtual affineTransform computePortTransform(uint32_t code) = 0;
+  // The cached transform, computed and kept on a miss.
+  affineTransform cachedPortTransform(uint32_t code) {
+    if (const affineTransform* hit = cache_.lookup(code)) return *hit;
+    const affineTransform computed = computePortTransform(code);
+    cache_.add(code, computed);
+    return computed;
+  }
+
+ private:
+  ccGenLookup<uint32_t, affineTransform> cache_;
+};
+
+// A component made of sub-components that it builds in the network the
+// first time it is asked to place itself; its ports are ports of its members
+// (exportPort) or nodes of their own (aliasPort). It draws nothing itself.
+class netCombiner : public mlNetlistObj {
+ public:
+  netCombiner(mlNetwork& net, const mlCS_Def* cs, const mlElmDef* def, const char* name);
+
+  // Builds the sub-components in the network; false when that failed.
+  virtual bool makeGeometry(mlNetwork& net, const mlCS_Def* cs) = 0;
+
+  bool placeFromPorts(const mlPortList& ports, mlNetwork& net, int32_t number) override;
+  bool tryPlace(int32_t number, mlNetwork& net) override;
+  affineTransform portToPort(uint32_t a, uint32_t b) override;
+  bool expandIntoMask(mlNetwork*, btMask&, int32_t, int32_t) override { return true; }
+  uint32_t inputPort() const override;
+  uint32_t outputPort() const override;
+  affineTransform transformAt(double, int32_t) override { return affineTransform(); }
+  bool isLeaf() const override { return false; }
+  bool labelText(std::string& text) const override;
+  bool isComposite() const override { return true; }
+  refStdFunction widthProfile() const override { return mlDefaultWidth(); }
+
+  // The node of an own port, a new one attached when it has none.
+  int32_t ownPortNode(const char* name);
+  // Makes port code of member sub a port of the combiner named ownName.
+  int32_t exportPort(int32_t sub, uint32_t code, const char* ownName);
+  int32_t exportPortByName(int32_t sub, const char* port, const char* ownName);
+  // Makes node an own port named ownName (related by the identity to the
+  // node it has already); answers the node, or the relation's answer.
+  int32_t aliasPort(const char* ownName, int32_t node);
+
+  mlNetwork& network;
+  int32_t ownNumber;
+  bool built = false;
+  strLabelSize<768> nameLabel;
+
+ private:
+  bool build();
 };

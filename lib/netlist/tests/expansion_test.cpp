@@ -180,4 +180,78 @@ TEST(Expansion, BoundaryPortsAtTheCornersOfTheGeometry) {
   }
 }
 
+// A combiner of two boxes (10 and 5 long) joined end to end; its "ci0" is the
+// first box's input, its "co0" the second box's output.
+class TestCombiner : public netCombiner {
+ public:
+  TestCombiner(NetFixture& f, const mlCS_Def* cs) : netCombiner(f.net, cs, &f.rectDef, "pair"), fixture(f) {}
+  bool makeGeometry(mlNetwork& net, const mlCS_Def* cs) override {
+    ++builds;
+    first = net.addComponent(ownNumber, new RectComponent(cs, &fixture.rectDef, 10, 2));
+    second = net.addComponent(ownNumber, new RectComponent(cs, &fixture.rectDef, 5, 2));
+    net.joinPorts(first, fixture.cout, second, fixture.cin, affineTransform(), 0);
+    exportPortByName(first, "cin", "ci0");
+    exportPortByName(second, "cout", "co0");
+    return true;
+  }
+  NetFixture& fixture;
+  int builds = 0;
+  int32_t first = 0, second = 0;
+};
+
+TEST(Expansion, CombinerBuildsItsMembersAndBecomesAGroup) {
+  TwoPartSection cs;
+  NetFixture f;
+  auto* combiner = new TestCombiner(f, &cs);
+  const int32_t c = f.net.addComponent(0, combiner);
+  ASSERT_EQ(c, combiner->ownNumber);
+  EXPECT_STREQ(combiner->nameLabel.c_str(), "pair.0001");
+  f.net.nameComponent(c, "grp");
+  const int32_t in = f.net.setPort(c, mlPortCode("ci0"), true, false);
+  f.net.setAbsolute(in, afTranslation(100, 0), 0);
+  f.net.propagate();
+  EXPECT_EQ(combiner->builds, 1);
+  int32_t state = 0;
+  EXPECT_TRUE(f.frameOf(combiner->second, f.cout, state).equals(afTranslation(115, 0)));
+  EXPECT_EQ(state, mlNetwork::stateAbsolute);
+  EXPECT_TRUE(combiner->portToPort(mlPortCode("ci0"), mlPortCode("co0")).equals(afTranslation(15, 0)));
+  EXPECT_FALSE(combiner->placed);
+
+  btMask grouped(16);
+  f.net.expandToMask(grouped, genHost, true, 0, nullptr);
+  const std::string text = saved(grouped);
+  const size_t call = text.find("btGroupCall:Comb<pair.0001> grp 00001");
+  ASSERT_NE(call, std::string::npos) << text;
+  EXPECT_EQ(occurrences(text.substr(call), "shFixPolygon"), 4) << text;
+  EXPECT_EQ(occurrences(maskOutlineDump(grouped), "\t4\n"), 0);  // all inside the group
+  btMask flat(16);
+  f.net.expandToMask(flat, genHost, false, 0, nullptr);
+  EXPECT_EQ(occurrences(maskOutlineDump(flat), "\t4\n"), 4);
+  EXPECT_EQ(f.owner.text(), "");
+  EXPECT_EQ(combiner->builds, 1);
+}
+
+// A box whose port transforms are cached.
+class CachedRect : public RectComponent, public netObj_CachePort {
+ public:
+  using RectComponent::RectComponent;
+  affineTransform portTransform(uint32_t code) override {
+    return code == mlPortCode("cout") ? afTranslation(L, 0) : cachedPortTransform(code);
+  }
+  affineTransform computePortTransform(uint32_t code) override { return boundaryPortTransform(code); }
+};
+
+TEST(Expansion, PortCacheAnswersWithoutNewGeometry) {
+  TwoPartSection cs;
+  NetFixture f;
+  CachedRect box(&cs, &f.rectDef, 10, 2);
+  const affineTransform first = box.portTransform(mlPortCode("Bol"));
+  EXPECT_EQ(box.generations, 1);
+  EXPECT_TRUE(box.portTransform(mlPortCode("Bol")).equals(first));
+  EXPECT_TRUE(first.equals(afTranslation(10, 1)));
+  EXPECT_EQ(box.generations, 1);
+  box.portTransform(mlPortCode("Bir"));
+  EXPECT_EQ(box.generations, 2);
+}
+
 }  // namespace
