@@ -179,3 +179,43 @@ affineTransform netObj_Ci2Co::boundaryPortTransform(uint32_t code) {
   if (code == mlPortCode("Bor")) return afTranslation(high.x, low.y);
   return affineTransform();
 }
+
+// ---- the component between two fixed ends -----------------------------------------------------
+
+void net_dualport::renumberNode(int32_t oldNode, int32_t newNode) {
+  if (inNode == oldNode) inNode = newNode;
+  if (outNode == oldNode) outNode = newNode;
+}
+
+void net_dualport::retryPlacement() {
+  if (network_) tryPlace(ownNumber, *network_);
+}
+
+bool net_dualport::placeFromPorts(const mlPortList& ports, mlNetwork& net, int32_t number) {
+  network_ = &net;
+  ownNumber = number;
+  for (const mlPortRef& port : ports) {
+    if (port.code == inputPort()) inNode = port.node;
+    if (port.code == outputPort()) outNode = port.node;
+  }
+  if (inNode <= 0 || outNode <= 0) return false;
+  bool found = false;
+  net.portDifference(inNode, outNode, sourcePosition, &found);
+  return found && resolveEnds();
+}
+
+bool net_dualport::resolveEnds() {
+  if (!network_ || inNode == -1 || outNode == -1) return false;
+  const mlNetwork::portInfo* in = network_->nodeRecord(inNode);
+  const mlNetwork::portInfo* out = network_->nodeRecord(outNode);
+  if (!in || !out || !mlNetwork::sameFrameKind(*in, *out)) return false;
+  Fin = in->frame;
+  Fout = out->frame;
+  return true;
+}
+
+affineTransform net_dualport::portTransform(uint32_t code) {
+  if (code == outputPort()) return resolveEnds() ? Fin.inverse().compose(Fout) : affineTransform();
+  const affineTransform side = sidePortTransform(code);
+  return side.isIdentity() ? boundaryPortTransform(code) : side;
+}

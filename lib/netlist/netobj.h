@@ -143,6 +143,29 @@ class netObj_Ci2Co : public netObj_StdBase {
   affineTransform boundaryPortTransform(uint32_t code);
 };
 
+// A two-ended component placed only when both of its ends have positions of
+// one frame kind (a connection between two fixed ports); its output port is
+// wherever the node at "cout" sits relative to the node at "cin".
+class net_dualport : public netObj_Ci2Co {
+ public:
+  using netObj_Ci2Co::netObj_Ci2Co;
+  void setNumber(int32_t number) override { ownNumber = number; }
+  void renumberNode(int32_t oldNode, int32_t newNode) override;
+  void retryPlacement() override;
+  bool placeFromPorts(const mlPortList& ports, mlNetwork& net, int32_t number) override;
+  affineTransform portTransform(uint32_t code) override;
+  // Looks the two end nodes up; true when both have positions of one frame
+  // kind (their frames are then in Fin and Fout).
+  bool resolveEnds();
+
+  int32_t ownNumber = 0;
+  int32_t inNode = -1, outNode = -1;  // -1: that end is not connected
+  affineTransform Fin, Fout;
+
+ protected:
+  mlNetwork* network_ = nullptr;
+};
+
 // A cache of port transforms by port code for components whose ports are
 // costly to compute (each computation regenerates the geometry). Entries
 // are never dropped or replaced during the component's life.

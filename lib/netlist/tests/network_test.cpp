@@ -259,4 +259,31 @@ TEST(Network, Listings) {
             "     `-- :=  afT(0,5)\n");
 }
 
+class Connection : public net_dualport {
+ public:
+  using net_dualport::net_dualport;
+  bool makeGeometry(ccVarArray<btMaskElement::Ref>&, const shapeSettings&) override { return true; }
+  refStdFunction widthProfile() const override { return mlDefaultWidth(); }
+};
+
+TEST(Network, DualPortWaitsForBothEnds) {
+  NetFixture f;
+  auto* link = new Connection(nullptr, &f.offsetDef);
+  const int32_t c = f.net.addComponent(0, link);
+  const int32_t in = f.net.setPort(c, f.cin, true, true);
+  const int32_t out = f.net.setPort(c, f.cout, true, true);
+  f.net.setAbsolute(in, afTranslation(1, 1), 0);
+  f.net.propagate();
+  EXPECT_FALSE(link->placed);
+  int32_t state = 0;
+  f.net.nodeTransform(out, state);
+  EXPECT_NE(state, mlNetwork::stateAbsolute);
+  f.net.setAbsolute(out, afTranslateRotate(5, 1, 0.5), 0);
+  f.net.propagate();
+  f.net.retryPlacement(c);
+  EXPECT_TRUE(link->placed);
+  EXPECT_TRUE(link->portToPort(f.cin, f.cout).equals(afTranslateRotate(4, 0, 0.5)));
+  EXPECT_EQ(f.owner.text(), "");
+}
+
 }  // namespace
