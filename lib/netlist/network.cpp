@@ -190,7 +190,12 @@ void mlNetwork::componentPorts(int32_t component, mlPortList& out, bool all) {
 
 // ---- nodes ---------------------------------------------------------------------------------------
 
-int32_t mlNetwork::newNodeId() { return freeIds_.isEmpty() ? ++lastNode_ : freeIds_.pop(); }
+int32_t mlNetwork::newNodeId() {
+  if (freeIds_.isEmpty()) return ++lastNode_;
+  const int32_t id = freeIds_.pop();
+  nodes_[static_cast<uint32_t>(id)].freed = false;
+  return id;
+}
 
 mlNetwork::portInfo* mlNetwork::nodeRecord(int32_t id) {
   if (!isNodeId(id)) return nullptr;
@@ -386,7 +391,9 @@ void mlNetwork::mergeNodes(int32_t a, int32_t b) {
   }
   if (nodeRecord(survivor)->state != stateNone) markChanged(survivor);
   changedNodes_.remove(other);
-  *nodeRecord(other) = portInfo();
+  portInfo& released = *nodeRecord(other);
+  released = portInfo();
+  released.freed = true;
   freeIds_.push(other);
 }
 

@@ -10,8 +10,9 @@
 // finally turns every placed component into mask elements.
 //
 // Node ids are handed out by the network (newNodeId) and reused after
-// merges; an id that the network never handed out, or a negative one, is
-// refused by every operation that takes a node from outside. Id 0 stands for
+// merges; an id that the network never handed out, one it took back in a
+// merge and not handed out again, or a negative one, is refused by every
+// operation that takes a node from outside. Id 0 stands for
 // absolute coordinates in relations and is never attached to a port.
 //
 // Messages go to the owner's current output as " == err @ level : text ==
@@ -62,6 +63,7 @@ class mlNetwork : public stdError_Interface, public memNonMoveable {
     int32_t state = stateNone;
     int32_t subnet = 0;
     affineTransform frame;
+    bool freed = false;  // merged away; waiting on the free-id stack
   };
   // Notes and warnings written at most per network.
   static constexpr int32_t messageLimit = 30;
@@ -93,8 +95,12 @@ class mlNetwork : public stdError_Interface, public memNonMoveable {
 
   // --- nodes and ports
   int32_t newNodeId();
-  // True for an id this network handed out (0 and negative ids are not).
-  bool isNodeId(int32_t id) const { return id > 0 && id <= lastNode_; }
+  // True for an id this network handed out and has not taken back in a
+  // merge (0 and negative ids are not).
+  bool isNodeId(int32_t id) const {
+    if (id <= 0 || id > lastNode_) return false;
+    return static_cast<uint32_t>(id) >= nodes_.count() || !nodes_[static_cast<uint32_t>(id)].freed;
+  }
   // The record of a handed-out node (the table grows to cover it); null for
   // any other id.
   portInfo* nodeRecord(int32_t id);
@@ -149,9 +155,7 @@ class mlNetwork : public stdError_Interface, public memNonMoveable {
   uint32_t nodeTableSize() const { return nodes_.count(); }
   // True for an id waiting on the free-id stack.
   bool isFreeNode(int32_t id) const {
-    for (int32_t freed : freeIds_)
-      if (freed == id) return true;
-    return false;
+    return id > 0 && static_cast<uint32_t>(id) < nodes_.count() && nodes_[static_cast<uint32_t>(id)].freed;
   }
   int32_t messageCount() const { return messages_; }
   int32_t droppedMessages() const { return dropped_; }

@@ -2,9 +2,10 @@
 // placements, joins, port placements, deletions and seeds on offsets,
 // dividers and relators, with ids the network made and ids it never made.
 // After every step: node states only move from none to floating to absolute
-// (a freed id goes back to none), and no port entry names a freed or
-// foreign node or a deleted component.
+// (an id freed by a merge is unreachable until it is handed out again, then
+// without position), and no port entry names a freed or foreign node.
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -15,7 +16,10 @@
 
 namespace {
 
-[[noreturn]] void fail() { std::abort(); }
+[[noreturn]] void fail(const char* what, int32_t id) {
+  std::fprintf(stderr, "network invariant broken: %s (%d)\n", what, id);
+  std::abort();
+}
 
 struct Input {
   const uint8_t* data;
@@ -81,23 +85,24 @@ struct Harness {
   }
   void check() {
     for (int32_t id = 1; id < static_cast<int32_t>(net.nodeTableSize()); ++id) {
-      if (!net.isNodeId(id)) break;
-      if (id > lastNode) lastNode = id;
       if (static_cast<size_t>(id) >= ranks.size()) ranks.resize(static_cast<size_t>(id) + 1, 0);
-      const int now = rank(net.nodeRecord(id)->state);
       if (net.isFreeNode(id)) {
-        if (now != 0) fail();
+        // Taken back by a merge: nothing from outside reaches it until it is handed out again.
+        if (net.nodeRecord(id)) fail("a freed node is still reachable", id);
         ranks[static_cast<size_t>(id)] = 0;
         continue;
       }
-      if (now < ranks[static_cast<size_t>(id)]) fail();
+      if (!net.isNodeId(id)) break;
+      if (id > lastNode) lastNode = id;
+      const int now = rank(net.nodeRecord(id)->state);
+      if (now < ranks[static_cast<size_t>(id)]) fail("a node went back in state", id);
       ranks[static_cast<size_t>(id)] = now;
     }
     for (int32_t c = 0; c <= net.lastComponent() + 1; ++c) {
       mlPortList ports;
       net.componentPorts(c, ports, true);
       for (const mlPortRef& p : ports)
-        if (!net.isNodeId(p.node) || net.isFreeNode(p.node)) fail();
+        if (!net.isNodeId(p.node) || net.isFreeNode(p.node)) fail("a port names a freed or foreign node", p.node);
     }
   }
 };

@@ -30,7 +30,14 @@ TEST(Network, IdentityMergeKeepsSmallerIdAndFreesTheOther) {
   EXPECT_TRUE(f.net.relateNodes(b, a, affineTransform(), 0));
   EXPECT_EQ(f.net.setPort(c, f.cout, false, false), a);
   EXPECT_TRUE(f.net.isFreeNode(b));
+  // The merged-away id is refused until it is handed out again, then it has no position.
+  EXPECT_FALSE(f.net.isNodeId(b));
+  EXPECT_EQ(f.net.setAbsolute(b, afTranslation(3, 0), 0), 0);
+  EXPECT_FALSE(f.net.relateNodes(b, a, afTranslation(1, 0), 0));
   EXPECT_EQ(f.net.newNodeId(), b);
+  int32_t state = -1;
+  f.net.nodeTransform(b, state);
+  EXPECT_EQ(state, mlNetwork::stateNone);
   EXPECT_EQ(f.net.newNodeId(), b + 1);
   // A positioned side survives even when its id is the larger one.
   const int32_t p = f.net.newNodeId();
