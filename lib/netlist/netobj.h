@@ -143,6 +143,24 @@ class netObj_Ci2Co : public netObj_StdBase {
   affineTransform boundaryPortTransform(uint32_t code);
 };
 
+// Two-ended components with a width profile of their own: fixed by the
+// element, or given with the placement.
+class netObj_Ci2Co_FixedW : public netObj_Ci2Co {
+ public:
+  netObj_Ci2Co_FixedW(const mlCS_Def* cs, const mlElmDef* def, const refStdFunction& profile)
+      : netObj_Ci2Co(cs, def), width(profile) {}
+  refStdFunction widthProfile() const override { return width; }
+  refStdFunction width;
+};
+
+class netObj_Ci2CoWF : public netObj_Ci2Co {
+ public:
+  netObj_Ci2CoWF(const mlCS_Def* cs, const mlElmDef* def, const refStdFunction& profile)
+      : netObj_Ci2Co(cs, def), width(profile) {}
+  refStdFunction widthProfile() const override { return width; }
+  refStdFunction width;
+};
+
 // A two-ended component placed only when both of its ends have positions of
 // one frame kind (a connection between two fixed ports); its output port is
 // wherever the node at "cout" sits relative to the node at "cin".
@@ -164,6 +182,14 @@ class net_dualport : public netObj_Ci2Co {
 
  protected:
   mlNetwork* network_ = nullptr;
+};
+
+class net_dualportWF : public net_dualport {
+ public:
+  net_dualportWF(const mlCS_Def* cs, const mlElmDef* def, const refStdFunction& profile)
+      : net_dualport(cs, def), width(profile) {}
+  refStdFunction widthProfile() const override { return width; }
+  refStdFunction width;
 };
 
 // A cache of port transforms by port code for components whose ports are
@@ -225,4 +251,16 @@ class netCombiner : public mlNetlistObj {
 
  private:
   bool build();
+};
+
+// A combiner with a fixed width profile whose ports are "cin" and "cout".
+class netCombiner_FixedW : public netCombiner {
+ public:
+  netCombiner_FixedW(mlNetwork& net, const mlCS_Def* cs, const mlElmDef* def, const char* name,
+                     const refStdFunction& profile)
+      : netCombiner(net, cs, def, name), width(profile) {}
+  uint32_t inputPort() const override { return mlPortCode("cin"); }
+  uint32_t outputPort() const override { return mlPortCode("cout"); }
+  refStdFunction widthProfile() const override { return width; }
+  refStdFunction width;
 };
