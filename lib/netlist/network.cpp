@@ -95,12 +95,19 @@ int32_t mlNetwork::addComponent(int32_t ownerNumber, mlNetlistObj* component) {
 
 bool mlNetwork::deleteComponent(int32_t number) {
   if (number < 0 || static_cast<uint32_t>(number) >= components_.count()) return false;
-  components_[static_cast<uint32_t>(number)].release();
-  detachComponent(number);
-  names_.erase(number);
-  for (uint32_t c = 1; c < components_.count(); ++c) {
-    const mlNetlistObj* member = components_[c].get();
-    if (member && member->owner == number) deleteComponent(static_cast<int32_t>(c));
+  // Members of members are found through a stack, not by recursion: an owner
+  // chain as deep as the script makes it cannot exhaust the call stack.
+  ccVarStack<int32_t> pending(8);
+  pending.push(number);
+  while (!pending.isEmpty()) {
+    const int32_t owner = pending.pop();
+    components_[static_cast<uint32_t>(owner)].release();
+    detachComponent(owner);
+    names_.erase(owner);
+    for (uint32_t c = components_.count() - 1; c >= 1; --c) {
+      const mlNetlistObj* member = components_[c].get();
+      if (member && member->owner == owner) pending.push(static_cast<int32_t>(c));
+    }
   }
   changed_ = true;
   return true;

@@ -161,6 +161,15 @@ TEST(Network, DeletingAnOwnerDeletesItsMembers) {
   EXPECT_FALSE(f.net.deleteComponent(-1));
 }
 
+TEST(Network, DeletingADeepOwnerChain) {
+  NetFixture f;
+  const int32_t root = f.offset(1, 0, 0);
+  int32_t owner = root;
+  for (int i = 0; i < 3000; ++i) owner = f.offset(1, 0, 0, 0, owner);
+  EXPECT_TRUE(f.net.deleteComponent(root));
+  for (int32_t c = root; c <= owner; ++c) EXPECT_EQ(f.net.componentAt(c), nullptr) << c;
+}
+
 TEST(Network, ForeignNodeIdsAreRefused) {
   NetFixture f;
   const int32_t c = f.offset(1, 0, 0);
