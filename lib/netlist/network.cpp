@@ -273,7 +273,9 @@ int32_t mlNetwork::portToNode(int32_t component, uint32_t code, int32_t node, ui
   const int32_t existing = setPort(component, code, false, false);
   if (existing == 0) return setPortNode(component, code, node != 0 ? node : newNodeId());
   if (node != 0 && node != existing) {
-    relateNodes(node, existing, affineTransform(), position);
+    // The given node comes second so that it survives the merge when it has
+    // a position: the caller keeps a valid id.
+    relateNodes(existing, node, affineTransform(), position);
     placeComponent(component);
   }
   return setPort(component, code, false, false);

@@ -161,6 +161,20 @@ TEST(Network, DeletingAnOwnerDeletesItsMembers) {
   EXPECT_FALSE(f.net.deleteComponent(-1));
 }
 
+TEST(Network, PortToNodeOnAnAttachedPortMergesTheNodes) {
+  NetFixture f;
+  const int32_t c = f.offset(3, 0, 0);
+  const int32_t fresh = f.net.portToNode(c, f.cin, 0, 0);
+  EXPECT_GT(fresh, 0);
+  EXPECT_EQ(f.net.portToNode(c, f.cin, 0, 0), fresh);
+  const int32_t anchor = f.net.newNodeId();
+  f.net.setAbsolute(anchor, afTranslation(1, 1), 0);
+  EXPECT_EQ(f.net.portToNode(c, f.cin, anchor, 0), anchor);  // the positioned node survives the merge
+  EXPECT_TRUE(f.net.componentAt(c)->placed);
+  int32_t state = 0;
+  EXPECT_TRUE(f.frameOf(c, f.cout, state).equals(afTranslation(4, 1)));
+}
+
 TEST(Network, DeletingADeepOwnerChain) {
   NetFixture f;
   const int32_t root = f.offset(1, 0, 0);
