@@ -23,7 +23,8 @@ class mlElmDef;
 class mlNetlistObj;
 
 // The code of a port name: its first four characters, the first in the
-// highest byte used.
+// highest byte used; each is added to the code shifted by 8 bits as a signed
+// byte.
 uint32_t mlPortCode(const char* name);
 
 // One port of an element statement's port list. first: 0 the element's
@@ -39,19 +40,34 @@ struct mlPortEntry {
   int32_t values = 0;
 };
 
+// The element definitions of the component library as the environment sees
+// them: by the handle of a compiled element call, and their names. The
+// component library's registry implements it.
+class mlDefinitionLookup {
+ public:
+  virtual ~mlDefinitionLookup() = default;
+  // The definition of a handle (low 10 bits the 1-based index, 0 none); the
+  // handle / 1024 into count.
+  virtual const mlElmDef* definitionFor(int32_t handle, int32_t& count) const = 0;
+  virtual const char* nameOf(const mlElmDef* definition) const = 0;
+};
+
 // The netlist-element script environment; it is the runner's script sources.
 class defML_base : public exprSrc, public virtual exprArgChecker {
  public:
   defML_base(const ccRefOutput& output, mlNetwork* net, exprRunnerBase* owner)
       : exprSrc(output), network(net), ownerRunner(owner) {}
-  // The element definition named by a layout-building operand: none here; the
-  // argument count is the operand / 1024.
+  // The element definition named by a layout-building operand, from the
+  // definitions when they are set (none otherwise); the argument count is
+  // the operand / 1024.
   virtual const mlElmDef* findDefinition(int32_t operand, int32_t& argumentCount) const {
     argumentCount = operand / 1024;
-    return nullptr;
+    return definitions ? definitions->definitionFor(operand, argumentCount) : nullptr;
   }
   // The name of a definition that findDefinition answered.
-  virtual const char* definitionName(const mlElmDef* /*definition*/) const { return nullptr; }
+  virtual const char* definitionName(const mlElmDef* definition) const {
+    return definitions ? definitions->nameOf(definition) : nullptr;
+  }
 
   // --- element statements while compiling (netlistenv.cpp)
   // The number (from 1) of a library element definition of that name; 0 when
@@ -139,6 +155,8 @@ class defML_base : public exprSrc, public virtual exprArgChecker {
   std::vector<std::vector<mlPortEntry>> portLists;
 
   mlNetwork* network;  // not owned; may be null
+  // The component library's definitions (not owned; may be null).
+  const mlDefinitionLookup* definitions = nullptr;
   // The width profiles collected for the next built-in call; emptied after
   // every call.
   exprWidthProfiles widthProfiles;

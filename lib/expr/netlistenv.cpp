@@ -34,7 +34,9 @@ int32_t entryValues(const std::vector<mlPortEntry>& list) {
 
 uint32_t mlPortCode(const char* name) {
   uint32_t code = 0;
-  for (int i = 0; name && i < 4 && name[i] != '\0'; ++i) code = code << 8 | static_cast<unsigned char>(name[i]);
+  // Each character is added as a signed byte, whatever the platform's char.
+  for (int i = 0; name && i < 4 && name[i] != '\0'; ++i)
+    code = (code << 8) + static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(name[i])));
   return code;
 }
 
