@@ -51,14 +51,14 @@ struct GlyphRun {
 
   // The polygons of one character, or -1 when it could not be converted.
   int Convert(CGlyph& glyph, uint32_t code, int32_t& x, int32_t& y) {
-    engine.StartBoolean(BoolSettings().polygonGrid);
-    if (!glyph.LoadChar(code)) return -1;
-    penOutside = !glyph.EmitGlyph(x, y);
-    const int32_t* list = engine.GetPolygons();
-    if (!list) return -1;
+    thread_local std::vector<int32_t> list;  // the polygons of the last character
+    bool penInRange = true;
+    const bool made = glyph.GlyphPolygons(code, BoolSettings().polygonGrid, x, y, list, penInRange);
+    penOutside = !penInRange;
+    if (!made) return -1;
     BooleanOps ops(s, engine);
     ops.SetResultLayer(layer);
-    return ops.InsertResultPolygons(list, true, nullptr);
+    return ops.InsertResultPolygons(list.data(), true, nullptr);
   }
 
   void TooLong(std::string_view text) {
@@ -98,14 +98,18 @@ ObjectRecord* MakeTransformed(SymbolDescription& s, std::string_view text, int32
 
 }  // namespace
 
-ObjectRecord* InsertTextWithGlyphs(SymbolDescription& s, std::string_view text, int32_t height,
-                                   int32_t x, int32_t y, double angle, int layer,
-                                   const LOGFONTA& font, TBoolEngine& engine) {
+namespace {
+
+// The text record at (x, y) with its glyphs, scaled back when made larger and
+// turned; its word index, or -1 when nothing was inserted.
+int64_t PlaceTextWithGlyphs(SymbolDescription& s, std::string_view text, int32_t height, int32_t x,
+                            int32_t y, double angle, int layer, const LOGFONTA& font,
+                            TBoolEngine& engine, bool select) {
   // Without the library every character would fail; its absence was
   // reported once when it failed to load.
-  if (!engine.IsLoaded()) return nullptr;
+  if (!engine.IsLoaded()) return -1;
   ObjectRecord* r = s.InsertText(x, y, 0, text, height, font, static_cast<uint8_t>(layer));
-  if (!r) return nullptr;
+  if (!r) return -1;
   const uint32_t at = s.IndexOf(r);
   int32_t made = height;
   double factor = 1;
@@ -116,11 +120,28 @@ ObjectRecord* InsertTextWithGlyphs(SymbolDescription& s, std::string_view text, 
   GlyphRun run{s, engine, font, layer, made};
   const int count = run.Run(text, x, y);
   SetGlyphCount(s, at, count);
-  s.SelectObject(s.RecordAt(at));
+  if (select) s.SelectObject(s.RecordAt(at));
   if (factor != 1) s.ScaleMembers(s.RecordAt(at), count, x, y, factor, factor);
   if (angle != 0) s.RotateObject(s.RecordAt(at), x, y, angle);
+  return at;
+}
+
+}  // namespace
+
+ObjectRecord* InsertTextWithGlyphs(SymbolDescription& s, std::string_view text, int32_t height,
+                                   int32_t x, int32_t y, double angle, int layer,
+                                   const LOGFONTA& font, TBoolEngine& engine) {
+  const int64_t at = PlaceTextWithGlyphs(s, text, height, x, y, angle, layer, font, engine, true);
+  if (at < 0) return nullptr;
   s.UpdateSelection();
-  return s.RecordAt(at);
+  return s.RecordAt(static_cast<uint32_t>(at));
+}
+
+ObjectRecord* ReadTrueTypeText(SymbolDescription& s, std::string_view text, int32_t height,
+                               int32_t x, int32_t y, double angle, int layer, const LOGFONTA& font) {
+  const int64_t at =
+      PlaceTextWithGlyphs(s, text, height, x, y, angle, layer, font, SharedBoolEngine(), false);
+  return at < 0 ? nullptr : s.RecordAt(static_cast<uint32_t>(at));
 }
 
 ObjectRecord* InsertTrueTypeText(SymbolDescription& s, std::string_view text, int32_t height,
