@@ -73,6 +73,7 @@ struct CGlyph::Face {
     std::vector<int32_t> atOrigin;  // the contour points with the origin at (0, 0)
     bool haveResult = false;
     std::vector<int32_t> result;  // the engine's polygons at (0, 0), in its list form
+    InsertedGlyph inserted;
   };
   FT_Face face = nullptr;
   bool heightKnown = false;
@@ -288,8 +289,9 @@ bool CGlyph::EmitGlyph(int32_t& x, int32_t& y) {
 void CGlyph::SetPlacedGlyphReuse(bool on) { placedGlyphReuse = on; }
 
 bool CGlyph::GlyphPolygons(uint32_t code, double grid, int32_t& x, int32_t& y, std::vector<int32_t>& list,
-                           bool& penInRange) {
+                           bool& penInRange, InsertedGlyph** inserted) {
   loaded_ = nullptr;
+  if (inserted) *inserted = nullptr;
   const GlyphOutline* o = Outline(code);
   if (!o) return false;
   thread_local std::vector<int32_t> points;
@@ -312,6 +314,7 @@ bool CGlyph::GlyphPolygons(uint32_t code, double grid, int32_t& x, int32_t& y, s
   for (size_t k = 0; moved && k < points.size(); k += 2)
     moved = int64_t(points[k]) == int64_t(known.atOrigin[k]) + ox &&
             int64_t(points[k + 1]) == int64_t(known.atOrigin[k + 1]) + oy;
+  if (moved && inserted) *inserted = &known.inserted;
   if (moved && known.haveResult) {
     list = known.result;
     for (size_t k = 0; list[k] > 0; k += 1 + 2 * static_cast<size_t>(list[k]))

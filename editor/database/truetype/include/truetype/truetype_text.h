@@ -46,6 +46,15 @@ struct GlyphOutline {
   int64_t advanceX = 0;          // sub-units
 };
 
+// What a glyph became in a symbol with the pen at (x, y): its member
+// polygons as inserted (point count, points, ..., 0) and their bounds.
+struct InsertedGlyph {
+  bool known = false;
+  int32_t x = 0, y = 0;
+  int32_t xmin = 0, ymin = 0, xmax = 0, ymax = 0;
+  std::vector<int32_t> polygons;
+};
+
 // One text being converted: the font's glyph outlines handed to the boolean
 // engine, character by character, with the pen advancing.
 //
@@ -79,8 +88,10 @@ class CGlyph {
   // EmitGlyph does (penInRange false when it would leave the range). False
   // when the character cannot be read (the pen kept) or the engine gave no
   // result (the pen advanced). grid goes to the engine's StartBoolean.
+  // inserted (when given) points to what the glyph became the last time
+  // it was inserted, when this placement is its exact move (else null).
   bool GlyphPolygons(uint32_t code, double grid, int32_t& x, int32_t& y, std::vector<int32_t>& list,
-                     bool& penInRange);
+                     bool& penInRange, InsertedGlyph** inserted = nullptr);
   // Off: every glyph goes through the engine (the comparison in the tests).
   static void SetPlacedGlyphReuse(bool on);
 
