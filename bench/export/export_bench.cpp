@@ -144,15 +144,18 @@ void RunFractured(const std::string& folder, int64_t shapes) {
   Layout layout;
   BuildShapes(layout, shapes);
   const std::string gds = folder + "/bench_shapes.gds";
-  SaveGdsFile(layout, gds).Run();
+  const FileResult saved = SaveGdsFile(layout, gds).Run();
   double read = 1e9;
+  int64_t objectsRead = 0;
   for (int k = 0; k < 3; ++k)
     read = std::min(read, Seconds([&] {
                       Layout back;
                       LoadGdsFile(back, gds).Run();
+                      objectsRead = back.MainSymbol() ? back.MainSymbol()->ObjectCount() : 0;
                     }));
   std::remove(gds.c_str());
-  std::printf("  read of the layer (GDS-II)  %6.3f s\n", read);
+  std::printf("  read of the layer (GDS-II)  %6.3f s  (%s, %lld objects read)\n", read, saved.ok ? "saved" : "NOT SAVED",
+              static_cast<long long>(objectsRead));
   auto row = [&](const char* name, const std::string& path, const std::function<FileResult()>& write) {
     const double t = Seconds([&] { write(); });
     struct stat info {};
