@@ -1,4 +1,4 @@
-# compare.py LOMCLI [--big] [--repeats N] [--work DIR] [--only WORD] [--save FILE] [--before FILE]
+# compare.py LOMCLI [--big] [--repeats N] [--alternate] [--work DIR] [--only WORD] [--save FILE] [--before FILE]
 # Side-by-side timing of lomcli and klayout on inputs that klayout's Python
 # writes with a fixed seed (make_inputs.py; kept in the work folder between
 # runs). Each case runs N times per program; the table holds the medians,
@@ -58,11 +58,11 @@ class Bench:
     def path(self, name):
         return os.path.join(self.work, name)
 
-    def make(self, kind, name, count):
+    def make(self, kind, name, count, labels=0):
         out = self.path(name)
         if not os.path.exists(out):
             print("  writing %s (%s %d) ..." % (name, kind, count), flush=True)
-            subprocess.run(klayout("make_inputs.py", kind=kind, out=out, count=count),
+            subprocess.run(klayout("make_inputs.py", kind=kind, out=out, count=count, labels=labels),
                            check=True, capture_output=True)
         return out
 
@@ -81,12 +81,26 @@ class Bench:
     def case(self, name, source, ours, theirs):
         if self.args.only and self.args.only not in name:
             return
+        if theirs and self.args.alternate:
+            return self.alternated(name, source, ours, theirs)
         size = os.path.getsize(source) / 1e6
         o, ow, om = self.repeat(ours)
         k, kw, km = self.repeat(theirs) if theirs else (None, None, None)
         self.rows.append(dict(case=name, mb=size, ours=o, theirs=k, ours_wall=ow, theirs_wall=kw,
                               ours_mb=om, theirs_mb=km))
         print("  %-28s ours %8.3f s   klayout %s (CPU)" % (name, o, "%8.3f s" % k if k else "-"), flush=True)
+
+    def alternated(self, name, source, ours, theirs):
+        """One of ours, one of theirs, in turn (the machine's load falls on both alike)."""
+        o, k = [], []
+        for _ in range(self.args.repeats):
+            o.append(ours())
+            k.append(theirs())
+        med = lambda runs, i: statistics.median(r[i] for r in runs)
+        self.rows.append(dict(case=name, mb=os.path.getsize(source) / 1e6, ours=med(o, 0), theirs=med(k, 0),
+                              ours_wall=med(o, 1), theirs_wall=med(k, 1), ours_mb=max(r[2] for r in o),
+                              theirs_mb=max(r[2] for r in k)))
+        print("  %-28s ours %8.3f s   klayout %8.3f s (CPU)" % (name, med(o, 0), med(k, 0)), flush=True)
 
     def wanted(self, label):
         """Whether --only leaves a case of this label (" read", " read+write" or as it is)."""
@@ -103,6 +117,19 @@ class Bench:
             self.case(label + " read+write", source,
                       lambda: self.ours(["open " + source, "save %s --no-ext" % out]),
                       lambda: timed([STRM2GDS, source, self.path("klayout_%d.gds" % os.getpid())], env)[:3])
+
+    def labelled_cases(self, label, source):
+        """Open, stats and convert of a file with TEXT labels (ours turns each into glyph polygons)."""
+        out = self.path("saved_%d.gds" % os.getpid())
+        self.case(label + " open", source, lambda: self.ours(["open " + source]),
+                  lambda: self.klayout_read(source))
+        if "hier" not in label:  # flattened, the hierarchical file holds billions of shapes
+            self.case(label + " stats", source, lambda: timed([self.args.lomcli, "stats", source])[:3],
+                      lambda: self.klayout_read(source, "stats"))
+        env = dict(os.environ, LD_LIBRARY_PATH="/usr/lib/klayout")
+        theirs = (lambda: timed([STRM2GDS, source, self.path("klayout_%d.gds" % os.getpid())], env)[:3]) \
+            if os.path.exists(STRM2GDS) else None
+        self.case(label + " convert", source, lambda: timed([self.args.lomcli, "convert", source, out])[:3], theirs)
 
     def klayout_read(self, source, what="read"):
         _, _, peak, out = timed(klayout("klayout_run.py", what=what, file=source))
@@ -161,6 +188,15 @@ class Bench:
         for label, kind, name, count in reads:
             if self.wanted(label):
                 self.read_cases(label, self.make(kind, name, count))
+        # Labelled files: flat with 0.1 % and 1 % TEXT elements (and as many paths),
+        # hierarchical with labels in every structure.
+        labelled = [("flat", count, size, share) for count, size in flat_sizes for share in (0.001, 0.01)]
+        labelled += [("hier", count, size, 0.05) for count, size in hier_sizes]
+        for kind, count, size, share in labelled:
+            label = "GDS-II %s %s %g%% labels" % (kind, size, share * 100)
+            if self.wanted(label + " open") or self.wanted(label + " stats") or self.wanted(label + " convert"):
+                name = "%s_%s_labels%g.gds" % (kind, size, share)
+                self.labelled_cases(label, self.make(kind, name, count, share))
         for count in ([10000, 100000, 1000000] if big else [10000, 100000]):
             if self.wanted("merge %dk rectangles" % (count // 1000)):
                 self.merge_case(count)
@@ -197,6 +233,7 @@ def main():
     p.add_argument("--repeats", type=int, default=3)
     p.add_argument("--work", default="/tmp/lom_compare")
     p.add_argument("--only", help="run only the cases whose name holds this text")
+    p.add_argument("--alternate", action="store_true", help="run ours and klayout in turn, case by case")
     p.add_argument("--save")
     p.add_argument("--before")
     args = p.parse_args()

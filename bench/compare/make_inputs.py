@@ -2,8 +2,11 @@
 # Writes one benchmark input with a fixed seed (dbu 1 nm) and prints its
 # figures. Kinds:
 #   flat   N boxes and small polygons on eight layers in one structure
+#          (-rd labels=F: that fraction of the elements are TEXT labels and as
+#          many are paths, e.g. labels=0.001 for 0.1 %)
 #   hier   N structures of boxes, each placing two earlier ones (one of them as
-#          an array), under a few top structures
+#          an array), under a few top structures (-rd labels=F: each structure
+#          gets that fraction of its 60 boxes again as TEXT labels, at least one)
 #   rects  N random overlapping rectangles on layer 1/0 for the merge; also
 #          prints the merged area (square database units)
 # The file's format follows its extension (.gds, .cif, .dxf).
@@ -12,19 +15,31 @@ import pya
 
 rng = random.Random(int(globals().get("seed", "1")))
 n = int(count)
+labels = float(globals().get("labels", "0"))
 layout = pya.Layout()
 layout.dbu = 0.001
+
+
+def label(shapes, i, x, y):
+    """A pin or test-structure name, 1 to 10 um high, as real files carry them."""
+    name = ("PIN_%d" % i, "VDD", "GND", "TS%03d" % (i % 1000), "OUT<%d>" % (i % 64))[i % 5]
+    shapes.insert(pya.Text(name, pya.Trans(rng.randint(0, 3), False, x, y), 1000 * rng.randint(1, 10), -1))
 
 
 def flat():
     top = layout.create_cell("TOP")
     layers = [layout.layer(k, 0) for k in range(8)]
     field = int(40000 * n ** 0.5)  # about the same density at every size
+    every = int(round(1 / labels)) if labels > 0 else 0
     for i in range(n):
         x, y = rng.randint(0, field), rng.randint(0, field)
         w, h = rng.randint(200, 20000), rng.randint(200, 20000)
         shapes = top.shapes(layers[i % 8])
-        if i % 4:
+        if every and i % every == every // 2:
+            label(shapes, i, x, y)
+        elif every and i % every == every // 2 + 1:
+            shapes.insert(pya.Path([pya.Point(x, y), pya.Point(x + w, y), pya.Point(x + w, y + h)], 500))
+        elif i % 4:
             shapes.insert(pya.Box(x, y, x + w, y + h))
         else:
             pts = [pya.Point(x, y), pya.Point(x + w, y), pya.Point(x + w, y + h // 2),
@@ -40,6 +55,8 @@ def hier():
         for k in range(60):
             x, y = rng.randint(0, 200000), rng.randint(0, 200000)
             cell.shapes(layers[k % 8]).insert(pya.Box(x, y, x + rng.randint(100, 5000), y + rng.randint(100, 5000)))
+        for k in range(max(1, int(round(60 * labels))) if labels > 0 else 0):
+            label(cell.shapes(layers[k % 8]), i * 60 + k, rng.randint(0, 200000), rng.randint(0, 200000))
         if cells:
             a, b = cells[rng.randrange(len(cells))], cells[rng.randrange(len(cells))]
             cell.insert(pya.CellInstArray(a.cell_index(), pya.Trans(rng.randint(0, 3), False, 1000, 2000)))

@@ -4,12 +4,18 @@
 // Prints the file size, MB/s and the peak resident memory of each write
 // above what the layout itself holds.
 //
-//   QT_QPA_PLATFORM=offscreen bench_export [folder] [objects]
+// Then the fractured exports (EMK, MANN, Gerber in polygon modes 1 and 2) of
+// a layer of `shapes` objects (rectangles, turned boxes, slanted polygons
+// and triangles, wires), each beside the time of reading that layer back
+// from a GDS-II file.
+//
+//   QT_QPA_PLATFORM=offscreen bench_export [folder] [objects] [shapes]
 #include <QGuiApplication>
 
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -19,7 +25,12 @@
 
 #include "database/layout.h"
 #include "database/symbol.h"
+#include "gdsii/gds_reader.h"
+#include "gdsii/gds_writer.h"
 #include "output/bmp_writer.h"
+#include "output/emk_writer.h"
+#include "output/gerber_writer.h"
+#include "output/mann_writer.h"
 #include "output/ps_writer.h"
 #include "output/tap_writer.h"
 #include "platform/messages.h"
@@ -92,17 +103,94 @@ void Run(const std::string& folder, int64_t objects, bool array) {
   Measure("BMP", folder + "/bench.bmp", [&] { return ExportBmpFile(rects, folder + "/bench.bmp", 1, bmp); });
 }
 
+// A layer of mixed shapes every 20 um: axis-parallel rectangles, boxes
+// turned by 30 degrees, five-point polygons with two slanted edges, small
+// triangles of a few micrometres and wires with a bend.
+void BuildShapes(Layout& layout, int64_t n) {
+  SymbolDescription& s = *layout.MainSymbol();
+  for (int64_t k = 0; k < n; ++k) {
+    const auto x = static_cast<int32_t>((k % 1000) * 20000), y = static_cast<int32_t>((k / 1000) * 20000);
+    switch (k % 5) {
+      case 0: s.InsertRectangle(x, y, x + 10000 + int32_t(k % 7) * 100, y + 5000, 1); break;
+      case 1: s.InsertBox(x + 6000, y + 6000, 9000, 3000, 30, 1); break;
+      case 2: {
+        const int32_t p[] = {x, y, x + 12000, y, x + 12000, y + 6000, x + 6000, y + 12000, x, y + 4000};
+        s.InsertPolygon(p, 5, 1);
+        break;
+      }
+      case 3: {
+        const int32_t p[] = {x, y, x + 4000, y, x + 1000, y + 3000};
+        s.InsertPolygon(p, 3, 1);
+        break;
+      }
+      default: {
+        const int32_t p[] = {x, y, x + 10000, y, x + 15000, y + 8000};
+        s.InsertWire(p, 3, 2000, 0, 1);
+      }
+    }
+  }
+  layout.MainSymbol()->InvalidateBounds();
+  layout.MainSymbol()->UpdateBounds();
+}
+
+double Seconds(const std::function<void()>& run) {
+  const auto start = std::chrono::steady_clock::now();
+  run();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void RunFractured(const std::string& folder, int64_t shapes) {
+  std::printf("fractured exports, %lld shapes on one layer\n", static_cast<long long>(shapes));
+  Layout layout;
+  BuildShapes(layout, shapes);
+  const std::string gds = folder + "/bench_shapes.gds";
+  const FileResult saved = SaveGdsFile(layout, gds).Run();
+  double read = 1e9;
+  int64_t objectsRead = 0;
+  for (int k = 0; k < 3; ++k)
+    read = std::min(read, Seconds([&] {
+                      Layout back;
+                      LoadGdsFile(back, gds).Run();
+                      objectsRead = back.MainSymbol() ? back.MainSymbol()->ObjectCount() : 0;
+                    }));
+  std::remove(gds.c_str());
+  std::printf("  read of the layer (GDS-II)  %6.3f s  (%s, %lld objects read)\n", read, saved.ok ? "saved" : "NOT SAVED",
+              static_cast<long long>(objectsRead));
+  auto row = [&](const char* name, const std::string& path, const std::function<FileResult()>& write) {
+    const double t = Seconds([&] { write(); });
+    struct stat info {};
+    stat(path.c_str(), &info);
+    std::printf("  %-26s %6.3f s  %5.1fx the read  %7.1f MB\n", name, t, t / read, double(info.st_size) / 1e6);
+    std::remove(path.c_str());
+  };
+  row("EMK", folder + "/bench.emk", [&] { return ExportEmkFile(layout, folder + "/bench.emk", 1, EmkOptions{}); });
+  MannOptions mann;
+  ApplyMannPreset(mann, false, true);
+  row("MANN", folder + "/bench.man", [&] { return ExportManFile(layout, folder + "/bench.man", 1, mann); });
+  for (int mode : {1, 2}) {
+    GerberOptions o;
+    o.Polygons = mode;
+    o.Inch = false, o.Decimals = 5;
+    row(mode == 1 ? "Gerber mode 1 (mm 3.5)" : "Gerber mode 2 (mm 3.5)", folder + "/bench.gbr",
+        [&] { return ExportGbrFile(layout, folder + "/bench.gbr", 1, o); });
+  }
+}
+
 int Main(int argc, char** argv) {
   const std::string folder = argc > 1 ? argv[1] : "/tmp";
   const int64_t objects = argc > 2 ? std::atoll(argv[2]) : 1000000;
+  const int64_t shapes = argc > 3 ? std::atoll(argv[3]) : 100000;
   static int qtArgc = 1;
   static char name[] = "bench_export";
   static char* qtArgv[] = {name, nullptr};
   QGuiApplication app(qtArgc, qtArgv);
   RecordingMessages messages;
   ScopedMessages scoped(&messages);
-  Run(folder, objects, false);
-  Run(folder, objects, true);
+  if (objects > 0) {
+    Run(folder, objects, false);
+    Run(folder, objects, true);
+  }
+  if (shapes > 0) RunFractured(folder, shapes);
   return 0;
 }
 

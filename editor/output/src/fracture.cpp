@@ -1,6 +1,7 @@
 #include "output/fracture.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -32,6 +33,8 @@ double Turn(double in, double out) {
   while (t > std::numbers::pi) t -= 2 * std::numbers::pi;
   return t;
 }
+
+std::atomic<bool> fastCellTests{true};
 
 int IndexOf(const std::vector<int32_t>& v, int32_t x) {
   return static_cast<int>(std::lower_bound(v.begin(), v.end(), x) - v.begin());
@@ -135,6 +138,7 @@ bool Fracture::BuildGrid() {
   counterClockwise_ = TwiceSignedArea(points_.data(), n) > 0;
   cells_.assign(static_cast<size_t>(nx_) * ny_, 0);
   BuildEdgeIndex();
+  BuildRowIndex();
   ClassifyCells();
   MarkInsideCells();
   return true;
@@ -151,6 +155,11 @@ void Fracture::ForEachCrossedCell(int e, F f) const {
     const double ya = g.y0 + double(dtoi((double(xs_[j - 1]) - g.x0) * ratio));
     const double yb = g.y0 + double(dtoi((double(xs_[j]) - g.x0) * ratio));
     const double lo = std::min(ya, yb), hi = std::max(ya, yb);
+    if (!fastCellTests) {
+      for (int i = 1; i < ny_; ++i)
+        if (ys_[i - 1] < hi && ys_[i] > lo) f(j, i);
+      continue;
+    }
     const auto first = std::upper_bound(ys_.begin(), ys_.end(), lo) - ys_.begin();
     const auto last = std::lower_bound(ys_.begin(), ys_.end(), hi) - ys_.begin();
     for (auto i = std::max<decltype(first)>(first, 1); i <= std::min<decltype(last)>(last, ny_ - 1); ++i)
@@ -202,9 +211,54 @@ void Fracture::MarkInsideCells() {
   }
 }
 
+void Fracture::SetFastCellTests(bool on) { fastCellTests = on; }
+
+// Every vertex lies on a grid line, so an edge that reaches over the y of a
+// point in row i (lower end at or below it, upper end above it) spans the
+// whole row. Rows of long outlines that many edges span would make the
+// lists large: then there are none and the inside test walks the outline.
+void Fracture::BuildRowIndex() {
+  rowStart_.clear();
+  rowEdges_.clear();
+  const int n = Count();
+  auto rows = [&](int e, auto f) {
+    const int32_t lo = std::min(Y(e), Y(e + 1)), hi = std::max(Y(e), Y(e + 1));
+    if (lo == hi) return;
+    for (int i = IndexOf(ys_, lo) + 1, last = IndexOf(ys_, hi); i <= last; ++i) f(i);
+  };
+  int64_t entries = 0;
+  for (int e = 0; e + 1 < n; ++e) {
+    const int32_t lo = std::min(Y(e), Y(e + 1)), hi = std::max(Y(e), Y(e + 1));
+    entries += IndexOf(ys_, hi) - IndexOf(ys_, lo);
+  }
+  if (entries > 16 * int64_t(n) + int64_t(nx_) * ny_) return;
+  rowStart_.assign(static_cast<size_t>(ny_) + 1, 0);
+  for (int e = 0; e + 1 < n; ++e) rows(e, [&](int i) { ++rowStart_[i + 1]; });
+  for (int i = 0; i < ny_; ++i) rowStart_[i + 1] += rowStart_[i];
+  rowEdges_.resize(rowStart_[ny_]);
+  std::vector<uint32_t> fill(rowStart_.begin(), rowStart_.end() - 1);
+  for (int e = 0; e + 1 < n; ++e) rows(e, [&](int i) { rowEdges_[fill[i]++] = e; });
+}
+
+// The even-odd test of PointInPolygon over the edges of the point's row,
+// with the same arithmetic, so the answer is the same.
 bool Fracture::Inside(int64_t x, int64_t y) {
-  Spend(Count());
-  return PointInPolygon(ClampCoordinate(x), ClampCoordinate(y), points_.data(), Count());
+  const int32_t px = ClampCoordinate(x), py = ClampCoordinate(y);
+  if (!fastCellTests || rowStart_.empty()) {
+    Spend(Count());
+    return PointInPolygon(px, py, points_.data(), Count());
+  }
+  const auto row = std::upper_bound(ys_.begin(), ys_.end(), py) - ys_.begin();
+  if (row == 0 || row >= ny_) return false;
+  const uint32_t from = rowStart_[row], to = rowStart_[row + 1];
+  Spend(to - from + 1);
+  bool inside = false;
+  for (uint32_t k = from; k < to; ++k) {
+    const int e = rowEdges_[k];
+    const double x1 = X(e), y1 = Y(e), x2 = X(e + 1), y2 = Y(e + 1);
+    if (px < x1 + (py - y1) * (x2 - x1) / (y2 - y1)) inside = !inside;
+  }
+  return inside;
 }
 
 // The edges are kept in a square grid of buckets over the outline's extent,

@@ -3,6 +3,7 @@
 #include "output/gerber_writer.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <numbers>
 
@@ -42,10 +43,40 @@ GerberWriter::GerberWriter(const GerberOptions& options, std::ostream& out) : o_
   factor_ = std::pow(10.0, 6 - options.Decimals) * (options.Inch ? 25.4 : 1);
 }
 
-void GerberWriter::Line(const std::string& text) {
+void GerberWriter::Line(std::string_view text) {
   if (Full()) return;
-  out_ << text << "\r\n";
+  out_.write(text.data(), static_cast<std::streamsize>(text.size()));
+  out_.write("\r\n", 2);
   bytes_ += static_cast<int64_t>(text.size()) + 2;
+}
+
+namespace {
+
+void AppendInteger(std::string& line, int64_t v) {
+  char digits[24];
+  line.append(digits, std::to_chars(digits, digits + sizeof digits, v).ptr);
+}
+
+}  // namespace
+
+// "X<x>Y<y>D0<code><end of block>" with the prefix before it: the blocks of
+// every coordinate, formatted as integers without the C library's printf.
+void GerberWriter::PointLine(std::string_view prefix, int64_t x, int64_t y, char code) {
+  line_.assign(prefix);
+  line_ += 'X';
+  AppendInteger(line_, x);
+  line_ += 'Y';
+  AppendInteger(line_, y);
+  line_ += "D0";
+  line_ += code;
+  line_ += o_.EndOfBlock;
+  Line(line_);
+}
+
+void GerberWriter::CodeLine(std::string_view code) {
+  line_.assign(code);
+  line_ += o_.EndOfBlock;
+  Line(line_);
 }
 
 void GerberWriter::Header() {
@@ -68,8 +99,9 @@ void GerberWriter::Header() {
 }
 
 void GerberWriter::WriteObject(const ObjectRecord* r, const TransformMatrix& m) {
-  traced_ = preferSquare_ = false;
+  traced_ = preferSquare_ = belowResolution_ = false;
   if (!Full()) WriteShape(r, m);
+  if (belowResolution_) ++shapesBelowResolution_;
 }
 
 void GerberWriter::Finish() {
@@ -79,35 +111,56 @@ void GerberWriter::Finish() {
 
 int64_t GerberWriter::Out(double v) const { return static_cast<int64_t>(std::llround(v / factor_)); }
 
-void GerberWriter::Select(int row) { Line(CFormat("G54D%02d%c", row + 10, o_.EndOfBlock)); }
+void GerberWriter::Select(int row) {
+  const char code[] = {'G', '5', '4', 'D', char('0' + (row + 10) / 10), char('0' + (row + 10) % 10)};
+  CodeLine(std::string_view(code, sizeof code));
+}
 
 void GerberWriter::Move(double x, double y) {
   curX_ = Out(x), curY_ = Out(y);
-  Line(CFormat("X%lldY%lldD02%c", (long long)curX_, (long long)curY_, o_.EndOfBlock));
+  PointLine("", curX_, curY_, '2');
 }
 
 void GerberWriter::DrawTo(double x, double y) {
   curX_ = Out(x), curY_ = Out(y);
-  Line(CFormat("X%lldY%lldD01%c", (long long)curX_, (long long)curY_, o_.EndOfBlock));
+  PointLine("", curX_, curY_, '1');
 }
 
+// A region is gathered in output units and written at its end, unless it
+// encloses no area there (a shape below the format's resolution): then it is
+// left out and its shape counted.
 void GerberWriter::BeginRegion(double x, double y) {
   if (o_.Polygons == 1) return;
-  Line(CFormat("G36%c", o_.EndOfBlock));
   curX_ = Out(x), curY_ = Out(y);
-  Line(CFormat("G01X%lldY%lldD02%c", (long long)curX_, (long long)curY_, o_.EndOfBlock));
+  region_.assign({curX_, curY_});
 }
 
 void GerberWriter::RegionLineTo(double x, double y) {
   if (o_.Polygons == 1 || (Out(x) == curX_ && Out(y) == curY_)) return;
-  DrawTo(x, y);
+  curX_ = Out(x), curY_ = Out(y);
+  region_.push_back(curX_);
+  region_.push_back(curY_);
 }
 
 void GerberWriter::EndRegion(double x, double y) {
   if (o_.Polygons == 1) return;
-  if (Out(x) != curX_ || Out(y) != curY_) DrawTo(x, y);
-  Move(x, y);
-  Line(CFormat("G37%c", o_.EndOfBlock));
+  RegionLineTo(x, y);
+  curX_ = Out(x), curY_ = Out(y);
+  double twiceArea = 0;
+  const size_t n = region_.size();
+  for (size_t k = 0; k < n; k += 2) {
+    const size_t next = (k + 2) % n;
+    twiceArea += double(region_[k]) * double(region_[next + 1]) - double(region_[next]) * double(region_[k + 1]);
+  }
+  if (twiceArea == 0) {
+    belowResolution_ = true;
+    return;
+  }
+  CodeLine("G36");
+  PointLine("G01", region_[0], region_[1], '2');
+  for (size_t k = 2; k < n; k += 2) PointLine("", region_[k], region_[k + 1], '1');
+  PointLine("", curX_, curY_, '2');
+  CodeLine("G37");
 }
 
 void GerberWriter::Region(const std::vector<double>& p) {
@@ -120,7 +173,7 @@ void GerberWriter::Region(const std::vector<double>& p) {
 void GerberWriter::Stroke(double x1, double y1, double x2, double y2) {
   if (Out(x1) == Out(x2) && Out(y1) == Out(y2)) {
     curX_ = Out(x1), curY_ = Out(y1);
-    Line(CFormat("X%lldY%lldD03%c", (long long)curX_, (long long)curY_, o_.EndOfBlock));
+    PointLine("", curX_, curY_, '3');
     return;
   }
   Move(x1, y1);
@@ -250,6 +303,9 @@ FileResult WriteGerber(const Layout& layout, int layer, const GerberOptions& opt
     return result.Fail();
   }
   writer.Finish();
+  if (writer.ShapesBelowResolution() > 0)
+    result.Warning(CFormat("%lld shapes are smaller than the format's resolution; choose millimetres or more decimals",
+                           static_cast<long long>(writer.ShapesBelowResolution())));
   if (!LayerHasObjects(layout, layer)) result.Info(EmptyLayerText(layer));
   return result;
 }

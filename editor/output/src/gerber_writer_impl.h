@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <ostream>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "database/object_record.h"
@@ -23,6 +25,8 @@ class GerberWriter : public FlashSink {
   void WriteObject(const ObjectRecord* r, const TransformMatrix& m);
   void Finish();
   bool Full() const { return bytes_ > o_.maxBytes; }
+  // Shapes with a region that enclosed no area in output units (left out).
+  int64_t ShapesBelowResolution() const { return shapesBelowResolution_; }
 
   // FlashSink: the pieces of a fractured polygon.
   void OutputRectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) override;
@@ -30,7 +34,9 @@ class GerberWriter : public FlashSink {
 
  private:
   // Output.
-  void Line(const std::string& text);
+  void Line(std::string_view text);
+  void PointLine(std::string_view prefix, int64_t x, int64_t y, char code);
+  void CodeLine(std::string_view code);
   int64_t Out(double v) const;
   void Select(int row);
   void Move(double x, double y);
@@ -64,6 +70,10 @@ class GerberWriter : public FlashSink {
   int64_t bytes_ = 0;
   bool traced_ = false, preferSquare_ = false;
   int64_t curX_ = 0, curY_ = 0;
+  std::string line_;  // the block being formatted
+  std::vector<int64_t> region_;  // the open region's points, output units
+  bool belowResolution_ = false;
+  int64_t shapesBelowResolution_ = 0;
 };
 
 // Points of a circle of radius r about (cx, cy), n points from -90 degrees

@@ -1,5 +1,6 @@
 #include "output/mann_writer.h"
 
+#include <charconv>
 #include <cmath>
 
 #include "database/units.h"
@@ -11,10 +12,18 @@ namespace {
 
 int64_t Steps(double length, double resolution) { return static_cast<int64_t>(length / resolution + 0.5); }
 
+// printf's "%.<decimals>f" in the C locale, without printf (the same digits:
+// both round the exact binary value).
+std::string Fixed(double v, int decimals) {
+  char text[400];
+  const std::to_chars_result r = std::to_chars(text, text + sizeof text, v, std::chars_format::fixed, decimals);
+  return r.ec == std::errc() ? std::string(text, r.ptr) : CFormat("%.*f", decimals, v);
+}
+
 // "%#.6lf" without trailing zeros (one decimal stays); with the implicit
 // decimal point "0.125" is written "125".
 std::string FourQuadrantNumber(double v, bool implicitPoint) {
-  std::string text = CFormat("%#.6f", v);
+  std::string text = Fixed(v, 6);
   while (text.size() > 2 && text.back() == '0' && text[text.size() - 2] != '.') text.pop_back();
   if (implicitPoint && text.rfind("0.", 0) == 0) text.erase(0, 2);
   if (text.empty()) text = "0";
@@ -86,7 +95,7 @@ class MannFlashWriter : public FlashWriter {
     } else {
       const int64_t v[4] = {x, y, w, h};
       for (int k = 0; k < 4; ++k) fields[k] = FourQuadrantNumber(double(v[k]) * o_.resolution, o_.implicitDecimalPoint);
-      fields[4] = CFormat("%.1f", a * 0.1);
+      fields[4] = Fixed(a * 0.1, 1);
     }
     std::string record;
     static const char kLetters[] = "XYWHA";

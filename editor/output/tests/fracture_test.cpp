@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <random>
+
 #include "fracture_fixtures.h"
 
 namespace lom {
@@ -76,6 +80,47 @@ TEST(Fracture, SampledCoverageOfEveryShape) {
       EXPECT_LE(c.missingShare, 0.005) << p.name << (reversed ? " reversed" : "");
       EXPECT_EQ(c.outside, 0) << p.name << (reversed ? " reversed" : "");
     }
+}
+
+// Random star-shaped outlines, on a coarse grid so that many vertices share
+// an x or a y (points on grid lines and row boundaries), and the fixtures:
+// the row-indexed inside test and the binary search for the rows an edge
+// crosses give exactly the pieces of the plain tests.
+TEST(Fracture, FastCellTestsGiveThePiecesOfThePlainTests) {
+  std::mt19937 rng(59);
+  std::vector<std::vector<int32_t>> polygons;
+  for (const test::NamedPolygon& p : test::CoveragePolygons()) polygons.push_back(p.points);
+  for (int k = 0; k < 60; ++k) {
+    const int n = 3 + static_cast<int>(rng() % 40);
+    const int step = k % 2 ? 1000 : 1;
+    std::vector<double> angles(n);
+    for (double& a : angles) a = std::uniform_real_distribution<double>(0, 2 * 3.141592653589793)(rng);
+    std::sort(angles.begin(), angles.end());
+    std::vector<int32_t> p;
+    for (double a : angles) {
+      const double r = std::uniform_real_distribution<double>(5000, 60000)(rng);
+      p.push_back(static_cast<int32_t>(std::lround(r * std::cos(a) / step)) * step);
+      p.push_back(static_cast<int32_t>(std::lround(r * std::sin(a) / step)) * step);
+    }
+    polygons.push_back(p);
+  }
+  for (size_t k = 0; k < polygons.size(); ++k) {
+    SCOPED_TRACE(k);
+    bool unfilled[2];
+    CollectingSink sinks[2];
+    for (const bool fast : {false, true}) {
+      Fracture::SetFastCellTests(fast);
+      sinks[fast] = Fractured(polygons[k], &unfilled[fast]);
+    }
+    Fracture::SetFastCellTests(true);
+    EXPECT_EQ(unfilled[0], unfilled[1]);
+    ASSERT_EQ(sinks[0].pieces.size(), sinks[1].pieces.size());
+    for (size_t q = 0; q < sinks[0].pieces.size(); ++q)
+      for (int c = 0; c < 4; ++c) {
+        EXPECT_EQ(sinks[0].pieces[q].x[c], sinks[1].pieces[q].x[c]);
+        EXPECT_EQ(sinks[0].pieces[q].y[c], sinks[1].pieces[q].y[c]);
+      }
+  }
 }
 
 TEST(Fracture, TransformMovesEveryPiece) {

@@ -85,6 +85,37 @@ TEST(GerberWriter, PolygonModes) {
   EXPECT_NE(text.find("G36*"), std::string::npos);
 }
 
+// At inch 3.4 (2.54 um a step) a triangle of 1 um and a rectangle 1 um high
+// enclose nothing: no empty region is written, each shape is counted once
+// and the warning names the way out; in millimetres with 6 decimals they are
+// written as they are. Coordinates keep their signs and digits.
+TEST(GerberWriter, ShapesBelowTheResolutionAreCountedNotWrittenEmpty) {
+  Fixture f;
+  const int32_t triangle[] = {-1000, -1000, 0, -1000, -1000, 0};
+  f.S().InsertPolygon(triangle, 3, 1);
+  f.S().InsertRectangle(-20000000, 0, 20000000, 1000, 1);
+  f.S().InsertRectangle(-2540000, -5080000, 1270000, 2540000, 1);  // -100 .. 50 mil by -200 .. 100 mil
+  GerberOptions o = Defaults();
+  o.Polygons = 0;
+  FileResult r;
+  std::string text = Write(f, o, &r);
+  EXPECT_TRUE(r.ok);
+  ASSERT_EQ(r.messages.size(), 1u);
+  EXPECT_EQ(r.messages[0].text,
+            "2 shapes are smaller than the format's resolution; choose millimetres or more decimals");
+  EXPECT_EQ(text.find("G36*"), text.rfind("G36*"));  // one region: the large rectangle
+  EXPECT_NE(text.find("G36*\r\nG01X-1000Y-2000D02*\r\nX500Y-2000D01*\r\nX500Y1000D01*\r\n"
+                      "X-1000Y1000D01*\r\nX-1000Y-2000D01*\r\nX-1000Y-2000D02*\r\nG37*\r\n"),
+            std::string::npos)
+      << text;
+  o.Inch = false, o.Decimals = 6;
+  text = Write(f, o, &r);
+  EXPECT_TRUE(r.messages.empty());
+  EXPECT_NE(text.find("G01X-1000Y-1000D02*\r\nX0Y-1000D01*\r\nX-1000Y0D01*\r\nX-1000Y-1000D01*\r\nX-1000Y-1000D02*"),
+            std::string::npos)
+      << text;
+}
+
 // A 1 nm aperture on a large shape is bounded by the file size, not a hang.
 TEST(GerberWriter, TinyAperturesEndAtTheSizeLimit) {
   Fixture f;

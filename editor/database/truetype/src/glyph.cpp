@@ -3,7 +3,12 @@
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
 
+#include <atomic>
 #include <cmath>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <unordered_map>
 
 #include "boolean/bool_engine.h"
 #include "boolean/boolean_ops.h"
@@ -48,65 +53,146 @@ int OnCubic(const FT_Vector* b, const FT_Vector* c, const FT_Vector* d, void* us
 
 }  // namespace
 
+namespace {
+
+// Faces are opened and closed under this lock: they share the library.
+std::mutex& LibraryLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+// The placed polygons of one character at one scale are kept this many at
+// most per face; the store starts afresh when it is full.
+constexpr size_t kMaxPlacedGlyphs = 16384;
+std::atomic<bool> placedGlyphReuse{true};
+
+}  // namespace
+
 struct CGlyph::Face {
+  struct Placed {
+    std::vector<int32_t> atOrigin;  // the contour points with the origin at (0, 0)
+    bool haveResult = false;
+    std::vector<int32_t> result;  // the engine's polygons at (0, 0), in its list form
+    InsertedGlyph inserted;
+  };
   FT_Face face = nullptr;
+  bool heightKnown = false;
+  double eHeight = 0;  // black-box height of 'E', sub-units
+  std::unordered_map<uint32_t, GlyphOutline> outlines;
+  std::unordered_map<uint64_t, std::unordered_map<uint32_t, Placed>> placed;  // scale bits, code
+  size_t placedCount = 0;
+
   ~Face() {
-    if (face) FT_Done_Face(face);
+    if (!face) return;
+    std::lock_guard<std::mutex> hold(LibraryLock());
+    FT_Done_Face(face);
   }
 };
 
-CGlyph::CGlyph(const LOGFONTA& font, TBoolEngine& engine) : engine_(engine) {
-  const std::optional<FontFile> file = FindFontFile(font);
-  if (!file || !Library()) return;
-  auto face = std::make_unique<Face>();
-  if (FT_New_Face(Library(), file->path.c_str(), file->index, &face->face) != 0) return;
-  face_ = std::move(face);
+namespace {
+
+// The fonts of one thread: a face name, weight and slant to its face (null
+// when none is found), and the open faces by file.
+struct FontCache {
+  std::unordered_map<std::string, CGlyph::Face*> byFont;
+  std::map<std::pair<std::string, int>, std::unique_ptr<CGlyph::Face>> byFile;
+};
+
+std::string FontKey(const LOGFONTA& font) {
+  std::string key(font.lfFaceName, strnlen(font.lfFaceName, sizeof font.lfFaceName));
+  key += '\0' + std::to_string(font.lfWeight) + (font.lfItalic ? "i" : "r");
+  return key;
 }
+
+CGlyph::Face* OpenFace(const LOGFONTA& font) {
+  thread_local FontCache cache;
+  const std::string key = FontKey(font);
+  if (auto it = cache.byFont.find(key); it != cache.byFont.end()) return it->second;
+  CGlyph::Face* found = nullptr;
+  const std::optional<FontFile> file = FindFontFile(font);
+  if (file && Library()) {
+    std::unique_ptr<CGlyph::Face>& face = cache.byFile[{file->path, file->index}];
+    if (!face) {
+      auto made = std::make_unique<CGlyph::Face>();
+      std::lock_guard<std::mutex> hold(LibraryLock());
+      if (FT_New_Face(Library(), file->path.c_str(), file->index, &made->face) != 0) made->face = nullptr;
+      face = std::move(made);
+    }
+    if (face->face) found = face.get();
+  }
+  cache.byFont.emplace(key, found);
+  return found;
+}
+
+uint64_t Bits(double v) {
+  uint64_t b;
+  std::memcpy(&b, &v, sizeof b);
+  return b;
+}
+
+}  // namespace
+
+CGlyph::CGlyph(const LOGFONTA& font, TBoolEngine& engine) : engine_(engine), face_(OpenFace(font)) {}
 
 CGlyph::~CGlyph() = default;
 
 void CGlyph::SetHeight(int32_t height) {
-  if (!face_ || !LoadChar('E')) return;
-  FT_BBox box;
-  FT_Outline_Get_CBox(&face_->face->glyph->outline, &box);
-  const double boxHeight = static_cast<double>(box.yMax - box.yMin) * kSubUnits;
-  if (boxHeight != 0) scale_ = height / boxHeight;
-  loaded_ = false;
+  if (!face_) return;
+  if (!face_->heightKnown) {
+    FT_Face f = face_->face;
+    if (FT_Load_Glyph(f, FT_Get_Char_Index(f, 'E'), FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) == 0 &&
+        f->glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
+      FT_BBox box;
+      FT_Outline_Get_CBox(&f->glyph->outline, &box);
+      face_->eHeight = static_cast<double>(box.yMax - box.yMin) * kSubUnits;
+    }
+    face_->heightKnown = true;
+  }
+  if (face_->eHeight != 0) scale_ = height / face_->eHeight;
+  loaded_ = nullptr;
+}
+
+// Reads a character through FreeType once per face; the outline walk
+// records its points. Null when it cannot be read.
+const GlyphOutline* CGlyph::Outline(uint32_t code) {
+  if (!face_) return nullptr;
+  auto [it, fresh] = face_->outlines.try_emplace(code);
+  GlyphOutline& o = it->second;
+  if (!fresh) return o.ok ? &o : nullptr;
+  FT_Face f = face_->face;
+  const FT_UInt index = FT_Get_Char_Index(f, code);
+  if (FT_Load_Glyph(f, index, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) != 0 ||
+      f->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
+    return nullptr;
+  o.advanceX = static_cast<int64_t>(f->glyph->metrics.horiAdvance) * kSubUnits;
+  FT_Outline_Funcs funcs{};
+  funcs.move_to = OnMove;
+  funcs.line_to = OnLine;
+  funcs.conic_to = OnConic;
+  funcs.cubic_to = OnCubic;
+  recording_ = &o;
+  FT_Outline_Decompose(&f->glyph->outline, &funcs, this);
+  recording_ = nullptr;
+  const auto n = static_cast<uint32_t>(o.points.size() / 2);
+  if (n > (o.ends.empty() ? 0 : o.ends.back())) o.ends.push_back(n);
+  o.ok = true;
+  return &o;
 }
 
 bool CGlyph::LoadChar(uint32_t code) {
-  loaded_ = false;
-  if (!face_) return false;
-  FT_Face f = face_->face;
-  const FT_UInt index = FT_Get_Char_Index(f, code);
-  if (FT_Load_Glyph(f, index, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) != 0)
-    return false;
-  if (f->glyph->format != FT_GLYPH_FORMAT_OUTLINE) return false;
-  advanceX_ = static_cast<int64_t>(f->glyph->metrics.horiAdvance) * kSubUnits;
-  advanceY_ = 0;
-  loaded_ = true;
-  return true;
+  loaded_ = Outline(code);
+  return loaded_ != nullptr;
 }
 
 void CGlyph::AppendPoint(int64_t fx16, int64_t fy16) {
   // Only the integer part of a 16.16 value is used.
-  const double u = static_cast<double>(fx16 >> 16), v = static_cast<double>(fy16 >> 16);
-  contour_.push_back(dtoi(originX_ + u * scale_));
-  contour_.push_back(dtoi(originY_ + v * scale_));
-}
-
-void CGlyph::FlushContour() {
-  const int n = static_cast<int>(contour_.size() / 2);
-  if (n >= 3) {
-    engine_.AddPolygon(contour_.data(), n, firstContour_ ? 0 : 1);
-    if (!firstContour_) engine_.Operation(kOpXor);
-    firstContour_ = false;
-  }
-  contour_.clear();
+  recording_->points.push_back(fx16 >> 16);
+  recording_->points.push_back(fy16 >> 16);
 }
 
 void CGlyph::MoveTo(int64_t x, int64_t y) {
-  FlushContour();
+  const auto n = static_cast<uint32_t>(recording_->points.size() / 2);
+  if (n > (recording_->ends.empty() ? 0 : recording_->ends.back())) recording_->ends.push_back(n);
   penX_ = x, penY_ = y;
   AppendPoint(x, y);
 }
@@ -142,22 +228,109 @@ void CGlyph::CubicTo(int64_t bx, int64_t by, int64_t cx, int64_t cy, int64_t dx,
   penX_ = dx, penY_ = dy;
 }
 
+void CGlyph::Place(const GlyphOutline& o, int32_t x, int32_t y, std::vector<int32_t>& points,
+                   std::vector<uint32_t>& ends) const {
+  points.clear();
+  ends.clear();
+  uint32_t from = 0;
+  for (uint32_t end : o.ends) {
+    if (end - from >= 3) {
+      for (uint32_t k = from; k < end; ++k) {
+        points.push_back(dtoi(x + static_cast<double>(o.points[2 * k]) * scale_));
+        points.push_back(dtoi(y + static_cast<double>(o.points[2 * k + 1]) * scale_));
+      }
+      ends.push_back(static_cast<uint32_t>(points.size() / 2));
+    }
+    from = end;
+  }
+}
+
+// The first contour into group 0, each further one into group 1 followed by
+// an exclusive or; the engine's list copied out.
+bool CGlyph::Combine(const std::vector<int32_t>& points, const std::vector<uint32_t>& ends, double grid,
+                     std::vector<int32_t>& list) {
+  engine_.StartBoolean(grid);
+  uint32_t from = 0;
+  for (uint32_t end : ends) {
+    engine_.AddPolygon(points.data() + 2 * from, static_cast<int>(end - from), from == 0 ? 0 : 1);
+    if (from != 0) engine_.Operation(kOpXor);
+    from = end;
+  }
+  const int32_t* result = engine_.GetPolygons();
+  list.clear();
+  if (!result) return false;
+  const int32_t* p = result;
+  while (*p > 0) p += 1 + 2 * static_cast<size_t>(*p);
+  list.assign(result, p + 1);
+  return true;
+}
+
+bool CGlyph::Advance(const GlyphOutline& o, int32_t& x, int32_t& y) const {
+  // Both coordinates move, even when the first leaves the range.
+  const bool xInRange = AdvancePen(x, static_cast<double>(o.advanceX) * scale_);
+  const bool yInRange = AdvancePen(y, 0.0 * scale_);
+  return xInRange && yInRange;
+}
+
 bool CGlyph::EmitGlyph(int32_t& x, int32_t& y) {
   if (!loaded_ || !face_) return true;
-  originX_ = x, originY_ = y;
-  firstContour_ = true;
-  contour_.clear();
-  FT_Outline_Funcs funcs{};
-  funcs.move_to = OnMove;
-  funcs.line_to = OnLine;
-  funcs.conic_to = OnConic;
-  funcs.cubic_to = OnCubic;
-  FT_Outline_Decompose(&face_->face->glyph->outline, &funcs, this);
-  FlushContour();
-  // Both coordinates move, even when the first leaves the range.
-  const bool xInRange = AdvancePen(x, advanceX_ * scale_);
-  const bool yInRange = AdvancePen(y, advanceY_ * scale_);
-  return xInRange && yInRange;
+  std::vector<int32_t> points;
+  std::vector<uint32_t> ends;
+  Place(*loaded_, x, y, points, ends);
+  uint32_t from = 0;
+  for (uint32_t end : ends) {
+    engine_.AddPolygon(points.data() + 2 * from, static_cast<int>(end - from), from == 0 ? 0 : 1);
+    if (from != 0) engine_.Operation(kOpXor);
+    from = end;
+  }
+  return Advance(*loaded_, x, y);
+}
+
+void CGlyph::SetPlacedGlyphReuse(bool on) { placedGlyphReuse = on; }
+
+bool CGlyph::GlyphPolygons(uint32_t code, double grid, int32_t& x, int32_t& y, std::vector<int32_t>& list,
+                           bool& penInRange, InsertedGlyph** inserted) {
+  loaded_ = nullptr;
+  if (inserted) *inserted = nullptr;
+  const GlyphOutline* o = Outline(code);
+  if (!o) return false;
+  thread_local std::vector<int32_t> points;
+  thread_local std::vector<uint32_t> ends;
+  Place(*o, x, y, points, ends);
+  const int32_t ox = x, oy = y;
+  penInRange = Advance(*o, x, y);
+  if (!placedGlyphReuse) return Combine(points, ends, grid, list);
+  if (face_->placedCount >= kMaxPlacedGlyphs) face_->placed.clear(), face_->placedCount = 0;
+  auto [it, fresh] = face_->placed[Bits(scale_)].try_emplace(code);
+  Face::Placed& known = it->second;
+  if (fresh) {
+    ++face_->placedCount;
+    std::vector<uint32_t> originEnds;
+    Place(*o, 0, 0, known.atOrigin, originEnds);
+  }
+  // The engine's work depends only on the shape of its input: the same
+  // contours moved by the pen give the polygons moved by the pen.
+  bool moved = known.atOrigin.size() == points.size();
+  for (size_t k = 0; moved && k < points.size(); k += 2)
+    moved = int64_t(points[k]) == int64_t(known.atOrigin[k]) + ox &&
+            int64_t(points[k + 1]) == int64_t(known.atOrigin[k + 1]) + oy;
+  if (moved && inserted) *inserted = &known.inserted;
+  if (moved && known.haveResult) {
+    list = known.result;
+    for (size_t k = 0; list[k] > 0; k += 1 + 2 * static_cast<size_t>(list[k]))
+      for (size_t q = k + 1; q < k + 1 + 2 * static_cast<size_t>(list[k]); q += 2)
+        list[q] += ox, list[q + 1] += oy;
+    return true;
+  }
+  if (!Combine(points, ends, grid, list)) return false;
+  if (moved) {
+    known.result = list;
+    for (size_t k = 0; known.result[k] > 0; k += 1 + 2 * static_cast<size_t>(known.result[k]))
+      for (size_t q = k + 1; q < k + 1 + 2 * static_cast<size_t>(known.result[k]); q += 2)
+        known.result[q] -= ox, known.result[q + 1] -= oy;
+    known.haveResult = true;
+  }
+  return true;
 }
 
 bool AdvancePen(int32_t& coordinate, double step) {

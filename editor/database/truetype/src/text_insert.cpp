@@ -1,4 +1,6 @@
 // Text records with their glyph polygons as members.
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <memory>
 
@@ -51,14 +53,74 @@ struct GlyphRun {
 
   // The polygons of one character, or -1 when it could not be converted.
   int Convert(CGlyph& glyph, uint32_t code, int32_t& x, int32_t& y) {
-    engine.StartBoolean(BoolSettings().polygonGrid);
-    if (!glyph.LoadChar(code)) return -1;
-    penOutside = !glyph.EmitGlyph(x, y);
-    const int32_t* list = engine.GetPolygons();
-    if (!list) return -1;
+    thread_local std::vector<int32_t> list;  // the polygons of the last character
+    bool penInRange = true;
+    InsertedGlyph* before = nullptr;
+    const int32_t ox = x, oy = y;
+    const bool made = glyph.GlyphPolygons(code, BoolSettings().polygonGrid, x, y, list, penInRange, &before);
+    penOutside = !penInRange;
+    if (!made) return -1;
     BooleanOps ops(s, engine);
     ops.SetResultLayer(layer);
-    return ops.InsertResultPolygons(list, true, nullptr);
+    if (before && before->known && SameRounding(*before, ox, oy)) return InsertMoved(ops, *before, ox, oy);
+    const uint32_t from = s.UsedWords();
+    const int count = ops.InsertResultPolygons(list.data(), true, nullptr);
+    if (before && !before->known) Remember(*before, from, ox, oy);
+    return count;
+  }
+
+  // Polygons with more points than the limit are cut in halves at the middle
+  // of their bounds, rounded half away from zero: a glyph moved within one
+  // quadrant is cut at the moved places, so its polygons are the ones
+  // inserted before, moved.
+  static bool SameRounding(const InsertedGlyph& g, int32_t x, int32_t y) {
+    const int64_t dx = int64_t(x) - g.x, dy = int64_t(y) - g.y;
+    // Points are also clamped to the coordinate range: both places keep inside it.
+    auto oneSide = [](int64_t lo, int64_t hi, int64_t d) {
+      const bool inRange = lo > -kMaxCoordinate && hi < kMaxCoordinate && lo + d > -kMaxCoordinate &&
+                           hi + d < kMaxCoordinate;
+      return inRange && ((lo > 0 && lo + d > 0) || (hi < 0 && hi + d < 0));
+    };
+    return oneSide(g.xmin, g.xmax, dx) && oneSide(g.ymin, g.ymax, dy);
+  }
+
+  int InsertMoved(BooleanOps& ops, const InsertedGlyph& g, int32_t x, int32_t y) {
+    const int resultLayer = ops.FixResultLayer();
+    const int32_t dx = x - g.x, dy = y - g.y;
+    thread_local std::vector<int32_t> points;
+    int count = 0;
+    for (size_t k = 0; g.polygons[k] > 0; k += 1 + 2 * static_cast<size_t>(g.polygons[k])) {
+      points.assign(g.polygons.begin() + static_cast<std::ptrdiff_t>(k + 1),
+                    g.polygons.begin() + static_cast<std::ptrdiff_t>(k + 1 + 2 * static_cast<size_t>(g.polygons[k])));
+      for (size_t q = 0; q < points.size(); q += 2) points[q] += dx, points[q + 1] += dy;
+      ObjectRecord* r = s.InsertPolygon(points.data(), g.polygons[k], static_cast<uint8_t>(resultLayer));
+      if (!r) continue;
+      r[0] |= kMemberBit;
+      ++count;
+    }
+    engine.EndBoolean();
+    return count;
+  }
+
+  // The polygon records from word `from` on, as inserted with the pen at (x, y).
+  void Remember(InsertedGlyph& g, uint32_t from, int32_t x, int32_t y) {
+    g.polygons.clear();
+    g.xmin = g.ymin = INT32_MAX, g.xmax = g.ymax = INT32_MIN;
+    for (uint32_t at = from; at < s.UsedWords(); at += RecordLength(s.RecordAt(at))) {
+      const ObjectRecord* r = s.RecordAt(at);
+      if (IsEndOfBuffer(r) || RecordType(r) != ObjectType::Polygon) return;
+      const int n = PolygonPointCount(r);
+      const int32_t* p = PolygonPoints(r);
+      g.polygons.push_back(n);
+      for (int q = 0; q < 2 * n; q += 2) {
+        g.polygons.push_back(p[q]), g.polygons.push_back(p[q + 1]);
+        g.xmin = std::min(g.xmin, p[q]), g.xmax = std::max(g.xmax, p[q]);
+        g.ymin = std::min(g.ymin, p[q + 1]), g.ymax = std::max(g.ymax, p[q + 1]);
+      }
+    }
+    g.polygons.push_back(0);
+    g.x = x, g.y = y;
+    g.known = !g.polygons.empty() && g.polygons.size() > 1;
   }
 
   void TooLong(std::string_view text) {
@@ -98,14 +160,18 @@ ObjectRecord* MakeTransformed(SymbolDescription& s, std::string_view text, int32
 
 }  // namespace
 
-ObjectRecord* InsertTextWithGlyphs(SymbolDescription& s, std::string_view text, int32_t height,
-                                   int32_t x, int32_t y, double angle, int layer,
-                                   const LOGFONTA& font, TBoolEngine& engine) {
+namespace {
+
+// The text record at (x, y) with its glyphs, scaled back when made larger and
+// turned; its word index, or -1 when nothing was inserted.
+int64_t PlaceTextWithGlyphs(SymbolDescription& s, std::string_view text, int32_t height, int32_t x,
+                            int32_t y, double angle, int layer, const LOGFONTA& font,
+                            TBoolEngine& engine, bool select) {
   // Without the library every character would fail; its absence was
   // reported once when it failed to load.
-  if (!engine.IsLoaded()) return nullptr;
+  if (!engine.IsLoaded()) return -1;
   ObjectRecord* r = s.InsertText(x, y, 0, text, height, font, static_cast<uint8_t>(layer));
-  if (!r) return nullptr;
+  if (!r) return -1;
   const uint32_t at = s.IndexOf(r);
   int32_t made = height;
   double factor = 1;
@@ -116,11 +182,28 @@ ObjectRecord* InsertTextWithGlyphs(SymbolDescription& s, std::string_view text, 
   GlyphRun run{s, engine, font, layer, made};
   const int count = run.Run(text, x, y);
   SetGlyphCount(s, at, count);
-  s.SelectObject(s.RecordAt(at));
+  if (select) s.SelectObject(s.RecordAt(at));
   if (factor != 1) s.ScaleMembers(s.RecordAt(at), count, x, y, factor, factor);
   if (angle != 0) s.RotateObject(s.RecordAt(at), x, y, angle);
+  return at;
+}
+
+}  // namespace
+
+ObjectRecord* InsertTextWithGlyphs(SymbolDescription& s, std::string_view text, int32_t height,
+                                   int32_t x, int32_t y, double angle, int layer,
+                                   const LOGFONTA& font, TBoolEngine& engine) {
+  const int64_t at = PlaceTextWithGlyphs(s, text, height, x, y, angle, layer, font, engine, true);
+  if (at < 0) return nullptr;
   s.UpdateSelection();
-  return s.RecordAt(at);
+  return s.RecordAt(static_cast<uint32_t>(at));
+}
+
+ObjectRecord* ReadTrueTypeText(SymbolDescription& s, std::string_view text, int32_t height,
+                               int32_t x, int32_t y, double angle, int layer, const LOGFONTA& font) {
+  const int64_t at =
+      PlaceTextWithGlyphs(s, text, height, x, y, angle, layer, font, SharedBoolEngine(), false);
+  return at < 0 ? nullptr : s.RecordAt(static_cast<uint32_t>(at));
 }
 
 ObjectRecord* InsertTrueTypeText(SymbolDescription& s, std::string_view text, int32_t height,

@@ -211,10 +211,10 @@ void DxfReader::Text(const Entity& e) {
     if (g.code == 1) text = g.value;
   const int32_t x = Coord(Get(e, 10)), y = Coord(Get(e, 20));
   const double angle = Get(e, 50);
+  textsRead_ = true;
   if (SharedBoolEngine().IsLoaded()) {
-    Inserted(InsertTrueTypeText(*symbol_, text, Coord(Get(e, 40)), x, y, angle, e.layer,
-                                readOptions_.textFont));
-    symbol_->DeselectAll();
+    Inserted(ReadTrueTypeText(*symbol_, text, Coord(Get(e, 40)), x, y, angle, e.layer,
+                              readOptions_.textFont));
     return;
   }
   ObjectRecord* r = symbol_->InsertText(x, y, 0, text, Coord(Get(e, 40)), readOptions_.textFont,
@@ -226,7 +226,6 @@ void DxfReader::Text(const Entity& e) {
     SinCosDegrees(angle, sine, cosine);
     TextEdit(r).SetMatrix({cosine, sine, -sine, cosine, double(x), double(y)});
   }
-  symbol_->DeselectAll();
 }
 
 SymbolDescription* DxfReader::SymbolOfName(const std::string& name) {

@@ -230,6 +230,9 @@ void DxfReader::ReadEntities(SymbolDescription* symbol) {
     symbol->SetGrowthStep(static_cast<uint32_t>(
         std::clamp<size_t>((in_->Size() - in_->Position()) / 8, kFirstStep, kLargestStep)));
   ReadEntityList();
+  // Texts were given unselected; the selection is cleared once for them all.
+  if (symbol && textsRead_) symbol->DeselectAll();
+  textsRead_ = false;
   if (symbol) {
     symbol->SetGrowthStep(SymbolDescription::kDefaultGrowthStep);
     symbol->ShrinkBuffer();

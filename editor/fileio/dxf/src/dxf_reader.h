@@ -91,6 +91,7 @@ class DxfReader {
   PairReader* in_ = nullptr;
   DxfValues options_;
   SymbolDescription* symbol_ = nullptr;
+  bool textsRead_ = false;  // texts went into symbol_ since its entities began
   int errors_ = 0, warnings_ = 0;
   bool tooManyLayers_ = false;
   bool sawEntities_ = false;

@@ -41,6 +41,7 @@ FileResult GdsReader::RunOn(GdsInput& in, bool readLayerMap) {
   size_ = in.Size();
   if (!ReadHeader(in)) return result_.Fail();
   ReadBody(in);
+  EndSymbol();
   // A file cut before ENDLIB opens nothing: the read fails.
   if (truncated_) return result_.Fail();
   if (!error_) Finish(readLayerMap);
@@ -233,10 +234,18 @@ void GdsReader::StructureRecord() {
         symbol_->SetGrowthStep(SymbolDescription::kDefaultGrowthStep);
         symbol_->ShrinkBuffer();
       }
-      symbol_ = nullptr;
+      EndSymbol();
       inStructure_ = false;
       break;
   }
+}
+
+// A text leaves its structure without a selection, as if each text's
+// selection were cleared after it; once per structure keeps the read linear.
+void GdsReader::EndSymbol() {
+  if (symbol_ && symbolHasTexts_) symbol_->DeselectAll();
+  symbolHasTexts_ = false;
+  symbol_ = nullptr;
 }
 
 void GdsReader::Finish(bool readLayerMap) {

@@ -115,6 +115,9 @@ class GdsReader {
 
   bool inStructure_ = false;
   SymbolDescription* symbol_ = nullptr;
+  // Texts were given to symbol_ unselected: its selection is cleared once when it ends.
+  bool symbolHasTexts_ = false;
+  void EndSymbol();
   ElementState element_;
   // Symbols this read made, and those it has placed: a symbol it made that
   // nothing places yet cannot be below any other, so placing a symbol in it

@@ -155,6 +155,7 @@ void GdsReader::NameRecord(bool structure) {
   }
   if (!symbol) return Error("Unable to allocate more memory.");
   if (!inStructure_) return Error("STRNAME record outside a structure.");
+  if (symbol_ != symbol) EndSymbol();
   symbol_ = symbol;
   const uint8_t* state = MadeState(symbol->Number());
   symbolUnplaced_ = state && *state == kMade;
@@ -361,10 +362,10 @@ void GdsReader::StringRecord() {
   const std::string text = GetString(record_.data, record_.DataSize());
   const int layer = ElementLayer();
   const int32_t height = dtoi(element_.mag * 1000);
+  symbolHasTexts_ = true;
   if (SharedBoolEngine().IsLoaded()) {
-    Inserted(InsertTrueTypeText(*symbol_, text, height, points_[0], points_[1], element_.angle,
-                                layer, options_.textFont));
-    symbol_->DeselectAll();
+    Inserted(ReadTrueTypeText(*symbol_, text, height, points_[0], points_[1], element_.angle, layer,
+                              options_.textFont));
     return;
   }
   ObjectRecord* r = symbol_->InsertText(points_[0], points_[1], 0, text, height, options_.textFont,
@@ -377,7 +378,6 @@ void GdsReader::StringRecord() {
     WriteMatrix(r, kTextMatrix,
                 {cosine, sine, -sine, cosine, double(points_[0]), double(points_[1])});
   }
-  symbol_->DeselectAll();
 }
 
 }  // namespace gds

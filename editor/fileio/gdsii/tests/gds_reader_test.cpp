@@ -9,6 +9,7 @@
 
 #include "database/layer_map.h"
 #include "gds_test_support.h"
+#include "truetype/truetype_text.h"
 
 namespace lom::gds::test {
 namespace {
@@ -103,6 +104,43 @@ GlyphBox BoxOfMembers(const std::vector<const ObjectRecord*>& r) {
     }
   }
   return box;
+}
+
+// Many labels of a few names at random places, heights (small texts are made
+// large and scaled back) and angles: the records are the same word for word
+// whether every glyph goes through the boolean engine or most are moved
+// copies of one made before, and no record is left selected.
+TEST(GdsReader, ManyTextsGiveTheSameRecordsWithGlyphsReused) {
+  std::mt19937 rng(59);
+  GdsBuilder b;
+  b.Library().BeginStructure("TOP").Boundary(1, kSquare);
+  const char* names[] = {"PIN_17", "VDD", "GND", "TS042", "OUT<3>", "Bq&%@8"};
+  for (int k = 0; k < 400; ++k) {
+    const double mags[] = {0.5, 1, 2.5, 7, 99.9, 150};
+    const double angles[] = {0, 90, 37.5, 270};
+    b.Empty(kText).Shorts(kLayer, {int16_t(1 + k % 3)}).Shorts(kTextType, {0});
+    b.Reals(kMag, {mags[rng() % 6]});
+    if (k % 3) b.Reals(kAngle, {angles[rng() % 4]});
+    const int32_t x = int32_t(rng() % 20000001) - 10000000, y = int32_t(rng() % 20000001) - 10000000;
+    b.Xy({x, y}).Str(kString, names[rng() % 6]).Empty(kEndEl);
+  }
+  b.EndStructure().EndLibrary();
+  std::vector<uint32_t> words[2];
+  for (const bool reuse : {false, true}) {
+    CGlyph::SetPlacedGlyphReuse(reuse);
+    Layout layout;
+    RecordingMessages messages;
+    ScopedMessages scope(&messages);
+    ASSERT_TRUE(ReadBuilt(layout, b).ok);
+    const SymbolDescription* top = layout.FindSymbolByName("TOP");
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(top->CountObjectsOfType(ObjectType::Text, false), 400);
+    for (const ObjectRecord* r : top->Objects()) EXPECT_FALSE(IsSelected(r));
+    words[reuse].assign(top->Words(), top->Words() + top->UsedWords());
+  }
+  CGlyph::SetPlacedGlyphReuse(true);
+  EXPECT_GT(words[0].size(), 400u * 40);
+  EXPECT_TRUE(words[0] == words[1]);
 }
 
 // A text comes with its glyph polygons (the letter I: one upright bar about

@@ -59,6 +59,11 @@ class Fracture {
   // Writes the pieces; true when some cells could not be filled.
   bool Write(FlashSink& sink);
 
+  // Off: the inside test of a point walks the whole outline and the cells
+  // an edge crosses are found by testing every cell of its columns (the
+  // comparison in the tests; the pieces are the same).
+  static void SetFastCellTests(bool on);
+
   int Count() const { return static_cast<int>(points_.size() / 2); }
   const std::vector<int32_t>& Points() const { return points_; }
   bool WorkLimitReached() const { return budget_ < 0; }
@@ -89,6 +94,7 @@ class Fracture {
   void MarkInsideCells();
   bool Inside(int64_t x, int64_t y);
   void BuildEdgeIndex();
+  void BuildRowIndex();
   template <class F>
   void ForEachBucketIndex(double x0, double y0, double x1, double y1, F f) const;
   template <class F>
@@ -123,6 +129,10 @@ class Fracture {
   int bucketsPerSide_ = 0;
   double bucketOrigin_[2] = {0, 0}, bucketSize_[2] = {1, 1};
   std::vector<std::vector<int>> buckets_;
+  // The edges that span each grid row (row i: ys[i - 1] .. ys[i]), row by
+  // row: a point whose y lies in the row is crossed only by these.
+  std::vector<uint32_t> rowStart_;
+  std::vector<int> rowEdges_;
   std::vector<uint32_t> stamps_;
   uint32_t stamp_ = 0;
   FlashSink* sink_ = nullptr;

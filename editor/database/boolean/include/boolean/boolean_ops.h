@@ -86,6 +86,9 @@ class BooleanOps {
 
   void SetResultLayer(int layer) { resultLayer_ = layer; }
   int ResultLayer() const { return resultLayer_; }
+  // The layer the results go to: the result layer, or the first layer the
+  // layout has when it lacks that one.
+  int FixResultLayer() const;
   TBoolEngine& Engine() { return engine_; }
 
  private:
@@ -103,7 +106,6 @@ class BooleanOps {
   void AddObject(const ObjectRecord* r, const TransformMatrix& m, int group, int depth);
   void AddPoints(std::vector<int32_t> pts, const TransformMatrix& m, int group);
   const std::vector<bool>& LaterCopies(const SymbolDescription& s);
-  int FixResultLayer() const;
   int SplitAndInsert(const std::vector<int32_t>& poly, bool asMembers, int depth);
   int InsertList(const int32_t* list, bool asMembers, TProgressData* progress, int depth);
 

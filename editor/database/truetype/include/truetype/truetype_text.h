@@ -37,8 +37,33 @@ std::optional<FontFile> FindFontFile(const LOGFONTA& font);
 // kept) when it would leave the coordinate range of +-1e9.
 bool AdvancePen(int32_t& coordinate, double step);
 
+// One character's outline as FreeType gives it: integer sub-unit points
+// (font units times CGlyph::kSubUnits, curves flattened), contour by contour.
+struct GlyphOutline {
+  bool ok = false;               // the outline could be read
+  std::vector<int64_t> points;   // (u, v) pairs
+  std::vector<uint32_t> ends;    // the point index after each contour
+  int64_t advanceX = 0;          // sub-units
+};
+
+// What a glyph became in a symbol with the pen at (x, y): its member
+// polygons as inserted (point count, points, ..., 0) and their bounds.
+struct InsertedGlyph {
+  bool known = false;
+  int32_t x = 0, y = 0;
+  int32_t xmin = 0, ymin = 0, xmax = 0, ymax = 0;
+  std::vector<int32_t> polygons;
+};
+
 // One text being converted: the font's glyph outlines handed to the boolean
 // engine, character by character, with the pen advancing.
+//
+// Fonts are found and their faces opened once per thread and kept; each
+// character's outline is read once per face, and its polygons (after the
+// exclusive or of its contours) once per face, character and scale. A glyph
+// placed where its rounded points are the points at the origin moved by the
+// pen (nearly always) takes those polygons moved by the pen; elsewhere the
+// engine combines the contours afresh, so the polygons are the same either way.
 class CGlyph {
  public:
   CGlyph(const LOGFONTA& font, TBoolEngine& engine);
@@ -58,6 +83,18 @@ class CGlyph {
   bool EmitGlyph(int32_t& x, int32_t& y);
   double Scale() const { return scale_; }
 
+  // The polygons of a character with its origin at (x, y), in the engine's
+  // result form (point count, points, ..., 0), and (x, y) advanced as
+  // EmitGlyph does (penInRange false when it would leave the range). False
+  // when the character cannot be read (the pen kept) or the engine gave no
+  // result (the pen advanced). grid goes to the engine's StartBoolean.
+  // inserted (when given) points to what the glyph became the last time
+  // it was inserted, when this placement is its exact move (else null).
+  bool GlyphPolygons(uint32_t code, double grid, int32_t& x, int32_t& y, std::vector<int32_t>& list,
+                     bool& penInRange, InsertedGlyph** inserted = nullptr);
+  // Off: every glyph goes through the engine (the comparison in the tests).
+  static void SetPlacedGlyphReuse(bool on);
+
   // Outline coordinates: font units times this, so that flattened curves
   // keep a sixteenth of a font unit.
   static constexpr int kSubUnits = 16;
@@ -68,19 +105,23 @@ class CGlyph {
   void ConicTo(int64_t bx, int64_t by, int64_t cx, int64_t cy);
   void CubicTo(int64_t bx, int64_t by, int64_t cx, int64_t cy, int64_t dx, int64_t dy);
 
+  struct Face;
+
  private:
   void AppendPoint(int64_t fx16, int64_t fy16);  // 16.16 sub-unit coordinates
-  void FlushContour();
+  const GlyphOutline* Outline(uint32_t code);
+  // The points of the outline's contours of 3 points or more at an origin.
+  void Place(const GlyphOutline& o, int32_t x, int32_t y, std::vector<int32_t>& points,
+             std::vector<uint32_t>& ends) const;
+  bool Combine(const std::vector<int32_t>& points, const std::vector<uint32_t>& ends, double grid,
+               std::vector<int32_t>& list);
+  bool Advance(const GlyphOutline& o, int32_t& x, int32_t& y) const;
 
   TBoolEngine& engine_;
-  struct Face;
-  std::unique_ptr<Face> face_;
+  Face* face_ = nullptr;  // kept by the thread's font cache
   double scale_ = 1.0;
-  int32_t originX_ = 0, originY_ = 0;
-  bool loaded_ = false;
-  int64_t advanceX_ = 0, advanceY_ = 0;  // sub-units
-  std::vector<int32_t> contour_;
-  bool firstContour_ = true;
+  const GlyphOutline* loaded_ = nullptr;
+  GlyphOutline* recording_ = nullptr;
   int64_t penX_ = 0, penY_ = 0;  // 16.16 sub-units
 };
 
@@ -96,6 +137,12 @@ ObjectRecord* InsertTextWithGlyphs(SymbolDescription& s, std::string_view text, 
 ObjectRecord* InsertTrueTypeText(SymbolDescription& s, std::string_view text, int32_t height,
                                  int32_t x, int32_t y, double angle, int layer,
                                  const LOGFONTA& font);
+// The same, not selected, for file readers: a reader that gives the file's
+// texts this way clears the structure's selection once when it ends,
+// instead of walking the structure after every text.
+ObjectRecord* ReadTrueTypeText(SymbolDescription& s, std::string_view text, int32_t height,
+                               int32_t x, int32_t y, double angle, int layer,
+                               const LOGFONTA& font);
 // A text placed by a matrix (scale, rotation, offset), selected.
 ObjectRecord* InsertTransformedText(SymbolDescription& s, std::string_view text, int32_t height,
                                     const TransformMatrix& m, int layer, const LOGFONTA& font,
