@@ -192,6 +192,7 @@ class exprMatSettings : public virtual exprArgChecker, public virtual exprTypeSe
     nextLayerIndex = 10000;
     currentProperty = 0;
     argumentMaterial = 0;
+    definedMaterials.clear();
   }
   // Called for every new display record; nothing here (the mask settings
   // add a mask layer).
@@ -221,6 +222,11 @@ class exprMatSettings : public virtual exprArgChecker, public virtual exprTypeSe
   void clearMaterialList() { materialArgs.clear(); }
   // The material code shown for a material operand.
   virtual int32_t decodeProperty(int32_t operand) const { return operand; }
+  // The material made last from each script material definition, by the
+  // definition's identifier number (codes 1036 and 1109).
+  std::map<int32_t, ccRefPtr<defMaterial>> definedMaterials;
+  // Property runs now nested in one another.
+  int32_t propertyNesting = 0;
 };
 
 // Etch settings: the etchants the script declares.
