@@ -1,8 +1,9 @@
 // Codes 1036 and 1109: script materials made and their properties queried.
 //
-// A material definition's identifier record keeps, by property index, the
-// entry of the property's code in its slot table and the block of that code's
-// frame in its value table (-1 entry: no code). The runner keeps the material
+// A material definition's identifier record keeps, by the position of the
+// property's bit (0 for bit 1), the entry of the property's code in its slot
+// table and the block of that code's frame in its value table (-1 entry: no
+// code). The runner keeps the material
 // made last from each definition; a query of a definition that has made none
 // yet makes one first, so that its answers are cached from the first query on.
 #include <string>
@@ -30,9 +31,9 @@ bool isMaterialRecord(const exprIdentInfo& record) {
 ccRefPtr<defMaterial> makeMaterial(exprRunnerBase& r, const exprIdentInfo& record, int32_t number, int32_t next) {
   sptMaterial::PropertyCode code[sptMaterial::propertySlots];
   for (int32_t i = 1; i < sptMaterial::propertySlots; ++i) {
-    if (record.slotTable[i] < 0) continue;
-    code[i].address = record.slotTable[i];
-    code[i].block = record.valueTable[i];
+    if (record.slotTable[i - 1] < 0) continue;
+    code[i].address = record.slotTable[i - 1];
+    code[i].block = record.valueTable[i - 1];
     code[i].parameters = parametersAt(r, code[i].address);
   }
   const char* defined = r.identifierName(number);

@@ -4,8 +4,9 @@
 //
 // A material is a definition of kind 12 in the type registry; each property
 // it gives code for is compiled as a function in the material's block, and
-// the material's identifier record keeps, by property index, that function's
-// entry (slot table) and the block of its frame (value table).
+// the material's identifier record keeps, by the position of the property's
+// bit, that function's entry (slot table) and the block of its frame (value
+// table).
 #include <string>
 
 #include "data/materials.h"
@@ -104,8 +105,9 @@ void propertyEnd(bool empty) {
   if (!r.lookupIdentifier(open.functionBlock, open.function, function) ||
       !r.lookupIdentifier(open.recordBlock, open.number, material))
     return;
-  material.slotTable[open.property] = function.slot;
-  material.valueTable[open.property] = function.segment;
+  // The tables are indexed by the bit's position, 0 for bit 1.
+  material.slotTable[open.property - 1] = function.slot;
+  material.valueTable[open.property - 1] = function.segment;
   r.identifiers.set(static_cast<unsigned long>(open.recordBlock), static_cast<unsigned long>(open.number), material);
 }
 
