@@ -23,6 +23,13 @@ chmod 700 "$XDG_RUNTIME_DIR"
 trap 'rm -rf "${cleanup[@]}"' EXIT
 status=0 passed=0 failed=0
 
+# prune DIR: with LOM_PRUNE_BUILDS=1 (CI sets it) a build tree is removed once its stage has
+# run, so that the four trees never need the disk at once.
+prune() {
+  [ "${LOM_PRUNE_BUILDS:-0}" = 1 ] || return 0
+  rm -rf "$1"
+}
+
 # run_ctest NAME DIR [ctest options]: runs ctest in DIR and adds its counts to the totals.
 run_ctest() {
   local name=$1 dir=$2; shift 2
@@ -62,14 +69,17 @@ run_ctest main "$ROOT/build"
 
 echo "== database tests against a private MariaDB server"
 run_counted mariadb "$ROOT/tests/db/run_mariadb.sh" "$ROOT/build"
+prune "$ROOT/build"
 
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer build (Qt-free code)"
 build_tree "$ROOT/build-asan" -DLOM_WERROR=ON -DLOM_SANITIZE=address,undefined -DLOM_WITH_GUI=OFF -DLOM_WITH_BENCH=OFF
 ASAN_OPTIONS=detect_leaks=1 run_ctest asan "$ROOT/build-asan" -LE nosan
+prune "$ROOT/build-asan"
 
 echo "== ThreadSanitizer build (threading tests)"
 build_tree "$ROOT/build-tsan" -DLOM_WERROR=ON -DLOM_SANITIZE=thread -DLOM_WITH_GUI=OFF -DLOM_WITH_BENCH=OFF -- tsan_tests
 run_ctest tsan "$ROOT/build-tsan" -L tsan
+prune "$ROOT/build-tsan"
 
 echo "== fuzz targets"
 CC=clang CXX=clang++ build_tree "$ROOT/build-fuzz" -DLOM_WERROR=ON -DLOM_FUZZ=ON -DLOM_WITH_GUI=OFF -DLOM_WITH_BENCH=OFF -- fuzzers
