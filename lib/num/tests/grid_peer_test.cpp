@@ -14,16 +14,6 @@
 
 namespace {
 
-std::string pythonList(const std::vector<double>& values) {
-  std::string text = "[";
-  char number[40];
-  for (double v : values) {
-    std::snprintf(number, sizeof number, "%.17g,", v);
-    text += number;
-  }
-  return text + "]";
-}
-
 std::vector<double> numbers(const std::string& text) {
   std::istringstream in(text);
   std::vector<double> out;
