@@ -85,6 +85,13 @@ TEST_F(MaterialItem, CopiesKeepTheirMaterial) {
   refMaterial out;
   EXPECT_EQ(copy->asData(out), nullptr);
   EXPECT_EQ(out.get(), copy->value.get());
+
+  const exprValue value(copy->value, "held");
+  auto* item = dynamic_cast<const btMaterialItem*>(value.result());
+  ASSERT_NE(item, nullptr);
+  EXPECT_STREQ(item->name.c_str(), "held");
+  EXPECT_EQ(item->value.get(), copy->value.get());
+  EXPECT_EQ(value.elementType(), 1) << "a material reads as an integer result";
 }
 
 TEST_F(MaterialItem, CannotBeStoredAndReadsBackWithTheDefault) {
