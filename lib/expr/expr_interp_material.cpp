@@ -122,3 +122,10 @@ bool exprInterpMaterial(exprRunState& s, const exprInst& in) {
   else queryProperty(s, in.operand);
   return true;
 }
+
+int32_t exprMatSettings::decodeProperty(int32_t operand) const {
+  const auto* r = dynamic_cast<const exprRunnerBase*>(this);
+  if (!r || operand <= 0 || static_cast<uint32_t>(operand) > r->operandTable.count()) return operand;
+  const exprRunnerBase::Triple t = r->operandTriple(operand);
+  return ((t.third & 255) << 16) | (t.second & 0xFFFF);
+}

@@ -220,8 +220,10 @@ class exprMatSettings : public virtual exprArgChecker, public virtual exprTypeSe
   // Code 1117, emitted before the arguments of every built-in call: empties
   // the run's material list.
   void clearMaterialList() { materialArgs.clear(); }
-  // The material code shown for a material operand.
-  virtual int32_t decodeProperty(int32_t operand) const { return operand; }
+  // The material code shown for a material operand: the property's index
+  // above the material's identifier number (16 bits); an operand that names
+  // no operand triple is shown as it is (expr_interp_material.cpp).
+  virtual int32_t decodeProperty(int32_t operand) const;
   // The material made last from each script material definition, by the
   // definition's identifier number (codes 1036 and 1109).
   std::map<int32_t, ccRefPtr<defMaterial>> definedMaterials;
