@@ -94,6 +94,7 @@ bool execute(exprRunState& s, const exprInst& in) {
   }
   if (in.code >= 900 && in.code < 1000) return exprInterpMaths(s, in);
   if (in.code >= 1019 && in.code <= 1035) return exprInterpLayout(s, in);
+  if (in.code == 1036 || in.code == 1109) return exprInterpMaterial(s, in);
   if ((in.code >= 1100 || in.code == 1012) && exprInterpCrossSection(s, in)) return true;
   return exprInterpControl(s, in) || exprInterpOutput(s, in);
 }

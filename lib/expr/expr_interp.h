@@ -65,6 +65,13 @@ bool exprInterpCrossSection(exprRunState& s, const exprInst& in);
 // (expr_interp_calls.cpp).
 bool exprInterpCalls(exprRunState& s, const exprInst& in);
 
+// Code 1036 (a script material made current) and 1109 (a material property
+// queried) (expr_interp_material.cpp).
+bool exprInterpMaterial(exprRunState& s, const exprInst& in);
+
+// The message of a call nesting too deep (script recursion without end).
+extern const char* const exprCallDepthError;
+
 // Pops the top value as a double / as an integer truncated toward zero.
 inline double exprPopNumber(ccVarStack<exprValue>& stack) {
   double x = stack.top().asDouble();

@@ -11,14 +11,15 @@
 
 #include "expr/expr_interp.h"
 
+const char* const exprCallDepthError =
+    "Stack depth too high.\nPlease check your script for recursive calls "
+    "without end condition.";
+
 namespace {
 
 constexpr uint32_t kMaxCallDepth = 512;
 constexpr int32_t kCodeArgMarker = 1013;
 
-const char* const kDepthError =
-    "Stack depth too high.\nPlease check your script for recursive calls "
-    "without end condition.";
 
 // Code 14, and 1011 with a frame triple: a frame over the address (block,
 // offset), named c; block 0 names a frame in the static values. False when
@@ -77,7 +78,7 @@ void pushCall(exprRunState& s, int32_t target) {
   r.callPositions.push(r.callPositions.isEmpty() ? 0 : r.callPositions.top());
   const int32_t n = s.pendingArguments;
   s.pendingArguments = 0;
-  if (s.returnStack.count() > kMaxCallDepth) r.runtimeError(kDepthError);
+  if (s.returnStack.count() > kMaxCallDepth) r.runtimeError(exprCallDepthError);
   s.returnStack.push(s.ip);
   s.ip = n > 0 ? defaultEntry(s, target, n) : target;
 }

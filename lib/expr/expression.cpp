@@ -189,6 +189,7 @@ int32_t exprRunnerBase::execute(exprDebugger_Interface* reporter, int32_t runLev
   currentCrossSection = nullptr;
   currentMaterial = ccRefPtr<defMaterial>();
   backgroundMaterial = ccRefPtr<defMaterial>();
+  definedMaterials.clear();
   materialArgs.clear();
   savedElements.clear();
   return run(result, 0, reporter, runLevel) ? 1 : 0;

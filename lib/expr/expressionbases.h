@@ -210,6 +210,7 @@ class exprMatSettings : public virtual exprArgChecker, public virtual exprTypeSe
     nextLayerIndex = 10000;
     currentProperty = 0;
     argumentMaterial = 0;
+    definedMaterials.clear();
   }
   // Called for every new display record; nothing here (the mask settings
   // add a mask layer).
@@ -237,8 +238,15 @@ class exprMatSettings : public virtual exprArgChecker, public virtual exprTypeSe
   // Code 1117, emitted before the arguments of every built-in call: empties
   // the run's material list.
   void clearMaterialList() { materialArgs.clear(); }
-  // The material code shown for a material operand.
-  virtual int32_t decodeProperty(int32_t operand) const { return operand; }
+  // The material code shown for a material operand: the property's index
+  // above the material's identifier number (16 bits); an operand that names
+  // no operand triple is shown as it is (expr_interp_material.cpp).
+  virtual int32_t decodeProperty(int32_t operand) const;
+  // The material made last from each script material definition, by the
+  // definition's identifier number (codes 1036 and 1109).
+  std::map<int32_t, ccRefPtr<defMaterial>> definedMaterials;
+  // Property runs now nested in one another.
+  int32_t propertyNesting = 0;
 };
 
 // Etch settings: the etchants the script declares.

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "result/materialitem.h"
 #include "result/resultarray.h"
 
 namespace {
@@ -28,6 +29,7 @@ exprValue::exprValue(const lowTimeDuration& value, const char* name) : data(scal
 exprValue::exprValue(const uint32_t& value) : data(scalar(static_cast<int32_t>(value), "")) {}
 exprValue::exprValue(const shapePoint& value) : data(scalar(value, "")) {}
 exprValue::exprValue(const ccRefPtr<genResultObject>& object, const char* name) : data(scalar(object, name)) {}
+exprValue::exprValue(const refMaterial& material, const char* name) : data(scalar(material, name)) {}
 exprValue::exprValue(const char* text) : data(scalar(strLabelSize<768>(text), "")) {}
 exprValue::exprValue(const char* text, const char* name) : data(scalar(strLabelSize<768>(text), name)) {}
 exprValue::exprValue(const exprValue& value, const char* name) : data(scalar(value, name)) {}

@@ -43,6 +43,8 @@
 #include "data/timevalues.h"
 #include "result/result.h"
 
+class refMaterial;
+
 class exprValue : public IO_Object, public memNonMoveable {
  public:
   exprValue();
@@ -64,6 +66,8 @@ class exprValue : public IO_Object, public memNonMoveable {
   exprValue(const lowTime& value, const char* name);
   exprValue(const lowTimeDuration& value, const char* name);
   exprValue(const ccRefPtr<genResultObject>& object, const char* name);
+  // A material scalar holding a copy of the reference (result/materialitem.h).
+  exprValue(const refMaterial& material, const char* name);
   // A text scalar (cut to 767 characters; null gives ""), no name / named.
   explicit exprValue(const char* text);
   exprValue(const char* text, const char* name);

@@ -6,8 +6,6 @@
 #include <cstring>
 #include <string>
 
-#include "bt_wx/replacefile.h"
-#include "bt_wx/userfiles.h"
 #include "data/exprarg_docs.h"
 #include "data/txtreadyoutputs.h"
 #include "expr/expression.h"
@@ -192,24 +190,38 @@ void exprMatSettings::writeMaterialTable(txtOutput& out) {
   out.tableClose();
 }
 
+namespace {
+
+// The index of the XML output among the text formats.
+constexpr int32_t kXmlFormat = 2;
+
+// Keeps the output's own warnings about a file it cannot open from the
+// runner: the built-in names the file as the script gave it.
+class QuietSink : public stdError_Interface {
+ public:
+  void message(int32_t, const char*, int32_t) override {}
+};
+
+}  // namespace
+
 bool exprMatSettings::showMaterialTable(exprValue&, exprValue* args, exprWidthProfiles&, int32_t count) {
   std::string file = count > 0 && at(args, count, 0).hasData() ? at(args, count, 0).asText().c_str() : "material.html";
-  char path[userPathSize];
-  expandUserPath(file.c_str(), path, sizeof path);
-  // The HTML flavours write plain text until they exist.
-  txtStringOutput text(1 << 20);
-  writeMaterialTable(text);
-  text.flush();
-  std::string body;
-  for (const char* c = text.text(); *c; ++c) {
-    if (*c == '\n' && (body.empty() || body.back() != '\r')) body += '\r';
-    body += *c;
+  const int32_t format = count > 1 && at(args, count, 1).hasData() ? at(args, count, 1).asInt() : 0;
+  ccRefOutput out;
+  {
+    QuietSink quiet;
+    stdErrorSinkScope scope(&quiet);
+    out = makeTextOutput(format, file.c_str());
   }
-  ccReplacingFile target;
-  if (!target.open(path, false) || target.write(body.data(), body.size()) != body.size() || !target.commit()) {
-    target.abandon();
+  auto* stream = dynamic_cast<txtFileOutputStream*>(out.get());
+  if (!stream || !stream->isOpen()) {
     warning((std::string("Cannot write the material table to ") + file).c_str());
+    return true;
   }
+  // The file replaces its target whole once the output is done with it.
+  writeMaterialTable(*out);
+  // The XML output's document element is the title's.
+  if (format == kXmlFormat) out->xmlClose();
   return true;
 }
 

@@ -179,7 +179,27 @@ using namespace exparser;
 script: item_list | %empty ;
 item_list: item | item_list item ;
 item: statement | definition | error { errorItem(); } ;
-definition: declaration ';' | class_definition | cs_statement | crosssection_definition ;
+definition: declaration ';' | class_definition | cs_statement | crosssection_definition | material_definition ;
+
+/* materials: property code and nested materials */
+material_definition:
+    "material" material_header '{' material_end { materialEnd(); $$ = $2; }
+  ;
+material_header: %empty { $$ = materialBegin(-1); } | NAME { $$ = materialBegin($1); } ;
+material_end: '}' | material_items '}' ;
+material_items: material_item | material_items material_item ;
+material_item:
+    MAT_PROPERTY '(' { propertyBegin($1); } property_parameters ')' '{' { propertyBodyOpen(); } body_end
+      { propertyEnd($8 != 0); }
+  | material_definition
+  ;
+property_parameters: %empty | property_parameter_list ;
+property_parameter_list: property_parameter | property_parameter_list ',' property_parameter ;
+property_parameter: parameter_head { propertyParameter(); } ;
+material_use:
+    MATERIAL_NAME '(' opt_expression_list ')'    { $$ = materialUse($1, $3); }
+  | material_definition                          { $$ = materialUseDefined($1); }
+  ;
 
 /* classes */
 class_definition:
@@ -325,6 +345,7 @@ unary:
   | port_query
   | element_call
   | "addPort" '(' ')'                             { newPortNode(); }
+  | MATERIAL_NAME '.' MAT_PROPERTY '(' opt_expression_list ')' { propertyQuery($1, $3, $5); }
   | ml_prefix "addPort" '(' ')'                   { newPortNode(); }
   ;
 output_call:
@@ -447,6 +468,8 @@ argument:
   | where_clause                                  { argumentSeen(12, 0); }
   | width_function
   | ETCHANT_NAME                                  { etchantArgument($1); }
+  | MATERIAL_NAME                                 { materialArgument($1); }
+  | material_use                                  { materialUseArgument($1); }
   ;
 /* where clauses: the selection of values an argument asks for; its token's
    value is the text of the identifier read before it, the selection's name */
@@ -548,6 +571,7 @@ cs_statement:
   | cs_prefix "ellipse" '(' cs_material ':' expression ',' expression ')' { crossSectionShape(1105, 0, $4); }
       cs_end
   | cs_prefix "polygon" '(' cs_material ':' point_list ')' { crossSectionShape(1107, $6, $4); } cs_end
+  | cs_prefix "background" '(' material_use ')' ';' { emitWith(1101, 0); expressionStatement(1); }
   | "cs" "::" "Electrode" '(' expression ':' electrode_kind ')' { electrodeOpen(); } declared_name
       opt_initial_value ';' { electrodeEnd($7, $11 != 0); }
   ;
@@ -560,6 +584,8 @@ cs_call_position:
 cs_material:
     %empty                                        { crossSectionNoPosition(); $$ = -1; }
   | NAME "->" { $$ = crossSectionPointName($1); } expression { $$ = $3; }
+  | material_use                                  { crossSectionNoPosition(); $$ = -1; }
+  | material_use NAME "->" { $$ = crossSectionPointName($2); } expression { $$ = $4; }
   ;
 cs_end: ';' { crossSectionEnd(-1); } | NAME ';' { crossSectionEnd($1); } ;
 point_list: point { $$ = 1; } | point_list ',' point { $$ = $1 + 1; } ;

@@ -198,4 +198,24 @@ void crossSectionBodyClose(bool empty);
 void etchantDeclare(int32_t slot);
 void etchantArgument(int32_t slot);
 
+// --- material definitions (parser_material.cpp)
+// slot -1: an anonymous material. Answers the material's number.
+int32_t materialBegin(int32_t slot);
+void materialEnd();
+// The code of a property (the name in slot) of the material being read.
+void propertyBegin(int32_t slot);
+void propertyParameter();
+void propertyBodyOpen();
+void propertyEnd(bool empty);
+// A material made current at run time: by a definition's name (slot, with
+// count constructor values to drop) or by a definition read in place.
+// Both answer the material's number.
+int32_t materialUse(int32_t slot, int32_t count);
+int32_t materialUseDefined(int32_t number);
+// A material argument of a built-in call: made current, then listed.
+void materialArgument(int32_t slot);
+void materialUseArgument(int32_t number);
+// The query of property (slot) of material (slot) with count values given.
+void propertyQuery(int32_t materialSlot, int32_t propertySlot, int32_t count);
+
 }  // namespace exparser

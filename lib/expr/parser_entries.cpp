@@ -53,15 +53,6 @@ void setToken(int32_t slot) { runner().tokenText = text(slot).c_str(); }
 
 namespace {
 
-// Words of constructs that this compiler does not translate yet: the token
-// goes on to the grammar, which then reports a syntax error.
-bool notTranslated(const char* word) {
-  static const char* const kWords[] = {"material"};
-  for (const char* w : kWords)
-    if (std::strcmp(word, w) == 0) return true;
-  return false;
-}
-
 int32_t parseWith(exprRunnerBase& r, bool isFile, const char* source) {
   exParserHost host(r);
   exScanner scanner(host);
@@ -96,8 +87,6 @@ int exlex() {
   } else if (token >= INTEGER && token <= COMPLEX) {
     exlval = keepText(s.scanner->tokenText());
   } else if (token >= exKeywordFirst) {
-    const char* word = exKeywordText(token - exKeywordFirst);
-    if (word && notTranslated(word)) runner().compileError((std::string("Not supported yet: ") + word).c_str());
     // A where clause is named by the identifier read last before it.
     static const int32_t where = exKeywordCode("Where");
     exlval = token == where ? keepText(s.scanner->identifierText()) : 0;

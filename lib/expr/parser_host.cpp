@@ -1,5 +1,6 @@
 #include "expr/parser_host.h"
 
+#include "data/materials.h"
 #include "expr/expression.h"
 #include "expr/parser_state.h"
 #include "expr/stdcall.h"
@@ -29,6 +30,12 @@ bool exParserHost::resolveSpecifier(const char* specifier, std::string& text) {
 }
 
 void exParserHost::enterString(const char* text) { runner_.stringConstant(text); }
+
+bool exParserHost::materialProperty(const char* name) {
+  const matPropertyKind* kind = matFindPropertyKind(name);
+  runner_.currentProperty = kind ? kind->bit : 0;
+  return kind != nullptr;
+}
 
 bool exParserHost::argChoice(const char* name, int32_t& value) { return runner_.findChoiceValue(name, value); }
 

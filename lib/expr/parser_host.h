@@ -28,6 +28,9 @@ class exParserHost : public exScanHost {
   // Opens the argument checking of the standard call that the name begins.
   bool stdFunction(const char* name, exStdEntry& entry) override;
   bool physConstant(const char* name, int32_t& code) override;
+  // One of the material property names (exact case); it becomes the runner's
+  // current property.
+  bool materialProperty(const char* name) override;
   int32_t registeredTypeKind(const char* name) override;
   bool memberContextSet() override;
   exVariableFound findVariable(const char* name) override;

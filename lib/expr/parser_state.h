@@ -63,6 +63,17 @@ struct State {
   int32_t classDepth = 0;
   bool memberContext = false;
   std::vector<varAttr> wheres;  // the selection of each where clause being read
+  // Each material definition being read: its number, the block its record
+  // lies in, and the property whose code is being read with the block and
+  // number of that code's function.
+  struct MaterialOpen {
+    int32_t number = 0;
+    int32_t recordBlock = 0;
+    int32_t property = 0;
+    int32_t functionBlock = 0;
+    int32_t function = 0;
+  };
+  std::vector<MaterialOpen> materials;
 };
 
 // The entry of an element range on the range-variable stack: its variable's

@@ -1,3 +1,4 @@
+#include "result/materialitem.h"
 #include "result/resultmatrix.h"
 #include "result/resultstore.h"
 
@@ -7,6 +8,7 @@
   template class btResArrayItemSub<T>;
 TR2L_SERIES_ELEMENT_TYPES(TR2L_ITEMS)
 #undef TR2L_ITEMS
+template class btResItemSub<refMaterial>;
 
 namespace {
 
@@ -22,7 +24,7 @@ void registerResultClasses() {
     registerClasses<btResult::Axis, btResItemSub<int32_t>, btResItemSub<double>, btResItemSub<std::complex<double>>,
                     btResItemSub<shapePoint>, btResItemSub<VectFld>, btResItemSub<strLabelSize<768>>,
                     btResItemSub<lowTime>, btResItemSub<lowTimeDuration>, btResItemSub<exprValue>,
-                    btResItemSub<ccRefPtr<genResultObject>>, exprValue>();
+                    btResItemSub<ccRefPtr<genResultObject>>, exprValue, btResItemSub<refMaterial>>();
     registerClasses<btResArrayItemSub<int32_t>, btResArrayItemSub<double>, btResArrayItemSub<std::complex<double>>,
                     btResArrayItemSub<shapePoint>, btResArrayItemSub<VectFld>, btResArrayItemSub<strLabelSize<768>>,
                     btResArrayItemSub<lowTime>, btResArrayItemSub<lowTimeDuration>,

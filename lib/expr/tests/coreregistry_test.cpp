@@ -176,7 +176,7 @@ struct PlannedClass {
 };
 
 std::vector<PlannedClass> allFactoryClasses() {
-  std::vector<PlannedClass> classes = {{"btResItemSub<refMaterial>", 63}, {"Curve_Parabolic", 0},
+  std::vector<PlannedClass> classes = {{"btResItemSub<refMaterial>", 0}, {"Curve_Parabolic", 0},
                                        {"Curve_Bezier", 0},            {"Curve_Fit_Bezier", 0},
                                        {"Curve_Fit_Parabolic", 0},                  {"btResult_Axis", 0},
                                        {"btResultdB", 0}};

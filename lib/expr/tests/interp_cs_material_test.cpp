@@ -9,6 +9,7 @@
 #include "data/txtreadyoutputs.h"
 #include "expr/expression.h"
 #include "expr/parser.h"
+#include "expr/sptmaterial.h"
 
 namespace {
 
@@ -134,6 +135,118 @@ TEST(MaterialInstructions, ListsTakeTheCurrentMaterialAndTheBackground) {
   ASSERT_EQ(s.runner.materialArgs.size(), 1u);
   EXPECT_EQ(s.runner.materialArgs[0].get(), s.runner.currentMaterial.get());
   EXPECT_EQ(s.runner.backgroundMaterial.get(), s.runner.currentMaterial.get());
+}
+
+// A script material with a counter of the runs of its property code.
+const char* const kCounted =
+    "var runs = 0;\n"
+    "material Si {\n"
+    "  RefractiveIndex(l, p) { runs = runs + 1; return 3 + l + 10 * p; }\n"
+    "  PoissonRatio() { runs = runs + 100; return 0.2; }\n"
+    "}\n";
+
+TEST(MaterialInstructions, PropertyCodeRunsOnceAndThenAnswersFromTheMaterial) {
+  Script s(std::string(kCounted) +
+           "printf(Si.PoissonRatio(), \" \", Si.PoissonRatio(), \" \", runs, \"\\n\");\n"
+           "printf(Si.RefractiveIndex(1, 0), \" \", Si.RefractiveIndex(1, 0), \" \", runs, \"\\n\");\n"
+           "printf(Si.RefractiveIndex(2, 1), \" \", Si.RefractiveIndex(), \" \", runs, \"\\n\");\n"
+           "printf(Si.ThermoOptic(), \" \", runs, \"\\n\");\n");
+  ASSERT_TRUE(s.compiled) << s.text();
+  ASSERT_TRUE(s.run()) << s.text();
+  EXPECT_EQ(s.text(), "0.2 0.2 100\n4+I0 4+I0 101\n15+I0 4.55+I0 103\n1e-05 103\n");
+  auto* made = dynamic_cast<sptMaterial*>(s.runner.definedMaterials.begin()->second.get());
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->runs(), 4u);
+}
+
+TEST(MaterialInstructions, MaterialsMadeAtTwoPlacesHaveTwoNames) {
+  Script s("material Si { PoissonRatio() { return 0.3; } }\n"
+           "cs::background(Si());\n"
+           "cs::rectangle(Si() : 1, 2);\n"
+           "sim::AddMaterial(Si);\n");
+  ASSERT_TRUE(s.compiled) << s.text();
+  ASSERT_TRUE(s.run()) << s.text();
+  ASSERT_TRUE(s.runner.backgroundMaterial && s.runner.currentMaterial);
+  const std::string background = s.runner.backgroundMaterial->name.c_str();
+  const std::string current = s.runner.currentMaterial->name.c_str();
+  EXPECT_EQ(background.rfind("Si$", 0), 0u) << background;
+  EXPECT_EQ(current.rfind("Si$", 0), 0u) << current;
+  EXPECT_NE(background, current);
+  EXPECT_DOUBLE_EQ(s.runner.currentMaterial->poissonRatio(), 0.3);
+  EXPECT_DOUBLE_EQ(s.runner.currentMaterial->thermoOptic(), 1e-5) << "no code: the default";
+  ASSERT_EQ(s.runner.displayMaterials.size(), 1u);
+  EXPECT_STREQ(s.runner.displayMaterials.begin()->second.name().c_str(), "Si");
+  EXPECT_EQ(s.runner.registered.size(), 1u);
+}
+
+TEST(MaterialInstructions, AnonymousAndNestedMaterials) {
+  Script s("material Outer {\n"
+           "  material Inner { PoissonRatio() { return Outer.PoissonRatio() / 2; } }\n"
+           "  PoissonRatio() { return 0.4; }\n"
+           "}\n"
+           "cs::line(material { PoissonRatio() { return 0.1; } } : 1);\n"
+           "printf(Inner.PoissonRatio(), \"\\n\");\n");
+  ASSERT_TRUE(s.compiled) << s.text();
+  ASSERT_TRUE(s.run()) << s.text();
+  EXPECT_EQ(s.text(), "0.2\n");
+  ASSERT_EQ(s.runner.materialTree.size(), 3u);
+  EXPECT_EQ(s.runner.materialTree[1].name, "Inner");
+  EXPECT_EQ(s.runner.materialTree[1].depth, 1);
+  EXPECT_EQ(std::string(s.runner.currentMaterial->name.c_str()).rfind("GenMat$", 0), 0u);
+}
+
+// A property whose code queries itself, directly or through another
+// material, nests one run in another: the nesting ends with the call-depth
+// error instead of exhausting the stack.
+TEST(MaterialInstructions, PropertyQueryingItselfEndsWithTheDepthError) {
+  for (const char* text : {"material M { PoissonRatio() { return M.PoissonRatio() + 1; } }\n"
+                           "var x = M.PoissonRatio();\nprintf(\"not reached\");",
+                           "material A {\n"
+                           "  material B { RefractiveIndex(l, p) { return A.RefractiveIndex(l, p); } }\n"
+                           "  RefractiveIndex(l, p) { return B.RefractiveIndex(l + 1, p); }\n"
+                           "}\nvar x = A.RefractiveIndex(1.3, 1);\nprintf(\"not reached\");"}) {
+    Script s(text);
+    ASSERT_TRUE(s.compiled) << s.text();
+    EXPECT_FALSE(s.run());
+    EXPECT_NE(s.text().find("Stack depth too high"), std::string::npos) << s.text();
+    EXPECT_EQ(s.text().find("not reached"), std::string::npos);
+    EXPECT_EQ(s.runner.propertyNesting, 0);
+  }
+}
+
+TEST(MaterialInstructions, QueryOfANameThatIsNoMaterialEndsTheRun) {
+  Script s("var plain = 1;");
+  ASSERT_TRUE(s.run()) << s.text();
+  const int32_t number = s.runner.variableIndex("plain", false, false);
+  ccVarArray<exprInst> code;
+  for (exprInst in : {exprInst{s.runner.addOperandTriple(1, number, 2), 1109}, exprInst{0, 1009}}) code.append(in);
+  EXPECT_FALSE(s.runner.run(nullptr, 0, nullptr, 256, nullptr, &code));
+  const std::string text = s.text();
+  const size_t name = text.find("plain"), material = text.find("Material?");
+  ASSERT_NE(name, std::string::npos) << text;
+  ASSERT_NE(material, std::string::npos) << text;
+  EXPECT_LT(name, material);
+
+  Script t("var plain = 1;");
+  ASSERT_TRUE(t.run());
+  ccVarArray<exprInst> make;
+  for (exprInst in : {exprInst{t.runner.addOperandTriple(1, number, 0), 1036}, exprInst{0, 1009}}) make.append(in);
+  EXPECT_FALSE(t.runner.run(nullptr, 0, nullptr, 256, nullptr, &make));
+  EXPECT_NE(t.text().find("Can not find material definition properties"), std::string::npos) << t.text();
+}
+
+TEST(MaterialInstructions, CompileErrorsOfMaterialUses) {
+  struct Case {
+    const char* script;
+    const char* message;
+  };
+  for (const Case& c : {Case{"material Si { } var x = Si.RefractiveIndex(1, 0, 2);", "Too much arguments"},
+                        Case{"material Si { Density(a) { return a; } Bogus() { return 1; } }", "syntax error"},
+                        Case{"var x = 1; cs::line(x() : 1);", "syntax error"}}) {
+    Script s(c.script);
+    EXPECT_FALSE(s.compiled) << c.script;
+    EXPECT_NE(s.text().find(c.message), std::string::npos) << c.script << "\n" << s.text();
+  }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <vector>
 
 // The script's standard output, or nothing when it could not run or failed.
 // The script travels in the environment, so no file is left behind.
@@ -30,3 +31,14 @@ inline std::optional<std::string> runPython(const std::string& script) {
   do {                                                                              \
     if (!runPython("import " modules)) GTEST_SKIP() << "needs /usr/bin/python3 with " modules; \
   } while (0)
+
+// Numbers as a Python list literal, each with all 17 significant digits.
+inline std::string pythonList(const std::vector<double>& values) {
+  std::string text = "[";
+  char number[40];
+  for (double v : values) {
+    std::snprintf(number, sizeof number, "%.17g,", v);
+    text += number;
+  }
+  return text + "]";
+}

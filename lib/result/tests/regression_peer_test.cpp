@@ -18,16 +18,6 @@
 
 namespace {
 
-std::string pythonList(const std::vector<double>& values) {
-  std::string text = "[";
-  char number[40];
-  for (double v : values) {
-    std::snprintf(number, sizeof number, "%.17g,", v);
-    text += number;
-  }
-  return text + "]";
-}
-
 // 12 groups at abscissae in [0.5, 5], of 1 to 4 positive values around a
 // curve, some groups empty when asked.
 FitGroups randomGroups(uint32_t seed, bool withEmpty, std::vector<double>& xs, std::vector<double>& ys,

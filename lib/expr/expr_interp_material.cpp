@@ -1,0 +1,131 @@
+// Codes 1036 and 1109: script materials made and their properties queried.
+//
+// A material definition's identifier record keeps, by the position of the
+// property's bit (0 for bit 1), the entry of the property's code in its slot
+// table and the block of that code's frame in its value table (-1 entry: no
+// code). The runner keeps the material
+// made last from each definition; a query of a definition that has made none
+// yet makes one first, so that its answers are cached from the first query on.
+#include <string>
+
+#include "expr/expr_interp.h"
+#include "expr/sptmaterial.h"
+
+namespace {
+
+constexpr int32_t kCodeMaterial = 1036;
+
+// The number of parameters of the function whose entry is address.
+int32_t parametersAt(const exprRunnerBase& r, int32_t address) {
+  for (const auto& [key, record] : r.identifiers)
+    if (record.kind == exprIdentInfo::kindFunction && record.slot == address) return record.count;
+  return 0;
+}
+
+bool isMaterialRecord(const exprIdentInfo& record) {
+  return record.kind == exprIdentInfo::kindMaterial || record.kind == exprIdentInfo::kindExtMaterial;
+}
+
+// A new material of the definition (block, number) named after it and the
+// address of the instruction after the one making it.
+ccRefPtr<defMaterial> makeMaterial(exprRunnerBase& r, const exprIdentInfo& record, int32_t number, int32_t next) {
+  sptMaterial::PropertyCode code[sptMaterial::propertySlots];
+  for (int32_t i = 1; i < sptMaterial::propertySlots; ++i) {
+    if (record.slotTable[i - 1] < 0) continue;
+    code[i].address = record.slotTable[i - 1];
+    code[i].block = record.valueTable[i - 1];
+    code[i].parameters = parametersAt(r, code[i].address);
+  }
+  const char* defined = r.identifierName(number);
+  std::string name = defined && std::string(defined) != "__ano_mat" ? defined : "GenMat";
+  name += "$" + std::to_string(next);
+  ccRefPtr<defMaterial> material(new sptMaterial(r, name.c_str(), code));
+  r.definedMaterials[number] = material;
+  return material;
+}
+
+void createMaterial(exprRunState& s, int32_t operand) {
+  exprRunnerBase& r = s.runner;
+  const exprRunnerBase::Triple t = r.operandTriple(operand);
+  exprIdentInfo record;
+  if (!r.lookupIdentifier(t.first, t.second, record) || !isMaterialRecord(record)) {
+    r.compileError("Can not find material definition properties");
+    return;
+  }
+  r.currentMaterial = makeMaterial(r, record, t.second, s.ip);
+}
+
+// The material that answers queries of definition number.
+const defMaterial& queriedMaterial(exprRunState& s, const exprIdentInfo& record, int32_t number, uint32_t bit) {
+  static const defMaterial* const fallback = new defMaterial("default");
+  exprRunnerBase& r = s.runner;
+  auto found = r.definedMaterials.find(number);
+  const defMaterial* material = found != r.definedMaterials.end() ? found->second.get() : nullptr;
+  if (!material) material = makeMaterial(r, record, number, s.ip).get();
+  return (material->availableBits & bit) != 0 && (material->definedBits & bit) != 0 ? *material : *fallback;
+}
+
+// A polarisation or direction argument: a number, or a text naming TE or TM.
+int32_t polarizationOf(const exprValue& v) {
+  if (v.elementType() != 6) return v.asInt();
+  const std::string text = v.asText().c_str();
+  return text == "TM" || text == "tm" ? 1 : 0;
+}
+
+exprValue propertyValue(const defMaterial& m, uint32_t bit, int32_t direction) {
+  switch (bit) {
+    case 2: return exprValue(m.poissonRatio());
+    case 4: return exprValue(m.thermalConduct(direction));
+    case 8: return exprValue(m.thermoOptic());
+    case 16: return exprValue(m.electricConduct(direction));
+    case 32: return exprValue(m.electroOptic(direction));
+    case 64: return exprValue(m.linearExpansion());
+    case 512: return exprValue(m.processTemp());
+    case 2048: return exprValue(m.heatCapacity());
+    case 131072: return exprValue(m.dielectric(direction));
+    default: return exprValue(0.0);
+  }
+}
+
+// Code 1109; the operand triple names the definition and holds the property
+// index plus 256 times the number of arguments on the stack (two for the
+// index: wavelength, then polarisation).
+void queryProperty(exprRunState& s, int32_t operand) {
+  exprRunnerBase& r = s.runner;
+  const exprRunnerBase::Triple t = r.operandTriple(operand);
+  exprIdentInfo record;
+  if (!r.lookupIdentifier(t.first, t.second, record) || !isMaterialRecord(record)) {
+    const char* name = r.identifierName(t.second);
+    r.runtimeError(name ? name : "?");
+    r.runtimeError("Material?");
+    return;
+  }
+  const int32_t index = t.third & 255;
+  const uint32_t arguments = static_cast<uint32_t>(t.third >> 8);
+  const uint32_t bit = index > 0 && index <= 18 ? uint32_t{1} << (index - 1) : 0;
+  exprNeedValues(s.stack, arguments);
+  const exprValue first = arguments > 0 ? s.stack.peek(arguments - 1) : exprValue(int32_t{0});
+  const exprValue second = arguments > 1 ? s.stack.peek(arguments - 2) : exprValue(int32_t{0});
+  for (uint32_t i = 0; i < arguments; ++i) s.stack.dropLast();
+  const defMaterial& material = queriedMaterial(s, record, t.second, bit);
+  if (bit == 1) {
+    s.stack.push(exprValue(material.index(first.asDouble(), polarizationOf(second)), ""));
+  } else {
+    s.stack.push(propertyValue(material, bit, polarizationOf(first)));
+  }
+}
+
+}  // namespace
+
+bool exprInterpMaterial(exprRunState& s, const exprInst& in) {
+  if (in.code == kCodeMaterial) createMaterial(s, in.operand);
+  else queryProperty(s, in.operand);
+  return true;
+}
+
+int32_t exprMatSettings::decodeProperty(int32_t operand) const {
+  const auto* r = dynamic_cast<const exprRunnerBase*>(this);
+  if (!r || operand <= 0 || static_cast<uint32_t>(operand) > r->operandTable.count()) return operand;
+  const exprRunnerBase::Triple t = r->operandTriple(operand);
+  return ((t.third & 255) << 16) | (t.second & 0xFFFF);
+}

@@ -1,0 +1,162 @@
+// Material definitions, their property code and the uses of materials: the
+// actions of the grammar for "material" blocks, material names in cross
+// sections and arguments, and property queries.
+//
+// A material is a definition of kind 12 in the type registry; each property
+// it gives code for is compiled as a function in the material's block, and
+// the material's identifier record keeps, by the position of the property's
+// bit, that function's entry (slot table) and the block of its frame (value
+// table).
+#include <string>
+
+#include "data/materials.h"
+#include "expr/expression.h"
+#include "expr/parser_actions.h"
+#include "expr/parser_state.h"
+
+namespace exparser {
+
+namespace {
+
+constexpr int32_t kCodeMaterial = 1036;
+constexpr int32_t kCodeProperty = 1109;
+constexpr int32_t kCodeMaterialArgument = 1118;
+constexpr int32_t kFormMaterialName = 9;
+constexpr int32_t kFormMaterialType = 10;
+
+exprRunnerBase& R() { return runner(); }
+
+// The block that holds the records of materials: the outermost one.
+int32_t recordBlock() {
+  exprRunnerBase& r = R();
+  return r.blockStack.isEmpty() ? 0 : r.blockStack.peek(r.blockStack.count() - 1);
+}
+
+// The number of a material name, 0 (reported) when it names none.
+int32_t materialNumber(const char* name) {
+  int32_t id = 0, kind = 0;
+  if (R().lookupTypeName(name, id, kind) && (kind == 12 || kind == 13)) return id;
+  R().compileError((std::string("Not a material: ") + name).c_str());
+  return 0;
+}
+
+void emitMaterial(int32_t number) {
+  if (number == 0) return;
+  R().emit(kCodeMaterial, R().addOperandTriple(recordBlock(), number, 0));
+}
+
+// The number of arguments a property takes: wavelength and polarisation for
+// the index, a direction for the conductivities, electro-optic coefficient
+// and dielectric constant, none for the others.
+int32_t propertyArguments(uint32_t bit) {
+  if (bit == 1) return 2;
+  return bit == 4 || bit == 16 || bit == 32 || bit == 131072 ? 1 : 0;
+}
+
+}  // namespace
+
+int32_t materialBegin(int32_t slot) {
+  exprRunnerBase& r = R();
+  const std::string name = slot < 0 ? "__ano_mat" : text(slot);
+  const uint32_t position = r.exprSrc::currentPosition;
+  const int32_t depth = static_cast<int32_t>(state().materials.size());
+  const int32_t number = r.beginClass(name.c_str(), exprTypeSettings::kindMaterial);
+  r.materialTree.push_back(exprMatSettings::MaterialNode{position, name, depth});
+  state().materials.push_back(State::MaterialOpen{number, r.currentFunctionOuterBlock, 0, 0, 0});
+  return number;
+}
+
+void materialEnd() {
+  State& s = state();
+  if (!s.materials.empty()) s.materials.pop_back();
+  R().completeDefinition();
+}
+
+void propertyBegin(int32_t slot) {
+  exprRunnerBase& r = R();
+  State& s = state();
+  const matPropertyKind* kind = matFindPropertyKind(text(slot).c_str());
+  if (s.materials.empty() || !kind) {
+    r.compileError("Unknown property for this material");
+    return;
+  }
+  State::MaterialOpen& open = s.materials.back();
+  open.property = matPropertyIndex(kind->bit);
+  open.functionBlock = r.currentBlock;
+  const char* material = r.identifierName(open.number);
+  // A name no script can write, so that the function is reached only here.
+  r.identifierText = (std::string(material ? material : "?") + "." + kind->name).c_str();
+  open.function = r.beginFunction(exprIdentInfo::kindFunction, false);
+  s.parameterCount = 0;
+  s.firstDefault = -1;
+}
+
+void propertyParameter() { parameterEnd(0, false); }
+
+void propertyBodyOpen() { bodyOpen(false); }
+
+void propertyEnd(bool empty) {
+  exprRunnerBase& r = R();
+  bodyClose(-1, empty);
+  State& s = state();
+  if (s.materials.empty() || s.materials.back().property <= 0) return;
+  const State::MaterialOpen& open = s.materials.back();
+  exprIdentInfo function, material;
+  if (!r.lookupIdentifier(open.functionBlock, open.function, function) ||
+      !r.lookupIdentifier(open.recordBlock, open.number, material))
+    return;
+  // The tables are indexed by the bit's position, 0 for bit 1.
+  material.slotTable[open.property - 1] = function.slot;
+  material.valueTable[open.property - 1] = function.segment;
+  r.identifiers.set(static_cast<unsigned long>(open.recordBlock), static_cast<unsigned long>(open.number), material);
+}
+
+int32_t materialUse(int32_t slot, int32_t count) {
+  R().popValues(count);
+  const int32_t number = materialNumber(text(slot).c_str());
+  emitMaterial(number);
+  return number;
+}
+
+int32_t materialUseDefined(int32_t number) {
+  emitMaterial(number);
+  return number;
+}
+
+void materialArgument(int32_t slot) {
+  argumentSeen(kFormMaterialName, 0);
+  const int32_t number = materialNumber(text(slot).c_str());
+  emitMaterial(number);
+  R().emit(kCodeMaterialArgument, number);
+}
+
+void materialUseArgument(int32_t number) {
+  argumentSeen(kFormMaterialType, 0);
+  R().emit(kCodeMaterialArgument, number);
+}
+
+void propertyQuery(int32_t materialSlot, int32_t propertySlot, int32_t count) {
+  exprRunnerBase& r = R();
+  const int32_t number = materialNumber(text(materialSlot).c_str());
+  const matPropertyKind* kind = matFindPropertyKind(text(propertySlot).c_str());
+  if (number == 0 || !kind) {
+    if (!kind) r.compileError("Unknown property for this material");
+    r.emit(0, 0);
+    return;
+  }
+  const int32_t wanted = propertyArguments(kind->bit);
+  if (count > wanted) {
+    strLabelSize<256> message;
+    message.format("Too much arguments; got %d of %d; removing some", count, wanted);
+    r.compileError(message.c_str());
+    r.popValues(count - wanted);
+    count = wanted;
+  }
+  // The index's wavelength and polarisation default to 1.55 and TE.
+  if (kind->bit == 1 && count == 0) r.pushDoubleConstant(1.55), ++count;
+  if (kind->bit == 1 && count == 1) r.pushIntConstant(0), ++count;
+  const int32_t operand = r.addOperandTriple(recordBlock(), number, matPropertyIndex(kind->bit) + 256 * count);
+  r.emit(kCodeProperty, operand);
+}
+
+}  // namespace exparser
