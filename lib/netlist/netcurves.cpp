@@ -50,8 +50,9 @@ bool netObj_Ci2Co::sliceCrossSection(mlSliceShapes& shapes, double x, double, do
     for (uint32_t i = 0; i + 1 < n; i += 2) {
       const double a = crossings[i], b = crossings[i + 1];
       for (uint32_t p = 0; crossSection && p < crossSection->partCount(); ++p) {
+        const ccRefPtr<defMaterial>& material = crossSection->part(p)->material;
         slice2DobjData payload;
-        payload.material = refMaterial(crossSection->part(p)->material, "");
+        payload.material = refMaterial(material, material ? material->name.c_str() : "");
         auto* rect = new shRect<slice2DobjData>(3.0, std::fabs(b - a), 0.0, 0.0, 1.0, payload, shapeSettings());
         rect->applyTransform(afTranslation(std::min(a, b), 0.0));
         shapes.emplace_back(rect);

@@ -261,6 +261,7 @@ TEST(NetlistSlice, ComponentCutGivesOneRectanglePerPartAndCrossing) {
     EXPECT_NEAR(y0, -1.5, 1e-12);
     EXPECT_NEAR(y1, 1.5, 1e-12);
     EXPECT_EQ(shapes[i]->payload.material.get(), expected[i]);
+    EXPECT_STREQ(shapes[i]->payload.material.name.c_str(), expected[i]->name.c_str());
   }
   // A cut that misses the rectangle gives nothing, but the cut worked.
   shapes.clear();
