@@ -50,9 +50,9 @@ bool netObj_Ci2Co::sliceCrossSection(mlSliceShapes& shapes, double x, double, do
     for (uint32_t i = 0; i + 1 < n; i += 2) {
       const double a = crossings[i], b = crossings[i + 1];
       for (uint32_t p = 0; crossSection && p < crossSection->partCount(); ++p) {
-        const ccRefPtr<defMaterial>& material = crossSection->part(p)->material;
+        const ccRefPtr<defMaterial>& partMaterial = crossSection->part(p)->material;
         slice2DobjData payload;
-        payload.material = refMaterial(material, material ? material->name.c_str() : "");
+        payload.material = refMaterial(partMaterial, partMaterial ? partMaterial->name.c_str() : "");
         auto* rect = new shRect<slice2DobjData>(3.0, std::fabs(b - a), 0.0, 0.0, 1.0, payload, shapeSettings());
         rect->applyTransform(afTranslation(std::min(a, b), 0.0));
         shapes.emplace_back(rect);
@@ -79,8 +79,8 @@ void mlNetlistObj::ranges(double& angleMin, double& angleMax, matComplex& indexM
   }
   indexMin = matComplex(1e100, 0), indexMax = matComplex(-1e100, 0);
   for (uint32_t p = 0; crossSection && p < crossSection->partCount(); ++p) {
-    const refMaterial material(crossSection->part(p)->material, "");
-    const matComplex n = std::sqrt(material.indexSquared(1.55));
+    const refMaterial partMaterial(crossSection->part(p)->material, "");
+    const matComplex n = std::sqrt(partMaterial.indexSquared(1.55));
     if (n.real() < 1.0 || n.real() >= 4.0) continue;
     if (n.real() < indexMin.real()) indexMin = n;
     if (n.real() > indexMax.real()) indexMax = n;

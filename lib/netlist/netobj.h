@@ -82,6 +82,8 @@ class mlNetlistObj : public memNonMoveable {
   // curves and [indexMin, indexMax] (by real part) by the refractive
   // indices at 1.55 of its cross section's parts that lie in [1, 4).
   virtual void ranges(double& angleMin, double& angleMax, matComplex& indexMin, matComplex& indexMax);
+  // The material the component is made of: the built-in air for every one.
+  virtual refMaterial material() const { return refMaterial(findLibraryMaterial("_bt_Air"), "_bt_Air"); }
   virtual bool isLeaf() const { return true; }
   // The group label of grouped expansion; false for components that make none.
   virtual bool labelText(std::string& text) const {

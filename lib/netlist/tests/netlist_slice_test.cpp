@@ -182,6 +182,9 @@ TEST(NetlistCurves, RangesOfDirectionsAndIndices) {
   EXPECT_NEAR(hi, kPi / 2, 1e-9);
   EXPECT_DOUBLE_EQ(nLo.real(), 1.45);
   EXPECT_DOUBLE_EQ(nHi.real(), 3.2);
+  // Whatever its cross section, a component is made of the built-in air.
+  EXPECT_STREQ(bend->material().name.c_str(), "_bt_Air");
+  EXPECT_DOUBLE_EQ(bend->material().index(1.55).real(), 1.0);
 
   // No curve and indices outside [1, 4): both ranges stay at their starts.
   mlCS_mask odd("Odd", 3);
