@@ -24,10 +24,11 @@ ccRefPtr<btCurve> netObj_Ci2Co::makeCurve(double offset, mlNetwork* network, int
     network->portDifference(in, out, sourcePosition, &found);
     if (found) made = prepareGeometry(network, number, placement, genQuery, false);
   }
-  if (!made || elements.isEmpty()) {
+  if (!made) {
     if (network) network->message(0, sourcePosition, "A valid curve could not be created for component %d", number);
     return ccRefPtr<btCurve>();
   }
+  if (elements.isEmpty()) return ccRefPtr<btCurve>();  // nothing drawn: no curve, and nothing wrong
   if (elements.count() == 1) return elements[0]->makeWidthCurve(offset);
   auto* series = new btCurveSeries(elements.count(), t0, t1, 1e-14);
   for (btMaskElement::Ref& element : elements) {

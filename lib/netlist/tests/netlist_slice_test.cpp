@@ -165,9 +165,12 @@ TEST(NetlistCurves, UnconnectedComponentGetsFloatingEndsAndFailedGenerationWarns
   EXPECT_FALSE(bend->makeCurve(0, &f.net, n));
   EXPECT_NE(f.owner.text().find(" == err @ 0 : A valid curve could not be created for component 1 == line 12\n"),
             std::string::npos);
-  // Without a network the failure is silent.
+  // Without a network the failure is silent; a component that draws
+  // nothing has no curve and no warning.
   f.owner.mark();
   EXPECT_FALSE(bend->makeCurve(0, nullptr, n));
+  const int32_t offset = f.offset(1, 2, 0);
+  EXPECT_FALSE(f.net.componentAt(offset)->makeCurve(0, &f.net, offset));
   EXPECT_EQ(f.owner.recent(), "");
 }
 
