@@ -67,17 +67,10 @@ class HumpComponent : public netSymmetricCurveBase {
   refStdFunction widthProfile() const override { return mlDefaultWidth(); }
 };
 
+// A material of constant index n under its own name (the built-in air's kind).
 ccRefPtr<defMaterial> constantIndex(const char* name, double n) {
-  struct Material : defMaterial, defMatConstIndex {
-    explicit Material(const char* text) : defMaterial(text) {}
-    using defMatConstIndex::index;
-    using defMatConstIndex::indexSquared;
-    matComplex index(double w) const override { return defMatConstIndex::index(w); }
-    matComplex index(double w, int32_t p) const override { return defMatConstIndex::index(w, p); }
-    matComplex indexSquared(double w) const override { return defMatConstIndex::indexSquared(w); }
-    matComplex indexSquared(double w, int32_t p) const override { return defMatConstIndex::indexSquared(w, p); }
-  };
-  auto* material = new Material(name);
+  auto* material = new mat_Air;
+  material->name = name;
   material->setIndex(matComplex(n, 0));
   return ccRefPtr<defMaterial>(material);
 }
