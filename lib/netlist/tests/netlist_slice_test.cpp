@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "data/txtreadyoutputs.h"
+#include "expr/exprdebugger.h"
 #include "mask/crosssection.h"
 #include "mask/curveelements.h"
 #include "netlist_fixture.h"
@@ -108,6 +109,25 @@ struct SliceFixture : NetFixture {
     request.x0 = x0, request.y0 = y0, request.x1 = x1, request.y1 = y1;
     return request;
   }
+};
+
+// A debugger whose stop request the test sets; it records the console names.
+struct StopHost : exprDebugger_Interface {
+  bool attach(exprTraceSource*) override { return false; }
+  void detach(exprTraceSource*) override {}
+  void bind(ccVarStack<int32_t>*, int32_t*) override {}
+  bool positionReached(uint32_t, const char*, int32_t, int32_t) override { return false; }
+  bool instructionReached(int32_t, const exprInst&) override { return false; }
+  int attachConsole(dbgOutput*, const char* name) override {
+    consoles += name;
+    return 1;
+  }
+  void detachConsole(dbgOutput*) override {}
+  txtOutput* output() override { return nullptr; }
+  exprProgress_Interface* progress() override { return nullptr; }
+  bool stopRequested() const override { return stop; }
+  bool stop = false;
+  std::string consoles;
 };
 
 std::vector<double> values(const ccVarArray<double>& list) { return std::vector<double>(list.begin(), list.end()); }
@@ -327,4 +347,19 @@ TEST(NetlistSlice, PlainCrossSectionOrEmptyNetworkGivesNoSlice) {
   EXPECT_FALSE(f.net.slice(request));
   mlNetwork empty(&f.owner);
   EXPECT_FALSE(empty.slice(request));
+}
+
+TEST(NetlistSlice, StopRequestOfTheDebuggerEndsTheComponentLoop) {
+  SliceFixture f;
+  f.fixedRect(10, 2, affineTransform());
+  StopHost host;
+  mlSliceRequest request = f.window(5, -4, -10, 4, 10);
+  request.host = &host;
+  EXPECT_TRUE(f.net.slice(request));
+  EXPECT_EQ(host.consoles, "Network-sim");
+  host.stop = true;
+  mlSliceRequest stopped = f.window(5, -4, -10, 4, 10);
+  stopped.host = &host;
+  EXPECT_FALSE(f.net.slice(stopped));
+  EXPECT_TRUE(stopped.shapes.empty());
 }
