@@ -128,8 +128,9 @@ bool Layout::WriteLayerMap(const std::string& path) const {
   std::string text = std::string(kLayerMapHeader) + "\r\n";
   for (int n = 0; n < kLayerSlots; ++n)
     if (const LayerDescription* layer = Layer(n)) text += LayerMapLine(*layer) + "\r\n";
-  if (WriteFileAtomically(path, text)) return true;
-  ShowError("Unable to save file!");
+  std::string error;
+  if (WriteFileAtomically(path, text, &error)) return true;
+  ShowError("Unable to save file! " + error);
   return false;
 }
 

@@ -154,7 +154,9 @@ TEST_F(LayerMap, MissingFilesAndUnwritablePaths) {
   EXPECT_TRUE(Texts().empty());
   EXPECT_EQ(layout.LayerCount(), 1);
   EXPECT_FALSE(layout.WriteLayerMap(folder.Path("no/such/folder/x.map")));
-  EXPECT_EQ(Texts(), std::vector<std::string>{"Unable to save file!"});
+  ASSERT_EQ(Texts().size(), 1u);  // the reason comes with the message
+  EXPECT_EQ(Texts()[0].rfind("Unable to save file! ", 0), 0u) << Texts()[0];
+  EXPECT_NE(Texts()[0].find("No such file or directory"), std::string::npos) << Texts()[0];
   EXPECT_TRUE(layout.InitLayers(folder.Write("ok.map", Header() + "2 M2/0fa0a020\n")));
   EXPECT_EQ(layout.Layer(2)->name, "M2");
   EXPECT_EQ(layout.Layer(0), nullptr);
