@@ -183,21 +183,29 @@ definition: declaration ';' | class_definition | cs_statement | crosssection_def
 
 /* materials: property code and nested materials */
 material_definition:
-    "material" material_header '{' material_end { materialEnd(); $$ = $2; }
+    "material" material_header material_open material_end { materialEnd(); $$ = $2; }
   ;
-material_header: %empty { $$ = materialBegin(-1); } | NAME { $$ = materialBegin($1); } ;
+material_header:
+    %empty                                        { $$ = materialBegin(-1); materialSignature(); }
+  | NAME { $$ = materialBegin($1); } parameter_part { materialSignature(); $$ = $2; }
+  ;
+material_open:
+    '{'
+  | "extends" MATERIAL_NAME '(' { $$ = constructorOpen($2); } opt_expression_list ')' '{'
+      { constructorCall($5); materialBase($4); }
+  ;
 material_end: '}' | material_items '}' ;
 material_items: material_item | material_items material_item ;
 material_item:
     MAT_PROPERTY '(' { propertyBegin($1); } property_parameters ')' '{' { propertyBodyOpen(); } body_end
       { propertyEnd($8 != 0); }
-  | material_definition
+  | item
   ;
 property_parameters: %empty | property_parameter_list ;
 property_parameter_list: property_parameter | property_parameter_list ',' property_parameter ;
 property_parameter: parameter_head { propertyParameter(); } ;
 material_use:
-    MATERIAL_NAME '(' opt_expression_list ')'    { $$ = materialUse($1, $3); }
+    MATERIAL_NAME '(' { materialConstructorOpen($1); } opt_expression_list ')' { $$ = materialUse($1, $4); }
   | material_definition                          { $$ = materialUseDefined($1); }
   ;
 

@@ -202,6 +202,12 @@ void etchantArgument(int32_t slot);
 // slot -1: an anonymous material. Answers the material's number.
 int32_t materialBegin(int32_t slot);
 void materialEnd();
+// After the parameters: the body starts as the material's constructor.
+void materialSignature();
+// "extends" base (its number; its constructor call emitted).
+void materialBase(int32_t base);
+// MATERIAL_NAME "(": the constructor call opened.
+void materialConstructorOpen(int32_t slot);
 // The code of a property (the name in slot) of the material being read.
 void propertyBegin(int32_t slot);
 void propertyParameter();

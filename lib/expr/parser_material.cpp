@@ -21,6 +21,7 @@ namespace {
 constexpr int32_t kCodeMaterial = 1036;
 constexpr int32_t kCodeProperty = 1109;
 constexpr int32_t kCodeMaterialArgument = 1118;
+constexpr int32_t kCodeReturnValues = 1008;
 constexpr int32_t kFormMaterialName = 9;
 constexpr int32_t kFormMaterialType = 10;
 
@@ -40,9 +41,22 @@ int32_t materialNumber(const char* name) {
   return 0;
 }
 
-void emitMaterial(int32_t number) {
+// Code 1036 makes a material of definition number; values: how many values
+// its constructor left on the stack (the material's own variables).
+void emitMaterial(int32_t number, int32_t values) {
   if (number == 0) return;
-  R().emit(kCodeMaterial, R().addOperandTriple(recordBlock(), number, 0));
+  R().emit(kCodeMaterial, R().addOperandTriple(recordBlock(), number, values));
+}
+
+// The call of the constructor of material number (its body: parameters and
+// ordinary items) with count arguments, then the material made from the
+// values it leaves. A call refused (reported) drops the arguments.
+void constructMaterial(int32_t number, int32_t count) {
+  if (number == 0 || !R().emitCall(count, 0, 0, true)) {
+    if (count > 0) R().popValues(count);
+    return;
+  }
+  emitMaterial(number, R().classSize(number));
 }
 
 // The number of arguments a property takes: wavelength and polarisation for
@@ -63,12 +77,36 @@ int32_t materialBegin(int32_t slot) {
   const int32_t number = r.beginClass(name.c_str(), exprTypeSettings::kindMaterial);
   r.materialTree.push_back(exprMatSettings::MaterialNode{position, name, depth});
   state().materials.push_back(State::MaterialOpen{number, r.currentFunctionOuterBlock, 0, 0, 0});
+  r.setDeclarationMode(1, 2);
+  state().parameterCount = 0;
+  state().firstDefault = -1;
   return number;
+}
+
+// The body is the material's constructor: it runs, with the parameters in
+// the first slots of the material's block, each time the material is made,
+// and leaves the block's values for the material to keep.
+void materialSignature() {
+  State& s = state();
+  s.jumps.push(here());
+  R().setFunctionSignature(s.parameterCount, s.firstDefault, false, true);
+  s.functionBlocks.push(0);
+}
+
+// "extends": the base material's constructor has run with its arguments;
+// its values follow the parameters in the block.
+void materialBase(int32_t base) {
+  if (base == 0) return;
+  R().setBaseClass(base);
+  R().declareObjectOfClass(base, 0);
 }
 
 void materialEnd() {
   State& s = state();
   if (!s.materials.empty()) s.materials.pop_back();
+  s.jumps.pop();
+  R().emit(kCodeReturnValues, 0);
+  s.functionBlocks.pop();
   R().completeDefinition();
 }
 
@@ -111,27 +149,44 @@ void propertyEnd(bool empty) {
   r.identifiers.set(static_cast<unsigned long>(open.recordBlock), static_cast<unsigned long>(open.number), material);
 }
 
+void materialConstructorOpen(int32_t slot) { nameReference(slot); }
+
 int32_t materialUse(int32_t slot, int32_t count) {
-  R().popValues(count);
   const int32_t number = materialNumber(text(slot).c_str());
-  emitMaterial(number);
+  if (number == 0) {
+    R().popIdentifier();
+    if (count > 0) R().popValues(count);
+    state().materialInPlace = false;
+    return 0;
+  }
+  constructMaterial(number, count);
+  state().materialInPlace = false;
   return number;
 }
 
 int32_t materialUseDefined(int32_t number) {
-  emitMaterial(number);
+  R().pushIdentifier(number);
+  constructMaterial(number, 0);
+  state().materialInPlace = true;
   return number;
 }
 
+// A material named without "()": its constructor runs without arguments, so
+// a material with required parameters must be written with them.
 void materialArgument(int32_t slot) {
   argumentSeen(kFormMaterialName, 0);
   const int32_t number = materialNumber(text(slot).c_str());
-  emitMaterial(number);
+  if (number != 0) {
+    R().pushIdentifier(number);
+    constructMaterial(number, 0);
+  }
   R().emit(kCodeMaterialArgument, number);
 }
 
+// A material made by name with "()" is given as a name; one written in place
+// as a definition.
 void materialUseArgument(int32_t number) {
-  argumentSeen(kFormMaterialType, 0);
+  argumentSeen(state().materialInPlace ? kFormMaterialType : kFormMaterialName, 0);
   R().emit(kCodeMaterialArgument, number);
 }
 

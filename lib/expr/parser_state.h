@@ -74,6 +74,7 @@ struct State {
     int32_t function = 0;
   };
   std::vector<MaterialOpen> materials;
+  bool materialInPlace = false;  // the last material_use was a definition written in place
 };
 
 // The entry of an element range on the range-variable stack: its variable's
