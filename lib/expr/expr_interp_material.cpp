@@ -66,6 +66,19 @@ ccRefPtr<defMaterial> makeMaterial(exprRunnerBase& r, int32_t block, int32_t num
   return material;
 }
 
+// The material made last from the definition number, or bound last to the
+// material variable number; one made first when there is none, its
+// variables zeros.
+ccRefPtr<defMaterial> boundMaterial(exprRunState& s, const exprIdentInfo& record, int32_t block, int32_t number) {
+  exprRunnerBase& r = s.runner;
+  auto found = r.definedMaterials.find(number);
+  if (found != r.definedMaterials.end() && found->second) return found->second;
+  const std::vector<exprValue> zeros(static_cast<size_t>(std::max(record.classField, 0)), exprValue(int32_t{0}));
+  ccRefPtr<defMaterial> made = makeMaterial(r, block, r.materialDefinition(number), s.ip, zeros);
+  r.definedMaterials[number] = made;
+  return made;
+}
+
 // Code 1036; the operand triple's third number counts the values that the
 // material's constructor left on the stack.
 void createMaterial(exprRunState& s, int32_t operand) {
@@ -74,6 +87,14 @@ void createMaterial(exprRunState& s, int32_t operand) {
   exprIdentInfo record;
   if (!r.lookupIdentifier(t.first, t.second, record) || !isMaterialRecord(record)) {
     r.compileError("Can not find material definition properties");
+    return;
+  }
+  if (t.third == exprMatSettings::bindMaterial) {
+    if (r.currentMaterial) r.definedMaterials[t.second] = r.currentMaterial;
+    return;
+  }
+  if (t.third == exprMatSettings::useMaterial) {
+    r.currentMaterial = boundMaterial(s, record, t.first, t.second);
     return;
   }
   const uint32_t n = t.third > 0 ? static_cast<uint32_t>(t.third) : 0;
@@ -86,18 +107,15 @@ void createMaterial(exprRunState& s, int32_t operand) {
 }
 
 // The material that answers queries of definition number.
-const defMaterial& queriedMaterial(exprRunState& s, const exprIdentInfo& record, int32_t block, int32_t number,
-                                  uint32_t bit) {
-  static const defMaterial* const fallback = new defMaterial("default");
-  exprRunnerBase& r = s.runner;
-  auto found = r.definedMaterials.find(number);
-  const defMaterial* material = found != r.definedMaterials.end() ? found->second.get() : nullptr;
-  // Not made yet: its variables start as zeros.
-  if (!material) {
-    const std::vector<exprValue> zeros(static_cast<size_t>(std::max(record.classField, 0)), exprValue(int32_t{0}));
-    material = makeMaterial(r, block, number, s.ip, zeros).get();
-  }
-  return (material->availableBits & bit) != 0 && (material->definedBits & bit) != 0 ? *material : *fallback;
+// The material that answers a query of definition or variable number: the
+// one bound to it, or the default material when that lacks the property.
+// Held by the caller while the query runs, for property code may bind
+// another material to the name meanwhile.
+ccRefPtr<defMaterial> queriedMaterial(exprRunState& s, const exprIdentInfo& record, int32_t block, int32_t number,
+                                      uint32_t bit) {
+  static const ccRefPtr<defMaterial> fallback(new defMaterial("default"));
+  ccRefPtr<defMaterial> material = boundMaterial(s, record, block, number);
+  return (material->availableBits & bit) != 0 && (material->definedBits & bit) != 0 ? material : fallback;
 }
 
 // A polarisation or direction argument: a number, or a text naming TE or TM.
@@ -142,7 +160,8 @@ void queryProperty(exprRunState& s, int32_t operand) {
   const exprValue first = arguments > 0 ? s.stack.peek(arguments - 1) : exprValue(int32_t{0});
   const exprValue second = arguments > 1 ? s.stack.peek(arguments - 2) : exprValue(int32_t{0});
   for (uint32_t i = 0; i < arguments; ++i) s.stack.dropLast();
-  const defMaterial& material = queriedMaterial(s, record, t.first, t.second, bit);
+  const ccRefPtr<defMaterial> held = queriedMaterial(s, record, t.first, t.second, bit);
+  const defMaterial& material = *held;
   if (bit == 1) {
     s.stack.push(exprValue(material.index(first.asDouble(), polarizationOf(second)), ""));
   } else {

@@ -211,6 +211,7 @@ class exprMatSettings : public virtual exprArgChecker, public virtual exprTypeSe
     currentProperty = 0;
     argumentMaterial = 0;
     definedMaterials.clear();
+    materialVariables.clear();
   }
   // Called for every new display record; nothing here (the mask settings
   // add a mask layer).
@@ -247,6 +248,19 @@ class exprMatSettings : public virtual exprArgChecker, public virtual exprTypeSe
   std::map<int32_t, ccRefPtr<defMaterial>> definedMaterials;
   // Property runs now nested in one another.
   int32_t propertyNesting = 0;
+  // Material variables: their identifier numbers and those of the
+  // definitions they were declared with. Code 1036 on a variable takes one
+  // of these in place of the count of constructor values: the material bound
+  // to the variable becomes the current one, or the current one is bound to
+  // the variable.
+  std::map<int32_t, int32_t> materialVariables;
+  static constexpr int32_t useMaterial = -1;
+  static constexpr int32_t bindMaterial = -2;
+  // The definition of a material variable; a definition's number as it is.
+  int32_t materialDefinition(int32_t number) const {
+    auto found = materialVariables.find(number);
+    return found == materialVariables.end() ? number : found->second;
+  }
 };
 
 // Etch settings: the etchants the script declares.

@@ -47,9 +47,6 @@ void storeDeclared() {
   R().popValues(1);
 }
 
-void redefinition(const std::string& name) {
-  R().compileError(("Variable redefinition: \"" + name + "\"").c_str());
-}
 
 // The argument count of the built-in or standard call now being read.
 void countArgument() {
@@ -60,6 +57,10 @@ void countArgument() {
 varAttr pendingAggregate;
 
 }  // namespace
+
+void redefinition(const std::string& name) {
+  R().compileError(("Variable redefinition: \"" + name + "\"").c_str());
+}
 
 // ---- code positions and jumps ----------------------------------------------------
 

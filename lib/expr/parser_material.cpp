@@ -22,6 +22,10 @@ constexpr int32_t kCodeMaterial = 1036;
 constexpr int32_t kCodeProperty = 1109;
 constexpr int32_t kCodeMaterialArgument = 1118;
 constexpr int32_t kCodeReturnValues = 1008;
+constexpr int32_t kCodeFrameAt = 14;
+constexpr int32_t kCodeFrameClose = 15;
+// Materials extending materials: deeper chains get no frames.
+constexpr int32_t kMaxBaseLevels = 64;
 constexpr int32_t kFormMaterialName = 9;
 constexpr int32_t kFormMaterialType = 10;
 
@@ -97,13 +101,31 @@ void materialSignature() {
 // its values follow the parameters in the block.
 void materialBase(int32_t base) {
   if (base == 0) return;
-  R().setBaseClass(base);
-  R().declareObjectOfClass(base, 0);
+  const State& s = state();
+  if (!s.materials.empty() && s.materials.back().number == base) {
+    R().compileError("A material can not extend itself");
+    return;
+  }
+  exprRunnerBase& r = R();
+  const int32_t offset = r.blockSizes.item(static_cast<uint32_t>(r.currentBlock));
+  r.setBaseClass(base);
+  r.declareObjectOfClass(base, 0);
+  // The body reads the variables of the materials it extends in their own
+  // blocks: a frame for each over its values, closed before the return.
+  int32_t at = offset;
+  for (int32_t level = 0; base != 0 && level < kMaxBaseLevels; ++level, base = r.superclass(base)) {
+    r.emit(kCodeFrameAt, r.addOperandTriple(r.currentBlock, at, r.classBlock(base)));
+    ++state().materials.back().baseFrames;
+    at += r.baseOffset(base);
+  }
 }
 
 void materialEnd() {
   State& s = state();
-  if (!s.materials.empty()) s.materials.pop_back();
+  if (!s.materials.empty()) {
+    for (int32_t i = 0; i < s.materials.back().baseFrames; ++i) R().emit(kCodeFrameClose, 0);
+    s.materials.pop_back();
+  }
   s.jumps.pop();
   R().emit(kCodeReturnValues, 0);
   s.functionBlocks.pop();
@@ -190,9 +212,12 @@ void materialUseArgument(int32_t number) {
   R().emit(kCodeMaterialArgument, number);
 }
 
-void propertyQuery(int32_t materialSlot, int32_t propertySlot, int32_t count) {
+namespace {
+
+// The query of the property named in propertySlot of the material (a
+// definition or a material variable) number, with count values given.
+void emitPropertyQuery(int32_t number, int32_t propertySlot, int32_t count) {
   exprRunnerBase& r = R();
-  const int32_t number = materialNumber(text(materialSlot).c_str());
   const matPropertyKind* kind = matFindPropertyKind(text(propertySlot).c_str());
   if (number == 0 || !kind) {
     if (!kind) r.compileError("Unknown property for this material");
@@ -213,5 +238,62 @@ void propertyQuery(int32_t materialSlot, int32_t propertySlot, int32_t count) {
   const int32_t operand = r.addOperandTriple(recordBlock(), number, matPropertyIndex(kind->bit) + 256 * count);
   r.emit(kCodeProperty, operand);
 }
+
+// The number of the material variable named in slot, 0 (reported) when the
+// name is none.
+int32_t variableNumber(int32_t slot) {
+  exprRunnerBase& r = R();
+  const int32_t number = r.variableIndex(text(slot).c_str(), false, false);
+  if (number > 0 && r.materialVariables.count(number) != 0) return number;
+  r.compileError("Variable is not a material");
+  return 0;
+}
+
+}  // namespace
+
+void propertyQuery(int32_t materialSlot, int32_t propertySlot, int32_t count) {
+  emitPropertyQuery(materialNumber(text(materialSlot).c_str()), propertySlot, count);
+}
+
+void variablePropertyQuery(int32_t variableSlot, int32_t propertySlot, int32_t count) {
+  emitPropertyQuery(variableNumber(variableSlot), propertySlot, count);
+}
+
+// A material variable is an identifier of the material kind beside the
+// definitions, with the definition's record (its property code), so that
+// the scanner reads its name as a material variable and a query of it finds
+// the code; at run time it names the material bound to it last.
+void materialVariableDeclare(int32_t definition, int32_t nameSlot) {
+  exprRunnerBase& r = R();
+  const std::string& name = text(nameSlot);
+  const int32_t number = r.variableIndex(name.c_str(), true, true);
+  exprIdentInfo record;
+  int32_t block = 0;
+  if (r.resolveName(number, record, block, nullptr, nullptr, 0, false) != 0) {
+    redefinition(name);
+    return;
+  }
+  if (definition == 0 || !r.lookupIdentifier(recordBlock(), definition, record)) return;
+  r.identifiers.set(static_cast<unsigned long>(recordBlock()), static_cast<unsigned long>(number), record);
+  r.materialVariables[number] = definition;
+  r.emit(kCodeMaterial, r.addOperandTriple(recordBlock(), number, exprMatSettings::bindMaterial));
+}
+
+int32_t materialVariableUse(int32_t slot) {
+  exprRunnerBase& r = R();
+  state().materialInPlace = false;
+  const int32_t number = variableNumber(slot);
+  if (number == 0) return 0;
+  r.emit(kCodeMaterial, r.addOperandTriple(recordBlock(), number, exprMatSettings::useMaterial));
+  return r.materialDefinition(number);
+}
+
+void materialVariableAssign(int32_t slot) {
+  exprRunnerBase& r = R();
+  const int32_t number = variableNumber(slot);
+  if (number != 0) r.emit(kCodeMaterial, r.addOperandTriple(recordBlock(), number, exprMatSettings::bindMaterial));
+}
+
+void materialVariableRedeclared(int32_t slot) { redefinition(text(slot)); }
 
 }  // namespace exparser
