@@ -79,8 +79,7 @@ ccRefPtr<defMaterial> boundMaterial(exprRunState& s, const exprIdentInfo& record
   return made;
 }
 
-// Code 1036; the operand triple's third number counts the values that the
-// material's constructor left on the stack.
+// Code 1036 (the operand triple's third number: exprMatSettings).
 void createMaterial(exprRunState& s, int32_t operand) {
   exprRunnerBase& r = s.runner;
   const exprRunnerBase::Triple t = r.operandTriple(operand);
@@ -97,7 +96,7 @@ void createMaterial(exprRunState& s, int32_t operand) {
     r.currentMaterial = boundMaterial(s, record, t.first, t.second);
     return;
   }
-  const uint32_t n = t.third > 0 ? static_cast<uint32_t>(t.third) : 0;
+  const uint32_t n = record.classField > 0 ? static_cast<uint32_t>(record.classField) : 0;
   exprNeedValues(s.stack, n);
   std::vector<exprValue> values;
   values.reserve(n);

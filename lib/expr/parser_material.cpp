@@ -38,18 +38,13 @@ int32_t recordBlock() {
 }
 
 // The number of a material name, 0 (reported) when it names none.
-int32_t materialNumber(const char* name) {
-  int32_t id = 0, kind = 0;
-  if (R().lookupTypeName(name, id, kind) && (kind == 12 || kind == 13)) return id;
-  R().compileError((std::string("Not a material: ") + name).c_str());
-  return 0;
-}
+int32_t materialNumber(const char* name) { return R().checkMaterialArgument(name); }
 
-// Code 1036 makes a material of definition number; values: how many values
-// its constructor left on the stack (the material's own variables).
-void emitMaterial(int32_t number, int32_t values) {
+// Code 1036 makes a material of definition number from the values its
+// constructor left on the stack.
+void emitMaterial(int32_t number, int32_t how) {
   if (number == 0) return;
-  R().emit(kCodeMaterial, R().addOperandTriple(recordBlock(), number, values));
+  R().emit(kCodeMaterial, R().addOperandTriple(recordBlock(), number, how));
 }
 
 // The call of the constructor of material number (its body: parameters and
@@ -60,7 +55,7 @@ void constructMaterial(int32_t number, int32_t count) {
     if (count > 0) R().popValues(count);
     return;
   }
-  emitMaterial(number, R().classSize(number));
+  emitMaterial(number, exprMatSettings::constructedMaterial);
 }
 
 // The number of arguments a property takes: wavelength and polarisation for
