@@ -374,7 +374,18 @@ void loopJump(bool isBreak) {
   R().emit(jump, target);
 }
 
-void returnStatement(int32_t values) { R().emitReturn(values, state().functionBlocks.top()); }
+// A material's body must leave its values for the material: no "return"
+// there (its property code and functions return as usual).
+void returnStatement(int32_t values) {
+  State& s = state();
+  exprRunnerBase& r = R();
+  if (!s.materials.empty() && !r.functionFrames.isEmpty() &&
+      r.functionFrames.top().second == s.materials.back().number) {
+    r.compileError("No return in the body of a material");
+    return;
+  }
+  r.emitReturn(values, s.functionBlocks.top());
+}
 
 void ifElse() {
   IntStack& jumps = state().jumps;
