@@ -211,6 +211,7 @@ class exprMatSettings : public virtual exprArgChecker, public virtual exprTypeSe
     currentProperty = 0;
     argumentMaterial = 0;
     definedMaterials.clear();
+    materialVariables.clear();
   }
   // Called for every new display record; nothing here (the mask settings
   // add a mask layer).
@@ -247,6 +248,27 @@ class exprMatSettings : public virtual exprArgChecker, public virtual exprTypeSe
   std::map<int32_t, ccRefPtr<defMaterial>> definedMaterials;
   // Property runs now nested in one another.
   int32_t propertyNesting = 0;
+  // Material variables: their identifier numbers and those of the
+  // definitions they were declared with.
+  std::map<int32_t, int32_t> materialVariables;
+  // The third number of the operand of code 1036: a material made from the
+  // values its definition's constructor left (as many as the definition's
+  // size, known once the definition is complete: a material may be made in
+  // its own body); the material bound to a variable made the current one;
+  // the current one bound to a variable.
+  static constexpr int32_t constructedMaterial = 0;
+  static constexpr int32_t useMaterial = -1;
+  static constexpr int32_t bindMaterial = -2;
+  // The material a material argument or use names: its identifier number,
+  // or 0 after the compile error "Undefined material: " (no such name) or
+  // "Not a material: " (a name of another kind). argumentMaterial becomes
+  // the number of an external material, else 0.
+  int32_t checkMaterialArgument(const char* name);
+  // The definition of a material variable; a definition's number as it is.
+  int32_t materialDefinition(int32_t number) const {
+    auto found = materialVariables.find(number);
+    return found == materialVariables.end() ? number : found->second;
+  }
 };
 
 // Etch settings: the etchants the script declares.

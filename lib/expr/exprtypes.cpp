@@ -125,6 +125,11 @@ int32_t exprTypeSettings::superclass(int32_t classNumber) const {
   return d ? d->base : 0;
 }
 
+int32_t exprTypeSettings::baseOffset(int32_t classNumber) const {
+  const Definition* d = definitionOf(classNumber);
+  return d && d->base != 0 ? d->baseSize : 0;
+}
+
 int32_t exprTypeSettings::classSize(int32_t classNumber) const {
   auto found = definitionSizes.find(classNumber);
   return found == definitionSizes.end() ? 0 : found->second;

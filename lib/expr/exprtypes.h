@@ -48,6 +48,8 @@ class exprTypeSettings {
   virtual int32_t classBlock(int32_t classNumber) const;
   int32_t classOfBlock(int32_t block) const;
   int32_t superclass(int32_t classNumber) const;
+  // Slots of the body before the base class's values, 0 without a base.
+  int32_t baseOffset(int32_t classNumber) const;
   int32_t classSize(int32_t classNumber) const;
   virtual bool findInClass(int32_t block, int32_t number, bool (*predicate)(const exprIdentInfo&), int32_t superLevel,
                            exprIdentInfo& record, int32_t& foundBlock);

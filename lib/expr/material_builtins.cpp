@@ -236,3 +236,18 @@ std::vector<exprArgChecker::Arg> materialPropertyArguments(uint32_t bit) {
   }
   return records;
 }
+
+int32_t exprMatSettings::checkMaterialArgument(const char* name) {
+  int32_t number = 0, kind = 0;
+  argumentMaterial = 0;
+  if (!lookupTypeName(name, number, kind)) {
+    compileError((std::string("Undefined material: ") + name).c_str());
+    return 0;
+  }
+  if (kind != kindMaterial && kind != kindExtMaterial) {
+    compileError((std::string("Not a material: ") + name).c_str());
+    return 0;
+  }
+  if (kind == kindExtMaterial) argumentMaterial = number;
+  return number;
+}

@@ -179,26 +179,44 @@ using namespace exparser;
 script: item_list | %empty ;
 item_list: item | item_list item ;
 item: statement | definition | error { errorItem(); } ;
-definition: declaration ';' | class_definition | cs_statement | crosssection_definition | material_definition ;
+definition: declaration ';' | class_definition | cs_statement | crosssection_definition | material_definition
+          | material_declaration ';' ;
 
 /* materials: property code and nested materials */
 material_definition:
-    "material" material_header '{' material_end { materialEnd(); $$ = $2; }
+    "material" material_header material_open material_end { materialEnd(); $$ = $2; }
   ;
-material_header: %empty { $$ = materialBegin(-1); } | NAME { $$ = materialBegin($1); } ;
+material_header:
+    %empty                                        { $$ = materialBegin(-1); materialSignature(); }
+  | NAME { $$ = materialBegin($1); } parameter_part { materialSignature(); $$ = $2; }
+  ;
+material_open:
+    '{'
+  | "extends" MATERIAL_NAME '(' { $$ = constructorOpen($2); } opt_expression_list ')' '{'
+      { constructorCall($5); materialBase($4); }
+  ;
 material_end: '}' | material_items '}' ;
 material_items: material_item | material_items material_item ;
 material_item:
     MAT_PROPERTY '(' { propertyBegin($1); } property_parameters ')' '{' { propertyBodyOpen(); } body_end
       { propertyEnd($8 != 0); }
-  | material_definition
+  | item
   ;
 property_parameters: %empty | property_parameter_list ;
 property_parameter_list: property_parameter | property_parameter_list ',' property_parameter ;
 property_parameter: parameter_head { propertyParameter(); } ;
 material_use:
-    MATERIAL_NAME '(' opt_expression_list ')'    { $$ = materialUse($1, $3); }
+    MATERIAL_NAME '(' { materialConstructorOpen($1); } opt_expression_list ')' { $$ = materialUse($1, $4); }
   | material_definition                          { $$ = materialUseDefined($1); }
+  | MATERIAL_VAR                                 { $$ = materialVariableUse($1); }
+  ;
+/* material variables: a name bound to a material made at run time */
+material_declaration:
+    material_made NAME                           { materialVariableDeclare($1, $2); }
+  | material_made MATERIAL_VAR                   { materialVariableRedeclared($2); }
+  ;
+material_made:
+    MATERIAL_NAME '(' { materialConstructorOpen($1); } opt_expression_list ')' { $$ = materialUse($1, $4); }
   ;
 
 /* classes */
@@ -232,6 +250,7 @@ object_assignment:
   | object_head dimension_list '=' OBJECT_NAME    { objectElementAssign($1, $2, objectNumber($4), 0, 0); }
   | object_head dimension_list '=' object_head dimension_list { objectElementAssign($1, $2, $4, $5, 0); }
   | object_head dimension_list '=' constructor_call { objectElementAssign($1, $2, -1, 0, $4); }
+  | MATERIAL_VAR '=' material_use                 { materialVariableAssign($1); }
   ;
 object_head: OBJECT_NAME '[' { $$ = objectNumber($1); } ;
 
@@ -346,6 +365,7 @@ unary:
   | element_call
   | "addPort" '(' ')'                             { newPortNode(); }
   | MATERIAL_NAME '.' MAT_PROPERTY '(' opt_expression_list ')' { propertyQuery($1, $3, $5); }
+  | MATERIAL_VAR '.' MAT_PROPERTY '(' opt_expression_list ')' { variablePropertyQuery($1, $3, $5); }
   | ml_prefix "addPort" '(' ')'                   { newPortNode(); }
   ;
 output_call:

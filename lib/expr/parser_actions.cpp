@@ -47,9 +47,6 @@ void storeDeclared() {
   R().popValues(1);
 }
 
-void redefinition(const std::string& name) {
-  R().compileError(("Variable redefinition: \"" + name + "\"").c_str());
-}
 
 // The argument count of the built-in or standard call now being read.
 void countArgument() {
@@ -60,6 +57,10 @@ void countArgument() {
 varAttr pendingAggregate;
 
 }  // namespace
+
+void redefinition(const std::string& name) {
+  R().compileError(("Variable redefinition: \"" + name + "\"").c_str());
+}
 
 // ---- code positions and jumps ----------------------------------------------------
 
@@ -373,7 +374,18 @@ void loopJump(bool isBreak) {
   R().emit(jump, target);
 }
 
-void returnStatement(int32_t values) { R().emitReturn(values, state().functionBlocks.top()); }
+// A material's body must leave its values for the material: no "return"
+// there (its property code and functions return as usual).
+void returnStatement(int32_t values) {
+  State& s = state();
+  exprRunnerBase& r = R();
+  if (!s.materials.empty() && !r.functionFrames.isEmpty() &&
+      r.functionFrames.top().second == s.materials.back().number) {
+    r.compileError("No return in the body of a material");
+    return;
+  }
+  r.emitReturn(values, s.functionBlocks.top());
+}
 
 void ifElse() {
   IntStack& jumps = state().jumps;

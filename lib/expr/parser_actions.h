@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace exparser {
 
@@ -202,6 +203,12 @@ void etchantArgument(int32_t slot);
 // slot -1: an anonymous material. Answers the material's number.
 int32_t materialBegin(int32_t slot);
 void materialEnd();
+// After the parameters: the body starts as the material's constructor.
+void materialSignature();
+// "extends" base (its number; its constructor call emitted).
+void materialBase(int32_t base);
+// MATERIAL_NAME "(": the constructor call opened.
+void materialConstructorOpen(int32_t slot);
 // The code of a property (the name in slot) of the material being read.
 void propertyBegin(int32_t slot);
 void propertyParameter();
@@ -217,5 +224,15 @@ void materialArgument(int32_t slot);
 void materialUseArgument(int32_t number);
 // The query of property (slot) of material (slot) with count values given.
 void propertyQuery(int32_t materialSlot, int32_t propertySlot, int32_t count);
+// Material variables: declared (the definition's number, name slot) and
+// bound to the material just made; made current (a use,
+// answering the definition's number); bound to the material just made; a
+// declaration of a name that already is one; a property query.
+void redefinition(const std::string& name);
+void materialVariableDeclare(int32_t definition, int32_t nameSlot);
+int32_t materialVariableUse(int32_t slot);
+void materialVariableAssign(int32_t slot);
+void materialVariableRedeclared(int32_t slot);
+void variablePropertyQuery(int32_t variableSlot, int32_t propertySlot, int32_t count);
 
 }  // namespace exparser

@@ -21,6 +21,11 @@ namespace {
 constexpr int32_t kCodeMaterial = 1036;
 constexpr int32_t kCodeProperty = 1109;
 constexpr int32_t kCodeMaterialArgument = 1118;
+constexpr int32_t kCodeReturnValues = 1008;
+constexpr int32_t kCodeFrameAt = 14;
+constexpr int32_t kCodeFrameClose = 15;
+// Materials extending materials: deeper chains get no frames.
+constexpr int32_t kMaxBaseLevels = 64;
 constexpr int32_t kFormMaterialName = 9;
 constexpr int32_t kFormMaterialType = 10;
 
@@ -33,16 +38,24 @@ int32_t recordBlock() {
 }
 
 // The number of a material name, 0 (reported) when it names none.
-int32_t materialNumber(const char* name) {
-  int32_t id = 0, kind = 0;
-  if (R().lookupTypeName(name, id, kind) && (kind == 12 || kind == 13)) return id;
-  R().compileError((std::string("Not a material: ") + name).c_str());
-  return 0;
+int32_t materialNumber(const char* name) { return R().checkMaterialArgument(name); }
+
+// Code 1036 makes a material of definition number from the values its
+// constructor left on the stack.
+void emitMaterial(int32_t number, int32_t how) {
+  if (number == 0) return;
+  R().emit(kCodeMaterial, R().addOperandTriple(recordBlock(), number, how));
 }
 
-void emitMaterial(int32_t number) {
-  if (number == 0) return;
-  R().emit(kCodeMaterial, R().addOperandTriple(recordBlock(), number, 0));
+// The call of the constructor of material number (its body: parameters and
+// ordinary items) with count arguments, then the material made from the
+// values it leaves. A call refused (reported) drops the arguments.
+void constructMaterial(int32_t number, int32_t count) {
+  if (number == 0 || !R().emitCall(count, 0, 0, true)) {
+    if (count > 0) R().popValues(count);
+    return;
+  }
+  emitMaterial(number, exprMatSettings::constructedMaterial);
 }
 
 // The number of arguments a property takes: wavelength and polarisation for
@@ -63,12 +76,54 @@ int32_t materialBegin(int32_t slot) {
   const int32_t number = r.beginClass(name.c_str(), exprTypeSettings::kindMaterial);
   r.materialTree.push_back(exprMatSettings::MaterialNode{position, name, depth});
   state().materials.push_back(State::MaterialOpen{number, r.currentFunctionOuterBlock, 0, 0, 0});
+  r.setDeclarationMode(1, 2);
+  state().parameterCount = 0;
+  state().firstDefault = -1;
   return number;
+}
+
+// The body is the material's constructor: it runs, with the parameters in
+// the first slots of the material's block, each time the material is made,
+// and leaves the block's values for the material to keep.
+void materialSignature() {
+  State& s = state();
+  s.jumps.push(here());
+  R().setFunctionSignature(s.parameterCount, s.firstDefault, false, true);
+  s.functionBlocks.push(0);
+}
+
+// "extends": the base material's constructor has run with its arguments;
+// its values follow the parameters in the block.
+void materialBase(int32_t base) {
+  if (base == 0) return;
+  const State& s = state();
+  if (!s.materials.empty() && s.materials.back().number == base) {
+    R().compileError("A material can not extend itself");
+    return;
+  }
+  exprRunnerBase& r = R();
+  const int32_t offset = r.blockSizes.item(static_cast<uint32_t>(r.currentBlock));
+  r.setBaseClass(base);
+  r.declareObjectOfClass(base, 0);
+  // The body reads the variables of the materials it extends in their own
+  // blocks: a frame for each over its values, closed before the return.
+  int32_t at = offset;
+  for (int32_t level = 0; base != 0 && level < kMaxBaseLevels; ++level, base = r.superclass(base)) {
+    r.emit(kCodeFrameAt, r.addOperandTriple(r.currentBlock, at, r.classBlock(base)));
+    ++state().materials.back().baseFrames;
+    at += r.baseOffset(base);
+  }
 }
 
 void materialEnd() {
   State& s = state();
-  if (!s.materials.empty()) s.materials.pop_back();
+  if (!s.materials.empty()) {
+    for (int32_t i = 0; i < s.materials.back().baseFrames; ++i) R().emit(kCodeFrameClose, 0);
+    s.materials.pop_back();
+  }
+  s.jumps.pop();
+  R().emit(kCodeReturnValues, 0);
+  s.functionBlocks.pop();
   R().completeDefinition();
 }
 
@@ -111,33 +166,53 @@ void propertyEnd(bool empty) {
   r.identifiers.set(static_cast<unsigned long>(open.recordBlock), static_cast<unsigned long>(open.number), material);
 }
 
+void materialConstructorOpen(int32_t slot) { nameReference(slot); }
+
 int32_t materialUse(int32_t slot, int32_t count) {
-  R().popValues(count);
   const int32_t number = materialNumber(text(slot).c_str());
-  emitMaterial(number);
+  if (number == 0) {
+    R().popIdentifier();
+    if (count > 0) R().popValues(count);
+    state().materialInPlace = false;
+    return 0;
+  }
+  constructMaterial(number, count);
+  state().materialInPlace = false;
   return number;
 }
 
 int32_t materialUseDefined(int32_t number) {
-  emitMaterial(number);
+  R().pushIdentifier(number);
+  constructMaterial(number, 0);
+  state().materialInPlace = true;
   return number;
 }
 
+// A material named without "()": its constructor runs without arguments, so
+// a material with required parameters must be written with them.
 void materialArgument(int32_t slot) {
   argumentSeen(kFormMaterialName, 0);
   const int32_t number = materialNumber(text(slot).c_str());
-  emitMaterial(number);
+  if (number != 0) {
+    R().pushIdentifier(number);
+    constructMaterial(number, 0);
+  }
   R().emit(kCodeMaterialArgument, number);
 }
 
+// A material made by name with "()" is given as a name; one written in place
+// as a definition.
 void materialUseArgument(int32_t number) {
-  argumentSeen(kFormMaterialType, 0);
+  argumentSeen(state().materialInPlace ? kFormMaterialType : kFormMaterialName, 0);
   R().emit(kCodeMaterialArgument, number);
 }
 
-void propertyQuery(int32_t materialSlot, int32_t propertySlot, int32_t count) {
+namespace {
+
+// The query of the property named in propertySlot of the material (a
+// definition or a material variable) number, with count values given.
+void emitPropertyQuery(int32_t number, int32_t propertySlot, int32_t count) {
   exprRunnerBase& r = R();
-  const int32_t number = materialNumber(text(materialSlot).c_str());
   const matPropertyKind* kind = matFindPropertyKind(text(propertySlot).c_str());
   if (number == 0 || !kind) {
     if (!kind) r.compileError("Unknown property for this material");
@@ -158,5 +233,62 @@ void propertyQuery(int32_t materialSlot, int32_t propertySlot, int32_t count) {
   const int32_t operand = r.addOperandTriple(recordBlock(), number, matPropertyIndex(kind->bit) + 256 * count);
   r.emit(kCodeProperty, operand);
 }
+
+// The number of the material variable named in slot, 0 (reported) when the
+// name is none.
+int32_t variableNumber(int32_t slot) {
+  exprRunnerBase& r = R();
+  const int32_t number = r.variableIndex(text(slot).c_str(), false, false);
+  if (number > 0 && r.materialVariables.count(number) != 0) return number;
+  r.compileError("Variable is not a material");
+  return 0;
+}
+
+}  // namespace
+
+void propertyQuery(int32_t materialSlot, int32_t propertySlot, int32_t count) {
+  emitPropertyQuery(materialNumber(text(materialSlot).c_str()), propertySlot, count);
+}
+
+void variablePropertyQuery(int32_t variableSlot, int32_t propertySlot, int32_t count) {
+  emitPropertyQuery(variableNumber(variableSlot), propertySlot, count);
+}
+
+// A material variable is an identifier of the material kind beside the
+// definitions, with the definition's record (its property code), so that
+// the scanner reads its name as a material variable and a query of it finds
+// the code; at run time it names the material bound to it last.
+void materialVariableDeclare(int32_t definition, int32_t nameSlot) {
+  exprRunnerBase& r = R();
+  const std::string& name = text(nameSlot);
+  const int32_t number = r.variableIndex(name.c_str(), true, true);
+  exprIdentInfo record;
+  int32_t block = 0;
+  if (r.resolveName(number, record, block, nullptr, nullptr, 0, false) != 0) {
+    redefinition(name);
+    return;
+  }
+  if (definition == 0 || !r.lookupIdentifier(recordBlock(), definition, record)) return;
+  r.identifiers.set(static_cast<unsigned long>(recordBlock()), static_cast<unsigned long>(number), record);
+  r.materialVariables[number] = definition;
+  r.emit(kCodeMaterial, r.addOperandTriple(recordBlock(), number, exprMatSettings::bindMaterial));
+}
+
+int32_t materialVariableUse(int32_t slot) {
+  exprRunnerBase& r = R();
+  state().materialInPlace = false;
+  const int32_t number = variableNumber(slot);
+  if (number == 0) return 0;
+  r.emit(kCodeMaterial, r.addOperandTriple(recordBlock(), number, exprMatSettings::useMaterial));
+  return r.materialDefinition(number);
+}
+
+void materialVariableAssign(int32_t slot) {
+  exprRunnerBase& r = R();
+  const int32_t number = variableNumber(slot);
+  if (number != 0) r.emit(kCodeMaterial, r.addOperandTriple(recordBlock(), number, exprMatSettings::bindMaterial));
+}
+
+void materialVariableRedeclared(int32_t slot) { redefinition(text(slot)); }
 
 }  // namespace exparser

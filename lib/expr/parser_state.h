@@ -72,8 +72,10 @@ struct State {
     int32_t property = 0;
     int32_t functionBlock = 0;
     int32_t function = 0;
+    int32_t baseFrames = 0;  // frames opened for the materials it extends
   };
   std::vector<MaterialOpen> materials;
+  bool materialInPlace = false;  // the last material_use was a definition written in place
 };
 
 // The entry of an element range on the range-variable stack: its variable's

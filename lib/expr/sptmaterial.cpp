@@ -37,7 +37,16 @@ struct NestingScope {
 }  // namespace
 
 sptMaterial::sptMaterial(exprRunnerBase& runner, const char* text, const PropertyCode (&code)[propertySlots])
-    : defMaterial(text), codeRunner(&runner) {
+    : sptMaterial(runner, text, code, {}, {}) {}
+
+sptMaterial::~sptMaterial() = default;
+
+sptMaterial::sptMaterial(exprRunnerBase& runner, const char* text, const PropertyCode (&code)[propertySlots],
+                         std::vector<exprValue> values, std::vector<Frame> frames)
+    : defMaterial(text),
+      codeRunner(&runner),
+      values_(std::make_unique<std::vector<exprValue>>(std::move(values))),
+      frames_(std::move(frames)) {
   std::copy(std::begin(code), std::end(code), std::begin(code_));
   for (int32_t i = 1; i < propertySlots && i <= 18; ++i) {
     if (code_[i].address < 0) continue;
@@ -73,7 +82,14 @@ bool sptMaterial::runProperty(uint32_t bit, const exprValue* args, int32_t count
   const uint32_t frames = store.blockFrames.count();
   const uint32_t values = store.valueStack.count();
   ++runs_;
+  // The material's variables go on the stack below the property's frame,
+  // with a frame for each block they belong to, and come back after the run.
+  for (const exprValue& v : *values_) store.valueStack.push(v);
+  for (const Frame& f : frames_)
+    store.blockFrames.push(exprFrame{static_cast<int32_t>(values) + f.offset, f.block, 0});
   const bool ran = r.run(&result, 0, r.activeReporter, kPropertyRunLevel, &arguments, &program);
+  for (uint32_t i = 0; i < values_->size() && values + i < store.valueStack.count(); ++i)
+    (*values_)[i] = store.valueStack[values + i];
   r.runLevel = level;
   r.currentPosition = position;
   stdError_SetContext(static_cast<int32_t>(position));

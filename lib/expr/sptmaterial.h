@@ -13,6 +13,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "data/cache.h"
 #include "data/materials.h"
@@ -30,6 +32,12 @@ class sptMaterial : public defMaterial {
     int32_t block = 0;
     int32_t parameters = 0;
   };
+  // A block of the material's own variables: the definition's body block,
+  // and those of the materials it extends, at their offsets in the values.
+  struct Frame {
+    int32_t offset = 0;
+    int32_t block = 0;
+  };
   static constexpr int32_t propertySlots = 32;
   static constexpr uint32_t indexCacheSize = 8;
   static constexpr int32_t kMaxPropertyNesting = 64;
@@ -37,6 +45,12 @@ class sptMaterial : public defMaterial {
   // code is indexed by property index (matPropertyIndex); every property with
   // code is marked available and defined.
   sptMaterial(exprRunnerBase& runner, const char* name, const PropertyCode (&code)[propertySlots]);
+  // values: the material's own variables, left by its constructor; property
+  // code reads and writes them through frames.
+  sptMaterial(exprRunnerBase& runner, const char* name, const PropertyCode (&code)[propertySlots],
+              std::vector<exprValue> values, std::vector<Frame> frames);
+  ~sptMaterial() override;
+  const std::vector<exprValue>& values() const { return *values_; }
 
   // Runs the code of the property of bit with the given arguments; the run's
   // value goes to result. False when the property has no code or its run
@@ -68,4 +82,6 @@ class sptMaterial : public defMaterial {
   mutable double onceValues_[4] = {};
   mutable bool onceSet_[4] = {};
   mutable uint32_t runs_ = 0;
+  std::unique_ptr<std::vector<exprValue>> values_;
+  std::vector<Frame> frames_;
 };

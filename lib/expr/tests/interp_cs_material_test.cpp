@@ -249,4 +249,39 @@ TEST(MaterialInstructions, CompileErrorsOfMaterialUses) {
   }
 }
 
+TEST(MaterialInstructions, MaterialArgumentsNameMaterials) {
+  Script s("material Si { } class Box { }");
+  ASSERT_TRUE(s.compiled) << s.text();
+  struct Case {
+    const char* name;
+    bool found;
+    const char* message;
+  };
+  for (const Case& c : {Case{"Si", true, ""}, Case{"Nothing", false, "Undefined material: Nothing"},
+                        Case{"Box", false, "Not a material: Box"}}) {
+    s.runner.argumentMaterial = 7;
+    const int32_t number = s.runner.checkMaterialArgument(c.name);
+    EXPECT_EQ(number != 0, c.found) << c.name;
+    EXPECT_EQ(s.runner.argumentMaterial, 0) << "only an external material is remembered";
+    if (*c.message) {
+      EXPECT_NE(s.text().find(c.message), std::string::npos) << s.text();
+    }
+  }
+}
+
+TEST(MaterialInstructions, MaterialVariablesKeepTheirOwnMaterials) {
+  // Each variable's material keeps its own values; a property written by
+  // its code stays with that material; rebinding a variable while the
+  // material it held answers a query leaves that material alive.
+  Script s("material M(double v) { var n = 0; ThermalConduct(d) { n = n + 1; return v + n; } }\n"
+           "M(10) a; M(20) b;\n"
+           "printf(a.ThermalConduct(0), \" \", a.ThermalConduct(0), \" \", b.ThermalConduct(0), \"\\n\");\n"
+           "material Grow(double v) { PoissonRatio() { cs::line(Grow(v + 1) : 1); return v; } }\n"
+           "cs::line(Grow(1) : 1);\n"
+           "printf(Grow.PoissonRatio(), \" \", Grow.PoissonRatio(), \"\\n\");\n");
+  ASSERT_TRUE(s.compiled) << s.text();
+  ASSERT_TRUE(s.run()) << s.text();
+  EXPECT_EQ(s.text(), "11 12 21\n1 2\n");
+}
+
 }  // namespace
