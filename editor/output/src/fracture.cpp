@@ -100,6 +100,17 @@ void Fracture::Transform(const TransformMatrix& m) {
   TransformPoints(points_.data(), Count(), m);
 }
 
+bool Fracture::Offset(int32_t d) {
+  if (Count() < 4) return false;
+  std::vector<int32_t> p(points_.begin(), points_.end() - 2);
+  const int n = OffsetPolygon(p.data(), Count() - 1, d);
+  if (n < 3) return false;
+  p.resize(2 * size_t(n));
+  p.push_back(p[0]), p.push_back(p[1]);
+  points_ = std::move(p);
+  return true;
+}
+
 bool Fracture::Spend(int64_t units) {
   budget_ -= units;
   return budget_ >= 0;

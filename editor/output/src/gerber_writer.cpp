@@ -248,32 +248,47 @@ void GerberWriter::WriteRectangle(int64_t x1, int64_t y1, int64_t x2, int64_t y2
 }
 
 // A rectangle in any orientation, corners in order along the outline:
-// filled with rings of strokes of the smallest round aperture from the
-// outside in, the last one its centre line; a region where no aperture fits.
+// filled with rings of strokes from the outside in, the first with the
+// smallest round aperture with its edge on the outline, each next one
+// overlapping the one before and taking an aperture of up to twice the
+// size when there is one; the last is the centre line. A region where no
+// aperture fits.
 void GerberWriter::WriteQuadrilateral(const double* p) {
-  const double cx = (p[0] + p[2] + p[4] + p[6]) / 4, cy = (p[1] + p[3] + p[5] + p[7]) / 4;
+  const double cx = std::trunc((p[0] + p[2] + p[4] + p[6]) / 4), cy = std::trunc((p[1] + p[3] + p[5] + p[7]) / 4);
   const double ax = p[0] - p[2], ay = p[1] - p[3], bx = p[4] - p[2], by = p[5] - p[3];
   const double la = std::hypot(ax, ay), lb = std::hypot(bx, by);
   double W = std::min(la, lb), L = std::max(la, lb);
   const double theta = lb < la ? std::atan2(ay, ax) : std::atan2(by, bx);
-  const int k = o_.Polygons == 0 ? -1 : SmallestAperture(false);
-  if (!traced_ && (k < 0 || FindAperture(std::trunc(W), false) < 0 || FindAperture(std::trunc(L), false) < 0))
+  if (!traced_ && (o_.Polygons == 0 || FindAperture(std::trunc(W), false) < 0 || FindAperture(std::trunc(L), false) < 0))
     return Region({p, p + 8});
+  int k = SmallestAperture(false);
   if (k < 0) return;
   Select(k);
-  const double s = std::max(1, Size(k));
+  double s = std::max(1, Size(k));
   if (traced_) W += s, L += s;
   const double c = std::cos(theta) / 2, n = std::sin(theta) / 2;
-  double d = s / 2;  // inset of the stroke's centre from the outline
-  for (; W / 2 - d > s / 2 && !Full(); d += s) {
-    const double u = W - 2 * d, v = L - 2 * d;
-    const double a1 = u * n, a2 = u * c, b1 = v * c, b2 = v * n;
+  double b1 = 0, b2 = 0;
+  auto ring = [&] {
+    const double u = W - s, v = L - s, a1 = u * n, a2 = u * c;
+    b1 = v * c, b2 = v * n;
     StrokePolyline({std::trunc(cx - b1 - a1), std::trunc(cy - b2 + a2), std::trunc(cx - b1 + a1), std::trunc(cy - b2 - a2),
                     std::trunc(cx + b1 + a1), std::trunc(cy + b2 - a2), std::trunc(cx + b1 - a1), std::trunc(cy + b2 + a2)});
+  };
+  auto centreLine = [&] { Stroke(std::trunc(cx - b1), std::trunc(cy - b2), std::trunc(cx + b1), std::trunc(cy + b2)); };
+  ring();
+  if (3 * s > W) return centreLine();
+  W -= 1.5 * s, L -= s;
+  ring();
+  while (W > 0 && !Full()) {
+    const int larger = FindAperture(2 * s, false);
+    if (larger > 0 && larger != k) Select(k = larger);
+    for (int twice = 0; twice < 2 && W > 0 && !Full(); ++twice) {
+      W -= 1.5 * s, L -= s;
+      s = std::max(1, Size(k));
+      if (W <= 0) return centreLine();
+      ring();
+    }
   }
-  const double half = std::max(0.0, (L - W) / 2);
-  const double hx = half * 2 * c, hy = half * 2 * n;
-  Stroke(std::trunc(cx - hx), std::trunc(cy - hy), std::trunc(cx + hx), std::trunc(cy + hy));
 }
 
 void GerberWriter::OutputRectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) { WriteRectangle(x1, y1, x2, y2); }

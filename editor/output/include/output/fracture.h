@@ -53,6 +53,10 @@ class Fracture {
   // grid separates the two edges of a corner.
   void AddCornerPoints();
   void Transform(const TransformMatrix& m);
+  // Moves every edge by d (negative: inwards) with mitred corners, before
+  // BuildGrid; the outline stays closed. False, with the outline unchanged,
+  // when fewer than 3 points would be left.
+  bool Offset(int32_t d);
   // Breakpoints, cells and their classification; false (nothing to write)
   // when the grid would be too large or the outline has fewer than 3 points.
   bool BuildGrid();
