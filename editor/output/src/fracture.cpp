@@ -349,7 +349,7 @@ bool Fracture::Write(FlashSink& sink) {
   MergeInsideCells();
   const bool unfilled = edgeCells_ && FillEdgeCells();
   sink_ = nullptr;
-  return unfilled || budget_ < 0;
+  return unfilled || droppedPieces_ || budget_ < 0;
 }
 
 // ---- the flash along each slanted edge ---------------------------------------
@@ -547,7 +547,10 @@ void Fracture::FillTriangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int3
       sink_->OutputFlash(fx, fy, dtoi(nlen), dtoi(w), angle);
       return;
     }
-    if (last) return;
+    if (last) {
+      droppedPieces_ = true;
+      return;
+    }
   }
   FillTriangle(x1, y1, mx, my, Mid(xc, x1), Mid(yc, y1), depth + 1);
   FillTriangle(x2, y2, mx, my, Mid(x2, xc), Mid(y2, yc), depth + 1);
@@ -641,9 +644,9 @@ void Fracture::FillEdgeCell(int j, int i, int e) {
     }
     if (done) return;
     if (topLeft)
-      FillTriangle(entry, bottom, exit, top, entry, top);
+      EdgeCellTriangle(entry, bottom, exit, top, entry, top);
     else
-      FillTriangle(entry, bottom, exit, top, exit, bottom);
+      EdgeCellTriangle(entry, bottom, exit, top, exit, bottom);
     return;
   }
   const bool bIn = Inside(int64_t(c.a) + 1, int64_t(c.b) + 1), cIn = Inside(int64_t(c.c) - 1, int64_t(c.d) - 1);
@@ -667,9 +670,14 @@ void Fracture::FillEdgeCell(int j, int i, int e) {
   }
   if (done) return;
   if (topRight)
-    FillTriangle(entry, top, exit, bottom, exit, top);
+    EdgeCellTriangle(entry, top, exit, bottom, exit, top);
   else
-    FillTriangle(entry, top, exit, bottom, entry, bottom);
+    EdgeCellTriangle(entry, top, exit, bottom, entry, bottom);
+}
+
+void Fracture::EdgeCellTriangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t xc, int32_t yc) {
+  if (x1 == x2 || y1 == y2 || !Spend(64)) return;
+  if (!sink_->OutputTriangle(x1, y1, x2, y2, xc, yc)) FillTriangle(x1, y1, x2, y2, xc, yc);
 }
 
 // A cell that several slanted edges cross. Every such edge spans the cell's

@@ -300,6 +300,31 @@ void GerberWriter::OutputFlash(double x, double y, double length, double width, 
   WriteQuadrilateral(p);
 }
 
+// The triangle of a cell that a slanted edge crosses: strokes of the
+// smallest aperture parallel to the hypotenuse, the first half an aperture
+// inside it and each next half an aperture further towards the corner,
+// while a stroke is left between the legs; a region when the aperture is
+// not smaller than both legs.
+bool GerberWriter::OutputTriangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t xc, int32_t yc) {
+  // A: the hypotenuse's end on the vertical leg, B: the one on the horizontal leg.
+  const bool firstOnVertical = x1 == xc;
+  const double ax = firstOnVertical ? x1 : x2, ay = firstOnVertical ? y1 : y2;
+  const double bx = firstOnVertical ? x2 : x1, by = firstOnVertical ? y2 : y1;
+  const double w = std::fabs(bx - xc), v = std::fabs(ay - yc);
+  const int k = SmallestAperture(false);
+  const double s = k < 0 ? 0 : Size(k);
+  if (k < 0 || s >= w || s >= v) {
+    Region({double(x1), double(y1), double(x2), double(y2), double(xc), double(yc)});
+    return true;
+  }
+  Select(k);
+  const double sx = dtoi(std::sqrt(1 + (w / v) * (w / v)) * s / 2), sy = dtoi(s / 2 * std::sqrt(1 + (v / w) * (v / w)));
+  const double dirx = xc > bx ? 1 : -1, diry = yc > ay ? 1 : -1;
+  for (double i = 1; i * sy < v && i * sx < w && !Full(); ++i)
+    Stroke(ax, ay + diry * i * sy, bx + dirx * i * sx, by);
+  return true;
+}
+
 FileResult WriteGerber(const Layout& layout, int layer, const GerberOptions& options, std::ostream& out) {
   FileResult result;
   if (options.Decimals < 0 || options.Decimals > kGerberMaxDecimals) {

@@ -31,6 +31,7 @@ class GerberWriter : public FlashSink {
   // FlashSink: the pieces of a fractured polygon.
   void OutputRectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) override;
   void OutputFlash(double x, double y, double length, double width, double angle) override;
+  bool OutputTriangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t xc, int32_t yc) override;
 
  private:
   // Output.
