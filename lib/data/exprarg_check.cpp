@@ -228,8 +228,25 @@ bool exprArgChecker::findChoiceValue(const char* name, int32_t& index) {
   return false;
 }
 
+namespace {
+
+// Texts stop at 767 characters, so a file name that reaches that length may
+// have been cut: writing or reading it would reach another file. Such a name
+// ends the run instead.
+void refuseCutFileName(const exprArgChecker::Arg& record, const exprValue& value) {
+  if (record.type != exprArgChecker::Arg::typeFilename) return;
+  const strLabelSize<768> name = value.asText();
+  if (name.length() < 767) return;
+  TR2L_RAISE_FORMAT("The file name of argument \"%s\" is 767 characters or longer: texts are cut there, "
+                    "so it may name another file (%.60s...)",
+                    record.name.c_str(), name.c_str());
+}
+
+}  // namespace
+
 bool exprArgChecker::sptFuncDef::checkCallArgs(exprValue* values, int32_t count, std::string& message) const {
   const int32_t n = values ? std::min(count, static_cast<int32_t>(args.count())) : 0;
+  for (int32_t i = 0; i < n; ++i) refuseCutFileName(args.get(static_cast<uint32_t>(i)), values[i]);
   for (int32_t i = 0; i < n; ++i) {
     std::string reason;
     const bool converted = args.get(static_cast<uint32_t>(i)).convertValue(values[i], reason);

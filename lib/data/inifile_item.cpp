@@ -1,5 +1,7 @@
 #include "data/inifile_item.h"
 
+#include <cstring>
+
 #include "data/stderror.h"
 
 std::unique_ptr<IniFile> makeUserSettings() { return std::make_unique<IniFile>("~/bt.ini", 1024, 256, 65534); }
@@ -45,14 +47,23 @@ T& iniFileItem<T>::get() {
   return value_;
 }
 
+void iniItemRefuse(const char* key, const char* text) {
+  if (!key || !*key) TR2L_RAISE("Ini file fail: the setting has no key");
+  if (std::strchr(key, '=')) TR2L_RAISE_FORMAT("Ini file fail: the key \"%.200s\" holds '='", key);
+  if (text && std::strpbrk(text, "\r\n")) {
+    TR2L_RAISE_FORMAT("Ini file fail: the text for \"%.200s\" holds a line break", key);
+  }
+  TR2L_RAISE_FORMAT("Ini file fail: \"%.200s\" is defined twice or is not a dotted key", key);
+}
+
 void iniItemDefine(IniFile& settings, const char* key, int32_t value, bool persist) {
-  if (settings.setInt(key, value, persist) != 0) TR2L_RAISE("Ini file fail");
+  if (settings.setInt(key, value, persist) != 0) iniItemRefuse(key, nullptr);
 }
 void iniItemDefine(IniFile& settings, const char* key, double value, bool persist) {
-  if (settings.setDouble(key, value, persist) != 0) TR2L_RAISE("Ini file fail");
+  if (settings.setDouble(key, value, persist) != 0) iniItemRefuse(key, nullptr);
 }
 void iniItemDefine(IniFile& settings, const char* key, bool value, bool persist) {
-  if (settings.setBool(key, value, persist) != 0) TR2L_RAISE("Ini file fail");
+  if (settings.setBool(key, value, persist) != 0) iniItemRefuse(key, nullptr);
 }
 void iniItemFetch(IniFile& settings, const char* key, int32_t& value) {
   if (settings.getInt(key, &value) != 0) TR2L_RAISE("Ini get error");

@@ -47,6 +47,8 @@ std::unique_ptr<IniFile> makeUserSettings();
 
 // Define and fetch by value type; each raises through the error routine when
 // the settings object refuses ("Ini file fail", "Ini get error").
+// Raises "Ini file fail" with what is wrong with the key or the text.
+[[noreturn]] void iniItemRefuse(const char* key, const char* text);
 void iniItemDefine(IniFile& settings, const char* key, int32_t value, bool persist);
 void iniItemDefine(IniFile& settings, const char* key, double value, bool persist);
 void iniItemDefine(IniFile& settings, const char* key, bool value, bool persist);

@@ -3,7 +3,7 @@
 #include "data/stderror.h"
 
 void iniItemDefine(IniFile& settings, const char* key, const strLabelSize<768>& value, bool persist) {
-  if (settings.setString(key, value.c_str(), persist) != 0) TR2L_RAISE("Ini file fail");
+  if (settings.setString(key, value.c_str(), persist) != 0) iniItemRefuse(key, value.c_str());
 }
 
 void iniItemFetch(IniFile& settings, const char* key, strLabelSize<768>& value) {

@@ -284,11 +284,11 @@ void createArray(exprRunState& s, int32_t operand) {
   }
   Triple t = s.runner.operandTriple(operand);
   int32_t d = t.third;
-  if (d < 1 || d > 6) TR2L_RAISE("Duh?");
+  if (d < 1 || d > 6) TR2L_RAISE_FORMAT("An array has 1 to 6 dimensions, not %d", d);
   int32_t size[6] = {0, 0, 0, 0, 0, 0};
   for (int32_t i = d - 1; i >= 0; --i) {
     size[i] = exprPopInteger(s.stack);
-    if (size[i] < 0) TR2L_RAISE("Duh?");
+    if (size[i] < 0) TR2L_RAISE_FORMAT("Array size %d of dimension %d is negative", size[i], i + 1);
   }
   btResult* r = nullptr;
   switch (d) {
@@ -299,7 +299,7 @@ void createArray(exprRunState& s, int32_t operand) {
     case 5: r = createResult5D(t.second, size[0], size[1], size[2], size[3], size[4]); break;
     default: r = createResult6D(t.second, size[0], size[1], size[2], size[3], size[4], size[5]); break;
   }
-  if (!r) TR2L_RAISE("Duh?");
+  if (!r) TR2L_RAISE_FORMAT("An array of %d dimensions with these sizes can not be made", d);
   s.stack.push(exprValue(r));
 }
 

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <string>
 
+#include "data/materials.h"
 #include "data/refptr.h"
 #include "data/sorted.h"
 #include "data/store.h"
@@ -20,6 +21,7 @@
 #include "mask/maskelement.h"
 #include "netlist/network.h"
 #include "num/affine.h"
+#include "num/curve.h"
 #include "num/functions.h"
 #include "num/shapesettings.h"
 
@@ -64,6 +66,24 @@ class mlNetlistObj : public memNonMoveable {
   // A frame at fraction t along the component; side -1 right edge, 0
   // centre, +1 left edge.
   virtual affineTransform transformAt(double t, int32_t side) = 0;
+  // Appends the shapes of the component's cut at x (see netObj_Ci2Co);
+  // components that cannot be cut answer false.
+  virtual bool sliceCrossSection(mlSliceShapes& /*shapes*/, double /*x*/, double /*x0*/, double /*y0*/, double /*x1*/,
+                                 double /*y1*/, int32_t /*number*/, mlNetwork* /*network*/,
+                                 const affineTransform& /*t*/) {
+    return false;
+  }
+  // The curve along the component at the width ratio offset (-1 right edge,
+  // 0 centre, +1 left edge); an empty reference for components without one.
+  virtual ccRefPtr<btCurve> makeCurve(double /*offset*/, mlNetwork* /*network*/, int32_t /*number*/) {
+    return ccRefPtr<btCurve>();
+  }
+  // Widens [angleMin, angleMax] by the directions of the component's
+  // curves and [indexMin, indexMax] (by real part) by the refractive
+  // indices at 1.55 of its cross section's parts that lie in [1, 4).
+  virtual void ranges(double& angleMin, double& angleMax, matComplex& indexMin, matComplex& indexMax);
+  // The material the component is made of: the built-in air for every one.
+  virtual refMaterial material() const { return refMaterial(findLibraryMaterial("_bt_Air"), "_bt_Air"); }
   virtual bool isLeaf() const { return true; }
   // The group label of grouped expansion; false for components that make none.
   virtual bool labelText(std::string& text) const {
@@ -135,12 +155,37 @@ class netObj_Ci2Co : public netObj_StdBase {
   uint32_t inputPort() const override;
   uint32_t outputPort() const override;
   affineTransform transformAt(double t, int32_t side) override;
+  ccRefPtr<btCurve> makeCurve(double offset, mlNetwork* network, int32_t number) override;
+  // Cuts every generated element (placed by t after its placement) at x;
+  // each interval (y0, y1) it crosses gives one rectangle per
+  // cross-section part, from min(y0, y1) along x, |y1 - y0| long, carrying
+  // the part's material. The window is not used.
+  bool sliceCrossSection(mlSliceShapes& shapes, double x, double x0, double y0, double x1, double y1, int32_t number,
+                         mlNetwork* network, const affineTransform& t) override;
 
  protected:
   // "lin" ... "rout" from the generated element; the identity otherwise.
   affineTransform sidePortTransform(uint32_t code);
   // "Bil" ... "Bor" at the corners of the generated geometry's box.
   affineTransform boundaryPortTransform(uint32_t code);
+};
+
+// The shared bodies of components bounded by a stored curve and its mirror
+// image in the x axis: one symmetric-curve element, the curve itself as the
+// component's curve whatever the offset, and frames along the curve.
+class netSymmetricCurveBase : public netObj_Ci2Co {
+ public:
+  netSymmetricCurveBase(const mlCS_Def* cs, const mlElmDef* def, const ccRefPtr<btCurve>& K)
+      : netObj_Ci2Co(cs, def), curve(K) {}
+  bool makeGeometry(ccVarArray<btMaskElement::Ref>& list, const shapeSettings& settings) override;
+  ccRefPtr<btCurve> makeCurve(double, mlNetwork*, int32_t) override { return curve; }
+  // The frame at fraction a between the curve's points at |b|/2 and
+  // 1 - |b|/2 (mirrored for b < 0), turned by +90 degrees for b > 0 and by
+  // -90 degrees for b < 0.
+  affineTransform transformAt(double a, int32_t b) override { return frameBetween(a, b); }
+  affineTransform frameBetween(double a, double b) const;
+
+  ccRefPtr<btCurve> curve;
 };
 
 // Two-ended components with a width profile of their own: fixed by the

@@ -22,7 +22,9 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "data/keystore.h"
 #include "data/refptr.h"
@@ -30,8 +32,12 @@
 #include "data/stderror.h"
 #include "data/store.h"
 #include "num/affine.h"
+#include "num/grid.h"
+#include "num/shapes2d.h"
+#include "num/slicedata.h"
 
 class btMask;
+class exprDebugger_Interface;
 class gui_BaseHook;
 class mlElmDef;
 class mlNetlistObj;
@@ -55,6 +61,25 @@ struct mlPortRef {
   uint32_t code = 0;
 };
 using mlPortList = ccVarArray<mlPortRef>;
+
+// The shapes a cut through the network yields (owned by the list).
+using mlSliceShapes = std::vector<std::unique_ptr<shapes2d<slice2DobjData>>>;
+
+// A cut through the network along the line x = coordinate: the window that
+// bounds the sample coordinates, the transform handed to every component,
+// an optional grid request per axis, and the outputs.
+struct mlSliceRequest {
+  double coordinate = 0.0;
+  double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
+  affineTransform transform;
+  GridSetup* gridX = nullptr;  // none: the break points themselves
+  GridSetup* gridY = nullptr;
+  // The run's debugger: the "Network-sim" console shows the progress there,
+  // and a stop it requests ends the component loop. May be null.
+  exprDebugger_Interface* host = nullptr;
+  ccVarArray<double> xs{64}, ys{64};
+  mlSliceShapes shapes;
+};
 
 class mlNetwork : public stdError_Interface, public memNonMoveable {
  public:
@@ -147,6 +172,9 @@ class mlNetwork : public stdError_Interface, public memNonMoveable {
   // --- output
   btMask& expandToMask(btMask& mask, int32_t mode, bool grouped, int32_t labelLevel, gui_BaseHook* reporter);
   bool reportFloatingElements(txtOutput& out);
+  // Collects the components' cut shapes and the sample coordinates of both
+  // axes; false when no component yields a shape.
+  bool slice(mlSliceRequest& request);
   void printRelations(txtOutput& out);
   void printComponents(txtOutput& out, int32_t number, bool details);
   // "%04d %c@" with the frame's text form, "  subnet#=%d" when floating.

@@ -13,8 +13,8 @@ int RunStats(Driver& driver, const std::vector<std::string>& args) {
   Layout layout;
   if (!driver.Open(layout, args[0])) return kExitFailed;
   const LayoutStats stats = CollectStats(layout);
-  if (stats.tooMany) {
-    driver.err << FlatLimitMessage() << "\n";
+  if (stats.tooMany || stats.tooDeep) {
+    driver.err << (stats.tooMany ? FlatLimitMessage() : DepthLimitMessage()) << "\n";
     return kExitFailed;
   }
   driver.out << StatsText(stats);

@@ -2,10 +2,11 @@
 // the editing commands work on.
 #include <ostream>
 
+#include "database/hierarchy_walk.h"
 #include "database/undo_list.h"
 #include "listing/listing.h"
-#include "script.h"
 #include "listing/stats.h"
+#include "script.h"
 
 namespace lom {
 
@@ -79,7 +80,10 @@ int ScriptDump(ScriptState& state, const std::vector<std::string>& args) {
 int ScriptStats(ScriptState& state, const std::vector<std::string>& args) {
   if (!args.empty()) return state.Usage("stats takes no arguments");
   state.layout->UpdateMainSymbolBounds();  // the box is measured lazily, after edits
-  state.driver.out << StatsText(CollectStats(*state.layout));
+  const LayoutStats stats = CollectStats(*state.layout);
+  if (stats.tooMany) return state.Failed(FlatLimitMessage());
+  if (stats.tooDeep) return state.Failed(DepthLimitMessage());
+  state.driver.out << StatsText(stats);
   return kExitOk;
 }
 

@@ -35,8 +35,11 @@ std::string HierarchyWalk::RefusalMessage() const {
 }
 
 void HierarchyWalk::WalkSymbol(const SymbolDescription& symbol, const TransformMatrix& m) {
-  if (static_cast<int>(path_.size()) >= kMaxDepth ||
-      std::find(path_.begin(), path_.end(), &symbol) != path_.end()) {
+  if (static_cast<int>(path_.size()) >= kMaxDepth) {
+    tooDeep_ = true;
+    return;
+  }
+  if (std::find(path_.begin(), path_.end(), &symbol) != path_.end()) {
     skipped_ = true;
     return;
   }

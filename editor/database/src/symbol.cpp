@@ -169,58 +169,66 @@ bool SymbolRecords::IsTopLevel() const {
   return true;
 }
 
+void SymbolRecords::VisitPlacedFirst(const std::function<void(const SymbolRecords&)>& visit) const {
+  struct Frame {
+    const SymbolRecords* symbol;
+    size_t next;
+  };
+  std::unordered_set<int32_t> met{number_};
+  std::vector<Frame> stack{{this, 0}};
+  while (!stack.empty()) {
+    Frame& top = stack.back();
+    const auto used = top.symbol->UsedSymbols();
+    const SymbolRecords* placed = nullptr;
+    while (!placed && top.next < used.size()) {
+      const int32_t u = used[top.next++];
+      const SymbolDescription* s = layout_ ? layout_->FindSymbolByNumber(u) : nullptr;
+      if (s && met.insert(u).second) placed = s;
+    }
+    if (placed) {
+      stack.push_back({placed, 0});
+      continue;
+    }
+    const SymbolRecords* done = top.symbol;
+    stack.pop_back();
+    visit(*done);
+  }
+}
+
 // Each reference or array adds its symbol's count once, however many elements
-// an array has. Counts of shared symbols are computed once per call.
-int64_t SymbolRecords::CountVisit(ObjectType type,
-                                  std::unordered_map<int32_t, int64_t>& memo) const {
-  auto [it, fresh] = memo.emplace(number_, 0);
-  if (!fresh) return it->second;
+// an array has; a symbol not yet counted (a cycle) adds nothing.
+int64_t SymbolRecords::CountWith(ObjectType type, const std::unordered_map<int32_t, int64_t>& memo) const {
   int64_t count = 0;
   for (const ObjectRecord* r : Objects()) {
     ObjectType t = RecordType(r);
     if (t == type) ++count;
     if (t != ObjectType::Reference && t != ObjectType::Array) continue;
-    const SymbolDescription* s = layout_ ? layout_->FindSymbolByNumber(Int(r, kRefSymbol)) : nullptr;
-    if (s) count += s->CountVisit(type, memo);
+    if (const auto placed = memo.find(Int(r, kRefSymbol)); placed != memo.end()) count += placed->second;
   }
-  memo[number_] = count;
   return count;
 }
 
 int64_t SymbolRecords::CountObjectsOfType(ObjectType type, bool recurse) const {
-  if (recurse) {
-    std::unordered_map<int32_t, int64_t> memo;
-    return CountVisit(type, memo);
-  }
-  int64_t count = 0;
-  for (const ObjectRecord* r : Objects())
-    if (RecordType(r) == type) ++count;
-  return count;
+  std::unordered_map<int32_t, int64_t> memo;
+  if (!recurse) return CountWith(type, memo);
+  VisitPlacedFirst([&](const SymbolRecords& s) { memo[s.number_] = s.CountWith(type, memo); });
+  return memo[number_];
 }
 
-bool SymbolRecords::EmptyVisit(std::unordered_map<int32_t, bool>& memo) const {
-  auto [it, fresh] = memo.emplace(number_, true);
-  if (!fresh) return it->second;
-  bool empty = true;
+// A placement of a missing symbol, or of one not yet measured (a cycle), is empty.
+bool SymbolRecords::EmptyWith(const std::unordered_map<int32_t, bool>& memo) const {
   for (const ObjectRecord* r : Objects()) {
     ObjectType t = RecordType(r);
-    if (t != ObjectType::Reference && t != ObjectType::Array) {
-      empty = false;
-      break;
-    }
-    const SymbolDescription* s = layout_ ? layout_->FindSymbolByNumber(Int(r, kRefSymbol)) : nullptr;
-    if (s && !s->EmptyVisit(memo)) {
-      empty = false;
-      break;
-    }
+    if (t != ObjectType::Reference && t != ObjectType::Array) return false;
+    if (const auto placed = memo.find(Int(r, kRefSymbol)); placed != memo.end() && !placed->second) return false;
   }
-  memo[number_] = empty;
-  return empty;
+  return true;
 }
 
 bool SymbolRecords::IsEmpty() const {
   std::unordered_map<int32_t, bool> memo;
-  return EmptyVisit(memo);
+  VisitPlacedFirst([&](const SymbolRecords& s) { memo[s.number_] = s.EmptyWith(memo); });
+  return memo[number_];
 }
 
 }  // namespace lom

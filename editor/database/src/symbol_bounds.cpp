@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "database/geometry.h"
@@ -84,18 +86,49 @@ void SymbolBounds::MeasureOwn() {
   boundsBusy_ = false;
 }
 
-void SymbolBounds::RecomputeBounds() {
-  if (boundsBusy_) return;
+bool SymbolBounds::RemeasureBox() {
+  if (boundsBusy_) return false;
   boundsBusy_ = true;
   BoxBuilder b;
   if (objectCount_ > 0) UnionOfObjects(b);
   const BoundingBox fresh = b.Empty() ? BoundingBox{} : b.Box();
   boundsBusy_ = false;
-  if (fresh == box_) return;
+  if (fresh == box_) return false;
   box_ = fresh;
-  if (!layout_) return;
+  return true;
+}
+
+// The symbols that place this one, directly or through others, are measured again once
+// each, after every one of them they place (an order by a count of pending placements, so
+// a chain of any depth needs no native stack); only those below a changed box are measured.
+// Symbols in a cycle never come due and keep their box.
+void SymbolBounds::RecomputeBounds() {
+  if (!RemeasureBox() || !layout_) return;
+  std::unordered_map<int32_t, std::vector<SymbolBounds*>> placers;
   for (const auto& s : layout_->Symbols())
-    if (s.get() != this && s->UsesSymbol(number_)) s->RecomputeBounds();
+    for (const int32_t u : s->UsedSymbols())
+      if (u != s->Number()) placers[u].push_back(s.get());
+  // Who is above this symbol, and how many of the symbols each places are above it too.
+  std::unordered_map<SymbolBounds*, int32_t> pending;
+  std::vector<SymbolBounds*> work{this};
+  while (!work.empty()) {
+    SymbolBounds* s = work.back();
+    work.pop_back();
+    for (SymbolBounds* p : placers[s->number_])
+      if (p != this && pending[p]++ == 0) work.push_back(p);
+  }
+  std::unordered_set<SymbolBounds*> dirty;
+  work.push_back(this);
+  while (!work.empty()) {
+    SymbolBounds* changed = work.back();
+    work.pop_back();
+    const bool grew = changed == this || (dirty.count(changed) && changed->RemeasureBox());
+    for (SymbolBounds* p : placers[changed->number_]) {
+      if (p == this) continue;
+      if (grew) dirty.insert(p);
+      if (--pending[p] == 0) work.push_back(p);
+    }
+  }
 }
 
 namespace {

@@ -27,7 +27,8 @@ std::ostream& operator<<(std::ostream& o, const Visit& v) {
 
 class Walk : public DatabaseTest {
  protected:
-  std::vector<Visit> Run(int layer, bool primitivesOnly = true, bool* skipped = nullptr) {
+  std::vector<Visit> Run(int layer, bool primitivesOnly = true, bool* skipped = nullptr,
+                         bool* tooDeep = nullptr) {
     std::vector<Visit> visits;
     HierarchyWalk walk(layout, layer, [&](const ObjectRecord* r, const TransformMatrix& m) {
       int32_t p[2] = {Int(r, 1), Int(r, 2)};
@@ -37,6 +38,7 @@ class Walk : public DatabaseTest {
     walk.SetPrimitivesOnly(primitivesOnly);
     EXPECT_TRUE(walk.Run());
     if (skipped) *skipped = walk.SkippedPlacements();
+    if (tooDeep) *tooDeep = walk.TooDeep();
     return visits;
   }
   // A symbol holding one unit square (0,0)-(1000,1000) on a layer.
@@ -207,10 +209,34 @@ TEST_F(Walk, ADeepChainStopsAtTheDepthLimit) {
     if (n > 1) PlaceUnchecked(*s, n - 1);
   }
   PlaceUnchecked(main, depth);
-  bool skipped = false;
-  const std::vector<Visit> visits = Run(1, true, &skipped);
-  EXPECT_TRUE(skipped);
+  bool skipped = false, tooDeep = false;
+  const std::vector<Visit> visits = Run(1, true, &skipped, &tooDeep);
+  EXPECT_FALSE(skipped);  // no cycle: the walk says the depth was cut, so callers can tell
+  EXPECT_TRUE(tooDeep);
   EXPECT_EQ(static_cast<int>(visits.size()), HierarchyWalk::kMaxDepth - 1);
+}
+
+// A chain far deeper than any native stack, made by ordinary inserts: counting, the empty
+// test and the bounds that follow an edit at the bottom all walk it without recursion.
+TEST_F(Walk, AChainOfAnyDepthIsCountedAndMeasuredWithoutRecursion) {
+  const int depth = 100000;
+  Square(1);
+  for (int n = 2; n <= depth; ++n) {
+    SymbolDescription* s = layout.NewSymbol(n, "S" + std::to_string(n));
+    ASSERT_NE(s->InsertReference(n - 1, TransformMatrix::Translation(0, 0),
+                                 SymbolInserts::ParentCheck::SelfOnly), nullptr);
+  }
+  SymbolDescription* top = layout.FindSymbolByNumber(depth);
+  EXPECT_EQ(top->CountObjectsOfType(ObjectType::Rectangle, true), 1);
+  EXPECT_EQ(top->CountObjectsOfType(ObjectType::Reference, true), depth - 1);
+  EXPECT_FALSE(top->IsEmpty());
+  top->UpdateBounds();
+  EXPECT_EQ(top->Bounds().xmax, 1000);
+  SymbolDescription* bottom = layout.FindSymbolByNumber(1);
+  Int(bottom->RecordAt(0), 3) = 5000;  // an edit in place: the rectangle's right side
+  bottom->RecomputeBounds();
+  EXPECT_EQ(top->Bounds().xmax, 5000);
+  EXPECT_EQ(HierarchyDepth(layout, *top, depth + 10), depth - 1);
 }
 
 TEST_F(Walk, AnEmptyLayoutListIsRefused) {

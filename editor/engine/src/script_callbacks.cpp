@@ -2,6 +2,10 @@
 // micrometres and become database units; each callback inserts into the current engine's
 // target symbol on its layer and hands the record to CountGeneratedObject.
 #include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,6 +56,55 @@ TransformMatrix PlacementMatrix(const double* m) {
   return {m[0], m[1], m[2], m[3], m[4] * 1000, m[5] * 1000};
 }
 
+// Checks of a callback's numbers. Each answers "" when the values are fit to draw, else
+// what is wrong with them; a NaN or a coordinate beyond the database's range would
+// otherwise be stored (or clamped) without a word.
+constexpr double kMaxMicrometres = kMaxCoordinate / 1000.0;
+
+std::string NumberText(double v) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%g", v);
+  return text;
+}
+
+std::string BadNumbers(const double* v, size_t n, double limit) {
+  for (size_t i = 0; i < n; ++i) {
+    if (!std::isfinite(v[i])) return "a number is not finite (NaN or infinite)";
+    if (std::fabs(v[i]) > limit)
+      return NumberText(v[i]) + " is beyond the layout's range of " + NumberText(limit);
+  }
+  return "";
+}
+
+std::string BadCoordinates(std::initializer_list<double> v) {
+  return BadNumbers(v.begin(), v.size(), kMaxMicrometres);
+}
+
+std::string BadLength(const char* what, double v) {
+  if (std::isfinite(v) && v < 0) return std::string("negative ") + what + " " + NumberText(v);
+  return BadCoordinates({v});
+}
+
+// A placement matrix: its linear part finite and of a sane scale, its offsets coordinates.
+std::string BadMatrix(const double* m) {
+  std::string why = BadNumbers(m, 4, 1e6);
+  return why.empty() ? BadNumbers(m + 4, 2, kMaxMicrometres) : why;
+}
+
+// What a layer text selects, or the reason it selects none: a number beyond 0..255 or a
+// name that no layer has would leave the shapes on the previous layer.
+std::string BadLayerText(const Layout* layout, const char* text, int& layer) {
+  if (!text || !*text) return "no layer given";
+  layer = ScriptLayerNumber(layout, text);
+  const bool number = text[0] == '#';
+  const size_t digits = number ? std::strspn(text + 1, "0123456789") : 0;
+  if (number && (digits == 0 || digits > 3 || text[1 + digits] != '\0'))
+    return std::string("\"") + std::string(text).substr(0, 40) + "\" is no layer number (#0 to #255)";
+  if (layer > 255) return std::string(text) + " is out of range (#0 to #255)";
+  if (layer < 0) return "no layer is named \"" + std::string(text).substr(0, 80) + "\"";
+  return "";
+}
+
 }  // namespace
 
 // The callbacks as members of a friend, so that they reach the engine's run state.
@@ -65,60 +118,79 @@ struct ScriptHostCallbacks {
   static void Error(const char* message, int code) {
     if (TLomScriptEngine* e = CurrentScriptEngine()) e->ReportError(code, message);
   }
+  // Stops the run with a message naming the call when why is not empty.
+  static bool Refused(TLomScriptEngine* e, const char* call, const std::string& why) {
+    if (why.empty()) return false;
+    e->Stop();
+    e->ReportError(-1, (std::string(call) + ": " + why).c_str());
+    return true;
+  }
+  static std::string BadPoints(int n, const double* xy) {
+    return n > 0 && xy ? BadNumbers(xy, 2 * static_cast<size_t>(n), kMaxMicrometres) : "";
+  }
+
   static void SetLayer(const char* text) {
     TLomScriptEngine* e = Engine();
-    if (!e || !text || !*text) return;
-    const int layer = ScriptLayerNumber(e->target_->OwnerLayout(), text);
-    if (layer < 0 || layer > 255) return;
+    int layer = -1;
+    if (!e || Refused(e, "layer", BadLayerText(e->target_->OwnerLayout(), text, layer))) return;
     e->layer_ = layer;
     EnsureLayer(e->target_->OwnerLayout(), layer);
   }
   static void Rectangle(double x1, double y1, double x2, double y2) {
-    if (TLomScriptEngine* e = Engine())
-      e->CountGeneratedObject(
-          e->target_->InsertRectangle(Units(x1), Units(y1), Units(x2), Units(y2), Layer(e)));
+    TLomScriptEngine* e = Engine();
+    if (!e || Refused(e, "rectangle", BadCoordinates({x1, y1, x2, y2}))) return;
+    e->CountGeneratedObject(e->target_->InsertRectangle(Units(x1), Units(y1), Units(x2), Units(y2), Layer(e)));
   }
   static void Box(double x, double y, double length, double width, double angle) {
-    if (TLomScriptEngine* e = Engine())
-      e->CountGeneratedObject(e->target_->InsertBox(Units(x), Units(y), Units(length),
-                                                    Units(width), angle, Layer(e)));
+    TLomScriptEngine* e = Engine();
+    std::string why = BadCoordinates({x, y, length, angle});
+    if (why.empty()) why = BadLength("width", width);
+    if (!e || Refused(e, "box", why)) return;
+    e->CountGeneratedObject(
+        e->target_->InsertBox(Units(x), Units(y), Units(length), Units(width), angle, Layer(e)));
   }
   static void Polygon(int n, const double* xy) {
     TLomScriptEngine* e = Engine();
-    if (!e) return;
+    if (!e || Refused(e, "polygon", BadPoints(n, xy))) return;
     if (n <= 0 || !xy) return e->CountGeneratedObject(nullptr);
     const std::vector<int32_t> points = UnitPoints(n, xy);
     e->CountGeneratedObject(e->target_->InsertPolygon(points.data(), n, Layer(e)));
   }
   static void Wire(int n, int style, double width, const double* xy) {
     TLomScriptEngine* e = Engine();
-    if (!e) return;
+    std::string why = BadLength("width", width);
+    if (why.empty()) why = BadPoints(n, xy);
+    if (!e || Refused(e, "wire", why)) return;
     if (n <= 0 || !xy || style < 0 || style > 2) return e->CountGeneratedObject(nullptr);
     const std::vector<int32_t> points = UnitPoints(n, xy);
-    e->CountGeneratedObject(
-        e->target_->InsertWire(points.data(), n, Units(width), style, Layer(e)));
+    e->CountGeneratedObject(e->target_->InsertWire(points.data(), n, Units(width), style, Layer(e)));
   }
   static void Circle(double x, double y, double radius) {
-    if (TLomScriptEngine* e = Engine())
-      e->CountGeneratedObject(
-          e->target_->InsertCircle(Units(x), Units(y), Units(radius), Layer(e)));
+    TLomScriptEngine* e = Engine();
+    std::string why = BadCoordinates({x, y});
+    if (why.empty()) why = BadLength("radius", radius);
+    if (!e || Refused(e, "circle", why)) return;
+    e->CountGeneratedObject(e->target_->InsertCircle(Units(x), Units(y), Units(radius), Layer(e)));
   }
   static void Ring(double x, double y, double radius, double width) {
-    if (TLomScriptEngine* e = Engine())
-      e->CountGeneratedObject(e->target_->InsertRing(Units(x), Units(y), Units(radius),
-                                                     Units(width), Layer(e)));
+    TLomScriptEngine* e = Engine();
+    std::string why = BadCoordinates({x, y});
+    if (why.empty()) why = BadLength("radius", radius);
+    if (why.empty()) why = BadLength("width", width);
+    if (!e || Refused(e, "ring", why)) return;
+    e->CountGeneratedObject(
+        e->target_->InsertRing(Units(x), Units(y), Units(radius), Units(width), Layer(e)));
   }
   static void Text(const char* text, const double* m) {
     TLomScriptEngine* e = Engine();
-    if (!e) return;
+    if (!e || (m && Refused(e, "text", BadMatrix(m)))) return;
     if (!text || !m) return e->CountGeneratedObject(nullptr);
-    e->CountGeneratedObject(CreateTransformedText(*e->target_, text, e->textHeight_,
-                                                  PlacementMatrix(m), e->layer_, e->font_,
-                                                  SharedBoolEngine()));
+    e->CountGeneratedObject(CreateTransformedText(*e->target_, text, e->textHeight_, PlacementMatrix(m),
+                                                  e->layer_, e->font_, SharedBoolEngine()));
   }
   static void Reference(const char* name, const double* m) {
     TLomScriptEngine* e = Engine();
-    if (!e) return;
+    if (!e || (m && Refused(e, "reference", BadMatrix(m)))) return;
     if (!name || !m) return e->CountGeneratedObject(nullptr);
     const SymbolDescription* symbol = e->target_->OwnerLayout()->FindSymbolByName(name);
     if (!symbol) {
@@ -129,8 +201,9 @@ struct ScriptHostCallbacks {
     e->CountGeneratedObject(e->target_->InsertReference(symbol->Number(), PlacementMatrix(m)));
   }
   static void Node(double x, double y, double angle) {
-    if (TLomScriptEngine* e = Engine())
-      e->CountGeneratedObject(e->target_->InsertNode(Units(x), Units(y), angle, Layer(e)));
+    TLomScriptEngine* e = Engine();
+    if (!e || Refused(e, "node", BadCoordinates({x, y, angle}))) return;
+    e->CountGeneratedObject(e->target_->InsertNode(Units(x), Units(y), angle, Layer(e)));
   }
 };
 

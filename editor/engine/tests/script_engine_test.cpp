@@ -22,16 +22,50 @@ TEST(ScriptLayerText, NumbersNamesAndShortNames) {
   for (const auto& c : kCases) EXPECT_EQ(ScriptLayerNumber(&layout, c.text), c.layer) << c.text;
 }
 
-TEST_F(ScriptHostTest, LayerOutOfRangeOrUnknownKeepsTheLayer) {
-  const ScriptRunOutcome o = RunLua("layer('#256') rectangle(0,0,1,1) layer('x') rectangle(0,0,1,1)"
-                                    " layer('#9') rectangle(0,0,1,1)");
+TEST_F(ScriptHostTest, LayerNumbersAndNamesSelectTheLayer) {
+  const ScriptRunOutcome o = RunLua("rectangle(0,0,1,1) layer('#9') rectangle(0,0,1,1)");
   const auto m = Members(o);
-  ASSERT_EQ(m.size(), 3u);
+  ASSERT_EQ(m.size(), 2u);
   EXPECT_EQ(RecordLayer(m[0]), 2);
-  EXPECT_EQ(RecordLayer(m[1]), 2);
-  EXPECT_EQ(RecordLayer(m[2]), 9);
+  EXPECT_EQ(RecordLayer(m[1]), 9);
   EXPECT_NE(layout.Layer(9), nullptr);  // described, so that writers name it
   EXPECT_TRUE(messages.boxes.empty());
+}
+
+// Arguments that cannot be drawn as given end the run with a message naming the call;
+// nothing after them is drawn (before, a NaN became 0, a layer out of range or unknown
+// left the shapes on the previous layer, and a negative radius was drawn).
+TEST_F(ScriptHostTest, ArgumentsThatCannotBeDrawnEndTheRun) {
+  const struct {
+    ObjectType kind;
+    const char* script;
+    const char* message;
+  } kCases[] = {
+      {ObjectType::LuaScript, "layer('#256')", "layer: #256 is out of range (#0 to #255)"},
+      {ObjectType::LuaScript, "layer('#1234')", "layer: \"#1234\" is no layer number (#0 to #255)"},
+      {ObjectType::LuaScript, "layer('#x')", "layer: \"#x\" is no layer number (#0 to #255)"},
+      {ObjectType::LuaScript, "layer('nothing')", "layer: no layer is named \"nothing\""},
+      {ObjectType::LuaScript, "circle(0, 0, 0/0)", "circle: a number is not finite (NaN or infinite)"},
+      {ObjectType::LuaScript, "circle(0, 0, -2)", "circle: negative radius -2"},
+      {ObjectType::LuaScript, "ring(0, 0, 5, -1)", "ring: negative width -1"},
+      {ObjectType::LuaScript, "box(0, 0, 1, -1)", "box: negative width -1"},
+      {ObjectType::LuaScript, "wire{0, 0, 1, 1, width = -3}", "wire: negative width -3"},
+      {ObjectType::LuaScript, "polygon{0, 0, 1, 1, math.huge, 0}", "polygon: a number is not finite (NaN or infinite)"},
+      {ObjectType::LuaScript, "rectangle(0, 0, 2e6, 1)",
+       "rectangle: 2e+06 is beyond the layout's range of 1e+06"},
+      {ObjectType::LuaScript, "text('a', {1, 0, 0, 1, 0/0, 0})", "text: a number is not finite (NaN or infinite)"},
+      {ObjectType::LuaScript, "node(-1/0, 0)", "node: a number is not finite (NaN or infinite)"},
+      {ObjectType::CScript, "int main(void){ circle(0, 0, -2); return 0; }", "circle: negative radius -2"},
+      {ObjectType::CScript, "int main(void){ layer(\"#999\"); return 0; }", "layer: #999 is out of range (#0 to #255)"},
+  };
+  for (const auto& c : kCases) {
+    messages.Clear();
+    const std::string script = std::string(c.script) + (c.kind == ObjectType::LuaScript ? " rectangle(0,0,1,1)" : "");
+    const ScriptRunOutcome o = Run(hosting, c.kind, script);
+    ASSERT_EQ(messages.Texts().size(), 1u) << c.script;
+    EXPECT_EQ(messages.Texts()[0], c.message) << c.script;
+    EXPECT_TRUE(Members(o).empty()) << c.script;
+  }
 }
 
 TEST_F(ScriptHostTest, MicrometresBecomeUnitsHalvesAwayFromZero) {

@@ -63,6 +63,7 @@ void CifReader::ReadFile() {
       DropStatement();
     else
       ReadStatement(c);
+    if (inDefinition_) WidenGrowthStep();
   }
   Finish();
 }

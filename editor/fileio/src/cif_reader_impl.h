@@ -95,6 +95,7 @@ class CifReader {
   std::string ReadSymbolName(int32_t number);
   void UseSymbol(int32_t number, const std::string& fileName);
   void SkipDefinition();
+  void WidenGrowthStep();
   void LeaveDefinition();
   void ReadCall();
   bool ReadTransformations(CifFields& f, TransformMatrix& m);
@@ -152,6 +153,7 @@ class CifReader {
   double scale_ = 10.0;                  // database units per file unit
   int64_t wholeScale_ = 10;              // the scale when it is a small whole number, else 0
   bool inDefinition_ = false;
+  uint32_t definitionStep_ = 0;  // the growth step a definition may reach
   int currentLayer_ = 1;
   int wireStyle_ = 0;
   LOGFONTA font_;

@@ -102,7 +102,17 @@ void CifReader::UseSymbol(int32_t number, const std::string& fileName) {
   if (!s) return SkipDefinition();
   symbol_ = s;
   inDefinition_ = true;
-  s->SetGrowthStep(GrowthStepFor(in_.Size() - in_.Consumed()));
+  definitionStep_ = GrowthStepFor(in_.Size() - in_.Consumed());
+  s->SetGrowthStep(SymbolDescription::kDefaultGrowthStep);
+}
+
+// A definition's buffer starts small and its growth step follows its size up to the
+// large step of the file: a chain of thousands of small symbols must not take a
+// large block each.
+void CifReader::WidenGrowthStep() {
+  const uint32_t step = symbol_->GrowthStep();
+  if (step >= definitionStep_ || symbol_->UsedWords() < step) return;
+  symbol_->SetGrowthStep(static_cast<uint32_t>(std::min<uint64_t>(2ull * step, definitionStep_)));
 }
 
 // Drops every statement up to and including the next D statement; reading

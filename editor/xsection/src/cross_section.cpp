@@ -256,6 +256,10 @@ CrossSection ComputeCrossSection(const Layout& layout, const SymbolDescription& 
     section.error = FlatLimitMessage();
     return section;
   }
+  if (HierarchyDepth(layout, symbol, HierarchyWalk::kMaxDepth) >= HierarchyWalk::kMaxDepth) {
+    section.error = DepthLimitMessage();
+    return section;
+  }
   const TransformMatrix frame = SectionFrame(line);
   for (int number = 0; number < Layout::kLayerSlots - 1; ++number) {
     const LayerDescription* layer = layout.Layer(number);

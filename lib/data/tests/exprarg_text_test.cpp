@@ -208,7 +208,7 @@ TEST_F(SettingsBuiltins, AnEmptyKeyIsAnError) {
   EXPECT_EQ(raisedMessage([] {
               callBuiltin(groupSys, "IniFileGet", {exprValue(""), exprValue("Integer")});
             }),
-            "Ini file fail");
+            "Ini file fail: the setting has no key");
 }
 
 }  // namespace

@@ -53,12 +53,18 @@ TEST_F(SettingsItem, TextItemsShareOneSettingsObject) {
   EXPECT_STREQ(css.get().c_str(), "style.css");
   EXPECT_EQ(iniText(), "java.javac=/usr/bin/javac\r\ncgi.default_css=style.css\r\n");
   EXPECT_EQ(raisedMessage([&] { iniFileItem<strLabelSize<768>> again(&settings, "java.javac", "x", false); }),
-            "Ini file fail");
+            "Ini file fail: \"java.javac\" is defined twice or is not a dotted key");
 }
 
+// Each refusal says what is wrong with the key or the value.
 TEST_F(SettingsItem, Failures) {
-  EXPECT_EQ(raisedMessage([] { iniFileItem<int32_t> bad("", 1, false); }), "Ini file fail");
-  EXPECT_EQ(raisedMessage([] { iniFileItem<bool> bad(nullptr, true, false); }), "Ini file fail");
+  EXPECT_EQ(raisedMessage([] { iniFileItem<int32_t> bad("", 1, false); }), "Ini file fail: the setting has no key");
+  EXPECT_EQ(raisedMessage([] { iniFileItem<bool> bad(nullptr, true, false); }),
+            "Ini file fail: the setting has no key");
+  EXPECT_EQ(raisedMessage([] { iniFileItem<double> bad("user.a=b", 1.0, false); }),
+            "Ini file fail: the key \"user.a=b\" holds '='");
+  EXPECT_EQ(raisedMessage([] { iniFileItem<strLabelSize<768>> bad("user.t", "two\nlines", false); }),
+            "Ini file fail: the text for \"user.t\" holds a line break");
   // Keys are cut to 255 characters, which a key-text block still holds.
   iniFileItem<int32_t> longKey(std::string(300, 'k').c_str(), 4, false);
   EXPECT_EQ(std::string(longKey.key()).size(), 255u);

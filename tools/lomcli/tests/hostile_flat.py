@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Crafted GDS-II, CIF and DXF files that flatten to a billion objects or more: `lomcli
 stats` and the flattened CIF export must each stop within seconds with the
-limit's message, a failure exit code and no output file; so must the DXF
-export of the huge array (DXF writes array elements one by one), while the
-doubling hierarchy stays small in DXF (one block per structure).
+limit's message, a failure exit code and no output file. DXF export stays
+small for every one of them: an array is one INSERT with its counts, the
+doubling hierarchy one block per structure.
 
 usage: hostile_flat.py LOMCLI SCRATCH_FOLDER
 """
@@ -98,9 +98,9 @@ def main():
     with tempfile.TemporaryDirectory(dir=scratch) as folder:
         # The DXF of the doubling hierarchy (30 levels of blocks each inserting
         # the next twice) is made by our own writer and read back as a case.
-        cases = [("huge_aref", ".gds", huge_aref(), True), ("doubling", ".gds", doubling(), False),
-                 ("cif_array", ".cif", cif_array(), True), ("dxf_inserts", ".dxf", None, False)]
-        for name, ext, data, dxf_refused in cases:
+        cases = [("huge_aref", ".gds", huge_aref()), ("doubling", ".gds", doubling()),
+                 ("cif_array", ".cif", cif_array()), ("dxf_inserts", ".dxf", None)]
+        for name, ext, data in cases:
             path = os.path.join(folder, name + ext)
             if data is None:
                 doubling_path = os.path.join(folder, "doubling.gds")
@@ -117,11 +117,14 @@ def main():
                 "dxf": [lomcli, "convert", path, os.path.join(folder, name + "_out.dxf")],
                 "flat cif": [lomcli, "convert", path, os.path.join(folder, name + "_out.cif"), "--flatten"],
             }
-            if not dxf_refused:
-                result = run(commands.pop("dxf"))
-                if result.returncode != 0:
-                    failures.append("%s dxf: exit %d" % (name, result.returncode))
-                os.remove(os.path.join(folder, name + "_out.dxf"))
+            result = run(commands.pop("dxf"))
+            dxf = os.path.join(folder, name + "_out.dxf")
+            if result.returncode != 0:
+                failures.append("%s dxf: exit %d" % (name, result.returncode))
+            elif os.path.getsize(dxf) > 100000:
+                failures.append("%s dxf: %d bytes" % (name, os.path.getsize(dxf)))
+            if os.path.exists(dxf):
+                os.remove(dxf)
             for what, cmd in commands.items():
                 result = run(cmd)
                 said = result.stdout + result.stderr

@@ -66,6 +66,10 @@ AreaResult CalculateArea(const AreaRequest& request, TBoolEngine& engine,
     out.failed = true;
     return out;
   }
+  if (HierarchyDepth(*layout, *symbol, HierarchyWalk::kMaxDepth) >= HierarchyWalk::kMaxDepth) {
+    out.tooDeep = true;
+    return out;
+  }
   const AreaWindow& w = request.window;
   BooleanOps ops(*symbol, engine);
   engine.StartBoolean(AreaEngineGrid(w, request.highAccuracy));

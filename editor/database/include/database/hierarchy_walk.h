@@ -48,6 +48,8 @@ class HierarchyWalk {
   // deeper than kMaxDepth levels (TooDeep, DepthLimitMessage).
   bool Run();
   bool TooManyObjects() const { return tooMany_; }
+  // Also true after a walk started below the main symbol (WalkSymbol, WriteObject) met
+  // placements deeper than kMaxDepth and left them out.
   bool TooDeep() const { return tooDeep_; }
   // Why Run gave false: the limit's message, or "The layout has no main symbol."
   std::string RefusalMessage() const;

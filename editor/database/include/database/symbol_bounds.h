@@ -23,6 +23,8 @@ class SymbolBounds : public SymbolRecords {
   void UpdateBounds();
   // Recomputes the box now; when it changed, every symbol that uses this one follows.
   void RecomputeBounds();
+  // Measures the box again from the records and the boxes they place; true when it changed.
+  bool RemeasureBox();
   // The box of a record by its kind; false (box untouched) for unknown kinds,
   // arrays of a missing symbol and arrays with magnification 0.
   bool ObjectBounds(const ObjectRecord* r, BoundingBox& box) const;

@@ -126,6 +126,10 @@ class SymbolRecords {
   void RebuildUsedSymbols();
   // True when this symbol places the symbol `number`, directly or through others.
   bool UsesSymbol(int32_t number) const;
+  // Calls visit for every symbol this one places, directly or through others, and for this
+  // one last: each once, after the symbols it places (in a cycle, after those not already
+  // open). A stack of its own: a chain of any depth needs no native stack.
+  void VisitPlacedFirst(const std::function<void(const SymbolRecords&)>& visit) const;
   bool SelectionUsesSymbol(int32_t number) const;
   bool IsTopLevel() const;
   // Records of a kind; with recurse, each reference and array adds the count of its symbol.
@@ -175,8 +179,9 @@ class SymbolRecords {
   void AdoptMembers(uint32_t ownerIndex);
   void EnsureSymbolExists(int32_t number);
   bool MembersPassParentRule(const ObjectRecord* owner) const;
-  int64_t CountVisit(ObjectType type, std::unordered_map<int32_t, int64_t>& memo) const;
-  bool EmptyVisit(std::unordered_map<int32_t, bool>& memo) const;
+  // This symbol's count (or emptiness) from the memos of the symbols it places.
+  int64_t CountWith(ObjectType type, const std::unordered_map<int32_t, int64_t>& memo) const;
+  bool EmptyWith(const std::unordered_map<int32_t, bool>& memo) const;
   void FreeUsedSymbols();
   int32_t FindUsedSymbol(int32_t number) const;
   void IndexUsedSymbols();

@@ -105,6 +105,7 @@ LayoutStats CollectStats(const Layout& layout) {
                      });
   walk.Run();
   stats.tooMany = walk.TooManyObjects();
+  stats.tooDeep = walk.TooDeep();
   if (const SymbolDescription* main = layout.MainSymbol(); main && main->BoundsValid()) {
     stats.boundsValid = true;
     stats.xmin = main->Bounds().xmin, stats.ymin = main->Bounds().ymin;

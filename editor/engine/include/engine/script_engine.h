@@ -85,8 +85,8 @@ void SetCurrentScriptEngine(TLomScriptEngine* engine);
 
 // The layer that a layer callback's text selects in the layout: "#7" gives 7 (the digits
 // among the three characters after '#'; none gives 0); any other text the first layer
-// whose name, else whose short name, it is. -1 when nothing matches; the caller takes
-// only 0..255.
+// whose name, else whose short name, it is. -1 when nothing matches. The layer callback
+// refuses anything but #0 to #255 and the names of layers.
 int ScriptLayerNumber(const Layout* layout, const char* text);
 
 }  // namespace lom

@@ -8,6 +8,7 @@
 
 #include "boolean/bool_engine.h"
 #include "database/geometry.h"
+#include "database/hierarchy_walk.h"
 #include "database/layout.h"
 #include "database/record_views.h"
 #include "database/units.h"
@@ -24,6 +25,9 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 constexpr int kMaxPoints = LoadDxfFile::kMaxPoints;
+
+// A column or row count of an INSERT: DXF holds them in 16 bits; below 1 is one.
+int32_t ArrayCount(double v) { return v >= 1 ? static_cast<int32_t>(std::min(v, 32767.0)) : 1; }
 
 double Get(const Entity& e, int code, double fallback = 0) {
   for (const Group& g : e.groups)
@@ -186,20 +190,54 @@ void DxfReader::Solid(const Entity& e) {
   Inserted(symbol_->InsertPolygon(p.data(), n, static_cast<uint8_t>(e.layer)));
 }
 
+// An INSERT places its block once, or as an array of column and row counts (70, 71) with
+// the spacings (44, 45) along the insert's rotated axes.
 void DxfReader::Insert(const Entity& e) {
   std::string name;
   for (const Group& g : e.groups)
     if (g.code == 2) name = g.value.substr(0, 63);
   SymbolDescription* s = name.empty() ? nullptr : SymbolOfName(name);
   if (!s) return Error("Unable to create symbol call");
-  double x = Get(e, 10), sx = Get(e, 41, 1), angle = Get(e, 50);
-  const double sy = Get(e, 42, 1);
-  if (e.mirrored) x = -x, sx = -sx, angle = -angle;
+  DxfPlacement p;
+  p.x = Get(e, 10), p.y = Get(e, 20), p.sx = Get(e, 41, 1), p.sy = Get(e, 42, 1), p.angle = Get(e, 50);
+  p.columns = ArrayCount(Get(e, 70, 1)), p.rows = ArrayCount(Get(e, 71, 1));
   double sine, cosine;
-  SinCosDegrees(angle, sine, cosine);
-  const TransformMatrix m{sx * cosine, sx * sine,        -sy * sine,
-                          sy * cosine, double(Coord(x)), double(Coord(Get(e, 20)))};
-  if (!symbol_->InsertReference(s->Number(), m)) Error("Unable to create symbol call");
+  SinCosDegrees(p.angle, sine, cosine);
+  const double columnSpacing = Get(e, 44), rowSpacing = Get(e, 45);
+  p.cx = columnSpacing * cosine, p.cy = columnSpacing * sine;
+  p.rx = -rowSpacing * sine, p.ry = rowSpacing * cosine;
+  if (e.mirrored) p.x = -p.x, p.sx = -p.sx, p.angle = -p.angle, p.cx = -p.cx, p.rx = -p.rx;
+  if (p.columns == 1 && p.rows == 1) return InsertOne(*s, p, 0, 0);
+  if (!InsertArrayOf(*s, p)) InsertEach(*s, p);
+}
+
+// The placement of element (i, j) as a reference matrix.
+void DxfReader::InsertOne(const SymbolDescription& s, const DxfPlacement& p, int32_t i, int32_t j) {
+  double sine, cosine;
+  SinCosDegrees(p.angle, sine, cosine);
+  const TransformMatrix m{p.sx * cosine, p.sx * sine, -p.sy * sine, p.sy * cosine,
+                          double(Coord(p.x + i * p.cx + j * p.rx)), double(Coord(p.y + i * p.cy + j * p.ry))};
+  if (!symbol_->InsertReference(s.Number(), m)) Error("Unable to create symbol call");
+}
+
+// An array object holds a magnification with a sign (mirrored about x) and a rotation: it
+// takes the placement when both scales have one size.
+bool DxfReader::InsertArrayOf(const SymbolDescription& s, const DxfPlacement& p) {
+  const double size = std::fabs(p.sx);
+  if (size == 0 || std::fabs(size - std::fabs(p.sy)) > 1e-9 * size) return false;
+  const double magnification = p.sx > 0 ? p.sy : -p.sy;
+  const double rotation = p.sx > 0 ? p.angle : p.angle + 180;
+  Inserted(symbol_->InsertArray(s.Number(), Coord(p.x), Coord(p.y), Coord(p.x + p.columns * p.cx),
+                                Coord(p.y + p.columns * p.cy), Coord(p.x + p.rows * p.rx),
+                                Coord(p.y + p.rows * p.ry), p.columns, p.rows, magnification, rotation));
+  return true;
+}
+
+// Scaled unevenly, an array becomes one reference an element, within the flat limit.
+void DxfReader::InsertEach(const SymbolDescription& s, const DxfPlacement& p) {
+  if (!WithinFlatLimit(int64_t{p.columns} * p.rows)) return Error(FlatLimitMessage());
+  for (int32_t i = 0; i < p.columns; ++i)
+    for (int32_t j = 0; j < p.rows; ++j) InsertOne(s, p, i, j);
 }
 
 // The one place where a DXF text becomes a text object: with the shared

@@ -37,6 +37,14 @@ struct Entity {
   bool mirrored = false;  // extrusion with a negative z: x is negated
 };
 
+// An INSERT's placement in file units: position, scales, angle (degrees), and for an
+// array its counts with the column and row steps.
+struct DxfPlacement {
+  double x = 0, y = 0, sx = 1, sy = 1, angle = 0;
+  int32_t columns = 1, rows = 1;
+  double cx = 0, cy = 0, rx = 0, ry = 0;
+};
+
 class DxfReader {
  public:
   DxfReader(Layout& layout, std::string fileName, const ReadOptions& options);
@@ -74,6 +82,9 @@ class DxfReader {
   void Polyline(const Entity& header);
   void LwPolyline(const Entity& e);
   void Insert(const Entity& e);
+  void InsertOne(const SymbolDescription& s, const DxfPlacement& p, int32_t i, int32_t j);
+  bool InsertArrayOf(const SymbolDescription& s, const DxfPlacement& p);
+  void InsertEach(const SymbolDescription& s, const DxfPlacement& p);
   void Text(const Entity& e);
   void PolyShape(const Entity& e, std::vector<double>& xy, const std::vector<double>& bulges,
                  bool closed, bool wide, int32_t width, bool light);

@@ -156,7 +156,9 @@ int64_t InsertCount(const Layout& layout) {
     for (const ObjectRecord* r : s->Objects()) {
       const ObjectType t = RecordType(r);
       if (t == ObjectType::Reference) count = std::min(cap, count + 1);
-      if (t == ObjectType::Array) count = std::min(cap, count + ArrayElementCount(r));
+      DxfArrayLattice lattice;
+      if (t == ObjectType::Array)
+        count = std::min(cap, count + (OneInsertLattice(r, lattice) ? 1 : ArrayElementCount(r)));
     }
   return count;
 }

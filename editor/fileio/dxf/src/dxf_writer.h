@@ -44,7 +44,7 @@ class DxfWriter {
   void Poly(const double* points, int count, bool closed);
   void CircleEntity(double cx, double cy, double r);
   void WideWire(const WireView& v);
-  void Insert(int32_t symbolNumber, const TransformMatrix& m);
+  void Insert(int32_t symbolNumber, const TransformMatrix& m, const struct DxfArrayLattice* lattice = nullptr);
   std::string LayerName(int layer) const;
 
   Layout& layout_;
@@ -54,7 +54,18 @@ class DxfWriter {
   std::string layer_;  // of the entity being written
 };
 
-// The INSERT entities the writer makes: one per reference, one per array element.
+// An array as DXF's column and row counts with their spacings along the rotated axes of
+// its elements (database units).
+struct DxfArrayLattice {
+  int32_t columns = 1, rows = 1;
+  double columnSpacing = 0, rowSpacing = 0;
+};
+// The lattice of an array whose columns and rows follow its elements' axes (within half a
+// unit at the far corner), which one INSERT can hold; false for a skewed one.
+bool OneInsertLattice(const ObjectRecord* array, DxfArrayLattice& lattice);
+
+// The INSERT entities the writer makes: one per reference, one per array that one INSERT
+// holds, one per element of any other array.
 int64_t InsertCount(const Layout& layout);
 
 // Blanks become "_" in the names written.

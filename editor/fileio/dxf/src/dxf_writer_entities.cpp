@@ -65,7 +65,22 @@ void DxfWriter::WideWire(const WireView& v) {
   if (round && n > 0) CircleEntity(p[2 * n - 2], p[2 * n - 1], half);
 }
 
-void DxfWriter::Insert(int32_t symbolNumber, const TransformMatrix& m) {
+bool OneInsertLattice(const ObjectRecord* array, DxfArrayLattice& lattice) {
+  const ArrayView v(array);
+  const double angle = DecomposeMatrix(ArrayElementMatrix(array, 0, 0)).angle;
+  const double ux = std::cos(angle), uy = std::sin(angle);
+  const double columns = v.Columns(), rows = v.Rows();
+  const double cx = (v.ColumnEndX() - double(v.OriginX())) / columns;
+  const double cy = (v.ColumnEndY() - double(v.OriginY())) / columns;
+  const double rx = (v.RowEndX() - double(v.OriginX())) / rows;
+  const double ry = (v.RowEndY() - double(v.OriginY())) / rows;
+  // The parts of the steps across the element's axes, over the whole array.
+  if (std::fabs(-cx * uy + cy * ux) * columns > 0.5 || std::fabs(rx * ux + ry * uy) * rows > 0.5) return false;
+  lattice = {v.Columns(), v.Rows(), cx * ux + cy * uy, -rx * uy + ry * ux};
+  return true;
+}
+
+void DxfWriter::Insert(int32_t symbolNumber, const TransformMatrix& m, const DxfArrayLattice* lattice) {
   const SymbolDescription* s = layout_.FindSymbolByNumber(symbolNumber);
   if (!s) return;
   out_ += "  0\nINSERT\n  8\n0\n  2\n" + DxfName(s->Name()) + "\n";
@@ -81,6 +96,11 @@ void DxfWriter::Insert(int32_t symbolNumber, const TransformMatrix& m) {
     out_ += dm.sy < 0 ? " 42\n-1.0\n" : " 42\n1.0\n";
   }
   if (dm.angle != 0) Pair(50, CFormat("%lf", RadiansToDegrees(dm.angle)));
+  if (!lattice) return;
+  Pair(70, CFormat("%d", lattice->columns));
+  Pair(71, CFormat("%d", lattice->rows));
+  Number(44, lattice->columnSpacing);
+  Number(45, lattice->rowSpacing);
 }
 
 void DxfWriter::Objects(const SymbolDescription& symbol) {
@@ -119,6 +139,8 @@ void DxfWriter::Object(const ObjectRecord* r) {
       [&](const ReferenceView& v) { Insert(v.Symbol(), v.Matrix()); },
       [&](const ArrayView& v) {
         if (v.Magnification() == 0) return;
+        DxfArrayLattice lattice;
+        if (OneInsertLattice(r, lattice)) return Insert(v.Symbol(), ArrayElementMatrix(r, 0, 0), &lattice);
         for (int32_t i = 0; i < v.Columns(); ++i)
           for (int32_t j = 0; j < v.Rows(); ++j) Insert(v.Symbol(), ArrayElementMatrix(v.Words(), i, j));
       },

@@ -2,6 +2,8 @@
 // level faults, and hostile text.
 #include <gtest/gtest.h>
 
+#include "database/hierarchy_walk.h"
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -180,6 +182,29 @@ std::vector<EntityCase> EntityCases() {
        },
        Pairs({"0", "BLOCK", "8", "0", "2", "CELL", "70", "0", "10", "10", "20", "10", "0", "CIRCLE",
               "8", "2", "10", "10", "20", "10", "40", "1", "0", "ENDBLK"})},
+      {"INSERT with column and row counts places the whole array along its turned axes",
+       Pairs({"0", "INSERT", "8", "1", "2", "CELL", "10", "10", "20", "0", "50", "90", "70", "3", "71", "2",
+              "44", "5", "45", "7"}),
+       [](const Layout&, const auto& r) {
+         ASSERT_EQ(r.size(), 1u);
+         ASSERT_EQ(RecordType(r[0]), ObjectType::Array);
+         EXPECT_EQ(Int(r[0], kArrayColumns), 3);
+         EXPECT_EQ(Int(r[0], kArrayRows), 2);
+         const TransformMatrix m = ArrayElementMatrix(r[0], 2, 1);
+         const double expected[] = {0, 1, -1, 0, 3000, 10000}, got[] = {m.a, m.b, m.c, m.d, m.tx, m.ty};
+         for (int k = 0; k < 6; ++k) EXPECT_NEAR(got[k], expected[k], 1e-12) << k;
+       },
+       Pairs({"0", "BLOCK", "8", "0", "2", "CELL", "70", "0", "10", "0", "20", "0", "0", "CIRCLE",
+              "8", "2", "10", "0", "20", "0", "40", "1", "0", "ENDBLK"})},
+      {"INSERT array scaled unevenly becomes one reference an element",
+       Pairs({"0", "INSERT", "8", "1", "2", "CELL", "41", "2", "70", "2", "71", "2", "44", "10", "45", "10"}),
+       [](const Layout&, const auto& r) {
+         ASSERT_EQ(r.size(), 4u);
+         ASSERT_EQ(RecordType(r[3]), ObjectType::Reference);
+         EXPECT_EQ(ReadMatrix(r[3], kRefMatrix), (TransformMatrix{2, 0, 0, 1, 10000, 10000}));
+       },
+       Pairs({"0", "BLOCK", "8", "0", "2", "CELL", "70", "0", "10", "0", "20", "0", "0", "CIRCLE",
+              "8", "2", "10", "0", "20", "0", "40", "1", "0", "ENDBLK"})},
       {"TEXT at its position and height, with its glyph polygons on the baseline",
        Pairs({"0", "TEXT", "8", "1", "10", "1", "20", "2", "40", "0.5", "1", "I", "50", "0"}),
        [](const Layout&, const auto& r) {
@@ -238,6 +263,17 @@ TEST(DxfReader, EntityCases) {
     EXPECT_TRUE(read.texts.empty()) << ::testing::PrintToString(read.texts);
     c.check(layout, RecordsOf(layout.MainSymbol()));
   }
+}
+
+// An unevenly scaled array is expanded: a few bytes may not ask for a billion references.
+TEST(DxfReader, ExpandedArraysStayWithinTheFlatLimit) {
+  Layout layout;
+  const DxfRead read = ReadText(
+      layout, DxfFile(Pairs({"0", "INSERT", "2", "CELL", "41", "2", "70", "32767", "71", "32767", "44", "1", "45", "1"}),
+                      Pairs({"0", "BLOCK", "2", "CELL", "0", "CIRCLE", "8", "2", "40", "1", "0", "ENDBLK"})));
+  ASSERT_FALSE(read.texts.empty());
+  EXPECT_EQ(read.texts[0], FlatLimitMessage());
+  EXPECT_LT(layout.MainSymbol()->ObjectCount(), 1000);
 }
 
 TEST(DxfReader, CrLfAndLfReadAlike) {

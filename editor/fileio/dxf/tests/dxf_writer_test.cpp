@@ -2,6 +2,7 @@
 // read back through our own reader.
 #include <gtest/gtest.h>
 
+#include "database/hierarchy_walk.h"
 #include "dxf/dxf_writer.h"
 #include "dxf_test_support.h"
 #include "platform/fileutil.h"
@@ -78,7 +79,9 @@ TEST(DxfWriter, MirroredReferenceAndBlankNames) {
   const std::string text = Write(layout, "1", "mirror");
   EXPECT_NE(text.find("  2\nmy_cell\n 10\n2.000000\n 20\n0.000000\n 30\n0.0\n 41\n-1.0\n 42\n1.0\n"),
             std::string::npos);
-  EXPECT_EQ(Count(text, "  0\nINSERT\n"), 7u);
+  // The array is one INSERT with its column and row counts and spacings.
+  EXPECT_EQ(Count(text, "  0\nINSERT\n"), 2u);
+  EXPECT_NE(text.find(" 70\n3\n 71\n2\n 44\n1.000000\n 45\n1.000000\n"), std::string::npos);
   EXPECT_NE(text.find("  2\npoly_gate\n"), std::string::npos);
   EXPECT_NE(text.find("*MODEL_SPACE"), std::string::npos);
 
@@ -92,10 +95,11 @@ TEST(DxfWriter, MirroredReferenceAndBlankNames) {
   ASSERT_NE(cellBack, nullptr);
   EXPECT_EQ(back.Symbols().size(), 2u);
   const auto refs = RecordsOf(back.MainSymbol());
-  ASSERT_EQ(refs.size(), 7u);
+  ASSERT_EQ(refs.size(), 2u);
   EXPECT_EQ(ReadMatrix(refs[0], kRefMatrix), (TransformMatrix{-1, 0, 0, 1, 2000, 0}));
-  EXPECT_EQ(Int(refs[6], kRefSymbol), cellBack->Number());
-  EXPECT_EQ(ReadMatrix(refs[6], kRefMatrix).tx, 2000);  // the last element: column 2, row 1
+  ASSERT_EQ(RecordType(refs[1]), ObjectType::Array);
+  EXPECT_EQ(Int(refs[1], kArraySymbol), cellBack->Number());
+  EXPECT_EQ(ArrayElementMatrix(refs[1], 2, 1), (TransformMatrix{1, 0, 0, 1, 2000, 1000}));
   EXPECT_EQ(back.FindLayerByName("poly_gate"), 1);  // no digits in the name: the first free slot
   EXPECT_EQ(RecordType(cellBack->FirstObject()), ObjectType::Circle);
 }

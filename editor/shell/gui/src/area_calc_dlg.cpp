@@ -15,6 +15,7 @@
 
 #include "boolean/bool_engine.h"
 #include "boolean/boolean_ops.h"
+#include "database/hierarchy_walk.h"
 #include "database/layout.h"
 #include "database/units.h"
 #include "platform/messages.h"
@@ -140,6 +141,8 @@ void TAreaCalcDlg::Finished() {
   worker_ = nullptr;
   if (result_.failed && !result_.stopped)
     Messages().MessageBox("Error", kBooleanMemoryError, MsgButtons::Ok, MsgKind::Error, MsgAnswer::Ok);
+  if (result_.tooDeep)
+    Messages().MessageBox("Error", DepthLimitMessage(), MsgButtons::Ok, MsgKind::Error, MsgAnswer::Ok);
   ShowResult();
   SetInfo(result_.stopped ? "Calculation stopped" : "Ready", false);
   SetRunning(false);

@@ -55,3 +55,12 @@ run_script(remove "${open}add-layers 12\nremove-layers 12\ndump\n" 0)
 if(out MATCHES "layer 12 ")
   message(FATAL_ERROR "remove: layer 12 is still there:\n${out}")
 endif()
+
+# Combining 1001 times nests the square 1001 levels deep: stats says so instead of counting
+# only what the walk reached.
+set(deep "open ${WORK}/empty.cif\n")
+foreach(i RANGE 1 1001)
+  string(APPEND deep "select all\ncombine d${i} 7\n")
+endforeach()
+run_script(deep_stats "${deep}stats\n" 1)
+expect(deep_stats "more than 1000 levels deep")

@@ -39,6 +39,7 @@ struct AreaResult {
   double area = 0;       // square micrometres
   bool stopped = false;  // the stop flag ended the run; no area was summed
   bool failed = false;   // the engine gave no result (kBooleanMemoryError)
+  bool tooDeep = false;  // placements deeper than the walk follows: nothing summed
 };
 
 // The red line of the dialog for a window in the wrong order, else empty.

@@ -26,6 +26,7 @@ struct LayoutStats {
   bool boundsValid = false;
   int32_t xmin = 0, ymin = 0, xmax = 0, ymax = 0;
   bool tooMany = false;  // more objects than the flattening limit: nothing counted
+  bool tooDeep = false;  // placements deeper than the walk follows: nothing counted
 };
 
 LayoutStats CollectStats(const Layout& layout);
