@@ -100,6 +100,17 @@ void Fracture::Transform(const TransformMatrix& m) {
   TransformPoints(points_.data(), Count(), m);
 }
 
+bool Fracture::Offset(int32_t d) {
+  if (Count() < 4) return false;
+  std::vector<int32_t> p(points_.begin(), points_.end() - 2);
+  const int n = OffsetPolygon(p.data(), Count() - 1, d);
+  if (n < 3) return false;
+  p.resize(2 * size_t(n));
+  p.push_back(p[0]), p.push_back(p[1]);
+  points_ = std::move(p);
+  return true;
+}
+
 bool Fracture::Spend(int64_t units) {
   budget_ -= units;
   return budget_ >= 0;
@@ -338,7 +349,7 @@ bool Fracture::Write(FlashSink& sink) {
   MergeInsideCells();
   const bool unfilled = edgeCells_ && FillEdgeCells();
   sink_ = nullptr;
-  return unfilled || budget_ < 0;
+  return unfilled || droppedPieces_ || budget_ < 0;
 }
 
 // ---- the flash along each slanted edge ---------------------------------------
@@ -536,7 +547,10 @@ void Fracture::FillTriangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int3
       sink_->OutputFlash(fx, fy, dtoi(nlen), dtoi(w), angle);
       return;
     }
-    if (last) return;
+    if (last) {
+      droppedPieces_ = true;
+      return;
+    }
   }
   FillTriangle(x1, y1, mx, my, Mid(xc, x1), Mid(yc, y1), depth + 1);
   FillTriangle(x2, y2, mx, my, Mid(x2, xc), Mid(y2, yc), depth + 1);
@@ -630,9 +644,9 @@ void Fracture::FillEdgeCell(int j, int i, int e) {
     }
     if (done) return;
     if (topLeft)
-      FillTriangle(entry, bottom, exit, top, entry, top);
+      EdgeCellTriangle(entry, bottom, exit, top, entry, top);
     else
-      FillTriangle(entry, bottom, exit, top, exit, bottom);
+      EdgeCellTriangle(entry, bottom, exit, top, exit, bottom);
     return;
   }
   const bool bIn = Inside(int64_t(c.a) + 1, int64_t(c.b) + 1), cIn = Inside(int64_t(c.c) - 1, int64_t(c.d) - 1);
@@ -656,9 +670,14 @@ void Fracture::FillEdgeCell(int j, int i, int e) {
   }
   if (done) return;
   if (topRight)
-    FillTriangle(entry, top, exit, bottom, exit, top);
+    EdgeCellTriangle(entry, top, exit, bottom, exit, top);
   else
-    FillTriangle(entry, top, exit, bottom, entry, bottom);
+    EdgeCellTriangle(entry, top, exit, bottom, entry, bottom);
+}
+
+void Fracture::EdgeCellTriangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t xc, int32_t yc) {
+  if (x1 == x2 || y1 == y2 || !Spend(64)) return;
+  if (!sink_->OutputTriangle(x1, y1, x2, y2, xc, yc)) FillTriangle(x1, y1, x2, y2, xc, yc);
 }
 
 // A cell that several slanted edges cross. Every such edge spans the cell's

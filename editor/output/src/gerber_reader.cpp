@@ -48,6 +48,9 @@ void GerberReader::Run() {
     bool ended = false;
     while (!ended && NextBlock(block)) ended = !Parse(block);
     if (!ended) result_.Warning(MissingEndText("M02"));
+    if (shapesWithoutArea_ > 0)
+      result_.Warning(CFormat("%lld regions or shapes of the file enclose no area; they were left out.",
+                              static_cast<long long>(shapesWithoutArea_)));
   } catch (const GerberStop& stop) {
     result_.Fail().Error(stop.text);
   } catch (const std::bad_alloc&) {

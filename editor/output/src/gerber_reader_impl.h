@@ -77,6 +77,7 @@ class GerberReader {
   int32_t repeats_ = 0;
   int64_t copies_ = 0;  // references made by all step and repeat blocks
   int apertureMessages_ = 0;
+  int64_t shapesWithoutArea_ = 0;  // regions and shapes left out: no area in database units
 
   // Modal state.
   int operation_ = 0;        // 1, 2, 3 or 0 for none

@@ -77,7 +77,22 @@ void GerberReader::Polygon(const std::vector<double>& p) {
   std::vector<int32_t> q(p.size());
   for (size_t k = 0; k < p.size(); ++k)
     if (!ToCoordinate(p[k], q[k])) throw GerberStop{kOutOfRangeText};
-  Target().InsertPolygon(q.data(), static_cast<int>(q.size() / 2), 0);
+  // An outline whose points all lie on one line in database units (fewer
+  // than three distinct points included) encloses no area: it is left out
+  // and counted, being no boundary for the formats it may be saved in. The
+  // products need 64 bits of mantissa: long double holds them exactly.
+  const size_t n = q.size() / 2;
+  size_t other = 1;
+  while (other < n && q[2 * other] == q[0] && q[2 * other + 1] == q[1]) ++other;
+  bool onOneLine = true;
+  for (size_t k = other + 1; k < n && onOneLine; ++k)
+    onOneLine = static_cast<long double>(int64_t(q[2 * other]) - q[0]) * (int64_t(q[2 * k + 1]) - q[1]) ==
+                static_cast<long double>(int64_t(q[2 * other + 1]) - q[1]) * (int64_t(q[2 * k]) - q[0]);
+  if (onOneLine) {
+    ++shapesWithoutArea_;
+    return;
+  }
+  Target().InsertPolygon(q.data(), static_cast<int>(n), 0);
 }
 
 void GerberReader::Rectangle(double x1, double y1, double x2, double y2) {

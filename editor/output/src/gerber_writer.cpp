@@ -248,32 +248,47 @@ void GerberWriter::WriteRectangle(int64_t x1, int64_t y1, int64_t x2, int64_t y2
 }
 
 // A rectangle in any orientation, corners in order along the outline:
-// filled with rings of strokes of the smallest round aperture from the
-// outside in, the last one its centre line; a region where no aperture fits.
+// filled with rings of strokes from the outside in, the first with the
+// smallest round aperture with its edge on the outline, each next one
+// overlapping the one before and taking an aperture of up to twice the
+// size when there is one; the last is the centre line. A region where no
+// aperture fits.
 void GerberWriter::WriteQuadrilateral(const double* p) {
-  const double cx = (p[0] + p[2] + p[4] + p[6]) / 4, cy = (p[1] + p[3] + p[5] + p[7]) / 4;
+  const double cx = std::trunc((p[0] + p[2] + p[4] + p[6]) / 4), cy = std::trunc((p[1] + p[3] + p[5] + p[7]) / 4);
   const double ax = p[0] - p[2], ay = p[1] - p[3], bx = p[4] - p[2], by = p[5] - p[3];
   const double la = std::hypot(ax, ay), lb = std::hypot(bx, by);
   double W = std::min(la, lb), L = std::max(la, lb);
   const double theta = lb < la ? std::atan2(ay, ax) : std::atan2(by, bx);
-  const int k = o_.Polygons == 0 ? -1 : SmallestAperture(false);
-  if (!traced_ && (k < 0 || FindAperture(std::trunc(W), false) < 0 || FindAperture(std::trunc(L), false) < 0))
+  if (!traced_ && (o_.Polygons == 0 || FindAperture(std::trunc(W), false) < 0 || FindAperture(std::trunc(L), false) < 0))
     return Region({p, p + 8});
+  int k = SmallestAperture(false);
   if (k < 0) return;
   Select(k);
-  const double s = std::max(1, Size(k));
+  double s = std::max(1, Size(k));
   if (traced_) W += s, L += s;
   const double c = std::cos(theta) / 2, n = std::sin(theta) / 2;
-  double d = s / 2;  // inset of the stroke's centre from the outline
-  for (; W / 2 - d > s / 2 && !Full(); d += s) {
-    const double u = W - 2 * d, v = L - 2 * d;
-    const double a1 = u * n, a2 = u * c, b1 = v * c, b2 = v * n;
+  double b1 = 0, b2 = 0;
+  auto ring = [&] {
+    const double u = W - s, v = L - s, a1 = u * n, a2 = u * c;
+    b1 = v * c, b2 = v * n;
     StrokePolyline({std::trunc(cx - b1 - a1), std::trunc(cy - b2 + a2), std::trunc(cx - b1 + a1), std::trunc(cy - b2 - a2),
                     std::trunc(cx + b1 + a1), std::trunc(cy + b2 - a2), std::trunc(cx + b1 - a1), std::trunc(cy + b2 + a2)});
+  };
+  auto centreLine = [&] { Stroke(std::trunc(cx - b1), std::trunc(cy - b2), std::trunc(cx + b1), std::trunc(cy + b2)); };
+  ring();
+  if (3 * s > W) return centreLine();
+  W -= 1.5 * s, L -= s;
+  ring();
+  while (W > 0 && !Full()) {
+    const int larger = FindAperture(2 * s, false);
+    if (larger > 0 && larger != k) Select(k = larger);
+    for (int twice = 0; twice < 2 && W > 0 && !Full(); ++twice) {
+      W -= 1.5 * s, L -= s;
+      s = std::max(1, Size(k));
+      if (W <= 0) return centreLine();
+      ring();
+    }
   }
-  const double half = std::max(0.0, (L - W) / 2);
-  const double hx = half * 2 * c, hy = half * 2 * n;
-  Stroke(std::trunc(cx - hx), std::trunc(cy - hy), std::trunc(cx + hx), std::trunc(cy + hy));
 }
 
 void GerberWriter::OutputRectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) { WriteRectangle(x1, y1, x2, y2); }
@@ -283,6 +298,31 @@ void GerberWriter::OutputFlash(double x, double y, double length, double width, 
   const double p[8] = {x - hx, y - hy, x + length * c - hx, y + length * s - hy,
                        x + length * c + hx, y + length * s + hy, x + hx, y + hy};
   WriteQuadrilateral(p);
+}
+
+// The triangle of a cell that a slanted edge crosses: strokes of the
+// smallest aperture parallel to the hypotenuse, the first half an aperture
+// inside it and each next half an aperture further towards the corner,
+// while a stroke is left between the legs; a region when the aperture is
+// not smaller than both legs.
+bool GerberWriter::OutputTriangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t xc, int32_t yc) {
+  // A: the hypotenuse's end on the vertical leg, B: the one on the horizontal leg.
+  const bool firstOnVertical = x1 == xc;
+  const double ax = firstOnVertical ? x1 : x2, ay = firstOnVertical ? y1 : y2;
+  const double bx = firstOnVertical ? x2 : x1, by = firstOnVertical ? y2 : y1;
+  const double w = std::fabs(bx - xc), v = std::fabs(ay - yc);
+  const int k = SmallestAperture(false);
+  const double s = k < 0 ? 0 : Size(k);
+  if (k < 0 || s >= w || s >= v) {
+    Region({double(x1), double(y1), double(x2), double(y2), double(xc), double(yc)});
+    return true;
+  }
+  Select(k);
+  const double sx = dtoi(std::sqrt(1 + (w / v) * (w / v)) * s / 2), sy = dtoi(s / 2 * std::sqrt(1 + (v / w) * (v / w)));
+  const double dirx = xc > bx ? 1 : -1, diry = yc > ay ? 1 : -1;
+  for (double i = 1; i * sy < v && i * sx < w && !Full(); ++i)
+    Stroke(ax, ay + diry * i * sy, bx + dirx * i * sx, by);
+  return true;
 }
 
 FileResult WriteGerber(const Layout& layout, int layer, const GerberOptions& options, std::ostream& out) {

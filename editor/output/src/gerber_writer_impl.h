@@ -31,6 +31,7 @@ class GerberWriter : public FlashSink {
   // FlashSink: the pieces of a fractured polygon.
   void OutputRectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) override;
   void OutputFlash(double x, double y, double length, double width, double angle) override;
+  bool OutputTriangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t xc, int32_t yc) override;
 
  private:
   // Output.
@@ -58,7 +59,7 @@ class GerberWriter : public FlashSink {
   void WriteRectangle(int64_t x1, int64_t y1, int64_t x2, int64_t y2);
   void WriteQuadrilateral(const double* p);
   void WritePolygon(const int32_t* points, int n, const TransformMatrix& m);
-  void TraceOutline(const std::vector<int32_t>& closed);
+  int32_t TraceOutline(const std::vector<int32_t>& closed);
   void WriteWire(const ObjectRecord* r, const TransformMatrix& m);
   void WriteWireSegment(double x1, double y1, double x2, double y2, double hw, bool roundEnds);
   void WriteCircle(double cx, double cy, double r);

@@ -81,17 +81,20 @@ void GerberWriter::WritePolygon(const int32_t* points, int n, const TransformMat
     if (q[k] != q[k - 2] && q[k + 1] != q[k - 1]) axisParallel = false;
   preferSquare_ = axisParallel;
   traced_ = false;
-  TraceOutline(q);
+  const int32_t inset = TraceOutline(q);
+  // The pieces inside grow by half an aperture: they are cut from the
+  // outline the stroke's centre follows, so they end on the polygon's own.
+  if (traced_ && !f.Offset(-inset)) return;
   if (f.BuildGrid()) f.Write(*this);
 }
 
 // The outline stroked with the smallest aperture, inset by half its size,
 // when the polygon has no part narrower than the aperture (its opening by
 // the aperture stays within 100 units of it); the pieces inside then only
-// fill what the stroke leaves.
-void GerberWriter::TraceOutline(const std::vector<int32_t>& closed) {
+// fill what the stroke leaves. Returns the inset (0 when not stroked).
+int32_t GerberWriter::TraceOutline(const std::vector<int32_t>& closed) {
   const int k = SmallestAperture(preferSquare_);
-  if (k < 0 || closed.size() < 8) return;
+  if (k < 0 || closed.size() < 8) return 0;
   const int32_t s = Size(k);
   const int n = static_cast<int>(closed.size() / 2) - 1;  // without the closing point
   std::vector<int32_t> a(closed.begin(), closed.end() - 2), b = a, c = a;
@@ -99,16 +102,17 @@ void GerberWriter::TraceOutline(const std::vector<int32_t>& closed) {
   int nb = OffsetPolygon(b.data(), n, -s / 2);
   const int m = nb;
   nb = OffsetPolygon(b.data(), nb, s / 2);
-  if (na < 3 || m < 3 || nb != m || na < m) return;
+  if (na < 3 || m < 3 || nb != m || na < m) return 0;
   for (int i = 0; i < 2 * m; ++i)
-    if (std::abs(int64_t(b[i]) - a[i]) > 100) return;
+    if (std::abs(int64_t(b[i]) - a[i]) > 100) return 0;
   const int nc = OffsetPolygon(c.data(), n, -s / 2);
-  if (nc < 3) return;
+  if (nc < 3) return 0;
   std::vector<double> outline(c.begin(), c.begin() + 2 * nc);
   outline.push_back(outline[0]), outline.push_back(outline[1]);
   Select(k);
   StrokePolyline(outline);
   traced_ = true;
+  return s / 2;
 }
 
 void GerberWriter::WriteWire(const ObjectRecord* r, const TransformMatrix& m) {

@@ -53,7 +53,7 @@ std::string ApertureKey(int row) { return CFormat("D%02d", row + ApertureTable::
 
 std::string ApertureText(const Aperture& aperture) {
   return CFormat("%ld,%ld,%s", static_cast<long>(aperture.Size), static_cast<long>(aperture.Mils),
-                 aperture.Square ? "S" : "C");
+                 aperture.Square ? "S" : "R");
 }
 
 void ApplyApertureText(std::string_view text, Aperture& aperture) {

@@ -43,7 +43,7 @@ class PsWriter {
     if (!full_ && static_cast<int64_t>(out_.tellp()) > options_.maxBytes) full_ = true;
     return full_;
   }
-  void ComputeExtent(bool empty);
+  void ComputeExtent();
   void ComputeOffsets();
   void WriteHeader();
   void WriteCoordinateSystem();
@@ -81,7 +81,7 @@ FileResult PsWriter::Run() {
   const bool empty = !LayerHasObjects(layout_, layer_);
   if (empty) result.Info(EmptyLayerText(layer_));
   f_ = kPointsPerNm * options_.scale;
-  ComputeExtent(empty);
+  ComputeExtent();
   ComputeOffsets();
   WriteHeader();
   WriteCoordinateSystem();
@@ -106,11 +106,11 @@ FileResult PsWriter::Run() {
   return result;
 }
 
-void PsWriter::ComputeExtent(bool empty) {
+void PsWriter::ComputeExtent() {
   if (options_.useMask) {
     xmax_ = options_.maskWidth / 2, xmin_ = -xmax_;
     ymax_ = options_.maskHeight / 2, ymin_ = -ymax_;
-  } else if (!empty) {
+  } else {  // the main symbol's box, also when the layer written is empty
     const BoundingBox& b = layout_.MainSymbol()->Bounds();
     xmin_ = b.xmin, ymin_ = b.ymin, xmax_ = b.xmax, ymax_ = b.ymax;
   }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <regex>
@@ -9,6 +10,7 @@
 
 #include "database/layout.h"
 #include "database/symbol.h"
+#include "output/flash_messages.h"
 #include "writer_fixtures.h"
 #include "platform/fileutil.h"
 
@@ -67,6 +69,19 @@ TEST(EmkWriter, RectangleOfTenByFiveMicrometres) {
   EXPECT_EQ(file.size(), 800u);
   EXPECT_EQ(file.find_first_not_of('.', 19), std::string::npos);
   EXPECT_TRUE(Texts(r, MsgKind::Warning).empty());
+}
+
+// A small triangle whose last flash would reach outside leaves that piece
+// out; the writer says so instead of losing area silently.
+TEST(EmkWriter, TrianglePiecesLeftOutAreWarned) {
+  Layout layout;
+  const int32_t triangle[] = {100000, 100000, 120000, 100000, 100000, 110000};
+  layout.MainSymbol()->InsertPolygon(triangle, 3, 1);
+  EmkResult r;
+  Emk(layout, {}, &r);
+  ASSERT_TRUE(r.ok) << ErrorText(r);
+  const auto warnings = Texts(r, MsgKind::Warning);
+  EXPECT_NE(std::find(warnings.begin(), warnings.end(), kRoundingText), warnings.end());
 }
 
 TEST(EmkWriter, ModalValuesAndRepeatedFlashes) {

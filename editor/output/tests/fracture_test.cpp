@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <random>
 
@@ -65,6 +66,45 @@ TEST(Fracture, TriangleGetsAFlashAlongEachSlantedEdge) {
   const CollectingSink s = Fractured({0, 0, 40000, 0, 10000, 30000});
   EXPECT_GE(s.Rotated(), 2);
   EXPECT_GT(s.pieces.size(), 2u);
+}
+
+// A sink that draws the triangles of the cells one edge crosses itself is
+// handed right triangles with axis-parallel legs that lie inside the
+// polygon, and the fracture writes no flashes for them.
+TEST(Fracture, EdgeCellTrianglesGoToASinkThatDrawsThem) {
+  struct TriangleSink : test::CollectingSink {
+    std::vector<std::array<int32_t, 6>> triangles;
+    bool OutputTriangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t xc, int32_t yc) override {
+      triangles.push_back({x1, y1, x2, y2, xc, yc});
+      return true;
+    }
+  };
+  auto inside = [](const std::vector<int32_t>& p, double x, double y) {
+    bool in = false;
+    for (size_t i = 0, j = p.size() - 2; i < p.size(); j = i, i += 2)
+      if ((p[i + 1] > y) != (p[j + 1] > y) && x < p[i] + (y - p[i + 1]) * (double(p[j]) - p[i]) / (double(p[j + 1]) - p[i + 1]))
+        in = !in;
+    return in;
+  };
+  size_t handed = 0;
+  for (const test::NamedPolygon& p : test::CoveragePolygons()) {
+    Fracture f(p.points.data(), static_cast<int>(p.points.size() / 2), kMinFlash, kMargin);
+    f.AddCornerPoints();
+    ASSERT_TRUE(f.BuildGrid()) << p.name;
+    TriangleSink sink;
+    f.Write(sink);
+    const CollectingSink plain = Fractured(p.points);
+    handed += sink.triangles.size();
+    if (!sink.triangles.empty()) {
+      EXPECT_LT(sink.pieces.size(), plain.pieces.size()) << p.name;
+    }
+    for (const auto& t : sink.triangles) {
+      const bool legs = (t[4] == t[0] && t[5] == t[3]) || (t[4] == t[2] && t[5] == t[1]);
+      EXPECT_TRUE(legs) << p.name;
+      EXPECT_TRUE(inside(p.points, (double(t[0]) + t[2] + t[4]) / 3, (double(t[1]) + t[3] + t[5]) / 3)) << p.name;
+    }
+  }
+  EXPECT_GT(handed, 0u);
 }
 
 // Every shape of the coverage set, both ways round: at most 0.5 % of the

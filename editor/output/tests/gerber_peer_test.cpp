@@ -9,9 +9,11 @@
 #include <QImage>
 #include <QImageReader>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <string>
 
@@ -225,6 +227,162 @@ TEST_F(GerberPeer, EmkFlashesReadBackCoverTheirPolygons) {
     std::printf("%-10s left out %.4f %%, outside %.6f um2\n", p.name.c_str(), 100 * missing / area, outside);
     EXPECT_LE(missing, 0.005 * area) << p.name;
     EXPECT_EQ(thick, 0) << p.name;
+  }
+}
+
+// ---- what gerbv draws of single shapes, pixel by pixel ------------------------
+
+constexpr double kUm = 1000;
+
+// A shape for the coverage check: how to put it into a layout and its exact
+// outline (nm), about the origin.
+struct CoverageShape {
+  std::string name;
+  std::function<void(Layout&, SymbolDescription&)> insert;
+  std::vector<double> outline;
+  // Parts narrower than every aperture: polygon mode 1, which writes no
+  // region, leaves them out (nothing may be exposed outside, though).
+  bool narrowParts = false;
+};
+
+std::vector<double> Rotated(std::vector<double> p, double degrees) {
+  const double c = std::cos(degrees * M_PI / 180), s = std::sin(degrees * M_PI / 180);
+  for (size_t k = 0; k < p.size(); k += 2) {
+    const double x = p[k], y = p[k + 1];
+    p[k] = c * x - s * y, p[k + 1] = s * x + c * y;
+  }
+  return p;
+}
+
+std::vector<double> Rect(double length, double width) {
+  return {-length / 2, -width / 2, length / 2, -width / 2, length / 2, width / 2, -length / 2, width / 2};
+}
+
+CoverageShape BoxShape(double length, double width, double degrees) {
+  return {CFormat("box%.0fx%.0f@%.0f", length, width, degrees),
+          [=](Layout&, SymbolDescription& s) { s.InsertBox(0, 0, int32_t(length * kUm), int32_t(width * kUm), degrees, 1); },
+          Rotated(Rect(length * kUm, width * kUm), degrees)};
+}
+
+CoverageShape PolygonShape(const std::string& name, const std::vector<double>& um) {
+  std::vector<double> nm;
+  std::vector<int32_t> points;
+  for (double v : um) nm.push_back(v * kUm), points.push_back(int32_t(std::lround(v * kUm)));
+  return {name, [=](Layout&, SymbolDescription& s) { s.InsertPolygon(points.data(), int(points.size() / 2), 1); }, nm};
+}
+
+std::vector<CoverageShape> CoverageShapes() {
+  std::vector<CoverageShape> shapes;
+  // Widths about the 10.16 um smallest aperture and its doubles.
+  for (double w : {12.0, 20.0, 35.0, 60.0}) shapes.push_back(BoxShape(100, w, 30));
+  shapes.push_back(BoxShape(150, 100, 45));
+  shapes.push_back(PolygonShape("right", {-100, -60, 100, -60, -100, 60}));
+  shapes.push_back(PolygonShape("acute", {-60, -40, 70, -30, 10, 80}));
+  std::vector<double> octagon, star;
+  for (int k = 0; k < 8; ++k) octagon.push_back(80 * std::cos(M_PI / 8 + k * M_PI / 4)), octagon.push_back(80 * std::sin(M_PI / 8 + k * M_PI / 4));
+  for (int k = 0; k < 10; ++k) {
+    const double r = k % 2 ? 40 : 100, a = M_PI / 2 + k * M_PI / 5;
+    star.push_back(std::round(r * std::cos(a))), star.push_back(std::round(r * std::sin(a)));
+  }
+  shapes.push_back(PolygonShape("octagon", octagon));
+  shapes.push_back(PolygonShape("star", star));
+  shapes.back().narrowParts = true;
+  // A flat-ended slanted wire 20 um wide.
+  const double dx = 160, dy = 90, len = std::hypot(dx, dy), deg = std::atan2(dy, dx) * 180 / M_PI;
+  shapes.push_back({"flatwire",
+                    [=](Layout&, SymbolDescription& s) {
+                      const int32_t w[] = {-80000, -45000, 80000, 45000};
+                      s.InsertWire(w, 2, 20000, 1, 1);
+                    },
+                    Rotated(Rect(len * kUm, 20 * kUm), deg)});
+  // A 100 x 30 um rectangle placed turned by 30 degrees.
+  const TransformMatrix m{std::cos(M_PI / 6), std::sin(M_PI / 6), -std::sin(M_PI / 6), std::cos(M_PI / 6), 0, 0};
+  shapes.push_back({"turnedref",
+                    [=](Layout& l, SymbolDescription& s) {
+                      l.NewSymbol(1, "Bar")->InsertRectangle(-50000, -15000, 50000, 15000, 1);
+                      s.InsertReference(1, m);
+                    },
+                    Rotated(Rect(100 * kUm, 30 * kUm), 30)});
+  return shapes;
+}
+
+bool InsideOutline(const std::vector<double>& p, double x, double y) {
+  bool in = false;
+  const size_t n = p.size() / 2;
+  for (size_t i = 0, j = n - 1; i < n; j = i++) {
+    const double xi = p[2 * i], yi = p[2 * i + 1], xj = p[2 * j], yj = p[2 * j + 1];
+    if ((yi > y) != (yj > y) && x < xi + (y - yi) * (xj - xi) / (yj - yi)) in = !in;
+  }
+  return in;
+}
+
+// Whether (x, y) lies within d of an edge of the outline.
+bool NearOutline(const std::vector<double>& p, double x, double y, double d) {
+  const size_t n = p.size() / 2;
+  for (size_t i = 0, j = n - 1; i < n; j = i++) {
+    const double ex = p[2 * i] - p[2 * j], ey = p[2 * i + 1] - p[2 * j + 1];
+    const double t = std::clamp(((x - p[2 * j]) * ex + (y - p[2 * j + 1]) * ey) / (ex * ex + ey * ey), 0.0, 1.0);
+    if (std::hypot(p[2 * j] + t * ex - x, p[2 * j + 1] + t * ey - y) < d) return true;
+  }
+  return false;
+}
+
+double OutlineArea(const std::vector<double>& p) {
+  double a = 0;
+  const size_t n = p.size() / 2;
+  for (size_t i = 0, j = n - 1; i < n; j = i++) a += p[2 * j] * p[2 * i + 1] - p[2 * i] * p[2 * j + 1];
+  return std::fabs(a) / 2;
+}
+
+// Every shape in polygon modes 0, 1 and 2, drawn by gerbv at 0.5 um a pixel
+// over a 300 um window about the shape (placed at 150, 150 um: gerbv takes
+// no negative origin) and compared with the shape's exact outline at the
+// pixel centres: exposure outside plus area missing below 2 % (in mode 1 a
+// shape with parts narrower than every aperture only keeps within). Pixels whose
+// centre lies within half a pixel of the outline are not judged: there the
+// anti-aliased edge decides either way.
+TEST_F(GerberPeer, GerbvDrawsEachShapeWithinItsOutline) {
+  if (!Have("gerbv")) GTEST_SKIP() << "gerbv is missing";
+  constexpr int kPixels = 600;
+  constexpr double kPixel = 0.5 * kUm, kCentre = 150 * kUm;
+  const double dpi = 25.4e6 / kPixel;
+  for (const CoverageShape& shape : CoverageShapes()) {
+    Layout layout;
+    layout.SetLayer(std::make_unique<LayerDescription>(1, "", -1, -1, -1, 0, 0, 1));
+    SymbolDescription& placed = *layout.NewSymbol(2, "Shape");
+    shape.insert(layout, placed);
+    placed.UpdateBounds();
+    layout.MainSymbol()->InsertReferenceAt(2, int32_t(kCentre), int32_t(kCentre));
+    layout.MainSymbol()->UpdateBounds();
+    const double area = OutlineArea(shape.outline) / (kPixel * kPixel);
+    for (int mode : {0, 1, 2}) {
+      GerberOptions o;
+      o.Inch = false, o.Integers = 3, o.Decimals = 5, o.Polygons = mode;
+      const std::string gbr = File(CFormat("%s_%d.gbr", shape.name.c_str(), mode)), png = File(CFormat("%s_%d.png", shape.name.c_str(), mode));
+      ASSERT_TRUE(ExportGbrFile(layout, gbr, 1, o).ok) << shape.name;
+      std::string out;
+      ASSERT_EQ(Shell(CFormat("gerbv -x png -D %.3f -B 0 -O 0x0 -w %dx%d -b '#ffffff' -f '#000000ff' -o %s %s", dpi, kPixels, kPixels, png.c_str(), gbr.c_str()),
+                      &out),
+                0)
+          << out;
+      const QImage grey = QImage(QString::fromStdString(png)).convertToFormat(QImage::Format_Grayscale8);
+      ASSERT_EQ(grey.width(), kPixels) << shape.name;
+      int64_t outside = 0, missing = 0;
+      for (int py = 0; py < kPixels; ++py)
+        for (int px = 0; px < kPixels; ++px) {
+          const double x = (px + 0.5) * kPixel - kCentre, y = (kPixels - py - 0.5) * kPixel - kCentre;
+          if (NearOutline(shape.outline, x, y, kPixel / 2)) continue;
+          const bool dark = grey.constScanLine(py)[px] < 128, in = InsideOutline(shape.outline, x, y);
+          outside += dark && !in;
+          missing += in && !dark;
+        }
+      std::printf("%-14s mode %d: outside %.2f %%, missing %.2f %%\n", shape.name.c_str(), mode, 100 * outside / area,
+                  100 * missing / area);
+      EXPECT_LT(double(outside), 0.02 * area) << shape.name << " mode " << mode;
+      if (mode != 1 || !shape.narrowParts) {
+        EXPECT_LT(double(outside + missing), 0.02 * area) << shape.name << " mode " << mode;
+      }
+    }
   }
 }
 

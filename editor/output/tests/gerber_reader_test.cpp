@@ -105,6 +105,22 @@ TEST(GerberReader, DrawsRegionsAndArcs) {
   EXPECT_NEAR(WirePoints(r->records[0])[37], 0, 1);
 }
 
+// Regions that enclose no area (a file of another writer's, rounded to a
+// coarse grid) are left out and counted: no polygon of fewer than three
+// distinct points, or of points on one line, reaches the layout.
+TEST(GerberReader, RegionsWithoutAreaAreLeftOutAndCounted) {
+  const std::string degenerate =
+      "G36*X-2Y-2D02*X-1Y-1D01*X-2Y-2D01*G37*"             // there and back
+      "G36*X0Y0D02*X0Y0D01*X0Y0D01*X0Y0D01*G37*"            // one point
+      "G36*X0Y0D02*X10Y10D01*X30Y30D01*X0Y0D01*G37*";       // on one line
+  auto r = Gerber(kMm + degenerate + "G36*X0Y0D02*X10Y0D01*X0Y10D01*X0Y0D01*G37*M02*");
+  ASSERT_TRUE(r->result.ok);
+  ASSERT_EQ(r->records.size(), 1u);
+  EXPECT_EQ(RecordType(r->records[0]), ObjectType::Polygon);
+  ASSERT_EQ(r->result.messages.size(), 1u);
+  EXPECT_EQ(r->result.messages[0].text, "3 regions or shapes of the file enclose no area; they were left out.");
+}
+
 TEST(GerberReader, StepAndRepeatMakesSymbols) {
   auto r = Gerber(kMm + "%ADD10C,0.1*%%SRX2Y3I1J1*%D10*X0Y0D03*%SR*%X0Y0D03*M02*");
   const SymbolDescription* sr = r->layout.FindSymbolByName("SR1");

@@ -166,7 +166,7 @@ TEST(GerberWriter, WireEndsAndEmptyLayers) {
 // A polygon of axis-parallel edges is filled with square apertures only.
 TEST(GerberWriter, AxisParallelPolygonsTakeSquareApertures) {
   Fixture f;
-  const int32_t l[] = {0, 0, 300000, 0, 300000, 100000, 100000, 100000, 100000, 400000, 0, 400000};
+  const int32_t l[] = {0, 0, 600000, 0, 600000, 200000, 200000, 200000, 200000, 800000, 0, 800000};
   f.S().InsertPolygon(l, 6, 1);
   const std::string text = Write(f, Defaults());
   EXPECT_NE(text.find("G54D13*"), std::string::npos) << text;

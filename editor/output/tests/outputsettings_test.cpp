@@ -9,8 +9,8 @@ namespace {
 
 TEST(OutputSettings, BuiltInValues) {
   lom::GerberSettings g;
-  EXPECT_EQ(g.Integers, 2);
-  EXPECT_EQ(g.Decimals, 3);
+  EXPECT_EQ(g.Integers, 3);
+  EXPECT_EQ(g.Decimals, 4);
   EXPECT_TRUE(g.Inch);
   EXPECT_EQ(g.EndOfBlock, '*');
   EXPECT_EQ(g.ParDelim, '%');
@@ -24,7 +24,7 @@ TEST(OutputSettings, BuiltInValues) {
   EXPECT_EQ(lom::ApertureKey(0), "D10");
   EXPECT_EQ(lom::ApertureKey(49), "D59");
   EXPECT_EQ(lom::ApertureText(t[0]), "10160,4,S");
-  EXPECT_EQ(lom::ApertureText(t[4]), "10160,4,C");
+  EXPECT_EQ(lom::ApertureText(t[4]), "10160,4,R");
   lom::TapSettings tap;
   EXPECT_EQ(tap, (lom::TapSettings{2, 4, true}));
   EXPECT_EQ(&lom::SharedGerberSettings(), &lom::SharedGerberSettings());
@@ -124,7 +124,7 @@ TEST(OutputSettings, RoundTripKeepsOtherSections) {
   EXPECT_EQ(ini.GetString("Grid", "SizeX", ""), "2");
   EXPECT_EQ(ini.GetString("Mann", "X", ""), "3");
   EXPECT_EQ(ini.GetString("Gbr", "Old", ""), "1");
-  EXPECT_EQ(ini.GetString("Gbr", "D10", ""), "0,0,C");
+  EXPECT_EQ(ini.GetString("Gbr", "D10", ""), "0,0,R");
   EXPECT_EQ(ini.GetString("Gbr", "D30", ""), "1234,0,S");
   EXPECT_EQ(ini.GetString("Gbr", "Units", ""), "MM");
   lom::GerberSettings g2;

@@ -140,7 +140,9 @@ TEST(PsWriter, EmptyLayerWritesAValidEmptyFileAndSaysSo) {
     if (withOtherLayer) layout.MainSymbol()->InsertRectangle(-kMm, -kMm, kMm, kMm, 2);
     FileResult r;
     const auto lines = lomtest::CrLfLines(Ps(layout, Eps(), &r));
-    EXPECT_TRUE(Has(lines, "%%BoundingBox: 0 0 0 0"));
+    // The main symbol's box, rounded outwards: 2 mm square (5.67 points), or
+    // the 100 nm box of an empty symbol.
+    EXPECT_EQ(lines.at(1), withOtherLayer ? "%%BoundingBox: 0 0 6 6" : "%%BoundingBox: 0 0 1 1");
     EXPECT_FALSE(Has(lines, "newpath"));
     EXPECT_EQ(lines.back(), "%%EOF");
     EXPECT_TRUE(r.ok);

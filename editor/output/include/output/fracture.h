@@ -35,6 +35,14 @@ class FlashSink {
   // A rotated rectangle: (x, y) is the midpoint of its start side, the length
   // runs along angle (radians), the width lies across it, centred on (x, y).
   virtual void OutputFlash(double x, double y, double length, double width, double angle) = 0;
+  // The right triangle left in a cell that one slanted edge crosses:
+  // hypotenuse (x1, y1)-(x2, y2) on the edge, right angle at (xc, yc) with
+  // axis-parallel legs. A sink that draws it in a way of its own returns
+  // true; otherwise the fracture fills it with flashes.
+  virtual bool OutputTriangle(int32_t /*x1*/, int32_t /*y1*/, int32_t /*x2*/, int32_t /*y2*/, int32_t /*xc*/,
+                              int32_t /*yc*/) {
+    return false;
+  }
 };
 
 class Fracture {
@@ -53,10 +61,15 @@ class Fracture {
   // grid separates the two edges of a corner.
   void AddCornerPoints();
   void Transform(const TransformMatrix& m);
+  // Moves every edge by d (negative: inwards) with mitred corners, before
+  // BuildGrid; the outline stays closed. False, with the outline unchanged,
+  // when fewer than 3 points would be left.
+  bool Offset(int32_t d);
   // Breakpoints, cells and their classification; false (nothing to write)
   // when the grid would be too large or the outline has fewer than 3 points.
   bool BuildGrid();
-  // Writes the pieces; true when some cells could not be filled.
+  // Writes the pieces; true when some cells could not be filled or a piece
+  // of a triangle was left out because its flash would reach outside.
   bool Write(FlashSink& sink);
 
   // Off: the inside test of a point walks the whole outline and the cells
@@ -111,6 +124,7 @@ class Fracture {
   bool FlashFits(double x, double y, double length, double width, double angle);
   void FillTriangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t xc, int32_t yc,
                     int depth = 0);
+  void EdgeCellTriangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t xc, int32_t yc);
   void MergeInsideCells();
   bool FillEdgeCells();
   void FillEdgeCell(int j, int i, int e);
@@ -121,6 +135,7 @@ class Fracture {
   int32_t minimumFlash_;
   int32_t margin_;
   bool edgeCells_ = false;
+  bool droppedPieces_ = false;  // a triangle's last piece would have reached outside
   bool counterClockwise_ = true;
   std::vector<int32_t> xs_, ys_;
   int nx_ = 0, ny_ = 0;

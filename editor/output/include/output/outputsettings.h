@@ -16,8 +16,8 @@
 namespace lom {
 
 struct GerberSettings {
-  int32_t Integers = 2;    // digits before the decimal point in the format statement
-  int32_t Decimals = 3;    // digits after it; sets the coordinate unit
+  int32_t Integers = 3;    // digits before the decimal point in the format statement
+  int32_t Decimals = 4;    // digits after it; sets the coordinate unit
   bool Inch = true;        // true: inches ("IN"), false: millimetres ("MM")
   char EndOfBlock = '*';   // written at the end of every block
   char ParDelim = '%';     // written around every parameter block
