@@ -211,8 +211,12 @@ TEST_F(EngineFile, UnwritableFileIsReportedAndKeptWhole) {
     // The folder has gone: the exit cannot write either and says so.
     messages.Clear();
   }
-  EXPECT_EQ(messages.Texts(), (std::vector<std::string>{"Unable to open or create configuration file.",
-                                                        "Unable to save file!"}));
+  // The layer map's message says why it could not be saved.
+  const std::vector<std::string> texts = messages.Texts();
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[0], "Unable to open or create configuration file.");
+  EXPECT_EQ(texts[1].rfind("Unable to save file! ", 0), 0u) << texts[1];
+  EXPECT_NE(texts[1].find("No such file or directory"), std::string::npos) << texts[1];
 }
 
 TEST_F(EngineFile, ExitKeepsTheOldFileWholeWhenTheDiskRefusesTheWrite) {

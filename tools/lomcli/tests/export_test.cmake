@@ -49,10 +49,14 @@ if(EXISTS ${WORK}/x.emk)
   message(FATAL_ERROR "a refused export left a file")
 endif()
 
-# The fracturing writes its pieces into a layout file.
+# The fracturing writes its pieces into a layout file. An axis-parallel outline is covered
+# whole; a triangle's acute tip, which no flash fits, is counted as left out.
+file(WRITE ${WORK}/ell.cif "L L1;\r\nP 0 0 40000 0 40000 10000 10000 10000 10000 30000 0 30000;\r\nE\r\n")
+run(0 fracture ${WORK}/ell.cif ${WORK}/ell_pieces.cif --layer 0)
+expect_match("${out}" "^1 polygons, [1-9][0-9]* pieces, 0 with cells left out" "fracture summary")
 file(WRITE ${WORK}/tri.cif "L L1;\r\nP 0 0 4000 0 1000 3000;\r\nE\r\n")
 run(0 fracture ${WORK}/tri.cif ${WORK}/tri_pieces.cif --layer 0)
-expect_match("${out}" "^1 polygons, [1-9][0-9]* pieces, 0 with cells left out" "fracture summary")
+expect_match("${out}" "^1 polygons, [1-9][0-9]* pieces, 1 with cells left out" "fracture summary of a triangle")
 run(2 fracture ${WORK}/tri.cif ${WORK}/x.cif --layer 0 --opt MinFlash=-3)
 
 # Gerber, EMK, MANN and TAP files open by their extension.
