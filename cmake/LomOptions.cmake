@@ -49,6 +49,9 @@ if(LOM_FUZZ AND NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
 endif()
 
 if(LOM_FUZZ)
+  # The containers move their elements as bytes by design (classes with a vtable among
+  # them); clang warns of that, gcc does not.
+  add_compile_options(-Wno-dynamic-class-memaccess)
   # Instrument every library for coverage; the fuzz targets add the driver.
   add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
                       -fno-sanitize-recover=all)

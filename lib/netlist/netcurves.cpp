@@ -54,7 +54,10 @@ bool netObj_Ci2Co::sliceCrossSection(mlSliceShapes& shapes, double x, double, do
         const ccRefPtr<defMaterial>& partMaterial = crossSection->part(p)->material;
         slice2DobjData payload;
         payload.material = refMaterial(partMaterial, partMaterial ? partMaterial->name.c_str() : "");
-        auto* rect = new shRect<slice2DobjData>(3.0, std::fabs(b - a), 0.0, 0.0, 1.0, payload, shapeSettings());
+        // Through the public shape base: the rectangle's width base is private.
+        shapes2d<slice2DobjData>* rect =
+            static_cast<shTaperGeneric<slice2DobjData>*>(new shRect<slice2DobjData>(
+                3.0, std::fabs(b - a), 0.0, 0.0, 1.0, payload, shapeSettings()));
         rect->applyTransform(afTranslation(std::min(a, b), 0.0));
         shapes.emplace_back(rect);
       }

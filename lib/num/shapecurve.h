@@ -58,7 +58,7 @@ class shapeCurve : public virtual shapes2d<T> {
   // The centre line for ratio 0, else the side at that ratio between the
   // second (-1) and the first (+1) boundary. It refers to this shape's width
   // profiles, so the shape must outlive it; empty when the shape has no curve.
-  virtual ccRefPtr<btCurve> makeWidthCurve(double ratio);
+  ccRefPtr<btCurve> makeWidthCurve(double ratio) override;
   // The sampled centre line: "t x y" lines in the shape's own coordinates.
   void writePoints(txtOutput& out) override;
 };

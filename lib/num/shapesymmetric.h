@@ -52,7 +52,7 @@ class shapeSymmetric : public virtual shapeFunction<T>, public btNoIO_Curve {
     return afTranslation(p.x, s * p.y);
   }
   // The curve with its y scaled by the ratio; it refers to this shape.
-  virtual ccRefPtr<btCurve> makeWidthCurve(double ratio) {
+  ccRefPtr<btCurve> makeWidthCurve(double ratio) override {
     return ccRefPtr<btCurve>(new lcl_crv(*this, ratio, this->tMin, this->tMax));
   }
 };
