@@ -97,7 +97,7 @@ class mlElmDef : public stdErrorForwarder, public memNonMoveable {
   virtual int familyCode() const { return 29; }
   virtual bool isVariant() const { return false; }
   virtual bool isHidden() const { return false; }
-  // The default port specification into buffer (defaultPortNameSize bytes).
+  // Writes the name its ports take by default into buffer (defaultPortNameSize bytes).
   virtual bool defaultPortName(char* buffer) const;
   virtual uint32_t kindFlags() const { return 0; }
   virtual void pictureSize(int32_t& width, int32_t& height) const { width = height = 150; }
