@@ -6,6 +6,8 @@ set -uo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 bin=$1 seconds=$2 jobs=${JOBS:-$(nproc)}
 results=$(mktemp -d)
+# Leaks the checker cannot see through (fontconfig's caches) are listed in lsan.supp.
+export LSAN_OPTIONS="suppressions=$ROOT/scripts/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 fuzz_one() {
   local f=$1 what=${1##*/fuzz_} work seeds=()

@@ -73,7 +73,7 @@ prune "$ROOT/build"
 
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer build (Qt-free code)"
 build_tree "$ROOT/build-asan" -DLOM_WERROR=ON -DLOM_SANITIZE=address,undefined -DLOM_WITH_GUI=OFF -DLOM_WITH_BENCH=OFF
-ASAN_OPTIONS=detect_leaks=1 run_ctest asan "$ROOT/build-asan" -LE nosan
+ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$ROOT/scripts/lsan.supp" run_ctest asan "$ROOT/build-asan" -LE nosan
 prune "$ROOT/build-asan"
 
 echo "== ThreadSanitizer build (threading tests)"
