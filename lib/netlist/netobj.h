@@ -102,7 +102,7 @@ class mlNetlistObj : public memNonMoveable {
   // True when the node of the component's first known port is absolute.
   bool isFixed(int32_t number, mlNetwork& network) const;
   // Whether the definition declares a port of that code.
-  bool hasPortName(uint32_t code) const;
+  virtual bool hasPortName(uint32_t code) const;
   // The component's ports the network knows (see mlNetwork::componentPorts).
   void connectedNodes(int32_t number, mlNetwork& network, mlPortList& out, bool all) const {
     network.componentPorts(number, out, all);
