@@ -139,6 +139,12 @@ class mlBoundBox : public mlElmDef {
   refStdFunction widthProfile(exprWidthProfiles& profiles, uint32_t index);
   // True when the profile is missing or not above 0 over t in [0, 1].
   bool checkWidthProfile(exprWidthProfiles& profiles, uint32_t index);
+
+  // The actor class paths of imported models that map onto this element, in order.
+  ccVarArray<strLabelSize<128>> classPaths{1};
+
+ protected:
+  void addClassPath(const char* path) { classPaths.append(strLabelSize<128>(path)); }
 };
 
 class mlBoundCenter : public mlBoundBox {

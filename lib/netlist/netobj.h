@@ -168,6 +168,9 @@ class netObj_Ci2Co : public netObj_StdBase {
   affineTransform sidePortTransform(uint32_t code);
   // "Bil" ... "Bor" at the corners of the generated geometry's box.
   affineTransform boundaryPortTransform(uint32_t code);
+  // The side placements for the side names, the boundary placements for
+  // every other name.
+  affineTransform standardPortTransform(uint32_t code);
 };
 
 // The shared bodies of components bounded by a stored curve and its mirror
