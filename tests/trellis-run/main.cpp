@@ -1,7 +1,7 @@
 // trellis-run: compiles a Trellis script and runs it, or lists its code.
 //
 //   trellis-run [--level N] [--listing] [--timeout S] [--mask[=MODE]] [--grouped]
-//               [--mask-gds GDS] FILE
+//               [--components] [--mask-gds GDS] FILE
 //
 // With --mask the script runs with the component library's runner (its
 // element registry answers the element statements); after the run the
@@ -9,7 +9,9 @@
 // component, its cross section's number as layer) and the outline dump of
 // the mask's geometry is printed (the floating report comes first, written
 // by the expansion). --grouped expands in grouped mode and prints the
-// mask's text dump instead, group names included. --mask-gds also turns the
+// mask's text dump instead, group names included. --components lists the
+// network's components (owner, number, definition, cross section, name,
+// ports and their nodes) before the expansion. --mask-gds also turns the
 // outline dump into a GDS-II file through scripts/mask_dump_gds.py (gdspy).
 //
 // What the script prints and the listing go to standard output; compile
@@ -42,6 +44,7 @@ struct Options {
   bool listing = false;
   bool mask = false;
   bool grouped = false;
+  bool components = false;
   int32_t maskMode = 2;
   const char* gds = nullptr;
   double timeout = std::nan("");
@@ -60,9 +63,10 @@ bool parseOptions(int argc, char** argv, Options& options) {
     double value = 0;
     if (arg == "--listing") {
       options.listing = true;
-    } else if (arg == "--mask" || arg == "--grouped") {
+    } else if (arg == "--mask" || arg == "--grouped" || arg == "--components") {
       options.mask = true;
       options.grouped = options.grouped || arg == "--grouped";
+      options.components = options.components || arg == "--components";
     } else if (arg.rfind("--mask=", 0) == 0 && number(arg.c_str() + 7, value) && value >= 1 && value <= 6) {
       options.mask = true;
       options.maskMode = static_cast<int32_t>(value);
@@ -93,6 +97,7 @@ class ErrorOutput : public txtFileOutputStream, public txtTextOutputNoTab {
 // Expands the run's network and prints the mask (see the head comment);
 // false when the GDS-II file could not be made.
 bool printMask(mlScriptRunner& runner, const Options& options, txtFileOutput& out) {
+  if (options.components) runner.net().printComponents(out, -1, false);
   btMask mask(16);
   runner.net().expandToMask(mask, options.maskMode, options.grouped, 0, nullptr);
   if (options.grouped) {
@@ -123,7 +128,7 @@ int main(int argc, char** argv) {
   if (!parseOptions(argc, argv, options)) {
     std::fprintf(stderr,
                  "usage: trellis-run [--level N] [--listing] [--timeout S] [--mask[=MODE]] [--grouped] "
-                 "[--mask-gds GDS] FILE\n");
+                 "[--components] [--mask-gds GDS] FILE\n");
     return 2;
   }
   if (!std::ifstream(options.file)) {
