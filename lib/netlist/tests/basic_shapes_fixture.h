@@ -17,12 +17,19 @@
 
 // One argument of a placement: unset, a number or a list of points.
 struct ShapeArg {
-  enum Kind { unset, number, points, point } kind = unset;
+  enum Kind { unset, number, points, point, word } kind = unset;
   double value = 0;
   std::vector<shapePoint> xy;
+  const char* label = "";
   ShapeArg() = default;
   ShapeArg(double v) : kind(number), value(v) {}  // NOLINT: tables of numbers
   ShapeArg(std::vector<shapePoint> p) : kind(points), xy(std::move(p)) {}  // NOLINT
+  static ShapeArg text(const char* t) {
+    ShapeArg a;
+    a.kind = word;
+    a.label = t;
+    return a;
+  }
   static ShapeArg at(double x, double y) {
     ShapeArg a;
     a.kind = point;
@@ -35,6 +42,8 @@ struct ShapeArg {
         return exprValue(value);
       case point:
         return exprValue(xy[0]);
+      case word:
+        return exprValue(label);
       case points: {
         exprValue array(createResult(4, static_cast<int32_t>(xy.size()), 0));
         for (uint32_t i = 0; i < xy.size(); ++i) array.setElement(exprValue(xy[i]), i);
@@ -50,13 +59,15 @@ struct ShapeFixture {
   TestOwner owner;
   mlNetwork net{&owner};
   exprValue result;
+  int32_t number = 0;
+  const mlCS_Def* cs = nullptr;  // the cross section of the next placements
 
   ShapeFixture() { registerBasicShapes(owner.registry, &net); }
 
   mlElmDef* definition(const char* name) { return owner.registry.findElement(name, false); }
 
-  // The component of one placement (not added to the network); a width
-  // profile of width when width > 0, none when 0.
+  // The component of one placement, added to the network (its number in
+  // number); a width profile of width when width > 0, none when 0.
   mlNetlistObj* make(const char* name, const std::vector<ShapeArg>& args, double width = 1.0) {
     mlElmDef* def = definition(name);
     if (!def) return nullptr;
@@ -65,17 +76,18 @@ struct ShapeFixture {
     exprWidthProfiles profiles;
     if (width > 0) profiles.append(refStdFunction(new widthConstant(width)));
     result = exprValue();
-    return def->create(nullptr, result, values.empty() ? nullptr : values.data(), profiles,
-                       static_cast<int32_t>(values.size()), 7, &net);
+    mlNetlistObj* made = def->create(cs, result, values.empty() ? nullptr : values.data(), profiles,
+                                     static_cast<int32_t>(values.size()), 7, &net);
+    number = made ? net.addComponent(0, made) : 0;
+    return made;
   }
   // The placement added to the network with its input port at frame.
   int32_t place(const char* name, const std::vector<ShapeArg>& args, const affineTransform& frame = {},
                 double width = 1.0) {
     mlNetlistObj* c = make(name, args, width);
     if (!c) return 0;
-    const int32_t n = net.addComponent(0, c);
-    net.placePortAbsolute(n, c->inputPort(), frame);
-    return n;
+    net.placePortAbsolute(number, c->inputPort(), frame);
+    return number;
   }
   affineTransform port(int32_t component, const char* name, int32_t& state) {
     return net.nodeTransform(net.setPort(component, mlPortCode(name), true, true), state);
