@@ -8,7 +8,7 @@
 // network is expanded into a mask in MODE (default 2: one generation per
 // component, its cross section's number as layer) and the outline dump of
 // the mask's geometry is printed (the floating report comes first, written
-// by the expansion). --grouped expands in grouped mode and prints the
+// by the expansion); MODE 0 expands nothing and prints no mask. --grouped expands in grouped mode and prints the
 // mask's text dump instead, group names included. --components lists the
 // network's components (owner, number, definition, cross section, name,
 // ports and their nodes) before the expansion. --mask-gds also turns the
@@ -67,7 +67,7 @@ bool parseOptions(int argc, char** argv, Options& options) {
       options.mask = true;
       options.grouped = options.grouped || arg == "--grouped";
       options.components = options.components || arg == "--components";
-    } else if (arg.rfind("--mask=", 0) == 0 && number(arg.c_str() + 7, value) && value >= 1 && value <= 6) {
+    } else if (arg.rfind("--mask=", 0) == 0 && number(arg.c_str() + 7, value) && value >= 0 && value <= 6) {
       options.mask = true;
       options.maskMode = static_cast<int32_t>(value);
     } else if (arg == "--mask-gds" && i + 1 < argc) {
@@ -98,6 +98,7 @@ class ErrorOutput : public txtFileOutputStream, public txtTextOutputNoTab {
 // false when the GDS-II file could not be made.
 bool printMask(mlScriptRunner& runner, const Options& options, txtFileOutput& out) {
   if (options.components) runner.net().printComponents(out, -1, false);
+  if (options.maskMode == 0) return true;
   btMask mask(16);
   runner.net().expandToMask(mask, options.maskMode, options.grouped, 0, nullptr);
   if (options.grouped) {
