@@ -28,6 +28,9 @@ class mlScriptRunner : public exprRunnerBase {
   ~mlScriptRunner() override;
 
   mlNetwork& net() { return *network_; }
+  // Where the network writes its messages and reports from now on; null:
+  // the runner's current output (the default).
+  void setNetworkOutput(txtOutput* out) { networkOutput_ = out; }
   mlElementRegistry& registry() { return registry_; }
 
   // --- cross sections
@@ -75,7 +78,9 @@ class mlScriptRunner : public exprRunnerBase {
   class NetworkOwner : public mlNetworkOwner {
    public:
     explicit NetworkOwner(mlScriptRunner& runner) : runner_(runner) {}
-    txtOutput* currentOutput() override { return runner_.currentOutput().get(); }
+    txtOutput* currentOutput() override {
+      return runner_.networkOutput_ ? runner_.networkOutput_ : runner_.currentOutput().get();
+    }
     std::string positionText(uint32_t position) override { return runner_.exprSrc::positionText(position); }
     const mlElmDef* findElement(const char* typeName, bool prepare) override {
       return runner_.registry_.findElement(typeName, prepare);
@@ -99,5 +104,6 @@ class mlScriptRunner : public exprRunnerBase {
   const mlCS_Def* current_ = &default_;
   bool crossSectionWarned_ = false;
   int32_t nextCrossSection_ = 1;
+  txtOutput* networkOutput_ = nullptr;
   std::vector<int32_t> owners_{0};
 };

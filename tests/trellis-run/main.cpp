@@ -7,8 +7,8 @@
 // element registry answers the element statements); after the run the
 // network is expanded into a mask in MODE (default 2: one generation per
 // component, its cross section's number as layer) and the outline dump of
-// the mask's geometry is printed (the floating report comes first, written
-// by the expansion); MODE 0 expands nothing and prints no mask. --grouped expands in grouped mode and prints the
+// the mask's geometry is printed, then what the expansion reported (the
+// floating components); MODE 0 expands nothing and prints no mask. --grouped expands in grouped mode and prints the
 // mask's text dump instead, group names included. --components lists the
 // network's components (owner, number, definition, cross section, name,
 // ports and their nodes) before the expansion. --mask-gds also turns the
@@ -100,13 +100,16 @@ bool printMask(mlScriptRunner& runner, const Options& options, txtFileOutput& ou
   if (options.components) runner.net().printComponents(out, -1, false);
   if (options.maskMode == 0) return true;
   btMask mask(16);
+  // What the expansion reports (the floating components) follows the mask.
+  txtStringOutput report(4096);
+  runner.setNetworkOutput(&report);
   runner.net().expandToMask(mask, options.maskMode, options.grouped, 0, nullptr);
-  if (options.grouped) {
-    mask.save(out);
-    return true;
-  }
-  const std::string dump = maskOutlineDump(mask);
-  out.write(dump.c_str());
+  runner.setNetworkOutput(nullptr);
+  std::string dump;
+  if (!options.grouped) dump = maskOutlineDump(mask);
+  if (options.grouped) mask.save(out);
+  else out.write(dump.c_str());
+  out.write(report.text());
   if (!options.gds) return true;
   out.flush();
   const std::string dumpFile = std::string(options.gds) + ".dump";
