@@ -27,6 +27,7 @@ bool compassPort(uint32_t code, const char* names[4], double x, double y, affine
 
 // Checks the radii of a placement: every one must be given and above 0.
 bool radiiRefused(mlElmDef& def, const exprValue* arguments, int32_t count, uint32_t n, uint32_t position) {
+  if (refuseNonFinite(def, arguments, count, position)) return true;
   const char* refusal = nullptr;
   for (uint32_t i = 0; i < n && !refusal; ++i)
     if (!isSet(arguments, count, i)) refusal = "Radius must be given";

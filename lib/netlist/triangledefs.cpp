@@ -90,6 +90,7 @@ mlNetlistObj* mlDef_Triangle::finish(const char* refusal, const mlTriangleValues
 
 mlNetlistObj* mlDef_Triangle::createChosen(const int (&targets)[3][3], const mlCS_Def* cs, exprValue& result,
                                            const exprValue* arguments, int32_t count, uint32_t position) {
+  if (refuseNonFinite(*this, arguments, count, position)) return nullptr;
   Values t;
   int given = 0;
   for (uint32_t k = 0; k < 4; ++k) given += isSet(arguments, count, k) ? 1 : 0;
@@ -105,6 +106,7 @@ mlNetlistObj* mlDef_Triangle::createChosen(const int (&targets)[3][3], const mlC
 // Exactly three of the six values; fewer cannot fix a triangle.
 mlNetlistObj* mlDef_Triangle::create(const mlCS_Def* cs, exprValue& result, exprValue* arguments,
                                      exprWidthProfiles&, int32_t count, uint32_t position, mlNetwork*) {
+  if (refuseNonFinite(*this, arguments, count, position)) return nullptr;
   Values t;
   for (uint32_t k = 0; k < 6; ++k)
     if (isSet(arguments, count, k)) t.give(static_cast<int>(k), number(arguments, count, k) * (k < 3 ? pi / 180 : 1));
@@ -131,6 +133,7 @@ void mlDef_Triangle3L::writeDescription(txtOutput& out) const {
 
 mlNetlistObj* mlDef_Triangle3L::create(const mlCS_Def* cs, exprValue& result, exprValue* arguments,
                                        exprWidthProfiles&, int32_t count, uint32_t position, mlNetwork*) {
+  if (refuseNonFinite(*this, arguments, count, position)) return nullptr;
   Values t;
   for (uint32_t k = 0; k < 3; ++k)
     if (isSet(arguments, count, k)) t.give(Values::a + static_cast<int>(k), number(arguments, count, k));

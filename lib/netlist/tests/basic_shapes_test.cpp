@@ -559,4 +559,31 @@ TEST(BasicShapes, CircularShapeOutlinesAndRefusals) {
   }
 }
 
+// Values no outline can be drawn from are refused before anything is made.
+TEST(BasicShapes, NonFiniteArgumentsAreRefused) {
+  const double nan = std::nan(""), inf = HUGE_VAL;
+  const ShapeArg u;
+  struct Case {
+    const char* element;
+    std::vector<ShapeArg> args;
+  };
+  const Case cases[] = {
+      {"Straight", {u, inf}},
+      {"StraightOffset", {u, 10.0, nan}},
+      {"RectangleRounded", {50.0, nan, 10.0}},
+      {"Polygon", {std::vector<shapePoint>{{0, 0}, {inf, 1}, {3, 7}}}},
+      {"Wire", {u, std::vector<shapePoint>{{0, 0}, {5, 1}, {3, 7}}, ShapeArg::at(nan, 1)}},
+      {"Triangle", {u, 60.0, 60.0, inf}},
+      {"Triangle3L", {3.0, nan, 5.0}},
+      {"Triangle2LA", {30.0, 40.0, -inf, 1.0}},
+      {"Circle", {nan}},
+      {"Ellipse", {10.0, inf}},
+  };
+  for (const Case& c : cases) {
+    ShapeFixture f;
+    EXPECT_EQ(f.make(c.element, c.args), nullptr) << c.element;
+    EXPECT_EQ(f.owner.text(), " == err @ 10 : Arguments must be finite numbers == line 7\n") << c.element;
+  }
+}
+
 }  // namespace
