@@ -65,7 +65,7 @@ void writeWidthRow(txtOutput& out, const refStdFunction& width) {
   out.cell("");
   out.cell("W(t)");
   out.cellOpen(0, 0, txtOutput::styleBody, 0);
-  width.writeText(out);
+  width.get()->writeText(out);
   out.cellClose();
 }
 

@@ -154,6 +154,33 @@ TEST(BasicShapes, StraightWithLengthEndsWhereItsLengthSays) {
   }
 }
 
+TEST(BasicShapes, InformationRows) {
+  struct Case {
+    const char* element;
+    std::vector<ShapeArg> args;
+    std::vector<std::string> cells;  // in order
+  };
+  const Case cases[] = {
+      {"StraightOffset", {ShapeArg(), 100.0, 2.0}, {"L", "100", "O", "2", "W(t)", "wfix(2)"}},
+      {"RectangleRounded", {50.0, 100.0, 15.0}, {"l", "100", "w", "50", "r", "15"}},
+  };
+  for (const Case& c : cases) {
+    ShapeFixture f;
+    mlNetlistObj* made = f.make(c.element, c.args, 2.0);
+    ASSERT_NE(made, nullptr);
+    txtStringOutput info(256);
+    info.tableOpenWidths(0, 3, 10, 40, 0);
+    made->writeInfo(info);
+    info.tableClose();
+    const std::string text = info.text();
+    size_t at = 0;
+    for (const std::string& cell : c.cells) {
+      at = text.find(cell, at);
+      ASSERT_NE(at, std::string::npos) << c.element << " " << cell << "\n" << text;
+    }
+  }
+}
+
 TEST(BasicShapes, StraightRefusesANegativeLengthAndAMissingWidth) {
   ShapeFixture f;
   EXPECT_EQ(f.make("Straight", {ShapeArg(), -1.0}), nullptr);
