@@ -107,6 +107,7 @@ void TLomMainWindow::CreateActions() {
         const auto it = bindings_.find(name);
         if (it != bindings_.end() && it->second.execute) it->second.execute();
         UpdateActions();
+        ShowSelectionText();
       });
     }
     addAction(action);  // shortcuts work wherever the focus is in the window
@@ -117,11 +118,10 @@ void TLomMainWindow::CreateActions() {
 void TLomMainWindow::CreateMenus() {
   CreateActions();
   for (const char* path : ActionMenus()) MenuFor(path);
-  viewPopup_ = new QMenu(this);
   for (const ActionSpec& spec : ActionTable()) {
     const std::string menu = spec.menu;
-    if (menu == "Modes" || menu == "Libraries") continue;
-    QMenu* target = menu == "Popup" ? viewPopup_ : MenuFor(menu);
+    if (menu == "Modes" || menu == "Libraries" || menu == "Popup") continue;
+    QMenu* target = MenuFor(menu);
     if (SeparatorBefore(spec.name)) target->addSeparator();
     target->addAction(actions_[spec.name]);
   }
@@ -129,6 +129,7 @@ void TLomMainWindow::CreateMenus() {
   for (int n = 0; n < MruList::kMaxEntries; ++n)
     recentActions_[n] = actions_["ActionMRU" + std::to_string(n + 1)];
   BindActions();
+  CreateViewPopups();
   AddToolBars();
   modeActions_[engine_->GetMode() < kEditModeCount ? engine_->GetMode() : 0]->setChecked(true);
   modeActions_[9]->setVisible(engine_->ScriptEngines().Any());

@@ -75,8 +75,9 @@ void ArmQuitTimer(TLomMainWindow& window) {
   QTimer::singleShot(static_cast<int>(*ms), &window, [&window] { PrintOpenAndQuit(window); });
 }
 
-// LOM_MOUSE="grid G; mode N; move X Y; press X Y; release X Y; action NAME ..."
-// (micrometres, a trailing "ctrl" holds Ctrl) plays mouse events on the
+// LOM_MOUSE="grid G; mode N; move X Y; press X Y; release X Y; rclick X Y;
+// action NAME ..." (micrometres, a trailing "ctrl" holds Ctrl; rclick is a
+// right press and release) plays mouse events on the
 // active view; "action" triggers an action of the table when it is enabled.
 void PlayMouse(TLomMainWindow& window, const QString& script) {
   TLayoutWindow* w = window.ActiveLayoutWindow();
@@ -104,6 +105,11 @@ void PlayMouse(TLomMainWindow& window, const QString& script) {
     Qt::MouseButton button = Qt::NoButton;
     if (word[0] == "press") type = QEvent::MouseButtonPress, button = Qt::LeftButton, held = Qt::LeftButton;
     if (word[0] == "release") type = QEvent::MouseButtonRelease, button = Qt::LeftButton, held = Qt::NoButton;
+    if (word[0] == "rclick") {
+      QMouseEvent down(QEvent::MouseButtonPress, p, view->mapToGlobal(p), Qt::RightButton, Qt::RightButton, keys);
+      QApplication::sendEvent(view, &down);
+      type = QEvent::MouseButtonRelease, button = Qt::RightButton;
+    }
     QMouseEvent e(type, p, view->mapToGlobal(p), button, held, keys);
     QApplication::sendEvent(view, &e);
   }

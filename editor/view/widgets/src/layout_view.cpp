@@ -468,7 +468,7 @@ void TLayoutView::mouseReleaseEvent(QMouseEvent* event) {
       ZoomOut();
       return;
     }
-    RightRelease(mode);
+    RightRelease(mode, r);
     return;
   }
   if (event->button() != Qt::LeftButton || !leftDown_) return;

@@ -106,7 +106,11 @@ void TLayoutView::NodeMouseDown(Qt::KeyboardModifiers keys) {
 
 void TLayoutView::NodeMouseMove(Qt::KeyboardModifiers keys, bool leftDown) {
   SymbolDescription* s = CurrentSymbol();
-  if (!s || !leftDown) return;
+  if (!s) return;
+  if (!leftDown) {
+    ShowSelectionStatus();
+    return;
+  }
   if (!nodeDrag_) {
     SetStatus("Selecting node(s)...");
     RubberBand(movePixel_);
@@ -175,7 +179,7 @@ void TLayoutView::NodeMouseUp() {
       s->FreeHandles();
     }
     s->UpdateSelection();
-    SetStatus(SymbolDescription::StatusText());
+    ShowSelectionStatus();
   }
   DrawSelectionMarks();
 }

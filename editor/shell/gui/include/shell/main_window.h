@@ -17,6 +17,7 @@
 
 #include "engine/lom_engine.h"
 #include "shell/qt_messages.h"
+#include "widgets/layout_view.h"
 
 class QAction;
 class QDockWidget;
@@ -76,6 +77,7 @@ class TLomMainWindow : public QMainWindow, public TLomEngineHost {
   void HelpAboutExecute();
 
   void ShowStatusText(const std::string& text);
+  void ShowSelectionText();
   void SetProgress(int value);
   void ShowCursorX(int32_t x);
   void ShowCursorY(int32_t y);
@@ -101,8 +103,9 @@ class TLomMainWindow : public QMainWindow, public TLomEngineHost {
   bool TypedCharacter(char32_t character);
   QDockWidget* LayersPanel() const { return layersDock_; }
   QToolBar* ToolBar(const std::string& objectName) const;
-  // The view's popup menu (the actions of the "Popup" rows).
-  QMenu* ViewPopup() const { return viewPopup_; }
+  // The layout views' popup menus, and a right click's showing of one.
+  QMenu* ViewPopup(TLayoutView::Popup popup) const;
+  void ShowViewPopup(TLayoutView::Popup popup, const QPoint& screen);
 
   // TLomEngineHost
   bool CurrentLayoutWindow() override;
@@ -157,6 +160,8 @@ class TLomMainWindow : public QMainWindow, public TLomEngineHost {
   QMenu* MenuFor(const std::string& path);
   void AddToolBars();
   void AddWindowList(QMenu* menu);
+  void CreateViewPopups();
+  void ConfigureSelectionPopup(QMenu& menu);
   void BindActions();
   void BindFileActions();
   void BindEditActions();
@@ -198,7 +203,7 @@ class TLomMainWindow : public QMainWindow, public TLomEngineHost {
   std::map<std::string, QAction*> actions_;
   std::map<std::string, ActionBinding> bindings_;
   std::map<std::string, QMenu*> menus_;
-  QMenu* viewPopup_ = nullptr;
+  QMenu* popups_[5] = {};
   QDockWidget* layersDock_ = nullptr;
   QDockWidget* libsDock_ = nullptr;
   std::unique_ptr<TLibraries> libraries_;

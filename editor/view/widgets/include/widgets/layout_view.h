@@ -101,6 +101,8 @@ class TLayoutView : public QWidget, public LayoutViewLink {
   // The floating coordinates beside the cursor, at a view pixel.
   void ShowCursorCoordinates(int col, int row, int32_t x, int32_t y);
   void HideCursorCoordinates();
+  // The status bar describes this view's selection.
+  void ShowSelectionStatus();
   // The pointer is over this view and no other window of the program.
   bool PointerStillOver() const;
 
@@ -128,6 +130,11 @@ class TLayoutView : public QWidget, public LayoutViewLink {
   // click (layout units); set by the main window. Without it the mode says
   // that no script engine is available.
   std::function<void(int32_t x, int32_t y)> placeScriptObject;
+  // The five popups of a right click: on the selection, beside it, in node
+  // mode, in the insert modes and over a kept measuring line. The main
+  // window builds and shows them (at a screen position).
+  enum class Popup { Arrow1, Arrow2, EditNode, General, Measure };
+  std::function<void(Popup popup, const QPoint& screen)> showPopup;
 
   // LayoutViewLink
   ViewWindow Window() const override;
@@ -196,7 +203,8 @@ class TLayoutView : public QWidget, public LayoutViewLink {
   void LeftPress(uint32_t mode, Qt::KeyboardModifiers keys);
   void LeftRelease(uint32_t mode);
   void ModeMove(uint32_t mode, Qt::KeyboardModifiers keys, Qt::MouseButtons buttons);
-  void RightRelease(uint32_t mode);
+  void RightRelease(uint32_t mode, QPoint pixel);
+  void OpenPopup(Popup popup, QPoint pixel);
 
   void ArrowMouseDown(Qt::KeyboardModifiers keys);
   void ArrowMouseMove(Qt::KeyboardModifiers keys, bool leftDown);
