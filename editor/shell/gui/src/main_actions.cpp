@@ -127,6 +127,16 @@ void TLomMainWindow::BindEditActions() {
   Bind("ActionEditRoundNodes", {[this] { RadiusQuery(false); }, nodeRule, {}, nodeMode});
 }
 
+// A cross section needs a line: a selected measurement outside the measure
+// mode, or the measure mode's kept line while none is being drawn.
+bool TLomMainWindow::CrossSectionReady() const {
+  const Layout* l = ActiveLayout();
+  const SymbolDescription* s = l ? l->CurrentSymbol() : nullptr;
+  if (!s) return false;
+  const bool measurement = s->SelectedCount() == 1 && s->CurrentType() == ObjectType::Measurement;
+  return (engine_->GetMode() != 10 && measurement) || (s->measureLine.valid && !InsertInProgress());
+}
+
 // The rounding radius, asked until it is a positive number or cancelled,
 // then the corners of the selection or the selected nodes are rounded.
 void TLomMainWindow::RadiusQuery(bool allCorners) {
@@ -178,8 +188,8 @@ void TLomMainWindow::BindLayoutActions() {
   Bind("ActionCrossSection", {[this] {
          TLayoutWindow* w = ActiveLayoutWindow();
          SymbolDescription* s = w && w->GetLayout() ? w->GetLayout()->CurrentSymbol() : nullptr;
-         if (s) ShowCrossSection(w, CrossSectionLineOf(*s));
-       }, hasSymbol, {}, {}});
+         if (s && CrossSectionReady()) ShowCrossSection(w, CrossSectionLineOf(*s));
+       }, [this] { return CrossSectionReady(); }, {}, {}});
   Bind("ActionLayoutGridSetup", {[e] { GridSetup(*e); }, {}, {}, {}});
   Bind("ActionLayoutGridPlus", {[e] { GridStep(*e, true); }, {}, {}, {}});
   Bind("ActionLayoutGridMinus", {[e] { GridStep(*e, false); }, {}, {}, {}});

@@ -1,6 +1,6 @@
 // The layout view's right-click popups (offscreen): which popup each mode
 // and selection opens, the selection popup's own items, and commands that
-// only the popups reach.
+// only the popups reach; when View cross section may run.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -15,6 +15,7 @@
 #include "database/symbol.h"
 #include "editor_fixture.h"
 #include "engine/lom_engine.h"
+#include "shell/cross_section_dlg.h"
 #include "shell/main_window.h"
 #include "widgets/layout_view.h"
 #include "widgets/layout_window.h"
@@ -158,6 +159,44 @@ TEST_F(ViewPopups, MeasureModeOffersItsPopupOnlyOverAKeptLine) {
                                                      "ActionCrossSection"}));
   window_->Action("ActionAddMeasurement")->trigger();
   EXPECT_EQ(S().CountObjectsOfType(lom::ObjectType::Measurement, false), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// View cross section needs a line: a selected measurement outside the measure
+// mode, or the kept line of the measure mode while none is being drawn.
+TEST_F(ViewPopups, CrossSectionOnlyWithALineAndModal) {
+  const auto enabled = [this] {
+    window_->UpdateActions();
+    return window_->Action("ActionCrossSection")->isEnabled();
+  };
+  EXPECT_FALSE(enabled());
+  window_->Action("ActionCrossSection")->trigger();
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+  S().measureLine = {0, 0, 1000, 0, true};
+  lom::ObjectRecord* measurement = S().InsertMeasureLine();
+  S().measureLine.valid = false;
+  SelectOnly(measurement);
+  EXPECT_TRUE(enabled());
+  window_->Engine().SetMode(10);
+  EXPECT_FALSE(enabled()) << "a selected measurement in the measure mode";
+
+  // The measure mode's line while it is drawn, then kept.
+  const QPoint from = Pixel(0, 500), to = Pixel(1500, 500);
+  QTest::mouseClick(&View(), Qt::LeftButton, {}, from);
+  QTest::mouseMove(&View(), to);
+  EXPECT_FALSE(enabled()) << "a line being drawn";
+  QTest::mouseClick(&View(), Qt::LeftButton, {}, to);
+  ASSERT_TRUE(S().measureLine.valid);
+  EXPECT_TRUE(enabled());
+  window_->Action("ActionCrossSection")->trigger();
+  QWidget* dialog = QApplication::activeModalWidget();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_NE(dynamic_cast<lom::TCrossSectionDlg*>(dialog), nullptr);
+  dialog->close();
 }
 
 }  // namespace

@@ -175,6 +175,7 @@ class TLomMainWindow : public QMainWindow, public TLomEngineHost {
   void TogglePanel(QDockWidget* dock);
   void LevelsQuery();
   void RadiusQuery(bool allCorners);
+  bool CrossSectionReady() const;
   void UndoExecute();
   void FileOpenExecute();
   void UpdateRecentFiles();
