@@ -2,6 +2,8 @@
 // have not been written yet exist with their captions, shortcuts and rules
 // and do nothing when triggered. The editing commands are the engine's.
 #include <QAction>
+#include <QDesktopServices>
+#include <QUrl>
 #include <QDockWidget>
 #include <QListWidget>
 #include <QMdiArea>
@@ -18,7 +20,9 @@
 #include "engine/properties_command.h"
 #include "engine/script_hosting.h"
 #include "engine/settings_dialogs.h"
+#include "platform/fileutil.h"
 #include "platform/messages.h"
+#include "platform/paths.h"
 #include "shell/appearance_dlg.h"
 #include "shell/area_calc_dlg.h"
 #include "shell/cross_section_dlg.h"
@@ -257,6 +261,18 @@ void TLomMainWindow::BindViewActions() {
   Bind("ActionViewLevels", {[this] { LevelsQuery(); }, {}, {}, {}});
 }
 
+// The help page shipped beside the program, shown by the user's browser.
+void TLomMainWindow::HelpContentsExecute() {
+  const std::string page = JoinPath(ProgramFolder(), "README.md");
+  if (!FileExists(page)) {
+    ShowError("The help page " + page + " was not found.");
+    return;
+  }
+  const QUrl url = QUrl::fromLocalFile(QString::fromStdString(page));
+  const bool opened = urlOpener_ ? urlOpener_(url) : QDesktopServices::openUrl(url);
+  if (!opened) ShowError("No program to show " + page + " was found.");
+}
+
 // The number of hierarchy levels drawn: asked until valid or cancelled;
 // above 30 becomes 30.
 void TLomMainWindow::LevelsQuery() {
@@ -328,6 +344,7 @@ void TLomMainWindow::BindWindowActions() {
     FillLayerList(engine_->ClipboardLayout());
   });
   Bind("ActionHelpAbout", {[this] { CurrentLayoutWindow(); HelpAboutExecute(); }, {}, {}, {}});
+  Bind("ActionHelpContents", {[this] { CurrentLayoutWindow(); HelpContentsExecute(); }, {}, {}, {}});
 }
 
 }  // namespace lom

@@ -17,6 +17,7 @@
 #include "engine/typed_keys.h"
 #include "shell/action_table.h"
 #include "shell/main_window.h"
+#include "shell/window_arrange.h"
 #include "widgets/layout_view.h"
 #include "widgets/layout_window.h"
 
@@ -154,9 +155,16 @@ void TLomMainWindow::AddToolBars() {
 
 void TLomMainWindow::AddWindowList(QMenu* menu) {
   menu->addSeparator();
-  menu->addAction("&Cascade", mdi_, &QMdiArea::cascadeSubWindows);
-  menu->addAction("&Tile", mdi_, &QMdiArea::tileSubWindows);
-  menu->addAction("&Close all", mdi_, &QMdiArea::closeAllSubWindows);
+  const auto arrange = [this, menu](const char* name, const char* caption, std::function<void()> f) {
+    QAction* a = menu->addAction(caption, this, std::move(f));
+    a->setObjectName(name);
+  };
+  arrange("WindowCascade", "&Cascade", [this] { mdi_->cascadeSubWindows(); });
+  arrange("WindowTileHorizontal", "Tile &horizontally", [this] { TileWindows(*mdi_, true); });
+  arrange("WindowTileVertical", "Tile &vertically", [this] { TileWindows(*mdi_, false); });
+  arrange("WindowMinimizeAll", "&Minimize all", [this] { MinimizeAllWindows(*mdi_); });
+  arrange("WindowArrangeAll", "&Arrange all", [this] { ArrangeMinimizedWindows(*mdi_); });
+  arrange("WindowCloseAll", "C&lose all", [this] { mdi_->closeAllSubWindows(); });
   menu->addSeparator();
   // The window list: the captions of the open layout windows, one to show each.
   for (int n = 0; n < kWindowListEntries; ++n) {
@@ -227,6 +235,7 @@ void TLomMainWindow::UpdateRecentFiles() {
 bool TLomMainWindow::TypedCharacter(char32_t character) {
   const TypedKey key = TypedKeyCommand(character);
   TLayoutWindow* w = ActiveLayoutWindow();
+  if (character == '+' && w && w->View()->ToggleLeaveOriginalWhileDragging()) return true;
   switch (key.kind) {
     case TypedKey::Pass: return false;
     case TypedKey::ToggleMode:
@@ -235,11 +244,11 @@ bool TLomMainWindow::TypedCharacter(char32_t character) {
     case TypedKey::Mode: engine_->SetMode(key.mode); return true;
     case TypedKey::ZoomIn:
       if (!w) return false;
-      w->View()->ZoomInAtCentre();
+      w->View()->ZoomAtPointer(true);
       return true;
     case TypedKey::ZoomOut:
       if (!w) return false;
-      w->View()->ZoomOut();
+      w->View()->ZoomAtPointer(false);
       return true;
   }
   return false;

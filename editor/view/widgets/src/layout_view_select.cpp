@@ -194,8 +194,7 @@ void TLayoutView::LeftRelease(uint32_t mode) {
 void TLayoutView::RightRelease(uint32_t mode, QPoint pixel) {
   SymbolDescription* s = CurrentSymbol();
   if ((mode == 0 && leftDown_ && s && s->SelectedCount() > 0) || (mode == 1 && leftDown_ && nodeDrag_)) {
-    leaveOriginal_ = drag_.leaveOriginal = !leaveOriginal_;
-    SetStatus(leaveOriginal_ ? "Leave original" : "");
+    ToggleLeaveOriginal();
     return;
   }
   if (leftDown_) return;
@@ -212,6 +211,18 @@ void TLayoutView::RightRelease(uint32_t mode, QPoint pixel) {
     if (measuring_) CancelMeasure();
     else if (s && s->measureLine.valid) OpenPopup(Popup::Measure, pixel);
   }
+}
+
+void TLayoutView::ToggleLeaveOriginal() {
+  leaveOriginal_ = drag_.leaveOriginal = !leaveOriginal_;
+  SetStatus(leaveOriginal_ ? "Leave original" : "");
+}
+
+bool TLayoutView::ToggleLeaveOriginalWhileDragging() {
+  if (!leftDown_ || Mode() != 0) return false;
+  const SymbolDescription* s = CurrentSymbol();
+  if (s && s->SelectedCount() > 0 && s->SelectionBoxValid()) ToggleLeaveOriginal();
+  return true;
 }
 
 void TLayoutView::OpenPopup(Popup popup, QPoint pixel) {

@@ -30,6 +30,7 @@ class QListWidgetItem;
 class QMdiArea;
 class QProgressBar;
 class QTimer;
+class QUrl;
 
 namespace lom {
 
@@ -75,6 +76,10 @@ class TLomMainWindow : public QMainWindow, public TLomEngineHost {
   void InstallUpdate();
   // Help > About: a new box shown modally.
   void HelpAboutExecute();
+  // Help > Lomira Help: the README beside the program in the browser; tests
+  // set where the page goes instead.
+  void HelpContentsExecute();
+  void SetUrlOpener(std::function<bool(const QUrl&)> opener) { urlOpener_ = std::move(opener); }
 
   void ShowStatusText(const std::string& text);
   void ShowSelectionText();
@@ -221,7 +226,8 @@ class TLomMainWindow : public QMainWindow, public TLomEngineHost {
   MessageSink* previousMessages_ = nullptr;
   std::unique_ptr<TLomEngine> engine_;
   std::unique_ptr<TImportDxfDlg> dxfDialog_;
-  QPointer<ClipboardPicture> picture_;  // owned by the clipboard
+  QPointer<ClipboardPicture> picture_;
+  std::function<bool(const QUrl&)> urlOpener_;  // owned by the clipboard
   std::optional<bool> ShowOptionDialog(DialogRequest& request);
 };
 

@@ -65,6 +65,11 @@ class TLayoutView : public QWidget, public LayoutViewLink {
   void ZoomAll();
   void ZoomInAtCentre();
   void ZoomOut();
+  // The wheel's zoom about a view pixel; false when it lies outside.
+  bool ZoomAtPixel(QPoint pixel, bool in);
+  // The zoom keys: about the mouse pointer when it is over the view, else
+  // about the centre (in) or out by the zoom-out step.
+  void ZoomAtPointer(bool in);
   UnitPoint ScreenToLayout(int col, int row) const { return window_.ScreenToLayout(col, row); }
   // Makes the named symbol current with its remembered window; null when
   // the layout has no symbol of that name.
@@ -120,6 +125,10 @@ class TLayoutView : public QWidget, public LayoutViewLink {
   // record on layer 0 (one undo step).
   void CancelMeasure();
   void AddMeasurement();
+  // The "+" key while the left button is held in the select mode: with a
+  // selection box shown, leave original is toggled. True when the button is
+  // held (the key is used either way).
+  bool ToggleLeaveOriginalWhileDragging();
   // Node mode's arrow keys: the selected handles move by (dx, dy) as one
   // undo step; false when nothing moved.
   bool MoveSelectedNodes(int32_t dx, int32_t dy);
@@ -205,6 +214,7 @@ class TLayoutView : public QWidget, public LayoutViewLink {
   void ModeMove(uint32_t mode, Qt::KeyboardModifiers keys, Qt::MouseButtons buttons);
   void RightRelease(uint32_t mode, QPoint pixel);
   void OpenPopup(Popup popup, QPoint pixel);
+  void ToggleLeaveOriginal();
 
   void ArrowMouseDown(Qt::KeyboardModifiers keys);
   void ArrowMouseMove(Qt::KeyboardModifiers keys, bool leftDown);
