@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <string>
 #include <vector>
@@ -197,6 +198,44 @@ TEST_F(ViewPopups, CrossSectionOnlyWithALineAndModal) {
   ASSERT_NE(dialog, nullptr);
   EXPECT_NE(dynamic_cast<lom::TCrossSectionDlg*>(dialog), nullptr);
   dialog->close();
+}
+
+}  // namespace
+
+namespace {
+
+// A press on a node of the symbol tree opens that symbol only at its release,
+// so a drag from the press places the symbol into the one shown; a symbol
+// made empty appears in the tree.
+TEST_F(ViewPopups, TreePressLeavesTheShownSymbolForADragAndNewSymbolsAppear) {
+  messages_.inputs = {"Fresh"};
+  window_->UpdateActions();
+  window_->Action("ActionArrangeNew")->trigger();
+  messages_.boxes.clear();  // the name's input box
+  QTreeWidget* tree = w_->SymbolTree();
+  const auto found = tree->findItems("Fresh", Qt::MatchExactly | Qt::MatchRecursive);
+  ASSERT_EQ(found.size(), 1);
+  SymbolDescription* main = &S();
+  SymbolDescription* fresh = L().FindSymbolByNameString("Fresh");
+  ASSERT_NE(fresh, nullptr);
+  fresh->InsertRectangle(0, 0, 1000, 1000, 0);
+
+  const QPoint at = tree->visualItemRect(found[0]).center();
+  QTest::mousePress(tree->viewport(), Qt::LeftButton, {}, at);
+  EXPECT_EQ(tree->currentItem(), found[0]);
+  EXPECT_EQ(View().CurrentSymbol(), main) << "a press alone opens nothing";
+  QTest::mouseRelease(tree->viewport(), Qt::LeftButton, {}, at);
+  EXPECT_EQ(View().CurrentSymbol(), fresh) << "a click opens at its release";
+
+  tree->setCurrentItem(tree->topLevelItem(0));
+  ASSERT_EQ(View().CurrentSymbol(), main);
+  QTest::mousePress(tree->viewport(), Qt::LeftButton, {}, at);
+  // What a drop of the pressed node does.
+  const QPoint drop = Pixel(1000, 1000);
+  EXPECT_TRUE(View().DropSymbol(fresh->Name(), drop.x(), drop.y()));
+  EXPECT_EQ(main->CountObjectsOfType(lom::ObjectType::Reference, false), 1);
+  EXPECT_EQ(messages_.Texts(), std::vector<std::string>{}) << "no refusal";
+  QTest::mouseRelease(tree->viewport(), Qt::LeftButton, {}, at);
 }
 
 }  // namespace
