@@ -44,7 +44,8 @@ void TLomMainWindow::BindFileActions() {
   Bind("ActionFilePrint", {[this] {
          if (TLayoutWindow* w = ActiveLayoutWindow(); w && CurrentLayoutWindow())
            PrintLayoutWindow(this, *w, &engine_->Background(),
-                             engine_->Settings().ShowGrid ? &engine_->Grid() : nullptr);
+                             engine_->Settings().ShowGrid ? &engine_->Grid() : nullptr,
+                             engine_->DrawSettingsForView());
        }, hasLayout, {}, {}});
   Bind("ActionFilePrintSetup", {[this] { CurrentLayoutWindow(); PrintSetup(this); }, {}, {}, {}});
   Bind("ActionFileExit", {[this] { CurrentLayoutWindow(); close(); }, {}, {}, {}});
