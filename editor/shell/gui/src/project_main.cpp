@@ -25,6 +25,7 @@
 #include "engine/update_handover.h"
 #include "output/layer_readers.h"
 #include "platform/paths.h"
+#include "engine/open_command.h"
 #include "shell/local_server.h"
 #include "shell/main_window.h"
 #include "widgets/coordinates_panel.h"
@@ -142,7 +143,7 @@ int RunApplication(int argc, char** argv) {
   QApplication::setApplicationName("Lomira 4");
   QApplication::setApplicationDisplayName("Lomira 4");
   RegisterAllFileFormats();
-  const std::string argument = argc > 1 ? argv[1] : "";
+  const std::string argument = CommandLineFileName(argc, argv);
   const bool removeUpdate = IsRemoveUpdate(argc, argv);
   // A second start hands its file to the running editor and ends.
   if (!argument.empty() && !removeUpdate && HandFileToRunningEditor(LocalServerName(), argument))
@@ -156,6 +157,9 @@ int RunApplication(int argc, char** argv) {
   TCoordinates coordinates;
   TLomLocalServer server(LocalServerName(),
                          [&window](const std::string& file) { window.Engine().OpenFile(file); });
+  server.onConnected = [&window] {
+    if (window.SplashBox()) window.TimerSplashTimer();
+  };
   if (!server.Listen()) ShowStatus("Other programs cannot hand files to this editor");
   if (!argument.empty() && !removeUpdate)
     QTimer::singleShot(0, &window, [&window, argument] { window.Engine().OpenFile(argument); });
