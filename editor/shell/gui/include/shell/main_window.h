@@ -17,6 +17,7 @@
 
 #include "engine/lom_engine.h"
 #include "shell/qt_messages.h"
+#include "viewmodel/render_options.h"
 #include "widgets/layout_view.h"
 
 class QAction;
@@ -69,6 +70,8 @@ class TLomMainWindow : public QMainWindow, public TLomEngineHost {
   void FileSaveAsExecute();
   void FileExportLayerExecute();
   void FileMetafileExecute();
+  // What the metafile command draws for a window.
+  RenderOptions MetafileOptions(TLayoutWindow& w) const;
   void ReadLayerMapExecute();
   void ReadLayerMapFile(const std::string& name);
   void SaveLayerMapExecute();
