@@ -148,6 +148,16 @@ class ScriptDialogRun : public ::testing::Test {
   lom::Layout layout;
   lom::SymbolDescription& symbol = *layout.MainSymbol();
   lom::ScriptHosting hosting{kAll};
+
+  // A Lua script object drawing one rectangle, made through the dialog's OK.
+  bool MakeRectangleScript(const std::string& angle = "0") {
+    lom::ScriptDialogFields fields = lom::NewScriptFields(0, 0, 1000, lom::DefaultTextFont(), 0, kAll);
+    fields.kind = lom::ObjectType::LuaScript;
+    fields.Text() = "rectangle(0,0,1,1)";
+    fields.angle = angle;
+    OnEachDialog({[](lom::TScriptDlg& d) { d.OKBtn->click(); }});
+    return lom::RunScriptDialog(nullptr, hosting, symbol, fields);
+  }
 };
 
 // A failed run keeps its object and its script: the dialog reopens on it with
@@ -181,11 +191,7 @@ TEST_F(ScriptDialogRun, FailedRunKeepsTheObjectAndReopensOnTheFaultyLine) {
 // Editing a working script into a faulty one: the new object stays with its
 // text after Cancel, and nothing of the old one is left beside it.
 TEST_F(ScriptDialogRun, AFaultyEditStaysWithItsText) {
-  lom::ScriptDialogFields fields = lom::NewScriptFields(0, 0, 1000, lom::DefaultTextFont(), 0, kAll);
-  fields.kind = lom::ObjectType::LuaScript;
-  fields.Text() = "rectangle(0,0,1,1)";
-  OnEachDialog({[](lom::TScriptDlg& d) { d.OKBtn->click(); }});
-  ASSERT_TRUE(lom::RunScriptDialog(nullptr, hosting, symbol, fields));
+  ASSERT_TRUE(MakeRectangleScript());
   const std::string faulty = "rectangle(0,0,2,2)\ny = nil .. 1\n";
   int reopened = 0;
   OnEachDialog({[&](lom::TScriptDlg& d) {
@@ -204,11 +210,7 @@ TEST_F(ScriptDialogRun, AFaultyEditStaysWithItsText) {
 
 // OK without a change runs a Lua script not again.
 TEST_F(ScriptDialogRun, UnchangedOkDoesNotRunAgain) {
-  lom::ScriptDialogFields fields = lom::NewScriptFields(0, 0, 1000, lom::DefaultTextFont(), 0, kAll);
-  fields.kind = lom::ObjectType::LuaScript;
-  fields.Text() = "rectangle(0,0,1,1)";
-  OnEachDialog({[](lom::TScriptDlg& d) { d.OKBtn->click(); }});
-  ASSERT_TRUE(lom::RunScriptDialog(nullptr, hosting, symbol, fields));
+  ASSERT_TRUE(MakeRectangleScript());
   const int32_t entries = symbol.UndoList().EntryCount();
   OnEachDialog({[](lom::TScriptDlg& d) { d.OKBtn->click(); }});
   EXPECT_FALSE(lom::EditScriptObjectWithDialog(nullptr, hosting, symbol, symbol.FirstObject()));
@@ -229,12 +231,7 @@ TEST_F(ScriptDialogRun, GoodRunMakesTheObjectAtThePosition) {
 }
 
 TEST_F(ScriptDialogRun, PropertiesShowTheObjectAndRunItAgain) {
-  lom::ScriptDialogFields fields = lom::NewScriptFields(0, 0, 1000, lom::DefaultTextFont(), 0, kAll);
-  fields.kind = lom::ObjectType::LuaScript;
-  fields.Text() = "rectangle(0,0,1,1)";
-  fields.angle = "90";
-  OnEachDialog({[](lom::TScriptDlg& d) { d.OKBtn->click(); }});
-  ASSERT_TRUE(lom::RunScriptDialog(nullptr, hosting, symbol, fields));
+  ASSERT_TRUE(MakeRectangleScript("90"));
   std::string angleShown;
   OnEachDialog({[&](lom::TScriptDlg& d) {
     angleShown = d.EditAngle->text().toStdString();
