@@ -124,6 +124,13 @@ TEST_F(ViewPopups, TheDefaultItemFollowsWhatIsSelected) {
   EXPECT_FALSE(Item(menu, "MenuCloneSymbol")->isVisible());
   EXPECT_FALSE(Item(menu, "MenuRerunScript")->isVisible());
   EXPECT_FALSE(Item(menu, "MenuCrossSection")->isVisible());
+
+  // A single script object can run again.
+  SelectOnly(S().InsertScriptObject(lom::ObjectType::LuaScript, 200, 200, 0, 0, 1000, "rectangle(0,0,1,1)", 1000,
+                                    lom::DefaultTextFont(), 0));
+  menu = RightClickAt(200, 200);
+  ASSERT_EQ(Name(menu), "AdvPopupArrow1");
+  EXPECT_TRUE(Item(menu, "MenuRerunScript")->isVisible());
 }
 
 // Each mode's popup, with the commands that live only there.
