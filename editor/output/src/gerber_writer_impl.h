@@ -75,6 +75,7 @@ class GerberWriter : public FlashSink {
   std::vector<int64_t> region_;  // the open region's points, output units
   bool belowResolution_ = false;
   int64_t shapesBelowResolution_ = 0;
+  Fracture fracture_;  // reused for every polygon
 };
 
 // Points of a circle of radius r about (cx, cy), n points from -90 degrees
