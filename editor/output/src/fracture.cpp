@@ -303,11 +303,14 @@ void Fracture::BuildEdgeIndex() {
     bucketSize_[k] = std::max((hi[k] - lo[k]) / bucketsPerSide_, 1.0);
   }
   // Long edges over many buckets: one bucket for all when the entries would
-  // grow far beyond the number of edges.
+  // grow far beyond the number of edges (counted from each edge's range of
+  // buckets, without visiting them).
   int64_t entries = 0;
-  for (int e = 0; e + 1 < n; ++e)
-    ForEachBucketIndex(std::min(X(e), X(e + 1)), std::min(Y(e), Y(e + 1)), std::max(X(e), X(e + 1)),
-                       std::max(Y(e), Y(e + 1)), [&](size_t) { ++entries; });
+  for (int e = 0; e + 1 < n; ++e) {
+    const BucketRange b = BucketsOf(std::min(X(e), X(e + 1)), std::min(Y(e), Y(e + 1)), std::max(X(e), X(e + 1)),
+                                    std::max(Y(e), Y(e + 1)));
+    entries += int64_t(b.j1 - b.j0 + 1) * (b.i1 - b.i0 + 1);
+  }
   if (entries > 16 * int64_t(n) + 65536) {
     bucketsPerSide_ = 1;
     bucketSize_[0] = bucketSize_[1] = std::numeric_limits<double>::max();
@@ -326,15 +329,19 @@ void Fracture::BuildEdgeIndex() {
   for (int e = 0; e + 1 < n; ++e) each(e, [&](size_t k) { bucketEdges_[fill_[k]++] = e; });
 }
 
-template <class F>
-void Fracture::ForEachBucketIndex(double x0, double y0, double x1, double y1, F f) const {
+Fracture::BucketRange Fracture::BucketsOf(double x0, double y0, double x1, double y1) const {
   auto cell = [&](double v, int k) {
     const double c = std::floor((v - bucketOrigin_[k]) / bucketSize_[k]);
     return static_cast<int>(std::clamp(c, 0.0, double(bucketsPerSide_ - 1)));
   };
-  const int j0 = cell(x0, 0), j1 = cell(x1, 0), i0 = cell(y0, 1), i1 = cell(y1, 1);
-  for (int i = i0; i <= i1; ++i)
-    for (int j = j0; j <= j1; ++j) f(static_cast<size_t>(i) * bucketsPerSide_ + j);
+  return {cell(x0, 0), cell(x1, 0), cell(y0, 1), cell(y1, 1)};
+}
+
+template <class F>
+void Fracture::ForEachBucketIndex(double x0, double y0, double x1, double y1, F f) const {
+  const BucketRange b = BucketsOf(x0, y0, x1, y1);
+  for (int i = b.i0; i <= b.i1; ++i)
+    for (int j = b.j0; j <= b.j1; ++j) f(static_cast<size_t>(i) * bucketsPerSide_ + j);
 }
 
 bool Fracture::SegmentHitsOutline(double x1, double y1, double x2, double y2) {

@@ -160,8 +160,10 @@ void GerberWriter::BeginRegion(double x, double y) {
 }
 
 void GerberWriter::RegionLineTo(double x, double y) {
-  if (o_.Polygons == 1 || (Out(x) == curX_ && Out(y) == curY_)) return;
-  curX_ = Out(x), curY_ = Out(y);
+  if (o_.Polygons == 1) return;
+  const int64_t ox = Out(x), oy = Out(y);
+  if (ox == curX_ && oy == curY_) return;
+  curX_ = ox, curY_ = oy;
   region_.push_back(curX_);
   region_.push_back(curY_);
 }
