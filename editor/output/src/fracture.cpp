@@ -750,8 +750,11 @@ bool Fracture::FillStrip(const Cell& cell, const CellEdges& edges, int32_t u, in
     };
     lines[count++] = {at(u), at(v)};
   }
-  std::sort(lines, lines + count,
-            [](const Line& p, const Line& q) { return int64_t(p.yu) + p.yv < int64_t(q.yu) + q.yv; });
+  // By height, lines of one height in the order they came (the order the
+  // library's sort leaves so few elements in).
+  auto height = [](const Line& l) { return int64_t(l.yu) + l.yv; };
+  for (int k = 1; k < count; ++k)
+    for (int q = k; q > 0 && height(lines[q]) < height(lines[q - 1]); --q) std::swap(lines[q], lines[q - 1]);
   bool thin = false;
   for (int k = 0; k + 1 < count; ++k)
     thin |= std::max(lines[k].yu, lines[k].yv) > std::min(lines[k + 1].yu, lines[k + 1].yv) &&
