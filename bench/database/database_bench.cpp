@@ -1,6 +1,6 @@
 // Inserts a million rectangles and a million 8-point polygons into one
-// symbol, walks the records and measures the symbol's box. Each benchmark
-// reports records per second.
+// symbol, walks the records and measures the symbol's box; inserts that
+// select each new record. Each benchmark reports records per second.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -130,6 +130,28 @@ void BM_UpdateBoundsThroughReferences(benchmark::State& state) {
   CountRecords(state, s.ObjectCount() + top.ObjectCount());
 }
 BENCHMARK(BM_UpdateBoundsThroughReferences)->Unit(benchmark::kMillisecond);
+
+// Inserts as the editor makes them: each new record becomes the only
+// selection (deselect all, select it, update the summary). Each step starts
+// where the last selection was, so the whole costs as much as the inserts.
+void BM_InsertSelectingEach(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    Layout layout;
+    SymbolDescription& s = *layout.MainSymbol();
+    for (int i = 0; i < n; ++i) {
+      const int32_t x = (i % 1000) * 2000, y = (i / 1000) * 2000;
+      ObjectRecord* r = s.InsertRectangle(x, y, x + 1500, y + 1000, 1);
+      s.DeselectAll();
+      s.SelectObject(r);
+      s.SetCurrentObject(r);
+      s.UpdateSelection();
+    }
+    benchmark::DoNotOptimize(s.FirstSelected());
+  }
+  CountRecords(state, n);
+}
+BENCHMARK(BM_InsertSelectingEach)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace lom

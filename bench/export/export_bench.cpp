@@ -7,9 +7,12 @@
 // Then the fractured exports (EMK, MANN, Gerber in polygon modes 1 and 2) of
 // a layer of `shapes` objects (rectangles, turned boxes, slanted polygons
 // and triangles, wires), each beside the time of reading that layer back
-// from a GDS-II file.
+// from a GDS-II file (the best of three runs each).
 //
-//   QT_QPA_PLATFORM=offscreen bench_export [folder] [objects] [shapes]
+//   QT_QPA_PLATFORM=offscreen bench_export [folder] [objects] [shapes] [keep]
+//
+// With "keep" the fractured exports stay in the folder (bench.emk, bench.man,
+// bench1.gbr, bench2.gbr), so two builds can be compared byte for byte.
 #include <QGuiApplication>
 
 #include <chrono>
@@ -139,7 +142,7 @@ double Seconds(const std::function<void()>& run) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-void RunFractured(const std::string& folder, int64_t shapes) {
+void RunFractured(const std::string& folder, int64_t shapes, bool keep) {
   std::printf("fractured exports, %lld shapes on one layer\n", static_cast<long long>(shapes));
   Layout layout;
   BuildShapes(layout, shapes);
@@ -157,11 +160,12 @@ void RunFractured(const std::string& folder, int64_t shapes) {
   std::printf("  read of the layer (GDS-II)  %6.3f s  (%s, %lld objects read)\n", read, saved.ok ? "saved" : "NOT SAVED",
               static_cast<long long>(objectsRead));
   auto row = [&](const char* name, const std::string& path, const std::function<FileResult()>& write) {
-    const double t = Seconds([&] { write(); });
+    double t = 1e9;
+    for (int k = 0; k < 3; ++k) t = std::min(t, Seconds([&] { write(); }));
     struct stat info {};
     stat(path.c_str(), &info);
     std::printf("  %-26s %6.3f s  %5.1fx the read  %7.1f MB\n", name, t, t / read, double(info.st_size) / 1e6);
-    std::remove(path.c_str());
+    if (!keep) std::remove(path.c_str());
   };
   row("EMK", folder + "/bench.emk", [&] { return ExportEmkFile(layout, folder + "/bench.emk", 1, EmkOptions{}); });
   MannOptions mann;
@@ -171,8 +175,9 @@ void RunFractured(const std::string& folder, int64_t shapes) {
     GerberOptions o;
     o.Polygons = mode;
     o.Inch = false, o.Decimals = 5;
-    row(mode == 1 ? "Gerber mode 1 (mm 3.5)" : "Gerber mode 2 (mm 3.5)", folder + "/bench.gbr",
-        [&] { return ExportGbrFile(layout, folder + "/bench.gbr", 1, o); });
+    const std::string path = folder + (mode == 1 ? "/bench1.gbr" : "/bench2.gbr");
+    row(mode == 1 ? "Gerber mode 1 (mm 3.5)" : "Gerber mode 2 (mm 3.5)", path,
+        [&] { return ExportGbrFile(layout, path, 1, o); });
   }
 }
 
@@ -190,7 +195,7 @@ int Main(int argc, char** argv) {
     Run(folder, objects, false);
     Run(folder, objects, true);
   }
-  if (shapes > 0) RunFractured(folder, shapes);
+  if (shapes > 0) RunFractured(folder, shapes, argc > 4 && std::string(argv[4]) == "keep");
   return 0;
 }
 

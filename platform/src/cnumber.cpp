@@ -2,8 +2,11 @@
 
 #include <locale.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -54,6 +57,44 @@ std::string CFormat(const char* format, ...) {
   std::string s = CFormatV(format, args);
   va_end(args);
   return s;
+}
+
+namespace {
+
+// v * 10^decimals rounded as printf rounds the exact value: below 10^12 the
+// product is off its true value by less than 2^-13, so one that lies clearly
+// off a half rounds the same.
+bool ScaledInteger(double v, int decimals, int64_t& digits) {
+  static constexpr double kPower[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+  if (decimals < 0 || decimals > 9) return false;
+  const double q = std::fabs(v) * kPower[decimals];
+  if (!(q < 1e12)) return false;
+  const double r = std::floor(q + 0.5);
+  if (std::fabs(q - r) > 0.499) return false;
+  digits = static_cast<int64_t>(r);
+  return true;
+}
+
+}  // namespace
+
+char* PutFixed(char* at, double v, int decimals) {
+  int64_t digits = 0;
+  if (!ScaledInteger(v, decimals, digits)) {
+    const std::to_chars_result r = std::to_chars(at, at + kFixedTextSize, v, std::chars_format::fixed, decimals);
+    if (r.ec == std::errc()) return r.ptr;
+    const std::string s = CFormat("%.*f", decimals, v);
+    return std::copy_n(s.data(), std::min(s.size(), kFixedTextSize), at);
+  }
+  if (std::signbit(v)) *at++ = '-';
+  char buffer[24];
+  const int length = static_cast<int>(std::to_chars(buffer, buffer + sizeof buffer, digits).ptr - buffer);
+  const int zeros = std::max(0, decimals + 1 - length);  // at least one digit before the point
+  const int total = zeros + length;
+  for (int k = 0; k < total; ++k) {
+    if (k == total - decimals) *at++ = '.';
+    *at++ = k < zeros ? '0' : buffer[k - zeros];
+  }
+  return at;
 }
 
 double CStrToD(const char* text, size_t* end) {

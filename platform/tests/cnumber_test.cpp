@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
+#include <random>
+#include <string>
 
 namespace {
 
@@ -61,6 +64,32 @@ TEST(CNumber, LongOutputIsNotCut) {
   std::string s = lom::CFormat("%0400d", 5);
   EXPECT_EQ(s.size(), 400u);
   EXPECT_EQ(s.back(), '5');
+}
+
+// PutFixed against printf itself: integers, values on and next to halves of
+// the last place, tiny and negative values, large ones that go to the
+// standard library, and random values of every size.
+TEST(CNumber, PutFixedWritesPrintfsDigits) {
+  auto fixed = [](double v, int decimals) {
+    char text[lom::kFixedTextSize];
+    return std::string(text, lom::PutFixed(text, v, decimals));
+  };
+  const double values[] = {0,       -0.0,    1,      -1,         0.5,       1.5,        2.5,    -2.5,
+                           0.125,   0.0625,  1e-7,   -1e-7,      123.45,    0.1 * 7,    1e11,   1e12,
+                           -3e15,   1e300,   5e-324, 999999.9999995, 0.0000005, 0.0000015, 12345678.9};
+  for (double v : values)
+    for (int d : {0, 1, 3, 6, 9, 12}) EXPECT_EQ(fixed(v, d), lom::CFormat("%.*f", d, v)) << v << " " << d;
+  std::mt19937_64 random(59);
+  std::uniform_int_distribution<int> exponent(-12, 14), decimals(0, 9);
+  std::uniform_real_distribution<double> mantissa(-10, 10);
+  std::uniform_int_distribution<int64_t> whole(-2'000'000'000, 2'000'000'000);
+  for (int k = 0; k < 200000; ++k) {
+    const int d = decimals(random);
+    const double v = k % 2 ? mantissa(random) * std::pow(10.0, exponent(random)) : double(whole(random)) * 1e-6;
+    ASSERT_EQ(fixed(v, d), lom::CFormat("%.*f", d, v)) << v << " " << d;
+  }
+  EXPECT_EQ(fixed(std::nan(""), 2), lom::CFormat("%.2f", std::nan("")));
+  EXPECT_EQ(fixed(-HUGE_VAL, 2), lom::CFormat("%.2f", -HUGE_VAL));
 }
 
 }  // namespace

@@ -89,6 +89,7 @@ void SymbolDescription::FlattenSelection() {
     for (ObjectRecord* r : Objects()) {
       if (IsMarked(r)) r[0] = (r[0] | kSelectedBit) & ~kMarkBit;
     }
+    SelectionMayStartAt(0);
     UpdateSelection();
     RebuildUsedSymbols();
     ReportMissing(missing);

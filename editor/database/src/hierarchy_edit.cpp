@@ -51,6 +51,7 @@ ObjectRecord* SymbolDescription::GroupSelection() {
 // with textsOnly only the glyphs of texts).
 void SymbolDescription::ReleaseMembers(ObjectRecord* owner, int32_t objects, bool textsOnly) {
   DeselectAll();
+  SelectionMayStartAt(IndexOf(owner));
   ObjectRecord* m = NextObject(owner);
   for (int32_t k = 0; k < objects && m && IsMember(m); ++k) {
     m[0] = (m[0] & ~kMemberBit) | kSelectedBit;
@@ -93,6 +94,7 @@ bool SymbolDescription::ExplodeReference() {
   for (const ObjectRecord* s : placed->Objects()) {
     if (!IsMember(s)) InsertObjectCopy(s, *placed);
   }
+  SelectionMayStartAt(start);
   for (ObjectRecord* c = ObjectFrom(start); c; c = NextObject(c)) {
     c[0] = IsMember(c) ? c[0] & ~kSelectedBit : c[0] | kSelectedBit;
   }

@@ -94,6 +94,7 @@ ObjectRecord* SymbolEdits::RewriteInPlace(ObjectRecord* r,
   if (RecordLength(r) != words.size() && !ResizeObject(r, static_cast<int64_t>(words.size())))
     return words_ + index;
   std::copy(words.begin(), words.end(), words_ + index);
+  SelectionMayStartAt(index);
   return words_ + index;
 }
 

@@ -69,6 +69,7 @@ ObjectRecord* SymbolEdits::ReplaceObject(ObjectRecord* r, const ObjectRecord* ne
   if (RecordLength(r) != words.size() && !ResizeObject(r, static_cast<int64_t>(words.size())))
     return words_ + index;
   std::memcpy(words_ + index, words.data(), words.size() * sizeof(ObjectRecord));
+  SelectionMayStartAt(index);
   if (placement) AddUsedSymbol(placed);
   if (selectedCount_ == 1)
     SetCurrentObject(FirstSelected());

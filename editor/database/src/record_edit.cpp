@@ -16,6 +16,7 @@ void SymbolRecords::CloseGap(uint32_t index, uint32_t words) {
   used_ -= words;
   words_[used_] = 0;
   --objectCount_;
+  SelectionMayStartAt(index);
   undo_->ForgetLastInsert();
   if (currentIndex_ >= index + static_cast<int64_t>(words))
     currentIndex_ -= words;
@@ -28,6 +29,7 @@ void SymbolRecords::CloseGap(uint32_t index, uint32_t words) {
 void SymbolRecords::CloseGaps(const std::vector<WordSpan>& spans, int64_t records) {
   if (spans.empty()) return;
   uint32_t to = spans.front().index;
+  SelectionMayStartAt(to);
   for (size_t k = 0; k < spans.size(); ++k) {
     const uint32_t from = spans[k].index + spans[k].words;
     const uint32_t next = k + 1 < spans.size() ? spans[k + 1].index : used_;
@@ -59,6 +61,7 @@ bool SymbolRecords::OpenGap(uint32_t index, uint32_t words) {
   used_ += words;
   words_[used_] = 0;
   ++objectCount_;
+  SelectionMayStartAt(index);
   undo_->ForgetLastInsert();
   if (currentIndex_ >= index) currentIndex_ += words;
   return true;
@@ -127,6 +130,7 @@ bool SymbolRecords::ReplaceRecordAt(uint32_t index, const ObjectRecord* record) 
     return false;
   if (RecordLength(r) != length && !(r = ResizeObject(r, length))) return false;
   std::memcpy(r, record, length * sizeof(ObjectRecord));
+  SelectionMayStartAt(index);
   return true;
 }
 

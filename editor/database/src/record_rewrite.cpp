@@ -74,6 +74,7 @@ bool SymbolRecords::RewriteRecords(const std::vector<uint32_t>& at,
   used_ = static_cast<uint32_t>(to);
   capacity_ = used_ + 1;
   currentIndex_ = current;
+  selectionFrom_ = 0;
   return true;
 }
 

@@ -62,7 +62,10 @@ bool SymbolEdits::DuplicateAsArray(int32_t rows, int32_t columns, int32_t rowSte
   DeleteObject(ref);
   ObjectRecord* array =
       InsertArray(symbol, ox, oy, colX, colY, rowX, rowY, columns, rows, magnification, degrees);
-  if (array) array[0] |= kSelectedBit;
+  if (array) {
+    array[0] |= kSelectedBit;
+    SelectionMayStartAt(IndexOf(array));
+  }
   RebuildUsedSymbols();
   InvalidateBounds();
   return true;

@@ -11,6 +11,7 @@ bool SymbolSelection::SelectObject(ObjectRecord* r) {
   if (!r || IsSelected(r)) return false;
   r[0] |= kSelectedBit;
   ++selectedCount_;
+  SelectionMayStartAt(IndexOf(r));
   return true;
 }
 
@@ -25,18 +26,25 @@ void SymbolSelection::ToggleSelected(ObjectRecord* r) {
   if (!r) return;
   r[0] ^= kSelectedBit;
   selectedCount_ += IsSelected(r) ? 1 : -1;
+  if (IsSelected(r)) SelectionMayStartAt(IndexOf(r));
 }
 
+// Records in front of selectionFrom_ hold no selection: they are not walked.
 void SymbolSelection::DeselectAll() {
-  for (ObjectRecord* r : Objects()) r[0] &= ~kSelectedBit;
+  for (ObjectRecord* r = ObjectFrom(selectionFrom_); r; r = NextObject(r)) r[0] &= ~kSelectedBit;
+  selectionFrom_ = used_;
   selectedCount_ = 0;
   currentIndex_ = -1;
   selectionBoxValid_ = false;
 }
 
 ObjectRecord* SymbolSelection::FirstSelected() {
-  for (ObjectRecord* r : Objects())
-    if (IsSelected(r)) return r;
+  for (ObjectRecord* r = ObjectFrom(selectionFrom_); r; r = NextObject(r))
+    if (IsSelected(r)) {
+      selectionFrom_ = IndexOf(r);
+      return r;
+    }
+  selectionFrom_ = used_;
   return nullptr;
 }
 

@@ -27,6 +27,7 @@ void SymbolDescription::Clear() {
   BufferFree(words_);
   words_ = nullptr;
   capacity_ = used_ = 0;
+  selectionFrom_ = 0;
   objectCount_ = 0;
   box_ = {};
   boxValid_ = false;

@@ -40,6 +40,7 @@ ObjectRecord* SymbolRecords::AllocObjectWords(uint32_t n) {
   if (!words_) {
     currentIndex_ = -1;
     used_ = 0;
+    selectionFrom_ = 0;
     objectCount_ = 0;
     if (!GrowBlock(n, 0, true)) {
       capacity_ = 0;
@@ -71,6 +72,7 @@ ObjectRecord* SymbolRecords::ResizeObject(ObjectRecord* record, int64_t newLengt
   used_ = static_cast<uint32_t>(newUsed);
   words_[used_] = 0;
   if (currentIndex_ > index) currentIndex_ += diff;
+  SelectionMayStartAt(index);
   ObjectRecord* r = words_ + index;
   SetRecordLength(r, static_cast<uint32_t>(newLength));
   return r;

@@ -271,6 +271,14 @@ class Edits {
       if (s->Words() && (s->UsedWords() >= s->Capacity() || s->Words()[s->UsedWords()] != 0))
         return name + "end word missing";
       if (s->UsesSymbol(s->Number())) return name + "places itself";
+      // The selection's scans start past records they know hold none.
+      const ObjectRecord* first = nullptr;
+      for (const ObjectRecord* r : s->Objects())
+        if (IsSelected(r)) {
+          first = r;
+          break;
+        }
+      if (s->FirstSelected() != first) return name + "first selected record missed";
     }
     return {};
   }

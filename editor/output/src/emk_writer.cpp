@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "buffered_out.h"
 #include "database/units.h"
 #include "output/flash_writer.h"
 
@@ -22,12 +23,13 @@ class EmkFlashWriter : public FlashWriter {
     const double factor = 0.001 / UnitMicrometres(o);
     SetScale(factor, Limit(o, o.maxFlash), 0);
     SetScale(factor, Limit(o, o.maxFlash), TruncateCoordinate(ToDatabase(double(minFlash_))));
-    out_ << '<';
+    out_.Append('<');
   }
 
   void Finish() {
     Place("Z.");
-    out_ << std::string(kEmkBlock - blockChars_, '.');
+    Pad();
+    out_.Flush();
   }
   bool Increased() const { return increased_; }
 
@@ -35,31 +37,38 @@ class EmkFlashWriter : public FlashWriter {
   void EmitFlash(int64_t x, int64_t y, int64_t w, int64_t h, int angle) override {
     if (w < minFlash_) w = minFlash_, increased_ = true;
     if (h < minFlash_) h = minFlash_, increased_ = true;
-    std::string record;
+    char record[5 * 25 + 1];
+    char* at = record;
     const int64_t values[5] = {x, y, w, h, angle};
     static const char kLetters[] = "XYWVU";
     for (int k = 0; k < 5; ++k) {
       if (written_ && last_[k] == values[k]) continue;
-      record += kLetters[k] + std::to_string(values[k]);
+      *at++ = kLetters[k];
+      at = PutInteger(at, values[k]);
       last_[k] = values[k];
     }
     written_ = true;
-    if (record.empty()) return;
-    Place(record + "S");
+    if (at == record) return;
+    *at++ = 'S';
+    Place(std::string_view(record, static_cast<size_t>(at - record)));
   }
 
  private:
   // A record never crosses a block: a block that cannot take it is padded.
-  void Place(const std::string& record) {
+  void Place(std::string_view record) {
     if (blockChars_ + static_cast<int64_t>(record.size()) > kEmkBlock - 1) {
-      out_ << std::string(kEmkBlock - blockChars_, '.') << '<';
+      Pad();
+      out_.Append('<');
       blockChars_ = 1;
     }
-    out_ << record;
+    out_.Append(record);
     blockChars_ += static_cast<int64_t>(record.size());
   }
+  void Pad() {
+    for (int64_t k = blockChars_; k < kEmkBlock; ++k) out_.Append('.');
+  }
 
-  std::ostream& out_;
+  BufferedOut out_;
   int64_t minFlash_ = 0;
   int64_t blockChars_ = 1;
   int64_t last_[5] = {};

@@ -172,7 +172,8 @@ void FlashWriter::WriteRectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2,
 }
 
 void FlashWriter::WritePolygon(const int32_t* points, int n, const TransformMatrix& m) {
-  Fracture f(points, n, minimumFlash_, kOverlap);
+  Fracture& f = fracture_;
+  f.Assign(points, n, minimumFlash_, kOverlap);
   f.AddCornerPoints();
   f.Transform(m);
   if (f.BuildGrid())

@@ -20,7 +20,6 @@ constexpr uint16_t kCovered = 1 << 14;
 constexpr uint16_t kDone = 1 << 15;
 constexpr int kMaxTriangleDepth = 12;
 constexpr int kMaxStripDepth = 10;
-constexpr int kMaxEdgesInCell = 8;
 
 int Counter(uint16_t cell) { return (cell & kCounterMask) >> kCounterShift; }
 
@@ -42,8 +41,23 @@ int IndexOf(const std::vector<int32_t>& v, int32_t x) {
 
 }  // namespace
 
-Fracture::Fracture(const int32_t* points, int n, int32_t minimumFlash, int32_t margin)
-    : minimumFlash_(std::max<int32_t>(minimumFlash, 1)), margin_(margin) {
+Fracture::Fracture(const int32_t* points, int n, int32_t minimumFlash, int32_t margin) {
+  Assign(points, n, minimumFlash, margin);
+}
+
+void Fracture::Assign(const int32_t* points, int n, int32_t minimumFlash, int32_t margin) {
+  minimumFlash_ = std::max<int32_t>(minimumFlash, 1);
+  margin_ = margin;
+  edgeCells_ = droppedPieces_ = false;
+  counterClockwise_ = true;
+  nx_ = ny_ = 0;
+  xs_.clear(), ys_.clear(), cells_.clear(), cellEdges_.clear();
+  bucketStart_.clear(), bucketEdges_.clear(), rowStart_.clear(), rowEdges_.clear();
+  stamp_ = 0;
+  stamps_.clear();
+  sink_ = nullptr;
+  budget_ = budgetGiven_ = kWorkBudget;
+  points_.clear();
   for (int i = 0; i < n; ++i) {
     const int32_t x = points[2 * i], y = points[2 * i + 1];
     if (i > 0 && x == points_[points_.size() - 2] && y == points_.back()) continue;
@@ -71,7 +85,8 @@ void Fracture::AddCornerPoints() {
     const double t = Turn(angle(i == 0 ? n - 2 : i - 1), angle(i));
     return t > std::numbers::pi / 2 || t < -std::numbers::pi / 2;
   };
-  std::vector<char> isSharp(n - 1);
+  std::vector<char>& isSharp = sharp_;
+  isSharp.assign(n - 1, 0);
   bool any = false;
   for (int i = 0; i < n - 1; ++i) any |= (isSharp[i] = sharp(i)) != 0;
   if (!any) return;
@@ -84,7 +99,8 @@ void Fracture::AddCornerPoints() {
     out.push_back(static_cast<int32_t>(X(from) + dx / div));
     out.push_back(static_cast<int32_t>(Y(from) + dy / div));
   };
-  std::vector<int32_t> out;
+  std::vector<int32_t>& out = spare_;
+  out.clear();
   out.reserve(points_.size() + 8 * (n + 1));
   for (int i = 0; i < n; ++i) {
     const int corner = i == n - 1 ? 0 : i;
@@ -93,7 +109,7 @@ void Fracture::AddCornerPoints() {
     out.push_back(Y(i));
     if (i < n - 1 && isSharp[corner]) extra(i, i + 1, out);
   }
-  points_ = std::move(out);
+  points_.swap(out);
 }
 
 void Fracture::Transform(const TransformMatrix& m) {
@@ -102,12 +118,13 @@ void Fracture::Transform(const TransformMatrix& m) {
 
 bool Fracture::Offset(int32_t d) {
   if (Count() < 4) return false;
-  std::vector<int32_t> p(points_.begin(), points_.end() - 2);
+  std::vector<int32_t>& p = spare_;
+  p.assign(points_.begin(), points_.end() - 2);
   const int n = OffsetPolygon(p.data(), Count() - 1, d);
   if (n < 3) return false;
   p.resize(2 * size_t(n));
   p.push_back(p[0]), p.push_back(p[1]);
-  points_ = std::move(p);
+  points_.swap(p);
   return true;
 }
 
@@ -189,8 +206,9 @@ void Fracture::ClassifyCells() {
       if (cellEdges_.size() < static_cast<size_t>(kMaxGridCells)) cellEdges_.emplace_back(CellIndex(j, i), e);
     });
   }
-  std::stable_sort(cellEdges_.begin(), cellEdges_.end(),
-                   [](const auto& p, const auto& q) { return p.first < q.first; });
+  // A cell takes each edge once and the edges came in order: sorting the
+  // pairs keeps every cell's edges in the order they came.
+  std::sort(cellEdges_.begin(), cellEdges_.end());
 }
 
 // The centre test of every cell without a slanted edge, row by row: the
@@ -199,7 +217,7 @@ void Fracture::ClassifyCells() {
 // gives the same answer as testing that centre alone.
 void Fracture::MarkInsideCells() {
   const int n = Count();
-  std::vector<double> crossings;
+  std::vector<double>& crossings = crossings_;
   for (int i = 1; i < ny_; ++i) {
     const int32_t y = Mid(ys_[i - 1], ys_[i]);
     crossings.clear();
@@ -247,8 +265,8 @@ void Fracture::BuildRowIndex() {
   for (int e = 0; e + 1 < n; ++e) rows(e, [&](int i) { ++rowStart_[i + 1]; });
   for (int i = 0; i < ny_; ++i) rowStart_[i + 1] += rowStart_[i];
   rowEdges_.resize(rowStart_[ny_]);
-  std::vector<uint32_t> fill(rowStart_.begin(), rowStart_.end() - 1);
-  for (int e = 0; e + 1 < n; ++e) rows(e, [&](int i) { rowEdges_[fill[i]++] = e; });
+  fill_.assign(rowStart_.begin(), rowStart_.end() - 1);
+  for (int e = 0; e + 1 < n; ++e) rows(e, [&](int i) { rowEdges_[fill_[i]++] = e; });
 }
 
 // The even-odd test of PointInPolygon over the edges of the point's row,
@@ -285,60 +303,63 @@ void Fracture::BuildEdgeIndex() {
     bucketSize_[k] = std::max((hi[k] - lo[k]) / bucketsPerSide_, 1.0);
   }
   // Long edges over many buckets: one bucket for all when the entries would
-  // grow far beyond the number of edges.
+  // grow far beyond the number of edges (counted from each edge's range of
+  // buckets, without visiting them).
   int64_t entries = 0;
-  for (int e = 0; e + 1 < n; ++e)
-    ForEachBucketIndex(std::min(X(e), X(e + 1)), std::min(Y(e), Y(e + 1)), std::max(X(e), X(e + 1)),
-                       std::max(Y(e), Y(e + 1)), [&](size_t) { ++entries; });
+  for (int e = 0; e + 1 < n; ++e) {
+    const BucketRange b = BucketsOf(std::min(X(e), X(e + 1)), std::min(Y(e), Y(e + 1)), std::max(X(e), X(e + 1)),
+                                    std::max(Y(e), Y(e + 1)));
+    entries += int64_t(b.j1 - b.j0 + 1) * (b.i1 - b.i0 + 1);
+  }
   if (entries > 16 * int64_t(n) + 65536) {
     bucketsPerSide_ = 1;
     bucketSize_[0] = bucketSize_[1] = std::numeric_limits<double>::max();
   }
-  buckets_.assign(static_cast<size_t>(bucketsPerSide_) * bucketsPerSide_, {});
+  const size_t buckets = static_cast<size_t>(bucketsPerSide_) * bucketsPerSide_;
+  bucketStart_.assign(buckets + 1, 0);
   stamps_.assign(n, 0);
-  for (int e = 0; e + 1 < n; ++e)
-    ForEachBucket(std::min(X(e), X(e + 1)), std::min(Y(e), Y(e + 1)), std::max(X(e), X(e + 1)),
-                  std::max(Y(e), Y(e + 1)), [&](std::vector<int>& bucket) { bucket.push_back(e); });
+  auto each = [&](int e, auto f) {
+    ForEachBucketIndex(std::min(X(e), X(e + 1)), std::min(Y(e), Y(e + 1)), std::max(X(e), X(e + 1)),
+                       std::max(Y(e), Y(e + 1)), f);
+  };
+  for (int e = 0; e + 1 < n; ++e) each(e, [&](size_t k) { ++bucketStart_[k + 1]; });
+  for (size_t k = 0; k < buckets; ++k) bucketStart_[k + 1] += bucketStart_[k];
+  bucketEdges_.resize(bucketStart_[buckets]);
+  fill_.assign(bucketStart_.begin(), bucketStart_.end() - 1);
+  for (int e = 0; e + 1 < n; ++e) each(e, [&](size_t k) { bucketEdges_[fill_[k]++] = e; });
 }
 
-template <class F>
-void Fracture::ForEachBucketIndex(double x0, double y0, double x1, double y1, F f) const {
+Fracture::BucketRange Fracture::BucketsOf(double x0, double y0, double x1, double y1) const {
   auto cell = [&](double v, int k) {
     const double c = std::floor((v - bucketOrigin_[k]) / bucketSize_[k]);
     return static_cast<int>(std::clamp(c, 0.0, double(bucketsPerSide_ - 1)));
   };
-  const int j0 = cell(x0, 0), j1 = cell(x1, 0), i0 = cell(y0, 1), i1 = cell(y1, 1);
-  for (int i = i0; i <= i1; ++i)
-    for (int j = j0; j <= j1; ++j) f(static_cast<size_t>(i) * bucketsPerSide_ + j);
+  return {cell(x0, 0), cell(x1, 0), cell(y0, 1), cell(y1, 1)};
 }
 
 template <class F>
-void Fracture::ForEachBucket(double x0, double y0, double x1, double y1, F f) {
-  ForEachBucketIndex(x0, y0, x1, y1, [&](size_t k) { f(buckets_[k]); });
+void Fracture::ForEachBucketIndex(double x0, double y0, double x1, double y1, F f) const {
+  const BucketRange b = BucketsOf(x0, y0, x1, y1);
+  for (int i = b.i0; i <= b.i1; ++i)
+    for (int j = b.j0; j <= b.j1; ++j) f(static_cast<size_t>(i) * bucketsPerSide_ + j);
 }
 
 bool Fracture::SegmentHitsOutline(double x1, double y1, double x2, double y2) {
-  if (buckets_.empty()) return false;
+  if (bucketStart_.empty()) return false;
   ++stamp_;
   bool hit = false;
   double px, py;
-  ForEachBucket(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2),
-                [&](const std::vector<int>& bucket) {
-                  Spend(static_cast<int64_t>(bucket.size()) + 1);
-                  for (int e : bucket) {
-                    if (hit || stamps_[e] == stamp_) continue;
-                    stamps_[e] = stamp_;
-                    hit = SegmentsIntersect(x1, y1, x2, y2, X(e), Y(e), X(e + 1), Y(e + 1), px, py);
-                  }
-                });
+  ForEachBucketIndex(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2), [&](size_t k) {
+    const uint32_t from = bucketStart_[k], to = bucketStart_[k + 1];
+    Spend(static_cast<int64_t>(to - from) + 1);
+    for (uint32_t q = from; q < to && !hit; ++q) {
+      const int e = bucketEdges_[q];
+      if (stamps_[e] == stamp_) continue;
+      stamps_[e] = stamp_;
+      hit = SegmentsIntersect(x1, y1, x2, y2, X(e), Y(e), X(e + 1), Y(e + 1), px, py);
+    }
+  });
   return hit;
-}
-
-std::vector<int> Fracture::EdgesOfCell(int64_t cell) const {
-  std::vector<int> edges;
-  auto it = std::lower_bound(cellEdges_.begin(), cellEdges_.end(), std::pair<int64_t, int>(cell, -1));
-  for (; it != cellEdges_.end() && it->first == cell; ++it) edges.push_back(it->second);
-  return edges;
 }
 
 bool Fracture::Write(FlashSink& sink) {
@@ -601,7 +622,10 @@ bool Fracture::FillEdgeCells() {
       if (!(cell & kCovered)) FillEdgeCell(j, i, cellEdges_[k].second);
     } else {
       const Cell box = CellBox(j, i);
-      const CellFill fill = FillCellBetweenEdges(box, EdgesOfCell(index));
+      CellEdges edges{static_cast<int>(end - k), {}};
+      for (size_t q = k; q < end && q - k < static_cast<size_t>(kMaxEdgesInCell); ++q)
+        edges.edge[q - k] = cellEdges_[q].second;
+      const CellFill fill = FillCellBetweenEdges(box, edges);
       if (fill == CellFill::Whole) sink_->OutputRectangle(box.a, box.b, box.c, box.d);
       unfilled |= fill == CellFill::Unfilled;
     }
@@ -685,48 +709,54 @@ void Fracture::EdgeCellTriangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2, 
 // the cell the edges are non-crossing lines that cut it into bands; each
 // band inside the polygon becomes a rectangle and the right triangles along
 // its two lines. A strip in which a band is too thin for that is halved.
-Fracture::CellFill Fracture::FillCellBetweenEdges(const Cell& cell, const std::vector<int>& edges) {
-  if (edges.size() > static_cast<size_t>(kMaxEdgesInCell) || cell.c <= cell.a) return CellFill::Unfilled;
+Fracture::CellFill Fracture::FillCellBetweenEdges(const Cell& cell, const CellEdges& edges) {
+  if (edges.count > kMaxEdgesInCell || cell.c <= cell.a) return CellFill::Unfilled;
   // Two edges on top of each other: the cell is whole or empty.
-  if (edges.size() == 2) {
-    const Edge p = OrderedEdge(edges[0]), q = OrderedEdge(edges[1]);
+  if (edges.count == 2) {
+    const Edge p = OrderedEdge(edges.edge[0]), q = OrderedEdge(edges.edge[1]);
     if (std::fabs(p.slope - q.slope) <= 1e-12 * std::fabs(p.slope) &&
         std::fabs((p.y0 + p.slope * (double(cell.a) - p.x0)) - (q.y0 + q.slope * (double(cell.a) - q.x0))) <= 1)
       return Inside(Mid(cell.a, cell.c), Mid(cell.b, cell.d)) ? CellFill::Whole : CellFill::Filled;
   }
-  std::vector<int32_t> cuts = {cell.a, cell.c};
-  for (int e : edges) {
+  int32_t cuts[2 + 2 * kMaxEdgesInCell] = {cell.a, cell.c};
+  int count = 2;
+  for (int k = 0; k < edges.count; ++k) {
+    const int e = edges.edge[k];
     int32_t x1 = X(e), y1 = Y(e), x2 = X(e + 1), y2 = Y(e + 1);
     if (!ClipSegmentToWindow(x1, y1, x2, y2, cell.a, cell.b, cell.c, cell.d)) continue;
-    cuts.push_back(x1);
-    cuts.push_back(x2);
+    cuts[count++] = x1;
+    cuts[count++] = x2;
   }
-  std::sort(cuts.begin(), cuts.end());
-  cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+  std::sort(cuts, cuts + count);
+  count = static_cast<int>(std::unique(cuts, cuts + count) - cuts);
   bool ok = true;
-  for (size_t k = 0; k + 1 < cuts.size(); ++k)
+  for (int k = 0; k + 1 < count; ++k)
     if (cuts[k] >= cell.a && cuts[k + 1] <= cell.c) ok &= FillStrip(cell, edges, cuts[k], cuts[k + 1], 0);
   return ok ? CellFill::Filled : CellFill::Unfilled;
 }
 
-bool Fracture::FillStrip(const Cell& cell, const std::vector<int>& edges, int32_t u, int32_t v, int depth) {
+bool Fracture::FillStrip(const Cell& cell, const CellEdges& edges, int32_t u, int32_t v, int depth) {
   if (u >= v || !Spend(1)) return u >= v;
   struct Line {
     int32_t yu, yv;
   };
-  std::vector<Line> lines = {{cell.b, cell.b}, {cell.d, cell.d}};
-  for (int e : edges) {
-    const Edge g = OrderedEdge(e);
+  Line lines[2 + kMaxEdgesInCell] = {{cell.b, cell.b}, {cell.d, cell.d}};
+  int count = 2;
+  for (int q = 0; q < edges.count; ++q) {
+    const Edge g = OrderedEdge(edges.edge[q]);
     auto at = [&](int32_t x) {
       const int64_t y = int64_t(g.y0) + dtoi((double(x) - g.x0) * g.slope);
       return static_cast<int32_t>(std::clamp<int64_t>(y, cell.b, cell.d));
     };
-    lines.push_back({at(u), at(v)});
+    lines[count++] = {at(u), at(v)};
   }
-  std::sort(lines.begin(), lines.end(),
-            [](const Line& p, const Line& q) { return int64_t(p.yu) + p.yv < int64_t(q.yu) + q.yv; });
+  // By height, lines of one height in the order they came (the order the
+  // library's sort leaves so few elements in).
+  auto height = [](const Line& l) { return int64_t(l.yu) + l.yv; };
+  for (int k = 1; k < count; ++k)
+    for (int q = k; q > 0 && height(lines[q]) < height(lines[q - 1]); --q) std::swap(lines[q], lines[q - 1]);
   bool thin = false;
-  for (size_t k = 0; k + 1 < lines.size(); ++k)
+  for (int k = 0; k + 1 < count; ++k)
     thin |= std::max(lines[k].yu, lines[k].yv) > std::min(lines[k + 1].yu, lines[k + 1].yv) &&
             !(lines[k].yu == lines[k + 1].yu && lines[k].yv == lines[k + 1].yv);
   if (thin) {
@@ -737,7 +767,7 @@ bool Fracture::FillStrip(const Cell& cell, const std::vector<int>& edges, int32_
     const bool upper = FillStrip(cell, edges, w, v, depth + 1);
     return lower && upper;
   }
-  for (size_t k = 0; k + 1 < lines.size(); ++k) {
+  for (int k = 0; k + 1 < count; ++k) {
     const Line lo = lines[k], hi = lines[k + 1];
     const int32_t bottom = std::max(lo.yu, lo.yv), top = std::min(hi.yu, hi.yv);
     if (std::max(hi.yu, hi.yv) <= std::min(lo.yu, lo.yv)) continue;  // an empty band

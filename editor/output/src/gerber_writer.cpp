@@ -41,42 +41,65 @@ std::vector<double> CirclePoints(double cx, double cy, double r, int n, int step
 
 GerberWriter::GerberWriter(const GerberOptions& options, std::ostream& out) : o_(options), out_(out) {
   factor_ = std::pow(10.0, 6 - options.Decimals) * (options.Inch ? 25.4 : 1);
+  PlanApertures();
+}
+
+// The choices below, made once: each shape's apertures by size (of one size
+// the first row last), the smallest of all and the smallest preferring a shape.
+void GerberWriter::PlanApertures() {
+  for (int i = 0; i < ApertureTable::kRows; ++i) {
+    const Aperture& a = o_.apertures[i];
+    if (a.Defined()) bySize_[a.Square ? 1 : 0].push_back({a.Size, i});
+  }
+  for (auto& list : bySize_)
+    std::sort(list.begin(), list.end(), [](const auto& p, const auto& q) {
+      return p.first != q.first ? p.first < q.first : p.second > q.second;
+    });
+  for (int square = 0; square < 2; ++square) {
+    int best = -1;
+    for (int i = 0; i < ApertureTable::kRows; ++i) {
+      const Aperture& a = o_.apertures[i];
+      if (!a.Defined()) continue;
+      if (best < 0 || a.Size < Size(best) ||
+          (a.Size == Size(best) && a.Square == (square == 1) && o_.apertures[best].Square != (square == 1)))
+        best = i;
+    }
+    smallest_[square] = best;
+  }
+  for (int i = 0; i < ApertureTable::kRows; ++i) {
+    const Aperture& a = o_.apertures[i];
+    if (a.Defined() && (smallestOfAll_ < 0 || a.Size < Size(smallestOfAll_))) smallestOfAll_ = i;
+  }
 }
 
 void GerberWriter::Line(std::string_view text) {
   if (Full()) return;
-  out_.write(text.data(), static_cast<std::streamsize>(text.size()));
-  out_.write("\r\n", 2);
+  out_.Append(text);
+  out_.Append("\r\n");
   bytes_ += static_cast<int64_t>(text.size()) + 2;
 }
-
-namespace {
-
-void AppendInteger(std::string& line, int64_t v) {
-  char digits[24];
-  line.append(digits, std::to_chars(digits, digits + sizeof digits, v).ptr);
-}
-
-}  // namespace
 
 // "X<x>Y<y>D0<code><end of block>" with the prefix before it: the blocks of
 // every coordinate, formatted as integers without the C library's printf.
 void GerberWriter::PointLine(std::string_view prefix, int64_t x, int64_t y, char code) {
-  line_.assign(prefix);
-  line_ += 'X';
-  AppendInteger(line_, x);
-  line_ += 'Y';
-  AppendInteger(line_, y);
-  line_ += "D0";
-  line_ += code;
-  line_ += o_.EndOfBlock;
-  Line(line_);
+  char line[64];
+  char* at = std::copy(prefix.begin(), prefix.begin() + std::min<size_t>(prefix.size(), 8), line);
+  *at++ = 'X';
+  at = PutInteger(at, x);
+  *at++ = 'Y';
+  at = PutInteger(at, y);
+  *at++ = 'D';
+  *at++ = '0';
+  *at++ = code;
+  *at++ = o_.EndOfBlock;
+  Line(std::string_view(line, static_cast<size_t>(at - line)));
 }
 
 void GerberWriter::CodeLine(std::string_view code) {
-  line_.assign(code);
-  line_ += o_.EndOfBlock;
-  Line(line_);
+  char line[16];
+  char* at = std::copy(code.begin(), code.begin() + std::min<size_t>(code.size(), 8), line);
+  *at++ = o_.EndOfBlock;
+  Line(std::string_view(line, static_cast<size_t>(at - line)));
 }
 
 void GerberWriter::Header() {
@@ -107,6 +130,7 @@ void GerberWriter::WriteObject(const ObjectRecord* r, const TransformMatrix& m) 
 void GerberWriter::Finish() {
   Line(CFormat("D02%c", o_.EndOfBlock));
   Line(CFormat("M02%c", o_.EndOfBlock));
+  out_.Flush();
 }
 
 int64_t GerberWriter::Out(double v) const { return static_cast<int64_t>(std::llround(v / factor_)); }
@@ -136,8 +160,10 @@ void GerberWriter::BeginRegion(double x, double y) {
 }
 
 void GerberWriter::RegionLineTo(double x, double y) {
-  if (o_.Polygons == 1 || (Out(x) == curX_ && Out(y) == curY_)) return;
-  curX_ = Out(x), curY_ = Out(y);
+  if (o_.Polygons == 1) return;
+  const int64_t ox = Out(x), oy = Out(y);
+  if (ox == curX_ && oy == curY_) return;
+  curX_ = ox, curY_ = oy;
   region_.push_back(curX_);
   region_.push_back(curY_);
 }
@@ -163,7 +189,7 @@ void GerberWriter::EndRegion(double x, double y) {
   CodeLine("G37");
 }
 
-void GerberWriter::Region(const std::vector<double>& p) {
+void GerberWriter::Region(std::span<const double> p) {
   if (p.size() < 6) return;
   BeginRegion(p[0], p[1]);
   for (size_t k = 2; k < p.size(); k += 2) RegionLineTo(p[k], p[k + 1]);
@@ -191,30 +217,13 @@ void GerberWriter::StrokePolyline(const std::vector<double>& p) {
 // The largest aperture of the wanted shape that fits, else the smallest of
 // either shape that fits; -1 when none does.
 int GerberWriter::FindAperture(double size, bool square) const {
-  int best = -1;
-  for (int i = 0; i < ApertureTable::kRows; ++i) {
-    const Aperture& a = o_.apertures[i];
-    if (a.Defined() && a.Square == square && a.Size <= size && (best < 0 || a.Size > Size(best))) best = i;
-  }
-  if (best >= 0) return best;
-  for (int i = 0; i < ApertureTable::kRows; ++i) {
-    const Aperture& a = o_.apertures[i];
-    if (a.Defined() && a.Size <= size && (best < 0 || a.Size < Size(best))) best = i;
-  }
-  return best;
+  const auto& list = bySize_[square ? 1 : 0];
+  const auto fits = std::partition_point(list.begin(), list.end(), [size](const auto& p) { return p.first <= size; });
+  if (fits != list.begin()) return std::prev(fits)->second;
+  return smallestOfAll_ >= 0 && Size(smallestOfAll_) <= size ? smallestOfAll_ : -1;
 }
 
-int GerberWriter::SmallestAperture(bool preferSquare) const {
-  int best = -1;
-  for (int i = 0; i < ApertureTable::kRows; ++i) {
-    const Aperture& a = o_.apertures[i];
-    if (!a.Defined()) continue;
-    if (best < 0 || a.Size < Size(best) ||
-        (a.Size == Size(best) && a.Square == preferSquare && o_.apertures[best].Square != preferSquare))
-      best = i;
-  }
-  return best;
-}
+int GerberWriter::SmallestAperture(bool preferSquare) const { return smallest_[preferSquare ? 1 : 0]; }
 
 void GerberWriter::WriteRectangle(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
   if (x1 == x2 || y1 == y2) return;
@@ -244,7 +253,8 @@ void GerberWriter::WriteRectangle(int64_t x1, int64_t y1, int64_t x2, int64_t y2
     else Stroke(double(x1), double((y1 + y2) / 2), double(x2), double((y1 + y2) / 2));
     return;
   }
-  Region({double(x1), double(y1), double(x2), double(y1), double(x2), double(y2), double(x1), double(y2)});
+  const double corners[] = {double(x1), double(y1), double(x2), double(y1), double(x2), double(y2), double(x1), double(y2)};
+  Region(corners);
 }
 
 // A rectangle in any orientation, corners in order along the outline:
@@ -260,7 +270,7 @@ void GerberWriter::WriteQuadrilateral(const double* p) {
   double W = std::min(la, lb), L = std::max(la, lb);
   const double theta = lb < la ? std::atan2(ay, ax) : std::atan2(by, bx);
   if (!traced_ && (o_.Polygons == 0 || FindAperture(std::trunc(W), false) < 0 || FindAperture(std::trunc(L), false) < 0))
-    return Region({p, p + 8});
+    return Region(std::span<const double>(p, 8));
   int k = SmallestAperture(false);
   if (k < 0) return;
   Select(k);
@@ -314,7 +324,8 @@ bool GerberWriter::OutputTriangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2
   const int k = SmallestAperture(false);
   const double s = k < 0 ? 0 : Size(k);
   if (k < 0 || s >= w || s >= v) {
-    Region({double(x1), double(y1), double(x2), double(y2), double(xc), double(yc)});
+    const double corners[] = {double(x1), double(y1), double(x2), double(y2), double(xc), double(yc)};
+    Region(corners);
     return true;
   }
   Select(k);

@@ -5,10 +5,12 @@
 
 #include <cstdint>
 #include <ostream>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "buffered_out.h"
 #include "database/object_record.h"
 #include "database/transform_matrix.h"
 #include "output/fracture.h"
@@ -45,7 +47,7 @@ class GerberWriter : public FlashSink {
   void BeginRegion(double x, double y);
   void RegionLineTo(double x, double y);
   void EndRegion(double x, double y);
-  void Region(const std::vector<double>& points);
+  void Region(std::span<const double> points);
   void Stroke(double x1, double y1, double x2, double y2);
   void StrokePolyline(const std::vector<double>& points);
 
@@ -53,6 +55,7 @@ class GerberWriter : public FlashSink {
   int FindAperture(double size, bool square) const;
   int SmallestAperture(bool preferSquare) const;
   int32_t Size(int row) const { return o_.apertures[row].Size; }
+  void PlanApertures();
 
   void WriteShape(const ObjectRecord* r, const TransformMatrix& m);
   // Shapes, database units after the matrix.
@@ -66,15 +69,18 @@ class GerberWriter : public FlashSink {
   void WriteRing(double cx, double cy, double ri, double ro);
 
   const GerberOptions& o_;
-  std::ostream& out_;
+  BufferedOut out_;
   double factor_ = 1;  // database units per output unit
   int64_t bytes_ = 0;
   bool traced_ = false, preferSquare_ = false;
   int64_t curX_ = 0, curY_ = 0;
-  std::string line_;  // the block being formatted
   std::vector<int64_t> region_;  // the open region's points, output units
   bool belowResolution_ = false;
   int64_t shapesBelowResolution_ = 0;
+  Fracture fracture_;  // reused for every polygon
+  std::vector<std::pair<int32_t, int>> bySize_[2];  // (size, row) of the round and the square apertures
+  int smallest_[2] = {-1, -1};                      // SmallestAperture(false), SmallestAperture(true)
+  int smallestOfAll_ = -1;
 };
 
 // Points of a circle of radius r about (cx, cy), n points from -90 degrees

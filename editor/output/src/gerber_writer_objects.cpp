@@ -72,7 +72,8 @@ void GerberWriter::WritePolygon(const int32_t* points, int n, const TransformMat
     }
     return Region(p);
   }
-  Fracture f(points, n, 500, 500);
+  Fracture& f = fracture_;
+  f.Assign(points, n, 500, 500);
   f.AddCornerPoints();
   f.Transform(m);
   bool axisParallel = true;

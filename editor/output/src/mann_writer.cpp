@@ -1,8 +1,8 @@
 #include "output/mann_writer.h"
 
-#include <charconv>
 #include <cmath>
 
+#include "buffered_out.h"
 #include "database/units.h"
 #include "output/flash_writer.h"
 #include "platform/cnumber.h"
@@ -12,22 +12,19 @@ namespace {
 
 int64_t Steps(double length, double resolution) { return static_cast<int64_t>(length / resolution + 0.5); }
 
-// printf's "%.<decimals>f" in the C locale, without printf (the same digits:
-// both round the exact binary value).
-std::string Fixed(double v, int decimals) {
-  char text[400];
-  const std::to_chars_result r = std::to_chars(text, text + sizeof text, v, std::chars_format::fixed, decimals);
-  return r.ec == std::errc() ? std::string(text, r.ptr) : CFormat("%.*f", decimals, v);
+// printf's "%.<decimals>f" in the C locale at `text` (kFixedTextSize characters).
+std::string_view Fixed(char* text, double v, int decimals) {
+  return std::string_view(text, static_cast<size_t>(PutFixed(text, v, decimals) - text));
 }
 
 // "%#.6lf" without trailing zeros (one decimal stays); with the implicit
 // decimal point "0.125" is written "125".
-std::string FourQuadrantNumber(double v, bool implicitPoint) {
-  std::string text = Fixed(v, 6);
-  while (text.size() > 2 && text.back() == '0' && text[text.size() - 2] != '.') text.pop_back();
-  if (implicitPoint && text.rfind("0.", 0) == 0) text.erase(0, 2);
-  if (text.empty()) text = "0";
-  return text;
+std::string_view FourQuadrantNumber(char* text, double v, bool implicitPoint) {
+  std::string_view t = Fixed(text, v, 6);
+  while (t.size() > 2 && t.back() == '0' && t[t.size() - 2] != '.') t.remove_suffix(1);
+  if (implicitPoint && t.starts_with("0.")) t.remove_prefix(2);
+  if (t.empty()) t = "0";
+  return t;
 }
 
 class MannFlashWriter : public FlashWriter {
@@ -68,6 +65,7 @@ class MannFlashWriter : public FlashWriter {
     if (o_.header && blockChars_ >= kMannBlock - 1) Pad();
     Text("$" + nl);
     if (o_.header && blockChars_ > 0) Pad();
+    out_.Flush();
   }
 
   int64_t Records() const { return records_; }
@@ -86,28 +84,31 @@ class MannFlashWriter : public FlashWriter {
       a = 10 * dtoi(a * 0.1);
       if (a == 900) a = 0, std::swap(w, h);
     }
-    std::string fields[5];
+    char text[5][kFixedTextSize];
+    std::string_view fields[5];
     if (o_.singleQuadrant) {
-      const int64_t v[4] = {Single(x), Single(y), Single(w), Single(h)};
+      const int64_t v[5] = {Single(x), Single(y), Single(w), Single(h), o_.angleStep == 1.0 ? a / 10 : a};
       negative_ |= v[0] < 0 || v[1] < 0;
-      for (int k = 0; k < 4; ++k) fields[k] = std::to_string(v[k]);
-      fields[4] = std::to_string(o_.angleStep == 1.0 ? a / 10 : a);
+      for (int k = 0; k < 5; ++k) fields[k] = std::string_view(text[k], static_cast<size_t>(PutInteger(text[k], v[k]) - text[k]));
     } else {
       const int64_t v[4] = {x, y, w, h};
-      for (int k = 0; k < 4; ++k) fields[k] = FourQuadrantNumber(double(v[k]) * o_.resolution, o_.implicitDecimalPoint);
-      fields[4] = Fixed(a * 0.1, 1);
+      for (int k = 0; k < 4; ++k)
+        fields[k] = FourQuadrantNumber(text[k], double(v[k]) * o_.resolution, o_.implicitDecimalPoint);
+      fields[4] = Fixed(text[4], a * 0.1, 1);
     }
-    std::string record;
+    record_.clear();
     static const char kLetters[] = "XYWHA";
     for (int k = 0; k < 5; ++k) {
       if (written_ && last_[k] == fields[k]) continue;
-      record += kLetters[k] + fields[k];
+      record_ += kLetters[k];
+      record_ += fields[k];
       last_[k] = fields[k];
     }
     written_ = true;
-    if (record.empty()) return;
+    if (record_.empty()) return;
     ++records_;
-    Record(record + (o_.lineBreaks ? ";\r\n" : ";"));
+    record_ += o_.lineBreaks ? ";\r\n" : ";";
+    Record(record_);
   }
 
  private:
@@ -115,27 +116,28 @@ class MannFlashWriter : public FlashWriter {
     return wholeMultiplier_ ? v * static_cast<int64_t>(std::round(multiplier_))
                             : static_cast<int64_t>(double(v) * multiplier_);
   }
-  void Text(const std::string& text) {
-    out_ << text;
+  void Text(std::string_view text) {
+    out_.Append(text);
     if (o_.header) blockChars_ = (blockChars_ + static_cast<int64_t>(text.size())) % kMannBlock;
   }
   void Pad() {
-    out_ << std::string(kMannBlock - blockChars_, ' ');
+    for (int64_t k = blockChars_; k < kMannBlock; ++k) out_.Append(' ');
     blockChars_ = 0;
   }
   // A record never crosses a block boundary.
-  void Record(const std::string& text) {
+  void Record(std::string_view text) {
     if (o_.header && blockChars_ + static_cast<int64_t>(text.size()) > kMannBlock - 1) Pad();
     Text(text);
   }
 
   const MannOptions& o_;
-  std::ostream& out_;
+  BufferedOut out_;
   int64_t m_ = 0, mirrorLimit_ = 0;
   double multiplier_ = 1;
   bool wholeMultiplier_ = true;
   int64_t blockChars_ = 0;
   std::string last_[5];
+  std::string record_;
   bool written_ = false, increased_ = false, negative_ = false;
   int64_t records_ = 0;
 };

@@ -1,6 +1,5 @@
 #include "output/ps_writer.h"
 
-#include <charconv>
 #include <cinttypes>
 #include <cmath>
 #include <ctime>
@@ -23,10 +22,8 @@ constexpr int kRingPoints = 360;
 
 // As "%lf" in the C locale (six decimals), without the cost of printf.
 void AppendFixed(std::string& text, double v) {
-  char buffer[64];
-  const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, 6);
-  if (error == std::errc()) text.append(buffer, end);
-  else text += CFormat("%lf", v);
+  char buffer[kFixedTextSize];
+  text.append(buffer, PutFixed(buffer, v, 6));
 }
 
 class PsWriter {

@@ -14,6 +14,13 @@ namespace lom {
 std::string CFormat(const char* format, ...) __attribute__((format(printf, 1, 2)));
 std::string CFormatV(const char* format, va_list args);
 
+// The text of printf's "%.<decimals>f" in the C locale (decimals >= 0) at
+// `at`, which has room for kFixedTextSize characters; returns its end. Values
+// of a few million units of the last place and less are written from an
+// integer, the others by the standard library (the same digits).
+inline constexpr size_t kFixedTextSize = 400;
+char* PutFixed(char* at, double v, int decimals);
+
 // strtod in the C locale: parses a prefix of text, *end (when given) receives
 // the index just past the number (0 when nothing was parsed).
 double CStrToD(const char* text, size_t* end = nullptr);

@@ -209,6 +209,14 @@ class SymbolRecords {
   // The word index of the selection's current object (-1: none), kept up to
   // date here because records move whenever the buffer changes.
   int64_t currentIndex_ = -1;
+  // No record in front of this word index (a record's start, at most the
+  // used words) is selected: the selection's scans start here. The scans
+  // raise it; every change that may move or write a selected record in front
+  // of it lowers it. Appending records leaves it as it is.
+  uint32_t selectionFrom_ = 0;
+  void SelectionMayStartAt(uint32_t index) {
+    if (index < selectionFrom_) selectionFrom_ = index;
+  }
 };
 
 }  // namespace lom

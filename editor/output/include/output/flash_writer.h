@@ -74,6 +74,7 @@ class FlashWriter : protected FlashSink {
   bool polygonsUnfilled_ = false;
   int64_t flashes_ = 0;
   int64_t maxFlashes_ = 200'000'000;
+  Fracture fracture_;  // reused for every polygon
 };
 
 }  // namespace lom

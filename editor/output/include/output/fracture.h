@@ -47,6 +47,7 @@ class FlashSink {
 
 class Fracture {
  public:
+  static constexpr int kMaxEdgesInCell = 8;
   static constexpr int64_t kMaxGridCells = 40'000'000;
   static constexpr int64_t kWorkBudget = 3'000'000'000;
   static constexpr double kBaseWork = 20'000'000;
@@ -54,6 +55,11 @@ class Fracture {
   // The outline of n points (closed or not); repeated consecutive points are
   // dropped and the outline is closed. minimumFlash is raised to at least 1.
   Fracture(const int32_t* points, int n, int32_t minimumFlash, int32_t margin);
+  // An empty fracture that Assign fills; a writer keeps one for all its
+  // polygons, so the lists keep their storage from one polygon to the next.
+  Fracture() = default;
+  // Starts over with a new outline, as the constructor above.
+  void Assign(const int32_t* points, int n, int32_t minimumFlash, int32_t margin);
   // A polygon record (its points start at word 5).
   Fracture(const ObjectRecord* polygon, int32_t minimumFlash, int32_t margin);
 
@@ -108,12 +114,13 @@ class Fracture {
   bool Inside(int64_t x, int64_t y);
   void BuildEdgeIndex();
   void BuildRowIndex();
+  struct BucketRange {
+    int j0, j1, i0, i1;  // columns and rows of buckets, inclusive
+  };
+  BucketRange BucketsOf(double x0, double y0, double x1, double y1) const;
   template <class F>
   void ForEachBucketIndex(double x0, double y0, double x1, double y1, F f) const;
-  template <class F>
-  void ForEachBucket(double x0, double y0, double x1, double y1, F f);
   bool SegmentHitsOutline(double x1, double y1, double x2, double y2);
-  std::vector<int> EdgesOfCell(int64_t cell) const;
 
   void FlashSlantedEdge(int e);
   double WantedWidth(int e, double slope);
@@ -128,12 +135,17 @@ class Fracture {
   void MergeInsideCells();
   bool FillEdgeCells();
   void FillEdgeCell(int j, int i, int e);
-  CellFill FillCellBetweenEdges(const Cell& cell, const std::vector<int>& edges);
-  bool FillStrip(const Cell& cell, const std::vector<int>& edges, int32_t u, int32_t v, int depth);
+  struct CellEdges {
+    int count;
+    int edge[kMaxEdgesInCell];
+  };
+  CellFill FillCellBetweenEdges(const Cell& cell, const CellEdges& edges);
+  bool FillStrip(const Cell& cell, const CellEdges& edges, int32_t u, int32_t v, int depth);
 
   std::vector<int32_t> points_;  // closed: the last point equals the first
-  int32_t minimumFlash_;
-  int32_t margin_;
+  std::vector<int32_t> spare_;   // the next outline is built here, then swapped in
+  int32_t minimumFlash_ = 1;
+  int32_t margin_ = 0;
   bool edgeCells_ = false;
   bool droppedPieces_ = false;  // a triangle's last piece would have reached outside
   bool counterClockwise_ = true;
@@ -143,7 +155,12 @@ class Fracture {
   std::vector<std::pair<int64_t, int>> cellEdges_;  // (cell, edge), sorted by cell, edges in order
   int bucketsPerSide_ = 0;
   double bucketOrigin_[2] = {0, 0}, bucketSize_[2] = {1, 1};
-  std::vector<std::vector<int>> buckets_;
+  // The edges of bucket k are bucketEdges_[bucketStart_[k] .. bucketStart_[k + 1]).
+  std::vector<uint32_t> bucketStart_;
+  std::vector<int> bucketEdges_;
+  std::vector<double> crossings_;  // one row's crossings while marking inside cells
+  std::vector<char> sharp_;        // the sharp corners while corner points are added
+  std::vector<uint32_t> fill_;     // next free place of each list while the indexes are built
   // The edges that span each grid row (row i: ys[i - 1] .. ys[i]), row by
   // row: a point whose y lies in the row is crossed only by these.
   std::vector<uint32_t> rowStart_;
