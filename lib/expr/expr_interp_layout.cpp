@@ -112,6 +112,13 @@ void widthProfile(exprRunState& s, int32_t code, int32_t operand) {
   }
 }
 
+// An element statement whose placement was refused (or whose element is
+// unknown) leaves 0 as its element: it placed nothing, so its ports connect
+// nothing and say nothing more. Component numbers start at 1.
+bool nothingPlaced(const exprRunnerBase& r, const exprValue& element) {
+  return r.hasNetwork() && element.asInt() == 0;
+}
+
 // The port position of node into value; the run-time error when it has none.
 bool positionOf(exprRunnerBase& r, exprValue& value, int32_t node, const char* message) {
   if (r.portPosition(value, node)) return true;
@@ -192,6 +199,8 @@ void ports(exprRunState& s, int32_t operand) {
     return;
   }
   if (operand < 2) TR2L_RAISE("Out of bound");
+  exprNeedValues(s.stack, 1);
+  if (nothingPlaced(r, s.stack.top())) return;
   const char* name = poolText(r, operand - 2);
   const affineTransform& t = currentTransform(r);
   bool assigned = t.isIdentity() ? r.assignPort(r.elements.currentId, name, node, nullptr, r.currentPosition)
@@ -213,6 +222,7 @@ void connectPorts(exprRunState& s, int32_t operand) {
   if (operand < 0) {
     exprNeedValues(st, 4);
     double c = exprPopNumber(st), b = exprPopNumber(st), a = exprPopNumber(st);
+    if (nothingPlaced(r, st.top())) return;
     int32_t target = r.portNode(st.top(), poolText(r, ~operand));
     int32_t node = 0;
     affineTransform t = r.newPortNode(static_cast<int32_t>(a), b, c, node);
@@ -221,6 +231,8 @@ void connectPorts(exprRunState& s, int32_t operand) {
   }
   int32_t a = -1, b = -1;
   if (operand == 0) {
+    exprNeedValues(st, 1);
+    if (nothingPlaced(r, st.top())) return;
     if (!r.elements.current) {
       r.runtimeError("No element to connect");
       return;
@@ -239,6 +251,11 @@ void connectPorts(exprRunState& s, int32_t operand) {
     if (p < 2) TR2L_RAISE("Out of bound");
     first = poolText(r, p - 2);
   }
+  // The statement's own element lies below the one its port joins.
+  if (nothingPlaced(r, second != 0 ? st.peek(1) : st.top())) {
+    if (second != 0) st.dropLast();
+    return;
+  }
   a = r.portNode(st.top(), first.c_str());
   if (second != 0) {
     b = a;
@@ -254,6 +271,11 @@ void connectFromStack(exprRunState& s, int32_t operand) {
   ccVarStack<exprValue>& st = s.stack;
   exprNeedValues(st, 3);
   st.peek(2).swap(st.top());
+  if (nothingPlaced(r, st.peek(2))) {
+    st.dropLast();
+    st.dropLast();
+    return;
+  }
   std::string name = st.top().asText().c_str();
   st.dropLast();
   int32_t node = r.portNode(st.top(), name.c_str());

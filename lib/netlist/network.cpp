@@ -10,42 +10,13 @@
 #include "netlist/elmdef.h"
 #include "netlist/netobj.h"
 
-namespace {
-
-// A store walk that hands every visited element to a function; the
-// function's answer is the walk's action code (2 removes the element).
-template <class Store, class F>
-class storeWalk : public Store::Run {
- public:
-  storeWalk(Store& store, F visit) : Store::Run(store), visit_(visit) {}
-  int action(uint32_t& m, uint32_t& n, decltype(std::declval<typename Store::ccStoreElem>().data)& payload) override {
-    return visit_(m, n, payload);
-  }
-
- private:
-  F visit_;
-};
-
-template <class Store, class F>
-void walk(Store& store, uint32_t m, uint32_t n, F visit) {
-  storeWalk<Store, F> run(store, visit);
-  run.run(m, n);
-}
-
-}  // namespace
-
 mlNetwork::mlNetwork(mlNetworkOwner* runOwner, uint32_t componentCapacity, uint32_t nodeCapacity)
     : owner_(runOwner),
       nodes_(nodeCapacity),
       components_(componentCapacity),
-      ports_(nodeCapacity),
-      nodePorts_(nodeCapacity),
-      relations_(1024),
       changedNodes_(256),
       busy_(16),
-      freeIds_(256) {
-  relations_.useIndex();
-}
+      freeIds_(256) {}
 
 mlNetwork::~mlNetwork() = default;
 
@@ -133,6 +104,7 @@ void mlNetwork::clear() {
   ports_.clear();
   nodePorts_.clear();
   relations_.clear();
+  relationsByB_.clear();
   names_.clear();
   busy_.clear();
   freeIds_.clear();
@@ -153,46 +125,37 @@ const mlElmDef* mlNetwork::findDefinition(const char* typeName) {
 
 void mlNetwork::attach(int32_t component, uint32_t code, int32_t node) {
   const uint32_t c = static_cast<uint32_t>(component);
-  int32_t old = 0;
-  if (ports_.get(c, code, &old))
-    walk(nodePorts_, static_cast<uint32_t>(old), c, [code](uint32_t&, uint32_t&, uint32_t& held) {
-      return held == code ? 2 : 0;
-    });
-  ports_.set(c, code, node);
-  nodePorts_.add(static_cast<uint32_t>(node), c, code);
+  auto [port, added] = ports_.try_emplace(Key{c, code}, node);
+  if (!added) {
+    nodePorts_.erase({static_cast<uint32_t>(port->second), c, code});
+    port->second = node;
+  }
+  nodePorts_.emplace(static_cast<uint32_t>(node), c, code);
 }
 
 void mlNetwork::detachComponent(int32_t component) {
   const uint32_t c = static_cast<uint32_t>(component);
-  ccVarArray<mlPortRef> held(8);
-  walk(ports_, c, PortStore::anyN, [&held](uint32_t&, uint32_t& code, int32_t& node) {
-    held.append(mlPortRef{node, code});
-    return 2;
-  });
-  for (const mlPortRef& port : held)
-    walk(nodePorts_, static_cast<uint32_t>(port.node), c, [&port](uint32_t&, uint32_t&, uint32_t& code) {
-      return code == port.code ? 2 : 0;
-    });
+  for (auto port = ports_.lower_bound(Key{c, 0}); port != ports_.end() && port->first.first == c;) {
+    nodePorts_.erase({static_cast<uint32_t>(port->second), c, port->first.second});
+    port = ports_.erase(port);
+  }
 }
 
+// In (component, code) order.
 ccVarArray<mlNetwork::Attached> mlNetwork::attachedTo(int32_t node) {
   ccVarArray<Attached> list(4);
-  walk(nodePorts_, static_cast<uint32_t>(node), NodePortStore::anyN, [&list](uint32_t&, uint32_t& c, uint32_t& code) {
-    list.append(Attached{c, code});
-    return 0;
-  });
-  std::sort(list.begin(), list.end(), [](const Attached& x, const Attached& y) {
-    return x.component < y.component || (x.component == y.component && x.code < y.code);
-  });
+  const uint32_t n = static_cast<uint32_t>(node);
+  for (auto port = nodePorts_.lower_bound({n, 0, 0}); port != nodePorts_.end() && std::get<0>(*port) == n; ++port)
+    list.append(Attached{std::get<1>(*port), std::get<2>(*port)});
   return list;
 }
 
 void mlNetwork::componentPorts(int32_t component, mlPortList& out, bool all) {
-  walk(ports_, static_cast<uint32_t>(component), PortStore::anyN, [&](uint32_t&, uint32_t& code, int32_t& node) {
-    const portInfo* record = nodeRecord(node);
-    if (all || (record && record->state != stateNone)) out.append(mlPortRef{node, code});
-    return 0;
-  });
+  const uint32_t c = static_cast<uint32_t>(component);
+  for (auto port = ports_.lower_bound(Key{c, 0}); port != ports_.end() && port->first.first == c; ++port) {
+    const portInfo* record = nodeRecord(port->second);
+    if (all || (record && record->state != stateNone)) out.append(mlPortRef{port->second, port->first.second});
+  }
 }
 
 // ---- nodes ---------------------------------------------------------------------------------------
@@ -255,8 +218,8 @@ int32_t mlNetwork::bindPort(int32_t component, const char* portName, int32_t nod
 }
 
 int32_t mlNetwork::setPort(int32_t component, uint32_t code, bool create, bool check) {
-  int32_t node = 0;
-  if (ports_.get(static_cast<uint32_t>(component), code, &node)) return node;
+  const auto port = ports_.find(Key{static_cast<uint32_t>(component), code});
+  if (port != ports_.end()) return port->second;
   if (!create) return 0;
   const mlNetlistObj* c = componentAt(component);
   if (!c) {
@@ -331,8 +294,7 @@ bool mlNetwork::relateNodes(int32_t a, int32_t b, const affineTransform& t, uint
     message(80, "Redef on other location", static_cast<int32_t>(position));
     return false;
   }
-  uint32_t at = 0;
-  if (relations_.find(static_cast<uint32_t>(a), static_cast<uint32_t>(b), at)) {
+  if (relations_.count(Key{static_cast<uint32_t>(a), static_cast<uint32_t>(b)}) != 0) {
     message(80, position, "Redefined relation between ports %04u and %04u ignored", static_cast<unsigned>(a),
             static_cast<unsigned>(b));
     return false;
@@ -348,7 +310,7 @@ bool mlNetwork::relateNodes(int32_t a, int32_t b, const affineTransform& t, uint
     takePosition(b, B, A, A.frame.compose(t));
   }
   if (!t.isIdentity()) {
-    relations_.add(static_cast<uint32_t>(a), static_cast<uint32_t>(b), t);
+    addRelation(Relation{static_cast<uint32_t>(a), static_cast<uint32_t>(b), t});
     return true;
   }
   mergeNodes(a, b);
@@ -388,15 +350,15 @@ void mlNetwork::mergeNodes(int32_t a, int32_t b) {
     attach(static_cast<int32_t>(port.component), port.code, survivor);
     if (mlNetlistObj* c = componentAt(static_cast<int32_t>(port.component))) c->renumberNode(other, survivor);
   }
-  ccVarArray<Relation> moved(4);
-  for (const Relation& r : relationsOf(other)) {
-    moved.append(r);
-    relations_.del(r.a, r.b);
+  ccVarArray<Relation> moved = relationsOf(other);
+  for (const Relation& r : moved) {
+    relations_.erase(Key{r.a, r.b});
+    relationsByB_.erase(Key{r.b, r.a});
   }
   for (Relation r : moved) {
     if (r.a == static_cast<uint32_t>(other)) r.a = static_cast<uint32_t>(survivor);
     if (r.b == static_cast<uint32_t>(other)) r.b = static_cast<uint32_t>(survivor);
-    if (r.a != r.b) relations_.insert(r.a, r.b, r.t);
+    if (r.a != r.b) addRelation(r);
   }
   if (nodeRecord(survivor)->state != stateNone) markChanged(survivor);
   changedNodes_.remove(other);
@@ -426,17 +388,20 @@ void mlNetwork::mergeSubnet(int32_t from, int32_t to, const affineTransform& m) 
   }
 }
 
+bool mlNetwork::addRelation(const Relation& r) {
+  if (!relations_.try_emplace(Key{r.a, r.b}, r.t).second) return false;
+  relationsByB_.insert(Key{r.b, r.a});
+  return true;
+}
+
+// Those leaving the node by their second node, then those arriving by their first.
 ccVarArray<mlNetwork::Relation> mlNetwork::relationsOf(int32_t node) {
   ccVarArray<Relation> list(4);
   const uint32_t n = static_cast<uint32_t>(node);
-  walk(relations_, n, RelationStore::anyN, [&list](uint32_t& a, uint32_t& b, affineTransform& t) {
-    list.append(Relation{a, b, t});
-    return 0;
-  });
-  walk(relations_, RelationStore::anyM, n, [&list, n](uint32_t& a, uint32_t& b, affineTransform& t) {
-    if (a != n) list.append(Relation{a, b, t});
-    return 0;
-  });
+  for (auto r = relations_.lower_bound(Key{n, 0}); r != relations_.end() && r->first.first == n; ++r)
+    list.append(Relation{n, r->first.second, r->second});
+  for (auto r = relationsByB_.lower_bound(Key{n, 0}); r != relationsByB_.end() && r->first == n; ++r)
+    if (r->second != n) list.append(Relation{r->second, n, relations_.at(Key{r->second, n})});
   return list;
 }
 

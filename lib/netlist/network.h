@@ -23,7 +23,10 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "data/keystore.h"
@@ -192,9 +195,14 @@ class mlNetwork : public stdError_Interface, public memNonMoveable {
   affineTransform baseTransform;
 
  private:
-  using PortStore = ccStore<int32_t, uint32_t, uint32_t>;        // (component, code) -> node
-  using NodePortStore = ccStore<uint32_t, uint32_t, uint32_t>;   // (node, component) -> code
-  using RelationStore = ccStore<affineTransform, uint32_t, uint32_t>;  // (a, b) -> t
+  // The port tables are ordered trees, so that attaching a port, moving the
+  // ports of a merged node and finding a node's relations cost a logarithm
+  // of the table, not a pass over it: scripts chain tens of thousands of
+  // components.
+  using Key = std::pair<uint32_t, uint32_t>;
+  using PortTable = std::map<Key, int32_t>;                // (component, code) -> node
+  using NodePortTable = std::set<std::tuple<uint32_t, uint32_t, uint32_t>>;  // (node, component, code)
+  using RelationTable = std::map<Key, affineTransform>;    // (a, b) -> t
   struct Attached {
     uint32_t component;
     uint32_t code;
@@ -208,6 +216,8 @@ class mlNetwork : public stdError_Interface, public memNonMoveable {
   void detachComponent(int32_t component);
   ccVarArray<Attached> attachedTo(int32_t node);
   ccVarArray<Relation> relationsOf(int32_t node);
+  // Adds r unless its pair of nodes is related already; answers whether it did.
+  bool addRelation(const Relation& r);
   void placeComponent(int32_t component);
   bool relatePositioned(portInfo& A, portInfo& B, const affineTransform& t, uint32_t position);
   void mergeNodes(int32_t a, int32_t b);
@@ -228,9 +238,10 @@ class mlNetwork : public stdError_Interface, public memNonMoveable {
   gui_BaseHook* reporter_ = nullptr;
   ccVarArray<portInfo> nodes_;
   ccVarArray<ccRefPtr<mlNetlistObj>> components_;
-  PortStore ports_;
-  NodePortStore nodePorts_;
-  RelationStore relations_;
+  PortTable ports_;
+  NodePortTable nodePorts_;
+  RelationTable relations_;
+  std::set<Key> relationsByB_;  // (b, a) of every relation
   ccSortedVarArray<int32_t> changedNodes_;
   ccSortedVarArray<int32_t> busy_;
   ccVarStack<int32_t> freeIds_;

@@ -149,16 +149,15 @@ void mlNetwork::writeNode(txtOutput& out, int32_t id) {
 }
 
 void mlNetwork::printRelations(txtOutput& out) {
-  for (uint32_t i = 0; i < relations_.count(); ++i) {
-    const auto& r = relations_.elementAt(i);
+  for (const auto& [nodes, t] : relations_) {
     out.write(" A    ");
-    writeNode(out, static_cast<int32_t>(r.m));
+    writeNode(out, static_cast<int32_t>(nodes.first));
     out.newLine();
     out.write(" `->B ");
-    writeNode(out, static_cast<int32_t>(r.n));
+    writeNode(out, static_cast<int32_t>(nodes.second));
     out.newLine();
     out.write("     `-- :=  ");
-    r.data.write(out);
+    t.write(out);
     out.newLine();
   }
 }
