@@ -105,7 +105,7 @@ RunEnd runEnd(LibraryState& state, const exprRunnerMaskApp& runner, const exprDe
 // Steps 4 to 12 on a reporter that is current; answers what to report after
 // the hand-over (the compile's error is reported here).
 RunEnd compileRunHandOver(LibraryState& state, const char* script, txtdllOutputStream& collector,
-                          exprDebugger_Reporter& reporter, float timeout) {
+                          exprDebugger_Reporter& reporter, float timeout, RunObserver* observer) {
   btMask mask(kMaskLayers);
   RunEnd end;
   try {
@@ -118,15 +118,19 @@ RunEnd compileRunHandOver(LibraryState& state, const char* script, txtdllOutputS
     mask.setRunner(held);
     held.release();
     if (!compileReported(state, runner, script, collector)) {
+      if (observer) observer->collected(collector.text());
       mask.clear();
       return end;
     }
-    collector.flush();
-    collector.rewind();
     runner.execute(&reporter, 256, nullptr);
     end = runEnd(state, runner, reporter, collector, timeout);
     runner.netlistToMask(kHostMode, false, 0, nullptr);
     mask.exportHost(&runner, nullptr, nullptr, &state.host);
+    if (observer) {
+      observer->maskHandedOver(mask);
+      collector.flush();
+      observer->collected(collector.text());
+    }
   } catch (...) {
     // An internal failure ends the stretch; what was made goes with the mask.
   }
@@ -141,7 +145,7 @@ LibraryState& State() {
   return state;
 }
 
-void executeScript(LibraryState& state, const char* script) {
+void executeScript(LibraryState& state, const char* script, RunObserver* observer) {
   if (!script) return;
   auto collector = std::make_unique<txtdllOutputStream>();
   auto reporter = std::make_unique<exprDebugger_Reporter>(collector.get());
@@ -152,7 +156,7 @@ void executeScript(LibraryState& state, const char* script) {
     state.currentRun.store(reporter.get());
   }
   reporter->startWatchdog(static_cast<double>(timeout), &state.currentRun);
-  const RunEnd end = compileRunHandOver(state, script, *collector, *reporter, timeout);
+  const RunEnd end = compileRunHandOver(state, script, *collector, *reporter, timeout, observer);
   {
     std::lock_guard<std::mutex> lock(state.runLock);
     state.currentRun.store(nullptr);

@@ -57,8 +57,18 @@ void prepareRunner(const LibraryState& state, exprRunnerMaskApp& runner, btMask&
 bool compileReported(const LibraryState& state, exprRunnerMaskApp& runner, const char* script,
                      txtStringOutput& collector);
 
+// What a test driver may see of a run before it is cleared.
+class RunObserver {
+ public:
+  virtual ~RunObserver() = default;
+  // The mask after the hand-over (not called after a failed compile).
+  virtual void maskHandedOver(btMask& /*mask*/) {}
+  // The text the run collected since the script's compile began.
+  virtual void collected(const char* /*text*/) {}
+};
+
 // Compiles, runs, converts and hands over one script text; never throws.
-void executeScript(LibraryState& state, const char* script);
+void executeScript(LibraryState& state, const char* script, RunObserver* observer = nullptr);
 // Asks the run in progress to stop; nothing between runs.
 void stopRun(LibraryState& state);
 
