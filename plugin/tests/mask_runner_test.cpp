@@ -11,9 +11,14 @@
 #include "data/txtreadyoutputs.h"
 #include "expr/parser.h"
 #include "maskapp.h"
+#include "platform/testing/temphome.h"
 #include "scriptrun.h"
 
 namespace {
+
+// Runs read and complete ~/bt.ini: a home of the test's own, made before
+// anything asks for the home folder.
+const lom::testing::TempHome kHome;
 
 struct Runner : ::testing::Test {
   Runner() { exInstallParser(); }
