@@ -39,6 +39,12 @@ QUERY 2 kind=3 name=[Angular accuracy] value=[                   1]
 END
 cmp -s "$work/expected" "$work/out" || fail "properties: $(cat "$work/out")"
 
+# A run in a German host reads its numbers in the C locale, and the callbacks come
+# while the library's C locale holds (the host's printf writes decimal points).
+fresh_home; run --locale de_DE.UTF-8 "$scripts/fractional.spt"
+expect "german run" "POLY n=4 0 1.25 10.5 1.25 10.5 -1.25 0 -1.25
+DONE" "$(cat "$work/out")"
+
 # The angular accuracy reaches the run: a circle of 1 degree steps has other points.
 fresh_home; run "$scripts/circle.spt" --set 2 1 "$scripts/circle.spt"
 expect "circles" 2 "$(count '^POLY')"
