@@ -32,7 +32,8 @@ uint32_t mlPortCode(const char* name);
 constexpr size_t mlPortNameLimit = 4;
 // Whether a port name fits a port code.
 bool mlPortNameFits(const char* name);
-// The message that refuses a port name too long for a port code.
+// The message that refuses a port name too long for a port code (a very
+// long name shown by its first 40 characters).
 std::string mlPortNameTooLong(const char* name);
 
 // The width profile a width query answers when it finds no component:

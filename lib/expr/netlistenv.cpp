@@ -58,7 +58,11 @@ const refStdFunction& mlQueryWidthDefault() {
 bool mlPortNameFits(const char* name) { return !name || std::strlen(name) <= mlPortNameLimit; }
 
 std::string mlPortNameTooLong(const char* name) {
-  return std::string("Port name \"") + (name ? name : "") + "\" is longer than four characters";
+  // A name made at run time may be of any length: the message shows its start.
+  constexpr size_t shown = 40;
+  std::string text = name ? name : "";
+  if (text.size() > shown) text = text.substr(0, shown) + "...";
+  return "Port name \"" + text + "\" is longer than four characters";
 }
 
 uint32_t mlPortCode(const char* name) {

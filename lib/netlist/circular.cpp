@@ -27,6 +27,7 @@ bool compassPort(uint32_t code, const char* names[4], double x, double y, affine
 
 // Checks the radii of a placement: every one must be given and above 0.
 bool radiiRefused(mlElmDef& def, const exprValue* arguments, int32_t count, uint32_t n, uint32_t position) {
+  if (refuseNonFinite(def, arguments, count, position)) return true;
   const char* refusal = nullptr;
   for (uint32_t i = 0; i < n && !refusal; ++i)
     if (!isSet(arguments, count, i)) refusal = "Radius must be given";
@@ -40,13 +41,9 @@ const char* kOuterNames[4] = {"N", "E", "S", "W"};
 
 }  // namespace
 
-// ---- circle --------------------------------------------------------------------------------------
+uint32_t netObj_Centred::inputPort() const { return kCentre; }
 
-uint32_t netCircle::inputPort() const { return kCentre; }
-uint32_t netCircle::outputPort() const {
-  static const uint32_t code = mlPortCode("E");
-  return code;
-}
+// ---- circle --------------------------------------------------------------------------------------
 
 bool netCircle::makeGeometry(ccVarArray<btMaskElement::Ref>& list, const shapeSettings& settings) {
   list.append(maskElementRef(new btMaskEllipse(settings, R, R, 0, 1), affineTransform()));
@@ -60,12 +57,6 @@ affineTransform netCircle::portTransform(uint32_t code) {
 }
 
 // ---- ellipse -------------------------------------------------------------------------------------
-
-uint32_t netEllipse2::inputPort() const { return kCentre; }
-uint32_t netEllipse2::outputPort() const {
-  static const uint32_t code = mlPortCode("E");
-  return code;
-}
 
 bool netEllipse2::makeGeometry(ccVarArray<btMaskElement::Ref>& list, const shapeSettings& settings) {
   list.append(maskElementRef(new btMaskEllipse(settings, a, b, 0, 1), affineTransform()));
@@ -83,12 +74,6 @@ affineTransform netEllipse2::portTransform(uint32_t code) {
 }
 
 // ---- ring ----------------------------------------------------------------------------------------
-
-uint32_t netDonut::inputPort() const { return kCentre; }
-uint32_t netDonut::outputPort() const {
-  static const uint32_t code = mlPortCode("Eo");
-  return code;
-}
 
 bool netDonut::makeGeometry(ccVarArray<btMaskElement::Ref>& list, const shapeSettings& settings) {
   const double m = Ri + (Ro - Ri) / 2, w = Ro - Ri;

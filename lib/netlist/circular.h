@@ -8,44 +8,48 @@
 #include "netlist/elmdef.h"
 #include "netlist/netobj.h"
 
-class netCircle : public netObj_Ci2Co {
+// The shared part of the three: the input port "C" at the centre, an
+// output port on the outline, no width profile.
+class netObj_Centred : public netObj_Ci2Co {
  public:
-  netCircle(const mlCS_Def* cs, const mlElmDef* def, double radius) : netObj_Ci2Co(cs, def), R(radius) {}
+  netObj_Centred(const mlCS_Def* cs, const mlElmDef* def, const char* output)
+      : netObj_Ci2Co(cs, def), outputCode(mlPortCode(output)) {}
+  uint32_t inputPort() const override;
+  uint32_t outputPort() const override { return outputCode; }
+  refStdFunction widthProfile() const override { return refStdFunction(); }
+
+  uint32_t outputCode;
+};
+
+class netCircle : public netObj_Centred {
+ public:
+  netCircle(const mlCS_Def* cs, const mlElmDef* def, double radius) : netObj_Centred(cs, def, "E"), R(radius) {}
   bool makeGeometry(ccVarArray<btMaskElement::Ref>& list, const shapeSettings& settings) override;
   affineTransform portTransform(uint32_t code) override;
-  uint32_t inputPort() const override;
-  uint32_t outputPort() const override;
-  refStdFunction widthProfile() const override { return refStdFunction(); }
 
   double R;
 };
 
 // The ellipse of semi-axis a along the local x axis and b along y; its
 // foci are "F1" and "F2".
-class netEllipse2 : public netObj_Ci2Co {
+class netEllipse2 : public netObj_Centred {
  public:
   netEllipse2(const mlCS_Def* cs, const mlElmDef* def, double semiX, double semiY)
-      : netObj_Ci2Co(cs, def), a(semiX), b(semiY) {}
+      : netObj_Centred(cs, def, "E"), a(semiX), b(semiY) {}
   bool makeGeometry(ccVarArray<btMaskElement::Ref>& list, const shapeSettings& settings) override;
   affineTransform portTransform(uint32_t code) override;
-  uint32_t inputPort() const override;
-  uint32_t outputPort() const override;
-  refStdFunction widthProfile() const override { return refStdFunction(); }
 
   double a, b;
 };
 
 // The ring between the inner radius Ri and the outer radius Ro, drawn as two
 // half rings; the radii are taken as given, in either order.
-class netDonut : public netObj_Ci2Co {
+class netDonut : public netObj_Centred {
  public:
   netDonut(const mlCS_Def* cs, const mlElmDef* def, double outer, double inner)
-      : netObj_Ci2Co(cs, def), Ro(outer), Ri(inner) {}
+      : netObj_Centred(cs, def, "Eo"), Ro(outer), Ri(inner) {}
   bool makeGeometry(ccVarArray<btMaskElement::Ref>& list, const shapeSettings& settings) override;
   affineTransform portTransform(uint32_t code) override;
-  uint32_t inputPort() const override;
-  uint32_t outputPort() const override;
-  refStdFunction widthProfile() const override { return refStdFunction(); }
 
   double Ro, Ri;
 };

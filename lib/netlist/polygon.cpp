@@ -75,6 +75,7 @@ mlDef_Polygon::mlDef_Polygon(stdError_Interface* errorSink)
 
 mlNetlistObj* mlDef_Polygon::create(const mlCS_Def* cs, exprValue&, exprValue* arguments, exprWidthProfiles&,
                                     int32_t count, uint32_t position, mlNetwork*) {
+  if (mlShapeArgs::refuseNonFinite(*this, arguments, count, position)) return nullptr;
   ccVarArray<shapePoint> points(8);
   if (mlShapeArgs::isSet(arguments, count, 0)) mlPointsOfArray(arguments[0], points);
   auto* made = new netPolygon(cs, this, points);

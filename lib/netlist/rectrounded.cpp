@@ -95,6 +95,7 @@ void mlDef_StraightRounded::drawDocumentation(drawOutput& out) const {
 // corner arcs of a side overlap and the outline crosses itself.
 mlNetlistObj* mlDef_StraightRounded::create(const mlCS_Def* cs, exprValue&, exprValue* arguments,
                                             exprWidthProfiles&, int32_t count, uint32_t position, mlNetwork*) {
+  if (refuseNonFinite(*this, arguments, count, position)) return nullptr;
   const double width = number(arguments, count, 0), length = number(arguments, count, 1);
   const double radius = number(arguments, count, 2);
   const char* refusal = nullptr;

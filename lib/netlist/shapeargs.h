@@ -9,6 +9,7 @@
 #include "expr/exprvalue.h"
 #include "num/functions.h"
 
+class mlElmDef;
 class txtOutput;
 
 namespace mlShapeArgs {
@@ -26,6 +27,10 @@ inline bool isSet(const exprValue* arguments, int32_t count, uint32_t i) {
 inline double number(const exprValue* arguments, int32_t count, uint32_t i) {
   return isSet(arguments, count, i) ? arguments[i].asDouble() : 0.0;
 }
+
+// True after the message "Arguments must be finite numbers" when a given
+// argument, or an element of a given array, is not finite (texts pass).
+bool refuseNonFinite(mlElmDef& definition, const exprValue* arguments, int32_t count, uint32_t position);
 
 // An expression the script may leave out; it then passes no value (shown
 // with its default in examples).

@@ -17,6 +17,7 @@ constexpr uint32_t kDimensionStyle = 0x40404;
 // with a length a piece of that length, else the straight between its ports.
 mlNetlistObj* makeStraight(mlBoundCenter& def, const mlCS_Def* cs, exprValue* arguments, exprWidthProfiles& profiles,
                            int32_t count, uint32_t position, mlNetwork* network, bool withOffset) {
+  if (refuseNonFinite(def, arguments, count, position)) return nullptr;
   if (def.checkWidthProfile(profiles, 0)) return nullptr;
   const refStdFunction width = def.widthProfile(profiles, 0);
   mlNetlistObj* made = nullptr;

@@ -72,6 +72,12 @@ class mlDef_Triangle : public mlBoundCenter {
   // refusal, when not null, is reported instead.
   mlNetlistObj* finish(const char* refusal, const mlTriangleValues& t, const mlCS_Def* cs, exprValue& result,
                        uint32_t position);
+  // The three values of a placement whose fourth argument chooses among
+  // three lists of targets: value k goes to targets[choice][k] (an angle
+  // target takes degrees); "All parameters must be defined" unless three of
+  // the four are given and the choice is one of the three.
+  mlNetlistObj* createChosen(const int (&targets)[3][3], const mlCS_Def* cs, exprValue& result,
+                             const exprValue* arguments, int32_t count, uint32_t position);
   // The index of a choice argument given as its index or its text.
   int32_t choice(const exprValue* arguments, int32_t count, uint32_t i) const;
 };

@@ -88,9 +88,25 @@ mlNetlistObj* mlDef_Triangle::finish(const char* refusal, const mlTriangleValues
   return made;
 }
 
+mlNetlistObj* mlDef_Triangle::createChosen(const int (&targets)[3][3], const mlCS_Def* cs, exprValue& result,
+                                           const exprValue* arguments, int32_t count, uint32_t position) {
+  if (refuseNonFinite(*this, arguments, count, position)) return nullptr;
+  Values t;
+  int given = 0;
+  for (uint32_t k = 0; k < 4; ++k) given += isSet(arguments, count, k) ? 1 : 0;
+  const int32_t which = choice(arguments, count, 3);
+  if (given < 3 || which < 0 || which > 2) return finish(allNeeded, t, cs, result, position);
+  for (uint32_t k = 0; k < 3; ++k) {
+    const int target = targets[which][k];
+    t.give(target, number(arguments, count, k) * (target < 3 ? pi / 180 : 1));
+  }
+  return finish(mlSolveTriangleGeneral(t), t, cs, result, position);
+}
+
 // Exactly three of the six values; fewer cannot fix a triangle.
 mlNetlistObj* mlDef_Triangle::create(const mlCS_Def* cs, exprValue& result, exprValue* arguments,
                                      exprWidthProfiles&, int32_t count, uint32_t position, mlNetwork*) {
+  if (refuseNonFinite(*this, arguments, count, position)) return nullptr;
   Values t;
   for (uint32_t k = 0; k < 6; ++k)
     if (isSet(arguments, count, k)) t.give(static_cast<int>(k), number(arguments, count, k) * (k < 3 ? pi / 180 : 1));
@@ -117,6 +133,7 @@ void mlDef_Triangle3L::writeDescription(txtOutput& out) const {
 
 mlNetlistObj* mlDef_Triangle3L::create(const mlCS_Def* cs, exprValue& result, exprValue* arguments,
                                        exprWidthProfiles&, int32_t count, uint32_t position, mlNetwork*) {
+  if (refuseNonFinite(*this, arguments, count, position)) return nullptr;
   Values t;
   for (uint32_t k = 0; k < 3; ++k)
     if (isSet(arguments, count, k)) t.give(Values::a + static_cast<int>(k), number(arguments, count, k));
@@ -142,16 +159,10 @@ void mlDef_TriangleL2A::writeDescription(txtOutput& out) const {
 
 mlNetlistObj* mlDef_TriangleL2A::create(const mlCS_Def* cs, exprValue& result, exprValue* arguments,
                                         exprWidthProfiles&, int32_t count, uint32_t position, mlNetwork*) {
-  Values t;
-  int given = 0;
-  for (uint32_t k = 0; k < 4; ++k) given += isSet(arguments, count, k) ? 1 : 0;
-  const int32_t which = choice(arguments, count, 3);
-  if (given < 3 || which < 0 || which > 2) return finish(allNeeded, t, cs, result, position);
-  static const int kPairs[3][2] = {{Values::A, Values::B}, {Values::B, Values::C}, {Values::A, Values::C}};
-  t.give(Values::a, number(arguments, count, 0));
-  t.give(kPairs[which][0], number(arguments, count, 1) * pi / 180);
-  t.give(kPairs[which][1], number(arguments, count, 2) * pi / 180);
-  return finish(mlSolveTriangleGeneral(t), t, cs, result, position);
+  // "AB", "BC", "AC": where "a-side", "angle 1" and "angle 2" go.
+  static const int kTargets[3][3] = {
+      {Values::a, Values::A, Values::B}, {Values::a, Values::B, Values::C}, {Values::a, Values::A, Values::C}};
+  return createChosen(kTargets, cs, result, arguments, count, position);
 }
 
 // ---- two sides and angle A -----------------------------------------------------------------------
@@ -173,14 +184,8 @@ void mlDef_Triangle2LA::writeDescription(txtOutput& out) const {
 
 mlNetlistObj* mlDef_Triangle2LA::create(const mlCS_Def* cs, exprValue& result, exprValue* arguments,
                                         exprWidthProfiles&, int32_t count, uint32_t position, mlNetwork*) {
-  Values t;
-  int given = 0;
-  for (uint32_t k = 0; k < 4; ++k) given += isSet(arguments, count, k) ? 1 : 0;
-  const int32_t which = choice(arguments, count, 3);
-  if (given < 3 || which < 0 || which > 2) return finish(allNeeded, t, cs, result, position);
-  static const int kPairs[3][2] = {{Values::a, Values::b}, {Values::b, Values::c}, {Values::a, Values::c}};
-  t.give(kPairs[which][0], number(arguments, count, 0));
-  t.give(kPairs[which][1], number(arguments, count, 1));
-  t.give(Values::A, number(arguments, count, 2) * pi / 180);
-  return finish(mlSolveTriangleGeneral(t), t, cs, result, position);
+  // "ab", "bc", "ac": where "side 1", "side 2" and "A-angle" go.
+  static const int kTargets[3][3] = {
+      {Values::a, Values::b, Values::A}, {Values::b, Values::c, Values::A}, {Values::a, Values::c, Values::A}};
+  return createChosen(kTargets, cs, result, arguments, count, position);
 }

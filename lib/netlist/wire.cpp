@@ -40,6 +40,7 @@ mlDef_Wire::mlDef_Wire(stdError_Interface* errorSink)
 
 mlNetlistObj* mlDef_Wire::create(const mlCS_Def* cs, exprValue&, exprValue* arguments, exprWidthProfiles& profiles,
                                  int32_t count, uint32_t position, mlNetwork*) {
+  if (refuseNonFinite(*this, arguments, count, position)) return nullptr;
   if (checkWidthProfile(profiles, 0)) return nullptr;
   ccVarArray<shapePoint> points(8);
   if (isSet(arguments, count, 1)) mlPointsOfArray(arguments[1], points);

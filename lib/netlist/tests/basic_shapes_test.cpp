@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "basic_shapes_fixture.h"
+#include "graphics/tests/recordingdraw.h"
 #include "mask/fixelements.h"
 #include "netlist/polygon.h"
 #include "netlist/straights.h"
@@ -73,16 +74,24 @@ TEST(BasicShapes, RegistrationOrderAndDeclarations) {
     const char* name;
     int32_t group;
     uint32_t arguments, ports, kind, classPaths;
-    bool description, picture;
+    bool description, instance;
+    const char* labels;  // of the documentation picture, in order
   };
+  const char* const triangle = "a|b|c|A|B|C|";
   const Row rows[] = {
-      {"Rectangle", 21, 2, 13, 3, 1, false, true},       {"Straight", 2, 2, 13, 3, 1, false, true},
-      {"StraightOffset", 2, 3, 13, 3, 1, false, true},   {"RectangleRounded", 2, 3, 18, 0, 1, true, true},
-      {"Triangle", 2, 6, 12, 0, 1, true, true},          {"Triangle3L", 2, 3, 12, 0, 1, true, true},
-      {"TriangleL2A", 2, 4, 12, 0, 1, true, true},       {"Triangle2LA", 2, 4, 12, 0, 1, true, true},
-      {"Circle", 3, 1, 9, 0, 1, true, true},             {"Donut", 3, 2, 13, 0, 1, true, true},
-      {"Ellipse", 3, 2, 11, 0, 1, true, true},           {"Polygon", 2, 1, 14, 0, 0, false, false},
-      {"Wire", 2, 4, 13, 0, 0, false, false},
+      {"Rectangle", 21, 2, 13, 3, 1, false, true, "Width|Length|"},
+      {"Straight", 2, 2, 13, 3, 1, false, true, "Width|Length|"},
+      {"StraightOffset", 2, 3, 13, 3, 1, false, true, "Width|Length|Offset|"},
+      {"RectangleRounded", 2, 3, 18, 0, 1, true, true, "Width|Length|Radius|"},
+      {"Triangle", 2, 6, 12, 0, 1, true, true, triangle},
+      {"Triangle3L", 2, 3, 12, 0, 1, true, true, triangle},
+      {"TriangleL2A", 2, 4, 12, 0, 1, true, true, triangle},
+      {"Triangle2LA", 2, 4, 12, 0, 1, true, true, triangle},
+      {"Circle", 3, 1, 9, 0, 1, true, true, "Radius|"},
+      {"Donut", 3, 2, 13, 0, 1, true, true, "Inner radius|Outer radius|"},
+      {"Ellipse", 3, 2, 11, 0, 1, true, true, "Radius (Z axis)|Radius (X axis)|"},
+      {"Polygon", 2, 1, 14, 0, 0, false, false, ""},
+      {"Wire", 2, 4, 13, 0, 0, false, false, ""},
   };
   ASSERT_EQ(f.owner.registry.count(), std::size(rows));
   for (uint32_t i = 0; i < std::size(rows); ++i) {
@@ -101,8 +110,17 @@ TEST(BasicShapes, RegistrationOrderAndDeclarations) {
     def->listReturnValues(returned);
     EXPECT_EQ(returned.count(), std::string(r.name).rfind("Triangle", 0) == 0 ? 6u : 0u) << r.name;
     mlNetlistObj* instance = def->makeDefaultInstance(&f.net, nullptr, mlDefaultWidth());
-    EXPECT_EQ(instance != nullptr, r.picture) << r.name;
+    EXPECT_EQ(instance != nullptr, r.instance) << r.name;
     delete instance;
+    recordingDraw picture(150, 150);
+    def->drawDocumentation(picture);
+    std::string labels;
+    for (const std::string& call : picture.calls) {
+      const size_t open = call.find('\'');
+      if (call.rfind("text", 0) == 0 && open != std::string::npos)
+        labels += call.substr(open + 1, call.size() - open - 2) + "|";
+    }
+    EXPECT_EQ(labels, r.labels) << r.name;
   }
   EXPECT_STREQ(f.definition("Triangle")->portName(11), "CG");
   EXPECT_STREQ(f.definition("Donut")->portName(12), "Wi");
@@ -133,6 +151,33 @@ TEST(BasicShapes, StraightWithLengthEndsWhereItsLengthSays) {
     const std::vector<Outline> all = outlines(f.dump());
     ASSERT_EQ(all.size(), 1u) << c.name;
     for (const shapePoint& p : c.corners) EXPECT_TRUE(hasPoint(all[0], p.x, p.y)) << c.name << " " << p.x;
+  }
+}
+
+TEST(BasicShapes, InformationRows) {
+  struct Case {
+    const char* element;
+    std::vector<ShapeArg> args;
+    std::vector<std::string> cells;  // in order
+  };
+  const Case cases[] = {
+      {"StraightOffset", {ShapeArg(), 100.0, 2.0}, {"L", "100", "O", "2", "W(t)", "wfix(2)"}},
+      {"RectangleRounded", {50.0, 100.0, 15.0}, {"l", "100", "w", "50", "r", "15"}},
+  };
+  for (const Case& c : cases) {
+    ShapeFixture f;
+    mlNetlistObj* made = f.make(c.element, c.args, 2.0);
+    ASSERT_NE(made, nullptr);
+    txtStringOutput info(256);
+    info.tableOpenWidths(0, 3, 10, 40, 0);
+    made->writeInfo(info);
+    info.tableClose();
+    const std::string text = info.text();
+    size_t at = 0;
+    for (const std::string& cell : c.cells) {
+      at = text.find(cell, at);
+      ASSERT_NE(at, std::string::npos) << c.element << " " << cell << "\n" << text;
+    }
   }
 }
 
@@ -538,6 +583,33 @@ TEST(BasicShapes, CircularShapeOutlinesAndRefusals) {
     ShapeFixture f;
     EXPECT_EQ(f.make(r.element, r.args), nullptr) << r.element;
     EXPECT_EQ(f.owner.text(), std::string(" == err @ 10 : ") + r.message + " == line 7\n") << r.element;
+  }
+}
+
+// Values no outline can be drawn from are refused before anything is made.
+TEST(BasicShapes, NonFiniteArgumentsAreRefused) {
+  const double nan = std::nan(""), inf = HUGE_VAL;
+  const ShapeArg u;
+  struct Case {
+    const char* element;
+    std::vector<ShapeArg> args;
+  };
+  const Case cases[] = {
+      {"Straight", {u, inf}},
+      {"StraightOffset", {u, 10.0, nan}},
+      {"RectangleRounded", {50.0, nan, 10.0}},
+      {"Polygon", {std::vector<shapePoint>{{0, 0}, {inf, 1}, {3, 7}}}},
+      {"Wire", {u, std::vector<shapePoint>{{0, 0}, {5, 1}, {3, 7}}, ShapeArg::at(nan, 1)}},
+      {"Triangle", {u, 60.0, 60.0, inf}},
+      {"Triangle3L", {3.0, nan, 5.0}},
+      {"Triangle2LA", {30.0, 40.0, -inf, 1.0}},
+      {"Circle", {nan}},
+      {"Ellipse", {10.0, inf}},
+  };
+  for (const Case& c : cases) {
+    ShapeFixture f;
+    EXPECT_EQ(f.make(c.element, c.args), nullptr) << c.element;
+    EXPECT_EQ(f.owner.text(), " == err @ 10 : Arguments must be finite numbers == line 7\n") << c.element;
   }
 }
 

@@ -138,6 +138,17 @@ TEST(ScriptRunner, MembersOfLayoutRoutinesAreOwnedAndDeletedWithTheirGroup) {
   EXPECT_NE(r.net().componentAt(6), nullptr);
 }
 
+TEST(ScriptRunner, PortNamesMadeAtRunTimeAreCheckedAndShownShort) {
+  ScriptRun r;
+  EXPECT_FALSE(r.script(
+      "var big = \"x\"; for (var i = 0; i < 16; i++) { big = big + big; }\n"
+      "ml::Straight(\"\" + big -> [0, 0] : wfix(1), 10);"));
+  const std::string shown = "Port name \"" + std::string(40, 'x') + "...\" is longer than four characters";
+  EXPECT_NE(r.text().find(shown), std::string::npos) << r.text().substr(0, 300);
+  EXPECT_LT(r.text().size(), 1000u);
+  EXPECT_EQ(r.net().componentAt(1)->crossSection, &r.runner.defaultCrossSection()) << "placed, then refused";
+}
+
 TEST(ScriptRunner, ElementUnknownPlacesNothing) {
   ScriptRun r;
   ASSERT_TRUE(r.script("var e = ml::NoSuchThing(: 1); printf(\"[\", e, \"]\\n\");")) << r.text();
