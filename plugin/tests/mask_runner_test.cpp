@@ -56,6 +56,8 @@ TEST_F(Runner, PreparedRunHasThreeCrossSectionsAsLayersAndOnlyTheBaseLayerEnable
 }
 
 TEST_F(Runner, AccuraciesSetByTheHostReachTheBaseLayerSettings) {
+  EXPECT_FALSE(tr2l::setProperty(state, 1, nullptr)) << "a null value changes nothing";
+  EXPECT_FALSE(state.pathAccuracySet);
   ASSERT_TRUE(tr2l::setProperty(state, 2, "1"));
   ASSERT_TRUE(tr2l::setProperty(state, 1, "0.005"));
   tr2l::prepareRunner(state, runner, mask);
