@@ -273,7 +273,7 @@ TEST_F(ScriptDialogRun, MatlabPageRunsItsScript) {
 }
 
 // The Trellis page: a script typed there runs through libtr2l.so into polygons on the
-// object's layer; one with an error reopens the dialog on its line.
+// object's layer; one with an error reopens the dialog on its line and stays.
 TEST_F(ScriptDialogRun, TrellisPageRunsTypedScriptsAndReopensOnTheFaultyLine) {
   const lom::testing::TempHome home;  // the run completes ~/bt.ini
   struct Case {
@@ -310,10 +310,12 @@ TEST_F(ScriptDialogRun, TrellisPageRunsTypedScriptsAndReopensOnTheFaultyLine) {
       EXPECT_EQ(lom::RecordType(target.FirstObject()), lom::ObjectType::TrellisScript);
       EXPECT_EQ(lom::RecordType(lom::SymbolDescription::NextObject(target.FirstObject())), lom::ObjectType::Polygon);
     } else {
-      EXPECT_FALSE(made);
+      // The failed object stays, without members, as a failed Lua one does.
+      EXPECT_TRUE(made);
       EXPECT_EQ(caretLine, c.caretLine);
       EXPECT_EQ(messages.Texts().size(), 1u);
-      EXPECT_EQ(target.ObjectCount(), 0);
+      ASSERT_EQ(target.ObjectCount(), 1);
+      EXPECT_EQ(lom::RecordType(target.FirstObject()), lom::ObjectType::TrellisScript);
     }
   }
 }
