@@ -155,6 +155,9 @@ void executeScript(LibraryState& state, const char* script, RunObserver* observe
     state.hostStopped = false;
     state.currentRun.store(reporter.get());
   }
+  // A time-out that has passed already stops the run at its first look, not
+  // whenever the watchdog's thread gets to it.
+  if (timeout <= 0) reporter->stop();
   reporter->startWatchdog(static_cast<double>(timeout), &state.currentRun);
   const RunEnd end = compileRunHandOver(state, script, *collector, *reporter, timeout, observer);
   {

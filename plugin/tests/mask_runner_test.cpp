@@ -196,6 +196,23 @@ TEST_F(Run, ChainedStraightsArriveAsTwoPolygonsOnTheBaseLayer) {
   EXPECT_EQ(seen.polygons[1].size(), 8u);
 }
 
+// A stop between runs does nothing, and a time-out of 0 stops at once but
+// neither touches the next run.
+TEST_F(Run, StopsAndTimeOutsBelongToTheirRunOnly) {
+  const char* script = "ml::Straight(cin->[0,0,0] : wfix(2), 100);\nml::Straight(last : wfix(2), 50);\n";
+  tr2l::stopRun(state);
+  state.timeoutSeconds = 0;
+  tr2l::executeScript(state, script);
+  EXPECT_TRUE(seen.polygons.empty());
+  ASSERT_EQ(seen.errors.size(), 1u);
+  EXPECT_NE(seen.errors[0].first.find("time-out of 0 seconds"), std::string::npos) << seen.errors[0].first;
+  seen = {};
+  state.timeoutSeconds = 1000;
+  tr2l::executeScript(state, script);
+  EXPECT_EQ(seen.polygons.size(), 2u);
+  EXPECT_TRUE(seen.errors.empty()) << seen.errors[0].first;
+}
+
 TEST_F(Run, RuntimeErrorHandsOverWhatWasBuiltThenReportsItsLine) {
   tr2l::executeScript(state, "ml::Straight(cin->[0,0,0] : wfix(2), 100);\nint n = 1;\nruntime(\"stop here\", n);\n");
   EXPECT_EQ(seen.polygons.size(), 1u);
