@@ -2,7 +2,7 @@
 // plain kind carries the discretisation steps, a name and a number (the layer
 // of single-layer generations); the mask-file kind adds one generation
 // setting per mask layer, each with the material of that part; the filter
-// kind adds filter records on top (not kept here yet).
+// kind adds filter records (materials) on top.
 //
 // Components borrow their cross section: the runner's netlist environment
 // owns every definition for the whole run.
@@ -25,6 +25,11 @@ class mlCS_Def {
     ccRefPtr<defMaterial> material;
   };
 
+  // One filter record of the filter kind: a material.
+  struct mlCSobj {
+    ccRefPtr<defMaterial> material;
+  };
+
   mlCS_Def(const char* csName, int32_t csNumber) : name(csName), number(csNumber) {}
   virtual ~mlCS_Def() = default;
   mlCS_Def(const mlCS_Def&) = delete;
@@ -41,6 +46,8 @@ class mlCS_Def {
     const Part* p = part(index);
     return p ? &p->settings : nullptr;
   }
+  // The filter record at index, none past the count (only the filter kind has any).
+  virtual const mlCSobj* filterObject(uint32_t /*index*/) const { return nullptr; }
   virtual bool isFilter() const { return false; }
   virtual bool isMaskFile() const { return false; }
 
@@ -62,4 +69,19 @@ class mlCS_mask : public mlCS_Def {
 
  private:
   ccVarArray<Part> parts_;
+};
+
+class mlCS_filter : public mlCS_mask {
+ public:
+  mlCS_filter(const char* csName, uint32_t capacity, int32_t csNumber)
+      : mlCS_mask(csName, csNumber), filters_(capacity > 0 ? capacity : 1) {}
+  void addFilterObject(const ccRefPtr<defMaterial>& material) { filters_.append(mlCSobj{material}); }
+  const mlCSobj* filterObject(uint32_t index) const override {
+    return index < filters_.count() ? &filters_[index] : nullptr;
+  }
+  uint32_t filterCount() const { return filters_.count(); }
+  bool isFilter() const override { return true; }
+
+ private:
+  ccVarArray<mlCSobj> filters_;
 };

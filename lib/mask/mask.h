@@ -112,6 +112,7 @@ class btMask {
   const btMaskLayer& layer(uint32_t i) const { return layers_[i]; }
   const ccVarArray<btMaskLayer>& layers() const { return layers_; }
   bool layerTableInUse() const { return layerTableInUse_; }
+  void setLayerTableInUse(bool inUse) { layerTableInUse_ = inUse; }
 
   // --- bounds
   // The main level's box, from the cache (rebuilt when elements were added);

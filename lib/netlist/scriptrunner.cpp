@@ -32,7 +32,11 @@ mlScriptRunner::~mlScriptRunner() {
 // ---- cross sections ---------------------------------------------------------------------------
 
 mlCS_Def* mlScriptRunner::createCrossSection(const char* name) {
-  crossSections_.push_back(std::make_unique<mlCS_Def>(name ? name : "", nextCrossSection_++));
+  return adoptCrossSection(std::make_unique<mlCS_Def>(name ? name : "", nextCrossSection_++));
+}
+
+mlCS_Def* mlScriptRunner::adoptCrossSection(std::unique_ptr<mlCS_Def> crossSection) {
+  crossSections_.push_back(std::move(crossSection));
   crossSectionWarned_ = false;
   current_ = crossSections_.back().get();
   return crossSections_.back().get();

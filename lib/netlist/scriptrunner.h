@@ -36,6 +36,9 @@ class mlScriptRunner : public exprRunnerBase {
   // --- cross sections
   // A new plain cross section with the next number; it becomes current.
   mlCS_Def* createCrossSection(const char* name);
+  // Keeps a cross section made elsewhere (any kind, its own number) to the
+  // end of the run; it becomes current and the one-time warning is re-armed.
+  mlCS_Def* adoptCrossSection(std::unique_ptr<mlCS_Def> crossSection);
   // The first cross section of that name becomes current (true); otherwise
   // "CS selection of '%s' failed, not found" at level 40 and the default one
   // ("_bt_None", number 0) becomes current.

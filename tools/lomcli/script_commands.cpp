@@ -42,7 +42,7 @@ constexpr ScriptCommand kScriptCommands[] = {
     {"connect-wires", "[TOL]", ScriptConnectWires},
     {"arc-to-wire", "", ScriptArcToWire},
     {"script-object",
-     "lua|c|matlab FILE [layer N] [limit N] [buffer KB] [timeout S] [height H] [placement A B C D TX TY]",
+     "lua|c|matlab|trellis FILE [layer N] [limit N] [buffer KB] [timeout S] [height H] [placement A B C D TX TY]",
      ScriptScriptObject},
     {"rerun", "", ScriptRerun},
     {"cut", "", ScriptCut},

@@ -1,4 +1,4 @@
-// The script-object commands of `lomcli run`: a Lua, C or MATLAB script object made from a file,
+// The script-object commands of `lomcli run`: a Lua, C, Trellis or MATLAB script object made from a file,
 // and the re-run of the selected one, through the same script hosting as the editor's.
 #include <fstream>
 #include <memory>
@@ -41,7 +41,8 @@ bool ReadRunOptions(ScriptState& state, const std::vector<std::string>& args, Sc
       run.maxObjects = static_cast<int32_t>(n), ++i;
     } else if (key == "timeout" && left >= 1) {
       Hosting()->timeoutText = args[++i];  // as typed into the dialog
-    } else if (key == "height" && left >= 1 && ScriptState::Micrometres(args[i + 1], run.height)) {
+    } else if (key == "height" && left >= 1 && run.kind != ObjectType::TrellisScript &&
+               ScriptState::Micrometres(args[i + 1], run.height)) {
       ++i;
     } else if (key == "placement" && left >= 6) {
       double* m[] = {&run.placement.a, &run.placement.b, &run.placement.c,
@@ -68,21 +69,32 @@ void StartScriptHosting() {
   Hosting() = std::make_unique<ScriptHosting>(ProbedScriptEngines().engines);
 }
 
-// script-object lua|c|matlab FILE [layer N] [limit N] [buffer KB] [timeout S] [height H]
+// The kind a script-object command names; false for none.
+bool ScriptKindOf(const std::string& word, ObjectType& kind) {
+  static const std::pair<const char*, ObjectType> kKinds[] = {{"lua", ObjectType::LuaScript},
+                                                               {"c", ObjectType::CScript},
+                                                               {"matlab", ObjectType::MatlabScript},
+                                                               {"trellis", ObjectType::TrellisScript}};
+  for (const auto& [name, type] : kKinds)
+    if (word == name) return kind = type, true;
+  return false;
+}
+
+// script-object lua|c|matlab|trellis FILE [layer N] [limit N] [buffer KB] [timeout S] [height H]
 //               [placement a b c d tx ty]
 // For MATLAB, limit and buffer both give the size of the shared memory in kB (50 unless given).
+// A Trellis object has no text height or font (its dialog page has none).
 int ScriptScriptObject(ScriptState& state, const std::vector<std::string>& args) {
-  if (args.size() < 2 || (args[0] != "lua" && args[0] != "c" && args[0] != "matlab"))
-    return state.Usage("script-object takes lua, c or matlab and a file");
-  if (!Hosting()) StartScriptHosting();
   ScriptRun run;
-  run.kind = args[0] == "lua" ? ObjectType::LuaScript
-             : args[0] == "c" ? ObjectType::CScript
-                              : ObjectType::MatlabScript;
+  if (args.size() < 2 || !ScriptKindOf(args[0], run.kind))
+    return state.Usage("script-object takes lua, c, matlab or trellis and a file");
+  if (!Hosting()) StartScriptHosting();
   run.target = state.symbol;
   run.maxObjects = run.kind == ObjectType::MatlabScript ? 50 : 1000;
-  run.height = 1000;
-  run.font = DefaultTextFont();
+  if (run.kind != ObjectType::TrellisScript) {
+    run.height = 1000;
+    run.font = DefaultTextFont();
+  }
   if (!ReadRunOptions(state, args, run)) return kExitUsage;
   if (!ReadWholeFile(args[1], run.text)) return state.Failed("cannot read " + args[1]);
   const ScriptRunOutcome outcome = Hosting()->RunScriptObject(run);

@@ -26,6 +26,7 @@
 #include "engine/script_probe.h"
 #include "platform/fileutil.h"
 #include "platform/messages.h"
+#include "platform/testing/temphome.h"
 #include "shell/script_dlg.h"
 #include "shell/script_object_command.h"
 #include "editor_fixture.h"
@@ -269,6 +270,54 @@ TEST_F(ScriptDialogRun, MatlabPageRunsItsScript) {
   const lom::ObjectRecord* script = symbol.FirstObject();
   EXPECT_EQ(lom::RecordType(script), lom::ObjectType::MatlabScript);
   EXPECT_EQ(lom::Int(lom::SymbolDescription::NextObject(script), 5), 3000) << "moved to the position";
+}
+
+// The Trellis page: a script typed there runs through libtr2l.so into polygons on the
+// object's layer; one with an error reopens the dialog on its line and stays.
+TEST_F(ScriptDialogRun, TrellisPageRunsTypedScriptsAndReopensOnTheFaultyLine) {
+  const lom::testing::TempHome home;  // the run completes ~/bt.ini
+  struct Case {
+    const char* script;
+    int caretLine;  // 0: the run works
+  };
+  const Case cases[] = {
+      {"ml::Straight(cin->[0,0,0] : wfix(2), 100);\nml::Straight(last : wfix(2), 50);\n", 0},
+      {"int a = 1;\nint b = 2;\nint c = a + ;\n", 3},
+  };
+  for (const Case& c : cases) {
+    lom::Layout fresh;
+    lom::SymbolDescription& target = *fresh.MainSymbol();
+    messages.boxes.clear();
+    lom::ScriptDialogFields fields = lom::NewScriptFields(0, 0, 1000, lom::DefaultTextFont(), 0, kAll);
+    fields.kind = lom::ObjectType::TrellisScript;
+    int caretLine = -1;
+    bool trellisPage = false;
+    OnEachDialog({[&](lom::TScriptDlg& d) {
+                    trellisPage = d.ThePageControl->currentWidget() == d.TabSheet3;
+                    d.TrellisMemo->setPlainText(c.script);
+                    d.OKBtn->click();
+                  },
+                  [&](lom::TScriptDlg& d) {
+                    caretLine = d.TrellisMemo->textCursor().blockNumber() + 1;
+                    d.CancelBtn->click();
+                  }});
+    const bool made = lom::RunScriptDialog(nullptr, hosting, target, fields);
+    EXPECT_TRUE(trellisPage);
+    if (c.caretLine == 0) {
+      EXPECT_TRUE(made);
+      EXPECT_TRUE(messages.boxes.empty()) << messages.Texts().front();
+      ASSERT_EQ(target.ObjectCount(), 3);
+      EXPECT_EQ(lom::RecordType(target.FirstObject()), lom::ObjectType::TrellisScript);
+      EXPECT_EQ(lom::RecordType(lom::SymbolDescription::NextObject(target.FirstObject())), lom::ObjectType::Polygon);
+    } else {
+      // The failed object stays, without members, as a failed Lua one does.
+      EXPECT_TRUE(made);
+      EXPECT_EQ(caretLine, c.caretLine);
+      EXPECT_EQ(messages.Texts().size(), 1u);
+      ASSERT_EQ(target.ObjectCount(), 1);
+      EXPECT_EQ(lom::RecordType(target.FirstObject()), lom::ObjectType::TrellisScript);
+    }
+  }
 }
 
 }  // namespace

@@ -1,0 +1,94 @@
+#include "maskapp.h"
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "data/exprarg.h"
+
+namespace {
+
+const char* const kAttributeNames = "dAlpha\tdPath\tGridX\tGridY";
+const char* const kViewEpilogue = "\n;mask::view(Logical,true,UsedPorts);\n";
+
+// The position of an attribute argument: its number, or its name's place
+// in the list; -1 for a name not in it.
+int32_t attributePosition(const exprValue& value) {
+  if (value.elementType() != 6) return value.asInt();
+  const std::string name = value.asText().c_str();
+  const char* names[] = {"dAlpha", "dPath", "GridX", "GridY"};
+  for (int32_t i = 0; i < 4; ++i)
+    if (name == names[i]) return i;
+  return -1;
+}
+
+}  // namespace
+
+void registerMaskAppBuiltins() {
+  static const bool registered = [] {
+    using Arg = exprArgChecker::Arg;
+    auto* attr = new exprArgChecker::sptGlbDef(groupMask, "CSattr",
+                                               &exprArgChecker::bodyCallback<&exprArgChecker::CSattr>, 2);
+    attr->args.append(Arg::makeList("Attribute", "dAlpha", kAttributeNames, 0));
+    attr->args.append(Arg::makeExpression("Value", 0.1, 0));
+    return true;
+  }();
+  (void)registered;
+}
+
+exprRunnerMaskApp::exprRunnerMaskApp(const ccRefOutput& output, btMask* mask, int32_t codeSize, bool autoView)
+    : mlScriptRunner(output, codeSize), mask_(mask), autoView_(autoView) {
+  registerMaskAppBuiltins();
+  createCrossSection("_bt_hidden", crossSectionPlain, true);
+  createCrossSection("_bt_connection", crossSectionPlain, true);
+  if (mask_) mask_->setLayerTableInUse(false);
+}
+
+bool exprRunnerMaskApp::createCrossSection(const char* name, int32_t kind, bool enterAsLayer) {
+  const int32_t number = nextCrossSection_++;
+  const char* text = name ? name : "";
+  std::unique_ptr<mlCS_Def> made;
+  switch (kind) {
+    case crossSectionPlain: made = std::make_unique<mlCS_Def>(text, number); break;
+    case crossSectionFilter: made = std::make_unique<mlCS_filter>(text, filterCapacity, number); break;
+    case crossSectionMaskFile: made = std::make_unique<mlCS_mask>(text, number); break;
+    default:
+      message(100, "Invalid cross section template", 0);
+      return false;
+  }
+  mlCS_Def* kept = adoptCrossSection(std::move(made));
+  if (mask_ && enterAsLayer) mask_->addLayer(btMaskLayer(kept->name.c_str(), number, false), true);
+  return true;
+}
+
+mlCS_Def* exprRunnerMaskApp::currentCrossSectionForEdit() {
+  // The runner owns every cross section but the default one.
+  const mlCS_Def* current = currentCrossSection();
+  if (!current || current == &defaultCrossSection()) return nullptr;
+  return const_cast<mlCS_Def*>(current);
+}
+
+btMask& exprRunnerMaskApp::netlistToMask(int32_t viewMode, bool asTree, int32_t labelLevel, gui_BaseHook* console) {
+  mask_->clearElements();
+  mask_->releaseOtherRunner(this);
+  return net().expandToMask(*mask_, viewMode, asTree, labelLevel, console);
+}
+
+int32_t exprRunnerMaskApp::elementDefinitionNumber(const char* name) const {
+  const int32_t number = mlScriptRunner::elementDefinitionNumber(name);
+  if (number != 0) return number;
+  const std::string text = std::string("Element '") + (name ? name : "") + "' not known; will be ignored";
+  // A message of the compile: the sources' error sink, not the runner's state.
+  const_cast<exprRunnerMaskApp*>(this)->message(20, text.c_str(), static_cast<int32_t>(currentPosition));
+  return 0;
+}
+
+const char* exprRunnerMaskApp::scriptSuffix() { return autoView_ ? kViewEpilogue : nullptr; }
+
+bool exprRunnerMaskApp::CSattr(exprValue&, exprValue* args, exprWidthProfiles&, int32_t count) {
+  mlCS_Def* current = currentCrossSectionForEdit();
+  if (!current || !args || count < 2) return true;
+  const int32_t position = attributePosition(args[0]);
+  if (position >= 0 && position <= 3) current->setAttribute(position + 1, args[1].asDouble());
+  return true;
+}

@@ -1,0 +1,66 @@
+// The mask application's runner: the component library's runner with the
+// cross sections of a mask run, the mask it fills and the netlist-to-mask
+// step of a run.
+//
+// Construction registers the element units, then makes the two cross
+// sections every run has: "_bt_hidden" (20000, plain) and "_bt_connection"
+// (20001, plain, current), both entered as disabled mask layers. Later cross
+// sections number on from there; a failed creation uses its number up too.
+//
+// An element statement whose name the registry does not know is compiled
+// with message 20 "Element '<name>' not known; will be ignored" and places
+// nothing; the compile goes on.
+#pragma once
+
+#include <cstdint>
+
+#include "mask/crosssection.h"
+#include "mask/mask.h"
+#include "netlist/scriptrunner.h"
+
+class exprRunnerMaskApp : public mlScriptRunner {
+ public:
+  enum CrossSectionKind : int32_t { crossSectionPlain = 0, crossSectionFilter = 1, crossSectionMaskFile = 2 };
+  static constexpr int32_t firstCrossSectionNumber = 20000;
+  static constexpr uint32_t filterCapacity = 32;
+
+  // mask may be null (a runner without a mask enters no layers); codeSize
+  // is the interpreter's size hint; autoView ends every compiled script
+  // with the view call.
+  exprRunnerMaskApp(const ccRefOutput& output, btMask* mask, int32_t codeSize, bool autoView);
+
+  // A new cross section of the kind (0 plain, 1 filter, 2 mask file) with
+  // the next number; it becomes current and, with enterAsLayer and a mask,
+  // a disabled layer of the mask. Any other kind: error 100 "Invalid cross
+  // section template", false.
+  bool createCrossSection(const char* name, int32_t kind, bool enterAsLayer);
+  // The current cross section, for the run's own settings (null: the default).
+  mlCS_Def* currentCrossSectionForEdit();
+  // Empties the mask's elements, drops another runner the mask held and
+  // expands the network into the mask; answers the mask.
+  btMask& netlistToMask(int32_t viewMode, bool asTree, int32_t labelLevel, gui_BaseHook* console);
+  btMask* mask() const { return mask_; }
+  int32_t nextLayer() const { return nextLayer_; }
+
+  int32_t elementDefinitionNumber(const char* name) const override;
+  const char* scriptSuffix() override;
+  // "mask::CSattr": attribute position 0..3 (dAlpha, dPath, GridX, GridY)
+  // and a value for the current cross section; nothing for the default one.
+  bool CSattr(exprValue& result, exprValue* args, exprWidthProfiles& profiles, int32_t count) override;
+
+ private:
+  btMask* mask_;
+  bool autoView_;
+  int32_t nextLayer_ = 1;
+  int32_t nextCrossSection_ = firstCrossSectionNumber;
+};
+
+// The runner a run of the plug-in makes.
+class exprRunnerMaskAppSng : public exprRunnerMaskApp {
+ public:
+  using exprRunnerMaskApp::exprRunnerMaskApp;
+};
+
+// Registers the mask application's built-in definitions ("mask::CSattr");
+// once per process, the runner's constructor calls it.
+void registerMaskAppBuiltins();

@@ -1,0 +1,213 @@
+#include "scriptrun.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "data/txtreadyoutputs.h"
+#include "expr/parser.h"
+#include "maskapp.h"
+#include "num/shapesettings.h"
+#include "platform/cnumber.h"
+
+namespace tr2l {
+namespace {
+
+constexpr int32_t kCodeSize = 8192;
+constexpr uint32_t kCollectorSize = 4096;
+constexpr uint32_t kMaskLayers = 512;
+constexpr int32_t kBaseLayer = 256;
+constexpr int32_t kBaseLayerSamples = 200;
+constexpr int32_t kHostMode = 5;
+constexpr double kPi = 3.14159265358979323846;
+
+// The text every output of a run writes into, discarded with the run.
+class txtdllOutputStream : public txtStringOutput {
+ public:
+  txtdllOutputStream() : txtStringOutput(kCollectorSize) {}
+};
+
+void reportError(const LibraryState& state, const char* text, int32_t line) {
+  if (state.host.error) state.host.error(text ? text : "", line);
+}
+
+// The line of the first recorded error, 0 without one.
+int32_t firstErrorLine(const exprRunnerMaskApp& runner) {
+  exprSrcPosition position;
+  return runner.errorEntry(0, position) ? static_cast<int32_t>(position.line) : 0;
+}
+
+}  // namespace
+
+bool compileReported(const LibraryState& state, exprRunnerMaskApp& runner, const char* script,
+                     txtStringOutput& collector) {
+  bool compiled = false;
+  try {
+    compiled = runner.compile(script, false);
+  } catch (...) {
+    collector.flush();
+    reportError(state, collector.text(), 0);
+    return false;
+  }
+  if (!compiled) {
+    collector.flush();
+    reportError(state, collector.text(), firstErrorLine(runner));
+  }
+  return compiled;
+}
+
+void prepareRunner(const LibraryState& state, exprRunnerMaskApp& runner, btMask& mask) {
+  runner.createCrossSection("cs", exprRunnerMaskApp::crossSectionMaskFile, true);
+  shapeSettings settings(kBaseLayer, kBaseLayerSamples);
+  if (state.pathAccuracySet) {
+    settings.flags |= shapeSettings::byPath;
+    settings.pathStep = state.pathAccuracy;
+  }
+  if (state.angularAccuracySet) {
+    settings.flags |= shapeSettings::byAngle;
+    settings.angleStep = state.angularAccuracy * kPi / 180.0;
+  }
+  if (mlCS_Def* current = runner.currentCrossSectionForEdit()) current->addLayerSettings(settings, {});
+  mask.addLayer(btMaskLayer("Lomira-baselayer", kBaseLayer, true), true);
+}
+
+namespace {
+
+// How the script part of a run ended, for the report after the hand-over.
+struct RunEnd {
+  std::string text;  // empty: nothing to report
+  int32_t line = 0;
+};
+
+RunEnd runEnd(LibraryState& state, const exprRunnerMaskApp& runner, const exprDebugger_Reporter& reporter,
+              txtdllOutputStream& collector, float timeout) {
+  RunEnd end;
+  bool hostStopped = false;
+  {
+    std::lock_guard<std::mutex> lock(state.runLock);
+    hostStopped = state.hostStopped;
+  }
+  if (runner.hasErrors()) {
+    collector.flush();
+    end.text = collector.text();
+    end.line = firstErrorLine(runner);
+  } else if (reporter.stopRequested() && !hostStopped) {
+    char text[128];
+    std::snprintf(text, sizeof text, timeoutMessage, static_cast<double>(timeout));
+    end.text = text;
+    end.line = static_cast<int32_t>(exprSrcPosition::unpack(runner.currentPosition).line);
+  }
+  return end;
+}
+
+// Steps 4 to 12 on a reporter that is current; answers what to report after
+// the hand-over (the compile's error is reported here).
+RunEnd compileRunHandOver(LibraryState& state, const char* script, txtdllOutputStream& collector,
+                          exprDebugger_Reporter& reporter, float timeout, RunObserver* observer) {
+  btMask mask(kMaskLayers);
+  RunEnd end;
+  try {
+    exInstallParser();
+    ccRefPtr<exprRunnerBase> held(new exprRunnerMaskAppSng(ccRefOutput(&collector), &mask, kCodeSize, false));
+    auto& runner = static_cast<exprRunnerMaskApp&>(*held);
+    collector.flush();
+    collector.rewind();
+    prepareRunner(state, runner, mask);
+    mask.setRunner(held);
+    held.release();
+    if (!compileReported(state, runner, script, collector)) {
+      if (observer) observer->collected(collector.text());
+      mask.clear();
+      return end;
+    }
+    runner.execute(&reporter, 256, nullptr);
+    end = runEnd(state, runner, reporter, collector, timeout);
+    runner.netlistToMask(kHostMode, false, 0, nullptr);
+    mask.exportHost(&runner, nullptr, nullptr, &state.host);
+    if (observer) {
+      observer->maskHandedOver(mask);
+      collector.flush();
+      observer->collected(collector.text());
+    }
+  } catch (...) {
+    // An internal failure ends the stretch; what was made goes with the mask.
+  }
+  mask.clear();
+  return end;
+}
+
+}  // namespace
+
+LibraryState& State() {
+  static LibraryState state;
+  return state;
+}
+
+void executeScript(LibraryState& state, const char* script, RunObserver* observer) {
+  if (!script) return;
+  auto collector = std::make_unique<txtdllOutputStream>();
+  auto reporter = std::make_unique<exprDebugger_Reporter>(collector.get());
+  const float timeout = state.timeoutSeconds;
+  {
+    std::lock_guard<std::mutex> lock(state.runLock);
+    state.hostStopped = false;
+    state.currentRun.store(reporter.get());
+  }
+  // A time-out that has passed already stops the run at its first look, not
+  // whenever the watchdog's thread gets to it.
+  if (timeout <= 0) reporter->stop();
+  reporter->startWatchdog(static_cast<double>(timeout), &state.currentRun);
+  const RunEnd end = compileRunHandOver(state, script, *collector, *reporter, timeout, observer);
+  {
+    std::lock_guard<std::mutex> lock(state.runLock);
+    state.currentRun.store(nullptr);
+  }
+  reporter->endWatchdog();
+  reporter.reset();
+  if (!end.text.empty()) reportError(state, end.text.c_str(), end.line);
+}
+
+void stopRun(LibraryState& state) {
+  std::lock_guard<std::mutex> lock(state.runLock);
+  if (exprDebugger_Reporter* run = state.currentRun.load()) {
+    run->stop();
+    state.hostStopped = true;
+  }
+}
+
+int32_t queryProperty(const LibraryState& state, uint32_t index, char* name, char* value) {
+  if (!name || !value) return 0;
+  switch (index) {
+    case 1:
+      std::strcpy(name, "Path accuracy");
+      std::snprintf(value, 21, "%s", lom::CFormat("%20lg", state.pathAccuracy).c_str());
+      return 2;
+    case 2:
+      std::strcpy(name, "Angular accuracy");
+      std::snprintf(value, 21, "%s", lom::CFormat("%20lg", state.angularAccuracy).c_str());
+      return 3;
+    case 0xFFFFFFFFu:
+      std::strcpy(name, "Application");
+      std::strcpy(value, "Trellis");
+      return 4;
+    default:
+      return 0;
+  }
+}
+
+bool setProperty(LibraryState& state, int32_t index, const char* value) {
+  if (!value || (index != 1 && index != 2)) return false;
+  const double number = lom::CStrToD(value);
+  if (index == 1) {
+    state.pathAccuracy = number;
+    state.pathAccuracySet = true;
+  } else {
+    state.angularAccuracy = number;
+    state.angularAccuracySet = true;
+  }
+  return true;
+}
+
+}  // namespace tr2l

@@ -1,0 +1,87 @@
+// One loaded script library: the host's callbacks, the time-out and the two
+// accuracies kept between runs, and the run of one script.
+//
+// What reaches the host from one run:
+// - a compile that fails: the collected text once through the error
+//   callback, with the line of the first error (0 when it has none, also
+//   for a compile ended by an exception); nothing else;
+// - otherwise the polygons of the mask (layer and polygon callbacks); when
+//   the run ended by a run-time error or the time-out, its text and line
+//   follow once through the error callback. A stop the host asked for is
+//   not reported.
+//
+// Threads: a run happens on the caller's thread; its watchdog is joined
+// before the run returns. stop() may come from any thread, also from
+// inside a callback; it and the end of a run share one lock.
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+
+#include "expr/runreporter.h"
+#include "lomscript/host_callbacks.h"
+
+class btMask;
+class txtStringOutput;
+class exprRunnerMaskApp;
+
+namespace tr2l {
+
+struct LibraryState {
+  lomscript::HostCallbacks host;
+  float timeoutSeconds = 1000.0f;
+  double pathAccuracy = 0.01;
+  bool pathAccuracySet = false;
+  double angularAccuracy = 0.1;  // degrees
+  bool angularAccuracySet = false;
+
+  // The run in progress (null between runs) and whether its host asked it
+  // to stop; both under runLock.
+  std::mutex runLock;
+  exprReporterSlot currentRun{nullptr};
+  bool hostStopped = false;
+};
+
+// The state of the loaded library.
+LibraryState& State();
+
+// Steps before a compile: the mask-file cross section "cs" (current, a
+// disabled layer) gets the base layer's shape settings with the accuracies
+// the host set, and the base layer 256 "Lomira-baselayer" becomes the
+// mask's one enabled layer.
+void prepareRunner(const LibraryState& state, exprRunnerMaskApp& runner, btMask& mask);
+
+// Compiles the script; when that fails (errors, or an exception), reports
+// the collected text once with the first error's line (0 for none) and
+// answers false.
+bool compileReported(const LibraryState& state, exprRunnerMaskApp& runner, const char* script,
+                     txtStringOutput& collector);
+
+// What a test driver may see of a run before it is cleared.
+class RunObserver {
+ public:
+  virtual ~RunObserver() = default;
+  // The mask after the hand-over (not called after a failed compile).
+  virtual void maskHandedOver(btMask& /*mask*/) {}
+  // The text the run collected since the script's compile began.
+  virtual void collected(const char* /*text*/) {}
+};
+
+// Compiles, runs, converts and hands over one script text; never throws.
+void executeScript(LibraryState& state, const char* script, RunObserver* observer = nullptr);
+// Asks the run in progress to stop; nothing between runs.
+void stopRun(LibraryState& state);
+
+// The property items: 1 path accuracy (kind 2), 2 angular accuracy in
+// degrees (kind 3), 0xFFFFFFFF the application (kind 4); 0 and nothing
+// written for any other index. name takes 17 bytes, value 21.
+int32_t queryProperty(const LibraryState& state, uint32_t index, char* name, char* value);
+// Index 1 or 2: the number at the start of value (C locale; no number reads
+// as 0) is stored and marked set, true. A null value or any other index
+// changes nothing, false.
+bool setProperty(LibraryState& state, int32_t index, const char* value);
+
+// The message of a run ended by the time-out.
+constexpr const char* timeoutMessage = "Script stopped at the time-out of %g seconds";
+
+}  // namespace tr2l

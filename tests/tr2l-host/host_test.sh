@@ -1,0 +1,86 @@
+#!/bin/sh
+# tr2l-host against libtr2l.so: host_test.sh HOST LIBRARY WORK SCRIPTS
+# Every run gets a fresh home, so ~/bt.ini is the test's own.
+host=$1 library=$2 work=$3 scripts=$4
+rm -rf "$work" && mkdir -p "$work" || exit 1
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+# expect NAME EXPECTED ACTUAL
+expect() { [ "$2" = "$3" ] || fail "$1: expected [$2], got [$3]"; }
+fresh_home() { rm -rf "$work/home" && mkdir -p "$work/home"; }
+run() { HOME="$work/home" timeout 10 "$host" "$@" > "$work/out" 2> "$work/err"; }
+count() { grep -c "$1" "$work/out"; }
+
+# The exports: exactly the six names; no Qt.
+nm -D --defined-only "$library" | awk '{print $3}' | sort > "$work/exports"
+printf '%s\n' _Execute _Initialize _SetTimeout _Stop _queryLomiraDllProperty _setLomiraDllProperty | sort > "$work/six"
+cmp -s "$work/exports" "$work/six" || fail "exports: $(tr '\n' ' ' < "$work/exports")"
+ldd "$library" | grep -qi qt && fail "libtr2l.so links Qt"
+
+# A compile error on line 3: one error callback with its line, nothing else.
+fresh_home; run "$scripts/error_line3.spt"
+expect "error count" 1 "$(count '^ERROR')"
+expect "error line" 1 "$(count '^ERROR line=3 ')"
+expect "nothing placed" 0 "$(grep -c '^LAYER\|^POLY' "$work/out")"
+
+# The properties, before and after setting them; the set parses in the C locale.
+fresh_home; run --query 1 --query 2 --query 4294967295 --query 7 --set 3 1 --set 2 1 \
+  --locale de_DE.UTF-8 --set 1 0.005 --query 1 --query 2
+cat > "$work/expected" <<'END'
+QUERY 1 kind=2 name=[Path accuracy] value=[                0.01]
+QUERY 2 kind=3 name=[Angular accuracy] value=[                 0.1]
+QUERY 4294967295 kind=4 name=[Application] value=[Trellis]
+QUERY 7 kind=0 name=[] value=[]
+SET 3 false
+SET 2 true
+SET 1 true
+QUERY 1 kind=2 name=[Path accuracy] value=[               0.005]
+QUERY 2 kind=3 name=[Angular accuracy] value=[                   1]
+END
+cmp -s "$work/expected" "$work/out" || fail "properties: $(cat "$work/out")"
+
+# A run in a German host reads its numbers in the C locale, and the callbacks come
+# while the library's C locale holds (the host's printf writes decimal points).
+fresh_home; run --locale de_DE.UTF-8 "$scripts/fractional.spt"
+expect "german run" "POLY n=4 0 1.25 10.5 1.25 10.5 -1.25 0 -1.25
+DONE" "$(cat "$work/out")"
+
+# The angular accuracy reaches the run: a circle of 1 degree steps has other points.
+fresh_home; run "$scripts/circle.spt" --set 2 1 "$scripts/circle.spt"
+expect "circles" 2 "$(count '^POLY')"
+[ "$(grep '^POLY' "$work/out" | sed -n 1p | cut -d' ' -f2)" = "$(grep '^POLY' "$work/out" | sed -n 2p | cut -d' ' -f2)" ] &&
+  fail "the angular accuracy did not change the circle"
+
+# Two chained straights on the base layer: two quadrilaterals, no layer text;
+# the writer's limits are then in ~/bt.ini.
+fresh_home; run "$scripts/two_straights.spt"
+expect "straights" "POLY n=4 0 1 100 1 100 -1 0 -1
+POLY n=4 100 1 150 1 150 -1 100 -1
+DONE" "$(cat "$work/out")"
+grep -q '^mask.lom.max_boundary=30000' "$work/home/bt.ini" || fail "bt.ini lacks max_boundary"
+grep -q '^mask.lom.max_wire=1000' "$work/home/bt.ini" || fail "bt.ini lacks max_wire"
+
+# At most three points per boundary: each quadrilateral as two triangles;
+# at most two: nothing arrives and the run ends normally.
+for limit in 3 2; do
+  fresh_home; printf 'mask.lom.max_boundary=%s\r\n' $limit > "$work/home/bt.ini"
+  run "$scripts/two_straights.spt"
+  expected=4; [ $limit = 2 ] && expected=0
+  expect "limit $limit polygons" $expected "$(count '^POLY n=3 ')"
+  expect "limit $limit other lines" "DONE" "$(grep -v '^POLY n=3 ' "$work/out")"
+done
+
+# A stop asked from inside the polygon callback: every polygon still arrives, no error.
+fresh_home; run --stop-in-callback "$scripts/two_straights.spt" "$scripts/two_straights.spt"
+expect "stopped runs" 4 "$(count '^POLY n=4 ')"
+expect "stop not reported" 0 "$(count '^ERROR')"
+
+# The time-out ends an endless loop: the straight built before it, then one error naming it.
+fresh_home; run --timeout 0.5 "$scripts/endless.spt"
+expect "time-out exit" 0 $?
+expect "time-out straight" 1 "$(count '^POLY n=4 ')"
+expect "time-out error" 1 "$(count '^ERROR line=[1-9][0-9]* Script stopped at the time-out of 0.5 seconds$')"
+expect "time-out lines" 3 "$(wc -l < "$work/out")"
+
+[ $failures -eq 0 ] || exit 1
+echo "all tr2l-host checks passed"

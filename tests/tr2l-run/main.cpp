@@ -1,0 +1,100 @@
+// tr2l-run: runs a Trellis script as the editor's run does (compile, run,
+// netlist to mask, hand-over) and prints what the run collected.
+//
+//   tr2l-run [--timeout S] [--polygons] [--btf FILE] FILE
+//
+// Standard output gets the error callbacks ("ERROR line=<n> <text>"), with
+// --polygons the layer and polygon callbacks ("LAYER <text>", "POLY n=<n>
+// x0 y0 ..."), then the text the run collected. --btf writes the mask's text
+// dump to FILE after the hand-over. Exit 0 after a run, 1 when an error was
+// reported, 2 for wrong arguments or an unreadable script or dump. A test
+// driver, not shipped.
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "mask/mask.h"
+#include "platform/cnumber.h"
+#include "scriptrun.h"
+
+namespace {
+
+bool errorReported = false;
+bool showPolygons = false;
+
+void onError(const char* text, int line) {
+  errorReported = true;
+  std::printf("ERROR line=%d %s\n", line, text ? text : "");
+}
+void onLayer(const char* layer) {
+  if (showPolygons) std::printf("LAYER %s\n", layer ? layer : "");
+}
+void onPolygon(int n, const double* xy) {
+  if (!showPolygons) return;
+  std::printf("POLY n=%d", n);
+  for (int i = 0; i < 2 * n; ++i) std::printf(" %s", lom::CFormat("%.9g", xy[i]).c_str());
+  std::printf("\n");
+}
+
+class Observer : public tr2l::RunObserver {
+ public:
+  explicit Observer(const char* btf) : btf_(btf) {}
+  void maskHandedOver(btMask& mask) override {
+    if (btf_) dumped_ = mask.saveToFile(btf_);
+  }
+  void collected(const char* text) override { text_ = text ? text : ""; }
+  const std::string& text() const { return text_; }
+  bool dumped() const { return !btf_ || dumped_; }
+
+ private:
+  const char* btf_;
+  bool dumped_ = false;
+  std::string text_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  tr2l::LibraryState& state = tr2l::State();
+  const char* btf = nullptr;
+  const char* file = nullptr;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--timeout" && i + 1 < argc && lom::ParseDouble(argv[i + 1])) {
+      state.timeoutSeconds = static_cast<float>(*lom::ParseDouble(argv[++i]));
+    } else if (arg == "--polygons") {
+      showPolygons = true;
+    } else if (arg == "--btf" && i + 1 < argc) {
+      btf = argv[++i];
+    } else if (arg.rfind("--", 0) != 0 && !file) {
+      file = argv[i];
+    } else {
+      file = nullptr;
+      break;
+    }
+  }
+  if (!file) {
+    std::fprintf(stderr, "usage: tr2l-run [--timeout S] [--polygons] [--btf FILE] FILE\n");
+    return 2;
+  }
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    std::fprintf(stderr, "Cannot open script %s\n", file);
+    return 2;
+  }
+  std::ostringstream script;
+  script << in.rdbuf();
+  state.host.error = onError;
+  state.host.layer = onLayer;
+  state.host.polygon = onPolygon;
+  Observer observer(btf);
+  tr2l::executeScript(state, script.str().c_str(), &observer);
+  std::fputs(observer.text().c_str(), stdout);
+  if (!observer.dumped()) {
+    std::fprintf(stderr, "Cannot write %s\n", btf);
+    return 2;
+  }
+  return errorReported ? 1 : 0;
+}

@@ -1,0 +1,51 @@
+# `lomcli run` with Trellis script objects (libtr2l.so): the members of a chain of straights on
+# the object's layer, the saved GDS-II file read back by klayout, the same under a German
+# locale, a compile error with its line, and a CIF round trip that re-runs to the same members.
+include(${CMAKE_CURRENT_LIST_DIR}/../script_check.cmake)
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK}/home)
+# ~/bt.ini, which a run reads and completes, is the test's own.
+set(ENV{HOME} ${WORK}/home)
+
+set(wg "ml::Straight(cin->[0,0,0] : wfix(2), 100);\nml::Straight(last : wfix(2), 50);\n")
+file(WRITE ${WORK}/wg.spt "${wg}")
+set(members "  polygon layer=5 flags=m points=4 0,1000 100000,1000 100000,-1000 0,-1000
+  polygon layer=5 flags=m points=4 100000,1000 150000,1000 150000,-1000 100000,-1000\n")
+
+foreach(locale C de_DE.UTF-8)
+  set(ENV{LC_ALL} ${locale})
+  run_script(wg_${locale} "script-object trellis ${WORK}/wg.spt layer 5\ndump\nsave ${WORK}/wg_${locale}.gds\n" 0)
+  expect(wg_${locale} "Trellis_script layer=5 flags=s x=0 y=0 members=2 objects=2 height=0 ")
+  string(FIND "${out}" "${members}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "wg_${locale}: the two member polygons are missing:\n${out}")
+  endif()
+  find_program(KLAYOUT klayout)
+  if(KLAYOUT)
+    execute_process(COMMAND ${KLAYOUT} -b -r ${CHECK_GDS} -rd gds=${WORK}/wg_${locale}.gds
+                    OUTPUT_VARIABLE read RESULT_VARIABLE code TIMEOUT 60)
+    if(NOT code EQUAL 0 OR NOT read MATCHES "layers 5/0\narea 300.000 box 0.000 -1.000 150.000 1.000\n")
+      message(FATAL_ERROR "klayout on wg_${locale}.gds (${code}):\n${read}")
+    endif()
+  else()
+    message(STATUS "klayout missing: the GDS-II file is not read back")
+  endif()
+endforeach()
+unset(ENV{LC_ALL})
+
+# A compile error: one message with its line, no "No objects generated".
+file(WRITE ${WORK}/broken.spt "int a = 1;\nint b = 2;\nint c = a + ;\n")
+run_script(broken "script-object trellis ${WORK}/broken.spt layer 5\nstats\n" 1)
+string(REGEX MATCHALL "Script error\\.\\.\\." errors "${out}")
+list(LENGTH errors n)
+if(NOT n EQUAL 1 OR NOT out MATCHES "Error in line 3, 13: syntax error" OR out MATCHES "No objects generated")
+  message(FATAL_ERROR "broken: one script error with its line expected:\n${out}")
+endif()
+expect(broken "script failed, code 3")
+
+# CIF round trip: the object comes back with its text and runs again to the same members.
+run_script(rt_make "script-object trellis ${WORK}/wg.spt layer 5 placement 0 1 -1 0 1000 2000
+save ${WORK}/rt.cif
+select none
+dump\n" 0)
+expect_script_round_trip(rt "${out}" ${WORK}/rt.cif "Script error")
