@@ -144,7 +144,9 @@ void loadVariable(exprRunState& s, int32_t operand, bool reference) {
   if (a.indexCount > 0) {
     out = v->namedElement(indexAt(s, *v, a.indexCount, 0));
   } else if (reference) {
-    a.variable->ensureAttributeTable(4);
+    // What the reference changes must reach this variable alone: a result
+    // it shares (a constant's, say, pushed as an argument) becomes its own.
+    exprOwnValue(*a.variable).ensureAttributeTable(4);
     out = *v;
   } else {
     out = v->clone();

@@ -24,6 +24,7 @@
 #include "data/pairs.h"
 #include "data/stack.h"
 #include "data/txtreadyoutputs.h"
+#include "expr/exprconstants.h"
 #include "expr/exprdebugger.h"
 #include "expr/expressionbases.h"
 #include "expr/expressionident.h"
@@ -247,6 +248,8 @@ class exprRunnerBase : private exprRunnerBase_Constants,
   programStore store;
   ccVarArray<double> doubleConstants;
   ccVarArray<strLabelSize<768>> stringConstants{256};
+  // The values the constant loads push, made once per compiled program.
+  exprConstantValues constantValues;
   // The pool index of each text (hashed: a compile stays linear in the
   // number of string literals).
   std::unordered_map<std::string, int32_t> stringConstantIndex;
