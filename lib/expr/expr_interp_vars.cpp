@@ -117,7 +117,20 @@ void pushStatistics(exprRunState& s, const exprValue& v, const ccVarArray<int32_
   s.stack.push(out);
 }
 
-// Codes 16 (read, a clone) and 32 (reference, shares the variable).
+// Whether a read may push the variable's value itself, sharing its result:
+// a scalar without an attribute table. Every instruction that changes a
+// stack value in place first takes a result of its own when the result is
+// shared (exprOwnValue), and a store clones what it does not take over, so
+// the variable keeps its value. A value with a table is cloned: the copy
+// would share the table, and a copy's attribute changes must not reach the
+// variable.
+bool sharedOnRead(const exprValue& v) {
+  const btResult* r = v.result();
+  return r && !v.hasAttributeTable() && r->isScalar();
+}
+
+// Codes 16 (read, a clone or a shared scalar) and 32 (reference, shares the
+// variable).
 void loadVariable(exprRunState& s, int32_t operand, bool reference) {
   Access a = resolveVariable(s, operand);
   if (!a.variable) {
@@ -139,6 +152,12 @@ void loadVariable(exprRunState& s, int32_t operand, bool reference) {
     } else {
       v = attributeLookup(s, v);
     }
+  }
+  if (a.indexCount == 0 && !reference && sharedOnRead(*v)) {
+    s.stack.push(*v);
+    s.stack.top().errorFlag = 0;
+    s.attributePath.clear();
+    return;
   }
   exprValue out;
   if (a.indexCount > 0) {
