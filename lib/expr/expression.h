@@ -302,3 +302,9 @@ class exprRunnerBase : private exprRunnerBase_Constants,
   // The record of the argument in a slot of a function's block.
   bool findArgumentRecord(int32_t block, int32_t slot, exprIdentInfo& record);
 };
+
+inline exprRunnerBase::Triple exprRunnerBase::operandTriple(int32_t index) const {
+  if (index <= 0) return Triple{0, 0, 0};
+  if (static_cast<uint32_t>(index) > operandTable.count()) TR2L_RAISE("Out of bound");
+  return operandTable.data()[index - 1];
+}
