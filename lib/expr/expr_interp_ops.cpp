@@ -94,12 +94,48 @@ void setInteger(exprValue& v, int32_t answer) {
   v = exprValue(answer);
 }
 
-// Pops T and S, pushes the integer relation(S, T): S's own integer set in
-// place, else the constant (shared).
-void relate(exprRunState& s, int32_t (*relation)(const exprValue&, const exprValue&)) {
+// Comparison code 49 to 54 (== != < > <= >=) of two numbers.
+template <class T>
+int32_t relationOf(int32_t code, T x, T y) {
+  switch (code) {
+    case 49: return x == y;
+    case 50: return x != y;
+    case 51: return x < y;
+    case 52: return x > y;
+    case 53: return x <= y;
+    default: return x >= y;
+  }
+}
+
+// The comparison of two integer scalars or two double scalars read from
+// their elements directly: what the comparisons answer for such like values
+// (a NaN makes all but != false). False for any other operands.
+bool scalarRelation(const exprValue& a, const exprValue& b, int32_t code, int32_t& answer) {
+  const btResult* p = a.result();
+  const btResult* q = b.result();
+  if (!p || !q || typeid(*p) != typeid(*q)) return false;
+  if (typeid(*p) == typeid(btResItemSub<int32_t>)) {
+    answer = relationOf(code, static_cast<const btResItemSub<int32_t>*>(p)->value,
+                        static_cast<const btResItemSub<int32_t>*>(q)->value);
+    return true;
+  }
+  if (typeid(*p) == typeid(btResItemSub<double>)) {
+    answer = relationOf(code, static_cast<const btResItemSub<double>*>(p)->value,
+                        static_cast<const btResItemSub<double>*>(q)->value);
+    return true;
+  }
+  return false;
+}
+
+// Pops T and S, pushes the integer relation(S, T) (comparison code: the
+// scalar shortcut first): S's own integer set in place, else the constant
+// (shared).
+void relate(exprRunState& s, int32_t (*relation)(const exprValue&, const exprValue&), int32_t code = 0) {
   ccVarStack<exprValue>& stack = s.stack;
   exprNeedValues(stack, 2);
-  int32_t answer = relation(stack.peek(1), stack.top());
+  int32_t answer = 0;
+  if (code == 0 || !scalarRelation(stack.peek(1), stack.top(), code, answer))
+    answer = relation(stack.peek(1), stack.top());
   stack.dropLast();
   exprValue& v = stack.top();
   if (v.data.useCount() > 1) v = s.runner.constantValues.integer(answer);
@@ -124,12 +160,12 @@ bool exprInterpOperator(exprRunState& s, const exprInst& in) {
     case 46: relate(s, both); return true;
     case 47: relate(s, either); return true;
     case 48: setInteger(stack.top(), stack.top().asInt() == 0 ? 1 : 0); return true;
-    case 49: relate(s, valueEqual); return true;
-    case 50: relate(s, valueNotEqual); return true;
-    case 51: relate(s, valueLess); return true;
-    case 52: relate(s, valueGreater); return true;
-    case 53: relate(s, valueLessEqual); return true;
-    case 54: relate(s, valueGreaterEqual); return true;
+    case 49: relate(s, valueEqual, 49); return true;
+    case 50: relate(s, valueNotEqual, 50); return true;
+    case 51: relate(s, valueLess, 51); return true;
+    case 52: relate(s, valueGreater, 52); return true;
+    case 53: relate(s, valueLessEqual, 53); return true;
+    case 54: relate(s, valueGreaterEqual, 54); return true;
     default: return false;
   }
 }
