@@ -5,9 +5,10 @@ The dump (maskOutlineDump in lib/mask/mask.h) holds one block per geometry
 element: a line "layer<TAB>type name<TAB>point count", then one line
 "x<TAB>y" per outline point, in micrometres. Every element becomes one
 boundary on its layer (datatype 0) in the cell TOP; the database unit is
-1 nm, the user unit 1 um. Layers outside 0..65535 are refused.
+1 nm unless GRID (in metres, for example 1e-11) is given, the user unit
+1 um. Layers outside 0..65535 are refused.
 
-Usage: mask_dump_gds.py DUMP OUT.gds
+Usage: mask_dump_gds.py DUMP OUT.gds [GRID]
 """
 import sys
 
@@ -36,10 +37,14 @@ def read_dump(path):
 
 
 def main(argv):
-    if len(argv) != 3:
+    if len(argv) not in (3, 4):
         sys.stderr.write(__doc__)
         return 2
-    library = gdspy.GdsLibrary(unit=1e-6, precision=1e-9)
+    grid = float(argv[3]) if len(argv) == 4 else 1e-9
+    if not 1e-12 <= grid <= 1e-6:
+        sys.stderr.write("grid %g m is outside 1e-12 to 1e-6\n" % grid)
+        return 2
+    library = gdspy.GdsLibrary(unit=1e-6, precision=grid)
     cell = gdspy.Cell("TOP", exclude_from_current=True)
     library.add(cell)
     for layer, _, points in read_dump(argv[1]):

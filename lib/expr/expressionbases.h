@@ -27,6 +27,20 @@ class mlNetlistObj;
 // byte.
 uint32_t mlPortCode(const char* name);
 
+// Port names are coded by at most this many characters; longer ones are
+// refused (they would share a code with their first four).
+constexpr size_t mlPortNameLimit = 4;
+// Whether a port name fits a port code.
+bool mlPortNameFits(const char* name);
+// The message that refuses a port name too long for a port code (a very
+// long name shown by its first 40 characters).
+std::string mlPortNameTooLong(const char* name);
+
+// The width profile a width query answers when it finds no component:
+// w(x) = 2 e^x |cos(6 pi x)| + 1, whose text form is "wref(-1)". One shared
+// function, handed out by copy.
+const refStdFunction& mlQueryWidthDefault();
+
 // One port of an element statement's port list. first: 0 the element's
 // "last" connection, 1 a name given as text on the stack, else its string
 // index + 2; second: the string index + 1 of the port of the placed element
@@ -132,8 +146,8 @@ class defML_base : public exprSrc, public virtual exprArgChecker {
     return false;
   }
   virtual int32_t newNodeId() { return -1; }
-  // The width function stored under the value's index; an empty reference
-  // after a warning when there is none.
+  // The width function of the component the value names; the default of
+  // width queries (mlQueryWidthDefault) after a warning when there is none.
   virtual refStdFunction widthOfValue(const exprValue& value);
   virtual void completeElement(const exprValue& /*element*/) {}
   virtual void nameElement(const exprValue& /*element*/, const char* /*name*/) {}

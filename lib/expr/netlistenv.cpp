@@ -9,9 +9,13 @@
 // runner's transform stack. The code brings the element value up with one
 // exchange per entry value (code 6), and then connects the entries from the
 // last back, each popping its values and its transform.
+#include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <numbers>
 #include <string>
 
+#include "data/txtoutput.h"
 #include "expr/expression.h"
 
 namespace {
@@ -30,7 +34,36 @@ int32_t entryValues(const std::vector<mlPortEntry>& list) {
   return values;
 }
 
+// The default profile of width queries; its text form names the query that
+// found nothing.
+class lcl_W : public stdFunction {
+ public:
+  double value(double x) const override {
+    return 2.0 * std::exp(x) * std::fabs(std::cos(6.0 * std::numbers::pi * x)) + 1.0;
+  }
+  txtOutput& writeText(txtOutput& out) const override { return out.write("wref(-1)"); }
+  bool textForm(strLabelSize<128>& text) const override {
+    text = "wref(-1)";
+    return true;
+  }
+};
+
 }  // namespace
+
+const refStdFunction& mlQueryWidthDefault() {
+  static const refStdFunction width(new lcl_W());
+  return width;
+}
+
+bool mlPortNameFits(const char* name) { return !name || std::strlen(name) <= mlPortNameLimit; }
+
+std::string mlPortNameTooLong(const char* name) {
+  // A name made at run time may be of any length: the message shows its start.
+  constexpr size_t shown = 40;
+  std::string text = name ? name : "";
+  if (text.size() > shown) text = text.substr(0, shown) + "...";
+  return "Port name \"" + text + "\" is longer than four characters";
+}
 
 uint32_t mlPortCode(const char* name) {
   uint32_t code = 0;
@@ -86,16 +119,22 @@ void defML_base::emitConnections() {
         }
         r.emit(kConnect, e.second * 32768 + e.first);
         break;
-      default:
+      case mlPortEntry::plain:
         if (e.first == 1) r.emit(kSwap, 1);
         r.emit(kConnect, e.first);
         break;
+      default:
+        TR2L_RAISE("Wrong pars");
     }
     r.emit(kTransformPop, 0);
   }
 }
 
 int32_t defML_base::portNode(const exprValue& element, const char* port) {
+  if (!mlPortNameFits(port)) {
+    ownerRunner->runtimeError(mlPortNameTooLong(port).c_str());
+    return -1;
+  }
   return portNodeOf(element.asInt(), mlPortCode(port));
 }
 
@@ -121,7 +160,7 @@ refStdFunction defML_base::widthOfValue(const exprValue& /*value*/) {
   ownerRunner->positionText(where, ownerRunner->currentPosition);
   std::string text = "Element not found in query-width. Using default width profile.\n" + where + "\n";
   ownerRunner->warning(text.c_str());
-  return refStdFunction();
+  return mlQueryWidthDefault();
 }
 
 // ---- etchants ------------------------------------------------------------------------------

@@ -34,8 +34,15 @@ constexpr int32_t kPortIndexLimit = 32768;
 
 exprRunnerBase& R() { return runner(); }
 
+// Port names longer than a port code carries are refused where the script
+// writes them.
+void checkPortName(const std::string& name) {
+  if (!mlPortNameFits(name.c_str())) R().compileError(mlPortNameTooLong(name.c_str()).c_str());
+}
+
 // The string index of a port name, refused when an operand can not carry it.
 int32_t portIndex(const std::string& name, int32_t offset) {
+  checkPortName(name);
   int32_t index = R().stringConstant(name.c_str());
   if (index + offset >= kPortIndexLimit) {
     R().compileError(("Too many texts in the script for the port name: \"" + name + "\"").c_str());
@@ -112,6 +119,7 @@ int32_t portName(int32_t slot) { return portIndex(text(slot), 2) + 2; }
 int32_t portNameWord(const char* word) { return portIndex(word, 2) + 2; }
 
 int32_t portTargetText(int32_t slot) {
+  checkPortName(text(slot));
   stringLiteral(slot);
   return 1;
 }

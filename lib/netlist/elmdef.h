@@ -20,6 +20,8 @@
 #include "data/store.h"
 #include "num/functions.h"
 
+class btExprCurve;
+class btExprWidthCurve;
 class drawOutput;
 class exprValue;
 class mlCS_Def;
@@ -139,12 +141,27 @@ class mlBoundBox : public mlElmDef {
   refStdFunction widthProfile(exprWidthProfiles& profiles, uint32_t index);
   // True when the profile is missing or not above 0 over t in [0, 1].
   bool checkWidthProfile(exprWidthProfiles& profiles, uint32_t index);
+
+  // The actor class paths of imported models that map onto this element, in order.
+  ccVarArray<strLabelSize<128>> classPaths{1};
+
+ protected:
+  void addClassPath(const char* path) { classPaths.append(strLabelSize<128>(path)); }
 };
 
 class mlBoundCenter : public mlBoundBox {
  public:
   mlBoundCenter(stdError_Interface* errorSink, const char* name, uint32_t argumentCapacity, uint32_t extraPorts,
                 int32_t groupCode, int32_t flags);
+  // The curve of function entry index of a placement over [a, b]; an entry
+  // without function gives "No function" at level 250 and the default width
+  // profile in its place; "Out of bound" past the list (exprcurves.cpp).
+  ccRefPtr<btExprCurve> exprCurve(exprWidthProfiles& functions, uint32_t index, double a, double b);
+  // The same with entry index + 1 as its width profile (see widthProfile).
+  ccRefPtr<btExprWidthCurve> exprWidthCurve(exprWidthProfiles& functions, uint32_t index, double a, double b);
+
+ private:
+  refStdFunction pathFunction(exprWidthProfiles& functions, uint32_t index);
 };
 
 class mlBound_MN : public mlBoundBox {

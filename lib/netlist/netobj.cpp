@@ -180,6 +180,14 @@ affineTransform netObj_Ci2Co::boundaryPortTransform(uint32_t code) {
   return affineTransform();
 }
 
+affineTransform netObj_Ci2Co::standardPortTransform(uint32_t code) {
+  static const uint32_t kSideNames[] = {mlPortCode("lin"),  mlPortCode("rin"),  mlPortCode("ccen"), mlPortCode("lcen"),
+                                        mlPortCode("rcen"), mlPortCode("lout"), mlPortCode("rout")};
+  for (uint32_t side : kSideNames)
+    if (side == code) return sidePortTransform(code);
+  return boundaryPortTransform(code);
+}
+
 // ---- the component between two fixed ends -----------------------------------------------------
 
 void net_dualport::renumberNode(int32_t oldNode, int32_t newNode) {

@@ -102,7 +102,7 @@ class mlNetlistObj : public memNonMoveable {
   // True when the node of the component's first known port is absolute.
   bool isFixed(int32_t number, mlNetwork& network) const;
   // Whether the definition declares a port of that code.
-  bool hasPortName(uint32_t code) const;
+  virtual bool hasPortName(uint32_t code) const;
   // The component's ports the network knows (see mlNetwork::componentPorts).
   void connectedNodes(int32_t number, mlNetwork& network, mlPortList& out, bool all) const {
     network.componentPorts(number, out, all);
@@ -168,6 +168,9 @@ class netObj_Ci2Co : public netObj_StdBase {
   affineTransform sidePortTransform(uint32_t code);
   // "Bil" ... "Bor" at the corners of the generated geometry's box.
   affineTransform boundaryPortTransform(uint32_t code);
+  // The side placements for the side names, the boundary placements for
+  // every other name.
+  affineTransform standardPortTransform(uint32_t code);
 };
 
 // The shared bodies of components bounded by a stored curve and its mirror

@@ -1,6 +1,18 @@
 // trellis-run: compiles a Trellis script and runs it, or lists its code.
 //
-//   trellis-run [--level N] [--listing] [--timeout S] FILE
+//   trellis-run [--level N] [--listing] [--timeout S] [--mask[=MODE]] [--grouped]
+//               [--components] [--mask-gds GDS] FILE
+//
+// With --mask the script runs with the component library's runner (its
+// element registry answers the element statements); after the run the
+// network is expanded into a mask in MODE (default 2: one generation per
+// component, its cross section's number as layer) and the outline dump of
+// the mask's geometry is printed, then what the expansion reported (the
+// floating components); MODE 0 expands nothing and prints no mask. --grouped expands in grouped mode and prints the
+// mask's text dump instead, group names included. --components lists the
+// network's components (owner, number, definition, cross section, name,
+// ports and their nodes) before the expansion. --mask-gds also turns the
+// outline dump into a GDS-II file through scripts/mask_dump_gds.py (gdspy).
 //
 // What the script prints and the listing go to standard output; compile
 // errors, run-time errors, internal errors, warnings and the driver's own
@@ -12,18 +24,29 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "data/txtreadyoutputs.h"
 #include "expr/expression.h"
 #include "expr/parser.h"
 #include "expr/runreporter.h"
+#include "mask/mask.h"
+#include "netlist/scriptrunner.h"
+#include "platform/fileutil.h"
+#include "platform/process.h"
 
 namespace {
 
 struct Options {
   int32_t level = 256;
   bool listing = false;
+  bool mask = false;
+  bool grouped = false;
+  bool components = false;
+  int32_t maskMode = 2;
+  const char* gds = nullptr;
   double timeout = std::nan("");
   const char* file = nullptr;
 };
@@ -40,6 +63,16 @@ bool parseOptions(int argc, char** argv, Options& options) {
     double value = 0;
     if (arg == "--listing") {
       options.listing = true;
+    } else if (arg == "--mask" || arg == "--grouped" || arg == "--components") {
+      options.mask = true;
+      options.grouped = options.grouped || arg == "--grouped";
+      options.components = options.components || arg == "--components";
+    } else if (arg.rfind("--mask=", 0) == 0 && number(arg.c_str() + 7, value) && value >= 0 && value <= 6) {
+      options.mask = true;
+      options.maskMode = static_cast<int32_t>(value);
+    } else if (arg == "--mask-gds" && i + 1 < argc) {
+      options.mask = true;
+      options.gds = argv[++i];
     } else if ((arg == "--level" || arg == "--timeout") && i + 1 < argc && number(argv[i + 1], value)) {
       if (arg == "--level") options.level = static_cast<int32_t>(value);
       else options.timeout = value;
@@ -61,12 +94,45 @@ class ErrorOutput : public txtFileOutputStream, public txtTextOutputNoTab {
   ~ErrorOutput() override { suppress_ = true; }
 };
 
+// Expands the run's network and prints the mask (see the head comment);
+// false when the GDS-II file could not be made.
+bool printMask(mlScriptRunner& runner, const Options& options, txtFileOutput& out) {
+  if (options.components) runner.net().printComponents(out, -1, false);
+  if (options.maskMode == 0) return true;
+  btMask mask(16);
+  // What the expansion reports (the floating components) follows the mask.
+  txtStringOutput report(4096);
+  runner.setNetworkOutput(&report);
+  runner.net().expandToMask(mask, options.maskMode, options.grouped, 0, nullptr);
+  runner.setNetworkOutput(nullptr);
+  std::string dump;
+  if (!options.grouped) dump = maskOutlineDump(mask);
+  if (options.grouped) mask.save(out);
+  else out.write(dump.c_str());
+  out.write(report.text());
+  if (!options.gds) return true;
+  out.flush();
+  const std::string dumpFile = std::string(options.gds) + ".dump";
+  std::string error;
+  bool made = lom::WriteFileAtomically(dumpFile, dump, &error);
+  if (made) {
+    lom::ProcessStart start{"/usr/bin/python3", {LOM_MASK_DUMP_GDS, dumpFile, options.gds}, ""};
+    std::optional<int> code = lom::RunProcess(start, &error);
+    made = code && *code == 0;
+    std::remove(dumpFile.c_str());
+  }
+  if (!made) std::fprintf(stderr, "Cannot write %s %s\n", options.gds, error.c_str());
+  return made;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   Options options;
   if (!parseOptions(argc, argv, options)) {
-    std::fprintf(stderr, "usage: trellis-run [--level N] [--listing] [--timeout S] FILE\n");
+    std::fprintf(stderr,
+                 "usage: trellis-run [--level N] [--listing] [--timeout S] [--mask[=MODE]] [--grouped] "
+                 "[--components] [--mask-gds GDS] FILE\n");
     return 2;
   }
   if (!std::ifstream(options.file)) {
@@ -76,7 +142,10 @@ int main(int argc, char** argv) {
   txtFileOutput out(stdout, "stdout");
   ErrorOutput err;
   exInstallParser();
-  exprRunnerBase runner(0, ccRefOutput(&out), nullptr, 256);
+  std::unique_ptr<exprRunnerBase> made;
+  if (options.mask) made = std::make_unique<mlScriptRunner>(ccRefOutput(&out), 256);
+  else made = std::make_unique<exprRunnerBase>(0, ccRefOutput(&out), nullptr, 256);
+  exprRunnerBase& runner = *made;
   runner.errorSink = ccRefOutput(&err);
   bool compiled = false;
   try {
@@ -106,7 +175,9 @@ int main(int argc, char** argv) {
     slot.store(nullptr);
     reporter.endWatchdog();
   }
+  bool printed = true;
+  if (ran != 0 && options.mask) printed = printMask(static_cast<mlScriptRunner&>(runner), options, out);
   out.flush();
   err.flush();
-  return ran != 0 ? 0 : 2;
+  return ran != 0 && printed ? 0 : 2;
 }

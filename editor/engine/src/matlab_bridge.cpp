@@ -41,14 +41,24 @@ std::string LayoutFolder(const SymbolDescription& s) {
   return layout && !layout->fileName.empty() ? DirName(layout->fileName) : std::string();
 }
 
+// The site's start-up script beside the editor: its folder joins the path and the script
+// runs (an error in it ends only that script). Nothing without the file.
+std::string StartupLines(const std::string& editorFolder) {
+  const std::string local = JoinPath(editorFolder, "mltoolbox/lomira/local");
+  const std::string script = JoinPath(local, "lomiraRC.m");
+  if (!FileExists(script)) return {};
+  return "builtin('addpath', " + OctaveQuoted(local) + ");\n" +
+         "try, builtin('source', " + OctaveQuoted(script) + "); catch, end\n";
+}
+
 // The workspace lines: a fresh workspace, the layout's folder and the commands on the path
 // (Octave's own text and box are shadowed there on purpose, without its warning), the
-// struct Lomira with one layers element per existing layer, the segment's name and the
-// last error "LomiraOk". Every Octave function the bridge calls goes through builtin(), so
+// struct Lomira with one layers element per existing layer, the segment's name, the site's
+// start-up script and the last error "LomiraOk". Every Octave function the bridge calls goes through builtin(), so
 // that .m files beside the layout cannot stand in for them (and run unseen); only the
 // user's own script calls what its folder holds.
 std::string WorkspaceLines(const SymbolDescription& s, int32_t dataSize, int layer,
-                           const std::string& commands) {
+                           const std::string& commands, const std::string& startup) {
   std::string lines = "builtin('clear', 'all');\n";
   const std::string folder = LayoutFolder(s);
   if (!folder.empty()) lines += "builtin('addpath', " + OctaveQuoted(folder) + ");\n";
@@ -69,8 +79,9 @@ std::string WorkspaceLines(const SymbolDescription& s, int32_t dataSize, int lay
       "builtin('addpath', " + OctaveQuoted(commands) + ");\n"
       "builtin('warning', lomira_w.state, 'Octave:shadowed-function');\n"
       "builtin('clear', 'lomira_w');\n"
-      "builtin('setenv', 'LOMIRA_DATA', " + OctaveQuoted("/" + SegmentName()) + ");\n"
-      "builtin('lasterr', 'LomiraOk');\n";
+      "builtin('setenv', 'LOMIRA_DATA', " + OctaveQuoted("/" + SegmentName()) + ");\n";
+  lines += startup;
+  lines += "builtin('lasterr', 'LomiraOk');\n";
   return lines;
 }
 
@@ -116,7 +127,8 @@ ScriptRunOutcome ScriptHosting::RunMatlabScriptObject(const ScriptRun& run) {
   Messages().ShowStatusText("Starting MATLAB engine...");
   if (!StartMatlab()) return Messages().SetProgress(100), outcome;
   const std::string folder = matlabFolder.empty() ? DefaultMatlabFolder() : matlabFolder;
-  auto done = octave_->Execute(WorkspaceLines(s, dataSize, layer, folder), kSetUpSeconds);
+  const std::string startup = StartupLines(editorFolder.empty() ? ProgramFolder() : editorFolder);
+  auto done = octave_->Execute(WorkspaceLines(s, dataSize, layer, folder, startup), kSetUpSeconds);
   if (done.status != OctaveProcess::Status::Done) {
     ShowError(EndedText(done.status, kSetUpSeconds));
     return Messages().SetProgress(100), outcome;

@@ -1,4 +1,4 @@
-// Reading the MATLAB record chain back. Only the record types the shape commands write are
+// Reading the MATLAB record chain back. The shape types (1 to 7), texts and references are
 // taken, each decoded and inserted through the symbol's own insert functions, never copied.
 #include "engine/matlab_records.h"
 
@@ -70,6 +70,20 @@ Step Reader::Shape(const Record& r) {
   const size_t length = r.words.size();
   std::vector<int32_t> points;
   switch (r.type) {
+    case 1:  // rectangle: two corners
+      if (length != kRectangleWords) return Invalid();
+      return Made(target_.InsertRectangle(r.Word(1), r.Word(2), r.Word(3), r.Word(4), r.layer),
+                  "Unknown error while inserting object");
+    case 5:  // circle: centre, radius
+      if (length != kCircleWords || r.Word(3) < 0) return Invalid();
+      return Made(target_.InsertCircle(r.Word(1), r.Word(2), r.Word(3), r.layer),
+                  "Unknown error while inserting object");
+    case 7:  // arc wire: start, centre, stop, the width word
+      if (length != kArcWireWords) return Invalid();
+      return Made(target_.InsertArcWire(r.Word(kArcCentreX), r.Word(kArcCentreY), r.Word(kArcStartX),
+                                        r.Word(kArcStartY), r.Word(kArcStopX), r.Word(kArcStopY),
+                                        r.words[kArcWidth], r.layer),
+                  "Unknown error while inserting object");
     case 2:  // box: centre, length, width, angle in thousandths of a degree
       if (length != 6 || r.Word(3) < 0 || r.Word(4) < 0) return Invalid();
       return Made(target_.InsertBox(r.Word(1), r.Word(2), r.Word(3), r.Word(4), r.Word(5) / 1000.0,

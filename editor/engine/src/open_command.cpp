@@ -29,21 +29,35 @@ OpenCommand ParseOpenCommand(std::string_view text) {
   if (text.size() > kMaxOpenCommandLength)
     return Refuse("the command is longer than " + std::to_string(kMaxOpenCommandLength) +
                   " characters");
-  constexpr std::string_view kHead = "[open(\"";
-  constexpr std::string_view kTail = "\")]";
-  if (!StartsWithNoCase(text, kHead) || text.size() < kHead.size() + kTail.size() ||
-      text.substr(text.size() - kTail.size()) != kTail)
+  // Only the text from the first "[" counts: "open" right after it, then the
+  // name from the next double quote to the following one or to the end.
+  const size_t bracket = text.find('[');
+  if (bracket == std::string_view::npos || !StartsWithNoCase(text.substr(bracket + 1), "open"))
     return Refuse("only [open(\"file name\")] is understood");
-  const std::string_view name = text.substr(kHead.size(), text.size() - kHead.size() - kTail.size());
-  for (char ch : name) {
-    if (ch == '"') return Refuse("the file name holds a double quote");
+  const size_t quote = text.find('"', bracket + 5);
+  if (quote == std::string_view::npos) return Refuse("the command names no file");
+  std::string_view name = text.substr(quote + 1);
+  name = name.substr(0, name.find('"'));
+  for (char ch : name)
     if (static_cast<unsigned char>(ch) < 0x20) return Refuse("the file name holds a control character");
-  }
   if (name.empty()) return Refuse("the command names no file");
   OpenCommand c;
   c.ok = true;
   c.fileName = std::string(name);
   return c;
+}
+
+std::string CommandLineFileName(int argc, const char* const* argv) {
+  std::string name;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) name += ' ';
+    name += argv[i];
+  }
+  const auto blank = [](char ch) { return static_cast<unsigned char>(ch) <= ' '; };
+  while (!name.empty() && blank(name.back())) name.pop_back();
+  size_t start = 0;
+  while (start < name.size() && blank(name[start])) ++start;
+  return name.substr(start);
 }
 
 }  // namespace lom

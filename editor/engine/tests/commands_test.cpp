@@ -211,11 +211,15 @@ TEST(OpenCommandText, OnlyTheOpenCommandIsAccepted) {
       {"[open(\"/data/chip.cif\")]", true, "/data/chip.cif"},
       {"[OPEN(\"/data/a b.gds\")]\r\n", true, "/data/a b.gds"},
       {"[open(\"/data/chip.cif\")]\n", true, "/data/chip.cif"},
-      {"[open(\"/data/chip.cif)]", false, "only"},
-      {"[open(\"/data/\"chip.cif\")]", false, "double quote"},
+      // The name ends at the next double quote, or with the text.
+      {"[open(\"/data/chip.cif)]", true, "/data/chip.cif)]"},
+      {"[open(\"/data/\"chip.cif\")]", true, "/data/"},
+      {"before [Open(\"/data/chip.cif\")] after", true, "/data/chip.cif"},
+      {"[open(/data/chip.cif)]", false, "no file"},
       {"[open(\"\")]", false, "no file"},
       {"[close(\"/data/chip.cif\")]", false, "only"},
-      {"[open(\"/a\")][open(\"/b\")]", false, "double quote"},
+      {"open(\"/data/chip.cif\")", false, "only"},
+      {"[open(\"/a\")][open(\"/b\")]", true, "/a"},
       {"[open(\"/a\nb\")]", false, "control"},
       {"", false, "only"},
       {"[open(\"/" + std::string(100 * 1024, 'x') + "\")]", false, "longer than"},
@@ -230,6 +234,16 @@ TEST(OpenCommandText, OnlyTheOpenCommandIsAccepted) {
       EXPECT_NE(r.refusal.find(c.nameOrReason), std::string::npos) << r.refusal;
     }
   }
+}
+
+// The words after the program's name are one file name.
+TEST(CommandLine, TheRemainingWordsFormOneName) {
+  const char* plain[] = {"lomira4", "/data/chip.cif"};
+  EXPECT_EQ(lom::CommandLineFileName(2, plain), "/data/chip.cif");
+  const char* blanks[] = {"lomira4", "/data/my", "chip", " layout.gds "};
+  EXPECT_EQ(lom::CommandLineFileName(4, blanks), "/data/my chip  layout.gds");
+  const char* none[] = {"lomira4"};
+  EXPECT_EQ(lom::CommandLineFileName(1, none), "");
 }
 
 }  // namespace

@@ -244,6 +244,28 @@ TEST_F(MatlabRunTest, FunctionFilesOfTheFoldersDoNotStandInForTheBridges) {
   EXPECT_EQ(called, "") << "functions of the folders ran";
 }
 
+// The site's start-up script mltoolbox/lomira/local/lomiraRC.m beside the editor runs
+// before every script, and the functions of its folder are on the path; an error in it
+// ends only the start-up script.
+TEST_F(MatlabRunTest, TheSitesStartUpScriptRunsFirst) {
+  REQUIRE_OCTAVE();
+  TempFolderGuard editor;
+  const std::string local = editor.Path("mltoolbox/lomira/local");
+  std::filesystem::create_directories(local);
+  std::ofstream(local + "/site_square.m") << "function site_square(side)\n"
+                                           << "  polygon([0 0; side 0; side side; 0 side]);\nend\n";
+  hosting.editorFolder = editor.root;
+  auto o = Run("site_square(lomira_site_side)");
+  EXPECT_TRUE(o.failed) << "no start-up script yet";
+  std::ofstream(local + "/lomiraRC.m") << "lomira_site_side = 3;\n";
+  o = Run("site_square(lomira_site_side)");
+  EXPECT_FALSE(o.failed) << (messages.boxes.empty() ? "" : messages.boxes[0].text);
+  EXPECT_EQ(Int(symbol->RecordAt(uint32_t(o.recordIndex)), kScriptObjects), 1);
+  std::ofstream(local + "/lomiraRC.m") << "lomira_site_side = 2;\nerror('site broken');\n";
+  o = Run("site_square(lomira_site_side)");
+  EXPECT_FALSE(o.failed) << "the start-up script's error is its own";
+}
+
 // Two editors run MATLAB script objects at the same time: each gets exactly its own
 // shapes (once both wrote into the one segment "LomiraData" and unlinked each other's).
 TEST_F(MatlabRunTest, TwoEditorsAtOnceEachGetTheirOwnShapes) {

@@ -91,6 +91,33 @@ TEST_F(MatlabRecordsTest, ShapesComeBackAsMembersOnTheirLayers) {
   EXPECT_EQ(RecordType(records.back()), ObjectType::Reference);
 }
 
+// Rectangles, circles and arc wires come back as the shapes they are; a record of
+// the wrong length for its type stops the walk.
+TEST_F(MatlabRecordsTest, RectanglesCirclesAndArcWiresComeBack) {
+  Words chain;
+  Add(chain, {Header(1, 2, 5), 0, 0, 4000, 3000});
+  Add(chain, {Header(5, 3, 4), 100, 200, 700});
+  Add(chain, {Header(7, 4, 8), 1000, 0, 0, 0, 0, 1000, 200});
+  chain.push_back(0);
+  const MatlabReadBack back = Read(chain);
+  EXPECT_EQ(back.error, "");
+  EXPECT_EQ(back.objects, 3);
+  const auto records = Records();
+  ASSERT_EQ(records.size(), 3u);
+  EXPECT_EQ(RecordType(records[0]), ObjectType::Rectangle);
+  EXPECT_EQ(RecordLayer(records[0]), 2);
+  EXPECT_EQ(Int(records[0], 3), 4000);
+  EXPECT_EQ(RecordType(records[1]), ObjectType::Circle);
+  EXPECT_EQ(Int(records[1], kCircleRadius), 700);
+  EXPECT_EQ(RecordType(records[2]), ObjectType::ArcWire);
+  EXPECT_EQ(Int(records[2], kArcStopY), 1000);
+  EXPECT_EQ(Int(records[2], kArcWidth), 200);
+  for (const ObjectRecord* r : records) EXPECT_TRUE(IsMember(r));
+
+  Words wrong{Header(5, 0, 5), 0, 0, 100, 0, 0};
+  EXPECT_EQ(Read(wrong).error, "Invalid object type");
+}
+
 // A missing symbol is skipped with its error and the walk goes on; a fault stops the walk
 // and keeps what came before.
 TEST_F(MatlabRecordsTest, MissingSymbolGoesOnAndFaultsStop) {

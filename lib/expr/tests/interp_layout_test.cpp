@@ -306,6 +306,23 @@ TEST(LayoutInstructions, PortNamesUseTheirFirstFourCharacters) {
   EXPECT_EQ(mlPortCode(""), 0u);
 }
 
+// The port entries a statement collects are emitted by their mode; an entry
+// of any other mode must not turn into code silently.
+TEST(LayoutInstructions, EmittersRefuseAPortEntryOfUnknownMode) {
+  for (bool definitions : {false, true}) {
+    txtStringOutput out(4096);
+    exprRunnerBase r(0, ccRefOutput(&out), nullptr, 64);
+    r.openPortList();
+    r.addPortEntry(mlPortEntry{2, 0, mlPortEntry::plain, 0});
+    r.addPortEntry(mlPortEntry{2, 0, 7, 0});
+    testing::internal::CaptureStderr();
+    if (definitions) EXPECT_THROW(r.emitPortDefinitions(), stdError_Range);
+    else EXPECT_THROW(r.emitConnections(), stdError_Range);
+    const std::string raised = testing::internal::GetCapturedStderr() + out.text();
+    EXPECT_NE(raised.find("Wrong pars"), std::string::npos) << raised;
+  }
+}
+
 TEST(LayoutInstructions, PortNameIndexBeyondFifteenBitsIsRefused) {
   std::string script;
   for (int i = 0; i < 32770; ++i) script += "\"s" + std::to_string(i) + "\";";

@@ -1,7 +1,9 @@
 // The command text that other programs send to the running editor over its
-// local socket (in place of the shell's DDE conversation): exactly
-// [open("file name")], the word "open" in any case. Opening the named file is
-// the only thing it can ask; any other text is refused with a reason.
+// local socket (in place of the shell's DDE conversation): [open("file name")],
+// the word "open" in any case right after the first "[" (text before it does
+// not count); the name runs from the next double quote to the following one,
+// or to the end when none follows. Opening the named file is the only thing
+// it can ask; any other text is refused with a reason.
 #pragma once
 
 #include <cstddef>
@@ -21,6 +23,10 @@ struct OpenCommand {
 
 // One trailing line end (LF or CR LF) is ignored.
 OpenCommand ParseOpenCommand(std::string_view text);
+
+// The file named on the command line: the words after the program's name
+// joined by blanks into one name (a path with blanks given unquoted), trimmed.
+std::string CommandLineFileName(int argc, const char* const* argv);
 
 // The answers the server sends, each one line.
 inline constexpr const char* kOpenCommandAccepted = "ok";

@@ -82,6 +82,9 @@ class ScriptHosting : public ScriptObjectRunner {
   // program or beside the program's folder).
   std::string octaveProgram = kMatlabStandIn;
   std::string matlabFolder;
+  // The editor's folder, where mltoolbox/lomira/local/lomiraRC.m is looked for
+  // (the site's start-up script of every MATLAB run); empty: the program's folder.
+  std::string editorFolder;
 
  private:
   bool Load(ObjectType kind);

@@ -264,6 +264,10 @@ void GdsReader::Finish(bool readLayerMap) {
   if (droppedPaths_)
     result_.Warning(CFormat("%d paths of a path type other than 0, 1 and 2 have been left out.",
                             droppedPaths_));
+  // Labels carry no geometry in other tools; here they become drawn text.
+  if (labels_)
+    result_.Info(CFormat("%d GDS-II labels became text objects; they are saved as polygons on their layers",
+                         labels_));
   if (absolute_)
     result_.Warning(
         "The file contains absolute angles and magnifications which are not supported!\n"

@@ -129,6 +129,7 @@ class GdsReader {
 
   int degenerateElements_ = 0;  // too few points, or an AREF without columns or rows
   int droppedPaths_ = 0;        // path types without an equivalent (4: variable extensions)
+  int labels_ = 0;  // TEXT elements made text objects
   bool longNames_ = false, manyPoints_ = false, highLayers_ = false, unknownRecords_ = false,
        absolute_ = false;
 };

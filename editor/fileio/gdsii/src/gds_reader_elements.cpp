@@ -363,6 +363,7 @@ void GdsReader::StringRecord() {
   const int layer = ElementLayer();
   const int32_t height = dtoi(element_.mag * 1000);
   symbolHasTexts_ = true;
+  ++labels_;
   if (SharedBoolEngine().IsLoaded()) {
     Inserted(ReadTrueTypeText(*symbol_, text, height, points_[0], points_[1], element_.angle, layer,
                               options_.textFont));

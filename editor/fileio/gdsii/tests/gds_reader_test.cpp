@@ -129,9 +129,11 @@ TEST(GdsReader, ManyTextsGiveTheSameRecordsWithGlyphsReused) {
   for (const bool reuse : {false, true}) {
     CGlyph::SetPlacedGlyphReuse(reuse);
     Layout layout;
-    RecordingMessages messages;
-    ScopedMessages scope(&messages);
-    ASSERT_TRUE(ReadBuilt(layout, b).ok);
+    const ReadResult read = ReadBuilt(layout, b);
+    ASSERT_TRUE(read.ok);
+    // One notice for all of them.
+    EXPECT_EQ(read.texts, std::vector<std::string>{"400 GDS-II labels became text objects; they are "
+                                                   "saved as polygons on their layers"});
     const SymbolDescription* top = layout.FindSymbolByName("TOP");
     ASSERT_NE(top, nullptr);
     EXPECT_EQ(top->CountObjectsOfType(ObjectType::Text, false), 400);

@@ -22,7 +22,7 @@ void TLomMainWindow::AnnounceClipboardPicture() {
   const TLomEngine* engine = engine_.get();
   auto* picture = new ClipboardPicture(clipboard, int64_t{box.xmax} - box.xmin,
                                        int64_t{box.ymax} - box.ymin,
-                                       [engine] { return engine->Settings().BackgroundBlack; });
+                                       [engine] { return engine->DrawSettingsForView(); });
   picture_ = picture;
   QGuiApplication::clipboard()->setMimeData(picture);
 }

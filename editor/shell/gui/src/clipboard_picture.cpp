@@ -24,8 +24,8 @@ constexpr int kDotsPerInch = 127;
 constexpr int kDotsPerMetre = 5000;
 
 // The background and the main symbol of the layout on a painter of X by Y units.
-void DrawPicture(QPainter& p, Layout& layout, const PictureExtent& e, bool black) {
-  p.fillRect(0, 0, e.x, e.y, black ? Qt::black : Qt::white);
+void DrawPicture(QPainter& p, Layout& layout, const PictureExtent& e, const DrawSettings& settings) {
+  p.fillRect(0, 0, e.x, e.y, settings.BackgroundBlack ? Qt::black : Qt::white);
   layout.currentSymbol = -1;
   SymbolDescription* main = layout.MainSymbol();
   if (!main) return;
@@ -34,8 +34,6 @@ void DrawPicture(QPainter& p, Layout& layout, const PictureExtent& e, bool black
   const DrawGeometry g = OutputGeometry(b.xmin, b.ymin, b.xmax, b.ymax, e.x, e.y);
   layout.pickTolerance = g.map.scaleX > 0 ? int32_t(std::min(2.0 / g.map.scaleX, 1e9) + 0.5) : 0;
   layout.halfPickTolerance = layout.pickTolerance / 2;
-  DrawSettings settings;
-  settings.BackgroundBlack = black;
   LayerLooks looks;
   Canvas canvas(p, e.x, e.y);
   LayoutPainter(layout, settings, looks).DrawToCanvas(canvas, g, nullptr);
@@ -44,8 +42,8 @@ void DrawPicture(QPainter& p, Layout& layout, const PictureExtent& e, bool black
 }  // namespace
 
 ClipboardPicture::ClipboardPicture(Layout& layout, int64_t width, int64_t height,
-                                   std::function<bool()> backgroundBlack)
-    : layout_(&layout), width_(width), height_(height), black_(std::move(backgroundBlack)) {}
+                                   std::function<DrawSettings()> settings)
+    : layout_(&layout), width_(width), height_(height), settings_(std::move(settings)) {}
 
 // Once rendered (or forgotten) the picture offers what its data hold.
 QStringList ClipboardPicture::formats() const {
@@ -65,7 +63,7 @@ QByteArray ClipboardPicture::Svg() const {
   svg.setViewBox(QRect(0, 0, e.x, e.y));
   svg.setTitle("Lomira layout");
   QPainter p(&svg);
-  DrawPicture(p, *layout_, e, black_ && black_());
+  DrawPicture(p, *layout_, e, settings_ ? settings_() : DrawSettings{});
   p.end();
   return out.data();
 }
@@ -77,7 +75,7 @@ QByteArray ClipboardPicture::Png() const {
   image.setDotsPerMeterY(kDotsPerMetre);
   {
     QPainter p(&image);
-    DrawPicture(p, *layout_, e, black_ && black_());
+    DrawPicture(p, *layout_, e, settings_ ? settings_() : DrawSettings{});
   }
   QBuffer out;
   out.open(QIODevice::WriteOnly);
@@ -95,7 +93,7 @@ void ClipboardPicture::RenderAll() {
 
 void ClipboardPicture::Forget() {
   layout_ = nullptr;
-  black_ = nullptr;
+  settings_ = nullptr;
 }
 
 QVariant ClipboardPicture::retrieveData(const QString& mime, QMetaType type) const {

@@ -179,7 +179,10 @@ void TCrossSectionDlg::hideEvent(QHideEvent* event) {
 TCrossSectionDlg* ShowCrossSection(TLayoutWindow* window, const SectionLine& line) {
   static QPointer<TCrossSectionDlg> dialog;
   if (!window || !window->GetLayout()) return nullptr;
-  if (!dialog) dialog = new TCrossSectionDlg(window->window());
+  if (!dialog) {
+    dialog = new TCrossSectionDlg(window->window());
+    dialog->setWindowModality(Qt::ApplicationModal);
+  }
   Layout* layout = window->GetLayout();
   dialog->SetSectionLine(layout, layout->CurrentSymbol(), line);
   dialog->show();

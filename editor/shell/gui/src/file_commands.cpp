@@ -44,7 +44,8 @@ void TLomMainWindow::BindFileActions() {
   Bind("ActionFilePrint", {[this] {
          if (TLayoutWindow* w = ActiveLayoutWindow(); w && CurrentLayoutWindow())
            PrintLayoutWindow(this, *w, &engine_->Background(),
-                             engine_->Settings().ShowGrid ? &engine_->Grid() : nullptr);
+                             engine_->Settings().ShowGrid ? &engine_->Grid() : nullptr,
+                             engine_->DrawSettingsForView());
        }, hasLayout, {}, {}});
   Bind("ActionFilePrintSetup", {[this] { CurrentLayoutWindow(); PrintSetup(this); }, {}, {}, {}});
   Bind("ActionFileExit", {[this] { CurrentLayoutWindow(); close(); }, {}, {}, {}});
@@ -61,13 +62,23 @@ void TLomMainWindow::FileMetafileExecute() {
       this, "Create metafile", QString(), "Enhanced metafile (*.emf);;Windows metafile (*.wmf)");
   if (name.isEmpty()) return;
   w->View()->StopDrawing();
-  const ViewWindow v = w->View()->Window();
+  ShowFileMessages(SaveMetaFile(*w->GetLayout(), MetafileOptions(*w), name.toStdString()));
+}
+
+// The picture as the view shows it: its size and window, its drawing
+// settings, and the mask plate and wafer outline.
+RenderOptions TLomMainWindow::MetafileOptions(TLayoutWindow& w) const {
+  const ViewWindow v = w.View()->Window();
   RenderOptions options;
-  options.width = std::max(w->View()->width(), 2);
-  options.height = std::max(w->View()->height(), 2);
-  options.black = engine_->Settings().BackgroundBlack;
+  options.width = std::max(w.View()->width(), 2);
+  options.height = std::max(w.View()->height(), 2);
+  options.settings = engine_->DrawSettingsForView();
+  options.black = options.settings->BackgroundBlack;
+  options.fill = options.settings->Fill;
+  options.levels = options.settings->Levels;
+  options.background = &engine_->Background();
   options.window = UnitRect{dtoi(v.xmin), dtoi(v.ymin), dtoi(v.xmax), dtoi(v.ymax)};
-  ShowFileMessages(SaveMetaFile(*w->GetLayout(), options, name.toStdString()));
+  return options;
 }
 
 void TLomMainWindow::OpenRecentFile(int n) {

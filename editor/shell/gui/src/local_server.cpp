@@ -99,6 +99,7 @@ void TLomLocalServer::Accept() {
       socket->deleteLater();
       continue;
     }
+    if (onConnected) onConnected();
     connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
     connect(socket, &QLocalSocket::readyRead, this, [this, socket] { Read(socket); });
     QTimer::singleShot(kClientTimeoutMs, socket, [socket] { socket->abort(); });

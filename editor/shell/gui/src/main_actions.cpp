@@ -2,6 +2,8 @@
 // have not been written yet exist with their captions, shortcuts and rules
 // and do nothing when triggered. The editing commands are the engine's.
 #include <QAction>
+#include <QDesktopServices>
+#include <QUrl>
 #include <QDockWidget>
 #include <QListWidget>
 #include <QMdiArea>
@@ -18,7 +20,9 @@
 #include "engine/properties_command.h"
 #include "engine/script_hosting.h"
 #include "engine/settings_dialogs.h"
+#include "platform/fileutil.h"
 #include "platform/messages.h"
+#include "platform/paths.h"
 #include "shell/appearance_dlg.h"
 #include "shell/area_calc_dlg.h"
 #include "shell/cross_section_dlg.h"
@@ -127,6 +131,16 @@ void TLomMainWindow::BindEditActions() {
   Bind("ActionEditRoundNodes", {[this] { RadiusQuery(false); }, nodeRule, {}, nodeMode});
 }
 
+// A cross section needs a line: a selected measurement outside the measure
+// mode, or the measure mode's kept line while none is being drawn.
+bool TLomMainWindow::CrossSectionReady() const {
+  const Layout* l = ActiveLayout();
+  const SymbolDescription* s = l ? l->CurrentSymbol() : nullptr;
+  if (!s) return false;
+  const bool measurement = s->SelectedCount() == 1 && s->CurrentType() == ObjectType::Measurement;
+  return (engine_->GetMode() != 10 && measurement) || (s->measureLine.valid && !InsertInProgress());
+}
+
 // The rounding radius, asked until it is a positive number or cancelled,
 // then the corners of the selection or the selected nodes are rounded.
 void TLomMainWindow::RadiusQuery(bool allCorners) {
@@ -178,8 +192,8 @@ void TLomMainWindow::BindLayoutActions() {
   Bind("ActionCrossSection", {[this] {
          TLayoutWindow* w = ActiveLayoutWindow();
          SymbolDescription* s = w && w->GetLayout() ? w->GetLayout()->CurrentSymbol() : nullptr;
-         if (s) ShowCrossSection(w, CrossSectionLineOf(*s));
-       }, hasSymbol, {}, {}});
+         if (s && CrossSectionReady()) ShowCrossSection(w, CrossSectionLineOf(*s));
+       }, [this] { return CrossSectionReady(); }, {}, {}});
   Bind("ActionLayoutGridSetup", {[e] { GridSetup(*e); }, {}, {}, {}});
   Bind("ActionLayoutGridPlus", {[e] { GridStep(*e, true); }, {}, {}, {}});
   Bind("ActionLayoutGridMinus", {[e] { GridStep(*e, false); }, {}, {}, {}});
@@ -245,6 +259,18 @@ void TLomMainWindow::BindViewActions() {
   Bind("ActionViewBkWhite", {[e] { e->SetBackgroundBlack(false); }, {}, [&s] { return !s.BackgroundBlack; }, {}});
   Bind("ActionViewBkBlack", {[e] { e->SetBackgroundBlack(true); }, {}, [&s] { return s.BackgroundBlack; }, {}});
   Bind("ActionViewLevels", {[this] { LevelsQuery(); }, {}, {}, {}});
+}
+
+// The help page shipped beside the program, shown by the user's browser.
+void TLomMainWindow::HelpContentsExecute() {
+  const std::string page = JoinPath(ProgramFolder(), "README.md");
+  if (!FileExists(page)) {
+    ShowError("The help page " + page + " was not found.");
+    return;
+  }
+  const QUrl url = QUrl::fromLocalFile(QString::fromStdString(page));
+  const bool opened = urlOpener_ ? urlOpener_(url) : QDesktopServices::openUrl(url);
+  if (!opened) ShowError("No program to show " + page + " was found.");
 }
 
 // The number of hierarchy levels drawn: asked until valid or cancelled;
@@ -318,6 +344,7 @@ void TLomMainWindow::BindWindowActions() {
     FillLayerList(engine_->ClipboardLayout());
   });
   Bind("ActionHelpAbout", {[this] { CurrentLayoutWindow(); HelpAboutExecute(); }, {}, {}, {}});
+  Bind("ActionHelpContents", {[this] { CurrentLayoutWindow(); HelpContentsExecute(); }, {}, {}, {}});
 }
 
 }  // namespace lom

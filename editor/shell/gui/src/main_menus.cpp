@@ -17,6 +17,7 @@
 #include "engine/typed_keys.h"
 #include "shell/action_table.h"
 #include "shell/main_window.h"
+#include "shell/window_arrange.h"
 #include "widgets/layout_view.h"
 #include "widgets/layout_window.h"
 
@@ -107,6 +108,7 @@ void TLomMainWindow::CreateActions() {
         const auto it = bindings_.find(name);
         if (it != bindings_.end() && it->second.execute) it->second.execute();
         UpdateActions();
+        ShowSelectionText();
       });
     }
     addAction(action);  // shortcuts work wherever the focus is in the window
@@ -117,11 +119,10 @@ void TLomMainWindow::CreateActions() {
 void TLomMainWindow::CreateMenus() {
   CreateActions();
   for (const char* path : ActionMenus()) MenuFor(path);
-  viewPopup_ = new QMenu(this);
   for (const ActionSpec& spec : ActionTable()) {
     const std::string menu = spec.menu;
-    if (menu == "Modes" || menu == "Libraries") continue;
-    QMenu* target = menu == "Popup" ? viewPopup_ : MenuFor(menu);
+    if (menu == "Modes" || menu == "Libraries" || menu == "Popup") continue;
+    QMenu* target = MenuFor(menu);
     if (SeparatorBefore(spec.name)) target->addSeparator();
     target->addAction(actions_[spec.name]);
   }
@@ -129,6 +130,7 @@ void TLomMainWindow::CreateMenus() {
   for (int n = 0; n < MruList::kMaxEntries; ++n)
     recentActions_[n] = actions_["ActionMRU" + std::to_string(n + 1)];
   BindActions();
+  CreateViewPopups();
   AddToolBars();
   modeActions_[engine_->GetMode() < kEditModeCount ? engine_->GetMode() : 0]->setChecked(true);
   modeActions_[9]->setVisible(engine_->ScriptEngines().Any());
@@ -153,9 +155,16 @@ void TLomMainWindow::AddToolBars() {
 
 void TLomMainWindow::AddWindowList(QMenu* menu) {
   menu->addSeparator();
-  menu->addAction("&Cascade", mdi_, &QMdiArea::cascadeSubWindows);
-  menu->addAction("&Tile", mdi_, &QMdiArea::tileSubWindows);
-  menu->addAction("&Close all", mdi_, &QMdiArea::closeAllSubWindows);
+  const auto arrange = [this, menu](const char* name, const char* caption, std::function<void()> f) {
+    QAction* a = menu->addAction(caption, this, std::move(f));
+    a->setObjectName(name);
+  };
+  arrange("WindowCascade", "&Cascade", [this] { mdi_->cascadeSubWindows(); });
+  arrange("WindowTileHorizontal", "Tile &horizontally", [this] { TileWindows(*mdi_, true); });
+  arrange("WindowTileVertical", "Tile &vertically", [this] { TileWindows(*mdi_, false); });
+  arrange("WindowMinimizeAll", "&Minimize all", [this] { MinimizeAllWindows(*mdi_); });
+  arrange("WindowArrangeAll", "&Arrange all", [this] { ArrangeMinimizedWindows(*mdi_); });
+  arrange("WindowCloseAll", "C&lose all", [this] { mdi_->closeAllSubWindows(); });
   menu->addSeparator();
   // The window list: the captions of the open layout windows, one to show each.
   for (int n = 0; n < kWindowListEntries; ++n) {
@@ -226,6 +235,7 @@ void TLomMainWindow::UpdateRecentFiles() {
 bool TLomMainWindow::TypedCharacter(char32_t character) {
   const TypedKey key = TypedKeyCommand(character);
   TLayoutWindow* w = ActiveLayoutWindow();
+  if (character == '+' && w && w->View()->ToggleLeaveOriginalWhileDragging()) return true;
   switch (key.kind) {
     case TypedKey::Pass: return false;
     case TypedKey::ToggleMode:
@@ -234,11 +244,11 @@ bool TLomMainWindow::TypedCharacter(char32_t character) {
     case TypedKey::Mode: engine_->SetMode(key.mode); return true;
     case TypedKey::ZoomIn:
       if (!w) return false;
-      w->View()->ZoomInAtCentre();
+      w->View()->ZoomAtPointer(true);
       return true;
     case TypedKey::ZoomOut:
       if (!w) return false;
-      w->View()->ZoomOut();
+      w->View()->ZoomAtPointer(false);
       return true;
   }
   return false;

@@ -60,7 +60,17 @@ TLomMainWindow::TLomMainWindow(QWidget* parent) : QMainWindow(parent), messages_
     if (auto* w = dynamic_cast<TLayoutWindow*>(sub->widget()))
       w->SetRulersVisible(engine_->Settings().ShowRulers);
     RefreshLayerList();
+    ShowSelectionText();
   });
+}
+
+// After every command and window switch the status bar describes the active
+// window's selection (empty without a window).
+void TLomMainWindow::ShowSelectionText() {
+  TLayoutWindow* w = ActiveLayoutWindow();
+  SymbolDescription* s = w ? w->View()->CurrentSymbol() : nullptr;
+  if (s) s->DescribeSelection();
+  ShowStatusText(s ? SymbolDescription::StatusText() : "");
 }
 
 void TLomMainWindow::ShowSplash() {
@@ -152,6 +162,7 @@ void TLomMainWindow::HookLayoutWindow(TLayoutWindow& w) {
   w.View()->runAction = [this](const std::string& name) {
     if (QAction* a = Action(name); a && a->isEnabled()) a->trigger();
   };
+  w.View()->showPopup = [this](TLayoutView::Popup popup, const QPoint& at) { ShowViewPopup(popup, at); };
   w.View()->placeScriptObject = [this, &w](int32_t x, int32_t y) {
     if (SymbolDescription* s = w.View()->CurrentSymbol()) InsertScriptObjectAt(this, *engine_, *s, x, y);
   };

@@ -7,6 +7,7 @@
 #include <QPrinter>
 
 #include <algorithm>
+#include <cmath>
 
 #include "database/layout.h"
 #include "draw/background_painter.h"
@@ -16,6 +17,7 @@
 #include "draw/layout_painter.h"
 #include "draw/ruler_painter.h"
 #include "engine/print_page.h"
+#include "platform/messages.h"
 #include "viewmodel/background.h"
 #include "viewmodel/draw_settings.h"
 #include "widgets/layout_view.h"
@@ -37,10 +39,20 @@ LayoutViewWindow PrintedView(const UnitRect& visible, int viewWidth, int viewHei
   return v;
 }
 
+// The screen's label font at the page's scale: names keep the size they have
+// beside the geometry on the screen.
+QFont PrintedLabelFont(int viewHeight, int drawHeight) {
+  QFont font = LabelFont();
+  const double scale = double(drawHeight) / std::max(viewHeight, 1);
+  font.setPixelSize(std::max(1, int(std::lround(font.pixelSize() * scale))));
+  font.setStyleStrategy(QFont::PreferDefault);
+  return font;
+}
+
 }  // namespace
 
 bool PrintLayout(QPrinter& printer, Layout& layout, const UnitRect& visible, int viewWidth,
-                 int viewHeight, const TLomBackground* background, TGrid* grid) {
+                 int viewHeight, const TLomBackground* background, TGrid* grid, DrawSettings settings) {
   printer.setDocName("Lomira layout");
   QPainter p;
   if (!p.begin(&printer)) return false;
@@ -65,10 +77,10 @@ bool PrintLayout(QPrinter& printer, Layout& layout, const UnitRect& visible, int
   const double scale = g.map.scaleX > 0 ? g.map.scaleX : 1;
   layout.pickTolerance = std::max<int32_t>(int32_t(std::lround(std::min(2.0 / scale, 1e9))), 0);
   layout.halfPickTolerance = layout.pickTolerance / 2;
+  p.setFont(PrintedLabelFont(viewHeight, m.drawHeight));
   Canvas canvas(p, m.drawWidth, m.drawHeight);
   if (background) BackgroundPainter(*background, false).DrawOnPrinter(canvas, layout, visible, g.map);
-  DrawSettings settings;
-  settings.BackgroundBlack = false;
+  settings.BackgroundBlack = false;  // paper is white
   LayerLooks looks;
   if (layout.CurrentSymbol()) LayoutPainter(layout, settings, looks).DrawToCanvas(canvas, g, nullptr);
   if (grid) PaintGridOnCanvas(*grid, canvas, PrintedView(visible, viewWidth, viewHeight, g.map), false);
@@ -87,7 +99,7 @@ bool PrintSetup(QWidget* parent) {
 }
 
 bool PrintLayoutWindow(QWidget* parent, TLayoutWindow& window, const TLomBackground* background,
-                       TGrid* grid) {
+                       TGrid* grid, const DrawSettings& settings) {
   TLayoutView* view = window.View();
   Layout* layout = window.GetLayout();
   if (!view || !layout) return false;
@@ -97,8 +109,9 @@ bool PrintLayoutWindow(QWidget* parent, TLayoutWindow& window, const TLomBackgro
   view->StopDrawing();
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const bool ok = PrintLayout(printer, *layout, view->WindowModel().VisibleArea(), view->width(),
-                              view->height(), background, grid);
+                              view->height(), background, grid, settings);
   QApplication::restoreOverrideCursor();
+  if (!ok) ShowError("The printer " + printer.printerName().toStdString() + " could not be opened.");
   return ok;
 }
 

@@ -25,6 +25,7 @@
 #include "engine/update_handover.h"
 #include "output/layer_readers.h"
 #include "platform/paths.h"
+#include "engine/open_command.h"
 #include "shell/local_server.h"
 #include "shell/main_window.h"
 #include "widgets/coordinates_panel.h"
@@ -75,8 +76,9 @@ void ArmQuitTimer(TLomMainWindow& window) {
   QTimer::singleShot(static_cast<int>(*ms), &window, [&window] { PrintOpenAndQuit(window); });
 }
 
-// LOM_MOUSE="grid G; mode N; move X Y; press X Y; release X Y; action NAME ..."
-// (micrometres, a trailing "ctrl" holds Ctrl) plays mouse events on the
+// LOM_MOUSE="grid G; mode N; move X Y; press X Y; release X Y; rclick X Y;
+// action NAME ..." (micrometres, a trailing "ctrl" holds Ctrl; rclick is a
+// right press and release) plays mouse events on the
 // active view; "action" triggers an action of the table when it is enabled.
 void PlayMouse(TLomMainWindow& window, const QString& script) {
   TLayoutWindow* w = window.ActiveLayoutWindow();
@@ -104,6 +106,11 @@ void PlayMouse(TLomMainWindow& window, const QString& script) {
     Qt::MouseButton button = Qt::NoButton;
     if (word[0] == "press") type = QEvent::MouseButtonPress, button = Qt::LeftButton, held = Qt::LeftButton;
     if (word[0] == "release") type = QEvent::MouseButtonRelease, button = Qt::LeftButton, held = Qt::NoButton;
+    if (word[0] == "rclick") {
+      QMouseEvent down(QEvent::MouseButtonPress, p, view->mapToGlobal(p), Qt::RightButton, Qt::RightButton, keys);
+      QApplication::sendEvent(view, &down);
+      type = QEvent::MouseButtonRelease, button = Qt::RightButton;
+    }
     QMouseEvent e(type, p, view->mapToGlobal(p), button, held, keys);
     QApplication::sendEvent(view, &e);
   }
@@ -136,7 +143,7 @@ int RunApplication(int argc, char** argv) {
   QApplication::setApplicationName("Lomira 4");
   QApplication::setApplicationDisplayName("Lomira 4");
   RegisterAllFileFormats();
-  const std::string argument = argc > 1 ? argv[1] : "";
+  const std::string argument = CommandLineFileName(argc, argv);
   const bool removeUpdate = IsRemoveUpdate(argc, argv);
   // A second start hands its file to the running editor and ends.
   if (!argument.empty() && !removeUpdate && HandFileToRunningEditor(LocalServerName(), argument))
@@ -150,6 +157,9 @@ int RunApplication(int argc, char** argv) {
   TCoordinates coordinates;
   TLomLocalServer server(LocalServerName(),
                          [&window](const std::string& file) { window.Engine().OpenFile(file); });
+  server.onConnected = [&window] {
+    if (window.SplashBox()) window.TimerSplashTimer();
+  };
   if (!server.Listen()) ShowStatus("Other programs cannot hand files to this editor");
   if (!argument.empty() && !removeUpdate)
     QTimer::singleShot(0, &window, [&window, argument] { window.Engine().OpenFile(argument); });

@@ -2,6 +2,9 @@
 
 #include <QDialog>
 
+#include <cstring>
+#include <string>
+
 #include "database/layout.h"
 #include "database/symbol.h"
 #include "database/undo_list.h"
@@ -19,31 +22,59 @@ void RemoveScriptObject(SymbolDescription& symbol, int32_t index) {
   symbol.DeleteSelection();
 }
 
+// A run whose script failed at a known line leaves its object (with what it
+// made) in the symbol; the dialog opens on that object again with the caret
+// on the line, until a run succeeds or the user cancels (the object stays).
+bool ReviseFailedRuns(QWidget* parent, ScriptHosting& hosting, SymbolDescription& symbol,
+                      ScriptRunOutcome outcome, const std::string& time) {
+  while (outcome.ran && outcome.failed && outcome.errorCode >= 1) {
+    ObjectRecord* failed = symbol.RecordAt(static_cast<uint32_t>(outcome.recordIndex));
+    if (!failed || !IsScriptType(RecordType(failed))) break;
+    ScriptDialogFields fields = FieldsOfScriptRecord(failed);
+    fields.time = time;
+    fields.caretLine = outcome.errorCode;
+    TScriptDlg dialog(parent, hosting.Present());
+    dialog.FillFields(fields, *symbol.OwnerLayout());
+    if (dialog.exec() != QDialog::Accepted) break;
+    fields = dialog.ReadFields();
+    hosting.timeoutText = fields.time;
+    symbol.UndoList().BeginStep();
+    RemoveScriptObject(symbol, outcome.recordIndex);
+    outcome = hosting.RunScriptObject(ScriptRunFromFields(fields, &symbol));
+  }
+  return outcome.ran;
+}
+
+// Whether OK must run the script again: always for MATLAB, for the others
+// only when the layer or a value of the object changed.
+bool NeedsRun(const ScriptDialogFields& was, const ScriptDialogFields& now) {
+  if (now.kind == ObjectType::MatlabScript || now.kind != was.kind) return true;
+  const bool limit = now.maxObjects != was.maxObjects;
+  return now.Text() != was.Text() || now.layer != was.layer || now.x != was.x || now.y != was.y ||
+         now.xScale != was.xScale || now.yScale != was.yScale || now.angle != was.angle ||
+         now.size != was.size || limit || std::memcmp(&now.font, &was.font, sizeof now.font) != 0;
+}
+
 }  // namespace
 
 bool RunScriptDialog(QWidget* parent, ScriptHosting& hosting, SymbolDescription& symbol,
                      ScriptDialogFields fields) {
-  while (true) {
-    TScriptDlg dialog(parent, hosting.Present());
-    dialog.FillFields(fields, *symbol.OwnerLayout());
-    if (dialog.exec() != QDialog::Accepted) return false;
-    fields = dialog.ReadFields();
-    hosting.timeoutText = fields.time;
-    symbol.UndoList().BeginStep();
-    const ScriptRunOutcome outcome = hosting.RunScriptObject(ScriptRunFromFields(fields, &symbol));
-    if (!outcome.ran) return false;
-    if (!outcome.failed || outcome.errorCode < 1) return true;
-    RemoveScriptObject(symbol, outcome.recordIndex);
-    fields.caretLine = outcome.errorCode;
-  }
+  TScriptDlg dialog(parent, hosting.Present());
+  dialog.FillFields(fields, *symbol.OwnerLayout());
+  if (dialog.exec() != QDialog::Accepted) return false;
+  fields = dialog.ReadFields();
+  hosting.timeoutText = fields.time;
+  symbol.UndoList().BeginStep();
+  return ReviseFailedRuns(parent, hosting, symbol, hosting.RunScriptObject(ScriptRunFromFields(fields, &symbol)),
+                          fields.time);
 }
 
 bool InsertScriptObjectAt(QWidget* parent, TLomEngine& engine, SymbolDescription& symbol,
                           int32_t x, int32_t y) {
-  ScriptDialogFields fields =
-      NewScriptFields(x, y, engine.Settings().TextHeight, engine.Settings().TextFont,
-                      symbol.OwnerLayout()->currentLayer, engine.ScriptEngines());
-  fields.time = engine.Scripts().timeoutText;
+  int firstLayer = 0;
+  if (!symbol.OwnerLayout()->LayerAtListIndex(0, &firstLayer)) firstLayer = 0;
+  ScriptDialogFields fields = NewScriptFields(x, y, engine.Settings().TextHeight, engine.Settings().TextFont,
+                                              firstLayer, engine.ScriptEngines());
   const bool made = RunScriptDialog(parent, engine.Scripts(), symbol, fields);
   engine.RepaintCurrentView();
   return made;
@@ -53,24 +84,18 @@ bool EditScriptObjectWithDialog(QWidget* parent, ScriptHosting& hosting,
                                 SymbolDescription& symbol, ObjectRecord* script) {
   if (!script || !IsScriptType(RecordType(script))) return false;
   ScriptDialogFields fields = FieldsOfScriptRecord(script);
-  fields.time = hosting.timeoutText;
+  fields.time = "30.0";
   const uint32_t index = symbol.IndexOf(script);
   TScriptDlg dialog(parent, hosting.Present());
   dialog.FillFields(fields, *symbol.OwnerLayout());
   if (dialog.exec() != QDialog::Accepted) return false;
-  fields = dialog.ReadFields();
-  if (!hosting.Ready(fields.kind)) return false;  // the old object stays
+  const ScriptDialogFields edited = dialog.ReadFields();
+  if (!hosting.Ready(edited.kind) || !NeedsRun(fields, edited)) return false;  // the old object stays
   symbol.UndoList().BeginStep();
   RemoveScriptObject(symbol, static_cast<int32_t>(index));
-  fields.caretLine = 0;
-  hosting.timeoutText = fields.time;
-  const ScriptRunOutcome outcome = hosting.RunScriptObject(ScriptRunFromFields(fields, &symbol));
-  if (outcome.ran && outcome.failed && outcome.errorCode >= 1) {
-    RemoveScriptObject(symbol, outcome.recordIndex);
-    fields.caretLine = outcome.errorCode;
-    return RunScriptDialog(parent, hosting, symbol, fields);
-  }
-  return outcome.ran;
+  hosting.timeoutText = edited.time;
+  return ReviseFailedRuns(parent, hosting, symbol, hosting.RunScriptObject(ScriptRunFromFields(edited, &symbol)),
+                          edited.time);
 }
 
 }  // namespace lom

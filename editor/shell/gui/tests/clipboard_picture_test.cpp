@@ -10,12 +10,14 @@
 #include <QMimeData>
 
 #include <memory>
+#include <utility>
 
 #include "database/layer.h"
 #include "database/layout.h"
 #include "database/symbol.h"
 #include "editor_fixture.h"
 #include "shell/clipboard_picture.h"
+#include "viewmodel/draw_settings.h"
 #include "widgets/layout_view.h"
 
 namespace lom {
@@ -31,13 +33,16 @@ int Drawn(const QImage& png, const QRect& r, const QColor& background) {
 
 TEST(ClipboardPictureTest, SvgAndPngOfTheCopiedExtent) {
   testing::StartGuiApplication();
-  for (bool black : {false, true}) {
+  // The view's settings: the background, and fill on or off.
+  for (const auto& [black, fill] : {std::pair{false, true}, {true, true}, {false, false}}) {
     auto layout = std::make_unique<Layout>();
     layout->SetLayer(std::make_unique<LayerDescription>(1, "metal", 0x0000ff, 0x0000ff, 0, 0, 0, 1));
     // Two squares in opposite corners of the 2 mm x 1 mm extent.
     layout->MainSymbol()->InsertRectangle(0, 0, 200000, 200000, 1);
     layout->MainSymbol()->InsertRectangle(1800000, 800000, 2000000, 1000000, 1);
-    ClipboardPicture picture(*layout, 2000000, 1000000, [black] { return black; });
+    DrawSettings settings;
+    settings.BackgroundBlack = black, settings.Fill = fill;
+    ClipboardPicture picture(*layout, 2000000, 1000000, [settings] { return settings; });
     EXPECT_TRUE(picture.hasFormat("image/svg+xml"));
     EXPECT_TRUE(picture.hasFormat("image/png"));
     const QByteArray svg = picture.data("image/svg+xml");
@@ -51,7 +56,9 @@ TEST(ClipboardPictureTest, SvgAndPngOfTheCopiedExtent) {
     // The top-left corner is empty: the background; the top-right holds a square.
     const QColor corner = png.pixelColor(3, 3);
     EXPECT_EQ(corner, black ? QColor(Qt::black) : QColor(Qt::white)) << corner.name().toStdString();
-    EXPECT_GT(Drawn(png, QRect(580, 0, 60, 60), corner), 100);
+    EXPECT_GT(Drawn(png, QRect(580, 0, 60, 60), corner), fill ? 100 : 40);
+    // Its interior is filled only with fill on.
+    EXPECT_EQ(Drawn(png, QRect(590, 10, 40, 40), corner) > 0, fill);
 
     picture.RenderAll();
     layout.reset();  // the data no longer need the layout
@@ -102,7 +109,8 @@ class ClipboardOffer : public testing::EditorFixture {
 };
 
 TEST_F(ClipboardOffer, CopyOffersTheSelectionsPictureOnTheBackgroundSetWhenItIsDrawn) {
-  for (bool black : {false, true}) {
+  // The view's settings: the background, and fill on or off.
+  for (const auto& [black, fill] : {std::pair{false, true}, {true, true}, {false, false}}) {
     Copy();  // always on white
     window_->Engine().SetBackgroundBlack(black);
     ASSERT_TRUE(window_->OfferedClipboardPicture());

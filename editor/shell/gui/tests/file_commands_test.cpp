@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -27,6 +28,10 @@
 #include "editor_fixture.h"
 #include "shell/main_window.h"
 #include "widgets/layout_window.h"
+#include "draw/view_paint.h"
+#include "engine/lom_engine.h"
+#include "viewmodel/render_options.h"
+#include "widgets/layout_view.h"
 
 namespace {
 
@@ -266,6 +271,48 @@ TEST_F(FileCommands, LayerMapGoesToTheGlobalTableWithoutAWindowElseToTheLayout) 
 
   window_->ReadLayerMapFile(Dir() + "/missing.map");
   EXPECT_EQ(messages_.Texts().back(), "Unable to read file!");
+}
+
+}  // namespace
+
+namespace {
+
+// The metafile draws the view as it is: fill off, and the mask plate that the
+// view shows around the layout.
+TEST_F(FileCommands, MetafileDrawsWithTheViewsSettingsAndMaskPlate) {
+  StartWindow();
+  lom::TLomEngine& e = window_->Engine();
+  e.SetFill(false);
+  e.Background().ShowMask = true;
+  e.Background().ShowWafer = false;
+  e.Background().MaskType = 0;
+  e.Background().MaskWidth = e.Background().MaskHeight = 2000000;
+  lom::TLayoutWindow* w = window_->NewLayout();
+  w->View()->FinishDrawing();
+  lom::Layout& layout = *w->GetLayout();
+  layout.CurrentSymbol()->InsertRectangle(-500000, -500000, 500000, 500000, 0);
+  w->View()->SetWindow(-3000000, -3000000, 3000000, 3000000);
+  w->View()->FinishDrawing();
+  const lom::RenderOptions options = window_->MetafileOptions(*w);
+  ASSERT_TRUE(options.settings.has_value());
+  EXPECT_FALSE(options.settings->Fill);
+  EXPECT_EQ(options.background, &e.Background());
+  const QImage picture = lom::RenderLayoutToImage(layout, options);
+  lom::RenderOptions bare = options;
+  bare.background = nullptr;
+  bare.mask = false;
+  const QImage without = lom::RenderLayoutToImage(layout, bare);
+  // Near the picture's corner, beyond the plate, the plate's surroundings show.
+  int differ = 0;
+  for (int y = 2; y < 20; ++y)
+    for (int x = 2; x < 20; ++x) differ += picture.pixel(x, y) != without.pixel(x, y);
+  EXPECT_GT(differ, 0);
+  // The rectangle is an outline: its middle shows the background.
+  const QPoint middle(picture.width() / 2, picture.height() / 2);
+  EXPECT_EQ(picture.pixel(middle) & 0xFFFFFF, 0xFFFFFFu);
+  lom::RenderOptions filled = options;
+  filled.settings->Fill = true;
+  EXPECT_NE(lom::RenderLayoutToImage(layout, filled).pixel(middle) & 0xFFFFFF, 0xFFFFFFu);
 }
 
 }  // namespace

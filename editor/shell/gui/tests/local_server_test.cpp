@@ -64,7 +64,7 @@ TEST_F(LocalServer, OpenIsAcknowledgedOtherTextRefusedWithoutHarm) {
 
   const std::string longReply = Send(QByteArray(100 * 1024, 'x'));
   EXPECT_EQ(longReply.rfind("refused: the command is longer", 0), 0u) << longReply;
-  EXPECT_EQ(Send("[open(\"/data/chip.cif)]\n").rfind("refused:", 0), 0u);
+  EXPECT_EQ(Send("[open(/data/chip.cif)]\n").rfind("refused:", 0), 0u);
   EXPECT_EQ(Send("[shell(\"rm -rf /\")]\n").rfind("refused:", 0), 0u);
   EXPECT_EQ(opened.size(), 1u) << "nothing else was opened";
 
@@ -72,6 +72,16 @@ TEST_F(LocalServer, OpenIsAcknowledgedOtherTextRefusedWithoutHarm) {
   EXPECT_EQ(Send("[OPEN(\"/data/b.gds\")]\r\n"), "ok");
   EXPECT_TRUE(QTest::qWaitFor([&] { return opened.size() == 2; }, 2000));
   EXPECT_EQ(opened.back(), "/data/b.gds");
+}
+
+// A program of the user that connects is told to the editor (it closes the
+// splash box), whatever it then sends.
+TEST_F(LocalServer, AConnectionIsToldAtOnce) {
+  int connections = 0;
+  server.onConnected = [&connections] { ++connections; };
+  ASSERT_TRUE(server.Listen());
+  EXPECT_EQ(Send("[close(\"x\")]\n").rfind("refused:", 0), 0u);
+  EXPECT_EQ(connections, 1);
 }
 
 // Another user: "nobody", taken on by a forked process when the test runs as

@@ -6,11 +6,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QImage>
 #include <QPageSetupDialog>
 #include <QPrinter>
 #include <QTimer>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -20,9 +23,12 @@
 #include "database/layer.h"
 #include "database/layout.h"
 #include "editor_fixture.h"
+#include "modal_script.h"
 #include "shell/print_layout.h"
 #include "viewmodel/background.h"
+#include "viewmodel/draw_settings.h"
 #include "viewmodel/grid.h"
+#include "database/symbol.h"
 
 namespace lom {
 namespace {
@@ -130,6 +136,67 @@ TEST(PrintLayoutTest, TheGridIsPrintedWhenShown) {
   std::filesystem::remove_all(dir);
 }
 
+// The page follows the view's drawing settings: with fill off the
+// rectangles are outlines. A placed symbol's name is as large beside the
+// geometry as on the screen (10 of the view's 600 pixels), not a screen font
+// blown up to the page.
+TEST(PrintLayoutTest, FillFollowsTheViewAndNamesKeepTheirScreenSize) {
+  testing::StartGuiApplication();
+  if (!HaveGhostscript()) GTEST_SKIP() << "Ghostscript is missing";
+  const auto dir = std::filesystem::temp_directory_path() / ("lom_print_fill_" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  const auto print = [&](const std::string& name, bool fill) {
+    Layout layout;
+    layout.SetLayer(std::make_unique<LayerDescription>(1, "metal", 0x000000, 0x000000, kFillSolid, 0, 0, 1));
+    SymbolDescription* cell = layout.NewSymbol(layout.NextSymbolNumber(), "cellname");
+    cell->InsertRectangle(0, 0, 20000, 20000, 1);
+    SymbolDescription* s = layout.MainSymbol();
+    s->InsertRectangle(0, 0, 40000, 30000, 1);
+    s->InsertReferenceAt(cell->Number(), 60000, 60000);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const std::string pdf = (dir / (name + ".pdf")).string();
+    printer.setOutputFileName(QString::fromStdString(pdf));
+    printer.setPageOrientation(QPageLayout::Landscape);
+    TLomBackground background;
+    background.ShowMask = background.ShowWafer = false;
+    DrawSettings settings;
+    settings.Fill = fill;
+    EXPECT_TRUE(PrintLayout(printer, layout, UnitRect{-10000, -10000, 100000, 100000}, 600, 600, &background,
+                            nullptr, settings));
+    return pdf;
+  };
+  const std::string filled = print("filled", true), outlined = print("outlined", false);
+  const QImage a = Rasterise(filled, (dir / "filled.png").string(), 60);
+  const QImage b = Rasterise(outlined, (dir / "outlined.png").string(), 60);
+  ASSERT_FALSE(a.isNull());
+  ASSERT_FALSE(b.isNull());
+  // Inside the 40 x 30 um rectangle, away from its edges.
+  const auto inside = [](const QImage& page) { return DarkPixels(page, 0.18, 0.7, 0.3, 0.82); };
+  EXPECT_GT(inside(a), 50);
+  EXPECT_EQ(inside(b), 0);
+  // Ghostscript's text listing gives the name's size in points.
+  const std::string listing = (dir / "text.xml").string();
+  const std::string command = "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=txtwrite -dTextFormat=0 -sOutputFile=" +
+                              listing + " " + outlined + " >/dev/null 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  std::ifstream in(listing);
+  const std::string text((std::istreambuf_iterator<char>(in)), {});
+  // One span per character: the sizes of the letters (the rulers have digits).
+  double points = 0;
+  for (size_t at = text.find("<span"); at != std::string::npos; at = text.find("<span", at + 1)) {
+    const size_t size = text.find("size=\"", at), c = text.find(" c=\"", at);
+    if (size == std::string::npos || c == std::string::npos) break;
+    if (std::isalpha(static_cast<unsigned char>(text[c + 4])))
+      points = std::max(points, std::atof(text.c_str() + size + 6));
+  }
+  ASSERT_GT(points, 0) << text.substr(0, 400);
+  // The drawing is about 400 pt high for 600 view pixels: 10 pixels are about 7 pt.
+  EXPECT_GT(points, 3);
+  EXPECT_LT(points, 12) << "the name is drawn at " << points << " pt";
+  std::filesystem::remove_all(dir);
+}
+
 // File > Print setup edits the printer that File > Print then uses.
 class PrintCommands : public testing::EditorFixture {};
 
@@ -145,6 +212,23 @@ TEST_F(PrintCommands, PrintSetupShowsThePageSetupOfTheSharedPrinter) {
   window_->UpdateActions();
   window_->Action("ActionFilePrintSetup")->trigger();
   EXPECT_EQ(shown, &SharedPrinter());
+}
+
+// A printer that cannot be opened (here a PDF in a folder that does not
+// exist) is said, not passed over.
+TEST_F(PrintCommands, APrinterThatCannotBeOpenedIsSaid) {
+  StartWindow();
+  window_->NewLayout();
+  QPrinter& printer = SharedPrinter();
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName("/nonexistent-folder/page.pdf");
+  testing::ModalScript script({[](QWidget* w) { static_cast<QDialog*>(w)->accept(); }});
+  window_->UpdateActions();
+  window_->Action("ActionFilePrint")->trigger();
+  EXPECT_EQ(script.Done(), 1u);
+  ASSERT_EQ(messages_.boxes.size(), 1u);
+  EXPECT_NE(messages_.boxes[0].text.find("could not be opened"), std::string::npos) << messages_.boxes[0].text;
+  printer.setOutputFileName(QString());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFontDialog>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -20,12 +21,17 @@
 #include "database/layer.h"
 #include "database/layout.h"
 #include "database/symbol.h"
+#include "database/undo_list.h"
 #include "engine/script_hosting.h"
 #include "engine/script_probe.h"
 #include "platform/fileutil.h"
 #include "platform/messages.h"
 #include "shell/script_dlg.h"
 #include "shell/script_object_command.h"
+#include "editor_fixture.h"
+#include "engine/lom_engine.h"
+#include "widgets/layout_view.h"
+#include "widgets/layout_window.h"
 
 namespace {
 
@@ -142,25 +148,74 @@ class ScriptDialogRun : public ::testing::Test {
   lom::Layout layout;
   lom::SymbolDescription& symbol = *layout.MainSymbol();
   lom::ScriptHosting hosting{kAll};
+
+  // A Lua script object drawing one rectangle, made through the dialog's OK.
+  bool MakeRectangleScript(const std::string& angle = "0") {
+    lom::ScriptDialogFields fields = lom::NewScriptFields(0, 0, 1000, lom::DefaultTextFont(), 0, kAll);
+    fields.kind = lom::ObjectType::LuaScript;
+    fields.Text() = "rectangle(0,0,1,1)";
+    fields.angle = angle;
+    OnEachDialog({[](lom::TScriptDlg& d) { d.OKBtn->click(); }});
+    return lom::RunScriptDialog(nullptr, hosting, symbol, fields);
+  }
 };
 
-TEST_F(ScriptDialogRun, FailedRunReopensOnTheFaultyLine) {
+// A failed run keeps its object and its script: the dialog reopens on it with
+// the caret on the faulty line, and Cancel leaves the object in the layout.
+TEST_F(ScriptDialogRun, FailedRunKeepsTheObjectAndReopensOnTheFaultyLine) {
   lom::ScriptDialogFields fields;
   fields.kind = lom::ObjectType::LuaScript;
-  fields.Text() = "rectangle(0,0,1,1)\n\nx = nil + 1\n";
+  const std::string faulty = "rectangle(0,0,1,1)\n\nx = nil + 1\n";
+  fields.Text() = faulty;
   int caretLine = -1;
   bool editorFocused = false;
+  std::string shownText;
   OnEachDialog({[](lom::TScriptDlg& d) { d.OKBtn->click(); },
                 [&](lom::TScriptDlg& d) {
                   caretLine = d.LuaMemo->textCursor().blockNumber() + 1;
                   editorFocused = d.focusWidget() == d.LuaMemo;
+                  shownText = d.LuaMemo->toPlainText().toStdString();
                   d.CancelBtn->click();
                 }});
-  EXPECT_FALSE(lom::RunScriptDialog(nullptr, hosting, symbol, fields));
+  EXPECT_TRUE(lom::RunScriptDialog(nullptr, hosting, symbol, fields));
   EXPECT_EQ(caretLine, 3);
   EXPECT_TRUE(editorFocused);
+  EXPECT_EQ(shownText, faulty);
   EXPECT_EQ(messages.Texts().size(), 1u);
-  EXPECT_EQ(symbol.ObjectCount(), 0);  // the failed object went with the reopened dialog
+  const lom::ObjectRecord* kept = symbol.FirstObject();
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(lom::RecordType(kept), lom::ObjectType::LuaScript);
+  EXPECT_EQ(lom::RecordText(kept), faulty);
+}
+
+// Editing a working script into a faulty one: the new object stays with its
+// text after Cancel, and nothing of the old one is left beside it.
+TEST_F(ScriptDialogRun, AFaultyEditStaysWithItsText) {
+  ASSERT_TRUE(MakeRectangleScript());
+  const std::string faulty = "rectangle(0,0,2,2)\ny = nil .. 1\n";
+  int reopened = 0;
+  OnEachDialog({[&](lom::TScriptDlg& d) {
+                  d.LuaMemo->setPlainText(QString::fromStdString(faulty));
+                  d.OKBtn->click();
+                },
+                [&](lom::TScriptDlg& d) {
+                  ++reopened;
+                  d.CancelBtn->click();
+                }});
+  EXPECT_TRUE(lom::EditScriptObjectWithDialog(nullptr, hosting, symbol, symbol.FirstObject()));
+  EXPECT_EQ(reopened, 1);
+  EXPECT_EQ(symbol.CountObjectsOfType(lom::ObjectType::LuaScript, false), 1);
+  EXPECT_EQ(lom::RecordText(symbol.FirstObject()), faulty);
+}
+
+// OK without a change runs a Lua script not again.
+TEST_F(ScriptDialogRun, UnchangedOkDoesNotRunAgain) {
+  ASSERT_TRUE(MakeRectangleScript());
+  const int32_t entries = symbol.UndoList().EntryCount();
+  OnEachDialog({[](lom::TScriptDlg& d) { d.OKBtn->click(); }});
+  EXPECT_FALSE(lom::EditScriptObjectWithDialog(nullptr, hosting, symbol, symbol.FirstObject()));
+  EXPECT_EQ(symbol.UndoList().EntryCount(), entries);
+  EXPECT_EQ(symbol.ObjectCount(), 2);
 }
 
 TEST_F(ScriptDialogRun, GoodRunMakesTheObjectAtThePosition) {
@@ -176,12 +231,7 @@ TEST_F(ScriptDialogRun, GoodRunMakesTheObjectAtThePosition) {
 }
 
 TEST_F(ScriptDialogRun, PropertiesShowTheObjectAndRunItAgain) {
-  lom::ScriptDialogFields fields = lom::NewScriptFields(0, 0, 1000, lom::DefaultTextFont(), 0, kAll);
-  fields.kind = lom::ObjectType::LuaScript;
-  fields.Text() = "rectangle(0,0,1,1)";
-  fields.angle = "90";
-  OnEachDialog({[](lom::TScriptDlg& d) { d.OKBtn->click(); }});
-  ASSERT_TRUE(lom::RunScriptDialog(nullptr, hosting, symbol, fields));
+  ASSERT_TRUE(MakeRectangleScript("90"));
   std::string angleShown;
   OnEachDialog({[&](lom::TScriptDlg& d) {
     angleShown = d.EditAngle->text().toStdString();
@@ -219,6 +269,42 @@ TEST_F(ScriptDialogRun, MatlabPageRunsItsScript) {
   const lom::ObjectRecord* script = symbol.FirstObject();
   EXPECT_EQ(lom::RecordType(script), lom::ObjectType::MatlabScript);
   EXPECT_EQ(lom::Int(lom::SymbolDescription::NextObject(script), 5), 3000) << "moved to the position";
+}
+
+}  // namespace
+
+namespace {
+
+// A click in the script mode opens the dialog on the layout's first layer
+// (whatever layer is current) with a time-out of 30 s, whatever the last
+// dialog used.
+class ScriptModeClick : public lom::testing::EditorFixture {};
+
+TEST_F(ScriptModeClick, ANewScriptObjectStartsOnTheFirstLayerWithThirtySeconds) {
+  StartWindow();
+  window_->Engine().SetShowCoordinates(false);
+  if (!window_->Engine().ScriptEngines().Any()) GTEST_SKIP() << "no script engine beside the program";
+  lom::TLayoutWindow* w = window_->NewLayout();
+  lom::Layout& layout = *w->GetLayout();
+  for (int n : {3, 7})
+    layout.SetLayer(std::make_unique<lom::LayerDescription>(n, "L" + std::to_string(n), 0, 0, 0, 0, 0, 1));
+  int last = 0;
+  while (layout.LayerAtListIndex(last + 1)) ++last;
+  layout.SelectLayerAtListIndex(last);
+  ASSERT_GT(last, 0);
+  window_->Engine().Scripts().timeoutText = "5";
+  w->View()->FinishDrawing();
+  window_->Engine().SetMode(9);
+  int comboIndex = -1;
+  std::string time;
+  OnEachDialog({[&](lom::TScriptDlg& d) {
+    comboIndex = d.LayerCombo->currentIndex();
+    time = d.EditTime->text().toStdString();
+    d.CancelBtn->click();
+  }});
+  QTest::mouseClick(w->View(), Qt::LeftButton, {}, w->View()->rect().center());
+  EXPECT_EQ(comboIndex, 0);
+  EXPECT_EQ(time, "30");
 }
 
 }  // namespace

@@ -95,9 +95,9 @@ struct RenderedView {
   ViewPaint paint;
 
   RenderedView(Layout& layout, const RenderOptions& o, int width, int height) {
-    settings.BackgroundBlack = o.black;
-    settings.Fill = o.fill;
-    settings.Levels = o.levels;
+    if (o.settings) settings = *o.settings;
+    settings.BackgroundBlack = o.settings ? o.settings->BackgroundBlack : o.black;
+    if (!o.settings) settings.Fill = o.fill, settings.Levels = o.levels;
     settings.ShowGrid = o.grid;
     if (o.window) {
       // A given window keeps its centre and grows to the picture's aspect.
@@ -112,8 +112,9 @@ struct RenderedView {
     paint.settings = &settings;
     paint.looks = &looks;
     paint.grid = &grid;
-    paint.background = &background;
+    paint.background = o.background ? o.background : &background;
   }
+  const TLomBackground& Background() const { return *paint.background; }
 };
 
 // A new picture whose pixels come from the database's block allocation: a
@@ -152,7 +153,7 @@ bool PaintLayoutPicture(Layout& layout, const RenderOptions& o, QPainter& painte
   Canvas canvas(painter, width, height);
   canvas.FillRect(0, 0, width, height, black ? Qt::black : Qt::white);
   const DrawGeometry g = GeometryOf(w);
-  BackgroundPainter(r.background, black).DrawOnView(canvas, layout, g.window, g.map);
+  BackgroundPainter(r.Background(), black).DrawOnView(canvas, layout, g.window, g.map);
   if (layout.CurrentSymbol()) {
     LayoutPainter layoutPainter(layout, r.settings, r.looks);
     layoutPainter.DrawToMetafileCanvas(canvas, g, &w);

@@ -229,4 +229,22 @@ void MoveNodes(ObjectRecord* r, const std::vector<int32_t>& selected, int32_t dx
   Int(r, kBoxXmin) = b.xmin, Int(r, kBoxYmin) = b.ymin, Int(r, kBoxXmax) = b.xmax, Int(r, kBoxYmax) = b.ymax;
 }
 
+std::vector<std::pair<int, int>> SegmentsNextToNodes(int count, const std::vector<int32_t>& selected,
+                                                     bool closed) {
+  std::vector<std::pair<int, int>> segments;
+  if (count < 2) return segments;
+  std::vector<bool> chosen(static_cast<size_t>(count), false);
+  for (int32_t i : selected)
+    if (i >= 0 && i < count) chosen[static_cast<size_t>(i)] = true;
+  for (int i = 0; i < count; ++i) {
+    if (!chosen[static_cast<size_t>(i)]) continue;
+    const int before = i > 0 ? i - 1 : closed ? count - 1 : -1;
+    const int after = i + 1 < count ? i + 1 : closed ? 0 : -1;
+    // A segment between two chosen nodes is added with its first end.
+    if (before >= 0 && !chosen[static_cast<size_t>(before)]) segments.emplace_back(before, i);
+    if (after >= 0) segments.emplace_back(i, after);
+  }
+  return segments;
+}
+
 }  // namespace lom

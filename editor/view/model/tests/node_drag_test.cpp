@@ -92,3 +92,31 @@ TEST(NodeDrag, NodeInsertedAfterASegmentStart) {
 }
 
 }  // namespace
+
+namespace {
+
+// The segments a node drag moves: next to each dragged node, once each; a
+// polygon wraps round, a wire does not.
+TEST(NodeDrag, SegmentsNextToTheDraggedNodes) {
+  using Segments = std::vector<std::pair<int, int>>;
+  struct Case {
+    int count;
+    std::vector<int32_t> selected;
+    bool closed;
+    Segments expected;
+  };
+  const Case cases[] = {
+      {5, {2}, true, {{1, 2}, {2, 3}}},
+      {5, {0}, true, {{4, 0}, {0, 1}}},
+      {5, {4}, false, {{3, 4}}},
+      {5, {0}, false, {{0, 1}}},
+      {5, {1, 2}, false, {{0, 1}, {1, 2}, {2, 3}}},
+      {4, {0, 3}, true, {{0, 1}, {2, 3}, {3, 0}}},
+      {4, {0, 1, 2, 3}, true, {{0, 1}, {1, 2}, {2, 3}, {3, 0}}},
+      {4, {7, -1}, true, {}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(lom::SegmentsNextToNodes(c.count, c.selected, c.closed), c.expected) << c.count;
+}
+
+}  // namespace

@@ -382,16 +382,25 @@ void TLayoutView::resizeEvent(QResizeEvent* event) {
 void TLayoutView::wheelEvent(QWheelEvent* event) {
   StopDrawing();
   const QPoint p = event->position().toPoint();
-  if (!rect().contains(p) || event->angleDelta().y() == 0) {
+  if (event->angleDelta().y() == 0 || !ZoomAtPixel(p, event->angleDelta().y() > 0)) {
     event->ignore();
     return;
   }
-  if (event->angleDelta().y() > 0)
-    window_.ZoomIn(p.x(), p.y(), p.x(), p.y(), CurrentSymbol());
-  else
-    window_.ZoomOutAt(p.x(), p.y(), CurrentSymbol());
-  Invalidate();
   event->accept();
+}
+
+bool TLayoutView::ZoomAtPixel(QPoint p, bool in) {
+  if (!rect().contains(p)) return false;
+  StopDrawing();
+  if (in) window_.ZoomIn(p.x(), p.y(), p.x(), p.y(), CurrentSymbol());
+  else window_.ZoomOutAt(p.x(), p.y(), CurrentSymbol());
+  Invalidate();
+  return true;
+}
+
+void TLayoutView::ZoomAtPointer(bool in) {
+  if (ZoomAtPixel(mapFromGlobal(QCursor::pos()), in)) return;
+  in ? ZoomInAtCentre() : ZoomOut();
 }
 
 void TLayoutView::mouseMoveEvent(QMouseEvent* event) {
@@ -468,7 +477,7 @@ void TLayoutView::mouseReleaseEvent(QMouseEvent* event) {
       ZoomOut();
       return;
     }
-    RightRelease(mode);
+    RightRelease(mode, r);
     return;
   }
   if (event->button() != Qt::LeftButton || !leftDown_) return;

@@ -3,6 +3,8 @@
 // segment inserts a node. A drag works on a copy of the record, shown
 // inverted, and replaces the record on release as one undo step. The
 // arithmetic lives in viewmodel/node_drag.h.
+#include <QLine>
+
 #include <algorithm>
 
 #include "database/symbol.h"
@@ -48,6 +50,8 @@ void ApplyDrag(SymbolDescription& s, int32_t dx, int32_t dy) {
 
 }  // namespace
 
+// A polygon, and a wire of many nodes, show only the segments next to the
+// dragged nodes; other shapes (an array as its frames) are drawn whole.
 void TLayoutView::DrawNodeFeedback() {
   SymbolDescription* s = CurrentSymbol();
   if (!s) return;
@@ -56,19 +60,41 @@ void TLayoutView::DrawNodeFeedback() {
   // The dragged handles move with the shape.
   std::vector<QPoint> marks;
   const std::vector<int32_t>& h = s->HandlePoints();
+  const auto moved = [&](size_t k) {
+    const UnitPoint p = window_.LayoutToScreen(SaturateToInt32(int64_t{h[2 * k]} + nodeDx_),
+                                               SaturateToInt32(int64_t{h[2 * k + 1]} + nodeDy_));
+    return QPoint(p.X, p.Y);
+  };
   for (int32_t k : s->SelectedHandles())
-    if (k >= 0 && 2 * static_cast<size_t>(k) + 1 < h.size()) {
-      const UnitPoint p = window_.LayoutToScreen(SaturateToInt32(int64_t{h[2 * k]} + nodeDx_),
-                                                 SaturateToInt32(int64_t{h[2 * k + 1]} + nodeDy_));
-      marks.emplace_back(p.X, p.Y);
-    }
-  ShowFeedback([copy, marks](SymbolDrawer& d, Canvas& c) {
+    if (k >= 0 && 2 * static_cast<size_t>(k) + 1 < h.size()) marks.push_back(moved(static_cast<size_t>(k)));
+  const ObjectType type = RecordType(copy.data());
+  const int nodes = static_cast<int>(h.size() / 2);
+  std::vector<QLine> segments;
+  if (type == ObjectType::Polygon || (type == ObjectType::Wire && nodes > kWholeWireFeedbackNodes)) {
+    const auto at = [&](int k) {
+      const bool dragged = std::find(s->SelectedHandles().begin(), s->SelectedHandles().end(), k) !=
+                           s->SelectedHandles().end();
+      if (dragged) return moved(static_cast<size_t>(k));
+      const UnitPoint p = window_.LayoutToScreen(h[2 * k], h[2 * k + 1]);
+      return QPoint(p.X, p.Y);
+    };
+    for (const auto& [a, b] : SegmentsNextToNodes(nodes, s->SelectedHandles(), type == ObjectType::Polygon))
+      segments.emplace_back(at(a), at(b));
+    copy.clear();
+  }
+  const int level = settings_.Levels;
+  ShowFeedback([copy, marks, segments, s, level](SymbolDrawer& d, Canvas& c) {
     for (const QPoint& m : marks) c.Rectangle(m.x() - 4, m.y() - 4, m.x() + 4, m.y() + 4);
-    const ObjectRecord* r = copy.data();
+    for (const QLine& l : segments) c.Line(l.p1(), l.p2());
+    if (copy.empty()) return;
+    std::vector<uint32_t> record = copy;
+    ObjectRecord* r = record.data();
     const ObjectType t = RecordType(r);
     if (t == ObjectType::Measurement) {
       d.DrawMeasureLine(MeasureLine{Int(r, kMeasureX1), Int(r, kMeasureY1), Int(r, kMeasureX2),
                                     Int(r, kMeasureY2), true}, false);
+    } else if (t == ObjectType::Array) {
+      d.DrawArray(*s, r, level, TransformMatrix{});
     } else if (static_cast<int>(t) >= 1 && static_cast<int>(t) <= 7) {
       d.DrawPrimitive(r, TransformMatrix{});
     }
@@ -106,7 +132,11 @@ void TLayoutView::NodeMouseDown(Qt::KeyboardModifiers keys) {
 
 void TLayoutView::NodeMouseMove(Qt::KeyboardModifiers keys, bool leftDown) {
   SymbolDescription* s = CurrentSymbol();
-  if (!s || !leftDown) return;
+  if (!s) return;
+  if (!leftDown) {
+    ShowSelectionStatus();
+    return;
+  }
   if (!nodeDrag_) {
     SetStatus("Selecting node(s)...");
     RubberBand(movePixel_);
@@ -175,7 +205,7 @@ void TLayoutView::NodeMouseUp() {
       s->FreeHandles();
     }
     s->UpdateSelection();
-    SetStatus(SymbolDescription::StatusText());
+    ShowSelectionStatus();
   }
   DrawSelectionMarks();
 }

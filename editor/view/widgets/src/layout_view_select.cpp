@@ -125,6 +125,15 @@ uint32_t TLayoutView::SelectFilter() const {
 
 void TLayoutView::SetStatus(const std::string& text) { Messages().ShowStatusText(text); }
 
+// The description is shared by every symbol; it is made again from this
+// view's selection, so another window's last change never shows here.
+void TLayoutView::ShowSelectionStatus() {
+  SymbolDescription* s = CurrentSymbol();
+  if (!s) return;
+  s->DescribeSelection();
+  SetStatus(SymbolDescription::StatusText());
+}
+
 void TLayoutView::SetCursorSlot(CursorSlot slot) {
   if (slot == cursorSlot_) return;
   cursorSlot_ = slot;
@@ -182,18 +191,42 @@ void TLayoutView::LeftRelease(uint32_t mode) {
   }
 }
 
-void TLayoutView::RightRelease(uint32_t mode) {
+void TLayoutView::RightRelease(uint32_t mode, QPoint pixel) {
   SymbolDescription* s = CurrentSymbol();
   if ((mode == 0 && leftDown_ && s && s->SelectedCount() > 0) || (mode == 1 && leftDown_ && nodeDrag_)) {
-    leaveOriginal_ = drag_.leaveOriginal = !leaveOriginal_;
-    SetStatus(leaveOriginal_ ? "Leave original" : "");
+    ToggleLeaveOriginal();
     return;
   }
-  if (mode >= 3 && mode <= 7 && insert_.inserting) {
-    InsertStep(insert_.RightClick());
-    return;
+  if (leftDown_) return;
+  if (mode == 0) {
+    // The plain arrow means the pointer is beside the selection.
+    const bool onSelection = s && s->SelectedCount() > 0 && cursorSlot_ != CursorSlot::Arrow;
+    OpenPopup(onSelection ? Popup::Arrow1 : Popup::Arrow2, pixel);
+  } else if (mode == 1) {
+    OpenPopup(Popup::EditNode, pixel);
+  } else if (mode >= 3 && mode <= 9) {
+    if (mode <= 7 && insert_.inserting) InsertStep(insert_.RightClick());
+    else OpenPopup(Popup::General, pixel);
+  } else if (mode == 10 || mode == 11) {
+    if (measuring_) CancelMeasure();
+    else if (s && s->measureLine.valid) OpenPopup(Popup::Measure, pixel);
   }
-  if ((mode == 10 || mode == 11) && measuring_) CancelMeasure();
+}
+
+void TLayoutView::ToggleLeaveOriginal() {
+  leaveOriginal_ = drag_.leaveOriginal = !leaveOriginal_;
+  SetStatus(leaveOriginal_ ? "Leave original" : "");
+}
+
+bool TLayoutView::ToggleLeaveOriginalWhileDragging() {
+  if (!leftDown_ || Mode() != 0) return false;
+  const SymbolDescription* s = CurrentSymbol();
+  if (s && s->SelectedCount() > 0 && s->SelectionBoxValid()) ToggleLeaveOriginal();
+  return true;
+}
+
+void TLayoutView::OpenPopup(Popup popup, QPoint pixel) {
+  if (showPopup) showPopup(popup, mapToGlobal(pixel));
 }
 
 void TLayoutView::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -259,7 +292,7 @@ void TLayoutView::ArrowMouseMove(Qt::KeyboardModifiers keys, bool leftDown) {
   if (!s) return;
   if (!leftDown) {
     SetCursorSlot(ArrowCursorAt(movePoint_.X, movePoint_.Y, keys & Qt::ControlModifier));
-    SetStatus(SymbolDescription::StatusText());
+    ShowSelectionStatus();
     return;
   }
   if (s->SelectedCount() > 0 && !marksErased_ && cursorSlot_ != CursorSlot::Arrow) {
@@ -322,7 +355,7 @@ void TLayoutView::ArrowMouseUp() {
   }
   s->UpdateSelection();
   DrawSelectionMarks();
-  SetStatus(SymbolDescription::StatusText());
+  ShowSelectionStatus();
   SetCursorSlot(ArrowCursorAt(releasePoint_.X, releasePoint_.Y, moveKeys_ & Qt::ControlModifier));
 }
 

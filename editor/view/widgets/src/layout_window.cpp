@@ -31,6 +31,23 @@
 
 namespace lom {
 
+namespace {
+
+// The symbol tree tells when a drag of one of its nodes has ended.
+class SymbolTreeWidget : public QTreeWidget {
+ public:
+  using QTreeWidget::QTreeWidget;
+  std::function<void()> onDragEnded;
+
+ protected:
+  void startDrag(Qt::DropActions actions) override {
+    QTreeWidget::startDrag(actions);
+    if (onDragEnded) onDragEnded();
+  }
+};
+
+}  // namespace
+
 TLayoutWindow::TLayoutWindow(TLomEngine* engine, QWidget* owner)
     : QWidget(owner), engine_(engine) {
   setAttribute(Qt::WA_DeleteOnClose);
@@ -255,7 +272,13 @@ QWidget* TLayoutWindow::MakeSymbolPanel() {
   }
   title->addWidget(hide);
   column->addLayout(title);
-  tree_ = new QTreeWidget(panel);
+  tree_ = new SymbolTreeWidget(panel);
+  static_cast<SymbolTreeWidget*>(tree_)->onDragEnded = [this] {
+    // A drag leaves the node it took selected; the view's symbol is shown again.
+    treePressed_ = openPending_ = false;
+    FillSymbolTree();
+  };
+  tree_->viewport()->installEventFilter(this);
   tree_->setHeaderHidden(true);
   tree_->setMinimumWidth(1);
   tree_->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
@@ -419,8 +442,23 @@ void TLayoutWindow::ActionDefinitionPropertiesExecute() {
   view_->Invalidate();
 }
 
+// A node chosen by a mouse press opens at the release, so that the press can
+// start a drag of the symbol into the symbol shown now; nothing opens when
+// the press became a drag.
 void TLayoutWindow::TheTreeViewChange(QTreeWidgetItem* item) {
+  if (treePressed_) {
+    openPending_ = true;
+    return;
+  }
   if (item) view_->OpenSymbol(item->data(0, Qt::UserRole).toString().toStdString());
+}
+
+bool TLayoutWindow::TreeMouse(QEvent* event) {
+  if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonRelease) return false;
+  if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) return false;
+  treePressed_ = event->type() == QEvent::MouseButtonPress;
+  if (!treePressed_ && std::exchange(openPending_, false)) TheTreeViewChange(tree_->currentItem());
+  return false;
 }
 
 void TLayoutWindow::PanByTenth(int dx, int dy) {
@@ -470,6 +508,7 @@ bool TLayoutWindow::HandleKey(int key) {
 }
 
 bool TLayoutWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == tree_->viewport()) return TreeMouse(event) || QWidget::eventFilter(watched, event);
   if ((watched == hRuler_ || watched == vRuler_) &&
       RulerMouse(static_cast<TRulerPanel*>(watched), event))
     return true;

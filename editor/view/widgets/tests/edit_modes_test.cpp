@@ -568,3 +568,55 @@ TEST_F(EditModes, RandomMouseInEveryModeIsUndoneCompletely) {
 }
 
 }  // namespace
+
+namespace {
+
+// Pixels that differ between two pictures inside a rectangle of layout
+// micrometres.
+int Changed(const QImage& a, const QImage& b, QRect pixels) {
+  int n = 0;
+  for (int y = std::max(pixels.top(), 0); y <= std::min(pixels.bottom(), a.height() - 1); ++y)
+    for (int x = std::max(pixels.left(), 0); x <= std::min(pixels.right(), a.width() - 1); ++x)
+      n += a.pixel(x, y) != b.pixel(x, y);
+  return n;
+}
+
+// While a polygon's node is dragged only the two segments at that node follow
+// it; an array's origin drags its frames; without a button the status
+// describes the selection.
+TEST_F(EditModes, NodeDragFeedbackShowsTheMovingSegmentsAndArrays) {
+  const int32_t square[] = {0, 0, 2000000, 0, 2000000, 2000000, 0, 2000000};
+  lom::ObjectRecord* polygon = symbol().InsertPolygon(square, 4, 0);
+  ASSERT_NE(polygon, nullptr);
+  EditNodesOf(polygon);
+  Move(Px(500, 500));
+  EXPECT_EQ(LastStatus().rfind("Polygon, ", 0), 0u) << LastStatus();
+  const QImage before = view->Picture();
+  QTest::mousePress(view.get(), Qt::LeftButton, Qt::NoModifier, Px(2000, 2000));
+  Move(Px(2300, 2300), Qt::NoModifier, Qt::LeftButton);
+  const QImage during = view->Picture();
+  // Far from the dragged corner: the lower and the left edge stay untouched.
+  EXPECT_EQ(Changed(before, during, QRect(Px(300, 100), Px(1700, -100))), 0);
+  EXPECT_EQ(Changed(before, during, QRect(Px(-100, 1700), Px(100, 300))), 0);
+  // The segment from (2000, 0) to the corner's new place shows.
+  EXPECT_GT(Changed(before, during, QRect(Px(2050, 1200), Px(2250, 1000))), 0);
+  QTest::mouseRelease(view.get(), Qt::LeftButton, Qt::NoModifier, Px(2300, 2300));
+  view->FinishDrawing();
+
+  lom::Layout& l = *layout();
+  lom::SymbolDescription* cell = l.NewSymbol(l.NextSymbolNumber(), "cell");
+  cell->InsertRectangle(0, 0, 400000, 400000, 0);
+  symbol().DeselectAll();
+  lom::ObjectRecord* array = symbol().InsertArray(cell->Number(), -800000, 0, 200000, 0, -800000, 1000000, 2, 2,
+                                                  1.0, 0.0);
+  ASSERT_NE(array, nullptr);
+  EditNodesOf(array);
+  const QImage still = view->Picture();
+  QTest::mousePress(view.get(), Qt::LeftButton, Qt::NoModifier, Px(-800, 0));
+  Move(Px(-700, 100), Qt::NoModifier, Qt::LeftButton);
+  // The far instance (-300..100, 500..900) moved by 100 um shows its frame.
+  EXPECT_GT(Changed(still, view->Picture(), QRect(Px(-250, 1050), Px(250, 550))), 0);
+  QTest::mouseRelease(view.get(), Qt::LeftButton, Qt::NoModifier, Px(-700, 100));
+}
+
+}  // namespace

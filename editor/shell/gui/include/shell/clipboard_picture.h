@@ -6,6 +6,8 @@
 // metafile pictures have no consumer on Linux; SVG and PNG stand in.
 #pragma once
 
+#include "viewmodel/draw_settings.h"
+
 #include <QByteArray>
 #include <QMimeData>
 
@@ -24,8 +26,9 @@ class ClipboardPicture : public QMimeData {
   // The layout (the editor's clipboard layout) and the background question
   // must outlive this object, or RenderAll or Forget must have been called;
   // width and height are the picture's extent in database units as the copy
-  // stored them. backgroundBlack is asked at each rendering.
-  ClipboardPicture(Layout& layout, int64_t width, int64_t height, std::function<bool()> backgroundBlack);
+  // stored them. The drawing settings (the view's: background, fill, levels,
+  // interiors, outlines) are asked at each rendering.
+  ClipboardPicture(Layout& layout, int64_t width, int64_t height, std::function<DrawSettings()> settings);
 
   QStringList formats() const override;
   bool hasFormat(const QString& mime) const override;
@@ -45,7 +48,7 @@ class ClipboardPicture : public QMimeData {
  private:
   Layout* layout_;
   int64_t width_, height_;
-  std::function<bool()> black_;
+  std::function<DrawSettings()> settings_;
 };
 
 }  // namespace lom

@@ -70,7 +70,7 @@ class TCrossSectionDlg : public QDialog {
 };
 
 // Shows the (one) cross-section dialog for the window's current symbol and
-// the line, calculated.
+// the line, calculated; it is modal: the other windows wait until it closes.
 TCrossSectionDlg* ShowCrossSection(TLayoutWindow* window, const SectionLine& line);
 
 // The line a cross-section command cuts along: the one selected measurement,

@@ -45,6 +45,8 @@ class TLomLocalServer : public QObject {
   // False when the name is empty or its folder is not the user's own.
   bool Listen();
   const std::string& Name() const { return name_; }
+  // Called when a program of the user connects (the splash box goes).
+  std::function<void()> onConnected;
 
  private:
   void Accept();

@@ -17,6 +17,8 @@
 
 #include "engine/lom_engine.h"
 #include "shell/qt_messages.h"
+#include "viewmodel/render_options.h"
+#include "widgets/layout_view.h"
 
 class QAction;
 class QDockWidget;
@@ -29,6 +31,7 @@ class QListWidgetItem;
 class QMdiArea;
 class QProgressBar;
 class QTimer;
+class QUrl;
 
 namespace lom {
 
@@ -67,6 +70,8 @@ class TLomMainWindow : public QMainWindow, public TLomEngineHost {
   void FileSaveAsExecute();
   void FileExportLayerExecute();
   void FileMetafileExecute();
+  // What the metafile command draws for a window.
+  RenderOptions MetafileOptions(TLayoutWindow& w) const;
   void ReadLayerMapExecute();
   void ReadLayerMapFile(const std::string& name);
   void SaveLayerMapExecute();
@@ -74,8 +79,13 @@ class TLomMainWindow : public QMainWindow, public TLomEngineHost {
   void InstallUpdate();
   // Help > About: a new box shown modally.
   void HelpAboutExecute();
+  // Help > Lomira Help: the README beside the program in the browser; tests
+  // set where the page goes instead.
+  void HelpContentsExecute();
+  void SetUrlOpener(std::function<bool(const QUrl&)> opener) { urlOpener_ = std::move(opener); }
 
   void ShowStatusText(const std::string& text);
+  void ShowSelectionText();
   void SetProgress(int value);
   void ShowCursorX(int32_t x);
   void ShowCursorY(int32_t y);
@@ -101,8 +111,9 @@ class TLomMainWindow : public QMainWindow, public TLomEngineHost {
   bool TypedCharacter(char32_t character);
   QDockWidget* LayersPanel() const { return layersDock_; }
   QToolBar* ToolBar(const std::string& objectName) const;
-  // The view's popup menu (the actions of the "Popup" rows).
-  QMenu* ViewPopup() const { return viewPopup_; }
+  // The layout views' popup menus, and a right click's showing of one.
+  QMenu* ViewPopup(TLayoutView::Popup popup) const;
+  void ShowViewPopup(TLayoutView::Popup popup, const QPoint& screen);
 
   // TLomEngineHost
   bool CurrentLayoutWindow() override;
@@ -157,6 +168,8 @@ class TLomMainWindow : public QMainWindow, public TLomEngineHost {
   QMenu* MenuFor(const std::string& path);
   void AddToolBars();
   void AddWindowList(QMenu* menu);
+  void CreateViewPopups();
+  void ConfigureSelectionPopup(QMenu& menu);
   void BindActions();
   void BindFileActions();
   void BindEditActions();
@@ -170,6 +183,7 @@ class TLomMainWindow : public QMainWindow, public TLomEngineHost {
   void TogglePanel(QDockWidget* dock);
   void LevelsQuery();
   void RadiusQuery(bool allCorners);
+  bool CrossSectionReady() const;
   void UndoExecute();
   void FileOpenExecute();
   void UpdateRecentFiles();
@@ -198,7 +212,7 @@ class TLomMainWindow : public QMainWindow, public TLomEngineHost {
   std::map<std::string, QAction*> actions_;
   std::map<std::string, ActionBinding> bindings_;
   std::map<std::string, QMenu*> menus_;
-  QMenu* viewPopup_ = nullptr;
+  QMenu* popups_[5] = {};
   QDockWidget* layersDock_ = nullptr;
   QDockWidget* libsDock_ = nullptr;
   std::unique_ptr<TLibraries> libraries_;
@@ -215,7 +229,8 @@ class TLomMainWindow : public QMainWindow, public TLomEngineHost {
   MessageSink* previousMessages_ = nullptr;
   std::unique_ptr<TLomEngine> engine_;
   std::unique_ptr<TImportDxfDlg> dxfDialog_;
-  QPointer<ClipboardPicture> picture_;  // owned by the clipboard
+  QPointer<ClipboardPicture> picture_;
+  std::function<bool(const QUrl&)> urlOpener_;  // owned by the clipboard
   std::optional<bool> ShowOptionDialog(DialogRequest& request);
 };
 

@@ -1,7 +1,8 @@
 // The commands around the script dialog: a new script object (edit mode 9 calls
 // InsertScriptObjectAt with the clicked point) and the properties of a script object.
-// After OK the script runs; when it fails at a known script line, the failed object is
-// taken away again and the dialog reopens with the caret on that line.
+// After OK the script runs; when it fails at a known script line, the failed object
+// stays in the symbol with what it made and the dialog reopens on it with the caret on
+// that line; Cancel keeps it.
 #pragma once
 
 #include <cstdint>
@@ -22,12 +23,13 @@ bool RunScriptDialog(QWidget* parent, ScriptHosting& hosting, SymbolDescription&
                      ScriptDialogFields fields);
 
 // A new script object at (x, y) database units in the symbol, with the engine's text
-// height, text font, the layout's current layer and the last time-out; repaints.
+// height and text font, the layout's first layer and a time-out of 30 s; repaints.
 bool InsertScriptObjectAt(QWidget* parent, TLomEngine& engine, SymbolDescription& symbol,
                           int32_t x, int32_t y);
 
 // The dialog filled from an existing script record; on OK the record and its generated
-// objects give way to the new run. False when cancelled or not run.
+// objects give way to a new run when the layer or a value changed (MATLAB: always).
+// False when cancelled, unchanged or not run.
 bool EditScriptObjectWithDialog(QWidget* parent, ScriptHosting& hosting,
                                 SymbolDescription& symbol, ObjectRecord* script);
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "database/object_record.h"
@@ -32,5 +33,13 @@ std::vector<uint32_t> WithNodeInserted(const ObjectRecord* r, int i, int32_t x, 
 // Moves the selected nodes of a polygon or wire record by (dx, dy) and
 // refreshes its bounding box.
 void MoveNodes(ObjectRecord* r, const std::vector<int32_t>& selected, int32_t dx, int32_t dy);
+
+// The segments that move when the selected nodes of a shape of `count` nodes
+// are dragged, as pairs of node indices, each once: a closed outline
+// (polygon) wraps from the last node to the first, an open one (wire) not.
+std::vector<std::pair<int, int>> SegmentsNextToNodes(int count, const std::vector<int32_t>& selected,
+                                                     bool closed);
+// Wires of more nodes than this show only their moving segments while dragged.
+inline constexpr int kWholeWireFeedbackNodes = 20;
 
 }  // namespace lom

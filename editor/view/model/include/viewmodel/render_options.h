@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "viewmodel/background.h"
+#include "viewmodel/draw_settings.h"
 
 namespace lom {
 
@@ -21,6 +22,11 @@ struct RenderOptions {
   std::optional<UnitRect> window; // database units
   bool grid = false;              // grid dots
   bool mask = false;              // mask plate and wafer outline
+  // A view's picture (the editor's metafile command): its drawing settings in
+  // place of black, fill and levels, and its mask and wafer outline in place
+  // of mask. The background outlives the rendering.
+  std::optional<DrawSettings> settings;
+  const TLomBackground* background = nullptr;
 };
 
 // Parses the options (the words after FILE and OUT). False with a message in

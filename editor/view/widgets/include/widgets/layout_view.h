@@ -65,6 +65,11 @@ class TLayoutView : public QWidget, public LayoutViewLink {
   void ZoomAll();
   void ZoomInAtCentre();
   void ZoomOut();
+  // The wheel's zoom about a view pixel; false when it lies outside.
+  bool ZoomAtPixel(QPoint pixel, bool in);
+  // The zoom keys: about the mouse pointer when it is over the view, else
+  // about the centre (in) or out by the zoom-out step.
+  void ZoomAtPointer(bool in);
   UnitPoint ScreenToLayout(int col, int row) const { return window_.ScreenToLayout(col, row); }
   // Makes the named symbol current with its remembered window; null when
   // the layout has no symbol of that name.
@@ -101,6 +106,8 @@ class TLayoutView : public QWidget, public LayoutViewLink {
   // The floating coordinates beside the cursor, at a view pixel.
   void ShowCursorCoordinates(int col, int row, int32_t x, int32_t y);
   void HideCursorCoordinates();
+  // The status bar describes this view's selection.
+  void ShowSelectionStatus();
   // The pointer is over this view and no other window of the program.
   bool PointerStillOver() const;
 
@@ -118,6 +125,10 @@ class TLayoutView : public QWidget, public LayoutViewLink {
   // record on layer 0 (one undo step).
   void CancelMeasure();
   void AddMeasurement();
+  // The "+" key while the left button is held in the select mode: with a
+  // selection box shown, leave original is toggled. True when the button is
+  // held (the key is used either way).
+  bool ToggleLeaveOriginalWhileDragging();
   // Node mode's arrow keys: the selected handles move by (dx, dy) as one
   // undo step; false when nothing moved.
   bool MoveSelectedNodes(int32_t dx, int32_t dy);
@@ -128,6 +139,11 @@ class TLayoutView : public QWidget, public LayoutViewLink {
   // click (layout units); set by the main window. Without it the mode says
   // that no script engine is available.
   std::function<void(int32_t x, int32_t y)> placeScriptObject;
+  // The five popups of a right click: on the selection, beside it, in node
+  // mode, in the insert modes and over a kept measuring line. The main
+  // window builds and shows them (at a screen position).
+  enum class Popup { Arrow1, Arrow2, EditNode, General, Measure };
+  std::function<void(Popup popup, const QPoint& screen)> showPopup;
 
   // LayoutViewLink
   ViewWindow Window() const override;
@@ -196,7 +212,9 @@ class TLayoutView : public QWidget, public LayoutViewLink {
   void LeftPress(uint32_t mode, Qt::KeyboardModifiers keys);
   void LeftRelease(uint32_t mode);
   void ModeMove(uint32_t mode, Qt::KeyboardModifiers keys, Qt::MouseButtons buttons);
-  void RightRelease(uint32_t mode);
+  void RightRelease(uint32_t mode, QPoint pixel);
+  void OpenPopup(Popup popup, QPoint pixel);
+  void ToggleLeaveOriginal();
 
   void ArrowMouseDown(Qt::KeyboardModifiers keys);
   void ArrowMouseMove(Qt::KeyboardModifiers keys, bool leftDown);

@@ -92,6 +92,8 @@ class TLayoutWindow : public QWidget {
   TLayoutWindow(TLomEngine* engine, QWidget* owner);
   bool FormCloseQuery();
   void TheTreeViewChange(QTreeWidgetItem* item);
+  // The tree's left presses and releases (never used up).
+  bool TreeMouse(QEvent* event);
   // A node's caption was edited: rename the symbol or take the edit back.
   void TheTreeViewEdited(QTreeWidgetItem* item);
   void SetCaptionOfNodes(const QString& from, const QString& to);
@@ -122,6 +124,8 @@ class TLayoutWindow : public QWidget {
   SymbolDescription* contextSymbol_ = nullptr;
   void TheTreeViewPopup(const QPoint& pos);
   bool treeMode_ = true;
+  bool treePressed_ = false;  // the left button went down on the tree
+  bool openPending_ = false;  // a node chosen by that press opens at its release
 };
 
 }  // namespace lom

@@ -68,7 +68,8 @@ std::vector<SymbolNode> SymbolTreeNodes(Layout& layout, bool treeMode) {
   SymbolDescription* main = layout.MainSymbol();
   if (!main) return roots;
   roots.push_back(RootNode(layout, *main));
-  if (layout.View()) return roots;
+  // Symbols nothing places (a new empty one, a file's other top cells) are
+  // roots of their own, or the tree would give no way to open them.
   for (const auto& s : layout.Symbols())
     if (s.get() != main && s->IsTopLevel() && !s->placedInTree)
       roots.push_back(RootNode(layout, *s));

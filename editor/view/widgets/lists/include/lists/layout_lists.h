@@ -34,9 +34,9 @@ struct SymbolNode {
   std::vector<SymbolNode> children;
 };
 
-// The tree mode: the main symbol with its used symbols below it, recursively;
-// for a layout without a view also every other top-level symbol not yet
-// placed. The flat mode: every symbol once, sorted by name.
+// The tree mode: the main symbol with its used symbols below it, recursively,
+// then every other top-level symbol not yet placed the same way. The flat
+// mode: every symbol once, sorted by name.
 std::vector<SymbolNode> SymbolTreeNodes(Layout& layout, bool treeMode);
 
 // The items of a layer combo box: the names ("Layer <n>" for an empty one),

@@ -1,0 +1,182 @@
+#include "netlist/circular.h"
+
+#include <cmath>
+
+#include "data/txtoutput.h"
+#include "graphics/drawoutput.h"
+#include "mask/curveelements.h"
+#include "netlist/shapeargs.h"
+
+namespace {
+
+using namespace mlShapeArgs;
+
+const uint32_t kCentre = mlPortCode("C");
+constexpr uint32_t kStyle = 0x40404;
+
+// The frames of the four compass ports at distances x (east, west) and y
+// (north, south) from the centre, facing outwards; nothing found: false.
+bool compassPort(uint32_t code, const char* names[4], double x, double y, affineTransform& frame) {
+  if (code == mlPortCode(names[0])) frame = afTranslateRotate(0, y, pi / 2);
+  else if (code == mlPortCode(names[1])) frame = afTranslation(x, 0);
+  else if (code == mlPortCode(names[2])) frame = afTranslateRotate(0, -y, -pi / 2);
+  else if (code == mlPortCode(names[3])) frame = afTranslateRotate(-x, 0, pi);
+  else return false;
+  return true;
+}
+
+// Checks the radii of a placement: every one must be given and above 0.
+bool radiiRefused(mlElmDef& def, const exprValue* arguments, int32_t count, uint32_t n, uint32_t position) {
+  if (refuseNonFinite(def, arguments, count, position)) return true;
+  const char* refusal = nullptr;
+  for (uint32_t i = 0; i < n && !refusal; ++i)
+    if (!isSet(arguments, count, i)) refusal = "Radius must be given";
+  for (uint32_t i = 0; i < n && !refusal; ++i)
+    if (!(number(arguments, count, i) > 0)) refusal = "Radius must be > 0.0";
+  if (refusal) def.message(errorLevel, refusal, static_cast<int32_t>(position));
+  return refusal != nullptr;
+}
+
+const char* kOuterNames[4] = {"N", "E", "S", "W"};
+
+}  // namespace
+
+uint32_t netObj_Centred::inputPort() const { return kCentre; }
+
+// ---- circle --------------------------------------------------------------------------------------
+
+bool netCircle::makeGeometry(ccVarArray<btMaskElement::Ref>& list, const shapeSettings& settings) {
+  list.append(maskElementRef(new btMaskEllipse(settings, R, R, 0, 1), affineTransform()));
+  return true;
+}
+
+affineTransform netCircle::portTransform(uint32_t code) {
+  affineTransform frame;
+  if (code == kCentre || compassPort(code, kOuterNames, R, R, frame)) return frame;
+  return boundaryPortTransform(code);
+}
+
+// ---- ellipse -------------------------------------------------------------------------------------
+
+bool netEllipse2::makeGeometry(ccVarArray<btMaskElement::Ref>& list, const shapeSettings& settings) {
+  list.append(maskElementRef(new btMaskEllipse(settings, a, b, 0, 1), affineTransform()));
+  return true;
+}
+
+affineTransform netEllipse2::portTransform(uint32_t code) {
+  affineTransform frame;
+  if (code == kCentre || compassPort(code, kOuterNames, a, b, frame)) return frame;
+  const double big = std::fmax(a, b), small = std::fmin(a, b);
+  const double c = std::sqrt(big * big - small * small);
+  if (code == mlPortCode("F1")) return a > b ? afTranslateRotate(-c, 0, pi) : afTranslateRotate(0, -c, -pi / 2);
+  if (code == mlPortCode("F2")) return a > b ? afTranslation(c, 0) : afTranslateRotate(0, c, pi / 2);
+  return boundaryPortTransform(code);
+}
+
+// ---- ring ----------------------------------------------------------------------------------------
+
+bool netDonut::makeGeometry(ccVarArray<btMaskElement::Ref>& list, const shapeSettings& settings) {
+  const double m = Ri + (Ro - Ri) / 2, w = Ro - Ri;
+  list.append(maskElementRef(new btMaskBend(settings, w, m, pi, 0, 1), afTranslation(0, -m)));
+  list.append(maskElementRef(new btMaskBend(settings, w, m, pi, 0, 1), afTranslateRotate(0, m, pi)));
+  return true;
+}
+
+affineTransform netDonut::portTransform(uint32_t code) {
+  static const char* outer[4] = {"No", "Eo", "So", "Wo"};
+  affineTransform frame;
+  if (code == kCentre || compassPort(code, outer, Ro, Ro, frame)) return frame;
+  // The inner ports face the centre.
+  if (code == mlPortCode("Ni")) return afTranslateRotate(0, Ri, -pi / 2);
+  if (code == mlPortCode("Ei")) return afTranslateRotate(Ri, 0, pi);
+  if (code == mlPortCode("Si")) return afTranslateRotate(0, -Ri, pi / 2);
+  if (code == mlPortCode("Wi")) return afTranslation(-Ri, 0);
+  return boundaryPortTransform(code);
+}
+
+// ---- the definitions -----------------------------------------------------------------------------
+
+mlDef_Circle::mlDef_Circle(stdError_Interface* errorSink)
+    : mlBoundCenter(errorSink, "Circle", 1, 5, groupCircular, boundBox) {
+  addArgument(optional("Radius", 10, unitLength));
+  for (const char* port : {"C", "N", "E", "S", "W"}) addPort(port);
+  addClassPath("ptolemy/brantel/layout/library/curve/btCircle.java");
+}
+
+void mlDef_Circle::writeDescription(txtOutput& out) const {
+  out.write("Circle with radius.\nPorts C=center N=North E=East S=South W=West\n");
+}
+
+mlNetlistObj* mlDef_Circle::makeDefaultInstance(mlNetwork*, const mlCS_Def* cs, const refStdFunction&) const {
+  return new netCircle(cs, this, 40);
+}
+
+void mlDef_Circle::drawDocumentation(drawOutput& out) const { out.dimensionLine({0, 0}, {0, 40}, "Radius", kStyle); }
+
+mlNetlistObj* mlDef_Circle::create(const mlCS_Def* cs, exprValue&, exprValue* arguments, exprWidthProfiles&,
+                                   int32_t count, uint32_t position, mlNetwork*) {
+  if (radiiRefused(*this, arguments, count, 1, position)) return nullptr;
+  auto* made = new netCircle(cs, this, arguments[0].asDouble());
+  made->sourcePosition = position;
+  return made;
+}
+
+mlDef_Donut::mlDef_Donut(stdError_Interface* errorSink)
+    : mlBoundCenter(errorSink, "Donut", 2, 9, groupCircular, boundBox) {
+  addArgument(optional("Outer radius", 10, unitLength));
+  addArgument(optional("Inner radius", 2, unitLength));
+  for (const char* port : {"C", "No", "Eo", "So", "Wo", "Ni", "Ei", "Si", "Wi"}) addPort(port);
+  addClassPath("ptolemy/brantel/layout/library/curve/btDonut.java");
+}
+
+void mlDef_Donut::writeDescription(txtOutput& out) const {
+  out.write("Donut with inner and outer radius.\nPorts C=center Nx=North Ex=East Sx=South Wx=West, With x being o "
+            "for port on the outer radius and i for port on the inner radius\n");
+}
+
+mlNetlistObj* mlDef_Donut::makeDefaultInstance(mlNetwork*, const mlCS_Def* cs, const refStdFunction&) const {
+  return new netDonut(cs, this, 50, 40);
+}
+
+void mlDef_Donut::drawDocumentation(drawOutput& out) const {
+  out.dimensionLine({0, -10}, {40, -10}, "Inner radius", kStyle);
+  out.dimensionLine({0, -20}, {50, -20}, "Outer radius", kStyle);
+}
+
+mlNetlistObj* mlDef_Donut::create(const mlCS_Def* cs, exprValue&, exprValue* arguments, exprWidthProfiles&,
+                                  int32_t count, uint32_t position, mlNetwork*) {
+  if (radiiRefused(*this, arguments, count, 2, position)) return nullptr;
+  auto* made = new netDonut(cs, this, arguments[0].asDouble(), arguments[1].asDouble());
+  made->sourcePosition = position;
+  return made;
+}
+
+mlDef_Ellipse2::mlDef_Ellipse2(stdError_Interface* errorSink)
+    : mlBoundCenter(errorSink, "Ellipse", 2, 7, groupCircular, boundBox) {
+  addArgument(optional("Radius (Z axis)", 10, unitLength));
+  addArgument(optional("Radius (X axis)", 15, unitLength));
+  for (const char* port : {"C", "N", "E", "S", "W", "F1", "F2"}) addPort(port);
+  addClassPath("ptolemy/brantel/layout/library/curve/btEllipse.java");
+}
+
+void mlDef_Ellipse2::writeDescription(txtOutput& out) const {
+  out.write("Ellipse with radii in the x direction and the z direction\nPorts C=center N=North E=East S=South "
+            "W=West F1=focal point1 F2=focal point2\n");
+}
+
+mlNetlistObj* mlDef_Ellipse2::makeDefaultInstance(mlNetwork*, const mlCS_Def* cs, const refStdFunction&) const {
+  return new netEllipse2(cs, this, 60, 30);
+}
+
+void mlDef_Ellipse2::drawDocumentation(drawOutput& out) const {
+  out.dimensionLine({0, -10}, {60, -10}, "Radius (Z axis)", kStyle);
+  out.dimensionLine({-10, 0}, {-10, 30}, "Radius (X axis)", kStyle);
+}
+
+mlNetlistObj* mlDef_Ellipse2::create(const mlCS_Def* cs, exprValue&, exprValue* arguments, exprWidthProfiles&,
+                                     int32_t count, uint32_t position, mlNetwork*) {
+  if (radiiRefused(*this, arguments, count, 2, position)) return nullptr;
+  auto* made = new netEllipse2(cs, this, arguments[0].asDouble(), arguments[1].asDouble());
+  made->sourcePosition = position;
+  return made;
+}

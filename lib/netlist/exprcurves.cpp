@@ -1,0 +1,22 @@
+// The definitions' expression curves (mlBoundCenter).
+#include "netlist/exprcurves.h"
+
+#include "netlist/elmdef.h"
+
+refStdFunction mlBoundCenter::pathFunction(exprWidthProfiles& functions, uint32_t index) {
+  if (index >= functions.count()) TR2L_RAISE("Out of bound");
+  const refStdFunction& entry = functions[index];
+  if (entry) return entry;
+  message(250, "No function", 0);
+  return defaultWidth;
+}
+
+ccRefPtr<btExprCurve> mlBoundCenter::exprCurve(exprWidthProfiles& functions, uint32_t index, double a, double b) {
+  return ccRefPtr<btExprCurve>(new btExprCurve(pathFunction(functions, index), a, b));
+}
+
+ccRefPtr<btExprWidthCurve> mlBoundCenter::exprWidthCurve(exprWidthProfiles& functions, uint32_t index, double a,
+                                                         double b) {
+  const refStdFunction path = pathFunction(functions, index);
+  return ccRefPtr<btExprWidthCurve>(new mlExprWidthCurve(path, widthProfile(functions, index + 1), a, b));
+}

@@ -1,0 +1,72 @@
+#include "netlist/shapeargs.h"
+
+#include <cmath>
+
+#include "data/txtoutput.h"
+#include "netlist/elmdef.h"
+
+namespace mlShapeArgs {
+
+namespace {
+
+constexpr int32_t kTextType = 6;
+
+bool finite(const exprValue& value) {
+  if (value.elementType() == kTextType) return true;
+  const uint32_t n = value.elementCount();
+  for (uint32_t i = 0; i < n; ++i) {
+    const std::complex<double> z = n == 1 ? value.asComplex() : value.element(i).asComplex();
+    if (!std::isfinite(z.real()) || !std::isfinite(z.imag())) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool refuseNonFinite(mlElmDef& definition, const exprValue* arguments, int32_t count, uint32_t position) {
+  for (int32_t i = 0; arguments && i < count; ++i) {
+    if (!arguments[i].hasData() || finite(arguments[i])) continue;
+    definition.message(errorLevel, "Arguments must be finite numbers", static_cast<int32_t>(position));
+    return true;
+  }
+  return false;
+}
+
+exprArgRecord unsetWhenOmitted(const char* name, double number, int32_t unit) {
+  exprArgRecord record = exprArgRecord::makeExpression(name, number, unit);
+  record.optional = true;
+  record.undefinedDefaultShown = true;
+  return record;
+}
+
+exprArgRecord blank(const char* name, double number, int32_t unit) {
+  exprArgRecord record = exprArgRecord::makeExpression(name, number, unit);
+  record.optional = true;
+  record.undefinedDefault = true;
+  return record;
+}
+
+exprArgRecord optional(const char* name, double number, int32_t unit) {
+  exprArgRecord record = exprArgRecord::makeExpression(name, number, unit);
+  record.optional = true;
+  return record;
+}
+
+void writeRow(txtOutput& out, const char* label, double value) {
+  out.newRow();
+  out.cell("");
+  out.cell(label);
+  out.cellReal("%lg", value);
+}
+
+void writeWidthRow(txtOutput& out, const refStdFunction& width) {
+  if (!width) return;
+  out.newRow();
+  out.cell("");
+  out.cell("W(t)");
+  out.cellOpen(0, 0, txtOutput::styleBody, 0);
+  width.get()->writeText(out);
+  out.cellClose();
+}
+
+}  // namespace mlShapeArgs

@@ -1,0 +1,48 @@
+// Small shared pieces of the straight and basic-shape definitions: reading
+// the values of one placement, the argument records with their "left out"
+// flags, and the rows components write into their information table.
+#pragma once
+
+#include <cstdint>
+
+#include "data/exprarg_record.h"
+#include "expr/exprvalue.h"
+#include "num/functions.h"
+
+class mlElmDef;
+class txtOutput;
+
+namespace mlShapeArgs {
+
+constexpr int32_t unitLength = 21;
+constexpr int32_t unitDegree = 25;
+constexpr int32_t errorLevel = 10;
+constexpr double pi = 3.141592653589793;
+
+// Whether the placement gave argument i a value.
+inline bool isSet(const exprValue* arguments, int32_t count, uint32_t i) {
+  return arguments && static_cast<int32_t>(i) < count && arguments[i].hasData();
+}
+// Argument i as a number; 0 when it has no value.
+inline double number(const exprValue* arguments, int32_t count, uint32_t i) {
+  return isSet(arguments, count, i) ? arguments[i].asDouble() : 0.0;
+}
+
+// True after the message "Arguments must be finite numbers" when a given
+// argument, or an element of a given array, is not finite (texts pass).
+bool refuseNonFinite(mlElmDef& definition, const exprValue* arguments, int32_t count, uint32_t position);
+
+// An expression the script may leave out; it then passes no value (shown
+// with its default in examples).
+exprArgRecord unsetWhenOmitted(const char* name, double number, int32_t unit);
+// The same, shown empty in examples.
+exprArgRecord blank(const char* name, double number, int32_t unit);
+// An expression the script may leave out; it then passes the default.
+exprArgRecord optional(const char* name, double number, int32_t unit);
+
+// One information row: an empty cell, the label and the value.
+void writeRow(txtOutput& out, const char* label, double value);
+// The width row "W(t)" with the profile's text form; nothing without a profile.
+void writeWidthRow(txtOutput& out, const refStdFunction& width);
+
+}  // namespace mlShapeArgs
