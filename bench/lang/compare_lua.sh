@@ -1,16 +1,22 @@
 #!/usr/bin/env bash
-# Runs each pair NAME.spt / NAME.lua of this folder (the same algorithm in
-# both languages), checks that both print the same checksum output and prints
-# per case the best of three wall times of each and their ratio.
+# Runs each program NAME.spt of this folder beside NAME.lua (and NAME.py when
+# present): the same algorithm in each language. Checks that all print the
+# same output and prints per case and language the best of three wall times,
+# the peak resident memory and, with --instructions, the instruction count
+# under callgrind; then our ratio to Lua of the count (or of the time).
 #
-#   bench/lang/compare_lua.sh [BUILD_DIR] [CASE...]
+#   bench/lang/compare_lua.sh [--instructions] [BUILD_DIR] [CASE...]
 #
 # BUILD_DIR holds bin/trellis-run (default build-rel, a Release build, else
-# build); the cases default to every pair. Printed, never asserted; the exit
-# code is 1 only when a program fails or the outputs differ.
+# build); the cases default to every program. Python 3 is /usr/bin/python3;
+# its column stays empty when it is missing. Printed, never asserted; the
+# exit code is 1 only when a program fails or the outputs differ. Callgrind
+# runs the programs some 50 times slower: the whole set takes minutes.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
+instructions=0
+if [ "${1:-}" = --instructions ]; then instructions=1; shift; fi
 build=${1:-}
 [ $# -gt 0 ] && shift
 if [ -z "$build" ]; then
@@ -19,8 +25,13 @@ if [ -z "$build" ]; then
 fi
 runner="$build/bin/trellis-run"
 lua=$(command -v lua5.4 || true)
+python=/usr/bin/python3
+[ -x "$python" ] || python=""
 [ -x "$runner" ] || { echo "no $runner (build the target trellis-run)" >&2; exit 1; }
 [ -n "$lua" ] || { echo "no lua5.4 (apt-get install lua5.4)" >&2; exit 1; }
+if [ $instructions = 1 ] && ! command -v valgrind >/dev/null; then
+  echo "no valgrind (apt-get install valgrind)" >&2; exit 1
+fi
 
 cases=("$@")
 if [ ${#cases[@]} -eq 0 ]; then
@@ -30,33 +41,71 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 # best_of_three OUT COMMAND...: the shortest wall time of three runs in
-# seconds; the output of the last run goes to OUT. Fails when a run fails.
+# seconds and the peak resident memory of the last in kB ("TIME KB"); the
+# output of the last run goes to OUT. Fails when a run fails.
 best_of_three() {
   local out=$1; shift
   local best="" t0 t1 t
   for _ in 1 2 3; do
     t0=$(date +%s.%N)
-    "$@" >"$out" 2>&1 || return 1
+    /usr/bin/time -f %M -o "$work/rss" "$@" >"$out" 2>&1 || return 1
     t1=$(date +%s.%N)
     t=$(echo "$t1 - $t0" | bc -l)
     if [ -z "$best" ] || [ "$(echo "$t < $best" | bc -l)" = 1 ]; then best=$t; fi
   done
-  printf '%.3f' "$best"
+  printf '%.3f %s' "$best" "$(tail -n 1 "$work/rss")"
+}
+
+# instruction_count COMMAND...: the instructions callgrind counts for the run.
+instruction_count() {
+  valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null |
+    sed -n 's/.*Collected : *\([0-9]*\).*/\1/p'
+}
+
+# measure LANG CASE COMMAND...: sets m_time, m_rss and m_ins; fails (with
+# the output shown) when the program fails.
+measure() {
+  local lang=$1 c=$2; shift 2
+  local r
+  if ! r=$(best_of_three "$work/$c.$lang.out" "$@"); then
+    echo "$c: $lang failed:"; cat "$work/$c.$lang.out"; return 1
+  fi
+  read -r m_time m_rss <<<"$r"
+  m_ins=""
+  [ $instructions = 1 ] && m_ins=$(instruction_count "$@")
+  return 0
 }
 
 status=0
-printf '%-10s %10s %10s %8s\n' case trellis lua ratio
+printf '%-8s | %-26s | %-26s | %-26s | %s\n' case "trellis s / MB / instr" "lua s / MB / instr" \
+  "python s / MB / instr" "ratio to lua"
 for c in "${cases[@]}"; do
-  if ! t_spt=$(best_of_three "$work/$c.spt.out" "$runner" "$here/$c.spt"); then
-    echo "$c: trellis-run failed:"; cat "$work/$c.spt.out"; status=1; continue
-  fi
-  if ! t_lua=$(best_of_three "$work/$c.lua.out" "$lua" "$here/$c.lua"); then
-    echo "$c: lua5.4 failed:"; cat "$work/$c.lua.out"; status=1; continue
+  measure spt "$c" "$runner" "$here/$c.spt" || { status=1; continue; }
+  s_time=$m_time s_rss=$m_rss s_ins=$m_ins
+  measure lua "$c" "$lua" "$here/$c.lua" || { status=1; continue; }
+  l_time=$m_time l_rss=$m_rss l_ins=$m_ins
+  p_time="" p_rss="" p_ins=""
+  if [ -n "$python" ] && [ -f "$here/$c.py" ]; then
+    if measure py "$c" "$python" "$here/$c.py"; then
+      p_time=$m_time p_rss=$m_rss p_ins=$m_ins
+      if ! diff -B -q "$work/$c.spt.out" "$work/$c.py.out" >/dev/null; then
+        echo "$c: python output differs:"; diff -B "$work/$c.spt.out" "$work/$c.py.out" | head -5; status=1
+      fi
+    else
+      status=1
+    fi
   fi
   # The run of a script ends its output with a line feed of its own.
   if ! diff -B -q "$work/$c.spt.out" "$work/$c.lua.out" >/dev/null; then
     echo "$c: outputs differ:"; diff -B "$work/$c.spt.out" "$work/$c.lua.out" | head -5; status=1
   fi
-  printf '%-10s %9ss %9ss %7.1fx\n' "$c" "$t_spt" "$t_lua" "$(echo "$t_spt / $t_lua" | bc -l)"
+  cell() { [ -n "$1" ] && printf '%7ss %5dMB %12s' "$1" "$(($2 / 1024))" "$3"; }
+  if [ -n "$s_ins" ] && [ -n "$l_ins" ]; then
+    ratio=$(printf '%.1fx instr' "$(echo "$s_ins / $l_ins" | bc -l)")
+  else
+    ratio=$(printf '%.1fx time' "$(echo "$s_time / $l_time" | bc -l)")
+  fi
+  printf '%-8s | %-26s | %-26s | %-26s | %s\n' "$c" "$(cell "$s_time" "$s_rss" "$s_ins")" \
+    "$(cell "$l_time" "$l_rss" "$l_ins")" "$(cell "$p_time" "$p_rss" "$p_ins")" "$ratio"
 done
 exit $status

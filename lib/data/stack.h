@@ -21,10 +21,26 @@ class ccStack : public A {
     return *this;
   }
 
-  // Appends a copy at the top.
-  void push(const T& value) { this->insertAt(this->count_, value); }
+  // Appends a copy at the top. With room left the copy is assigned to the
+  // free slot directly (value may be that slot: a slot just past the top
+  // handed out by address); else value is copied before expand moves it.
+  void push(const T& value) {
+    if (this->count_ < this->capacity_) {
+      T* slot = this->A::at(this->count_);
+      if (slot != &value) *slot = value;
+      ++this->count_;
+      return;
+    }
+    this->insertAt(this->count_, value);
+  }
   // Moves value to the top.
   void push(T&& value) {
+    if (this->count_ < this->capacity_) {
+      T* slot = this->A::at(this->count_);
+      if (slot != &value) *slot = std::move(value);
+      ++this->count_;
+      return;
+    }
     T moved(std::move(value));  // value may live in this stack, which expand may move
     this->A::expand(1);
     *this->A::at(this->count_) = std::move(moved);

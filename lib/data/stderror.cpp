@@ -8,13 +8,15 @@
 
 #include "data/cformat.h"
 
+std::atomic<int32_t> stdErrorContext{0};
+
 // Process-wide state of the error routine. It lives from load to unload and is
 // never reset; the fields are atomics only so that the watchdog thread may read
 // them, no lock is taken anywhere.
 namespace {
 
 std::atomic<stdError_Interface*> g_sink{nullptr};
-std::atomic<int32_t> g_context{0};
+std::atomic<int32_t>& g_context = stdErrorContext;
 std::atomic<bool> g_reported{false};
 std::atomic<stdAbortHook> g_abortHook{nullptr};
 

@@ -13,6 +13,7 @@
 // TR2L_NULL_POINTER(p).
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -85,6 +86,10 @@ int stdError_ThrowLevel(int32_t severity);
 
 // Stores the current context (script line) and answers the reported flag.
 bool stdError_SetContext(int32_t context);
+// The current context itself, for a loop that sets it at every step: a
+// store, not a call (stdError_SetContext without its answer).
+extern std::atomic<int32_t> stdErrorContext;
+inline void stdError_SetContextOnly(int32_t context) { stdErrorContext.store(context, std::memory_order_relaxed); }
 int32_t stdError_CurrentContext();
 // True once a raised error went to an installed sink.
 bool stdError_Reported();

@@ -258,7 +258,7 @@ T& ccGenericStore<T>::item(uint32_t index) {
 
 template <class T>
 void ccGenericStore<T>::clear() {
-  if (at(0) == nullptr) return;
+  if (count_ == 0 || at(0) == nullptr) return;
   resetSlots(0, count_);
   count_ = 0;
 }

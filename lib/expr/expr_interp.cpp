@@ -58,7 +58,7 @@ const exprInst& fetch(const exprRunState& s, int32_t ip) {
 bool reachPosition(exprRunState& s, uint32_t position, exprDebugger_Interface* reporter) {
   exprRunnerBase& r = s.runner;
   r.currentPosition = position;
-  stdError_SetContext(static_cast<int32_t>(position));
+  stdError_SetContextOnly(static_cast<int32_t>(position));
   if (!r.callPositions.isEmpty()) r.callPositions.top() = position;
   if (!reporter) return false;
   exprSrcPosition p = exprSrcPosition::unpack(position);
@@ -81,6 +81,30 @@ struct GroupTable {
   }
 };
 constexpr GroupTable kGroups;
+
+// The group that executes each frequent code, looked up instead of tried in
+// turn; a code without an entry goes through execute.
+using Handler = bool (*)(exprRunState&, const exprInst&);
+constexpr int32_t kHandlerCodes = 1017;
+
+struct HandlerTable {
+  Handler handler[kHandlerCodes] = {};
+  HandlerTable() {
+    for (int32_t c = 16; c <= 38; ++c) handler[c] = exprInterpVariables;
+    for (int32_t c : {0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 20, 23, 24}) handler[c] = exprInterpStack;
+    for (int32_t c = 60; c <= 76; ++c) handler[c] = exprInterpStack;
+    handler[37] = exprInterpOperator;
+    for (int32_t c = 40; c <= 54; ++c) handler[c] = exprInterpOperator;
+    for (int32_t c : {11, 12, 13, 1000, 1009, 1010}) handler[c] = exprInterpControl;
+    for (int32_t c : {14, 15, 39, 1011, 1013, 1014, 1015, 1016}) handler[c] = exprInterpCalls;
+    for (int32_t c = 1001; c <= 1008; ++c) handler[c] = exprInterpCalls;
+  }
+};
+
+Handler handlerOf(int32_t code) {
+  static const HandlerTable table;
+  return code >= 0 && code < kHandlerCodes ? table.handler[code] : nullptr;
+}
 
 bool execute(exprRunState& s, const exprInst& in) {
   if (in.code >= 0 && in.code < 100) {
@@ -110,7 +134,8 @@ void cycle(exprRunState& s, exprDebugger_Interface* reporter) {
       continue;
     }
     if (reporter && reporter->instructionReached(s.ip, in)) return;
-    if (!execute(s, in)) r.evaluationError("Undef instruction");
+    const Handler handler = handlerOf(in.code);
+    if (!(handler && handler(s, in)) && !execute(s, in)) r.evaluationError("Undef instruction");
     if (r.hasErrors()) {
       s.failed = true;
       return;

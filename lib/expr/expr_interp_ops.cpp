@@ -24,21 +24,25 @@ bool scalarNumber(const btResult* r, double& x) {
   return false;
 }
 
-// S op= T of two numeric scalars where S holds its result alone and has at
-// least T's type (an integer and an integer, a double and either), done on
-// S's element directly: what the compound arithmetic does for them, without
-// its copies and look-ups. False when the operands are not such.
+// S's result for an in-place change: its own (a shared one cloned first).
+btResult* ownResult(exprValue& target) { return exprOwnValue(target).result(); }
+
+// S op= T of two numeric scalars where S has at least T's type (an integer
+// and an integer, a double and either), done on S's element directly (on a
+// copy of its own when S shares its result): what the compound arithmetic
+// does for them, without its copies and look-ups. False when the operands
+// are not such.
 bool combineScalars(ccVarStack<exprValue>& stack, int32_t op) {
   if (stack.count() < 2) return false;
   exprValue& target = stack.peek(1);
-  btResult* r = target.result();
+  const btResult* r = target.result();
   const btResult* operand = stack.top().result();
   double b = 0;
-  if (!r || target.data.useCount() != 1 || !scalarNumber(operand, b)) return false;
+  if (!r || !scalarNumber(operand, b)) return false;
   if (typeid(*r) == typeid(btResItemSub<double>)) {
-    btElement<double>::operateScalar(b, op, static_cast<btResItemSub<double>*>(r)->value);
+    btElement<double>::operateScalar(b, op, static_cast<btResItemSub<double>*>(ownResult(target))->value);
   } else if (typeid(*r) == typeid(btResItemSub<int32_t>) && typeid(*operand) == typeid(btResItemSub<int32_t>)) {
-    btElement<int32_t>::operateScalar(b, op, static_cast<btResItemSub<int32_t>*>(r)->value);
+    btElement<int32_t>::operateScalar(b, op, static_cast<btResItemSub<int32_t>*>(ownResult(target))->value);
   } else {
     return false;
   }
@@ -90,12 +94,52 @@ void setInteger(exprValue& v, int32_t answer) {
   v = exprValue(answer);
 }
 
-// Pops T and S, pushes the integer relation(S, T).
-void relate(ccVarStack<exprValue>& stack, int32_t (*relation)(const exprValue&, const exprValue&)) {
+// Comparison code 49 to 54 (== != < > <= >=) of two numbers.
+template <class T>
+int32_t relationOf(int32_t code, T x, T y) {
+  switch (code) {
+    case 49: return x == y;
+    case 50: return x != y;
+    case 51: return x < y;
+    case 52: return x > y;
+    case 53: return x <= y;
+    default: return x >= y;
+  }
+}
+
+// The comparison of two integer scalars or two double scalars read from
+// their elements directly: what the comparisons answer for such like values
+// (a NaN makes all but != false). False for any other operands.
+bool scalarRelation(const exprValue& a, const exprValue& b, int32_t code, int32_t& answer) {
+  const btResult* p = a.result();
+  const btResult* q = b.result();
+  if (!p || !q || typeid(*p) != typeid(*q)) return false;
+  if (typeid(*p) == typeid(btResItemSub<int32_t>)) {
+    answer = relationOf(code, static_cast<const btResItemSub<int32_t>*>(p)->value,
+                        static_cast<const btResItemSub<int32_t>*>(q)->value);
+    return true;
+  }
+  if (typeid(*p) == typeid(btResItemSub<double>)) {
+    answer = relationOf(code, static_cast<const btResItemSub<double>*>(p)->value,
+                        static_cast<const btResItemSub<double>*>(q)->value);
+    return true;
+  }
+  return false;
+}
+
+// Pops T and S, pushes the integer relation(S, T) (comparison code: the
+// scalar shortcut first): S's own integer set in place, else the constant
+// (shared).
+void relate(exprRunState& s, int32_t (*relation)(const exprValue&, const exprValue&), int32_t code = 0) {
+  ccVarStack<exprValue>& stack = s.stack;
   exprNeedValues(stack, 2);
-  int32_t answer = relation(stack.peek(1), stack.top());
+  int32_t answer = 0;
+  if (code == 0 || !scalarRelation(stack.peek(1), stack.top(), code, answer))
+    answer = relation(stack.peek(1), stack.top());
   stack.dropLast();
-  setInteger(stack.top(), answer);
+  exprValue& v = stack.top();
+  if (v.data.useCount() > 1) v = s.runner.constantValues.integer(answer);
+  else setInteger(v, answer);
 }
 
 int32_t both(const exprValue& a, const exprValue& b) { return a.asInt() != 0 && b.asInt() != 0 ? 1 : 0; }
@@ -113,15 +157,15 @@ bool exprInterpOperator(exprRunState& s, const exprInst& in) {
     case 43: divide(stack); return true;
     case 44: negate(stack); return true;
     case 45: power(stack); return true;
-    case 46: relate(stack, both); return true;
-    case 47: relate(stack, either); return true;
+    case 46: relate(s, both); return true;
+    case 47: relate(s, either); return true;
     case 48: setInteger(stack.top(), stack.top().asInt() == 0 ? 1 : 0); return true;
-    case 49: relate(stack, valueEqual); return true;
-    case 50: relate(stack, valueNotEqual); return true;
-    case 51: relate(stack, valueLess); return true;
-    case 52: relate(stack, valueGreater); return true;
-    case 53: relate(stack, valueLessEqual); return true;
-    case 54: relate(stack, valueGreaterEqual); return true;
+    case 49: relate(s, valueEqual, 49); return true;
+    case 50: relate(s, valueNotEqual, 50); return true;
+    case 51: relate(s, valueLess, 51); return true;
+    case 52: relate(s, valueGreater, 52); return true;
+    case 53: relate(s, valueLessEqual, 53); return true;
+    case 54: relate(s, valueGreaterEqual, 54); return true;
     default: return false;
   }
 }

@@ -50,17 +50,25 @@ std::string unescaped(const char* text) {
   return out;
 }
 
+// The constants push values made once per compiled program (shared).
 void loadString(exprRunState& s, int32_t k) {
   const auto& pool = s.runner.stringConstants;
   if (k < 0 || static_cast<uint32_t>(k) >= pool.count()) TR2L_RAISE("Out of bound");
-  s.stack.push(exprValue(unescaped(pool[static_cast<uint32_t>(k)].c_str()).c_str(), ""));
+  const auto i = static_cast<uint32_t>(k);
+  auto make = [&pool, i] { return exprValue(unescaped(pool[i].c_str()).c_str(), ""); };
+  s.stack.push(s.runner.constantValues.text(i, make));
+}
+
+void loadDouble(exprRunState& s, int32_t k) {
+  const ccVarArray<double>& pool = s.runner.doubleConstants;
+  if (k < 0 || static_cast<uint32_t>(k) >= pool.count()) TR2L_RAISE("Out of bound");
+  s.stack.push(s.runner.constantValues.real(pool, static_cast<uint32_t>(k)));
 }
 
 void loadComplex(exprRunState& s, int32_t k) {
   const ccVarArray<double>& pool = s.runner.doubleConstants;
   if (k < 0 || static_cast<uint32_t>(k) + 1 >= pool.count()) TR2L_RAISE("Out of bound");
-  auto i = static_cast<uint32_t>(k);
-  s.stack.push(exprValue(std::complex<double>(pool[i], pool[i + 1]), ""));
+  s.stack.push(s.runner.constantValues.complex(pool, static_cast<uint32_t>(k)));
 }
 
 // Code 20: depth * 256 + conversion (1 integer, 2 double, 3 complex, 4 point,
@@ -108,8 +116,8 @@ bool exprInterpStack(exprRunState& s, const exprInst& in) {
       if (op < 1) TR2L_RAISE("Empty stack");
       stack.peek(static_cast<uint32_t>(op)).swap(stack.peek(static_cast<uint32_t>(op - 1)));
       return true;
-    case 7: stack.push(exprValue(op)); return true;
-    case 8: stack.push(exprValue(s.runner.doubleConstants[static_cast<uint32_t>(op)])); return true;
+    case 7: stack.push(s.runner.constantValues.integer(op)); return true;
+    case 8: loadDouble(s, op); return true;
     case 9: loadString(s, op); return true;
     case 10: loadComplex(s, op); return true;
     case 20: convertAtDepth(s, op); return true;
@@ -123,7 +131,8 @@ bool exprInterpStack(exprRunState& s, const exprInst& in) {
     case 60: makePoint(stack); return true;
     default:
       if (in.code < kFirstPhysics || in.code > kLastPhysics) return false;
-      stack.push(exprValue(kPhysics[in.code - kFirstPhysics]));
+      stack.push(s.runner.constantValues.physics(static_cast<uint32_t>(in.code - kFirstPhysics),
+                                                 kPhysics[in.code - kFirstPhysics]));
       return true;
   }
 }

@@ -117,7 +117,20 @@ void pushStatistics(exprRunState& s, const exprValue& v, const ccVarArray<int32_
   s.stack.push(out);
 }
 
-// Codes 16 (read, a clone) and 32 (reference, shares the variable).
+// Whether a read may push the variable's value itself, sharing its result:
+// a scalar without an attribute table. Every instruction that changes a
+// stack value in place first takes a result of its own when the result is
+// shared (exprOwnValue), and a store clones what it does not take over, so
+// the variable keeps its value. A value with a table is cloned: the copy
+// would share the table, and a copy's attribute changes must not reach the
+// variable.
+bool sharedOnRead(const exprValue& v) {
+  const btResult* r = v.result();
+  return r && !v.hasAttributeTable() && r->isScalar();
+}
+
+// Codes 16 (read, a clone or a shared scalar) and 32 (reference, shares the
+// variable).
 void loadVariable(exprRunState& s, int32_t operand, bool reference) {
   Access a = resolveVariable(s, operand);
   if (!a.variable) {
@@ -140,11 +153,19 @@ void loadVariable(exprRunState& s, int32_t operand, bool reference) {
       v = attributeLookup(s, v);
     }
   }
+  if (a.indexCount == 0 && !reference && sharedOnRead(*v)) {
+    s.stack.push(*v);
+    s.stack.top().errorFlag = 0;
+    s.attributePath.clear();
+    return;
+  }
   exprValue out;
   if (a.indexCount > 0) {
     out = v->namedElement(indexAt(s, *v, a.indexCount, 0));
   } else if (reference) {
-    a.variable->ensureAttributeTable(4);
+    // What the reference changes must reach this variable alone: a result
+    // it shares (a constant's, say, pushed as an argument) becomes its own.
+    exprOwnValue(*a.variable).ensureAttributeTable(4);
     out = *v;
   } else {
     out = v->clone();

@@ -98,6 +98,7 @@ void exprRunnerBase::resetForCompile() {
   doubleConstants.clear();
   stringConstants.clear();
   stringConstantIndex.clear();
+  constantValues.clear();
   attributeRecords.clear();
   identifierStack.clear();
   callPositions.clear();

@@ -24,6 +24,7 @@
 #include "data/pairs.h"
 #include "data/stack.h"
 #include "data/txtreadyoutputs.h"
+#include "expr/exprconstants.h"
 #include "expr/exprdebugger.h"
 #include "expr/expressionbases.h"
 #include "expr/expressionident.h"
@@ -247,6 +248,8 @@ class exprRunnerBase : private exprRunnerBase_Constants,
   programStore store;
   ccVarArray<double> doubleConstants;
   ccVarArray<strLabelSize<768>> stringConstants{256};
+  // The values the constant loads push, made once per compiled program.
+  exprConstantValues constantValues;
   // The pool index of each text (hashed: a compile stays linear in the
   // number of string literals).
   std::unordered_map<std::string, int32_t> stringConstantIndex;
@@ -299,3 +302,9 @@ class exprRunnerBase : private exprRunnerBase_Constants,
   // The record of the argument in a slot of a function's block.
   bool findArgumentRecord(int32_t block, int32_t slot, exprIdentInfo& record);
 };
+
+inline exprRunnerBase::Triple exprRunnerBase::operandTriple(int32_t index) const {
+  if (index <= 0) return Triple{0, 0, 0};
+  if (static_cast<uint32_t>(index) > operandTable.count()) TR2L_RAISE("Out of bound");
+  return operandTable.data()[index - 1];
+}

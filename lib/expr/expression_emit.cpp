@@ -183,12 +183,6 @@ int32_t exprRunnerBase::addOperandTriple(int32_t a, int32_t b, int32_t c) {
   return static_cast<int32_t>(operandTable.count());
 }
 
-exprRunnerBase::Triple exprRunnerBase::operandTriple(int32_t index) const {
-  if (index <= 0) return Triple{0, 0, 0};
-  if (static_cast<uint32_t>(index) > operandTable.count()) TR2L_RAISE("Out of bound");
-  return operandTable[static_cast<uint32_t>(index - 1)];
-}
-
 // ---- identifiers -------------------------------------------------------------
 
 int32_t exprRunnerBase::variableIndex(const char* name, bool declare, bool report) {

@@ -80,7 +80,7 @@ bool programStore::resolve(int32_t block, int32_t slot, uint32_t& index, bool& i
   return false;
 }
 
-exprValue* programStore::address(int32_t block, int32_t slot) {
+exprValue* programStore::resolvedAddress(int32_t block, int32_t slot) {
   uint32_t index = 0;
   bool inStack = false;
   if (!resolve(block, slot, index, inStack)) return nullptr;

@@ -13,6 +13,7 @@
 
 #include "data/pairs.h"
 #include "data/stack.h"
+#include "expr/expressionident.h"
 #include "expr/expressioninst.h"
 #include "expr/exprvalue.h"
 
@@ -51,8 +52,20 @@ class programStore {
   bool resolve(int32_t block, int32_t slot, uint32_t& index, bool& inStack);
   // The value behind (block, slot): a value-stack entry (the one just past
   // the top when the index equals the stack size) or a static value; null
-  // when no frame has the block.
-  exprValue* address(int32_t block, int32_t slot);
+  // when no frame has the block. A slot inside the value stack of a block
+  // with a frame there (the run loop's common case) is found here, inline.
+  exprValue* address(int32_t block, int32_t slot) {
+    if (block != 0 && block < exprClassMemberBlock) {
+      for (uint32_t i = blockFrames.count(); i-- > 0;) {
+        const exprFrame& frame = blockFrames.data()[i];
+        if (frame.second != block) continue;
+        const int64_t at = int64_t{slot} + frame.first;
+        if (frame.third == 0 && at >= 0 && at < int64_t{valueStack.count()}) return valueStack.data() + at;
+        break;
+      }
+    }
+    return resolvedAddress(block, slot);
+  }
   // address of the (block, slot) of an operand triple.
   exprValue* operandAddress(int32_t operand);
 
@@ -68,4 +81,8 @@ class programStore {
   ccVarStack<exprValue> valueStack{2048};
   int32_t resetFlag = 1;
   ccVarArray<exprInst> codeArray;
+
+ private:
+  // address through resolve: every case.
+  exprValue* resolvedAddress(int32_t block, int32_t slot);
 };

@@ -26,8 +26,11 @@
 // table of its own, which copies taken before do not see.
 //
 // Variables hold clones: the interpreter clones a value when it stores it in
-// a variable and when it pushes a variable, so that no two variables share a
-// result. The compound arithmetic (exprvalue_arith.cpp) changes results in
+// a variable (unless it takes over a stack value that nothing else shares),
+// so that no two variables share a result. A read pushes a clone, except a
+// scalar without attributes, which is pushed sharing the variable's result,
+// as constants are; whatever changes a stack value in place takes a result
+// of its own first when the result is shared. The compound arithmetic (exprvalue_arith.cpp) changes results in
 // place and may leave this value holding the operand's result; a caller that
 // keeps the operand passes a clone.
 #pragma once
