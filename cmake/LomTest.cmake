@@ -28,8 +28,12 @@ function(lom_add_gtest name)
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 300)
   endif()
+  # Each test has a home folder of its own: what the code under test keeps in the user's
+  # home (~/bt.ini, Qt's settings, tool caches) never reaches the developer's.
+  set(home ${CMAKE_CURRENT_BINARY_DIR}/test-home/${name})
+  file(MAKE_DIRECTORY ${home})
   set_tests_properties(${name} PROPERTIES TIMEOUT ${A_TIMEOUT}
-    ENVIRONMENT "${LOM_TEST_QT_ENV};LOM_SOURCE_DIR=${CMAKE_SOURCE_DIR};LOM_BINARY_DIR=${CMAKE_BINARY_DIR};${A_ENV}")
+    ENVIRONMENT "${LOM_TEST_QT_ENV};HOME=${home};LOM_SOURCE_DIR=${CMAKE_SOURCE_DIR};LOM_BINARY_DIR=${CMAKE_BINARY_DIR};${A_ENV}")
   set(kind "")
   foreach(label IN LISTS A_LABELS)
     if(label IN_LIST LOM_TEST_KINDS)
