@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <numbers>
 #include <string>
 
 #include "data/txtreadyoutputs.h"
@@ -21,7 +22,6 @@ constexpr uint32_t kMaskLayers = 512;
 constexpr int32_t kBaseLayer = 256;
 constexpr int32_t kBaseLayerSamples = 200;
 constexpr int32_t kHostMode = 5;
-constexpr double kPi = 3.14159265358979323846;
 
 // The text every output of a run writes into, discarded with the run.
 class txtdllOutputStream : public txtStringOutput {
@@ -67,7 +67,7 @@ void prepareRunner(const LibraryState& state, exprRunnerMaskApp& runner, btMask&
   }
   if (state.angularAccuracySet) {
     settings.flags |= shapeSettings::byAngle;
-    settings.angleStep = state.angularAccuracy * kPi / 180.0;
+    settings.angleStep = state.angularAccuracy * std::numbers::pi / 180.0;
   }
   if (mlCS_Def* current = runner.currentCrossSectionForEdit()) current->addLayerSettings(settings, {});
   mask.addLayer(btMaskLayer("Lomira-baselayer", kBaseLayer, true), true);

@@ -2,13 +2,14 @@
 
 #include <cmath>
 #include <cstring>
+#include <numbers>
 
 #include "netlist/basicshapes.h"
 #include "netlist/portpositioning.h"
 
 namespace {
 
-constexpr double kDegree = 3.14159265358979323846 / 180.0;
+constexpr double kDegree = std::numbers::pi / 180.0;
 constexpr uint32_t kComponentCapacity = 128;
 constexpr uint32_t kNodeCapacity = 2;
 

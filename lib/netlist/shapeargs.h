@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <numbers>
 
 #include "data/exprarg_record.h"
 #include "expr/exprvalue.h"
@@ -17,7 +18,7 @@ namespace mlShapeArgs {
 constexpr int32_t unitLength = 21;
 constexpr int32_t unitDegree = 25;
 constexpr int32_t errorLevel = 10;
-constexpr double pi = 3.141592653589793;
+constexpr double pi = std::numbers::pi;
 
 // Whether the placement gave argument i a value.
 inline bool isSet(const exprValue* arguments, int32_t count, uint32_t i) {
