@@ -245,58 +245,38 @@ bool netSineBendInBetween::makeGeometry(ccVarArray<btMaskElement::Ref>& list, co
 
 // ---- the definitions -----------------------------------------------------------------------------
 
-mlDef_BendKind::mlDef_BendKind(stdError_Interface* errorSink, const char* name, uint32_t argumentCapacity,
-                               const char* classPath, const char* description, const Mark* marks,
-                               uint32_t markCount)
-    : mlBoundCenter(errorSink, name, argumentCapacity, 0, groupBend, boundBox | boundSides | boundCenter),
-      description_(description),
-      marks_(marks),
-      markCount_(markCount) {
-  if (classPath) addClassPath(classPath);
-}
-
-void mlDef_BendKind::writeDescription(txtOutput& out) const { out.write(description_); }
-
-void mlDef_BendKind::drawDocumentation(drawOutput& out) const {
-  for (uint32_t i = 0; i < markCount_; ++i) {
-    const Mark& m = marks_[i];
-    if (m.curved)
-      out.bezierArrow({m.x0, m.y0}, {m.x1, m.y1}, {m.cx0, m.cy0}, {m.cx1, m.cy1}, m.label, m.style);
-    else
-      out.dimensionLine({m.x0, m.y0}, {m.x1, m.y1}, m.label, m.style);
-  }
-}
-
 namespace {
 
 constexpr uint32_t kStyle = 0x40404;
+constexpr int32_t kBendPorts = boundBox | boundSides | boundCenter;
+constexpr uint32_t kBendKind = kindNoBaseType | kindFluid;
 constexpr uint32_t kOffsetStyle = 0x40104;
 const char* const kCurvePath = "ptolemy/brantel/layout/library/curve/";
 const char* const kCombinePath = "ptolemy/brantel/layout/library/combine/comb1st/";
 
 std::string classPath(const char* folder, const char* file) { return std::string(folder) + file; }
 
-const mlDef_BendKind::Mark kBendMarks[] = {{"Width", 25, -1, 25, 2, kStyle},
+const mlDef_Pictured::Mark kBendMarks[] = {{"Width", 25, -1, 25, 2, kStyle},
                                            {"Length", 10, 0, 90, 0, kStyle},
                                            {"Offset", 95, 0, 95, 10, kOffsetStyle}};
-const mlDef_BendKind::Mark kPolarMarks[] = {{"Width", 8, 0.2, 8, 4, kStyle},
+const mlDef_Pictured::Mark kPolarMarks[] = {{"Width", 8, 0.2, 8, 4, kStyle},
                                             {"Radius", 0, 0, 0, 50, kStyle},
                                             {"Angle", 0, 40, 10, 50, kStyle, true, 20, 0, 0, 20}};
-const mlDef_BendKind::Mark kCosineMarks[] = {{"Width", 25, 0, 25, 3, kStyle},
+const mlDef_Pictured::Mark kCosineMarks[] = {{"Width", 25, 0, 25, 3, kStyle},
                                              {"Length", 10, 0, 90, 0, kStyle},
                                              {"Offset", 95, 0, 95, 10, kOffsetStyle}};
-const mlDef_BendKind::Mark kSineMarks[] = {{"Width", 25, -0.5, 25, 2.5, kStyle},
+const mlDef_Pictured::Mark kSineMarks[] = {{"Width", 25, -0.5, 25, 2.5, kStyle},
                                            {"Length", 10, 0, 90, 0, kStyle},
                                            {"Offset", 95, 0, 95, 10, kOffsetStyle}};
-const mlDef_BendKind::Mark kBendSMarks[] = {{"Width", 25, 0, 25, 3, kStyle},
+const mlDef_Pictured::Mark kBendSMarks[] = {{"Width", 25, 0, 25, 3, kStyle},
                                             {"Radius", 0, 0, 0, 40, kStyle},
                                             {"Offset", 165, 0, 165, 40, kOffsetStyle}};
-const mlDef_BendKind::Mark kSBMarks[] = {{"Width", 15, -2, 15, 3, kStyle},
+const mlDef_Pictured::Mark kSBMarks[] = {{"Width", 15, -2, 15, 3, kStyle},
                                          {"Length/2", 0, 5, 50, 5, kStyle},
                                          {"Offset bend", 50, 0, 50, 10, kStyle},
                                          {"Offset straight", 65, 10, 65, 25, kStyle},
                                          {"Offset bend", 80, 25, 80, 35, kStyle}};
-const mlDef_BendKind::Mark kSBPolarMarks[] = {{"Width", 8, -1, 8, 4, kStyle},
+const mlDef_Pictured::Mark kSBPolarMarks[] = {{"Width", 8, -1, 8, 4, kStyle},
                                               {"Length", 24.5, 7.5, 52, 35, kStyle},
                                               {"Radius", 0, 30, 22.5, 7.5, kStyle},
                                               {"Angle", 0, 10, 12, 16, kStyle, true, 10, 0, 10, 10}};
@@ -309,21 +289,22 @@ const std::string kSBPath = classPath(kCombinePath, "btBendSB.java");
 const std::string kSBPolarPath = classPath(kCombinePath, "btPolarBendSB.java");
 
 exprArgRecord widthArgument() { return exprArgRecord::makeWidthProfile("Width", 0, 1); }
+
+// "Width", "Length" and "Offset" of the cosine, sine and two-arc S-bends
+// (length and offset unset when omitted).
+const exprArgRecord kOffsetBendArguments[] = {widthArgument(), unsetWhenOmitted("Length", 1000, unitLength),
+                                               unsetWhenOmitted("Offset", 50, unitLength)};
 exprArgRecord required(const char* name, double number, int32_t unit) {
   return exprArgRecord::makeExpression(name, number, unit);
 }
 
 }  // namespace
 
-void mlDef_BendKind::addOffsetBendArguments() {
-  addArgument(widthArgument());
-  addArgument(unsetWhenOmitted("Length", 1000, unitLength));
-  addArgument(unsetWhenOmitted("Offset", 50, unitLength));
-}
-
 mlDef_Bend::mlDef_Bend(stdError_Interface* sink)
-    : mlDef_BendKind(sink, "Bend", 3, kBendPath.c_str(), "Offset is the offset in longitudinal direction.\n",
+    : mlDef_Pictured(sink, "Bend", 3, groupBend, kBendPorts, 0, kBendKind,
+                     "Offset is the offset in longitudinal direction.\n",
                      kBendMarks, 3) {
+  addClassPath(kBendPath.c_str());
   addArgument(widthArgument());
   addArgument(required("Length", 100, unitLength));
   addArgument(required("Offset", 50, unitLength));
@@ -345,10 +326,11 @@ mlNetlistObj* mlDef_Bend::create(const mlCS_Def* cs, exprValue&, exprValue* argu
 }
 
 mlDef_BendPolar::mlDef_BendPolar(stdError_Interface* sink)
-    : mlDef_BendKind(sink, "BendPolar", 3, kPolarPath.c_str(),
+    : mlDef_Pictured(sink, "BendPolar", 3, groupBend, kBendPorts, 0, kBendKind,
                      "Angle is in degrees, it is calculated from the center of the bend. Radius is calculated from "
                      "the center of the bend.\n",
                      kPolarMarks, 3) {
+  addClassPath(kPolarPath.c_str());
   addArgument(widthArgument());
   addArgument(required("Radius", 1000, unitLength));
   addArgument(required("Angle", 10, unitDegree));
@@ -390,9 +372,10 @@ mlNetlistObj* makeOffsetBend(mlBoundCenter& def, const mlCS_Def* cs, exprValue* 
 }  // namespace
 
 mlDef_BendCosine::mlDef_BendCosine(stdError_Interface* sink)
-    : mlDef_BendKind(sink, "BendCosine", 3, kCosPath.c_str(),
+    : mlDef_Pictured(sink, "BendCosine", 3, groupBend, kBendPorts, 0, kBendKind,
                      "This bend is made by center curve constructed by widthArgument.\n", kCosineMarks, 3) {
-  addOffsetBendArguments();
+  addClassPath(kCosPath.c_str());
+  for (const exprArgRecord& a : kOffsetBendArguments) addArgument(a);
 }
 
 mlNetlistObj* mlDef_BendCosine::makeDefaultInstance(mlNetwork*, const mlCS_Def* cs,
@@ -407,9 +390,11 @@ mlNetlistObj* mlDef_BendCosine::create(const mlCS_Def* cs, exprValue&, exprValue
 }
 
 mlDef_BendSine::mlDef_BendSine(stdError_Interface* sink)
-    : mlDef_BendKind(sink, "BendSine", 3, kSinPath.c_str(), "This bend is made by center curve with width profiles.\n",
+    : mlDef_Pictured(sink, "BendSine", 3, groupBend, kBendPorts, 0, kBendKind,
+                     "This bend is made by center curve with width profiles.\n",
                      kSineMarks, 3) {
-  addOffsetBendArguments();
+  addClassPath(kSinPath.c_str());
+  for (const exprArgRecord& a : kOffsetBendArguments) addArgument(a);
 }
 
 mlNetlistObj* mlDef_BendSine::makeDefaultInstance(mlNetwork*, const mlCS_Def* cs,
@@ -424,8 +409,9 @@ mlNetlistObj* mlDef_BendSine::create(const mlCS_Def* cs, exprValue&, exprValue* 
 }
 
 mlDef_SBend::mlDef_SBend(stdError_Interface* sink)
-    : mlDef_BendKind(sink, "SBend", 3, nullptr, "This bend is made by combining 2 bends.\n", kSineMarks, 3) {
-  addOffsetBendArguments();
+    : mlDef_Pictured(sink, "SBend", 3, groupBend, kBendPorts, 0, kBendKind,
+                     "This bend is made by combining 2 bends.\n", kSineMarks, 3) {
+  for (const exprArgRecord& a : kOffsetBendArguments) addArgument(a);
 }
 
 mlNetlistObj* mlDef_SBend::makeDefaultInstance(mlNetwork*, const mlCS_Def* cs, const refStdFunction& width) const {
@@ -444,7 +430,7 @@ mlNetlistObj* mlDef_SBend::create(const mlCS_Def* cs, exprValue&, exprValue* arg
 }
 
 mlDef_BendS::mlDef_BendS(stdError_Interface* sink)
-    : mlDef_BendKind(sink, "BendS", 3, nullptr,
+    : mlDef_Pictured(sink, "BendS", 3, groupBend, kBendPorts, 0, kBendKind,
                      "This bend is made by combining curves: bends and blocks(Rectangles). The width is fixed to "
                      "simplify the connecting process between different curves.\nOffset for Rectangle = 0 will "
                      "create S-Bend\n",
@@ -470,10 +456,11 @@ mlNetlistObj* mlDef_BendS::create(const mlCS_Def* cs, exprValue&, exprValue* arg
 }
 
 mlDef_BendSB::mlDef_BendSB(stdError_Interface* sink)
-    : mlDef_BendKind(sink, "SB_Bend", 4, kSBPath.c_str(),
+    : mlDef_Pictured(sink, "SB_Bend", 4, groupBend, kBendPorts, 0, kBendKind,
                      "This bend is made by combining curves: bends and straights. The width is fixed to simplify the "
                      "connecting process between different curves.\nOffset for Rectangle = 0 will create S-Bend\n",
                      kSBMarks, 5) {
+  addClassPath(kSBPath.c_str());
   addArgument(required("Width", 50, unitLength));
   addArgument(required("Length", 1000, unitLength));
   addArgument(required("Offset bend", 25, unitLength));
@@ -505,10 +492,11 @@ mlNetlistObj* mlDef_BendSB::create(const mlCS_Def* cs, exprValue&, exprValue* ar
 }
 
 mlDef_BendSBPolar::mlDef_BendSBPolar(stdError_Interface* sink)
-    : mlDef_BendKind(sink, "SBBendPolar", 4, kSBPolarPath.c_str(),
+    : mlDef_Pictured(sink, "SBBendPolar", 4, groupBend, kBendPorts, 0, kBendKind,
                      "This bend is made by combining curves:  polar bends and straights. The width is fixed to "
                      "simplify the connecting process between different curvesLength = 0 will create S-Bend\n",
                      kSBPolarMarks, 4) {
+  addClassPath(kSBPolarPath.c_str());
   addArgument(required("Width", 50, unitLength));
   addArgument(required("Length", 100, unitLength));
   addArgument(required("Radius", 1000, unitLength));

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "netlist/elmdef.h"
+#include "netlist/elmpictured.h"
 #include "netlist/netobj.h"
 #include "num/curves.h"
 
@@ -114,38 +115,10 @@ class netSineBendInBetween : public net_dualportWF {
 
 // ---- the definitions -----------------------------------------------------------------------------
 
-// What the bend definitions share: group "Bend", the standard ports, no
-// base type in the export line, a description and a documentation picture.
-class mlDef_BendKind : public mlBoundCenter {
- public:
-  // A dimension line from (x0, y0) to (x1, y1); a curved arrow when it has
-  // control points.
-  struct Mark {
-    const char* label;
-    double x0, y0, x1, y1;
-    uint32_t style;
-    bool curved = false;
-    double cx0 = 0, cy0 = 0, cx1 = 0, cy1 = 0;
-  };
-  mlDef_BendKind(stdError_Interface* errorSink, const char* name, uint32_t argumentCapacity, const char* classPath,
-                 const char* description, const Mark* marks, uint32_t markCount);
-  void writeDescription(txtOutput& out) const override;
-  void drawDocumentation(drawOutput& out) const override;
-  uint32_t kindFlags() const override { return kindNoBaseType | kindFluid; }
-
- protected:
-  // "Width", "Length" and "Offset" of the cosine, sine and two-arc S-bends
-  // (length and offset unset when omitted).
-  void addOffsetBendArguments();
-
- private:
-  const char* description_;
-  const Mark* marks_;
-  uint32_t markCount_;
-};
-
+// The bend definitions: group "Bend", the standard ports, no base type in
+// the export line.
 #define ML_BEND_DEFINITION(Class)                                                                            \
-  class Class : public mlDef_BendKind {                                                                      \
+  class Class : public mlDef_Pictured {                                                                      \
    public:                                                                                                   \
     explicit Class(stdError_Interface* errorSink);                                                           \
     mlNetlistObj* makeDefaultInstance(mlNetwork* network, const mlCS_Def* cs,                                \
