@@ -2,6 +2,7 @@
 
 #include "netlist/bends.h"
 #include "netlist/circular.h"
+#include "netlist/curvedefs.h"
 #include "netlist/polygon.h"
 #include "netlist/portpositioning.h"
 #include "netlist/rectrounded.h"
@@ -23,10 +24,19 @@ void registerElement_Waveguides(mlElementRegistry& registry, stdError_Interface*
   registry.add(new mlDef_BendSine(sink));
   registry.add(new mlDef_BendSB(sink));
   registry.add(new mlDef_BendSBPolar(sink));
-  // The curve definitions (boundaries, paths, polynomials) follow the
-  // bends once they exist; the position helpers keep their place after them.
+  registry.add(new mlDef_CurveBoundary(sink));
+  registry.add(new mlDef_CurveSymmetric(sink));
+  registry.add(new mlDef_CurveInBetween(sink));
+  registry.add(new mlDef_CenterPath(sink));
+  registry.add(new mlDef_CurveUpDown(sink));
+  registry.add(new mlDef_CenterPathCC(sink));
+  registry.add(new mlDef_CenterPathFile(sink));
+  registry.add(new mlDef_CurveUpDownCC(sink));
+  registry.add(new mlDef_CenterPathW(sink));
+  registry.add(new mlDef_CurveUpDownW(sink));
   registry.add(new mlDef_Divider(sink));
   registry.add(new mlDef_PortRelator(sink));
+  registry.add(new mlDef_Polynom(sink));
   registry.add(new mlDef_Triangle(sink));
   registry.add(new mlDef_Triangle3L(sink));
   registry.add(new mlDef_TriangleL2A(sink));

@@ -42,6 +42,7 @@ struct Row {
 
 TEST(RegistryWaveguides, OrderGroupsArgumentsAndPorts) {
   const std::string offsetBend = "Width:21|Length:21?-|Offset:21?-|";
+  const std::string centrePath = "XY:21|Width:21|ViewPoints:0?|dXY:0?-|ddXY:0?-|dddXY:0?-|";
   const Row rows[] = {
       {"Offset", 6, "Forward:21|Sideward:21|Rotation:25|", "cin|cout|"},
       {"Rectangle", 21, "Width:21|Length:21?-|", kStandard},
@@ -56,8 +57,20 @@ TEST(RegistryWaveguides, OrderGroupsArgumentsAndPorts) {
       {"BendSine", 4, offsetBend, kStandard},
       {"SB_Bend", 4, "Width:21|Length:21|Offset bend:21|Offset straight:21|", kStandard},
       {"SBBendPolar", 4, "Width:21|Length:21|Radius:21|Angle:25|", kStandard},
+      {"CurveBoundary", 5, "XY:21|", "Bil|Bir|Bol|Bor|cin|cout|"},
+      {"CurveSymmetric", 5, "XYsym:21|", kStandard},
+      {"InBetween", 5, "Width:21|L0:21?-|L1:21?-|", kStandard},
+      {"CenterPath", 5, centrePath, std::string(kStandard) + "Ref|"},
+      {"CurveUpDown", 5, "XYup:21|XYlow:21|", kStandard},
+      {"CopyCenterPath", 5, "Element:0|Width:21|Location [-1..1]:0?|ViewPoints:0?|", std::string(kStandard) + "Ref|"},
+      {"CenterPathFile", 5, "Curve file:0|Width:21|ViewPoints:0?|", std::string(kStandard) + "Ref|"},
+      {"CopyCurveUpDown", 5, "Element:0|Location [-1..1]:0|Element:0|Location [-1..1]:0|", kStandard},
+      {"CenterPathW", 5, "XY:21|Width Offset:21|Width:21|ViewPoints:0?|dXY:0?-|ddXY:0?-|dddXY:0?-|",
+       std::string(kStandard) + "Ref|"},
+      {"CurveUpDownW", 5, "XYup:21|Width-offset:21|XYlow:21|Width-offset:21|", kStandard},
       {"PositionDivider", 6, "Ratio:0|", "ci0|ci1|cout|"},
       {"PortRelator", 6, "setX:0|setY:0|setA:0|X:21|Y:21|A:25|", "cin|cout|"},
+      {"Polynom", 5, "Width:21|x-Coef:21|y-Coef:21|t-scale:0?|", kStandard},
       {"Triangle", 2, "", kTrianglePorts},
       {"Triangle3L", 2, "a-side:21?|b-side:21?|c-side:21?|", kTrianglePorts},
       {"TriangleL2A", 2, "", kTrianglePorts},
