@@ -12,6 +12,7 @@
 #include "netlist/exprcurves.h"
 #include "netlist/network.h"
 #include "netlist/shapeargs.h"
+#include "num/curvefit.h"
 
 namespace {
 
@@ -238,17 +239,25 @@ ccRefPtr<btCurve> readCurveFile(mlElmDef& def, const char* name, uint32_t positi
   expandUserPath(name, expanded, sizeof expanded);
   char text[userPathSize + 64];
   IO_Object* object = nullptr;
+  bool refused = false;
   if (std::ifstream(expanded).good()) {
+    registerCurveClasses();
     Parse_IO_Object reader;
-    object = reader.readFile(expanded);
+    try {
+      object = reader.readFirstOfFile(expanded);
+    } catch (stdError_Interface::stdError_Range) {
+      // The reader refused the file (a fit without pieces, a damaged text):
+      // there is no curve to draw, whatever the file's class name says.
+      refused = true;
+    }
   }
-  if (!object) {
+  if (!object && !refused) {
     std::snprintf(text, sizeof text, "Can not read file '%s'", expanded);
     def.message(kFileLevel, text, static_cast<int32_t>(position));
     return {};
   }
   char type[256] = "";
-  object->getTypeName(type);
+  if (object) object->getTypeName(type);
   auto* curve = dynamic_cast<btCurve*>(object);
   if (std::strncmp(type, "Curve_", 6) != 0 || !curve) {
     delete object;
