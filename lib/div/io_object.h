@@ -191,6 +191,9 @@ class Parse_IO_Object {
   IO_Object* readFile(const char* path);
   // The same for a text in memory.
   static IO_Object* readText(const char* text, size_t length);
+  // The first object of the file at path, leaving any objects after it
+  // unread (a file of saved curve fits may hold two).
+  IO_Object* readFirstOfFile(const char* path);
 
   int level;
   Array1D<IO_Object_Tag> tags;

@@ -247,7 +247,8 @@ class ObjectTextReader {
   ObjectTextReader(const char* text, size_t length) : scanner_(text, length) {}
   ~ObjectTextReader() { releaseHeld(); }
 
-  IO_Object* read();
+  // The top object; with wholeText, anything after it is a syntax error.
+  IO_Object* read(bool wholeText = true);
 
  private:
   Token& look() {
@@ -304,9 +305,9 @@ class ObjectTextReader {
   std::vector<IO_Object*> held_;  // created objects that no member holds yet
 };
 
-IO_Object* ObjectTextReader::read() {
+IO_Object* ObjectTextReader::read(bool wholeText) {
   IO_Object* top = object(0);
-  if (look().kind != Tok::end) parseError("syntax error");
+  if (wholeText && look().kind != Tok::end) parseError("syntax error");
   letGo(top);
   return top;
 }
@@ -586,7 +587,10 @@ IO_Object* Parse_IO_Object::readText(const char* text, size_t length) {
   return reader.read();
 }
 
-IO_Object* Parse_IO_Object::readFile(const char* path) {
+namespace {
+
+// The whole file at path ("~" expanded); raises when it cannot be read.
+std::string objectFileText(const char* path) {
   char expanded[userPathSize];
   expandUserPath(path, expanded, sizeof expanded);
   FILE* file = expanded[0] ? std::fopen(expanded, "rb") : nullptr;
@@ -603,5 +607,18 @@ IO_Object* Parse_IO_Object::readFile(const char* path) {
   bool failed = std::ferror(file) != 0;
   std::fclose(file);
   if (failed) TR2L_RAISE_FORMAT("Error reading file %s", path);
+  return text;
+}
+
+}  // namespace
+
+IO_Object* Parse_IO_Object::readFile(const char* path) {
+  const std::string text = objectFileText(path);
   return readText(text.data(), text.size());
+}
+
+IO_Object* Parse_IO_Object::readFirstOfFile(const char* path) {
+  const std::string text = objectFileText(path);
+  ObjectTextReader reader(text.data(), text.size());
+  return reader.read(false);
 }

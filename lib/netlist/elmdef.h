@@ -159,6 +159,9 @@ class mlBoundCenter : public mlBoundBox {
   ccRefPtr<btExprCurve> exprCurve(exprWidthProfiles& functions, uint32_t index, double a, double b);
   // The same with entry index + 1 as its width profile (see widthProfile).
   ccRefPtr<btExprWidthCurve> exprWidthCurve(exprWidthProfiles& functions, uint32_t index, double a, double b);
+  // The same two curves new, owned by the caller (for references to btCurve).
+  btExprCurve* newExprCurve(exprWidthProfiles& functions, uint32_t index, double a, double b);
+  btExprWidthCurve* newExprWidthCurve(exprWidthProfiles& functions, uint32_t index, double a, double b);
 
  private:
   refStdFunction pathFunction(exprWidthProfiles& functions, uint32_t index);

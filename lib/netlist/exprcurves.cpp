@@ -12,11 +12,19 @@ refStdFunction mlBoundCenter::pathFunction(exprWidthProfiles& functions, uint32_
 }
 
 ccRefPtr<btExprCurve> mlBoundCenter::exprCurve(exprWidthProfiles& functions, uint32_t index, double a, double b) {
-  return ccRefPtr<btExprCurve>(new btExprCurve(pathFunction(functions, index), a, b));
+  return ccRefPtr<btExprCurve>(newExprCurve(functions, index, a, b));
+}
+
+btExprCurve* mlBoundCenter::newExprCurve(exprWidthProfiles& functions, uint32_t index, double a, double b) {
+  return new btExprCurve(pathFunction(functions, index), a, b);
 }
 
 ccRefPtr<btExprWidthCurve> mlBoundCenter::exprWidthCurve(exprWidthProfiles& functions, uint32_t index, double a,
                                                          double b) {
+  return ccRefPtr<btExprWidthCurve>(newExprWidthCurve(functions, index, a, b));
+}
+
+btExprWidthCurve* mlBoundCenter::newExprWidthCurve(exprWidthProfiles& functions, uint32_t index, double a, double b) {
   const refStdFunction path = pathFunction(functions, index);
-  return ccRefPtr<btExprWidthCurve>(new mlExprWidthCurve(path, widthProfile(functions, index + 1), a, b));
+  return new mlExprWidthCurve(path, widthProfile(functions, index + 1), a, b);
 }

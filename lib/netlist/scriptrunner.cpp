@@ -4,8 +4,7 @@
 #include <cstring>
 #include <numbers>
 
-#include "netlist/basicshapes.h"
-#include "netlist/portpositioning.h"
+#include "netlist/waveguides.h"
 
 namespace {
 
@@ -21,8 +20,7 @@ mlScriptRunner::mlScriptRunner(const ccRefOutput& output, int32_t sizeHint)
   network = network_.get();
   definitions = &registry_;
   group_ = std::make_unique<netGroup>(network_.get());
-  registerBasicShapes(registry_, network_.get());
-  mlRegisterPortPositioning(registry_, network_.get());
+  registerElement_Waveguides(registry_, network_.get());
 }
 
 mlScriptRunner::~mlScriptRunner() {

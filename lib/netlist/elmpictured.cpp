@@ -1,0 +1,29 @@
+#include "netlist/elmpictured.h"
+
+#include "data/txtoutput.h"
+#include "graphics/drawoutput.h"
+
+mlDef_Pictured::mlDef_Pictured(stdError_Interface* errorSink, const char* name, uint32_t argumentCapacity,
+                               int32_t group, int32_t portFlags, uint32_t extraPorts, uint32_t kind,
+                               const char* description, const Mark* marks, uint32_t markCount)
+    : mlBoundCenter(errorSink, name, argumentCapacity, extraPorts, group, portFlags),
+      kind_(kind),
+      description_(description),
+      marks_(marks),
+      markCount_(markCount) {
+}
+
+void mlDef_Pictured::writeDescription(txtOutput& out) const {
+  if (description_) out.write(description_);
+}
+
+void mlDef_Pictured::drawDocumentation(drawOutput& out) const {
+  for (uint32_t i = 0; i < markCount_; ++i) {
+    const Mark& m = marks_[i];
+    if (m.curved)
+      out.bezierArrow({m.x0, m.y0}, {m.x1, m.y1}, {m.cx0, m.cy0}, {m.cx1, m.cy1}, m.label, m.style);
+    else
+      out.dimensionLine({m.x0, m.y0}, {m.x1, m.y1}, m.label, m.style);
+  }
+}
+

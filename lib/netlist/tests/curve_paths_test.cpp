@@ -1,0 +1,190 @@
+// The curve elements through their definitions: centre-path ports and their
+// cache, curve files written by the fit writer and read back, files that
+// hold no curve, the corner fillet's ports against its own arc, and the
+// connection that must not pass for drawn while an end is loose.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bt_wx/userfiles.h"
+#include "netlist/curvedefs.h"
+#include "netlist/curvepaths.h"
+#include "netlist/waveguides.h"
+#include "netlist_fixture.h"
+#include "num/width.h"
+#include "result/result.h"
+#include "result/resultfactory.h"
+
+namespace {
+
+// The script function t -> (100 t, 20 t^2).
+struct Parabola : stdFunction {
+  double value(double t) const override { return 100 * t; }
+  void valuePair(double t, double& x, double& y) const override {
+    x = 100 * t;
+    y = 20 * t * t;
+  }
+};
+
+struct CurveFixture {
+  TestOwner owner;
+  mlNetwork net{&owner};
+  exprValue result;
+  std::string folder;
+
+  CurveFixture() {
+    registerElement_Waveguides(owner.registry, &net);
+    char pattern[] = "/tmp/tr2l_curve_paths_XXXXXX";
+    folder = mkdtemp(pattern);
+  }
+  ~CurveFixture() { std::filesystem::remove_all(folder); }
+
+  // One placement: values by argument position, the function list as given.
+  mlNetlistObj* make(const char* name, std::vector<exprValue> values, exprWidthProfiles functions) {
+    mlElmDef* def = owner.registry.findElement(name, false);
+    mlNetlistObj* made = def->create(nullptr, result, values.data(), functions, static_cast<int32_t>(values.size()),
+                                     3, &net);
+    if (made) net.addComponent(0, made);
+    return made;
+  }
+  static exprWidthProfiles list(std::initializer_list<stdFunction*> functions) {
+    exprWidthProfiles out;
+    for (stdFunction* f : functions) out.append(refStdFunction(f));
+    return out;
+  }
+  mlNetlistObj* fromFile(const std::string& path) {
+    return make("CenterPathFile", {exprValue(path.c_str()), exprValue()}, list({new widthConstant(1)}));
+  }
+};
+
+affineTransform between(mlNetlistObj* c, const char* a, const char* b) {
+  return c->portToPort(mlPortCode(a), mlPortCode(b));
+}
+
+void expectFrame(const affineTransform& t, double x, double y, double heading, double tolerance,
+                 const std::string& what) {
+  EXPECT_NEAR(t.tx, x, tolerance) << what;
+  EXPECT_NEAR(t.ty, y, tolerance) << what;
+  EXPECT_NEAR(std::remainder(t.angle() - heading, 2 * M_PI), 0, tolerance) << what;
+}
+
+// "Ref" is the curve's origin, "cin" and "cout" sit on its ends facing along
+// it; asking twice computes once.
+TEST(CurvePaths, CenterPathEndsAndTheirCache) {
+  CurveFixture f;
+  mlNetlistObj* made = f.make("CenterPath", {exprValue(), exprValue()}, f.list({new Parabola, new widthConstant(2)}));
+  auto* path = dynamic_cast<netCenterPath*>(made);
+  ASSERT_NE(path, nullptr);
+  EXPECT_EQ(path->n, 100);
+  EXPECT_FALSE(path->curves[1]) << "no derivative function given, none handed on";
+  expectFrame(between(path, "Ref", "cout"), 100, 20, std::atan2(40, 100), 1e-6, "cout");
+  expectFrame(between(path, "Ref", "cin"), 0, 0, 0, 1e-6, "cin");
+  const int32_t computed = path->computed;
+  expectFrame(between(path, "Ref", "cout"), 100, 20, std::atan2(40, 100), 1e-6, "cout again");
+  EXPECT_EQ(path->computed, computed);
+  // The edges of the guide at its end: half the width either side of "cout".
+  expectFrame(between(path, "cout", "lout"), 0, 1, 0, 1e-6, "lout");
+  expectFrame(between(path, "cout", "rout"), 0, -1, 0, 1e-6, "rout");
+}
+
+// A curve saved by the fit writer (the parabolic fit alone, and both fits)
+// and read by "CenterPathFile" ends where the curve does.
+TEST(CurvePaths, CurveFileOfSavedFitsEndsLikeTheCurve) {
+  for (int kind : {1, 3}) {
+    CurveFixture f;
+    const ccRefPtr<btCurve> curve(new mlDemoCurve(mlDemoCurve::centrePath));
+    const std::string file = f.folder + "/path" + std::to_string(kind) + ".crv";
+    ASSERT_TRUE(curve->saveFits(file.c_str(), kind, 1e-6));
+    mlNetlistObj* read = f.fromFile(file);
+    ASSERT_NE(read, nullptr) << f.owner.text();
+    netCenterPath original(nullptr, nullptr, curve, mlDefaultWidth(), 100);
+    // The fits pass through the curve's ends; their tangents are those of
+    // the fitted pieces.
+    const affineTransform a = between(read, "Ref", "cout"), b = between(&original, "Ref", "cout");
+    expectFrame(a, b.tx, b.ty, b.angle(), 1e-4, "kind " + std::to_string(kind));
+    EXPECT_NEAR(a.tx, b.tx, 1e-9);
+    EXPECT_NEAR(a.ty, b.ty, 1e-9);
+    expectFrame(between(read, "Ref", "cin"), 0, 0, 0, 1e-4, "cin, kind " + std::to_string(kind));
+  }
+}
+
+// Files that hold no curve: a stored result, an empty file and a missing
+// one give their messages and no component.
+TEST(CurvePaths, CurveFilesWithoutCurve) {
+  CurveFixture f;
+  registerResultClasses();
+  const std::string result = f.folder + "/result.crv";
+  std::unique_ptr<btResult> stored(createResult(1, 3, 0));
+  ASSERT_EQ(stored->writeFile(result.c_str()), 0) << "the result is written";
+  EXPECT_EQ(f.fromFile(result), nullptr);
+  EXPECT_EQ(f.owner.count("No suitable data read from file '" + result + "'"), 1) << f.owner.text();
+  // A fit without pieces is refused by the reader: no curve either.
+  const std::string empty = f.folder + "/empty.crv";
+  std::ofstream(empty) << "Curve_Fit_Parabolic\r\n  {\r\n  err_f = 1e-14;\r\n  err_f2 = 1e-07;\r\n"
+                          "  err_f3 = 2e-05;\r\n  ts = 0;\r\n  te = 1;\r\n  Eps = 1e-06;\r\n"
+                          "  Approximation = [];\r\n  }\r\n";
+  EXPECT_EQ(f.fromFile(empty), nullptr);
+  EXPECT_EQ(f.owner.count("No suitable data read from file '" + empty + "'"), 1) << f.owner.text();
+  const std::string missing = f.folder + "/missing.crv";
+  EXPECT_EQ(f.fromFile(missing), nullptr);
+  EXPECT_EQ(f.owner.count("Can not read file '" + missing + "'"), 1) << f.owner.text();
+  // "~" is the user folder in the message too.
+  setenv("HOME", f.folder.c_str(), 1);
+  forgetUserFolder();
+  EXPECT_EQ(f.fromFile("~/result.crv"), nullptr);
+  EXPECT_EQ(f.owner.count("No suitable data read from file '" + result + "'"), 2) << f.owner.text();
+}
+
+// The fillet's ports against closed forms, and "Rbs" and "Lbs" against the
+// ends of its own arc: where it leaves the floor and where it meets the wall,
+// tangent to it.
+TEST(CurvePaths, CornerFilletPorts) {
+  const double R = 10, W = 4;
+  for (double phi : {0.0, 0.3, -0.3}) {
+    netCornerPiece fillet(nullptr, nullptr, R, phi, W);
+    const double k = (1 - std::cos(phi) + std::tan(phi) * (1 - std::sin(phi))) * R;
+    const std::string at = "phi " + std::to_string(phi);
+    expectFrame(fillet.portTransform(mlPortCode("Cper")), 0, 0, M_PI / 2, 1e-12, at + " Cper");
+    const double d = phi >= 0 ? std::cos(phi) : 1 / std::cos(phi) + std::sin(phi) * std::tan(phi);
+    expectFrame(fillet.portTransform(mlPortCode("Coff")), -d * W / 2, -std::fabs(std::sin(phi) * W / 2),
+                phi + M_PI / 2, 1e-12, at + " Coff");
+    expectFrame(fillet.portTransform(mlPortCode("Crot")), -W / 2 / std::cos(phi), 0, M_PI / 2, 1e-12, at + " Crot");
+    shapePoint start, end, tangent;
+    fillet.up->evaluate(0, &start, nullptr, nullptr, nullptr);
+    fillet.up->evaluate(1, &end, &tangent, nullptr, nullptr);
+    expectFrame(fillet.portTransform(mlPortCode("Rbs")), start.x, start.y, 0, 1e-12, at + " Rbs");
+    EXPECT_NEAR(start.x, R - k, 1e-12);
+    const affineTransform lbs = fillet.portTransform(mlPortCode("Lbs"));
+    EXPECT_NEAR(lbs.tx, end.x, 1e-9) << at;
+    EXPECT_NEAR(lbs.ty, end.y, 1e-9) << at;
+    // The arc ends along the wall, heading away from the corner as "Lbs" does.
+    EXPECT_NEAR(std::remainder(std::atan2(tangent.y, tangent.x) - lbs.angle(), 2 * M_PI), 0, 1e-9) << at;
+    EXPECT_NEAR(std::remainder(lbs.angle() - (phi + M_PI / 2), 2 * M_PI), 0, 1e-12) << at;
+    EXPECT_NEAR(std::hypot(lbs.tx, lbs.ty), R * (1 - std::sin(phi)) / std::cos(phi), 1e-9) << at;
+  }
+}
+
+// The connection with a loose end fails to generate, so the expansion
+// reports it instead of passing it as drawn.
+TEST(CurvePaths, ConnectionWithALooseEndFails) {
+  CurveFixture f;
+  mlNetlistObj* made = f.make("InBetween", {exprValue(), exprValue(2.0)}, f.list({new widthConstant(1)}));
+  auto* link = dynamic_cast<netCurveInBetween*>(made);
+  ASSERT_NE(link, nullptr);
+  EXPECT_DOUBLE_EQ(link->L0, 2);
+  EXPECT_DOUBLE_EQ(link->L1, 1) << "an omitted factor is 1";
+  ccVarArray<btMaskElement::Ref> elements(2);
+  EXPECT_FALSE(link->makeGeometry(elements, shapeSettings()));
+  EXPECT_TRUE(elements.isEmpty());
+  EXPECT_EQ(f.make("InBetween", {exprValue(), exprValue(0.0005)}, f.list({new widthConstant(1)})), nullptr);
+  EXPECT_EQ(f.owner.count("Coef. is too small"), 1);
+}
+
+}  // namespace
