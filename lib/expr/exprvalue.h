@@ -44,6 +44,7 @@
 #include "data/label.h"
 #include "data/refptr.h"
 #include "data/timevalues.h"
+#include "expr/exprvaluedata.h"
 #include "result/result.h"
 
 class refMaterial;
@@ -116,7 +117,7 @@ class exprValue : public IO_Object, public memNonMoveable {
 
   // The result, or null ("the value holds no result").
   btResult* result() const { return data.get(); }
-  bool hasData() const { return data.get() != nullptr; }
+  bool hasData() const { return static_cast<bool>(data); }
 
   // --- accessors (exprvalue_elements.cpp). None raises for an empty value;
   // each answers the default named.
@@ -256,7 +257,7 @@ class exprValue : public IO_Object, public memNonMoveable {
   // at the value's angle in degrees; empty: (1, 0).
   shapePoint direction() const;
 
-  ccRefPtr<btResult> data;
+  exprValueData data;
   ccRefPtr<ccLookup<exprValue>> attributes;
   // Set by the interpreter on a value that an operation with a reported
   // error produced; the text output writes "-error-" before it.
