@@ -8,6 +8,11 @@
 // from one element value, which makes a new scalar result of that type with
 // the given name and no unit.
 //
+// An unnamed integer or double without unit is held in the value itself
+// (exprvaluedata.h) until something asks for its result, which is then made
+// as the scalar of that number; every reading answers the same for both
+// forms. Such a number belongs to its value alone: copies do not share it.
+//
 // The readings (asDouble, asInt, asText, ...) are how the rest of the engine
 // gets numbers, texts and dates out of a value; they never look at the result's
 // class beyond its interface. A value without data reads as the zero of the
