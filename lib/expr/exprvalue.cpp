@@ -24,12 +24,10 @@ void exprValueData::materialise() const {
 }
 
 exprValue::exprValue(btResult* result) : data(result) {}
-exprValue::exprValue(const int32_t& value) : exprValue(value, nullptr) {}
 exprValue::exprValue(const int32_t& value, const char* name) {
   if ((name && name[0] != '\0') || !exprValueData::numbersInPlace) data = scalar(value, name);
   else data.setInteger(value);
 }
-exprValue::exprValue(const double& value) : exprValue(value, nullptr) {}
 exprValue::exprValue(const double& value, const char* name) {
   if ((name && name[0] != '\0') || !exprValueData::numbersInPlace) data = scalar(value, name);
   else data.setReal(value);
@@ -56,19 +54,6 @@ exprValue::exprValue(const ccGenericStore<double>& values)
 }
 
 
-exprValue& exprValue::operator=(const exprValue& other) {
-  data = other.data;
-  attributes = other.attributes;
-  errorFlag = other.errorFlag;
-  return *this;
-}
-
-exprValue& exprValue::operator=(exprValue&& other) noexcept {
-  data = std::move(other.data);
-  attributes = std::move(other.attributes);
-  errorFlag = other.errorFlag;
-  return *this;
-}
 
 void exprValue::swap(exprValue& other) noexcept {
   std::swap(data, other.data);

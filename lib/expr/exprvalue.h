@@ -61,11 +61,17 @@ class exprValue : public IO_Object, public memNonMoveable {
   explicit exprValue(btResult* result);
   exprValue(const ccRefPtr<btResult>& result);  // NOLINT: shares
   // New scalars of the element's type, named name ("" when null), unit 0.
-  exprValue(const int32_t& value);  // NOLINT: values are made from numbers everywhere
+  exprValue(const int32_t& value) {  // NOLINT: values are made from numbers everywhere
+    if (exprValueData::numbersInPlace) data.setInteger(value);
+    else *this = exprValue(value, "");
+  }
   exprValue(const int32_t& value, const char* name);
   // An integer scalar holding the same 32 bits.
   exprValue(const uint32_t& value);  // NOLINT
-  exprValue(const double& value);    // NOLINT
+  exprValue(const double& value) {  // NOLINT
+    if (exprValueData::numbersInPlace) data.setReal(value);
+    else *this = exprValue(value, "");
+  }
   exprValue(const double& value, const char* name);
   exprValue(const std::complex<double>& value, const char* name);
   exprValue(const VectFld& value, const char* name);
@@ -90,8 +96,18 @@ class exprValue : public IO_Object, public memNonMoveable {
   // a read or write in progress holds stays with its own value.
   exprValue(const exprValue& other);
   exprValue(exprValue&& other) noexcept;
-  exprValue& operator=(const exprValue& other);
-  exprValue& operator=(exprValue&& other) noexcept;
+  exprValue& operator=(const exprValue& other) {
+    data = other.data;
+    attributes = other.attributes;
+    errorFlag = other.errorFlag;
+    return *this;
+  }
+  exprValue& operator=(exprValue&& other) noexcept {
+    data = std::move(other.data);
+    attributes = std::move(other.attributes);
+    errorFlag = other.errorFlag;
+    return *this;
+  }
   ~exprValue() override;
 
   // --- the object text
