@@ -324,8 +324,9 @@ bool IO_Object::isReadableName(const char* name) {
 }
 
 IO_Object::Factory& IO_Object::factory() {
-  static Factory* registry = new Factory(8);  // lives for the whole process
-  return *registry;
+  // Destroyed at exit, or when the script engine's library is unloaded.
+  static Factory registry(8);
+  return registry;
 }
 
 IO_Object* IO_Object::create(const char* name, const char* unused) {

@@ -119,8 +119,9 @@ btUnitStore::btUnitStore() : records_(256), rules_(256) {
 }
 
 btUnitStore& btUnitStore::instance() {
-  static btUnitStore* table = new btUnitStore;  // never destroyed
-  return *table;
+  // Destroyed at exit, or when the script engine's library is unloaded.
+  static btUnitStore table;
+  return table;
 }
 
 void btUnitStore::addRecords() {
