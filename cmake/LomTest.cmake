@@ -52,6 +52,17 @@ function(lom_add_gtest name)
   endif()
 endfunction()
 
+# lom_add_value_form_test(NAME): runs the gtest binary NAME (linked with
+# lib/expr/tests/value_form.cpp) a second time as NAME_results, with script values that hold
+# their numbers in result objects.
+function(lom_add_value_form_test name)
+  add_test(NAME ${name}_results COMMAND ${name})
+  get_test_property(${name} ENVIRONMENT env)
+  get_test_property(${name} LABELS labels)
+  set_tests_properties(${name}_results PROPERTIES ENVIRONMENT "${env};TR2L_VALUE_FORM=result"
+    LABELS "${labels}" TIMEOUT 300)
+endfunction()
+
 # lom_add_fuzzer(NAME SOURCES... LIBS libs...): a libFuzzer target, built only with LOM_FUZZ.
 # Name it fuzz_<what>; scripts/test.sh runs every bin/fuzz_* for a bounded time with the
 # seed corpus in tests/fuzz/<what>/ when that folder exists.

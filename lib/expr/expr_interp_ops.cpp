@@ -10,10 +10,18 @@
 
 namespace {
 
-// The number of an integer or double scalar result; false for any other.
-bool scalarNumber(const btResult* r, double& x) {
+// The number of an integer or double scalar (held in the value or in a
+// result); false for any other. isInteger tells which.
+bool scalarNumber(const exprValue& v, double& x, bool& isInteger) {
+  if (v.data.isInPlace()) {
+    isInteger = v.data.isInteger();
+    x = isInteger ? v.data.integer() : v.data.real();
+    return true;
+  }
+  const btResult* r = v.result();
   if (!r) return false;
-  if (typeid(*r) == typeid(btResItemSub<int32_t>)) {
+  isInteger = typeid(*r) == typeid(btResItemSub<int32_t>);
+  if (isInteger) {
     x = static_cast<const btResItemSub<int32_t>*>(r)->value;
     return true;
   }
@@ -27,6 +35,28 @@ bool scalarNumber(const btResult* r, double& x) {
 // S's result for an in-place change: its own (a shared one cloned first).
 btResult* ownResult(exprValue& target) { return exprOwnValue(target).result(); }
 
+// S op= T where S holds its number itself: an integer with an integer stays
+// one, a real takes either; an integer with a real T held in place becomes
+// the real (what the compound arithmetic makes of such operands). False for
+// any other T.
+bool combineInPlace(exprValue& target, const exprValue& operand, int32_t op) {
+  double b = 0;
+  bool operandInteger = false;
+  if (!scalarNumber(operand, b, operandInteger)) return false;
+  if (target.data.isReal()) {
+    btElement<double>::operateScalar(b, op, target.data.realRef());
+  } else if (operandInteger) {
+    btElement<int32_t>::operateScalar(b, op, target.data.integerRef());
+  } else if (operand.data.isInPlace()) {
+    double x = target.data.integer();
+    btElement<double>::operateScalar(b, op, x);
+    target.data.setReal(x);
+  } else {
+    return false;
+  }
+  return true;
+}
+
 // S op= T of two numeric scalars where S has at least T's type (an integer
 // and an integer, a double and either), done on S's element directly (on a
 // copy of its own when S shares its result): what the compound arithmetic
@@ -35,13 +65,18 @@ btResult* ownResult(exprValue& target) { return exprOwnValue(target).result(); }
 bool combineScalars(ccVarStack<exprValue>& stack, int32_t op) {
   if (stack.count() < 2) return false;
   exprValue& target = stack.peek(1);
+  if (target.data.isInPlace()) {
+    if (!combineInPlace(target, stack.top(), op)) return false;
+    stack.dropLast();
+    return true;
+  }
   const btResult* r = target.result();
-  const btResult* operand = stack.top().result();
   double b = 0;
-  if (!r || !scalarNumber(operand, b)) return false;
+  bool operandInteger = false;
+  if (!r || !scalarNumber(stack.top(), b, operandInteger)) return false;
   if (typeid(*r) == typeid(btResItemSub<double>)) {
     btElement<double>::operateScalar(b, op, static_cast<btResItemSub<double>*>(ownResult(target))->value);
-  } else if (typeid(*r) == typeid(btResItemSub<int32_t>) && typeid(*operand) == typeid(btResItemSub<int32_t>)) {
+  } else if (typeid(*r) == typeid(btResItemSub<int32_t>) && operandInteger) {
     btElement<int32_t>::operateScalar(b, op, static_cast<btResItemSub<int32_t>*>(ownResult(target))->value);
   } else {
     return false;
@@ -85,6 +120,10 @@ void power(ccVarStack<exprValue>& stack) {
 // v becomes the integer answer: a new unnamed integer scalar, or the one v
 // holds alone when that is one already (set in place).
 void setInteger(exprValue& v, int32_t answer) {
+  if (v.data.isInPlace() && !v.hasAttributeTable() && v.errorFlag == 0) {
+    v.data.setInteger(answer);
+    return;
+  }
   btResult* r = v.result();
   if (r && typeid(*r) == typeid(btResItemSub<int32_t>) && v.data.useCount() == 1 && !v.hasAttributeTable() &&
       v.errorFlag == 0 && r->unit == 0 && r->name.c_str()[0] == '\0' && r->caption.c_str()[0] == '\0') {
@@ -109,8 +148,19 @@ int32_t relationOf(int32_t code, T x, T y) {
 
 // The comparison of two integer scalars or two double scalars read from
 // their elements directly: what the comparisons answer for such like values
-// (a NaN makes all but != false). False for any other operands.
+// (a NaN makes all but != false); an integer and a double held in place, as
+// unlike values, by their numbers and never equal. False for any other
+// operands.
 bool scalarRelation(const exprValue& a, const exprValue& b, int32_t code, int32_t& answer) {
+  if (a.data.isInPlace() || b.data.isInPlace()) {
+    double x = 0, y = 0;
+    bool xInteger = false, yInteger = false;
+    if (!scalarNumber(a, x, xInteger) || !scalarNumber(b, y, yInteger)) return false;
+    if (xInteger != yInteger) answer = code == 50 ? 1 : relationOf(code, x, y);  // unlike: by number, never equal
+    else if (xInteger) answer = relationOf(code, static_cast<int32_t>(x), static_cast<int32_t>(y));
+    else answer = relationOf(code, x, y);
+    return true;
+  }
   const btResult* p = a.result();
   const btResult* q = b.result();
   if (!p || !q || typeid(*p) != typeid(*q)) return false;

@@ -50,7 +50,8 @@ std::string unescaped(const char* text) {
   return out;
 }
 
-// The constants push values made once per compiled program (shared).
+// Integers and reals are held in the value itself; texts and complex numbers
+// push values made once per compiled program (shared).
 void loadString(exprRunState& s, int32_t k) {
   const auto& pool = s.runner.stringConstants;
   if (k < 0 || static_cast<uint32_t>(k) >= pool.count()) TR2L_RAISE("Out of bound");
@@ -62,7 +63,7 @@ void loadString(exprRunState& s, int32_t k) {
 void loadDouble(exprRunState& s, int32_t k) {
   const ccVarArray<double>& pool = s.runner.doubleConstants;
   if (k < 0 || static_cast<uint32_t>(k) >= pool.count()) TR2L_RAISE("Out of bound");
-  s.stack.push(s.runner.constantValues.real(pool, static_cast<uint32_t>(k)));
+  s.stack.push(exprValue(pool[static_cast<uint32_t>(k)]));  // held in the value
 }
 
 void loadComplex(exprRunState& s, int32_t k) {
@@ -116,7 +117,7 @@ bool exprInterpStack(exprRunState& s, const exprInst& in) {
       if (op < 1) TR2L_RAISE("Empty stack");
       stack.peek(static_cast<uint32_t>(op)).swap(stack.peek(static_cast<uint32_t>(op - 1)));
       return true;
-    case 7: stack.push(s.runner.constantValues.integer(op)); return true;
+    case 7: stack.push(exprValue(op)); return true;  // held in the value: nothing to share
     case 8: loadDouble(s, op); return true;
     case 9: loadString(s, op); return true;
     case 10: loadComplex(s, op); return true;

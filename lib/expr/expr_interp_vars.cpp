@@ -125,6 +125,7 @@ void pushStatistics(exprRunState& s, const exprValue& v, const ccVarArray<int32_
 // would share the table, and a copy's attribute changes must not reach the
 // variable.
 bool sharedOnRead(const exprValue& v) {
+  if (v.data.isInPlace()) return !v.hasAttributeTable();
   const btResult* r = v.result();
   return r && !v.hasAttributeTable() && r->isScalar();
 }
@@ -218,8 +219,16 @@ void storeVariable(exprRunState& s, int32_t operand) {
 // v += amount on an integer or double scalar, its element changed directly
 // as the compound arithmetic does; false for any other value.
 bool stepScalar(exprValue& v, int32_t amount) {
-  btResult* r = v.result();
   const int32_t op = amount > 0 ? opAdd : opSubtract;
+  if (v.data.isInteger()) {
+    btElement<int32_t>::operateScalar(1.0, op, v.data.integerRef());
+    return true;
+  }
+  if (v.data.isReal()) {
+    btElement<double>::operateScalar(1.0, op, v.data.realRef());
+    return true;
+  }
+  btResult* r = v.result();
   if (!r) return false;
   if (typeid(*r) == typeid(btResItemSub<int32_t>)) {
     btElement<int32_t>::operateScalar(1.0, op, static_cast<btResItemSub<int32_t>*>(r)->value);

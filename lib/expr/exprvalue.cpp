@@ -15,18 +15,30 @@ ccRefPtr<btResult> scalar(const T& value, const char* name) {
 
 }  // namespace
 
+bool exprValueData::numbersInPlace = true;
+
+void exprValueData::materialise() const {
+  if (kind_ == Kind::Integer) ref_ = scalar(number_.integer, "");
+  else if (kind_ == Kind::Real) ref_ = scalar(number_.real, "");
+  kind_ = Kind::Result;
+}
+
 exprValue::exprValue(btResult* result) : data(result) {}
-exprValue::exprValue(const int32_t& value) : data(scalar(value, "")) {}
-exprValue::exprValue(const int32_t& value, const char* name) : data(scalar(value, name)) {}
-exprValue::exprValue(const double& value) : data(scalar(value, "")) {}
-exprValue::exprValue(const double& value, const char* name) : data(scalar(value, name)) {}
+exprValue::exprValue(const int32_t& value, const char* name) {
+  if ((name && name[0] != '\0') || !exprValueData::numbersInPlace) data = scalar(value, name);
+  else data.setInteger(value);
+}
+exprValue::exprValue(const double& value, const char* name) {
+  if ((name && name[0] != '\0') || !exprValueData::numbersInPlace) data = scalar(value, name);
+  else data.setReal(value);
+}
 exprValue::exprValue(const std::complex<double>& value, const char* name) : data(scalar(value, name)) {}
 exprValue::exprValue(const VectFld& value, const char* name) : data(scalar(value, name)) {}
 exprValue::exprValue(const shapePoint& value, const char* name) : data(scalar(value, name)) {}
 exprValue::exprValue(const strLabelSize<768>& value, const char* name) : data(scalar(value, name)) {}
 exprValue::exprValue(const lowTime& value, const char* name) : data(scalar(value, name)) {}
 exprValue::exprValue(const lowTimeDuration& value, const char* name) : data(scalar(value, name)) {}
-exprValue::exprValue(const uint32_t& value) : data(scalar(static_cast<int32_t>(value), "")) {}
+exprValue::exprValue(const uint32_t& value) : exprValue(static_cast<int32_t>(value), nullptr) {}
 exprValue::exprValue(const shapePoint& value) : data(scalar(value, "")) {}
 exprValue::exprValue(const ccRefPtr<genResultObject>& object, const char* name) : data(scalar(object, name)) {}
 exprValue::exprValue(const refMaterial& material, const char* name) : data(scalar(material, name)) {}
@@ -42,19 +54,6 @@ exprValue::exprValue(const ccGenericStore<double>& values)
 }
 
 
-exprValue& exprValue::operator=(const exprValue& other) {
-  data = other.data;
-  attributes = other.attributes;
-  errorFlag = other.errorFlag;
-  return *this;
-}
-
-exprValue& exprValue::operator=(exprValue&& other) noexcept {
-  data = std::move(other.data);
-  attributes = std::move(other.attributes);
-  errorFlag = other.errorFlag;
-  return *this;
-}
 
 void exprValue::swap(exprValue& other) noexcept {
   std::swap(data, other.data);
@@ -64,7 +63,8 @@ void exprValue::swap(exprValue& other) noexcept {
 
 exprValue exprValue::clone() const {
   exprValue copy;
-  if (btResult* result = data.get()) copy.data = ccRefPtr<btResult>(result->clone());
+  if (data.isInPlace()) copy.data = data;
+  else if (btResult* result = data.get()) copy.data = ccRefPtr<btResult>(result->clone());
   if (attributes && attributes->count() > 0) {
     copy.attributes = ccRefPtr<ccLookup<exprValue>>(new ccLookup<exprValue>(*attributes));
   }

@@ -8,6 +8,11 @@
 // from one element value, which makes a new scalar result of that type with
 // the given name and no unit.
 //
+// An unnamed integer or double without unit is held in the value itself
+// (exprvaluedata.h) until something asks for its result, which is then made
+// as the scalar of that number; every reading answers the same for both
+// forms. Such a number belongs to its value alone: copies do not share it.
+//
 // The readings (asDouble, asInt, asText, ...) are how the rest of the engine
 // gets numbers, texts and dates out of a value; they never look at the result's
 // class beyond its interface. A value without data reads as the zero of the
@@ -44,6 +49,7 @@
 #include "data/label.h"
 #include "data/refptr.h"
 #include "data/timevalues.h"
+#include "expr/exprvaluedata.h"
 #include "result/result.h"
 
 class refMaterial;
@@ -55,11 +61,17 @@ class exprValue : public IO_Object, public memNonMoveable {
   explicit exprValue(btResult* result);
   exprValue(const ccRefPtr<btResult>& result);  // NOLINT: shares
   // New scalars of the element's type, named name ("" when null), unit 0.
-  exprValue(const int32_t& value);  // NOLINT: values are made from numbers everywhere
+  exprValue(const int32_t& value) {  // NOLINT: values are made from numbers everywhere
+    if (exprValueData::numbersInPlace) data.setInteger(value);
+    else *this = exprValue(value, "");
+  }
   exprValue(const int32_t& value, const char* name);
   // An integer scalar holding the same 32 bits.
   exprValue(const uint32_t& value);  // NOLINT
-  exprValue(const double& value);    // NOLINT
+  exprValue(const double& value) {  // NOLINT
+    if (exprValueData::numbersInPlace) data.setReal(value);
+    else *this = exprValue(value, "");
+  }
   exprValue(const double& value, const char* name);
   exprValue(const std::complex<double>& value, const char* name);
   exprValue(const VectFld& value, const char* name);
@@ -84,8 +96,18 @@ class exprValue : public IO_Object, public memNonMoveable {
   // a read or write in progress holds stays with its own value.
   exprValue(const exprValue& other);
   exprValue(exprValue&& other) noexcept;
-  exprValue& operator=(const exprValue& other);
-  exprValue& operator=(exprValue&& other) noexcept;
+  exprValue& operator=(const exprValue& other) {
+    data = other.data;
+    attributes = other.attributes;
+    errorFlag = other.errorFlag;
+    return *this;
+  }
+  exprValue& operator=(exprValue&& other) noexcept {
+    data = std::move(other.data);
+    attributes = std::move(other.attributes);
+    errorFlag = other.errorFlag;
+    return *this;
+  }
   ~exprValue() override;
 
   // --- the object text
@@ -116,7 +138,7 @@ class exprValue : public IO_Object, public memNonMoveable {
 
   // The result, or null ("the value holds no result").
   btResult* result() const { return data.get(); }
-  bool hasData() const { return data.get() != nullptr; }
+  bool hasData() const { return static_cast<bool>(data); }
 
   // --- accessors (exprvalue_elements.cpp). None raises for an empty value;
   // each answers the default named.
@@ -256,7 +278,7 @@ class exprValue : public IO_Object, public memNonMoveable {
   // at the value's angle in degrees; empty: (1, 0).
   shapePoint direction() const;
 
-  ccRefPtr<btResult> data;
+  exprValueData data;
   ccRefPtr<ccLookup<exprValue>> attributes;
   // Set by the interpreter on a value that an operation with a reported
   // error produced; the text output writes "-error-" before it.

@@ -42,6 +42,7 @@ Order textOrder(const exprValue& a, const exprValue& b) {
 // has its own stored class name, so the dynamic types decide).
 bool sameKind(const exprValue& a, const exprValue& b) {
   if (a.dimensionCount() != b.dimensionCount() || a.elementType() != b.elementType()) return false;
+  if (a.data.isInPlace() && b.data.isInPlace()) return true;  // numbers of one type held in place
   const auto& first = *a.result();
   const auto& second = *b.result();
   return typeid(first) == typeid(second);

@@ -7,6 +7,7 @@
 
 #include "data/stderror.h"
 #include "expr/exprvalue.h"
+#include "result/elementtypes.h"
 #include "result/resultfactory.h"
 
 namespace {
@@ -41,6 +42,12 @@ void exprValue::changeType(int32_t code, bool keepAxes) {
     return;
   }
   if (keepAxes ? elementType() == code : elementType() >= code) return;
+  if (data.isInPlace() && (code == resultInt || code == resultDouble)) {
+    // What the new scalar's element would read from this value.
+    if (code == resultDouble) data.setReal(asDouble());
+    else data.setInteger(asInt());
+    return;
+  }
   if (dimensionCount() > 6) {
     TR2L_RAISE(keepAxes ? "Too high dimension for conversion" : "Too high dimension for up-conversion");
   }
@@ -65,6 +72,12 @@ void exprValue::promoteType(int32_t code) { changeType(code, false); }
 void exprValue::convertType(int32_t code) { changeType(code, true); }
 
 exprValue& exprValue::applyFunction(const stdFunction& function, int32_t promoteCode) {
+  if (data.isInteger() && promoteCode == resultDouble) data.setReal(data.integer());
+  if (data.isInPlace() && promoteCode <= elementType()) {
+    if (data.isInteger()) btElement<int32_t>::applyFunction(function, data.integerRef());
+    else btElement<double>::applyFunction(function, data.realRef());
+    return *this;
+  }
   if (promoteCode > 0) promoteType(promoteCode);
   if (data) data->applyFunction(function);
   return *this;

@@ -4,13 +4,20 @@
 
 #include "expr/exprvalue.h"
 
-uint32_t exprValue::dimensionCount() const { return data ? data->dimensionCount() : 0; }
+uint32_t exprValue::dimensionCount() const { return data && !data.isInPlace() ? data->dimensionCount() : 0; }
 
-uint32_t exprValue::dimensionSize(uint32_t i) const { return data ? data->dimensionSize(i) : 0; }
+uint32_t exprValue::dimensionSize(uint32_t i) const { return data && !data.isInPlace() ? data->dimensionSize(i) : 0; }
 
-uint32_t exprValue::elementCount() const { return data ? data->elementCount() : 0; }
+uint32_t exprValue::elementCount() const {
+  if (data.isInPlace()) return 1;
+  return data ? data->elementCount() : 0;
+}
 
-int32_t exprValue::elementType() const { return data ? data->typeCode() : 0; }
+int32_t exprValue::elementType() const {
+  if (data.isInteger()) return resultInt;
+  if (data.isReal()) return resultDouble;
+  return data ? data->typeCode() : 0;
+}
 
 exprValue exprValue::element(uint32_t i) const {
   if (!data) return exprValue(0.0, "no data");
@@ -50,7 +57,10 @@ ccRefPtr<genResultObject> exprValue::objectRefOrNull() const {
   return data ? data->objectRef() : ccRefPtr<genResultObject>();
 }
 
-bool exprValue::isTrue() const { return data && std::trunc(data->valueAsDouble()) != 0.0; }
+bool exprValue::isTrue() const {
+  if (data.isInteger()) return data.integer() != 0;
+  return data && std::trunc(asDouble()) != 0.0;
+}
 
 ::regression& exprValue::regression(::regression& record, int32_t kind, uint32_t argument) const {
   if (!data) {

@@ -39,7 +39,7 @@ TEST(ValueArith, ArrangedOperands) {
   EXPECT_EQ(numbersOf(unlike), (Numbers{6, 7, 8}));
 
   exprValue two(int32_t{2});
-  exprValue four(4.0);
+  exprValue four(new btResItemSub<double>(4.0, "", 0));  // held in a result, which the operation takes
   two.divideAssign(four);
   EXPECT_EQ(two.asDouble(), 0.5);
   EXPECT_EQ(two.elementType(), resultDouble);

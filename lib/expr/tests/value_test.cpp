@@ -170,7 +170,7 @@ TEST(Value, AttributeLoopsAreCut) {
 TEST(Value, AttributeLoopCutSharesTheRest) {
   exprValue a = doubles({1, 2});
   exprValue b(2.0);
-  b.setAttribute("k", exprValue(3.0));
+  b.setAttribute("k", exprValue(new btResItemSub<double>(3.0, "", 0)));  // held in a result: shared
   a.setAttribute("b", b);
   EXPECT_EQ(a.findAttribute("b")->attributes.get(), b.attributes.get());
 

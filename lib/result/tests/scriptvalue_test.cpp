@@ -25,6 +25,11 @@ std::unique_ptr<Values> threeFourEmpty() {
   return list;
 }
 
+// A double held in a result object of its own (as a named or built-in value
+// holds it): copies of the value share that object, which the sharing below
+// shows. A number held in the value itself belongs to each copy alone.
+exprValue heldReal(double x) { return exprValue(new btResItemSub<double>(x, "", 0)); }
+
 exprValue holdingObject(genResultObject* object) {
   return exprValue(new btResItemSub<ccRefPtr<genResultObject>>(ccRefPtr<genResultObject>(object), "", 0));
 }
@@ -99,7 +104,8 @@ TEST(ScriptValueResults, ElementArithmetic) {
 
 TEST(ScriptValueResults, DeepAndSharedCopies) {
   auto list = threeFourEmpty();
-  exprValue v(1.0);
+  list->setElementAt(heldReal(3.0), 0);
+  exprValue v = heldReal(1.0);
   list->setElement(v, 2);    // a copy of its own
   list->setElementAt(v, 1);  // v itself
   exprValue otherHolder = v;
@@ -127,7 +133,7 @@ TEST(ScriptValueResults, DeepAndSharedCopies) {
   EXPECT_EQ(list->elementValue(3).asDouble(), 0.0);
 
   btResMatrixItemSub<exprValue> matrix(2, 2);
-  for (uint32_t i = 0; i < 4; ++i) matrix.setElement(exprValue(double(i)), i);
+  for (uint32_t i = 0; i < 4; ++i) matrix.setElement(heldReal(double(i)), i);
   exprValue row = matrix.elementValue(1);
   ASSERT_EQ(row.dimensionCount(), 1u);
   static_cast<Values*>(row.result())->elements.at(0)->result()->operateAllScalar(100.0, opAdd);

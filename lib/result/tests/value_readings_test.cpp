@@ -217,7 +217,7 @@ TEST(Attributes, GetFindSet) {
   ccLookup<exprValue> attributes(2);
   EXPECT_EQ(attributes.find("row3#"), nullptr);
   EXPECT_FALSE(attributes.get("row3#").hasData());
-  exprValue two(2.9);
+  exprValue two(new btResItemSub<double>(2.9, "", 0));  // held in a result: shared, not copied
   attributes.set("row3#", two);
   EXPECT_EQ(two.data.useCount(), 2);  // shared, not copied
   exprValue got = attributes.get("row3#");
