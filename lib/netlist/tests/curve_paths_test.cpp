@@ -175,18 +175,6 @@ TEST(CurvePaths, CornerFilletPorts) {
   }
 }
 
-// The beam-end fillets find their definition by name; the one the MEMS
-// unit registers stands in here.
-struct SmootherDef : mlBoundCenter {
-  explicit SmootherDef(stdError_Interface* sink) : mlBoundCenter(sink, "BeamEndSmoother", 0, 7, groupHidden, 0) {
-    for (const char* port : {"C", "Cper", "Coff", "Cof2", "Crot", "Lbs", "Rbs"}) addPort(port);
-  }
-  mlNetlistObj* create(const mlCS_Def*, exprValue&, exprValue*, exprWidthProfiles&, int32_t, uint32_t,
-                       mlNetwork*) override {
-    return nullptr;
-  }
-};
-
 // The pair of fillets at a beam end of width W placed at the frame F: the
 // upper fillet (radius R2 for phi > 0, else R1, turned by -phi) has its
 // corner at (h, v) = (tan phi W/2, W/2), the lower one (the other radius,
@@ -198,7 +186,7 @@ TEST(CurvePaths, BeamEndFilletPairPlacesItsMembers) {
   const affineTransform F = afTranslateRotate(50, 20, 0.2);
   for (double phi : {0.0, 0.3, -0.25}) {
     CurveFixture f;
-    f.owner.registry.add(new SmootherDef(&f.net));
+    f.owner.registry.add(new BeamEndDef(&f.net));
     auto* pair = new netDualCornerPiece(f.net, nullptr, f.owner.registry.findElement("CurveUpDown", false), R1, phi,
                                         W, R2);
     const int32_t number = f.net.addComponent(0, pair);

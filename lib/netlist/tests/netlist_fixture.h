@@ -58,6 +58,18 @@ struct RectDef : mlBoundCenter {
   }
 };
 
+// The beam-end fillets find their definition by name; this one, with the
+// fillet's ports, stands in for the one the MEMS unit registers.
+struct BeamEndDef : mlBoundCenter {
+  explicit BeamEndDef(stdError_Interface* sink) : mlBoundCenter(sink, "BeamEndSmoother", 0, 7, groupHidden, 0) {
+    for (const char* port : {"C", "Cper", "Coff", "Cof2", "Crot", "Lbs", "Rbs"}) addPort(port);
+  }
+  mlNetlistObj* create(const mlCS_Def*, exprValue&, exprValue*, exprWidthProfiles&, int32_t, uint32_t,
+                       mlNetwork*) override {
+    return nullptr;
+  }
+};
+
 // A test component that draws one rectangle of length L and width W along
 // its centre line from "cin" to "cout"; it counts its generations.
 class RectComponent : public netObj_Ci2Co {
