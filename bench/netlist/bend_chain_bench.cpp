@@ -4,8 +4,6 @@
 // (50 samples a curve) and with adaptive ones (steps keeping each arc within
 // 1e-4 of its chord and turning by at most 0.1 degree). Prints milliseconds,
 // the outlines dumped and the peak resident size; asserts nothing.
-#include <sys/resource.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -13,6 +11,7 @@
 #include <numbers>
 #include <string>
 
+#include "bench_timing.h"
 #include "mask/mask.h"
 #include "netlist/bends.h"
 #include "netlist/network.h"
@@ -21,17 +20,9 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Milliseconds(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-long PeakKilobytes() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;
-}
+using netbench::Clock;
+using netbench::Milliseconds;
+using netbench::PeakKilobytes;
 
 // Straights of 50 and bends of radius 100 through 30 degrees, the bends
 // turning left and right by turns so the chain stays a wave.

@@ -3,14 +3,13 @@
 // propagated, expanded into a mask and dumped as outlines. Prints the
 // milliseconds of each stage and the peak resident size after it; asserts
 // nothing.
-#include <sys/resource.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "bench_timing.h"
 #include "data/txtreadyoutputs.h"
 #include "expr/parser.h"
 #include "mask/mask.h"
@@ -18,20 +17,16 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-long PeakKilobytes() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;
-}
+using netbench::Clock;
+using netbench::Milliseconds;
+using netbench::PeakKilobytes;
 
 // Times one stage and prints it with the peak resident size after it.
 template <class F>
 void Stage(const char* name, F work) {
   const auto start = Clock::now();
   work();
-  const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  const double ms = Milliseconds(start);
   std::printf("%-10s %10.1f ms   peak RSS %8ld kB\n", name, ms, PeakKilobytes());
 }
 

@@ -1,0 +1,23 @@
+// What the netlist benchmarks share: milliseconds since a start and the
+// peak resident size of the process.
+#pragma once
+
+#include <sys/resource.h>
+
+#include <chrono>
+
+namespace netbench {
+
+using Clock = std::chrono::steady_clock;
+
+inline double Milliseconds(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+inline long PeakKilobytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+}  // namespace netbench
