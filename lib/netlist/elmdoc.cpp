@@ -227,11 +227,12 @@ const mlElmDef* mlDocNetworkOwner::findElement(const char* typeName, bool prepar
 }
 
 uint32_t mlWriteLibraryDocumentation(mlElementRegistry& registry, txtOutput& out, bool full, int32_t kind,
-                                     int32_t level) {
+                                     int32_t level, const std::function<bool(const mlElmDef&)>& select) {
   mlDocNetworkOwner owner(registry, out);
   mlNetwork network(&owner);
   uint32_t written = 0;
   for (uint32_t i = 0; i < registry.count(); ++i) {
+    if (select && !select(*registry.at(i))) continue;
     network.clear();
     if (registry.at(i)->writeDocumentation(&network, out, full, kind, level)) ++written;
   }

@@ -7,6 +7,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string>
 
 #include "netlist/network.h"
 #include "num/viewdc.h"
@@ -40,11 +42,11 @@ class mlDocNetworkOwner : public mlNetworkOwner {
   txtOutput& out_;
 };
 
-// Writes the section of every definition of the registry, in registry
-// order, each with an emptied network of its own (see writeDocumentation);
-// answers the number of sections written.
+// Writes the section of every definition of the registry (those select
+// accepts, when given), in registry order, each with an emptied network of
+// its own (see writeDocumentation); answers the number of sections written.
 uint32_t mlWriteLibraryDocumentation(mlElementRegistry& registry, txtOutput& out, bool full, int32_t kind,
-                                     int32_t level);
+                                     int32_t level, const std::function<bool(const mlElmDef&)>& select = {});
 
 // Whether writeDocumentation writes a section for the definition.
 bool mlIsDocumented(const mlElmDef& definition, bool full);
