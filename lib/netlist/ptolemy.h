@@ -41,7 +41,7 @@ class txtOutput;
 class lclElem : public mlElmDef {
  public:
   // The most parameters a class keeps; later ones are left out.
-  static constexpr uint32_t parameterCapacity = 128;
+  static constexpr uint32_t parameterCapacity = 64;
   explicit lclElem(const char* className);
   void addParameter(const char* name, const char* value);
   bool isHidden() const override { return true; }

@@ -2,6 +2,9 @@
 // translated into script text, with the first context the import pushes.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -245,6 +248,32 @@ TEST(Ptolemy, MalformedModelEndsWithTheParseError) {
   std::string error, out;
   EXPECT_FALSE(mlImportPtolemy("/no/such/model.xml", nullptr, nullptr, nullptr, nullptr, out, error));
   EXPECT_EQ(error, "/no/such/model.xml: cannot be read");
+}
+
+TEST(Ptolemy, FuzzSeedsTranslateOrFailCleanly) {
+  // Deep nesting, long values and names, a relation with hundreds of links
+  // (a text far beyond a megabyte), links without a point, a lone merger,
+  // nested classes, invalid UTF-8, external entities.
+  const std::filesystem::path seeds = std::filesystem::path(LOM_PTOLEMY_SEEDS);
+  int count = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(seeds)) {
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string console;
+    const std::string text = translate(xml, nullptr, &console);
+    ++count;
+    const std::string name = entry.path().filename().string();
+    if (name == "wide_relation.xml") {
+      EXPECT_GT(text.size(), 1000000u);
+    } else if (name == "invalid_utf8.xml") {
+      EXPECT_EQ(text.rfind("ERROR ", 0), 0u);
+    } else if (name == "external_entity.xml") {
+      EXPECT_EQ(text.find("root:"), std::string::npos);
+    } else if (name == "deep.xml") {
+      EXPECT_NE(text.find("layout ptII$c0"), std::string::npos) << text.substr(0, 200);
+    }
+  }
+  EXPECT_GE(count, 10);
 }
 
 }  // namespace
