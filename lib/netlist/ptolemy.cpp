@@ -175,6 +175,7 @@ void SAX2PYX_Ptolemy::appendElement(layout& c, const std::string& type, const ch
   btElmDef record;
   record.type = cut(type, nameSize);
   record.name = cut(name, nameSize);
+  c.byName.emplace(record.name, static_cast<uint32_t>(c.elements.size()));
   c.elements.push_back(std::move(record));
 }
 
@@ -250,9 +251,8 @@ void SAX2PYX_Ptolemy::link(const saxAttributes& attributes) {
   uint32_t index = 0;
   std::string text;
   if (point != std::string::npos) {
-    const std::string element = cut(port.substr(0, point), nameSize);
-    for (uint32_t i = 1; i < c.elements.size() && index == 0; ++i)
-      if (c.elements[i].name == element) index = i;
+    const auto found = c.byName.find(cut(port.substr(0, point), nameSize));
+    if (found != c.byName.end()) index = found->second;
     if (index == 0) {
       standardOutput((std::string(indent(depth())) + ":->fail on element for portname: " + port + "\n").c_str());
       return;
@@ -326,6 +326,8 @@ void SAX2PYX_Ptolemy::completeElement(layout& c) {
       c.linked[it->first.second].erase(index);
       it = c.links.erase(it);
     }
+    const auto named = c.byName.find(b.name);
+    if (named != c.byName.end() && named->second == index) c.byName.erase(named);
     c.elements.pop_back();
     return;
   }

@@ -75,6 +75,8 @@ class SAX2PYX_Ptolemy : public SAX2PYX_Bt {
     std::vector<std::pair<std::string, std::string>> variables;
     std::unordered_map<std::string, std::string> elementParameters;
     std::vector<btElmDef> elements;
+    // The first element of each name (from index 1), for the links.
+    std::unordered_map<std::string, uint32_t> byName;
     // (element index, relation id) -> port text, and the elements on each relation.
     std::map<std::pair<uint32_t, int32_t>, std::string> links;
     std::unordered_map<int32_t, std::set<uint32_t>> linked;
