@@ -2,13 +2,11 @@
 // N actors chained by links translated into script text, and the whole
 // waveguide registry documented with pictures into a recording output.
 // Prints milliseconds and the peak resident size; asserts nothing.
-#include <sys/resource.h>
-
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "bench_clock.h"
 #include "data/txtreadyoutputs.h"
 #include "graphics/drawoutput.h"
 #include "netlist/elmdoc.h"
@@ -18,15 +16,9 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-double Milliseconds(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-long PeakKilobytes() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;
-}
+using netbench::Clock;
+using netbench::Milliseconds;
+using netbench::PeakKilobytes;
 void Report(const char* name, double ms) { std::printf("%-12s %10.1f ms   peak RSS %8ld kB\n", name, ms, PeakKilobytes()); }
 
 // A launcher and count straights, each linked to the next through a relation of its own.

@@ -3,8 +3,6 @@
 // order; box-corner port queries on components without a port cache (each
 // regenerates the geometry). Prints milliseconds and the peak resident size;
 // asserts nothing.
-#include <sys/resource.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -14,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_clock.h"
 #include "mask/fixelements.h"
 #include "mask/mask.h"
 #include "netlist/network.h"
@@ -21,15 +20,9 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-double Milliseconds(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-long PeakKilobytes() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;
-}
+using netbench::Clock;
+using netbench::Milliseconds;
+using netbench::PeakKilobytes;
 
 const uint32_t kCin = mlPortCode("cin");
 const uint32_t kCout = mlPortCode("cout");

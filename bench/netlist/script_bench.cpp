@@ -3,14 +3,13 @@
 // propagated, expanded into a mask and dumped as outlines. Prints the
 // milliseconds of each stage and the peak resident size after it; asserts
 // nothing.
-#include <sys/resource.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "bench_clock.h"
 #include "data/txtreadyoutputs.h"
 #include "expr/parser.h"
 #include "mask/mask.h"
@@ -18,13 +17,8 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-long PeakKilobytes() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;
-}
+using netbench::Clock;
+using netbench::PeakKilobytes;
 
 // Times one stage and prints it with the peak resident size after it.
 template <class F>
