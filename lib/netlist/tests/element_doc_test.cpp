@@ -4,6 +4,7 @@
 // and the whole registry.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -312,6 +313,39 @@ TEST(ElementDoc, EveryWaveguideDefinitionDrawsItsOwnMarks) {
   EXPECT_EQ(p.marks[0].rfind("dim Width ", 0), 0u);
   EXPECT_NE(p.marks[0].find(" 255,0,0 "), std::string::npos);
   EXPECT_EQ(p.marks[1].rfind("dim Length ", 0), 0u);
+}
+
+TEST(ElementDoc, EveryRegisteredPictureHasItsMarksInRedThenAnArrowPerDrawnPort) {
+  DocFixture f;
+  const std::vector<std::string> undrawn = {"Bor", "Bir", "Bol", "Bil", "lin", "rin", "rcen", "ccen", "lcen", "lout", "rout"};
+  int pictured = 0;
+  for (uint32_t i = 0; i < f.registry.count(); ++i) {
+    const mlElmDef& def = *f.registry.at(i);
+    f.out.pictures.clear();
+    f.net.clear();
+    def.writeDocumentation(&f.net, f.out, true, 2, 3);
+    if (f.out.pictures.empty()) continue;
+    ++pictured;
+    // The definition's own marks, drawn alone in red.
+    PictureLog alone;
+    {
+      RecordingPicture picture(alone, 360, 270);
+      picture.setColor(255, 0, 0);
+      def.drawDocumentation(picture);
+    }
+    const PictureLog& p = *f.out.pictures[0];
+    size_t ports = 0;
+    for (uint32_t k = 0; k < def.portCount(); ++k) {
+      const std::string name = def.portName(static_cast<int32_t>(k));
+      if (!name.empty() && std::find(undrawn.begin(), undrawn.end(), name) == undrawn.end()) ++ports;
+    }
+    ASSERT_EQ(p.marks.size(), alone.marks.size() + ports) << def.name();
+    for (size_t k = 0; k < alone.marks.size(); ++k) EXPECT_EQ(p.marks[k], alone.marks[k]) << def.name();
+    EXPECT_EQ(arrows(p).size(), ports) << def.name();
+    EXPECT_LT(p.x0, p.x1) << def.name();
+    EXPECT_LT(p.y0, p.y1) << def.name();
+  }
+  EXPECT_GT(pictured, 0);
 }
 
 TEST(ElementDoc, AnnotationsOffWriteTheTypeNameInstead) {
