@@ -65,11 +65,11 @@ const char* specialType(int32_t kind, const std::string& classText) {
 
 std::string cut(const std::string& text, size_t size) { return text.size() > size ? text.substr(0, size) : text; }
 
-// The identifier form of text, cut to size - 1 characters.
+// The identifier form of text, cut to size - 1 characters (size at most 768).
 std::string identifier(const std::string& text, size_t size, const char* allowed) {
-  std::vector<char> out(size);
-  strLabelText::makeIdentifier(text.c_str(), out.data(), size, allowed);
-  return out.data();
+  char out[768];
+  strLabelText::makeIdentifier(text.c_str(), out, std::min(size, sizeof out), allowed);
+  return out;
 }
 
 // One pair of surrounding quotes removed, entities decoded (768 bytes).
@@ -264,7 +264,11 @@ void SAX2PYX_Ptolemy::link(const saxAttributes& attributes) {
   const std::string relation = attribute(attributes, "relation");
   auto found = c.relations.find(relation);
   if (found == c.relations.end()) found = c.relations.emplace(relation, ++relationCounter_).first;
-  c.links[{index, found->second}] = text;
+  portRef& ref = c.links[{index, found->second}];
+  const size_t split = text.find('.');
+  ref.point = split != std::string::npos;
+  ref.element = ref.point ? text.substr(0, split) : text;
+  ref.port = ref.point ? text.substr(split + 1) : std::string();
   c.linked[found->second].insert(index);
 }
 
@@ -405,7 +409,7 @@ std::string SAX2PYX_Ptolemy::portText(layout& c, uint32_t e, std::vector<uint32_
   std::string entries;
   btElmDef& self = c.elements[e];
   for (auto it = c.links.lower_bound({e, INT32_MIN}); it != c.links.end() && it->first.first == e; ++it) {
-    const std::string& x = it->second;
+    const portRef& x = it->second;
     for (uint32_t f : c.linked[it->first.second]) {
       if (f == e || f >= c.elements.size()) continue;
       btElmDef& other = c.elements[f];
@@ -418,15 +422,15 @@ std::string SAX2PYX_Ptolemy::portText(layout& c, uint32_t e, std::vector<uint32_
         other.connected = true;
       }
       const auto y = c.links.find({f, it->first.second});
-      if (y == c.links.end()) continue;
-      const size_t xp = x.find('.'), yp = y->second.find('.');
-      if (xp == std::string::npos || yp == std::string::npos) continue;
-      const std::string p = x.substr(xp + 1), element = y->second.substr(0, yp), q = y->second.substr(yp + 1);
-      std::string t = element + "@" + q;
+      if (y == c.links.end() || !x.point || !y->second.point) continue;
+      const portRef& to = y->second;
+      std::string t = to.element + "@";
       if (self.mirror || other.mirror || self.flip)
-        t = element + "@flipPort" + (self.mirror || other.mirror ? "X" : "") + (self.flip ? "Y" : "") + "(" + q + ")";
+        t += std::string("flipPort") + (self.mirror || other.mirror ? "X" : "") + (self.flip ? "Y" : "") + "(" + to.port + ")";
+      else
+        t += to.port;
       if (!entries.empty()) entries += ",";
-      entries += p + "->" + identifier(t, 128, "@()");
+      entries += x.port + "->" + identifier(t, 128, "@()");
       if (entries.size() > largestText) throw saxParseError(fileName() + ": port text too long");
     }
   }

@@ -67,6 +67,12 @@ class SAX2PYX_Ptolemy : public SAX2PYX_Bt {
     std::string type, name, text;
     bool mirror = false, flip = false, connected = false;
   };
+  // The port text of a link, split at its first point (element, port);
+  // point is false for a text without one.
+  struct portRef {
+    std::string element, port;
+    bool point = false;
+  };
   // One composite being read.
   struct layout {
     bool headerWritten = false;
@@ -78,7 +84,7 @@ class SAX2PYX_Ptolemy : public SAX2PYX_Bt {
     // The first element of each name (from index 1), for the links.
     std::unordered_map<std::string, uint32_t> byName;
     // (element index, relation id) -> port text, and the elements on each relation.
-    std::map<std::pair<uint32_t, int32_t>, std::string> links;
+    std::map<std::pair<uint32_t, int32_t>, portRef> links;
     std::unordered_map<int32_t, std::set<uint32_t>> linked;
     std::string branchName;
     std::string name;

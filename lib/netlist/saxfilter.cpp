@@ -38,7 +38,8 @@ SAX2PYX_Bt::SAX2PYX_Bt(const char* fileName, exprDebugger_Interface* traceSink, 
   levels_.push(0);
   // The trace lines carry their own indentation.
   trace_.level = -1;
-  trace_.enabled = trace;
+  // Without a host the trace would go nowhere: it is not even formatted.
+  trace_.enabled = trace && traceSink != nullptr;
 }
 
 SAX2PYX_Bt::~SAX2PYX_Bt() {
