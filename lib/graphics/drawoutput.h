@@ -115,11 +115,12 @@ class drawOutput {
   void polygonOf(const ccGenericStore<shapePoint>& points, bool fill);
   // A label whose size is size percent of the picture's larger extent.
   void textAt(const shapePoint& at, const char* label, double size, int32_t placement);
-  // A straight line from p to q with the arrow heads and labels of flags.
-  void dimensionLine(const shapePoint& p, const shapePoint& q, const char* label, uint32_t flags);
+  // A straight line from p to q with the arrow heads and labels of flags
+  // (virtual, so that a recording picture can take the marks as given).
+  virtual void dimensionLine(const shapePoint& p, const shapePoint& q, const char* label, uint32_t flags);
   // A cubic curve from p0 to p1 with the end tangents v0 and v1, arrow heads
   // along the tangents and labels of flags.
-  void bezierArrow(const shapePoint& p0, const shapePoint& p1, const shapePoint& v0, const shapePoint& v1,
+  virtual void bezierArrow(const shapePoint& p0, const shapePoint& p1, const shapePoint& v0, const shapePoint& v1,
                    const char* label, uint32_t flags);
   // Arrow heads at the device point (x, y) for the device direction (dx, dy).
   void arrowHeadStart(int32_t x, int32_t y, int32_t dx, int32_t dy, uint32_t flags);

@@ -90,6 +90,21 @@ class mlElmDef : public stdErrorForwarder, public memNonMoveable {
   // Appends the records of the values the element returns to the script.
   virtual void listReturnValues(ccVarArray<Arg>& /*list*/) const {}
 
+  // --- the documentation section (elmdoc.cpp)
+  // The element's section: heading of depth level, argument and return
+  // lists, description, the preview picture of kind (through the output's
+  // picture factory), the table of arguments, ports and return values, the
+  // example. Hidden definitions write nothing, variants only when full.
+  // network places composite previews; the caller empties it between
+  // definitions (null: composite previews are left out). True when a
+  // section was written.
+  bool writeDocumentation(mlNetwork* network, txtOutput& out, bool full, int32_t kind, int32_t level) const;
+  // The preview of a default instance with the dimension lines (annotate)
+  // or the type name, and an arrow per drawn port (arrows); mirror turns it
+  // over in y. False when there is no default instance.
+  bool drawPicture(mlNetwork* network, txtOutput& out, int32_t kind, int32_t width, int32_t height,
+                   const refStdFunction& profile, bool annotate, bool arrows, bool mirror) const;
+
   // A new placed component (owned by the caller) from the values of one
   // script call, or none after a message when it must not be placed.
   virtual mlNetlistObj* create(const mlCS_Def* crossSection, exprValue& result, exprValue* arguments,

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <numbers>
 
+#include "netlist/ptolemy.h"
 #include "netlist/waveguides.h"
 
 namespace {
@@ -66,6 +67,15 @@ void mlScriptRunner::resetNetlist() {
   crossSections_.clear();
   current_ = &default_;
   owners_.assign(1, 0);
+}
+
+// ---- model import -------------------------------------------------------------------------------
+
+bool mlScriptRunner::xmlSourceText(const char* file, const char* argument, std::string& text) {
+  std::string error;
+  if (mlImportPtolemy(file, argument, &registry_, nullptr, currentOutput().get(), text, error)) return true;
+  message(200, error.c_str(), 0);
+  return false;
 }
 
 // ---- element statements -----------------------------------------------------------------------

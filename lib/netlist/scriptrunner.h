@@ -76,6 +76,11 @@ class mlScriptRunner : public exprRunnerBase {
   void pushNetworkPosition() override;
   int32_t popNetworkPosition() override;
 
+  // The source specifier "xml:ptII:FILE:TEXT": the Ptolemy II model FILE
+  // translated into script text, TEXT its exclusion list. A model that
+  // cannot be read or translated gives no text and a message at level 200.
+  bool xmlSourceText(const char* file, const char* argument, std::string& text) override;
+
   // What the network asks of its run: the run's current output, position
   // texts and the registry.
   class NetworkOwner : public mlNetworkOwner {

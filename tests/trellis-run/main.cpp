@@ -2,6 +2,7 @@
 //
 //   trellis-run [--level N] [--listing] [--timeout S] [--mask[=MODE]] [--grouped]
 //               [--components] [--mask-gds GDS] FILE
+//   trellis-run --element-doc[=full] [--only NAME,NAME...] [--element-list]
 //
 // With --mask the script runs with the component library's runner (its
 // element registry answers the element statements); after the run the
@@ -13,6 +14,12 @@
 // network's components (owner, number, definition, cross section, name,
 // ports and their nodes) before the expansion. --mask-gds also turns the
 // outline dump into a GDS-II file through scripts/mask_dump_gds.py (gdspy).
+//
+// --element-doc writes the documentation of the component library's whole
+// registry (as the library documentation command writes it, in plain text,
+// without pictures) to standard output; =full includes the variants, --only
+// restricts it to the named definitions. --element-list prints the names of
+// the definitions it would document, one a line.
 //
 // What the script prints and the listing go to standard output; compile
 // errors, run-time errors, internal errors, warnings and the driver's own
@@ -33,6 +40,7 @@
 #include "expr/parser.h"
 #include "expr/runreporter.h"
 #include "mask/mask.h"
+#include "netlist/elmdoc.h"
 #include "netlist/scriptrunner.h"
 #include "platform/fileutil.h"
 #include "platform/process.h"
@@ -49,6 +57,9 @@ struct Options {
   const char* gds = nullptr;
   double timeout = std::nan("");
   const char* file = nullptr;
+  int elementDoc = 0;  // 1 listed definitions, 2 with the variants
+  bool elementList = false;
+  std::string only;  // ",A,B," or empty for every definition
 };
 
 bool number(const char* text, double& value) {
@@ -77,13 +88,19 @@ bool parseOptions(int argc, char** argv, Options& options) {
       if (arg == "--level") options.level = static_cast<int32_t>(value);
       else options.timeout = value;
       ++i;
+    } else if (arg == "--element-doc" || arg == "--element-doc=full") {
+      options.elementDoc = arg == "--element-doc" ? 1 : 2;
+    } else if (arg == "--element-list") {
+      options.elementList = true;
+    } else if (arg == "--only" && i + 1 < argc) {
+      options.only = std::string(",") + argv[++i] + ",";
     } else if (arg.rfind("--", 0) != 0 && !options.file) {
       options.file = argv[i];
     } else {
       return false;
     }
   }
-  return options.file != nullptr;
+  return options.file != nullptr || options.elementDoc != 0 || options.elementList;
 }
 
 // Standard error as a text output. Unlike standard output it gets no line
@@ -125,6 +142,27 @@ bool printMask(mlScriptRunner& runner, const Options& options, txtFileOutput& ou
   return made;
 }
 
+// The library documentation (see the head comment); always 0.
+int writeElementDoc(const Options& options) {
+  txtFileOutput out(stdout, "stdout");
+  mlScriptRunner runner(ccRefOutput(&out), 16);
+  const bool full = options.elementDoc == 2;
+  auto selected = [&options, full](const mlElmDef& def) {
+    if (!options.only.empty() && options.only.find(std::string(",") + def.name() + ",") == std::string::npos)
+      return false;
+    return mlIsDocumented(def, full);
+  };
+  if (options.elementList) {
+    for (uint32_t i = 0; i < runner.registry().count(); ++i)
+      if (selected(*runner.registry().at(i))) out.printf("%s\n", runner.registry().at(i)->name());
+  } else {
+    // No picture kind: plain text gets none.
+    mlWriteLibraryDocumentation(runner.registry(), out, full, -1, 2, selected);
+  }
+  out.flush();
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -132,9 +170,11 @@ int main(int argc, char** argv) {
   if (!parseOptions(argc, argv, options)) {
     std::fprintf(stderr,
                  "usage: trellis-run [--level N] [--listing] [--timeout S] [--mask[=MODE]] [--grouped] "
-                 "[--components] [--mask-gds GDS] FILE\n");
+                 "[--components] [--mask-gds GDS] FILE\n"
+                 "       trellis-run --element-doc[=full] [--only NAME,NAME...] [--element-list]\n");
     return 2;
   }
+  if (options.elementDoc != 0 || options.elementList) return writeElementDoc(options);
   if (!std::ifstream(options.file)) {
     std::fprintf(stderr, "Cannot open script %s\n", options.file);
     return 1;

@@ -1,0 +1,551 @@
+#include "netlist/ptolemy.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "data/label.h"
+#include "data/stderror.h"
+#include "data/txtoutput.h"
+#include "netlist/registry.h"
+
+namespace {
+
+const char kCompositeClass[] = "ptolemy.actor.TypedCompositeActor";
+const char kLibraryPrefix[] = "ptolemy.brantel.actor.cpp_code.pt";
+constexpr size_t kLibraryPrefixLength = sizeof kLibraryPrefix - 1;
+
+enum Kind : int32_t {
+  kindIgnored = 0,
+  kindComposite = 1,
+  kindClass = 2,
+  kindVariable = 3,
+  kindArgument = 4,
+  kindLibrary = 5,
+  kindLocal = 6,
+  kindLink = 7,
+  kindTrans = 8,
+  kindBranchOpen = 9,
+  kindBranchClose = 10,
+  kindSource = 11,
+  kindDrop = 12,
+  kindSelect = 13,
+  kindOther = 200,
+};
+
+struct Actor {
+  const char* className;
+  Kind kind;
+  const char* type;
+};
+const Actor kActors[] = {
+    {"ptolemy.brantel.actor.optics.mode.optMode2Mask", kindTrans, "#trans"},
+    {"ptolemy.brantel.actor.optics.mode.ptMask2Mode", kindTrans, "#trans"},
+    {"ptolemy.brantel.actor.optics.layout.IOMxN.branch.optBranchSplitter", kindBranchOpen, "#Branch"},
+    {"ptolemy.brantel.actor.optics.layout.IOMxN.branch.optBranchMerger", kindBranchClose, "#branch"},
+    {"ptolemy.brantel.actor.toolbox.ptMaskLaunch", kindSource, "#source"},
+    {"ptolemy.brantel.actor.optics.mode.optModeLaunch", kindSource, "#source"},
+    {"ptolemy.brantel.actor.toolbox.ptMaskPlug", kindDrop, "#drop"},
+    {"ptolemy.brantel.actor.toolbox.ptMaskSink", kindDrop, "#drop"},
+    {"ptolemy.brantel.actor.optics.mode.optModeSink", kindDrop, "#drop"},
+    {"ptolemy.brantel.actor.toolbox.ptCSselect", kindSelect, "#cs-select"},
+};
+
+bool isParameterClass(const std::string& c) {
+  return c == "ptolemy.data.expr.Parameter" || c == "ptolemy.brantel.data.expr.btParameter";
+}
+
+const char* specialType(int32_t kind, const std::string& classText) {
+  for (const Actor& a : kActors)
+    if (a.kind == kind && classText == a.className) return a.type;
+  return "";
+}
+
+std::string cut(const std::string& text, size_t size) { return text.size() > size ? text.substr(0, size) : text; }
+
+// The identifier form of text, cut to size - 1 characters (size at most 768).
+std::string identifier(const std::string& text, size_t size, const char* allowed) {
+  char out[768];
+  strLabelText::makeIdentifier(text.c_str(), out, std::min(size, sizeof out), allowed);
+  return out;
+}
+
+// One pair of surrounding quotes removed, entities decoded (768 bytes).
+std::string decoded(const std::string& text) {
+  char out[768];
+  strLabelText::decodeEntities(text.c_str(), out, sizeof out, true);
+  return out;
+}
+
+bool written(const SAX2PYX_Ptolemy::btElmDef& r) { return !r.type.empty() && r.type[0] == '$'; }
+
+}  // namespace
+
+// ---- lclElem -------------------------------------------------------------------------------------
+
+lclElem::lclElem(const char* className)
+    : mlElmDef(nullptr, (std::string("ptII$") + (className ? className : "")).c_str(), parameterCapacity, 0,
+               groupHidden) {}
+
+void lclElem::addParameter(const char* name, const char* value) {
+  if (arguments.count() >= parameterCapacity) return;
+  addArgument(exprArgRecord::makeString(name, value, 0));
+}
+
+// ---- construction ----------------------------------------------------------------------------------
+
+SAX2PYX_Ptolemy::SAX2PYX_Ptolemy(const char* fileName, exprDebugger_Interface* traceSink, const char* exclusion,
+                                 const mlElementRegistry* registry)
+    : SAX2PYX_Bt(fileName, traceSink, true),
+      exclusion_(exclusion ? exclusion : ""),
+      hasExclusion_(exclusion != nullptr),
+      registry_(registry) {}
+
+SAX2PYX_Ptolemy::~SAX2PYX_Ptolemy() {
+  while (contexts_.depth() > 0) delete contexts_.pop();
+}
+
+void SAX2PYX_Ptolemy::beginDocument() {
+  auto* first = new layout;
+  first->headerWritten = true;
+  first->elements.push_back({"$this", "this", "", false, false, false});
+  contexts_.push(first);
+}
+
+void SAX2PYX_Ptolemy::standardOutput(const char* text) { std::fputs(text, stdout); }
+
+// ---- text --------------------------------------------------------------------------------------------
+
+void SAX2PYX_Ptolemy::append(const std::string& text) {
+  if (out_.size() + text.size() > largestText)
+    throw saxParseError(fileName() + ": the model translates to more than " + std::to_string(largestText) +
+                        " bytes");
+  out_ += text;
+}
+
+void SAX2PYX_Ptolemy::appendf(const char* format, ...) {
+  va_list args, again;
+  va_start(args, format);
+  va_copy(again, args);
+  const int length = std::vsnprintf(nullptr, 0, format, args);
+  va_end(args);
+  std::string text(length > 0 ? static_cast<size_t>(length) : 0, '\0');
+  if (length > 0) std::vsnprintf(text.data(), text.size() + 1, format, again);
+  va_end(again);
+  append(text);
+}
+
+// ---- classification and element start ------------------------------------------------------------------
+
+int32_t SAX2PYX_Ptolemy::classify(const saxAttributes& attributes, std::string& classText) {
+  const uint32_t r = depth() - top().startDepth;
+  if (std::strcmp(attribute(attributes, "extends"), kCompositeClass) == 0) return kindClass;
+  classText = attribute(attributes, "class");
+  if (classText.empty()) return kindIgnored;
+  standardOutput((classText + "\n").c_str());
+  if (classText == kCompositeClass) return kindComposite;
+  if (isParameterClass(classText)) {
+    if (r == 0) return kindArgument;
+    if (r == 1) return kindVariable;
+    const int32_t container = depth() >= 2 ? values_.peek(1) : kindIgnored;
+    return container >= kindLibrary && container <= kindSelect ? kindArgument : kindOther;
+  }
+  if (classText.compare(0, kLibraryPrefixLength, kLibraryPrefix) == 0) return kindLibrary;
+  for (uint32_t i = 0; i < localClasses_.count(); ++i)
+    if (classText == localClasses_[i]->name() + 5) return kindLocal;
+  for (const Actor& a : kActors)
+    if (classText == a.className) return a.kind;
+  return kindOther;
+}
+
+SAX2PYX_Bt::xmlFilter* SAX2PYX_Ptolemy::startElementHook(const std::string&, const std::string& localName,
+                                                         const std::string&, const saxAttributes& attributes) {
+  top();  // no context: "Empty stack"
+  std::string classText;
+  int32_t kind = classify(attributes, classText);
+  if ((kind == kindIgnored || kind == kindOther) && localName == "link") kind = kindLink;
+  values_.top() = kind;
+  startKind(kind, classText, attributes);
+  return nullptr;
+}
+
+void SAX2PYX_Ptolemy::appendElement(layout& c, const std::string& type, const char* name) {
+  btElmDef record;
+  record.type = cut(type, nameSize);
+  record.name = cut(name, nameSize);
+  c.byName.emplace(record.name, static_cast<uint32_t>(c.elements.size()));
+  c.elements.push_back(std::move(record));
+}
+
+void SAX2PYX_Ptolemy::startKind(int32_t kind, const std::string& classText, const saxAttributes& attributes) {
+  layout& c = top();
+  const char* name = attribute(attributes, "name");
+  auto pushContext = [&](bool classDefinition) {
+    auto* inner = new layout;
+    inner->classDefinition = classDefinition;
+    inner->name = cut(name, nameSize);
+    inner->startDepth = depth();
+    inner->elements.push_back({"$this", "this", "", false, false, false});
+    contexts_.push(inner);
+  };
+  switch (kind) {
+    case kindComposite:
+      writeHeader(c);
+      appendElement(c, "#model", name);
+      pushContext(false);
+      return;
+    case kindClass:
+      localClasses_.append(ccRefPtr<mlElmDef>(new lclElem(name)));
+      writeHeader(c);
+      pushContext(true);
+      return;
+    case kindVariable: {
+      // The exclusion list names parameters the including script gives: the
+      // outermost model's own are left out (and any of the document element).
+      const bool outermost = depth() == 1 || contexts_.depth() == 2;
+      if (outermost && hasExclusion_ && !exclusion_.empty()) {
+        const std::string list = "," + exclusion_ + ",";
+        if (list.find("," + std::string(name) + ",") != std::string::npos) return;
+      }
+      const char* value = attribute(attributes, "value");
+      c.variables.emplace_back(name, value);
+      if (c.classDefinition && localClasses_.count() > 0)
+        static_cast<lclElem*>(localClasses_[localClasses_.count() - 1].get())->addParameter(name, value);
+      return;
+    }
+    case kindArgument: {
+      const char* value = attribute(attributes, "value");
+      if (value[0]) c.elementParameters[name] = value;
+      return;
+    }
+    case kindLibrary:
+    case kindLocal:
+      writeHeader(c);
+      c.elementParameters.clear();
+      appendElement(c, kind == kindLibrary ? classText.substr(kLibraryPrefixLength) : "ptII$" + classText, name);
+      return;
+    case kindTrans:
+    case kindBranchOpen:
+    case kindBranchClose:
+    case kindSource:
+    case kindDrop:
+    case kindSelect:
+      writeHeader(c);
+      c.elementParameters.clear();
+      appendElement(c, specialType(kind, classText), name);
+      return;
+    case kindLink:
+      link(attributes);
+      return;
+    default:
+      return;
+  }
+}
+
+void SAX2PYX_Ptolemy::link(const saxAttributes& attributes) {
+  layout& c = top();
+  const std::string port = attribute(attributes, "port");
+  const size_t point = port.find('.');
+  uint32_t index = 0;
+  std::string text;
+  if (point != std::string::npos) {
+    const auto found = c.byName.find(cut(port.substr(0, point), nameSize));
+    if (found != c.byName.end()) index = found->second;
+    if (index == 0) {
+      standardOutput((std::string(indent(depth())) + ":->fail on element for portname: " + port + "\n").c_str());
+      return;
+    }
+    text = port;
+  } else {
+    text = "this." + port;
+  }
+  const std::string relation = attribute(attributes, "relation");
+  auto found = c.relations.find(relation);
+  if (found == c.relations.end()) found = c.relations.emplace(relation, ++relationCounter_).first;
+  portRef& ref = c.links[{index, found->second}];
+  const size_t split = text.find('.');
+  ref.point = split != std::string::npos;
+  ref.element = ref.point ? text.substr(0, split) : text;
+  ref.port = ref.point ? text.substr(split + 1) : std::string();
+  c.linked[found->second].insert(index);
+}
+
+// ---- element end ------------------------------------------------------------------------------------------
+
+void SAX2PYX_Ptolemy::endElementHook(const std::string&, const std::string&, const std::string&) {
+  layout& c = top();
+  const int32_t kind = values_.top();
+  switch (kind) {
+    case kindComposite:
+    case kindClass:
+      writeLayout(c);
+      delete contexts_.pop();
+      return;
+    case kindLibrary:
+    case kindLocal:
+      completeElement(c);
+      return;
+    default:
+      break;
+  }
+  if (c.elements.size() < 2) return;
+  btElmDef& last = c.elements.back();
+  if (kind == kindBranchOpen) {
+    last.text = cut(" for(int i_branch=0,n_branch=max(1," + parameter(c, "Amount of branches", "1") +
+                        ");i_branch<n_branch;i_branch++) {double branch=i_branch*1.0/max(1,n_branch-1);\n",
+                    elementTextSize);
+  } else if (kind == kindBranchClose) {
+    last.text = "}\n";
+  } else if (kind == kindSelect) {
+    last.text = cut(" mask::CSselect(\"" + parameter(c, "Cross section", "") + "\");\n", elementTextSize);
+  }
+}
+
+std::string SAX2PYX_Ptolemy::parameter(layout& c, const std::string& name, const char* fallback, bool* found) {
+  const auto at = c.elementParameters.find(name);
+  if (found) *found = at != c.elementParameters.end();
+  return at == c.elementParameters.end() ? std::string(fallback) : decoded(at->second);
+}
+
+const mlElmDef* SAX2PYX_Ptolemy::findDefinition(const std::string& type) const {
+  for (uint32_t i = 0; i < localClasses_.count(); ++i)
+    if (type == localClasses_[i]->name()) return localClasses_[i].get();
+  if (!registry_) return nullptr;
+  for (uint32_t i = 0; i < registry_->count(); ++i)
+    if (type == registry_->at(i)->name()) return registry_->at(i);
+  return nullptr;
+}
+
+void SAX2PYX_Ptolemy::completeElement(layout& c) {
+  if (c.elements.size() < 2) return;
+  const uint32_t index = static_cast<uint32_t>(c.elements.size() - 1);
+  btElmDef& b = c.elements.back();
+  const mlElmDef* def = findDefinition(b.type);
+  if (!def) {
+    // Dropped: links made to it so far go too, so that no later element
+    // inherits them.
+    for (auto it = c.links.lower_bound({index, INT32_MIN}); it != c.links.end() && it->first.first == index;) {
+      c.linked[it->first.second].erase(index);
+      it = c.links.erase(it);
+    }
+    const auto named = c.byName.find(b.name);
+    if (named != c.byName.end() && named->second == index) c.byName.erase(named);
+    c.elements.pop_back();
+    return;
+  }
+  b.mirror = c.elementParameters.count("Mirror input and output") &&
+             c.elementParameters["Mirror input and output"] == "true";
+  b.flip = c.elementParameters.count("Flip") && c.elementParameters["Flip"] == "true";
+  std::string text = " :";
+  for (uint32_t i = 0; i < def->arguments.count(); ++i) {
+    if (i > 0) text += ",";
+    text += argumentText(*def, def->arguments[i], c);
+    if (text.size() > elementTextSize) break;
+  }
+  text += ") " + identifier(b.name, 768, nullptr) + ";\n";
+  b.text = cut(text, elementTextSize);
+}
+
+std::string SAX2PYX_Ptolemy::argumentText(const mlElmDef&, const exprArgRecord& arg, layout& c) {
+  const std::string key = identifier(arg.name.c_str(), 64, nullptr);
+  bool found = false;
+  const std::string value = parameter(c, key, "", &found);
+  if (found) return value;
+  if (arg.type == exprArgRecord::typeWidthProfile) {
+    const std::string name = arg.name.c_str();
+    const std::string choice = parameter(c, name + " choices", "", &found);
+    const std::string in = parameter(c, name + " In", "0.5");
+    const std::string out = parameter(c, name + " Out", "1");
+    if (!found || choice == "'Fixed'") return "wfix(" + in + ")";
+    if (choice == "'Linear'") return "wlin(" + in + "," + out + ")";
+    if (choice == "'Parabolic'") return "wapr(" + in + "," + out + ")";
+    if (choice == "'Exponential'") return "wexp(" + in + "," + out + "," + parameter(c, name + " N (exp)", "1") + ")";
+    if (choice == "'User Defined'") return "wfun{" + parameter(c, name + " function", "t->2+cos(t)") + "}";
+    return " /*width values '" + key + "' missing*/ wfix(1)";
+  }
+  return " /*arg '" + key + "' missing*/ " + arg.defaultText(true).c_str();
+}
+
+// ---- headers and layouts ----------------------------------------------------------------------------------
+
+void SAX2PYX_Ptolemy::writeHeader(layout& c) {
+  if (c.headerWritten) return;
+  c.headerWritten = true;
+  const uint32_t k = contexts_.depth();
+  if (k <= 2) {
+    append(" /* --- variable list --- */\n");
+    for (const auto& [name, value] : c.variables) append(" var " + name + "=" + value + ";\n");
+    append("\n /* --- element list --- */\n");
+    return;
+  }
+  std::string head = std::string(indent(k - 2)) + "layout ptII$" + c.name + " (";
+  for (size_t i = 0; i < c.variables.size(); ++i)
+    head += (i > 0 ? "," : "") + c.variables[i].first + "=" + c.variables[i].second;
+  append(head + ") {\n");
+}
+
+void SAX2PYX_Ptolemy::writeLayout(layout& c) {
+  const uint32_t k = contexts_.depth();
+  std::vector<uint32_t> work;
+  std::set<uint32_t> queued;
+  if (k < 3) {
+    for (uint32_t i = 0; i < c.elements.size(); ++i)
+      if (c.elements[i].type == "#source") work.push_back(i);
+  } else if (c.elements.size() > 1) {
+    work.push_back(1);
+  }
+  queued.insert(work.begin(), work.end());
+  for (size_t next = 0; next < work.size();) {
+    const uint32_t e = work[next++];
+    writeElement(c, e, 0, work, queued, next);
+  }
+  if (k > 2) append(std::string(indent(k - 2)) + " }\n");
+}
+
+std::string SAX2PYX_Ptolemy::portText(layout& c, uint32_t e, std::vector<uint32_t>& work,
+                                      std::set<uint32_t>& queued) {
+  std::string entries;
+  btElmDef& self = c.elements[e];
+  for (auto it = c.links.lower_bound({e, INT32_MIN}); it != c.links.end() && it->first.first == e; ++it) {
+    const portRef& x = it->second;
+    for (uint32_t f : c.linked[it->first.second]) {
+      if (f == e || f >= c.elements.size()) continue;
+      btElmDef& other = c.elements[f];
+      if (!written(other)) {
+        if (queued.insert(f).second) work.push_back(f);
+        continue;
+      }
+      if (other.type == "$source") {
+        if (other.connected) continue;
+        other.connected = true;
+      }
+      const auto y = c.links.find({f, it->first.second});
+      if (y == c.links.end() || !x.point || !y->second.point) continue;
+      const portRef& to = y->second;
+      std::string t = to.element + "@";
+      if (self.mirror || other.mirror || self.flip)
+        t += std::string("flipPort") + (self.mirror || other.mirror ? "X" : "") + (self.flip ? "Y" : "") + "(" + to.port + ")";
+      else
+        t += to.port;
+      if (!entries.empty()) entries += ",";
+      entries += x.port + "->" + identifier(t, 128, "@()");
+      if (entries.size() > largestText) throw saxParseError(fileName() + ": port text too long");
+    }
+  }
+  if (!entries.empty()) entries += " ";
+  return entries;
+}
+
+void SAX2PYX_Ptolemy::writeElement(layout& c, uint32_t e, uint32_t b, std::vector<uint32_t>& work,
+                                   std::set<uint32_t>& queued, size_t& next) {
+  if (e >= c.elements.size() || written(c.elements[e])) return;
+  if (b > deepestBranch) throw saxParseError(fileName() + ": branches nested too deep");
+  const int64_t level = int64_t{contexts_.depth()} + b - 2;
+  const char* in = indent(static_cast<uint32_t>(std::max<int64_t>(level, 0)));
+  const char* outer = indent(static_cast<uint32_t>(std::max<int64_t>(level - 1, 0)));
+  {
+    const btElmDef& r = c.elements[e];
+    trace().print("%04lu: %s/%s/%s\n", static_cast<unsigned long>(e), r.type.c_str(), r.name.c_str(), r.text.c_str());
+  }
+  std::string p = portText(c, e, work, queued);
+  btElmDef& r = c.elements[e];
+  const std::string id = identifier(r.name, 768, nullptr);
+  std::string type;
+  if (r.type[0] != '#') {
+    append(std::string(" ") + in + "ml::" + r.type + "(" + p + r.text);
+  } else if (r.type == "#Branch") {
+    append(std::string(" ") + in + "ml::ptBranchSplitter(" + p + " :) " + id + ";\n" + in + r.text);
+    r.type[0] = '$';
+    std::vector<uint32_t> branch;
+    std::set<uint32_t> branchQueued;
+    for (auto it = c.links.lower_bound({e, INT32_MIN}); it != c.links.end() && it->first.first == e; ++it)
+      for (uint32_t f : c.linked[it->first.second])
+        if (f != e && f < c.elements.size() && !written(c.elements[f]) && branchQueued.insert(f).second)
+          branch.push_back(f);
+    c.branchName = id;
+    for (size_t n = 0; n < branch.size();) {
+      const uint32_t f = branch[n++];
+      writeElement(c, f, b + 1, branch, branchQueued, n);
+    }
+    return;
+  } else if (r.type == "#branch") {
+    if (b > 0) {
+      // Without a written neighbour there is no port to carry into the loop:
+      // the port statement is left out.
+      const size_t arrow = p.find('>');
+      if (arrow != std::string::npos)
+        append(std::string(" ") + in + "if(i_branch==0) ml::setPort(" + c.branchName + " : seqI->" +
+               p.substr(arrow + 1) + ");\n");
+      append(std::string(" ") + in + r.text + " " + outer + "ml::ptBranchSplitter(Input->" + c.branchName +
+             "@seqI :) " + r.name + ";\n");
+      c.branchName.clear();
+      next = work.size();
+    } else {
+      standardOutput("Error: branch close without open\n");
+    }
+    r.type[0] = '$';
+    return;
+  } else if (r.type == "#cs-select") {
+    append(r.text);
+    r.text.clear();
+    type = "ptConnector";
+  } else if (r.type == "#drop") {
+    return;
+  } else if (r.type == "#model") {
+    type = "ptII$" + id;
+  } else if (r.type == "#source") {
+    if (exclusion_.empty()) {
+      type = "ptLauncher";
+    } else {
+      type = "ptGroup";
+      p = "output->this@input";
+    }
+  } else if (r.type == "#trans") {
+    type = "ptConnector";
+  } else {
+    return;
+  }
+  if (!type.empty()) append(std::string(" ") + in + "ml::" + type + "(" + p + " :" + r.text + " ) " + id + ";\n");
+  r.type[0] = '$';
+}
+
+// ---- the import ----------------------------------------------------------------------------------------
+
+namespace {
+
+// Runs parse over a translator with its first context; false with the
+// reason in error when the parse or the translation failed.
+template <class Parse>
+bool translate(SAX2PYX_Ptolemy& translator, Parse&& parse, std::string& error) {
+  error.clear();
+  try {
+    translator.beginDocument();
+    parse();
+    return true;
+  } catch (const std::exception& e) {
+    error = e.what();
+  } catch (...) {
+    // Raised through the error routine, which reported it already.
+    error = translator.fileName() + ": the model cannot be translated";
+  }
+  return false;
+}
+
+}  // namespace
+
+bool mlTranslatePtolemy(SAX2PYX_Ptolemy& translator, const char* data, size_t size, std::string& error) {
+  return translate(translator, [&] { saxParseText(translator, data, size); }, error);
+}
+
+bool mlImportPtolemy(const char* file, const char* exclusion, const mlElementRegistry* registry,
+                     exprDebugger_Interface* traceSink, txtOutput* report, std::string& text, std::string& error) {
+  const char* name = file ? file : "";
+  if (report) report->printf("Importing '%s' as PtolemyII-4 XML file [%s]\n", name, exclusion ? exclusion : "");
+  text.clear();
+  SAX2PYX_Ptolemy translator(name, traceSink, exclusion, registry);
+  if (!translate(translator, [&] { saxParseFile(translator, name); }, error)) return false;
+  text = translator.text();
+  return true;
+}

@@ -1,0 +1,268 @@
+#include "netlist/saxfilter.h"
+
+#include <expat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <cstring>
+#include <fstream>
+#include <memory>
+
+#include "data/label.h"
+#include "data/stderror.h"
+
+namespace {
+
+constexpr uint32_t kRotatingBuffers = 256;
+constexpr size_t kAttributeBuffer = 768;
+constexpr uint32_t kMostIndent = 127;
+// The largest document a file may hold.
+constexpr std::streamoff kLargestDocument = std::streamoff{256} << 20;
+
+// The text with every line feed written as a backslash and n.
+std::string oneLine(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    if (c == '\n') out += "\\n";
+    else out += c;
+  }
+  return out;
+}
+
+}  // namespace
+
+SAX2PYX_Bt::SAX2PYX_Bt(const char* fileName, exprDebugger_Interface* traceSink, bool trace)
+    : file_(fileName ? fileName : ""), trace_(traceSink, "XML_BT") {
+  levels_.push(0);
+  // The trace lines carry their own indentation.
+  trace_.level = -1;
+  // Without a host the trace would go nowhere: it is not even formatted.
+  trace_.enabled = trace && traceSink != nullptr;
+}
+
+SAX2PYX_Bt::~SAX2PYX_Bt() {
+  // Filters still open (a parse that ended early) that asked to be deleted.
+  while (active_.depth() > 0) {
+    xmlFilter* filter = active_.pop();
+    if (filter && filter->deleteAtEnd()) delete filter;
+  }
+}
+
+const char* SAX2PYX_Bt::indent(uint32_t n) {
+  static const std::string blanks(2 * kMostIndent, ' ');
+  return blanks.c_str() + blanks.size() - 2 * std::min(n, kMostIndent);
+}
+
+const char* SAX2PYX_Bt::attribute(const saxAttributes& attributes, const char* name) {
+  static thread_local char buffers[kRotatingBuffers][kAttributeBuffer];
+  static thread_local uint32_t next = 0;
+  char* out = buffers[next];
+  next = (next + 1) % kRotatingBuffers;
+  out[0] = '\0';
+  for (const saxAttribute& a : attributes) {
+    if (a.localName != (name ? name : "")) continue;
+    strLabelText::decodeEntities(a.value.c_str(), out, kAttributeBuffer, false);
+    break;
+  }
+  return out;
+}
+
+void SAX2PYX_Bt::startElement(const std::string& uri, const std::string& localName, const std::string& qName,
+                              const saxAttributes& attributes) {
+  values_.push(0);
+  levels_.push(filters_.count());
+  const uint32_t d = depth();
+  const uint32_t enclosing = levels_.peek(1);
+  xmlFilter* found = nullptr;
+  for (uint32_t i = filters_.count(); i > enclosing && !found; --i)
+    if (filters_[i - 1]->name == localName) found = filters_[i - 1];
+  if (!found) {
+    trace_.print("%s>>>>> %s / %s / %s :-> %s\n", indent(d), uri.c_str(), localName.c_str(), qName.c_str(),
+                 attribute(attributes, "value"));
+    for (const saxAttribute& a : attributes)
+      trace_.print("%s Arg(%s ==> %s)\n", indent(d), a.qName.c_str(), oneLine(a.value).c_str());
+    found = startElementHook(uri, localName, qName, attributes);
+  }
+  active_.push(found);
+  if (found && !found->attributes(*this, attributes))
+    trace_.print("Attribute: %s is not read correctly; you are missing required attributes\n", found->name.c_str());
+}
+
+void SAX2PYX_Bt::endElement(const std::string& uri, const std::string& localName, const std::string& qName) {
+  const uint32_t d = depth();
+  const uint32_t saved = levels_.pop();
+  while (filters_.count() > saved) filters_.removeAt(filters_.count() - 1);
+  xmlFilter* filter = active_.pop();
+  if (!filter) {
+    trace_.print("%s<<<<< %s / %s / %s\n", indent(d), uri.c_str(), localName.c_str(), qName.c_str());
+    endElementHook(uri, localName, qName);
+  } else if (filter->deleteAtEnd()) {
+    delete filter;
+  }
+  values_.pop();
+}
+
+void SAX2PYX_Bt::characters(const std::string& text) {
+  xmlFilter* filter = active_.depth() > 0 ? active_.top() : nullptr;
+  if (filter) {
+    if (!filter->content(text)) TR2L_WARNING("Content copy failed");
+    return;
+  }
+  trace_.print("%s((%s))\n", indent(depth()), oneLine(text).c_str());
+}
+
+void SAX2PYX_Bt::processingInstruction(const std::string& target, const std::string& data) {
+  trace_.print("%s ?? %s / %s\n", indent(depth()), target.c_str(), data.c_str());
+}
+
+// ---- the expat adapter --------------------------------------------------------------------------
+
+namespace {
+
+// Separates the URI, the local name and the prefix of a name.
+constexpr char kSeparator = '\x01';
+
+struct saxName {
+  std::string uri, localName, qName;
+};
+
+saxName splitName(const char* name) {
+  saxName out;
+  const char* first = std::strchr(name, kSeparator);
+  if (!first) {
+    out.localName = out.qName = name;
+    return out;
+  }
+  out.uri.assign(name, first);
+  const char* second = std::strchr(first + 1, kSeparator);
+  if (!second) {
+    out.localName = out.qName = first + 1;
+    return out;
+  }
+  out.localName.assign(first + 1, second);
+  out.qName = std::string(second + 1) + ":" + out.localName;
+  return out;
+}
+
+// The state of one parse: the reader, the text node being collected and an
+// exception a handler raised (re-thrown once expat has stopped).
+struct saxSession {
+  SAX2PYX_Bt& reader;
+  XML_Parser parser;
+  std::string text;
+  bool hasText = false;
+  std::exception_ptr failure;
+
+  void flushText() {
+    if (!hasText) return;
+    hasText = false;
+    std::string whole;
+    whole.swap(text);
+    reader.characters(whole);
+  }
+  // Runs a handler body; an exception stops the parser and is kept.
+  template <class F>
+  void guarded(F&& body) {
+    if (failure) return;
+    try {
+      body();
+    } catch (...) {
+      failure = std::current_exception();
+      XML_StopParser(parser, XML_FALSE);
+    }
+  }
+};
+
+void XMLCALL onStart(void* data, const XML_Char* name, const XML_Char** attrs) {
+  auto* s = static_cast<saxSession*>(data);
+  s->guarded([&] {
+    s->flushText();
+    const saxName element = splitName(name);
+    saxAttributes attributes;
+    for (const XML_Char** a = attrs; a[0] && a[1]; a += 2) {
+      const saxName n = splitName(a[0]);
+      attributes.push_back({n.uri, n.localName, n.qName, a[1]});
+    }
+    s->reader.startElement(element.uri, element.localName, element.qName, attributes);
+  });
+}
+
+void XMLCALL onEnd(void* data, const XML_Char* name) {
+  auto* s = static_cast<saxSession*>(data);
+  s->guarded([&] {
+    s->flushText();
+    const saxName element = splitName(name);
+    s->reader.endElement(element.uri, element.localName, element.qName);
+  });
+}
+
+void XMLCALL onText(void* data, const XML_Char* text, int length) {
+  auto* s = static_cast<saxSession*>(data);
+  if (s->failure || length <= 0) return;
+  s->text.append(text, static_cast<size_t>(length));
+  s->hasText = true;
+}
+
+void XMLCALL onInstruction(void* data, const XML_Char* target, const XML_Char* body) {
+  auto* s = static_cast<saxSession*>(data);
+  s->guarded([&] {
+    s->flushText();
+    s->reader.processingInstruction(target, body ? body : "");
+  });
+}
+
+// External entities read as empty: nothing is loaded.
+int XMLCALL onExternalEntity(XML_Parser, const XML_Char*, const XML_Char*, const XML_Char*, const XML_Char*) {
+  return XML_STATUS_OK;
+}
+
+struct parserDeleter {
+  void operator()(XML_ParserStruct* p) const { XML_ParserFree(p); }
+};
+
+}  // namespace
+
+void saxParseText(SAX2PYX_Bt& reader, const char* data, size_t size) {
+  std::unique_ptr<XML_ParserStruct, parserDeleter> parser(XML_ParserCreateNS(nullptr, kSeparator));
+  if (!parser) throw saxParseError(reader.fileName() + ": no XML parser");
+  XML_Parser p = parser.get();
+  saxSession session{reader, p, std::string(), false, nullptr};
+  XML_SetReturnNSTriplet(p, XML_TRUE);
+  XML_SetParamEntityParsing(p, XML_PARAM_ENTITY_PARSING_NEVER);
+  XML_SetExternalEntityRefHandler(p, onExternalEntity);
+  XML_SetUserData(p, &session);
+  XML_SetElementHandler(p, onStart, onEnd);
+  XML_SetCharacterDataHandler(p, onText);
+  XML_SetProcessingInstructionHandler(p, onInstruction);
+  // expat takes int lengths: long documents go in pieces.
+  constexpr size_t kPiece = 1 << 20;
+  bool ok = true;
+  size_t at = 0;
+  do {
+    const size_t piece = std::min(kPiece, size - at);
+    const bool last = at + piece == size;
+    ok = XML_Parse(p, data ? data + at : "", static_cast<int>(piece), last ? XML_TRUE : XML_FALSE) != XML_STATUS_ERROR;
+    at += piece;
+  } while (ok && at < size);
+  if (session.failure) std::rethrow_exception(session.failure);
+  if (!ok) {
+    char where[64];
+    std::snprintf(where, sizeof where, ":%lu:%lu: ", static_cast<unsigned long>(XML_GetCurrentLineNumber(p)),
+                  static_cast<unsigned long>(XML_GetCurrentColumnNumber(p)));
+    throw saxParseError(reader.fileName() + where + XML_ErrorString(XML_GetErrorCode(p)));
+  }
+}
+
+void saxParseFile(SAX2PYX_Bt& reader, const char* path) {
+  const std::string name(path ? path : "");
+  std::ifstream in(name, std::ios::binary | std::ios::ate);
+  if (!in) throw saxParseError(name + ": cannot be read");
+  const std::streamoff size = in.tellg();
+  if (size < 0 || size > kLargestDocument) throw saxParseError(name + ": too large for a model");
+  in.seekg(0);
+  std::string bytes(static_cast<size_t>(size), '\0');
+  if (!in.read(bytes.data(), size)) throw saxParseError(name + ": cannot be read");
+  saxParseText(reader, bytes.data(), bytes.size());
+}

@@ -1,0 +1,279 @@
+// The Ptolemy II import: a model's elements, parameters, relations and links
+// translated into script text, with the first context the import pushes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "netlist/ptolemy.h"
+#include "netlist/registry.h"
+#include "netlist/waveguides.h"
+
+namespace {
+
+std::string fixture(const char* name) { return std::string(LOM_PTOLEMY_DIR) + "/" + name; }
+
+// A translator that keeps what it writes to standard output.
+class Translator : public SAX2PYX_Ptolemy {
+ public:
+  explicit Translator(const mlElementRegistry* registry, const char* exclusion = nullptr)
+      : SAX2PYX_Ptolemy("model.xml", nullptr, exclusion, registry) {}
+  void standardOutput(const char* text) override { console += text; }
+  std::string console;
+};
+
+struct Library {
+  mlElementRegistry registry;
+  Library() { registerElement_Waveguides(registry, nullptr); }
+};
+
+// The text of a model, or "ERROR " and the reason.
+std::string translate(const std::string& xml, const char* exclusion = nullptr, std::string* console = nullptr,
+                      bool withLibrary = true) {
+  Library library;
+  Translator t(withLibrary ? &library.registry : nullptr, exclusion);
+  std::string error;
+  const bool ok = mlTranslatePtolemy(t, xml.data(), xml.size(), error);
+  if (console) *console = t.console;
+  return ok ? t.text() : "ERROR " + error;
+}
+
+const char* const kLaunch = "ptolemy.brantel.actor.toolbox.ptMaskLaunch";
+const char* const kSink = "ptolemy.brantel.actor.toolbox.ptMaskSink";
+const char* const kStraight = "ptolemy.brantel.actor.cpp_code.ptStraight";
+
+std::string param(const std::string& name, const std::string& value) {
+  return "<property name=\"" + name + "\" class=\"ptolemy.data.expr.Parameter\" value=\"" + value + "\"/>";
+}
+std::string entity(const std::string& name, const std::string& cls, const std::string& inside = "") {
+  return "<entity name=\"" + name + "\" class=\"" + cls + "\">" + inside + "</entity>";
+}
+std::string link(const std::string& port, const std::string& relation) {
+  return "<link port=\"" + port + "\" relation=\"" + relation + "\"/>";
+}
+std::string model(const std::string& body) {
+  return "<entity name=\"m\" class=\"ptolemy.actor.TypedCompositeActor\">" + body + "</entity>";
+}
+const std::string kHead = " /* --- variable list --- */\n\n /* --- element list --- */\n";
+
+TEST(Ptolemy, ChainFromTheLauncherThroughALocalClassToTheSink) {
+  Library library;
+  Translator t(&library.registry);
+  std::string text, error;
+  ASSERT_TRUE(mlImportPtolemy(fixture("chain.xml").c_str(), nullptr, &library.registry, nullptr, nullptr, text,
+                              error))
+      << error;
+  EXPECT_EQ(text,
+            " /* --- variable list --- */\n"
+            " var w=2;\n"
+            " var len=40;\n"
+            "\n"
+            " /* --- element list --- */\n"
+            "  layout ptII$Pad (plen=5) {\n"
+            "   ml::Straight(cin->this@input  :wfix(0.5),plen) inner;\n"
+            "   }\n"
+            " ml::ptLauncher( : ) launch;\n"
+            " ml::Straight(cin->launch@output  :wlin(w,4),len) s1;\n"
+            " ml::ptII$Pad(input->s1@cout  :7) pad;\n");
+}
+
+TEST(Ptolemy, ClassLinesAndFailedLinksGoToStandardOutput) {
+  std::string console;
+  const std::string text = translate(model(entity("src", kLaunch) + link("src.output", "r") + link("ghost.cin", "r")),
+                                     nullptr, &console);
+  EXPECT_EQ(console,
+            "ptolemy.actor.TypedCompositeActor\n" + std::string(kLaunch) +
+                "\n    :->fail on element for portname: ghost.cin\n");
+  EXPECT_EQ(text, kHead + " ml::ptLauncher( : ) src;\n");
+}
+
+TEST(Ptolemy, ExclusionListMakesLaunchersGroupsAndLeavesOutTheModelsParameters) {
+  const std::string xml = model(param("a", "1") + param("keep", "2") + param("b", "3") + entity("src", kLaunch) +
+                                entity("s", kStraight, param("Length", "a")) + link("src.output", "r") +
+                                link("s.cin", "r"));
+  EXPECT_EQ(translate(xml, "a,b"),
+            " /* --- variable list --- */\n var keep=2;\n\n /* --- element list --- */\n"
+            " ml::ptGroup(output->this@input : ) src;\n"
+            " ml::Straight(cin->src@output  :wfix(0.5),a) s;\n");
+  // An empty list is no list: launchers stay launchers, parameters stay.
+  const std::string plain = translate(xml, "");
+  EXPECT_NE(plain.find(" var a=1;\n var keep=2;\n var b=3;\n"), std::string::npos) << plain;
+  EXPECT_NE(plain.find(" ml::ptLauncher( : ) src;\n"), std::string::npos) << plain;
+}
+
+TEST(Ptolemy, WidthProfileArgumentsForEveryChoice) {
+  struct Case {
+    std::string params;
+    const char* width;
+  } cases[] = {
+      {"", "wfix(0.5)"},
+      {param("Width choices", "&quot;'Fixed'&quot;") + param("Width In", "3"), "wfix(3)"},
+      {param("Width choices", "&quot;'Linear'&quot;") + param("Width In", "2") + param("Width Out", "4"), "wlin(2,4)"},
+      {param("Width choices", "&quot;'Parabolic'&quot;"), "wapr(0.5,1)"},
+      {param("Width choices", "&quot;'Exponential'&quot;") + param("Width N (exp)", "3"), "wexp(0.5,1,3)"},
+      {param("Width choices", "&quot;'User Defined'&quot;"), "wfun{t->2+cos(t)}"},
+      {param("Width choices", "&quot;'User Defined'&quot;") + param("Width function", "&quot;t->1+t&quot;"),
+       "wfun{t->1+t}"},
+      {param("Width choices", "&quot;'Spiral'&quot;"), " /*width values 'Width' missing*/ wfix(1)"},
+      {param("Width", "wfix(7)"), "wfix(7)"},
+  };
+  for (const Case& c : cases) {
+    const std::string text = translate(model(entity("src", kLaunch) + entity("s", kStraight, c.params + param("Length", "9")) +
+                                             link("src.output", "r") + link("s.cin", "r")));
+    EXPECT_NE(text.find(std::string(" :") + c.width + ",9) s;\n"), std::string::npos) << c.width << "\n" << text;
+  }
+}
+
+TEST(Ptolemy, MissingArgumentGetsACommentAndItsDefault) {
+  const std::string text =
+      translate(model(entity("src", kLaunch) + entity("s", kStraight) + link("src.output", "r") + link("s.cin", "r")));
+  EXPECT_NE(text.find(" ml::Straight(cin->src@output  :wfix(0.5), /*arg 'Length' missing*/ "), std::string::npos)
+      << text;
+}
+
+TEST(Ptolemy, UnreachableAndUnknownElementsAreLeftOut) {
+  std::string console;
+  const std::string text = translate(
+      model(entity("src", kLaunch) + entity("a", kStraight, param("Length", "1")) +
+            entity("lonely", kStraight, param("Length", "2")) +
+            entity("odd", "ptolemy.brantel.actor.cpp_code.ptNoSuchElement") + entity("sink", kSink) +
+            link("src.output", "r1") + link("a.cin", "r1") + link("a.cout", "r2") + link("odd.cin", "r2") +
+            link("sink.input", "r2")),
+      nullptr, &console);
+  EXPECT_EQ(text, kHead + " ml::ptLauncher( : ) src;\n ml::Straight(cin->src@output  :wfix(0.5),1) a;\n");
+  // The dropped element's links go with it: "odd" is no element of the model.
+  EXPECT_NE(console.find(":->fail on element for portname: odd.cin"), std::string::npos) << console;
+  // Without a registry compiled elements have no definition at all.
+  EXPECT_EQ(translate(model(entity("src", kLaunch) + entity("a", kStraight) + link("src.output", "r1") +
+                            link("a.cin", "r1")),
+                      nullptr, nullptr, false),
+            kHead + " ml::ptLauncher( : ) src;\n");
+}
+
+TEST(Ptolemy, BranchLoopWritesSplitterLoopAndMerger) {
+  std::string console;
+  const std::string text = translate(
+      model(entity("src", kLaunch) +
+            entity("split", "ptolemy.brantel.actor.optics.layout.IOMxN.branch.optBranchSplitter",
+                   param("Amount of branches", "4")) +
+            entity("arm", kStraight, param("Length", "10")) +
+            entity("merge", "ptolemy.brantel.actor.optics.layout.IOMxN.branch.optBranchMerger") +
+            link("src.output", "r1") + link("split.input", "r1") + link("split.output", "r2") +
+            link("arm.cin", "r2") + link("arm.cout", "r3") + link("merge.input", "r3")),
+      nullptr, &console);
+  EXPECT_EQ(text, kHead +
+                      " ml::ptLauncher( : ) src;\n"
+                      " ml::ptBranchSplitter(input->src@output  :) split;\n"
+                      " for(int i_branch=0,n_branch=max(1,4);i_branch<n_branch;i_branch++) {double "
+                      "branch=i_branch*1.0/max(1,n_branch-1);\n"
+                      "   ml::Straight(cin->split@output  :wfix(0.5),10) arm;\n"
+                      "   if(i_branch==0) ml::setPort(split : seqI->arm@cout );\n"
+                      "   }\n"
+                      " ml::ptBranchSplitter(Input->split@seqI :) merge;\n");
+  EXPECT_EQ(console.find("Error"), std::string::npos);
+}
+
+TEST(Ptolemy, MergerWithoutOpenerIsReported) {
+  std::string console;
+  const std::string text =
+      translate(model(entity("src", kLaunch) +
+                      entity("merge", "ptolemy.brantel.actor.optics.layout.IOMxN.branch.optBranchMerger") +
+                      link("src.output", "r1") + link("merge.input", "r1")),
+                nullptr, &console);
+  EXPECT_EQ(text, kHead + " ml::ptLauncher( : ) src;\n");
+  EXPECT_NE(console.find("Error: branch close without open\n"), std::string::npos) << console;
+}
+
+TEST(Ptolemy, CrossSectionSelectionBeforeItsConnector) {
+  const std::string text =
+      translate(model(entity("src", kLaunch) +
+                      entity("cs", "ptolemy.brantel.actor.toolbox.ptCSselect", param("Cross section", "&quot;rib&quot;")) +
+                      link("src.output", "r1") + link("cs.input", "r1")));
+  EXPECT_EQ(text, kHead + " ml::ptLauncher( : ) src;\n mask::CSselect(\"rib\");\n ml::ptConnector(input->src@output  : ) cs;\n");
+}
+
+TEST(Ptolemy, FirstContextReadsTheModelLikeANestedComposite) {
+  // The document context is never written: the model's own header has the
+  // variable-list form, its composites become layouts placed by name.
+  const std::string text = translate(model(
+      param("g", "5") + entity("src", kLaunch) +
+      "<entity name=\"inner\" class=\"ptolemy.actor.TypedCompositeActor\">" + param("k", "1") +
+      entity("x", kStraight, param("Length", "k")) + link("in", "q") + link("x.cin", "q") + "</entity>" +
+      link("src.output", "r") + link("inner.in", "r")));
+  EXPECT_EQ(text,
+            " /* --- variable list --- */\n var g=5;\n\n /* --- element list --- */\n"
+            "  layout ptII$inner (k=1) {\n"
+            "   ml::Straight(cin->this@in  :wfix(0.5),k) x;\n"
+            "   }\n"
+            " ml::ptLauncher( : ) src;\n"
+            " ml::ptII$inner(in->src@output  : ) inner;\n");
+  // A document whose outermost element is no model writes nothing.
+  EXPECT_EQ(translate(entity("src", kLaunch)), "");
+}
+
+TEST(Ptolemy, MirrorAndFlipTurnPortsIntoFlippedPorts) {
+  const std::string text = translate(
+      model(entity("src", kLaunch) + entity("a", kStraight, param("Length", "1")) +
+            entity("b", kStraight, param("Length", "2") + param("Mirror input and output", "true") + param("Flip", "true")) +
+            link("src.output", "r1") + link("a.cin", "r1") + link("a.cout", "r2") + link("b.cin", "r2")));
+  EXPECT_NE(text.find(" ml::Straight(cin->a@flipPortXY(cout)  :wfix(0.5),2) b;\n"), std::string::npos) << text;
+}
+
+TEST(Ptolemy, EventsWithoutContextRaiseEmptyStack) {
+  Translator t(nullptr);
+  const std::string xml = model("");
+  testing::internal::CaptureStderr();
+  EXPECT_ANY_THROW(saxParseText(t, xml.data(), xml.size()));
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("Empty stack"), std::string::npos);
+}
+
+TEST(Ptolemy, LongNamesAndValuesAreCutNeverOverrun) {
+  const std::string longName(5000, 'n');
+  const std::string longValue(5000, 'v');
+  const std::string text = translate(model(param(longName, longValue) + entity("src", kLaunch) +
+                                           entity(longName, kStraight, param("Length", longValue + "&amp;amp")) +
+                                           link("src.output", "r") + link(std::string(100, 'n') + ".cin", "r")));
+  // Attribute values are cut to 767 characters, names of records to 63; an
+  // "&" without ";" ends the decoded text.
+  EXPECT_NE(text.find(" var " + std::string(767, 'n') + "=" + std::string(767, 'v') + ";\n"), std::string::npos);
+  EXPECT_NE(text.find(") " + std::string(63, 'n') + ";\n"), std::string::npos) << text.substr(0, 300);
+}
+
+TEST(Ptolemy, MalformedModelEndsWithTheParseError) {
+  const std::string text = translate("<entity name=\"m\" class=\"ptolemy.actor.TypedCompositeActor\"><entity>");
+  EXPECT_EQ(text.rfind("ERROR model.xml:1:", 0), 0u) << text;
+  std::string error, out;
+  EXPECT_FALSE(mlImportPtolemy("/no/such/model.xml", nullptr, nullptr, nullptr, nullptr, out, error));
+  EXPECT_EQ(error, "/no/such/model.xml: cannot be read");
+}
+
+TEST(Ptolemy, FuzzSeedsTranslateOrFailCleanly) {
+  // Deep nesting, long values and names, a relation with hundreds of links
+  // (a text far beyond a megabyte), links without a point, a lone merger,
+  // nested classes, invalid UTF-8, external entities.
+  const std::filesystem::path seeds = std::filesystem::path(LOM_PTOLEMY_SEEDS);
+  int count = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(seeds)) {
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string console;
+    const std::string text = translate(xml, nullptr, &console);
+    ++count;
+    const std::string name = entry.path().filename().string();
+    if (name == "wide_relation.xml") {
+      EXPECT_GT(text.size(), 1000000u);
+    } else if (name == "invalid_utf8.xml") {
+      EXPECT_EQ(text.rfind("ERROR ", 0), 0u);
+    } else if (name == "external_entity.xml") {
+      EXPECT_EQ(text.find("root:"), std::string::npos);
+    } else if (name == "deep.xml") {
+      EXPECT_NE(text.find("layout ptII$c0"), std::string::npos) << text.substr(0, 200);
+    }
+  }
+  EXPECT_GE(count, 10);
+}
+
+}  // namespace
