@@ -4,6 +4,7 @@
 #include <cstring>
 #include <numbers>
 
+#include "netlist/spirals.h"
 #include "netlist/waveguides.h"
 
 namespace {
@@ -21,6 +22,8 @@ mlScriptRunner::mlScriptRunner(const ccRefOutput& output, int32_t sizeHint)
   definitions = &registry_;
   group_ = std::make_unique<netGroup>(network_.get());
   registerElement_Waveguides(registry_, network_.get());
+  registerElement_Spirals(registry_, network_.get());
+  registerElement_Customer(registry_, network_.get());
 }
 
 mlScriptRunner::~mlScriptRunner() {
