@@ -4,6 +4,8 @@
 #include <cstring>
 #include <numbers>
 
+#include "netlist/couplers.h"
+#include "netlist/lenses.h"
 #include "netlist/spirals.h"
 #include "netlist/waveguides.h"
 
@@ -22,6 +24,8 @@ mlScriptRunner::mlScriptRunner(const ccRefOutput& output, int32_t sizeHint)
   definitions = &registry_;
   group_ = std::make_unique<netGroup>(network_.get());
   registerElement_Waveguides(registry_, network_.get());
+  registerElement_Couplers(registry_, network_.get());
+  registerElement_Lenses(registry_, network_.get());
   registerElement_Spirals(registry_, network_.get());
   registerElement_Customer(registry_, network_.get());
 }
