@@ -60,7 +60,13 @@ struct PhotonicFixture {
   }
   // The absolute frame of a port; state 0 when it has none.
   affineTransform port(int32_t component, const char* name, int32_t& state) {
-    const int32_t node = net.setPort(component, mlPortCode(name), false, false);
+    int32_t node = net.setPort(component, mlPortCode(name), false, false);
+    // A leaf's ports get their nodes when asked for.
+    mlNetlistObj* c = net.componentAt(component);
+    if (node == 0 && c && c->isLeaf()) {
+      node = net.setPort(component, mlPortCode(name), true, true);
+      net.propagate();
+    }
     state = 0;
     return node ? net.nodeTransform(node, state) : affineTransform();
   }
