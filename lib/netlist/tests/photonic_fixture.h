@@ -23,6 +23,7 @@ struct PhotonicFixture {
   mlNetwork net{&owner};
   exprValue result;
   int32_t number = 0;
+  const mlCS_Def* cs = nullptr;  // the cross section of the next placements
 
   PhotonicFixture() {
     registerElement_Waveguides(owner.registry, &net);
@@ -42,7 +43,7 @@ struct PhotonicFixture {
     exprWidthProfiles profiles;
     for (double w : widths) profiles.append(refStdFunction(new widthConstant(w)));
     result = exprValue();
-    mlNetlistObj* made = def->create(nullptr, result, values.data(), profiles, static_cast<int32_t>(values.size()), 3,
+    mlNetlistObj* made = def->create(cs, result, values.data(), profiles, static_cast<int32_t>(values.size()), 3,
                                      &net);
     number = made ? net.addComponent(0, made) : 0;
     return made;
@@ -50,11 +51,11 @@ struct PhotonicFixture {
   // The placement with its input port at the origin (or the named port),
   // propagated.
   int32_t place(const char* name, const std::vector<double>& args, const std::vector<double>& widths = {},
-                const char* anchor = nullptr) {
+                const char* anchor = nullptr, const affineTransform& frame = {}) {
     mlNetlistObj* c = make(name, args, widths);
     if (!c) return 0;
     const uint32_t at = anchor ? mlPortCode(anchor) : c->inputPort();
-    net.setAbsolute(net.setPort(number, at, true, true), affineTransform(), 0);
+    net.setAbsolute(net.setPort(number, at, true, true), frame, 0);
     net.propagate();
     return number;
   }
