@@ -123,6 +123,20 @@ class mlDef_CouplerMN : public mlBound_MN {
   }
   uint32_t kindFlags() const override { return kind_; }
 
+ protected:
+  // The class paths and first five arguments of the MMIs with M (1 or 2)
+  // inputs and N outputs (0: open); bodies lengthOfBody long by default.
+  void addCommon(int32_t M, int32_t N, double lengthOfBody) {
+    addClassPath("ptolemy/brantel/layout/library/combine/comb1st/btMMI.java");
+    addClassPath("ptolemy/brantel/actor/optics/layout/IOMxN/generic/optMMI_MxN.java");
+    addClassPath(formatted("ptolemy/brantel/actor/optics/layout/IOMxN/generic/derive/optMMI%dx%d.java", M, N)
+                     .c_str());
+    addArgument(length("Input width channel", 5));
+    addArgument(length("Output width channel", 5));
+    addArgument(length("Width channel", 10.0 * N + 100));
+    addArgument(length("Length channel", lengthOfBody));
+    addArgument(length("Length access", 10));
+  }
  private:
   uint32_t kind_;
   const char* description_;
@@ -270,13 +284,6 @@ class mlDef_DirCoupler : public mlDef_CouplerMN {
 
 // ---- the multimode-interference couplers ---------------------------------------------------------
 
-namespace {
-
-const char* const kMMIPath = "ptolemy/brantel/layout/library/combine/comb1st/btMMI.java";
-const char* const kMMIGenericPath = "ptolemy/brantel/actor/optics/layout/IOMxN/generic/optMMI_MxN.java";
-
-}  // namespace
-
 class mlDef_MMI1xN : public mlDef_CouplerMN {
  public:
   // N = 0: the open "MMI1xN" with its "Outputs" argument.
@@ -285,14 +292,7 @@ class mlDef_MMI1xN : public mlDef_CouplerMN {
                         outputs ? outputs : 99, outputs ? groupMMI1xN : groupSplitters, kAll, kindNoBaseType,
                         kMMIDescription, marksOf(kMMI1xNMarks, std::size(kMMI1xNMarks))),
         N(outputs) {
-    addClassPath(kMMIPath);
-    addClassPath(kMMIGenericPath);
-    addClassPath(formatted("ptolemy/brantel/actor/optics/layout/IOMxN/generic/derive/optMMI1x%d.java", N).c_str());
-    addArgument(length("Input width channel", 5));
-    addArgument(length("Output width channel", 5));
-    addArgument(length("Width channel", 10.0 * N + 100));
-    addArgument(length("Length channel", 200));
-    addArgument(length("Length access", 10));
+    addCommon(1, N, 200);
     addArgument(length("Gap", 5));
     if (N == 0) addArgument(plain("Outputs", 4));
   }
@@ -330,14 +330,7 @@ class mlDef_MMI2xN : public mlDef_CouplerMN {
                         mmi2xNMarks(inputs == 2 ? 0 : 13)),
         M(inputs),
         N(outputs) {
-    addClassPath(kMMIPath);
-    addClassPath(kMMIGenericPath);
-    addClassPath(formatted("ptolemy/brantel/actor/optics/layout/IOMxN/generic/derive/optMMI2x%d.java", N).c_str());
-    addArgument(length("Input width channel", 5));
-    addArgument(length("Output width channel", 5));
-    addArgument(length("Width channel", 10.0 * N + 100));
-    addArgument(length("Length channel", 500));
-    addArgument(length("Length access", 10));
+    addCommon(2, N, 500);
     addArgument(length("Input separation", 0.5));
     addArgument(length("Output separation", 0.5));
     if (N == 0) addArgument(plain("Outputs", 4));

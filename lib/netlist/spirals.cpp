@@ -25,9 +25,9 @@ uint32_t code(const char* name) { return mlPortCode(name); }
 
 // ---- the components ------------------------------------------------------------------------------
 
-netSpiralSegment::netSpiralSegment(mlNetwork& net, const mlCS_Def* cs, const mlElmDef* def, double width,
-                                   double innerRadius, double pitch, double turns, bool cw)
-    : netCombiner_FixedW(net, cs, def, "SpiralSegment", constantWidth(width)),
+netSpiralBase::netSpiralBase(mlNetwork& net, const mlCS_Def* cs, const mlElmDef* def, const char* name, double width,
+                             double innerRadius, double pitch, double turns, bool cw)
+    : netCombiner_FixedW(net, cs, def, name, constantWidth(width)),
       R0(innerRadius),
       P(pitch),
       T(turns),
@@ -58,14 +58,6 @@ bool netSpiralSegment::makeGeometry(mlNetwork& net, const mlCS_Def* cs) {
   }
   return true;
 }
-
-netSpiralSegmentInOut::netSpiralSegmentInOut(mlNetwork& net, const mlCS_Def* cs, const mlElmDef* def, double width,
-                                             double innerRadius, double pitch, double turns, bool cw)
-    : netCombiner_FixedW(net, cs, def, "SpiralSegmentInOut", constantWidth(width)),
-      R0(innerRadius),
-      P(pitch),
-      T(turns),
-      clockwise(cw ? 1 : 0) {}
 
 bool netSpiralSegmentInOut::makeGeometry(mlNetwork& net, const mlCS_Def* cs) {
   const mlElmDef* segment = memberDefinition("SpiralSegment");

@@ -11,28 +11,34 @@
 #include "netlist/registry.h"
 #include "num/curve.h"
 
-// Semicircles whose radius grows by P/2 per half turn, then the rest bend
-// of the fractional half turn. Own ports "cin", "cout" and the centre "C".
-class netSpiralSegment : public netCombiner_FixedW {
+// The values of a spiral: inner radius, pitch, turns and direction.
+class netSpiralBase : public netCombiner_FixedW {
  public:
-  netSpiralSegment(mlNetwork& net, const mlCS_Def* cs, const mlElmDef* def, double width, double innerRadius,
-                   double pitch, double turns, bool clockwise);
-  bool makeGeometry(mlNetwork& net, const mlCS_Def* cs) override;
+  netSpiralBase(mlNetwork& net, const mlCS_Def* cs, const mlElmDef* def, const char* name, double width,
+                double innerRadius, double pitch, double turns, bool clockwise);
 
   double R0, P, T;
   int32_t clockwise;
 };
 
+// Semicircles whose radius grows by P/2 per half turn, then the rest bend
+// of the fractional half turn. Own ports "cin", "cout" and the centre "C".
+class netSpiralSegment : public netSpiralBase {
+ public:
+  netSpiralSegment(mlNetwork& net, const mlCS_Def* cs, const mlElmDef* def, double width, double innerRadius,
+                   double pitch, double turns, bool cw)
+      : netSpiralBase(net, cs, def, "SpiralSegment", width, innerRadius, pitch, turns, cw) {}
+  bool makeGeometry(mlNetwork& net, const mlCS_Def* cs) override;
+};
+
 // Two interleaved spirals from the centre outwards: the path from "cin"
 // winds in along one of them and out along the other to "cout".
-class netSpiralSegmentInOut : public netCombiner_FixedW {
+class netSpiralSegmentInOut : public netSpiralBase {
  public:
   netSpiralSegmentInOut(mlNetwork& net, const mlCS_Def* cs, const mlElmDef* def, double width, double innerRadius,
-                        double pitch, double turns, bool clockwise);
+                        double pitch, double turns, bool cw)
+      : netSpiralBase(net, cs, def, "SpiralSegmentInOut", width, innerRadius, pitch, turns, cw) {}
   bool makeGeometry(mlNetwork& net, const mlCS_Def* cs) override;
-
-  double R0, P, T;
-  int32_t clockwise;
 };
 
 // The folded channel: input straight, quarter bend, riser, N semicircles
