@@ -24,7 +24,8 @@ bool mlNetlistObj::hasPortName(uint32_t code) const {
   if (!definition) return false;
   for (const strLabelSize<16>& port : definition->ports)
     if (mlPortCode(port.c_str()) == code) return true;
-  return false;
+  // Definitions with generated port names answer those too.
+  return definition->hasPort(mlPortText(code));
 }
 
 // ---- placement -------------------------------------------------------------------------------

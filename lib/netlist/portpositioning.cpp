@@ -162,7 +162,7 @@ void mlDef_PortRelator::writeDescription(txtOutput& out) const {
 mlNetlistObj* mlDef_PortRelator::create(const mlCS_Def* cs, exprValue& /*result*/, exprValue* arguments,
                                         exprWidthProfiles& /*profiles*/, int32_t count, uint32_t position,
                                         mlNetwork* /*network*/) {
-  auto flag = [&](uint32_t i) { return static_cast<int32_t>(argumentValue(*this, arguments, count, i)) != 0; };
+  auto flag = [&](uint32_t i) { return std::trunc(argumentValue(*this, arguments, count, i)) != 0.0; };
   const int32_t overrides = (flag(2) ? netElmPortRelator::setAngle : 0) | (flag(0) ? netElmPortRelator::setX : 0) |
                             (flag(1) ? netElmPortRelator::setY : 0);
   auto* relator = new netElmPortRelator(cs, this, argumentValue(*this, arguments, count, 3),

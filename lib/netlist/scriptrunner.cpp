@@ -4,7 +4,10 @@
 #include <cstring>
 #include <numbers>
 
+#include "netlist/couplers.h"
+#include "netlist/lenses.h"
 #include "netlist/ptolemy.h"
+#include "netlist/spirals.h"
 #include "netlist/waveguides.h"
 
 namespace {
@@ -22,6 +25,10 @@ mlScriptRunner::mlScriptRunner(const ccRefOutput& output, int32_t sizeHint)
   definitions = &registry_;
   group_ = std::make_unique<netGroup>(network_.get());
   registerElement_Waveguides(registry_, network_.get());
+  registerElement_Couplers(registry_, network_.get());
+  registerElement_Lenses(registry_, network_.get());
+  registerElement_Spirals(registry_, network_.get());
+  registerElement_Customer(registry_, network_.get());
 }
 
 mlScriptRunner::~mlScriptRunner() {

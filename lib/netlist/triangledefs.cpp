@@ -67,11 +67,7 @@ void mlDef_Triangle::listReturnValues(ccVarArray<Arg>& list) const {
 }
 
 int32_t mlDef_Triangle::choice(const exprValue* arguments, int32_t count, uint32_t i) const {
-  if (!isSet(arguments, count, i)) return -1;
-  int32_t index = arguments[i].asInt();
-  if (arguments[i].elementType() == 6 && !this->arguments[i].choiceIndex(arguments[i].asText().c_str(), index))
-    return -1;
-  return index;
+  return mlShapeArgs::choice(*this, arguments, count, i);
 }
 
 mlNetlistObj* mlDef_Triangle::finish(const char* refusal, const mlTriangleValues& t, const mlCS_Def* cs,

@@ -1,0 +1,111 @@
+// The spirals and meanders: long folded waveguides of constant width built
+// as chains of straights ("Rectangle") and circular bends ("BendPolar") that
+// the network expands; and the customer's double spiral along its built-in
+// curve.
+#pragma once
+
+#include <cstdint>
+
+#include "netlist/elmdef.h"
+#include "netlist/netobj.h"
+#include "netlist/registry.h"
+#include "num/curve.h"
+
+// The values of a spiral: inner radius, pitch, turns and direction.
+class netSpiralBase : public netCombiner_FixedW {
+ public:
+  netSpiralBase(mlNetwork& net, const mlCS_Def* cs, const mlElmDef* def, const char* name, double width,
+                double innerRadius, double pitch, double turns, bool clockwise);
+
+  double R0, P, T;
+  int32_t clockwise;
+};
+
+// Semicircles whose radius grows by P/2 per half turn, then the rest bend
+// of the fractional half turn. Own ports "cin", "cout" and the centre "C".
+class netSpiralSegment : public netSpiralBase {
+ public:
+  netSpiralSegment(mlNetwork& net, const mlCS_Def* cs, const mlElmDef* def, double width, double innerRadius,
+                   double pitch, double turns, bool cw)
+      : netSpiralBase(net, cs, def, "SpiralSegment", width, innerRadius, pitch, turns, cw) {}
+  bool makeGeometry(mlNetwork& net, const mlCS_Def* cs) override;
+};
+
+// Two interleaved spirals from the centre outwards: the path from "cin"
+// winds in along one of them and out along the other to "cout".
+class netSpiralSegmentInOut : public netSpiralBase {
+ public:
+  netSpiralSegmentInOut(mlNetwork& net, const mlCS_Def* cs, const mlElmDef* def, double width, double innerRadius,
+                        double pitch, double turns, bool cw)
+      : netSpiralBase(net, cs, def, "SpiralSegmentInOut", width, innerRadius, pitch, turns, cw) {}
+  bool makeGeometry(mlNetwork& net, const mlCS_Def* cs) override;
+};
+
+// The folded channel: input straight, quarter bend, riser, N semicircles
+// joined by straights of the height, riser, quarter bend, output straight.
+class netMeander : public netCombiner_FixedW {
+ public:
+  netMeander(mlNetwork& net, const mlCS_Def* cs, const mlElmDef* def, double width, double height, double radius,
+             int32_t turns, double inputLength, double inputOffset, double outputLength, double outputOffset);
+  bool makeGeometry(mlNetwork& net, const mlCS_Def* cs) override;
+  // The length of the path through the pieces.
+  static double pathLength(double H, double R, int32_t N, double Li, double oi, double Lo, double oo);
+
+  double H, R, Li, oi, Lo, oo;
+  int32_t N;
+};
+
+// The limits on the counts of the spiral unit: beyond them a placement
+// would build an unreasonable number of pieces.
+constexpr double mlMaxSpiralTurns = 1000;
+constexpr double mlMaxMeanderTurns = 1000;
+
+class mlDef_SpiralSegment : public mlBound_MN {
+ public:
+  // inOut: the in/out spiral "SpiralSegmentInOut".
+  mlDef_SpiralSegment(stdError_Interface* errorSink, bool inOut);
+  void writeDescription(txtOutput& out) const override;
+  mlNetlistObj* makeDefaultInstance(mlNetwork* network, const mlCS_Def* cs, const refStdFunction& width) const override;
+  void drawDocumentation(drawOutput& out) const override;
+  mlNetlistObj* create(const mlCS_Def* cs, exprValue& result, exprValue* arguments, exprWidthProfiles& profiles,
+                       int32_t count, uint32_t position, mlNetwork* network) override;
+  uint32_t kindFlags() const override { return kindFluid; }
+
+  bool inOut;
+};
+
+class mlDef_Meander : public mlBound_MN {
+ public:
+  explicit mlDef_Meander(stdError_Interface* errorSink);
+  void writeDescription(txtOutput& out) const override;
+  mlNetlistObj* makeDefaultInstance(mlNetwork* network, const mlCS_Def* cs, const refStdFunction& width) const override;
+  void drawDocumentation(drawOutput& out) const override;
+  void listReturnValues(ccVarArray<Arg>& list) const override;
+  mlNetlistObj* create(const mlCS_Def* cs, exprValue& result, exprValue* arguments, exprWidthProfiles& profiles,
+                       int32_t count, uint32_t position, mlNetwork* network) override;
+  uint32_t kindFlags() const override { return kindFluid; }
+};
+
+// The double spiral of the customer unit: winds in Ntr turns from the
+// radius Rs + 2 d Ntr to Rs, crosses the centre with an S and winds out
+// again; t runs from 0 to 1.
+class funcOrvel_Spiral : public btNoIO_Curve {
+ public:
+  funcOrvel_Spiral(double Rs, double d, double Ntr, double baseAngle);
+  void evaluate(double t, shapePoint* pos, shapePoint* d1, shapePoint* d2, shapePoint* d3) const override;
+
+  double Rs, d, Ntr, Ab, thetaN, phiE, T, c0, X0, c1;
+};
+
+class mlOrvel_Spiral : public mlBoundCenter {
+ public:
+  explicit mlOrvel_Spiral(stdError_Interface* errorSink);
+  mlNetlistObj* create(const mlCS_Def* cs, exprValue& result, exprValue* arguments, exprWidthProfiles& profiles,
+                       int32_t count, uint32_t position, mlNetwork* network) override;
+  bool isHidden() const override { return true; }
+};
+
+// Appends "SpiralSegment", "SpiralSegmentInOut" and "Meander".
+void registerElement_Spirals(mlElementRegistry& registry, stdError_Interface* sink);
+// Appends "Orvel_Spiral".
+void registerElement_Customer(mlElementRegistry& registry, stdError_Interface* sink);
