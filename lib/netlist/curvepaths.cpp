@@ -181,6 +181,11 @@ netCornerPiece::netCornerPiece(const mlCS_Def* cs, const mlElmDef* def, double r
       phi(angle),
       W(width) {}
 
+netCornerPiece::netCornerPiece(mlNetwork* network, const mlCS_Def* cs, double radius, double angle, double width)
+    : netCornerPiece(cs, network ? network->findDefinition("BeamEndSmoother") : nullptr, radius, angle, width) {
+  if (!definition) TR2L_RAISE("Element creation failed");
+}
+
 double netCornerPiece::k() const { return cornerK(R, phi); }
 
 uint32_t netCornerPiece::inputPort() const { return mlPortCode("C"); }
@@ -199,6 +204,37 @@ affineTransform netCornerPiece::portTransform(uint32_t code) {
   if (code == mlPortCode("Lbs"))
     return afTranslateRotate(-std::sin(phi) * reach, std::cos(phi) * reach, phi + pi / 2);
   return standardPortTransform(code);
+}
+
+// ---- the pair of fillets at a beam end ---------------------------------------------------------------
+
+netDualCornerPiece::netDualCornerPiece(mlNetwork& network, const mlCS_Def* cs, const mlElmDef* def, double radius1,
+                                       double angle, double width, double radius2)
+    : netCombiner(network, cs, def, "DualBeamEndSmoother"), R1(radius1), phi(angle), W(width), R2(radius2) {}
+
+uint32_t netDualCornerPiece::inputPort() const { return mlPortCode("C"); }
+uint32_t netDualCornerPiece::outputPort() const { return mlPortCode("Coff"); }
+
+bool netDualCornerPiece::makeGeometry(mlNetwork& net, const mlCS_Def* cs) {
+  const double h = std::tan(phi) * W / 2, v = W / 2;
+  const int32_t upper = net.addComponent(ownNumber, new netCornerPiece(&net, cs, phi > 0 ? R2 : R1, -phi, 0));
+  const int32_t lower = net.addComponent(ownNumber, new netCornerPiece(&net, cs, phi > 0 ? R1 : R2, phi, 0));
+  exportPortByName(upper, "Lbs", "Lbs");
+  exportPortByName(lower, "Lbs", "Rbs");
+  const int32_t centre = ownPortNode("C");
+  if (std::fabs(h) < 1e-300) {
+    aliasPort("Coff", centre);
+    aliasPort("Crot", centre);
+  } else {
+    net.relateNodes(centre, ownPortNode("Coff"), afTranslation(-std::fabs(h), 0), sourcePosition);
+    net.relateNodes(centre, ownPortNode("Crot"), afRotation(-phi), sourcePosition);
+  }
+  // The upper fillet's corner at (h, v) of the beam end, the lower one's,
+  // mirrored, at (-h, -v).
+  const uint32_t corner = mlPortCode("C");
+  net.placePort(upper, corner, centre, afTranslation(-h, -v), sourcePosition);
+  net.placePort(lower, corner, centre, afMirror(2).compose(afTranslation(h, v)), sourcePosition);
+  return true;
 }
 
 // ---- one closed curve, and a curve with its mirror image ---------------------------------------------

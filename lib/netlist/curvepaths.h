@@ -81,6 +81,9 @@ class netCurveUpDown : public netObj_Ci2Co, public netObj_CachePort {
 class netCornerPiece : public netCurveUpDown {
  public:
   netCornerPiece(const mlCS_Def* cs, const mlElmDef* def, double radius, double angle, double width);
+  // The same for fillets other components build: the definition is the
+  // network's "BeamEndSmoother" ("Element creation failed" without one).
+  netCornerPiece(mlNetwork* network, const mlCS_Def* cs, double radius, double angle, double width);
   affineTransform portTransform(uint32_t code) override;
   uint32_t inputPort() const override;
   uint32_t outputPort() const override;
@@ -89,6 +92,22 @@ class netCornerPiece : public netCurveUpDown {
   double k() const;
 
   double R, phi, W;
+};
+
+// The two fillets where a beam of width W ends on a wall at pi/2 + phi: the
+// one of radius R2 (R1 when phi <= 0) in the upper corner, turned by -phi,
+// and its mirror image of the other radius in the lower corner. Its ports
+// are nodes of its members: "C" the middle of the beam end, "Coff" and
+// "Crot" beside it, "Lbs" and "Rbs" where the arcs meet the wall.
+class netDualCornerPiece : public netCombiner {
+ public:
+  netDualCornerPiece(mlNetwork& network, const mlCS_Def* cs, const mlElmDef* def, double radius1, double angle,
+                     double width, double radius2);
+  bool makeGeometry(mlNetwork& net, const mlCS_Def* cs) override;
+  uint32_t inputPort() const override;
+  uint32_t outputPort() const override;
+
+  double R1, phi, W, R2;
 };
 
 // The arc of a corner fillet, from (R - k, 0) along the x axis to the wall.

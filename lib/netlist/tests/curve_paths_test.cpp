@@ -1,7 +1,8 @@
 // The curve elements through their definitions: centre-path ports and their
 // cache, curve files written by the fit writer and read back, files that
-// hold no curve, the corner fillet's ports against its own arc, and the
-// connection that must not pass for drawn while an end is loose.
+// hold no curve, the corner fillet's ports against its own arc, the pair of
+// fillets at a beam end, and the connection that must not pass for drawn
+// while an end is loose.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "bt_wx/userfiles.h"
+#include "mask/mask.h"
 #include "netlist/curvedefs.h"
 #include "netlist/curvepaths.h"
 #include "netlist/waveguides.h"
@@ -67,6 +69,8 @@ struct CurveFixture {
 affineTransform between(mlNetlistObj* c, const char* a, const char* b) {
   return c->portToPort(mlPortCode(a), mlPortCode(b));
 }
+
+const mlElmDef* const kNoDefinition = nullptr;
 
 void expectFrame(const affineTransform& t, double x, double y, double heading, double tolerance,
                  const std::string& what) {
@@ -148,7 +152,7 @@ TEST(CurvePaths, CurveFilesWithoutCurve) {
 TEST(CurvePaths, CornerFilletPorts) {
   const double R = 10, W = 4;
   for (double phi : {0.0, 0.3, -0.3}) {
-    netCornerPiece fillet(nullptr, nullptr, R, phi, W);
+    netCornerPiece fillet(nullptr, kNoDefinition, R, phi, W);
     const double k = (1 - std::cos(phi) + std::tan(phi) * (1 - std::sin(phi))) * R;
     const std::string at = "phi " + std::to_string(phi);
     expectFrame(fillet.portTransform(mlPortCode("Cper")), 0, 0, M_PI / 2, 1e-12, at + " Cper");
@@ -169,6 +173,78 @@ TEST(CurvePaths, CornerFilletPorts) {
     EXPECT_NEAR(std::remainder(lbs.angle() - (phi + M_PI / 2), 2 * M_PI), 0, 1e-12) << at;
     EXPECT_NEAR(std::hypot(lbs.tx, lbs.ty), R * (1 - std::sin(phi)) / std::cos(phi), 1e-9) << at;
   }
+}
+
+// The beam-end fillets find their definition by name; the one the MEMS
+// unit registers stands in here.
+struct SmootherDef : mlBoundCenter {
+  explicit SmootherDef(stdError_Interface* sink) : mlBoundCenter(sink, "BeamEndSmoother", 0, 7, groupHidden, 0) {
+    for (const char* port : {"C", "Cper", "Coff", "Cof2", "Crot", "Lbs", "Rbs"}) addPort(port);
+  }
+  mlNetlistObj* create(const mlCS_Def*, exprValue&, exprValue*, exprWidthProfiles&, int32_t, uint32_t,
+                       mlNetwork*) override {
+    return nullptr;
+  }
+};
+
+// The pair of fillets at a beam end of width W placed at the frame F: the
+// upper fillet (radius R2 for phi > 0, else R1, turned by -phi) has its
+// corner at (h, v) = (tan phi W/2, W/2), the lower one (the other radius,
+// turned by phi) mirrored at (-h, -v); "Lbs" and "Rbs" are where their arcs
+// meet the wall, "Coff" and "Crot" are "C" itself for phi = 0 and otherwise
+// moved by -|h| and turned by -phi.
+TEST(CurvePaths, BeamEndFilletPairPlacesItsMembers) {
+  const double R1 = 10, R2 = 6, W = 8;
+  const affineTransform F = afTranslateRotate(50, 20, 0.2);
+  for (double phi : {0.0, 0.3, -0.25}) {
+    CurveFixture f;
+    f.owner.registry.add(new SmootherDef(&f.net));
+    auto* pair = new netDualCornerPiece(f.net, nullptr, f.owner.registry.findElement("CurveUpDown", false), R1, phi,
+                                        W, R2);
+    const int32_t number = f.net.addComponent(0, pair);
+    f.net.setAbsolute(f.net.setPort(number, pair->inputPort(), true, false), F, 0);
+    f.net.propagate();
+    ASSERT_TRUE(pair->built);
+    const double h = std::tan(phi) * W / 2, v = W / 2;
+    const auto frame = [&](const char* port) {
+      int32_t state = 0;
+      const affineTransform at = f.net.nodeTransform(f.net.setPort(number, mlPortCode(port), false, false), state);
+      EXPECT_EQ(state, mlNetwork::stateAbsolute) << port;
+      return at;
+    };
+    const std::string at = "phi " + std::to_string(phi);
+    const netCornerPiece upper(nullptr, kNoDefinition, phi > 0 ? R2 : R1, -phi, 0);
+    const netCornerPiece lower(nullptr, kNoDefinition, phi > 0 ? R1 : R2, phi, 0);
+    const auto wallPoint = [](const netCornerPiece& c) {
+      shapePoint p;
+      c.up->evaluate(1, &p, nullptr, nullptr, nullptr);
+      return p;
+    };
+    const shapePoint lbs = F.compose(afTranslation(h, v)).map(wallPoint(upper));
+    const shapePoint rbs = F.compose(afTranslation(-h, -v)).compose(afMirror(2)).map(wallPoint(lower));
+    expectFrame(frame("Lbs"), lbs.x, lbs.y, frame("Lbs").angle(), 1e-9, at + " Lbs");
+    expectFrame(frame("Rbs"), rbs.x, rbs.y, frame("Rbs").angle(), 1e-9, at + " Rbs");
+    // The upper wall point lies on the end wall through C at pi/2 - phi.
+    const shapePoint wall = F.inverse().map(shapePoint{frame("Lbs").tx, frame("Lbs").ty});
+    EXPECT_NEAR(wall.x, std::tan(phi) * wall.y, 1e-9) << at;
+    const affineTransform off = F.compose(afTranslation(-std::fabs(h), 0)), turned = F.compose(afRotation(-phi));
+    expectFrame(frame("Coff"), off.tx, off.ty, off.angle(), 1e-9, at + " Coff");
+    expectFrame(frame("Crot"), turned.tx, turned.ty, turned.angle(), 1e-9, at + " Crot");
+    // Both fillets are drawn, once each.
+    btMask mask(16);
+    f.net.expandToMask(mask, genSlice, false, 0, nullptr);
+    EXPECT_EQ(f.owner.text(), "") << at;
+    int drawn = 0;
+    for (auto* node = mask.tree().first(); node; node = node->next) ++drawn;
+    EXPECT_EQ(drawn, 2) << at;
+  }
+}
+
+// Without a "BeamEndSmoother" the fillets cannot be made.
+TEST(CurvePaths, FilletWithoutItsDefinitionIsRefused) {
+  CurveFixture f;
+  EXPECT_THROW(netCornerPiece(&f.net, nullptr, 10, 0, 4), stdError_Range);
+  EXPECT_THROW(netCornerPiece(static_cast<mlNetwork*>(nullptr), nullptr, 10, 0, 4), stdError_Range);
 }
 
 // The connection with a loose end fails to generate, so the expansion
