@@ -17,9 +17,11 @@ void mlDef_Pictured::writeDescription(txtOutput& out) const {
   if (description_) out.write(description_);
 }
 
-void mlDef_Pictured::drawDocumentation(drawOutput& out) const {
-  for (uint32_t i = 0; i < markCount_; ++i) {
-    const Mark& m = marks_[i];
+void mlDef_Pictured::drawDocumentation(drawOutput& out) const { drawMarks(out, marks_, markCount_); }
+
+void mlDef_Pictured::drawMarks(drawOutput& out, const Mark* marks, uint32_t count) {
+  for (uint32_t i = 0; i < count; ++i) {
+    const Mark& m = marks[i];
     if (m.curved)
       out.bezierArrow({m.x0, m.y0}, {m.x1, m.y1}, {m.cx0, m.cy0}, {m.cx1, m.cy1}, m.label, m.style);
     else

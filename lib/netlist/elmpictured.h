@@ -28,6 +28,9 @@ class mlDef_Pictured : public mlBoundCenter {
   void drawDocumentation(drawOutput& out) const override;
   uint32_t kindFlags() const override { return kind_; }
 
+ // Draws the marks in order (for definitions on other bases too).
+  static void drawMarks(drawOutput& out, const Mark* marks, uint32_t count);
+
  protected:
   void addClassPaths(const char* const* paths, uint32_t count) {
     for (uint32_t i = 0; i < count; ++i) addClassPath(paths[i]);

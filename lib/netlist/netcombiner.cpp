@@ -81,3 +81,20 @@ int32_t netCombiner::aliasPort(const char* ownName, int32_t node) {
   if (present != 0) return network.relateNodes(present, node, affineTransform(), sourcePosition) ? 1 : 0;
   return network.setPortNode(ownNumber, code, node);
 }
+
+int32_t netCombiner::addMember(mlNetlistObj* member) {
+  member->sourcePosition = sourcePosition;
+  return network.addComponent(ownNumber, member);
+}
+
+void netCombiner::chain(int32_t member, int32_t& node) {
+  static const uint32_t in = mlPortCode("cin"), out = mlPortCode("cout");
+  network.setPortNode(member, in, node);
+  node = network.setPortNode(member, out, network.newNodeId());
+}
+
+const mlElmDef* netCombiner::memberDefinition(const char* typeName) {
+  const mlElmDef* found = network.findDefinition(typeName);
+  if (!found) TR2L_RAISE("Element creation failed");
+  return found;
+}

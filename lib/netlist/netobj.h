@@ -291,6 +291,15 @@ class netCombiner : public mlNetlistObj {
   // Makes node an own port named ownName (related by the identity to the
   // node it has already); answers the node, or the relation's answer.
   int32_t aliasPort(const char* ownName, int32_t node);
+  // Adds a member built by the combiner (its source position is the
+  // combiner's); answers its number.
+  int32_t addMember(mlNetlistObj* member);
+  // Puts member's "cin" on node and its "cout" on a new node, which node
+  // then becomes: the next piece of a chain.
+  void chain(int32_t member, int32_t& node);
+  // The network's definition of a member's type; "Element creation failed"
+  // without one.
+  const mlElmDef* memberDefinition(const char* typeName);
 
   mlNetwork& network;
   int32_t ownNumber;

@@ -1,9 +1,11 @@
 #include "netlist/shapeargs.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "data/txtoutput.h"
 #include "netlist/elmdef.h"
+#include "netlist/netobj.h"
 
 namespace mlShapeArgs {
 
@@ -30,6 +32,39 @@ bool refuseNonFinite(mlElmDef& definition, const exprValue* arguments, int32_t c
     return true;
   }
   return false;
+}
+
+int32_t choice(const mlElmDef& definition, const exprValue* arguments, int32_t count, uint32_t i) {
+  if (!isSet(arguments, count, i) || i >= definition.arguments.count()) return -1;
+  int32_t index = arguments[i].asInt();
+  if (arguments[i].elementType() == kTextType &&
+      !definition.arguments[i].choiceIndex(arguments[i].asText().c_str(), index))
+    return -1;
+  return index;
+}
+
+bool refuseWhen(mlElmDef& definition, bool condition, const char* text, uint32_t position) {
+  if (condition) definition.message(errorLevel, text, static_cast<int32_t>(position));
+  return condition;
+}
+
+bool refuseIncomplete(mlElmDef& definition, const exprValue* arguments, int32_t count, uint32_t position) {
+  bool complete = count >= static_cast<int32_t>(definition.arguments.count());
+  for (uint32_t i = 0; complete && i < definition.arguments.count(); ++i) complete = isSet(arguments, count, i);
+  return refuseWhen(definition, !complete, "All parameters must be set", position);
+}
+
+bool refuseCount(mlElmDef& definition, double count, double limit, const char* name, uint32_t position) {
+  if (count < limit + 1) return false;
+  char text[96];
+  std::snprintf(text, sizeof text, "%s must be at most %.0f", name, limit);
+  definition.message(errorLevel, text, static_cast<int32_t>(position));
+  return true;
+}
+
+mlNetlistObj* withPosition(mlNetlistObj* made, uint32_t position) {
+  if (made) made->sourcePosition = position;
+  return made;
 }
 
 exprArgRecord unsetWhenOmitted(const char* name, double number, int32_t unit) {

@@ -11,6 +11,7 @@
 #include "num/functions.h"
 
 class mlElmDef;
+class mlNetlistObj;
 class txtOutput;
 
 namespace mlShapeArgs {
@@ -32,6 +33,19 @@ inline double number(const exprValue* arguments, int32_t count, uint32_t i) {
 // True after the message "Arguments must be finite numbers" when a given
 // argument, or an element of a given array, is not finite (texts pass).
 bool refuseNonFinite(mlElmDef& definition, const exprValue* arguments, int32_t count, uint32_t position);
+
+// The index of the choice argument i names (given as its text or as the
+// index); -1 when it has no value or names no choice.
+int32_t choice(const mlElmDef& definition, const exprValue* arguments, int32_t count, uint32_t i);
+// True after the message when the condition holds.
+bool refuseWhen(mlElmDef& definition, bool condition, const char* text, uint32_t position);
+// True after "All parameters must be set" when a declared argument has no value.
+bool refuseIncomplete(mlElmDef& definition, const exprValue* arguments, int32_t count, uint32_t position);
+// True after "<name> must be at most <limit>" when the count is not below
+// limit + 1 (the count is finite by then).
+bool refuseCount(mlElmDef& definition, double count, double limit, const char* name, uint32_t position);
+// The component with the source position of its placement.
+mlNetlistObj* withPosition(mlNetlistObj* made, uint32_t position);
 
 // An expression the script may leave out; it then passes no value (shown
 // with its default in examples).
