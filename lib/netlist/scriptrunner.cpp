@@ -4,6 +4,8 @@
 #include <cstring>
 #include <numbers>
 
+#include "netlist/marks.h"
+#include "netlist/mems.h"
 #include "netlist/waveguides.h"
 
 namespace {
@@ -21,6 +23,8 @@ mlScriptRunner::mlScriptRunner(const ccRefOutput& output, int32_t sizeHint)
   definitions = &registry_;
   group_ = std::make_unique<netGroup>(network_.get());
   registerElement_Waveguides(registry_, network_.get());
+  registerElement_MEMS(registry_, network_.get());
+  registerElement_Markers(registry_, network_.get());
 }
 
 mlScriptRunner::~mlScriptRunner() {
