@@ -122,7 +122,7 @@ affineTransform netSpring::portTransform(uint32_t port) {
 
 int32_t netMovePane::gaps(double span, double pitch) {
   const double q = span / pitch;
-  if (!(q >= 1)) return 1;  // also a pitch of 0 or a NaN
+  if (!(pitch > 0) || !(q >= 1)) return 1;  // also for a NaN
   return q >= mlMemsMaxCount ? static_cast<int32_t>(mlMemsMaxCount) : static_cast<int32_t>(q);
 }
 
@@ -197,9 +197,10 @@ bool netCurvedComb::makeGeometry(mlNetwork& net, const mlCS_Def* cs) {
   for (int32_t i = 0; i < n; ++i) {
     const int32_t tooth =
         addMember(new netBendPolar(&net, cs, refStdFunction(new widthConstant(tw)), Ri + tw / 2 + i * p, -thetaT));
-    const int32_t in = net.newNodeId();
-    net.relateNodes(in, end, afTranslation(0, wb / 2 - tw / 2 - i * p), sourcePosition);
-    net.setPortNode(tooth, code("cin"), in);
+    // The tooth's start lies i pitches inwards of the base's outer edge
+    // (on the base's end node itself for the middle tooth).
+    net.placePort(tooth, code("cin"), end, afTranslation(0, wb / 2 - tw / 2 - i * p), sourcePosition);
+    const int32_t in = net.setPort(tooth, code("cin"), false, false);
     if (i == 0) {
       net.relateNodes(ownPortNode("lti"), in, afRotation(pi), sourcePosition);
       net.setPortNode(tooth, code("cout"), ownPortNode("lto"));
