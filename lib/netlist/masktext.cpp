@@ -201,7 +201,10 @@ mlDef_SystemMaskText::mlDef_SystemMaskText(stdError_Interface* sink)
   addArgument(exprArgRecord::makeString("Text", "", 0));
   addArgument(exprArgRecord::makeBoolean("Comment", 1, 0));
   addArgument(exprArgRecord::makeExpression("FontHeight", 1, unitLength));
-  addArgument(exprArgRecord::makeList("FontType", "System", "WideBlocks\tBlocks\tSystem", 0));
+  // Left out, the font is the default "System".
+  exprArgRecord font = exprArgRecord::makeList("FontType", "System", "WideBlocks\tBlocks\tSystem", 0);
+  font.optional = true;
+  addArgument(font);
 }
 
 mlNetlistObj* mlDef_SystemMaskText::create(const mlCS_Def* cs, exprValue&, exprValue* arguments, exprWidthProfiles&,
