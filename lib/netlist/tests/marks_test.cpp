@@ -264,3 +264,35 @@ TEST(Marks, RefusalsAndCorrections) {
 }
 
 }  // namespace
+
+namespace {
+
+// Both units register their definitions in their fixed order, after the
+// waveguide unit; the port lists the definitions declare.
+TEST(Marks, RegistrationOrderAndPorts) {
+  mlElementRegistry registry;
+  registerElement_MEMS(registry, nullptr);
+  registerElement_Markers(registry, nullptr);
+  const char* const names[] = {"Comb", "CombDrive", "Spring", "FoldedSpring", "CurvedComb", "CurvedCombDrive",
+                               "MovePane", "BeamEndSmoother", "DualBeamEndSmoother", "Arrow", "Text", "SysText",
+                               "Cross", "ICross", "Maltese", "IMaltese", "BrantelCross", "IBrantelCross", "Vernier",
+                               "AlignEVG620", "ResolutionTarget"};
+  ASSERT_EQ(registry.count(), std::size(names));
+  for (uint32_t i = 0; i < registry.count(); ++i) EXPECT_STREQ(registry.at(i)->name(), names[i]);
+  const auto ports = [&](const char* name) {
+    std::string list;
+    const mlElmDef* def = registry.findElement(name, false);
+    for (uint32_t i = 0; i < def->portCount(); ++i) list += std::string(i ? "," : "") + def->portName(int32_t(i));
+    return list;
+  };
+  EXPECT_EQ(ports("CurvedCombDrive"),
+            "Bil,Bir,Bol,Bor,cin,cout,C,Crot,ci0,llto,llti,lrto,lrti,llbs,lrbs,co0,urto,urti,ulto,ulti,urbs,ulbs");
+  EXPECT_EQ(ports("Comb"), "Bil,Bir,Bol,Bor,cin,cout,lto,lti,rto,rti,lbs,cbs,rbs");
+  EXPECT_EQ(ports("Vernier"), "Bil,Bir,Bol,Bor,cin,cout");
+  EXPECT_EQ(ports("SysText"), "Bil,Bir,Bol,Bor,wher");
+  EXPECT_EQ(ports("AlignEVG620"), "C");
+  EXPECT_EQ(ports("ICross"), "Bil,Bir,Bol,Bor,C,No,Eo,So,Wo,Ni,Ei,Si,Wi");
+  EXPECT_EQ(registry.findElement("Comb", false)->kindFlags(), uint32_t(kindMask));
+}
+
+}  // namespace
