@@ -67,11 +67,18 @@ ML_MARK_DEFINITION(mlDef_Maltese, mlBoundBox, kMalteseMarks, 1);
 ML_MARK_DEFINITION(mlDef_IMaltese, mlBoundBox, kIMalteseMarks, 2);
 ML_MARK_DEFINITION(mlDef_BrantelCross, mlBoundBox, kMalteseMarks, 1);
 ML_MARK_DEFINITION(mlDef_IBrantelCross, mlBoundBox, kIMalteseMarks, 2);
-ML_MARK_DEFINITION(mlDef_Vernier, mlBound_MN, kVernierMarks, 1);
+ML_MARK_DEFINITION(mlDef_VernierBase, mlBound_MN, kVernierMarks, 1);
 ML_MARK_DEFINITION(mlDef_AlignEVG620, mlElmDef, kNoMarks, 0);
 ML_MARK_DEFINITION(mlDef_ResolutionTarget, mlElmDef, kNoMarks, 0);
 
 #undef ML_MARK_DEFINITION
+
+// The vernier also shows an example: a reference scale and a measuring one.
+class mlDef_Vernier : public mlDef_VernierBase {
+ public:
+  using mlDef_VernierBase::mlDef_VernierBase;
+  void writeExample(txtOutput& out) const override;
+};
 
 namespace {
 
@@ -285,7 +292,8 @@ mlNetlistObj* mlDef_IBrantelCross::create(const mlCS_Def* cs, exprValue&, exprVa
 
 // ---- vernier -------------------------------------------------------------------------------------
 
-mlDef_Vernier::mlDef_Vernier(stdError_Interface* sink) : mlBound_MN(sink, "Vernier", 4, 1, 1, groupMaskLib, 0, 7) {
+mlDef_VernierBase::mlDef_VernierBase(stdError_Interface* sink)
+    : mlBound_MN(sink, "Vernier", 4, 1, 1, groupMaskLib, 0, 7) {
   addArgument(length("Base", 4));
   addArgument(length("Resolution", 0.2));
   addArgument(length("Stroke", 1));
@@ -293,7 +301,7 @@ mlDef_Vernier::mlDef_Vernier(stdError_Interface* sink) : mlBound_MN(sink, "Verni
   addClassPath("ptolemy/brantel/layout/library/curve/btVernier.java");
 }
 
-void mlDef_Vernier::writeDescription(txtOutput& out) const {
+void mlDef_VernierBase::writeDescription(txtOutput& out) const {
   out.write("Vernier can be used to measure position differences between two elements, e.g. for determining "
             "alignment accuracy between masks. Place a Vernier with reference=true and one with reference=false "
             "opposite each other by connecting the measurement cin to the reference cout; they are then separated "
@@ -305,12 +313,12 @@ void mlDef_Vernier::writeDescription(txtOutput& out) const {
   out.newLine();
 }
 
-mlNetlistObj* mlDef_Vernier::makeDefaultInstance(mlNetwork* network, const mlCS_Def* cs,
+mlNetlistObj* mlDef_VernierBase::makeDefaultInstance(mlNetwork* network, const mlCS_Def* cs,
                                                  const refStdFunction&) const {
   return network ? new netVernier(*network, cs, this, 4, 0.2, 1, true) : nullptr;
 }
 
-mlNetlistObj* mlDef_Vernier::create(const mlCS_Def* cs, exprValue&, exprValue* arguments, exprWidthProfiles&,
+mlNetlistObj* mlDef_VernierBase::create(const mlCS_Def* cs, exprValue&, exprValue* arguments, exprWidthProfiles&,
                                     int32_t count, uint32_t position, mlNetwork* network) {
   const double W = number(arguments, count, 0), r = number(arguments, count, 1), S = number(arguments, count, 2);
   if (refuseValues(*this, arguments, count, position) ||
@@ -322,6 +330,16 @@ mlNetlistObj* mlDef_Vernier::create(const mlCS_Def* cs, exprValue&, exprValue* a
     return nullptr;
   const bool reference = std::trunc(number(arguments, count, 3)) != 0;
   return withPosition(new netVernier(*network, cs, this, W, r, S, reference), position);
+}
+
+void mlDef_Vernier::writeExample(txtOutput& out) const {
+  out.write("Example:\n");
+  out.formattedTextOnly("%s", "<code>\n");
+  out.write("mask::CScreate(\"Demo1\", RGB(255,0,0));\nmask::CScreate(\"Demo2\", RGB(0,0,255));\n"
+            "mask::CSselect(\"Demo1\");\nml::Vernier(cin->[0] : 10,0.2,5,true);\n"
+            "mask::CSselect(\"Demo2\");\nml::Vernier(cin->[0] : 10,0.2,5,false);\n");
+  out.formattedTextOnly("%s", "</code>\n");
+  out.newLine();
 }
 
 // ---- aligner marks and resolution target ---------------------------------------------------------

@@ -293,6 +293,12 @@ TEST(Marks, RegistrationOrderAndPorts) {
   EXPECT_EQ(ports("AlignEVG620"), "C");
   EXPECT_EQ(ports("ICross"), "Bil,Bir,Bol,Bor,C,No,Eo,So,Wo,Ni,Ei,Si,Wi");
   EXPECT_EQ(registry.findElement("Comb", false)->kindFlags(), uint32_t(kindMask));
+  txtStringOutput example(1024);
+  registry.findElement("Vernier", false)->writeExample(example);
+  const std::string text = example.text();
+  EXPECT_EQ(text.rfind("Example:\n", 0), 0u) << text;
+  EXPECT_NE(text.find("ml::Vernier(cin->[0] : 10,0.2,5,true);"), std::string::npos) << text;
+  EXPECT_NE(text.find("ml::Vernier(cin->[0] : 10,0.2,5,false);"), std::string::npos) << text;
 }
 
 }  // namespace
