@@ -23,13 +23,6 @@ const char* const kCrossPorts[] = {"C", "No", "Eo", "So", "Wo", "Ni", "Ei", "Si"
 
 exprArgRecord length(const char* name, double value) { return exprArgRecord::makeExpression(name, value, unitLength); }
 
-// The shared start of the mark placements: every value given, finite and
-// of a sane size.
-bool refuseValues(mlElmDef& def, const exprValue* arguments, int32_t count, uint32_t position) {
-  return refuseIncomplete(def, arguments, count, position) || refuseNonFinite(def, arguments, count, position) ||
-         mlRefuseHuge(def, arguments, count, position);
-}
-
 const Mark kArrowMarks[] = {{"Length", 0, 5, 100, 5, kStyle}, {"Width", 10, -10, 10, 10, kStyle}};
 const Mark kCrossMarks[] = {
     {"Length", -25, 10, 25, 10, kStyle}, {"Width", 10, -25, 10, 25, kStyle}, {"Bar width", -10, -4, -10, 4, kStyle}};
@@ -108,7 +101,7 @@ mlNetlistObj* mlDef_Arrow::makeDefaultInstance(mlNetwork*, const mlCS_Def* cs, c
 
 mlNetlistObj* mlDef_Arrow::create(const mlCS_Def* cs, exprValue&, exprValue* arguments, exprWidthProfiles&,
                                   int32_t count, uint32_t position, mlNetwork*) {
-  if (refuseValues(*this, arguments, count, position)) return nullptr;
+  if (mlRefuseValues(*this, arguments, count, position)) return nullptr;
   const double W = number(arguments, count, 0);
   double L = number(arguments, count, 1);
   if (refuseWhen(*this, W <= 0, "Width must be > 0", position)) return nullptr;
@@ -154,7 +147,7 @@ mlNetlistObj* mlDef_Cross::makeDefaultInstance(mlNetwork*, const mlCS_Def* cs, c
 mlNetlistObj* mlDef_Cross::create(const mlCS_Def* cs, exprValue&, exprValue* arguments, exprWidthProfiles&,
                                   int32_t count, uint32_t position, mlNetwork*) {
   const double W = number(arguments, count, 0), L = number(arguments, count, 1), B = number(arguments, count, 2);
-  if (refuseValues(*this, arguments, count, position) || refuseBars(*this, W, L, B, position)) return nullptr;
+  if (mlRefuseValues(*this, arguments, count, position) || refuseBars(*this, W, L, B, position)) return nullptr;
   return withPosition(new netCross(cs, this, W, L, B), position);
 }
 
@@ -179,7 +172,7 @@ mlNetlistObj* mlDef_ICross::create(const mlCS_Def* cs, exprValue&, exprValue* ar
                                    int32_t count, uint32_t position, mlNetwork*) {
   const double W = number(arguments, count, 0), L = number(arguments, count, 1), B = number(arguments, count, 2);
   const double BW = number(arguments, count, 3), BL = number(arguments, count, 4);
-  if (refuseValues(*this, arguments, count, position) || refuseBars(*this, W, L, B, position) ||
+  if (mlRefuseValues(*this, arguments, count, position) || refuseBars(*this, W, L, B, position) ||
       refuseWhen(*this, W > BW, "Box width size must be > width ", position) ||
       refuseWhen(*this, L > BL, "Box length must be > length", position))
     return nullptr;
@@ -193,7 +186,7 @@ template <class Component>
 mlNetlistObj* makeSolid(mlElmDef& def, const mlCS_Def* cs, const exprValue* arguments, int32_t count,
                         uint32_t position) {
   const double W = number(arguments, count, 0);
-  if (refuseValues(def, arguments, count, position) || refuseWhen(def, W <= 0, "Width must be > 0.0", position))
+  if (mlRefuseValues(def, arguments, count, position) || refuseWhen(def, W <= 0, "Width must be > 0.0", position))
     return nullptr;
   return withPosition(new Component(cs, &def, W), position);
 }
@@ -203,7 +196,7 @@ template <class Component>
 mlNetlistObj* makeInverse(mlElmDef& def, const mlCS_Def* cs, const exprValue* arguments, int32_t count,
                           uint32_t position) {
   const double W = number(arguments, count, 0), BW = number(arguments, count, 1);
-  if (refuseValues(def, arguments, count, position) || refuseWhen(def, W <= 0, "Width must be > 0.0", position) ||
+  if (mlRefuseValues(def, arguments, count, position) || refuseWhen(def, W <= 0, "Width must be > 0.0", position) ||
       refuseWhen(def, W > BW, "Box width must be > width ", position))
     return nullptr;
   return withPosition(new Component(cs, &def, W, BW), position);
@@ -321,7 +314,7 @@ mlNetlistObj* mlDef_VernierBase::makeDefaultInstance(mlNetwork* network, const m
 mlNetlistObj* mlDef_VernierBase::create(const mlCS_Def* cs, exprValue&, exprValue* arguments, exprWidthProfiles&,
                                     int32_t count, uint32_t position, mlNetwork* network) {
   const double W = number(arguments, count, 0), r = number(arguments, count, 1), S = number(arguments, count, 2);
-  if (refuseValues(*this, arguments, count, position) ||
+  if (mlRefuseValues(*this, arguments, count, position) ||
       refuseWhen(*this, W <= 0, "Width must be > 0.0", position) ||
       refuseWhen(*this, r <= 0, "Resolution must be > 0.0", position) ||
       refuseWhen(*this, S <= r, "Stroke must be > resolution", position) ||

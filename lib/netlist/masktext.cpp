@@ -173,15 +173,18 @@ bool netText::makeGeometry(ccVarArray<btMaskElement::Ref>& list, const shapeSett
 
 // ---- the definitions -----------------------------------------------------------------------------
 
-mlDef_MaskText::mlDef_MaskText(stdError_Interface* sink) : mlBoundBox(sink, "Text", 4, 1, groupMaskLib, 7) {
+mlDef_TextBase::mlDef_TextBase(stdError_Interface* sink, const char* name, exprArgRecord fontType)
+    : mlBoundBox(sink, name, 4, 1, groupMaskLib, 7) {
   addPort("wher");
   addArgument(exprArgRecord::makeString("Text", "", 0));
   addArgument(exprArgRecord::makeBoolean("Comment", 1, 0));
   addArgument(exprArgRecord::makeExpression("FontHeight", 1, unitLength));
-  exprArgRecord font = exprArgRecord::makeFontname("FontType");
-  font.optional = true;
-  addArgument(font);
+  fontType.optional = true;
+  addArgument(fontType);
 }
+
+mlDef_MaskText::mlDef_MaskText(stdError_Interface* sink)
+    : mlDef_TextBase(sink, "Text", exprArgRecord::makeFontname("FontType")) {}
 
 mlNetlistObj* mlDef_MaskText::create(const mlCS_Def* cs, exprValue&, exprValue* arguments, exprWidthProfiles&,
                                      int32_t count, uint32_t position, mlNetwork*) {
@@ -195,17 +198,9 @@ mlNetlistObj* mlDef_MaskText::create(const mlCS_Def* cs, exprValue&, exprValue* 
                       position);
 }
 
+// Left out, the font is the default "System".
 mlDef_SystemMaskText::mlDef_SystemMaskText(stdError_Interface* sink)
-    : mlBoundBox(sink, "SysText", 4, 1, groupMaskLib, 7) {
-  addPort("wher");
-  addArgument(exprArgRecord::makeString("Text", "", 0));
-  addArgument(exprArgRecord::makeBoolean("Comment", 1, 0));
-  addArgument(exprArgRecord::makeExpression("FontHeight", 1, unitLength));
-  // Left out, the font is the default "System".
-  exprArgRecord font = exprArgRecord::makeList("FontType", "System", "WideBlocks\tBlocks\tSystem", 0);
-  font.optional = true;
-  addArgument(font);
-}
+    : mlDef_TextBase(sink, "SysText", exprArgRecord::makeList("FontType", "System", "WideBlocks\tBlocks\tSystem", 0)) {}
 
 mlNetlistObj* mlDef_SystemMaskText::create(const mlCS_Def* cs, exprValue&, exprValue* arguments, exprWidthProfiles&,
                                            int32_t count, uint32_t position, mlNetwork*) {

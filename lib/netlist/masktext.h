@@ -65,14 +65,21 @@ class netText : public netTextBase {
   double H;
 };
 
-class mlDef_MaskText : public mlBoundBox {
+// What both text definitions declare: the port "wher" and the arguments
+// "Text", "Comment" and "FontHeight", then fontType (left out allowed).
+class mlDef_TextBase : public mlBoundBox {
+ public:
+  mlDef_TextBase(stdError_Interface* errorSink, const char* name, exprArgRecord fontType);
+};
+
+class mlDef_MaskText : public mlDef_TextBase {
  public:
   explicit mlDef_MaskText(stdError_Interface* errorSink);
   mlNetlistObj* create(const mlCS_Def* cs, exprValue& result, exprValue* arguments, exprWidthProfiles& profiles,
                        int32_t count, uint32_t position, mlNetwork* network) override;
 };
 
-class mlDef_SystemMaskText : public mlBoundBox {
+class mlDef_SystemMaskText : public mlDef_TextBase {
  public:
   explicit mlDef_SystemMaskText(stdError_Interface* errorSink);
   mlNetlistObj* create(const mlCS_Def* cs, exprValue& result, exprValue* arguments, exprWidthProfiles& profiles,

@@ -10,6 +10,7 @@
 #include "netlist/bends.h"
 #include "netlist/memsparts.h"
 #include "netlist/portpositioning.h"
+#include "netlist/shapeargs.h"
 #include "netlist/straights.h"
 #include "num/width.h"
 
@@ -37,6 +38,12 @@ bool mlRefuseHuge(mlElmDef& definition, const exprValue* arguments, int32_t coun
     return true;
   }
   return false;
+}
+
+bool mlRefuseValues(mlElmDef& definition, const exprValue* arguments, int32_t count, uint32_t position) {
+  return mlShapeArgs::refuseIncomplete(definition, arguments, count, position) ||
+         mlShapeArgs::refuseNonFinite(definition, arguments, count, position) ||
+         mlRefuseHuge(definition, arguments, count, position);
 }
 
 bool mlFindPort(const mlPortAt* ports, size_t count, uint32_t port, affineTransform& at) {

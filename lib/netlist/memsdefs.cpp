@@ -37,13 +37,6 @@ void writeLines(txtOutput& out, std::initializer_list<const char*> lines) {
   }
 }
 
-// The shared start of the MEMS placements: every value given, finite and
-// of a sane size.
-bool refuseValues(mlElmDef& def, const exprValue* arguments, int32_t count, uint32_t position) {
-  return refuseIncomplete(def, arguments, count, position) || refuseNonFinite(def, arguments, count, position) ||
-         mlRefuseHuge(def, arguments, count, position);
-}
-
 // value, set to 0 after the message when it is negative.
 double notNegative(mlElmDef& def, double value, const char* text, uint32_t position) {
   if (value >= 0) return value;
@@ -174,7 +167,7 @@ void mlDef_Comb::listReturnValues(ccVarArray<Arg>& list) const { list.append(len
 
 mlNetlistObj* mlDef_Comb::create(const mlCS_Def* cs, exprValue& result, exprValue* arguments, exprWidthProfiles&,
                                  int32_t count, uint32_t position, mlNetwork*) {
-  if (refuseValues(*this, arguments, count, position)) return nullptr;
+  if (mlRefuseValues(*this, arguments, count, position)) return nullptr;
   const double tw = number(arguments, count, 0), tl = number(arguments, count, 1), p = number(arguments, count, 2);
   int32_t n = 0;
   if (refuseTruncated(*this, number(arguments, count, 3), 0, "Amount of teeth must be > 0", "Amount of teeth",
@@ -216,7 +209,7 @@ void mlDef_CombDrive::listReturnValues(ccVarArray<Arg>& list) const {
 
 mlNetlistObj* mlDef_CombDrive::create(const mlCS_Def* cs, exprValue& result, exprValue* arguments,
                                       exprWidthProfiles&, int32_t count, uint32_t position, mlNetwork* network) {
-  if (refuseValues(*this, arguments, count, position)) return nullptr;
+  if (mlRefuseValues(*this, arguments, count, position)) return nullptr;
   const double tw = number(arguments, count, 0), tl = number(arguments, count, 1), p = number(arguments, count, 2);
   int32_t n = 0;
   if (refuseTruncated(*this, number(arguments, count, 3), 1, "Amount of teeth in lower comb must be > 1",
@@ -240,13 +233,30 @@ mlNetlistObj* mlDef_CombDrive::create(const mlCS_Def* cs, exprValue& result, exp
 
 namespace {
 
-// The refusals the curved comb and the curved drive share, after the count.
-bool refuseCurved(mlElmDef& def, double tw, double toothAngle, double p, double Ri, uint32_t position) {
-  return refuseWhen(def, tw <= 0, "Witdh of teeth must be > 0", position) ||
-         refuseWhen(def, toothAngle <= 0, "Angle of teeth must be > 0", position) ||
-         refuseWhen(def, p <= 0, "Pitch of teeth must be > 0", position) ||
-         refuseWhen(def, Ri <= 0, "Base radius must be > 0", position) ||
-         refuseWhen(def, tw > p, "Pitch must be larger than tooth width", position);
+// The values and refusals the curved comb and the curved drive share: the
+// count (above minimum) at 3 and the inner radius at radiusIndex.
+struct CurvedValues {
+  double tw = 0, At = 0, p = 0, Ri = 0;
+  int32_t n = 0;
+};
+
+bool refuseCurved(mlElmDef& def, const exprValue* arguments, int32_t count, uint32_t radiusIndex, double minimum,
+                  const char* below, uint32_t position, const mlNetwork* network, CurvedValues& v) {
+  if (mlRefuseValues(def, arguments, count, position)) return true;
+  v.tw = number(arguments, count, 0), v.At = number(arguments, count, 1), v.p = number(arguments, count, 2);
+  v.Ri = number(arguments, count, radiusIndex);
+  return refuseTruncated(def, number(arguments, count, 3), minimum, below, "Amount of teeth", position, v.n) ||
+         refuseWhen(def, v.tw <= 0, "Witdh of teeth must be > 0", position) ||
+         refuseWhen(def, v.At <= 0, "Angle of teeth must be > 0", position) ||
+         refuseWhen(def, v.p <= 0, "Pitch of teeth must be > 0", position) ||
+         refuseWhen(def, v.Ri <= 0, "Base radius must be > 0", position) ||
+         refuseWhen(def, v.tw > v.p, "Pitch must be larger than tooth width", position) ||
+         refuseWhen(def, !network, "Element creation failed", position);
+}
+
+void listRadii(ccVarArray<exprArgRecord>& list) {
+  list.append(length("r0", 0));
+  list.append(length("r1", 0));
 }
 
 void addRadii(exprValue& result, int32_t n, double p, double Ri, double tw) {
@@ -270,26 +280,16 @@ mlNetlistObj* mlDef_CurvedComb::makeDefaultInstance(mlNetwork* network, const ml
   return network ? new netCurvedComb(*network, cs, this, 45, 50, 60, 3, 6, 5) : nullptr;
 }
 
-void mlDef_CurvedComb::listReturnValues(ccVarArray<Arg>& list) const {
-  list.append(length("r0", 0));
-  list.append(length("r1", 0));
-}
+void mlDef_CurvedComb::listReturnValues(ccVarArray<Arg>& list) const { listRadii(list); }
 
 mlNetlistObj* mlDef_CurvedComb::create(const mlCS_Def* cs, exprValue& result, exprValue* arguments,
                                        exprWidthProfiles&, int32_t count, uint32_t position, mlNetwork* network) {
-  if (refuseValues(*this, arguments, count, position)) return nullptr;
-  const double tw = number(arguments, count, 0), At = number(arguments, count, 1), p = number(arguments, count, 2);
-  const double Ri = number(arguments, count, 4);
-  int32_t n = 0;
-  if (refuseTruncated(*this, number(arguments, count, 3), 0, "Amount of teeth must be > 0", "Amount of teeth",
-                      position, n) ||
-      refuseCurved(*this, tw, At, p, Ri, position) ||
-      refuseWhen(*this, !network, "Element creation failed", position))
-    return nullptr;
+  CurvedValues v;
+  if (refuseCurved(*this, arguments, count, 4, 0, "Amount of teeth must be > 0", position, network, v)) return nullptr;
   const double Ab =
       notNegative(*this, number(arguments, count, 5), "Base angle must be >= 0.0, adjusted to 0.0 ", position);
-  addRadii(result, n, p, Ri, tw);
-  return withPosition(new netCurvedComb(*network, cs, this, Ab, Ri, At, tw, p, n), position);
+  addRadii(result, v.n, v.p, v.Ri, v.tw);
+  return withPosition(new netCurvedComb(*network, cs, this, Ab, v.Ri, v.At, v.tw, v.p, v.n), position);
 }
 
 mlDef_CurvedCombDrive::mlDef_CurvedCombDrive(stdError_Interface* sink)
@@ -309,33 +309,23 @@ mlNetlistObj* mlDef_CurvedCombDrive::makeDefaultInstance(mlNetwork* network, con
   return network ? new netCurvedCombDrive(*network, cs, this, 45, 30, 50, 60, 25, 2, 8, 5) : nullptr;
 }
 
-void mlDef_CurvedCombDrive::listReturnValues(ccVarArray<Arg>& list) const {
-  list.append(length("r0", 0));
-  list.append(length("r1", 0));
-}
+void mlDef_CurvedCombDrive::listReturnValues(ccVarArray<Arg>& list) const { listRadii(list); }
 
 mlNetlistObj* mlDef_CurvedCombDrive::create(const mlCS_Def* cs, exprValue& result, exprValue* arguments,
                                             exprWidthProfiles&, int32_t count, uint32_t position, mlNetwork* network) {
-  if (refuseValues(*this, arguments, count, position)) return nullptr;
-  const double tw = number(arguments, count, 0), At = number(arguments, count, 1), p = number(arguments, count, 2);
-  const double Ri = number(arguments, count, 5);
-  int32_t n = 0;
-  if (refuseTruncated(*this, number(arguments, count, 3), 1, "Amount of teeth must be > 1", "Amount of teeth",
-                      position, n) ||
-      refuseCurved(*this, tw, At, p, Ri, position) ||
-      refuseWhen(*this, !network, "Element creation failed", position))
-    return nullptr;
+  CurvedValues v;
+  if (refuseCurved(*this, arguments, count, 5, 1, "Amount of teeth must be > 1", position, network, v)) return nullptr;
   const double AL =
       notNegative(*this, number(arguments, count, 6), "Base angle left must be >= 0.0, adjusted to 0.0 ", position);
   const double AR =
       notNegative(*this, number(arguments, count, 7), "Base angle right must be >= 0.0, adjusted to 0.0 ", position);
   double Ao = number(arguments, count, 4);
-  if (Ao > At) {
+  if (Ao > v.At) {
     message(errorLevel, "Tooth overlap must be <= tooth angle, adjusted to tooth angle ", static_cast<int32_t>(position));
-    Ao = At;
+    Ao = v.At;
   }
-  addRadii(result, n, p, Ri, tw);
-  return withPosition(new netCurvedCombDrive(*network, cs, this, AL, AR, Ri, At, Ao, tw, p, n), position);
+  addRadii(result, v.n, v.p, v.Ri, v.tw);
+  return withPosition(new netCurvedCombDrive(*network, cs, this, AL, AR, v.Ri, v.At, Ao, v.tw, v.p, v.n), position);
 }
 
 // ---- springs -------------------------------------------------------------------------------------
@@ -371,7 +361,7 @@ void mlDef_Spring::listReturnValues(ccVarArray<Arg>&) const {}
 mlNetlistObj* mlDef_Spring::create(const mlCS_Def* cs, exprValue&, exprValue* arguments, exprWidthProfiles&,
                                    int32_t count, uint32_t position, mlNetwork*) {
   int32_t n = 0;
-  if (refuseValues(*this, arguments, count, position) || refuseSpring(*this, arguments, count, position, n))
+  if (mlRefuseValues(*this, arguments, count, position) || refuseSpring(*this, arguments, count, position, n))
     return nullptr;
   const double hd = notNegative(*this, number(arguments, count, 4), kAdjustedBase, position);
   const double hu = notNegative(*this, number(arguments, count, 5), kAdjustedBase, position);
@@ -401,7 +391,7 @@ mlNetlistObj* mlDef_FoldedSpring::create(const mlCS_Def* cs, exprValue&, exprVal
                                          int32_t count, uint32_t position, mlNetwork* network) {
   int32_t n = 0, N = 0;
   const double ts = number(arguments, count, 4);
-  if (refuseValues(*this, arguments, count, position) || refuseSpring(*this, arguments, count, position, n) ||
+  if (mlRefuseValues(*this, arguments, count, position) || refuseSpring(*this, arguments, count, position, n) ||
       refuseWhen(*this, ts <= 0, "Separation of turns must be > 0", position) ||
       refuseTruncated(*this, number(arguments, count, 5), 0, "Amount of turns must be > 0", "Amount of turns",
                       position, N) ||
@@ -437,7 +427,7 @@ void mlDef_MovePane::listReturnValues(ccVarArray<Arg>&) const {}
 // out), and a pitch of 0 would leave no bar count.
 mlNetlistObj* mlDef_MovePane::create(const mlCS_Def* cs, exprValue&, exprValue* arguments, exprWidthProfiles&,
                                      int32_t count, uint32_t position, mlNetwork*) {
-  if (refuseValues(*this, arguments, count, position)) return nullptr;
+  if (mlRefuseValues(*this, arguments, count, position)) return nullptr;
   double L = number(arguments, count, 0), W = number(arguments, count, 1);
   const double bw = number(arguments, count, 2), bp = number(arguments, count, 3), given = number(arguments, count, 4);
   const double m = 2 * std::max(given, 0.0) + bw + bp;

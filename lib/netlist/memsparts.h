@@ -32,3 +32,6 @@ inline constexpr double mlMaxDimension = 1e9;
 // True after "Values must lie within -1e9 and 1e9" when a given number
 // argument is larger in magnitude (texts pass).
 bool mlRefuseHuge(mlElmDef& definition, const exprValue* arguments, int32_t count, uint32_t position);
+// The shared start of the MEMS and mark placements: true after its
+// message when a declared value is missing, not finite or too large.
+bool mlRefuseValues(mlElmDef& definition, const exprValue* arguments, int32_t count, uint32_t position);
