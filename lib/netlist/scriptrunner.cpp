@@ -6,6 +6,8 @@
 
 #include "netlist/couplers.h"
 #include "netlist/lenses.h"
+#include "netlist/marks.h"
+#include "netlist/mems.h"
 #include "netlist/ptolemy.h"
 #include "netlist/spirals.h"
 #include "netlist/waveguides.h"
@@ -27,7 +29,9 @@ mlScriptRunner::mlScriptRunner(const ccRefOutput& output, int32_t sizeHint)
   registerElement_Waveguides(registry_, network_.get());
   registerElement_Couplers(registry_, network_.get());
   registerElement_Lenses(registry_, network_.get());
+  registerElement_MEMS(registry_, network_.get());
   registerElement_Spirals(registry_, network_.get());
+  registerElement_Markers(registry_, network_.get());
   registerElement_Customer(registry_, network_.get());
 }
 

@@ -1,0 +1,409 @@
+// The definitions of the marker unit and its registration.
+#include <cmath>
+#include <iterator>
+#include <string>
+
+#include "data/txtoutput.h"
+#include "expr/exprvalue.h"
+#include "graphics/drawoutput.h"
+#include "netlist/elmpictured.h"
+#include "netlist/marks.h"
+#include "netlist/masktext.h"
+#include "netlist/memsparts.h"
+#include "netlist/shapeargs.h"
+
+namespace {
+
+using namespace mlShapeArgs;
+using Mark = mlDef_Pictured::Mark;
+
+constexpr uint32_t kStyle = 0x40404;
+const char* const kPath = "ptolemy/brantel/layout/library/curve/";
+const char* const kCrossPorts[] = {"C", "No", "Eo", "So", "Wo", "Ni", "Ei", "Si", "Wi"};
+
+exprArgRecord length(const char* name, double value) { return exprArgRecord::makeExpression(name, value, unitLength); }
+
+const Mark kArrowMarks[] = {{"Length", 0, 5, 100, 5, kStyle}, {"Width", 10, -10, 10, 10, kStyle}};
+const Mark kCrossMarks[] = {
+    {"Length", -25, 10, 25, 10, kStyle}, {"Width", 10, -25, 10, 25, kStyle}, {"Bar width", -10, -4, -10, 4, kStyle}};
+const Mark kICrossMarks[] = {{"Width", -25, -40, -25, 40, 0x10404},
+                             {"Length", -40, 25, 40, 25, kStyle},
+                             {" Bar width", -20, -5, -20, 5, kStyle},
+                             {"Box width", -50, -50, -50, 50, 0x20404},
+                             {"Box length", -60, -20, 60, -20, kStyle}};
+const Mark kMalteseMarks[] = {{"Width", -15, -25, -15, 25, kStyle}};
+const Mark kIMalteseMarks[] = {{"Width", -35, -25, -35, 25, kStyle}, {"Box width", -50, -40, 50, -40, kStyle}};
+const Mark kVernierMarks[] = {{"Base", -2, -29, 2, -29, kStyle}};
+const Mark kNoMarks[] = {{"", 0, 0, 0, 0, 0}};
+
+}  // namespace
+
+// The definitions share: group "Mask lib", a picture of marks, a class path.
+#define ML_MARK_DEFINITION(Class, Base, Marks, MarkCount)                                                    \
+  class Class : public Base {                                                                                \
+   public:                                                                                                   \
+    explicit Class(stdError_Interface* errorSink);                                                           \
+    void writeDescription(txtOutput& out) const override;                                                    \
+    mlNetlistObj* makeDefaultInstance(mlNetwork* network, const mlCS_Def* cs,                                \
+                                      const refStdFunction& width) const override;                           \
+    void drawDocumentation(drawOutput& out) const override {                                                 \
+      mlDef_Pictured::drawMarks(out, Marks, MarkCount);                                                      \
+    }                                                                                                        \
+    mlNetlistObj* create(const mlCS_Def* cs, exprValue& result, exprValue* arguments, exprWidthProfiles& profiles, \
+                         int32_t count, uint32_t position, mlNetwork* network) override;                     \
+  }
+
+ML_MARK_DEFINITION(mlDef_Arrow, mlBoundCenter, kArrowMarks, 2);
+ML_MARK_DEFINITION(mlDef_Cross, mlBoundBox, kCrossMarks, 3);
+ML_MARK_DEFINITION(mlDef_ICross, mlBoundBox, kICrossMarks, 5);
+ML_MARK_DEFINITION(mlDef_Maltese, mlBoundBox, kMalteseMarks, 1);
+ML_MARK_DEFINITION(mlDef_IMaltese, mlBoundBox, kIMalteseMarks, 2);
+ML_MARK_DEFINITION(mlDef_BrantelCross, mlBoundBox, kMalteseMarks, 1);
+ML_MARK_DEFINITION(mlDef_IBrantelCross, mlBoundBox, kIMalteseMarks, 2);
+ML_MARK_DEFINITION(mlDef_VernierBase, mlBound_MN, kVernierMarks, 1);
+ML_MARK_DEFINITION(mlDef_AlignEVG620, mlElmDef, kNoMarks, 0);
+ML_MARK_DEFINITION(mlDef_ResolutionTarget, mlElmDef, kNoMarks, 0);
+
+#undef ML_MARK_DEFINITION
+
+// The vernier also shows an example: a reference scale and a measuring one.
+class mlDef_Vernier : public mlDef_VernierBase {
+ public:
+  using mlDef_VernierBase::mlDef_VernierBase;
+  void writeExample(txtOutput& out) const override;
+};
+
+namespace {
+
+void inverseOf(txtOutput& out, const char* what, const char* target, const char* text) {
+  out.write(what);
+  out.linkTo(target, text);
+  out.newLine();
+}
+
+}  // namespace
+
+// ---- arrow ---------------------------------------------------------------------------------------
+
+mlDef_Arrow::mlDef_Arrow(stdError_Interface* sink) : mlBoundCenter(sink, "Arrow", 2, 0, groupMaskLib, 5) {
+  addArgument(length("Width", 5));
+  addArgument(length("Length", 10));
+  addClassPath("ptolemy/brantel/layout/library/curve/btArrow.java");
+}
+
+void mlDef_Arrow::writeDescription(txtOutput& out) const {
+  out.write("The Arrow is mainly usefull for mask alignment and/or markers.\n");
+}
+
+mlNetlistObj* mlDef_Arrow::makeDefaultInstance(mlNetwork*, const mlCS_Def* cs, const refStdFunction&) const {
+  return new netArrow(cs, this, 20, 100);
+}
+
+mlNetlistObj* mlDef_Arrow::create(const mlCS_Def* cs, exprValue&, exprValue* arguments, exprWidthProfiles&,
+                                  int32_t count, uint32_t position, mlNetwork*) {
+  if (mlRefuseValues(*this, arguments, count, position)) return nullptr;
+  const double W = number(arguments, count, 0);
+  double L = number(arguments, count, 1);
+  if (refuseWhen(*this, W <= 0, "Width must be > 0", position)) return nullptr;
+  if (W > L) {
+    message(errorLevel, "Length must be >= width, adjusted", static_cast<int32_t>(position));
+    L = W;
+  }
+  return withPosition(new netArrow(cs, this, W, L), position);
+}
+
+// ---- crosses -------------------------------------------------------------------------------------
+
+namespace {
+
+// The checks "Cross" and "ICross" share.
+bool refuseBars(mlElmDef& def, double W, double L, double B, uint32_t position) {
+  return refuseWhen(def, W <= B, "Width must be > bar width", position) ||
+         refuseWhen(def, L <= B, "Length must be > bar width", position) ||
+         refuseWhen(def, B <= 0, "Bar width must be > 0", position);
+}
+
+}  // namespace
+
+#define ML_CROSS_PORTS(file)                                \
+  for (const char* port : kCrossPorts) addPort(port);       \
+  addClassPath((std::string(kPath) + (file)).c_str())
+
+mlDef_Cross::mlDef_Cross(stdError_Interface* sink) : mlBoundBox(sink, "Cross", 3, 9, groupMaskLib, 7) {
+  ML_CROSS_PORTS("btCross.java");
+  addArgument(length("Width", 10));
+  addArgument(length("Length", 10));
+  addArgument(length("Bar width", 2));
+}
+
+void mlDef_Cross::writeDescription(txtOutput& out) const {
+  inverseOf(out, "The Cross is the inverse of the ", "ICross", "Invese Cross");
+}
+
+mlNetlistObj* mlDef_Cross::makeDefaultInstance(mlNetwork*, const mlCS_Def* cs, const refStdFunction&) const {
+  return new netCross(cs, this, 50, 50, 8);
+}
+
+mlNetlistObj* mlDef_Cross::create(const mlCS_Def* cs, exprValue&, exprValue* arguments, exprWidthProfiles&,
+                                  int32_t count, uint32_t position, mlNetwork*) {
+  const double W = number(arguments, count, 0), L = number(arguments, count, 1), B = number(arguments, count, 2);
+  if (mlRefuseValues(*this, arguments, count, position) || refuseBars(*this, W, L, B, position)) return nullptr;
+  return withPosition(new netCross(cs, this, W, L, B), position);
+}
+
+mlDef_ICross::mlDef_ICross(stdError_Interface* sink) : mlBoundBox(sink, "ICross", 5, 9, groupMaskLib, 7) {
+  ML_CROSS_PORTS("btICross.java");
+  addArgument(length("Width", 10));
+  addArgument(length("Length", 10));
+  addArgument(length("Bar width", 2));
+  addArgument(length("Box width", 20));
+  addArgument(length("Box length", 20));
+}
+
+void mlDef_ICross::writeDescription(txtOutput& out) const {
+  inverseOf(out, "The Inverse Cross is the inverse of the ", "Cross", "Cross");
+}
+
+mlNetlistObj* mlDef_ICross::makeDefaultInstance(mlNetwork*, const mlCS_Def* cs, const refStdFunction&) const {
+  return new netICross(cs, this, 80, 80, 10, 100, 120);
+}
+
+mlNetlistObj* mlDef_ICross::create(const mlCS_Def* cs, exprValue&, exprValue* arguments, exprWidthProfiles&,
+                                   int32_t count, uint32_t position, mlNetwork*) {
+  const double W = number(arguments, count, 0), L = number(arguments, count, 1), B = number(arguments, count, 2);
+  const double BW = number(arguments, count, 3), BL = number(arguments, count, 4);
+  if (mlRefuseValues(*this, arguments, count, position) || refuseBars(*this, W, L, B, position) ||
+      refuseWhen(*this, W > BW, "Box width size must be > width ", position) ||
+      refuseWhen(*this, L > BL, "Box length must be > length", position))
+    return nullptr;
+  return withPosition(new netICross(cs, this, W, L, B, BW, BL), position);
+}
+
+namespace {
+
+// "Maltese" and "BrantelCross": the width only.
+template <class Component>
+mlNetlistObj* makeSolid(mlElmDef& def, const mlCS_Def* cs, const exprValue* arguments, int32_t count,
+                        uint32_t position) {
+  const double W = number(arguments, count, 0);
+  if (mlRefuseValues(def, arguments, count, position) || refuseWhen(def, W <= 0, "Width must be > 0.0", position))
+    return nullptr;
+  return withPosition(new Component(cs, &def, W), position);
+}
+
+// "IMaltese" and "IBrantelCross": the width and the box around it.
+template <class Component>
+mlNetlistObj* makeInverse(mlElmDef& def, const mlCS_Def* cs, const exprValue* arguments, int32_t count,
+                          uint32_t position) {
+  const double W = number(arguments, count, 0), BW = number(arguments, count, 1);
+  if (mlRefuseValues(def, arguments, count, position) || refuseWhen(def, W <= 0, "Width must be > 0.0", position) ||
+      refuseWhen(def, W > BW, "Box width must be > width ", position))
+    return nullptr;
+  return withPosition(new Component(cs, &def, W, BW), position);
+}
+
+}  // namespace
+
+mlDef_Maltese::mlDef_Maltese(stdError_Interface* sink) : mlBoundBox(sink, "Maltese", 1, 9, groupMaskLib, 7) {
+  ML_CROSS_PORTS("btMaltese.java");
+  addArgument(length("Width", 50));
+}
+
+void mlDef_Maltese::writeDescription(txtOutput& out) const {
+  inverseOf(out, "The Maltese Cross is the inverse of the ", "IMaltese", "Inverse Maltese Cross");
+}
+
+mlNetlistObj* mlDef_Maltese::makeDefaultInstance(mlNetwork*, const mlCS_Def* cs, const refStdFunction&) const {
+  return new netMaltese(cs, this, 50);
+}
+
+mlNetlistObj* mlDef_Maltese::create(const mlCS_Def* cs, exprValue&, exprValue* arguments, exprWidthProfiles&,
+                                    int32_t count, uint32_t position, mlNetwork*) {
+  return makeSolid<netMaltese>(*this, cs, arguments, count, position);
+}
+
+mlDef_IMaltese::mlDef_IMaltese(stdError_Interface* sink) : mlBoundBox(sink, "IMaltese", 2, 9, groupMaskLib, 7) {
+  ML_CROSS_PORTS("btIMaltese.java");
+  addArgument(length("Width", 50));
+  addArgument(length("Box width", 100));
+}
+
+void mlDef_IMaltese::writeDescription(txtOutput& out) const {
+  inverseOf(out, "The Inverse Maltese Cross is the inverse of the ", "Maltese", "Maltese Cross");
+}
+
+mlNetlistObj* mlDef_IMaltese::makeDefaultInstance(mlNetwork*, const mlCS_Def* cs, const refStdFunction&) const {
+  return new netIMaltese(cs, this, 50, 100);
+}
+
+mlNetlistObj* mlDef_IMaltese::create(const mlCS_Def* cs, exprValue&, exprValue* arguments, exprWidthProfiles&,
+                                     int32_t count, uint32_t position, mlNetwork*) {
+  return makeInverse<netIMaltese>(*this, cs, arguments, count, position);
+}
+
+mlDef_BrantelCross::mlDef_BrantelCross(stdError_Interface* sink)
+    : mlBoundBox(sink, "BrantelCross", 1, 9, groupMaskLib, 7) {
+  ML_CROSS_PORTS("btBrantelCross.java");
+  addArgument(length("Width", 50));
+}
+
+void mlDef_BrantelCross::writeDescription(txtOutput& out) const {
+  inverseOf(out, "The Brantel Cross is the inverse of the ", "IBrantelCross", "Inverse Brantel Cross");
+}
+
+mlNetlistObj* mlDef_BrantelCross::makeDefaultInstance(mlNetwork*, const mlCS_Def* cs, const refStdFunction&) const {
+  return new netBrantelCross(cs, this, 50);
+}
+
+mlNetlistObj* mlDef_BrantelCross::create(const mlCS_Def* cs, exprValue&, exprValue* arguments, exprWidthProfiles&,
+                                         int32_t count, uint32_t position, mlNetwork*) {
+  return makeSolid<netBrantelCross>(*this, cs, arguments, count, position);
+}
+
+mlDef_IBrantelCross::mlDef_IBrantelCross(stdError_Interface* sink)
+    : mlBoundBox(sink, "IBrantelCross", 2, 9, groupMaskLib, 7) {
+  ML_CROSS_PORTS("btIBrantelCross.java");
+  addArgument(length("Width", 50));
+  addArgument(length("Box width", 100));
+}
+
+void mlDef_IBrantelCross::writeDescription(txtOutput& out) const {
+  inverseOf(out, "The Inverse Brantel Cross is the inverse of the ", "BrantelCross", "Brantel Cross");
+}
+
+mlNetlistObj* mlDef_IBrantelCross::makeDefaultInstance(mlNetwork*, const mlCS_Def* cs,
+                                                       const refStdFunction&) const {
+  return new netIBrantelCross(cs, this, 50, 100);
+}
+
+mlNetlistObj* mlDef_IBrantelCross::create(const mlCS_Def* cs, exprValue&, exprValue* arguments, exprWidthProfiles&,
+                                          int32_t count, uint32_t position, mlNetwork*) {
+  return makeInverse<netIBrantelCross>(*this, cs, arguments, count, position);
+}
+
+#undef ML_CROSS_PORTS
+
+// ---- vernier -------------------------------------------------------------------------------------
+
+mlDef_VernierBase::mlDef_VernierBase(stdError_Interface* sink)
+    : mlBound_MN(sink, "Vernier", 4, 1, 1, groupMaskLib, 0, 7) {
+  addArgument(length("Base", 4));
+  addArgument(length("Resolution", 0.2));
+  addArgument(length("Stroke", 1));
+  addArgument(exprArgRecord::makeBoolean("Reference", 1, 0));
+  addClassPath("ptolemy/brantel/layout/library/curve/btVernier.java");
+}
+
+void mlDef_VernierBase::writeDescription(txtOutput& out) const {
+  out.write("Vernier can be used to measure position differences between two elements, e.g. for determining "
+            "alignment accuracy between masks. Place a Vernier with reference=true and one with reference=false "
+            "opposite each other by connecting the measurement cin to the reference cout; they are then separated "
+            "by 1 um.");
+  out.newLine();
+  out.write("The base width is the base size of a single tooth, the resolution the shift per tooth between the "
+            "reference and the measurement vernier, and the stroke the total measurable shift. The number of teeth "
+            "follows from the resolution and the stroke.");
+  out.newLine();
+}
+
+mlNetlistObj* mlDef_VernierBase::makeDefaultInstance(mlNetwork* network, const mlCS_Def* cs,
+                                                 const refStdFunction&) const {
+  return network ? new netVernier(*network, cs, this, 4, 0.2, 1, true) : nullptr;
+}
+
+mlNetlistObj* mlDef_VernierBase::create(const mlCS_Def* cs, exprValue&, exprValue* arguments, exprWidthProfiles&,
+                                    int32_t count, uint32_t position, mlNetwork* network) {
+  const double W = number(arguments, count, 0), r = number(arguments, count, 1), S = number(arguments, count, 2);
+  if (mlRefuseValues(*this, arguments, count, position) ||
+      refuseWhen(*this, W <= 0, "Width must be > 0.0", position) ||
+      refuseWhen(*this, r <= 0, "Resolution must be > 0.0", position) ||
+      refuseWhen(*this, S <= r, "Stroke must be > resolution", position) ||
+      refuseCount(*this, S / r, mlVernierMaxTicks - 1, "Stroke / resolution", position) ||
+      refuseWhen(*this, !network, "Element creation failed", position))
+    return nullptr;
+  const bool reference = std::trunc(number(arguments, count, 3)) != 0;
+  return withPosition(new netVernier(*network, cs, this, W, r, S, reference), position);
+}
+
+void mlDef_Vernier::writeExample(txtOutput& out) const {
+  out.write("Example:\n");
+  out.formattedTextOnly("%s", "<code>\n");
+  out.write("mask::CScreate(\"Demo1\", RGB(255,0,0));\nmask::CScreate(\"Demo2\", RGB(0,0,255));\n"
+            "mask::CSselect(\"Demo1\");\nml::Vernier(cin->[0] : 10,0.2,5,true);\n"
+            "mask::CSselect(\"Demo2\");\nml::Vernier(cin->[0] : 10,0.2,5,false);\n");
+  out.formattedTextOnly("%s", "</code>\n");
+  out.newLine();
+}
+
+// ---- aligner marks and resolution target ---------------------------------------------------------
+
+mlDef_AlignEVG620::mlDef_AlignEVG620(stdError_Interface* sink) : mlElmDef(sink, "AlignEVG620", 6, 1, groupMaskLib) {
+  addPort("C");
+  for (const char* name : {"Mask layer 1", "Mask layer 2", "Mask layer 3", "Mask layer 4", "Mask layer 5"})
+    addArgument(exprArgRecord::makeExpression(name, 0, 0));
+}
+
+void mlDef_AlignEVG620::writeDescription(txtOutput& out) const {
+  out.write("The Electronics Visions EV620 maskaligner is supplied with this set of standard alignment marks. "
+            "Supplying a mask layer number as argument includes the associated mark in that layer.");
+  out.newLine();
+  out.write("Note: this element works directly with mask layers, not with cross sections.");
+  out.newLine();
+}
+
+mlNetlistObj* mlDef_AlignEVG620::makeDefaultInstance(mlNetwork*, const mlCS_Def* cs, const refStdFunction&) const {
+  return new netAlignEVG620(cs, this, {1, 2, 3, 4, 5});
+}
+
+// Layer numbers run from 0 (mark left out) to 255; others would reach the
+// mask writers as layers no file can hold.
+mlNetlistObj* mlDef_AlignEVG620::create(const mlCS_Def* cs, exprValue&, exprValue* arguments, exprWidthProfiles&,
+                                        int32_t count, uint32_t position, mlNetwork*) {
+  int32_t layers[5] = {0, 0, 0, 0, 0};
+  for (int32_t k = 0; k < 5; ++k) {
+    const double value = std::trunc(number(arguments, count, static_cast<uint32_t>(k)));
+    if (refuseWhen(*this, !(value >= 0 && value <= mlMaxMaskLayer), "Mask layers must be between 0 and 255",
+                   position))
+      return nullptr;
+    layers[k] = static_cast<int32_t>(value);
+  }
+  return withPosition(new netAlignEVG620(cs, this, {layers[0], layers[1], layers[2], layers[3], layers[4]}), position);
+}
+
+mlDef_ResolutionTarget::mlDef_ResolutionTarget(stdError_Interface* sink)
+    : mlElmDef(sink, "ResolutionTarget", 1, 1, groupMaskLib) {
+  addPort("wher");
+  addArgument(length("Size of Target", 5));
+}
+
+void mlDef_ResolutionTarget::writeDescription(txtOutput&) const {}
+
+mlNetlistObj* mlDef_ResolutionTarget::makeDefaultInstance(mlNetwork*, const mlCS_Def*, const refStdFunction&) const {
+  return nullptr;
+}
+
+mlNetlistObj* mlDef_ResolutionTarget::create(const mlCS_Def* cs, exprValue&, exprValue* arguments,
+                                             exprWidthProfiles&, int32_t count, uint32_t position,
+                                             mlNetwork* network) {
+  const double w = number(arguments, count, 0);
+  if (refuseNonFinite(*this, arguments, count, position) || mlRefuseHuge(*this, arguments, count, position) ||
+      refuseWhen(*this, w <= 0.001, "Width too low", position) ||
+      refuseWhen(*this, !network, "Element creation failed", position))
+    return nullptr;
+  return withPosition(new netResolutionTarget(*network, cs, this, w), position);
+}
+
+void registerElement_Markers(mlElementRegistry& registry, stdError_Interface* sink) {
+  registry.add(new mlDef_Arrow(sink));
+  registry.add(new mlDef_MaskText(sink));
+  registry.add(new mlDef_SystemMaskText(sink));
+  registry.add(new mlDef_Cross(sink));
+  registry.add(new mlDef_ICross(sink));
+  registry.add(new mlDef_Maltese(sink));
+  registry.add(new mlDef_IMaltese(sink));
+  registry.add(new mlDef_BrantelCross(sink));
+  registry.add(new mlDef_IBrantelCross(sink));
+  registry.add(new mlDef_Vernier(sink));
+  registry.add(new mlDef_AlignEVG620(sink));
+  registry.add(new mlDef_ResolutionTarget(sink));
+}
