@@ -37,7 +37,15 @@
 class txtOutputStream;
 class drawOutput;
 class txtMenuEntry;
-class txtJavaPicture;
+
+// A Java applet being written (the stream of a Java output). finish() writes,
+// compiles and archives it once; deleting it finishes it when not done yet.
+class txtJavaPicture {
+ public:
+  virtual ~txtJavaPicture() = default;
+  // May raise through the error routine.
+  virtual void finish() = 0;
+};
 
 // The buffer a conversion writes into: a scratch buffer of the process-wide
 // ring while the text fits, a heap block (freed with the buffer) beyond that.

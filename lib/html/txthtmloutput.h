@@ -60,6 +60,7 @@ class txtHtmlOutput : public txtMenuSupport {
   void writeRaw(const char* text) override;
   bool supportsLinks() override;
   void applet(const char* cls, const char* archive, int32_t width, int32_t height, int32_t flags) override;
+  txtJavaPicture* newJavaPicture(int32_t width, int32_t height, const char* source, int32_t flags) override;
   bool endJavaPicture(txtJavaPicture* picture) override;
 
   // The icon file name of a symbol number; null when the number has none.
