@@ -402,7 +402,7 @@ std::vector<std::string> txtJavaStream::classFiles(const std::string& folder) co
   std::error_code error;
   for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
     const std::string name = entry.path().filename().string();
-    if (name.size() > className_.size() + 6 && name.compare(0, className_.size(), className_) == 0 &&
+    if (name.size() >= className_.size() + 6 && name.compare(0, className_.size(), className_) == 0 &&
         name.compare(name.size() - 6, 6, ".class") == 0)
       names.push_back(name);
   }
