@@ -348,6 +348,14 @@ class txtOutput : public stdError_Interface, public txtXmlInfo, public txtLineIn
   txtOutput* newSubDocument(int32_t kind, const char* linkText, const char* extra, const char* popup);
   void pictureEnd(int32_t kind);
   void setMultiEdit(bool on) { multiEdit_ = on; }
+  // The index suffix of form field names: none while x is -1, "[x]" while y
+  // is -1, "[x][y]" while z is -1, else "[x][y][z]".
+  void setFieldIndexes(int32_t x, int32_t y, int32_t z) {
+    fieldIndexes_[0] = x;
+    fieldIndexes_[1] = y;
+    fieldIndexes_[2] = z;
+  }
+  const int32_t* fieldIndexes() const { return fieldIndexes_; }
 
   int32_t textStyle = 0;  // 0 plain, 1 bold, 2 italic, 3 bold italic, 4 small
   txtOutputStream* stream() const { return stream_; }

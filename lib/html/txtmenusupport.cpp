@@ -261,7 +261,7 @@ void txtMenuSupport::itemWith(const char* page, int32_t action, const char* popu
   } else {
     buildLink(" <a class=\"menuItem\" href=", ">", page, action, extra.c_str(), "'", popup);
     if (text) {
-      menuWrite(text);
+      menuWrite(xmlEscape(text));
     } else {
       symbol(symbolNumber, 0);
     }
