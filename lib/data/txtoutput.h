@@ -232,10 +232,13 @@ class txtOutput : public stdError_Interface, public txtXmlInfo, public txtLineIn
   virtual void emailField(const char* text, const char* fieldName, bool editable);
   virtual void plainField(const char* text, const char* fieldName, bool editable);
   virtual void checkBox(bool checked, const char* fieldName, bool editable);
-  virtual void textField(const char* label, const char* value, const char* fieldName, int32_t size,
-                         int32_t maxLength, const char* popup, bool newRow, bool inCell, bool editable);
-  virtual void textAreaField(int32_t span, const char* value, const char* fieldName, int32_t rows,
-                             int32_t columns, bool newRow, bool inCell, bool editable);
+  // inputCheck: the keystroke check of HTML inputs (0 none, 1-10); richText:
+  // an FCKeditor area where the flavour has one.
+  virtual void textField(const char* label, const char* value, const char* fieldName, int32_t size, bool editable,
+                         const char* popup, int32_t inputCheck, bool newRow, bool inCell, bool richText);
+  virtual void textAreaField(int32_t span, const char* value, const char* fieldName, int32_t size, int32_t width,
+                             bool editable, const char* popup, int32_t inputCheck, bool newRow, bool inCell,
+                             bool richText);
   virtual void labelledCheckBox(const char* label, bool checked, const char* fieldName, const char* popup,
                                 bool newRow, bool inCell, bool editable);
   virtual void selectOpen(const char* fieldName, int32_t submitIndex, bool enabled);

@@ -260,11 +260,12 @@ void txtJavaOutput::hiddenField(const char* fieldName, const char* value) {
   formField("html_HiddenField", fieldName, quoted(value), fieldHidden, false);
 }
 
-void txtJavaOutput::textField(const char* label, const char* value, const char* fieldName, int32_t size, int32_t,
-                              const char* popup, bool newRow, bool inCell, bool) {
+void txtJavaOutput::textField(const char* label, const char* value, const char* fieldName, int32_t size, bool,
+                              const char* popup, int32_t, bool newRow, bool inCell, bool richText) {
   FieldNote note(*this);
   FieldRow row(*this, label, newRow, inCell, fieldName, popup);
-  const std::string name = formField("html_JTextField", fieldName, quoted(value), fieldNamed, true);
+  const char* type = richText ? "html_JHtmlPane" : "html_JTextField";
+  const std::string name = formField(type, fieldName, quoted(value), fieldNamed, true);
   statement("%s.setColumns(%d);\n", name.c_str(), size);
 }
 

@@ -57,8 +57,8 @@ class txtJavaOutput : public txtJavaStream, public txtMenuSupport {
   void formOpen(const char* page, int32_t action, const char* id, bool multipart, const char* extra) override;
   void formClose() override;
   void hiddenField(const char* fieldName, const char* value) override;
-  void textField(const char* label, const char* value, const char* fieldName, int32_t size, int32_t maxLength,
-                 const char* popup, bool newRow, bool inCell, bool editable) override;
+  void textField(const char* label, const char* value, const char* fieldName, int32_t size, bool editable,
+                 const char* popup, int32_t inputCheck, bool newRow, bool inCell, bool richText) override;
   void checkBox(bool checked, const char* fieldName, bool editable) override;
   void labelledCheckBox(const char* label, bool checked, const char* fieldName, const char* popup, bool newRow,
                         bool inCell, bool editable) override;

@@ -96,7 +96,7 @@ class JavaBuild : public ::testing::Test {
     }
     java.tableClose();
     java.formOpen("page", 2, "", false, "");
-    java.textField("Name", "a \"b\"", "name", 30, 0, nullptr, false, false, true);
+    java.textField("Name", "a \"b\"", "name", 30, true, nullptr, 0, false, false, false);
     java.labelledCheckBox("Keep", true, "keep", nullptr, false, false, true);
     java.button("Save", "submit", 0);
     java.formClose();

@@ -158,7 +158,7 @@ TEST_F(JavaOutput, FormFieldsNeedAnOpenFormAndGoStraightIntoTheTable) {
   java.tableBegin();
   java.newRow();
   java.labelledCheckBox("Keep", true, "keep", nullptr, false, true, true);
-  java.textField("Name", "a\"b", "name", 40, 0, nullptr, false, false, true);
+  java.textField("Name", "a\"b", "name", 40, true, nullptr, 0, false, false, false);
   java.tableClose();
   const std::string& source = java.source();
   EXPECT_NE(source.find("final btHtmlForm btform0=new btHtmlForm(this,\"/btcr/page.php?action=3\");"),
