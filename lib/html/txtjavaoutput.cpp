@@ -2,8 +2,8 @@
 #include "html/txtjavaoutput.h"
 
 #include <cstdarg>
-#include <cstdio>
 
+#include "data/label.h"
 #include "data/stderror.h"
 #include "data/textfunc.h"
 
@@ -21,24 +21,7 @@ std::string lowered(const char* text, size_t limit) {
 
 // "_" before a leading digit, every character but letters and digits "_".
 std::string identifier(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-    const bool digit = c >= '0' && c <= '9';
-    if (out.empty() && digit) out += '_';
-    out += (letter || digit) ? c : '_';
-  }
-  return out;
-}
-
-std::string vformat(const char* format, va_list args) {
-  va_list copy;
-  va_copy(copy, args);
-  const int length = std::vsnprintf(nullptr, 0, format ? format : "", copy);
-  va_end(copy);
-  std::string out(length > 0 ? static_cast<size_t>(length) : 0, '\0');
-  if (length > 0) std::vsnprintf(out.data(), out.size() + 1, format, args);
-  return out;
+  return strLabelSize<2048>(text.c_str()).makeIdentifier(nullptr).c_str();
 }
 
 }  // namespace
@@ -371,7 +354,7 @@ void txtJavaOutput::menuItemf(const char* page, int32_t action, const char* popu
                               const char* format, ...) {
   va_list args;
   va_start(args, format);
-  const std::string extra = vformat(format, args).substr(0, 2047);
+  const std::string extra = formatText(format ? format : "", args).substr(0, 2047);
   va_end(args);
   itemWithExtra(page, action, popup, text, extra);
 }
