@@ -1,8 +1,9 @@
 // Text output speed: a table of rows x 1000 real cells (1000 x 1000 by
 // default) written with cellReal into a space-padded memory output and into a
 // file output; the HTML conversion of 100 MB of mixed text; 10^5 polygons of
-// 20 points into an SVG page and into a PostScript file. Prints the size and
-// MB/s (or polygons/s) of each.
+// 20 points into an SVG page and into a PostScript file; 10^5 dsp::Cell calls
+// into a CSS-HTML file. Prints the size and MB/s (or polygons/s, cells/s) of
+// each.
 //
 //   bench_txtoutput [folder] [rows]
 #include <chrono>
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "data/txtreadyoutputs.h"
+#include "expr/expression.h"
 #include "graphics/drawplotfiles.h"
 #include "graphics/drawsvg.h"
 #include "html/txthtmloutput.h"
@@ -97,6 +99,32 @@ void pictures(const std::string& folder) {
 
 }  // namespace
 
+// 10^5 cells through the body of dsp::Cell, as a script's calls reach it,
+// into a CSS-HTML file (ten cells a row).
+void dspCells(const std::string& folder) {
+  const std::string path = folder + "/bench_dsp_cells.html";
+  const auto start = std::chrono::steady_clock::now();
+  constexpr int kCells = 100000;
+  {
+    txtFileCssHtmlOutput page(path.c_str(), "w");
+    exprRunnerBase runner(0, ccRefOutput(&page), nullptr, 64);
+    exprWidthProfiles profiles;
+    exprValue result;
+    const double widths[10] = {8, 8, 8, 8, 8, 8, 8, 8, 8, 8};
+    exprValue open[2] = {exprValue(1), exprValue(widths, 10)};
+    runner.tableOpen(result, open, profiles, 2);
+    for (int i = 0; i < kCells; ++i) {
+      if (i % 10 == 0) runner.Row(result, nullptr, profiles, 0);
+      exprValue cell[3] = {exprValue(i * 0.5), exprValue(1), exprValue(2)};
+      runner.Cell(result, cell, profiles, 3);
+    }
+    runner.tableClose(result, nullptr, profiles, 0);
+  }
+  const double elapsed = seconds(start);
+  std::printf("dsp::Cell %d cells in %6.3f s: %9.0f cells/s\n", kCells, elapsed, kCells / elapsed);
+  std::filesystem::remove(path);
+}
+
 int main(int argc, char** argv) {
   const std::string folder = argc > 1 ? argv[1] : std::filesystem::temp_directory_path().string();
   const int rows = argc > 2 ? std::atoi(argv[2]) : 1000;
@@ -122,5 +150,6 @@ int main(int argc, char** argv) {
   std::filesystem::remove(path);
   htmlConversion();
   pictures(folder);
+  dspCells(folder);
   return 0;
 }

@@ -136,8 +136,9 @@ void exprRunnerBase::openOutput(int32_t n) {
       const std::string type = lowered(fields[1]);
       use.assignError(fileOutput(type, name.c_str(), fields[2].c_str()));
       if (!isOpenFile(use.get())) runtimeError(("Can not open output file " + name).c_str());
-      // A page gets its head, so that it is a whole page when it ends.
-      if (isPage(type)) use->documentOpen(title.c_str());
+      // A page gets its head, so that it is a whole page when it ends; an
+      // XML document its declaration and document element.
+      if (isPage(type) || type == "xml") use->documentOpen(title.c_str());
     }
     if (txtOutput* out = use.get()) out->heading(title.c_str(), 1);
   }
@@ -218,7 +219,14 @@ bool exprInterpOutput(exprRunState& s, const exprInst& in) {
     }
     case 82: {
       int32_t k = stack.top().asInt();
-      if (ccRefOutput* o = r.numberedOutputs.lookup(k)) *o = ccRefOutput();
+      if (ccRefOutput* o = r.numberedOutputs.lookup(k)) {
+        // The elements the script left open end with the file, so that an
+        // XML document is whole.
+        if (txtOutput* out = o->get()) {
+          while (out->xmlDepth() > 0) out->xmlClose();
+        }
+        *o = ccRefOutput();
+      }
       r.numberedOutputs.remove(decltype(r.numberedOutputs)::Entry{k, ccRefOutput()});
       return true;
     }
