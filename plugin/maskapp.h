@@ -16,9 +16,10 @@
 
 #include "mask/crosssection.h"
 #include "mask/mask.h"
+#include "mask/masksettings.h"
 #include "netlist/scriptrunner.h"
 
-class exprRunnerMaskApp : public mlScriptRunner {
+class exprRunnerMaskApp : public mlScriptRunner, public exprBtMaskSettings {
  public:
   enum CrossSectionKind : int32_t { crossSectionPlain = 0, crossSectionFilter = 1, crossSectionMaskFile = 2 };
   static constexpr int32_t firstCrossSectionNumber = 20000;
@@ -47,6 +48,13 @@ class exprRunnerMaskApp : public mlScriptRunner {
   // "mask::CSattr": attribute position 0..3 (dAlpha, dPath, GridX, GridY)
   // and a value for the current cross section; nothing for the default one.
   bool CSattr(exprValue& result, exprValue* args, exprWidthProfiles& profiles, int32_t count) override;
+  // "mask::AddLayer" (name, number, colour, visible, filled): declares a
+  // layer of the mask with its colour; the result is its number. A left-out
+  // or undefined number takes nextLayer, which then grows.
+  bool AddLayer(exprValue& result, exprValue* args, exprWidthProfiles& profiles, int32_t count) override;
+  // "mask::AddGrid" (layer, path error, angle step in degrees): sampling
+  // settings for one layer of the current cross section.
+  bool AddGrid(exprValue& result, exprValue* args, exprWidthProfiles& profiles, int32_t count) override;
 
  private:
   btMask* mask_;
