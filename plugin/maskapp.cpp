@@ -77,6 +77,7 @@ void registerMaskAppBuiltins() {
     layer->args.append(optional(Arg::makeColor("Color", 0xFFFFFFu)));
     layer->args.append(optional(Arg::makeBoolean("Visible", 1, 0)));
     layer->args.append(optional(Arg::makeBoolean("Filled", 0, 0)));
+    registerMaskAppCommands();
     return true;
   }();
   (void)registered;

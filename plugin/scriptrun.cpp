@@ -115,6 +115,7 @@ RunEnd compileRunHandOver(LibraryState& state, const char* script, txtdllOutputS
     collector.flush();
     collector.rewind();
     prepareRunner(state, runner, mask);
+    runner.setHostCallbacks(&state.host);
     mask.setRunner(held);
     held.release();
     if (!compileReported(state, runner, script, collector)) {
