@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "mask/crosssection.h"
 #include "mask/mask.h"
@@ -77,6 +78,11 @@ class exprRunnerMaskApp : public mlScriptRunner, public exprBtMaskSettings {
   // "mask::Slicer" (mode, x1, x2, host): cuts the mask along x1..x2. No
   // outside viewer is connected: it warns whether slices were found.
   bool Slicer(exprValue& result, exprValue* args, exprWidthProfiles& profiles, int32_t count) override;
+  // The texts of the failed exports of the run, each ending in a line break
+  // (empty: none), and the script line of the first.
+  void noteExportFailure(const char* text);
+  const std::string& exportFailures() const { return exportFailures_; }
+  int32_t exportFailureLine() const { return exportFailureLine_; }
   // The callbacks "mask::lomira" hands the mask to (null: none).
   void setHostCallbacks(const lomscript::HostCallbacks* host) { host_ = host; }
 
@@ -86,6 +92,8 @@ class exprRunnerMaskApp : public mlScriptRunner, public exprBtMaskSettings {
 
   btMask* mask_;
   const lomscript::HostCallbacks* host_ = nullptr;
+  std::string exportFailures_;
+  int32_t exportFailureLine_ = 0;
   bool autoView_;
   int32_t nextLayer_ = 1;
   int32_t nextCrossSection_ = firstCrossSectionNumber;

@@ -47,17 +47,15 @@ std::string expandedPath(const exprValue& value) {
   return path;
 }
 
-// Failures of an export are errors of the run (they reach the host after the
-// run); warnings and notes stay messages of the run.
+// Every text of an export is a message of the run; the failures (level 200)
+// are also kept as the run's export failures, which reach the host after
+// the run while the script goes on.
 class exportErrors : public stdError_Interface {
  public:
   explicit exportErrors(exprRunnerMaskApp& runner) : runner_(runner) {}
   void message(int32_t level, const char* text, int32_t) override {
-    if (level >= 200) {
-      runner_.runtimeError(text);
-    } else {
-      runner_.message(level, text, 0);
-    }
+    runner_.message(level, text, 0);
+    if (level >= 200) runner_.noteExportFailure(text);
   }
 
  private:
@@ -187,4 +185,10 @@ bool exprRunnerMaskApp::Slicer(exprValue&, exprValue* args, exprWidthProfiles&, 
   const bool found = net().slice(request) && !request.shapes.empty();
   warning(found ? kNoViewer : kNoSlices);
   return true;
+}
+
+void exprRunnerMaskApp::noteExportFailure(const char* text) {
+  if (exportFailures_.empty()) exportFailureLine_ = static_cast<int32_t>(exprSrcPosition::unpack(currentPosition).line);
+  exportFailures_ += text ? text : "";
+  if (exportFailures_.empty() || exportFailures_.back() != '\n') exportFailures_ += '\n';
 }

@@ -130,3 +130,39 @@ TEST_F(CsCommands, SlicerWarnsWhetherItFoundSlicesAndSendsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Reported {
+  std::vector<std::string> errors;
+  int polygons = 0;
+};
+Reported* reported = nullptr;
+void onError(const char* text, int) { reported->errors.emplace_back(text); }
+void onLayer(const char*) {}
+void onPolygon(int, const double*) { ++reported->polygons; }
+
+// A failed export is an error of the run: after the hand-over its text
+// reaches the host's error callback; the script went on to its end.
+TEST(ExportCommands, FailedExportReachesTheHostAfterTheHandOver) {
+  Reported seen;
+  reported = &seen;
+  tr2l::LibraryState state;
+  state.host = {};
+  state.host.error = onError;
+  state.host.layer = onLayer;
+  state.host.polygon = onPolygon;
+  tr2l::executeScript(state,
+                      "ml::Straight(cin->[0,0,0] : wfix(2), 100);\n"
+                      "mask::gdsii(\"/nonexistent-folder/x.gds\");\n"
+                      "ml::Straight(last : wfix(2), 50);\n");
+  EXPECT_EQ(seen.polygons, 2) << "the script went on";
+  ASSERT_EQ(seen.errors.size(), 1u);
+  EXPECT_EQ(seen.errors[0], "Could not write file.\nCheck permissions and available diskspace\n");
+  seen = {};
+  tr2l::executeScript(state, "ml::Straight(cin->[0,0,0] : wfix(2), 100);\nmask::gdsii(\"~/fine.gds\");\n");
+  EXPECT_TRUE(seen.errors.empty()) << seen.errors[0];
+  reported = nullptr;
+}
+
+}  // namespace
