@@ -13,12 +13,14 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "mask/crosssection.h"
 #include "mask/mask.h"
+#include "mask/masksettings.h"
 #include "netlist/scriptrunner.h"
 
-class exprRunnerMaskApp : public mlScriptRunner {
+class exprRunnerMaskApp : public mlScriptRunner, public exprBtMaskSettings {
  public:
   enum CrossSectionKind : int32_t { crossSectionPlain = 0, crossSectionFilter = 1, crossSectionMaskFile = 2 };
   static constexpr int32_t firstCrossSectionNumber = 20000;
@@ -47,9 +49,51 @@ class exprRunnerMaskApp : public mlScriptRunner {
   // "mask::CSattr": attribute position 0..3 (dAlpha, dPath, GridX, GridY)
   // and a value for the current cross section; nothing for the default one.
   bool CSattr(exprValue& result, exprValue* args, exprWidthProfiles& profiles, int32_t count) override;
+  // "mask::AddLayer" (name, number, colour, visible, filled): declares a
+  // layer of the mask with its colour; the result is its number. A left-out
+  // or undefined number takes nextLayer, which then grows.
+  bool AddLayer(exprValue& result, exprValue* args, exprWidthProfiles& profiles, int32_t count) override;
+  // "mask::AddGrid" (layer, path error, angle step in degrees): sampling
+  // settings for one layer of the current cross section.
+  bool AddGrid(exprValue& result, exprValue* args, exprWidthProfiles& profiles, int32_t count) override;
+
+  // "mask::gdsii", "mask::cif", "mask::msk": the netlist becomes the mask,
+  // which is written to the file (a leading "~" expanded); "mask::lomira"
+  // hands it to the host's callbacks. The last argument is the layer set.
+  // A failed export is an error of the run; the script goes on.
+  bool gdsii(exprValue& result, exprValue* args, exprWidthProfiles& profiles, int32_t count) override;
+  bool cif(exprValue& result, exprValue* args, exprWidthProfiles& profiles, int32_t count) override;
+  bool msk(exprValue& result, exprValue* args, exprWidthProfiles& profiles, int32_t count) override;
+  bool lomira(exprValue& result, exprValue* args, exprWidthProfiles& profiles, int32_t count) override;
+  // "mask::CScreate" (name, template, colour, visible, filled): a cross
+  // section (a filter one unless the template says otherwise) that becomes
+  // current, and a layer of its name and number that is not enabled.
+  bool CScreate(exprValue& result, exprValue* args, exprWidthProfiles& profiles, int32_t count) override;
+  // "mask::CSadd" (material): a new top layer of the current filter cross
+  // section; nothing for any other kind.
+  bool CSadd(exprValue& result, exprValue* args, exprWidthProfiles& profiles, int32_t count) override;
+  // "mask::CSselect" (name): answers the current cross section's name, then
+  // selects the named one when a name is given.
+  bool CSselect(exprValue& result, exprValue* args, exprWidthProfiles& profiles, int32_t count) override;
+  // "mask::Slicer" (mode, x1, x2, host): cuts the mask along x1..x2. No
+  // outside viewer is connected: it warns whether slices were found.
+  bool Slicer(exprValue& result, exprValue* args, exprWidthProfiles& profiles, int32_t count) override;
+  // The texts of the failed exports of the run, each ending in a line break
+  // (empty: none), and the script line of the first.
+  void noteExportFailure(const char* text);
+  const std::string& exportFailures() const { return exportFailures_; }
+  int32_t exportFailureLine() const { return exportFailureLine_; }
+  // The callbacks "mask::lomira" hands the mask to (null: none).
+  void setHostCallbacks(const lomscript::HostCallbacks* host) { host_ = host; }
 
  private:
+  enum ExportFormat : int32_t { exportGds = 0, exportCif = 1, exportHost = 2, exportMsk = 3 };
+  bool exportMask(int32_t format, const char* path, int32_t flavour, const exprValue& layerSet);
+
   btMask* mask_;
+  const lomscript::HostCallbacks* host_ = nullptr;
+  std::string exportFailures_;
+  int32_t exportFailureLine_ = 0;
   bool autoView_;
   int32_t nextLayer_ = 1;
   int32_t nextCrossSection_ = firstCrossSectionNumber;
@@ -64,3 +108,5 @@ class exprRunnerMaskAppSng : public exprRunnerMaskApp {
 // Registers the mask application's built-in definitions ("mask::CSattr");
 // once per process, the runner's constructor calls it.
 void registerMaskAppBuiltins();
+// The export, cross-section and slicer commands (maskapp_commands.cpp).
+void registerMaskAppCommands();

@@ -98,6 +98,11 @@ RunEnd runEnd(LibraryState& state, const exprRunnerMaskApp& runner, const exprDe
     std::snprintf(text, sizeof text, timeoutMessage, static_cast<double>(timeout));
     end.text = text;
     end.line = static_cast<int32_t>(exprSrcPosition::unpack(runner.currentPosition).line);
+    if (!runner.exportFailures().empty()) end.text += "\n" + runner.exportFailures();
+  } else if (!runner.exportFailures().empty()) {
+    // A failed export does not stop the script, but the run failed.
+    end.text = runner.exportFailures();
+    end.line = runner.exportFailureLine();
   }
   return end;
 }
@@ -115,6 +120,7 @@ RunEnd compileRunHandOver(LibraryState& state, const char* script, txtdllOutputS
     collector.flush();
     collector.rewind();
     prepareRunner(state, runner, mask);
+    runner.setHostCallbacks(&state.host);
     mask.setRunner(held);
     held.release();
     if (!compileReported(state, runner, script, collector)) {

@@ -7,8 +7,9 @@
 //   for a compile ended by an exception); nothing else;
 // - otherwise the polygons of the mask (layer and polygon callbacks); when
 //   the run ended by a run-time error or the time-out, its text and line
-//   follow once through the error callback. A stop the host asked for is
-//   not reported.
+//   follow once through the error callback, as do the texts of exports that
+//   failed while the script went on. A stop the host asked for is not
+//   reported.
 //
 // Threads: a run happens on the caller's thread; its watchdog is joined
 // before the run returns. stop() may come from any thread, also from

@@ -23,6 +23,7 @@
 #include "mask/maskelement.h"
 
 class exprRunnerBase;
+class maskLayerColorTable;
 class stdError_Interface;
 class txtOutput;
 namespace lomscript {
@@ -143,6 +144,15 @@ class btMask {
   // error target at level 200; false when the export failed.
   bool exportHost(stdError_Interface* errorTarget, void* context, const ccVarArray<uint32_t>* layerList,
                   const lomscript::HostCallbacks* host);
+  // The file writers (mask/gdswriter.h, mask/cifwriter.h, mask/mskwriter.h):
+  // the path's leading "~" is expanded, the file is replaced whole, and a
+  // failed export leaves an older file as it was. colours may be null.
+  bool exportGds(const char* path, stdError_Interface* errorTarget, void* context,
+                 const ccVarArray<uint32_t>* layerList);
+  bool exportCif(const char* path, bool standard, const maskLayerColorTable* colours, stdError_Interface* errorTarget,
+                 void* context, const ccVarArray<uint32_t>* layerList);
+  bool exportMsk(const char* path, const maskLayerColorTable* colours, stdError_Interface* errorTarget, void* context,
+                 const ccVarArray<uint32_t>* layerList);
 
   const Tree& tree() const { return tree_; }
   Tree& tree() { return tree_; }

@@ -129,6 +129,7 @@ const char* maskWriterErrorText(int32_t code) {
     case 4: return "Internal error: no polygon data";
     case 5: return "Internal error: polygon splitter failed";
     case 6: return "no layer or polygon callback";
+    case 7: return "Coordinate outside the range of the file format";
     default: return "Internal error: unknown error";
   }
 }

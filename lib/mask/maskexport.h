@@ -61,6 +61,10 @@ class maskExport : public maskExport_Interface, public stdErrorForwarder, public
   int32_t maxWire() const { return maxWire_; }
   btMask* mask() const { return mask_; }
 
+ protected:
+  // A format whose records bound a polygon lowers the configured limit.
+  void setMaxBoundary(uint32_t limit) { maxBoundary_ = limit; }
+
  private:
   uint32_t maxBoundary_;
   int32_t maxWire_;
@@ -71,5 +75,6 @@ class maskExport : public maskExport_Interface, public stdErrorForwarder, public
 };
 
 // The shared error texts of the host, CIF and MSK writers: 0 "No error" ...
-// 5 "Internal error: polygon splitter failed", 6 a host without callbacks.
+// 5 "Internal error: polygon splitter failed", 6 a host without callbacks,
+// 7 a coordinate the file format cannot hold.
 const char* maskWriterErrorText(int32_t code);

@@ -36,6 +36,28 @@ LayerLook ReadLook(std::string_view text) {
   return look;
 }
 
+// "L<n>" whose comment begins with the same number n: that number is the
+// index, whatever version the head names (the script engine writes such
+// layers under a head without a version). The number is taken from the
+// comment only then.
+bool TakeIndexOfShortName(const std::string& shortName, CifFields& f, int32_t& index) {
+  if (shortName.size() < 2 || shortName.size() > 7 || shortName[0] != 'L') return false;
+  int32_t n = 0;
+  for (size_t i = 1; i < shortName.size(); ++i) {
+    if (!IsDigit(shortName[i])) return false;
+    n = n * 10 + (shortName[i] - '0');
+  }
+  if (!IsDigit(f.Current())) return false;
+  const size_t start = f.Position();
+  int32_t given = -1;
+  if (f.Int(given) && given == n && !IsDigit(f.Current())) {
+    index = given;
+    return true;
+  }
+  f.SetPosition(start);
+  return false;
+}
+
 }  // namespace
 
 void CifReader::ReadLayer() {
@@ -66,8 +88,9 @@ void CifReader::ReadLayer() {
 
 // A comment with "Lomira:" or "VivavudOrez:" defines the layer: its index
 // (in files of version 2.70 and later; older ones take a short name that
-// begins with a digit as the index), its long name up to '/' ('~' read as a
-// blank) and its look.
+// begins with a digit as the index, and a short name "L<n>" the number n
+// that the comment repeats), its long name up to '/' ('~' read as a blank)
+// and its look.
 bool CifReader::CreateLayerFromComment(const std::string& shortName) {
   size_t at = std::string::npos, keyLength = 0;
   for (const char* key : {"Lomira:", "VivavudOrez:"}) {
@@ -81,7 +104,7 @@ bool CifReader::CreateLayerFromComment(const std::string& shortName) {
   int32_t index = -1;
   if (version_ >= 270) {
     if (IsDigit(f.Current()) || f.Current() == '-') f.Int(index);
-  } else if (IsDigit(shortName[0])) {
+  } else if (!TakeIndexOfShortName(shortName, f, index) && IsDigit(shortName[0])) {
     size_t pos = 0;
     index = static_cast<int32_t>(std::min<int64_t>(ReadDigits(shortName, pos), 256));
   }

@@ -95,6 +95,19 @@ const DialectCase kCases[] = {
       "layer 12 short=\"12\" name=\"Metal\" fill=ff0000 outline=ff0000 fillstyle=0 "
       "outlinestyle=0 datatype=0 clearfield=1"},
      {}},
+    {"ScriptEngineHeadWithoutVersionTakesTheRepeatedLayerNumber",
+     "(CIF written by Brantel B.V. software);\r\n(1 unit = 0.001 micron);\r\n(Layer names:);\r\n"
+     "L L1; (Lomira: 1 wg/0f0080ff 0f0080ff);\r\nL L12; (Lomira: 12 clad/0f000000 0f000000);\r\n",
+     {"layer 1 short=\"L1\" name=\"wg\" fill=0080ff outline=0080ff fillstyle=-1 outlinestyle=0 "
+      "datatype=0 clearfield=1",
+      "layer 12 short=\"L12\" name=\"clad\" fill=000000 outline=000000 fillstyle=-1 outlinestyle=0 "
+      "datatype=0 clearfield=1"},
+     {}},
+    {"LayerNumberNotRepeatedInTheCommentIsPartOfTheName",
+     "(CIF written by Brantel B.V. software); L L2; (Lomira: 3 x/00000000);",
+     {"layer 0 short=\"L2\" name=\"3 x\" fill=000000 outline=000000 fillstyle=0 outlinestyle=0 "
+      "datatype=0 clearfield=1"},
+     {}},
     {"TakenLayerIndexGivesFirstFree",
      "(CIF written by Lomira 4.1); L A; (Lomira: 3 First/00000001); L B; (Lomira: 3 Second/2);",
      {"layer 0 short=\"B\" name=\"Second\" fill=000002 outline=000002 fillstyle=0 "

@@ -1,0 +1,38 @@
+// The CIF writers: the standard flavour (writer "cif", unit 0.01 um, symbol
+// 1 at scale 1) and the editor's flavour (writer "lomcif", unit 0.001 um
+// through symbol 1 at scale 1/10, called "MainSymbol"), whose head lists the
+// enabled layers with their names and colours in comments the editor reads:
+// "L L<n>; (Lomira: <n> <name>/<colour> <colour>);". Flat output: one
+// polygon statement per polygon piece, a layer statement before each run of
+// polygons on one layer; at most five coordinate pairs per line.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "mask/masktextwriter.h"
+
+class cifwriter : public maskTextWriter {
+ public:
+  // standard: the standard flavour, else the editor's.
+  cifwriter(stdError_Interface* errorTarget, bool standard, btMask* mask, void* context);
+
+  // The head (a leading "~" of the path expanded); colours may be null (no
+  // layer list).
+  bool open(const char* path, const maskLayerColorTable* colours);
+  bool open(maskOutputSink& sink, const maskLayerColorTable* colours);
+  bool writePolygon(const ccGenericStore<shapePoint>& points) override;
+  bool chooseLayer(int32_t layer);
+  bool close();
+
+  // The colour text of a layer comment: "0f" and blue, green, red in hex.
+  static std::string colourText(const maskLayerColor& colour);
+
+ private:
+  bool writeHead();
+  bool writeLayerList();
+
+  bool standard_;
+  int32_t currentLayer_ = -1;
+  std::string statement_;
+};

@@ -1,0 +1,52 @@
+// Where a mask file writer's bytes go: a file that is replaced whole (the
+// bytes go to a fresh file beside it, renamed over it by finish), or memory
+// (tests and fuzzers). A writer that stops before finish leaves an older
+// file as it was.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "bt_wx/replacefile.h"
+
+class maskOutputSink {
+ public:
+  virtual ~maskOutputSink() = default;
+  // False once a write failed.
+  virtual bool write(std::string_view bytes) = 0;
+  // Completes the output; false when it could not be completed.
+  virtual bool finish() = 0;
+  // Drops what was written (an older file stays whole).
+  virtual void abandon() = 0;
+};
+
+class maskFileSink : public maskOutputSink {
+ public:
+  // The path is used as given; open() answers whether the new file was made.
+  bool open(const char* path) { return file_.open(path, false); }
+  bool write(std::string_view bytes) override {
+    return file_.isOpen() && file_.write(bytes.data(), bytes.size()) == bytes.size();
+  }
+  bool finish() override { return file_.isOpen() && file_.commit(); }
+  void abandon() override { file_.abandon(); }
+
+ private:
+  ccReplacingFile file_;
+};
+
+class maskMemorySink : public maskOutputSink {
+ public:
+  bool write(std::string_view bytes) override {
+    if (finished_) return false;
+    text.append(bytes);
+    return true;
+  }
+  bool finish() override { return finished_ = true; }
+  void abandon() override { text.clear(); }
+
+  std::string text;
+
+ private:
+  bool finished_ = false;
+};

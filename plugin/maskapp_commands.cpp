@@ -1,0 +1,194 @@
+// The mask application's export, cross-section and slicer commands:
+// "mask::gdsii", "mask::cif", "mask::msk", "mask::lomira", "mask::CScreate",
+// "mask::CSadd", "mask::CSselect" and "mask::Slicer".
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include "bt_wx/userfiles.h"
+#include "expr/builtinargs.h"
+#include "maskapp.h"
+
+namespace {
+
+using Arg = exprArgRecord;
+
+constexpr int32_t kUnitLength = 21;
+constexpr const char* kTemplates = "virtual\tfilter\tmaskfile";
+constexpr const char* kNoSlices =
+    "No slices found. Please check your Material / Cross-section settings (maskfile vs virtual?).\n"
+    "Nothing to be send to Quarrystep.\n";
+constexpr const char* kNoViewer = "Could not connect to Quarrystep.\n";
+
+Arg optional(Arg record, bool blank = false) {
+  record.optional = true;
+  record.undefinedDefaultShown = blank;
+  return record;
+}
+
+Arg layerSet() { return optional(Arg::makeArray("Layer set", 0, 100, "", 0), true); }
+
+template <bool (exprArgChecker::*Body)(exprValue&, exprValue*, exprWidthProfiles&, int32_t)>
+maskgen_sptGlbDef* command(const char* name, uint32_t count) {
+  return new maskgen_sptGlbDef(groupMask, name, &exprArgChecker::bodyCallback<Body>, count);
+}
+
+// The layers of a "Layer set" argument: each element of an array, a single
+// number, nothing for an undefined value.
+void readLayerSet(const exprValue& value, ccVarArray<uint32_t>& layers) {
+  if (!value.hasData()) return;
+  for (uint32_t i = 0; i < value.elementCount(); ++i)
+    layers.append(static_cast<uint32_t>(value.element(i).asInt()));
+}
+
+std::string expandedPath(const exprValue& value) {
+  char path[userPathSize];
+  expandUserPath(value.asText().c_str(), path, sizeof path);
+  return path;
+}
+
+// Every text of an export is a message of the run; the failures (level 200)
+// are also kept as the run's export failures, which reach the host after
+// the run while the script goes on.
+class exportErrors : public stdError_Interface {
+ public:
+  explicit exportErrors(exprRunnerMaskApp& runner) : runner_(runner) {}
+  void message(int32_t level, const char* text, int32_t) override {
+    runner_.message(level, text, 0);
+    if (level >= 200) runner_.noteExportFailure(text);
+  }
+
+ private:
+  exprRunnerMaskApp& runner_;
+};
+
+}  // namespace
+
+void registerMaskAppCommands() {
+  auto* gds = command<&exprArgChecker::gdsii>("gdsii", 2);
+  gds->args.append(Arg::makeFilename("Filename", "export.gds", "GDSII stream format(*.gds)|*.gds"));
+  gds->args.append(layerSet());
+
+  auto* cif = command<&exprArgChecker::cif>("cif", 3);
+  cif->args.append(Arg::makeFilename("Filename", "export.cif", "Caltech CIF format(*.cif)|*.cif"));
+  cif->args.append(optional(Arg::makeChoice("CIF version", "Lomira", "Lomira\tStandard", 0)));
+  cif->args.append(layerSet());
+
+  command<&exprArgChecker::lomira>("lomira", 1)->args.append(layerSet());
+
+  auto* msk = command<&exprArgChecker::msk>("msk", 2);
+  msk->args.append(Arg::makeFilename("Filename", "export.msk", "VivavudOrez format(*.msk)|*.msk"));
+  msk->args.append(layerSet());
+
+  auto* create = command<&exprArgChecker::CScreate>("CScreate", 5);
+  create->args.append(Arg::makeString("Name", "cs", 0));
+  create->args.append(optional(Arg::makeList("Template", "filter", kTemplates, 0)));
+  create->args.append(optional(Arg::makeColor("Color", 0xFFFFFFu)));
+  create->args.append(optional(Arg::makeBoolean("Visible", 1, 0)));
+  create->args.append(optional(Arg::makeBoolean("Filled", 0, 0)));
+
+  command<&exprArgChecker::CSadd>("CSadd", 1)->args.append(Arg::makeMaterial("Material", "Si", 1));
+  command<&exprArgChecker::CSselect>("CSselect", 1)->args.append(optional(Arg::makeString("Name", "cs", 0), true));
+
+  auto* slicer = command<&exprArgChecker::Slicer>("Slicer", 4);
+  slicer->args.append(Arg::makeList("View mode", "Append", "Clear\tAppend", 0));
+  slicer->args.append(Arg::makeArray("x1", 2, 2, "0.0,-10.0", kUnitLength));
+  slicer->args.append(Arg::makeArray("x2", 2, 2, "0.0,10.0", kUnitLength));
+  slicer->args.append(optional(Arg::makeString("host", "localhost", 0), true));
+}
+
+bool exprRunnerMaskApp::exportMask(int32_t format, const char* path, int32_t flavour, const exprValue& layerArg) {
+  if (!mask_) return true;
+  ccVarArray<uint32_t> layers(8);
+  readLayerSet(layerArg, layers);
+  const ccVarArray<uint32_t>* filter = layers.isEmpty() ? nullptr : &layers;
+  static const char* const titles[] = {"GDS Generation", "CIF generation", "Lomira generation", "MSK Generation"};
+  static const int32_t modes[] = {4, 5, 5, 6};
+  pctSetTitle(titles[format]);
+  btMask& built = netlistToMask(modes[format], false, 0, nullptr);
+  exportErrors errors(*this);
+  switch (format) {
+    case exportGds: built.exportGds(path, &errors, nullptr, filter); break;
+    case exportCif: built.exportCif(path, flavour == 1, &maskLayerColors(), &errors, nullptr, filter); break;
+    case exportHost: built.exportHost(&errors, nullptr, filter, host_); break;
+    default: built.exportMsk(path, &maskLayerColors(), &errors, nullptr, filter); break;
+  }
+  pctSetTitle("");
+  return true;
+}
+
+bool exprRunnerMaskApp::gdsii(exprValue&, exprValue* args, exprWidthProfiles&, int32_t count) {
+  return exportMask(exportGds, expandedPath(builtinArg(args, count, 0)).c_str(), 0, builtinArg(args, count, 1));
+}
+
+bool exprRunnerMaskApp::cif(exprValue&, exprValue* args, exprWidthProfiles&, int32_t count) {
+  const int32_t flavour = builtinArgDefined(args, count, 1) ? builtinArg(args, count, 1).asInt() : 0;
+  return exportMask(exportCif, expandedPath(builtinArg(args, count, 0)).c_str(), flavour, builtinArg(args, count, 2));
+}
+
+bool exprRunnerMaskApp::lomira(exprValue&, exprValue* args, exprWidthProfiles&, int32_t count) {
+  return exportMask(exportHost, "", 0, builtinArg(args, count, 0));
+}
+
+bool exprRunnerMaskApp::msk(exprValue&, exprValue* args, exprWidthProfiles&, int32_t count) {
+  return exportMask(exportMsk, expandedPath(builtinArg(args, count, 0)).c_str(), 0, builtinArg(args, count, 1));
+}
+
+bool exprRunnerMaskApp::CScreate(exprValue&, exprValue* args, exprWidthProfiles&, int32_t count) {
+  if (count < 1 || count > 5) return true;
+  int32_t kind = crossSectionFilter;
+  maskLayerColor colour{255, 255, 255, 1};
+  bool visible = true;
+  if (builtinArgDefined(args, count, 4)) colour.filled = builtinArg(args, count, 4).asInt() != 0 ? 1 : 0;
+  if (builtinArgDefined(args, count, 3)) visible = builtinArg(args, count, 3).asInt() != 0;
+  builtinArgColour(builtinArg(args, count, 2), colour.red, colour.green, colour.blue);
+  if (builtinArgDefined(args, count, 1)) kind = builtinArg(args, count, 1).asInt();
+  const strLabelSize<768> name = builtinArg(args, count, 0).asText();
+  createCrossSection(name.c_str(), kind, false);
+  addLayer(btMaskLayer(name.c_str(), nextCrossSection_ - 1, false), colour, visible);
+  return true;
+}
+
+bool exprRunnerMaskApp::CSadd(exprValue&, exprValue*, exprWidthProfiles&, int32_t) {
+  auto* filter = dynamic_cast<mlCS_filter*>(currentCrossSectionForEdit());
+  if (!filter || materialArgs.empty()) return true;
+  filter->addFilterObject(materialArgs.front());
+  return true;
+}
+
+bool exprRunnerMaskApp::CSselect(exprValue& result, exprValue* args, exprWidthProfiles&, int32_t count) {
+  const mlCS_Def* current = currentCrossSection();
+  result = exprValue((current ? current : &defaultCrossSection())->name.c_str());
+  if (builtinArgDefined(args, count, 0)) selectCrossSection(builtinArg(args, count, 0).asText().c_str());
+  return true;
+}
+
+// The frame of the cut: x1 at the origin, the cut along +y, centred on it.
+bool exprRunnerMaskApp::Slicer(exprValue&, exprValue* args, exprWidthProfiles&, int32_t count) {
+  const exprValue &from = builtinArg(args, count, 1), &to = builtinArg(args, count, 2);
+  const shapePoint x1{from.element(0).asDouble(), from.element(1).asDouble()};
+  const shapePoint x2{to.element(0).asDouble(), to.element(1).asDouble()};
+  const double length = std::hypot(x2.x - x1.x, x2.y - x1.y);
+  const double angle = std::atan2(x2.y - x1.y, x2.x - x1.x);
+  mlSliceRequest request;
+  request.transform = afTranslation(0, -length / 2)
+                          .compose(afRotation(std::numbers::pi / 2 - angle))
+                          .compose(afTranslation(-x1.x, -x1.y));
+  request.coordinate = 0;
+  request.x0 = -1, request.x1 = 1;
+  request.y0 = -length / 2, request.y1 = length / 2;
+  if (mask_) {
+    mask_->clearElements();
+    mask_->releaseOtherRunner(this);
+    net().expandToMask(*mask_, 2, false, 0, nullptr);
+  }
+  const bool found = net().slice(request) && !request.shapes.empty();
+  warning(found ? kNoViewer : kNoSlices);
+  return true;
+}
+
+void exprRunnerMaskApp::noteExportFailure(const char* text) {
+  if (exportFailures_.empty()) exportFailureLine_ = static_cast<int32_t>(exprSrcPosition::unpack(currentPosition).line);
+  exportFailures_ += text ? text : "";
+  if (exportFailures_.empty() || exportFailures_.back() != '\n') exportFailures_ += '\n';
+}
