@@ -20,6 +20,8 @@ void registerCoreTables() {
     registerCurveClasses();
     registerReportOutputs();
     registerMaterialBuiltins();
+    registerActiveMaterialBuiltins();
+    registerEtchBuiltins();
     return true;
   }();
   (void)registered;

@@ -128,15 +128,15 @@ const Planned kAllDefinitions[] = {
     // "sim": annotations, reports, materials and etching.
     {groupSim, "Info", 73}, {groupSim, "BezierArrow", 73}, {groupSim, "ReportOption", 73},
     {groupSim, "Report", 73}, {groupSim, "Animate", 73}, {groupSim, "AddMaterial", 0},
-    {groupSim, "GetResponse", 74}, {groupSim, "SetResponse", 74}, {groupSim, "general", 0},
+    {groupSim, "GetResponse", 0}, {groupSim, "SetResponse", 0}, {groupSim, "general", 0},
     // "sys", first part.
     {groupSys, "sysSetLevel", 0}, {groupSys, "include", 0}, {groupSys, "SetMaterialDisplayProperties", 0},
     {groupSys, "showMaterialTable", 0},
     // "mat": active materials.
-    {groupMat, "addIon", 74}, {groupMat, "setIonConcentration", 74}, {groupMat, "setBranchingRatio", 74},
-    {groupMat, "addQuadraticProcess", 74}, {groupMat, "addMultiplet", 74}, {groupMat, "addStarkLevel", 74},
-    {groupMat, "setFluorescentLifetime", 74}, {groupMat, "setNonRadiativeFraction", 74},
-    {groupMat, "addPumpProcess", 74}, {groupMat, "addLaserProcess", 74},
+    {groupMat, "addIon", 0}, {groupMat, "setIonConcentration", 0}, {groupMat, "setBranchingRatio", 0},
+    {groupMat, "addQuadraticProcess", 0}, {groupMat, "addMultiplet", 0}, {groupMat, "addStarkLevel", 0},
+    {groupMat, "setFluorescentLifetime", 0}, {groupMat, "setNonRadiativeFraction", 0},
+    {groupMat, "addPumpProcess", 0}, {groupMat, "addLaserProcess", 0},
     // "dsp": report functions.
     {groupDsp, "include", 72}, {groupDsp, "tableOpen", 72}, {groupDsp, "tableClose", 72}, {groupDsp, "Row", 72},
     {groupDsp, "Cell", 72}, {groupDsp, "CellOpen", 72}, {groupDsp, "CellClose", 72}, {groupDsp, "Hdr", 72},
