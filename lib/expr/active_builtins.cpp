@@ -3,6 +3,7 @@
 // instance takes it over.
 #include <string>
 
+#include "data/exprarg_bodies.h"
 #include "expr/expression.h"
 #include "expr/material_builtins.h"
 #include "result/units.h"
@@ -37,18 +38,13 @@ Def* define(const char* name, uint32_t count) {
   return new Def(groupMat, name, &exprArgChecker::bodyCallback<Body>, count);
 }
 
-Arg optional(Arg record) {
-  record.optional = true;
-  return record;
-}
-
 // The three level names and the cross-section of a transition.
 void transitionArguments(Def* def) {
   def->args.append(Arg::makeString("IonName", "", 0));
   def->args.append(Arg::makeString("From level", "", 0));
   def->args.append(Arg::makeString("To level", "", 0));
   def->args.append(Arg::makeExpression("Cross-section", 1e-24, 0));
-  def->args.append(optional(Arg::makeArray("Starklevel indices (from,to)", 1, 2, "", 0)));
+  def->args.append(optionalArg(Arg::makeArray("Starklevel indices (from,to)", 1, 2, "", 0)));
 }
 
 }  // namespace

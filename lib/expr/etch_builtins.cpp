@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "data/exprarg_bodies.h"
 #include "expr/expression.h"
 #include "expr/material_builtins.h"
 #include "result/units.h"
@@ -23,15 +24,7 @@ constexpr int32_t kBetaPosition = 7;
 constexpr int32_t kFacetPosition = 8;
 constexpr int32_t kNotchPosition = 9;
 
-Arg optional(Arg record) {
-  record.optional = true;
-  return record;
-}
-
-const exprValue& at(const exprValue* args, int32_t count, int32_t i) {
-  static const exprValue none;
-  return args && i >= 0 && i < count ? args[i] : none;
-}
+using builtinArgs::at;
 
 double numberOr(const exprValue* args, int32_t count, int32_t i, double fallback) {
   const exprValue& v = at(args, count, i);
@@ -56,17 +49,17 @@ const char* typeText(int32_t type) {
 
 void defineSetResponse() {
   auto* set = new Def(groupSim, "SetResponse", &exprArgChecker::bodyCallback<&exprArgChecker::SetResponse>, 11);
-  set->args.append(optional(Arg::makeMaterial("Material name", "Si", 0)));
-  set->args.append(optional(Arg::makeEtchant("Etchant name", "BHF")));
+  set->args.append(optionalArg(Arg::makeMaterial("Material name", "Si", 0)));
+  set->args.append(optionalArg(Arg::makeEtchant("Etchant name", "BHF")));
   set->args.append(Arg::makeChoice("Etch type", "NONE", kEtchTypes, 0));
   set->args.append(Arg::makeArray("Etch speed", 1, 1, "1.0", btUnit::Rate));
-  set->args.append(optional(Arg::makeExpression("Anisotropic angle", kDefaultAngle, btUnit::Degree)));
-  set->args.append(optional(Arg::makeExpression("Temperature", 20, btUnit::Temperature)));
+  set->args.append(optionalArg(Arg::makeExpression("Anisotropic angle", kDefaultAngle, btUnit::Degree)));
+  set->args.append(optionalArg(Arg::makeExpression("Temperature", 20, btUnit::Temperature)));
   set->args.append(Arg::makeHidden("DRIE-specific arguments"));
-  set->args.append(optional(Arg::makeExpression("Angle Alpha", 80, btUnit::Degree)));
-  set->args.append(optional(Arg::makeExpression("Angle Beta", 70, btUnit::Degree)));
-  set->args.append(optional(Arg::makeExpression("Facet Height", 10, btUnit::Length)));
-  set->args.append(optional(Arg::makeFunction("Notch Height", "t", "t", btUnit::Length)));
+  set->args.append(optionalArg(Arg::makeExpression("Angle Alpha", 80, btUnit::Degree)));
+  set->args.append(optionalArg(Arg::makeExpression("Angle Beta", 70, btUnit::Degree)));
+  set->args.append(optionalArg(Arg::makeExpression("Facet Height", 10, btUnit::Length)));
+  set->args.append(optionalArg(Arg::makeFunction("Notch Height", "t", "t", btUnit::Length)));
   set->dialogChecker = &setResponseDialogCheck;
 }
 

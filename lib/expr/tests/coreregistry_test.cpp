@@ -44,6 +44,13 @@ const Entry kCoreDefinitions[] = {
 
     {groupSim, "general"},      {groupSim, "AddMaterial"},  {groupSys, "SetMaterialDisplayProperties"},
     {groupSys, "showMaterialTable"},
+
+    {groupMat, "addIon"}, {groupMat, "setIonConcentration"}, {groupMat, "addMultiplet"},
+    {groupMat, "addStarkLevel"}, {groupMat, "setFluorescentLifetime"}, {groupMat, "setNonRadiativeFraction"},
+    {groupMat, "setBranchingRatio"}, {groupMat, "addQuadraticProcess"}, {groupMat, "addPumpProcess"},
+    {groupMat, "addLaserProcess"},
+
+    {groupSim, "SetResponse"}, {groupSim, "GetResponse"},
 };
 
 // Constructing runners registers the core tables, and only the first time.
@@ -71,7 +78,7 @@ TEST(CoreRegistry, RunnerRegistersEveryDefinitionOnceInOrder) {
   // The groups registered so far; the material, mask, simulation and report
   // definitions join these counts when they exist.
   const std::map<int32_t, int32_t> expected = {
-      {groupSim, 2}, {groupSys, 35}, {groupDsp, 4}, {groupRes, 7}, {groupNum, 2}};
+      {groupSim, 4}, {groupSys, 35}, {groupDsp, 4}, {groupRes, 7}, {groupNum, 2}, {groupMat, 10}};
   EXPECT_EQ(counts, expected);
 }
 
