@@ -217,46 +217,40 @@ bool exprMatSettings::addQuadraticProcess(exprValue&, exprValue* args, exprWidth
   return true;
 }
 
-bool exprMatSettings::transitionOf(const exprValue* args, int32_t count, TransitionProcess& process) {
+bool exprMatSettings::addTransition(const exprValue* args, int32_t count,
+                                    void (ActiveMaterial::*add)(const TransitionProcess&)) {
   if (!ionCheck(false)) return false;
   activeText names[3];
   if (!namesOf(*this, args, count, 3, names)) return false;
   const exprValue crossSection = valueAt(args, count, 3, exprValue(1e-24));
   if (!isType(crossSection, kDouble)) return refused(*this, "Invalid 4th argument type: should be double");
+  TransitionProcess process;
   process.ionName = names[0];
   process.fromLevel = names[1];
   process.toLevel = names[2];
   process.crossSection = crossSection.asDouble();
   const exprValue indices = valueAt(args, count, 4);
-  if (!indices.hasData()) return true;
-  if (!isType(indices, kInteger)) return refused(*this, "Invalid 5th argument type: should be an IntArray of size 2");
-  if (indices.elementCount() != 2) return refused(*this, "Array size should be 2");
-  process.fromStarkIndex = indices.element(0).asInt();
-  process.toStarkIndex = indices.element(1).asInt();
-  process.hasStarkIndices = true;
+  if (indices.hasData()) {
+    if (!isType(indices, kInteger)) return refused(*this, "Invalid 5th argument type: should be an IntArray of size 2");
+    if (indices.elementCount() != 2) return refused(*this, "Array size should be 2");
+    process.fromStarkIndex = indices.element(0).asInt();
+    process.toStarkIndex = indices.element(1).asInt();
+    process.hasStarkIndices = true;
+  }
+  try {
+    ((*activeMaterial).*add)(process);
+  } catch (const activeText& text) {
+    return refused(*this, text.c_str());
+  }
   return true;
 }
 
 bool exprMatSettings::addPumpProcess(exprValue&, exprValue* args, exprWidthProfiles&, int32_t count) {
-  TransitionProcess process;
-  if (!transitionOf(args, count, process)) return false;
-  try {
-    activeMaterial->addPumpProcess(process);
-  } catch (const activeText& text) {
-    return refused(*this, text.c_str());
-  }
-  return true;
+  return addTransition(args, count, &ActiveMaterial::addPumpProcess);
 }
 
 bool exprMatSettings::addLaserProcess(exprValue&, exprValue* args, exprWidthProfiles&, int32_t count) {
-  TransitionProcess process;
-  if (!transitionOf(args, count, process)) return false;
-  try {
-    activeMaterial->addLaserProcess(process);
-  } catch (const activeText& text) {
-    return refused(*this, text.c_str());
-  }
-  return true;
+  return addTransition(args, count, &ActiveMaterial::addLaserProcess);
 }
 
 // ---- validation and hand-over -------------------------------------------------------------

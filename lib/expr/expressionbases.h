@@ -315,9 +315,9 @@ class exprMatSettings : public virtual exprArgChecker, public virtual exprTypeSe
   bool ionCheck(bool withIon);
   // The ion check and then "Please use a mat::addMultiplet() first".
   bool multipletCheck();
-  // A transition of addPumpProcess or addLaserProcess; false after its
-  // run-time error.
-  bool transitionOf(const exprValue* args, int32_t count, TransitionProcess& process);
+  // The body of addPumpProcess and addLaserProcess: the checked transition
+  // goes to add.
+  bool addTransition(const exprValue* args, int32_t count, void (ActiveMaterial::*add)(const TransitionProcess&));
 };
 
 // Etch settings: the etchants the script declares and how each etchant acts
