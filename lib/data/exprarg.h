@@ -103,6 +103,16 @@ class exprArgChecker : public gui_BaseHookForwarder {
   };
   class sptFuncDef;
   class sptGlbDef;
+  // The argument dialog of a call, as a definition's dialog checker sees it.
+  class ArgDialog {
+   public:
+    virtual ~ArgDialog() = default;
+    // Enables or disables the dialog's entry of that argument record index.
+    virtual void enableEntry(int32_t index, bool enabled) = 0;
+  };
+  // A definition's hook that the argument dialog calls when the text of
+  // entry index changes to text.
+  using ArgDlgChecker = void (*)(int32_t index, const char* text, ArgDialog& dialog);
   // Performs a call on the runner's interface: result (empty on entry), the
   // first of count argument values (one contiguous run), the width profiles
   // of the call. What it answers is not used by the call instruction.
@@ -214,6 +224,8 @@ class exprArgChecker::sptFuncDef {
   strLabelSize<64> name;
   bool compileTime = false;
   int32_t minLevel = runNone;
+  // Null for a definition whose dialog entries do not depend on each other.
+  ArgDlgChecker dialogChecker = nullptr;
 };
 
 // A registered built-in. The concrete definition's constructor appends its

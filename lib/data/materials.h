@@ -13,6 +13,7 @@
 #include <complex>
 #include <cstdint>
 
+#include "data/activematerial.h"
 #include "data/label.h"
 #include "data/refptr.h"
 #include "data/store.h"
@@ -158,6 +159,9 @@ class defMaterial : public virtual defMatIndex,
   matComplex propertyValue(uint32_t bit, double wavelength, int32_t polarization) const;
 
   strLabelSize<128> name;
+  // The active (doped) part of the material, taken over from the script's
+  // mat:: description when the material was made; empty for most materials.
+  ccRefPtr<ActiveMaterial> active;
 };
 
 // The name shown for a material name: the text before the first "$".

@@ -22,6 +22,8 @@ void registerCoreTables() {
     registerReportOutputs();
     registerMaterialBuiltins();
     registerReportBuiltins();
+    registerActiveMaterialBuiltins();
+    registerEtchBuiltins();
     return true;
   }();
   (void)registered;

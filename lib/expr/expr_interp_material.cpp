@@ -103,6 +103,7 @@ void createMaterial(exprRunState& s, int32_t operand) {
   for (uint32_t i = s.stack.count() - n; i < s.stack.count(); ++i) values.push_back(s.stack[i].clone());
   for (uint32_t i = 0; i < n; ++i) s.stack.dropLast();
   r.currentMaterial = makeMaterial(r, t.first, t.second, s.ip, std::move(values));
+  r.handOverActiveMaterial(*r.currentMaterial);
 }
 
 // The material that answers queries of definition number.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "data/exprarg.h"
+#include "data/etchresponse.h"
 #include "data/materials.h"
 #include "expr/exprgen.h"
 #include "expr/exprsrc.h"
@@ -296,15 +297,64 @@ class exprMatSettings : public virtual exprArgChecker, public virtual exprTypeSe
     auto found = materialVariables.find(number);
     return found == materialVariables.end() ? number : found->second;
   }
+
+  // --- active materials (active_builtins.cpp)
+  // The mat:: functions: each builds on activeMaterial; a refused step is
+  // reported as a run-time error and fails the call.
+  bool addIon(exprValue& result, exprValue* args, exprWidthProfiles& profiles, int32_t count) override;
+  bool setIonConcentration(exprValue& result, exprValue* args, exprWidthProfiles& profiles, int32_t count) override;
+  bool addMultiplet(exprValue& result, exprValue* args, exprWidthProfiles& profiles, int32_t count) override;
+  bool addStarkLevel(exprValue& result, exprValue* args, exprWidthProfiles& profiles, int32_t count) override;
+  bool setFluorescentLifetime(exprValue& result, exprValue* args, exprWidthProfiles& profiles,
+                              int32_t count) override;
+  bool setNonRadiativeFraction(exprValue& result, exprValue* args, exprWidthProfiles& profiles,
+                               int32_t count) override;
+  bool setBranchingRatio(exprValue& result, exprValue* args, exprWidthProfiles& profiles, int32_t count) override;
+  bool addQuadraticProcess(exprValue& result, exprValue* args, exprWidthProfiles& profiles, int32_t count) override;
+  bool addPumpProcess(exprValue& result, exprValue* args, exprWidthProfiles& profiles, int32_t count) override;
+  bool addLaserProcess(exprValue& result, exprValue* args, exprWidthProfiles& profiles, int32_t count) override;
+  // Validates activeMaterial when there is one; a fault becomes the run-time
+  // error "ActiveMaterial is not defined correctly" and the run goes on.
+  void validateActiveMaterial();
+  // A new material instance takes over activeMaterial (validated first),
+  // which is then empty until the next mat::addIon.
+  void handOverActiveMaterial(defMaterial& material);
+  // The active material the mat:: functions build; not cleared by a compile.
+  ccRefPtr<ActiveMaterial> activeMaterial;
+
+ private:
+  // The current ion, after "Please use a mat::addIon() first" when there is
+  // none (withIon false: only the active material is needed).
+  bool ionCheck(bool withIon);
+  // The ion check and then "Please use a mat::addMultiplet() first".
+  bool multipletCheck();
+  // The body of addPumpProcess and addLaserProcess: the checked transition
+  // goes to add.
+  bool addTransition(const exprValue* args, int32_t count, void (ActiveMaterial::*add)(const TransitionProcess&));
 };
 
-// Etch settings: the etchants the script declares.
+// Etch settings: the etchants the script declares and how each etchant acts
+// on each material (etch_builtins.cpp).
 class exprEtchSettings : public virtual exprMatSettings {
  public:
   virtual bool isEtchant(int32_t number) const;
   // Declares an etchant named name (completed at once); answers its number.
   int32_t declareEtchant(const char* name);
-  void resetEtchants() { etchants.clear(); }
+  // Identifier numbers change with every compile: the responses go with them.
+  void resetEtchants() {
+    etchants.clear();
+    responses.clear();
+  }
+  // "sim::SetResponse": stores a response for a pair, for a material with
+  // every etchant or for an etchant with every material.
+  bool SetResponse(exprValue& result, exprValue* args, exprWidthProfiles& profiles, int32_t count) override;
+  // "sim::GetResponse": the speed with the attributes "Angle" and "Type"; an
+  // unknown pair is warned about once and stored as the default response.
+  bool GetResponse(exprValue& result, exprValue* args, exprWidthProfiles& profiles, int32_t count) override;
+  // The identifier numbers of the materials the script defines.
+  std::vector<int32_t> declaredMaterials() const;
   // Identifier numbers of the declared etchants, in declaration order.
   std::vector<int32_t> etchants;
+  // By (material number, etchant number).
+  TCSEtchResponses responses{512};
 };

@@ -52,6 +52,12 @@ const Entry kCoreDefinitions[] = {
     {groupDsp, "MenuBarOpen"},  {groupDsp, "MenuItem"},     {groupDsp, "MenuSubMenu"},     {groupDsp, "MenuSubOpen"},
     {groupDsp, "MenuBarClose"}, {groupDsp, "MenuSubClose"}, {groupDsp, "xmlOpen"},         {groupDsp, "xmlClose"},
     {groupDsp, "setCellIndex"},
+    {groupMat, "addIon"}, {groupMat, "setIonConcentration"}, {groupMat, "addMultiplet"},
+    {groupMat, "addStarkLevel"}, {groupMat, "setFluorescentLifetime"}, {groupMat, "setNonRadiativeFraction"},
+    {groupMat, "setBranchingRatio"}, {groupMat, "addQuadraticProcess"}, {groupMat, "addPumpProcess"},
+    {groupMat, "addLaserProcess"},
+
+    {groupSim, "SetResponse"}, {groupSim, "GetResponse"},
 };
 
 // Constructing runners registers the core tables, and only the first time.
@@ -79,7 +85,7 @@ TEST(CoreRegistry, RunnerRegistersEveryDefinitionOnceInOrder) {
   // The groups registered so far; the material, mask, simulation and report
   // definitions join these counts when they exist.
   const std::map<int32_t, int32_t> expected = {
-      {groupSim, 2}, {groupSys, 35}, {groupDsp, 29}, {groupRes, 7}, {groupNum, 2}};
+      {groupSim, 4}, {groupSys, 35}, {groupDsp, 29}, {groupRes, 7}, {groupNum, 2}, {groupMat, 10}};
   EXPECT_EQ(counts, expected);
 }
 
@@ -136,15 +142,15 @@ const Planned kAllDefinitions[] = {
     // "sim": annotations, reports, materials and etching.
     {groupSim, "Info", 73}, {groupSim, "BezierArrow", 73}, {groupSim, "ReportOption", 73},
     {groupSim, "Report", 73}, {groupSim, "Animate", 73}, {groupSim, "AddMaterial", 0},
-    {groupSim, "GetResponse", 74}, {groupSim, "SetResponse", 74}, {groupSim, "general", 0},
+    {groupSim, "GetResponse", 0}, {groupSim, "SetResponse", 0}, {groupSim, "general", 0},
     // "sys", first part.
     {groupSys, "sysSetLevel", 0}, {groupSys, "include", 0}, {groupSys, "SetMaterialDisplayProperties", 0},
     {groupSys, "showMaterialTable", 0},
     // "mat": active materials.
-    {groupMat, "addIon", 74}, {groupMat, "setIonConcentration", 74}, {groupMat, "setBranchingRatio", 74},
-    {groupMat, "addQuadraticProcess", 74}, {groupMat, "addMultiplet", 74}, {groupMat, "addStarkLevel", 74},
-    {groupMat, "setFluorescentLifetime", 74}, {groupMat, "setNonRadiativeFraction", 74},
-    {groupMat, "addPumpProcess", 74}, {groupMat, "addLaserProcess", 74},
+    {groupMat, "addIon", 0}, {groupMat, "setIonConcentration", 0}, {groupMat, "setBranchingRatio", 0},
+    {groupMat, "addQuadraticProcess", 0}, {groupMat, "addMultiplet", 0}, {groupMat, "addStarkLevel", 0},
+    {groupMat, "setFluorescentLifetime", 0}, {groupMat, "setNonRadiativeFraction", 0},
+    {groupMat, "addPumpProcess", 0}, {groupMat, "addLaserProcess", 0},
     // "dsp": report functions.
     {groupDsp, "include", 0}, {groupDsp, "tableOpen", 0}, {groupDsp, "tableClose", 0}, {groupDsp, "Row", 0},
     {groupDsp, "Cell", 0}, {groupDsp, "CellOpen", 0}, {groupDsp, "CellClose", 0}, {groupDsp, "Hdr", 0},
