@@ -31,13 +31,14 @@ void registerMaskAppBuiltins() {
                                                &exprArgChecker::bodyCallback<&exprArgChecker::CSattr>, 2);
     attr->args.append(Arg::makeList("Attribute", "dAlpha", kAttributeNames, 0));
     attr->args.append(Arg::makeExpression("Value", 0.1, 0));
+    registerMaskCommandBuiltins();
     return true;
   }();
   (void)registered;
 }
 
 exprRunnerMaskApp::exprRunnerMaskApp(const ccRefOutput& output, btMask* mask, int32_t codeSize, bool autoView)
-    : mlScriptRunner(output, codeSize), mask_(mask), autoView_(autoView) {
+    : mlScriptRunner(output, codeSize), mask_(mask), autoView_(autoView), settings_(mask, mask ? &mask->events() : nullptr) {
   registerMaskAppBuiltins();
   createCrossSection("_bt_hidden", crossSectionPlain, true);
   createCrossSection("_bt_connection", crossSectionPlain, true);
@@ -71,6 +72,7 @@ mlCS_Def* exprRunnerMaskApp::currentCrossSectionForEdit() {
 btMask& exprRunnerMaskApp::netlistToMask(int32_t viewMode, bool asTree, int32_t labelLevel, gui_BaseHook* console) {
   mask_->clearElements();
   mask_->releaseOtherRunner(this);
+  lastViewMode_ = viewMode;
   return net().expandToMask(*mask_, viewMode, asTree, labelLevel, console);
 }
 
@@ -84,6 +86,30 @@ int32_t exprRunnerMaskApp::elementDefinitionNumber(const char* name) const {
 }
 
 const char* exprRunnerMaskApp::scriptSuffix() { return autoView_ ? kViewEpilogue : nullptr; }
+
+bool exprRunnerMaskApp::Info(exprValue& result, exprValue* args, exprWidthProfiles&, int32_t count) {
+  return settings_.Info(result, args, count);
+}
+
+bool exprRunnerMaskApp::Arrow(exprValue& result, exprValue* args, exprWidthProfiles&, int32_t count) {
+  return settings_.Arrow(result, args, count);
+}
+
+bool exprRunnerMaskApp::BezierArrow(exprValue& result, exprValue* args, exprWidthProfiles&, int32_t count) {
+  return settings_.BezierArrow(result, args, count);
+}
+
+bool exprRunnerMaskApp::Region(exprValue& result, exprValue* args, exprWidthProfiles&, int32_t count) {
+  return settings_.Region(result, args, count);
+}
+
+bool exprRunnerMaskApp::ReportOption(exprValue& result, exprValue* args, exprWidthProfiles&, int32_t count) {
+  return settings_.ReportOption(result, args, count);
+}
+
+bool exprRunnerMaskApp::Animate(exprValue& result, exprValue* args, exprWidthProfiles&, int32_t count) {
+  return settings_.Animate(result, args, count, *this);
+}
 
 bool exprRunnerMaskApp::CSattr(exprValue&, exprValue* args, exprWidthProfiles&, int32_t count) {
   mlCS_Def* current = currentCrossSectionForEdit();

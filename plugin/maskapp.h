@@ -16,6 +16,7 @@
 
 #include "mask/crosssection.h"
 #include "mask/mask.h"
+#include "masksettings.h"
 #include "netlist/scriptrunner.h"
 
 class exprRunnerMaskApp : public mlScriptRunner {
@@ -41,6 +42,9 @@ class exprRunnerMaskApp : public mlScriptRunner {
   btMask& netlistToMask(int32_t viewMode, bool asTree, int32_t labelLevel, gui_BaseHook* console);
   btMask* mask() const { return mask_; }
   int32_t nextLayer() const { return nextLayer_; }
+  exprBtMaskSettings& maskSettings() { return settings_; }
+  // The view mode of the last netlist-to-mask conversion (0 before the first).
+  int32_t lastViewMode() const { return lastViewMode_; }
 
   int32_t elementDefinitionNumber(const char* name) const override;
   const char* scriptSuffix() override;
@@ -48,11 +52,45 @@ class exprRunnerMaskApp : public mlScriptRunner {
   // and a value for the current cross section; nothing for the default one.
   bool CSattr(exprValue& result, exprValue* args, exprWidthProfiles& profiles, int32_t count) override;
 
+  // --- runner commands (runnercommands.cpp)
+  // "mask::view": converts the netlist when it changed (mode: position in
+  // "Logical\tsim2D\tsim3D\tGDSII\tCIF" plus one, 1 when left out).
+  bool view(exprValue& result, exprValue* args, exprWidthProfiles& profiles, int32_t count) override;
+  // "mask::netlist": counts, component and connection lists, to the file
+  // when one is named, else to the current output.
+  bool netlist(exprValue& result, exprValue* args, exprWidthProfiles& profiles, int32_t count) override;
+  // "mask::btf": converts the netlist and dumps the mask into the file.
+  bool btf(exprValue& result, exprValue* args, exprWidthProfiles& profiles, int32_t count) override;
+  // "mask::clearTV": empties the netlist; with true also its cross sections
+  // (their numbering goes on).
+  bool clearTV(exprValue& result, exprValue* args, exprWidthProfiles& profiles, int32_t count) override;
+
+  // --- mask settings (masksettings.h)
+  bool Info(exprValue& result, exprValue* args, exprWidthProfiles& profiles, int32_t count) override;
+  bool Arrow(exprValue& result, exprValue* args, exprWidthProfiles& profiles, int32_t count) override;
+  bool BezierArrow(exprValue& result, exprValue* args, exprWidthProfiles& profiles, int32_t count) override;
+  bool Region(exprValue& result, exprValue* args, exprWidthProfiles& profiles, int32_t count) override;
+  bool ReportOption(exprValue& result, exprValue* args, exprWidthProfiles& profiles, int32_t count) override;
+  bool Animate(exprValue& result, exprValue* args, exprWidthProfiles& profiles, int32_t count) override;
+
+  // --- component commands (elementcommands.cpp); "Element" is the
+  // component's number in the netlist.
+  bool getRadius(exprValue& result, exprValue* args, exprWidthProfiles& profiles, int32_t count) override;
+  bool getStretching(exprValue& result, exprValue* args, exprWidthProfiles& profiles, int32_t count) override;
+  bool getPathLength(exprValue& result, exprValue* args, exprWidthProfiles& profiles, int32_t count) override;
+  bool getVector(exprValue& result, exprValue* args, exprWidthProfiles& profiles, int32_t count) override;
+  bool delElement(exprValue& result, exprValue* args, exprWidthProfiles& profiles, int32_t count) override;
+  bool GridElement(exprValue& result, exprValue* args, exprWidthProfiles& profiles, int32_t count) override;
+  bool RangeElement(exprValue& result, exprValue* args, exprWidthProfiles& profiles, int32_t count) override;
+  bool saveCurve(exprValue& result, exprValue* args, exprWidthProfiles& profiles, int32_t count) override;
+
  private:
   btMask* mask_;
   bool autoView_;
   int32_t nextLayer_ = 1;
   int32_t nextCrossSection_ = firstCrossSectionNumber;
+  int32_t lastViewMode_ = 0;
+  exprBtMaskSettings settings_;
 };
 
 // The runner a run of the plug-in makes.
@@ -61,6 +99,9 @@ class exprRunnerMaskAppSng : public exprRunnerMaskApp {
   using exprRunnerMaskApp::exprRunnerMaskApp;
 };
 
-// Registers the mask application's built-in definitions ("mask::CSattr");
-// once per process, the runner's constructor calls it.
+// Registers the mask application's built-in definitions ("mask::CSattr"
+// and the commands of maskbuiltins.cpp); once per process, the runner's
+// constructor calls it.
 void registerMaskAppBuiltins();
+// The mask, report and component commands (maskbuiltins.cpp).
+void registerMaskCommandBuiltins();

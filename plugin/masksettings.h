@@ -1,0 +1,67 @@
+// The mask settings of a run: the mask the script annotates, the report
+// settings (flags, picture size) and the script functions that add texts,
+// arrows and regions to the mask, set report options and ask for an
+// animation of the report pictures.
+//
+// The runner holds one and hands it the bodies of "sim::Info",
+// "mask::Arrow", "sim::BezierArrow", "mask::Region", "sim::ReportOption" and
+// "sim::Animate". Every body that needs the mask answers false when there is
+// none and adds nothing.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "data/exprarg.h"
+
+class btMask;
+class btMaskElement;
+class ccEventProducerBase;
+
+class exprBtMaskSettings {
+ public:
+  // Report flag bits (the ReportOption properties of the same names).
+  enum ReportFlag : int32_t {
+    reportSingleBoundary = 0x1,
+    reportLegend = 0x2,
+    reportZoom = 0x4,
+    reportBlackLines = 0x8,
+    reportComments = 0x10,
+    reportMultiPage = 0x20,
+  };
+
+  // Reads "graph.svg.pict_width" and "graph.svg.pict_height" of ~/bt.ini
+  // when present. mask and eventTarget may be null.
+  exprBtMaskSettings(btMask* mask, ccEventProducerBase* eventTarget);
+
+  // Texts, arrows and regions go to the mask's current level. warn receives
+  // the warnings of a body (Animate).
+  bool Info(exprValue& result, exprValue* args, int32_t count);
+  bool Arrow(exprValue& result, exprValue* args, int32_t count);
+  bool BezierArrow(exprValue& result, exprValue* args, int32_t count);
+  bool Region(exprValue& result, exprValue* args, int32_t count);
+  bool ReportOption(exprValue& result, exprValue* args, int32_t count);
+  // Always false: frames of an animated GIF need bitmap pictures, which are
+  // not available. The warning goes to warnings (the runner's sink).
+  bool Animate(exprValue& result, exprValue* args, int32_t count, exprArgChecker& warnings);
+  // The name Animate writes to: a name whose extension is not "gif" gets
+  // ".gif" appended to the whole name.
+  static std::string animationName(const char* fileName);
+
+  // Sets the reset-colours and system-layer marks again (the runner's reset).
+  void reset();
+  btMask* mask() const { return mask_; }
+  ccEventProducerBase* eventTarget() const { return eventTarget_; }
+
+  int32_t flags = reportLegend | reportZoom | reportComments;
+  int32_t pictureWidth = 640;
+  int32_t pictureHeight = 480;
+  bool resetColours = true;
+  bool systemLayer = true;
+
+ private:
+  bool add(btMaskElement* element);
+
+  ccEventProducerBase* eventTarget_;
+  btMask* mask_;
+};
