@@ -111,6 +111,13 @@ bool exprRunnerMaskApp::Animate(exprValue& result, exprValue* args, exprWidthPro
   return settings_.Animate(result, args, count, *this);
 }
 
+bool exprRunnerMaskApp::Report(exprValue& result, exprValue* args, exprWidthProfiles&, int32_t count) {
+  const gui_BaseHook::Color hookColour = colorValue();
+  const btColor background{hookColour.red, hookColour.green, hookColour.blue};
+  const maskLayerColours colours = [](int32_t, btColor&) { return false; };
+  return settings_.Report(result, args, count, colours, background);
+}
+
 bool exprRunnerMaskApp::CSattr(exprValue&, exprValue* args, exprWidthProfiles&, int32_t count) {
   mlCS_Def* current = currentCrossSectionForEdit();
   if (!current || !args || count < 2) return true;

@@ -72,6 +72,8 @@ class exprRunnerMaskApp : public mlScriptRunner {
   bool Region(exprValue& result, exprValue* args, exprWidthProfiles& profiles, int32_t count) override;
   bool ReportOption(exprValue& result, exprValue* args, exprWidthProfiles& profiles, int32_t count) override;
   bool Animate(exprValue& result, exprValue* args, exprWidthProfiles& profiles, int32_t count) override;
+  // "mask::Report" and "sim::Report" on the layer colour table.
+  bool Report(exprValue& result, exprValue* args, exprWidthProfiles& profiles, int32_t count) override;
 
   // --- component commands (elementcommands.cpp); "Element" is the
   // component's number in the netlist.

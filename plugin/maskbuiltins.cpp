@@ -59,7 +59,21 @@ void registerAnnotations() {
   region->args.append(optionalArg(Arg::makeString("Define zoom", "", 0)));
 }
 
+// "Filename", "Description", the picture size, type and "Single boundary".
+void reportArguments(Def* report, bool sizeOptional, const char* pictureDefault) {
+  report->args.append(Arg::makeFilename("Filename", "report.html", "HTML report(*.html)|*.html|Java (*.java)|*.java"));
+  report->args.append(Arg::makeString("Description", "Report", 0));
+  Arg width = Arg::makeExpression("Picture width", 300, 0);
+  Arg height = Arg::makeExpression("Picture height", 300, 0);
+  report->args.append(sizeOptional ? optionalArg(width) : width);
+  report->args.append(sizeOptional ? optionalArg(height) : height);
+  report->args.append(optionalArg(Arg::pictureFormat("Picture type", pictureDefault)));
+  report->args.append(optionalArg(Arg::makeBoolean("Single boundary", 0, 0)));
+}
+
 void registerReports() {
+  reportArguments(define<&exprArgChecker::Report>(groupMask, "Report", 6), false, "PNG");
+  reportArguments(define<&exprArgChecker::Report>(groupSim, "Report", 6), true, nullptr);
   Def* option = define<&exprArgChecker::ReportOption>(groupSim, "ReportOption", 2);
   option->args.append(Arg::makeList("Property", "Legend",
                                     "Legend\tZoom\tComments\tSingleBoundary\tUseBlackLines\tWidth\tHeight\tUseMultiPage",

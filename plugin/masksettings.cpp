@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <complex>
+#include <memory>
 #include <string>
 
 #include "bt_wx/userfiles.h"
@@ -9,6 +10,7 @@
 #include "data/exprarg_docs.h"
 #include "data/inifile_item.h"
 #include "data/stderror.h"
+#include "html/txthtmloutput.h"
 #include "mask/annotations.h"
 #include "mask/mask.h"
 
@@ -105,6 +107,76 @@ bool exprBtMaskSettings::ReportOption(exprValue&, exprValue* args, int32_t count
   if (property == 5) pictureWidth = value;
   else if (property == 6) pictureHeight = value;
   else if (property >= 0 && property <= 7) flags = value != 0 ? flags | kBits[property] : flags & ~kBits[property];
+  return true;
+}
+
+namespace {
+
+// The legend: one row per layer record that has a colour, a small filled
+// picture of the colour beside the layer's name.
+void writeLegend(txtOutput& out, const btMask& mask, const maskLayerColours& colours, int32_t type,
+                 const btColor& background) {
+  out.heading("Legend", 2);
+  out.tableOpenWidths(0, 10, 60, 0);
+  const uint8_t back[3] = {background.red, background.green, background.blue};
+  for (uint32_t i = 0; i < mask.layerCount(); ++i) {
+    btColor colour;
+    if (!colours || !colours(mask.layer(i).number, colour)) continue;
+    out.newRow();
+    out.cellOpen(0, 0, 10, 0);
+    if (drawOutput* swatch = out.newPicture(type, 60, 20, back, "")) {
+      swatch->setWindow({0, 0}, {1, 1});
+      swatch->setColor(colour);
+      swatch->rectangleBetween({0.05, 0.05}, {0.95, 0.95}, true);
+      delete swatch;
+    }
+    out.cellClose();
+    out.cell(mask.layer(i).name);
+  }
+  out.tableClose();
+  out.endLine();
+}
+
+// Whether the file name's extension, lower-cased, begins with "java".
+bool namesJava(const char* fileName) {
+  strLabelSize<8192> extension;
+  splitPath(fileName, nullptr, nullptr, &extension);
+  std::string lower = extension.c_str();
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower.rfind("java", 0) == 0;
+}
+
+// The output a report writes to: an HTML page with style sheets.
+std::unique_ptr<txtOutput> reportOutput(const char* fileName, const maskReportSettings&) {
+  (void)namesJava(fileName);
+  auto out = std::make_unique<txtFileCssHtmlOutput>(fileName, "w");
+  out->setPreformatted(false);
+  return out;
+}
+
+void finishReportOutput(txtOutput&) {}
+
+}  // namespace
+
+bool exprBtMaskSettings::Report(exprValue&, exprValue* args, int32_t count, const maskLayerColours& colours,
+                                const btColor& background) {
+  if (!mask_) return false;
+  maskReportSettings report;
+  report.flags = flags;
+  report.width = pictureWidth;
+  report.height = pictureHeight;
+  if (count >= 6 && defined(args, count, 5) && at(args, count, 5).isTrue()) report.flags |= reportSingleBoundary;
+  if (count >= 5 && defined(args, count, 4)) report.type = filterPictureType(integer(args, count, 4));
+  if (count >= 4 && defined(args, count, 3)) report.height = integer(args, count, 3);
+  if (count >= 3 && defined(args, count, 2)) report.width = integer(args, count, 2);
+  report.background = background;
+  report.description = builtinArgs::text(args, count, 1).c_str();
+  const strLabelSize<768> fileName = builtinArgs::text(args, count, 0);
+  std::unique_ptr<txtOutput> out = reportOutput(fileName.c_str(), report);
+  out->documentOpen(report.description.c_str());
+  if (report.flags & reportLegend) writeLegend(*out, *mask_, colours, report.type, background);
+  mask_->report(colours, *out, report);
+  finishReportOutput(*out);
   return true;
 }
 

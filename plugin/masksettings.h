@@ -13,6 +13,7 @@
 #include <string>
 
 #include "data/exprarg.h"
+#include "mask/maskreport.h"
 
 class btMask;
 class btMaskElement;
@@ -44,6 +45,11 @@ class exprBtMaskSettings {
   // Always false: frames of an animated GIF need bitmap pictures, which are
   // not available. The warning goes to warnings (the runner's sink).
   bool Animate(exprValue& result, exprValue* args, int32_t count, exprArgChecker& warnings);
+  // "Report": the page (HTML; ".java" names a Java applet) with the legend
+  // of the layers that have a colour and the mask's sections. Bitmap
+  // picture types become JavaScript pictures.
+  bool Report(exprValue& result, exprValue* args, int32_t count, const maskLayerColours& colours,
+              const btColor& background);
   // The name Animate writes to: a name whose extension is not "gif" gets
   // ".gif" appended to the whole name.
   static std::string animationName(const char* fileName);
