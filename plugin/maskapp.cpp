@@ -2,9 +2,11 @@
 
 #include <cstring>
 #include <memory>
+#include <numbers>
 #include <string>
 
 #include "data/exprarg.h"
+#include "expr/builtinargs.h"
 
 namespace {
 
@@ -22,6 +24,36 @@ int32_t attributePosition(const exprValue& value) {
   return -1;
 }
 
+constexpr int32_t kUnitLength = 21;
+constexpr int32_t kUnitDegree = 25;
+
+exprArgRecord optional(exprArgRecord record) {
+  record.optional = true;
+  return record;
+}
+
+// Optional, with the default left blank in call templates.
+exprArgRecord optionalBlank(exprArgRecord record) {
+  record.optional = true;
+  record.undefinedDefaultShown = true;
+  return record;
+}
+
+// The sampling settings of the grid commands: the defaults, then the path
+// step and the angle step where the arguments give them.
+shapeSettings gridSettings(const exprValue& pathError, const exprValue& angleStep) {
+  shapeSettings grid;
+  if (pathError.hasData()) {
+    grid.pathStep = pathError.asDouble();
+    grid.flags |= shapeSettings::byPath;
+  }
+  if (angleStep.hasData()) {
+    grid.angleStep = angleStep.asDouble() * std::numbers::pi / 180.0;
+    grid.flags |= shapeSettings::byAngle;
+  }
+  return grid;
+}
+
 }  // namespace
 
 void registerMaskAppBuiltins() {
@@ -31,6 +63,20 @@ void registerMaskAppBuiltins() {
                                                &exprArgChecker::bodyCallback<&exprArgChecker::CSattr>, 2);
     attr->args.append(Arg::makeList("Attribute", "dAlpha", kAttributeNames, 0));
     attr->args.append(Arg::makeExpression("Value", 0.1, 0));
+
+    auto* grid =
+        new maskgen_sptGlbDef(groupMask, "AddGrid", &exprArgChecker::bodyCallback<&exprArgChecker::AddGrid>, 3);
+    grid->args.append(Arg::makeExpression("Layer", 1, 0));
+    grid->args.append(optional(Arg::makeExpression("PathError", 0.001, kUnitLength)));
+    grid->args.append(optionalBlank(Arg::makeExpression("dAlpha", 0.1, kUnitDegree)));
+
+    auto* layer =
+        new maskgen_sptGlbDef(groupMask, "AddLayer", &exprArgChecker::bodyCallback<&exprArgChecker::AddLayer>, 5);
+    layer->args.append(Arg::makeString("Name", "gds", 0));
+    layer->args.append(Arg::makeExpression("Layer", 1, 0));
+    layer->args.append(optional(Arg::makeColor("Color", 0xFFFFFFu)));
+    layer->args.append(optional(Arg::makeBoolean("Visible", 1, 0)));
+    layer->args.append(optional(Arg::makeBoolean("Filled", 0, 0)));
     registerMaskCommandBuiltins();
     return true;
   }();
@@ -38,7 +84,11 @@ void registerMaskAppBuiltins() {
 }
 
 exprRunnerMaskApp::exprRunnerMaskApp(const ccRefOutput& output, btMask* mask, int32_t codeSize, bool autoView)
-    : mlScriptRunner(output, codeSize), mask_(mask), autoView_(autoView), settings_(mask, mask ? &mask->events() : nullptr) {
+    : mlScriptRunner(output, codeSize),
+      exprBtMaskSettings(mask ? &mask->events() : nullptr, mask),
+      mask_(mask),
+      autoView_(autoView),
+      settings_(mask, mask ? &mask->events() : nullptr) {
   registerMaskAppBuiltins();
   createCrossSection("_bt_hidden", crossSectionPlain, true);
   createCrossSection("_bt_connection", crossSectionPlain, true);
@@ -114,7 +164,12 @@ bool exprRunnerMaskApp::Animate(exprValue& result, exprValue* args, exprWidthPro
 bool exprRunnerMaskApp::Report(exprValue& result, exprValue* args, exprWidthProfiles&, int32_t count) {
   const gui_BaseHook::Color hookColour = colorValue();
   const btColor background{hookColour.red, hookColour.green, hookColour.blue};
-  const maskLayerColours colours = [](int32_t, btColor&) { return false; };
+  const maskLayerColours colours = [](int32_t layer, btColor& colour) {
+    maskLayerColor entry;
+    if (!maskLayerColors().find(static_cast<uint32_t>(layer), entry)) return false;
+    colour = btColor{entry.red, entry.green, entry.blue};
+    return true;
+  };
   return settings_.Report(result, args, count, colours, background);
 }
 
@@ -123,5 +178,34 @@ bool exprRunnerMaskApp::CSattr(exprValue&, exprValue* args, exprWidthProfiles&, 
   if (!current || !args || count < 2) return true;
   const int32_t position = attributePosition(args[0]);
   if (position >= 0 && position <= 3) current->setAttribute(position + 1, args[1].asDouble());
+  return true;
+}
+
+bool exprRunnerMaskApp::AddLayer(exprValue& result, exprValue* args, exprWidthProfiles&, int32_t count) {
+  result = exprValue(0.0);
+  maskLayerColor color{255, 255, 255, 1};
+  bool visible = true;
+  if (count > 4) color.filled = builtinArg(args, count, 4).asInt() != 0 ? 1 : 0;
+  if (builtinArgDefined(args, count, 3)) visible = builtinArg(args, count, 3).asInt() != 0;
+  builtinArgColour(builtinArg(args, count, 2), color.red, color.green, color.blue);
+  int32_t number = builtinArgDefined(args, count, 1) ? builtinArg(args, count, 1).asInt() : -1;
+  if (number > nextLayer_) nextLayer_ = number;
+  if (number == -1) number = nextLayer_++;
+  const strLabelSize<768> name = builtinArg(args, count, 0).asText();
+  addLayer(btMaskLayer(name.c_str(), number, true), color, visible);
+  result = exprValue(number);
+  return true;
+}
+
+bool exprRunnerMaskApp::AddGrid(exprValue&, exprValue* args, exprWidthProfiles&, int32_t count) {
+  mlCS_Def* current = currentCrossSectionForEdit();
+  if (!current || count < 1) return true;
+  shapeSettings grid = gridSettings(builtinArg(args, count, 1), builtinArg(args, count, 2));
+  if (builtinArgDefined(args, count, 0)) {
+    grid.layer = builtinArg(args, count, 0).asInt();
+  } else {
+    grid.layer = nextLayer_++;
+  }
+  current->addLayerSettings(grid, {});
   return true;
 }

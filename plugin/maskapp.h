@@ -16,10 +16,11 @@
 
 #include "mask/crosssection.h"
 #include "mask/mask.h"
-#include "masksettings.h"
+#include "mask/masksettings.h"
+#include "maskannotations.h"
 #include "netlist/scriptrunner.h"
 
-class exprRunnerMaskApp : public mlScriptRunner {
+class exprRunnerMaskApp : public mlScriptRunner, public exprBtMaskSettings {
  public:
   enum CrossSectionKind : int32_t { crossSectionPlain = 0, crossSectionFilter = 1, crossSectionMaskFile = 2 };
   static constexpr int32_t firstCrossSectionNumber = 20000;
@@ -42,7 +43,7 @@ class exprRunnerMaskApp : public mlScriptRunner {
   btMask& netlistToMask(int32_t viewMode, bool asTree, int32_t labelLevel, gui_BaseHook* console);
   btMask* mask() const { return mask_; }
   int32_t nextLayer() const { return nextLayer_; }
-  exprBtMaskSettings& maskSettings() { return settings_; }
+  exprBtMaskAnnotations& maskSettings() { return settings_; }
   // The view mode of the last netlist-to-mask conversion (0 before the first).
   int32_t lastViewMode() const { return lastViewMode_; }
 
@@ -51,6 +52,13 @@ class exprRunnerMaskApp : public mlScriptRunner {
   // "mask::CSattr": attribute position 0..3 (dAlpha, dPath, GridX, GridY)
   // and a value for the current cross section; nothing for the default one.
   bool CSattr(exprValue& result, exprValue* args, exprWidthProfiles& profiles, int32_t count) override;
+  // "mask::AddLayer" (name, number, colour, visible, filled): declares a
+  // layer of the mask with its colour; the result is its number. A left-out
+  // or undefined number takes nextLayer, which then grows.
+  bool AddLayer(exprValue& result, exprValue* args, exprWidthProfiles& profiles, int32_t count) override;
+  // "mask::AddGrid" (layer, path error, angle step in degrees): sampling
+  // settings for one layer of the current cross section.
+  bool AddGrid(exprValue& result, exprValue* args, exprWidthProfiles& profiles, int32_t count) override;
 
   // --- runner commands (runnercommands.cpp)
   // "mask::view": converts the netlist when it changed (mode: position in
@@ -92,7 +100,7 @@ class exprRunnerMaskApp : public mlScriptRunner {
   int32_t nextLayer_ = 1;
   int32_t nextCrossSection_ = firstCrossSectionNumber;
   int32_t lastViewMode_ = 0;
-  exprBtMaskSettings settings_;
+  exprBtMaskAnnotations settings_;
 };
 
 // The runner a run of the plug-in makes.

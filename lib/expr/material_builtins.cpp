@@ -8,6 +8,7 @@
 
 #include "data/exprarg_docs.h"
 #include "data/txtreadyoutputs.h"
+#include "expr/builtinargs.h"
 #include "expr/expression.h"
 
 namespace {
@@ -31,10 +32,7 @@ Arg keepWhenLeftOut(Arg record) {
   return record;
 }
 
-const exprValue& at(const exprValue* args, int32_t count, int32_t i) {
-  static const exprValue none;
-  return (args && i >= 0 && i < count) ? args[i] : none;
-}
+const exprValue& at(const exprValue* args, int32_t count, int32_t i) { return builtinArg(args, count, i); }
 
 // The i-th entry of a tab-separated list.
 std::string listEntry(const char* list, int32_t i) {
@@ -51,10 +49,7 @@ std::string listEntry(const char* list, int32_t i) {
 // A colour argument: an array of exactly three numbers, else white.
 void colourOf(const exprValue& v, uint8_t& r, uint8_t& g, uint8_t& b) {
   r = g = b = 255;
-  if (!v.hasData() || v.elementCount() != 3) return;
-  r = static_cast<uint8_t>(v.element(0).asInt());
-  g = static_cast<uint8_t>(v.element(1).asInt());
-  b = static_cast<uint8_t>(v.element(2).asInt());
+  builtinArgColour(v, r, g, b);
 }
 
 }  // namespace

@@ -122,7 +122,7 @@ TEST_F(MaskReport, GroupsGetSectionsAndTheCommentAfterTheLastGroupIsDropped) {
   mask.addElement(new btNodeLabel("only a label", 1, 1, 0));  // a picture without height
   mask.closeGroup();
   mask.addElement(new btMaskComment("after the last group", 0, 0, 0));
-  runner.maskSettings().flags |= exprBtMaskSettings::reportSingleBoundary | exprBtMaskSettings::reportBlackLines;
+  runner.maskSettings().flags |= exprBtMaskAnnotations::reportSingleBoundary | exprBtMaskAnnotations::reportBlackLines;
   const std::string path = kHome.Path("groups.html");
   exprValue args[5] = {exprValue(path.c_str()), exprValue("Groups"), exprValue(200), exprValue(100),
                        exprValue(pictureIndex("SVG"))};

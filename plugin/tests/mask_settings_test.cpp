@@ -22,7 +22,7 @@ std::string textForm(btMaskElement* element) {
 }
 
 TEST_F(MaskSettings, ReportOptionsSetFlagsAndTruncatedSizes) {
-  exprBtMaskSettings& settings = runner.maskSettings();
+  exprBtMaskAnnotations& settings = runner.maskSettings();
   ASSERT_EQ(settings.flags, 0x16) << "Legend, Zoom and Comments at the start";
   ASSERT_TRUE(run("sim::ReportOption(Width, 800.7);\nsim::ReportOption(Height, 99);\n"
                   "sim::ReportOption(Legend, 0);\nsim::ReportOption(UseMultiPage, 1);\n"
@@ -72,9 +72,9 @@ TEST_F(MaskSettings, ArrowsTakeHeadsAndLabelPositions) {
 }
 
 TEST_F(MaskSettings, AnimateAnswersFalseAndWarns) {
-  EXPECT_EQ(exprBtMaskSettings::animationName("x.png"), "x.png.gif");
-  EXPECT_EQ(exprBtMaskSettings::animationName("x.GIF"), "x.GIF");
-  EXPECT_EQ(exprBtMaskSettings::animationName("x"), "x.gif");
+  EXPECT_EQ(exprBtMaskAnnotations::animationName("x.png"), "x.png.gif");
+  EXPECT_EQ(exprBtMaskAnnotations::animationName("x.GIF"), "x.GIF");
+  EXPECT_EQ(exprBtMaskAnnotations::animationName("x"), "x.gif");
   exprValue result;
   exprValue args[1] = {exprValue("x.png")};
   EXPECT_FALSE(runner.maskSettings().Animate(result, args, 1, runner));
@@ -82,7 +82,7 @@ TEST_F(MaskSettings, AnimateAnswersFalseAndWarns) {
 }
 
 TEST(MaskSettingsWithoutMask, BodiesAnswerFalseAndAddNothing) {
-  exprBtMaskSettings settings(nullptr, nullptr);
+  exprBtMaskAnnotations settings(nullptr, nullptr);
   exprValue result;
   exprValue args[1] = {exprValue("t")};
   EXPECT_FALSE(settings.Info(result, args, 1));

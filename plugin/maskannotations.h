@@ -1,7 +1,8 @@
-// The mask settings of a run: the mask the script annotates, the report
-// settings (flags, picture size) and the script functions that add texts,
-// arrows and regions to the mask, set report options and ask for an
-// animation of the report pictures.
+// The annotation and report part of the mask settings of a run: the mask
+// the script annotates, the report settings (flags, picture size) and the
+// script functions that add texts, arrows and regions to the mask, write the
+// mask report, set report options and ask for an animation of the report
+// pictures. The layer part is exprBtMaskSettings (mask/masksettings.h).
 //
 // The runner holds one and hands it the bodies of "sim::Info",
 // "mask::Arrow", "sim::BezierArrow", "mask::Region", "sim::ReportOption" and
@@ -19,7 +20,7 @@ class btMask;
 class btMaskElement;
 class ccEventProducerBase;
 
-class exprBtMaskSettings {
+class exprBtMaskAnnotations {
  public:
   // Report flag bits (the ReportOption properties of the same names).
   enum ReportFlag : int32_t {
@@ -33,7 +34,7 @@ class exprBtMaskSettings {
 
   // Reads "graph.svg.pict_width" and "graph.svg.pict_height" of ~/bt.ini
   // when present. mask and eventTarget may be null.
-  exprBtMaskSettings(btMask* mask, ccEventProducerBase* eventTarget);
+  exprBtMaskAnnotations(btMask* mask, ccEventProducerBase* eventTarget);
 
   // Texts, arrows and regions go to the mask's current level. warn receives
   // the warnings of a body (Animate).
@@ -54,16 +55,12 @@ class exprBtMaskSettings {
   // ".gif" appended to the whole name.
   static std::string animationName(const char* fileName);
 
-  // Sets the reset-colours and system-layer marks again (the runner's reset).
-  void reset();
   btMask* mask() const { return mask_; }
   ccEventProducerBase* eventTarget() const { return eventTarget_; }
 
   int32_t flags = reportLegend | reportZoom | reportComments;
   int32_t pictureWidth = 640;
   int32_t pictureHeight = 480;
-  bool resetColours = true;
-  bool systemLayer = true;
 
  private:
   bool add(btMaskElement* element);

@@ -1,4 +1,4 @@
-#include "masksettings.h"
+#include "maskannotations.h"
 
 #include <cctype>
 #include <complex>
@@ -51,35 +51,30 @@ bool defined(const exprValue* args, int32_t count, int32_t i) { return at(args, 
 
 }  // namespace
 
-exprBtMaskSettings::exprBtMaskSettings(btMask* mask, ccEventProducerBase* eventTarget)
+exprBtMaskAnnotations::exprBtMaskAnnotations(btMask* mask, ccEventProducerBase* eventTarget)
     : eventTarget_(eventTarget), mask_(mask) {
   pictureWidth = sizeSetting("graph.svg.pict_width", pictureWidth);
   pictureHeight = sizeSetting("graph.svg.pict_height", pictureHeight);
 }
 
-void exprBtMaskSettings::reset() {
-  resetColours = true;
-  systemLayer = true;
-}
-
-bool exprBtMaskSettings::add(btMaskElement* element) {
+bool exprBtMaskAnnotations::add(btMaskElement* element) {
   mask_->addElement(element);
   return true;
 }
 
-bool exprBtMaskSettings::Info(exprValue&, exprValue* args, int32_t count) {
+bool exprBtMaskAnnotations::Info(exprValue&, exprValue* args, int32_t count) {
   if (!mask_) return false;
   return add(new btMaskComment(builtinArgs::text(args, count, 0).c_str(), 0.0, 0.0, 0));
 }
 
-bool exprBtMaskSettings::Arrow(exprValue&, exprValue* args, int32_t count) {
+bool exprBtMaskAnnotations::Arrow(exprValue&, exprValue* args, int32_t count) {
   if (!mask_) return false;
   const int32_t style = arrowStyle(args, count, 2, 4, 5, count >= 6);
   return add(new btTextArrow(pointArg(args, count, 1), pointArg(args, count, 3),
                              builtinArgs::text(args, count, 0).c_str(), style));
 }
 
-bool exprBtMaskSettings::BezierArrow(exprValue&, exprValue* args, int32_t count) {
+bool exprBtMaskAnnotations::BezierArrow(exprValue&, exprValue* args, int32_t count) {
   if (!mask_) return false;
   const int32_t style = arrowStyle(args, count, 3, 6, 7, count >= 8);
   // The element takes its ends first, then their directions.
@@ -87,7 +82,7 @@ bool exprBtMaskSettings::BezierArrow(exprValue&, exprValue* args, int32_t count)
                                    pointArg(args, count, 5), builtinArgs::text(args, count, 0).c_str(), style));
 }
 
-bool exprBtMaskSettings::Region(exprValue&, exprValue* args, int32_t count) {
+bool exprBtMaskAnnotations::Region(exprValue&, exprValue* args, int32_t count) {
   if (!mask_) return false;
   int32_t regionFlags = 0;
   std::string zoom;
@@ -99,7 +94,7 @@ bool exprBtMaskSettings::Region(exprValue&, exprValue* args, int32_t count) {
   return add(new btRegionDefine(pointArg(args, count, 0), pointArg(args, count, 1), regionFlags, zoom.c_str()));
 }
 
-bool exprBtMaskSettings::ReportOption(exprValue&, exprValue* args, int32_t count) {
+bool exprBtMaskAnnotations::ReportOption(exprValue&, exprValue* args, int32_t count) {
   static const int32_t kBits[] = {reportLegend, reportZoom, reportComments, reportSingleBoundary,
                                   reportBlackLines, 0, 0, reportMultiPage};
   const int32_t property = integer(args, count, 0);
@@ -158,7 +153,7 @@ void finishReportOutput(txtOutput&) {}
 
 }  // namespace
 
-bool exprBtMaskSettings::Report(exprValue&, exprValue* args, int32_t count, const maskLayerColours& colours,
+bool exprBtMaskAnnotations::Report(exprValue&, exprValue* args, int32_t count, const maskLayerColours& colours,
                                 const btColor& background) {
   if (!mask_) return false;
   maskReportSettings report;
@@ -180,7 +175,7 @@ bool exprBtMaskSettings::Report(exprValue&, exprValue* args, int32_t count, cons
   return true;
 }
 
-std::string exprBtMaskSettings::animationName(const char* fileName) {
+std::string exprBtMaskAnnotations::animationName(const char* fileName) {
   strLabelSize<8192> extension;
   splitPath(fileName ? fileName : "", nullptr, nullptr, &extension);
   std::string lower = extension.c_str();
@@ -190,7 +185,7 @@ std::string exprBtMaskSettings::animationName(const char* fileName) {
   return name;
 }
 
-bool exprBtMaskSettings::Animate(exprValue&, exprValue* args, int32_t count, exprArgChecker& warnings) {
+bool exprBtMaskAnnotations::Animate(exprValue&, exprValue* args, int32_t count, exprArgChecker& warnings) {
   if (!mask_) return false;
   (void)animationName(builtinArgs::text(args, count, 0).c_str());
   warnings.warning("Animate: animated GIF output is not available");
