@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 
 #include "mask/annotations.h"
 #include "mask_test_runner.h"
@@ -79,6 +80,26 @@ TEST_F(MaskSettings, AnimateAnswersFalseAndWarns) {
   exprValue args[1] = {exprValue("x.png")};
   EXPECT_FALSE(runner.maskSettings().Animate(result, args, 1, runner));
   EXPECT_NE(text().find("Animate: animated GIF output is not available"), std::string::npos) << text();
+}
+
+TEST_F(MaskSettings, MaterialLayerComesOnceAfterSystemWithItsColour) {
+  TCSMaterial record;
+  record.index = 10000;
+  record.red = 1, record.green = 2, record.blue = 3;
+  record.filled = false;
+  const uint32_t before = mask.layerCount();
+  runner.addMaterialLayer(record);
+  runner.addMaterialLayer(record);
+  ASSERT_EQ(mask.layerCount(), before + 2) << "System, then the material once";
+  EXPECT_STREQ(mask.layer(before).name, "System");
+  EXPECT_EQ(mask.layer(before + 1).number, 10000);
+  EXPECT_STREQ(mask.layer(before + 1).name, record.name().c_str());
+  EXPECT_FALSE(mask.layer(before + 1).enabled);
+  maskLayerColor colour;
+  ASSERT_TRUE(maskLayerColors().find(10000, colour));
+  EXPECT_EQ(std::make_tuple(colour.red, colour.green, colour.blue, colour.filled), std::make_tuple(1, 2, 3, 0));
+  ASSERT_TRUE(maskLayerColors().find(30000, colour));
+  EXPECT_EQ(std::make_tuple(colour.red, colour.filled), std::make_tuple(150, 1));
 }
 
 TEST(MaskSettingsWithoutMask, BodiesAnswerFalseAndAddNothing) {

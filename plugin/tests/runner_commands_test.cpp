@@ -46,6 +46,18 @@ TEST_F(RunnerCommands, BtfWithLogicalAndWithoutModeWriteTheSameDump) {
   EXPECT_NE(a.find("{\r\n"), std::string::npos) << a;
 }
 
+TEST_F(RunnerCommands, DeclaredLayerReachesTheDumpAfterTheSystemLayer) {
+  ASSERT_TRUE(run(std::string("mask::AddLayer(\"wg\", 3, RGB(255, 0, 0));\nmask::AddGrid(3);\n") + kTwoStraights +
+                  "mask::btf(\"~/t.btf\");\nmask::btf(\"~/cif.btf\", CIF);\n"));
+  const std::string dump = readFile(kHome.Path("t.btf"));
+  const std::string head =
+      "btL(\"_bt_hidden\",20000,);\r\nbtL(\"_bt_connection\",20001,);\r\nbtL(\"cs\",20002,);\r\n"
+      "btL(\"Lomira-baselayer\",256,);\r\nbtL(\"System\",30000,);\r\nbtL(\"wg\",3,);\r\n{\r\n";
+  EXPECT_EQ(dump.substr(0, head.size()), head) << dump;
+  const std::string cif = readFile(kHome.Path("cif.btf"));
+  EXPECT_NE(cif.find("\r\nL(3)"), std::string::npos) << "the CIF view places on the declared layer: " << cif;
+}
+
 TEST_F(RunnerCommands, NetlistWritesCountsAndListsToOutputOrFile) {
   ASSERT_TRUE(run(std::string(kTwoStraights) + "mask::netlist();\nmask::netlist(\"~/n.netlist\", true);\n"));
   const std::string shown = text();
