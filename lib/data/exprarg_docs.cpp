@@ -86,6 +86,10 @@ ccRefOutput makeTextOutput(int32_t formatIndex, const char* fileName) {
     made = new txtFileXmlOutput(name, "w");
   } else if ((formatIndex == 0 || formatIndex == 3) && makeHtml) {
     made = makeHtml(formatIndex == 0 ? 1 : 2, name, "w");
+  } else if (formatIndex == 4 && txtOutputFactories::instance().makeJava) {
+    // The Java flavour builds its applet in the user folder, whatever the
+    // file name.
+    made = txtOutputFactories::instance().makeJava("~/javagen", 512, 512, 0x01);
   }
   if (!made) made = new txtFileOutput(name, "w");
   ccRefOutput output;

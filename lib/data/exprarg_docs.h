@@ -34,7 +34,8 @@ int32_t textPositionFlag(bool enabled, double value);
 int32_t filterPictureType(int32_t index);
 // A new output on fileName, owned by the reference, for a text-format index:
 // 0 HTML (menus off, page on) and 3 HTML with style sheets, once their makers
-// are installed (txtfactories.h); 2 XML; every other index plain text
-// without tab expansion (the Java flavour writes plain text until it exists).
+// are installed (txtfactories.h); 2 XML; 4 the Java applet output on
+// "~/javagen" (512 x 512, option 0x01; fileName is not used) once installed;
+// every other index plain text without tab expansion.
 // Preformatted mode is switched off on the new output.
 ccRefOutput makeTextOutput(int32_t formatIndex, const char* fileName);

@@ -28,8 +28,13 @@ struct txtOutputFactories {
   // for another kind.
   using htmlFileMaker = txtOutput* (*)(int32_t kind, const char* name, const char* mode);
 
+  // A Java applet output on a "~"-expanded applet name (see the Java output in
+  // lib/html); none while not installed.
+  using javaMaker = txtOutput* (*)(const char* appletName, int32_t width, int32_t height, uint32_t options);
+
   pictureMaker makePicture = nullptr;
   htmlFileMaker makeHtmlFile = nullptr;
+  javaMaker makeJava = nullptr;
 
   static txtOutputFactories& instance();
 };

@@ -37,7 +37,15 @@
 class txtOutputStream;
 class drawOutput;
 class txtMenuEntry;
-class txtJavaPicture;
+
+// A Java applet being written (the stream of a Java output). finish() writes,
+// compiles and archives it once; deleting it finishes it when not done yet.
+class txtJavaPicture {
+ public:
+  virtual ~txtJavaPicture() = default;
+  // May raise through the error routine.
+  virtual void finish() = 0;
+};
 
 // The buffer a conversion writes into: a scratch buffer of the process-wide
 // ring while the text fits, a heap block (freed with the buffer) beyond that.
@@ -224,10 +232,13 @@ class txtOutput : public stdError_Interface, public txtXmlInfo, public txtLineIn
   virtual void emailField(const char* text, const char* fieldName, bool editable);
   virtual void plainField(const char* text, const char* fieldName, bool editable);
   virtual void checkBox(bool checked, const char* fieldName, bool editable);
-  virtual void textField(const char* label, const char* value, const char* fieldName, int32_t size,
-                         int32_t maxLength, const char* popup, bool newRow, bool inCell, bool editable);
-  virtual void textAreaField(int32_t span, const char* value, const char* fieldName, int32_t rows,
-                             int32_t columns, bool newRow, bool inCell, bool editable);
+  // inputCheck: the keystroke check of HTML inputs (0 none, 1-10); richText:
+  // an FCKeditor area where the flavour has one.
+  virtual void textField(const char* label, const char* value, const char* fieldName, int32_t size, bool editable,
+                         const char* popup, int32_t inputCheck, bool newRow, bool inCell, bool richText);
+  virtual void textAreaField(int32_t span, const char* value, const char* fieldName, int32_t size, int32_t width,
+                             bool editable, const char* popup, int32_t inputCheck, bool newRow, bool inCell,
+                             bool richText);
   virtual void labelledCheckBox(const char* label, bool checked, const char* fieldName, const char* popup,
                                 bool newRow, bool inCell, bool editable);
   virtual void selectOpen(const char* fieldName, int32_t submitIndex, bool enabled);
@@ -340,6 +351,14 @@ class txtOutput : public stdError_Interface, public txtXmlInfo, public txtLineIn
   txtOutput* newSubDocument(int32_t kind, const char* linkText, const char* extra, const char* popup);
   void pictureEnd(int32_t kind);
   void setMultiEdit(bool on) { multiEdit_ = on; }
+  // The index suffix of form field names: none while x is -1, "[x]" while y
+  // is -1, "[x][y]" while z is -1, else "[x][y][z]".
+  void setFieldIndexes(int32_t x, int32_t y, int32_t z) {
+    fieldIndexes_[0] = x;
+    fieldIndexes_[1] = y;
+    fieldIndexes_[2] = z;
+  }
+  const int32_t* fieldIndexes() const { return fieldIndexes_; }
 
   int32_t textStyle = 0;  // 0 plain, 1 bold, 2 italic, 3 bold italic, 4 small
   txtOutputStream* stream() const { return stream_; }

@@ -52,7 +52,7 @@ txtOutput::FieldRow::~FieldRow() {
   }
 }
 
-void txtOutput::textField(const char* label, const char* value, const char*, int32_t, int32_t, const char*,
+void txtOutput::textField(const char* label, const char* value, const char*, int32_t, bool, const char*, int32_t,
                           bool newRow, bool inCell, bool) {
   xmlOpen("cell");
   if (newRow) this->newRow();
@@ -74,8 +74,8 @@ void txtOutput::textField(const char* label, const char* value, const char*, int
   xmlClose();
 }
 
-void txtOutput::textAreaField(int32_t span, const char* value, const char*, int32_t, int32_t, bool newRow,
-                              bool inCell, bool) {
+void txtOutput::textAreaField(int32_t span, const char* value, const char*, int32_t, int32_t, bool, const char*,
+                              int32_t, bool newRow, bool inCell, bool) {
   if (newRow) this->newRow();
   setCellSpan(span, 0);
   if (inCell) {

@@ -2,6 +2,7 @@
 // flavour does unless it overrides the operation. Most markup operations do
 // nothing outside HTML; the plain writers write their text.
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "data/cformat.h"
@@ -160,9 +161,13 @@ void txtOutput::menuBegin(const txtMenuEntry*) {}
 int32_t txtOutput::reserved95() { return 0; }
 void txtOutput::applet(const char*, const char*, int32_t, int32_t, int32_t) {}
 txtJavaPicture* txtOutput::newJavaPicture(int32_t, int32_t, const char*, int32_t) { return nullptr; }
-// No Java picture can exist before the applet output is built; there is
-// nothing to finish.
-bool txtOutput::endJavaPicture(txtJavaPicture*) { return true; }
+// The picture is finished (written, compiled, archived) and deleted, also
+// when finishing raises.
+bool txtOutput::endJavaPicture(txtJavaPicture* picture) {
+  std::unique_ptr<txtJavaPicture> owned(picture);
+  if (owned) owned->finish();
+  return true;
+}
 
 void txtOutput::symbol(int32_t number, int32_t) {
   static const char* const kTexts[44] = {

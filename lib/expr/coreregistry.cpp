@@ -8,6 +8,7 @@
 #include "html/reportoutputs.h"
 #include "num/curvefit.h"
 #include "expr/material_builtins.h"
+#include "expr/report_builtins.h"
 #include "result/result.h"
 
 void registerCoreTables() {
@@ -20,6 +21,7 @@ void registerCoreTables() {
     registerCurveClasses();
     registerReportOutputs();
     registerMaterialBuiltins();
+    registerReportBuiltins();
     return true;
   }();
   (void)registered;

@@ -198,6 +198,19 @@ class exprGeneralSettings : public virtual exprArgChecker {
   // "sim::general": sets and answers the refractive-index settings
   // (material_builtins.cpp).
   bool general(exprValue& result, exprValue* args, exprWidthProfiles& profiles, int32_t count) override;
+  // The report functions "dsp::tableOpen" ... "dsp::setCellIndex" on the
+  // current output; nothing without one (report_builtins.cpp).
+#define EXPR_GENERAL_REPORT_BODY(body) \
+  bool body(exprValue& result, exprValue* args, exprWidthProfiles& profiles, int32_t count) override;
+  EXPR_GENERAL_REPORT_BODY(tableOpen) EXPR_GENERAL_REPORT_BODY(tableClose) EXPR_GENERAL_REPORT_BODY(Row)
+  EXPR_GENERAL_REPORT_BODY(Cell) EXPR_GENERAL_REPORT_BODY(CellOpen) EXPR_GENERAL_REPORT_BODY(CellClose)
+  EXPR_GENERAL_REPORT_BODY(Hdr) EXPR_GENERAL_REPORT_BODY(HdrOpen) EXPR_GENERAL_REPORT_BODY(HdrClose)
+  EXPR_GENERAL_REPORT_BODY(Header) EXPR_GENERAL_REPORT_BODY(Link) EXPR_GENERAL_REPORT_BODY(Line)
+  EXPR_GENERAL_REPORT_BODY(TextAttr) EXPR_GENERAL_REPORT_BODY(Anchor) EXPR_GENERAL_REPORT_BODY(HiddenField)
+  EXPR_GENERAL_REPORT_BODY(MenuBarOpen) EXPR_GENERAL_REPORT_BODY(MenuItem) EXPR_GENERAL_REPORT_BODY(MenuSubOpen)
+  EXPR_GENERAL_REPORT_BODY(MenuClose) EXPR_GENERAL_REPORT_BODY(MenuSubMenu) EXPR_GENERAL_REPORT_BODY(xmlOpen)
+  EXPR_GENERAL_REPORT_BODY(xmlClose) EXPR_GENERAL_REPORT_BODY(setCellIndex)
+#undef EXPR_GENERAL_REPORT_BODY
   int32_t runLevel = 0;
   // The integer 0 with the attributes "wavelength" (1.55), "polarization"
   // ("te") and "IndexMode" (2, Average); made on first use.

@@ -1,9 +1,45 @@
-// Installation of the picture and HTML file makers.
+// Installation of the picture, HTML file and Java makers.
 #include "html/reportoutputs.h"
 
+#include <string>
+
+#include "bt_wx/userfiles.h"
 #include "data/txtfactories.h"
+#include "data/txtoutput.h"
+#include "data/txtoutputstream.h"
 #include "graphics/drawpictures.h"
 #include "html/txthtmloutput.h"
+#include "html/txtjavaoutput.h"
+
+namespace {
+
+// The applet of a kind-32 picture: named after the file prefix (the given
+// name, else the page's file) and numbered, its base name made a Java class
+// name.
+std::string appletName(txtOutput& owner, int32_t number, const char* fileName) {
+  const char* prefix = fileName && fileName[0] ? fileName : (owner.stream() ? owner.stream()->name() : "");
+  strLabelSize<8192> folder, base;
+  splitPath(prefix, &folder, &base, nullptr);
+  strLabelSize<8192> cls;
+  cls.format("%s%04d", base.empty() ? "picture" : base.c_str(), number);
+  const std::string name = cls.makeIdentifier(nullptr).c_str();
+  return folder.empty() ? name : std::string(folder.c_str()) + "/" + name;
+}
+
+txtOutputFactories::picture reportPicture(txtOutput& owner, int32_t kind, int32_t number, int32_t width,
+                                          int32_t height, const uint8_t colour[3], const char* fileName) {
+  if (kind != 32) return drawNewPicture(owner, kind, number, width, height, colour, fileName);
+  if (width < 1 || height < 1) {
+    owner.message(30, "Graph output: picture size below 1", 0);
+    return {};
+  }
+  const btColor background{colour[0], colour[1], colour[2]};
+  return {new drawJavaOutput(&owner, appletName(owner, number, fileName).c_str(), static_cast<uint32_t>(width),
+                             static_cast<uint32_t>(height), background, 0x01),
+          nullptr};
+}
+
+}  // namespace
 
 txtOutput* htmlNewFileOutput(int32_t kind, const char* name, const char* mode) {
   if (kind == 1) return new txtFileHtmlOutput(name, mode);
@@ -13,6 +49,7 @@ txtOutput* htmlNewFileOutput(int32_t kind, const char* name, const char* mode) {
 
 void registerReportOutputs() {
   txtOutputFactories& factories = txtOutputFactories::instance();
-  factories.makePicture = drawNewPicture;
+  factories.makePicture = reportPicture;
   factories.makeHtmlFile = htmlNewFileOutput;
+  factories.makeJava = javaNewOutput;
 }

@@ -5,10 +5,12 @@
 #include <cstring>
 #include <string>
 
+#include "bt_wx/userfiles.h"
 #include "data/stderror.h"
 #include "data/textfunc.h"
 #include "data/txtreadyoutputs.h"
 #include "html/htmlconvert.h"
+#include "html/txtjavaoutput.h"
 
 namespace {
 
@@ -364,6 +366,31 @@ void txtHtmlOutput::applet(const char* cls, const char* archive, int32_t width, 
     raw(appletText_.c_str());
     appletText_ = "";
   }
+}
+
+// A named source is kept in the cache folder and reused while its archive
+// exists; an unnamed one gets a fresh temporary name.
+txtJavaPicture* txtHtmlOutput::newJavaPicture(int32_t width, int32_t height, const char* source, int32_t) {
+  const bool cached = source && source[0];
+  std::string target, cls;
+  if (cached) {
+    cls = std::string("jxCN") + strLabelSize<768>(source).makeIdentifier(nullptr).c_str();
+    std::string folder = htmlSetting("java.cachefiledir", "/var/www/html/webapps/");
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    target = folder + cls;
+  } else {
+    strLabelSize<1024> name;
+    target = tempFileName(name, 'j', 'x').c_str();
+    const size_t slash = target.rfind('/');
+    cls = slash == std::string::npos ? target : target.substr(slash + 1);
+  }
+  applet(cls.c_str(), (cls + ".jar").c_str(), width, height, 1);
+  auto* java = new txtJavaOutput(target.c_str(), static_cast<uint32_t>(width), static_cast<uint32_t>(height), 0);
+  java->setCached(cached);
+  java->setWritePage(false);
+  java->setWebContext(hostName_.c_str(), baseAddress_.c_str(), defaultPage_.c_str(), sessionId_.c_str(),
+                      sqlServer_.c_str(), sqlDatabase_.c_str());
+  return java;
 }
 
 bool txtHtmlOutput::endJavaPicture(txtJavaPicture* picture) {

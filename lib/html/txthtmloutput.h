@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "data/label.h"
 #include "data/txtoutputstream.h"
@@ -60,6 +61,36 @@ class txtHtmlOutput : public txtMenuSupport {
   void writeRaw(const char* text) override;
   bool supportsLinks() override;
   void applet(const char* cls, const char* archive, int32_t width, int32_t height, int32_t flags) override;
+
+  // Forms and fields (htmlforms.cpp). Values, names and texts given by the
+  // caller are escaped for the attribute or element they land in; empty
+  // elements are closed and attributes carry values, so that the XHTML page
+  // stays well-formed.
+  void dateField(const char* value, const char* fieldName, bool useToday, bool editable) override;
+  void dateTimeField(const char* value, const char* fieldName, bool useNow, bool editable) override;
+  void timeStampField(const char* value, const char* fieldName, bool editable) override;
+  void phoneField(const char* text, const char* fieldName, bool editable) override;
+  void emailField(const char* text, const char* fieldName, bool editable) override;
+  void plainField(const char* text, const char* fieldName, bool editable) override;
+  void checkBox(bool checked, const char* fieldName, bool editable) override;
+  void textField(const char* label, const char* value, const char* fieldName, int32_t size, bool editable,
+                 const char* popup, int32_t inputCheck, bool newRow, bool inCell, bool richText) override;
+  void textAreaField(int32_t span, const char* value, const char* fieldName, int32_t size, int32_t width,
+                     bool editable, const char* popup, int32_t inputCheck, bool newRow, bool inCell,
+                     bool richText) override;
+  void labelledCheckBox(const char* label, bool checked, const char* fieldName, const char* popup, bool newRow,
+                        bool inCell, bool editable) override;
+  void selectOpen(const char* fieldName, int32_t submitIndex, bool enabled) override;
+  void selectClose() override;
+  void option(const char* value, const char* text, bool selected) override;
+  void listOpen(const char* fieldName, int32_t size, bool multiple, int32_t submitIndex, bool enabled) override;
+  void listClose() override;
+  void button(const char* value, const char* inputType, int32_t symbolNumber) override;
+  void fileField(const char* value, const char* fieldName) override;
+  void formOpen(const char* page, int32_t action, const char* id, bool multipart, const char* extra) override;
+  void formClose() override;
+  void hiddenField(const char* fieldName, const char* value) override;
+  txtJavaPicture* newJavaPicture(int32_t width, int32_t height, const char* source, int32_t flags) override;
   bool endJavaPicture(txtJavaPicture* picture) override;
 
   // The icon file name of a symbol number; null when the number has none.
@@ -75,6 +106,18 @@ class txtHtmlOutput : public txtMenuSupport {
   void pageEnd();
   void headScripts();
   void refresh(const char* address, int32_t seconds, const char* tagEnd);
+  // The NAME attribute of a field: the name after its class, the index
+  // suffix.
+  std::string nameAttribute(const char* fieldName) const;
+  std::string fieldNameValue(const char* fieldName) const;
+  // Opens the class span (answers whether it did) and the INPUT element.
+  bool inputStart(const char* type, const char* fieldName);
+  void spanEnd(bool opened);
+  void textInput(int32_t span, const char* label, const char* value, const char* fieldName, int32_t size,
+                 int32_t width, bool editable, const char* popup, int32_t inputCheck, bool newRow, bool inCell,
+                 bool richText);
+  void fckEditor(const char* fieldName, int32_t width, int32_t height);
+  void calendarField(const char* value, const char* fieldName, bool useNow, bool editable, bool withTime);
   void cellAttributes();
   void htmlColumns();
 

@@ -193,6 +193,17 @@ void txtMenuSupport::menuBegin(const txtMenuEntry* entry) {
 }
 
 void txtMenuSupport::menuBar(const txtMenuEntry* entry, int32_t symbolNumber, ...) {
+  std::vector<std::string> labels;
+  va_list args;
+  va_start(args, symbolNumber);
+  for (const char* label = va_arg(args, const char*); label; label = va_arg(args, const char*))
+    labels.emplace_back(label);
+  va_end(args);
+  menuBarList(entry, symbolNumber, labels);
+}
+
+void txtMenuSupport::menuBarList(const txtMenuEntry* entry, int32_t symbolNumber,
+                                 const std::vector<std::string>& labels) {
   if (!menus_ || !entry) return;
   menuBegin(entry);
   const std::string id = identifier(menuId_.c_str());
@@ -209,11 +220,9 @@ void txtMenuSupport::menuBar(const txtMenuEntry* entry, int32_t symbolNumber, ..
   }
   menuWrite(std::string("<") + menuElement_ + " id=\"menu" + id + "\">\n<" + menuElement_ + " class=\"" +
             entry->cls.c_str() + "\">\n");
-  va_list labels;
-  va_start(labels, symbolNumber);
-  for (const char* label = va_arg(labels, const char*); label; label = va_arg(labels, const char*)) {
-    const std::string lower = lowered(label);
-    if (lower.empty()) continue;
+  for (const std::string& label : labels) {
+    const std::string lower = identifier(lowered(label.c_str()).c_str());
+    if (label.empty()) continue;
     menuWrite(" <a class=\"menuButton\" href=\"\" onclick=\"return buttonClick(event, 'menu" + id + "_" + lower +
               "');\" ");
     if (entry->hover) menuWrite(" onmouseover=\"buttonMouseover(event, 'menu" + id + "_" + lower + "');\"");
@@ -222,11 +231,10 @@ void txtMenuSupport::menuBar(const txtMenuEntry* entry, int32_t symbolNumber, ..
     if (symbolNumber != 0) {
       symbol(symbolNumber, 0);
     } else {
-      menuWrite(label);
+      menuWrite(xmlEscape(label.c_str()));
     }
     menuWrite("</a>\n");
   }
-  va_end(labels);
   menuWrite(std::string(" </") + menuElement_ + ">\n\n");
 }
 
@@ -253,7 +261,7 @@ void txtMenuSupport::itemWith(const char* page, int32_t action, const char* popu
   } else {
     buildLink(" <a class=\"menuItem\" href=", ">", page, action, extra.c_str(), "'", popup);
     if (text) {
-      menuWrite(text);
+      menuWrite(xmlEscape(text));
     } else {
       symbol(symbolNumber, 0);
     }
@@ -292,11 +300,11 @@ void txtMenuSupport::menuOpen(const char* name, int32_t subMenu, const char* cls
   if (!menus_) return;
   const std::string klass = cls ? cls : "";
   if (subMenu != 0) {
-    menuWrite(" <div id=\"subMenu_" + identifier(menuId_.c_str()) + "_" + decimal(subMenu) + "\" class=\"" + klass +
-              "\">\n");
+    menuWrite(" <div id=\"subMenu_" + identifier(menuId_.c_str()) + "_" + decimal(subMenu) + "\" class=\"" +
+              xmlEscape(klass.c_str()) + "\">\n");
   } else {
-    menuWrite(std::string(" <div id=\"menu") + menuId_.c_str() + "_" + lowered(name) + "\" class=\"" + klass +
-              "\">\n");
+    menuWrite(" <div id=\"menu" + identifier(menuId_.c_str()) + "_" + identifier(lowered(name).c_str()) +
+              "\" class=\"" + xmlEscape(klass.c_str()) + "\">\n");
   }
 }
 

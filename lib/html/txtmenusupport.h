@@ -11,6 +11,7 @@
 #include <cstdarg>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "data/label.h"
 #include "data/txtoutput.h"
@@ -72,6 +73,8 @@ class txtMenuSupport : public txtOutput {
   void menuBegin(const txtMenuEntry* entry) override;
 
   // ---- own operations --------------------------------------------------------
+  // The menu bar of menuBar with its labels as a list.
+  virtual void menuBarList(const txtMenuEntry* entry, int32_t symbolNumber, const std::vector<std::string>& labels);
   // The text straight to the stream unless suppressed.
   virtual void menuWrite(const char* text);
   // The overlib attributes of a popup text; nothing for an empty text.

@@ -53,7 +53,7 @@ void apply(txtOutput& out, Reader& in) {
     case 11: out.tableBegin(); break;
     case 12: out.dateField(text.c_str(), "d", in.byte() & 1, false); break;
     case 13: out.dateTimeField(text.c_str(), "d", in.byte() & 1, false); break;
-    case 14: out.textField(text.c_str(), "v", "f", 1, 1, nullptr, in.byte() & 1, in.byte() & 1, true); break;
+    case 14: out.textField(text.c_str(), "v", "f", 1, true, nullptr, 0, in.byte() & 1, in.byte() & 1, false); break;
     case 15: out.labelledCheckBox(text.c_str(), true, "f", nullptr, in.byte() & 1, in.byte() & 1, true); break;
     case 16: out.cellReal(text.c_str(), 1.5); break;
     case 17: out.message(in.number() % 300, text.c_str(), 0); break;
@@ -61,7 +61,7 @@ void apply(txtOutput& out, Reader& in) {
     case 19: out.symbol(in.number()); break;
     case 20: out.xmlTextElement(text.c_str(), text.c_str()); break;
     case 21: out.setNumbering(in.byte() & 1); break;
-    case 22: out.textAreaField(in.number(), text.c_str(), "f", 1, 1, in.byte() & 1, in.byte() & 1, true); break;
+    case 22: out.textAreaField(in.number(), text.c_str(), "f", 1, 1, true, nullptr, 0, in.byte() & 1, in.byte() & 1, false); break;
     default: out.headerRow(text.c_str(), "b", nullptr); break;
   }
 }

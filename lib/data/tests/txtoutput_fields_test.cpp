@@ -86,8 +86,8 @@ TEST(TxtFields, LabelledRowsKeepTheXmlStructure) {
 
 TEST(TxtFields, TextFieldsPlain) {
   txtStringOutput out(0);
-  out.textField("Name", "chip", "name", 20, 40, nullptr, false, false, true);
-  out.textField("Size", "5", "size", 20, 40, nullptr, true, true, true);
+  out.textField("Name", "chip", "name", 20, true, nullptr, 0, false, false, false);
+  out.textField("Size", "5", "size", 20, true, nullptr, 0, true, true, false);
   // The first row of a table starts without a line end.
   EXPECT_STREQ(out.text(), "NamechipSize      5");
   EXPECT_EQ(out.xmlDepth(), 0u);

@@ -91,7 +91,7 @@ TEST(TxtXmlOutput, LabelsTablesAndSymbolsStayWellFormed) {
   {
     txtXmlOutput xml(&stream);
     xml.documentOpen("2 reports & more");
-    xml.textField("Port list (2)", "<none>", "ports", 10, 10, nullptr, false, false, true);
+    xml.textField("Port list (2)", "<none>", "ports", 10, true, nullptr, 0, false, false, false);
     xml.xmlOpen("table");
     xml.headerRow("x>y", "z", nullptr);
     xml.bodyRow("1", "2", nullptr);

@@ -44,6 +44,14 @@ const Entry kCoreDefinitions[] = {
 
     {groupSim, "general"},      {groupSim, "AddMaterial"},  {groupSys, "SetMaterialDisplayProperties"},
     {groupSys, "showMaterialTable"},
+
+    {groupDsp, "include"},      {groupDsp, "tableOpen"},    {groupDsp, "tableClose"},      {groupDsp, "Row"},
+    {groupDsp, "Cell"},         {groupDsp, "CellOpen"},     {groupDsp, "CellClose"},       {groupDsp, "Hdr"},
+    {groupDsp, "HdrOpen"},      {groupDsp, "HdrClose"},     {groupDsp, "Header"},          {groupDsp, "Anchor"},
+    {groupDsp, "HiddenField"},  {groupDsp, "Link"},         {groupDsp, "Line"},            {groupDsp, "TextAttr"},
+    {groupDsp, "MenuBarOpen"},  {groupDsp, "MenuItem"},     {groupDsp, "MenuSubMenu"},     {groupDsp, "MenuSubOpen"},
+    {groupDsp, "MenuBarClose"}, {groupDsp, "MenuSubClose"}, {groupDsp, "xmlOpen"},         {groupDsp, "xmlClose"},
+    {groupDsp, "setCellIndex"},
 };
 
 // Constructing runners registers the core tables, and only the first time.
@@ -71,7 +79,7 @@ TEST(CoreRegistry, RunnerRegistersEveryDefinitionOnceInOrder) {
   // The groups registered so far; the material, mask, simulation and report
   // definitions join these counts when they exist.
   const std::map<int32_t, int32_t> expected = {
-      {groupSim, 2}, {groupSys, 35}, {groupDsp, 4}, {groupRes, 7}, {groupNum, 2}};
+      {groupSim, 2}, {groupSys, 35}, {groupDsp, 29}, {groupRes, 7}, {groupNum, 2}};
   EXPECT_EQ(counts, expected);
 }
 
@@ -138,13 +146,13 @@ const Planned kAllDefinitions[] = {
     {groupMat, "setFluorescentLifetime", 74}, {groupMat, "setNonRadiativeFraction", 74},
     {groupMat, "addPumpProcess", 74}, {groupMat, "addLaserProcess", 74},
     // "dsp": report functions.
-    {groupDsp, "include", 72}, {groupDsp, "tableOpen", 72}, {groupDsp, "tableClose", 72}, {groupDsp, "Row", 72},
-    {groupDsp, "Cell", 72}, {groupDsp, "CellOpen", 72}, {groupDsp, "CellClose", 72}, {groupDsp, "Hdr", 72},
-    {groupDsp, "HdrOpen", 72}, {groupDsp, "HdrClose", 72}, {groupDsp, "Header", 72}, {groupDsp, "Anchor", 72},
-    {groupDsp, "HiddenField", 72}, {groupDsp, "Link", 72}, {groupDsp, "Line", 72}, {groupDsp, "TextAttr", 72},
-    {groupDsp, "MenuBarOpen", 72}, {groupDsp, "MenuItem", 72}, {groupDsp, "MenuSubMenu", 72},
-    {groupDsp, "MenuSubOpen", 72}, {groupDsp, "MenuBarClose", 72}, {groupDsp, "MenuSubClose", 72},
-    {groupDsp, "xmlOpen", 72}, {groupDsp, "xmlClose", 72}, {groupDsp, "setCellIndex", 72},
+    {groupDsp, "include", 0}, {groupDsp, "tableOpen", 0}, {groupDsp, "tableClose", 0}, {groupDsp, "Row", 0},
+    {groupDsp, "Cell", 0}, {groupDsp, "CellOpen", 0}, {groupDsp, "CellClose", 0}, {groupDsp, "Hdr", 0},
+    {groupDsp, "HdrOpen", 0}, {groupDsp, "HdrClose", 0}, {groupDsp, "Header", 0}, {groupDsp, "Anchor", 0},
+    {groupDsp, "HiddenField", 0}, {groupDsp, "Link", 0}, {groupDsp, "Line", 0}, {groupDsp, "TextAttr", 0},
+    {groupDsp, "MenuBarOpen", 0}, {groupDsp, "MenuItem", 0}, {groupDsp, "MenuSubMenu", 0},
+    {groupDsp, "MenuSubOpen", 0}, {groupDsp, "MenuBarClose", 0}, {groupDsp, "MenuSubClose", 0},
+    {groupDsp, "xmlOpen", 0}, {groupDsp, "xmlClose", 0}, {groupDsp, "setCellIndex", 0},
     // "dsp": user interface.
     {groupDsp, "statbar", 0}, {groupDsp, "clearInfoWin", 0}, {groupDsp, "saveInfoWin", 0}, {groupDsp, "message", 0},
     // "sys": system.

@@ -1,0 +1,4 @@
+// Test stand-in for the applet library: the names the Java output calls.
+package btlib;
+
+public class btHorizontalBox extends btContainer {}
