@@ -2,9 +2,11 @@
 // deletion, discretisation, parameter range and saved curve fits.
 #include <cmath>
 #include <complex>
+#include <memory>
 #include <string>
 
 #include "data/stderror.h"
+#include "data/txtreadyoutputs.h"
 #include "data/exprarg_bodies.h"
 #include "maskapp.h"
 #include "netlist/netobj.h"
@@ -195,5 +197,48 @@ bool exprRunnerMaskApp::saveCurve(exprValue& result, exprValue* args, exprWidthP
   } catch (stdError_Range) {
     warning((std::string("saveCurve: could not write ") + name.c_str()).c_str());
   }
+  return true;
+}
+
+bool exprRunnerMaskApp::docElement(exprValue&, exprValue* args, exprWidthProfiles&, int32_t count) {
+  int32_t number = 0;
+  mlNetlistObj* component = componentArg(net(), args, count, number);
+  if (!component) {
+    message(1, "No element data to report on", 0);
+    return true;
+  }
+  std::unique_ptr<txtFileOutput> file;
+  if (given(args, count, 2)) file = std::make_unique<txtFileOutput>(builtinArgs::text(args, count, 2).c_str(), "w");
+  ccRefOutput current = currentOutput();
+  txtOutput* out = file ? file.get() : current.get();
+  if (!out) return true;
+  shapeSettings grid;
+  grid.count = count >= 2 ? integer(args, count, 1) : 100;
+  grid.layer = 0;
+  btMask scratch(32);
+  if (!component->expandIntoMask(&net(), scratch, number, genHost)) {
+    message(1, "Fail on element data", 0);
+    return true;
+  }
+  const bool full = given(args, count, 3) && at(args, count, 3).isTrue();
+  if (full) {
+    out->printf("== Component\t%05d\n== # points\t%d\n=========================================\n", number,
+                grid.count + 1);
+    net().printComponents(*out, number, true);
+  }
+  for (auto* node = scratch.tree().first(); node; node = node->next) {
+    btMaskElement* element = node->value.get();
+    if (!element) continue;
+    if (full) {
+      element->write(*out);
+      out->newLine();
+    }
+    const shapeSettings own = element->settings;
+    element->setSettings(grid);
+    element->writePoints(*out);
+    element->setSettings(own);
+    out->newLine();
+  }
+  if (file) file->close();
   return true;
 }

@@ -1,5 +1,6 @@
 #include "maskannotations.h"
 
+#include <algorithm>
 #include <cctype>
 #include <complex>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "data/inifile_item.h"
 #include "data/stderror.h"
 #include "html/txthtmloutput.h"
+#include "html/txtjavaoutput.h"
 #include "mask/annotations.h"
 #include "mask/mask.h"
 
@@ -48,6 +50,15 @@ int32_t arrowStyle(const exprValue* args, int32_t count, int32_t left, int32_t r
 }
 
 bool defined(const exprValue* args, int32_t count, int32_t i) { return at(args, count, i).hasData(); }
+
+// The file name's extension in lower case ("" without one).
+std::string lowerExtension(const char* fileName) {
+  strLabelSize<8192> extension;
+  splitPath(fileName ? fileName : "", nullptr, nullptr, &extension);
+  std::string lower = extension.c_str();
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower;
+}
 
 }  // namespace
 
@@ -132,24 +143,27 @@ void writeLegend(txtOutput& out, const btMask& mask, const maskLayerColours& col
   out.endLine();
 }
 
-// Whether the file name's extension, lower-cased, begins with "java".
-bool namesJava(const char* fileName) {
-  strLabelSize<8192> extension;
-  splitPath(fileName, nullptr, nullptr, &extension);
-  std::string lower = extension.c_str();
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return lower.rfind("java", 0) == 0;
-}
+}  // namespace
 
-// The output a report writes to: an HTML page with style sheets.
-std::unique_ptr<txtOutput> reportOutput(const char* fileName, const maskReportSettings&) {
-  (void)namesJava(fileName);
+bool exprBtMaskAnnotations::reportIsJava(const char* fileName) { return lowerExtension(fileName).rfind("java", 0) == 0; }
+
+namespace {
+
+// The output a report writes to: a Java applet (menu bar, stand-alone) named
+// after the file without its extension, written, compiled and archived when
+// the output is deleted; else an HTML page with style sheets.
+std::unique_ptr<txtOutput> reportOutput(const char* fileName, const maskReportSettings& report) {
+  if (exprBtMaskAnnotations::reportIsJava(fileName)) {
+    strLabelSize<8192> folder, base;
+    splitPath(fileName, &folder, &base, nullptr);
+    const std::string applet = std::string(folder.c_str()) + "/" + base.c_str();
+    return std::make_unique<txtJavaOutput>(applet.c_str(), static_cast<uint32_t>(std::max(report.width, 0) + 20),
+                                           static_cast<uint32_t>(std::max(report.height, 0) + 20), 0x14u, true);
+  }
   auto out = std::make_unique<txtFileCssHtmlOutput>(fileName, "w");
   out->setPreformatted(false);
   return out;
 }
-
-void finishReportOutput(txtOutput&) {}
 
 }  // namespace
 
@@ -171,17 +185,12 @@ bool exprBtMaskAnnotations::Report(exprValue&, exprValue* args, int32_t count, c
   out->documentOpen(report.description.c_str());
   if (report.flags & reportLegend) writeLegend(*out, *mask_, colours, report.type, background);
   mask_->report(colours, *out, report);
-  finishReportOutput(*out);
   return true;
 }
 
 std::string exprBtMaskAnnotations::animationName(const char* fileName) {
-  strLabelSize<8192> extension;
-  splitPath(fileName ? fileName : "", nullptr, nullptr, &extension);
-  std::string lower = extension.c_str();
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   std::string name = fileName ? fileName : "";
-  if (lower != "gif") name += ".gif";
+  if (lowerExtension(fileName) != "gif") name += ".gif";
   return name;
 }
 

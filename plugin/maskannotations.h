@@ -51,6 +51,9 @@ class exprBtMaskAnnotations {
   // picture types become JavaScript pictures.
   bool Report(exprValue& result, exprValue* args, int32_t count, const maskLayerColours& colours,
               const btColor& background);
+  // Whether a report file names a Java applet: its extension, in any case,
+  // begins with "java".
+  static bool reportIsJava(const char* fileName);
   // The name Animate writes to: a name whose extension is not "gif" gets
   // ".gif" appended to the whole name.
   static std::string animationName(const char* fileName);

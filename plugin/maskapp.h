@@ -93,6 +93,10 @@ class exprRunnerMaskApp : public mlScriptRunner, public exprBtMaskSettings {
   bool GridElement(exprValue& result, exprValue* args, exprWidthProfiles& profiles, int32_t count) override;
   bool RangeElement(exprValue& result, exprValue* args, exprWidthProfiles& profiles, int32_t count) override;
   bool saveCurve(exprValue& result, exprValue* args, exprWidthProfiles& profiles, int32_t count) override;
+  // "mask::docElement": the sampled points of the component's elements (with
+  // "Full docu" also its netlist entry and the elements' text forms) to the
+  // current output or a file.
+  bool docElement(exprValue& result, exprValue* args, exprWidthProfiles& profiles, int32_t count) override;
 
  private:
   btMask* mask_;

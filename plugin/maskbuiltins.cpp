@@ -144,6 +144,12 @@ void registerElementCommands() {
                                   0));
   define<&exprArgChecker::delElement>(groupMask, "delElement", 1)->args.append(Arg::makeExpression("Element", 0, 0));
 
+  Def* doc = define<&exprArgChecker::docElement>(groupMask, "docElement", 4);
+  doc->args.append(Arg::makeExpression("Element", 0, 0));
+  doc->args.append(optionalArg(Arg::makeExpression("Points", 100, 0)));
+  doc->args.append(blank(Arg::makeString("Filename", "", 0)));
+  doc->args.append(optionalArg(Arg::makeBoolean("Full docu", 1, 0)));
+
   Def* save = define<&exprArgChecker::saveCurve>(groupMask, "saveCurve", 5);
   save->args.append(Arg::makeExpression("Element", 0, 0));
   save->args.append(Arg::makeFilename("Curve file", "", "*.crv"));

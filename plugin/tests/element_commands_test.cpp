@@ -6,6 +6,8 @@
 #include <cmath>
 #include <complex>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "mask_test_runner.h"
@@ -17,6 +19,13 @@ namespace {
 const lom::testing::TempHome kHome;
 
 using ElementCommands = MaskRunnerFixture;
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
 
 // Component 1: a straight of length 100 placed at (5, 5) turned by 90
 // degrees; component 2: an unplaced straight of length 10.
@@ -92,6 +101,23 @@ TEST_F(ElementCommands, RangeElementStoresTheRangeAndRelatesTheEnds) {
   EXPECT_DOUBLE_EQ(component->t1, 0.5);
   EXPECT_GT(runner.net().setPort(2, mlPortCode("tin"), false, false), 0);
   EXPECT_GT(runner.net().setPort(2, mlPortCode("tout"), false, false), 0);
+}
+
+TEST_F(ElementCommands, DocElementWritesPointsOnlyOrTheFullDocumentation) {
+  ASSERT_TRUE(run(std::string(kPlaced) + "mask::view();\n"));
+  out.flush();
+  out.rewind();
+  ASSERT_TRUE(run("mask::docElement(1, 4);\n"));
+  const std::string points = text();
+  EXPECT_EQ(points.find("=="), std::string::npos) << points;
+  EXPECT_EQ(points.find("L("), std::string::npos) << points;
+  EXPECT_NE(points.find('\t'), std::string::npos) << points;
+  EXPECT_EQ(points.back(), '\n');
+  ASSERT_TRUE(run("mask::docElement(1, 4, \"~/doc.txt\", true);\nmask::docElement(9);\n"));
+  const std::string file = readFile(kHome.Path("doc.txt"));
+  EXPECT_EQ(file.rfind("== Component\t00001\r\n== # points\t5\r\n", 0), 0u) << file;
+  EXPECT_NE(file.find("L("), std::string::npos) << file;
+  EXPECT_NE(text().find("No element data to report on"), std::string::npos) << text();
 }
 
 TEST_F(ElementCommands, SaveCurveWritesFitsAndReportsBadIndexOrFile) {

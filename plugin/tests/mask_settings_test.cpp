@@ -82,6 +82,12 @@ TEST_F(MaskSettings, AnimateAnswersFalseAndWarns) {
   EXPECT_NE(text().find("Animate: animated GIF output is not available"), std::string::npos) << text();
 }
 
+TEST(MaskReportKind, JavaExtensionsInAnyCaseWriteAnApplet) {
+  const std::pair<const char*, bool> cases[] = {{"rep.java", true}, {"~/x/rep.JAVA", true}, {"rep.htm", false},
+                                                {"rep.txt", false},  {"rep.html", false},    {"java", false}};
+  for (const auto& [name, java] : cases) EXPECT_EQ(exprBtMaskAnnotations::reportIsJava(name), java) << name;
+}
+
 TEST_F(MaskSettings, MaterialLayerComesOnceAfterSystemWithItsColour) {
   TCSMaterial record;
   record.index = 10000;
