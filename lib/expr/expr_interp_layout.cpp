@@ -100,9 +100,13 @@ void widthProfile(exprRunState& s, int32_t code, int32_t operand) {
       addProfile(s, new widthExponential(a, b, c, kProfileTolerance));
       break;
     }
-    case 1024:
-      addProfile(s, new exprRunnerStdFunc(s.runner, {operand, true}, true, kWidthFunctionCache, false));
+    case 1024: {
+      // The function keeps a copy of the frames; the variable's own frame goes.
+      auto* f = new exprRunnerStdFunc(s.runner, {operand, true}, true, kWidthFunctionCache, false);
+      s.runner.store.leaveFrame(true);
+      addProfile(s, f);
       break;
+    }
     default: {
       exprValue v = st.pop();
       s.runner.widthProfiles.append(s.runner.widthOfValue(v));

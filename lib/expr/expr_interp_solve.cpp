@@ -238,6 +238,7 @@ void extremum(exprRunState& s, int32_t operand) {
 // the other width profiles do (the call pops as many values as it counts).
 void widthFunction(exprRunState& s, int32_t operand) {
   auto* f = new exprRunnerStdFunc(s.runner, {operand, true}, true, kWidthCacheSize, false);
+  s.runner.store.leaveFrame(true);
   s.runner.widthProfiles.append(refStdFunction(f));
   s.stack.push(exprValue(int32_t{0}));
 }

@@ -320,7 +320,13 @@ void referenceThisArgument() {
   R().referenceVariable();
 }
 
+// A function argument's variable lives in a frame of its own, pushed where the
+// argument is made and left by the instruction that makes the function (whose
+// evaluations run on a copy of the frames): the variables the block declares
+// after the argument keep the places the compiler gave them.
 void functionArgumentOpen(int32_t slot) {
+  R().openBlock(true);
+  R().pushDoubleConstant(0.0);
   setIdentifier(slot);
   int32_t saved = R().declaredType;
   R().declaredType = 2;
@@ -345,6 +351,7 @@ void functionArgumentClose(int32_t count) {
   int32_t slot = s.rangeVariables.pop();
   int32_t block = s.rangeVariables.pop();
   R().emit(kCodeFunctionArgument, R().addOperandTriple(block, slot, start));
+  R().closeBlock(false);
 }
 
 // ---- statements ---------------------------------------------------------------------------

@@ -186,6 +186,7 @@ void widthFunctionClose(int32_t count) {
   int32_t slot = s.rangeVariables.pop();
   int32_t block = s.rangeVariables.pop();
   R().emit(kWidthFunction, R().addOperandTriple(block, slot, start));
+  R().closeBlock(false);
 }
 
 // ---- cross sections ------------------------------------------------------------------------

@@ -116,7 +116,7 @@ TEST(ResultFactory, UpConversion) {
   Made copies(upConvertArray(holder, 2));
   auto& values = dynamic_cast<btResMatrixItemSub<exprValue>&>(*copies);
   ASSERT_EQ(values.elements.count(), 4u);
-  inner.result()->operateAllScalar(1.0, opAdd);
+  list->setElementAt(exprValue(3.0), 1);
   EXPECT_EQ(holder.asDouble(), 3.0);
   EXPECT_EQ(values.elements.at(0)->asDouble(), 2.0);
   EXPECT_EQ(values.elements.at(1)->asDouble(), 2.0);
