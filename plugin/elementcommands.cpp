@@ -27,21 +27,6 @@ mlNetlistObj* componentArg(mlNetwork& network, const exprValue* args, int32_t co
   return network.componentAt(number);
 }
 
-// The discretisation record of the grid commands: the defaults, then the
-// path step (flag 1) and the angle step in degrees (flag 2) when given.
-shapeSettings gridArgs(const exprValue* args, int32_t count, int32_t pathIndex, int32_t angleIndex) {
-  shapeSettings grid;
-  if (given(args, count, pathIndex)) {
-    grid.pathStep = real(args, count, pathIndex);
-    grid.flags |= shapeSettings::byPath;
-  }
-  if (given(args, count, angleIndex)) {
-    grid.angleStep = real(args, count, angleIndex) * M_PI / 180.0;
-    grid.flags |= shapeSettings::byAngle;
-  }
-  return grid;
-}
-
 enum class CurveQuery { radius, stretching, pathLength };
 
 // The unit vector of v, v itself when it is (almost) zero.
@@ -143,7 +128,7 @@ bool exprRunnerMaskApp::GridElement(exprValue&, exprValue* args, exprWidthProfil
   int32_t number = 0;
   mlNetlistObj* component = componentArg(net(), args, count, number);
   if (!component) return true;
-  shapeSettings grid = gridArgs(args, count, 2, 3);
+  shapeSettings grid = gridSettings(at(args, count, 2), at(args, count, 3));
   grid.count = integer(args, count, 1);
   component->settings = grid;
   return true;

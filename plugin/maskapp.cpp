@@ -39,8 +39,8 @@ exprArgRecord optionalBlank(exprArgRecord record) {
   return record;
 }
 
-// The sampling settings of the grid commands: the defaults, then the path
-// step and the angle step where the arguments give them.
+}  // namespace
+
 shapeSettings gridSettings(const exprValue& pathError, const exprValue& angleStep) {
   shapeSettings grid;
   if (pathError.hasData()) {
@@ -53,8 +53,6 @@ shapeSettings gridSettings(const exprValue& pathError, const exprValue& angleSte
   }
   return grid;
 }
-
-}  // namespace
 
 void registerMaskAppBuiltins() {
   static const bool registered = [] {

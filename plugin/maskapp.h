@@ -117,5 +117,9 @@ class exprRunnerMaskAppSng : public exprRunnerMaskApp {
 // and the commands of maskbuiltins.cpp); once per process, the runner's
 // constructor calls it.
 void registerMaskAppBuiltins();
+// The sampling settings of the grid commands: the defaults, then the path
+// step (flag 1) and the angle step in degrees (flag 2) where the arguments
+// hold values.
+shapeSettings gridSettings(const exprValue& pathError, const exprValue& angleStep);
 // The mask, report and component commands (maskbuiltins.cpp).
 void registerMaskCommandBuiltins();
