@@ -39,8 +39,8 @@ exprArgRecord optionalBlank(exprArgRecord record) {
   return record;
 }
 
-// The sampling settings of the grid commands: the defaults, then the path
-// step and the angle step where the arguments give them.
+}  // namespace
+
 shapeSettings gridSettings(const exprValue& pathError, const exprValue& angleStep) {
   shapeSettings grid;
   if (pathError.hasData()) {
@@ -53,8 +53,6 @@ shapeSettings gridSettings(const exprValue& pathError, const exprValue& angleSte
   }
   return grid;
 }
-
-}  // namespace
 
 void registerMaskAppBuiltins() {
   static const bool registered = [] {
@@ -78,6 +76,7 @@ void registerMaskAppBuiltins() {
     layer->args.append(optional(Arg::makeBoolean("Visible", 1, 0)));
     layer->args.append(optional(Arg::makeBoolean("Filled", 0, 0)));
     registerMaskAppCommands();
+    registerMaskCommandBuiltins();
     return true;
   }();
   (void)registered;
@@ -87,7 +86,8 @@ exprRunnerMaskApp::exprRunnerMaskApp(const ccRefOutput& output, btMask* mask, in
     : mlScriptRunner(output, codeSize),
       exprBtMaskSettings(mask ? &mask->events() : nullptr, mask),
       mask_(mask),
-      autoView_(autoView) {
+      autoView_(autoView),
+      settings_(mask, mask ? &mask->events() : nullptr) {
   registerMaskAppBuiltins();
   createCrossSection("_bt_hidden", crossSectionPlain, true);
   createCrossSection("_bt_connection", crossSectionPlain, true);
@@ -121,6 +121,7 @@ mlCS_Def* exprRunnerMaskApp::currentCrossSectionForEdit() {
 btMask& exprRunnerMaskApp::netlistToMask(int32_t viewMode, bool asTree, int32_t labelLevel, gui_BaseHook* console) {
   mask_->clearElements();
   mask_->releaseOtherRunner(this);
+  lastViewMode_ = viewMode;
   return net().expandToMask(*mask_, viewMode, asTree, labelLevel, console);
 }
 
@@ -134,6 +135,42 @@ int32_t exprRunnerMaskApp::elementDefinitionNumber(const char* name) const {
 }
 
 const char* exprRunnerMaskApp::scriptSuffix() { return autoView_ ? kViewEpilogue : nullptr; }
+
+bool exprRunnerMaskApp::Info(exprValue& result, exprValue* args, exprWidthProfiles&, int32_t count) {
+  return settings_.Info(result, args, count);
+}
+
+bool exprRunnerMaskApp::Arrow(exprValue& result, exprValue* args, exprWidthProfiles&, int32_t count) {
+  return settings_.Arrow(result, args, count);
+}
+
+bool exprRunnerMaskApp::BezierArrow(exprValue& result, exprValue* args, exprWidthProfiles&, int32_t count) {
+  return settings_.BezierArrow(result, args, count);
+}
+
+bool exprRunnerMaskApp::Region(exprValue& result, exprValue* args, exprWidthProfiles&, int32_t count) {
+  return settings_.Region(result, args, count);
+}
+
+bool exprRunnerMaskApp::ReportOption(exprValue& result, exprValue* args, exprWidthProfiles&, int32_t count) {
+  return settings_.ReportOption(result, args, count);
+}
+
+bool exprRunnerMaskApp::Animate(exprValue& result, exprValue* args, exprWidthProfiles&, int32_t count) {
+  return settings_.Animate(result, args, count, *this);
+}
+
+bool exprRunnerMaskApp::Report(exprValue& result, exprValue* args, exprWidthProfiles&, int32_t count) {
+  const gui_BaseHook::Color hookColour = colorValue();
+  const btColor background{hookColour.red, hookColour.green, hookColour.blue};
+  const maskLayerColours colours = [](int32_t layer, btColor& colour) {
+    maskLayerColor entry;
+    if (!maskLayerColors().find(static_cast<uint32_t>(layer), entry)) return false;
+    colour = btColor{entry.red, entry.green, entry.blue};
+    return true;
+  };
+  return settings_.Report(result, args, count, colours, background);
+}
 
 bool exprRunnerMaskApp::CSattr(exprValue&, exprValue* args, exprWidthProfiles&, int32_t count) {
   mlCS_Def* current = currentCrossSectionForEdit();

@@ -18,6 +18,7 @@
 #include "mask/crosssection.h"
 #include "mask/mask.h"
 #include "mask/masksettings.h"
+#include "maskannotations.h"
 #include "netlist/scriptrunner.h"
 
 class exprRunnerMaskApp : public mlScriptRunner, public exprBtMaskSettings {
@@ -43,6 +44,9 @@ class exprRunnerMaskApp : public mlScriptRunner, public exprBtMaskSettings {
   btMask& netlistToMask(int32_t viewMode, bool asTree, int32_t labelLevel, gui_BaseHook* console);
   btMask* mask() const { return mask_; }
   int32_t nextLayer() const { return nextLayer_; }
+  exprBtMaskAnnotations& maskSettings() { return settings_; }
+  // The view mode of the last netlist-to-mask conversion (0 before the first).
+  int32_t lastViewMode() const { return lastViewMode_; }
 
   int32_t elementDefinitionNumber(const char* name) const override;
   const char* scriptSuffix() override;
@@ -86,6 +90,44 @@ class exprRunnerMaskApp : public mlScriptRunner, public exprBtMaskSettings {
   // The callbacks "mask::lomira" hands the mask to (null: none).
   void setHostCallbacks(const lomscript::HostCallbacks* host) { host_ = host; }
 
+  // --- runner commands (runnercommands.cpp)
+  // "mask::view": converts the netlist when it changed (mode: position in
+  // "Logical\tsim2D\tsim3D\tGDSII\tCIF" plus one, 1 when left out).
+  bool view(exprValue& result, exprValue* args, exprWidthProfiles& profiles, int32_t count) override;
+  // "mask::netlist": counts, component and connection lists, to the file
+  // when one is named, else to the current output.
+  bool netlist(exprValue& result, exprValue* args, exprWidthProfiles& profiles, int32_t count) override;
+  // "mask::btf": converts the netlist and dumps the mask into the file.
+  bool btf(exprValue& result, exprValue* args, exprWidthProfiles& profiles, int32_t count) override;
+  // "mask::clearTV": empties the netlist; with true also its cross sections
+  // (their numbering goes on).
+  bool clearTV(exprValue& result, exprValue* args, exprWidthProfiles& profiles, int32_t count) override;
+
+  // --- mask settings (masksettings.h)
+  bool Info(exprValue& result, exprValue* args, exprWidthProfiles& profiles, int32_t count) override;
+  bool Arrow(exprValue& result, exprValue* args, exprWidthProfiles& profiles, int32_t count) override;
+  bool BezierArrow(exprValue& result, exprValue* args, exprWidthProfiles& profiles, int32_t count) override;
+  bool Region(exprValue& result, exprValue* args, exprWidthProfiles& profiles, int32_t count) override;
+  bool ReportOption(exprValue& result, exprValue* args, exprWidthProfiles& profiles, int32_t count) override;
+  bool Animate(exprValue& result, exprValue* args, exprWidthProfiles& profiles, int32_t count) override;
+  // "mask::Report" and "sim::Report" on the layer colour table.
+  bool Report(exprValue& result, exprValue* args, exprWidthProfiles& profiles, int32_t count) override;
+
+  // --- component commands (elementcommands.cpp); "Element" is the
+  // component's number in the netlist.
+  bool getRadius(exprValue& result, exprValue* args, exprWidthProfiles& profiles, int32_t count) override;
+  bool getStretching(exprValue& result, exprValue* args, exprWidthProfiles& profiles, int32_t count) override;
+  bool getPathLength(exprValue& result, exprValue* args, exprWidthProfiles& profiles, int32_t count) override;
+  bool getVector(exprValue& result, exprValue* args, exprWidthProfiles& profiles, int32_t count) override;
+  bool delElement(exprValue& result, exprValue* args, exprWidthProfiles& profiles, int32_t count) override;
+  bool GridElement(exprValue& result, exprValue* args, exprWidthProfiles& profiles, int32_t count) override;
+  bool RangeElement(exprValue& result, exprValue* args, exprWidthProfiles& profiles, int32_t count) override;
+  bool saveCurve(exprValue& result, exprValue* args, exprWidthProfiles& profiles, int32_t count) override;
+  // "mask::docElement": the sampled points of the component's elements (with
+  // "Full docu" also its netlist entry and the elements' text forms) to the
+  // current output or a file.
+  bool docElement(exprValue& result, exprValue* args, exprWidthProfiles& profiles, int32_t count) override;
+
  private:
   enum ExportFormat : int32_t { exportGds = 0, exportCif = 1, exportHost = 2, exportMsk = 3 };
   bool exportMask(int32_t format, const char* path, int32_t flavour, const exprValue& layerSet);
@@ -97,6 +139,8 @@ class exprRunnerMaskApp : public mlScriptRunner, public exprBtMaskSettings {
   bool autoView_;
   int32_t nextLayer_ = 1;
   int32_t nextCrossSection_ = firstCrossSectionNumber;
+  int32_t lastViewMode_ = 0;
+  exprBtMaskAnnotations settings_;
 };
 
 // The runner a run of the plug-in makes.
@@ -105,8 +149,16 @@ class exprRunnerMaskAppSng : public exprRunnerMaskApp {
   using exprRunnerMaskApp::exprRunnerMaskApp;
 };
 
-// Registers the mask application's built-in definitions ("mask::CSattr");
-// once per process, the runner's constructor calls it.
+// Registers the mask application's built-in definitions ("mask::CSattr"
+// and the commands of maskbuiltins.cpp); once per process, the runner's
+// constructor calls it.
 void registerMaskAppBuiltins();
 // The export, cross-section and slicer commands (maskapp_commands.cpp).
 void registerMaskAppCommands();
+
+// The sampling settings of the grid commands: the defaults, then the path
+// step (flag 1) and the angle step in degrees (flag 2) where the arguments
+// hold values.
+shapeSettings gridSettings(const exprValue& pathError, const exprValue& angleStep);
+// The mask, report and component commands (maskbuiltins.cpp).
+void registerMaskCommandBuiltins();

@@ -73,7 +73,10 @@ int32_t textPositionFlag(bool enabled, double value) {
   }
 }
 
-int32_t filterPictureType(int32_t index) { return index; }
+int32_t filterPictureType(int32_t index) {
+  // BMP, JPG, PNG, PCX, PNM and XPM: no bitmap back end, JavaScript instead.
+  return index >= 4 && index <= 9 ? 0 : index;
+}
 
 ccRefOutput makeTextOutput(int32_t formatIndex, const char* fileName) {
   const char* name = fileName ? fileName : "";

@@ -29,7 +29,8 @@ int32_t arrowEndFlag(double value);
 // A text-position choice as a flag: 0x40000 when not enabled; else 1 gives
 // 0x10000, 2 gives 0x20000 and anything else 0x40000.
 int32_t textPositionFlag(bool enabled, double value);
-// The picture-format index, unchanged.
+// The picture-format index; the bitmap kinds (4 BMP to 9 XPM) become 0
+// (JavaScript) while there is no bitmap back end.
 int32_t filterPictureType(int32_t index);
 // A new output on fileName, owned by the reference, for a text-format index:
 // 0 HTML (menus off, page on) and 3 HTML with style sheets, once their makers

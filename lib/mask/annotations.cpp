@@ -89,8 +89,9 @@ btTextArrowBezier::btTextArrowBezier(const shapePoint& from, const shapePoint& t
       p3(toTangent) {}
 
 txtOutput& btTextArrowBezier::writeDescription(txtOutput& out) {
+  // The script's order: each end followed by its direction.
   return out.printf("btArrowBezier:%s,%x,%lg,%lg,%lg,%lg,%lg,%lg,%lg,%lg", label, static_cast<unsigned>(style), p0.x,
-                    p0.y, p1.x, p1.y, p2.x, p2.y, p3.x, p3.y);
+                    p0.y, p2.x, p2.y, p1.x, p1.y, p3.x, p3.y);
 }
 
 void btTextArrowBezier::draw(btMask&, drawOutput& out) {

@@ -87,13 +87,14 @@ class btTextArrow : public btControlElement {
 };
 
 // A curved arrow: P0 and P1 its ends, P2 and P3 its end tangents (the
-// drawing's order); the text form keeps the stored order.
+// drawing's order); the text form writes each end followed by its tangent,
+// the order in which scripts give them.
 class btTextArrowBezier : public btTextArrow {
  public:
   btTextArrowBezier(const shapePoint& from, const shapePoint& to, const shapePoint& fromTangent,
                     const shapePoint& toTangent, const char* label, int32_t style);
 
-  // "btArrowBezier:<label>,<style in hex>," and the four points.
+  // "btArrowBezier:<label>,<style in hex>,<P0>,<P2>,<P1>,<P3>".
   txtOutput& writeDescription(txtOutput& out) override;
   using shapes2d<ccNoObject>::draw;  // the shape's own, beside the element's
   void draw(btMask& mask, drawOutput& out) override;

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "data/eventproducer.h"
@@ -25,6 +26,8 @@
 class exprRunnerBase;
 class maskLayerColorTable;
 class stdError_Interface;
+struct btColor;
+struct maskReportSettings;
 class txtOutput;
 namespace lomscript {
 struct HostCallbacks;
@@ -68,6 +71,7 @@ class btMask {
   class saveML;
   class exportML;
   class displayMainLevel;
+  class maskReport;
 
   explicit btMask(uint32_t layerCapacity);
   ~btMask();
@@ -138,6 +142,10 @@ class btMask {
   bool save(txtOutput& out);
   // The dump into a file (replaced whole); false when it cannot be written.
   bool saveToFile(const char* path);
+  // The report sections of the tree (maskreport.h) written to out; colours
+  // answers the colour of a layer, false for a layer without one.
+  bool report(const std::function<bool(int32_t, btColor&)>& colours, txtOutput& out,
+              const maskReportSettings& settings);
 
   // --- export drivers (not locked): the host writer, which hands every
   // polygon to the editor's layer and polygon callbacks. Errors go to the

@@ -54,6 +54,11 @@ class exprBtMaskSettings : public virtual exprMatSettings {
   // and its colour to the colour table; answers the event target's summed
   // answers, 0 without a target or a mask.
   int addLayer(const btMaskLayer& layer, const maskLayerColor& color, bool visible);
+  // A material display record as a layer (its display name, its index as
+  // the number, not enabled) with the material's colour, unless the mask has
+  // a layer of that name; "System" and the emptied table come first as for
+  // addLayer.
+  void addMaterialLayer(const TCSMaterial& material) override;
   // The next added layer empties the colour table and brings "System" again.
   void resetMaskSettings();
   // Whether a layer the mask is given counts as in use; always here.
@@ -63,6 +68,9 @@ class exprBtMaskSettings : public virtual exprMatSettings {
 
  private:
   ccEventProducerBase* eventTarget_;
+  // Tells the event target of a layer added.
+  int notifyLayer(const btMaskLayer& layer, const maskLayerColor& color, bool visible);
+
   bool resetColors_ = true;
   bool systemLayer_ = true;
   btMask* mask_;

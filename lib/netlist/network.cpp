@@ -112,6 +112,13 @@ void mlNetwork::clear() {
   changed_ = true;
 }
 
+uint32_t mlNetwork::componentCount() const {
+  uint32_t held = 0;
+  for (uint32_t c = 1; c < components_.count(); ++c)
+    if (components_[c].get()) ++held;
+  return held;
+}
+
 void mlNetwork::retryPlacement(int32_t number) {
   if (mlNetlistObj* component = componentAt(number)) component->retryPlacement();
 }

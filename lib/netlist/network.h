@@ -115,6 +115,10 @@ class mlNetwork : public stdError_Interface, public memNonMoveable {
   const char* componentName(int32_t number) const;
   mlNetlistObj* componentAt(int32_t number) const;
   int32_t lastComponent() const { return lastComponent_; }
+  // The components held now (deleted entries do not count) and the ports
+  // attached to nodes.
+  uint32_t componentCount() const;
+  uint32_t portCount() const { return static_cast<uint32_t>(ports_.size()); }
   void clear();
   void retryPlacement(int32_t number);
   // Through the owner; raises "fail on element find" without one.

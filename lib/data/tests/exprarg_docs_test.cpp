@@ -42,7 +42,8 @@ TEST(ArgDocs, Decoders) {
   EXPECT_EQ(textPositionFlag(true, 1.7), 0x10000);
   EXPECT_EQ(textPositionFlag(true, 0), 0x40000);
   EXPECT_EQ(textPositionFlag(false, 1), 0x40000);
-  EXPECT_EQ(filterPictureType(7), 7);
+  for (int32_t bitmap = 4; bitmap <= 9; ++bitmap) EXPECT_EQ(filterPictureType(bitmap), 0) << bitmap;
+  for (int32_t vector : {0, 1, 2, 3, 10, 31}) EXPECT_EQ(filterPictureType(vector), vector);
 }
 
 TEST(ArgDocs, ChoiceLists) {

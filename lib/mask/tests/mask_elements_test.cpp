@@ -90,7 +90,7 @@ TEST(MaskElements, TextForms) {
       {new btMaskComment("note", 0, 0, 0), "L(30000)afId()btMaskComment:note,0,0,0"},
       {new btTextArrow({0, 0}, {10, 5}, "w", 0x40404), "L(30000)afId()btArrow:w,40404,0,0,10,5"},
       {new btTextArrowBezier({0, 0}, {1, 2}, {3, 4}, {5, 6}, "b", 0x20008),
-       "L(30000)afId()btArrowBezier:b,20008,0,0,1,2,3,4,5,6"},
+       "L(30000)afId()btArrowBezier:b,20008,0,0,3,4,1,2,5,6"},
       {new btRegionDefine({-1, -2}, {3, 4}, 2, "zoom name"), "L(30000)afId()btRegion:2,-1,-2,3,4"},
       {polygon(4, {{0, 0}, {1, 0}, {0, 1}}), "L(4)afId()shFixPolygon(0,0,1,0,0,1)"},
       {wire({{0, 0}, {10, 0}}, 2), "L(3)afId()shFixWire(0,0,10,0 :: 0,0 0,0 : fun(...))"},

@@ -1,0 +1,136 @@
+// The component commands on the library's elements: curve queries, vectors
+// in the component's and the mask's frame, deletion, discretisation,
+// parameter range and saved curve fits.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "mask_test_runner.h"
+#include "netlist/netobj.h"
+#include "platform/testing/temphome.h"
+
+namespace {
+
+const lom::testing::TempHome kHome;
+
+using ElementCommands = MaskRunnerFixture;
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Component 1: a straight of length 100 placed at (5, 5) turned by 90
+// degrees; component 2: an unplaced straight of length 10.
+const char* const kPlaced = "ml::Straight(cin->[5,5,90] : wfix(2), 100);\nml::Straight(: wfix(2), 10);\n";
+
+using Body = bool (exprArgChecker::*)(exprValue&, exprValue*, exprWidthProfiles&, int32_t);
+
+struct Query {
+  const char* what;
+  Body body;
+  double element, t;
+  int32_t property;  // "Vector property"; -1: not given
+  double x, y;
+};
+
+// Calls a body as a script call with all its arguments would.
+std::complex<double> call(exprRunnerMaskApp& runner, Body body, double element, double t, int32_t property) {
+  exprValue args[5] = {exprValue(element), exprValue(t), exprValue(0.0), exprValue(0), exprValue(property)};
+  exprWidthProfiles profiles(1);
+  exprValue result;
+  (runner.*body)(result, args, profiles, property < 0 ? 4 : 5);
+  return result.asComplex();
+}
+
+TEST_F(ElementCommands, QueriesAnswerCurveValuesAndZeroForInvalidEntries) {
+  const Body vector = &exprArgChecker::getVector;
+  const Query cases[] = {
+      {"path length", &exprArgChecker::getPathLength, 1, 1, -1, 100, 0},
+      {"stretching", &exprArgChecker::getStretching, 1, 0.5, -1, 100, 0},
+      {"Location", vector, 1, 1, 4, 100, 0},
+      {"UnitDirection", vector, 1, 0, 0, 1, 0},
+      {"UnitNormal", vector, 1, 0, 2, 0, 1},
+      {"Global_Location, unplaced", vector, 2, 1, 11, 10, 0},
+      {"Global_UnitDirection", vector, 1, 0, 7, 5, 6},
+      {"Global_Location", vector, 1, 1, 11, 5, 105},
+      {"radius, no entry", &exprArgChecker::getRadius, 7, 0.5, -1, 0, 0},
+      {"radius, negative", &exprArgChecker::getRadius, -1, 0.5, -1, 0, 0},
+  };
+  ASSERT_TRUE(run(std::string(kPlaced) + "mask::view();\n"));
+  for (const Query& q : cases) {
+    const std::complex<double> v = call(runner, q.body, q.element, q.t, q.property);
+    EXPECT_NEAR(v.real(), q.x, 1e-9) << q.what;
+    EXPECT_NEAR(v.imag(), q.y, 1e-9) << q.what;
+  }
+}
+
+TEST_F(ElementCommands, DeletedEntryAnswersZeroAndDeleteComesAfterTheQuery) {
+  ASSERT_TRUE(run(std::string(kPlaced) + "mask::delElement(1);\n"));
+  EXPECT_EQ(runner.net().componentAt(1), nullptr);
+  EXPECT_EQ(call(runner, &exprArgChecker::getPathLength, 1, 1, -1), 0.0);
+  exprValue args[4] = {exprValue(2), exprValue(1.0), exprValue(0.0), exprValue(1)};
+  exprWidthProfiles profiles(1);
+  exprValue result;
+  runner.getPathLength(result, args, profiles, 4);
+  EXPECT_NEAR(result.asDouble(), 10, 1e-9) << "the query answers before the deletion";
+  EXPECT_EQ(runner.net().componentAt(2), nullptr);
+}
+
+TEST_F(ElementCommands, GridElementStoresTheRecordOfAValidEntryOnly) {
+  ASSERT_TRUE(run(std::string(kPlaced) + "mask::GridElement(2, 30, 0.5, 2);\nmask::GridElement(9, 30);\n"));
+  const shapeSettings& grid = runner.net().componentAt(2)->settings;
+  EXPECT_EQ(grid.count, 30);
+  EXPECT_EQ(grid.flags, shapeSettings::byPath | shapeSettings::byAngle);
+  EXPECT_DOUBLE_EQ(grid.pathStep, 0.5);
+  EXPECT_DOUBLE_EQ(grid.angleStep, 2 * M_PI / 180);
+  EXPECT_EQ(runner.net().componentAt(1)->settings.count, shapeSettings().count) << "untouched";
+}
+
+TEST_F(ElementCommands, RangeElementStoresTheRangeAndRelatesTheEnds) {
+  ASSERT_TRUE(run(std::string(kPlaced) + "mask::RangeElement(2, 0.25, 0.5);\n"));
+  const mlNetlistObj* component = runner.net().componentAt(2);
+  EXPECT_DOUBLE_EQ(component->t0, 0.25);
+  EXPECT_DOUBLE_EQ(component->t1, 0.5);
+  EXPECT_GT(runner.net().setPort(2, mlPortCode("tin"), false, false), 0);
+  EXPECT_GT(runner.net().setPort(2, mlPortCode("tout"), false, false), 0);
+}
+
+TEST_F(ElementCommands, DocElementWritesPointsOnlyOrTheFullDocumentation) {
+  ASSERT_TRUE(run(std::string(kPlaced) + "mask::view();\n"));
+  out.flush();
+  out.rewind();
+  ASSERT_TRUE(run("mask::docElement(1, 4);\n"));
+  const std::string points = text();
+  EXPECT_EQ(points.find("=="), std::string::npos) << points;
+  EXPECT_EQ(points.find("L("), std::string::npos) << points;
+  EXPECT_NE(points.find('\t'), std::string::npos) << points;
+  EXPECT_EQ(points.back(), '\n');
+  ASSERT_TRUE(run("mask::docElement(1, 4, \"~/doc.txt\", true);\nmask::docElement(9);\n"));
+  const std::string file = readFile(kHome.Path("doc.txt"));
+  EXPECT_EQ(file.rfind("== Component\t00001\r\n== # points\t5\r\n", 0), 0u) << file;
+  EXPECT_NE(file.find("L("), std::string::npos) << file;
+  EXPECT_NE(text().find("No element data to report on"), std::string::npos) << text();
+}
+
+TEST_F(ElementCommands, SaveCurveWritesFitsAndReportsBadIndexOrFile) {
+  ASSERT_TRUE(run(std::string(kPlaced) + "mask::saveCurve(1, \"~/p.crv\", Parabolic);\n"
+                  "mask::saveCurve(1, \"~/d.crv\", Dual);\nmask::saveCurve(1, \"~/n.crv\", None);\n"
+                  "mask::saveCurve(1, \"~/no/such/folder/x.crv\", Bezier);\n"));
+  EXPECT_TRUE(std::filesystem::exists(kHome.Path("p.crv")));
+  EXPECT_TRUE(std::filesystem::exists(kHome.Path("d.crv")));
+  EXPECT_FALSE(std::filesystem::exists(kHome.Path("n.crv")));
+  EXPECT_NE(text().find("x.crv"), std::string::npos) << text();
+  EXPECT_FALSE(runner.compile("mask::saveCurve(5, \"~/q.crv\", Parabolic);\n", false) &&
+               runner.execute(nullptr, 256, nullptr) == 1);
+  EXPECT_NE(text().find("Element does not exist."), std::string::npos) << text();
+}
+
+}  // namespace

@@ -1,0 +1,139 @@
+// Mask reports checked by outside readers: the page by xmllint, its inline
+// SVG pictures by rsvg-convert, PostScript pictures by ghostscript and HPGL
+// pictures by hp2xx. Each check skips when its reader is missing.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "mask/annotations.h"
+#include "mask/maskgroup.h"
+#include "mask_test_runner.h"
+#include "platform/testing/temphome.h"
+
+namespace {
+
+const lom::testing::TempHome kHome;
+
+// Two chained straights converted as the plug-in does, then two texts, two
+// arrows and a zoom region.
+const char* const kScript =
+    "ml::Straight(cin->[0,0,0] : wfix(2), 100);\nml::Straight(last : wfix(2), 50);\nmask::view(CIF);\n"
+    "sim::Info(\"first note\");\nsim::Info(\"second note\");\n"
+    "mask::Arrow(\"length\", [0,5], Open_Arrow, [150,5], Open_Arrow);\n"
+    "sim::BezierArrow(\"bend\", [0,-5], [10,0], Open_Arrow, [100,-5], [10,0], Closed_Arrow);\n"
+    "mask::Region([90,-3], [110,3], false, \"joint\");\n";
+
+bool have(const char* tool) { return std::system((std::string("command -v ") + tool + " >/dev/null").c_str()) == 0; }
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+int shell(const std::string& command) { return std::system(command.c_str()); }
+
+struct MaskReport : MaskRunnerFixture {
+  // The colour table stand-in: the base layer red, the annotations grey.
+  static bool colours(int32_t layer, btColor& colour) {
+    if (layer == 256) colour = btColor{255, 0, 0};
+    else if (layer == 30000) colour = btColor{150, 150, 150};
+    else return false;
+    return true;
+  }
+  // Writes the report of the script's mask; answers the page's path.
+  std::string report(const char* name, const char* type, const std::string& extra = "") {
+    EXPECT_TRUE(run(std::string(kScript) + extra));
+    const std::string path = kHome.Path(name);
+    exprValue args[5] = {exprValue(path.c_str()), exprValue("Waveguides"), exprValue(300), exprValue(300),
+                         exprValue(pictureIndex(type))};
+    exprValue result;
+    EXPECT_TRUE(runner.maskSettings().Report(result, args, 5, colours, btColor{255, 255, 255}));
+    return path;
+  }
+  static int32_t pictureIndex(const char* type) {
+    int32_t index = -1;
+    exprArgChecker::Arg::pictureFormat("t").choiceIndex(type, index);
+    return index;
+  }
+};
+
+TEST_F(MaskReport, SvgPageIsValidXhtmlWithLegendMaskSectionAndZoom) {
+  const std::string page = readFile(report("rep.html", "SVG"));
+  EXPECT_NE(page.find("Legend"), std::string::npos);
+  EXPECT_NE(page.find("Lomira-baselayer"), std::string::npos) << "the coloured layers are listed";
+  EXPECT_NE(page.find("Waveguides</h1>"), std::string::npos) << "the main level's section";
+  EXPECT_NE(page.find("first note"), std::string::npos);
+  EXPECT_NE(page.find("joint"), std::string::npos);
+  EXPECT_NE(page.find("(90,-3) - (110,3)"), std::string::npos);
+  if (have("xmllint")) {
+    EXPECT_EQ(shell("xmllint --noout --loaddtd --nonet '" + kHome.Path("rep.html") + "'"), 0);
+  }
+  if (!have("rsvg-convert")) GTEST_SKIP() << "rsvg-convert missing";
+  // Every inline picture on its own.
+  size_t at = 0;
+  int pictures = 0;
+  while ((at = page.find("<svg", at)) != std::string::npos) {
+    const size_t end = page.find("</svg>", at);
+    ASSERT_NE(end, std::string::npos);
+    const std::string file = kHome.Path("picture" + std::to_string(++pictures) + ".svg");
+    std::ofstream(file) << page.substr(at, end + 6 - at);
+    EXPECT_EQ(shell("rsvg-convert -o '" + file + ".png' '" + file + "'"), 0) << file;
+    at = end;
+  }
+  EXPECT_GE(pictures, 4) << "two legend swatches, the mask, the overview and the zoom";
+}
+
+TEST_F(MaskReport, PostScriptAndHpglPicturesAreFilesBesideThePage) {
+  report("ps.html", "PostScript");
+  const std::string first = kHome.Path("ps.html0001.ps");
+  ASSERT_TRUE(std::filesystem::exists(first));
+  if (have("gs")) {
+    for (int i = 1; std::filesystem::exists(kHome.Path("ps.html000" + std::to_string(i) + ".ps")); ++i) {
+      EXPECT_EQ(shell("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=png16m -sOutputFile=/dev/null '" +
+                      kHome.Path("ps.html000" + std::to_string(i) + ".ps") + "' >/dev/null 2>&1"),
+                0)
+          << i;
+    }
+  }
+  report("hp.html", "hpgl_A4");
+  bool any = false;
+  for (const auto& entry : std::filesystem::directory_iterator(kHome.Root())) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("hp.html0", 0) != 0) continue;
+    any = true;
+    if (have("hp2xx")) {
+      EXPECT_EQ(shell("cd '" + kHome.Root() + "' && hp2xx -q -m eps -f /dev/null '" + name + "' >/dev/null 2>&1"), 0)
+          << name;
+    }
+  }
+  EXPECT_TRUE(any);
+}
+
+TEST_F(MaskReport, GroupsGetSectionsAndTheCommentAfterTheLastGroupIsDropped) {
+  mask.clearElements();
+  mask.addElement(new btMaskComment("before a", 0, 0, 0));
+  mask.openGroup(new btMaskGroup("a", 1));
+  mask.addElement(new btNodeLabel("only a label", 1, 1, 0));  // a picture without height
+  mask.closeGroup();
+  mask.addElement(new btMaskComment("after the last group", 0, 0, 0));
+  runner.maskSettings().flags |= exprBtMaskAnnotations::reportSingleBoundary | exprBtMaskAnnotations::reportBlackLines;
+  const std::string path = kHome.Path("groups.html");
+  exprValue args[5] = {exprValue(path.c_str()), exprValue("Groups"), exprValue(200), exprValue(100),
+                       exprValue(pictureIndex("SVG"))};
+  exprValue result;
+  ASSERT_TRUE(runner.maskSettings().Report(result, args, 5, colours, btColor{0, 0, 0}));
+  const std::string page = readFile(path);
+  EXPECT_NE(page.find(">a</h1>"), std::string::npos) << page;
+  EXPECT_NE(page.find("before a"), std::string::npos);
+  EXPECT_EQ(page.find("after the last group"), std::string::npos);
+  EXPECT_EQ(page.find("Groups</h1>"), std::string::npos) << "a tree with groups gets no main-level section";
+  EXPECT_NE(page.find("<svg"), std::string::npos);
+}
+
+}  // namespace
