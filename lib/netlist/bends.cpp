@@ -205,7 +205,7 @@ netBendSBPolar::netBendSBPolar(const mlCS_Def* cs, const mlElmDef* def, double w
 netBendSBPolar* netBendSBPolar::fromOffset(const mlCS_Def* cs, const mlElmDef* def, double width, double length,
                                            double radius, double offset) {
   auto* made = new netBendSBPolar(cs, def, width, length, radius, 0);
-  if (std::fabs(offset) >= kZero) made->setAngle(sign(offset) * std::acos(1 - std::fabs(offset) / (2 * radius)));
+  if (std::fabs(offset) >= kZero) made->setAngle(sign(offset) * std::acos(1 - std::fabs(offset) / radius / 2));
   return made;
 }
 
