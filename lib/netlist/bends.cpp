@@ -1,6 +1,7 @@
 #include "netlist/bends.h"
 
 #include <cmath>
+#include <initializer_list>
 
 #include "graphics/drawoutput.h"
 #include "mask/curveelements.h"
@@ -39,10 +40,23 @@ mlNetlistObj* placed(mlNetlistObj* made, uint32_t position) {
   return made;
 }
 
-// True after the message when the condition holds.
-bool refuse(mlElmDef& def, bool condition, const char* text, uint32_t position) {
-  if (condition) def.message(errorLevel, text, static_cast<int32_t>(position));
-  return condition;
+bool finiteFrame(const affineTransform& t) {
+  for (double v : {t.m00, t.m01, t.m10, t.m11, t.tx, t.ty})
+    if (!std::isfinite(v)) return false;
+  return true;
+}
+
+// The placed bend, or none after the message when a derived size (an arc's
+// radius, a straight's length) or its end frame is beyond the number range:
+// huge lengths or a vanishing offset beside a long length overflow.
+mlNetlistObj* bounded(mlElmDef& def, netObj_Ci2Co* made, std::initializer_list<double> derived, uint32_t position) {
+  bool finite = finiteFrame(made->portTransform(made->outputPort()));
+  for (double v : derived) finite = finite && std::isfinite(v);
+  if (refuseWhen(def, !finite, "Arguments give a bend beyond the number range", position)) {
+    delete made;
+    return nullptr;
+  }
+  return placed(made, position);
 }
 
 // The shared start of the bends with a width profile: finite arguments and
@@ -191,7 +205,7 @@ netBendSBPolar::netBendSBPolar(const mlCS_Def* cs, const mlElmDef* def, double w
 netBendSBPolar* netBendSBPolar::fromOffset(const mlCS_Def* cs, const mlElmDef* def, double width, double length,
                                            double radius, double offset) {
   auto* made = new netBendSBPolar(cs, def, width, length, radius, 0);
-  if (std::fabs(offset) >= kZero) made->setAngle(sign(offset) * std::acos(1 - std::fabs(offset) / (2 * radius)));
+  if (std::fabs(offset) >= kZero) made->setAngle(sign(offset) * std::acos(1 - std::fabs(offset) / radius / 2));
   return made;
 }
 
@@ -319,10 +333,10 @@ mlNetlistObj* mlDef_Bend::create(const mlCS_Def* cs, exprValue&, exprValue* argu
   refStdFunction width;
   if (profileRefused(*this, arguments, count, profiles, position, width)) return nullptr;
   const double L = number(arguments, count, 1), O = number(arguments, count, 2);
-  if (refuse(*this, L < 0, "Length is too small", position)) return nullptr;
+  if (refuseWhen(*this, L < 0, "Length is too small", position)) return nullptr;
   if (std::fabs(O) < kZero)
     return straightInstead(*this, cs, width, L, "No offset for bend, switching to Rectangle", position);
-  return placed(new netBend(cs, this, width, L, O), position);
+  return bounded(*this, new netBend(cs, this, width, L, O), {shC_BendGeneric::fromEndPoint(L, O).R}, position);
 }
 
 mlDef_BendPolar::mlDef_BendPolar(stdError_Interface* sink)
@@ -348,9 +362,9 @@ mlNetlistObj* mlDef_BendPolar::create(const mlCS_Def* cs, exprValue&, exprValue*
   refStdFunction width;
   if (profileRefused(*this, arguments, count, profiles, position, width)) return nullptr;
   const double R = number(arguments, count, 1), A = number(arguments, count, 2);
-  if (refuse(*this, R < 0, "Radius is too small", position)) return nullptr;
+  if (refuseWhen(*this, R < 0, "Radius is too small", position)) return nullptr;
   if (std::fabs(A) < kZero) return straightInstead(*this, cs, width, 0, "No angle, switching to Rectangle", position);
-  return placed(new netBendPolar(cs, this, width, R, A), position);
+  return bounded(*this, new netBendPolar(cs, this, width, R, A), {}, position);
 }
 
 namespace {
@@ -364,9 +378,9 @@ mlNetlistObj* makeOffsetBend(mlBoundCenter& def, const mlCS_Def* cs, exprValue* 
   if (profileRefused(def, arguments, count, profiles, position, width)) return nullptr;
   if (!isSet(arguments, count, 1)) return placed(new netSineBendInBetween(network, cs, &def, width), position);
   const double L = number(arguments, count, 1), O = number(arguments, count, 2);
-  if (refuse(def, L < 0, "Length is too small", position)) return nullptr;
+  if (refuseWhen(def, L < 0, "Length is too small", position)) return nullptr;
   if (std::fabs(O) < 0.005) return straightInstead(def, cs, width, L, nullptr, position);
-  return placed(new Bend(cs, &def, width, L, O), position);
+  return bounded(def, new Bend(cs, &def, width, L, O), {}, position);
 }
 
 }  // namespace
@@ -424,9 +438,10 @@ mlNetlistObj* mlDef_SBend::create(const mlCS_Def* cs, exprValue&, exprValue* arg
   if (profileRefused(*this, arguments, count, profiles, position, width)) return nullptr;
   // An omitted length counts as 0: two semicircles side by side.
   const double L = number(arguments, count, 1), O = number(arguments, count, 2);
-  if (refuse(*this, L < 0, "Length is too small", position)) return nullptr;
+  if (refuseWhen(*this, L < 0, "Length is too small", position)) return nullptr;
   if (std::fabs(O) < 0.005) return straightInstead(*this, cs, width, L, nullptr, position);
-  return placed(new netSBend(cs, this, width, L, O), position);
+  return bounded(*this, new netSBend(cs, this, width, L, O), {shC_BendGeneric::fromEndPoint(L / 2, O / 2).R},
+                 position);
 }
 
 mlDef_BendS::mlDef_BendS(stdError_Interface* sink)
@@ -448,11 +463,11 @@ mlNetlistObj* mlDef_BendS::create(const mlCS_Def* cs, exprValue&, exprValue* arg
                                   int32_t count, uint32_t position, mlNetwork*) {
   if (refuseNonFinite(*this, arguments, count, position)) return nullptr;
   const double W = number(arguments, count, 0), R = number(arguments, count, 1), O = number(arguments, count, 2);
-  if (refuse(*this, W < 0, "Width is too small", position)) return nullptr;
+  if (refuseWhen(*this, W < 0, "Width is too small", position)) return nullptr;
   // A radius of 0 has no arcs; two arcs of radius R move sideways by 4R at most.
-  if (refuse(*this, R <= 0, "Radius is too small", position)) return nullptr;
-  if (refuse(*this, std::fabs(O) > 4 * R, "Offset is too large for the radius", position)) return nullptr;
-  return placed(netBendSBPolar::fromOffset(cs, this, W, 0, R, O), position);
+  if (refuseWhen(*this, R <= 0, "Radius is too small", position)) return nullptr;
+  if (refuseWhen(*this, std::fabs(O) > 4 * R, "Offset is too large for the radius", position)) return nullptr;
+  return bounded(*this, netBendSBPolar::fromOffset(cs, this, W, 0, R, O), {}, position);
 }
 
 mlDef_BendSB::mlDef_BendSB(stdError_Interface* sink)
@@ -476,8 +491,8 @@ mlNetlistObj* mlDef_BendSB::create(const mlCS_Def* cs, exprValue&, exprValue* ar
   if (refuseNonFinite(*this, arguments, count, position)) return nullptr;
   const double W = number(arguments, count, 0), L = number(arguments, count, 1);
   const double Ob = number(arguments, count, 2), Os = number(arguments, count, 3);
-  if (refuse(*this, W < 0, "Width is too small", position)) return nullptr;
-  if (refuse(*this, L < 0, "Length is too small", position)) return nullptr;
+  if (refuseWhen(*this, W < 0, "Width is too small", position)) return nullptr;
+  if (refuseWhen(*this, L < 0, "Length is too small", position)) return nullptr;
   // Without a bend offset the arcs vanish: the straight of the bend's length.
   if (std::fabs(Ob) < kZero)
     return straightInstead(*this, cs, fixedWidth(W), L, "No offset for bend, switching to Rectangle", position);
@@ -485,10 +500,10 @@ mlNetlistObj* mlDef_BendSB::create(const mlCS_Def* cs, exprValue&, exprValue* ar
   const double e = made->straightLength();
   if (!std::isfinite(e) || e * kParallelSine > made->Xs) {
     delete made;
-    refuse(*this, true, "Offset straight cannot be reached: the bends end parallel to the length", position);
+    refuseWhen(*this, true, "Offset straight cannot be reached: the bends end parallel to the length", position);
     return nullptr;
   }
-  return placed(made, position);
+  return bounded(*this, made, {shC_BendGeneric::fromEndPoint(L / 2, Ob).R}, position);
 }
 
 mlDef_BendSBPolar::mlDef_BendSBPolar(stdError_Interface* sink)
@@ -512,10 +527,10 @@ mlNetlistObj* mlDef_BendSBPolar::create(const mlCS_Def* cs, exprValue&, exprValu
   if (refuseNonFinite(*this, arguments, count, position)) return nullptr;
   const double W = number(arguments, count, 0), L = number(arguments, count, 1);
   const double R = number(arguments, count, 2), A = number(arguments, count, 3);
-  if (refuse(*this, W < 0, "Width is too small", position)) return nullptr;
-  if (refuse(*this, R < 0, "Radius is too small", position)) return nullptr;
+  if (refuseWhen(*this, W < 0, "Width is too small", position)) return nullptr;
+  if (refuseWhen(*this, R < 0, "Radius is too small", position)) return nullptr;
   // Without an angle only the straight between the arcs is left.
   if (std::fabs(A) < kZero)
     return straightInstead(*this, cs, fixedWidth(W), L, "No angle, switching to Rectangle", position);
-  return placed(new netBendSBPolar(cs, this, W, L, R, A), position);
+  return bounded(*this, new netBendSBPolar(cs, this, W, L, R, A), {}, position);
 }

@@ -7,6 +7,7 @@
 #include "data/txtoutput.h"
 #include "expr/exprvalue.h"
 #include "mask/curveelements.h"
+#include "netlist/elmdef.h"
 #include "netlist/network.h"
 #include "netlist/shapeargs.h"
 #include "num/curves.h"
@@ -28,6 +29,22 @@ double coefficient(const exprValue& list, uint32_t i) {
 
 }  // namespace
 
+bool mlFiniteOutlines(const mlNetlistObj& component, ccVarArray<btMaskElement::Ref>& list, uint32_t first) {
+  for (uint32_t i = first; i < list.count(); ++i) {
+    const auto* points = dynamic_cast<ccGenericStore<shapePoint>*>(list[i]->sourceShape());
+    const uint32_t n = points ? points->count() : 0;
+    for (uint32_t k = 0; k < n; ++k) {
+      const shapePoint p = points->get(k);
+      if (std::isfinite(p.x) && std::isfinite(p.y)) continue;
+      if (component.definition && component.definition->target)
+        component.definition->target->message(errorLevel, "Curve gives a point that is not finite",
+                                              static_cast<int32_t>(component.sourcePosition));
+      return false;
+    }
+  }
+  return true;
+}
+
 affineTransform mlCurveFrame(const btCurve& curve, double t) {
   shapePoint p, d;
   curve.evaluate(t, &p, &d, nullptr, nullptr);
@@ -48,8 +65,9 @@ netCenterPath::netCenterPath(const mlCS_Def* cs, const mlElmDef* def, const ccRe
 bool netCenterPath::makeGeometry(ccVarArray<btMaskElement::Ref>& list, const shapeSettings& settings) {
   shapeSettings own = settings;
   own.setCount(n);
+  const uint32_t first = list.count();
   append(list, new btMaskCenterPath(own, curves[0], curves[1], curves[2], curves[3], width, t0, t1));
-  return true;
+  return mlFiniteOutlines(*this, list, first);
 }
 
 affineTransform netCenterPath::computePortTransform(uint32_t code) {
@@ -80,8 +98,9 @@ netElmPolynom::netElmPolynom(const mlCS_Def* cs, const mlElmDef* def, const refS
 }
 
 bool netElmPolynom::makeGeometry(ccVarArray<btMaskElement::Ref>& list, const shapeSettings& settings) {
+  const uint32_t first = list.count();
   append(list, new btMaskPolynomFunTaper(settings, width, points, s, t0, t1));
-  return true;
+  return mlFiniteOutlines(*this, list, first);
 }
 
 affineTransform netElmPolynom::portTransform(uint32_t code) {
@@ -112,15 +131,17 @@ bool netCurveInBetween::makeGeometry(ccVarArray<btMaskElement::Ref>& list, const
     network_->message(20, sourcePosition, "Curve inBetween is floating");
     return false;
   }
+  const uint32_t first = list.count();
   append(list, new maskBezierCurve(settings, width, Fin, Fout, L0, L1, t0, t1));
-  return true;
+  return mlFiniteOutlines(*this, list, first);
 }
 
 // ---- the shapes between curves -------------------------------------------------------------------
 
 bool netCurveUpDown::makeGeometry(ccVarArray<btMaskElement::Ref>& list, const shapeSettings& settings) {
+  const uint32_t first = list.count();
   append(list, new btMaskCurveUpDown(settings, up, down, t0, t1));
-  return true;
+  return mlFiniteOutlines(*this, list, first);
 }
 
 affineTransform netCurveUpDown::computePortTransform(uint32_t code) {
@@ -240,13 +261,19 @@ bool netDualCornerPiece::makeGeometry(mlNetwork& net, const mlCS_Def* cs) {
 // ---- one closed curve, and a curve with its mirror image ---------------------------------------------
 
 bool netCurveBoundary::makeGeometry(ccVarArray<btMaskElement::Ref>& list, const shapeSettings& settings) {
+  const uint32_t first = list.count();
   append(list, new btMaskCurveBoundary(settings, curve, t0, t1));
-  return true;
+  return mlFiniteOutlines(*this, list, first);
 }
 
 affineTransform netCurveBoundary::portTransform(uint32_t code) {
   if (code != outputPort()) return standardPortTransform(code);
   return curve ? mlCurveFrame(*curve, 0.5) : affineTransform();
+}
+
+bool netCurveSymmetric::makeGeometry(ccVarArray<btMaskElement::Ref>& list, const shapeSettings& settings) {
+  const uint32_t first = list.count();
+  return netSymmetricCurveBase::makeGeometry(list, settings) && mlFiniteOutlines(*this, list, first);
 }
 
 affineTransform netCurveSymmetric::portTransform(uint32_t code) {

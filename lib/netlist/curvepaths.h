@@ -145,9 +145,16 @@ class netCurveBoundary : public netObj_Ci2Co {
 class netCurveSymmetric : public netSymmetricCurveBase {
  public:
   using netSymmetricCurveBase::netSymmetricCurveBase;
+  bool makeGeometry(ccVarArray<btMaskElement::Ref>& list, const shapeSettings& settings) override;
   affineTransform portTransform(uint32_t code) override;
   refStdFunction widthProfile() const override { return mlDefaultWidth(); }
 };
 
 // The frame at t on a curve: its point, facing along its tangent.
 affineTransform mlCurveFrame(const btCurve& curve, double t);
+
+// True when the outlines of the elements from index first on hold only
+// finite points; otherwise false after "Curve gives a point that is not
+// finite" to the component's definition (a script function that answers NaN
+// or an infinity fails the generation instead of drawing it).
+bool mlFiniteOutlines(const mlNetlistObj& component, ccVarArray<btMaskElement::Ref>& list, uint32_t first);

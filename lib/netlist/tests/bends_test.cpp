@@ -192,13 +192,17 @@ TEST(Bends, SBendSplitsItsWidthProfileOverTheArcs) {
 // The refused placements leave nothing; "SB_Bend" with a straight offset
 // reports when its arcs end parallel to x (length 0), and the two zero cases
 // of the two-arc bends with a straight give the straight they announce.
+// Sizes whose arcs or end frame overflow (a huge length, a vanishing offset
+// beside a length) are refused rather than drawn as NaN.
 TEST(Bends, RefusalsAndStraightsInstead) {
   struct Case {
     const char* name;
     std::vector<ShapeArg> args;
     bool profile;
-    const char* made;  // type of the component, or null when refused
+    const char* made;               // type of the component, or null when refused
+    const char* message = nullptr;  // the refusal's message, when checked
   };
+  const char* const overflow = "Arguments give a bend beyond the number range";
   const Case cases[] = {
       {"Bend", {0, -1, 10}, true, nullptr},
       {"Bend", {0, 100, 0}, true, "netRectangle"},
@@ -212,12 +216,22 @@ TEST(Bends, RefusalsAndStraightsInstead) {
       {"SB_Bend", {2, 0, 10, 15}, false, nullptr},
       {"SB_Bend", {2, 100, 0, 15}, false, "netRectangle"},
       {"SBBendPolar", {2, 100, 50, 0}, false, "netRectangle"},
+      {"Bend", {0, 1e300, 10}, true, nullptr, overflow},
+      {"Bend", {0, 1e6, 1e-300}, true, nullptr, overflow},
+      {"SBend", {0, 1e300, 10}, true, nullptr, overflow},
+      {"SB_Bend", {2, 235, -1e300, 0}, false, nullptr, overflow},
+      {"SB_Bend", {2, 1e6, 1e-300, 0}, false, nullptr, overflow},
+      {"BendS", {2, 1.7e308, 1e308}, false, nullptr, overflow},
+      {"SBBendPolar", {2, 1e308, 1e308, 90}, false, nullptr, overflow},
   };
   for (const Case& c : cases) {
     BendFixture f;
     mlNetlistObj* made = f.make(c.name, c.args, c.profile ? 1.0 : 0.0);
     if (!c.made) {
       EXPECT_EQ(made, nullptr) << c.name;
+      if (c.message) {
+        EXPECT_EQ(f.owner.count(c.message), 1) << c.name;
+      }
       continue;
     }
     ASSERT_NE(made, nullptr) << c.name;

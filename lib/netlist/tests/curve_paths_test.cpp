@@ -40,6 +40,7 @@ struct CurveFixture {
   mlNetwork net{&owner};
   exprValue result;
   std::string folder;
+  int32_t lastNumber = 0;  // the number of the last component made
 
   CurveFixture() {
     registerElement_Waveguides(owner.registry, &net);
@@ -53,7 +54,7 @@ struct CurveFixture {
     mlElmDef* def = owner.registry.findElement(name, false);
     mlNetlistObj* made = def->create(nullptr, result, values.data(), functions, static_cast<int32_t>(values.size()),
                                      3, &net);
-    if (made) net.addComponent(0, made);
+    if (made) lastNumber = net.addComponent(0, made);
     return made;
   }
   static exprWidthProfiles list(std::initializer_list<stdFunction*> functions) {
@@ -233,6 +234,51 @@ TEST(CurvePaths, FilletWithoutItsDefinitionIsRefused) {
   CurveFixture f;
   EXPECT_THROW(netCornerPiece(&f.net, nullptr, 10, 0, 4), stdError_Range);
   EXPECT_THROW(netCornerPiece(static_cast<mlNetwork*>(nullptr), nullptr, 10, 0, 4), stdError_Range);
+}
+
+// A script curve through (100 t, 10 t) that answers bad past t = start.
+struct Broken : stdFunction {
+  Broken(double b, double from) : bad(b), start(from) {}
+  double value(double t) const override { return 100 * t; }
+  void valuePair(double t, double& x, double& y) const override {
+    x = 100 * t;
+    y = t > start ? bad : 10 * t;
+  }
+  double bad, start;
+};
+
+// A curve that answers NaN or an infinity somewhere fails its generation:
+// the expansion names the component instead of drawing the point.
+TEST(CurvePaths, CurvesWithPointsThatAreNotFiniteFailToExpand) {
+  struct Case {
+    const char* name;
+    double bad, start;
+    uint32_t functions;  // how many copies of the broken curve the placement takes
+  };
+  const Case cases[] = {
+      {"CenterPath", NAN, 0.3, 1},      {"CenterPath", INFINITY, 0.99, 1}, {"CenterPathW", -INFINITY, -1, 1},
+      {"CurveBoundary", NAN, -1, 1},    {"CurveSymmetric", INFINITY, 0.5, 1},
+      {"CurveUpDown", NAN, 0.5, 2},
+  };
+  for (const Case& c : cases) {
+    CurveFixture f;
+    exprWidthProfiles functions;
+    for (uint32_t i = 0; i < c.functions; ++i) functions.append(refStdFunction(new Broken(c.bad, c.start)));
+    functions.append(refStdFunction(new widthConstant(1)));
+    functions.append(refStdFunction(new widthConstant(1)));
+    mlNetlistObj* made = f.make(c.name, {exprValue(), exprValue(), exprValue()}, functions);
+    ASSERT_NE(made, nullptr) << c.name;
+    const int32_t number = f.lastNumber;
+    f.net.setAbsolute(f.net.setPort(number, made->inputPort(), true, false), affineTransform(), 0);
+    f.net.propagate();
+    btMask mask(16);
+    f.net.expandToMask(mask, genSlice, false, 0, nullptr);
+    EXPECT_EQ(f.owner.count("Curve gives a point that is not finite"), 1) << c.name << " " << c.start;
+    EXPECT_EQ(f.owner.count("Error in mask expansion"), 1) << c.name << " " << c.start;
+    const std::string dump = maskOutlineDump(mask);
+    EXPECT_EQ(dump.find("nan"), std::string::npos) << c.name;
+    EXPECT_EQ(dump.find("inf"), std::string::npos) << c.name;
+  }
 }
 
 // The connection with a loose end fails to generate, so the expansion

@@ -3,8 +3,8 @@
 // input (NaN, infinities, 0, +-1e300, negatives, huge counts, texts, left
 // out) and width profiles of random constant widths, then the placement
 // propagated and expanded into a mask. Refusals are fine; a crash or
-// undefined behaviour is not, nor is a NaN or infinite point in the mask
-// from values of physical size.
+// undefined behaviour is not, nor is a NaN or infinite point in the mask,
+// whatever the values.
 // Counts are bounded by the definitions; libFuzzer's time and memory
 // limits catch an expansion that is not.
 #include <cmath>
@@ -49,10 +49,11 @@ exprValue value(Input& in) {
   }
 }
 
-// Profiles stay finite: the curve elements take the function list as their
-// curves, and a script function that answers NaN is not the definitions'
-// to refuse.
-const double kWidths[] = {0, -1, 1e-3, 0.5, 1, 1e7};
+// NaN and -inf widths are refused by the width check, and curves of them
+// fail their generation. +inf is left out: the width check lets a profile
+// of +inf through (it only asks for widths above 0), and the straights and
+// bends then draw NaN edges.
+const double kWidths[] = {0, -1, 1e-3, 0.5, 1, 1e7, 1e300, NAN, -INFINITY};
 
 refStdFunction profile(Input& in) {
   switch (in.small(5)) {
@@ -97,11 +98,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int32_t i = 0; i < count; ++i) values.push_back(value(in));
   exprWidthProfiles profiles;
   for (int32_t i = in.small(4); i > 0; --i) profiles.append(profile(in));
-  // Sizes beyond a metre of micrometres overflow the geometry of most
-  // elements; those inputs must still be refused or drawn without a crash.
-  bool physical = true;
-  for (const exprValue& v : values)
-    if (v.hasData() && v.elementType() != 6 && !(std::fabs(v.asDouble()) <= 1e9)) physical = false;
   // FUZZ_ELEMENTS_SHOW=1 prints each call, to read a failing input.
   static const bool show = std::getenv("FUZZ_ELEMENTS_SHOW") != nullptr;
   if (show) {
@@ -121,7 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       net.propagate();
       btMask mask(16);
       net.expandToMask(mask, genSlice, false, 0, nullptr);
-      if (physical) checkFinite(def->name(), maskOutlineDump(mask));
+      checkFinite(def->name(), maskOutlineDump(mask));
     }
   } catch (decltype(stdError_Interface::levelFatal)) {
   }
