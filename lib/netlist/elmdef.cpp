@@ -1,5 +1,6 @@
 #include "netlist/elmdef.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -116,6 +117,12 @@ bool mlBoundBox::checkWidthProfile(exprWidthProfiles& profiles, uint32_t index) 
   const double lowest = width.minimum(0.0, 1.0, at, 0.001);
   if (!(width.value(0.0) > 0.0) || !(width.value(1.0) > 0.0) || !(lowest > 0.0)) {
     message(100, "Width is below 0 in range t=[0,1]", 0);
+    return true;
+  }
+  // An infinite width would give edges of NaN.
+  const double highest = width.maximumBrentLimited(0.0, 1.0, at, 0.001);
+  if (!std::isfinite(width.value(0.0)) || !std::isfinite(width.value(1.0)) || !std::isfinite(highest)) {
+    message(100, "Width is not finite in range t=[0,1]", 0);
     return true;
   }
   return false;

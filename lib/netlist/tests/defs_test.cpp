@@ -110,6 +110,7 @@ TEST(NetlistDefs, WidthChecksReportWithTheirLevels) {
   EXPECT_DOUBLE_EQ(fallback.value(0.25), 0.25);
   EXPECT_EQ(d.widthProfile(profiles, 2).get(), profiles[2].get());
   EXPECT_ANY_THROW(d.widthProfile(profiles, 4));
+  profiles.append(refStdFunction(new stdLin(0.0, INFINITY)));  // infinite everywhere
 
   struct Case {
     uint32_t index;
@@ -123,6 +124,7 @@ TEST(NetlistDefs, WidthChecksReportWithTheirLevels) {
       {1, true, 100, "Width is below 0 in range t=[0,1]"},
       {2, false, 0, nullptr},
       {3, true, 100, "Width is below 0 in range t=[0,1]"},
+      {4, true, 100, "Width is not finite in range t=[0,1]"},
   };
   for (const Case& c : cases) {
     sink.entries.clear();

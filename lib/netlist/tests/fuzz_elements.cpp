@@ -49,11 +49,9 @@ exprValue value(Input& in) {
   }
 }
 
-// NaN and -inf widths are refused by the width check, and curves of them
-// fail their generation. +inf is left out: the width check lets a profile
-// of +inf through (it only asks for widths above 0), and the straights and
-// bends then draw NaN edges.
-const double kWidths[] = {0, -1, 1e-3, 0.5, 1, 1e7, 1e300, NAN, -INFINITY};
+// Widths that are not positive or not finite are refused by the width check,
+// and curves of them fail their generation.
+const double kWidths[] = {0, -1, 1e-3, 0.5, 1, 1e7, 1e300, NAN, -INFINITY, INFINITY};
 
 refStdFunction profile(Input& in) {
   switch (in.small(5)) {
