@@ -2,7 +2,8 @@
 // through the layer and polygon callbacks it gave the script library.
 //
 // A layer goes out as "#<number>" only when it changes; the base layer 256
-// sends no layer text (its polygons land on the editor's current layer).
+// sends no layer text (its polygons land on the editor's current layer, so
+// the mask's hand-over walks the base layer first).
 // The editor reads at most three digits after "#", so a layer outside 0..255
 // (other than 256) cannot reach it: such a layer's polygons are left out, and
 // once the walk is over layerError() names every such layer in one text.

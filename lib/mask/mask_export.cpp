@@ -12,10 +12,16 @@ bool btMask::exportHost(stdError_Interface* errorTarget, void* context, const cc
                         const lomscript::HostCallbacks* host) {
   lomdll_writer writer(errorTarget, this, context, host);
   writer.addLayerFilter(layerList);
-  exportML walk(writer, tree_, *this);
-  if (!walk.ok) {
-    if (errorTarget) errorTarget->message(200, writer.errorText(), 0);
-    return false;
+  // The base layer's polygons land on the editor's current layer, which is
+  // the script object's own only until another layer has been sent: they go
+  // first, in a walk of their own.
+  for (maskExport::LayerPass pass : {maskExport::LayerPass::baseOnly, maskExport::LayerPass::allButBase}) {
+    writer.setLayerPass(pass);
+    exportML walk(writer, tree_, *this);
+    if (!walk.ok) {
+      if (errorTarget) errorTarget->message(200, writer.errorText(), 0);
+      return false;
+    }
   }
   std::string layers = writer.layerError();
   if (!layers.empty()) {

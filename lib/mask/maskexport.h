@@ -51,6 +51,10 @@ class maskExport : public maskExport_Interface, public stdErrorForwarder, public
   virtual const char* errorText() = 0;
 
   void addLayerFilter(const ccVarArray<uint32_t>* layers);
+  // Which layers a walk takes besides the filter: all, only the base layer
+  // 256, or all but it (a writer that must hand the base layer over first).
+  enum class LayerPass { all, baseOnly, allButBase };
+  void setLayerPass(LayerPass pass) { pass_ = pass; }
   bool isLayerSelected(int32_t layer) const;
   // Stores the layer of the element about to deliver its polygons; false
   // when the filter refuses it.
@@ -69,6 +73,7 @@ class maskExport : public maskExport_Interface, public stdErrorForwarder, public
   uint32_t maxBoundary_;
   int32_t maxWire_;
   int32_t selectedLayer_ = 0;
+  LayerPass pass_ = LayerPass::all;
   btMask* mask_;
   void* context_;
   ccVarArray<uint32_t> filter_{8};

@@ -142,7 +142,9 @@ TEST_F(MaskWriters, MissingLimitsAreWrittenBackOnceAndPresentOnesLeaveTheFileAlo
   EXPECT_EQ(readFile(ini), "mask.lom.max_boundary=many\nmask.lom.max_wire=5\n");
 }
 
-TEST_F(MaskWriters, HostGetsOneLayerTextPerChangeAndNoneForTheBaseLayer) {
+// The base layer sends no layer text: its polygons land on the editor's
+// current layer, so they go before any other layer is selected.
+TEST_F(MaskWriters, HostGetsOneLayerTextPerChangeAndTheBaseLayerFirstWithout) {
   enable({7, 9});
   mask.addElement(square(7, 0, 0));
   mask.addElement(square(7, 2, 0));
@@ -150,7 +152,7 @@ TEST_F(MaskWriters, HostGetsOneLayerTextPerChangeAndNoneForTheBaseLayer) {
   mask.addElement(square(256, 0, 0));
   mask.addElement(polygon(7, {{0, 0}, {1, 1}}));  // degenerate: dropped
   EXPECT_TRUE(exportAll());
-  EXPECT_EQ(hostRecord().calls, (std::vector<std::string>{"L:#7", "P:4", "P:4", "L:#9", "P:4", "P:4"}));
+  EXPECT_EQ(hostRecord().calls, (std::vector<std::string>{"P:4", "L:#7", "P:4", "P:4", "L:#9", "P:4"}));
   EXPECT_TRUE(log.lines.empty());
 }
 
