@@ -136,4 +136,27 @@ TEST_F(MaskReport, GroupsGetSectionsAndTheCommentAfterTheLastGroupIsDropped) {
   EXPECT_NE(page.find("<svg"), std::string::npos);
 }
 
+// The element-library document: a valid page with the alphabetic list, the
+// group lists, a section per element and the two port pictures.
+TEST_F(MaskReport, ElementLibraryPageIsValidWithItsSectionsAndPictures) {
+  ASSERT_TRUE(run("mask::showElementTable(\"~/lib.html\", CSSHTML, 1, 0, SVG);\n"));
+  const std::string path = kHome.Path("lib.html");
+  const std::string page = readFile(path);
+  for (const char* part : {"Element library", "Alphabetic List", " - element library</h3>", ">Straight</h3>",
+                           "Width's profile definitions", "Basic port definitions", "Boundary ports"})
+    EXPECT_NE(page.find(part), std::string::npos) << part;
+  if (have("xmllint")) {
+    EXPECT_EQ(shell("xmllint --noout --loaddtd --nonet '" + path + "'"), 0);
+  }
+  const size_t ports = page.find("Boundary ports");
+  ASSERT_NE(ports, std::string::npos);
+  const size_t at = page.find("<svg", ports);
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_NE(page.find("<svg", at + 1), std::string::npos) << "the shape-port picture";
+  if (!have("rsvg-convert")) GTEST_SKIP() << "rsvg-convert missing";
+  const std::string file = kHome.Path("ports.svg");
+  std::ofstream(file) << page.substr(at, page.find("</svg>", at) + 6 - at);
+  EXPECT_EQ(shell("rsvg-convert -o '" + file + ".png' '" + file + "'"), 0);
+}
+
 }  // namespace
