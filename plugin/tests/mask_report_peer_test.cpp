@@ -9,6 +9,8 @@
 #include <sstream>
 #include <string>
 
+#include "html/htmlconvert.h"
+#include "html/txtjavastream.h"
 #include "mask/annotations.h"
 #include "mask/maskgroup.h"
 #include "mask_test_runner.h"
@@ -157,6 +159,31 @@ TEST_F(MaskReport, ElementLibraryPageIsValidWithItsSectionsAndPictures) {
   const std::string file = kHome.Path("ports.svg");
   std::ofstream(file) << page.substr(at, page.find("</svg>", at) + 6 - at);
   EXPECT_EQ(shell("rsvg-convert -o '" + file + ".png' '" + file + "'"), 0);
+}
+
+// A Java report (".java" and ".JAVA") against a stand-in of the applet
+// library in the target folder: compiled and archived beside the library;
+// "htm" and "txt" write an HTML page.
+TEST_F(MaskReport, JavaReportCompilesAndArchivesOtherExtensionsWriteHtml) {
+  if (!have("javac") || !have("jar")) GTEST_SKIP() << "javac or jar missing";
+  const char* source = std::getenv("LOM_SOURCE_DIR");
+  ASSERT_NE(source, nullptr);
+  const std::string target = kHome.Path("tgt"), classes = kHome.Path("stub");
+  std::filesystem::create_directories(target);
+  std::filesystem::create_directories(classes);
+  ASSERT_EQ(shell("javac -nowarn -Xlint:none -d '" + classes + "' '" + source + "'/lib/html/tests/btlib/*.java"), 0);
+  ASSERT_EQ(shell("jar cf '" + target + "/btlib.jar' -C '" + classes + "' btlib"), 0);
+  std::ofstream(kHome.Path("bt.ini")) << "java.tgtdir=" << target << "\n";
+  htmlForgetSettings();
+  txtJavaStream::forgetSettings();
+  report("rep.java", "SVG");
+  report("big.JAVA", "SVG");
+  htmlForgetSettings();
+  txtJavaStream::forgetSettings();
+  for (const char* archive : {"/rep.jar", "/big.jar"})
+    EXPECT_TRUE(std::filesystem::exists(target + archive)) << archive;
+  for (const char* name : {"rep.htm", "rep.txt"})
+    EXPECT_NE(readFile(report(name, "SVG")).find("<html"), std::string::npos) << name;
 }
 
 }  // namespace
