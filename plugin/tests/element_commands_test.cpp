@@ -117,11 +117,13 @@ TEST_F(ElementCommands, DocElementWritesPointsOnlyOrTheFullDocumentation) {
   EXPECT_EQ(points.find("L("), std::string::npos) << points;
   EXPECT_NE(points.find('\t'), std::string::npos) << points;
   EXPECT_EQ(points.back(), '\n');
-  ASSERT_TRUE(run("mask::docElement(1, 4, \"~/doc.txt\", true);\nmask::docElement(9);\n"));
+  ASSERT_TRUE(run("mask::docElement(1, 4, \"~/doc.txt\", true);\nmask::docElement(9);\n"
+                  "mask::docElement(1, 4, \"~/no/such/folder/doc.txt\");\n"));
   const std::string file = readFile(kHome.Path("doc.txt"));
   EXPECT_EQ(file.rfind("== Component\t00001\r\n== # points\t5\r\n", 0), 0u) << file;
   EXPECT_NE(file.find("L("), std::string::npos) << file;
   EXPECT_NE(text().find("No element data to report on"), std::string::npos) << text();
+  EXPECT_NE(text().find("no/such/folder/doc.txt"), std::string::npos) << text();
 }
 
 TEST_F(ElementCommands, SaveCurveWritesFitsAndReportsBadIndexOrFile) {
