@@ -127,6 +127,9 @@ class exprRunnerMaskApp : public mlScriptRunner, public exprBtMaskSettings {
   // "Full docu" also its netlist entry and the elements' text forms) to the
   // current output or a file.
   bool docElement(exprValue& result, exprValue* args, exprWidthProfiles& profiles, int32_t count) override;
+  // "mask::showElementTable" (file, format, built-in elements, all elements,
+  // picture type): the element-library document (elementtable.cpp).
+  bool showElementTable(exprValue& result, exprValue* args, exprWidthProfiles& profiles, int32_t count) override;
 
  private:
   enum ExportFormat : int32_t { exportGds = 0, exportCif = 1, exportHost = 2, exportMsk = 3 };

@@ -156,6 +156,13 @@ void registerElementCommands() {
   save->args.append(Arg::makeList("Type", "Parabolic", "None\tParabolic\tBezier\tDual", 0));
   save->args.append(blank(Arg::makeExpression("Accuracy", 0.001, 0)));
   save->args.append(blank(Arg::makeExpression("W [-1..1]", 0, 0)));
+
+  Def* table = define<&exprArgChecker::showElementTable>(groupMask, "showElementTable", 5);
+  table->args.append(Arg::makeFilename("File", "function.html", "HTML report(*.html)|*.html"));
+  table->args.append(Arg::textFormat("Format"));
+  table->args.append(Arg::makeBoolean("Build in elements", 1, 0));
+  table->args.append(Arg::makeBoolean("All elements", 0, 0));
+  table->args.append(blank(Arg::pictureFormat("Picture type")));
 }
 
 }  // namespace

@@ -5,11 +5,15 @@
 
 #include <cmath>
 #include <complex>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "data/exprarg_docs.h"
+#include "elementtable.h"
 #include "mask_test_runner.h"
 #include "netlist/netobj.h"
 #include "platform/testing/temphome.h"
@@ -113,11 +117,13 @@ TEST_F(ElementCommands, DocElementWritesPointsOnlyOrTheFullDocumentation) {
   EXPECT_EQ(points.find("L("), std::string::npos) << points;
   EXPECT_NE(points.find('\t'), std::string::npos) << points;
   EXPECT_EQ(points.back(), '\n');
-  ASSERT_TRUE(run("mask::docElement(1, 4, \"~/doc.txt\", true);\nmask::docElement(9);\n"));
+  ASSERT_TRUE(run("mask::docElement(1, 4, \"~/doc.txt\", true);\nmask::docElement(9);\n"
+                  "mask::docElement(1, 4, \"~/no/such/folder/doc.txt\");\n"));
   const std::string file = readFile(kHome.Path("doc.txt"));
   EXPECT_EQ(file.rfind("== Component\t00001\r\n== # points\t5\r\n", 0), 0u) << file;
   EXPECT_NE(file.find("L("), std::string::npos) << file;
   EXPECT_NE(text().find("No element data to report on"), std::string::npos) << text();
+  EXPECT_NE(text().find("no/such/folder/doc.txt"), std::string::npos) << text();
 }
 
 TEST_F(ElementCommands, SaveCurveWritesFitsAndReportsBadIndexOrFile) {
@@ -131,6 +137,49 @@ TEST_F(ElementCommands, SaveCurveWritesFitsAndReportsBadIndexOrFile) {
   EXPECT_FALSE(runner.compile("mask::saveCurve(5, \"~/q.crv\", Parabolic);\n", false) &&
                runner.execute(nullptr, 256, nullptr) == 1);
   EXPECT_NE(text().find("Element does not exist."), std::string::npos) << text();
+}
+
+// The link texts of each table row of an HTML page, in order.
+std::vector<std::vector<std::string>> rowLinks(const std::string& page) {
+  std::vector<std::vector<std::string>> rows;
+  size_t at = 0;
+  while ((at = page.find("<tr", at)) != std::string::npos) {
+    const size_t end = std::min(page.find("</tr>", at), page.size());
+    rows.emplace_back();
+    for (size_t link = page.find("<a href=", at); link < end; link = page.find("<a href=", link + 1)) {
+      const size_t text = page.find('>', link) + 1;
+      rows.back().push_back(page.substr(text, page.find('<', text) - text));
+    }
+    at = end;
+  }
+  return rows;
+}
+
+TEST_F(ElementCommands, AlphabeticListFillsItsRowsColumnByColumn) {
+  std::vector<std::string> names;
+  for (int i = 1; i <= 13; ++i) names.push_back("e" + std::to_string(i));
+  const std::string path = kHome.Path("alpha.html");
+  {
+    ccRefOutput page = makeTextOutput(3, path.c_str());
+    writeAlphabeticList(*page, names);
+  }
+  const std::vector<std::vector<std::string>> expected = {
+      {"e1", "e4", "e7", "e10", "e13"}, {"e2", "e5", "e8", "e11"}, {"e3", "e6", "e9", "e12"}};
+  const std::string page = readFile(path);
+  EXPECT_EQ(rowLinks(page), expected) << page;
+  EXPECT_NE(page.find("Alphabetic List"), std::string::npos);
+}
+
+TEST_F(ElementCommands, ShowElementTableReplacesItsFileAndWarnsOnAnUnwritableOne) {
+  const std::string path = kHome.Path("lib.txt");
+  std::ofstream(path) << std::string(1 << 20, 'x');
+  ASSERT_TRUE(run("mask::showElementTable(\"~/lib.txt\", TEXT, 1, 0, SVG);\n"
+                  "mask::showElementTable(\"~/no/such/folder/lib.html\", HTML, 0, 0);\n"));
+  const std::string table = readFile(path);
+  EXPECT_EQ(table.find('x' + std::string(20, 'x')), std::string::npos) << "the old content is gone";
+  for (const char* part : {"Element library", "Alphabetic List", "Straight", "Detailed documentation on build-in"})
+    EXPECT_NE(table.find(part), std::string::npos) << part;
+  EXPECT_NE(text().find("no/such/folder/lib.html"), std::string::npos) << text();
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <sstream>
 #include <string>
 
+#include "html/htmlconvert.h"
+#include "html/txtjavastream.h"
 #include "mask/annotations.h"
 #include "mask/maskgroup.h"
 #include "mask_test_runner.h"
@@ -134,6 +136,54 @@ TEST_F(MaskReport, GroupsGetSectionsAndTheCommentAfterTheLastGroupIsDropped) {
   EXPECT_EQ(page.find("after the last group"), std::string::npos);
   EXPECT_EQ(page.find("Groups</h1>"), std::string::npos) << "a tree with groups gets no main-level section";
   EXPECT_NE(page.find("<svg"), std::string::npos);
+}
+
+// The element-library document: a valid page with the alphabetic list, the
+// group lists, a section per element and the two port pictures.
+TEST_F(MaskReport, ElementLibraryPageIsValidWithItsSectionsAndPictures) {
+  ASSERT_TRUE(run("mask::showElementTable(\"~/lib.html\", CSSHTML, 1, 0, SVG);\n"));
+  const std::string path = kHome.Path("lib.html");
+  const std::string page = readFile(path);
+  for (const char* part : {"Element library", "Alphabetic List", " - element library</h3>", ">Straight</h3>",
+                           "Width's profile definitions", "Basic port definitions", "Boundary ports"})
+    EXPECT_NE(page.find(part), std::string::npos) << part;
+  if (have("xmllint")) {
+    EXPECT_EQ(shell("xmllint --noout --loaddtd --nonet '" + path + "'"), 0);
+  }
+  const size_t ports = page.find("Boundary ports");
+  ASSERT_NE(ports, std::string::npos);
+  const size_t at = page.find("<svg", ports);
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_NE(page.find("<svg", at + 1), std::string::npos) << "the shape-port picture";
+  if (!have("rsvg-convert")) GTEST_SKIP() << "rsvg-convert missing";
+  const std::string file = kHome.Path("ports.svg");
+  std::ofstream(file) << page.substr(at, page.find("</svg>", at) + 6 - at);
+  EXPECT_EQ(shell("rsvg-convert -o '" + file + ".png' '" + file + "'"), 0);
+}
+
+// A Java report (".java" and ".JAVA") against a stand-in of the applet
+// library in the target folder: compiled and archived beside the library;
+// "htm" and "txt" write an HTML page.
+TEST_F(MaskReport, JavaReportCompilesAndArchivesOtherExtensionsWriteHtml) {
+  if (!have("javac") || !have("jar")) GTEST_SKIP() << "javac or jar missing";
+  const char* source = std::getenv("LOM_SOURCE_DIR");
+  ASSERT_NE(source, nullptr);
+  const std::string target = kHome.Path("tgt"), classes = kHome.Path("stub");
+  std::filesystem::create_directories(target);
+  std::filesystem::create_directories(classes);
+  ASSERT_EQ(shell("javac -nowarn -Xlint:none -d '" + classes + "' '" + source + "'/lib/html/tests/btlib/*.java"), 0);
+  ASSERT_EQ(shell("jar cf '" + target + "/btlib.jar' -C '" + classes + "' btlib"), 0);
+  std::ofstream(kHome.Path("bt.ini")) << "java.tgtdir=" << target << "\n";
+  htmlForgetSettings();
+  txtJavaStream::forgetSettings();
+  report("rep.java", "SVG");
+  report("big.JAVA", "SVG");
+  htmlForgetSettings();
+  txtJavaStream::forgetSettings();
+  for (const char* archive : {"/rep.jar", "/big.jar"})
+    EXPECT_TRUE(std::filesystem::exists(target + archive)) << archive;
+  for (const char* name : {"rep.htm", "rep.txt"})
+    EXPECT_NE(readFile(report(name, "SVG")).find("<html"), std::string::npos) << name;
 }
 
 }  // namespace
