@@ -60,14 +60,13 @@ DONE" "$(cat "$work/out")"
 grep -q '^mask.lom.max_boundary=30000' "$work/home/bt.ini" || fail "bt.ini lacks max_boundary"
 grep -q '^mask.lom.max_wire=1000' "$work/home/bt.ini" || fail "bt.ini lacks max_wire"
 
-# A declared layer 3 that the cross section fills: each straight on the base
-# layer, then "LAYER #3" and its polygon on layer 3.
+# A declared layer 3 that the cross section fills: both straights on the base
+# layer first (the editor's current layer), then "LAYER #3" and theirs on 3.
 fresh_home; run "$scripts/layer_straights.spt"
 expect "layer 3" "POLY n=4 0 1 100 1 100 -1 0 -1
-LAYER #3
-POLY n=4 0 1 100 1 100 -1 0 -1
 POLY n=4 100 1 150 1 150 -1 100 -1
 LAYER #3
+POLY n=4 0 1 100 1 100 -1 0 -1
 POLY n=4 100 1 150 1 150 -1 100 -1
 DONE" "$(cat "$work/out")"
 
