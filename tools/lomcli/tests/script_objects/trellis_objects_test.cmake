@@ -49,3 +49,15 @@ save ${WORK}/rt.cif
 select none
 dump\n" 0)
 expect_script_round_trip(rt "${out}" ${WORK}/rt.cif "Script error")
+
+# A declared layer that the cross section fills: each straight on the object's layer and on
+# layer 3, whatever the order in which the mask holds them.
+file(WRITE ${WORK}/layers.spt "mask::AddLayer(\"wg\", 3, RGB(255, 0, 0));\nmask::AddGrid(3);\n${wg}")
+run_script(layers "script-object trellis ${WORK}/layers.spt layer 5\ndump\n" 0)
+string(REPLACE "layer=5" "layer=3" members3 "${members}")
+foreach(part "${members}" "${members3}")
+  string(FIND "${out}" "${part}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "layers: the straights are not on layers 5 and 3:\n${out}")
+  endif()
+endforeach()
