@@ -25,6 +25,7 @@
 #include "basic_shapes_fixture.h"
 #include "mask/crosssection.h"
 #include "mask/tests/mask_peer_support.h"
+#include "platform/testing/tempfolder.h"
 
 using namespace masktest;
 
@@ -164,18 +165,7 @@ const std::vector<PeerCase>& cases() {
   return all;
 }
 
-struct TempFolder {
-  std::string path;
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "basic_shapes_XXXXXX").string();
-    if (mkdtemp(pattern.data())) path = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    if (!path.empty()) std::filesystem::remove_all(path, ignored);
-  }
-  std::string file(const char* name) const { return path + "/" + name; }
-};
+using lom::testing::TempFolder;
 
 std::map<int32_t, double> readPairs(std::istringstream& in) {
   std::map<int32_t, double> out;

@@ -29,6 +29,7 @@
 #include "netlist/bends.h"
 #include "netlist/curvepaths.h"
 #include "num/tests/python_peer.h"
+#include "platform/testing/tempfolder.h"
 
 using namespace masktest;
 
@@ -104,18 +105,7 @@ double filletArea(double R, double phi) {
   return R * (R - k) - (kEdgeSamples - 1) / 2.0 * R * R * std::sin((M_PI / 2 - phi) / (kEdgeSamples - 1));
 }
 
-struct TempFolder {
-  std::string path;
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "bends_peer_XXXXXX").string();
-    if (mkdtemp(pattern.data())) path = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    if (!path.empty()) std::filesystem::remove_all(path, ignored);
-  }
-  std::string file(const char* name) const { return path + "/" + name; }
-};
+using lom::testing::TempFolder;
 
 struct BendPeerFixture : ShapeFixture {
   std::vector<std::unique_ptr<mlCS_Def>> sections;

@@ -19,23 +19,13 @@
 #include "mask/crosssection.h"
 #include "mask/tests/mask_peer_support.h"
 #include "netlist/masktext.h"
+#include "platform/testing/tempfolder.h"
 
 using namespace masktest;
 
 namespace {
 
-struct TempFolder {
-  std::string path;
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "marks_peer_XXXXXX").string();
-    if (mkdtemp(pattern.data())) path = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    if (!path.empty()) std::filesystem::remove_all(path, ignored);
-  }
-  std::string file(const char* name) const { return path + "/" + name; }
-};
+using lom::testing::TempFolder;
 
 // Per layer: the merged area, and the count of the XOR with the box given
 // as -rd box=x0,y0,x1,y1 (0 when no box is given).

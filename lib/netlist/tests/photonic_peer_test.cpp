@@ -19,6 +19,7 @@
 #include "mask/crosssection.h"
 #include "mask/tests/mask_peer_support.h"
 #include "photonic_fixture.h"
+#include "platform/testing/tempfolder.h"
 
 using namespace masktest;
 
@@ -103,18 +104,7 @@ const std::vector<PeerCase>& cases() {
   return all;
 }
 
-struct TempFolder {
-  std::string path;
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "photonic_peer_XXXXXX").string();
-    if (mkdtemp(pattern.data())) path = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    if (!path.empty()) std::filesystem::remove_all(path, ignored);
-  }
-  std::string file(const char* name) const { return path + "/" + name; }
-};
+using lom::testing::TempFolder;
 
 TEST(PhotonicPeer, MergedAreasEqualThePiecesAndMMIsMatchRectangles) {
   if (!haveKlayout() || !haveGdspy()) GTEST_SKIP() << "klayout or gdspy is missing";
