@@ -86,10 +86,12 @@ expect "stopped runs" 4 "$(count '^POLY n=4 ')"
 expect "stop not reported" 0 "$(count '^ERROR')"
 
 # The time-out ends an endless loop: the straight built before it, then one error naming it.
-fresh_home; run --timeout 0.5 "$scripts/endless.spt"
+# It counts from the start of the run (the library's element tables, the compile): long enough
+# for a sanitizer build on a busy machine to reach the loop.
+fresh_home; run --timeout 5 "$scripts/endless.spt"
 expect "time-out exit" 0 $?
 expect "time-out straight" 1 "$(count '^POLY n=4 ')"
-expect "time-out error" 1 "$(count '^ERROR line=[1-9][0-9]* Script stopped at the time-out of 0.5 seconds$')"
+expect "time-out error" 1 "$(count '^ERROR line=[1-9][0-9]* Script stopped at the time-out of 5 seconds$')"
 expect "time-out lines" 3 "$(wc -l < "$work/out")"
 
 [ $failures -eq 0 ] || exit 1
