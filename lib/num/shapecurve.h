@@ -197,7 +197,8 @@ shapes2d<T>* shapeCurve<T>::makeSource(int) {
   ccVarArray<double> t1(512), t2(512);
   uint32_t n1 = first ? sampleShapeCurve(*first, &this->settings, t1) : 0;
   uint32_t n2 = second ? sampleShapeCurve(*second, &this->settings, t2) : 0;
-  auto* outline = new shapeFixPolygon<T>(n1 + n2, this->placement, this->payload, this->settings);
+  // Evaluating a boundary may raise: the outline is held until it is whole.
+  auto outline = std::make_unique<shapeFixPolygon<T>>(n1 + n2, this->placement, this->payload, this->settings);
   shapePoint p;
   for (uint32_t i = 0; i < n1; ++i) {
     first->evaluate(t1[i], &p, nullptr, nullptr, nullptr);
@@ -209,7 +210,7 @@ shapes2d<T>* shapeCurve<T>::makeSource(int) {
   }
   // The points are in mask coordinates already: the outline is not placed again.
   outline->applyTransform(affineTransform());
-  return outline;
+  return outline.release();
 }
 
 template <class T>
