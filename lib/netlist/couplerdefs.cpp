@@ -35,6 +35,16 @@ double countAt(const exprValue* arguments, int32_t count, uint32_t i) {
   return std::trunc(number(arguments, count, i));
 }
 
+// The S-bends of a junction's branches (length L, offsets o1 and o2): each
+// arc's radius (L² + o²)/(4|o|) must be finite, which also needs an offset.
+bool branchesDrawable(double L, double o1, double o2) {
+  for (double o : {o1, o2}) {
+    const double R = (L * L + o * o) / (4 * std::fabs(o));
+    if (!std::isfinite(R)) return false;
+  }
+  return true;
+}
+
 const Mark kYbluntMarks[] = {
     {"Win", -3, -2.5, -3, 2.5, kDimension},
     {"Length", 0, 0, 40, 0, kDimension},
@@ -200,7 +210,9 @@ class mlDef_Sjunction : public mlDef_CouplerMN {
       message(noteLevel, "Separation too small", static_cast<int32_t>(position));
       return nullptr;
     }
-    if (!net) return nullptr;
+    if (refuseWhen(*this, !branchesDrawable(Lj - Lt, (S - W1 - Wb) / 4, (S - W2 - Wb) / 4),
+                   "Arguments give a bend beyond the number range", position) || !net)
+      return nullptr;
     return withPosition(new netYjunction(*net, cs, this, Win, W1, W2, Wb, Lt, Lj - Lt, S), position);
   }
 };

@@ -55,9 +55,9 @@ bool refuseIncomplete(mlElmDef& definition, const exprValue* arguments, int32_t 
 }
 
 bool refuseCount(mlElmDef& definition, double count, double limit, const char* name, uint32_t position) {
-  if (count < limit + 1) return false;
+  if (count < limit + 1 && count > -(limit + 1)) return false;
   char text[96];
-  std::snprintf(text, sizeof text, "%s must be at most %.0f", name, limit);
+  std::snprintf(text, sizeof text, count > 0 ? "%s must be at most %.0f" : "%s must be at least -%.0f", name, limit);
   definition.message(errorLevel, text, static_cast<int32_t>(position));
   return true;
 }

@@ -42,7 +42,9 @@ bool refuseWhen(mlElmDef& definition, bool condition, const char* text, uint32_t
 // True after "All parameters must be set" when a declared argument has no value.
 bool refuseIncomplete(mlElmDef& definition, const exprValue* arguments, int32_t count, uint32_t position);
 // True after "<name> must be at most <limit>" when the count is not below
-// limit + 1 (the count is finite by then).
+// limit + 1, or "<name> must be at least -<limit>" when it is not above
+// -(limit + 1) (the count is finite by then): a count that passes fits an
+// int32_t. Each definition refuses the negative counts it cannot use.
 bool refuseCount(mlElmDef& definition, double count, double limit, const char* name, uint32_t position);
 // The component with the source position of its placement.
 mlNetlistObj* withPosition(mlNetlistObj* made, uint32_t position);

@@ -194,6 +194,10 @@ TEST(Couplers, RefusedValues) {
       {"StarBase", {85, 30, 0.1, 200}, {}, nullptr},
       {"StarBase", {85.1, 30, 100, 200}, {}, "Angle too big"},
       {"Sjunction", {5, 5, 5, 2, 500, 100, 11}, {}, "Separation too small"},
+      // A branch of width 0 at the least separation has no offset; a huge length overflows the arcs.
+      {"Sjunction", {5, 5, 0, 2, 500, 100, 7}, {}, "Arguments give a bend beyond the number range"},
+      {"Sjunction", {5, 5, 5, 2, 1e200, 100, 30}, {}, "Arguments give a bend beyond the number range"},
+      {"MMI_MxN", {5, 5, 35.1, 100, 10, 5, 2, -1e300}, {}, "Outputs must be at least -1000"},
       {"Yblunt", {-1, 5, 5, 20}, {}, ""},
       {"StarCouplerNx8", {100, 1, 4, 12, NAN, 10, 20, NAN, 10}, {1, 1}, "The array does not fit the focal length"},
       {"StarCouplerNx8", {5000, 1, 4, 10, NAN, -1, 20, NAN, 10}, {1, 1}, "Length is too small"},
