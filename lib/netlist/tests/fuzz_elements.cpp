@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -84,6 +85,21 @@ struct Harness {
 };
 
 }  // namespace
+
+// The runner reads and completes ~/bt.ini: a settings folder of the fuzzer's
+// own, removed at exit, keeps the user's untouched.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  static std::string folder;
+  char pattern[] = "/tmp/fuzz-elements-XXXXXX";
+  if (!mkdtemp(pattern)) abort();
+  folder = pattern;
+  std::atexit([] {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+  });
+  setenv("BRANTEL_USERDIR", folder.c_str(), 1);
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static Harness* harness = new Harness;
