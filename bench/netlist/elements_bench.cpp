@@ -5,7 +5,6 @@
 // Prints milliseconds, the drawn element counts and the peak resident size;
 // asserts nothing.
 // Run: bench_netlist_elements [characters] [ticks] [teeth]
-#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
@@ -13,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_timing.h"
 #include "data/txtreadyoutputs.h"
 #include "expr/exprvalue.h"
 #include "mask/mask.h"
@@ -22,15 +22,9 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-double Milliseconds(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-long PeakKilobytes() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;
-}
+using netbench::Clock;
+using netbench::Milliseconds;
+using netbench::PeakKilobytes;
 
 struct Owner : mlNetworkOwner {
   txtStringOutput out{4096};

@@ -4,12 +4,12 @@
 // customer spiral with its 10,001 view points, and a star base drawn with
 // its 1000 samples. Prints milliseconds and the peak resident size;
 // asserts nothing.
-#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
 #include <vector>
 
+#include "bench_timing.h"
 #include "data/txtreadyoutputs.h"
 #include "expr/exprvalue.h"
 #include "mask/mask.h"
@@ -23,15 +23,9 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-double Milliseconds(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-long PeakKilobytes() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;
-}
+using netbench::Clock;
+using netbench::Milliseconds;
+using netbench::PeakKilobytes;
 
 void Report(const char* what, Clock::time_point start) {
   std::printf("%-40s %10.2f ms  peak %ld kB\n", what, Milliseconds(start), PeakKilobytes());
