@@ -26,7 +26,7 @@ bool lomdll_writer::sendLayer(int32_t layer) {
   }
   lastLayer_ = layer;
   lastLayerUnsendable_ = false;
-  if (layer == 256) return true;
+  if (layer == baseLayer) return true;
   if (!editorCanSelect(layer)) {
     noteUnsendableLayer(layer);
     return true;

@@ -111,9 +111,8 @@ void maskExport::addLayerFilter(const ccVarArray<uint32_t>* layers) {
 }
 
 bool maskExport::isLayerSelected(int32_t layer) const {
-  constexpr int32_t kBaseLayer = 256;
-  if (pass_ == LayerPass::baseOnly && layer != kBaseLayer) return false;
-  if (pass_ == LayerPass::allButBase && layer == kBaseLayer) return false;
+  if (pass_ == LayerPass::baseOnly && layer != baseLayer) return false;
+  if (pass_ == LayerPass::allButBase && layer == baseLayer) return false;
   return filter_.isEmpty() || filter_.find(static_cast<uint32_t>(layer)) >= 0;
 }
 

@@ -54,6 +54,8 @@ class maskExport : public maskExport_Interface, public stdErrorForwarder, public
   // Which layers a walk takes besides the filter: all, only the base layer
   // 256, or all but it (a writer that must hand the base layer over first).
   enum class LayerPass { all, baseOnly, allButBase };
+  // The layer whose polygons go to the host's current layer.
+  static constexpr int32_t baseLayer = 256;
   void setLayerPass(LayerPass pass) { pass_ = pass; }
   bool isLayerSelected(int32_t layer) const;
   // Stores the layer of the element about to deliver its polygons; false
