@@ -12,7 +12,10 @@
 //   QT_QPA_PLATFORM=offscreen bench_export [folder] [objects] [shapes] [keep]
 //
 // With "keep" the fractured exports stay in the folder (bench.emk, bench.man,
-// bench1.gbr, bench2.gbr), so two builds can be compared byte for byte.
+// bench1.gbr, bench2.gbr, bench1s.gbr), so two builds can be compared byte
+// for byte. Gerber mode 1 runs twice: with the built-in aperture table, whose
+// apertures are all larger than these shapes (nothing but the header is
+// written), and with a table of small apertures that strokes every piece.
 #include <QGuiApplication>
 
 #include <chrono>
@@ -179,6 +182,19 @@ void RunFractured(const std::string& folder, int64_t shapes, bool keep) {
     row(mode == 1 ? "Gerber mode 1 (mm 3.5)" : "Gerber mode 2 (mm 3.5)", path,
         [&] { return ExportGbrFile(layout, path, 1, o); });
   }
+  // The built-in table's smallest aperture (10.16 um) is larger than these
+  // shapes, so mode 1 above leaves every piece out and writes only the
+  // header. With apertures of 0.25 to 2 um every piece is stroked.
+  GerberOptions small;
+  small.Polygons = 1;
+  small.Inch = false, small.Decimals = 5;
+  const int32_t sizes[4] = {250, 500, 1000, 2000};
+  for (int i = 0; i < 4; ++i) {
+    small.apertures[i] = {sizes[i], 0, true};
+    small.apertures[i + 4] = {sizes[i], 0, false};
+  }
+  const std::string smallPath = folder + "/bench1s.gbr";
+  row("Gerber mode 1, 0.25-2 um", smallPath, [&] { return ExportGbrFile(layout, smallPath, 1, small); });
 }
 
 int Main(int argc, char** argv) {
