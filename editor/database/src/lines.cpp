@@ -127,9 +127,14 @@ double AngleBetween(double x1, double y1, double x2, double y2) {
 namespace {
 
 // The bounding-box rejection on one axis: segment A spans a1..a2, B spans b1..b2.
+// std::fmin and std::fmax (a quiet NaN gives the other value; arithmetic
+// makes no other kind) without the library calls.
+double Fmin(double a, double b) { return a < b || b != b ? a : b; }
+double Fmax(double a, double b) { return a > b || b != b ? a : b; }
+
 bool AxisOverlaps(double a1, double a2, double b1, double b2) {
-  const double alo = std::fmin(a1, a2), ahi = std::fmax(a1, a2);
-  const double blo = std::fmin(b1, b2), bhi = std::fmax(b1, b2);
+  const double alo = Fmin(a1, a2), ahi = Fmax(a1, a2);
+  const double blo = Fmin(b1, b2), bhi = Fmax(b1, b2);
   return !(ahi < blo || bhi < alo);
 }
 

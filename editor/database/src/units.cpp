@@ -34,9 +34,6 @@ int32_t ScaleToDbUnits(double micrometres) { return dtoi(micrometres * 1000.0); 
 
 }  // namespace
 
-// The rounding and the micrometre text are the settings file's own rules
-// (platform/settingsio.h): one place decides both.
-int32_t dtoi(double x) { return RoundHalfAway(x); }
 
 // Below one micrometre three decimals are kept (0.005, 0.500); from one
 // micrometre up the trailing zeros of the fraction are cut (1.5, 1.005, 1).

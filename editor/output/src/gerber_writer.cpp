@@ -133,7 +133,15 @@ void GerberWriter::Finish() {
   out_.Flush();
 }
 
-int64_t GerberWriter::Out(double v) const { return static_cast<int64_t>(std::llround(v / factor_)); }
+// std::llround of v in output units without the library call: the
+// conversion truncates, the remainder is exact, halves go away from zero.
+int64_t GerberWriter::Out(double v) const {
+  const double q = v / factor_;
+  if (!(std::fabs(q) < 4e18)) return static_cast<int64_t>(std::llround(q));
+  const auto i = static_cast<int64_t>(q);
+  const double f = q - static_cast<double>(i);
+  return f >= 0.5 ? i + 1 : f <= -0.5 ? i - 1 : i;
+}
 
 void GerberWriter::Select(int row) {
   const char code[] = {'G', '5', '4', 'D', char('0' + (row + 10) / 10), char('0' + (row + 10) % 10)};

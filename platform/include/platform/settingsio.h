@@ -3,6 +3,7 @@
 // in database units (1 unit = 1 nm) and stored as micrometre text.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -11,8 +12,18 @@
 
 namespace lom {
 
-// Rounds half away from zero into the 32-bit range (values beyond it saturate).
-int32_t RoundHalfAway(double value);
+// Rounds half away from zero into the 32-bit range (values beyond it
+// saturate, NaN gives 0): trunc(value + 0.5) for positive values, as the
+// settings file has always rounded. Inline, because the writers round every
+// coordinate: the truncation is the processor's own conversion, exact for
+// every value that lies strictly inside the range.
+inline int32_t RoundHalfAway(double value) {
+  if (value != value) return 0;
+  const double r = value >= 0 ? value + 0.5 : value - 0.5;
+  if (r >= 2147483647.0) return INT32_MAX;
+  if (r <= -2147483648.0) return INT32_MIN;
+  return static_cast<int32_t>(r);
+}
 
 // Database units as micrometre text: -999..999 with three decimals ("0.005",
 // "-0.020", "0" for 0); larger values with trailing zeros of the fraction cut

@@ -8,13 +8,16 @@
 #include <string>
 #include <string_view>
 
+#include "platform/settingsio.h"
+
 namespace lom {
 
 inline constexpr int32_t kMaxCoordinate = 1000000000;
 
 // The one rounding rule: halves round away from zero (2.5 -> 3, -2.5 -> -3).
-// Values beyond the 32-bit range saturate; NaN gives 0.
-int32_t dtoi(double x);
+// Values beyond the 32-bit range saturate; NaN gives 0. The settings file
+// rounds the same way (platform/settingsio.h): one place decides both.
+inline int32_t dtoi(double x) { return RoundHalfAway(x); }
 
 // Limits a coordinate to -1000000000..1000000000.
 inline int32_t ClampCoordinate(int64_t v) {
