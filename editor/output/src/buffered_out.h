@@ -6,37 +6,45 @@
 
 #include <charconv>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <ostream>
-#include <string>
 #include <string_view>
 
 namespace lom {
 
 class BufferedOut {
  public:
-  explicit BufferedOut(std::ostream& out) : out_(out) { text_.reserve(kPiece + 256); }
+  explicit BufferedOut(std::ostream& out) : out_(out), text_(new char[kSize]) {}
   ~BufferedOut() { Flush(); }
   BufferedOut(const BufferedOut&) = delete;
   BufferedOut& operator=(const BufferedOut&) = delete;
 
   void Append(std::string_view s) {
-    text_.append(s);
-    if (text_.size() >= kPiece) Flush();
+    if (s.size() > kSize - size_) {
+      Flush();
+      if (s.size() > kSize) {
+        out_.write(s.data(), static_cast<std::streamsize>(s.size()));
+        return;
+      }
+    }
+    std::memcpy(text_.get() + size_, s.data(), s.size());
+    size_ += s.size();
+    if (size_ >= kPiece) Flush();
   }
-  void Append(char c) {
-    text_.push_back(c);
-    if (text_.size() >= kPiece) Flush();
-  }
+  void Append(char c) { Append(std::string_view(&c, 1)); }
   void Flush() {
-    if (text_.empty()) return;
-    out_.write(text_.data(), static_cast<std::streamsize>(text_.size()));
-    text_.clear();
+    if (size_ == 0) return;
+    out_.write(text_.get(), static_cast<std::streamsize>(size_));
+    size_ = 0;
   }
 
  private:
   static constexpr size_t kPiece = 1 << 16;
+  static constexpr size_t kSize = kPiece + 256;
   std::ostream& out_;
-  std::string text_;
+  std::unique_ptr<char[]> text_;
+  size_t size_ = 0;
 };
 
 // The decimal digits of v at `at` (at least 21 characters free); returns

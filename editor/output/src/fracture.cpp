@@ -80,9 +80,11 @@ Fracture::Fracture(const ObjectRecord* polygon, int32_t minimumFlash, int32_t ma
 void Fracture::AddCornerPoints() {
   const int n = Count();
   if (n < 3) return;
-  auto angle = [&](int i) { return std::atan2(double(Y(i + 1)) - Y(i), double(X(i + 1)) - X(i)); };
+  std::vector<double>& angle = angles_;  // of each edge, once
+  angle.resize(n - 1);
+  for (int i = 0; i < n - 1; ++i) angle[i] = std::atan2(double(Y(i + 1)) - Y(i), double(X(i + 1)) - X(i));
   auto sharp = [&](int i) {  // the vertex i, 0 .. n - 2
-    const double t = Turn(angle(i == 0 ? n - 2 : i - 1), angle(i));
+    const double t = Turn(angle[i == 0 ? n - 2 : i - 1], angle[i]);
     return t > std::numbers::pi / 2 || t < -std::numbers::pi / 2;
   };
   std::vector<char>& isSharp = sharp_;
@@ -250,23 +252,25 @@ void Fracture::BuildRowIndex() {
   rowStart_.clear();
   rowEdges_.clear();
   const int n = Count();
-  auto rows = [&](int e, auto f) {
-    const int32_t lo = std::min(Y(e), Y(e + 1)), hi = std::max(Y(e), Y(e + 1));
-    if (lo == hi) return;
-    for (int i = IndexOf(ys_, lo) + 1, last = IndexOf(ys_, hi); i <= last; ++i) f(i);
-  };
+  // Rows first + 1 .. last of each edge (none when it is horizontal).
+  std::vector<std::pair<int, int>>& rows = edgeRanges_;
+  rows.resize(n > 0 ? n - 1 : 0);
   int64_t entries = 0;
   for (int e = 0; e + 1 < n; ++e) {
     const int32_t lo = std::min(Y(e), Y(e + 1)), hi = std::max(Y(e), Y(e + 1));
-    entries += IndexOf(ys_, hi) - IndexOf(ys_, lo);
+    const int first = IndexOf(ys_, lo), last = IndexOf(ys_, hi);
+    entries += last - first;
+    rows[e] = {first + 1, lo == hi ? first : last};
   }
   if (entries > 16 * int64_t(n) + int64_t(nx_) * ny_) return;
   rowStart_.assign(static_cast<size_t>(ny_) + 1, 0);
-  for (int e = 0; e + 1 < n; ++e) rows(e, [&](int i) { ++rowStart_[i + 1]; });
+  for (int e = 0; e + 1 < n; ++e)
+    for (int i = rows[e].first; i <= rows[e].second; ++i) ++rowStart_[i + 1];
   for (int i = 0; i < ny_; ++i) rowStart_[i + 1] += rowStart_[i];
   rowEdges_.resize(rowStart_[ny_]);
   fill_.assign(rowStart_.begin(), rowStart_.end() - 1);
-  for (int e = 0; e + 1 < n; ++e) rows(e, [&](int i) { rowEdges_[fill_[i]++] = e; });
+  for (int e = 0; e + 1 < n; ++e)
+    for (int i = rows[e].first; i <= rows[e].second; ++i) rowEdges_[fill_[i]++] = e;
 }
 
 // The even-odd test of PointInPolygon over the edges of the point's row,
@@ -305,22 +309,27 @@ void Fracture::BuildEdgeIndex() {
   // Long edges over many buckets: one bucket for all when the entries would
   // grow far beyond the number of edges (counted from each edge's range of
   // buckets, without visiting them).
+  std::vector<BucketRange>& ranges = bucketRanges_;
+  ranges.resize(n > 0 ? n - 1 : 0);
   int64_t entries = 0;
   for (int e = 0; e + 1 < n; ++e) {
     const BucketRange b = BucketsOf(std::min(X(e), X(e + 1)), std::min(Y(e), Y(e + 1)), std::max(X(e), X(e + 1)),
                                     std::max(Y(e), Y(e + 1)));
+    ranges[e] = b;
     entries += int64_t(b.j1 - b.j0 + 1) * (b.i1 - b.i0 + 1);
   }
   if (entries > 16 * int64_t(n) + 65536) {
     bucketsPerSide_ = 1;
     bucketSize_[0] = bucketSize_[1] = std::numeric_limits<double>::max();
+    std::fill(ranges.begin(), ranges.end(), BucketRange{0, 0, 0, 0});
   }
   const size_t buckets = static_cast<size_t>(bucketsPerSide_) * bucketsPerSide_;
   bucketStart_.assign(buckets + 1, 0);
   stamps_.assign(n, 0);
   auto each = [&](int e, auto f) {
-    ForEachBucketIndex(std::min(X(e), X(e + 1)), std::min(Y(e), Y(e + 1)), std::max(X(e), X(e + 1)),
-                       std::max(Y(e), Y(e + 1)), f);
+    const BucketRange& b = ranges[e];
+    for (int i = b.i0; i <= b.i1; ++i)
+      for (int j = b.j0; j <= b.j1; ++j) f(static_cast<size_t>(i) * bucketsPerSide_ + j);
   };
   for (int e = 0; e + 1 < n; ++e) each(e, [&](size_t k) { ++bucketStart_[k + 1]; });
   for (size_t k = 0; k < buckets; ++k) bucketStart_[k + 1] += bucketStart_[k];
@@ -407,12 +416,12 @@ double Fracture::WantedWidth(int e, double slope) {
   return h;
 }
 
-// Whether a strip of width t along the inner side of edge e stays inside:
+// Whether a strip of width t along the inner side of edge e (of length len)
+// stays inside:
 // its far side, shortened by the margin at both ends, and the perpendicular
 // through its middle must meet no edge and end inside.
-bool Fracture::StripFits(int e, double t, double nx, double ny) {
+bool Fracture::StripFits(int e, double len, double t, double nx, double ny) {
   const double x0 = X(e), y0 = Y(e), x1 = X(e + 1), y1 = Y(e + 1);
-  const double len = std::hypot(x1 - x0, y1 - y0);
   const double ux = (x1 - x0) / len * margin_, uy = (y1 - y0) / len * margin_;
   const double ax = x0 + ux + t * nx, ay = y0 + uy + t * ny;
   const double bx = x1 - ux + t * nx, by = y1 - uy + t * ny;
@@ -430,7 +439,7 @@ double Fracture::FlashAlongEdge(int e, double h, double& vx, double& vy) {
   const double nx = -dy / len * side, ny = dx / len * side;
   double t = 1.01 * h;
   if (minimumFlash_ > t) t = 0.51 * len;
-  while (!StripFits(e, t, nx, ny) && budget_ >= 0) {
+  while (!StripFits(e, len, t, nx, ny) && budget_ >= 0) {
     t /= 2;
     if (!(t > minimumFlash_)) {
       if (minimumFlash_ > t) t = 0;

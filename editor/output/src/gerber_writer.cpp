@@ -79,6 +79,13 @@ void GerberWriter::Line(std::string_view text) {
   bytes_ += static_cast<int64_t>(text.size()) + 2;
 }
 
+// A line that ends in its CR LF already.
+void GerberWriter::Put(std::string_view line) {
+  if (Full()) return;
+  out_.Append(line);
+  bytes_ += static_cast<int64_t>(line.size());
+}
+
 // "X<x>Y<y>D0<code><end of block>" with the prefix before it: the blocks of
 // every coordinate, formatted as integers without the C library's printf.
 void GerberWriter::PointLine(std::string_view prefix, int64_t x, int64_t y, char code) {
@@ -92,7 +99,9 @@ void GerberWriter::PointLine(std::string_view prefix, int64_t x, int64_t y, char
   *at++ = '0';
   *at++ = code;
   *at++ = o_.EndOfBlock;
-  Line(std::string_view(line, static_cast<size_t>(at - line)));
+  *at++ = '\r';
+  *at++ = '\n';
+  Put(std::string_view(line, static_cast<size_t>(at - line)));
 }
 
 void GerberWriter::CodeLine(std::string_view code) {

@@ -38,6 +38,7 @@ class GerberWriter : public FlashSink {
  private:
   // Output.
   void Line(std::string_view text);
+  void Put(std::string_view line);
   void PointLine(std::string_view prefix, int64_t x, int64_t y, char code);
   void CodeLine(std::string_view code);
   int64_t Out(double v) const;
@@ -63,6 +64,7 @@ class GerberWriter : public FlashSink {
   void WriteQuadrilateral(const double* p);
   void WritePolygon(const int32_t* points, int n, const TransformMatrix& m);
   int32_t TraceOutline(const std::vector<int32_t>& closed);
+  bool PiecesCanBeStroked(const std::vector<int32_t>& closed) const;
   void WriteWire(const ObjectRecord* r, const TransformMatrix& m);
   void WriteWireSegment(double x1, double y1, double x2, double y2, double hw, bool roundEnds);
   void WriteCircle(double cx, double cy, double r);

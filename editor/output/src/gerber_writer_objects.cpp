@@ -86,7 +86,25 @@ void GerberWriter::WritePolygon(const int32_t* points, int n, const TransformMat
   // The pieces inside grow by half an aperture: they are cut from the
   // outline the stroke's centre follows, so they end on the polygon's own.
   if (traced_ && !f.Offset(-inset)) return;
+  if (!traced_ && o_.Polygons == 1 && !PiecesCanBeStroked(q)) return;
   if (f.BuildGrid()) f.Write(*this);
+}
+
+// Every piece of a fractured outline lies within its bounding box: a
+// rectangle is no wider than the box across one side, a flash no longer
+// than its diagonal and a triangle's legs no longer than its sides. Without
+// regions (and without a traced outline) a piece is written only when an
+// aperture fits it, so when the smallest aperture exceeds the diagonal (two
+// units spare for rounding) the fracture would write nothing.
+bool GerberWriter::PiecesCanBeStroked(const std::vector<int32_t>& closed) const {
+  if (smallestOfAll_ < 0 || closed.size() < 2) return false;
+  int32_t xmin = closed[0], xmax = closed[0], ymin = closed[1], ymax = closed[1];
+  for (size_t k = 2; k + 1 < closed.size(); k += 2) {
+    xmin = std::min(xmin, closed[k]), xmax = std::max(xmax, closed[k]);
+    ymin = std::min(ymin, closed[k + 1]), ymax = std::max(ymax, closed[k + 1]);
+  }
+  const double diagonal = std::hypot(double(xmax) - xmin, double(ymax) - ymin);
+  return double(Size(smallestOfAll_)) <= diagonal + 2;
 }
 
 // The outline stroked with the smallest aperture, inset by half its size,
@@ -98,17 +116,18 @@ int32_t GerberWriter::TraceOutline(const std::vector<int32_t>& closed) {
   if (k < 0 || closed.size() < 8) return 0;
   const int32_t s = Size(k);
   const int n = static_cast<int>(closed.size() / 2) - 1;  // without the closing point
-  std::vector<int32_t> a(closed.begin(), closed.end() - 2), b = a, c = a;
+  // The outline inset by half the aperture is the stroke's path; grown back
+  // by as much it must keep its points and stay near the outline inset by 10.
+  std::vector<int32_t> b(closed.begin(), closed.end() - 2);
+  const int m = OffsetPolygon(b.data(), n, -s / 2);
+  if (m < 3) return 0;
+  std::vector<double> outline(b.begin(), b.begin() + 2 * m);
+  if (OffsetPolygon(b.data(), m, s / 2) != m) return 0;
+  std::vector<int32_t> a(closed.begin(), closed.end() - 2);
   const int na = OffsetPolygon(a.data(), n, -10);
-  int nb = OffsetPolygon(b.data(), n, -s / 2);
-  const int m = nb;
-  nb = OffsetPolygon(b.data(), nb, s / 2);
-  if (na < 3 || m < 3 || nb != m || na < m) return 0;
+  if (na < 3 || na < m) return 0;
   for (int i = 0; i < 2 * m; ++i)
     if (std::abs(int64_t(b[i]) - a[i]) > 100) return 0;
-  const int nc = OffsetPolygon(c.data(), n, -s / 2);
-  if (nc < 3) return 0;
-  std::vector<double> outline(c.begin(), c.begin() + 2 * nc);
   outline.push_back(outline[0]), outline.push_back(outline[1]);
   Select(k);
   StrokePolyline(outline);

@@ -125,7 +125,7 @@ class Fracture {
   void FlashSlantedEdge(int e);
   double WantedWidth(int e, double slope);
   double FlashAlongEdge(int e, double h, double& vx, double& vy);
-  bool StripFits(int e, double t, double nx, double ny);
+  bool StripFits(int e, double len, double t, double nx, double ny);
   void MarkCoveredCells(int e, double vx, double vy);
   void FinishCrossedCells(int e, double h, double vx, double vy, double slope);
   bool FlashFits(double x, double y, double length, double width, double angle);
@@ -160,6 +160,9 @@ class Fracture {
   std::vector<int> bucketEdges_;
   std::vector<double> crossings_;  // one row's crossings while marking inside cells
   std::vector<char> sharp_;        // the sharp corners while corner points are added
+  std::vector<double> angles_;     // the edges' directions while corner points are added
+  std::vector<BucketRange> bucketRanges_;         // each edge's buckets while the index is built
+  std::vector<std::pair<int, int>> edgeRanges_;  // each edge's rows while the row index is built
   std::vector<uint32_t> fill_;     // next free place of each list while the indexes are built
   // The edges that span each grid row (row i: ys[i - 1] .. ys[i]), row by
   // row: a point whose y lies in the row is crossed only by these.
