@@ -15,9 +15,24 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
+// std::atan2 and std::hypot, with the directions along the axes (most
+// boxes and every single tile) decided without the library: the values are
+// those it gives there.
+double Atan2(double dy, double dx) {
+  if (dx == 0 && dy != 0 && dy == dy) return dy > 0 ? kPi / 2 : -kPi / 2;
+  if (dy == 0 && !std::signbit(dy) && dx != 0 && dx == dx) return dx > 0 ? 0.0 : kPi;
+  return std::atan2(dy, dx);
+}
+
+double Hypot(double dx, double dy) {
+  if (dx == 0) return std::fabs(dy);
+  if (dy == 0) return std::fabs(dx);
+  return std::hypot(dx, dy);
+}
+
 double Angle0To2Pi(double dy, double dx) {
   if (dx == 0 && dy == 0) return 0;
-  const double a = std::atan2(dy, dx);
+  const double a = Atan2(dy, dx);
   return a < 0 ? a + 2 * kPi : a;
 }
 
@@ -128,20 +143,22 @@ void FlashWriter::RotatedFlashes(double x, double y, double length, double width
     for (double t = 0; t < length && !Full(); t += along) {
       const double h = std::min(across, width - s), w = std::min(along, length - t);
       const double dx = (q % 2 ? -1 : 1) * (t + w / 2), dy = s + h / 2 - width / 2;
-      const double phi = a * kPi / 1800 + (dx == 0 && dy == 0 ? 0 : std::atan2(dy, dx));
-      const double rho = std::hypot(dx, dy);
+      const double phi = a * kPi / 1800 + (dx == 0 && dy == 0 ? 0 : Atan2(dy, dx));
+      const double rho = Hypot(dx, dy);
       double fw = w, fh = h;
       int angle = u;
       if (exchange) std::swap(fw, fh);
       if (angle == 900) std::swap(fw, fh), angle = 0;
-      Emit(dtoi(x + rho * std::cos(phi)), dtoi(y + rho * std::sin(phi)), dtoi(fw), dtoi(fh), angle);
+      const bool level = phi == 0 && !std::signbit(phi);  // cos 1, sin +0 exactly
+      const double cosPhi = level ? 1.0 : std::cos(phi), sinPhi = level ? 0.0 : std::sin(phi);
+      Emit(dtoi(x + rho * cosPhi), dtoi(y + rho * sinPhi), dtoi(fw), dtoi(fh), angle);
     }
 }
 
 // Three corners of a rectangle: the start side p0-p1, the length p1-p2.
 void FlashWriter::ThreePointBox(const int32_t* p) {
   const double x0 = p[0], y0 = p[1], x1 = p[2], y1 = p[3], x2 = p[4], y2 = p[5];
-  OutputFlash((x0 + x1) / 2, (y0 + y1) / 2, std::hypot(x2 - x1, y2 - y1), std::hypot(x1 - x0, y1 - y0),
+  OutputFlash((x0 + x1) / 2, (y0 + y1) / 2, Hypot(x2 - x1, y2 - y1), Hypot(x1 - x0, y1 - y0),
               Angle0To2Pi(y2 - y1, x2 - x1));
 }
 
@@ -158,9 +175,9 @@ void FlashWriter::Wedge(double ax, double ay, double bx, double by, double cx, d
   else
     d = DistanceToLine(p[0], p[1], (double(p[3]) - p[1]) / (double(p[2]) - p[0]), p[4], p[5]);
   const double length = std::max(double(dtoi(d)) + 200, 2500.0);
-  const double width = std::max(double(dtoi(std::hypot(double(p[2]) - p[0], double(p[3]) - p[1]))), 2500.0);
-  const double chord = std::atan2(double(p[3]) - p[1], double(p[2]) - p[0]);
-  const double toCentre = std::atan2(double(p[5]) - p[1], double(p[4]) - p[0]);
+  const double width = std::max(double(dtoi(Hypot(double(p[2]) - p[0], double(p[3]) - p[1]))), 2500.0);
+  const double chord = Atan2(double(p[3]) - p[1], double(p[2]) - p[0]);
+  const double toCentre = Atan2(double(p[5]) - p[1], double(p[4]) - p[0]);
   const double theta = chord + (IntoPlusMinusPi(toCentre - chord) > 0 ? kPi / 2 : -kPi / 2);
   OutputFlash((double(p[0]) + p[2]) / 2, (double(p[1]) + p[3]) / 2, length, width, theta);
 }
@@ -200,7 +217,7 @@ void FlashWriter::WriteWire(const ObjectRecord* r, const TransformMatrix& m) {
   };
   for (int i = 0; i + 1 < n; ++i) {
     const double x0 = p[2 * i], y0 = p[2 * i + 1], dx = double(p[2 * i + 2]) - x0, dy = double(p[2 * i + 3]) - y0;
-    const double len = std::hypot(dx, dy);
+    const double len = Hypot(dx, dy);
     if (len == 0) continue;
     const double f = h / len;
     int32_t c[6] = {TruncateCoordinate(x0 - dy * f), TruncateCoordinate(y0 + dx * f),

@@ -338,36 +338,48 @@ void Fracture::BuildEdgeIndex() {
   for (int e = 0; e + 1 < n; ++e) each(e, [&](size_t k) { bucketEdges_[fill_[k]++] = e; });
 }
 
+// The floor of the quotient, limited to 0 .. bucketsPerSide_ - 1, decided
+// by comparisons: the floor is at most 0 below 1 and at least the last
+// bucket from there on; between, it is the truncation.
 Fracture::BucketRange Fracture::BucketsOf(double x0, double y0, double x1, double y1) const {
+  const double last = bucketsPerSide_ - 1;
   auto cell = [&](double v, int k) {
-    const double c = std::floor((v - bucketOrigin_[k]) / bucketSize_[k]);
-    return static_cast<int>(std::clamp(c, 0.0, double(bucketsPerSide_ - 1)));
+    const double q = (v - bucketOrigin_[k]) / bucketSize_[k];
+    if (!(q >= 1)) return 0;
+    return q >= last ? bucketsPerSide_ - 1 : static_cast<int>(q);
   };
   return {cell(x0, 0), cell(x1, 0), cell(y0, 1), cell(y1, 1)};
 }
 
-template <class F>
-void Fracture::ForEachBucketIndex(double x0, double y0, double x1, double y1, F f) const {
-  const BucketRange b = BucketsOf(x0, y0, x1, y1);
-  for (int i = b.i0; i <= b.i1; ++i)
-    for (int j = b.j0; j <= b.j1; ++j) f(static_cast<size_t>(i) * bucketsPerSide_ + j);
-}
-
+// An edge lies in a bucket once, so a segment within one bucket needs no
+// stamps; over several, each edge is tested once. The work counted is that
+// of every bucket under the segment, even after a hit.
 bool Fracture::SegmentHitsOutline(double x1, double y1, double x2, double y2) {
   if (bucketStart_.empty()) return false;
   ++stamp_;
   bool hit = false;
   double px, py;
-  ForEachBucketIndex(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2), [&](size_t k) {
+  auto test = [&](int e) { return SegmentsIntersect(x1, y1, x2, y2, X(e), Y(e), X(e + 1), Y(e + 1), px, py); };
+  const BucketRange b = BucketsOf(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2));
+  if (b.i0 == b.i1 && b.j0 == b.j1) {
+    const size_t k = static_cast<size_t>(b.i0) * bucketsPerSide_ + b.j0;
     const uint32_t from = bucketStart_[k], to = bucketStart_[k + 1];
     Spend(static_cast<int64_t>(to - from) + 1);
-    for (uint32_t q = from; q < to && !hit; ++q) {
-      const int e = bucketEdges_[q];
-      if (stamps_[e] == stamp_) continue;
-      stamps_[e] = stamp_;
-      hit = SegmentsIntersect(x1, y1, x2, y2, X(e), Y(e), X(e + 1), Y(e + 1), px, py);
+    for (uint32_t q = from; q < to && !hit; ++q) hit = test(bucketEdges_[q]);
+    return hit;
+  }
+  for (int i = b.i0; i <= b.i1; ++i)
+    for (int j = b.j0; j <= b.j1; ++j) {
+      const size_t k = static_cast<size_t>(i) * bucketsPerSide_ + j;
+      const uint32_t from = bucketStart_[k], to = bucketStart_[k + 1];
+      Spend(static_cast<int64_t>(to - from) + 1);
+      for (uint32_t q = from; q < to && !hit; ++q) {
+        const int e = bucketEdges_[q];
+        if (stamps_[e] == stamp_) continue;
+        stamps_[e] = stamp_;
+        hit = test(e);
+      }
     }
-  });
   return hit;
 }
 

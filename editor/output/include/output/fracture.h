@@ -118,8 +118,6 @@ class Fracture {
     int j0, j1, i0, i1;  // columns and rows of buckets, inclusive
   };
   BucketRange BucketsOf(double x0, double y0, double x1, double y1) const;
-  template <class F>
-  void ForEachBucketIndex(double x0, double y0, double x1, double y1, F f) const;
   bool SegmentHitsOutline(double x1, double y1, double x2, double y2);
 
   void FlashSlantedEdge(int e);
