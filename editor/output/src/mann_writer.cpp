@@ -84,25 +84,23 @@ class MannFlashWriter : public FlashWriter {
       a = 10 * dtoi(a * 0.1);
       if (a == 900) a = 0, std::swap(w, h);
     }
-    char text[5][kFixedTextSize];
-    std::string_view fields[5];
+    int64_t v[5] = {x, y, w, h, a};
     if (o_.singleQuadrant) {
-      const int64_t v[5] = {Single(x), Single(y), Single(w), Single(h), o_.angleStep == 1.0 ? a / 10 : a};
+      v[0] = Single(x), v[1] = Single(y), v[2] = Single(w), v[3] = Single(h), v[4] = o_.angleStep == 1.0 ? a / 10 : a;
       negative_ |= v[0] < 0 || v[1] < 0;
-      for (int k = 0; k < 5; ++k) fields[k] = std::string_view(text[k], static_cast<size_t>(PutInteger(text[k], v[k]) - text[k]));
-    } else {
-      const int64_t v[4] = {x, y, w, h};
-      for (int k = 0; k < 4; ++k)
-        fields[k] = FourQuadrantNumber(text[k], double(v[k]) * o_.resolution, o_.implicitDecimalPoint);
-      fields[4] = Fixed(text[4], a * 0.1, 1);
     }
     record_.clear();
     static const char kLetters[] = "XYWHA";
     for (int k = 0; k < 5; ++k) {
-      if (written_ && last_[k] == fields[k]) continue;
+      // A value the field had before gives the text it had: left out.
+      if (written_ && value_[k] == v[k]) continue;
+      char text[kFixedTextSize];
+      const std::string_view field = Field(text, k, v[k]);
+      value_[k] = v[k];
+      if (written_ && last_[k] == field) continue;
       record_ += kLetters[k];
-      record_ += fields[k];
-      last_[k] = fields[k];
+      record_ += field;
+      last_[k] = field;
     }
     written_ = true;
     if (record_.empty()) return;
@@ -112,6 +110,12 @@ class MannFlashWriter : public FlashWriter {
   }
 
  private:
+  // The text of field k (X, Y, W, H, A) of value v.
+  std::string_view Field(char* text, int k, int64_t v) const {
+    if (o_.singleQuadrant) return std::string_view(text, static_cast<size_t>(PutInteger(text, v) - text));
+    if (k == 4) return Fixed(text, double(v) * 0.1, 1);
+    return FourQuadrantNumber(text, double(v) * o_.resolution, o_.implicitDecimalPoint);
+  }
   int64_t Single(int64_t v) const {
     return wholeMultiplier_ ? v * static_cast<int64_t>(std::round(multiplier_))
                             : static_cast<int64_t>(double(v) * multiplier_);
@@ -137,6 +141,7 @@ class MannFlashWriter : public FlashWriter {
   bool wholeMultiplier_ = true;
   int64_t blockChars_ = 0;
   std::string last_[5];
+  int64_t value_[5] = {};  // the value of each field's last text
   std::string record_;
   bool written_ = false, increased_ = false, negative_ = false;
   int64_t records_ = 0;
