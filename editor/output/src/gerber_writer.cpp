@@ -213,22 +213,28 @@ void GerberWriter::Region(std::span<const double> p) {
   EndRegion(p[0], p[1]);
 }
 
+// A flash when both ends fall on one point of the output grid, else a move
+// and a draw.
 void GerberWriter::Stroke(double x1, double y1, double x2, double y2) {
-  if (Out(x1) == Out(x2) && Out(y1) == Out(y2)) {
-    curX_ = Out(x1), curY_ = Out(y1);
-    PointLine("", curX_, curY_, '3');
-    return;
-  }
-  Move(x1, y1);
-  DrawTo(x2, y2);
+  const int64_t ax = Out(x1), ay = Out(y1), bx = Out(x2), by = Out(y2);
+  curX_ = ax, curY_ = ay;
+  if (ax == bx && ay == by) return PointLine("", ax, ay, '3');
+  PointLine("", ax, ay, '2');
+  curX_ = bx, curY_ = by;
+  PointLine("", bx, by, '1');
 }
 
-// Closed through its last point: a move there, then a draw to every point.
-void GerberWriter::StrokePolyline(const std::vector<double>& p) {
+// Closed through its last point: a move there, then a draw to every point
+// that is not where the last one ended.
+void GerberWriter::StrokePolyline(std::span<const double> p) {
   if (p.size() < 4) return;
   Move(p[p.size() - 2], p.back());
-  for (size_t k = 0; k < p.size(); k += 2)
-    if (Out(p[k]) != curX_ || Out(p[k + 1]) != curY_) DrawTo(p[k], p[k + 1]);
+  for (size_t k = 0; k + 1 < p.size(); k += 2) {
+    const int64_t ox = Out(p[k]), oy = Out(p[k + 1]);
+    if (ox == curX_ && oy == curY_) continue;
+    curX_ = ox, curY_ = oy;
+    PointLine("", ox, oy, '1');
+  }
 }
 
 // The largest aperture of the wanted shape that fits, else the smallest of
@@ -298,8 +304,10 @@ void GerberWriter::WriteQuadrilateral(const double* p) {
   auto ring = [&] {
     const double u = W - s, v = L - s, a1 = u * n, a2 = u * c;
     b1 = v * c, b2 = v * n;
-    StrokePolyline({std::trunc(cx - b1 - a1), std::trunc(cy - b2 + a2), std::trunc(cx - b1 + a1), std::trunc(cy - b2 - a2),
-                    std::trunc(cx + b1 + a1), std::trunc(cy + b2 - a2), std::trunc(cx + b1 - a1), std::trunc(cy + b2 + a2)});
+    const double corners[8] = {std::trunc(cx - b1 - a1), std::trunc(cy - b2 + a2), std::trunc(cx - b1 + a1),
+                               std::trunc(cy - b2 - a2), std::trunc(cx + b1 + a1), std::trunc(cy + b2 - a2),
+                               std::trunc(cx + b1 - a1), std::trunc(cy + b2 + a2)};
+    StrokePolyline(corners);
   };
   auto centreLine = [&] { Stroke(std::trunc(cx - b1), std::trunc(cy - b2), std::trunc(cx + b1), std::trunc(cy + b2)); };
   ring();

@@ -50,7 +50,7 @@ class GerberWriter : public FlashSink {
   void EndRegion(double x, double y);
   void Region(std::span<const double> points);
   void Stroke(double x1, double y1, double x2, double y2);
-  void StrokePolyline(const std::vector<double>& points);
+  void StrokePolyline(std::span<const double> points);
 
   // Apertures.
   int FindAperture(double size, bool square) const;
