@@ -359,7 +359,17 @@ bool Fracture::SegmentHitsOutline(double x1, double y1, double x2, double y2) {
   ++stamp_;
   bool hit = false;
   double px, py;
-  auto test = [&](int e) { return SegmentsIntersect(x1, y1, x2, y2, X(e), Y(e), X(e + 1), Y(e + 1), px, py); };
+  // The segment test's own first step, its boxes apart (a NaN end counts
+  // as absent there too), made here without the call.
+  auto lower = [](double a, double b) { return a < b || b != b ? a : b; };
+  auto upper = [](double a, double b) { return a > b || b != b ? a : b; };
+  const double xlo = lower(x1, x2), xhi = upper(x1, x2), ylo = lower(y1, y2), yhi = upper(y1, y2);
+  auto test = [&](int e) {
+    const int32_t ax = X(e), ay = Y(e), bx = X(e + 1), by = Y(e + 1);
+    if (xhi < std::min(ax, bx) || std::max(ax, bx) < xlo || yhi < std::min(ay, by) || std::max(ay, by) < ylo)
+      return false;
+    return SegmentsIntersect(x1, y1, x2, y2, ax, ay, bx, by, px, py);
+  };
   const BucketRange b = BucketsOf(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2));
   if (b.i0 == b.i1 && b.j0 == b.j1) {
     const size_t k = static_cast<size_t>(b.i0) * bucketsPerSide_ + b.j0;
