@@ -418,7 +418,8 @@ void Fracture::FlashSlantedEdge(int e) {
 // The largest distance from the edge's line to the inner corner of a cell of
 // one edge that it crosses.
 double Fracture::WantedWidth(int e, double slope) {
-  const bool rising = OrderedEdge(e).y1 > OrderedEdge(e).y0;
+  const Edge g = OrderedEdge(e);
+  const bool rising = g.y1 > g.y0;
   double h = 0;
   ForEachCrossedCell(e, [&](int j, int i) {
     if (Counter(cells_[CellIndex(j, i)]) != 1) return;
@@ -456,7 +457,7 @@ bool Fracture::StripFits(int e, double len, double t, double nx, double ny) {
 
 double Fracture::FlashAlongEdge(int e, double h, double& vx, double& vy) {
   const double dx = double(X(e + 1)) - X(e), dy = double(Y(e + 1)) - Y(e);
-  const double len = std::hypot(dx, dy), theta = std::atan2(dy, dx);
+  const double len = std::hypot(dx, dy);
   const double side = counterClockwise_ ? 1 : -1;  // inner side: left when counter-clockwise
   const double nx = -dy / len * side, ny = dx / len * side;
   double t = 1.01 * h;
@@ -469,7 +470,7 @@ double Fracture::FlashAlongEdge(int e, double h, double& vx, double& vy) {
     }
   }
   if (budget_ < 0 || !(t >= minimumFlash_)) t = 0;
-  if (t > 0) sink_->OutputFlash(X(e) + t / 2 * nx, Y(e) + t / 2 * ny, len, t, theta);
+  if (t > 0) sink_->OutputFlash(X(e) + t / 2 * nx, Y(e) + t / 2 * ny, len, t, std::atan2(dy, dx));
   vx = t * nx;
   vy = t * ny;
   return t;

@@ -291,9 +291,9 @@ void GerberWriter::WriteQuadrilateral(const double* p) {
   const double ax = p[0] - p[2], ay = p[1] - p[3], bx = p[4] - p[2], by = p[5] - p[3];
   const double la = std::hypot(ax, ay), lb = std::hypot(bx, by);
   double W = std::min(la, lb), L = std::max(la, lb);
-  const double theta = lb < la ? std::atan2(ay, ax) : std::atan2(by, bx);
   if (!traced_ && (o_.Polygons == 0 || FindAperture(std::trunc(W), false) < 0 || FindAperture(std::trunc(L), false) < 0))
     return Region(std::span<const double>(p, 8));
+  const double theta = lb < la ? std::atan2(ay, ax) : std::atan2(by, bx);
   int k = SmallestAperture(false);
   if (k < 0) return;
   Select(k);
