@@ -33,6 +33,16 @@ class BufferedOut {
     if (size_ >= kPiece) Flush();
   }
   void Append(char c) { Append(std::string_view(&c, 1)); }
+  // Room for n (at most a piece) characters written in place; Commit with
+  // the end of what was written.
+  char* Reserve(size_t n) {
+    if (n > kSize - size_) Flush();
+    return text_.get() + size_;
+  }
+  void Commit(const char* end) {
+    size_ = static_cast<size_t>(end - text_.get());
+    if (size_ >= kPiece) Flush();
+  }
   void Flush() {
     if (size_ == 0) return;
     out_.write(text_.get(), static_cast<std::streamsize>(size_));

@@ -79,17 +79,12 @@ void GerberWriter::Line(std::string_view text) {
   bytes_ += static_cast<int64_t>(text.size()) + 2;
 }
 
-// A line that ends in its CR LF already.
-void GerberWriter::Put(std::string_view line) {
-  if (Full()) return;
-  out_.Append(line);
-  bytes_ += static_cast<int64_t>(line.size());
-}
-
 // "X<x>Y<y>D0<code><end of block>" with the prefix before it: the blocks of
-// every coordinate, formatted as integers without the C library's printf.
+// every coordinate, formatted as integers without the C library's printf,
+// straight into the output buffer.
 void GerberWriter::PointLine(std::string_view prefix, int64_t x, int64_t y, char code) {
-  char line[64];
+  if (Full()) return;
+  char* const line = out_.Reserve(64);
   char* at = std::copy(prefix.begin(), prefix.begin() + std::min<size_t>(prefix.size(), 8), line);
   *at++ = 'X';
   at = PutInteger(at, x);
@@ -101,7 +96,8 @@ void GerberWriter::PointLine(std::string_view prefix, int64_t x, int64_t y, char
   *at++ = o_.EndOfBlock;
   *at++ = '\r';
   *at++ = '\n';
-  Put(std::string_view(line, static_cast<size_t>(at - line)));
+  bytes_ += at - line;
+  out_.Commit(at);
 }
 
 void GerberWriter::CodeLine(std::string_view code) {

@@ -38,7 +38,6 @@ class GerberWriter : public FlashSink {
  private:
   // Output.
   void Line(std::string_view text);
-  void Put(std::string_view line);
   void PointLine(std::string_view prefix, int64_t x, int64_t y, char code);
   void CodeLine(std::string_view code);
   int64_t Out(double v) const;
