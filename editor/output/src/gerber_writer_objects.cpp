@@ -90,12 +90,13 @@ void GerberWriter::WritePolygon(const int32_t* points, int n, const TransformMat
   if (f.BuildGrid()) f.Write(*this);
 }
 
-// Every piece of a fractured outline lies within its bounding box: a
-// rectangle is no wider than the box across one side, a flash no longer
-// than its diagonal and a triangle's legs no longer than its sides. Without
-// regions (and without a traced outline) a piece is written only when an
-// aperture fits it, so when the smallest aperture exceeds the diagonal (two
-// units spare for rounding) the fracture would write nothing.
+// Every piece of a fractured outline lies within its bounding box (give or
+// take a unit where an edge's crossing is rounded): a rectangle is no wider
+// than the box across one side, a flash no longer than its diagonal and a
+// triangle's legs no longer than its sides. Without regions (and without a
+// traced outline) a piece is written only when an aperture fits it, so when
+// the smallest aperture exceeds the diagonal (with 16 units to spare for
+// rounding) the fracture would write nothing.
 bool GerberWriter::PiecesCanBeStroked(const std::vector<int32_t>& closed) const {
   if (smallestOfAll_ < 0 || closed.size() < 2) return false;
   int32_t xmin = closed[0], xmax = closed[0], ymin = closed[1], ymax = closed[1];
@@ -104,7 +105,7 @@ bool GerberWriter::PiecesCanBeStroked(const std::vector<int32_t>& closed) const 
     ymin = std::min(ymin, closed[k + 1]), ymax = std::max(ymax, closed[k + 1]);
   }
   const double diagonal = std::hypot(double(xmax) - xmin, double(ymax) - ymin);
-  return double(Size(smallestOfAll_)) <= diagonal + 2;
+  return double(Size(smallestOfAll_)) <= diagonal + 16;
 }
 
 // The outline stroked with the smallest aperture, inset by half its size,

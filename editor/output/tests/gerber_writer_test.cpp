@@ -85,6 +85,29 @@ TEST(GerberWriter, PolygonModes) {
   EXPECT_NE(text.find("G36*"), std::string::npos);
 }
 
+// Without regions, a polygon whose diagonal is shorter than the smallest
+// aperture (10.16 um) has no piece an aperture fits and is left out whole;
+// a larger one's pieces are stroked, whether or not its outline is traced.
+TEST(GerberWriter, PolygonsWithoutRegionsAreStrokedWhereAnApertureFits) {
+  const int32_t small[] = {0, 0, 7000, 0, 0, 7000};
+  const int32_t large[] = {100000, 0, 140000, 0, 100000, 40000};
+  const int32_t slanted[] = {200000, 0, 230000, 9000, 221000, 39000, 191000, 30000};
+  GerberOptions o = Defaults();
+  o.Polygons = 1;
+  Fixture f;
+  f.S().InsertPolygon(small, 3, 1);
+  EXPECT_EQ(Write(f, o).find("G54"), std::string::npos);
+  for (const auto& [points, n] : {std::pair{large, 3}, std::pair{slanted, 4}}) {
+    Fixture g;
+    g.S().InsertPolygon(points, n, 1);
+    g.S().InsertPolygon(small, 3, 1);
+    const std::string text = Write(g, o);
+    EXPECT_NE(text.find("G54"), std::string::npos) << text;
+    EXPECT_NE(text.find("D01*"), std::string::npos) << text;
+    EXPECT_EQ(text.find("G36"), std::string::npos);
+  }
+}
+
 // At inch 3.4 (2.54 um a step) a triangle of 1 um and a rectangle 1 um high
 // enclose nothing: no empty region is written, each shape is counted once
 // and the warning names the way out; in millimetres with 6 decimals they are
