@@ -143,6 +143,18 @@ TEST(ValueArith, Texts) {
   minus.multiplyAssign(exprValue(3.0));
   EXPECT_STREQ(minus.asText().c_str(), "ab");
 
+  // A text another value shares, or with a name, is left as it is: the sum
+  // is a new unnamed text.
+  exprValue shared("ab");
+  const exprValue sharer = shared;
+  shared.addAssign(exprValue(std::complex<double>(1, 2), ""));
+  EXPECT_STREQ(shared.asText().c_str(), "ab1+I2");
+  EXPECT_STREQ(sharer.asText().c_str(), "ab");
+  exprValue named("ab", "label");
+  named.addAssign(exprValue(shapePoint{1, 2}));
+  EXPECT_STREQ(named.asText().c_str(), "ab[1,2]");
+  EXPECT_STREQ(named.result()->name.c_str(), "");
+
   exprValue longText(std::string(500, 'x').c_str());
   longText.addAssign(exprValue(std::string(500, 'y').c_str()));
   const std::string joined = longText.asText().c_str();
