@@ -113,7 +113,7 @@ void exprValue::combineHeld(const exprValue& operand, int32_t op, int32_t swappe
   // The steps of compoundAssign for two scalars: the operand of the higher
   // type is moved here (with its attributes and error mark), then takes the
   // other's number as a whole.
-  const bool swapped = elementType() < operand.elementType();
+  const bool swapped = data.kind() < operand.data.kind();  // the kinds' order is their types'
   const exprValue& held = swapped ? operand : *this;
   const exprValue& other = swapped ? *this : operand;
   const int32_t code = swapped ? swappedOp : op;

@@ -86,7 +86,7 @@ void exprValue::promoteType(int32_t code) { changeType(code, false); }
 void exprValue::convertType(int32_t code) { changeType(code, true); }
 
 exprValue& exprValue::applyFunction(const stdFunction& function, int32_t promoteCode) {
-  if (promoteCode > 0) promoteType(promoteCode);
+  if (promoteCode > elementType()) promoteType(promoteCode);
   switch (data.kind()) {
     case exprValueData::Kind::Integer: btElement<int32_t>::applyFunction(function, data.integerRef()); break;
     case exprValueData::Kind::Real: btElement<double>::applyFunction(function, data.realRef()); break;

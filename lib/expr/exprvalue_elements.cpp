@@ -14,14 +14,13 @@ uint32_t exprValue::elementCount() const {
   return data ? data->elementCount() : 0;
 }
 
+static_assert(static_cast<int32_t>(exprValueData::Kind::Integer) == resultInt &&
+              static_cast<int32_t>(exprValueData::Kind::Real) == resultDouble &&
+              static_cast<int32_t>(exprValueData::Kind::Complex) == resultComplex &&
+              static_cast<int32_t>(exprValueData::Kind::Point) == resultPoint);
+
 int32_t exprValue::elementType() const {
-  switch (data.kind()) {
-    case exprValueData::Kind::Integer: return resultInt;
-    case exprValueData::Kind::Real: return resultDouble;
-    case exprValueData::Kind::Complex: return resultComplex;
-    case exprValueData::Kind::Point: return resultPoint;
-    case exprValueData::Kind::Result: break;
-  }
+  if (data.isInPlace()) return static_cast<int32_t>(data.kind());
   return data ? data->typeCode() : 0;
 }
 

@@ -24,7 +24,9 @@
 
 class exprValueData {
  public:
-  enum class Kind : uint8_t { Result, Integer, Real, Complex, Point };
+  // The number of a kind held in place is the element type code of its
+  // scalar (resultInt, resultDouble, resultComplex, resultPoint).
+  enum class Kind : uint8_t { Result = 0, Integer = 1, Real = 2, Complex = 3, Point = 4 };
 
   exprValueData() noexcept = default;
   explicit exprValueData(btResult* result) : ref_(result) {}

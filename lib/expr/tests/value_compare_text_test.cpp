@@ -103,6 +103,9 @@ TEST(ValueText, Shapes) {
     const char* text;
   } cases[] = {
       {exprValue(1.5), "1.5"},
+      {exprValue(INT32_MIN), "-2147483648"},
+      {exprValue(int32_t{0}), "0"},
+      {resultOf(int32_t{-70}), "-70"},
       {exprValue(), "-null-"},
       {doubles({1, 2, 3}), "[1,2,3]"},
       {exprValue(new btResArrayItemSub<double>(0)), "[]"},
