@@ -19,9 +19,14 @@ constexpr double kRadian = std::numbers::pi / 180.0;
 // The function of the code (parameter already popped) applied to T, as
 // doubles or keeping the type as the code says.
 void applyCode(ccVarStack<exprValue>& stack, int32_t code, int32_t count, double parameter) {
+  const int32_t promoteCode = stdCodeKeepsType(code) ? 0 : 2;
+  if (const stdFunction* shared = count == 1 ? stdSharedCodeFunction(code) : nullptr) {
+    exprOwnValue(stack.top()).applyFunction(*shared, promoteCode);
+    return;
+  }
   refStdFunction f = stdCodeFunction(code, count, parameter);
   if (!f.get()) return;
-  exprOwnValue(stack.top()).applyFunction(f, stdCodeKeepsType(code) ? 0 : 2);
+  exprOwnValue(stack.top()).applyFunction(f, promoteCode);
 }
 
 void pushDouble(ccVarStack<exprValue>& stack, double x) { stack.push(exprValue(x)); }

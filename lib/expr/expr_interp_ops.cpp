@@ -13,11 +13,12 @@ namespace {
 // The number of an integer or double scalar (held in the value or in a
 // result); false for any other. isInteger tells which.
 bool scalarNumber(const exprValue& v, double& x, bool& isInteger) {
-  if (v.data.isInPlace()) {
+  if (v.data.isIntegerOrReal()) {
     isInteger = v.data.isInteger();
     x = isInteger ? v.data.integer() : v.data.real();
     return true;
   }
+  if (v.data.isInPlace()) return false;  // a complex number or a point
   const btResult* r = v.result();
   if (!r) return false;
   isInteger = typeid(*r) == typeid(btResItemSub<int32_t>);
@@ -47,7 +48,7 @@ bool combineInPlace(exprValue& target, const exprValue& operand, int32_t op) {
     btElement<double>::operateScalar(b, op, target.data.realRef());
   } else if (operandInteger) {
     btElement<int32_t>::operateScalar(b, op, target.data.integerRef());
-  } else if (operand.data.isInPlace()) {
+  } else if (operand.data.isIntegerOrReal()) {
     double x = target.data.integer();
     btElement<double>::operateScalar(b, op, x);
     target.data.setReal(x);
@@ -65,11 +66,12 @@ bool combineInPlace(exprValue& target, const exprValue& operand, int32_t op) {
 bool combineScalars(ccVarStack<exprValue>& stack, int32_t op) {
   if (stack.count() < 2) return false;
   exprValue& target = stack.peek(1);
-  if (target.data.isInPlace()) {
+  if (target.data.isIntegerOrReal()) {
     if (!combineInPlace(target, stack.top(), op)) return false;
     stack.dropLast();
     return true;
   }
+  if (target.data.isInPlace()) return false;  // a complex number or a point
   const btResult* r = target.result();
   double b = 0;
   bool operandInteger = false;

@@ -58,9 +58,8 @@ void checkAttributeUse(exprRunState& s, int32_t indexCount) {
 // value; null when the value holds no result or the result has no such
 // component.
 const exprValue* resultComponent(exprRunState& s, const exprValue* v, const char* name) {
-  const btResult* result = v->result();
-  if (!result) return nullptr;
-  exprValue component = result->componentByLetter(name);
+  if (!v->hasData()) return nullptr;
+  exprValue component = v->componentByLetter(name);
   if (!component.hasData()) return nullptr;
   s.runner.scratchValue = std::move(component);
   return &s.runner.scratchValue;

@@ -18,28 +18,46 @@ ccRefPtr<btResult> scalar(const T& value, const char* name) {
 bool exprValueData::numbersInPlace = true;
 
 void exprValueData::materialise() const {
-  if (kind_ == Kind::Integer) ref_ = scalar(number_.integer, "");
-  else if (kind_ == Kind::Real) ref_ = scalar(number_.real, "");
+  switch (kind_) {
+    case Kind::Integer: ref_ = scalar(number_.integer, ""); break;
+    case Kind::Real: ref_ = scalar(number_.real, ""); break;
+    case Kind::Complex: ref_ = scalar(std::complex<double>(number_.pair[0], number_.pair[1]), ""); break;
+    case Kind::Point: ref_ = scalar(shapePoint{number_.pair[0], number_.pair[1]}, ""); break;
+    case Kind::Result: break;
+  }
   kind_ = Kind::Result;
 }
 
+namespace {
+
+// Whether a number made with that name is held in the value itself.
+bool heldInPlace(const char* name) { return (!name || name[0] == '\0') && exprValueData::numbersInPlace; }
+
+}  // namespace
+
 exprValue::exprValue(btResult* result) : data(result) {}
 exprValue::exprValue(const int32_t& value, const char* name) {
-  if ((name && name[0] != '\0') || !exprValueData::numbersInPlace) data = scalar(value, name);
-  else data.setInteger(value);
+  if (heldInPlace(name)) data.setInteger(value);
+  else data = scalar(value, name);
 }
 exprValue::exprValue(const double& value, const char* name) {
-  if ((name && name[0] != '\0') || !exprValueData::numbersInPlace) data = scalar(value, name);
-  else data.setReal(value);
+  if (heldInPlace(name)) data.setReal(value);
+  else data = scalar(value, name);
 }
-exprValue::exprValue(const std::complex<double>& value, const char* name) : data(scalar(value, name)) {}
+exprValue::exprValue(const std::complex<double>& value, const char* name) {
+  if (heldInPlace(name)) data.setComplex(value.real(), value.imag());
+  else data = scalar(value, name);
+}
 exprValue::exprValue(const VectFld& value, const char* name) : data(scalar(value, name)) {}
-exprValue::exprValue(const shapePoint& value, const char* name) : data(scalar(value, name)) {}
+exprValue::exprValue(const shapePoint& value, const char* name) {
+  if (heldInPlace(name)) data.setPoint(value.x, value.y);
+  else data = scalar(value, name);
+}
 exprValue::exprValue(const strLabelSize<768>& value, const char* name) : data(scalar(value, name)) {}
 exprValue::exprValue(const lowTime& value, const char* name) : data(scalar(value, name)) {}
 exprValue::exprValue(const lowTimeDuration& value, const char* name) : data(scalar(value, name)) {}
 exprValue::exprValue(const uint32_t& value) : exprValue(static_cast<int32_t>(value), nullptr) {}
-exprValue::exprValue(const shapePoint& value) : data(scalar(value, "")) {}
+exprValue::exprValue(const shapePoint& value) : exprValue(value, nullptr) {}
 exprValue::exprValue(const ccRefPtr<genResultObject>& object, const char* name) : data(scalar(object, name)) {}
 exprValue::exprValue(const refMaterial& material, const char* name) : data(scalar(material, name)) {}
 exprValue::exprValue(const char* text) : data(scalar(strLabelSize<768>(text), "")) {}

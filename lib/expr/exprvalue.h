@@ -8,10 +8,11 @@
 // from one element value, which makes a new scalar result of that type with
 // the given name and no unit.
 //
-// An unnamed integer or double without unit is held in the value itself
-// (exprvaluedata.h) until something asks for its result, which is then made
-// as the scalar of that number; every reading answers the same for both
-// forms. Such a number belongs to its value alone: copies do not share it.
+// An unnamed integer, double, complex number or point without unit is held
+// in the value itself (exprvaluedata.h) until something asks for its result,
+// which is then made as the scalar of that number; every reading answers the
+// same for both forms. Such a number belongs to its value alone: copies do
+// not share it.
 //
 // The readings (asDouble, asInt, asText, ...) are how the rest of the engine
 // gets numbers, texts and dates out of a value; they never look at the result's
@@ -165,6 +166,10 @@ class exprValue : public IO_Object, public memNonMoveable {
   // Adds amount to element i when i is inside (the ++ and -- of scripts).
   void addToElement(int32_t amount, uint32_t i);
   exprValue& increment(int32_t amount);
+  // The component of the element that name picks (by name or first letter,
+  // as the element type reads it), a double unnamed; the empty value when
+  // the type has no such component; the empty value.
+  exprValue componentByLetter(const char* name) const;
   // Axis i of the result; null.
   btResult::Axis* axis(uint32_t i) const;
   // The result's object; an empty reference.
@@ -306,8 +311,15 @@ class exprValue : public IO_Object, public memNonMoveable {
   // Only while the value is read or written: the fields' members.
   std::unique_ptr<StoredForm> stored_;
 
+  // A value holding this value's number held in place (no attributes).
+  exprValue heldNumber() const;
   exprValue& compoundAssign(const exprValue& operand, int32_t op, int32_t swappedOp);
+  // compoundAssign of two values held in place, on their numbers.
+  void combineHeld(const exprValue& operand, int32_t op, int32_t swappedOp);
   void changeType(int32_t code, bool keepAxes);
+  // changeType of a value held in place to a type it can hold so; false
+  // for any other type.
+  bool changeHeldType(int32_t code);
 };
 
 // The comparisons of scripts (1 true, 0 false); neither value changes. An

@@ -4,6 +4,7 @@
 // their shapes match, else with the operand's number as a whole; a text plus
 // anything concatenates.
 #include <algorithm>
+#include <typeinfo>
 
 #include "expr/exprvalue.h"
 #include "result/resultitem.h"
@@ -59,6 +60,22 @@ strLabelSize<768> joinedText(const exprValue& left, const exprValue& right) {
   return text;
 }
 
+// Appends the text of element 0 of right to the text target holds when that
+// is an unnamed text scalar without unit or caption that nothing else
+// shares: what the joined new scalar would hold. False when it is not such.
+bool appendText(exprValueData& target, const exprValue& right) {
+  using Text = btResItemSub<strLabelSize<768>>;
+  if (target.useCount() != 1) return false;
+  btResult* result = target.get();
+  if (typeid(*result) != typeid(Text) || result->unit != 0 || result->name.c_str()[0] != '\0' ||
+      result->caption.c_str()[0] != '\0') {
+    return false;
+  }
+  char buffer[resultTextSize];
+  static_cast<Text*>(result)->value += right.toText(buffer, 0);
+  return true;
+}
+
 }  // namespace
 
 bool exprValue::arrangeOperands(exprValue& other) {
@@ -92,8 +109,52 @@ bool exprValue::combineElementwise(const exprValue& operand, int32_t t, int32_t 
   return true;
 }
 
+void exprValue::combineHeld(const exprValue& operand, int32_t op, int32_t swappedOp) {
+  // The steps of compoundAssign for two scalars: the operand of the higher
+  // type is moved here (with its attributes and error mark), then takes the
+  // other's number as a whole.
+  const bool swapped = data.kind() < operand.data.kind();  // the kinds' order is their types'
+  const exprValue& held = swapped ? operand : *this;
+  const exprValue& other = swapped ? *this : operand;
+  const int32_t code = swapped ? swappedOp : op;
+  switch (held.data.kind()) {
+    case exprValueData::Kind::Integer: {
+      int32_t e = held.data.integer();
+      btElement<int32_t>::operateScalar(other.asDouble(), code, e);
+      data.setInteger(e);
+      break;
+    }
+    case exprValueData::Kind::Real: {
+      double e = held.data.real();
+      btElement<double>::operateScalar(other.asDouble(), code, e);
+      data.setReal(e);
+      break;
+    }
+    case exprValueData::Kind::Complex: {
+      std::complex<double> e = held.complexValue();
+      btElement<std::complex<double>>::operate(other.complexValue(), code, e);
+      data.setComplex(e.real(), e.imag());
+      break;
+    }
+    default: {
+      shapePoint e{held.data.first(), held.data.second()};
+      btElement<shapePoint>::operate(other.complexValue(), code, e);
+      data.setPoint(e.x, e.y);
+      break;
+    }
+  }
+  if (swapped) {
+    attributes = operand.attributes;
+    errorFlag = operand.errorFlag;
+  }
+}
+
 exprValue& exprValue::compoundAssign(const exprValue& operand, int32_t op, int32_t swappedOp) {
   if (!data) return *this;
+  if (data.isInPlace() && operand.data.isInPlace()) {
+    combineHeld(operand, op, swappedOp);
+    return *this;
+  }
   exprValue other = operand;
   const bool swapped = arrangeOperands(other);
   const int32_t t = std::max(elementType(), other.elementType());
@@ -109,6 +170,8 @@ exprValue& exprValue::compoundAssign(const exprValue& operand, int32_t op, int32
     case resultText:
       if (op == opSubtract) {
         data->operateAllScalar(other.asDouble(), code);
+      } else if (op == opAdd && !swapped && appendText(data, other)) {
+        break;
       } else if (op == opAdd) {
         data = ccRefPtr<btResult>(new btResItemSub<strLabelSize<768>>(
             swapped ? joinedText(other, *this) : joinedText(*this, other), "", 0));

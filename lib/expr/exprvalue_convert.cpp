@@ -36,18 +36,32 @@ uint64_t heldElements(const exprValue& value) {
 
 }  // namespace
 
+bool exprValue::changeHeldType(int32_t code) {
+  // What the new scalar's element would read from this value.
+  switch (code) {
+    case resultInt: data.setInteger(asInt()); return true;
+    case resultDouble: data.setReal(asDouble()); return true;
+    case resultComplex: {
+      const std::complex<double> z = complexValue();
+      data.setComplex(z.real(), z.imag());
+      return true;
+    }
+    case resultPoint: {
+      const std::complex<double> z = asComplex();
+      data.setPoint(z.real(), z.imag());
+      return true;
+    }
+    default: return false;
+  }
+}
+
 void exprValue::changeType(int32_t code, bool keepAxes) {
   if (!data) {
     data = ccRefPtr<btResult>(createResult(code, 1, 1));
     return;
   }
   if (keepAxes ? elementType() == code : elementType() >= code) return;
-  if (data.isInPlace() && (code == resultInt || code == resultDouble)) {
-    // What the new scalar's element would read from this value.
-    if (code == resultDouble) data.setReal(asDouble());
-    else data.setInteger(asInt());
-    return;
-  }
+  if (data.isInPlace() && changeHeldType(code)) return;
   if (dimensionCount() > 6) {
     TR2L_RAISE(keepAxes ? "Too high dimension for conversion" : "Too high dimension for up-conversion");
   }
@@ -72,14 +86,26 @@ void exprValue::promoteType(int32_t code) { changeType(code, false); }
 void exprValue::convertType(int32_t code) { changeType(code, true); }
 
 exprValue& exprValue::applyFunction(const stdFunction& function, int32_t promoteCode) {
-  if (data.isInteger() && promoteCode == resultDouble) data.setReal(data.integer());
-  if (data.isInPlace() && promoteCode <= elementType()) {
-    if (data.isInteger()) btElement<int32_t>::applyFunction(function, data.integerRef());
-    else btElement<double>::applyFunction(function, data.realRef());
-    return *this;
+  if (promoteCode > elementType()) promoteType(promoteCode);
+  switch (data.kind()) {
+    case exprValueData::Kind::Integer: btElement<int32_t>::applyFunction(function, data.integerRef()); break;
+    case exprValueData::Kind::Real: btElement<double>::applyFunction(function, data.realRef()); break;
+    case exprValueData::Kind::Complex: {
+      std::complex<double> z = complexValue();
+      btElement<std::complex<double>>::applyFunction(function, z);
+      data.setComplex(z.real(), z.imag());
+      break;
+    }
+    case exprValueData::Kind::Point: {
+      shapePoint p{data.first(), data.second()};
+      btElement<shapePoint>::applyFunction(function, p);
+      data.setPoint(p.x, p.y);
+      break;
+    }
+    case exprValueData::Kind::Result:
+      if (data) data->applyFunction(function);
+      break;
   }
-  if (promoteCode > 0) promoteType(promoteCode);
-  if (data) data->applyFunction(function);
   return *this;
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "expr/exprvalue.h"
+#include "result/elementtypes.h"
 
 uint32_t exprValue::dimensionCount() const { return data && !data.isInPlace() ? data->dimensionCount() : 0; }
 
@@ -13,20 +14,51 @@ uint32_t exprValue::elementCount() const {
   return data ? data->elementCount() : 0;
 }
 
+static_assert(static_cast<int32_t>(exprValueData::Kind::Integer) == resultInt &&
+              static_cast<int32_t>(exprValueData::Kind::Real) == resultDouble &&
+              static_cast<int32_t>(exprValueData::Kind::Complex) == resultComplex &&
+              static_cast<int32_t>(exprValueData::Kind::Point) == resultPoint);
+
 int32_t exprValue::elementType() const {
-  if (data.isInteger()) return resultInt;
-  if (data.isReal()) return resultDouble;
+  if (data.isInPlace()) return static_cast<int32_t>(data.kind());
   return data ? data->typeCode() : 0;
 }
 
+// A number held in place answers what its scalar answers: itself, unnamed,
+// as element 0 and as the named element at every index.
 exprValue exprValue::element(uint32_t i) const {
   if (!data) return exprValue(0.0, "no data");
+  if (data.isInPlace()) return i == 0 ? heldNumber() : exprValue(0.0);
   return data->elementValue(i);
 }
 
 exprValue exprValue::namedElement(uint32_t i) const {
   if (!data) return exprValue(0.0, "no data");
+  if (data.isInPlace()) return heldNumber();
   return data->namedElementValue(i);
+}
+
+exprValue exprValue::componentByLetter(const char* name) const {
+  double out = 0.0;
+  bool found = false;
+  switch (data.kind()) {
+    case exprValueData::Kind::Integer: found = btElement<int32_t>::byLetter(name, data.integer(), out); break;
+    case exprValueData::Kind::Real: found = btElement<double>::byLetter(name, data.real(), out); break;
+    case exprValueData::Kind::Complex:
+      found = btElement<std::complex<double>>::byLetter(name, complexValue(), out);
+      break;
+    case exprValueData::Kind::Point:
+      found = btElement<shapePoint>::byLetter(name, {data.first(), data.second()}, out);
+      break;
+    case exprValueData::Kind::Result: return data ? data->componentByLetter(name) : exprValue();
+  }
+  return found ? exprValue(out, "") : exprValue();
+}
+
+exprValue exprValue::heldNumber() const {
+  exprValue number;
+  number.data = data;
+  return number;
 }
 
 int32_t exprValue::setElement(const exprValue& v, uint32_t i) {
@@ -51,10 +83,10 @@ exprValue& exprValue::increment(int32_t amount) {
   return *this;
 }
 
-btResult::Axis* exprValue::axis(uint32_t i) const { return data ? data->axis(i) : nullptr; }
+btResult::Axis* exprValue::axis(uint32_t i) const { return data && !data.isInPlace() ? data->axis(i) : nullptr; }
 
 ccRefPtr<genResultObject> exprValue::objectRefOrNull() const {
-  return data ? data->objectRef() : ccRefPtr<genResultObject>();
+  return data && !data.isInPlace() ? data->objectRef() : ccRefPtr<genResultObject>();
 }
 
 bool exprValue::isTrue() const {

@@ -6,26 +6,31 @@
 #include "expr/exprvalue.h"
 #include "result/resultitem.h"
 
+// A complex number or a point reads as its first part (the scalar's
+// component 0), both parts as a complex number.
 double exprValue::asDouble() const {
   if (data.isInteger()) return data.integer();
   if (data.isReal()) return data.real();
+  if (data.isPair()) return data.first();
   return data ? data->valueAsDouble() : 0.0;
 }
 
 int32_t exprValue::asInt() const {
   if (data.isInteger()) return data.integer();
   if (data.isReal()) return resultRealToInt(data.real());
+  if (data.isPair()) return resultRealToInt(data.first());
   return data ? resultRealToInt(data->valueAsDouble()) : 0;
 }
 
 std::complex<double> exprValue::complexValue() const {
+  if (data.isPair()) return {data.first(), data.second()};
   if (data.isInPlace()) return {asDouble(), 0.0};
   return data ? data->valueAsComplex() : std::complex<double>();
 }
 
 std::complex<double> exprValue::asComplex() const {
   if (!data) return {};
-  if (data.isInPlace()) return {asDouble(), 0.0};
+  if (data.isInPlace()) return complexValue();
   if (data->dimensionCount() == 1 && data->dimensionSize(0) == 2) {
     double imaginary = data->elementAsDouble(1, 0);  // element 1 is read first
     return {data->elementAsDouble(0, 0), imaginary};
@@ -37,9 +42,7 @@ strLabelSize<768> exprValue::asText() const {
   strLabelSize<768> text;
   if (!data) return text;
   char buffer[resultTextSize] = {};
-  if (data.isInteger()) btElement<int32_t>::format(buffer, data.integer());
-  else if (data.isReal()) btElement<double>::format(buffer, data.real());
-  else data->elementText(buffer, 0);
+  toText(buffer, 0);
   text = buffer;
   return text;
 }

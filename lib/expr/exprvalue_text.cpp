@@ -6,6 +6,7 @@
 #include "data/cformat.h"
 #include "data/txtoutput.h"
 #include "expr/exprvalue.h"
+#include "result/elementtypes.h"
 
 namespace {
 
@@ -65,6 +66,16 @@ void writeAttributeTable(const exprValue& value, txtOutput& out) {
 char* exprValue::toText(char* buffer, uint32_t index) const {
   buffer[0] = '\0';
   if (!data) return std::strcpy(buffer, "-null-");
+  // A scalar answers its element at every index.
+  switch (data.kind()) {
+    case exprValueData::Kind::Integer: btElement<int32_t>::format(buffer, data.integer()); return buffer;
+    case exprValueData::Kind::Real: btElement<double>::format(buffer, data.real()); return buffer;
+    case exprValueData::Kind::Complex:
+      btElement<std::complex<double>>::format(buffer, {data.first(), data.second()});
+      return buffer;
+    case exprValueData::Kind::Point: btElement<shapePoint>::format(buffer, {data.first(), data.second()}); return buffer;
+    case exprValueData::Kind::Result: break;
+  }
   return data->elementText(buffer, index);
 }
 

@@ -1,8 +1,9 @@
 // What a script value holds as its data: a counted reference to a result, or
-// an integer or a real held in place.
+// an integer, a real, a complex number or a point held in place.
 //
 // Most values a script makes are unnamed numbers without unit; holding them
 // in place spares making, copying and destroying a result object for each.
+// A complex number and a point are a pair of doubles (re, im) / (x, y).
 // Such a number reads exactly like the unnamed scalar result (unit 0) of its
 // type: the first use that needs a result object (get, ->, *) makes that
 // scalar and holds it from then on ("materialises" it), so every reader that
@@ -23,7 +24,9 @@
 
 class exprValueData {
  public:
-  enum class Kind : uint8_t { Result, Integer, Real };
+  // The number of a kind held in place is the element type code of its
+  // scalar (resultInt, resultDouble, resultComplex, resultPoint).
+  enum class Kind : uint8_t { Result = 0, Integer = 1, Real = 2, Complex = 3, Point = 4 };
 
   exprValueData() noexcept = default;
   explicit exprValueData(btResult* result) : ref_(result) {}
@@ -70,15 +73,27 @@ class exprValueData {
     kind_ = Kind::Real;
     number_.real = value;
   }
+  // A complex number (re, im) / a point (x, y).
+  void setComplex(double re, double im) noexcept { setPair(Kind::Complex, re, im); }
+  void setPoint(double x, double y) noexcept { setPair(Kind::Point, x, y); }
   Kind kind() const noexcept { return kind_; }
   bool isInteger() const noexcept { return kind_ == Kind::Integer; }
   bool isReal() const noexcept { return kind_ == Kind::Real; }
+  // An integer or a real held in place.
+  bool isIntegerOrReal() const noexcept { return kind_ == Kind::Integer || kind_ == Kind::Real; }
+  bool isComplex() const noexcept { return kind_ == Kind::Complex; }
+  bool isPoint() const noexcept { return kind_ == Kind::Point; }
+  // A complex number or a point held in place.
+  bool isPair() const noexcept { return kind_ == Kind::Complex || kind_ == Kind::Point; }
   bool isInPlace() const noexcept { return kind_ != Kind::Result; }
-  // The number held in place (only when isInteger / isReal).
+  // The number held in place (only when isInteger / isReal / isPair).
   int32_t integer() const noexcept { return number_.integer; }
   double real() const noexcept { return number_.real; }
   int32_t& integerRef() noexcept { return number_.integer; }
   double& realRef() noexcept { return number_.real; }
+  // The pair's first and second double.
+  double first() const noexcept { return number_.pair[0]; }
+  double second() const noexcept { return number_.pair[1]; }
 
   // --- the reference's interface; a number in place is materialised first.
   btResult* get() const {
@@ -102,6 +117,12 @@ class exprValueData {
   }
 
  private:
+  void setPair(Kind kind, double a, double b) noexcept {
+    ref_.release();
+    kind_ = kind;
+    number_.pair[0] = a;
+    number_.pair[1] = b;
+  }
   // Makes the unnamed scalar (unit 0) of the number and holds it.
   void materialise() const;
 
@@ -110,5 +131,6 @@ class exprValueData {
   union {
     int32_t integer;
     double real;
+    double pair[2];
   } number_{};
 };

@@ -1,7 +1,9 @@
 // The function objects of the standard maths codes, from the numerics library.
 #include "expr/stdmaths_objects.h"
 
+#include <array>
 #include <cmath>
+#include <memory>
 #include <numbers>
 
 #include "num/bessel.h"
@@ -83,6 +85,17 @@ stdFunction* parameterFunction(int32_t code, int32_t count, double parameter) {
 refStdFunction stdCodeFunction(int32_t code, int32_t count, double parameter) {
   stdFunction* function = parameterFunction(code, count, parameter);
   return function ? refStdFunction(function) : refStdFunction();
+}
+
+const stdFunction* stdSharedCodeFunction(int32_t code) {
+  constexpr int32_t kFirst = 900, kCount = 54;
+  static const std::array<std::unique_ptr<stdFunction>, kCount> kShared = [] {
+    std::array<std::unique_ptr<stdFunction>, kCount> made;
+    for (int32_t k = 0; k < kCount; ++k) made[static_cast<size_t>(k)].reset(plainFunction(kFirst + k));
+    return made;
+  }();
+  if (code < kFirst || code >= kFirst + kCount) return nullptr;
+  return kShared[static_cast<size_t>(code - kFirst)].get();
 }
 
 bool stdCodeKeepsType(int32_t code) {

@@ -19,6 +19,11 @@
 // for the codes computed otherwise and for codes no row names.
 refStdFunction stdCodeFunction(int32_t code, int32_t count, double parameter);
 
+// The function object of a code that takes no parameter (as stdCodeFunction
+// makes it for one argument), made once and shared: evaluating it changes
+// nothing. Null for every other code.
+const stdFunction* stdSharedCodeFunction(int32_t code);
+
 // Whether the code is applied keeping the value's element type (integer
 // elements stay integers, the result truncated): abs, fac, frac, shift, sqr,
 // sqrt, trunc, mod and round. The others raise integer elements to double

@@ -20,6 +20,7 @@
 //   interpolates = true and lerp (a, b, w): (1 - w) a + w b
 #pragma once
 
+#include <charconv>
 #include <cmath>
 #include <complex>
 #include <cstdint>
@@ -88,7 +89,10 @@ struct btElement<int32_t> : btRealElementBase {
     if (resultOperateReal(b, op, v)) e = resultRealToInt(v);
   }
   static void operate(std::complex<double> b, int32_t op, int32_t& e) { operateScalar(std::norm(b), op, e); }
-  static void format(char* buffer, const int32_t& e) { tr2lFormat(buffer, resultTextSize, "%d", e); }
+  // The text "%d" gives.
+  static void format(char* buffer, const int32_t& e) {
+    *std::to_chars(buffer, buffer + resultTextSize - 1, e).ptr = '\0';
+  }
   static void addAmount(int32_t& e, int32_t amount) {
     e = static_cast<int32_t>(static_cast<uint32_t>(e) + static_cast<uint32_t>(amount));
   }

@@ -75,7 +75,7 @@ class btResArrayItemSub : public btResSeries<T, 1> {
   // Element i as an unnamed scalar; an index outside the row the double 0.0.
   exprValue elementValue(uint32_t i) const override {
     if (i >= this->elements.count()) return exprValue(0.0);
-    return exprValue(new btResItemSub<T>(*this->elements.at(i), "", 0));
+    return btElementValue(*this->elements.at(i), "");
   }
   intptr_t reservedQueryA() const override {
     if constexpr (std::is_same_v<T, VectFld>) return reinterpret_cast<intptr_t>(static_cast<const btResult*>(this));

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <type_traits>
 
 #include "data/freelist.h"
 #include "result/elementtypes.h"
@@ -127,6 +128,12 @@ std::string btResultTag(const char* shape) {
   return std::string(shape) + "<" + btElement<T>::tag + ">";
 }
 
+// Element e as a script value named name, unit 0: a new scalar, or the
+// number itself where a value holds it in place (integers, doubles, complex
+// numbers, points), which reads the same.
+template <class T>
+exprValue btElementValue(const T& e, const char* name);
+
 template <class T>
 class btResItemSub : public btResultItem<T> {
   using Element = btElement<T>;
@@ -203,12 +210,12 @@ class btResItemSub : public btResultItem<T> {
   // Index 0: the value, unnamed and without unit; any other: the double 0.0.
   exprValue elementValue(uint32_t i) const override {
     if (i != 0) return exprValue(0.0);
-    return exprValue(new btResItemSub(value, "", 0));
+    return btElementValue(value, "");
   }
   // Script values: a deep copy of the held value, unnamed.
   exprValue namedElementValue(uint32_t) const override {
     if constexpr (btIsValueElement<T>) return value.clone();
-    return exprValue(new btResItemSub(value, this->name.c_str(), 0));
+    return btElementValue(value, this->name.c_str());
   }
   // Index 0 takes the value's conversion to T (script values: a deep copy);
   // any other changes nothing (script values raise "Out of bound").
@@ -257,6 +264,16 @@ class btResItemSub : public btResultItem<T> {
 
   T value;
 };
+
+template <class T>
+exprValue btElementValue(const T& e, const char* name) {
+  if constexpr (std::is_same_v<T, int32_t> || std::is_same_v<T, double> || std::is_same_v<T, std::complex<double>> ||
+                std::is_same_v<T, shapePoint>) {
+    return exprValue(e, name);
+  } else {
+    return exprValue(new btResItemSub<T>(e, name, 0));
+  }
+}
 
 // The scalar item of a value's element type, or null.
 template <class T>

@@ -196,7 +196,7 @@ class btResSeries : public btResultItem<T> {
   exprValue namedElementValue(uint32_t i) const override {
     bool last = false;
     if constexpr (btIsValueElement<T>) return constElementPointer(i, last)->clone();
-    return exprValue(new btResItemSub<T>(*constElementPointer(i, last), this->name.c_str(), 0));
+    return btElementValue(*constElementPointer(i, last), this->name.c_str());
   }
   bool setElementFromResult(btResult* result, uint32_t i) override {
     if constexpr (btIsValueElement<T>) {

@@ -4,14 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/tests/test_support.h"
 #include "expr/tests/value_fixtures.h"
+#include "num/elementary.h"
 #include "num/functions.h"
 #include "result/resultarray.h"
+#include "result/resultitem.h"
 
 namespace {
 
@@ -139,6 +143,18 @@ TEST(ValueArith, Texts) {
   minus.multiplyAssign(exprValue(3.0));
   EXPECT_STREQ(minus.asText().c_str(), "ab");
 
+  // A text another value shares, or with a name, is left as it is: the sum
+  // is a new unnamed text.
+  exprValue shared("ab");
+  const exprValue sharer = shared;
+  shared.addAssign(exprValue(std::complex<double>(1, 2), ""));
+  EXPECT_STREQ(shared.asText().c_str(), "ab1+I2");
+  EXPECT_STREQ(sharer.asText().c_str(), "ab");
+  exprValue named("ab", "label");
+  named.addAssign(exprValue(shapePoint{1, 2}));
+  EXPECT_STREQ(named.asText().c_str(), "ab[1,2]");
+  EXPECT_STREQ(named.result()->name.c_str(), "");
+
   exprValue longText(std::string(500, 'x').c_str());
   longText.addAssign(exprValue(std::string(500, 'y').c_str()));
   const std::string joined = longText.asText().c_str();
@@ -195,6 +211,143 @@ TEST(ValueArith, PromoteAndConvert) {
   exprValue point(shapePoint{1, 2});
   EXPECT_EQ(raisedMessage([&] { point.convertType(resultVectFld); }), "Undefined result type");
   EXPECT_EQ(point.elementType(), resultPoint);
+}
+
+// What the operand reads as, for comparing two values of any form.
+struct Reading {
+  int32_t type;
+  uint32_t dimensions;
+  std::vector<double> parts;  // real and imaginary part of every element
+  std::string text;
+
+  bool operator==(const Reading&) const = default;
+};
+
+void PrintTo(const Reading& r, std::ostream* out) {
+  *out << "type " << r.type << ", " << r.dimensions << " dimensions, \"" << r.text << "\",";
+  for (double x : r.parts) *out << " " << x;
+}
+
+Reading readingOf(const exprValue& v) {
+  Reading r{v.elementType(), v.dimensionCount(), {}, v.asText().c_str()};
+  for (uint32_t i = 0; i < v.elementCount(); ++i) {
+    const std::complex<double> z = v.namedElement(i).asComplex();
+    r.parts.push_back(z.real());
+    r.parts.push_back(z.imag());
+  }
+  r.parts.push_back(v.asDouble());
+  r.parts.push_back(v.asInt());
+  return r;
+}
+
+template <class T>
+exprValue resultOf(const T& x) {
+  return exprValue(new btResItemSub<T>(x, "", 0));
+}
+
+exprValue& combined(exprValue& v, const exprValue& operand, int op) {
+  switch (op) {
+    case 0: return v.subtractAssign(operand);
+    case 1: return v.addAssign(operand);
+    case 2: return v.multiplyAssign(operand);
+    default: return v.divideAssign(operand);
+  }
+}
+
+using Complex = std::complex<double>;
+
+// Numbers made from their value (held in the value itself unless the result
+// form is chosen) and the same numbers as result objects: every pairing of
+// the two forms, with arrays too, combines to the same reading.
+TEST(ValueArith, HeldNumbersCombineLikeTheirResults) {
+  const exprValue held[] = {exprValue(int32_t{3}),           exprValue(-2.5),
+                            exprValue(Complex(1, -2), ""),   exprValue(shapePoint{0.5, 4}),
+                            exprValue(Complex(0, 0.5), ""),  doubles({1, 2})};
+  const exprValue results[] = {resultOf(int32_t{3}),     resultOf(-2.5),         resultOf(Complex(1, -2)),
+                               resultOf(shapePoint{0.5, 4}), resultOf(Complex(0, 0.5)), doubles({1, 2})};
+  constexpr int n = 6;
+  for (int i = 0; i < n; ++i) {
+    for (int j = 0; j < n; ++j) {
+      for (int op = 0; op < 4; ++op) {
+        SCOPED_TRACE(testing::Message() << i << " op " << op << " " << j);
+        exprValue a = held[i].clone();
+        combined(a, held[j].clone(), op);
+        exprValue b = results[i].clone();
+        combined(b, results[j].clone(), op);
+        EXPECT_EQ(readingOf(a), readingOf(b));
+        exprValue mixed = held[i].clone();
+        combined(mixed, results[j].clone(), op);
+        EXPECT_EQ(readingOf(mixed), readingOf(b));
+        exprValue mixedOther = results[i].clone();
+        combined(mixedOther, held[j].clone(), op);
+        EXPECT_EQ(readingOf(mixedOther), readingOf(b));
+      }
+    }
+  }
+}
+
+TEST(ValueArith, MixedNumbers) {
+  struct Case {
+    const char* what;
+    exprValue left, right;
+    int op;  // 0 -, 1 +, 2 *, 3 /
+    int32_t type;
+    Complex expected;
+  } cases[] = {
+      {"int - complex (swapped)", exprValue(int32_t{3}), exprValue(Complex(1, -2), ""), 0, resultComplex, {2, 2}},
+      {"complex - int", exprValue(Complex(1, -2), ""), exprValue(int32_t{3}), 0, resultComplex, {-2, -2}},
+      {"double * complex", exprValue(-2.5), exprValue(Complex(1, -2), ""), 2, resultComplex, {-2.5, 5}},
+      {"complex * complex", exprValue(Complex(1, -2), ""), exprValue(Complex(1, -2), ""), 2, resultComplex, {-3, -4}},
+      {"complex / int", exprValue(Complex(1, -2), ""), exprValue(int32_t{2}), 3, resultComplex, {0.5, -1}},
+      {"int / complex (swapped)", exprValue(int32_t{5}), exprValue(Complex(1, 2), ""), 3, resultComplex, {1, -2}},
+      {"complex + point: a point", exprValue(Complex(1, -2), ""), exprValue(shapePoint{0.5, 4}), 1, resultPoint,
+       {1.5, 2}},
+      {"int + double", exprValue(int32_t{1}), exprValue(0.5), 1, resultDouble, {1.5, 0}},
+      {"int / int", exprValue(int32_t{7}), exprValue(int32_t{2}), 3, resultInt, {3, 0}},
+  };
+  for (Case& c : cases) {
+    combined(c.left, c.right, c.op);
+    EXPECT_EQ(c.left.elementType(), c.type) << c.what;
+    EXPECT_EQ(c.left.asComplex(), c.expected) << c.what;
+  }
+}
+
+// Functions, negation and type changes of held numbers read as those of
+// their results.
+TEST(ValueArith, HeldNumbersChangeLikeTheirResults) {
+  class Square : public stdFunction {
+   public:
+    double value(double x) const override { return x * x; }
+    stdComplex valueComplex(stdComplex z) const override { return z * z; }
+  } square;
+  const stdLin negative(-1, 0);
+  const std::pair<exprValue, exprValue> values[] = {
+      {exprValue(int32_t{-3}), resultOf(int32_t{-3})},
+      {exprValue(2.5), resultOf(2.5)},
+      {exprValue(Complex(1, -2), ""), resultOf(Complex(1, -2))},
+      {exprValue(shapePoint{0.5, 4}), resultOf(shapePoint{0.5, 4})},
+  };
+  for (const auto& [heldOne, resultOne] : values) {
+    for (int32_t code : {0, 1, 2, 3, 4, 6}) {  // none, integer, double, complex, point, text
+      SCOPED_TRACE(testing::Message() << readingOf(heldOne).text << " to " << code);
+      exprValue a = heldOne.clone(), b = resultOne.clone();
+      a.applyFunction(square, code);
+      b.applyFunction(square, code);
+      EXPECT_EQ(readingOf(a), readingOf(b));
+      a.applyFunction(negative, 0);
+      b.applyFunction(negative, 0);
+      EXPECT_EQ(readingOf(a), readingOf(b));
+      if (code == 0) continue;
+      exprValue c = heldOne.clone(), d = resultOne.clone();
+      c.convertType(code);
+      d.convertType(code);
+      EXPECT_EQ(readingOf(c), readingOf(d));
+      exprValue e = heldOne.clone(), f = resultOne.clone();
+      e.promoteType(code);
+      f.promoteType(code);
+      EXPECT_EQ(readingOf(e), readingOf(f));
+    }
+  }
 }
 
 class Square : public stdFunction {

@@ -10,6 +10,7 @@
 
 #include "expr/tests/value_fixtures.h"
 #include "result/resultarray.h"
+#include "result/resultitem.h"
 
 namespace {
 
@@ -23,6 +24,12 @@ Answers compared(const exprValue& a, const exprValue& b) {
 }
 
 exprValue point(double x, double y) { return exprValue(shapePoint{x, y}); }
+exprValue complexNumber(double re, double im) { return exprValue(std::complex<double>(re, im), ""); }
+// The same numbers as result objects (what a held number stands for).
+template <class T>
+exprValue resultOf(const T& x) {
+  return exprValue(new btResItemSub<T>(x, "", 0));
+}
 
 lowTime at(int32_t day) {
   lowTime t(2026, 12, day);
@@ -73,6 +80,15 @@ TEST(ValueCompare, AllSixRelations) {
       {"60 s and one minute: by length", exprValue(lowTimeDuration(60), ""), seconds(60), {0, 0, 1, 1, 1, 0}},
       {"one day and 23 hours", seconds(86400), seconds(23 * 3600), {1, 0, 0, 1, 0, 1}},
       {"2 s and 2.0: unlike, as doubles", seconds(2), exprValue(2.0), {0, 0, 1, 1, 1, 1}},
+      {"complex and its result", complexNumber(1, 2), resultOf(std::complex<double>(1, 2)), {0, 0, 1, 1, 1, 0}},
+      {"result and complex", resultOf(std::complex<double>(2, 2)), complexNumber(1, 2), {1, 0, 0, 1, 0, 1}},
+      {"complex and 2: unlike, by real part", complexNumber(3, -1), exprValue(int32_t{2}), {1, 0, 0, 1, 0, 1}},
+      {"2.5 and complex", exprValue(2.5), complexNumber(2.5, 7), {0, 0, 1, 1, 1, 1}},
+      {"NaN complex", complexNumber(nan, 0), complexNumber(nan, 0), {0, 0, 0, 0, 0, 1}},
+      {"point and its result", point(1, 2), resultOf(shapePoint{1, 2 + 5e-11}), {0, 0, 1, 1, 1, 0}},
+      {"point and complex: unlike", point(1, 2), complexNumber(1, 2), {0, 0, 1, 1, 1, 1}},
+      {"point above its result", point(1, 3), resultOf(shapePoint{1, 2}), {1, 0, 0, 1, 0, 1}},
+      {"complex and [2,0]: unlike, the norm", complexNumber(2, 5), doubles({2, 0}), {0, 0, 1, 1, 1, 1}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(compared(c.a, c.b), c.answers) << c.what;
@@ -87,6 +103,9 @@ TEST(ValueText, Shapes) {
     const char* text;
   } cases[] = {
       {exprValue(1.5), "1.5"},
+      {exprValue(INT32_MIN), "-2147483648"},
+      {exprValue(int32_t{0}), "0"},
+      {resultOf(int32_t{-70}), "-70"},
       {exprValue(), "-null-"},
       {doubles({1, 2, 3}), "[1,2,3]"},
       {exprValue(new btResArrayItemSub<double>(0)), "[]"},
@@ -96,6 +115,10 @@ TEST(ValueText, Shapes) {
       {shaped(resultInt, {4, 2, 2}, {}), "[-large-]"},
       {shaped(resultInt, {3, 0, 2}, {}), "{}"},
       {exprValue(std::complex<double>(1, -2), ""), "1+I-2"},
+      {resultOf(std::complex<double>(1, -2)), "1+I-2"},
+      {complexNumber(0.1, 1e-300), "0.1+I1e-300"},
+      {exprValue(shapePoint{1.5, -2}), "[1.5,-2]"},
+      {resultOf(shapePoint{1.5, -2}), "[1.5,-2]"},
       {exprValue("a \"text\""), "a \"text\""},
   };
   for (const Case& c : cases) EXPECT_EQ(printed(c.value), c.text);
@@ -103,6 +126,9 @@ TEST(ValueText, Shapes) {
   char buffer[resultTextSize] = "old";
   EXPECT_STREQ(exprValue().toText(buffer, 0), "-null-");
   EXPECT_STREQ(doubles({1, 2, 3}).toText(buffer, 1), "2");
+  EXPECT_STREQ(complexNumber(1, 2).toText(buffer, 3), "1+I2");  // a scalar at every index
+  EXPECT_STREQ(complexNumber(-1, 0.5).asText().c_str(), "-1+I0.5");
+  EXPECT_STREQ(point(3, 4).asText().c_str(), "[3,4]");
 
   txtStringOutput out(64);
   EXPECT_TRUE(shaped(resultInt, {4, 2, 2}, {}).writeValueText(out, 17));  // the limit is the caller's

@@ -40,7 +40,11 @@ TEST_F(ValueText, RoundTrips) {
   attributed.setAttribute("nested", nested);
   attributed.setAttribute("z", shaped(resultInt, {2, 2}, {1, 2, 3, 4}));
 
-  for (exprValue* value : {&plain, &named, &attributed}) {
+  exprValue complexNumber(std::complex<double>(1.5, -2), "");
+  exprValue heldPoint(shapePoint{-3, 0.25});
+  heldPoint.setAttribute("a", exprValue(int32_t{90}));
+
+  for (exprValue* value : {&plain, &named, &attributed, &complexNumber, &heldPoint}) {
     const std::string text = written(*value);
     auto copy = readBack<exprValue>(text);
     ASSERT_TRUE(copy) << text;

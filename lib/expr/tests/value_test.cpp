@@ -209,6 +209,64 @@ TEST(Value, ElementsAndNamedElements) {
   EXPECT_EQ(exprValue(1.0).elementCount(), 1u);
 }
 
+// Complex numbers and points stored into arrays of each type and read back,
+// and the elements and components of such scalars.
+TEST(Value, ComplexAndPointElements) {
+  using Complex = std::complex<double>;
+  exprValue complexes(new btResArrayItemSub<Complex>(3));
+  complexes.setElement(exprValue(Complex(1, -2), ""), 0);
+  EXPECT_EQ(complexes.setElementChecked(exprValue(shapePoint{3, 4}), 1), 1);
+  complexes.setElement(exprValue(2.5), 2);
+  EXPECT_EQ(complexes.element(0).complexValue(), Complex(1, -2));
+  EXPECT_EQ(complexes.element(1).complexValue(), Complex(3, 4));
+  EXPECT_EQ(complexes.namedElement(9).complexValue(), Complex(2.5, 0));
+  EXPECT_EQ(complexes.element(1).elementType(), resultComplex);
+  EXPECT_EQ(printed(complexes), "[1+I-2,3+I4,2.5+I0]");
+
+  exprValue points(new btResArrayItemSub<shapePoint>(2));
+  points.setElement(exprValue(Complex(5, 6), ""), 0);
+  points.setElement(exprValue(shapePoint{-1, 0.5}), 1);
+  EXPECT_EQ(points.element(0).asComplex(), Complex(5, 6));
+  EXPECT_EQ(points.namedElement(1).elementType(), resultPoint);
+  EXPECT_EQ(printed(points), "[[5,6],[-1,0.5]]");
+
+  exprValue reals(new btResArrayItemSub<double>(1));
+  reals.setElement(exprValue(Complex(7, 8), ""), 0);
+  EXPECT_EQ(numbersOf(reals), (Numbers{7}));
+
+  // A scalar's element 0 is the number, unnamed; any other element 0.0.
+  const exprValue z(Complex(1, -2), "");
+  EXPECT_EQ(z.element(0).complexValue(), Complex(1, -2));
+  EXPECT_EQ(z.element(1).elementType(), resultDouble);
+  EXPECT_EQ(z.namedElement(4).complexValue(), Complex(1, -2));
+  EXPECT_EQ(z.dimensionCount(), 0u);
+  EXPECT_EQ(z.elementCount(), 1u);
+  EXPECT_EQ(z.axis(0), nullptr);
+  EXPECT_TRUE(z.isTrue());
+  EXPECT_FALSE(exprValue(Complex(0.5, 3), "").isTrue());  // by the real part
+  EXPECT_EQ(z.asInt(), 1);
+  EXPECT_EQ(z.componentByLetter("real").asDouble(), 1.0);
+  EXPECT_EQ(z.componentByLetter("Imag").asDouble(), -2.0);
+  EXPECT_EQ(z.componentByLetter("norm").asDouble(), 5.0);
+  EXPECT_FALSE(z.componentByLetter("x").hasData());
+  const exprValue p(shapePoint{3, 4});
+  EXPECT_EQ(p.componentByLetter("y").asDouble(), 4.0);
+  EXPECT_FALSE(p.componentByLetter("real").hasData());
+  EXPECT_EQ(p.asDouble(), 3.0);
+  EXPECT_EQ(exprValue(2.5).componentByLetter("r").asDouble(), 2.5);
+  EXPECT_FALSE(exprValue().componentByLetter("r").hasData());
+
+  // The result a held number makes on demand is its unnamed scalar, which
+  // the value reads from then on.
+  exprValue held(Complex(1, -2), "");
+  ASSERT_NE(held.result(), nullptr);
+  EXPECT_EQ(held.result()->typeCode(), resultComplex);
+  EXPECT_STREQ(held.result()->name.c_str(), "");
+  held.result()->operateAllScalar(2, opMultiply);
+  EXPECT_EQ(held.complexValue(), Complex(2, -4));
+  EXPECT_EQ(held.clone().complexValue(), Complex(2, -4));
+}
+
 TEST(Value, EmptyValueDefaults) {
   exprValue empty;
   EXPECT_EQ(empty.dimensionCount(), 0u);
