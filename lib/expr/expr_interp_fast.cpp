@@ -1,0 +1,663 @@
+// The run loop of runs without a reporter, over a decoded form of the
+// program made once per compiled program.
+//
+// The decoded form has one entry per instruction address. The entry runs the
+// instruction at its address and, where one of the compiler's frequent
+// sequences starts there, the whole sequence: a variable compared with a
+// constant or variable and the conditional jump on the answer, a value stored
+// into a variable and dropped, a variable stepped and dropped, an operator
+// whose right operand is a constant or a variable. Its operands are decoded
+// once: the variable's block and slot, the constant's number, the jump
+// target. Position markers before and inside a sequence belong to its entry.
+//
+// An entry does all of its work or none: when the values are not what it
+// handles (a value holding a result, attributes, a variable not found, too
+// few values), it leaves everything as it was, the instruction at its address
+// runs as the plain loop runs it, and the decoded loop goes on from the
+// address that instruction leaves. Errors, messages and values are therefore
+// the plain loop's. Entries read no position: the last marker passed reaches
+// the runner before an instruction runs the plain way, before a call or a
+// return (which keep the call positions) and when the run ends.
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "expr/expr_interp.h"
+#include "result/elementtypes.h"
+
+namespace {
+
+struct FastRun;
+struct FastOp;
+// Answers the address to go on from, or kBail when the entry did nothing.
+using FastFn = int32_t (*)(FastRun&, const FastOp&);
+constexpr int32_t kBail = std::numeric_limits<int32_t>::min();
+
+struct FastOp {
+  FastFn fn = nullptr;
+  int32_t next = 0;    // the address after the entry's instructions
+  int32_t target = 0;  // the jump target
+  uint32_t position = 0;
+  bool hasPosition = false;
+  int32_t block = 0, slot = 0;    // the variable
+  int32_t block2 = 0, slot2 = 0;  // a variable operand
+  int32_t code = 0;               // operator, comparison, conversion or amount
+  bool integerConstant = false;
+  double constant = 0;  // an integer constant as its double
+  int32_t integer = 0;  // the integer constant itself
+};
+
+struct FastRun {
+  exprRunState& s;
+  programStore& store;
+  ccVarStack<exprValue>& stack;
+  uint32_t position = 0;
+  bool moved = false;  // a marker was passed that the runner has not seen
+};
+
+}  // namespace
+
+struct exprFastCode {
+  std::vector<FastOp> ops;
+  uint32_t generation = 0;
+  const exprInst* code = nullptr;
+};
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// What the entries share
+
+void flush(FastRun& f) {
+  if (!f.moved) return;
+  f.moved = false;
+  exprSetPosition(f.s, f.position);
+}
+
+bool isNumber(const exprValue& v) { return v.data.isInteger() || v.data.isReal(); }
+double numberOf(const exprValue& v) { return v.data.isInteger() ? v.data.integer() : v.data.real(); }
+
+// The variable's value in the value stack (under a frame of its block) or
+// the static values; null where the plain instruction would have more to do
+// (grow the static values, a frame in the static values, a slot outside the
+// stack, an unknown block).
+exprValue* variableAt(FastRun& f, int32_t block, int32_t slot) {
+  programStore& st = f.store;
+  if (block == 0 || block >= exprClassMemberBlock) {
+    if (slot < 0 || static_cast<uint32_t>(slot) >= st.globalValues.count()) return nullptr;
+    return st.globalValues.data() + slot;
+  }
+  const exprFrame* frames = st.blockFrames.data();
+  for (uint32_t i = st.blockFrames.count(); i-- > 0;) {
+    const exprFrame& frame = frames[i];
+    if (frame.second != block) continue;
+    if (frame.third != 0) return nullptr;
+    const int64_t at = int64_t{slot} + frame.first;
+    if (at < 0 || at >= int64_t{st.valueStack.count()}) return nullptr;
+    return st.valueStack.data() + at;
+  }
+  return nullptr;
+}
+
+// The variable a reading or storing instruction may use without the plain
+// instruction's attribute handling.
+exprValue* plainVariable(FastRun& f, int32_t block, int32_t slot) {
+  return f.s.attributePath.count() == 0 ? variableAt(f, block, slot) : nullptr;
+}
+
+// The real-to-int rule of the element arithmetic.
+int32_t toInteger(double v) {
+  return v > -2147483649.0 && v < 2147483648.0 ? static_cast<int32_t>(v) : resultRealToInt(v);
+}
+
+// e op= b as the element arithmetic does it for the codes decoded here.
+void operate(double b, int32_t op, double& e) {
+  switch (op) {
+    case opMultiply: e = b * e; break;
+    case opAdd: e = b + e; break;
+    case opDivide: e = e / b; break;
+    default: e = e - b; break;
+  }
+}
+
+// S op= b where S holds its number in place: an integer with an integer
+// stays one, a real takes either, an integer with a real becomes the real
+// (the operators' scalar rules).
+void combineNumber(exprValue& target, double b, bool integerOperand, int32_t op) {
+  if (target.data.isReal()) {
+    operate(b, op, target.data.realRef());
+  } else if (integerOperand) {
+    double v = target.data.integer();
+    operate(b, op, v);
+    target.data.integerRef() = toInteger(v);
+  } else {
+    double x = target.data.integer();
+    operate(b, op, x);
+    target.data.setReal(x);
+  }
+}
+
+template <class T>
+int32_t relationOf(int32_t code, T x, T y) {
+  switch (code) {
+    case 49: return x == y;
+    case 50: return x != y;
+    case 51: return x < y;
+    case 52: return x > y;
+    case 53: return x <= y;
+    default: return x >= y;
+  }
+}
+
+// A number held in place, or a constant.
+struct Number {
+  bool integer = false;
+  int32_t whole = 0;
+  double real = 0;
+};
+
+Number numberIn(const exprValue& v) {
+  Number n;
+  n.integer = v.data.isInteger();
+  if (n.integer) n.whole = v.data.integer();
+  else n.real = v.data.real();
+  return n;
+}
+
+Number constantIn(const FastOp& op) {
+  Number n;
+  n.integer = op.integerConstant;
+  n.whole = op.integer;
+  n.real = op.constant;
+  return n;
+}
+
+// The comparison of two numbers held in place: integers as integers, reals
+// as reals, an integer and a real by number and never equal.
+int32_t relation(int32_t code, const Number& a, const Number& b) {
+  if (a.integer != b.integer) {
+    const double x = a.integer ? a.whole : a.real, y = b.integer ? b.whole : b.real;
+    return code == 50 ? 1 : relationOf(code, x, y);
+  }
+  if (a.integer) return relationOf(code, a.whole, b.whole);
+  return relationOf(code, a.real, b.real);
+}
+
+void pushNumber(ccVarStack<exprValue>& stack, const Number& n) {
+  exprValue& slot = stack.pushSlot();
+  if (n.integer) slot.data.setInteger(n.whole);
+  else slot.data.setReal(n.real);
+  slot.attributes.release();
+  slot.errorFlag = 0;
+}
+
+// ---------------------------------------------------------------------------
+// The entries
+
+int32_t bail(FastRun&, const FastOp&) { return kBail; }
+
+int32_t passMarkers(FastRun&, const FastOp& op) { return op.next; }
+
+int32_t jump(FastRun&, const FastOp& op) { return op.target; }
+
+int32_t pushVariable(FastRun& f, const FastOp& op) {
+  const exprValue* v = plainVariable(f, op.block, op.slot);
+  if (!v || !isNumber(*v) || v->hasAttributeTable()) return kBail;
+  pushNumber(f.stack, numberIn(*v));
+  return op.next;
+}
+
+int32_t pushConstant(FastRun& f, const FastOp& op) {
+  pushNumber(f.stack, constantIn(op));
+  return op.next;
+}
+
+// An operator on the top two values.
+int32_t arithmetic(FastRun& f, const FastOp& op) {
+  const uint32_t n = f.stack.count();
+  if (n < 2) return kBail;
+  exprValue* top = f.stack.data() + n - 1;
+  if (!isNumber(top[-1]) || !isNumber(top[0])) return kBail;
+  const double b = numberOf(top[0]);
+  if (op.code == opDivide && std::fabs(b) < 1e-300) return kBail;
+  combineNumber(top[-1], b, top[0].data.isInteger(), op.code);
+  f.stack.dropLast();
+  return op.next;
+}
+
+// A constant loaded and an operator: the top value op= the constant.
+int32_t arithmeticConstant(FastRun& f, const FastOp& op) {
+  const uint32_t n = f.stack.count();
+  if (n < 1 || !isNumber(f.stack.data()[n - 1])) return kBail;
+  combineNumber(f.stack.data()[n - 1], op.constant, op.integerConstant, op.code);
+  return op.next;
+}
+
+// A variable loaded and an operator: the top value op= the variable.
+int32_t arithmeticVariable(FastRun& f, const FastOp& op) {
+  const uint32_t n = f.stack.count();
+  const exprValue* v = plainVariable(f, op.block, op.slot);
+  if (!v || !isNumber(*v) || n < 1 || !isNumber(f.stack.data()[n - 1])) return kBail;
+  const double b = numberOf(*v);
+  if (op.code == opDivide && std::fabs(b) < 1e-300) return kBail;
+  combineNumber(f.stack.data()[n - 1], b, v->data.isInteger(), op.code);
+  return op.next;
+}
+
+// A comparison of the top two values: S becomes the integer answer.
+int32_t compare(FastRun& f, const FastOp& op) {
+  const uint32_t n = f.stack.count();
+  if (n < 2) return kBail;
+  exprValue* top = f.stack.data() + n - 1;
+  if (!isNumber(top[-1]) || !isNumber(top[0])) return kBail;
+  const int32_t answer = relation(op.code, numberIn(top[-1]), numberIn(top[0]));
+  f.stack.dropLast();
+  exprValue& v = f.stack.data()[n - 2];
+  v.data.setInteger(answer);
+  v.attributes.release();
+  v.errorFlag = 0;
+  return op.next;
+}
+
+// A variable compared with a constant or a variable, and the jump when the
+// answer is 0: nothing reaches the stack.
+int32_t compareJump(FastRun& f, const FastOp& op) {
+  const exprValue* a = plainVariable(f, op.block, op.slot);
+  if (!a || !isNumber(*a)) return kBail;
+  int32_t answer = 0;
+  if (op.block2 == 0 && op.slot2 < 0) {
+    answer = relation(op.code, numberIn(*a), constantIn(op));
+  } else {
+    const exprValue* b = variableAt(f, op.block2, op.slot2);
+    if (!b || !isNumber(*b)) return kBail;
+    answer = relation(op.code, numberIn(*a), numberIn(*b));
+  }
+  return answer != 0 ? op.next : op.target;
+}
+
+int32_t jumpFalse(FastRun& f, const FastOp& op) {
+  const uint32_t n = f.stack.count();
+  if (n < 1 || !f.stack.data()[n - 1].data.isInteger()) return kBail;
+  const bool truth = f.stack.data()[n - 1].data.integer() != 0;
+  f.stack.dropLast();
+  return truth ? op.next : op.target;
+}
+
+// Conversion 1 (integer) or 2 (real) of a number on top, where it needs no
+// rounding rule; false when it is not such.
+bool canConvert(const exprValue& v, int32_t code) {
+  return code == 0 || (isNumber(v) && (code == 2 || v.data.isInteger()));
+}
+
+void convert(exprValue& v, int32_t code) {
+  if (code == 2 && v.data.isInteger()) v.data.setReal(v.data.integer());
+}
+
+int32_t convertTop(FastRun& f, const FastOp& op) {
+  const uint32_t n = f.stack.count();
+  if (n < 1 || !canConvert(f.stack.data()[n - 1], op.code)) return kBail;
+  convert(f.stack.data()[n - 1], op.code);
+  return op.next;
+}
+
+// The top value (converted first when code is 1 or 2) stored into a scalar
+// variable and dropped: the variable takes it over.
+int32_t storeDrop(FastRun& f, const FastOp& op) {
+  const uint32_t n = f.stack.count();
+  exprValue* v = plainVariable(f, op.block, op.slot);
+  if (!v || n < 1) return kBail;
+  exprValue& t = f.stack.data()[n - 1];
+  if (v == &t || !isNumber(t) || t.attributes.useCount() > 1 || !canConvert(t, op.code)) return kBail;
+  if (!isNumber(*v) && !v->data.isEmpty()) return kBail;
+  convert(t, op.code);
+  *v = std::move(t);
+  v->errorFlag = 0;
+  f.stack.dropLast();
+  return op.next;
+}
+
+// A scalar variable stepped by the amount, the value not kept.
+int32_t stepDrop(FastRun& f, const FastOp& op) {
+  exprValue* v = plainVariable(f, op.block, op.slot);
+  if (!v || !isNumber(*v)) return kBail;
+  const int32_t how = op.code > 0 ? opAdd : opSubtract;
+  if (v->data.isReal()) {
+    operate(1.0, how, v->data.realRef());
+  } else {
+    double x = v->data.integer();
+    operate(1.0, how, x);
+    v->data.integerRef() = toInteger(x);
+  }
+  return op.next;
+}
+
+int32_t popValues(FastRun& f, const FastOp& op) {
+  if (f.stack.count() < static_cast<uint32_t>(op.code)) return kBail;
+  for (int32_t i = 0; i < op.code; ++i) f.stack.dropLast();
+  return op.next;
+}
+
+int32_t segmentPush(FastRun& f, const FastOp& op) {
+  f.store.pushFrame();
+  f.store.setFrameBlock(op.code);
+  return op.next;
+}
+
+int32_t blockPush(FastRun& f, const FastOp& op) {
+  if (f.store.blockFrames.isEmpty()) return kBail;
+  f.store.setFrameBlock(op.code);
+  return op.next;
+}
+
+int32_t blockPop(FastRun& f, const FastOp& op) {
+  if (f.store.blockFrames.isEmpty()) return kBail;
+  f.store.leaveFrame(true);
+  return op.next;
+}
+
+int32_t frameOpen(FastRun& f, const FastOp& op) {
+  f.store.pushFrame();
+  return op.next;
+}
+
+// Code 1001 with n >= 0: the top n values become the first slots of the top frame.
+int32_t shiftBase(FastRun& f, const FastOp& op) {
+  if (f.store.blockFrames.isEmpty() || f.stack.count() < static_cast<uint32_t>(op.code)) return kBail;
+  f.store.shiftFrameBase(op.code);
+  return op.next;
+}
+
+int32_t call(FastRun& f, const FastOp& op) {
+  exprRunState& s = f.s;
+  if (s.pendingArguments != 0 || s.returnStack.count() > exprMaxCallDepth) return kBail;
+  flush(f);
+  ccVarStack<uint32_t>& positions = s.runner.callPositions;
+  positions.push(positions.isEmpty() ? 0 : positions.top());
+  s.returnStack.push(op.next);
+  return op.target;
+}
+
+// Code 1007: back to the caller with the top value as the result.
+int32_t callReturn(FastRun& f, const FastOp&) {
+  exprRunState& s = f.s;
+  if (s.returnStack.isEmpty() || s.returnStack.top() == kBail || f.stack.isEmpty() ||
+      f.store.blockFrames.isEmpty())
+    return kBail;
+  flush(f);
+  const int32_t back = s.returnStack.pop();
+  if (!s.runner.callPositions.isEmpty()) s.runner.callPositions.dropLast();
+  exprValue& top = f.stack.data()[f.stack.count() - 1];
+  exprValueData data = std::move(top.data);
+  ccRefPtr<ccLookup<exprValue>> attributes = std::move(top.attributes);
+  const uint8_t errorFlag = top.errorFlag;
+  f.stack.dropLast();
+  f.store.leaveFrame(true);
+  exprValue& result = f.stack.pushSlot();
+  result.data = std::move(data);
+  result.attributes = std::move(attributes);
+  result.errorFlag = errorFlag;
+  return back;
+}
+
+// ---------------------------------------------------------------------------
+// Decoding
+
+// Reads the instructions from an address on, passing the markers (the last
+// one's position kept).
+struct Reader {
+  const exprInst* code;
+  int32_t count;
+  int32_t at;
+  uint32_t position = 0;
+  bool hasPosition = false;
+  int32_t markers = 0;  // markers passed before the last instruction read
+
+  const exprInst* next() {
+    markers = 0;
+    while (at < count && code[at].code == exprCode::marker) {
+      position = static_cast<uint32_t>(code[at].operand);
+      hasPosition = true;
+      ++markers;
+      ++at;
+    }
+    return at < count ? &code[at++] : nullptr;
+  }
+  // The entry covers what was read.
+  FastOp finish(FastFn fn, FastOp op) const {
+    op.fn = fn;
+    op.next = at;
+    op.position = position;
+    op.hasPosition = hasPosition;
+    return op;
+  }
+};
+
+// The (block, slot) of a variable instruction without indexes.
+bool plainOperand(const exprRunnerBase& r, const exprInst* in, int32_t code, int32_t& block, int32_t& slot) {
+  if (!in || in->code != code || in->operand <= 0 || static_cast<uint32_t>(in->operand) > r.operandTable.count())
+    return false;
+  const exprRunnerBase::Triple t = r.operandTriple(in->operand);
+  if (t.third > 0) return false;
+  block = t.first;
+  slot = t.second;
+  return true;
+}
+
+bool constantOf(const exprRunnerBase& r, const exprInst* in, FastOp& op) {
+  if (!in) return false;
+  if (in->code == exprCode::loadInt) {
+    op.integerConstant = true;
+    op.integer = in->operand;
+    op.constant = in->operand;
+    return true;
+  }
+  if (in->code != exprCode::loadDouble || in->operand < 0 ||
+      static_cast<uint32_t>(in->operand) >= r.doubleConstants.count())
+    return false;
+  op.integerConstant = false;
+  op.constant = r.doubleConstants.data()[in->operand];
+  return true;
+}
+
+// The element operator of an arithmetic code, -1 for others.
+int32_t operatorOf(const exprInst* in) {
+  if (!in) return -1;
+  switch (in->code) {
+    case 37:
+    case exprCode::add: return opAdd;
+    case exprCode::subtract: return opSubtract;
+    case exprCode::multiply: return opMultiply;
+    case exprCode::divide: return opDivide;
+    default: return -1;
+  }
+}
+
+bool isComparison(const exprInst* in) { return in && in->code >= 49 && in->code <= 54; }
+
+bool isDropOne(const exprInst* in, const Reader& reader) {
+  return in && in->code == exprCode::pop && in->operand == 1 && reader.markers <= 1;
+}
+
+bool compareJumpAt(const exprRunnerBase& r, Reader reader, FastOp& out) {
+  FastOp op;
+  if (!plainOperand(r, reader.next(), exprCode::loadVar, op.block, op.slot)) return false;
+  const exprInst* second = reader.next();
+  op.slot2 = -1;
+  if (!constantOf(r, second, op) && !plainOperand(r, second, exprCode::loadVar, op.block2, op.slot2)) return false;
+  if (second->code == exprCode::loadVar && op.block2 == 0 && op.slot2 < 0) return false;
+  const exprInst* comparison = reader.next();
+  if (!isComparison(comparison)) return false;
+  op.code = comparison->code;
+  const exprInst* branch = reader.next();
+  if (!branch || branch->code != exprCode::jumpFalse || branch->operand == kBail) return false;
+  op.target = branch->operand;
+  out = reader.finish(compareJump, op);
+  return true;
+}
+
+bool storeDropAt(const exprRunnerBase& r, Reader reader, FastOp& out) {
+  FastOp op;
+  const exprInst* in = reader.next();
+  if (in && in->code == exprCode::checkType) {
+    if (in->operand != 1 && in->operand != 2) return false;
+    op.code = in->operand;
+    in = reader.next();
+  }
+  if (!plainOperand(r, in, exprCode::storeVar, op.block, op.slot)) return false;
+  if (!isDropOne(reader.next(), reader)) return false;
+  out = reader.finish(storeDrop, op);
+  return true;
+}
+
+bool stepDropAt(const exprRunnerBase& r, Reader reader, FastOp& out) {
+  FastOp op;
+  const exprInst* in = reader.next();
+  if (!in || in->code < exprCode::postIncrement || in->code > exprCode::preDecrement) return false;
+  op.code = in->code == exprCode::postIncrement || in->code == exprCode::preIncrement ? 1 : -1;
+  if (!plainOperand(r, in, in->code, op.block, op.slot)) return false;
+  if (!isDropOne(reader.next(), reader)) return false;
+  out = reader.finish(stepDrop, op);
+  return true;
+}
+
+bool operandOperatorAt(const exprRunnerBase& r, Reader reader, FastOp& out) {
+  FastOp op;
+  const exprInst* in = reader.next();
+  FastFn fn = arithmeticConstant;
+  if (!constantOf(r, in, op)) {
+    if (!plainOperand(r, in, exprCode::loadVar, op.block, op.slot)) return false;
+    fn = arithmeticVariable;
+  }
+  op.code = operatorOf(reader.next());
+  if (op.code < 0) return false;
+  if (fn == arithmeticConstant && op.code == opDivide && std::fabs(op.constant) < 1e-300) return false;
+  out = reader.finish(fn, op);
+  return true;
+}
+
+// The entry of one instruction.
+bool singleAt(const exprRunnerBase& r, Reader reader, FastOp& out) {
+  FastOp op;
+  const exprInst* in = reader.next();
+  if (!in) return false;
+  FastFn fn = nullptr;
+  const int32_t operand = in->operand;
+  switch (in->code) {
+    case exprCode::nop:
+    case 1013: fn = passMarkers; break;
+    case exprCode::pop: fn = operand > 0 ? popValues : passMarkers; op.code = operand; break;
+    case exprCode::loadInt:
+    case exprCode::loadDouble: fn = constantOf(r, in, op) ? pushConstant : nullptr; break;
+    case exprCode::loadVar: fn = plainOperand(r, in, in->code, op.block, op.slot) ? pushVariable : nullptr; break;
+    case exprCode::checkType: fn = operand == 1 || operand == 2 ? convertTop : nullptr; op.code = operand; break;
+    case exprCode::blockPush: fn = blockPush; op.code = operand; break;
+    case exprCode::segmentPush: fn = segmentPush; op.code = operand; break;
+    case exprCode::blockPop: fn = blockPop; break;
+    case exprCode::argEnd: fn = frameOpen; break;
+    case exprCode::stackDrop: fn = operand >= 0 ? shiftBase : nullptr; op.code = operand; break;
+    case exprCode::jump: fn = operand != kBail ? jump : nullptr; op.target = operand; break;
+    case exprCode::jumpFalse: fn = operand != kBail ? jumpFalse : nullptr; op.target = operand; break;
+    default:
+      if (operatorOf(in) >= 0) {
+        fn = arithmetic;
+        op.code = operatorOf(in);
+      } else if (isComparison(in)) {
+        fn = compare;
+        op.code = in->code;
+      }
+      break;
+  }
+  if (!fn) return false;
+  out = reader.finish(fn, op);
+  return true;
+}
+
+// Calls and returns keep the call positions: they take no markers, so that
+// the position before them has reached the runner when they run.
+bool callAt(Reader reader, FastOp& out) {
+  const exprInst* in = reader.next();
+  if (!in || reader.markers > 0) return false;
+  FastOp op;
+  if (in->code == exprCode::call && in->operand != kBail) {
+    op.target = in->operand;
+    out = reader.finish(call, op);
+    return true;
+  }
+  if (in->code != exprCode::ret) return false;
+  out = reader.finish(callReturn, op);
+  return true;
+}
+
+FastOp decodeAt(const exprRunnerBase& r, const exprInst* code, int32_t count, int32_t at) {
+  const Reader reader{code, count, at};
+  FastOp op;
+  if (callAt(reader, op) || compareJumpAt(r, reader, op) || storeDropAt(r, reader, op) ||
+      stepDropAt(r, reader, op) || operandOperatorAt(r, reader, op) || singleAt(r, reader, op))
+    return op;
+  // Markers before an instruction without an entry are passed here.
+  Reader markers = reader;
+  while (markers.at < count && code[markers.at].code == exprCode::marker) {
+    markers.position = static_cast<uint32_t>(code[markers.at].operand);
+    markers.hasPosition = true;
+    ++markers.at;
+  }
+  if (markers.at > at) return markers.finish(passMarkers, op);
+  op.fn = bail;
+  return op;
+}
+
+std::shared_ptr<exprFastCode> decode(const exprRunnerBase& r) {
+  auto decoded = std::make_shared<exprFastCode>();
+  const ccVarArray<exprInst>& code = r.store.codeArray;
+  const auto count = static_cast<int32_t>(code.count());
+  decoded->ops.reserve(code.count());
+  for (int32_t at = 0; at < count; ++at) decoded->ops.push_back(decodeAt(r, code.data(), count, at));
+  decoded->generation = r.store.codeGeneration;
+  decoded->code = code.data();
+  return decoded;
+}
+
+bool isCurrent(const exprFastCode& decoded, const programStore& store) {
+  return decoded.generation == store.codeGeneration && decoded.code == store.codeArray.data() &&
+         decoded.ops.size() == store.codeArray.count();
+}
+
+}  // namespace
+
+bool exprFastCycle(exprRunState& s) {
+  exprRunnerBase& r = s.runner;
+  if (s.alternative || !s.unreported || !s.running || s.ip < 0 || !exprValueData::numbersInPlace || r.hasErrors() ||
+      exprRunnerBase::compilingRunner() == &r || r.store.codeArray.count() > uint32_t{INT32_MAX})
+    return false;
+  if (!r.fastCode || !isCurrent(*r.fastCode, r.store)) r.fastCode = decode(r);
+  const std::shared_ptr<exprFastCode> decoded = r.fastCode;
+  const FastOp* ops = decoded->ops.data();
+  const auto count = static_cast<uint32_t>(decoded->ops.size());
+  FastRun f{s, r.store, s.stack};
+  int32_t ip = s.ip;
+  for (;;) {
+    if (static_cast<uint32_t>(ip) < count) {
+      const FastOp& op = ops[ip];
+      const int32_t next = op.fn(f, op);
+      if (next != kBail) {
+        if (op.hasPosition) {
+          f.position = op.position;
+          f.moved = true;
+        }
+        ip = next;
+        continue;
+      }
+    }
+    flush(f);
+    s.ip = ip;
+    if (!exprPlainStep(s) || !s.running) return true;
+    ip = s.ip;
+    // The code changed under the run (a compile or a store taken over): the
+    // plain loop runs the rest.
+    if (r.fastCode != decoded || !isCurrent(*decoded, r.store)) break;
+  }
+  while (exprPlainStep(s)) {
+  }
+  return true;
+}
