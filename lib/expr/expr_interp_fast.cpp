@@ -40,12 +40,25 @@ struct FastOp {
   int32_t target = 0;  // the jump target
   uint32_t position = 0;
   bool hasPosition = false;
+  // A conditional jump passes the markers itself (the loop then sees none):
+  // its own when it jumps, those up to the address it goes on from when not.
+  uint32_t jumpPosition = 0, nextPosition = 0;
+  bool hasJumpPosition = false, hasNextPosition = false;
   int32_t block = 0, slot = 0;    // the variable
-  int32_t block2 = 0, slot2 = 0;  // a variable operand
+  int32_t block2 = 0, slot2 = 0;  // a variable operand (slot -1 of block 0: none)
+  int32_t block3 = 0, slot3 = 0;  // the variable an assignment reads
   int32_t code = 0;               // operator, comparison, conversion or amount
+  int32_t conversion = 0;         // of an assignment: 0 none, 1 integer, 2 real
   bool integerConstant = false;
   double constant = 0;  // an integer constant as its double
   int32_t integer = 0;  // the integer constant itself
+};
+
+// Where the frame of a block began when the frames last changed.
+struct FrameEntry {
+  int32_t block = -1;
+  uint64_t version = 0;
+  int64_t base = 0;
 };
 
 struct FastRun {
@@ -54,6 +67,10 @@ struct FastRun {
   ccVarStack<exprValue>& stack;
   uint32_t position = 0;
   bool moved = false;  // a marker was passed that the runner has not seen
+  // Counts the changes of the block frames (every instruction run the plain
+  // way counts as one); the cache holds the frames found since the last.
+  uint64_t frameVersion = 1;
+  FrameEntry frames[8];
 };
 
 }  // namespace
@@ -75,44 +92,53 @@ void flush(FastRun& f) {
   exprSetPosition(f.s, f.position);
 }
 
-bool isNumber(const exprValue& v) { return v.data.isInteger() || v.data.isReal(); }
-double numberOf(const exprValue& v) { return v.data.isInteger() ? v.data.integer() : v.data.real(); }
+void passPosition(FastRun& f, uint32_t position) {
+  f.position = position;
+  f.moved = true;
+}
+
+[[gnu::always_inline]] inline bool isNumber(const exprValue& v) { return v.data.isInteger() || v.data.isReal(); }
+[[gnu::always_inline]] inline double numberOf(const exprValue& v) { return v.data.isInteger() ? v.data.integer() : v.data.real(); }
 
 // The variable's value in the value stack (under a frame of its block) or
 // the static values; null where the plain instruction would have more to do
 // (grow the static values, a frame in the static values, a slot outside the
 // stack, an unknown block).
-exprValue* variableAt(FastRun& f, int32_t block, int32_t slot) {
+[[gnu::always_inline]] inline exprValue* variableAt(FastRun& f, int32_t block, int32_t slot) {
   programStore& st = f.store;
   if (block == 0 || block >= exprClassMemberBlock) {
     if (slot < 0 || static_cast<uint32_t>(slot) >= st.globalValues.count()) return nullptr;
     return st.globalValues.data() + slot;
   }
-  const exprFrame* frames = st.blockFrames.data();
-  for (uint32_t i = st.blockFrames.count(); i-- > 0;) {
-    const exprFrame& frame = frames[i];
-    if (frame.second != block) continue;
-    if (frame.third != 0) return nullptr;
-    const int64_t at = int64_t{slot} + frame.first;
-    if (at < 0 || at >= int64_t{st.valueStack.count()}) return nullptr;
-    return st.valueStack.data() + at;
+  FrameEntry& known = f.frames[block & 7];
+  if (known.block != block || known.version != f.frameVersion) {
+    const exprFrame* frames = st.blockFrames.data();
+    uint32_t i = st.blockFrames.count();
+    while (i-- > 0 && frames[i].second != block) {
+    }
+    if (i == UINT32_MAX || frames[i].third != 0) return nullptr;
+    known.block = block;
+    known.version = f.frameVersion;
+    known.base = frames[i].first;
   }
-  return nullptr;
+  const int64_t at = int64_t{slot} + known.base;
+  if (static_cast<uint64_t>(at) >= st.valueStack.count()) return nullptr;
+  return st.valueStack.data() + at;
 }
 
 // The variable a reading or storing instruction may use without the plain
 // instruction's attribute handling.
-exprValue* plainVariable(FastRun& f, int32_t block, int32_t slot) {
+[[gnu::always_inline]] inline exprValue* plainVariable(FastRun& f, int32_t block, int32_t slot) {
   return f.s.attributePath.count() == 0 ? variableAt(f, block, slot) : nullptr;
 }
 
 // The real-to-int rule of the element arithmetic.
-int32_t toInteger(double v) {
+[[gnu::always_inline]] inline int32_t toInteger(double v) {
   return v > -2147483649.0 && v < 2147483648.0 ? static_cast<int32_t>(v) : resultRealToInt(v);
 }
 
 // e op= b as the element arithmetic does it for the codes decoded here.
-void operate(double b, int32_t op, double& e) {
+[[gnu::always_inline]] inline void operate(double b, int32_t op, double& e) {
   switch (op) {
     case opMultiply: e = b * e; break;
     case opAdd: e = b + e; break;
@@ -124,7 +150,7 @@ void operate(double b, int32_t op, double& e) {
 // S op= b where S holds its number in place: an integer with an integer
 // stays one, a real takes either, an integer with a real becomes the real
 // (the operators' scalar rules).
-void combineNumber(exprValue& target, double b, bool integerOperand, int32_t op) {
+[[gnu::always_inline]] inline void combineNumber(exprValue& target, double b, bool integerOperand, int32_t op) {
   if (target.data.isReal()) {
     operate(b, op, target.data.realRef());
   } else if (integerOperand) {
@@ -139,7 +165,7 @@ void combineNumber(exprValue& target, double b, bool integerOperand, int32_t op)
 }
 
 template <class T>
-int32_t relationOf(int32_t code, T x, T y) {
+[[gnu::always_inline]] inline int32_t relationOf(int32_t code, T x, T y) {
   switch (code) {
     case 49: return x == y;
     case 50: return x != y;
@@ -157,7 +183,7 @@ struct Number {
   double real = 0;
 };
 
-Number numberIn(const exprValue& v) {
+[[gnu::always_inline]] inline Number numberIn(const exprValue& v) {
   Number n;
   n.integer = v.data.isInteger();
   if (n.integer) n.whole = v.data.integer();
@@ -165,7 +191,7 @@ Number numberIn(const exprValue& v) {
   return n;
 }
 
-Number constantIn(const FastOp& op) {
+[[gnu::always_inline]] inline Number constantIn(const FastOp& op) {
   Number n;
   n.integer = op.integerConstant;
   n.whole = op.integer;
@@ -175,7 +201,7 @@ Number constantIn(const FastOp& op) {
 
 // The comparison of two numbers held in place: integers as integers, reals
 // as reals, an integer and a real by number and never equal.
-int32_t relation(int32_t code, const Number& a, const Number& b) {
+[[gnu::always_inline]] inline int32_t relation(int32_t code, const Number& a, const Number& b) {
   if (a.integer != b.integer) {
     const double x = a.integer ? a.whole : a.real, y = b.integer ? b.whole : b.real;
     return code == 50 ? 1 : relationOf(code, x, y);
@@ -184,10 +210,31 @@ int32_t relation(int32_t code, const Number& a, const Number& b) {
   return relationOf(code, a.real, b.real);
 }
 
-void pushNumber(ccVarStack<exprValue>& stack, const Number& n) {
+// a op b by combineNumber's rules.
+[[gnu::always_inline]] inline Number combined(Number a, const Number& b, int32_t op) {
+  const double y = b.integer ? b.whole : b.real;
+  if (!a.integer) {
+    operate(y, op, a.real);
+  } else if (b.integer) {
+    double v = a.whole;
+    operate(y, op, v);
+    a.whole = toInteger(v);
+  } else {
+    a.real = a.whole;
+    a.integer = false;
+    operate(y, op, a.real);
+  }
+  return a;
+}
+
+[[gnu::always_inline]] inline void setNumber(exprValue& v, const Number& n) {
+  if (n.integer) v.data.setInteger(n.whole);
+  else v.data.setReal(n.real);
+}
+
+[[gnu::always_inline]] inline void pushNumber(ccVarStack<exprValue>& stack, const Number& n) {
   exprValue& slot = stack.pushSlot();
-  if (n.integer) slot.data.setInteger(n.whole);
-  else slot.data.setReal(n.real);
+  setNumber(slot, n);
   slot.attributes.release();
   slot.errorFlag = 0;
 }
@@ -214,44 +261,48 @@ int32_t pushConstant(FastRun& f, const FastOp& op) {
 }
 
 // An operator on the top two values.
+template <int32_t Op>
 int32_t arithmetic(FastRun& f, const FastOp& op) {
   const uint32_t n = f.stack.count();
   if (n < 2) return kBail;
   exprValue* top = f.stack.data() + n - 1;
   if (!isNumber(top[-1]) || !isNumber(top[0])) return kBail;
   const double b = numberOf(top[0]);
-  if (op.code == opDivide && std::fabs(b) < 1e-300) return kBail;
-  combineNumber(top[-1], b, top[0].data.isInteger(), op.code);
+  if (Op == opDivide && std::fabs(b) < 1e-300) return kBail;
+  combineNumber(top[-1], b, top[0].data.isInteger(), Op);
   f.stack.dropLast();
   return op.next;
 }
 
 // A constant loaded and an operator: the top value op= the constant.
+template <int32_t Op>
 int32_t arithmeticConstant(FastRun& f, const FastOp& op) {
   const uint32_t n = f.stack.count();
   if (n < 1 || !isNumber(f.stack.data()[n - 1])) return kBail;
-  combineNumber(f.stack.data()[n - 1], op.constant, op.integerConstant, op.code);
+  combineNumber(f.stack.data()[n - 1], op.constant, op.integerConstant, Op);
   return op.next;
 }
 
 // A variable loaded and an operator: the top value op= the variable.
+template <int32_t Op>
 int32_t arithmeticVariable(FastRun& f, const FastOp& op) {
   const uint32_t n = f.stack.count();
   const exprValue* v = plainVariable(f, op.block, op.slot);
   if (!v || !isNumber(*v) || n < 1 || !isNumber(f.stack.data()[n - 1])) return kBail;
   const double b = numberOf(*v);
-  if (op.code == opDivide && std::fabs(b) < 1e-300) return kBail;
-  combineNumber(f.stack.data()[n - 1], b, v->data.isInteger(), op.code);
+  if (Op == opDivide && std::fabs(b) < 1e-300) return kBail;
+  combineNumber(f.stack.data()[n - 1], b, v->data.isInteger(), Op);
   return op.next;
 }
 
 // A comparison of the top two values: S becomes the integer answer.
+template <int32_t Code>
 int32_t compare(FastRun& f, const FastOp& op) {
   const uint32_t n = f.stack.count();
   if (n < 2) return kBail;
   exprValue* top = f.stack.data() + n - 1;
   if (!isNumber(top[-1]) || !isNumber(top[0])) return kBail;
-  const int32_t answer = relation(op.code, numberIn(top[-1]), numberIn(top[0]));
+  const int32_t answer = relation(Code, numberIn(top[-1]), numberIn(top[0]));
   f.stack.dropLast();
   exprValue& v = f.stack.data()[n - 2];
   v.data.setInteger(answer);
@@ -262,18 +313,24 @@ int32_t compare(FastRun& f, const FastOp& op) {
 
 // A variable compared with a constant or a variable, and the jump when the
 // answer is 0: nothing reaches the stack.
+template <int32_t Code>
 int32_t compareJump(FastRun& f, const FastOp& op) {
   const exprValue* a = plainVariable(f, op.block, op.slot);
   if (!a || !isNumber(*a)) return kBail;
   int32_t answer = 0;
   if (op.block2 == 0 && op.slot2 < 0) {
-    answer = relation(op.code, numberIn(*a), constantIn(op));
+    answer = relation(Code, numberIn(*a), constantIn(op));
   } else {
     const exprValue* b = variableAt(f, op.block2, op.slot2);
     if (!b || !isNumber(*b)) return kBail;
-    answer = relation(op.code, numberIn(*a), numberIn(*b));
+    answer = relation(Code, numberIn(*a), numberIn(*b));
   }
-  return answer != 0 ? op.next : op.target;
+  if (answer != 0) {
+    if (op.hasNextPosition) passPosition(f, op.nextPosition);
+    return op.next;
+  }
+  if (op.hasJumpPosition) passPosition(f, op.jumpPosition);
+  return op.target;
 }
 
 int32_t jumpFalse(FastRun& f, const FastOp& op) {
@@ -286,11 +343,11 @@ int32_t jumpFalse(FastRun& f, const FastOp& op) {
 
 // Conversion 1 (integer) or 2 (real) of a number on top, where it needs no
 // rounding rule; false when it is not such.
-bool canConvert(const exprValue& v, int32_t code) {
+[[gnu::always_inline]] inline bool canConvert(const exprValue& v, int32_t code) {
   return code == 0 || (isNumber(v) && (code == 2 || v.data.isInteger()));
 }
 
-void convert(exprValue& v, int32_t code) {
+[[gnu::always_inline]] inline void convert(exprValue& v, int32_t code) {
   if (code == 2 && v.data.isInteger()) v.data.setReal(v.data.integer());
 }
 
@@ -311,9 +368,58 @@ int32_t storeDrop(FastRun& f, const FastOp& op) {
   if (v == &t || !isNumber(t) || t.attributes.useCount() > 1 || !canConvert(t, op.code)) return kBail;
   if (!isNumber(*v) && !v->data.isEmpty()) return kBail;
   convert(t, op.code);
-  *v = std::move(t);
+  if (t.attributes.isEmpty()) {
+    setNumber(*v, numberIn(t));
+    v->attributes.release();
+  } else {
+    *v = std::move(t);
+  }
   v->errorFlag = 0;
   f.stack.dropLast();
+  return op.next;
+}
+
+// y op c or y op z of scalar variables and a constant (block3 / slot3 y,
+// block2 / slot2 z or the constant); false when the plain instructions would
+// do more than that.
+template <int32_t Op>
+[[gnu::always_inline]] inline bool operation(FastRun& f, const FastOp& op, Number& answer) {
+  const exprValue* y = plainVariable(f, op.block3, op.slot3);
+  if (!y || !isNumber(*y) || y->hasAttributeTable()) return false;
+  Number b = constantIn(op);
+  if (op.block2 != 0 || op.slot2 >= 0) {
+    const exprValue* z = variableAt(f, op.block2, op.slot2);
+    if (!z || !isNumber(*z)) return false;
+    b = numberIn(*z);
+  }
+  if (Op == opDivide && std::fabs(b.integer ? b.whole : b.real) < 1e-300) return false;
+  answer = combined(numberIn(*y), b, Op);
+  return true;
+}
+
+// x = y op c or x = y op z, the value not kept: nothing reaches the stack.
+template <int32_t Op>
+int32_t assignOperation(FastRun& f, const FastOp& op) {
+  Number answer;
+  if (!operation<Op>(f, op, answer) || (op.conversion == 1 && !answer.integer)) return kBail;
+  exprValue* x = variableAt(f, op.block, op.slot);
+  if (!x || (!isNumber(*x) && !x->data.isEmpty())) return kBail;
+  if (op.conversion == 2 && answer.integer) {
+    answer.real = answer.whole;
+    answer.integer = false;
+  }
+  setNumber(*x, answer);
+  x->attributes.release();
+  x->errorFlag = 0;
+  return op.next;
+}
+
+// y op c or y op z pushed.
+template <int32_t Op>
+int32_t pushOperation(FastRun& f, const FastOp& op) {
+  Number answer;
+  if (!operation<Op>(f, op, answer)) return kBail;
+  pushNumber(f.stack, answer);
   return op.next;
 }
 
@@ -339,24 +445,31 @@ int32_t popValues(FastRun& f, const FastOp& op) {
 }
 
 int32_t segmentPush(FastRun& f, const FastOp& op) {
-  f.store.pushFrame();
-  f.store.setFrameBlock(op.code);
+  ++f.frameVersion;
+  f.store.blockFrames.push(exprFrame{static_cast<int32_t>(f.stack.count()), op.code, 0});
   return op.next;
 }
 
 int32_t blockPush(FastRun& f, const FastOp& op) {
   if (f.store.blockFrames.isEmpty()) return kBail;
+  ++f.frameVersion;
   f.store.setFrameBlock(op.code);
   return op.next;
 }
 
 int32_t blockPop(FastRun& f, const FastOp& op) {
-  if (f.store.blockFrames.isEmpty()) return kBail;
-  f.store.leaveFrame(true);
+  ccVarStack<exprFrame>& frames = f.store.blockFrames;
+  if (frames.isEmpty()) return kBail;
+  ++f.frameVersion;
+  const int32_t base = frames.data()[frames.count() - 1].first;
+  const uint32_t keep = base < 0 ? 0u : static_cast<uint32_t>(base);
+  while (f.stack.count() > keep) f.stack.dropLast();
+  frames.dropLast();
   return op.next;
 }
 
 int32_t frameOpen(FastRun& f, const FastOp& op) {
+  ++f.frameVersion;
   f.store.pushFrame();
   return op.next;
 }
@@ -364,6 +477,7 @@ int32_t frameOpen(FastRun& f, const FastOp& op) {
 // Code 1001 with n >= 0: the top n values become the first slots of the top frame.
 int32_t shiftBase(FastRun& f, const FastOp& op) {
   if (f.store.blockFrames.isEmpty() || f.stack.count() < static_cast<uint32_t>(op.code)) return kBail;
+  ++f.frameVersion;
   f.store.shiftFrameBase(op.code);
   return op.next;
 }
@@ -392,6 +506,7 @@ int32_t callReturn(FastRun& f, const FastOp&) {
   ccRefPtr<ccLookup<exprValue>> attributes = std::move(top.attributes);
   const uint8_t errorFlag = top.errorFlag;
   f.stack.dropLast();
+  ++f.frameVersion;
   f.store.leaveFrame(true);
   exprValue& result = f.stack.pushSlot();
   result.data = std::move(data);
@@ -399,6 +514,61 @@ int32_t callReturn(FastRun& f, const FastOp&) {
   result.errorFlag = errorFlag;
   return back;
 }
+
+// The entry of an element operator (opMultiply, opAdd, opDivide, opSubtract)
+// or of a comparison code (49 to 54).
+template <template <int32_t> class Entry>
+FastFn byOperator(int32_t op) {
+  switch (op) {
+    case opMultiply: return Entry<opMultiply>::fn;
+    case opAdd: return Entry<opAdd>::fn;
+    case opDivide: return Entry<opDivide>::fn;
+    case opSubtract: return Entry<opSubtract>::fn;
+    default: return nullptr;
+  }
+}
+
+template <template <int32_t> class Entry>
+FastFn byComparison(int32_t code) {
+  switch (code) {
+    case 49: return Entry<49>::fn;
+    case 50: return Entry<50>::fn;
+    case 51: return Entry<51>::fn;
+    case 52: return Entry<52>::fn;
+    case 53: return Entry<53>::fn;
+    case 54: return Entry<54>::fn;
+    default: return nullptr;
+  }
+}
+
+template <int32_t Op>
+struct Arithmetic {
+  static constexpr FastFn fn = arithmetic<Op>;
+};
+template <int32_t Op>
+struct ArithmeticConstant {
+  static constexpr FastFn fn = arithmeticConstant<Op>;
+};
+template <int32_t Op>
+struct ArithmeticVariable {
+  static constexpr FastFn fn = arithmeticVariable<Op>;
+};
+template <int32_t Op>
+struct AssignOperation {
+  static constexpr FastFn fn = assignOperation<Op>;
+};
+template <int32_t Op>
+struct PushOperation {
+  static constexpr FastFn fn = pushOperation<Op>;
+};
+template <int32_t Code>
+struct Compare {
+  static constexpr FastFn fn = compare<Code>;
+};
+template <int32_t Code>
+struct CompareJump {
+  static constexpr FastFn fn = compareJump<Code>;
+};
 
 // ---------------------------------------------------------------------------
 // Decoding
@@ -492,7 +662,7 @@ bool compareJumpAt(const exprRunnerBase& r, Reader reader, FastOp& out) {
   const exprInst* branch = reader.next();
   if (!branch || branch->code != exprCode::jumpFalse || branch->operand == kBail) return false;
   op.target = branch->operand;
-  out = reader.finish(compareJump, op);
+  out = reader.finish(byComparison<CompareJump>(op.code), op);
   return true;
 }
 
@@ -521,18 +691,48 @@ bool stepDropAt(const exprRunnerBase& r, Reader reader, FastOp& out) {
   return true;
 }
 
+// LDvar y, a constant or LDvar z, an operator: y op b.
+bool readOperation(const exprRunnerBase& r, Reader& reader, FastOp& op) {
+  if (!plainOperand(r, reader.next(), exprCode::loadVar, op.block3, op.slot3)) return false;
+  const exprInst* second = reader.next();
+  op.slot2 = -1;
+  if (!constantOf(r, second, op) && !plainOperand(r, second, exprCode::loadVar, op.block2, op.slot2)) return false;
+  if (second->code == exprCode::loadVar && op.block2 == 0 && op.slot2 < 0) return false;
+  op.code = operatorOf(reader.next());
+  return op.code >= 0;
+}
+
+bool assignOperationAt(const exprRunnerBase& r, Reader reader, FastOp& out) {
+  FastOp op;
+  if (!readOperation(r, reader, op)) return false;
+  const exprInst* in = reader.next();
+  if (in && in->code == exprCode::checkType) {
+    if (in->operand != 1 && in->operand != 2) return false;
+    op.conversion = in->operand;
+    in = reader.next();
+  }
+  if (!plainOperand(r, in, exprCode::storeVar, op.block, op.slot)) return false;
+  if (!isDropOne(reader.next(), reader)) return false;
+  out = reader.finish(byOperator<AssignOperation>(op.code), op);
+  return true;
+}
+
+bool pushOperationAt(const exprRunnerBase& r, Reader reader, FastOp& out) {
+  FastOp op;
+  if (!readOperation(r, reader, op)) return false;
+  out = reader.finish(byOperator<PushOperation>(op.code), op);
+  return true;
+}
+
 bool operandOperatorAt(const exprRunnerBase& r, Reader reader, FastOp& out) {
   FastOp op;
   const exprInst* in = reader.next();
-  FastFn fn = arithmeticConstant;
-  if (!constantOf(r, in, op)) {
-    if (!plainOperand(r, in, exprCode::loadVar, op.block, op.slot)) return false;
-    fn = arithmeticVariable;
-  }
+  const bool constant = constantOf(r, in, op);
+  if (!constant && !plainOperand(r, in, exprCode::loadVar, op.block, op.slot)) return false;
   op.code = operatorOf(reader.next());
   if (op.code < 0) return false;
-  if (fn == arithmeticConstant && op.code == opDivide && std::fabs(op.constant) < 1e-300) return false;
-  out = reader.finish(fn, op);
+  if (constant && op.code == opDivide && std::fabs(op.constant) < 1e-300) return false;
+  out = reader.finish(constant ? byOperator<ArithmeticConstant>(op.code) : byOperator<ArithmeticVariable>(op.code), op);
   return true;
 }
 
@@ -560,11 +760,9 @@ bool singleAt(const exprRunnerBase& r, Reader reader, FastOp& out) {
     case exprCode::jumpFalse: fn = operand != kBail ? jumpFalse : nullptr; op.target = operand; break;
     default:
       if (operatorOf(in) >= 0) {
-        fn = arithmetic;
-        op.code = operatorOf(in);
+        fn = byOperator<Arithmetic>(operatorOf(in));
       } else if (isComparison(in)) {
-        fn = compare;
-        op.code = in->code;
+        fn = byComparison<Compare>(in->code);
       }
       break;
   }
@@ -592,7 +790,8 @@ bool callAt(Reader reader, FastOp& out) {
 FastOp decodeAt(const exprRunnerBase& r, const exprInst* code, int32_t count, int32_t at) {
   const Reader reader{code, count, at};
   FastOp op;
-  if (callAt(reader, op) || compareJumpAt(r, reader, op) || storeDropAt(r, reader, op) ||
+  if (callAt(reader, op) || compareJumpAt(r, reader, op) || assignOperationAt(r, reader, op) || pushOperationAt(r, reader, op) ||
+      storeDropAt(r, reader, op) ||
       stepDropAt(r, reader, op) || operandOperatorAt(r, reader, op) || singleAt(r, reader, op))
     return op;
   // Markers before an instruction without an entry are passed here.
@@ -607,12 +806,54 @@ FastOp decodeAt(const exprRunnerBase& r, const exprInst* code, int32_t count, in
   return op;
 }
 
+// The entry at the address, when it is a plain jump (after markers).
+const FastOp* jumpAt(const std::vector<FastOp>& ops, int32_t at) {
+  if (at < 0 || static_cast<size_t>(at) >= ops.size() || ops[static_cast<size_t>(at)].fn != jump) return nullptr;
+  return &ops[static_cast<size_t>(at)];
+}
+
+// Goes on from address at, passing the jumps found there (a few at most,
+// a loop of jumps stays): the address reached and the last marker passed.
+int32_t passJumps(const std::vector<FastOp>& ops, int32_t at, uint32_t& position, bool& hasPosition) {
+  for (int hops = 0; hops < 4; ++hops) {
+    const FastOp* j = jumpAt(ops, at);
+    if (!j) break;
+    if (j->hasPosition) {
+      position = j->position;
+      hasPosition = true;
+    }
+    at = j->target;
+  }
+  return at;
+}
+
+// An entry that goes on from the address of a jump goes on from its target
+// instead (taking the jump's markers).
+void threadJumps(const std::vector<FastOp>& ops, FastOp& op) {
+  if (op.fn == bail || op.fn == call || op.fn == callReturn || op.fn == jumpFalse) return;
+  if (op.fn == jump) {
+    op.target = passJumps(ops, op.target, op.position, op.hasPosition);
+    return;
+  }
+  const bool branch = op.fn == CompareJump<49>::fn || op.fn == CompareJump<50>::fn || op.fn == CompareJump<51>::fn ||
+                      op.fn == CompareJump<52>::fn || op.fn == CompareJump<53>::fn || op.fn == CompareJump<54>::fn;
+  if (!branch) {
+    op.next = passJumps(ops, op.next, op.position, op.hasPosition);
+    return;
+  }
+  op.jumpPosition = op.nextPosition = op.position;
+  op.hasJumpPosition = op.hasNextPosition = op.hasPosition;
+  op.hasPosition = false;
+  op.next = passJumps(ops, op.next, op.nextPosition, op.hasNextPosition);
+}
+
 std::shared_ptr<exprFastCode> decode(const exprRunnerBase& r) {
   auto decoded = std::make_shared<exprFastCode>();
   const ccVarArray<exprInst>& code = r.store.codeArray;
   const auto count = static_cast<int32_t>(code.count());
   decoded->ops.reserve(code.count());
   for (int32_t at = 0; at < count; ++at) decoded->ops.push_back(decodeAt(r, code.data(), count, at));
+  for (FastOp& op : decoded->ops) threadJumps(decoded->ops, op);
   decoded->generation = r.store.codeGeneration;
   decoded->code = code.data();
   return decoded;
@@ -634,7 +875,7 @@ bool exprFastCycle(exprRunState& s) {
   const std::shared_ptr<exprFastCode> decoded = r.fastCode;
   const FastOp* ops = decoded->ops.data();
   const auto count = static_cast<uint32_t>(decoded->ops.size());
-  FastRun f{s, r.store, s.stack};
+  FastRun f{s, r.store, s.stack, 0, false, 1, {}};
   int32_t ip = s.ip;
   for (;;) {
     if (static_cast<uint32_t>(ip) < count) {
@@ -653,6 +894,7 @@ bool exprFastCycle(exprRunState& s) {
     s.ip = ip;
     if (!exprPlainStep(s) || !s.running) return true;
     ip = s.ip;
+    ++f.frameVersion;
     // The code changed under the run (a compile or a store taken over): the
     // plain loop runs the rest.
     if (r.fastCode != decoded || !isCurrent(*decoded, r.store)) break;
