@@ -107,6 +107,18 @@ inline exprValue& exprOwnValue(exprValue& v) {
 // passed over) is code with operand, and no reporter can see the stack in
 // between: then a value that it drops at once need not be built.
 bool exprNextDrops(const exprRunState& s, int32_t code, int32_t operand);
+// Comparison code 49 to 54 (== != < > <= >=) of two numbers: 1 or 0.
+template <class T>
+inline int32_t exprRelation(int32_t code, T x, T y) {
+  switch (code) {
+    case 49: return x == y;
+    case 50: return x != y;
+    case 51: return x < y;
+    case 52: return x > y;
+    case 53: return x <= y;
+    default: return x >= y;
+  }
+}
 // Raises "Empty stack" unless the stack holds at least n values.
 inline void exprNeedValues(const ccVarStack<exprValue>& stack, uint32_t n) {
   if (stack.count() < n) TR2L_RAISE("Empty stack");

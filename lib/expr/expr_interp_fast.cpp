@@ -21,6 +21,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "expr/expr_interp.h"
@@ -164,17 +165,6 @@ void passPosition(FastRun& f, uint32_t position) {
   }
 }
 
-template <class T>
-[[gnu::always_inline]] inline int32_t relationOf(int32_t code, T x, T y) {
-  switch (code) {
-    case 49: return x == y;
-    case 50: return x != y;
-    case 51: return x < y;
-    case 52: return x > y;
-    case 53: return x <= y;
-    default: return x >= y;
-  }
-}
 
 // A number held in place, or a constant.
 struct Number {
@@ -204,10 +194,10 @@ struct Number {
 [[gnu::always_inline]] inline int32_t relation(int32_t code, const Number& a, const Number& b) {
   if (a.integer != b.integer) {
     const double x = a.integer ? a.whole : a.real, y = b.integer ? b.whole : b.real;
-    return code == 50 ? 1 : relationOf(code, x, y);
+    return code == 50 ? 1 : exprRelation(code, x, y);
   }
-  if (a.integer) return relationOf(code, a.whole, b.whole);
-  return relationOf(code, a.real, b.real);
+  if (a.integer) return exprRelation(code, a.whole, b.whole);
+  return exprRelation(code, a.real, b.real);
 }
 
 // a op b by combineNumber's rules.
@@ -516,59 +506,30 @@ int32_t callReturn(FastRun& f, const FastOp&) {
 }
 
 // The entry of an element operator (opMultiply, opAdd, opDivide, opSubtract)
-// or of a comparison code (49 to 54).
-template <template <int32_t> class Entry>
-FastFn byOperator(int32_t op) {
+// or of a comparison code (49 to 54): entry(c) with c the code as a type.
+template <class Entry>
+FastFn byOperator(int32_t op, Entry entry) {
   switch (op) {
-    case opMultiply: return Entry<opMultiply>::fn;
-    case opAdd: return Entry<opAdd>::fn;
-    case opDivide: return Entry<opDivide>::fn;
-    case opSubtract: return Entry<opSubtract>::fn;
+    case opMultiply: return entry(std::integral_constant<int32_t, opMultiply>{});
+    case opAdd: return entry(std::integral_constant<int32_t, opAdd>{});
+    case opDivide: return entry(std::integral_constant<int32_t, opDivide>{});
+    case opSubtract: return entry(std::integral_constant<int32_t, opSubtract>{});
     default: return nullptr;
   }
 }
 
-template <template <int32_t> class Entry>
-FastFn byComparison(int32_t code) {
+template <class Entry>
+FastFn byComparison(int32_t code, Entry entry) {
   switch (code) {
-    case 49: return Entry<49>::fn;
-    case 50: return Entry<50>::fn;
-    case 51: return Entry<51>::fn;
-    case 52: return Entry<52>::fn;
-    case 53: return Entry<53>::fn;
-    case 54: return Entry<54>::fn;
+    case 49: return entry(std::integral_constant<int32_t, 49>{});
+    case 50: return entry(std::integral_constant<int32_t, 50>{});
+    case 51: return entry(std::integral_constant<int32_t, 51>{});
+    case 52: return entry(std::integral_constant<int32_t, 52>{});
+    case 53: return entry(std::integral_constant<int32_t, 53>{});
+    case 54: return entry(std::integral_constant<int32_t, 54>{});
     default: return nullptr;
   }
 }
-
-template <int32_t Op>
-struct Arithmetic {
-  static constexpr FastFn fn = arithmetic<Op>;
-};
-template <int32_t Op>
-struct ArithmeticConstant {
-  static constexpr FastFn fn = arithmeticConstant<Op>;
-};
-template <int32_t Op>
-struct ArithmeticVariable {
-  static constexpr FastFn fn = arithmeticVariable<Op>;
-};
-template <int32_t Op>
-struct AssignOperation {
-  static constexpr FastFn fn = assignOperation<Op>;
-};
-template <int32_t Op>
-struct PushOperation {
-  static constexpr FastFn fn = pushOperation<Op>;
-};
-template <int32_t Code>
-struct Compare {
-  static constexpr FastFn fn = compare<Code>;
-};
-template <int32_t Code>
-struct CompareJump {
-  static constexpr FastFn fn = compareJump<Code>;
-};
 
 // ---------------------------------------------------------------------------
 // Decoding
@@ -662,7 +623,7 @@ bool compareJumpAt(const exprRunnerBase& r, Reader reader, FastOp& out) {
   const exprInst* branch = reader.next();
   if (!branch || branch->code != exprCode::jumpFalse || branch->operand == kBail) return false;
   op.target = branch->operand;
-  out = reader.finish(byComparison<CompareJump>(op.code), op);
+  out = reader.finish(byComparison(op.code, [](auto c) -> FastFn { return compareJump<decltype(c)::value>; }), op);
   return true;
 }
 
@@ -713,14 +674,14 @@ bool assignOperationAt(const exprRunnerBase& r, Reader reader, FastOp& out) {
   }
   if (!plainOperand(r, in, exprCode::storeVar, op.block, op.slot)) return false;
   if (!isDropOne(reader.next(), reader)) return false;
-  out = reader.finish(byOperator<AssignOperation>(op.code), op);
+  out = reader.finish(byOperator(op.code, [](auto c) -> FastFn { return assignOperation<decltype(c)::value>; }), op);
   return true;
 }
 
 bool pushOperationAt(const exprRunnerBase& r, Reader reader, FastOp& out) {
   FastOp op;
   if (!readOperation(r, reader, op)) return false;
-  out = reader.finish(byOperator<PushOperation>(op.code), op);
+  out = reader.finish(byOperator(op.code, [](auto c) -> FastFn { return pushOperation<decltype(c)::value>; }), op);
   return true;
 }
 
@@ -732,7 +693,8 @@ bool operandOperatorAt(const exprRunnerBase& r, Reader reader, FastOp& out) {
   op.code = operatorOf(reader.next());
   if (op.code < 0) return false;
   if (constant && op.code == opDivide && std::fabs(op.constant) < 1e-300) return false;
-  out = reader.finish(constant ? byOperator<ArithmeticConstant>(op.code) : byOperator<ArithmeticVariable>(op.code), op);
+  out = reader.finish(constant ? byOperator(op.code, [](auto c) -> FastFn { return arithmeticConstant<decltype(c)::value>; })
+                                    : byOperator(op.code, [](auto c) -> FastFn { return arithmeticVariable<decltype(c)::value>; }), op);
   return true;
 }
 
@@ -760,9 +722,9 @@ bool singleAt(const exprRunnerBase& r, Reader reader, FastOp& out) {
     case exprCode::jumpFalse: fn = operand != kBail ? jumpFalse : nullptr; op.target = operand; break;
     default:
       if (operatorOf(in) >= 0) {
-        fn = byOperator<Arithmetic>(operatorOf(in));
+        fn = byOperator(operatorOf(in), [](auto c) -> FastFn { return arithmetic<decltype(c)::value>; });
       } else if (isComparison(in)) {
-        fn = byComparison<Compare>(in->code);
+        fn = byComparison(in->code, [](auto c) -> FastFn { return compare<decltype(c)::value>; });
       }
       break;
   }
@@ -835,8 +797,9 @@ void threadJumps(const std::vector<FastOp>& ops, FastOp& op) {
     op.target = passJumps(ops, op.target, op.position, op.hasPosition);
     return;
   }
-  const bool branch = op.fn == CompareJump<49>::fn || op.fn == CompareJump<50>::fn || op.fn == CompareJump<51>::fn ||
-                      op.fn == CompareJump<52>::fn || op.fn == CompareJump<53>::fn || op.fn == CompareJump<54>::fn;
+  bool branch = false;
+  for (int32_t code = 49; code <= 54; ++code)
+    branch = branch || op.fn == byComparison(code, [](auto c) -> FastFn { return compareJump<decltype(c)::value>; });
   if (!branch) {
     op.next = passJumps(ops, op.next, op.position, op.hasPosition);
     return;
@@ -866,26 +829,21 @@ bool isCurrent(const exprFastCode& decoded, const programStore& store) {
 
 }  // namespace
 
-bool exprFastCycle(exprRunState& s) {
+namespace {
+
+// The decoded loop from s.ip until the run ends, or until the code changes
+// under it (false: the plain loop runs the rest).
+bool runDecoded(exprRunState& s, FastRun& f, const std::shared_ptr<exprFastCode>& decoded) {
   exprRunnerBase& r = s.runner;
-  if (s.alternative || !s.unreported || !s.running || s.ip < 0 || !exprValueData::numbersInPlace || r.hasErrors() ||
-      exprRunnerBase::compilingRunner() == &r || r.store.codeArray.count() > uint32_t{INT32_MAX})
-    return false;
-  if (!r.fastCode || !isCurrent(*r.fastCode, r.store)) r.fastCode = decode(r);
-  const std::shared_ptr<exprFastCode> decoded = r.fastCode;
   const FastOp* ops = decoded->ops.data();
   const auto count = static_cast<uint32_t>(decoded->ops.size());
-  FastRun f{s, r.store, s.stack, 0, false, 1, {}};
   int32_t ip = s.ip;
   for (;;) {
     if (static_cast<uint32_t>(ip) < count) {
       const FastOp& op = ops[ip];
       const int32_t next = op.fn(f, op);
       if (next != kBail) {
-        if (op.hasPosition) {
-          f.position = op.position;
-          f.moved = true;
-        }
+        if (op.hasPosition) passPosition(f, op.position);
         ip = next;
         continue;
       }
@@ -895,9 +853,27 @@ bool exprFastCycle(exprRunState& s) {
     if (!exprPlainStep(s) || !s.running) return true;
     ip = s.ip;
     ++f.frameVersion;
-    // The code changed under the run (a compile or a store taken over): the
-    // plain loop runs the rest.
-    if (r.fastCode != decoded || !isCurrent(*decoded, r.store)) break;
+    // The code changed under the run (a compile or a store taken over).
+    if (r.fastCode != decoded || !isCurrent(*decoded, r.store)) return false;
+  }
+}
+
+}  // namespace
+
+bool exprFastCycle(exprRunState& s) {
+  exprRunnerBase& r = s.runner;
+  if (s.alternative || !s.unreported || !s.running || s.ip < 0 || !exprValueData::numbersInPlace || r.hasErrors() ||
+      exprRunnerBase::compilingRunner() == &r || r.store.codeArray.count() > uint32_t{INT32_MAX})
+    return false;
+  if (!r.fastCode || !isCurrent(*r.fastCode, r.store)) r.fastCode = decode(r);
+  const std::shared_ptr<exprFastCode> decoded = r.fastCode;
+  FastRun f{s, r.store, s.stack, 0, false, 1, {}};
+  try {
+    if (runDecoded(s, f, decoded)) return true;
+  } catch (...) {
+    // What the run reports of the failure names the last position passed.
+    flush(f);
+    throw;
   }
   while (exprPlainStep(s)) {
   }
