@@ -46,6 +46,12 @@ class ccStack : public A {
     *this->A::at(this->count_) = std::move(moved);
     ++this->count_;
   }
+  // Counts one more element and answers it: the slot past the top as it was
+  // left (room made first), for a caller that writes the whole value there.
+  T& pushSlot() {
+    if (this->count_ >= this->capacity_) this->A::expand(1);
+    return *this->A::at(this->count_++);
+  }
   // Removes the top element (its slot gets the default value of T, through
   // T's resetToDefault when it has one); nothing on an empty stack.
   void dropLast() {

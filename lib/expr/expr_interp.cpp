@@ -123,27 +123,35 @@ bool execute(exprRunState& s, const exprInst& in) {
   return exprInterpControl(s, in) || exprInterpOutput(s, in);
 }
 
-// The cycle; reporter is null when no instruction needs to be reported.
-void cycle(exprRunState& s, exprDebugger_Interface* reporter) {
+// One pass of the cycle; false when the run ends here.
+bool step(exprRunState& s, exprDebugger_Interface* reporter) {
   exprRunnerBase& r = s.runner;
-  while (s.running) {
-    const exprInst in = fetch(s, s.ip);
-    ++s.ip;
-    if (in.code == exprCode::marker) {
-      if (reachPosition(s, static_cast<uint32_t>(in.operand), reporter)) return;
-      continue;
-    }
-    if (reporter && reporter->instructionReached(s.ip, in)) return;
-    const Handler handler = handlerOf(in.code);
-    if (!(handler && handler(s, in)) && !execute(s, in)) r.evaluationError("Undef instruction");
-    if (r.hasErrors()) {
-      s.failed = true;
-      return;
-    }
+  const exprInst in = fetch(s, s.ip);
+  ++s.ip;
+  if (in.code == exprCode::marker) return !reachPosition(s, static_cast<uint32_t>(in.operand), reporter);
+  if (reporter && reporter->instructionReached(s.ip, in)) return false;
+  const Handler handler = handlerOf(in.code);
+  if (!(handler && handler(s, in)) && !execute(s, in)) r.evaluationError("Undef instruction");
+  if (r.hasErrors()) {
+    s.failed = true;
+    return false;
+  }
+  return true;
+}
+
+// The cycle; reporter is null when no instruction needs to be reported (the
+// decoded program then runs what it can).
+void cycle(exprRunState& s, exprDebugger_Interface* reporter) {
+  if (!reporter && exprFastCycle(s)) return;
+  while (s.running && step(s, reporter)) {
   }
 }
 
 }  // namespace
+
+bool exprPlainStep(exprRunState& s) { return s.running && step(s, nullptr); }
+
+void exprSetPosition(exprRunState& s, uint32_t position) { reachPosition(s, position, nullptr); }
 
 bool exprNextDrops(const exprRunState& s, int32_t code, int32_t operand) {
   if (!s.unreported || s.ip < 0) return false;

@@ -43,6 +43,17 @@ struct exprRunState {
   std::vector<std::pair<uint32_t, varAttr>> whereClauses;
 };
 
+// The run loop without a reporter over the program's decoded form
+// (expr_interp_fast.cpp): the frequent instructions and sequences run there,
+// every other instruction through exprPlainStep. False, with nothing run,
+// when the run can not use it.
+bool exprFastCycle(exprRunState& s);
+// One instruction at s.ip as the loop without a reporter runs it; false when
+// the run ends (expr_interp.cpp).
+bool exprPlainStep(exprRunState& s);
+// What passing a position marker does in a run without a reporter.
+void exprSetPosition(exprRunState& s, uint32_t position);
+
 // Codes 0, 2-10, 20, 23, 24, 60-76 (expr_interp_stack.cpp).
 bool exprInterpStack(exprRunState& s, const exprInst& in);
 // Codes 37, 40-54 (expr_interp_ops.cpp).
@@ -69,8 +80,10 @@ bool exprInterpCalls(exprRunState& s, const exprInst& in);
 // queried) (expr_interp_material.cpp).
 bool exprInterpMaterial(exprRunState& s, const exprInst& in);
 
-// The message of a call nesting too deep (script recursion without end).
+// The message of a call nesting too deep (script recursion without end),
+// reported by a call that finds more return addresses than the limit.
 extern const char* const exprCallDepthError;
+inline constexpr uint32_t exprMaxCallDepth = 512;
 
 // Pops the top value as a double / as an integer truncated toward zero.
 inline double exprPopNumber(ccVarStack<exprValue>& stack) {
@@ -94,6 +107,18 @@ inline exprValue& exprOwnValue(exprValue& v) {
 // passed over) is code with operand, and no reporter can see the stack in
 // between: then a value that it drops at once need not be built.
 bool exprNextDrops(const exprRunState& s, int32_t code, int32_t operand);
+// Comparison code 49 to 54 (== != < > <= >=) of two numbers: 1 or 0.
+template <class T>
+inline int32_t exprRelation(int32_t code, T x, T y) {
+  switch (code) {
+    case 49: return x == y;
+    case 50: return x != y;
+    case 51: return x < y;
+    case 52: return x > y;
+    case 53: return x <= y;
+    default: return x >= y;
+  }
+}
 // Raises "Empty stack" unless the stack holds at least n values.
 inline void exprNeedValues(const ccVarStack<exprValue>& stack, uint32_t n) {
   if (stack.count() < n) TR2L_RAISE("Empty stack");

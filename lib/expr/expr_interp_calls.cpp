@@ -3,7 +3,7 @@
 //
 // A script-function call keeps only the return address on the return stack;
 // arguments, locals and the result live on the value stack, addressed through
-// the block frames. A call that finds more than kMaxCallDepth addresses on the
+// the block frames. A call that finds more than exprMaxCallDepth addresses on the
 // return stack is reported (the run ends after it), so that a recursion
 // without end stops with a message instead of exhausting memory.
 #include <algorithm>
@@ -17,7 +17,6 @@ const char* const exprCallDepthError =
 
 namespace {
 
-constexpr uint32_t kMaxCallDepth = 512;
 constexpr int32_t kCodeArgMarker = 1013;
 
 
@@ -78,7 +77,7 @@ void pushCall(exprRunState& s, int32_t target) {
   r.callPositions.push(r.callPositions.isEmpty() ? 0 : r.callPositions.top());
   const int32_t n = s.pendingArguments;
   s.pendingArguments = 0;
-  if (s.returnStack.count() > kMaxCallDepth) r.runtimeError(exprCallDepthError);
+  if (s.returnStack.count() > exprMaxCallDepth) r.runtimeError(exprCallDepthError);
   s.returnStack.push(s.ip);
   s.ip = n > 0 ? defaultEntry(s, target, n) : target;
 }

@@ -135,18 +135,6 @@ void setInteger(exprValue& v, int32_t answer) {
   v = exprValue(answer);
 }
 
-// Comparison code 49 to 54 (== != < > <= >=) of two numbers.
-template <class T>
-int32_t relationOf(int32_t code, T x, T y) {
-  switch (code) {
-    case 49: return x == y;
-    case 50: return x != y;
-    case 51: return x < y;
-    case 52: return x > y;
-    case 53: return x <= y;
-    default: return x >= y;
-  }
-}
 
 // The comparison of two integer scalars or two double scalars read from
 // their elements directly: what the comparisons answer for such like values
@@ -158,21 +146,21 @@ bool scalarRelation(const exprValue& a, const exprValue& b, int32_t code, int32_
     double x = 0, y = 0;
     bool xInteger = false, yInteger = false;
     if (!scalarNumber(a, x, xInteger) || !scalarNumber(b, y, yInteger)) return false;
-    if (xInteger != yInteger) answer = code == 50 ? 1 : relationOf(code, x, y);  // unlike: by number, never equal
-    else if (xInteger) answer = relationOf(code, static_cast<int32_t>(x), static_cast<int32_t>(y));
-    else answer = relationOf(code, x, y);
+    if (xInteger != yInteger) answer = code == 50 ? 1 : exprRelation(code, x, y);  // unlike: by number, never equal
+    else if (xInteger) answer = exprRelation(code, static_cast<int32_t>(x), static_cast<int32_t>(y));
+    else answer = exprRelation(code, x, y);
     return true;
   }
   const btResult* p = a.result();
   const btResult* q = b.result();
   if (!p || !q || typeid(*p) != typeid(*q)) return false;
   if (typeid(*p) == typeid(btResItemSub<int32_t>)) {
-    answer = relationOf(code, static_cast<const btResItemSub<int32_t>*>(p)->value,
+    answer = exprRelation(code, static_cast<const btResItemSub<int32_t>*>(p)->value,
                         static_cast<const btResItemSub<int32_t>*>(q)->value);
     return true;
   }
   if (typeid(*p) == typeid(btResItemSub<double>)) {
-    answer = relationOf(code, static_cast<const btResItemSub<double>*>(p)->value,
+    answer = exprRelation(code, static_cast<const btResItemSub<double>*>(p)->value,
                         static_cast<const btResItemSub<double>*>(q)->value);
     return true;
   }

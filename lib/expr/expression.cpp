@@ -123,6 +123,7 @@ bool exprRunnerBase::compile(const char* script, bool scriptIsFile) {
   // Checked before anything is reset, so that the running compile is not disturbed.
   if (script && compilingRunner_) stdError_Raise("lib/expr/expression", 361, "Recursive expression!");
   resetForCompile();
+  fastCode.reset();
   if (!script) return true;
   if (scriptIsFile) addMainDirectory(script);
   {
@@ -139,6 +140,7 @@ bool exprRunnerBase::compile(const char* script, bool scriptIsFile) {
     }
   }
   finishProgram();
+  fastCode.reset();
   stringConstantIndex.clear();
   return !hasErrors();
 }

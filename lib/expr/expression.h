@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -39,6 +40,9 @@ struct exprParserEntries {
   void (*parseFile)(exprRunnerBase& runner, const char* path) = nullptr;
   void (*parseText)(exprRunnerBase& runner, const char* text) = nullptr;
 };
+
+// The run loop's decoded form of a compiled program (expr_interp_fast.cpp).
+struct exprFastCode;
 
 class exprRunnerBase_Constants {};
 
@@ -289,6 +293,9 @@ class exprRunnerBase : private exprRunnerBase_Constants,
   ccGenLookup<int32_t, ccRefOutput> numberedOutputs{32};
   int32_t nextOutputNumber = 1;
   ccRefOutput output;
+  // The decoded form of the program, made at the first run without a
+  // reporter after a compile (and again when the code changed).
+  std::shared_ptr<exprFastCode> fastCode;
 
  private:
   void resetForCompile();

@@ -19,7 +19,8 @@ programStore::programStore(const programStore& other)
       runner(other.runner),
       valueStack(other.valueStack),
       resetFlag(other.resetFlag),
-      codeArray(other.codeArray) {}
+      codeArray(other.codeArray),
+      codeGeneration(other.codeGeneration + 1) {}
 
 programStore& programStore::operator=(const programStore& other) {
   if (this == &other) return *this;
@@ -27,6 +28,7 @@ programStore& programStore::operator=(const programStore& other) {
   valueStack = other.valueStack;
   resetFlag = other.resetFlag;
   codeArray = other.codeArray;
+  ++codeGeneration;
   return *this;
 }
 

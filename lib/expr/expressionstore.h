@@ -81,6 +81,9 @@ class programStore {
   ccVarStack<exprValue> valueStack{2048};
   int32_t resetFlag = 1;
   ccVarArray<exprInst> codeArray;
+  // Changes whenever the store takes another's code (copy, assignment): the
+  // run loop's decoded form of the code is made again then.
+  uint32_t codeGeneration = 0;
 
  private:
   // address through resolve: every case.

@@ -1,8 +1,10 @@
 // Any bytes as a script, compiled and, when that succeeds, run: neither must
 // crash, hang or take runaway memory. The run's reporter ends it after 10^5
 // instructions, and a watchdog ends it after one second (for instructions
-// that take long by themselves). Messages go to an output that writes
-// nothing; the run's files and includes live in an empty work folder.
+// that take long by themselves). A script that ended by itself so is
+// compiled and run once more without a reporter, as the run loop's decoded
+// form runs it. Messages go to an output that writes nothing; the run's
+// files and includes live in an empty work folder.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -25,6 +27,10 @@ class CountingReporter : public exprDebugger_Reporter {
  protected:
   bool instructionHook(int32_t, const exprInst&) override { return ++executed_ > kInstructionLimit; }
 
+ public:
+  // Whether the run ended by itself: neither the limit nor the watchdog ended it.
+  bool endedByItself() const { return executed_ <= kInstructionLimit && !stopRequested(); }
+
  private:
   int64_t executed_ = 0;
 };
@@ -44,6 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     runner.execute(&reporter, 256, nullptr);
     slot.store(nullptr);
     reporter.endWatchdog();
+    // Compiled again: once-blocks and the like start over.
+    if (reporter.endedByItself() && runner.compile(text.c_str(), false)) runner.execute(nullptr, 256, nullptr);
   } catch (...) {
     // Internal failures are raised on to the caller after their report.
   }

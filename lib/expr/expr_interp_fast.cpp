@@ -1,0 +1,881 @@
+// The run loop of runs without a reporter, over a decoded form of the
+// program made once per compiled program.
+//
+// The decoded form has one entry per instruction address. The entry runs the
+// instruction at its address and, where one of the compiler's frequent
+// sequences starts there, the whole sequence: a variable compared with a
+// constant or variable and the conditional jump on the answer, a value stored
+// into a variable and dropped, a variable stepped and dropped, an operator
+// whose right operand is a constant or a variable. Its operands are decoded
+// once: the variable's block and slot, the constant's number, the jump
+// target. Position markers before and inside a sequence belong to its entry.
+//
+// An entry does all of its work or none: when the values are not what it
+// handles (a value holding a result, attributes, a variable not found, too
+// few values), it leaves everything as it was, the instruction at its address
+// runs as the plain loop runs it, and the decoded loop goes on from the
+// address that instruction leaves. Errors, messages and values are therefore
+// the plain loop's. Entries read no position: the last marker passed reaches
+// the runner before an instruction runs the plain way, before a call or a
+// return (which keep the call positions) and when the run ends.
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <type_traits>
+#include <vector>
+
+#include "expr/expr_interp.h"
+#include "result/elementtypes.h"
+
+namespace {
+
+struct FastRun;
+struct FastOp;
+// Answers the address to go on from, or kBail when the entry did nothing.
+using FastFn = int32_t (*)(FastRun&, const FastOp&);
+constexpr int32_t kBail = std::numeric_limits<int32_t>::min();
+
+struct FastOp {
+  FastFn fn = nullptr;
+  int32_t next = 0;    // the address after the entry's instructions
+  int32_t target = 0;  // the jump target
+  uint32_t position = 0;
+  bool hasPosition = false;
+  // A conditional jump passes the markers itself (the loop then sees none):
+  // its own when it jumps, those up to the address it goes on from when not.
+  uint32_t jumpPosition = 0, nextPosition = 0;
+  bool hasJumpPosition = false, hasNextPosition = false;
+  int32_t block = 0, slot = 0;    // the variable
+  int32_t block2 = 0, slot2 = 0;  // a variable operand (slot -1 of block 0: none)
+  int32_t block3 = 0, slot3 = 0;  // the variable an assignment reads
+  int32_t code = 0;               // operator, comparison, conversion or amount
+  int32_t conversion = 0;         // of an assignment: 0 none, 1 integer, 2 real
+  bool integerConstant = false;
+  double constant = 0;  // an integer constant as its double
+  int32_t integer = 0;  // the integer constant itself
+};
+
+// Where the frame of a block began when the frames last changed.
+struct FrameEntry {
+  int32_t block = -1;
+  uint64_t version = 0;
+  int64_t base = 0;
+};
+
+struct FastRun {
+  exprRunState& s;
+  programStore& store;
+  ccVarStack<exprValue>& stack;
+  uint32_t position = 0;
+  bool moved = false;  // a marker was passed that the runner has not seen
+  // Counts the changes of the block frames (every instruction run the plain
+  // way counts as one); the cache holds the frames found since the last.
+  uint64_t frameVersion = 1;
+  FrameEntry frames[8];
+};
+
+}  // namespace
+
+struct exprFastCode {
+  std::vector<FastOp> ops;
+  uint32_t generation = 0;
+  const exprInst* code = nullptr;
+};
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// What the entries share
+
+void flush(FastRun& f) {
+  if (!f.moved) return;
+  f.moved = false;
+  exprSetPosition(f.s, f.position);
+}
+
+void passPosition(FastRun& f, uint32_t position) {
+  f.position = position;
+  f.moved = true;
+}
+
+[[gnu::always_inline]] inline bool isNumber(const exprValue& v) { return v.data.isInteger() || v.data.isReal(); }
+[[gnu::always_inline]] inline double numberOf(const exprValue& v) { return v.data.isInteger() ? v.data.integer() : v.data.real(); }
+
+// The variable's value in the value stack (under a frame of its block) or
+// the static values; null where the plain instruction would have more to do
+// (grow the static values, a frame in the static values, a slot outside the
+// stack, an unknown block).
+[[gnu::always_inline]] inline exprValue* variableAt(FastRun& f, int32_t block, int32_t slot) {
+  programStore& st = f.store;
+  if (block == 0 || block >= exprClassMemberBlock) {
+    if (slot < 0 || static_cast<uint32_t>(slot) >= st.globalValues.count()) return nullptr;
+    return st.globalValues.data() + slot;
+  }
+  FrameEntry& known = f.frames[block & 7];
+  if (known.block != block || known.version != f.frameVersion) {
+    const exprFrame* frames = st.blockFrames.data();
+    uint32_t i = st.blockFrames.count();
+    while (i-- > 0 && frames[i].second != block) {
+    }
+    if (i == UINT32_MAX || frames[i].third != 0) return nullptr;
+    known.block = block;
+    known.version = f.frameVersion;
+    known.base = frames[i].first;
+  }
+  const int64_t at = int64_t{slot} + known.base;
+  if (static_cast<uint64_t>(at) >= st.valueStack.count()) return nullptr;
+  return st.valueStack.data() + at;
+}
+
+// The variable a reading or storing instruction may use without the plain
+// instruction's attribute handling.
+[[gnu::always_inline]] inline exprValue* plainVariable(FastRun& f, int32_t block, int32_t slot) {
+  return f.s.attributePath.count() == 0 ? variableAt(f, block, slot) : nullptr;
+}
+
+// The real-to-int rule of the element arithmetic.
+[[gnu::always_inline]] inline int32_t toInteger(double v) {
+  return v > -2147483649.0 && v < 2147483648.0 ? static_cast<int32_t>(v) : resultRealToInt(v);
+}
+
+// e op= b as the element arithmetic does it for the codes decoded here.
+[[gnu::always_inline]] inline void operate(double b, int32_t op, double& e) {
+  switch (op) {
+    case opMultiply: e = b * e; break;
+    case opAdd: e = b + e; break;
+    case opDivide: e = e / b; break;
+    default: e = e - b; break;
+  }
+}
+
+// S op= b where S holds its number in place: an integer with an integer
+// stays one, a real takes either, an integer with a real becomes the real
+// (the operators' scalar rules).
+[[gnu::always_inline]] inline void combineNumber(exprValue& target, double b, bool integerOperand, int32_t op) {
+  if (target.data.isReal()) {
+    operate(b, op, target.data.realRef());
+  } else if (integerOperand) {
+    double v = target.data.integer();
+    operate(b, op, v);
+    target.data.integerRef() = toInteger(v);
+  } else {
+    double x = target.data.integer();
+    operate(b, op, x);
+    target.data.setReal(x);
+  }
+}
+
+
+// A number held in place, or a constant.
+struct Number {
+  bool integer = false;
+  int32_t whole = 0;
+  double real = 0;
+};
+
+[[gnu::always_inline]] inline Number numberIn(const exprValue& v) {
+  Number n;
+  n.integer = v.data.isInteger();
+  if (n.integer) n.whole = v.data.integer();
+  else n.real = v.data.real();
+  return n;
+}
+
+[[gnu::always_inline]] inline Number constantIn(const FastOp& op) {
+  Number n;
+  n.integer = op.integerConstant;
+  n.whole = op.integer;
+  n.real = op.constant;
+  return n;
+}
+
+// The comparison of two numbers held in place: integers as integers, reals
+// as reals, an integer and a real by number and never equal.
+[[gnu::always_inline]] inline int32_t relation(int32_t code, const Number& a, const Number& b) {
+  if (a.integer != b.integer) {
+    const double x = a.integer ? a.whole : a.real, y = b.integer ? b.whole : b.real;
+    return code == 50 ? 1 : exprRelation(code, x, y);
+  }
+  if (a.integer) return exprRelation(code, a.whole, b.whole);
+  return exprRelation(code, a.real, b.real);
+}
+
+// a op b by combineNumber's rules.
+[[gnu::always_inline]] inline Number combined(Number a, const Number& b, int32_t op) {
+  const double y = b.integer ? b.whole : b.real;
+  if (!a.integer) {
+    operate(y, op, a.real);
+  } else if (b.integer) {
+    double v = a.whole;
+    operate(y, op, v);
+    a.whole = toInteger(v);
+  } else {
+    a.real = a.whole;
+    a.integer = false;
+    operate(y, op, a.real);
+  }
+  return a;
+}
+
+[[gnu::always_inline]] inline void setNumber(exprValue& v, const Number& n) {
+  if (n.integer) v.data.setInteger(n.whole);
+  else v.data.setReal(n.real);
+}
+
+[[gnu::always_inline]] inline void pushNumber(ccVarStack<exprValue>& stack, const Number& n) {
+  exprValue& slot = stack.pushSlot();
+  setNumber(slot, n);
+  slot.attributes.release();
+  slot.errorFlag = 0;
+}
+
+// ---------------------------------------------------------------------------
+// The entries
+
+int32_t bail(FastRun&, const FastOp&) { return kBail; }
+
+int32_t passMarkers(FastRun&, const FastOp& op) { return op.next; }
+
+int32_t jump(FastRun&, const FastOp& op) { return op.target; }
+
+int32_t pushVariable(FastRun& f, const FastOp& op) {
+  const exprValue* v = plainVariable(f, op.block, op.slot);
+  if (!v || !isNumber(*v) || v->hasAttributeTable()) return kBail;
+  pushNumber(f.stack, numberIn(*v));
+  return op.next;
+}
+
+int32_t pushConstant(FastRun& f, const FastOp& op) {
+  pushNumber(f.stack, constantIn(op));
+  return op.next;
+}
+
+// An operator on the top two values.
+template <int32_t Op>
+int32_t arithmetic(FastRun& f, const FastOp& op) {
+  const uint32_t n = f.stack.count();
+  if (n < 2) return kBail;
+  exprValue* top = f.stack.data() + n - 1;
+  if (!isNumber(top[-1]) || !isNumber(top[0])) return kBail;
+  const double b = numberOf(top[0]);
+  if (Op == opDivide && std::fabs(b) < 1e-300) return kBail;
+  combineNumber(top[-1], b, top[0].data.isInteger(), Op);
+  f.stack.dropLast();
+  return op.next;
+}
+
+// A constant loaded and an operator: the top value op= the constant.
+template <int32_t Op>
+int32_t arithmeticConstant(FastRun& f, const FastOp& op) {
+  const uint32_t n = f.stack.count();
+  if (n < 1 || !isNumber(f.stack.data()[n - 1])) return kBail;
+  combineNumber(f.stack.data()[n - 1], op.constant, op.integerConstant, Op);
+  return op.next;
+}
+
+// A variable loaded and an operator: the top value op= the variable.
+template <int32_t Op>
+int32_t arithmeticVariable(FastRun& f, const FastOp& op) {
+  const uint32_t n = f.stack.count();
+  const exprValue* v = plainVariable(f, op.block, op.slot);
+  if (!v || !isNumber(*v) || n < 1 || !isNumber(f.stack.data()[n - 1])) return kBail;
+  const double b = numberOf(*v);
+  if (Op == opDivide && std::fabs(b) < 1e-300) return kBail;
+  combineNumber(f.stack.data()[n - 1], b, v->data.isInteger(), Op);
+  return op.next;
+}
+
+// A comparison of the top two values: S becomes the integer answer.
+template <int32_t Code>
+int32_t compare(FastRun& f, const FastOp& op) {
+  const uint32_t n = f.stack.count();
+  if (n < 2) return kBail;
+  exprValue* top = f.stack.data() + n - 1;
+  if (!isNumber(top[-1]) || !isNumber(top[0])) return kBail;
+  const int32_t answer = relation(Code, numberIn(top[-1]), numberIn(top[0]));
+  f.stack.dropLast();
+  exprValue& v = f.stack.data()[n - 2];
+  v.data.setInteger(answer);
+  v.attributes.release();
+  v.errorFlag = 0;
+  return op.next;
+}
+
+// A variable compared with a constant or a variable, and the jump when the
+// answer is 0: nothing reaches the stack.
+template <int32_t Code>
+int32_t compareJump(FastRun& f, const FastOp& op) {
+  const exprValue* a = plainVariable(f, op.block, op.slot);
+  if (!a || !isNumber(*a)) return kBail;
+  int32_t answer = 0;
+  if (op.block2 == 0 && op.slot2 < 0) {
+    answer = relation(Code, numberIn(*a), constantIn(op));
+  } else {
+    const exprValue* b = variableAt(f, op.block2, op.slot2);
+    if (!b || !isNumber(*b)) return kBail;
+    answer = relation(Code, numberIn(*a), numberIn(*b));
+  }
+  if (answer != 0) {
+    if (op.hasNextPosition) passPosition(f, op.nextPosition);
+    return op.next;
+  }
+  if (op.hasJumpPosition) passPosition(f, op.jumpPosition);
+  return op.target;
+}
+
+int32_t jumpFalse(FastRun& f, const FastOp& op) {
+  const uint32_t n = f.stack.count();
+  if (n < 1 || !f.stack.data()[n - 1].data.isInteger()) return kBail;
+  const bool truth = f.stack.data()[n - 1].data.integer() != 0;
+  f.stack.dropLast();
+  return truth ? op.next : op.target;
+}
+
+// Conversion 1 (integer) or 2 (real) of a number on top, where it needs no
+// rounding rule; false when it is not such.
+[[gnu::always_inline]] inline bool canConvert(const exprValue& v, int32_t code) {
+  return code == 0 || (isNumber(v) && (code == 2 || v.data.isInteger()));
+}
+
+[[gnu::always_inline]] inline void convert(exprValue& v, int32_t code) {
+  if (code == 2 && v.data.isInteger()) v.data.setReal(v.data.integer());
+}
+
+int32_t convertTop(FastRun& f, const FastOp& op) {
+  const uint32_t n = f.stack.count();
+  if (n < 1 || !canConvert(f.stack.data()[n - 1], op.code)) return kBail;
+  convert(f.stack.data()[n - 1], op.code);
+  return op.next;
+}
+
+// The top value (converted first when code is 1 or 2) stored into a scalar
+// variable and dropped: the variable takes it over.
+int32_t storeDrop(FastRun& f, const FastOp& op) {
+  const uint32_t n = f.stack.count();
+  exprValue* v = plainVariable(f, op.block, op.slot);
+  if (!v || n < 1) return kBail;
+  exprValue& t = f.stack.data()[n - 1];
+  if (v == &t || !isNumber(t) || t.attributes.useCount() > 1 || !canConvert(t, op.code)) return kBail;
+  if (!isNumber(*v) && !v->data.isEmpty()) return kBail;
+  convert(t, op.code);
+  if (t.attributes.isEmpty()) {
+    setNumber(*v, numberIn(t));
+    v->attributes.release();
+  } else {
+    *v = std::move(t);
+  }
+  v->errorFlag = 0;
+  f.stack.dropLast();
+  return op.next;
+}
+
+// y op c or y op z of scalar variables and a constant (block3 / slot3 y,
+// block2 / slot2 z or the constant); false when the plain instructions would
+// do more than that.
+template <int32_t Op>
+[[gnu::always_inline]] inline bool operation(FastRun& f, const FastOp& op, Number& answer) {
+  const exprValue* y = plainVariable(f, op.block3, op.slot3);
+  if (!y || !isNumber(*y) || y->hasAttributeTable()) return false;
+  Number b = constantIn(op);
+  if (op.block2 != 0 || op.slot2 >= 0) {
+    const exprValue* z = variableAt(f, op.block2, op.slot2);
+    if (!z || !isNumber(*z)) return false;
+    b = numberIn(*z);
+  }
+  if (Op == opDivide && std::fabs(b.integer ? b.whole : b.real) < 1e-300) return false;
+  answer = combined(numberIn(*y), b, Op);
+  return true;
+}
+
+// x = y op c or x = y op z, the value not kept: nothing reaches the stack.
+template <int32_t Op>
+int32_t assignOperation(FastRun& f, const FastOp& op) {
+  Number answer;
+  if (!operation<Op>(f, op, answer) || (op.conversion == 1 && !answer.integer)) return kBail;
+  exprValue* x = variableAt(f, op.block, op.slot);
+  if (!x || (!isNumber(*x) && !x->data.isEmpty())) return kBail;
+  if (op.conversion == 2 && answer.integer) {
+    answer.real = answer.whole;
+    answer.integer = false;
+  }
+  setNumber(*x, answer);
+  x->attributes.release();
+  x->errorFlag = 0;
+  return op.next;
+}
+
+// y op c or y op z pushed.
+template <int32_t Op>
+int32_t pushOperation(FastRun& f, const FastOp& op) {
+  Number answer;
+  if (!operation<Op>(f, op, answer)) return kBail;
+  pushNumber(f.stack, answer);
+  return op.next;
+}
+
+// A scalar variable stepped by the amount, the value not kept.
+int32_t stepDrop(FastRun& f, const FastOp& op) {
+  exprValue* v = plainVariable(f, op.block, op.slot);
+  if (!v || !isNumber(*v)) return kBail;
+  const int32_t how = op.code > 0 ? opAdd : opSubtract;
+  if (v->data.isReal()) {
+    operate(1.0, how, v->data.realRef());
+  } else {
+    double x = v->data.integer();
+    operate(1.0, how, x);
+    v->data.integerRef() = toInteger(x);
+  }
+  return op.next;
+}
+
+int32_t popValues(FastRun& f, const FastOp& op) {
+  if (f.stack.count() < static_cast<uint32_t>(op.code)) return kBail;
+  for (int32_t i = 0; i < op.code; ++i) f.stack.dropLast();
+  return op.next;
+}
+
+int32_t segmentPush(FastRun& f, const FastOp& op) {
+  ++f.frameVersion;
+  f.store.blockFrames.push(exprFrame{static_cast<int32_t>(f.stack.count()), op.code, 0});
+  return op.next;
+}
+
+int32_t blockPush(FastRun& f, const FastOp& op) {
+  if (f.store.blockFrames.isEmpty()) return kBail;
+  ++f.frameVersion;
+  f.store.setFrameBlock(op.code);
+  return op.next;
+}
+
+int32_t blockPop(FastRun& f, const FastOp& op) {
+  ccVarStack<exprFrame>& frames = f.store.blockFrames;
+  if (frames.isEmpty()) return kBail;
+  ++f.frameVersion;
+  const int32_t base = frames.data()[frames.count() - 1].first;
+  const uint32_t keep = base < 0 ? 0u : static_cast<uint32_t>(base);
+  while (f.stack.count() > keep) f.stack.dropLast();
+  frames.dropLast();
+  return op.next;
+}
+
+int32_t frameOpen(FastRun& f, const FastOp& op) {
+  ++f.frameVersion;
+  f.store.pushFrame();
+  return op.next;
+}
+
+// Code 1001 with n >= 0: the top n values become the first slots of the top frame.
+int32_t shiftBase(FastRun& f, const FastOp& op) {
+  if (f.store.blockFrames.isEmpty() || f.stack.count() < static_cast<uint32_t>(op.code)) return kBail;
+  ++f.frameVersion;
+  f.store.shiftFrameBase(op.code);
+  return op.next;
+}
+
+int32_t call(FastRun& f, const FastOp& op) {
+  exprRunState& s = f.s;
+  if (s.pendingArguments != 0 || s.returnStack.count() > exprMaxCallDepth) return kBail;
+  flush(f);
+  ccVarStack<uint32_t>& positions = s.runner.callPositions;
+  positions.push(positions.isEmpty() ? 0 : positions.top());
+  s.returnStack.push(op.next);
+  return op.target;
+}
+
+// Code 1007: back to the caller with the top value as the result.
+int32_t callReturn(FastRun& f, const FastOp&) {
+  exprRunState& s = f.s;
+  if (s.returnStack.isEmpty() || s.returnStack.top() == kBail || f.stack.isEmpty() ||
+      f.store.blockFrames.isEmpty())
+    return kBail;
+  flush(f);
+  const int32_t back = s.returnStack.pop();
+  if (!s.runner.callPositions.isEmpty()) s.runner.callPositions.dropLast();
+  exprValue& top = f.stack.data()[f.stack.count() - 1];
+  exprValueData data = std::move(top.data);
+  ccRefPtr<ccLookup<exprValue>> attributes = std::move(top.attributes);
+  const uint8_t errorFlag = top.errorFlag;
+  f.stack.dropLast();
+  ++f.frameVersion;
+  f.store.leaveFrame(true);
+  exprValue& result = f.stack.pushSlot();
+  result.data = std::move(data);
+  result.attributes = std::move(attributes);
+  result.errorFlag = errorFlag;
+  return back;
+}
+
+// The entry of an element operator (opMultiply, opAdd, opDivide, opSubtract)
+// or of a comparison code (49 to 54): entry(c) with c the code as a type.
+template <class Entry>
+FastFn byOperator(int32_t op, Entry entry) {
+  switch (op) {
+    case opMultiply: return entry(std::integral_constant<int32_t, opMultiply>{});
+    case opAdd: return entry(std::integral_constant<int32_t, opAdd>{});
+    case opDivide: return entry(std::integral_constant<int32_t, opDivide>{});
+    case opSubtract: return entry(std::integral_constant<int32_t, opSubtract>{});
+    default: return nullptr;
+  }
+}
+
+template <class Entry>
+FastFn byComparison(int32_t code, Entry entry) {
+  switch (code) {
+    case 49: return entry(std::integral_constant<int32_t, 49>{});
+    case 50: return entry(std::integral_constant<int32_t, 50>{});
+    case 51: return entry(std::integral_constant<int32_t, 51>{});
+    case 52: return entry(std::integral_constant<int32_t, 52>{});
+    case 53: return entry(std::integral_constant<int32_t, 53>{});
+    case 54: return entry(std::integral_constant<int32_t, 54>{});
+    default: return nullptr;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Decoding
+
+// Reads the instructions from an address on, passing the markers (the last
+// one's position kept).
+struct Reader {
+  const exprInst* code;
+  int32_t count;
+  int32_t at;
+  uint32_t position = 0;
+  bool hasPosition = false;
+  int32_t markers = 0;  // markers passed before the last instruction read
+
+  const exprInst* next() {
+    markers = 0;
+    while (at < count && code[at].code == exprCode::marker) {
+      position = static_cast<uint32_t>(code[at].operand);
+      hasPosition = true;
+      ++markers;
+      ++at;
+    }
+    return at < count ? &code[at++] : nullptr;
+  }
+  // The entry covers what was read.
+  FastOp finish(FastFn fn, FastOp op) const {
+    op.fn = fn;
+    op.next = at;
+    op.position = position;
+    op.hasPosition = hasPosition;
+    return op;
+  }
+};
+
+// The (block, slot) of a variable instruction without indexes.
+bool plainOperand(const exprRunnerBase& r, const exprInst* in, int32_t code, int32_t& block, int32_t& slot) {
+  if (!in || in->code != code || in->operand <= 0 || static_cast<uint32_t>(in->operand) > r.operandTable.count())
+    return false;
+  const exprRunnerBase::Triple t = r.operandTriple(in->operand);
+  if (t.third > 0) return false;
+  block = t.first;
+  slot = t.second;
+  return true;
+}
+
+bool constantOf(const exprRunnerBase& r, const exprInst* in, FastOp& op) {
+  if (!in) return false;
+  if (in->code == exprCode::loadInt) {
+    op.integerConstant = true;
+    op.integer = in->operand;
+    op.constant = in->operand;
+    return true;
+  }
+  if (in->code != exprCode::loadDouble || in->operand < 0 ||
+      static_cast<uint32_t>(in->operand) >= r.doubleConstants.count())
+    return false;
+  op.integerConstant = false;
+  op.constant = r.doubleConstants.data()[in->operand];
+  return true;
+}
+
+// The element operator of an arithmetic code, -1 for others.
+int32_t operatorOf(const exprInst* in) {
+  if (!in) return -1;
+  switch (in->code) {
+    case 37:
+    case exprCode::add: return opAdd;
+    case exprCode::subtract: return opSubtract;
+    case exprCode::multiply: return opMultiply;
+    case exprCode::divide: return opDivide;
+    default: return -1;
+  }
+}
+
+bool isComparison(const exprInst* in) { return in && in->code >= 49 && in->code <= 54; }
+
+bool isDropOne(const exprInst* in, const Reader& reader) {
+  return in && in->code == exprCode::pop && in->operand == 1 && reader.markers <= 1;
+}
+
+bool compareJumpAt(const exprRunnerBase& r, Reader reader, FastOp& out) {
+  FastOp op;
+  if (!plainOperand(r, reader.next(), exprCode::loadVar, op.block, op.slot)) return false;
+  const exprInst* second = reader.next();
+  op.slot2 = -1;
+  if (!constantOf(r, second, op) && !plainOperand(r, second, exprCode::loadVar, op.block2, op.slot2)) return false;
+  if (second->code == exprCode::loadVar && op.block2 == 0 && op.slot2 < 0) return false;
+  const exprInst* comparison = reader.next();
+  if (!isComparison(comparison)) return false;
+  op.code = comparison->code;
+  const exprInst* branch = reader.next();
+  if (!branch || branch->code != exprCode::jumpFalse || branch->operand == kBail) return false;
+  op.target = branch->operand;
+  out = reader.finish(byComparison(op.code, [](auto c) -> FastFn { return compareJump<decltype(c)::value>; }), op);
+  return true;
+}
+
+bool storeDropAt(const exprRunnerBase& r, Reader reader, FastOp& out) {
+  FastOp op;
+  const exprInst* in = reader.next();
+  if (in && in->code == exprCode::checkType) {
+    if (in->operand != 1 && in->operand != 2) return false;
+    op.code = in->operand;
+    in = reader.next();
+  }
+  if (!plainOperand(r, in, exprCode::storeVar, op.block, op.slot)) return false;
+  if (!isDropOne(reader.next(), reader)) return false;
+  out = reader.finish(storeDrop, op);
+  return true;
+}
+
+bool stepDropAt(const exprRunnerBase& r, Reader reader, FastOp& out) {
+  FastOp op;
+  const exprInst* in = reader.next();
+  if (!in || in->code < exprCode::postIncrement || in->code > exprCode::preDecrement) return false;
+  op.code = in->code == exprCode::postIncrement || in->code == exprCode::preIncrement ? 1 : -1;
+  if (!plainOperand(r, in, in->code, op.block, op.slot)) return false;
+  if (!isDropOne(reader.next(), reader)) return false;
+  out = reader.finish(stepDrop, op);
+  return true;
+}
+
+// LDvar y, a constant or LDvar z, an operator: y op b.
+bool readOperation(const exprRunnerBase& r, Reader& reader, FastOp& op) {
+  if (!plainOperand(r, reader.next(), exprCode::loadVar, op.block3, op.slot3)) return false;
+  const exprInst* second = reader.next();
+  op.slot2 = -1;
+  if (!constantOf(r, second, op) && !plainOperand(r, second, exprCode::loadVar, op.block2, op.slot2)) return false;
+  if (second->code == exprCode::loadVar && op.block2 == 0 && op.slot2 < 0) return false;
+  op.code = operatorOf(reader.next());
+  return op.code >= 0;
+}
+
+bool assignOperationAt(const exprRunnerBase& r, Reader reader, FastOp& out) {
+  FastOp op;
+  if (!readOperation(r, reader, op)) return false;
+  const exprInst* in = reader.next();
+  if (in && in->code == exprCode::checkType) {
+    if (in->operand != 1 && in->operand != 2) return false;
+    op.conversion = in->operand;
+    in = reader.next();
+  }
+  if (!plainOperand(r, in, exprCode::storeVar, op.block, op.slot)) return false;
+  if (!isDropOne(reader.next(), reader)) return false;
+  out = reader.finish(byOperator(op.code, [](auto c) -> FastFn { return assignOperation<decltype(c)::value>; }), op);
+  return true;
+}
+
+bool pushOperationAt(const exprRunnerBase& r, Reader reader, FastOp& out) {
+  FastOp op;
+  if (!readOperation(r, reader, op)) return false;
+  out = reader.finish(byOperator(op.code, [](auto c) -> FastFn { return pushOperation<decltype(c)::value>; }), op);
+  return true;
+}
+
+bool operandOperatorAt(const exprRunnerBase& r, Reader reader, FastOp& out) {
+  FastOp op;
+  const exprInst* in = reader.next();
+  const bool constant = constantOf(r, in, op);
+  if (!constant && !plainOperand(r, in, exprCode::loadVar, op.block, op.slot)) return false;
+  op.code = operatorOf(reader.next());
+  if (op.code < 0) return false;
+  if (constant && op.code == opDivide && std::fabs(op.constant) < 1e-300) return false;
+  out = reader.finish(constant ? byOperator(op.code, [](auto c) -> FastFn { return arithmeticConstant<decltype(c)::value>; })
+                                    : byOperator(op.code, [](auto c) -> FastFn { return arithmeticVariable<decltype(c)::value>; }), op);
+  return true;
+}
+
+// The entry of one instruction.
+bool singleAt(const exprRunnerBase& r, Reader reader, FastOp& out) {
+  FastOp op;
+  const exprInst* in = reader.next();
+  if (!in) return false;
+  FastFn fn = nullptr;
+  const int32_t operand = in->operand;
+  switch (in->code) {
+    case exprCode::nop:
+    case 1013: fn = passMarkers; break;
+    case exprCode::pop: fn = operand > 0 ? popValues : passMarkers; op.code = operand; break;
+    case exprCode::loadInt:
+    case exprCode::loadDouble: fn = constantOf(r, in, op) ? pushConstant : nullptr; break;
+    case exprCode::loadVar: fn = plainOperand(r, in, in->code, op.block, op.slot) ? pushVariable : nullptr; break;
+    case exprCode::checkType: fn = operand == 1 || operand == 2 ? convertTop : nullptr; op.code = operand; break;
+    case exprCode::blockPush: fn = blockPush; op.code = operand; break;
+    case exprCode::segmentPush: fn = segmentPush; op.code = operand; break;
+    case exprCode::blockPop: fn = blockPop; break;
+    case exprCode::argEnd: fn = frameOpen; break;
+    case exprCode::stackDrop: fn = operand >= 0 ? shiftBase : nullptr; op.code = operand; break;
+    case exprCode::jump: fn = operand != kBail ? jump : nullptr; op.target = operand; break;
+    case exprCode::jumpFalse: fn = operand != kBail ? jumpFalse : nullptr; op.target = operand; break;
+    default:
+      if (operatorOf(in) >= 0) {
+        fn = byOperator(operatorOf(in), [](auto c) -> FastFn { return arithmetic<decltype(c)::value>; });
+      } else if (isComparison(in)) {
+        fn = byComparison(in->code, [](auto c) -> FastFn { return compare<decltype(c)::value>; });
+      }
+      break;
+  }
+  if (!fn) return false;
+  out = reader.finish(fn, op);
+  return true;
+}
+
+// Calls and returns keep the call positions: they take no markers, so that
+// the position before them has reached the runner when they run.
+bool callAt(Reader reader, FastOp& out) {
+  const exprInst* in = reader.next();
+  if (!in || reader.markers > 0) return false;
+  FastOp op;
+  if (in->code == exprCode::call && in->operand != kBail) {
+    op.target = in->operand;
+    out = reader.finish(call, op);
+    return true;
+  }
+  if (in->code != exprCode::ret) return false;
+  out = reader.finish(callReturn, op);
+  return true;
+}
+
+FastOp decodeAt(const exprRunnerBase& r, const exprInst* code, int32_t count, int32_t at) {
+  const Reader reader{code, count, at};
+  FastOp op;
+  if (callAt(reader, op) || compareJumpAt(r, reader, op) || assignOperationAt(r, reader, op) || pushOperationAt(r, reader, op) ||
+      storeDropAt(r, reader, op) ||
+      stepDropAt(r, reader, op) || operandOperatorAt(r, reader, op) || singleAt(r, reader, op))
+    return op;
+  // Markers before an instruction without an entry are passed here.
+  Reader markers = reader;
+  while (markers.at < count && code[markers.at].code == exprCode::marker) {
+    markers.position = static_cast<uint32_t>(code[markers.at].operand);
+    markers.hasPosition = true;
+    ++markers.at;
+  }
+  if (markers.at > at) return markers.finish(passMarkers, op);
+  op.fn = bail;
+  return op;
+}
+
+// The entry at the address, when it is a plain jump (after markers).
+const FastOp* jumpAt(const std::vector<FastOp>& ops, int32_t at) {
+  if (at < 0 || static_cast<size_t>(at) >= ops.size() || ops[static_cast<size_t>(at)].fn != jump) return nullptr;
+  return &ops[static_cast<size_t>(at)];
+}
+
+// Goes on from address at, passing the jumps found there (a few at most,
+// a loop of jumps stays): the address reached and the last marker passed.
+int32_t passJumps(const std::vector<FastOp>& ops, int32_t at, uint32_t& position, bool& hasPosition) {
+  for (int hops = 0; hops < 4; ++hops) {
+    const FastOp* j = jumpAt(ops, at);
+    if (!j) break;
+    if (j->hasPosition) {
+      position = j->position;
+      hasPosition = true;
+    }
+    at = j->target;
+  }
+  return at;
+}
+
+// An entry that goes on from the address of a jump goes on from its target
+// instead (taking the jump's markers).
+void threadJumps(const std::vector<FastOp>& ops, FastOp& op) {
+  if (op.fn == bail || op.fn == call || op.fn == callReturn || op.fn == jumpFalse) return;
+  if (op.fn == jump) {
+    op.target = passJumps(ops, op.target, op.position, op.hasPosition);
+    return;
+  }
+  bool branch = false;
+  for (int32_t code = 49; code <= 54; ++code)
+    branch = branch || op.fn == byComparison(code, [](auto c) -> FastFn { return compareJump<decltype(c)::value>; });
+  if (!branch) {
+    op.next = passJumps(ops, op.next, op.position, op.hasPosition);
+    return;
+  }
+  op.jumpPosition = op.nextPosition = op.position;
+  op.hasJumpPosition = op.hasNextPosition = op.hasPosition;
+  op.hasPosition = false;
+  op.next = passJumps(ops, op.next, op.nextPosition, op.hasNextPosition);
+}
+
+std::shared_ptr<exprFastCode> decode(const exprRunnerBase& r) {
+  auto decoded = std::make_shared<exprFastCode>();
+  const ccVarArray<exprInst>& code = r.store.codeArray;
+  const auto count = static_cast<int32_t>(code.count());
+  decoded->ops.reserve(code.count());
+  for (int32_t at = 0; at < count; ++at) decoded->ops.push_back(decodeAt(r, code.data(), count, at));
+  for (FastOp& op : decoded->ops) threadJumps(decoded->ops, op);
+  decoded->generation = r.store.codeGeneration;
+  decoded->code = code.data();
+  return decoded;
+}
+
+bool isCurrent(const exprFastCode& decoded, const programStore& store) {
+  return decoded.generation == store.codeGeneration && decoded.code == store.codeArray.data() &&
+         decoded.ops.size() == store.codeArray.count();
+}
+
+}  // namespace
+
+namespace {
+
+// The decoded loop from s.ip until the run ends, or until the code changes
+// under it (false: the plain loop runs the rest).
+bool runDecoded(exprRunState& s, FastRun& f, const std::shared_ptr<exprFastCode>& decoded) {
+  exprRunnerBase& r = s.runner;
+  const FastOp* ops = decoded->ops.data();
+  const auto count = static_cast<uint32_t>(decoded->ops.size());
+  int32_t ip = s.ip;
+  for (;;) {
+    if (static_cast<uint32_t>(ip) < count) {
+      const FastOp& op = ops[ip];
+      const int32_t next = op.fn(f, op);
+      if (next != kBail) {
+        if (op.hasPosition) passPosition(f, op.position);
+        ip = next;
+        continue;
+      }
+    }
+    flush(f);
+    s.ip = ip;
+    if (!exprPlainStep(s) || !s.running) return true;
+    ip = s.ip;
+    ++f.frameVersion;
+    // The code changed under the run (a compile or a store taken over).
+    if (r.fastCode != decoded || !isCurrent(*decoded, r.store)) return false;
+  }
+}
+
+}  // namespace
+
+bool exprFastCycle(exprRunState& s) {
+  exprRunnerBase& r = s.runner;
+  if (s.alternative || !s.unreported || !s.running || s.ip < 0 || !exprValueData::numbersInPlace || r.hasErrors() ||
+      exprRunnerBase::compilingRunner() == &r || r.store.codeArray.count() > uint32_t{INT32_MAX})
+    return false;
+  if (!r.fastCode || !isCurrent(*r.fastCode, r.store)) r.fastCode = decode(r);
+  const std::shared_ptr<exprFastCode> decoded = r.fastCode;
+  FastRun f{s, r.store, s.stack, 0, false, 1, {}};
+  try {
+    if (runDecoded(s, f, decoded)) return true;
+  } catch (...) {
+    // What the run reports of the failure names the last position passed.
+    flush(f);
+    throw;
+  }
+  while (exprPlainStep(s)) {
+  }
+  return true;
+}
