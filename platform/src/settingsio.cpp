@@ -8,14 +8,6 @@
 
 namespace lom {
 
-int32_t RoundHalfAway(double value) {
-  if (std::isnan(value)) return 0;
-  double r = value >= 0 ? std::trunc(value + 0.5) : std::trunc(value - 0.5);
-  if (r >= static_cast<double>(INT32_MAX)) return INT32_MAX;
-  if (r <= static_cast<double>(INT32_MIN)) return INT32_MIN;
-  return static_cast<int32_t>(r);
-}
-
 std::string MicronText(int32_t units) {
   if (units == 0) return "0";
   if (units >= -999 && units <= 999) return CFormat("%.3f", units * 0.001);

@@ -3,6 +3,8 @@
 // in database units (1 unit = 1 nm) and stored as micrometre text.
 #pragma once
 
+#include <climits>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -11,8 +13,15 @@
 
 namespace lom {
 
-// Rounds half away from zero into the 32-bit range (values beyond it saturate).
-int32_t RoundHalfAway(double value);
+// Rounds half away from zero into the 32-bit range (values beyond it saturate;
+// NaN gives 0). Inline: loops over many points round with it.
+inline int32_t RoundHalfAway(double value) {
+  if (std::isnan(value)) return 0;
+  const double r = value >= 0 ? std::trunc(value + 0.5) : std::trunc(value - 0.5);
+  if (r >= static_cast<double>(INT32_MAX)) return INT32_MAX;
+  if (r <= static_cast<double>(INT32_MIN)) return INT32_MIN;
+  return static_cast<int32_t>(r);
+}
 
 // Database units as micrometre text: -999..999 with three decimals ("0.005",
 // "-0.020", "0" for 0); larger values with trailing zeros of the fraction cut
