@@ -11,6 +11,7 @@
 #include "database/record_views.h"
 #include "database/symbol.h"
 #include "database/undo_list.h"
+#include "platform/settingsio.h"
 #include "record_convert.h"
 
 namespace lom {
@@ -19,8 +20,8 @@ namespace {
 struct Scale {
   double cx, cy, sx, sy;
 
-  int32_t X(int32_t v) const { return ClampCoordinate(dtoi(cx + (v - cx) * sx)); }
-  int32_t Y(int32_t v) const { return ClampCoordinate(dtoi(cy + (v - cy) * sy)); }
+  int32_t X(int32_t v) const { return ClampCoordinate(RoundHalfAway(cx + (v - cx) * sx)); }
+  int32_t Y(int32_t v) const { return ClampCoordinate(RoundHalfAway(cy + (v - cy) * sy)); }
   bool Uniform() const { return std::fabs(sx) == std::fabs(sy); }
   bool Mirrors() const { return sx != sy; }
   void Point(int32_t& x, int32_t& y) const { x = X(x), y = Y(y); }
@@ -114,6 +115,37 @@ ObjectRecord* SymbolEdits::ScaleMembers(ObjectRecord* owner, int32_t count, doub
     at = IndexOf(m) + RecordLength(m);
   }
   return words_ + index;
+}
+
+// Whether the records that ScaleMembers and RotateMembers would walk are all polygons.
+bool SymbolEdits::MembersArePolygons(const ObjectRecord* owner, int32_t count) const {
+  const ObjectRecord* m = owner + RecordLength(owner);
+  for (int32_t k = 0; k < count && !IsEndOfBuffer(m) && IsMember(m); ++k, m += RecordLength(m))
+    if (RecordType(m) != ObjectType::Polygon) return false;
+  return true;
+}
+
+// Without undo entries to record, a polygon member's points are scaled and
+// turned one after the other and its box measured once: the words that the
+// member-by-member scale and turn leave.
+ObjectRecord* SymbolEdits::ScaleAndTurnMembers(ObjectRecord* owner, int32_t count, double cx, double cy,
+                                               double factor, double angle) {
+  const bool direct = !undo_->Recording() && IsOwner(owner) && MembersArePolygons(owner, count);
+  if (!direct) {
+    if (factor != 1) owner = ScaleMembers(owner, count, cx, cy, factor, factor);
+    return angle != 0 ? RotateObject(owner, cx, cy, angle) : owner;
+  }
+  if (angle != 0) TransformWords(owner, cx, cy, angle);
+  const Scale s{cx, cy, factor, factor};
+  ObjectRecord* m = owner + RecordLength(owner);
+  for (int32_t k = 0; k < count && !IsEndOfBuffer(m) && IsMember(m); ++k, m += RecordLength(m)) {
+    const int n = PolygonPointCount(m);
+    int32_t* p = PolygonPoints(m);
+    if (factor != 1) s.Points(p, n);
+    if (angle != 0) TurnPoints(p, n, cx, cy, angle);
+    UpdatePolygonBounds(m);
+  }
+  return owner;
 }
 
 // The words of one record (not its members); the record's new address.

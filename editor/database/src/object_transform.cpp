@@ -2,6 +2,7 @@
 // function records the record's old words before it changes them; an owner
 // that is not itself a member takes its member records along (a member owner
 // leaves them to its own owner's walk).
+#include <climits>
 #include <cmath>
 #include <numbers>
 #include <utility>
@@ -10,6 +11,7 @@
 #include "database/record_views.h"
 #include "database/symbol.h"
 #include "database/undo_list.h"
+#include "platform/settingsio.h"
 #include "record_convert.h"
 
 namespace lom {
@@ -80,17 +82,26 @@ int32_t TurnedAngle(int32_t angle, double degrees) {
 
 bool IsQuarterTurn(double angle) { return std::fmod(angle, 90.0) == 0; }
 
-void SymbolEdits::RotatePoint(int32_t& x, int32_t& y, double cx, double cy, double angle) {
+namespace {
+
+// A quarter turn given by its sine and cosine (0 or +-1): exact.
+inline void TurnQuarter(int32_t& x, int32_t& y, double cx, double cy, double s, double c) {
   const double dx = x - cx, dy = y - cy;
-  double nx, ny;
+  x = ClampCoordinate(RoundHalfAway(cx + (dx * c - dy * s)));
+  y = ClampCoordinate(RoundHalfAway(cy + (dx * s + dy * c)));
+}
+
+}  // namespace
+
+void SymbolEdits::RotatePoint(int32_t& x, int32_t& y, double cx, double cy, double angle) {
   if (IsQuarterTurn(angle)) {
     double s, c;
     SinCosDegrees(angle, s, c);
-    nx = dx * c - dy * s;
-    ny = dx * s + dy * c;
-  } else if (dx == 0 && dy == 0) {
-    nx = ny = 0;
-  } else {
+    return TurnQuarter(x, y, cx, cy, s, c);
+  }
+  const double dx = x - cx, dy = y - cy;
+  double nx = 0, ny = 0;
+  if (dx != 0 || dy != 0) {
     const double r = std::hypot(dx, dy);
     const double t = std::atan2(dy, dx) + angle * std::numbers::pi / 180.0;
     nx = dtoi(r * std::cos(t));
@@ -98,6 +109,30 @@ void SymbolEdits::RotatePoint(int32_t& x, int32_t& y, double cx, double cy, doub
   }
   x = ClampCoordinate(dtoi(cx + nx));
   y = ClampCoordinate(dtoi(cy + ny));
+}
+
+void TurnPoints(int32_t* p, int n, double cx, double cy, double angle) {
+  if (!IsQuarterTurn(angle)) {
+    for (int i = 0; i < n; ++i) SymbolEdits::RotatePoint(p[2 * i], p[2 * i + 1], cx, cy, angle);
+    return;
+  }
+  double s, c;
+  SinCosDegrees(angle, s, c);
+  // About a whole-numbered centre every value on the way is a whole number
+  // that doubles hold exactly: the same sums in integers.
+  const bool whole = cx == std::trunc(cx) && cy == std::trunc(cy) && std::fabs(cx) <= INT32_MAX &&
+                     std::fabs(cy) <= INT32_MAX;
+  if (!whole) {
+    for (int i = 0; i < n; ++i) TurnQuarter(p[2 * i], p[2 * i + 1], cx, cy, s, c);
+    return;
+  }
+  const auto x0 = static_cast<int64_t>(cx), y0 = static_cast<int64_t>(cy);
+  const auto is = static_cast<int64_t>(s), ic = static_cast<int64_t>(c);
+  for (int i = 0; i < n; ++i) {
+    const int64_t dx = p[2 * i] - x0, dy = p[2 * i + 1] - y0;
+    p[2 * i] = ClampCoordinate(x0 + dx * ic - dy * is);
+    p[2 * i + 1] = ClampCoordinate(y0 + dx * is + dy * ic);
+  }
 }
 
 ObjectRecord* SymbolEdits::OffsetObject(ObjectRecord* r, int32_t dx, int32_t dy) {
@@ -155,9 +190,7 @@ ObjectRecord* SymbolEdits::RotateObject(ObjectRecord* r, double cx, double cy, d
 // The rotation of every point word of a record (not of its members).
 void SymbolEdits::TransformWords(ObjectRecord* r, double cx, double cy, double angle) {
   auto turn = [&](int32_t& x, int32_t& y) { RotatePoint(x, y, cx, cy, angle); };
-  auto turnPoints = [&](int32_t* p, int n) {
-    for (int i = 0; i < n; ++i) turn(p[2 * i], p[2 * i + 1]);
-  };
+  auto turnPoints = [&](int32_t* p, int n) { TurnPoints(p, n, cx, cy, angle); };
   auto turnMatrix = [&](const auto& v) {
     TransformMatrix m = v.Matrix();
     RotateMatrix(m, cx, cy, angle);

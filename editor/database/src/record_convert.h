@@ -31,6 +31,10 @@ bool PolygonWordsOf(const ObjectRecord* r, std::vector<uint32_t>& out);
 // True for multiples of 90 degrees, which turn points exactly.
 bool IsQuarterTurn(double angle);
 
+// n points (x, y pairs) turned about a centre as SymbolEdits::RotatePoint
+// turns each, the kind of turn decided once.
+void TurnPoints(int32_t* p, int n, double cx, double cy, double angle);
+
 // The kinds that a non-uniform scale turns into polygons: boxes, circles,
 // rings, arc wires and wires of non-zero width.
 bool ScaleNeedsPolygon(const ObjectRecord* r);

@@ -370,6 +370,48 @@ TEST_F(Transform, OwnersCarryTheirMembers) {
   EXPECT_EQ(Snapshot(main), before);
 }
 
+// The one-pass scale and turn of a text's members leaves the words of the
+// member-by-member ScaleMembers and RotateObject: whole and half centres,
+// shrinking, growing and mirroring factors, quarter and other turns, points
+// clamped at the edge of the coordinate range; a member that is not a polygon
+// and a recorded undo take the member-by-member way themselves.
+TEST_F(Transform, ScaleAndTurnMembersLeavesTheWordsOfTheStepByStepEdits) {
+  struct Case {
+    double cx, cy, factor, angle;
+  } cases[] = {
+      {47518009, 48498462, 0.001, 90},   {-3, 7, 0.00001, 270},  {0.5, -0.5, 0.001, 180},
+      {999999000, -999999000, 1, -90},   {12, 34, 0.001, 0},     {-500, 250, 2, 450},
+      {100, 100, -1, 30},                {1e9, 1e9, 0.001, 90},  {-7.25, 3, 1000, 180},
+  };
+  std::mt19937 random(59);
+  std::uniform_int_distribution<int32_t> coordinate(-kMaxCoordinate, kMaxCoordinate);
+  std::vector<int32_t> points;
+  for (int k = 0; k < 120; ++k) points.push_back(k % 17 == 0 ? kMaxCoordinate : coordinate(random));
+  auto build = [&](SymbolDescription& s, bool withRectangle) {
+    s.InsertText(0, 0, 4, "ab", 1000, kFont, 1);
+    for (int m = 0; m < 3; ++m) s.InsertPolygon(points.data() + 40 * m, 20, 1)[0] |= kMemberBit;
+    if (withRectangle) s.InsertRectangle(1, 2, 3, 4, 1)[0] |= kMemberBit;
+    s.InsertPolygon(points.data(), 4, 2);  // not a member
+  };
+  for (const bool withRectangle : {false, true})
+    for (const bool recording : {false, true})
+      for (const Case& c : cases) {
+        Layout one, other;
+        SymbolDescription& a = *one.MainSymbol();
+        SymbolDescription& b = *other.MainSymbol();
+        a.UndoList().SetRecording(recording), b.UndoList().SetRecording(recording);
+        build(a, withRectangle), build(b, withRectangle);
+        const int32_t count = withRectangle ? 4 : 3;
+        a.ScaleAndTurnMembers(a.FirstObject(), count, c.cx, c.cy, c.factor, c.angle);
+        if (c.factor != 1) b.ScaleMembers(b.FirstObject(), count, c.cx, c.cy, c.factor, c.factor);
+        if (c.angle != 0) b.RotateObject(b.FirstObject(), c.cx, c.cy, c.angle);
+        EXPECT_EQ(Snapshot(a), Snapshot(b)) << c.cx << "," << c.cy << " x" << c.factor << " by " << c.angle
+                                            << (withRectangle ? " with a rectangle" : "")
+                                            << (recording ? " recording" : "");
+        EXPECT_EQ(a.UndoList().Top(), b.UndoList().Top());
+      }
+}
+
 // Every selection-wide transform is undone exactly, conversions included.
 TEST_F(Transform, UndoRestoresEveryTransform) {
   const int32_t path[] = {0, 0, 1000, 0, 1000, 1000};

@@ -75,6 +75,11 @@ class SymbolEdits : public SymbolSelection {
                               double angle);
   ObjectRecord* ScaleMembers(ObjectRecord* owner, int32_t count, double cx, double cy,
                              double sx, double sy);
+  // ScaleMembers by factor on both axes, then RotateObject of the owner (each
+  // left out at a factor of 1 or an angle of 0), in one pass over the members
+  // when they are polygons and no undo entries are recorded.
+  ObjectRecord* ScaleAndTurnMembers(ObjectRecord* owner, int32_t count, double cx, double cy,
+                                    double factor, double angle);
   // Rotates an integer point about a centre, rounding; quarter turns are exact.
   static void RotatePoint(int32_t& x, int32_t& y, double cx, double cy, double angle);
   // A rectangle, box, wire, circle, ring or arc wire becomes a polygon record
@@ -114,6 +119,7 @@ class SymbolEdits : public SymbolSelection {
   ObjectRecord* CopyMembers(uint32_t copyIndex, const ObjectRecord* source,
                             const SymbolDescription& sourceSymbol, int32_t members);
   void TransformWords(ObjectRecord* r, double cx, double cy, double angle);
+  bool MembersArePolygons(const ObjectRecord* owner, int32_t count) const;
   ObjectRecord* ScaleWords(ObjectRecord* r, double cx, double cy, double sx, double sy);
   void ScaleArray(ObjectRecord* r, double cx, double cy, double sx, double sy);
   void OffsetSelected(int64_t dx, int64_t dy);

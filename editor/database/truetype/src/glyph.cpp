@@ -3,6 +3,7 @@
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstring>
@@ -71,6 +72,11 @@ std::atomic<bool> placedGlyphReuse{true};
 struct CGlyph::Face {
   struct Placed {
     std::vector<int32_t> atOrigin;  // the contour points with the origin at (0, 0)
+    // No scaled point lies near a half: at any whole origin (x, y) whose sums
+    // stay below reach of the 32-bit limit, the contour points are atOrigin
+    // moved by (x, y).
+    bool anyOrigin = false;
+    double reach = 0;
     bool haveResult = false;
     std::vector<int32_t> result;  // the engine's polygons at (0, 0), in its list form
     InsertedGlyph inserted;
@@ -288,18 +294,58 @@ bool CGlyph::EmitGlyph(int32_t& x, int32_t& y) {
 
 void CGlyph::SetPlacedGlyphReuse(bool on) { placedGlyphReuse = on; }
 
+namespace {
+
+// x + t, for a whole x, rounds to x + round(t) when the fraction of t is this
+// far from a half and the sum stays well inside the range where doubles keep
+// 2^-22 of a unit.
+constexpr double kHalfMargin = 1.0 / 65536;
+constexpr double kSumLimit = 2147483648.0 - 2;
+
+// Whether Place at any whole origin gives the points at (0, 0) moved by it;
+// reach is the largest scaled coordinate.
+void MarkAnyOrigin(const GlyphOutline& o, double scale, CGlyph::Face::Placed& p) {
+  p.anyOrigin = false;
+  p.reach = 0;
+  uint32_t from = 0;
+  for (uint32_t end : o.ends) {
+    for (uint32_t k = from; end - from >= 3 && k < end; ++k)
+      for (int64_t v : {o.points[2 * k], o.points[2 * k + 1]}) {
+        const double t = static_cast<double>(v) * scale;
+        if (std::fabs(t - std::floor(t) - 0.5) < kHalfMargin) return;
+        p.reach = std::max(p.reach, std::fabs(t));
+      }
+    from = end;
+  }
+  p.anyOrigin = true;
+}
+
+}  // namespace
+
+void CGlyph::MovedList(std::vector<int32_t>& list) {
+  if (!deferred_) return;
+  list = *deferred_;
+  deferred_ = nullptr;
+  for (size_t k = 0; list[k] > 0; k += 1 + 2 * static_cast<size_t>(list[k]))
+    for (size_t q = k + 1; q < k + 1 + 2 * static_cast<size_t>(list[k]); q += 2)
+      list[q] += deferX_, list[q + 1] += deferY_;
+}
+
 bool CGlyph::GlyphPolygons(uint32_t code, double grid, int32_t& x, int32_t& y, std::vector<int32_t>& list,
                            bool& penInRange, InsertedGlyph** inserted) {
   loaded_ = nullptr;
+  deferred_ = nullptr;
   if (inserted) *inserted = nullptr;
   const GlyphOutline* o = Outline(code);
   if (!o) return false;
   thread_local std::vector<int32_t> points;
   thread_local std::vector<uint32_t> ends;
-  Place(*o, x, y, points, ends);
   const int32_t ox = x, oy = y;
   penInRange = Advance(*o, x, y);
-  if (!placedGlyphReuse) return Combine(points, ends, grid, list);
+  if (!placedGlyphReuse) {
+    Place(*o, ox, oy, points, ends);
+    return Combine(points, ends, grid, list);
+  }
   if (face_->placedCount >= kMaxPlacedGlyphs) face_->placed.clear(), face_->placedCount = 0;
   auto [it, fresh] = face_->placed[Bits(scale_)].try_emplace(code);
   Face::Placed& known = it->second;
@@ -307,19 +353,25 @@ bool CGlyph::GlyphPolygons(uint32_t code, double grid, int32_t& x, int32_t& y, s
     ++face_->placedCount;
     std::vector<uint32_t> originEnds;
     Place(*o, 0, 0, known.atOrigin, originEnds);
+    MarkAnyOrigin(*o, scale_, known);
   }
   // The engine's work depends only on the shape of its input: the same
   // contours moved by the pen give the polygons moved by the pen.
-  bool moved = known.atOrigin.size() == points.size();
-  for (size_t k = 0; moved && k < points.size(); k += 2)
+  const bool anyOrigin = known.anyOrigin && known.haveResult && std::fabs(double(ox)) + known.reach < kSumLimit &&
+                         std::fabs(double(oy)) + known.reach < kSumLimit;
+  if (!anyOrigin) Place(*o, ox, oy, points, ends);
+  bool moved = anyOrigin || known.atOrigin.size() == points.size();
+  for (size_t k = 0; !anyOrigin && moved && k < points.size(); k += 2)
     moved = int64_t(points[k]) == int64_t(known.atOrigin[k]) + ox &&
             int64_t(points[k + 1]) == int64_t(known.atOrigin[k + 1]) + oy;
   if (moved && inserted) *inserted = &known.inserted;
   if (moved && known.haveResult) {
-    list = known.result;
-    for (size_t k = 0; list[k] > 0; k += 1 + 2 * static_cast<size_t>(list[k]))
-      for (size_t q = k + 1; q < k + 1 + 2 * static_cast<size_t>(list[k]); q += 2)
-        list[q] += ox, list[q + 1] += oy;
+    deferred_ = &known.result, deferX_ = ox, deferY_ = oy;
+    if (inserted && known.inserted.known) {
+      list.clear();  // the caller moves the known insertion, or asks MovedList
+      return true;
+    }
+    MovedList(list);
     return true;
   }
   if (!Combine(points, ends, grid, list)) return false;

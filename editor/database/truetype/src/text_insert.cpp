@@ -63,6 +63,7 @@ struct GlyphRun {
     BooleanOps ops(s, engine);
     ops.SetResultLayer(layer);
     if (before && before->known && SameRounding(*before, ox, oy)) return InsertMoved(ops, *before, ox, oy);
+    glyph.MovedList(list);
     const uint32_t from = s.UsedWords();
     const int count = ops.InsertResultPolygons(list.data(), true, nullptr);
     if (before && !before->known) Remember(*before, from, ox, oy);
@@ -183,8 +184,7 @@ int64_t PlaceTextWithGlyphs(SymbolDescription& s, std::string_view text, int32_t
   const int count = run.Run(text, x, y);
   SetGlyphCount(s, at, count);
   if (select) s.SelectObject(s.RecordAt(at));
-  if (factor != 1) s.ScaleMembers(s.RecordAt(at), count, x, y, factor, factor);
-  if (angle != 0) s.RotateObject(s.RecordAt(at), x, y, angle);
+  if (factor != 1 || angle != 0) s.ScaleAndTurnMembers(s.RecordAt(at), count, x, y, factor, angle);
   return at;
 }
 

@@ -89,9 +89,12 @@ class CGlyph {
   // when the character cannot be read (the pen kept) or the engine gave no
   // result (the pen advanced). grid goes to the engine's StartBoolean.
   // inserted (when given) points to what the glyph became the last time
-  // it was inserted, when this placement is its exact move (else null).
+  // it was inserted, when this placement is its exact move (else null);
+  // when that insertion is known, the list is left empty until MovedList.
   bool GlyphPolygons(uint32_t code, double grid, int32_t& x, int32_t& y, std::vector<int32_t>& list,
                      bool& penInRange, InsertedGlyph** inserted = nullptr);
+  // The list the last GlyphPolygons left empty (nothing when it filled it).
+  void MovedList(std::vector<int32_t>& list);
   // Off: every glyph goes through the engine (the comparison in the tests).
   static void SetPlacedGlyphReuse(bool on);
 
@@ -122,6 +125,8 @@ class CGlyph {
   double scale_ = 1.0;
   const GlyphOutline* loaded_ = nullptr;
   GlyphOutline* recording_ = nullptr;
+  const std::vector<int32_t>* deferred_ = nullptr;  // the result list MovedList moves
+  int32_t deferX_ = 0, deferY_ = 0;
   int64_t penX_ = 0, penY_ = 0;  // 16.16 sub-units
 };
 
