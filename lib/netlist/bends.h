@@ -117,23 +117,12 @@ class netSineBendInBetween : public net_dualportWF {
 
 // The bend definitions: group "Bend", the standard ports, no base type in
 // the export line.
-#define ML_BEND_DEFINITION(Class)                                                                            \
-  class Class : public mlDef_Pictured {                                                                      \
-   public:                                                                                                   \
-    explicit Class(stdError_Interface* errorSink);                                                           \
-    mlNetlistObj* makeDefaultInstance(mlNetwork* network, const mlCS_Def* cs,                                \
-                                      const refStdFunction& width) const override;                           \
-    mlNetlistObj* create(const mlCS_Def* cs, exprValue& result, exprValue* arguments, exprWidthProfiles& profiles, \
-                         int32_t count, uint32_t position, mlNetwork* network) override;                     \
-  }
+ML_PICTURED_DEFINITION(mlDef_Bend);
+ML_PICTURED_DEFINITION(mlDef_BendPolar);
+ML_PICTURED_DEFINITION(mlDef_BendCosine);
+ML_PICTURED_DEFINITION(mlDef_BendSine);
+ML_PICTURED_DEFINITION(mlDef_SBend);
+ML_PICTURED_DEFINITION(mlDef_BendS);
+ML_PICTURED_DEFINITION(mlDef_BendSB);
+ML_PICTURED_DEFINITION(mlDef_BendSBPolar);
 
-ML_BEND_DEFINITION(mlDef_Bend);
-ML_BEND_DEFINITION(mlDef_BendPolar);
-ML_BEND_DEFINITION(mlDef_BendCosine);
-ML_BEND_DEFINITION(mlDef_BendSine);
-ML_BEND_DEFINITION(mlDef_SBend);
-ML_BEND_DEFINITION(mlDef_BendS);
-ML_BEND_DEFINITION(mlDef_BendSB);
-ML_BEND_DEFINITION(mlDef_BendSBPolar);
-
-#undef ML_BEND_DEFINITION

@@ -43,3 +43,14 @@ class mlDef_Pictured : public mlBoundCenter {
   uint32_t markCount_;
 };
 
+// A definition on the pictured base with a demonstration instance and a create
+// of its own; the units' definitions are declared with it one per line.
+#define ML_PICTURED_DEFINITION(Class)                                                                        \
+  class Class : public mlDef_Pictured {                                                                      \
+   public:                                                                                                   \
+    explicit Class(stdError_Interface* errorSink);                                                           \
+    mlNetlistObj* makeDefaultInstance(mlNetwork* network, const mlCS_Def* cs,                                \
+                                      const refStdFunction& width) const override;                           \
+    mlNetlistObj* create(const mlCS_Def* cs, exprValue& result, exprValue* arguments, exprWidthProfiles& profiles, \
+                         int32_t count, uint32_t position, mlNetwork* network) override;                     \
+  }

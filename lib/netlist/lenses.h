@@ -58,22 +58,10 @@ class netEllipticalLens : public netObj_Ci2Co {
   double R, F, E;
 };
 
-#define ML_LENS_DEFINITION(Class)                                                                            \
-  class Class : public mlDef_Pictured {                                                                      \
-   public:                                                                                                   \
-    explicit Class(stdError_Interface* errorSink);                                                           \
-    mlNetlistObj* makeDefaultInstance(mlNetwork* network, const mlCS_Def* cs,                                \
-                                      const refStdFunction& width) const override;                           \
-    mlNetlistObj* create(const mlCS_Def* cs, exprValue& result, exprValue* arguments, exprWidthProfiles& profiles, \
-                         int32_t count, uint32_t position, mlNetwork* network) override;                     \
-  }
-
-ML_LENS_DEFINITION(mlDef_Ellipse);
-ML_LENS_DEFINITION(mlDef_LensArc);
-ML_LENS_DEFINITION(mlDef_LensElliptic);
-ML_LENS_DEFINITION(mlDef_LensHyperbol);
-
-#undef ML_LENS_DEFINITION
+ML_PICTURED_DEFINITION(mlDef_Ellipse);
+ML_PICTURED_DEFINITION(mlDef_LensArc);
+ML_PICTURED_DEFINITION(mlDef_LensElliptic);
+ML_PICTURED_DEFINITION(mlDef_LensHyperbol);
 
 // Appends "EllipseSliced", "ArcLens", "EllipticalLens", "HyperbolicLens".
 void registerElement_Lenses(mlElementRegistry& registry, stdError_Interface* sink);
