@@ -123,13 +123,14 @@ bool execute(exprRunState& s, const exprInst& in) {
   return exprInterpControl(s, in) || exprInterpOutput(s, in);
 }
 
-// One pass of the cycle; false when the run ends here.
-bool step(exprRunState& s, exprDebugger_Interface* reporter) {
+// One pass of the cycle; false when the run ends here. The reporter sees
+// the position markers, and the other instructions when every is true.
+bool step(exprRunState& s, exprDebugger_Interface* reporter, bool every) {
   exprRunnerBase& r = s.runner;
   const exprInst in = fetch(s, s.ip);
   ++s.ip;
   if (in.code == exprCode::marker) return !reachPosition(s, static_cast<uint32_t>(in.operand), reporter);
-  if (reporter && reporter->instructionReached(s.ip, in)) return false;
+  if (every && reporter && reporter->instructionReached(s.ip, in)) return false;
   const Handler handler = handlerOf(in.code);
   if (!(handler && handler(s, in)) && !execute(s, in)) r.evaluationError("Undef instruction");
   if (r.hasErrors()) {
@@ -139,19 +140,21 @@ bool step(exprRunState& s, exprDebugger_Interface* reporter) {
   return true;
 }
 
-// The cycle; reporter is null when no instruction needs to be reported (the
-// decoded program then runs what it can).
+// The cycle. Without a reporter, or with one that looks only at the
+// position markers, the decoded program runs what it can.
 void cycle(exprRunState& s, exprDebugger_Interface* reporter) {
-  if (!reporter && exprFastCycle(s)) return;
-  while (s.running && step(s, reporter)) {
+  if ((!reporter || !reporter->reportsInstructions()) && exprFastCycle(s, reporter)) return;
+  while (s.running && step(s, reporter, true)) {
   }
 }
 
 }  // namespace
 
-bool exprPlainStep(exprRunState& s) { return s.running && step(s, nullptr); }
+bool exprPlainStep(exprRunState& s, exprDebugger_Interface* markers) { return s.running && step(s, markers, false); }
 
-void exprSetPosition(exprRunState& s, uint32_t position) { reachPosition(s, position, nullptr); }
+bool exprSetPosition(exprRunState& s, uint32_t position, exprDebugger_Interface* reporter) {
+  return reachPosition(s, position, reporter);
+}
 
 bool exprNextDrops(const exprRunState& s, int32_t code, int32_t operand) {
   if (!s.unreported || s.ip < 0) return false;

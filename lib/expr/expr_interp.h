@@ -43,16 +43,18 @@ struct exprRunState {
   std::vector<std::pair<uint32_t, varAttr>> whereClauses;
 };
 
-// The run loop without a reporter over the program's decoded form
-// (expr_interp_fast.cpp): the frequent instructions and sequences run there,
-// every other instruction through exprPlainStep. False, with nothing run,
-// when the run can not use it.
-bool exprFastCycle(exprRunState& s);
-// One instruction at s.ip as the loop without a reporter runs it; false when
-// the run ends (expr_interp.cpp).
-bool exprPlainStep(exprRunState& s);
-// What passing a position marker does in a run without a reporter.
-void exprSetPosition(exprRunState& s, uint32_t position);
+// The run loop over the program's decoded form (expr_interp_fast.cpp), for
+// a run without a reporter (markers null) or with one that looks only at the
+// position markers: the frequent instructions and sequences run there, every
+// other instruction through exprPlainStep. False, with nothing run, when the
+// run can not use it.
+bool exprFastCycle(exprRunState& s, exprDebugger_Interface* markers);
+// One instruction at s.ip as the loop runs it for a reporter of the position
+// markers alone (or none); false when the run ends (expr_interp.cpp).
+bool exprPlainStep(exprRunState& s, exprDebugger_Interface* markers);
+// What passing a position marker does, reported to the reporter when there
+// is one; true asks to stop.
+bool exprSetPosition(exprRunState& s, uint32_t position, exprDebugger_Interface* reporter = nullptr);
 
 // Codes 0, 2-10, 20, 23, 24, 60-76 (expr_interp_stack.cpp).
 bool exprInterpStack(exprRunState& s, const exprInst& in);

@@ -1,5 +1,6 @@
-// The run loop of runs without a reporter, over a decoded form of the
-// program made once per compiled program.
+// The run loop of runs without a reporter, or with one that looks only at
+// the position markers, over a decoded form of the program made once per
+// compiled program.
 //
 // The decoded form has one entry per instruction address. The entry runs the
 // instruction at its address and, where one of the compiler's frequent
@@ -18,6 +19,11 @@
 // the plain loop's. Entries read no position: the last marker passed reaches
 // the runner before an instruction runs the plain way, before a call or a
 // return (which keep the call positions) and when the run ends.
+//
+// The form for a reporter of the position markers has an entry of its own
+// at every marker, which passes it as the plain loop does (the reporter
+// asked, the run ended there when it answers so); no other entry reads past
+// a marker, so at every marker the run stands where the plain loop would.
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -66,6 +72,7 @@ struct FastRun {
   exprRunState& s;
   programStore& store;
   ccVarStack<exprValue>& stack;
+  exprDebugger_Interface* reporter;  // of the position markers, or null
   uint32_t position = 0;
   bool moved = false;  // a marker was passed that the runner has not seen
   // Counts the changes of the block frames (every instruction run the plain
@@ -237,6 +244,14 @@ int32_t bail(FastRun&, const FastOp&) { return kBail; }
 int32_t passMarkers(FastRun&, const FastOp& op) { return op.next; }
 
 int32_t jump(FastRun&, const FastOp& op) { return op.target; }
+
+// A position marker (its position in op.position) passed as the plain loop
+// passes it; a stop ends the run here.
+int32_t reportMarker(FastRun& f, const FastOp& op) {
+  if (!exprSetPosition(f.s, op.position, f.reporter)) return op.next;
+  f.s.running = false;
+  return kBail;
+}
 
 int32_t pushVariable(FastRun& f, const FastOp& op) {
   const exprValue* v = plainVariable(f, op.block, op.slot);
@@ -540,12 +555,14 @@ struct Reader {
   const exprInst* code;
   int32_t count;
   int32_t at;
+  bool markerEntries = false;  // a marker ends what can be read
   uint32_t position = 0;
   bool hasPosition = false;
   int32_t markers = 0;  // markers passed before the last instruction read
 
   const exprInst* next() {
     markers = 0;
+    if (markerEntries && at < count && code[at].code == exprCode::marker) return nullptr;
     while (at < count && code[at].code == exprCode::marker) {
       position = static_cast<uint32_t>(code[at].operand);
       hasPosition = true;
@@ -749,9 +766,15 @@ bool callAt(Reader reader, FastOp& out) {
   return true;
 }
 
-FastOp decodeAt(const exprRunnerBase& r, const exprInst* code, int32_t count, int32_t at) {
-  const Reader reader{code, count, at};
+FastOp decodeAt(const exprRunnerBase& r, const exprInst* code, int32_t count, int32_t at, bool markerEntries) {
+  const Reader reader{code, count, at, markerEntries};
   FastOp op;
+  if (markerEntries && code[at].code == exprCode::marker) {
+    op.fn = reportMarker;
+    op.next = at + 1;
+    op.position = static_cast<uint32_t>(code[at].operand);
+    return op;
+  }
   if (callAt(reader, op) || compareJumpAt(r, reader, op) || assignOperationAt(r, reader, op) || pushOperationAt(r, reader, op) ||
       storeDropAt(r, reader, op) ||
       stepDropAt(r, reader, op) || operandOperatorAt(r, reader, op) || singleAt(r, reader, op))
@@ -810,12 +833,12 @@ void threadJumps(const std::vector<FastOp>& ops, FastOp& op) {
   op.next = passJumps(ops, op.next, op.nextPosition, op.hasNextPosition);
 }
 
-std::shared_ptr<exprFastCode> decode(const exprRunnerBase& r) {
+std::shared_ptr<exprFastCode> decode(const exprRunnerBase& r, bool markerEntries) {
   auto decoded = std::make_shared<exprFastCode>();
   const ccVarArray<exprInst>& code = r.store.codeArray;
   const auto count = static_cast<int32_t>(code.count());
   decoded->ops.reserve(code.count());
-  for (int32_t at = 0; at < count; ++at) decoded->ops.push_back(decodeAt(r, code.data(), count, at));
+  for (int32_t at = 0; at < count; ++at) decoded->ops.push_back(decodeAt(r, code.data(), count, at, markerEntries));
   for (FastOp& op : decoded->ops) threadJumps(decoded->ops, op);
   decoded->generation = r.store.codeGeneration;
   decoded->code = code.data();
@@ -832,8 +855,10 @@ bool isCurrent(const exprFastCode& decoded, const programStore& store) {
 namespace {
 
 // The decoded loop from s.ip until the run ends, or until the code changes
-// under it (false: the plain loop runs the rest).
-bool runDecoded(exprRunState& s, FastRun& f, const std::shared_ptr<exprFastCode>& decoded) {
+// under it (false: the plain loop runs the rest); slot is the runner's
+// holder of the form.
+bool runDecoded(exprRunState& s, FastRun& f, const std::shared_ptr<exprFastCode>& decoded,
+                const std::shared_ptr<exprFastCode>& slot) {
   exprRunnerBase& r = s.runner;
   const FastOp* ops = decoded->ops.data();
   const auto count = static_cast<uint32_t>(decoded->ops.size());
@@ -850,32 +875,33 @@ bool runDecoded(exprRunState& s, FastRun& f, const std::shared_ptr<exprFastCode>
     }
     flush(f);
     s.ip = ip;
-    if (!exprPlainStep(s) || !s.running) return true;
+    if (!exprPlainStep(s, f.reporter) || !s.running) return true;
     ip = s.ip;
     ++f.frameVersion;
     // The code changed under the run (a compile or a store taken over).
-    if (r.fastCode != decoded || !isCurrent(*decoded, r.store)) return false;
+    if (slot != decoded || !isCurrent(*decoded, r.store)) return false;
   }
 }
 
 }  // namespace
 
-bool exprFastCycle(exprRunState& s) {
+bool exprFastCycle(exprRunState& s, exprDebugger_Interface* markers) {
   exprRunnerBase& r = s.runner;
-  if (s.alternative || !s.unreported || !s.running || s.ip < 0 || !exprValueData::numbersInPlace || r.hasErrors() ||
+  if (s.alternative || !s.running || s.ip < 0 || !exprValueData::numbersInPlace || r.hasErrors() ||
       exprRunnerBase::compilingRunner() == &r || r.store.codeArray.count() > uint32_t{INT32_MAX})
     return false;
-  if (!r.fastCode || !isCurrent(*r.fastCode, r.store)) r.fastCode = decode(r);
-  const std::shared_ptr<exprFastCode> decoded = r.fastCode;
-  FastRun f{s, r.store, s.stack, 0, false, 1, {}};
+  std::shared_ptr<exprFastCode>& slot = r.fastCode[markers ? 1 : 0];
+  if (!slot || !isCurrent(*slot, r.store)) slot = decode(r, markers != nullptr);
+  const std::shared_ptr<exprFastCode> decoded = slot;
+  FastRun f{s, r.store, s.stack, markers, 0, false, 1, {}};
   try {
-    if (runDecoded(s, f, decoded)) return true;
+    if (runDecoded(s, f, decoded, slot)) return true;
   } catch (...) {
     // What the run reports of the failure names the last position passed.
     flush(f);
     throw;
   }
-  while (exprPlainStep(s)) {
+  while (exprPlainStep(s, markers)) {
   }
   return true;
 }

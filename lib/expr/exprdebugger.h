@@ -3,10 +3,11 @@
 //
 // The run loop attaches the reporter with its runner when a run begins and
 // detaches it when the run ends; at every source-position marker it asks
-// positionReached and before every other instruction instructionReached, and
-// a true answer ends the run. A debug console (div/dbgconsole.h) attaches to
-// the reporter as its host, writes into the reporter's text output and hands
-// its progress to the reporter's progress interface, when it offers one.
+// positionReached and before every other instruction instructionReached
+// (unless reportsInstructions says it needs none), and a true answer ends the
+// run. A debug console (div/dbgconsole.h) attaches to the reporter as its
+// host, writes into the reporter's text output and hands its progress to
+// the reporter's progress interface, when it offers one.
 //
 // Header only: the foundation's debug console uses the interface without
 // linking the script language.
@@ -73,6 +74,12 @@ class exprDebugger_Interface {
   // An instruction about to execute (the address after it, as the run loop
   // has advanced); true ends the run.
   virtual bool instructionReached(int32_t address, const exprInst& instruction) = 0;
+  // Whether the reporter is to be asked at every instruction. One that
+  // answers false (for the whole run) looks only at the position markers,
+  // the watchdog's kind: the run loop then asks it at every marker, as ever,
+  // but not at the instructions between two markers, which it may run in
+  // the program's decoded form.
+  virtual bool reportsInstructions() const { return true; }
 
   // --- debug consoles
   // Answers the number the host gives the console, or -1 for none.

@@ -123,7 +123,7 @@ bool exprRunnerBase::compile(const char* script, bool scriptIsFile) {
   // Checked before anything is reset, so that the running compile is not disturbed.
   if (script && compilingRunner_) stdError_Raise("lib/expr/expression", 361, "Recursive expression!");
   resetForCompile();
-  fastCode.reset();
+  for (std::shared_ptr<exprFastCode>& form : fastCode) form.reset();
   if (!script) return true;
   if (scriptIsFile) addMainDirectory(script);
   {
@@ -140,7 +140,7 @@ bool exprRunnerBase::compile(const char* script, bool scriptIsFile) {
     }
   }
   finishProgram();
-  fastCode.reset();
+  for (std::shared_ptr<exprFastCode>& form : fastCode) form.reset();
   stringConstantIndex.clear();
   return !hasErrors();
 }

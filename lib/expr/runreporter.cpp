@@ -112,10 +112,14 @@ bool exprDebugger_Reporter::lineHook(uint32_t) { return false; }
 bool exprDebugger_Reporter::positionReached(uint32_t position, const char* sourceName, int32_t line,
                                             int32_t column) {
   if (!sourceName) sourceName = "";
-  bool switched = std::strcmp(sourceName, lastSource_.c_str()) != 0;
-  if (switched && output_) output_->printf("         Switching to %s\n", *sourceName ? sourceName : "-main-");
+  // Most markers are in the main script: two empty names need no compare.
+  const char* last = lastSource_.c_str();
+  const bool switched = *sourceName != *last || (*sourceName && std::strcmp(sourceName, last) != 0);
+  if (switched) {
+    if (output_) output_->printf("         Switching to %s\n", *sourceName ? sourceName : "-main-");
+    lastSource_ = sourceName;
+  }
   bool newLine = switched || line != lastLine_;
-  lastSource_ = sourceName;
   lastLine_ = line;
   lastColumn_ = column;
   if (newLine && lineHook(position)) return true;
@@ -140,9 +144,7 @@ void exprDebugger_Reporter::writeTrace(int32_t address, const exprInst& instruct
     out.write("  ");
     for (uint32_t i = 0; i < runner_->transformCount(); ++i) runner_->transformAt(i).write(out);
   }
-  const uint32_t lineBits = traceStack | traceTransforms | traceFrames | traceInstruction | traceMatrix |
-                            traceCrossSection;
-  if (flags_ & lineBits) out.write("\n");
+  if (flags_ & instructionTraceBits) out.write("\n");
 }
 
 // ---------------------------------------------------------------------------

@@ -62,6 +62,9 @@ class exprDebugger_Reporter : public exprDebugger {
     traceCrossSection = 1u << 25,
     traceSkipBelowTop = 1u << 26,  // leave out values below the top frame
   };
+  // The bits that write a line per instruction.
+  static constexpr uint32_t instructionTraceBits =
+      traceStack | traceTransforms | traceFrames | traceInstruction | traceMatrix | traceCrossSection;
 
   // Writes into output (not owned, may be null); no runner, no flags, no
   // stop, no source yet.
@@ -75,6 +78,10 @@ class exprDebugger_Reporter : public exprDebugger {
   void detach(exprTraceSource* runner) override;
   bool positionReached(uint32_t position, const char* sourceName, int32_t line, int32_t column) override;
   bool instructionReached(int32_t address, const exprInst& instruction) override;
+  // Only when a trace bit writes a line per instruction: the watchdog and
+  // the stop look at the position markers alone. A subclass that overrides
+  // instructionHook answers true.
+  bool reportsInstructions() const override { return output_ && (flags_ & instructionTraceBits) != 0; }
   txtOutput* output() override { return output_; }
   bool stopRequested() const override { return stop_.load(); }
 
@@ -127,6 +134,7 @@ class exprNoDebugger : public exprDebugger {
   void detach(exprTraceSource* runner) override;
   bool positionReached(uint32_t, const char*, int32_t, int32_t) override { return false; }
   bool instructionReached(int32_t, const exprInst&) override { return false; }
+  bool reportsInstructions() const override { return false; }
   txtOutput* output() override { return nullptr; }
   bool stopRequested() const override { return false; }
 

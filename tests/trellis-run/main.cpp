@@ -1,6 +1,7 @@
 // trellis-run: compiles a Trellis script and runs it, or lists its code.
 //
-//   trellis-run [--level N] [--listing] [--timeout S] [--mask[=MODE]] [--grouped]
+//   trellis-run [--level N] [--listing] [--timeout S] [--positions FILE]
+//               [--every-instruction] [--mask[=MODE]] [--grouped]
 //               [--components] [--mask-gds GDS] FILE
 //   trellis-run --element-doc[=full] [--only NAME,NAME...] [--element-list]
 //
@@ -20,6 +21,14 @@
 // without pictures) to standard output; =full includes the variants, --only
 // restricts it to the named definitions. --element-list prints the names of
 // the definitions it would document, one a line.
+//
+// --timeout, --positions and --every-instruction run the script with a
+// reporter (the host's kind: it writes "Switching to" lines between source
+// files); --timeout starts its watchdog. --positions writes every position
+// marker the reporter is given to FILE, one a line (packed position, line,
+// column, source name). The reporter looks at the position markers alone,
+// unless --every-instruction makes it ask at every instruction too (the
+// plain run loop).
 //
 // What the script prints and the listing go to standard output; compile
 // errors, run-time errors, internal errors, warnings and the driver's own
@@ -56,6 +65,8 @@ struct Options {
   int32_t maskMode = 2;
   const char* gds = nullptr;
   double timeout = std::nan("");
+  const char* positions = nullptr;
+  bool everyInstruction = false;
   const char* file = nullptr;
   int elementDoc = 0;  // 1 listed definitions, 2 with the variants
   bool elementList = false;
@@ -88,6 +99,10 @@ bool parseOptions(int argc, char** argv, Options& options) {
       if (arg == "--level") options.level = static_cast<int32_t>(value);
       else options.timeout = value;
       ++i;
+    } else if (arg == "--positions" && i + 1 < argc) {
+      options.positions = argv[++i];
+    } else if (arg == "--every-instruction") {
+      options.everyInstruction = true;
     } else if (arg == "--element-doc" || arg == "--element-doc=full") {
       options.elementDoc = arg == "--element-doc" ? 1 : 2;
     } else if (arg == "--element-list") {
@@ -110,6 +125,43 @@ class ErrorOutput : public txtFileOutputStream, public txtTextOutputNoTab {
   ErrorOutput() : txtFileOutputStream(stderr, "stderr"), txtTextOutputNoTab(this) {}
   ~ErrorOutput() override { suppress_ = true; }
 };
+
+// The reporter of a run with --timeout, --positions or --every-instruction.
+class ToolReporter : public exprDebugger_Reporter {
+ public:
+  ToolReporter(txtOutput* output, std::FILE* positions, bool everyInstruction)
+      : exprDebugger_Reporter(output), positions_(positions), every_(everyInstruction) {}
+  bool reportsInstructions() const override { return every_ || exprDebugger_Reporter::reportsInstructions(); }
+  bool positionReached(uint32_t position, const char* sourceName, int32_t line, int32_t column) override {
+    if (positions_) std::fprintf(positions_, "%u %d %d %s\n", position, line, column, sourceName ? sourceName : "");
+    return exprDebugger_Reporter::positionReached(position, sourceName, line, column);
+  }
+
+ private:
+  std::FILE* positions_;
+  bool every_;
+};
+
+// Runs the script with the reporter; -1 when the positions file can not be
+// written, else what execute answers.
+int32_t runReported(exprRunnerBase& runner, const Options& options, txtOutput& out) {
+  std::FILE* positions = options.positions ? std::fopen(options.positions, "w") : nullptr;
+  if (options.positions && !positions) {
+    std::fprintf(stderr, "Cannot write %s\n", options.positions);
+    return -1;
+  }
+  int32_t ran = 0;
+  {
+    ToolReporter reporter(&out, positions, options.everyInstruction);
+    exprReporterSlot slot{&reporter};
+    if (!std::isnan(options.timeout)) reporter.startWatchdog(options.timeout, &slot);
+    ran = runner.execute(&reporter, options.level, nullptr);
+    slot.store(nullptr);
+    reporter.endWatchdog();
+  }
+  if (positions) std::fclose(positions);
+  return ran;
+}
 
 // Expands the run's network and prints the mask (see the head comment);
 // false when the GDS-II file could not be made.
@@ -169,8 +221,8 @@ int main(int argc, char** argv) {
   Options options;
   if (!parseOptions(argc, argv, options)) {
     std::fprintf(stderr,
-                 "usage: trellis-run [--level N] [--listing] [--timeout S] [--mask[=MODE]] [--grouped] "
-                 "[--components] [--mask-gds GDS] FILE\n"
+                 "usage: trellis-run [--level N] [--listing] [--timeout S] [--positions FILE] "
+                 "[--every-instruction] [--mask[=MODE]] [--grouped] [--components] [--mask-gds GDS] FILE\n"
                  "       trellis-run --element-doc[=full] [--only NAME,NAME...] [--element-list]\n");
     return 2;
   }
@@ -205,15 +257,11 @@ int main(int argc, char** argv) {
     return 0;
   }
   int32_t ran = 0;
-  if (std::isnan(options.timeout)) {
+  if (std::isnan(options.timeout) && !options.positions && !options.everyInstruction) {
     ran = runner.execute(nullptr, options.level, nullptr);
   } else {
-    exprDebugger_Reporter reporter(&out);
-    exprReporterSlot slot{&reporter};
-    reporter.startWatchdog(options.timeout, &slot);
-    ran = runner.execute(&reporter, options.level, nullptr);
-    slot.store(nullptr);
-    reporter.endWatchdog();
+    ran = runReported(runner, options, out);
+    if (ran < 0) return 2;
   }
   bool printed = true;
   if (ran != 0 && options.mask) printed = printMask(static_cast<mlScriptRunner&>(runner), options, out);

@@ -2,8 +2,8 @@
 // crash, hang or take runaway memory. The run's reporter ends it after 10^5
 // instructions, and a watchdog ends it after one second (for instructions
 // that take long by themselves). A script that ended by itself so is
-// compiled and run once more without a reporter, as the run loop's decoded
-// form runs it. Messages go to an output that writes nothing; the run's
+// compiled and run once more without a reporter and once with a reporter of
+// the position markers alone, as the run loop's decoded form runs them. Messages go to an output that writes nothing; the run's
 // files and includes live in an empty work folder.
 #include <cstddef>
 #include <cstdint>
@@ -23,6 +23,7 @@ constexpr double kWatchdogSeconds = 1.0;
 class CountingReporter : public exprDebugger_Reporter {
  public:
   CountingReporter() : exprDebugger_Reporter(nullptr) {}
+  bool reportsInstructions() const override { return true; }
 
  protected:
   bool instructionHook(int32_t, const exprInst&) override { return ++executed_ > kInstructionLimit; }
@@ -33,6 +34,19 @@ class CountingReporter : public exprDebugger_Reporter {
 
  private:
   int64_t executed_ = 0;
+};
+
+// Sees the position markers only (the watchdog's kind), and stops the run
+// after the limit of them.
+class MarkerReporter : public exprDebugger_Reporter {
+ public:
+  MarkerReporter() : exprDebugger_Reporter(nullptr) {}
+  bool positionReached(uint32_t position, const char* sourceName, int32_t line, int32_t column) override {
+    return ++passed_ > kInstructionLimit || exprDebugger_Reporter::positionReached(position, sourceName, line, column);
+  }
+
+ private:
+  int64_t passed_ = 0;
 };
 
 }  // namespace
@@ -51,7 +65,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     slot.store(nullptr);
     reporter.endWatchdog();
     // Compiled again: once-blocks and the like start over.
-    if (reporter.endedByItself() && runner.compile(text.c_str(), false)) runner.execute(nullptr, 256, nullptr);
+    if (!reporter.endedByItself() || !runner.compile(text.c_str(), false)) return 0;
+    runner.execute(nullptr, 256, nullptr);
+    // And once more with a reporter of the position markers alone.
+    if (!runner.compile(text.c_str(), false)) return 0;
+    MarkerReporter markers;
+    runner.execute(&markers, 256, nullptr);
   } catch (...) {
     // Internal failures are raised on to the caller after their report.
   }

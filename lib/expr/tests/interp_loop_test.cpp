@@ -86,10 +86,12 @@ TEST(RunLoop, RegisterSevenKeepsItsValueDuringTheRun) {
   EXPECT_FALSE(t.runner.store.valueStack.top().hasData()) << "register 0 was never written";
 }
 
-// Stops when it reaches line stopLine; counts the instructions it saw.
+// Stops when it reaches line stopLine; counts the instructions it saw (none
+// when it looks at the markers only).
 class StopAtLine : public exprDebugger {
  public:
-  explicit StopAtLine(int32_t line) : stopLine_(line) {}
+  explicit StopAtLine(int32_t line, bool markersOnly = false) : stopLine_(line), markersOnly_(markersOnly) {}
+  bool reportsInstructions() const override { return !markersOnly_; }
   bool attach(exprTraceSource*) override { return ++attached == 0; }
   void detach(exprTraceSource*) override { ++detached; }
   bool positionReached(uint32_t, const char*, int32_t line, int32_t) override { return line == stopLine_; }
@@ -103,6 +105,7 @@ class StopAtLine : public exprDebugger {
 
  private:
   int32_t stopLine_;
+  bool markersOnly_;
 };
 
 TEST(RunLoop, AStopAtAMarkerEndsBeforeItsStatement) {
@@ -126,6 +129,32 @@ TEST(RunLoop, AStopAtAMarkerEndsBeforeItsStatement) {
   host.stop();
   EXPECT_EQ(t.runner.execute(&host, 256, &result), 1) << "a stop asked before the run ends it at the start";
   EXPECT_EQ(result.asDouble(), 0.0);
+}
+
+// A stop at a marker inside a sequence that the decoded form runs as one
+// (a constant and the operator on it) leaves the stack as the plain loop
+// does: the constant pushed, the operator not applied.
+TEST(RunLoop, AStopInsideASequenceEndsWhereThePlainLoopEnds) {
+  Runner t;
+  ASSERT_TRUE(t.compile([](exprRunnerBase& r) {
+    runnertest::at(r, 2, 0);
+    r.emit(c::loadInt, 1);
+    r.emit(c::loadInt, 2);
+    runnertest::at(r, 3, 0);
+    r.emit(c::add, 0);
+  }));
+  for (bool markersOnly : {false, true}) {
+    StopAtLine reporter(3, markersOnly);
+    exprValue result;
+    EXPECT_EQ(t.runner.execute(&reporter, 256, &result), 1) << markersOnly;
+    EXPECT_EQ(result.asInt(), 2) << markersOnly;
+    EXPECT_EQ(exprSrcPosition::unpack(t.runner.currentPosition).line, 3u) << markersOnly;
+    EXPECT_EQ(reporter.instructions, markersOnly ? 0 : 3) << "the block id and two loads";
+  }
+  StopAtLine never(99, true);
+  exprValue result;
+  EXPECT_EQ(t.runner.execute(&never, 256, &result), 1);
+  EXPECT_EQ(result.asInt(), 3);
 }
 
 TEST(RunLoop, AWatchdogEndsAnEndlessMarkerLoop) {
