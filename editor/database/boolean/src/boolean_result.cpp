@@ -167,6 +167,8 @@ int BooleanOps::SplitAndInsert(const Polygon& poly, bool asMembers, int depth) {
     halves[0] = {x0, y0, cut, y1}, halves[1] = {cut, y0, x1, y1};
   }
   const bool rectilinear = RectilinearButCuts(poly);
+  if (trace_ && (alongX || rectilinear)) trace_->onlyLevelCuts = false;
+  if (trace_ && !alongX && !rectilinear) trace_->levelSums.push_back(int64_t{y0} + y1);
   int count = 0;
   for (int k = 0; k < 2; ++k) {
     const BoundingBox& h = halves[k];

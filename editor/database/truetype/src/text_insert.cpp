@@ -65,24 +65,33 @@ struct GlyphRun {
     if (before && before->known && SameRounding(*before, ox, oy)) return InsertMoved(ops, *before, ox, oy);
     glyph.MovedList(list);
     const uint32_t from = s.UsedWords();
+    SplitTrace cuts;
+    if (before && !before->known) ops.TraceSplits(&cuts);
     const int count = ops.InsertResultPolygons(list.data(), true, nullptr);
-    if (before && !before->known) Remember(*before, from, ox, oy);
+    if (before && !before->known) Remember(*before, from, ox, oy, cuts);
     return count;
   }
 
   // Polygons with more points than the limit are cut in halves at the middle
   // of their bounds, rounded half away from zero: a glyph moved within one
-  // quadrant is cut at the moved places, so its polygons are the ones
-  // inserted before, moved.
+  // quadrant is cut at the moved places, and so is one whose cuts were all
+  // level cuts that round alike at the new place (see SplitTrace); its
+  // polygons are then the ones inserted before, moved.
   static bool SameRounding(const InsertedGlyph& g, int32_t x, int32_t y) {
     const int64_t dx = int64_t(x) - g.x, dy = int64_t(y) - g.y;
     // Points are also clamped to the coordinate range: both places keep inside it.
-    auto oneSide = [](int64_t lo, int64_t hi, int64_t d) {
-      const bool inRange = lo > -kMaxCoordinate && hi < kMaxCoordinate && lo + d > -kMaxCoordinate &&
-                           hi + d < kMaxCoordinate;
-      return inRange && ((lo > 0 && lo + d > 0) || (hi < 0 && hi + d < 0));
+    auto inRange = [](int64_t lo, int64_t hi, int64_t d) {
+      return lo > -kMaxCoordinate && hi < kMaxCoordinate && lo + d > -kMaxCoordinate && hi + d < kMaxCoordinate;
     };
-    return oneSide(g.xmin, g.xmax, dx) && oneSide(g.ymin, g.ymax, dy);
+    if (!inRange(g.xmin, g.xmax, dx) || !inRange(g.ymin, g.ymax, dy)) return false;
+    auto oneSide = [](int64_t lo, int64_t hi, int64_t d) {
+      return (lo > 0 && lo + d > 0) || (hi < 0 && hi + d < 0);
+    };
+    if (oneSide(g.xmin, g.xmax, dx) && oneSide(g.ymin, g.ymax, dy)) return true;
+    if (!g.onlyLevelCuts) return false;
+    for (const int64_t sum : g.levelSums)
+      if (sum % 2 != 0 && (sum > 0) != (sum + 2 * dy > 0)) return false;
+    return true;
   }
 
   int InsertMoved(BooleanOps& ops, const InsertedGlyph& g, int32_t x, int32_t y) {
@@ -104,7 +113,9 @@ struct GlyphRun {
   }
 
   // The polygon records from word `from` on, as inserted with the pen at (x, y).
-  void Remember(InsertedGlyph& g, uint32_t from, int32_t x, int32_t y) {
+  void Remember(InsertedGlyph& g, uint32_t from, int32_t x, int32_t y, const SplitTrace& cuts) {
+    g.onlyLevelCuts = cuts.onlyLevelCuts;
+    g.levelSums = cuts.levelSums;
     g.polygons.clear();
     g.xmin = g.ymin = INT32_MAX, g.xmax = g.ymax = INT32_MIN;
     for (uint32_t at = from; at < s.UsedWords(); at += RecordLength(s.RecordAt(at))) {

@@ -145,6 +145,64 @@ TEST(GdsReader, ManyTextsGiveTheSameRecordsWithGlyphsReused) {
   EXPECT_TRUE(words[0] == words[1]);
 }
 
+// The words of structure TOP read with every glyph through the boolean
+// engine, or with placed glyphs taken from ones made before where allowed.
+std::vector<uint32_t> TopWords(const GdsBuilder& b, bool reuse) {
+  CGlyph::SetPlacedGlyphReuse(reuse);
+  Layout layout;
+  const bool ok = ReadBuilt(layout, b).ok;
+  CGlyph::SetPlacedGlyphReuse(true);
+  const SymbolDescription* top = layout.FindSymbolByName("TOP");
+  if (!ok || !top) return {};
+  return {top->Words(), top->Words() + top->UsedWords()};
+}
+
+// Texts whose glyphs (as made, small texts made large) straddle an axis or
+// sit on the origin, turned, mirrored, magnified, tiny and huge. The long
+// outlines of "@8&%0OQ" are cut into parts before they become records, and a
+// glyph placed again is taken moved from the one made before only where its
+// cuts fall alike: the records are the engine's for every glyph made afresh.
+TEST(GdsReader, TextsAcrossTheAxesGiveTheSameRecordsWithGlyphsReused) {
+  struct Case {
+    const char* name;
+    double mag;
+    std::vector<double> angles;
+    bool reflect;
+    int32_t xLow, xHigh, yLow, yHigh;  // the text points are drawn from these
+  };
+  const Case cases[] = {
+      {"straddling the x axis", 5, {0}, false, 1000000, 50000000, -5000000, 500000},
+      {"straddling the y axis", 5, {0}, false, -30000000, 500000, 1000000, 50000000},
+      {"straddling both axes", 5, {0}, false, -30000000, 500000, -5000000, 500000},
+      {"at the origin", 5, {0}, false, -1, 1, -1, 1},
+      {"turned", 2.5, {90, 37.5, 270}, false, -30000000, 500000, -5000000, 500000},
+      {"mirrored", 5, {0, 90}, true, -30000000, 500000, -5000000, 500000},
+      {"magnified", 60, {0}, false, -300000000, 5000000, -60000000, 6000000},
+      {"tiny", 0.004, {0}, false, -2000000, 40000, -400000, 40000},
+      {"huge", 150, {0}, false, -2000000, 15000, -150000, 15000},
+      {"beyond made large", 3000, {0}, false, -60000000, 300000, -3000000, 300000},
+  };
+  const char* names[] = {"@8&%", "0OQ8", "G@D&Q", "%0%", "8"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::mt19937 rng(59);
+    auto draw = [&rng](int32_t lo, int32_t hi) { return lo + int32_t(rng() % uint32_t(int64_t(hi) - lo + 1)); };
+    GdsBuilder b;
+    b.Library().BeginStructure("TOP");
+    for (int k = 0; k < 40; ++k) {
+      b.Empty(kText).Shorts(kLayer, {1}).Shorts(kTextType, {0});
+      if (c.reflect) b.Raw(kStrans, kBits, {0x80, 0x00});
+      b.Reals(kMag, {c.mag});
+      if (const double angle = c.angles[rng() % c.angles.size()]; angle != 0) b.Reals(kAngle, {angle});
+      b.Xy({draw(c.xLow, c.xHigh), draw(c.yLow, c.yHigh)}).Str(kString, names[rng() % 5]).Empty(kEndEl);
+    }
+    b.EndStructure().EndLibrary();
+    const std::vector<uint32_t> fresh = TopWords(b, false);
+    EXPECT_GT(fresh.size(), 40u * 40);
+    EXPECT_TRUE(fresh == TopWords(b, true));
+  }
+}
+
 // A text comes with its glyph polygons (the letter I: one upright bar about
 // MAG * 1000 high), turned with them by ANGLE about the XY point.
 TEST(GdsReader, TextAtItsStringRecordComesWithItsGlyphs) {

@@ -51,6 +51,17 @@ struct RecordIdentityEqual {
 };
 using RecordIdentitySet = std::unordered_set<const ObjectRecord*, RecordIdentityHash, RecordIdentityEqual>;
 
+// What the cuts of an inserted result depended on, for a caller that inserts
+// the same result moved (the glyphs of texts). A level cut (across y) of a
+// polygon the engine clips is made at the rounded middle of its box, and the
+// engine's clip along a level line works on differences of coordinates only:
+// moved by (dx, dy), such a cut is the same cut moved when the sum of the box's
+// y edges is even or keeps its sign. Any other cut depends on where it lies.
+struct SplitTrace {
+  bool onlyLevelCuts = true;
+  std::vector<int64_t> levelSums;  // ymin + ymax of the box of each level cut
+};
+
 // One operation on a symbol: the flattening of objects into the engine, the
 // result layer and the insertion of the result.
 class BooleanOps {
@@ -84,6 +95,9 @@ class BooleanOps {
   // they are selected. Ends the engine's run. Returns the polygons inserted.
   int InsertResultPolygons(const int32_t* list, bool asMembers, TProgressData* progress);
 
+  // The cuts of the following inserts are noted in `trace` (null: not noted).
+  void TraceSplits(SplitTrace* trace) { trace_ = trace; }
+
   void SetResultLayer(int layer) { resultLayer_ = layer; }
   int ResultLayer() const { return resultLayer_; }
   // The layer the results go to: the result layer, or the first layer the
@@ -112,6 +126,7 @@ class BooleanOps {
   SymbolDescription& symbol_;
   TBoolEngine& engine_;
   int resultLayer_ = 0;
+  SplitTrace* trace_ = nullptr;
   bool collected_ = false;
   std::vector<Entry> entries_;
   std::unordered_map<const SymbolDescription*, std::vector<bool>> laterCopies_;

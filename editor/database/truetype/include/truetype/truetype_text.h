@@ -47,12 +47,16 @@ struct GlyphOutline {
 };
 
 // What a glyph became in a symbol with the pen at (x, y): its member
-// polygons as inserted (point count, points, ..., 0) and their bounds.
+// polygons as inserted (point count, points, ..., 0) and their bounds, and
+// what the cuts of its long polygons depended on: whether all were level
+// cuts, and the sum of the y bounds of each.
 struct InsertedGlyph {
   bool known = false;
   int32_t x = 0, y = 0;
   int32_t xmin = 0, ymin = 0, xmax = 0, ymax = 0;
   std::vector<int32_t> polygons;
+  bool onlyLevelCuts = false;
+  std::vector<int64_t> levelSums;
 };
 
 // One text being converted: the font's glyph outlines handed to the boolean
