@@ -87,6 +87,16 @@ void ScaleArc(const ArcWireEdit& v, const Scale& s) {
   v.WidthWord() = s.Width(v.WidthWord());
 }
 
+// One polygon member's points scaled and turned one after the other, its box
+// measured once.
+void ScaleAndTurnPolygon(ObjectRecord* m, double cx, double cy, double factor, double angle) {
+  const int n = PolygonPointCount(m);
+  int32_t* p = PolygonPoints(m);
+  if (factor != 1) Scale{cx, cy, factor, factor}.Points(p, n);
+  if (angle != 0) TurnPoints(p, n, cx, cy, angle);
+  UpdatePolygonBounds(m);
+}
+
 }  // namespace
 
 bool ScaleNeedsPolygon(const ObjectRecord* r) {
@@ -135,17 +145,22 @@ ObjectRecord* SymbolEdits::ScaleAndTurnMembers(ObjectRecord* owner, int32_t coun
     if (factor != 1) owner = ScaleMembers(owner, count, cx, cy, factor, factor);
     return angle != 0 ? RotateObject(owner, cx, cy, angle) : owner;
   }
-  if (angle != 0) TransformWords(owner, cx, cy, angle);
-  const Scale s{cx, cy, factor, factor};
+  TurnOwnerWords(owner, cx, cy, angle);
   ObjectRecord* m = owner + RecordLength(owner);
-  for (int32_t k = 0; k < count && !IsEndOfBuffer(m) && IsMember(m); ++k, m += RecordLength(m)) {
-    const int n = PolygonPointCount(m);
-    int32_t* p = PolygonPoints(m);
-    if (factor != 1) s.Points(p, n);
-    if (angle != 0) TurnPoints(p, n, cx, cy, angle);
-    UpdatePolygonBounds(m);
-  }
+  for (int32_t k = 0; k < count && !IsEndOfBuffer(m) && IsMember(m); ++k, m += RecordLength(m))
+    ScaleAndTurnPolygon(m, cx, cy, factor, angle);
   return owner;
+}
+
+bool SymbolEdits::ScalesMembersDirectly() const { return !undo_->Recording(); }
+
+void SymbolEdits::ScaleAndTurnPolygonsFrom(uint32_t from, double cx, double cy, double factor, double angle) {
+  for (uint32_t at = from; at < UsedWords(); at += RecordLength(words_ + at))
+    ScaleAndTurnPolygon(words_ + at, cx, cy, factor, angle);
+}
+
+void SymbolEdits::TurnOwnerWords(ObjectRecord* owner, double cx, double cy, double angle) {
+  if (angle != 0) TransformWords(owner, cx, cy, angle);
 }
 
 // The words of one record (not its members); the record's new address.

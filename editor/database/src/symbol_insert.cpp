@@ -133,6 +133,27 @@ ObjectRecord* SymbolInserts::InsertPolygon(const int32_t* points, int count, uin
   return FinishInsert(r, &b);
 }
 
+int SymbolInserts::AppendMemberPolygons(const std::vector<int32_t>& words, const std::vector<BoundingBox>& grown,
+                                        int32_t dx, int32_t dy, int32_t gx, int32_t gy, uint8_t layer) {
+  int count = 0;
+  size_t at = 0;
+  for (const BoundingBox& g : grown) {
+    const int32_t n = words[at];
+    const auto length = static_cast<uint32_t>(PolygonRecordWords(n));
+    if (ObjectRecord* r = AllocObjectWords(length)) {
+      r[0] = MakeHeader(length, layer, ObjectType::Polygon) | kMemberBit;
+      const int32_t* from = words.data() + at + 1;
+      int32_t* to = &Int(r, kBoxXmin);
+      for (uint32_t k = 0; k + 1 < length; k += 2) to[k] = from[k] + dx, to[k + 1] = from[k + 1] + dy;
+      const BoundingBox b{g.xmin + gx, g.ymin + gy, g.xmax + gx, g.ymax + gy};
+      FinishInsert(r, &b);
+      ++count;
+    }
+    at += length;  // the count, box and points: as many words as the record
+  }
+  return count;
+}
+
 ObjectRecord* SymbolInserts::InsertWire(const int32_t* points, int count, int32_t width,
                                         int endStyle, uint8_t layer) {
   if (RefuseCount("wire", count, 2, kMaxWirePoints)) return nullptr;

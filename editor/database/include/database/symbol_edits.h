@@ -80,6 +80,14 @@ class SymbolEdits : public SymbolSelection {
   // when they are polygons and no undo entries are recorded.
   ObjectRecord* ScaleAndTurnMembers(ObjectRecord* owner, int32_t count, double cx, double cy,
                                     double factor, double angle);
+  // The direct pass of ScaleAndTurnMembers in parts, for an owner whose
+  // members are inserted group by group (a text's glyphs): whether it
+  // applies (no undo entries are recorded), each group's polygons (the
+  // records from word `from` to the end) as they come, and at last the
+  // owner's own words.
+  bool ScalesMembersDirectly() const;
+  void ScaleAndTurnPolygonsFrom(uint32_t from, double cx, double cy, double factor, double angle);
+  void TurnOwnerWords(ObjectRecord* owner, double cx, double cy, double angle);
   // Rotates an integer point about a centre, rounding; quarter turns are exact.
   static void RotatePoint(int32_t& x, int32_t& y, double cx, double cy, double angle);
   // A rectangle, box, wire, circle, ring or arc wire becomes a polygon record

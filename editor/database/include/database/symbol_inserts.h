@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "database/logfont.h"
 #include "database/object_record.h"
@@ -56,6 +57,14 @@ class SymbolInserts : public SymbolBounds {
                                    int32_t generatedObjects, int32_t maxObjects,
                                    std::string_view scriptText, int32_t height,
                                    const LOGFONTA& font, uint8_t layer);
+
+  // Member polygons copied from records kept apart (a text's glyphs made once
+  // and placed again). `words` holds each as its point count, box and points
+  // end to end, every coordinate moved by (dx, dy) on the way in; `grown`
+  // holds for each the box by which its first insert widened the symbol's
+  // box, which widens it again moved by (gx, gy). The count appended.
+  int AppendMemberPolygons(const std::vector<int32_t>& words, const std::vector<BoundingBox>& grown,
+                           int32_t dx, int32_t dy, int32_t gx, int32_t gy, uint8_t layer);
 
  protected:
   ObjectRecord* NewRecord(uint32_t length, uint8_t layer, ObjectType type);

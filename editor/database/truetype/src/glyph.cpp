@@ -294,6 +294,8 @@ bool CGlyph::EmitGlyph(int32_t& x, int32_t& y) {
 
 void CGlyph::SetPlacedGlyphReuse(bool on) { placedGlyphReuse = on; }
 
+bool CGlyph::PlacedGlyphReuse() { return placedGlyphReuse; }
+
 namespace {
 
 // x + t, for a whole x, rounds to x + round(t) when the fraction of t is this

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 #include "boolean/bool_engine.h"
@@ -22,6 +23,11 @@ struct GlyphRun {
   int layer;
   int32_t height;
   bool penOutside = false;  // the last glyph's advance would leave the coordinate range
+  // Each glyph's members scaled back by `factor` and turned by `angle` about
+  // the text point as soon as they are inserted (else the caller does it).
+  bool finishEach = false;
+  int32_t textX = 0, textY = 0;
+  double factor = 1, angle = 0;
 
   // Converts every character with the pen at (x, y); the glyph polygons
   // inserted. False when the engine is gone and the run stopped.
@@ -62,14 +68,80 @@ struct GlyphRun {
     if (!made) return -1;
     BooleanOps ops(s, engine);
     ops.SetResultLayer(layer);
-    if (before && before->known && SameRounding(*before, ox, oy)) return InsertMoved(ops, *before, ox, oy);
-    glyph.MovedList(list);
     const uint32_t from = s.UsedWords();
-    SplitTrace cuts;
-    if (before && !before->known) ops.TraceSplits(&cuts);
-    const int count = ops.InsertResultPolygons(list.data(), true, nullptr);
-    if (before && !before->known) Remember(*before, from, ox, oy, cuts);
+    int count = 0;
+    if (before && before->known && SameRounding(*before, ox, oy)) {
+      if (finishEach && InsertFinished(ops, *before, ox, oy, count)) return count;
+      count = InsertMoved(ops, *before, ox, oy);
+    } else {
+      glyph.MovedList(list);
+      SplitTrace cuts;
+      if (before && !before->known) ops.TraceSplits(&cuts);
+      count = ops.InsertResultPolygons(list.data(), true, nullptr);
+      if (before && !before->known) Remember(*before, from, ox, oy, cuts);
+    }
+    if (finishEach) s.ScaleAndTurnPolygonsFrom(from, textX, textY, factor, angle);
     return count;
+  }
+
+  // The glyph's members as the finished ones of an earlier glyph with the
+  // same pen offset from its text point, moved; false when they would not
+  // be the same (a coordinate near a half, an angle other than a quarter
+  // turn, or too near the range's limits).
+  bool InsertFinished(BooleanOps& ops, InsertedGlyph& g, int32_t x, int32_t y, int& count) {
+    const int64_t penX = int64_t(x) - textX, penY = int64_t(y) - textY;
+    constexpr size_t kMaxFinished = 64;  // kept per glyph; the store starts afresh when full
+    if (g.finished.size() >= kMaxFinished) g.finished.clear();
+    auto [it, fresh] = g.finished.try_emplace({penX, penY, Bits(factor), Bits(angle)});
+    InsertedGlyph::Finished& f = it->second;
+    if (fresh) Finish(g, penX, penY, f);
+    if (!f.exact || std::abs(int64_t{textX}) + f.reach >= kMaxCoordinate ||
+        std::abs(int64_t{textY}) + f.reach >= kMaxCoordinate)
+      return false;
+    const int resultLayer = ops.FixResultLayer();
+    count = s.AppendMemberPolygons(f.words, g.grown, textX, textY, x - g.x, y - g.y,
+                                   static_cast<uint8_t>(resultLayer));
+    engine.EndBoolean();
+    return true;
+  }
+
+  static uint64_t Bits(double v) {
+    uint64_t b;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+  }
+
+  // A coordinate v of a member, scaled back about the text point c, becomes
+  // round(c + (v - c) * factor): c plus the rounded scaled offset, wherever c
+  // lies, when that offset is not near a half (the sum in doubles is then
+  // rounded the same way). A quarter turn about c is exact.
+  void Finish(const InsertedGlyph& g, int64_t penX, int64_t penY, InsertedGlyph::Finished& f) const {
+    constexpr double kHalfMargin = 1.0 / 65536;
+    f.exact = std::fmod(angle, 90.0) == 0;
+    auto scaled = [&](int64_t offset, int32_t& out) {
+      const double t = static_cast<double>(offset) * factor;
+      if (factor != 1 && std::fabs(t - std::floor(t) - 0.5) < kHalfMargin) f.exact = false;
+      const double r = factor != 1 ? std::floor(t + 0.5) : t;
+      if (!(std::fabs(r) < kMaxCoordinate)) return void(f.exact = false);
+      out = static_cast<int32_t>(r);
+      f.reach = std::max(f.reach, static_cast<int64_t>(std::fabs(r)));
+    };
+    for (size_t k = 0; f.exact && g.polygons[k] > 0; k += 1 + 2 * static_cast<size_t>(g.polygons[k])) {
+      const int32_t n = g.polygons[k];
+      const size_t box = f.words.size() + 1;
+      f.words.push_back(n);
+      f.words.insert(f.words.end(), {INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN});
+      for (int32_t q = 0; q < n && f.exact; ++q) {
+        int32_t px = 0, py = 0;
+        scaled(g.polygons[k + 1 + 2 * q] - int64_t{g.x} + penX, px);
+        scaled(g.polygons[k + 2 + 2 * q] - int64_t{g.y} + penY, py);
+        if (angle != 0) SymbolEdits::RotatePoint(px, py, 0, 0, angle);
+        f.words.insert(f.words.end(), {px, py});
+        f.words[box] = std::min(f.words[box], px), f.words[box + 1] = std::min(f.words[box + 1], py);
+        f.words[box + 2] = std::max(f.words[box + 2], px), f.words[box + 3] = std::max(f.words[box + 3], py);
+      }
+    }
+    if (!f.exact) f.words.clear();
   }
 
   // Polygons with more points than the limit are cut in halves at the middle
@@ -116,6 +188,7 @@ struct GlyphRun {
   void Remember(InsertedGlyph& g, uint32_t from, int32_t x, int32_t y, const SplitTrace& cuts) {
     g.onlyLevelCuts = cuts.onlyLevelCuts;
     g.levelSums = cuts.levelSums;
+    g.grown.clear();
     g.polygons.clear();
     g.xmin = g.ymin = INT32_MAX, g.xmax = g.ymax = INT32_MIN;
     for (uint32_t at = from; at < s.UsedWords(); at += RecordLength(s.RecordAt(at))) {
@@ -124,6 +197,7 @@ struct GlyphRun {
       const int n = PolygonPointCount(r);
       const int32_t* p = PolygonPoints(r);
       g.polygons.push_back(n);
+      g.grown.push_back({Int(r, kBoxXmin) - x, Int(r, kBoxYmin) - y, Int(r, kBoxXmax) - x, Int(r, kBoxYmax) - y});
       for (int q = 0; q < 2 * n; q += 2) {
         g.polygons.push_back(p[q]), g.polygons.push_back(p[q + 1]);
         g.xmin = std::min(g.xmin, p[q]), g.xmax = std::max(g.xmax, p[q]);
@@ -192,10 +266,18 @@ int64_t PlaceTextWithGlyphs(SymbolDescription& s, std::string_view text, int32_t
     factor = height >= 1000 ? 0.001 : 0.00001;
   }
   GlyphRun run{s, engine, font, layer, made};
+  // Reading a file, each glyph is finished as it comes (its words are those
+  // of the members finished together, which the comparison without placed
+  // glyphs taken again keeps doing).
+  run.finishEach = (factor != 1 || angle != 0) && s.ScalesMembersDirectly() && CGlyph::PlacedGlyphReuse();
+  run.textX = x, run.textY = y, run.factor = factor, run.angle = angle;
   const int count = run.Run(text, x, y);
   SetGlyphCount(s, at, count);
   if (select) s.SelectObject(s.RecordAt(at));
-  if (factor != 1 || angle != 0) s.ScaleAndTurnMembers(s.RecordAt(at), count, x, y, factor, angle);
+  if (run.finishEach)
+    s.TurnOwnerWords(s.RecordAt(at), x, y, angle);
+  else if (factor != 1 || angle != 0)
+    s.ScaleAndTurnMembers(s.RecordAt(at), count, x, y, factor, angle);
   return at;
 }
 

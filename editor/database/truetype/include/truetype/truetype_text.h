@@ -10,10 +10,12 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "database/logfont.h"
@@ -57,6 +59,19 @@ struct InsertedGlyph {
   std::vector<int32_t> polygons;
   bool onlyLevelCuts = false;
   std::vector<int64_t> levelSums;
+  // The box of each polygon as inserted, less (x, y).
+  std::vector<BoundingBox> grown;
+  // Its member polygons scaled back and turned as the text's members are, for
+  // a pen offset from the text point, a factor and a quarter turn: each as
+  // its point count, box and points, less the text point. Exact when no
+  // scaled coordinate lies near a half (then they are the same wherever the
+  // text lies, within `reach` of the range's limits).
+  struct Finished {
+    bool exact = false;
+    int64_t reach = 0;
+    std::vector<int32_t> words;
+  };
+  std::map<std::tuple<int64_t, int64_t, uint64_t, uint64_t>, Finished> finished;
 };
 
 // One text being converted: the font's glyph outlines handed to the boolean
@@ -101,6 +116,7 @@ class CGlyph {
   void MovedList(std::vector<int32_t>& list);
   // Off: every glyph goes through the engine (the comparison in the tests).
   static void SetPlacedGlyphReuse(bool on);
+  static bool PlacedGlyphReuse();
 
   // Outline coordinates: font units times this, so that flattened curves
   // keep a sixteenth of a font unit.
