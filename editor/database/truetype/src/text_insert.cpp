@@ -90,11 +90,24 @@ struct GlyphRun {
   // turn, or too near the range's limits).
   bool InsertFinished(BooleanOps& ops, InsertedGlyph& g, int32_t x, int32_t y, int& count) {
     const int64_t penX = int64_t(x) - textX, penY = int64_t(y) - textY;
-    constexpr size_t kMaxFinished = 64;  // kept per glyph; the store starts afresh when full
-    if (g.finished.size() >= kMaxFinished) g.finished.clear();
-    auto [it, fresh] = g.finished.try_emplace({penX, penY, Bits(factor), Bits(angle)});
-    InsertedGlyph::Finished& f = it->second;
-    if (fresh) Finish(g, penX, penY, f);
+    // Kept per glyph (the glyph's store starts afresh when full) and, all
+    // glyphs of the thread together, up to a number of words.
+    constexpr size_t kMaxFinished = 64;
+    constexpr size_t kMaxFinishedWords = size_t{8} << 20;
+    thread_local size_t finishedWords = 0;
+    const std::tuple key{penX, penY, Bits(factor), Bits(angle)};
+    auto it = g.finished.find(key);
+    if (it == g.finished.end()) {
+      if (g.finished.size() >= kMaxFinished) {
+        for (const auto& kept : g.finished) finishedWords -= std::min(finishedWords, kept.second.words.size());
+        g.finished.clear();
+      }
+      if (finishedWords >= kMaxFinishedWords) return false;
+      it = g.finished.try_emplace(key).first;
+      Finish(g, penX, penY, it->second);
+      finishedWords += it->second.words.size();
+    }
+    const InsertedGlyph::Finished& f = it->second;
     if (!f.exact || std::abs(int64_t{textX}) + f.reach >= kMaxCoordinate ||
         std::abs(int64_t{textY}) + f.reach >= kMaxCoordinate)
       return false;
