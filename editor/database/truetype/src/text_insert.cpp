@@ -105,17 +105,37 @@ struct GlyphRun {
       if (finishedWords >= kMaxFinishedWords) return false;
       it = g.finished.try_emplace(key).first;
       Finish(g, penX, penY, it->second);
-      finishedWords += it->second.words.size();
+      finishedWords += it->second.words.size() + 8 * it->second.nearHalf.size();
     }
     const InsertedGlyph::Finished& f = it->second;
-    if (!f.exact || std::abs(int64_t{textX}) + f.reach >= kMaxCoordinate ||
-        std::abs(int64_t{textY}) + f.reach >= kMaxCoordinate)
+    // A coordinate near a half may round one further.
+    if (!f.exact || std::abs(int64_t{textX}) + f.reach + 1 >= kMaxCoordinate ||
+        std::abs(int64_t{textY}) + f.reach + 1 >= kMaxCoordinate)
       return false;
     const int resultLayer = ops.FixResultLayer();
+    const uint32_t from = s.UsedWords();
     count = s.AppendMemberPolygons(f.words, g.grown, textX, textY, x - g.x, y - g.y,
                                    static_cast<uint8_t>(resultLayer));
+    if (static_cast<size_t>(count) == g.grown.size()) MakeNearHalves(f, from);
     engine.EndBoolean();
     return true;
+  }
+
+  // The points of appended members whose scaled coordinates lie near a half,
+  // rounded at this place as the scale about the text point rounds them,
+  // turned, and their polygons' boxes measured again.
+  void MakeNearHalves(const InsertedGlyph::Finished& f, uint32_t from) {
+    for (size_t k = 0; k < f.nearHalf.size(); ++k) {
+      const InsertedGlyph::NearHalf& e = f.nearHalf[k];
+      int32_t px = e.px, py = e.py;
+      if (e.nearX) px = dtoi(double(textX) + static_cast<double>(e.offX) * factor) - textX;
+      if (e.nearY) py = dtoi(double(textY) + static_cast<double>(e.offY) * factor) - textY;
+      if (angle != 0) SymbolEdits::RotatePoint(px, py, 0, 0, angle);
+      ObjectRecord* r = s.RecordAt(from + e.polygon);
+      PolygonPoints(r)[2 * e.point] = textX + px;
+      PolygonPoints(r)[2 * e.point + 1] = textY + py;
+      if (k + 1 == f.nearHalf.size() || f.nearHalf[k + 1].polygon != e.polygon) UpdatePolygonBounds(r);
+    }
   }
 
   static uint64_t Bits(double v) {
@@ -131,9 +151,9 @@ struct GlyphRun {
   void Finish(const InsertedGlyph& g, int64_t penX, int64_t penY, InsertedGlyph::Finished& f) const {
     constexpr double kHalfMargin = 1.0 / 65536;
     f.exact = std::fmod(angle, 90.0) == 0;
-    auto scaled = [&](int64_t offset, int32_t& out) {
+    auto scaled = [&](int64_t offset, int32_t& out, bool& nearHalf) {
       const double t = static_cast<double>(offset) * factor;
-      if (factor != 1 && std::fabs(t - std::floor(t) - 0.5) < kHalfMargin) f.exact = false;
+      nearHalf = factor != 1 && std::fabs(t - std::floor(t) - 0.5) < kHalfMargin;
       const double r = factor != 1 ? std::floor(t + 0.5) : t;
       if (!(std::fabs(r) < kMaxCoordinate)) return void(f.exact = false);
       out = static_cast<int32_t>(r);
@@ -145,16 +165,20 @@ struct GlyphRun {
       f.words.push_back(n);
       f.words.insert(f.words.end(), {INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN});
       for (int32_t q = 0; q < n && f.exact; ++q) {
-        int32_t px = 0, py = 0;
-        scaled(g.polygons[k + 1 + 2 * q] - int64_t{g.x} + penX, px);
-        scaled(g.polygons[k + 2 + 2 * q] - int64_t{g.y} + penY, py);
+        InsertedGlyph::NearHalf e{static_cast<uint32_t>(box - 1), static_cast<uint32_t>(q),
+                                  g.polygons[k + 1 + 2 * q] - int64_t{g.x} + penX,
+                                  g.polygons[k + 2 + 2 * q] - int64_t{g.y} + penY};
+        scaled(e.offX, e.px, e.nearX);
+        scaled(e.offY, e.py, e.nearY);
+        if (e.nearX || e.nearY) f.nearHalf.push_back(e);
+        int32_t px = e.px, py = e.py;
         if (angle != 0) SymbolEdits::RotatePoint(px, py, 0, 0, angle);
         f.words.insert(f.words.end(), {px, py});
         f.words[box] = std::min(f.words[box], px), f.words[box + 1] = std::min(f.words[box + 1], py);
         f.words[box + 2] = std::max(f.words[box + 2], px), f.words[box + 3] = std::max(f.words[box + 3], py);
       }
     }
-    if (!f.exact) f.words.clear();
+    if (!f.exact) f.words.clear(), f.nearHalf.clear();
   }
 
   // Polygons with more points than the limit are cut in halves at the middle

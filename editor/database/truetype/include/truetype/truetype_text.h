@@ -63,13 +63,22 @@ struct InsertedGlyph {
   std::vector<BoundingBox> grown;
   // Its member polygons scaled back and turned as the text's members are, for
   // a pen offset from the text point, a factor and a quarter turn: each as
-  // its point count, box and points, less the text point. Exact when no
-  // scaled coordinate lies near a half (then they are the same wherever the
-  // text lies, within `reach` of the range's limits).
+  // its point count, box and points, less the text point. A scaled
+  // coordinate not near a half is the same wherever the text lies (within
+  // `reach` of the range's limits); the points with one near a half are
+  // listed, to be made again at each place.
+  struct NearHalf {
+    uint32_t polygon = 0;      // the word of its polygon's point count
+    uint32_t point = 0;        // its index in the polygon
+    int64_t offX = 0, offY = 0;  // its offset from the text point before scaling
+    int32_t px = 0, py = 0;    // scaled, before the turn
+    bool nearX = false, nearY = false;
+  };
   struct Finished {
     bool exact = false;
     int64_t reach = 0;
     std::vector<int32_t> words;
+    std::vector<NearHalf> nearHalf;
   };
   std::map<std::tuple<int64_t, int64_t, uint64_t, uint64_t>, Finished> finished;
 };
