@@ -87,6 +87,7 @@ struct CGlyph::Face {
   std::unordered_map<uint32_t, GlyphOutline> outlines;
   std::unordered_map<uint64_t, std::unordered_map<uint32_t, Placed>> placed;  // scale bits, code
   size_t placedCount = 0;
+  size_t finishedWords = 0;  // kept in the finished members of the placed glyphs
 
   ~Face() {
     if (!face) return;
@@ -296,6 +297,8 @@ void CGlyph::SetPlacedGlyphReuse(bool on) { placedGlyphReuse = on; }
 
 bool CGlyph::PlacedGlyphReuse() { return placedGlyphReuse; }
 
+size_t& CGlyph::FinishedWords() { return face_->finishedWords; }
+
 namespace {
 
 // x + t, for a whole x, rounds to x + round(t) when the fraction of t is this
@@ -348,7 +351,7 @@ bool CGlyph::GlyphPolygons(uint32_t code, double grid, int32_t& x, int32_t& y, s
     Place(*o, ox, oy, points, ends);
     return Combine(points, ends, grid, list);
   }
-  if (face_->placedCount >= kMaxPlacedGlyphs) face_->placed.clear(), face_->placedCount = 0;
+  if (face_->placedCount >= kMaxPlacedGlyphs) face_->placed.clear(), face_->placedCount = 0, face_->finishedWords = 0;
   auto [it, fresh] = face_->placed[Bits(scale_)].try_emplace(code);
   Face::Placed& known = it->second;
   if (fresh) {

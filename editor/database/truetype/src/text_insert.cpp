@@ -71,7 +71,7 @@ struct GlyphRun {
     const uint32_t from = s.UsedWords();
     int count = 0;
     if (before && before->known && SameRounding(*before, ox, oy)) {
-      if (finishEach && InsertFinished(ops, *before, ox, oy, count)) return count;
+      if (finishEach && InsertFinished(ops, *before, ox, oy, glyph.FinishedWords(), count)) return count;
       count = InsertMoved(ops, *before, ox, oy);
     } else {
       glyph.MovedList(list);
@@ -88,24 +88,24 @@ struct GlyphRun {
   // same pen offset from its text point, moved; false when they would not
   // be the same (a coordinate near a half, an angle other than a quarter
   // turn, or too near the range's limits).
-  bool InsertFinished(BooleanOps& ops, InsertedGlyph& g, int32_t x, int32_t y, int& count) {
+  bool InsertFinished(BooleanOps& ops, InsertedGlyph& g, int32_t x, int32_t y, size_t& finishedWords,
+                      int& count) {
     const int64_t penX = int64_t(x) - textX, penY = int64_t(y) - textY;
     // Kept per glyph (the glyph's store starts afresh when full) and, all
-    // glyphs of the thread together, up to a number of words.
+    // glyphs of the face together, up to a number of words.
     constexpr size_t kMaxFinished = 64;
     constexpr size_t kMaxFinishedWords = size_t{8} << 20;
-    thread_local size_t finishedWords = 0;
     const std::tuple key{penX, penY, Bits(factor), Bits(angle)};
     auto it = g.finished.find(key);
     if (it == g.finished.end()) {
       if (g.finished.size() >= kMaxFinished) {
-        for (const auto& kept : g.finished) finishedWords -= std::min(finishedWords, kept.second.words.size());
+        for (const auto& kept : g.finished) finishedWords -= std::min(finishedWords, Words(kept.second));
         g.finished.clear();
       }
       if (finishedWords >= kMaxFinishedWords) return false;
       it = g.finished.try_emplace(key).first;
       Finish(g, penX, penY, it->second);
-      finishedWords += it->second.words.size() + 8 * it->second.nearHalf.size();
+      finishedWords += Words(it->second);
     }
     const InsertedGlyph::Finished& f = it->second;
     // A coordinate near a half may round one further.
@@ -136,6 +136,10 @@ struct GlyphRun {
       PolygonPoints(r)[2 * e.point + 1] = textY + py;
       if (k + 1 == f.nearHalf.size() || f.nearHalf[k + 1].polygon != e.polygon) UpdatePolygonBounds(r);
     }
+  }
+
+  static size_t Words(const InsertedGlyph::Finished& f) {
+    return f.words.size() + f.nearHalf.size() * sizeof(InsertedGlyph::NearHalf) / sizeof(int32_t);
   }
 
   static uint64_t Bits(double v) {

@@ -126,6 +126,9 @@ class CGlyph {
   // Off: every glyph goes through the engine (the comparison in the tests).
   static void SetPlacedGlyphReuse(bool on);
   static bool PlacedGlyphReuse();
+  // The words kept in the finished members (InsertedGlyph::finished) of the
+  // face's placed glyphs, which go with them (only with a font).
+  size_t& FinishedWords();
 
   // Outline coordinates: font units times this, so that flattened curves
   // keep a sixteenth of a font unit.
