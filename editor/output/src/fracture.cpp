@@ -130,11 +130,6 @@ bool Fracture::Offset(int32_t d) {
   return true;
 }
 
-bool Fracture::Spend(int64_t units) {
-  budget_ -= units;
-  return budget_ >= 0;
-}
-
 Fracture::Edge Fracture::OrderedEdge(int i) const {
   Edge e{X(i), Y(i), X(i + 1), Y(i + 1), 0};
   if (e.x1 < e.x0) {
@@ -325,17 +320,37 @@ void Fracture::BuildEdgeIndex() {
   }
   const size_t buckets = static_cast<size_t>(bucketsPerSide_) * bucketsPerSide_;
   bucketStart_.assign(buckets + 1, 0);
-  stamps_.assign(n, 0);
-  auto each = [&](int e, auto f) {
-    const BucketRange& b = ranges[e];
-    for (int i = b.i0; i <= b.i1; ++i)
-      for (int j = b.j0; j <= b.j1; ++j) f(static_cast<size_t>(i) * bucketsPerSide_ + j);
-  };
-  for (int e = 0; e + 1 < n; ++e) each(e, [&](size_t k) { ++bucketStart_[k + 1]; });
+  for (int e = 0; e + 1 < n; ++e) EachBucket(e, [&](size_t k) { ++bucketStart_[k + 1]; });
+  bucketsFilled_ = false;
+  if (n - 1 <= kSmallOutline) {
+    // Sums of the counts over the buckets below and left of each corner.
+    const int side = bucketsPerSide_ + 1;
+    bucketSums_.assign(static_cast<size_t>(side) * side, 0);
+    for (int i = 0; i < bucketsPerSide_; ++i)
+      for (int j = 0; j < bucketsPerSide_; ++j)
+        bucketSums_[(i + 1) * side + j + 1] = bucketStart_[static_cast<size_t>(i) * bucketsPerSide_ + j + 1] +
+                                              bucketSums_[i * side + j + 1] + bucketSums_[(i + 1) * side + j] -
+                                              bucketSums_[i * side + j];
+  }
   for (size_t k = 0; k < buckets; ++k) bucketStart_[k + 1] += bucketStart_[k];
+  if (n - 1 > kSmallOutline) FillBuckets();
+}
+
+template <class F>
+void Fracture::EachBucket(int e, F f) const {
+  const BucketRange& b = bucketRanges_[e];
+  for (int i = b.i0; i <= b.i1; ++i)
+    for (int j = b.j0; j <= b.j1; ++j) f(static_cast<size_t>(i) * bucketsPerSide_ + j);
+}
+
+void Fracture::FillBuckets() {
+  const int n = Count();
+  const size_t buckets = bucketStart_.size() - 1;
+  stamps_.assign(n, 0);
   bucketEdges_.resize(bucketStart_[buckets]);
   fill_.assign(bucketStart_.begin(), bucketStart_.end() - 1);
-  for (int e = 0; e + 1 < n; ++e) each(e, [&](size_t k) { bucketEdges_[fill_[k]++] = e; });
+  for (int e = 0; e + 1 < n; ++e) EachBucket(e, [&](size_t k) { bucketEdges_[fill_[k]++] = e; });
+  bucketsFilled_ = true;
 }
 
 // The floor of the quotient, limited to 0 .. bucketsPerSide_ - 1, decided
@@ -353,10 +368,12 @@ Fracture::BucketRange Fracture::BucketsOf(double x0, double y0, double x1, doubl
 
 // An edge lies in a bucket once, so a segment within one bucket needs no
 // stamps; over several, each edge is tested once. The work counted is that
-// of every bucket under the segment, even after a hit.
+// of every bucket under the segment, even after a hit. A small outline's
+// edges are all tested, each with its box first: an edge in none of the
+// segment's buckets has a box apart from the segment's, so the answer is
+// the same, and the work counted comes from the sums of the bucket counts.
 bool Fracture::SegmentHitsOutline(double x1, double y1, double x2, double y2) {
   if (bucketStart_.empty()) return false;
-  ++stamp_;
   bool hit = false;
   double px, py;
   // The segment test's own first step, its boxes apart (a NaN end counts
@@ -371,6 +388,18 @@ bool Fracture::SegmentHitsOutline(double x1, double y1, double x2, double y2) {
     return SegmentsIntersect(x1, y1, x2, y2, ax, ay, bx, by, px, py);
   };
   const BucketRange b = BucketsOf(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2));
+  const bool finite = (x1 - x1) + (y1 - y1) + (x2 - x2) + (y2 - y2) == 0;
+  if (!bucketsFilled_ && finite) {
+    const int side = bucketsPerSide_ + 1;
+    const uint32_t* s = bucketSums_.data();
+    const int64_t entries = int64_t(s[(b.i1 + 1) * side + b.j1 + 1]) - s[b.i0 * side + b.j1 + 1] -
+                            s[(b.i1 + 1) * side + b.j0] + s[b.i0 * side + b.j0];
+    Spend(entries + int64_t(b.i1 - b.i0 + 1) * (b.j1 - b.j0 + 1));
+    for (int e = 0; e + 1 < Count() && !hit; ++e) hit = test(e);
+    return hit;
+  }
+  if (!bucketsFilled_) FillBuckets();
+  ++stamp_;
   if (b.i0 == b.i1 && b.j0 == b.j1) {
     const size_t k = static_cast<size_t>(b.i0) * bucketsPerSide_ + b.j0;
     const uint32_t from = bucketStart_[k], to = bucketStart_[k + 1];
