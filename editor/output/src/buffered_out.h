@@ -58,7 +58,32 @@ class BufferedOut {
 };
 
 // The decimal digits of v at `at` (at least 21 characters free); returns
-// the end.
-inline char* PutInteger(char* at, int64_t v) { return std::to_chars(at, at + 24, v).ptr; }
+// the end. Values below 10^9 (every coordinate of a flash or a Gerber
+// block) are written two digits at a time in 32-bit arithmetic.
+inline char* PutInteger(char* at, int64_t v) {
+  const uint64_t magnitude = v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
+  if (magnitude >= 1'000'000'000) return std::to_chars(at, at + 24, v).ptr;
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  if (v < 0) *at++ = '-';
+  auto w = static_cast<uint32_t>(magnitude);
+  int digits = 1;
+  for (uint32_t limit = 10; digits < 9 && w >= limit; limit *= 10) ++digits;
+  char* const end = at + digits;
+  char* p = end;
+  while (w >= 100) {
+    const uint32_t pair = w % 100;
+    w /= 100;
+    p -= 2;
+    std::memcpy(p, kPairs + 2 * pair, 2);
+  }
+  if (w >= 10)
+    std::memcpy(p - 2, kPairs + 2 * w, 2);
+  else
+    p[-1] = static_cast<char>('0' + w);
+  return end;
+}
 
 }  // namespace lom
