@@ -80,11 +80,17 @@ Fracture::Fracture(const ObjectRecord* polygon, int32_t minimumFlash, int32_t ma
 void Fracture::AddCornerPoints() {
   const int n = Count();
   if (n < 3) return;
-  std::vector<double>& angle = angles_;  // of each edge, once
-  angle.resize(n - 1);
-  for (int i = 0; i < n - 1; ++i) angle[i] = std::atan2(double(Y(i + 1)) - Y(i), double(X(i + 1)) - X(i));
+  // The turn of the directions' angles decides. Unless the two edges are
+  // within a billionth of a radian of a right angle, the sign of their dot
+  // product gives the same answer without the angles.
+  auto angle = [&](int e) { return std::atan2(double(Y(e + 1)) - Y(e), double(X(e + 1)) - X(e)); };
   auto sharp = [&](int i) {  // the vertex i, 0 .. n - 2
-    const double t = Turn(angle[i == 0 ? n - 2 : i - 1], angle[i]);
+    const int in = i == 0 ? n - 2 : i - 1;
+    const double ax = double(X(in + 1)) - X(in), ay = double(Y(in + 1)) - Y(in);
+    const double bx = double(X(i + 1)) - X(i), by = double(Y(i + 1)) - Y(i);
+    const double dot = ax * bx + ay * by;
+    if (std::fabs(dot) > 1e-9 * (std::fabs(ax) + std::fabs(ay)) * (std::fabs(bx) + std::fabs(by))) return dot < 0;
+    const double t = Turn(angle(in), angle(i));
     return t > std::numbers::pi / 2 || t < -std::numbers::pi / 2;
   };
   std::vector<char>& isSharp = sharp_;

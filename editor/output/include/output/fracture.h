@@ -171,7 +171,6 @@ class Fracture {
   std::vector<uint32_t> bucketSums_;
   std::vector<double> crossings_;  // one row's crossings while marking inside cells
   std::vector<char> sharp_;        // the sharp corners while corner points are added
-  std::vector<double> angles_;     // the edges' directions while corner points are added
   std::vector<BucketRange> bucketRanges_;         // each edge's buckets while the index is built
   std::vector<std::pair<int, int>> edgeRanges_;  // each edge's rows while the row index is built
   std::vector<uint32_t> fill_;     // next free place of each list while the indexes are built
