@@ -69,8 +69,9 @@ inline char* PutInteger(char* at, int64_t v) {
       "8081828384858687888990919293949596979899";
   if (v < 0) *at++ = '-';
   auto w = static_cast<uint32_t>(magnitude);
-  int digits = 1;
-  for (uint32_t limit = 10; digits < 9 && w >= limit; limit *= 10) ++digits;
+  const int digits = w < 10000 ? (w < 100 ? (w < 10 ? 1 : 2) : (w < 1000 ? 3 : 4))
+                     : w < 1000000 ? (w < 100000 ? 5 : 6)
+                                   : (w < 10000000 ? 7 : (w < 100000000 ? 8 : 9));
   char* const end = at + digits;
   char* p = end;
   while (w >= 100) {

@@ -328,7 +328,12 @@ void Fracture::BuildEdgeIndex() {
   bucketStart_.assign(buckets + 1, 0);
   for (int e = 0; e + 1 < n; ++e) EachBucket(e, [&](size_t k) { ++bucketStart_[k + 1]; });
   bucketsFilled_ = false;
+  edgeBoxes_.clear();
   if (n - 1 <= kSmallOutline) {
+    for (int e = 0; e + 1 < n; ++e) {
+      const double ax = X(e), ay = Y(e), bx = X(e + 1), by = Y(e + 1);
+      edgeBoxes_.push_back({ax, ay, bx, by, std::min(ax, bx), std::max(ax, bx), std::min(ay, by), std::max(ay, by)});
+    }
     // Sums of the counts over the buckets below and left of each corner.
     const int side = bucketsPerSide_ + 1;
     bucketSums_.assign(static_cast<size_t>(side) * side, 0);
@@ -401,8 +406,11 @@ bool Fracture::SegmentHitsOutline(double x1, double y1, double x2, double y2) {
     const int64_t entries = int64_t(s[(b.i1 + 1) * side + b.j1 + 1]) - s[b.i0 * side + b.j1 + 1] -
                             s[(b.i1 + 1) * side + b.j0] + s[b.i0 * side + b.j0];
     Spend(entries + int64_t(b.i1 - b.i0 + 1) * (b.j1 - b.j0 + 1));
-    for (int e = 0; e + 1 < Count() && !hit; ++e) hit = test(e);
-    return hit;
+    for (const EdgeBox& g : edgeBoxes_) {
+      if (xhi < g.xmin || g.xmax < xlo || yhi < g.ymin || g.ymax < ylo) continue;
+      if (SegmentsIntersect(x1, y1, x2, y2, g.ax, g.ay, g.bx, g.by, px, py)) return true;
+    }
+    return false;
   }
   if (!bucketsFilled_) FillBuckets();
   ++stamp_;

@@ -168,6 +168,11 @@ class Fracture {
   // bucketsPerSide_ + 1, the edge entries of the buckets below and left of it.
   static constexpr int kSmallOutline = 32;
   bool bucketsFilled_ = false;
+  struct EdgeBox {
+    double ax, ay, bx, by;          // the edge's ends
+    double xmin, xmax, ymin, ymax;  // its box
+  };
+  std::vector<EdgeBox> edgeBoxes_;  // the edges of a small outline
   std::vector<uint32_t> bucketSums_;
   std::vector<double> crossings_;  // one row's crossings while marking inside cells
   std::vector<char> sharp_;        // the sharp corners while corner points are added
