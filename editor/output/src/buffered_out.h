@@ -60,7 +60,7 @@ class BufferedOut {
 // The decimal digits of v at `at` (at least 21 characters free); returns
 // the end. Values below 10^9 (every coordinate of a flash or a Gerber
 // block) are written two digits at a time in 32-bit arithmetic.
-inline char* PutInteger(char* at, int64_t v) {
+[[gnu::always_inline]] inline char* PutInteger(char* at, int64_t v) {
   const uint64_t magnitude = v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
   if (magnitude >= 1'000'000'000) return std::to_chars(at, at + 24, v).ptr;
   static constexpr char kPairs[] =
