@@ -6,9 +6,9 @@
 //
 //   bench_export_files FOLDER SEED [SHAPES]
 //
-// Writes EMK in two units, MANN in its four presets and Gerber in polygon
-// modes 0, 1 and 2 with the built-in and a small aperture table, in
-// millimetres and in inches.
+// Writes EMK in two units, MANN in its four presets (and each with the other
+// choices) and Gerber in polygon modes 0, 1 and 2 with the built-in and a
+// small aperture table, in millimetres and in inches.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -146,9 +146,13 @@ int Main(int argc, char** argv) {
     const std::string path = folder + "/u" + std::to_string(k) + ".emk";
     Report(path, ExportEmkFile(layout, path, 1, o));
   }
-  for (int k = 0; k < 4; ++k) {
+  for (int k = 0; k < 8; ++k) {
     MannOptions o;
-    ApplyMannPreset(o, k / 2 == 0, k % 2 == 0);
+    ApplyMannPreset(o, k % 4 / 2 == 0, k % 2 == 0);
+    if (k >= 4) {  // the other choices: no blocks, mirrored, explicit point, tenths of a degree
+      o.header = false, o.mirror = true, o.implicitDecimalPoint = false, o.angleStep = 0.1;
+      o.lineBreaks = k % 2 == 0;
+    }
     const std::string path = folder + "/p" + std::to_string(k) + ".man";
     Report(path, ExportManFile(layout, path, 1, o));
   }
