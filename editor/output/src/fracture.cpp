@@ -344,7 +344,7 @@ void Fracture::BuildEdgeIndex() {
                                               bucketSums_[i * side + j];
   }
   for (size_t k = 0; k < buckets; ++k) bucketStart_[k + 1] += bucketStart_[k];
-  if (n - 1 > kSmallOutline) FillBuckets();
+  if (n - 1 > kSmallOutline || !fastCellTests) FillBuckets();
 }
 
 template <class F>

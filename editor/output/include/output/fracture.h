@@ -78,9 +78,10 @@ class Fracture {
   // of a triangle was left out because its flash would reach outside.
   bool Write(FlashSink& sink);
 
-  // Off: the inside test of a point walks the whole outline and the cells
-  // an edge crosses are found by testing every cell of its columns (the
-  // comparison in the tests; the pieces are the same).
+  // Off: the inside test of a point walks the whole outline, the cells an
+  // edge crosses are found by testing every cell of its columns and the
+  // segment tests of a small outline go through its buckets (the comparison
+  // in the tests; the pieces are the same).
   static void SetFastCellTests(bool on);
 
   int Count() const { return static_cast<int>(points_.size() / 2); }
