@@ -28,9 +28,11 @@ std::string Library(int64_t v) {
 TEST(BufferedOut, PutIntegerWritesTheLibrarysDigits) {
   std::vector<int64_t> values = {0, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max(),
                                  std::numeric_limits<int64_t>::min() + 1};
-  for (int64_t p = 1; p <= 1'000'000'000'000'000'000; p *= 10)
+  for (int64_t p = 1;; p *= 10) {
     for (int64_t d : {-1, 0, 1})
       for (int64_t sign : {1, -1}) values.push_back(sign * (p + d));
+    if (p > std::numeric_limits<int64_t>::max() / 10) break;
+  }
   std::mt19937_64 random(7);
   for (int k = 0; k < 20000; ++k) {
     const int shift = static_cast<int>(random() % 63);
