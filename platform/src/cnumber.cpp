@@ -87,7 +87,7 @@ char* PutFixed(char* at, double v, int decimals) {
   }
   if (std::signbit(v)) *at++ = '-';
   char buffer[24];
-  const int length = static_cast<int>(std::to_chars(buffer, buffer + sizeof buffer, digits).ptr - buffer);
+  const int length = static_cast<int>(PutInteger(buffer, digits) - buffer);
   if (length > decimals) {  // the digits before the point, then those after it
     at = std::copy_n(buffer, length - decimals, at);
     if (decimals > 0) *at++ = '.';
