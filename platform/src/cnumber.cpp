@@ -87,14 +87,16 @@ char* PutFixed(char* at, double v, int decimals) {
   }
   if (std::signbit(v)) *at++ = '-';
   char buffer[24];
-  const int length = static_cast<int>(std::to_chars(buffer, buffer + sizeof buffer, digits).ptr - buffer);
-  const int zeros = std::max(0, decimals + 1 - length);  // at least one digit before the point
-  const int total = zeros + length;
-  for (int k = 0; k < total; ++k) {
-    if (k == total - decimals) *at++ = '.';
-    *at++ = k < zeros ? '0' : buffer[k - zeros];
+  const int length = static_cast<int>(PutInteger(buffer, digits) - buffer);
+  if (length > decimals) {  // the digits before the point, then those after it
+    at = std::copy_n(buffer, length - decimals, at);
+    if (decimals > 0) *at++ = '.';
+    return std::copy_n(buffer + length - decimals, decimals, at);
   }
-  return at;
+  *at++ = '0';  // at least one digit before the point, zeros up to the digits
+  *at++ = '.';
+  at = std::fill_n(at, decimals - length, '0');
+  return std::copy_n(buffer, length, at);
 }
 
 double CStrToD(const char* text, size_t* end) {

@@ -1,4 +1,5 @@
 // Offsets, orientation, self-intersection and half-plane clipping of closed polygons.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -38,12 +39,20 @@ int OffsetPolygon(int32_t* points, int n, int32_t d, std::vector<int>* kept) {
 
 // Edge k joins point k-1 to point k (edge 0 joins the last point to the
 // first); every pair of edges that do not share a point in sequence is tested.
+// Pairs whose boxes lie apart are passed over here, as the segment test's
+// first step would.
 bool SelfIntersects(const int32_t* points, int n) {
   if (n < 3) return false;
   auto from = [&](int k) { return k == 0 ? n - 1 : k - 1; };
+  auto apart = [&](int i, int j, int axis) {
+    const int32_t a1 = points[2 * from(i) + axis], a2 = points[2 * i + axis];
+    const int32_t b1 = points[2 * from(j) + axis], b2 = points[2 * j + axis];
+    return std::max(a1, a2) < std::min(b1, b2) || std::max(b1, b2) < std::min(a1, a2);
+  };
   for (int i = 0; i < n; ++i) {
     for (int j = i + 2; j < n; ++j) {
       if (i == 0 && j == n - 1) continue;
+      if (apart(i, j, 0) || apart(i, j, 1)) continue;
       double x, y;
       if (SegmentsIntersect(points[2 * from(i)], points[2 * from(i) + 1], points[2 * i],
                             points[2 * i + 1], points[2 * from(j)], points[2 * from(j) + 1],

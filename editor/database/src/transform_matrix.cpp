@@ -13,7 +13,10 @@ TransformMatrix TransformMatrix::After(const TransformMatrix& r) const {
           r.c * b + r.d * d,          r.tx * a + r.ty * c + tx,   r.tx * b + r.ty * d + ty};
 }
 
+// The identity leaves every point as it is (each coordinate comes back
+// exactly): nothing to do.
 void TransformPoints(int32_t* points, int n, const TransformMatrix& m) {
+  if (m.IsIdentity()) return;
   for (int i = 0; i < n; ++i) {
     double x = points[2 * i], y = points[2 * i + 1];
     points[2 * i] = dtoi(m.ApplyX(x, y));

@@ -11,6 +11,8 @@
 #include <ostream>
 #include <string_view>
 
+#include "platform/cnumber.h"
+
 namespace lom {
 
 class BufferedOut {
@@ -56,9 +58,5 @@ class BufferedOut {
   std::unique_ptr<char[]> text_;
   size_t size_ = 0;
 };
-
-// The decimal digits of v at `at` (at least 21 characters free); returns
-// the end.
-inline char* PutInteger(char* at, int64_t v) { return std::to_chars(at, at + 24, v).ptr; }
 
 }  // namespace lom

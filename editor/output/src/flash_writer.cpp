@@ -210,10 +210,13 @@ void FlashWriter::WriteWire(const ObjectRecord* r, const TransformMatrix& m) {
   double previous = 0, phi = 0;
   int last = -1;
   auto cap = [&](double px, double py, double start) {  // rim at start, +60, +120, +180 degrees
-    for (int k = 0; k < 3; ++k) {
-      const double a = start + k * kPi / 3, b = start + (k + 1) * kPi / 3;
-      Wedge(px + h * std::cos(a), py + h * std::sin(a), px + h * std::cos(b), py + h * std::sin(b), px, py, m);
+    double c[4], s[4];  // each rim point once: the end of one wedge starts the next
+    for (int k = 0; k < 4; ++k) {
+      const double a = start + k * kPi / 3;
+      c[k] = std::cos(a), s[k] = std::sin(a);
     }
+    for (int k = 0; k < 3; ++k)
+      Wedge(px + h * c[k], py + h * s[k], px + h * c[k + 1], py + h * s[k + 1], px, py, m);
   };
   for (int i = 0; i + 1 < n; ++i) {
     const double x0 = p[2 * i], y0 = p[2 * i + 1], dx = double(p[2 * i + 2]) - x0, dy = double(p[2 * i + 3]) - y0;

@@ -80,11 +80,17 @@ Fracture::Fracture(const ObjectRecord* polygon, int32_t minimumFlash, int32_t ma
 void Fracture::AddCornerPoints() {
   const int n = Count();
   if (n < 3) return;
-  std::vector<double>& angle = angles_;  // of each edge, once
-  angle.resize(n - 1);
-  for (int i = 0; i < n - 1; ++i) angle[i] = std::atan2(double(Y(i + 1)) - Y(i), double(X(i + 1)) - X(i));
+  // The turn of the directions' angles decides. Unless the two edges are
+  // within a billionth of a radian of a right angle, the sign of their dot
+  // product gives the same answer without the angles.
+  auto angle = [&](int e) { return std::atan2(double(Y(e + 1)) - Y(e), double(X(e + 1)) - X(e)); };
   auto sharp = [&](int i) {  // the vertex i, 0 .. n - 2
-    const double t = Turn(angle[i == 0 ? n - 2 : i - 1], angle[i]);
+    const int in = i == 0 ? n - 2 : i - 1;
+    const double ax = double(X(in + 1)) - X(in), ay = double(Y(in + 1)) - Y(in);
+    const double bx = double(X(i + 1)) - X(i), by = double(Y(i + 1)) - Y(i);
+    const double dot = ax * bx + ay * by;
+    if (std::fabs(dot) > 1e-9 * (std::fabs(ax) + std::fabs(ay)) * (std::fabs(bx) + std::fabs(by))) return dot < 0;
+    const double t = Turn(angle(in), angle(i));
     return t > std::numbers::pi / 2 || t < -std::numbers::pi / 2;
   };
   std::vector<char>& isSharp = sharp_;
@@ -128,11 +134,6 @@ bool Fracture::Offset(int32_t d) {
   p.push_back(p[0]), p.push_back(p[1]);
   points_.swap(p);
   return true;
-}
-
-bool Fracture::Spend(int64_t units) {
-  budget_ -= units;
-  return budget_ >= 0;
 }
 
 Fracture::Edge Fracture::OrderedEdge(int i) const {
@@ -325,17 +326,42 @@ void Fracture::BuildEdgeIndex() {
   }
   const size_t buckets = static_cast<size_t>(bucketsPerSide_) * bucketsPerSide_;
   bucketStart_.assign(buckets + 1, 0);
-  stamps_.assign(n, 0);
-  auto each = [&](int e, auto f) {
-    const BucketRange& b = ranges[e];
-    for (int i = b.i0; i <= b.i1; ++i)
-      for (int j = b.j0; j <= b.j1; ++j) f(static_cast<size_t>(i) * bucketsPerSide_ + j);
-  };
-  for (int e = 0; e + 1 < n; ++e) each(e, [&](size_t k) { ++bucketStart_[k + 1]; });
+  for (int e = 0; e + 1 < n; ++e) EachBucket(e, [&](size_t k) { ++bucketStart_[k + 1]; });
+  bucketsFilled_ = false;
+  edgeBoxes_.clear();
+  if (n - 1 <= kSmallOutline) {
+    for (int e = 0; e + 1 < n; ++e) {
+      const double ax = X(e), ay = Y(e), bx = X(e + 1), by = Y(e + 1);
+      edgeBoxes_.push_back({ax, ay, bx, by, std::min(ax, bx), std::max(ax, bx), std::min(ay, by), std::max(ay, by)});
+    }
+    // Sums of the counts over the buckets below and left of each corner.
+    const int side = bucketsPerSide_ + 1;
+    bucketSums_.assign(static_cast<size_t>(side) * side, 0);
+    for (int i = 0; i < bucketsPerSide_; ++i)
+      for (int j = 0; j < bucketsPerSide_; ++j)
+        bucketSums_[(i + 1) * side + j + 1] = bucketStart_[static_cast<size_t>(i) * bucketsPerSide_ + j + 1] +
+                                              bucketSums_[i * side + j + 1] + bucketSums_[(i + 1) * side + j] -
+                                              bucketSums_[i * side + j];
+  }
   for (size_t k = 0; k < buckets; ++k) bucketStart_[k + 1] += bucketStart_[k];
+  if (n - 1 > kSmallOutline || !fastCellTests) FillBuckets();
+}
+
+template <class F>
+void Fracture::EachBucket(int e, F f) const {
+  const BucketRange& b = bucketRanges_[e];
+  for (int i = b.i0; i <= b.i1; ++i)
+    for (int j = b.j0; j <= b.j1; ++j) f(static_cast<size_t>(i) * bucketsPerSide_ + j);
+}
+
+void Fracture::FillBuckets() {
+  const int n = Count();
+  const size_t buckets = bucketStart_.size() - 1;
+  stamps_.assign(n, 0);
   bucketEdges_.resize(bucketStart_[buckets]);
   fill_.assign(bucketStart_.begin(), bucketStart_.end() - 1);
-  for (int e = 0; e + 1 < n; ++e) each(e, [&](size_t k) { bucketEdges_[fill_[k]++] = e; });
+  for (int e = 0; e + 1 < n; ++e) EachBucket(e, [&](size_t k) { bucketEdges_[fill_[k]++] = e; });
+  bucketsFilled_ = true;
 }
 
 // The floor of the quotient, limited to 0 .. bucketsPerSide_ - 1, decided
@@ -353,10 +379,12 @@ Fracture::BucketRange Fracture::BucketsOf(double x0, double y0, double x1, doubl
 
 // An edge lies in a bucket once, so a segment within one bucket needs no
 // stamps; over several, each edge is tested once. The work counted is that
-// of every bucket under the segment, even after a hit.
+// of every bucket under the segment, even after a hit. A small outline's
+// edges are all tested, each with its box first: an edge in none of the
+// segment's buckets has a box apart from the segment's, so the answer is
+// the same, and the work counted comes from the sums of the bucket counts.
 bool Fracture::SegmentHitsOutline(double x1, double y1, double x2, double y2) {
   if (bucketStart_.empty()) return false;
-  ++stamp_;
   bool hit = false;
   double px, py;
   // The segment test's own first step, its boxes apart (a NaN end counts
@@ -371,6 +399,21 @@ bool Fracture::SegmentHitsOutline(double x1, double y1, double x2, double y2) {
     return SegmentsIntersect(x1, y1, x2, y2, ax, ay, bx, by, px, py);
   };
   const BucketRange b = BucketsOf(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2));
+  const bool finite = (x1 - x1) + (y1 - y1) + (x2 - x2) + (y2 - y2) == 0;
+  if (!bucketsFilled_ && finite) {
+    const int side = bucketsPerSide_ + 1;
+    const uint32_t* s = bucketSums_.data();
+    const int64_t entries = int64_t(s[(b.i1 + 1) * side + b.j1 + 1]) - s[b.i0 * side + b.j1 + 1] -
+                            s[(b.i1 + 1) * side + b.j0] + s[b.i0 * side + b.j0];
+    Spend(entries + int64_t(b.i1 - b.i0 + 1) * (b.j1 - b.j0 + 1));
+    for (const EdgeBox& g : edgeBoxes_) {
+      if (xhi < g.xmin || g.xmax < xlo || yhi < g.ymin || g.ymax < ylo) continue;
+      if (SegmentsIntersect(x1, y1, x2, y2, g.ax, g.ay, g.bx, g.by, px, py)) return true;
+    }
+    return false;
+  }
+  if (!bucketsFilled_) FillBuckets();
+  ++stamp_;
   if (b.i0 == b.i1 && b.j0 == b.j1) {
     const size_t k = static_cast<size_t>(b.i0) * bucketsPerSide_ + b.j0;
     const uint32_t from = bucketStart_[k], to = bucketStart_[k + 1];

@@ -101,10 +101,14 @@ void GerberWriter::PointLine(std::string_view prefix, int64_t x, int64_t y, char
 }
 
 void GerberWriter::CodeLine(std::string_view code) {
-  char line[16];
+  if (Full()) return;
+  char* const line = out_.Reserve(16);
   char* at = std::copy(code.begin(), code.begin() + std::min<size_t>(code.size(), 8), line);
   *at++ = o_.EndOfBlock;
-  Line(std::string_view(line, static_cast<size_t>(at - line)));
+  *at++ = '\r';
+  *at++ = '\n';
+  bytes_ += at - line;
+  out_.Commit(at);
 }
 
 void GerberWriter::Header() {
@@ -188,7 +192,7 @@ void GerberWriter::EndRegion(double x, double y) {
   double twiceArea = 0;
   const size_t n = region_.size();
   for (size_t k = 0; k < n; k += 2) {
-    const size_t next = (k + 2) % n;
+    const size_t next = k + 2 == n ? 0 : k + 2;
     twiceArea += double(region_[k]) * double(region_[next + 1]) - double(region_[next]) * double(region_[k + 1]);
   }
   if (twiceArea == 0) {

@@ -48,6 +48,9 @@ class GerberWriter : public FlashSink {
   void RegionLineTo(double x, double y);
   void EndRegion(double x, double y);
   void Region(std::span<const double> points);
+  // Polygon mode 1 writes no regions: a shape that would be one is left
+  // out, and its outline need not be made.
+  bool RegionsWritten() const { return o_.Polygons != 1; }
   void Stroke(double x1, double y1, double x2, double y2);
   void StrokePolyline(std::span<const double> points);
 

@@ -189,7 +189,10 @@ void GerberWriter::WriteWireSegment(double x1, double y1, double x2, double y2, 
     return p;
   };
   const int k = FindAperture(2 * hw, false);
-  if (o_.Polygons == 0 || k < 0) return Region(outline(hw));
+  if (o_.Polygons == 0 || k < 0) {
+    if (RegionsWritten()) Region(outline(hw));
+    return;
+  }
   Select(k);
   const double s = Size(k);
   if (2 * hw == s) return Stroke(x1, y1, x2, y2);
@@ -198,7 +201,10 @@ void GerberWriter::WriteWireSegment(double x1, double y1, double x2, double y2, 
 
 void GerberWriter::WriteCircle(double cx, double cy, double r) {
   const int k = FindAperture(2 * r, false);
-  if (o_.Polygons == 0 || k < 0) return Region(CirclePoints(cx, cy, r, kSegments, kSegments));
+  if (o_.Polygons == 0 || k < 0) {
+    if (RegionsWritten()) Region(CirclePoints(cx, cy, r, kSegments, kSegments));
+    return;
+  }
   Select(k);
   const double s = Size(k);
   if (2 * r == s) return Stroke(cx, cy, cx, cy);
@@ -209,6 +215,7 @@ void GerberWriter::WriteCircle(double cx, double cy, double r) {
 void GerberWriter::WriteRing(double cx, double cy, double ri, double ro) {
   const int k = FindAperture(std::trunc(ro - ri), false);
   if (o_.Polygons == 0 || k < 0) {
+    if (!RegionsWritten()) return;
     std::vector<double> p = CirclePoints(cx, cy, ro, kSegments + 1, kSegments);
     std::vector<double> inner = CirclePoints(cx, cy, ri, kSegments + 1, kSegments);
     for (size_t j = inner.size(); j >= 2; j -= 2) p.push_back(inner[j - 2]), p.push_back(inner[j - 1]);

@@ -1,5 +1,6 @@
 #include "output/mann_writer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "buffered_out.h"
@@ -89,7 +90,8 @@ class MannFlashWriter : public FlashWriter {
       v[0] = Single(x), v[1] = Single(y), v[2] = Single(w), v[3] = Single(h), v[4] = o_.angleStep == 1.0 ? a / 10 : a;
       negative_ |= v[0] < 0 || v[1] < 0;
     }
-    record_.clear();
+    char record[5 * (kFixedTextSize + 1) + 3];
+    char* at = record;
     static const char kLetters[] = "XYWHA";
     for (int k = 0; k < 5; ++k) {
       // A value the field had before gives the text it had: left out.
@@ -97,16 +99,17 @@ class MannFlashWriter : public FlashWriter {
       char text[kFixedTextSize];
       const std::string_view field = Field(text, k, v[k]);
       value_[k] = v[k];
-      if (written_ && last_[k] == field) continue;
-      record_ += kLetters[k];
-      record_ += field;
-      last_[k] = field;
+      if (written_ && last_[k].View() == field) continue;
+      *at++ = kLetters[k];
+      at = std::copy(field.begin(), field.end(), at);
+      last_[k].Assign(field);
     }
     written_ = true;
-    if (record_.empty()) return;
+    if (at == record) return;
     ++records_;
-    record_ += o_.lineBreaks ? ";\r\n" : ";";
-    Record(record_);
+    *at++ = ';';
+    if (o_.lineBreaks) *at++ = '\r', *at++ = '\n';
+    Record(std::string_view(record, static_cast<size_t>(at - record)));
   }
 
  private:
@@ -140,9 +143,15 @@ class MannFlashWriter : public FlashWriter {
   double multiplier_ = 1;
   bool wholeMultiplier_ = true;
   int64_t blockChars_ = 0;
-  std::string last_[5];
+  // The last text of each field.
+  struct FieldText {
+    char text[kFixedTextSize];
+    size_t size = 0;
+    std::string_view View() const { return std::string_view(text, size); }
+    void Assign(std::string_view t) { size = static_cast<size_t>(std::copy(t.begin(), t.end(), text) - text); }
+  };
+  FieldText last_[5];
   int64_t value_[5] = {};  // the value of each field's last text
-  std::string record_;
   bool written_ = false, increased_ = false, negative_ = false;
   int64_t records_ = 0;
 };

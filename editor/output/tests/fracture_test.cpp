@@ -124,8 +124,9 @@ TEST(Fracture, SampledCoverageOfEveryShape) {
 
 // Random star-shaped outlines, on a coarse grid so that many vertices share
 // an x or a y (points on grid lines and row boundaries), and the fixtures:
-// the row-indexed inside test and the binary search for the rows an edge
-// crosses give exactly the pieces of the plain tests.
+// the row-indexed inside test, the binary search for the rows an edge
+// crosses and the segment tests over all edges of a small outline give
+// exactly the pieces of the plain tests.
 TEST(Fracture, FastCellTestsGiveThePiecesOfThePlainTests) {
   std::mt19937 rng(59);
   std::vector<std::vector<int32_t>> polygons;

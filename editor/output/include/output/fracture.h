@@ -78,9 +78,10 @@ class Fracture {
   // of a triangle was left out because its flash would reach outside.
   bool Write(FlashSink& sink);
 
-  // Off: the inside test of a point walks the whole outline and the cells
-  // an edge crosses are found by testing every cell of its columns (the
-  // comparison in the tests; the pieces are the same).
+  // Off: the inside test of a point walks the whole outline, the cells an
+  // edge crosses are found by testing every cell of its columns and the
+  // segment tests of a small outline go through its buckets (the comparison
+  // in the tests; the pieces are the same).
   static void SetFastCellTests(bool on);
 
   int Count() const { return static_cast<int>(points_.size() / 2); }
@@ -104,7 +105,10 @@ class Fracture {
   Edge OrderedEdge(int i) const;
   int64_t CellIndex(int j, int i) const { return j + static_cast<int64_t>(i) * nx_; }
   Cell CellBox(int j, int i) const { return {xs_[j - 1], ys_[i - 1], xs_[j], ys_[i]}; }
-  bool Spend(int64_t units);
+  bool Spend(int64_t units) {
+    budget_ -= units;
+    return budget_ >= 0;
+  }
 
   // Calls f(j, i) for every cell that slanted edge e crosses.
   template <class F>
@@ -113,6 +117,9 @@ class Fracture {
   void MarkInsideCells();
   bool Inside(int64_t x, int64_t y);
   void BuildEdgeIndex();
+  template <class F>
+  void EachBucket(int e, F f) const;  // f(k) for every bucket k of edge e
+  void FillBuckets();
   void BuildRowIndex();
   struct BucketRange {
     int j0, j1, i0, i1;  // columns and rows of buckets, inclusive
@@ -156,9 +163,20 @@ class Fracture {
   // The edges of bucket k are bucketEdges_[bucketStart_[k] .. bucketStart_[k + 1]).
   std::vector<uint32_t> bucketStart_;
   std::vector<int> bucketEdges_;
+  // An outline of at most kSmallOutline edges has its segment tests made
+  // over all its edges; its buckets are filled only for a test that needs
+  // them. bucketSums_ holds, for each bucket corner (i, j) in rows of
+  // bucketsPerSide_ + 1, the edge entries of the buckets below and left of it.
+  static constexpr int kSmallOutline = 32;
+  bool bucketsFilled_ = false;
+  struct EdgeBox {
+    double ax, ay, bx, by;          // the edge's ends
+    double xmin, xmax, ymin, ymax;  // its box
+  };
+  std::vector<EdgeBox> edgeBoxes_;  // the edges of a small outline
+  std::vector<uint32_t> bucketSums_;
   std::vector<double> crossings_;  // one row's crossings while marking inside cells
   std::vector<char> sharp_;        // the sharp corners while corner points are added
-  std::vector<double> angles_;     // the edges' directions while corner points are added
   std::vector<BucketRange> bucketRanges_;         // each edge's buckets while the index is built
   std::vector<std::pair<int, int>> edgeRanges_;  // each edge's rows while the row index is built
   std::vector<uint32_t> fill_;     // next free place of each list while the indexes are built
