@@ -25,13 +25,16 @@
 // asked, the run ended there when it answers so); no other entry reads past
 // a marker, so at every marker the run stands where the plain loop would.
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "expr/expr_interp.h"
 #include "result/elementtypes.h"
+#include "result/resultitem.h"
 
 namespace {
 
@@ -61,6 +64,14 @@ struct FastOp {
   int32_t integer = 0;  // the integer constant itself
 };
 
+// One operand of a text join: a variable (block, slot), the text constant
+// number a, or an integer or real constant.
+struct TextPart {
+  enum Kind : int32_t { Variable, Text, Integer, Real } kind = Variable;
+  int32_t a = 0, b = 0;
+  double real = 0;
+};
+
 // Where the frame of a block began when the frames last changed.
 struct FrameEntry {
   int32_t block = -1;
@@ -79,12 +90,14 @@ struct FastRun {
   // way counts as one); the cache holds the frames found since the last.
   uint64_t frameVersion = 1;
   FrameEntry frames[8];
+  const TextPart* textParts = nullptr;  // the operands of the text joins
 };
 
 }  // namespace
 
 struct exprFastCode {
   std::vector<FastOp> ops;
+  std::vector<TextPart> textParts;
   uint32_t generation = 0;
   const exprInst* code = nullptr;
 };
@@ -443,6 +456,59 @@ int32_t stepDrop(FastRun& f, const FastOp& op) {
   return op.next;
 }
 
+// The text scalars a join appends to in place: unnamed, without unit or
+// caption, held by one value alone (the form an append keeps).
+using TextScalar = btResItemSub<strLabelSize<768>>;
+constexpr int32_t kMaxTextParts = 4;
+
+bool isOwnText(const exprValue& v) {
+  if (v.data.isInPlace() || v.data.useCount() != 1 || v.hasAttributeTable()) return false;
+  const btResult* r = v.result();
+  return r && typeid(*r) == typeid(TextScalar) && r->unit == 0 && r->name.c_str()[0] == '\0' &&
+         r->caption.c_str()[0] == '\0';
+}
+
+// A value whose text a join appends as the joins of the plain loop do: a
+// number held in place or a text scalar.
+bool isJoinable(const exprValue& v) {
+  if (isNumber(v)) return true;
+  if (v.data.isInPlace()) return false;
+  const btResult* r = v.result();
+  return r && typeid(*r) == typeid(TextScalar);
+}
+
+// The text of a join operand in buffer; false when the plain instructions
+// would do more than append it.
+bool partText(FastRun& f, const TextPart& part, const exprValue* target, char* buffer) {
+  switch (part.kind) {
+    case TextPart::Variable: {
+      const exprValue* v = variableAt(f, part.a, part.b);
+      if (!v || v == target || !isJoinable(*v)) return false;
+      v->toText(buffer, 0);
+      return true;
+    }
+    case TextPart::Text: exprTextConstant(f.s, part.a).toText(buffer, 0); return true;
+    case TextPart::Integer: btElement<int32_t>::format(buffer, part.a); return true;
+    default: btElement<double>::format(buffer, part.real); return true;
+  }
+}
+
+// x = x + a + b ... of a text variable x, the value not kept: the operands'
+// texts are appended to the text x holds alone, instead of to a copy of it
+// that then replaces it (op.code: the first operand, op.integer: how many).
+int32_t textJoin(FastRun& f, const FastOp& op) {
+  exprValue* x = plainVariable(f, op.block, op.slot);
+  if (!x || !isOwnText(*x)) return kBail;
+  char texts[kMaxTextParts][resultTextSize];
+  const TextPart* parts = f.textParts + op.code;
+  for (int32_t i = 0; i < op.integer; ++i)
+    if (!partText(f, parts[i], x, texts[i])) return kBail;
+  strLabelSize<768>& text = static_cast<TextScalar*>(x->result())->value;
+  for (int32_t i = 0; i < op.integer; ++i) text += texts[i];
+  x->errorFlag = 0;
+  return op.next;
+}
+
 int32_t popValues(FastRun& f, const FastOp& op) {
   if (f.stack.count() < static_cast<uint32_t>(op.code)) return kBail;
   for (int32_t i = 0; i < op.code; ++i) f.stack.dropLast();
@@ -715,6 +781,55 @@ bool operandOperatorAt(const exprRunnerBase& r, Reader reader, FastOp& out) {
   return true;
 }
 
+// An operand of a text join.
+bool textPartOf(const exprRunnerBase& r, const exprInst* in, TextPart& part) {
+  if (!in) return false;
+  switch (in->code) {
+    case exprCode::loadVar:
+      part.kind = TextPart::Variable;
+      return plainOperand(r, in, in->code, part.a, part.b) && (part.a != 0 || part.b >= 0);
+    case exprCode::loadString:
+      part.kind = TextPart::Text;
+      part.a = in->operand;
+      return in->operand >= 0 && static_cast<uint32_t>(in->operand) < r.stringConstants.count();
+    case exprCode::loadInt:
+      part.kind = TextPart::Integer;
+      part.a = in->operand;
+      return true;
+    case exprCode::loadDouble:
+      part.kind = TextPart::Real;
+      if (in->operand < 0 || static_cast<uint32_t>(in->operand) >= r.doubleConstants.count()) return false;
+      part.real = r.doubleConstants.data()[in->operand];
+      return true;
+    default: return false;
+  }
+}
+
+// LDvar x, then one to four times an operand and +, CHKtp@0 5, STvar x,
+// POP #1.
+bool textJoinAt(const exprRunnerBase& r, Reader reader, FastOp& out, std::vector<TextPart>& parts) {
+  FastOp op;
+  if (!plainOperand(r, reader.next(), exprCode::loadVar, op.block, op.slot)) return false;
+  TextPart found[kMaxTextParts];
+  int32_t n = 0;
+  const exprInst* in = reader.next();
+  while (in && in->code != exprCode::checkType) {
+    if (n == kMaxTextParts || !textPartOf(r, in, found[n]) || operatorOf(reader.next()) != opAdd) return false;
+    ++n;
+    in = reader.next();
+  }
+  if (n == 0 || !in || in->operand != 5) return false;
+  int32_t block = 0, slot = 0;
+  if (!plainOperand(r, reader.next(), exprCode::storeVar, block, slot) || block != op.block || slot != op.slot)
+    return false;
+  if (!isDropOne(reader.next(), reader)) return false;
+  op.code = static_cast<int32_t>(parts.size());
+  op.integer = n;
+  parts.insert(parts.end(), found, found + n);
+  out = reader.finish(textJoin, op);
+  return true;
+}
+
 // The entry of one instruction.
 bool singleAt(const exprRunnerBase& r, Reader reader, FastOp& out) {
   FastOp op;
@@ -766,7 +881,8 @@ bool callAt(Reader reader, FastOp& out) {
   return true;
 }
 
-FastOp decodeAt(const exprRunnerBase& r, const exprInst* code, int32_t count, int32_t at, bool markerEntries) {
+FastOp decodeAt(const exprRunnerBase& r, const exprInst* code, int32_t count, int32_t at, bool markerEntries,
+              std::vector<TextPart>& parts) {
   const Reader reader{code, count, at, markerEntries};
   FastOp op;
   if (markerEntries && code[at].code == exprCode::marker) {
@@ -775,7 +891,7 @@ FastOp decodeAt(const exprRunnerBase& r, const exprInst* code, int32_t count, in
     op.position = static_cast<uint32_t>(code[at].operand);
     return op;
   }
-  if (callAt(reader, op) || compareJumpAt(r, reader, op) || assignOperationAt(r, reader, op) || pushOperationAt(r, reader, op) ||
+  if (callAt(reader, op) || compareJumpAt(r, reader, op) || textJoinAt(r, reader, op, parts) || assignOperationAt(r, reader, op) || pushOperationAt(r, reader, op) ||
       storeDropAt(r, reader, op) ||
       stepDropAt(r, reader, op) || operandOperatorAt(r, reader, op) || singleAt(r, reader, op))
     return op;
@@ -838,7 +954,7 @@ std::shared_ptr<exprFastCode> decode(const exprRunnerBase& r, bool markerEntries
   const ccVarArray<exprInst>& code = r.store.codeArray;
   const auto count = static_cast<int32_t>(code.count());
   decoded->ops.reserve(code.count());
-  for (int32_t at = 0; at < count; ++at) decoded->ops.push_back(decodeAt(r, code.data(), count, at, markerEntries));
+  for (int32_t at = 0; at < count; ++at) decoded->ops.push_back(decodeAt(r, code.data(), count, at, markerEntries, decoded->textParts));
   for (FastOp& op : decoded->ops) threadJumps(decoded->ops, op);
   decoded->generation = r.store.codeGeneration;
   decoded->code = code.data();
@@ -894,6 +1010,7 @@ bool exprFastCycle(exprRunState& s, exprDebugger_Interface* markers) {
   if (!slot || !isCurrent(*slot, r.store)) slot = decode(r, markers != nullptr);
   const std::shared_ptr<exprFastCode> decoded = slot;
   FastRun f{s, r.store, s.stack, markers, 0, false, 1, {}};
+  f.textParts = decoded->textParts.data();
   try {
     if (runDecoded(s, f, decoded, slot)) return true;
   } catch (...) {
