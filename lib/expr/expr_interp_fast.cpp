@@ -72,10 +72,11 @@ struct TextPart {
   double real = 0;
 };
 
-// Where the frame of a block began when the frames last changed.
+// Where the topmost frame of a block begins: kept until that frame changes
+// (an entry that changes the frames forgets the blocks it touches, an
+// instruction run the plain way forgets every block).
 struct FrameEntry {
   int32_t block = -1;
-  uint64_t version = 0;
   int64_t base = 0;
 };
 
@@ -86,9 +87,6 @@ struct FastRun {
   exprDebugger_Interface* reporter;  // of the position markers, or null
   uint32_t position = 0;
   bool moved = false;  // a marker was passed that the runner has not seen
-  // Counts the changes of the block frames (every instruction run the plain
-  // way counts as one); the cache holds the frames found since the last.
-  uint64_t frameVersion = 1;
   FrameEntry frames[8];
   const TextPart* textParts = nullptr;  // the operands of the text joins
 };
@@ -132,19 +130,33 @@ void passPosition(FastRun& f, uint32_t position) {
     return st.globalValues.data() + slot;
   }
   FrameEntry& known = f.frames[block & 7];
-  if (known.block != block || known.version != f.frameVersion) {
+  if (known.block != block) {
     const exprFrame* frames = st.blockFrames.data();
     uint32_t i = st.blockFrames.count();
     while (i-- > 0 && frames[i].second != block) {
     }
     if (i == UINT32_MAX || frames[i].third != 0) return nullptr;
     known.block = block;
-    known.version = f.frameVersion;
     known.base = frames[i].first;
   }
   const int64_t at = int64_t{slot} + known.base;
   if (static_cast<uint64_t>(at) >= st.valueStack.count()) return nullptr;
   return st.valueStack.data() + at;
+}
+
+// The topmost frame of the block changes (pushed, popped, renamed, moved).
+[[gnu::always_inline]] inline void forgetFrame(FastRun& f, int32_t block) {
+  FrameEntry& known = f.frames[block & 7];
+  if (known.block == block) known.block = -1;
+}
+
+// The frame of the top one's block changes.
+[[gnu::always_inline]] inline void forgetTopFrame(FastRun& f) {
+  forgetFrame(f, f.store.blockFrames.data()[f.store.blockFrames.count() - 1].second);
+}
+
+void forgetFrames(FastRun& f) {
+  for (FrameEntry& known : f.frames) known.block = -1;
 }
 
 // The variable a reading or storing instruction may use without the plain
@@ -516,14 +528,15 @@ int32_t popValues(FastRun& f, const FastOp& op) {
 }
 
 int32_t segmentPush(FastRun& f, const FastOp& op) {
-  ++f.frameVersion;
+  forgetFrame(f, op.code);
   f.store.blockFrames.push(exprFrame{static_cast<int32_t>(f.stack.count()), op.code, 0});
   return op.next;
 }
 
 int32_t blockPush(FastRun& f, const FastOp& op) {
   if (f.store.blockFrames.isEmpty()) return kBail;
-  ++f.frameVersion;
+  forgetTopFrame(f);
+  forgetFrame(f, op.code);
   f.store.setFrameBlock(op.code);
   return op.next;
 }
@@ -531,7 +544,7 @@ int32_t blockPush(FastRun& f, const FastOp& op) {
 int32_t blockPop(FastRun& f, const FastOp& op) {
   ccVarStack<exprFrame>& frames = f.store.blockFrames;
   if (frames.isEmpty()) return kBail;
-  ++f.frameVersion;
+  forgetTopFrame(f);
   const int32_t base = frames.data()[frames.count() - 1].first;
   const uint32_t keep = base < 0 ? 0u : static_cast<uint32_t>(base);
   while (f.stack.count() > keep) f.stack.dropLast();
@@ -539,8 +552,8 @@ int32_t blockPop(FastRun& f, const FastOp& op) {
   return op.next;
 }
 
+// The new frame has block 0, which no lookup goes through.
 int32_t frameOpen(FastRun& f, const FastOp& op) {
-  ++f.frameVersion;
   f.store.pushFrame();
   return op.next;
 }
@@ -548,7 +561,7 @@ int32_t frameOpen(FastRun& f, const FastOp& op) {
 // Code 1001 with n >= 0: the top n values become the first slots of the top frame.
 int32_t shiftBase(FastRun& f, const FastOp& op) {
   if (f.store.blockFrames.isEmpty() || f.stack.count() < static_cast<uint32_t>(op.code)) return kBail;
-  ++f.frameVersion;
+  forgetTopFrame(f);
   f.store.shiftFrameBase(op.code);
   return op.next;
 }
@@ -577,13 +590,111 @@ int32_t callReturn(FastRun& f, const FastOp&) {
   ccRefPtr<ccLookup<exprValue>> attributes = std::move(top.attributes);
   const uint8_t errorFlag = top.errorFlag;
   f.stack.dropLast();
-  ++f.frameVersion;
+  forgetTopFrame(f);
   f.store.leaveFrame(true);
   exprValue& result = f.stack.pushSlot();
   result.data = std::move(data);
   result.attributes = std::move(attributes);
   result.errorFlag = errorFlag;
   return back;
+}
+
+// An operator whose answer is stored into a scalar variable and dropped:
+// Kind 0 on the top two values, 1 the top value with the constant, 2 the
+// top value with the variable block2 / slot2 (the stored variable block /
+// slot, converted first when conversion is 1 or 2).
+template <int32_t Op, int Kind>
+int32_t operateStore(FastRun& f, const FastOp& op) {
+  const uint32_t n = f.stack.count();
+  if (n < (Kind == 0 ? 2u : 1u)) return kBail;
+  exprValue* left = f.stack.data() + n - (Kind == 0 ? 2 : 1);
+  if (!isNumber(*left) || !left->attributes.isEmpty()) return kBail;
+  Number b = constantIn(op);
+  if (Kind == 0) {
+    if (!isNumber(left[1])) return kBail;
+    b = numberIn(left[1]);
+  } else if (Kind == 2) {
+    const exprValue* v = plainVariable(f, op.block2, op.slot2);
+    if (!v || !isNumber(*v)) return kBail;
+    b = numberIn(*v);
+  }
+  if (Op == opDivide && std::fabs(b.integer ? b.whole : b.real) < 1e-300) return kBail;
+  Number answer = combined(numberIn(*left), b, Op);
+  if (op.conversion == 1 && !answer.integer) return kBail;
+  exprValue* x = plainVariable(f, op.block, op.slot);
+  if (!x || x == left || (Kind == 0 && x == left + 1) || (!isNumber(*x) && !x->data.isEmpty())) return kBail;
+  if (op.conversion == 2 && answer.integer) {
+    answer.real = answer.whole;
+    answer.integer = false;
+  }
+  setNumber(*x, answer);
+  x->attributes.release();
+  x->errorFlag = 0;
+  f.stack.dropLast();
+  if (Kind == 0) f.stack.dropLast();
+  return op.next;
+}
+
+// ArgEnd, BLKpush(b), STCK - #n, Call: a frame of block b (op.code) over
+// the top n values (op.integer), then the call; the marker before the call
+// (jumpPosition) is passed first. The callee's first entry, when it only
+// names the frame b again, is passed over (its marker in op.position).
+int32_t callFunction(FastRun& f, const FastOp& op) {
+  exprRunState& s = f.s;
+  const uint32_t n = f.stack.count();
+  if (s.pendingArguments != 0 || s.returnStack.count() > exprMaxCallDepth || n < static_cast<uint32_t>(op.integer))
+    return kBail;
+  f.store.blockFrames.push(exprFrame{static_cast<int32_t>(n) - op.integer, op.code, 0});
+  forgetFrame(f, op.code);
+  if (op.hasJumpPosition) passPosition(f, op.jumpPosition);
+  flush(f);
+  ccVarStack<uint32_t>& positions = s.runner.callPositions;
+  positions.push(positions.isEmpty() ? 0 : positions.top());
+  s.returnStack.push(op.next);
+  return op.target;
+}
+
+// What code 1007 does after the result was taken from the stack (values:
+// how many values the instructions before it took): the number pushed in
+// the caller.
+bool canReturn(FastRun& f, uint32_t values) {
+  const exprRunState& s = f.s;
+  return !s.returnStack.isEmpty() && s.returnStack.top() != kBail && f.stack.count() >= values &&
+         !f.store.blockFrames.isEmpty();
+}
+
+int32_t returnNumber(FastRun& f, const FastOp& op, const Number& answer) {
+  exprRunState& s = f.s;
+  if (op.hasJumpPosition) passPosition(f, op.jumpPosition);
+  flush(f);
+  const int32_t back = s.returnStack.pop();
+  if (!s.runner.callPositions.isEmpty()) s.runner.callPositions.dropLast();
+  forgetTopFrame(f);
+  f.store.leaveFrame(true);
+  pushNumber(f.stack, answer);
+  return back;
+}
+
+// LDvar x, RET: the variable's number is the result.
+int32_t returnVariable(FastRun& f, const FastOp& op) {
+  const exprValue* v = plainVariable(f, op.block, op.slot);
+  if (!v || !isNumber(*v) || v->hasAttributeTable() || !canReturn(f, 0)) return kBail;
+  return returnNumber(f, op, numberIn(*v));
+}
+
+// An operator on the top two values, RET: its answer is the result.
+template <int32_t Op>
+int32_t returnOperation(FastRun& f, const FastOp& op) {
+  if (!canReturn(f, 2)) return kBail;
+  const exprValue* top = f.stack.data() + f.stack.count() - 1;
+  if (!isNumber(top[-1]) || !isNumber(top[0]) || !top[-1].attributes.isEmpty() || top[-1].errorFlag != 0)
+    return kBail;
+  const Number b = numberIn(top[0]);
+  if (Op == opDivide && std::fabs(b.integer ? b.whole : b.real) < 1e-300) return kBail;
+  const Number answer = combined(numberIn(top[-1]), b, Op);
+  f.stack.dropLast();
+  f.stack.dropLast();
+  return returnNumber(f, op, answer);
 }
 
 // The entry of an element operator (opMultiply, opAdd, opDivide, opSubtract)
@@ -830,6 +941,87 @@ bool textJoinAt(const exprRunnerBase& r, Reader reader, FastOp& out, std::vector
   return true;
 }
 
+// An operator (after a constant or a variable, or on the top two values),
+// [CHKtp@0 1|2], STvar x, POP #1.
+bool operateStoreAt(const exprRunnerBase& r, Reader reader, FastOp& out) {
+  FastOp op;
+  op.slot2 = -1;
+  const exprInst* in = reader.next();
+  int kind = 0;
+  if (constantOf(r, in, op)) {
+    kind = 1;
+    in = reader.next();
+  } else if (plainOperand(r, in, exprCode::loadVar, op.block2, op.slot2)) {
+    if (op.block2 == 0 && op.slot2 < 0) return false;
+    kind = 2;
+    in = reader.next();
+  }
+  op.code = operatorOf(in);
+  if (op.code < 0 || (kind == 1 && op.code == opDivide && std::fabs(op.constant) < 1e-300)) return false;
+  in = reader.next();
+  if (in && in->code == exprCode::checkType) {
+    if (in->operand != 1 && in->operand != 2) return false;
+    op.conversion = in->operand;
+    in = reader.next();
+  }
+  if (!plainOperand(r, in, exprCode::storeVar, op.block, op.slot)) return false;
+  if (!isDropOne(reader.next(), reader)) return false;
+  FastFn fn = nullptr;
+  switch (kind) {
+    case 0: fn = byOperator(op.code, [](auto c) -> FastFn { return operateStore<decltype(c)::value, 0>; }); break;
+    case 1: fn = byOperator(op.code, [](auto c) -> FastFn { return operateStore<decltype(c)::value, 1>; }); break;
+    default: fn = byOperator(op.code, [](auto c) -> FastFn { return operateStore<decltype(c)::value, 2>; }); break;
+  }
+  out = reader.finish(fn, op);
+  return true;
+}
+
+// The entry covers a call or a return: the markers it passes go before it
+// (jumpPosition), none after it.
+FastOp beforeCall(FastOp op) {
+  op.jumpPosition = op.position;
+  op.hasJumpPosition = op.hasPosition;
+  op.hasPosition = false;
+  return op;
+}
+
+// ArgEnd, BLKpush(b), STCK - #n with n >= 0, Call.
+bool callFunctionAt(Reader reader, FastOp& out) {
+  FastOp op;
+  const exprInst* in = reader.next();
+  if (!in || in->code != exprCode::argEnd) return false;
+  in = reader.next();
+  if (!in || in->code != exprCode::blockPush) return false;
+  op.code = in->operand;
+  in = reader.next();
+  if (!in || in->code != exprCode::stackDrop || in->operand < 0) return false;
+  op.integer = in->operand;
+  in = reader.next();
+  if (!in || in->code != exprCode::call || in->operand == kBail) return false;
+  op.target = in->operand;
+  out = beforeCall(reader.finish(callFunction, op));
+  return true;
+}
+
+// LDvar x, RET or an operator and RET.
+bool returnAt(const exprRunnerBase& r, Reader reader, FastOp& out) {
+  FastOp op;
+  const exprInst* in = reader.next();
+  FastFn fn = nullptr;
+  if (plainOperand(r, in, exprCode::loadVar, op.block, op.slot)) {
+    if (op.block == 0 && op.slot < 0) return false;
+    fn = returnVariable;
+  } else if (operatorOf(in) >= 0) {
+    fn = byOperator(operatorOf(in), [](auto c) -> FastFn { return returnOperation<decltype(c)::value>; });
+  } else {
+    return false;
+  }
+  in = reader.next();
+  if (!in || in->code != exprCode::ret) return false;
+  out = beforeCall(reader.finish(fn, op));
+  return true;
+}
+
 // The entry of one instruction.
 bool singleAt(const exprRunnerBase& r, Reader reader, FastOp& out) {
   FastOp op;
@@ -891,7 +1083,8 @@ FastOp decodeAt(const exprRunnerBase& r, const exprInst* code, int32_t count, in
     op.position = static_cast<uint32_t>(code[at].operand);
     return op;
   }
-  if (callAt(reader, op) || compareJumpAt(r, reader, op) || textJoinAt(r, reader, op, parts) || assignOperationAt(r, reader, op) || pushOperationAt(r, reader, op) ||
+  if (callAt(reader, op) || callFunctionAt(reader, op) || returnAt(r, reader, op) || compareJumpAt(r, reader, op) ||
+      textJoinAt(r, reader, op, parts) || operateStoreAt(r, reader, op) || assignOperationAt(r, reader, op) || pushOperationAt(r, reader, op) ||
       storeDropAt(r, reader, op) ||
       stepDropAt(r, reader, op) || operandOperatorAt(r, reader, op) || singleAt(r, reader, op))
     return op;
@@ -930,8 +1123,16 @@ int32_t passJumps(const std::vector<FastOp>& ops, int32_t at, uint32_t& position
 
 // An entry that goes on from the address of a jump goes on from its target
 // instead (taking the jump's markers).
+// Whether the entry calls or returns (it goes on in another frame).
+bool callsOrReturns(FastFn fn) {
+  bool found = fn == call || fn == callReturn || fn == callFunction || fn == returnVariable;
+  for (int32_t code : {opMultiply, opAdd, opDivide, opSubtract})
+    found = found || fn == byOperator(code, [](auto c) -> FastFn { return returnOperation<decltype(c)::value>; });
+  return found;
+}
+
 void threadJumps(const std::vector<FastOp>& ops, FastOp& op) {
-  if (op.fn == bail || op.fn == call || op.fn == callReturn || op.fn == jumpFalse) return;
+  if (op.fn == bail || callsOrReturns(op.fn) || op.fn == jumpFalse) return;
   if (op.fn == jump) {
     op.target = passJumps(ops, op.target, op.position, op.hasPosition);
     return;
@@ -949,6 +1150,17 @@ void threadJumps(const std::vector<FastOp>& ops, FastOp& op) {
   op.next = passJumps(ops, op.next, op.nextPosition, op.hasNextPosition);
 }
 
+// A call whose callee begins by naming the frame the call made (BLKpush(b)
+// after its markers) goes on after that, the markers passed after the call.
+void enterCallee(const std::vector<FastOp>& ops, FastOp& op) {
+  if (op.fn != callFunction || op.target < 0 || static_cast<size_t>(op.target) >= ops.size()) return;
+  const FastOp& first = ops[static_cast<size_t>(op.target)];
+  if (first.fn != blockPush || first.code != op.code) return;
+  op.target = first.next;
+  op.position = first.position;
+  op.hasPosition = first.hasPosition;
+}
+
 std::shared_ptr<exprFastCode> decode(const exprRunnerBase& r, bool markerEntries) {
   auto decoded = std::make_shared<exprFastCode>();
   const ccVarArray<exprInst>& code = r.store.codeArray;
@@ -956,6 +1168,7 @@ std::shared_ptr<exprFastCode> decode(const exprRunnerBase& r, bool markerEntries
   decoded->ops.reserve(code.count());
   for (int32_t at = 0; at < count; ++at) decoded->ops.push_back(decodeAt(r, code.data(), count, at, markerEntries, decoded->textParts));
   for (FastOp& op : decoded->ops) threadJumps(decoded->ops, op);
+  for (FastOp& op : decoded->ops) enterCallee(decoded->ops, op);
   decoded->generation = r.store.codeGeneration;
   decoded->code = code.data();
   return decoded;
@@ -993,7 +1206,7 @@ bool runDecoded(exprRunState& s, FastRun& f, const std::shared_ptr<exprFastCode>
     s.ip = ip;
     if (!exprPlainStep(s, f.reporter) || !s.running) return true;
     ip = s.ip;
-    ++f.frameVersion;
+    forgetFrames(f);
     // The code changed under the run (a compile or a store taken over).
     if (slot != decoded || !isCurrent(*decoded, r.store)) return false;
   }
@@ -1009,7 +1222,7 @@ bool exprFastCycle(exprRunState& s, exprDebugger_Interface* markers) {
   std::shared_ptr<exprFastCode>& slot = r.fastCode[markers ? 1 : 0];
   if (!slot || !isCurrent(*slot, r.store)) slot = decode(r, markers != nullptr);
   const std::shared_ptr<exprFastCode> decoded = slot;
-  FastRun f{s, r.store, s.stack, markers, 0, false, 1, {}};
+  FastRun f{s, r.store, s.stack, markers, 0, false, {}};
   f.textParts = decoded->textParts.data();
   try {
     if (runDecoded(s, f, decoded, slot)) return true;
