@@ -62,6 +62,9 @@ struct FastOp {
   bool integerConstant = false;
   double constant = 0;  // an integer constant as its double
   int32_t integer = 0;  // the integer constant itself
+  // A conditional jump that goes on into a block: the frame it pushes then.
+  int32_t pushBlock = -1;
+  const FastOp* chain = nullptr;  // the end of a loop pass: the step's entry
 };
 
 // One operand of a text join: a variable (block, slot), the text constant
@@ -89,6 +92,7 @@ struct FastRun {
   bool moved = false;  // a marker was passed that the runner has not seen
   FrameEntry frames[8];
   const TextPart* textParts = nullptr;  // the operands of the text joins
+  const FastOp* ops = nullptr;           // the entries, by address
 };
 
 }  // namespace
@@ -341,6 +345,12 @@ int32_t compare(FastRun& f, const FastOp& op) {
   return op.next;
 }
 
+// What code 12 does: a frame of the block over nothing yet.
+[[gnu::always_inline]] inline void pushSegment(FastRun& f, int32_t block) {
+  forgetFrame(f, block);
+  f.store.blockFrames.push(exprFrame{static_cast<int32_t>(f.stack.count()), block, 0});
+}
+
 // A variable compared with a constant or a variable, and the jump when the
 // answer is 0: nothing reaches the stack.
 template <int32_t Code>
@@ -356,6 +366,7 @@ int32_t compareJump(FastRun& f, const FastOp& op) {
     answer = relation(Code, numberIn(*a), numberIn(*b));
   }
   if (answer != 0) {
+    if (op.pushBlock >= 0) pushSegment(f, op.pushBlock);
     if (op.hasNextPosition) passPosition(f, op.nextPosition);
     return op.next;
   }
@@ -528,8 +539,7 @@ int32_t popValues(FastRun& f, const FastOp& op) {
 }
 
 int32_t segmentPush(FastRun& f, const FastOp& op) {
-  forgetFrame(f, op.code);
-  f.store.blockFrames.push(exprFrame{static_cast<int32_t>(f.stack.count()), op.code, 0});
+  pushSegment(f, op.code);
   return op.next;
 }
 
@@ -695,6 +705,22 @@ int32_t returnOperation(FastRun& f, const FastOp& op) {
   f.stack.dropLast();
   f.stack.dropLast();
   return returnNumber(f, op, answer);
+}
+
+// The end of a loop pass: BLKpop, the step of the loop variable (op.chain)
+// and the loop's test (the step's successor), with the frame of the next
+// pass when the test pushes one. The markers of each part are passed when
+// it is done (the BLKpop's kept in jumpPosition); when a part can not be
+// done here, the run goes on at its address.
+template <int32_t Code>
+int32_t loopEnd(FastRun& f, const FastOp& op) {
+  if (blockPop(f, op) == kBail) return kBail;
+  if (op.hasJumpPosition) passPosition(f, op.jumpPosition);
+  const FastOp& step = *op.chain;
+  if (stepDrop(f, step) == kBail) return op.next;
+  if (step.hasPosition) passPosition(f, step.position);
+  const int32_t after = compareJump<Code>(f, f.ops[step.next]);
+  return after == kBail ? step.next : after;
 }
 
 // The entry of an element operator (opMultiply, opAdd, opDivide, opSubtract)
@@ -1161,6 +1187,52 @@ void enterCallee(const std::vector<FastOp>& ops, FastOp& op) {
   op.hasPosition = first.hasPosition;
 }
 
+bool isCompareJump(FastFn fn) {
+  bool found = false;
+  for (int32_t code = 49; code <= 54; ++code)
+    found = found || fn == byComparison(code, [](auto c) -> FastFn { return compareJump<decltype(c)::value>; });
+  return found;
+}
+
+// A conditional jump that goes on into a block (SEGpush after its markers)
+// pushes the block's frame itself and goes on after it.
+void enterBlock(std::vector<FastOp>& ops, FastOp& op) {
+  if (!isCompareJump(op.fn) || op.next < 0 || static_cast<size_t>(op.next) >= ops.size()) return;
+  const FastOp& push = ops[static_cast<size_t>(op.next)];
+  if (push.fn != segmentPush || push.code < 0) return;
+  op.pushBlock = push.code;
+  op.next = push.next;
+  if (push.hasPosition) {
+    op.nextPosition = push.position;
+    op.hasNextPosition = true;
+  }
+}
+
+// The entry at the address, when it goes on there with fn.
+const FastOp* entryAt(const std::vector<FastOp>& ops, int32_t at, FastFn fn) {
+  if (at < 0 || static_cast<size_t>(at) >= ops.size() || ops[static_cast<size_t>(at)].fn != fn) return nullptr;
+  return &ops[static_cast<size_t>(at)];
+}
+
+// BLKpop, a step of a variable and a comparison with a jump, each going on
+// at the next: one entry at the BLKpop's address.
+void endLoopPass(std::vector<FastOp>& ops, FastOp& op) {
+  if (op.fn != blockPop) return;
+  const FastOp* step = entryAt(ops, op.next, stepDrop);
+  if (!step || step->next < 0 || static_cast<size_t>(step->next) >= ops.size()) return;
+  const FastFn test = ops[static_cast<size_t>(step->next)].fn;
+  FastFn fn = nullptr;
+  for (int32_t code = 49; code <= 54; ++code)
+    if (test == byComparison(code, [](auto c) -> FastFn { return compareJump<decltype(c)::value>; }))
+      fn = byComparison(code, [](auto c) -> FastFn { return loopEnd<decltype(c)::value>; });
+  if (!fn) return;
+  op.fn = fn;
+  op.chain = step;
+  op.jumpPosition = op.position;
+  op.hasJumpPosition = op.hasPosition;
+  op.hasPosition = false;
+}
+
 std::shared_ptr<exprFastCode> decode(const exprRunnerBase& r, bool markerEntries) {
   auto decoded = std::make_shared<exprFastCode>();
   const ccVarArray<exprInst>& code = r.store.codeArray;
@@ -1169,6 +1241,8 @@ std::shared_ptr<exprFastCode> decode(const exprRunnerBase& r, bool markerEntries
   for (int32_t at = 0; at < count; ++at) decoded->ops.push_back(decodeAt(r, code.data(), count, at, markerEntries, decoded->textParts));
   for (FastOp& op : decoded->ops) threadJumps(decoded->ops, op);
   for (FastOp& op : decoded->ops) enterCallee(decoded->ops, op);
+  for (FastOp& op : decoded->ops) enterBlock(decoded->ops, op);
+  for (FastOp& op : decoded->ops) endLoopPass(decoded->ops, op);
   decoded->generation = r.store.codeGeneration;
   decoded->code = code.data();
   return decoded;
@@ -1224,6 +1298,7 @@ bool exprFastCycle(exprRunState& s, exprDebugger_Interface* markers) {
   const std::shared_ptr<exprFastCode> decoded = slot;
   FastRun f{s, r.store, s.stack, markers, 0, false, {}};
   f.textParts = decoded->textParts.data();
+  f.ops = decoded->ops.data();
   try {
     if (runDecoded(s, f, decoded, slot)) return true;
   } catch (...) {
