@@ -75,6 +75,9 @@ struct TextPart {
   double real = 0;
 };
 
+struct ExprItem;  // a step of a numeric expression
+
+
 // Where the topmost frame of a block begins: kept until that frame changes
 // (an entry that changes the frames forgets the blocks it touches, an
 // instruction run the plain way forgets every block).
@@ -93,6 +96,7 @@ struct FastRun {
   FrameEntry frames[8];
   const TextPart* textParts = nullptr;  // the operands of the text joins
   const FastOp* ops = nullptr;           // the entries, by address
+  const ExprItem* exprItems = nullptr;   // the steps of the expressions
 };
 
 }  // namespace
@@ -100,6 +104,7 @@ struct FastRun {
 struct exprFastCode {
   std::vector<FastOp> ops;
   std::vector<TextPart> textParts;
+  std::vector<ExprItem> exprItems;
   uint32_t generation = 0;
   const exprInst* code = nullptr;
 };
@@ -207,6 +212,22 @@ struct Number {
   bool integer = false;
   int32_t whole = 0;
   double real = 0;
+};
+
+// One step of a numeric expression: its operand (a variable, block a and
+// slot b, or a constant) pushed, or the operator op applied to the top value
+// and the operand, or to the top two values.
+struct ExprItem {
+  enum Kind : int32_t { Variable, Constant, Operator } kind = Variable;
+  enum Step : int32_t { Push, Apply, Combine } step = Push;
+  // What evaluate does: kind and step in one.
+  enum Form : int32_t { PushVariable, PushConstant, ApplyVariable, ApplyConstant, CombineTop } form = PushVariable;
+  int32_t op = 0;
+  int32_t a = 0, b = 0;
+  bool integer = false;
+  int32_t whole = 0;
+  double real = 0;
+  Number number;  // the constant
 };
 
 [[gnu::always_inline]] inline Number numberIn(const exprValue& v) {
@@ -354,17 +375,23 @@ int32_t compare(FastRun& f, const FastOp& op) {
 // A variable compared with a constant or a variable, and the jump when the
 // answer is 0: nothing reaches the stack.
 template <int32_t Code>
-int32_t compareJump(FastRun& f, const FastOp& op) {
+[[gnu::always_inline]] inline bool compared(FastRun& f, const FastOp& op, int32_t& answer) {
   const exprValue* a = plainVariable(f, op.block, op.slot);
-  if (!a || !isNumber(*a)) return kBail;
-  int32_t answer = 0;
+  if (!a || !isNumber(*a)) return false;
   if (op.block2 == 0 && op.slot2 < 0) {
     answer = relation(Code, numberIn(*a), constantIn(op));
   } else {
     const exprValue* b = variableAt(f, op.block2, op.slot2);
-    if (!b || !isNumber(*b)) return kBail;
+    if (!b || !isNumber(*b)) return false;
     answer = relation(Code, numberIn(*a), numberIn(*b));
   }
+  return true;
+}
+
+template <int32_t Code>
+int32_t compareJump(FastRun& f, const FastOp& op) {
+  int32_t answer = 0;
+  if (!compared<Code>(f, op, answer)) return kBail;
   if (answer != 0) {
     if (op.pushBlock >= 0) pushSegment(f, op.pushBlock);
     if (op.hasNextPosition) passPosition(f, op.nextPosition);
@@ -707,6 +734,128 @@ int32_t returnOperation(FastRun& f, const FastOp& op) {
   return returnNumber(f, op, answer);
 }
 
+// The steps of a numeric expression (op.integer steps from op.code) on
+// numbers held in place, the plain instructions' rules for each; false when
+// the plain instructions would do more (a variable that is not such a
+// number or has attributes, a division by 0).
+constexpr int32_t kMaxExprItems = 24, kMaxExprDepth = 8;
+
+// a op= b by combined's rules, two integers without the detour through
+// doubles where the answer fits; false for a division by 0.
+[[gnu::always_inline]] inline bool apply(Number& a, const Number& b, int32_t op) {
+  if (a.integer && b.integer && op != opDivide) {
+    int32_t answer = 0;
+    const bool over = op == opAdd        ? __builtin_add_overflow(a.whole, b.whole, &answer)
+                      : op == opSubtract ? __builtin_sub_overflow(a.whole, b.whole, &answer)
+                                         : __builtin_mul_overflow(a.whole, b.whole, &answer);
+    if (!over) {
+      a.whole = answer;
+      return true;
+    }
+  }
+  if (op == opDivide && std::fabs(b.integer ? b.whole : b.real) < 1e-300) return false;
+  a = combined(a, b, op);
+  return true;
+}
+
+// The variable of an expression step, when it holds a number in place
+// without attributes.
+[[gnu::always_inline]] inline const exprValue* exprVariable(FastRun& f, const ExprItem& item) {
+  const exprValue* v = plainVariable(f, item.a, item.b);
+  return v && isNumber(*v) && !v->hasAttributeTable() ? v : nullptr;
+}
+
+bool evaluate(FastRun& f, const FastOp& op, Number& answer) {
+  Number values[kMaxExprDepth];
+  int32_t depth = 0;
+  const ExprItem* items = f.exprItems + op.code;
+  for (int32_t i = 0; i < op.integer; ++i) {
+    const ExprItem& item = items[i];
+    const exprValue* v = nullptr;
+    switch (item.form) {
+      case ExprItem::PushVariable:
+        if (!(v = exprVariable(f, item))) return false;
+        values[depth++] = numberIn(*v);
+        break;
+      case ExprItem::PushConstant: values[depth++] = item.number; break;
+      case ExprItem::ApplyVariable:
+        if (!(v = exprVariable(f, item)) || !apply(values[depth - 1], numberIn(*v), item.op)) return false;
+        break;
+      case ExprItem::ApplyConstant:
+        if (!apply(values[depth - 1], item.number, item.op)) return false;
+        break;
+      default:
+        --depth;
+        if (!apply(values[depth - 1], values[depth], item.op)) return false;
+        break;
+    }
+  }
+  answer = values[0];
+  return true;
+}
+
+// A numeric expression of variables, constants and at least two operators,
+// its value pushed.
+int32_t expressionPush(FastRun& f, const FastOp& op) {
+  Number answer;
+  if (!evaluate(f, op, answer)) return kBail;
+  pushNumber(f.stack, answer);
+  return op.next;
+}
+
+// x = such an expression, the value not kept (converted first when
+// conversion is 1 or 2).
+int32_t expressionStore(FastRun& f, const FastOp& op) {
+  Number answer;
+  if (!evaluate(f, op, answer) || (op.conversion == 1 && !answer.integer)) return kBail;
+  exprValue* x = plainVariable(f, op.block, op.slot);
+  if (!x || (!isNumber(*x) && !x->data.isEmpty())) return kBail;
+  if (op.conversion == 2 && answer.integer) {
+    answer.real = answer.whole;
+    answer.integer = false;
+  }
+  setNumber(*x, answer);
+  x->attributes.release();
+  x->errorFlag = 0;
+  return op.next;
+}
+
+// The end of a loop pass where the next pass would push the frame the
+// BLKpop pops, over the same values, and the step and the test use no
+// variable of that block: the frame stays (the values above its base go)
+// instead of being popped and pushed again. kBail when that does not apply;
+// the frame is popped where the pass does not go on.
+template <int32_t Code>
+int32_t keepPassFrame(FastRun& f, const FastOp& op) {
+  const FastOp& step = *op.chain;
+  const FastOp& test = f.ops[step.next];
+  ccVarStack<exprFrame>& frames = f.store.blockFrames;
+  if (frames.isEmpty()) return kBail;
+  const exprFrame top = frames.data()[frames.count() - 1];
+  const int32_t block = top.second;
+  if (test.pushBlock != block || top.third != 0 || top.first < 0 ||
+      static_cast<uint32_t>(top.first) > f.stack.count() || step.block == block || test.block == block ||
+      test.block2 == block)
+    return kBail;
+  while (f.stack.count() > static_cast<uint32_t>(top.first)) f.stack.dropLast();
+  auto leave = [&f, &frames, block](int32_t at) {
+    forgetFrame(f, block);
+    frames.dropLast();
+    return at;
+  };
+  if (op.hasJumpPosition) passPosition(f, op.jumpPosition);
+  if (stepDrop(f, step) == kBail) return leave(op.next);
+  if (step.hasPosition) passPosition(f, step.position);
+  int32_t answer = 0;
+  if (!compared<Code>(f, test, answer)) return leave(step.next);
+  if (answer == 0) {
+    if (test.hasJumpPosition) passPosition(f, test.jumpPosition);
+    return leave(test.target);
+  }
+  if (test.hasNextPosition) passPosition(f, test.nextPosition);
+  return test.next;
+}
+
 // The end of a loop pass: BLKpop, the step of the loop variable (op.chain)
 // and the loop's test (the step's successor), with the frame of the next
 // pass when the test pushes one. The markers of each part are passed when
@@ -714,6 +863,8 @@ int32_t returnOperation(FastRun& f, const FastOp& op) {
 // done here, the run goes on at its address.
 template <int32_t Code>
 int32_t loopEnd(FastRun& f, const FastOp& op) {
+  const int32_t kept = keepPassFrame<Code>(f, op);
+  if (kept != kBail) return kept;
   if (blockPop(f, op) == kBail) return kBail;
   if (op.hasJumpPosition) passPosition(f, op.jumpPosition);
   const FastOp& step = *op.chain;
@@ -918,6 +1069,95 @@ bool operandOperatorAt(const exprRunnerBase& r, Reader reader, FastOp& out) {
   return true;
 }
 
+// The step of an expression that the instruction is, false for others.
+bool exprItemOf(const exprRunnerBase& r, const exprInst* in, int32_t depth, ExprItem& item) {
+  FastOp constant;
+  if (plainOperand(r, in, exprCode::loadVar, item.a, item.b)) {
+    item.kind = ExprItem::Variable;
+    return item.a != 0 || item.b >= 0;
+  }
+  if (constantOf(r, in, constant)) {
+    item.kind = ExprItem::Constant;
+    item.integer = constant.integerConstant;
+    item.whole = constant.integer;
+    item.real = constant.constant;
+    return true;
+  }
+  item.kind = ExprItem::Operator;
+  item.step = ExprItem::Combine;
+  item.op = operatorOf(in);
+  return item.op >= 0 && depth >= 2;
+}
+
+// An operand followed by its operator becomes one step.
+int32_t mergeOperands(ExprItem* items, int32_t n) {
+  int32_t out = 0;
+  for (int32_t i = 0; i < n; ++i) {
+    if (items[i].kind != ExprItem::Operator && i > 0 && i + 1 < n && items[i + 1].kind == ExprItem::Operator) {
+      items[out] = items[i];
+      items[out].step = ExprItem::Apply;
+      items[out++].op = items[++i].op;
+    } else {
+      items[out++] = items[i];
+    }
+  }
+  return out;
+}
+
+// The longest run of variables, constants and operators that leaves one
+// value and has two operators or more, then [CHKtp@0 1|2], STvar x, POP #1
+// (stored) or not (pushed).
+bool expressionAt(const exprRunnerBase& r, Reader reader, FastOp& out, std::vector<ExprItem>& items) {
+  ExprItem found[kMaxExprItems];
+  int32_t n = 0, depth = 0, operators = 0, length = 0;
+  Reader end = reader;
+  while (n < kMaxExprItems) {
+    const exprInst* in = reader.next();
+    if (!in || !exprItemOf(r, in, depth, found[n])) break;
+    const bool isOperator = found[n++].kind == ExprItem::Operator;
+    depth += isOperator ? -1 : 1;
+    operators += isOperator ? 1 : 0;
+    if (depth > kMaxExprDepth) break;
+    if (depth == 1 && operators >= 2) {
+      length = n;
+      end = reader;
+    }
+  }
+  if (length == 0) return false;
+  FastOp op;
+  op.code = static_cast<int32_t>(items.size());
+  op.integer = mergeOperands(found, length);
+  Reader store = end;
+  const exprInst* in = store.next();
+  if (in && in->code == exprCode::checkType && (in->operand == 1 || in->operand == 2)) {
+    op.conversion = in->operand;
+    in = store.next();
+  }
+  const bool stored = in && in->code == exprCode::checkType ? false
+                                                             : plainOperand(r, in, exprCode::storeVar, op.block, op.slot) &&
+                                                                   isDropOne(store.next(), store);
+  for (int32_t i = 0; i < op.integer; ++i) {
+    ExprItem& item = found[i];
+    item.number.integer = item.integer;
+    item.number.whole = item.whole;
+    item.number.real = item.real;
+    const bool variable = item.kind == ExprItem::Variable;
+    switch (item.step) {
+      case ExprItem::Push: item.form = variable ? ExprItem::PushVariable : ExprItem::PushConstant; break;
+      case ExprItem::Apply: item.form = variable ? ExprItem::ApplyVariable : ExprItem::ApplyConstant; break;
+      default: item.form = ExprItem::CombineTop; break;
+    }
+  }
+  items.insert(items.end(), found, found + op.integer);
+  if (stored) {
+    out = store.finish(expressionStore, op);
+  } else {
+    op.conversion = 0;
+    out = end.finish(expressionPush, op);
+  }
+  return true;
+}
+
 // An operand of a text join.
 bool textPartOf(const exprRunnerBase& r, const exprInst* in, TextPart& part) {
   if (!in) return false;
@@ -1100,7 +1340,7 @@ bool callAt(Reader reader, FastOp& out) {
 }
 
 FastOp decodeAt(const exprRunnerBase& r, const exprInst* code, int32_t count, int32_t at, bool markerEntries,
-              std::vector<TextPart>& parts) {
+              exprFastCode& decoded) {
   const Reader reader{code, count, at, markerEntries};
   FastOp op;
   if (markerEntries && code[at].code == exprCode::marker) {
@@ -1110,7 +1350,8 @@ FastOp decodeAt(const exprRunnerBase& r, const exprInst* code, int32_t count, in
     return op;
   }
   if (callAt(reader, op) || callFunctionAt(reader, op) || returnAt(r, reader, op) || compareJumpAt(r, reader, op) ||
-      textJoinAt(r, reader, op, parts) || operateStoreAt(r, reader, op) || assignOperationAt(r, reader, op) || pushOperationAt(r, reader, op) ||
+      textJoinAt(r, reader, op, decoded.textParts) || operateStoreAt(r, reader, op) || assignOperationAt(r, reader, op) ||
+      expressionAt(r, reader, op, decoded.exprItems) || pushOperationAt(r, reader, op) ||
       storeDropAt(r, reader, op) ||
       stepDropAt(r, reader, op) || operandOperatorAt(r, reader, op) || singleAt(r, reader, op))
     return op;
@@ -1238,7 +1479,7 @@ std::shared_ptr<exprFastCode> decode(const exprRunnerBase& r, bool markerEntries
   const ccVarArray<exprInst>& code = r.store.codeArray;
   const auto count = static_cast<int32_t>(code.count());
   decoded->ops.reserve(code.count());
-  for (int32_t at = 0; at < count; ++at) decoded->ops.push_back(decodeAt(r, code.data(), count, at, markerEntries, decoded->textParts));
+  for (int32_t at = 0; at < count; ++at) decoded->ops.push_back(decodeAt(r, code.data(), count, at, markerEntries, *decoded));
   for (FastOp& op : decoded->ops) threadJumps(decoded->ops, op);
   for (FastOp& op : decoded->ops) enterCallee(decoded->ops, op);
   for (FastOp& op : decoded->ops) enterBlock(decoded->ops, op);
@@ -1299,6 +1540,7 @@ bool exprFastCycle(exprRunState& s, exprDebugger_Interface* markers) {
   FastRun f{s, r.store, s.stack, markers, 0, false, {}};
   f.textParts = decoded->textParts.data();
   f.ops = decoded->ops.data();
+  f.exprItems = decoded->exprItems.data();
   try {
     if (runDecoded(s, f, decoded, slot)) return true;
   } catch (...) {
