@@ -274,6 +274,24 @@ struct ExprItem {
   return a;
 }
 
+// a op= b by combined's rules, two integers without the detour through
+// doubles where the answer fits; false for a division by 0.
+[[gnu::always_inline]] inline bool apply(Number& a, const Number& b, int32_t op) {
+  if (a.integer && b.integer && op != opDivide) {
+    int32_t answer = 0;
+    const bool over = op == opAdd        ? __builtin_add_overflow(a.whole, b.whole, &answer)
+                      : op == opSubtract ? __builtin_sub_overflow(a.whole, b.whole, &answer)
+                                         : __builtin_mul_overflow(a.whole, b.whole, &answer);
+    if (!over) {
+      a.whole = answer;
+      return true;
+    }
+  }
+  if (op == opDivide && std::fabs(b.integer ? b.whole : b.real) < 1e-300) return false;
+  a = combined(a, b, op);
+  return true;
+}
+
 [[gnu::always_inline]] inline void setNumber(exprValue& v, const Number& n) {
   if (n.integer) v.data.setInteger(n.whole);
   else v.data.setReal(n.real);
@@ -461,7 +479,8 @@ template <int32_t Op>
     b = numberIn(*z);
   }
   if (Op == opDivide && std::fabs(b.integer ? b.whole : b.real) < 1e-300) return false;
-  answer = combined(numberIn(*y), b, Op);
+  answer = numberIn(*y);
+  apply(answer, b, Op);
   return true;
 }
 
@@ -496,8 +515,11 @@ int32_t stepDrop(FastRun& f, const FastOp& op) {
   exprValue* v = plainVariable(f, op.block, op.slot);
   if (!v || !isNumber(*v)) return kBail;
   const int32_t how = op.code > 0 ? opAdd : opSubtract;
+  int32_t stepped = 0;
   if (v->data.isReal()) {
     operate(1.0, how, v->data.realRef());
+  } else if (!__builtin_add_overflow(v->data.integer(), op.code > 0 ? 1 : -1, &stepped)) {
+    v->data.integerRef() = stepped;
   } else {
     double x = v->data.integer();
     operate(1.0, how, x);
@@ -740,23 +762,6 @@ int32_t returnOperation(FastRun& f, const FastOp& op) {
 // number or has attributes, a division by 0).
 constexpr int32_t kMaxExprItems = 24, kMaxExprDepth = 8;
 
-// a op= b by combined's rules, two integers without the detour through
-// doubles where the answer fits; false for a division by 0.
-[[gnu::always_inline]] inline bool apply(Number& a, const Number& b, int32_t op) {
-  if (a.integer && b.integer && op != opDivide) {
-    int32_t answer = 0;
-    const bool over = op == opAdd        ? __builtin_add_overflow(a.whole, b.whole, &answer)
-                      : op == opSubtract ? __builtin_sub_overflow(a.whole, b.whole, &answer)
-                                         : __builtin_mul_overflow(a.whole, b.whole, &answer);
-    if (!over) {
-      a.whole = answer;
-      return true;
-    }
-  }
-  if (op == opDivide && std::fabs(b.integer ? b.whole : b.real) < 1e-300) return false;
-  a = combined(a, b, op);
-  return true;
-}
 
 // The variable of an expression step, when it holds a number in place
 // without attributes.
