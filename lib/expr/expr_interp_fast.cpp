@@ -97,6 +97,9 @@ struct FastRun {
   const TextPart* textParts = nullptr;  // the operands of the text joins
   const FastOp* ops = nullptr;           // the entries, by address
   const ExprItem* exprItems = nullptr;   // the steps of the expressions
+  // Attribute names wait for the next variable instruction (only an
+  // instruction run the plain way names them).
+  bool attributesNamed = false;
 };
 
 }  // namespace
@@ -171,7 +174,7 @@ void forgetFrames(FastRun& f) {
 // The variable a reading or storing instruction may use without the plain
 // instruction's attribute handling.
 [[gnu::always_inline]] inline exprValue* plainVariable(FastRun& f, int32_t block, int32_t slot) {
-  return f.s.attributePath.count() == 0 ? variableAt(f, block, slot) : nullptr;
+  return f.attributesNamed ? nullptr : variableAt(f, block, slot);
 }
 
 // The real-to-int rule of the element arithmetic.
@@ -1527,6 +1530,7 @@ bool runDecoded(exprRunState& s, FastRun& f, const std::shared_ptr<exprFastCode>
     if (!exprPlainStep(s, f.reporter) || !s.running) return true;
     ip = s.ip;
     forgetFrames(f);
+    f.attributesNamed = s.attributePath.count() != 0;
     // The code changed under the run (a compile or a store taken over).
     if (slot != decoded || !isCurrent(*decoded, r.store)) return false;
   }
@@ -1546,6 +1550,7 @@ bool exprFastCycle(exprRunState& s, exprDebugger_Interface* markers) {
   f.textParts = decoded->textParts.data();
   f.ops = decoded->ops.data();
   f.exprItems = decoded->exprItems.data();
+  f.attributesNamed = s.attributePath.count() != 0;
   try {
     if (runDecoded(s, f, decoded, slot)) return true;
   } catch (...) {
