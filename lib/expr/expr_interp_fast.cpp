@@ -11,12 +11,21 @@
 // once: the variable's block and slot, the constant's number, the jump
 // target. Position markers before and inside a sequence belong to its entry.
 //
+// Longer sequences have entries too: a numeric expression of variables,
+// constants and several operators (stored or pushed), a text variable joined
+// with texts and numbers and stored back (appended to its own text), a call
+// with the frame of its arguments, a return of a variable or of an
+// operator's answer, and the end of a loop pass (BLKpop, the step, the test
+// and the next pass's frame). After decoding, a test that enters a block
+// pushes its frame, and a call passes over the callee's first BLKpush.
+//
 // An entry does all of its work or none: when the values are not what it
 // handles (a value holding a result, attributes, a variable not found, too
 // few values), it leaves everything as it was, the instruction at its address
 // runs as the plain loop runs it, and the decoded loop goes on from the
-// address that instruction leaves. Errors, messages and values are therefore
-// the plain loop's. Entries read no position: the last marker passed reaches
+// address that instruction leaves (an entry of several parts does each part
+// whole or not at all, and goes on at the address of the first part it did
+// not do). Errors, messages and values are therefore the plain loop's. Entries read no position: the last marker passed reaches
 // the runner before an instruction runs the plain way, before a call or a
 // return (which keep the call positions) and when the run ends.
 //
@@ -25,7 +34,6 @@
 // asked, the run ended there when it answers so); no other entry reads past
 // a marker, so at every marker the run stands where the plain loop would.
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <memory>
 #include <type_traits>
@@ -487,20 +495,28 @@ template <int32_t Op>
   return true;
 }
 
-// x = y op c or x = y op z, the value not kept: nothing reaches the stack.
-template <int32_t Op>
-int32_t assignOperation(FastRun& f, const FastOp& op) {
-  Number answer;
-  if (!operation<Op>(f, op, answer) || (op.conversion == 1 && !answer.integer)) return kBail;
-  exprValue* x = variableAt(f, op.block, op.slot);
-  if (!x || (!isNumber(*x) && !x->data.isEmpty())) return kBail;
-  if (op.conversion == 2 && answer.integer) {
+// The answer stored into the scalar variable x as a store that takes over
+// a number does it (converted first when conversion is 1 or 2); false when
+// the plain instructions would do more (x missing or not such a variable,
+// a real for an integer).
+[[gnu::always_inline]] inline bool storeAnswer(exprValue* x, Number answer, int32_t conversion) {
+  if (!x || (conversion == 1 && !answer.integer) || (!isNumber(*x) && !x->data.isEmpty())) return false;
+  if (conversion == 2 && answer.integer) {
     answer.real = answer.whole;
     answer.integer = false;
   }
   setNumber(*x, answer);
   x->attributes.release();
   x->errorFlag = 0;
+  return true;
+}
+
+// x = y op c or x = y op z, the value not kept: nothing reaches the stack.
+template <int32_t Op>
+int32_t assignOperation(FastRun& f, const FastOp& op) {
+  Number answer;
+  if (!operation<Op>(f, op, answer) || !storeAnswer(variableAt(f, op.block, op.slot), answer, op.conversion))
+    return kBail;
   return op.next;
 }
 
@@ -681,17 +697,9 @@ int32_t operateStore(FastRun& f, const FastOp& op) {
     b = numberIn(*v);
   }
   if (Op == opDivide && std::fabs(b.integer ? b.whole : b.real) < 1e-300) return kBail;
-  Number answer = combined(numberIn(*left), b, Op);
-  if (op.conversion == 1 && !answer.integer) return kBail;
   exprValue* x = plainVariable(f, op.block, op.slot);
-  if (!x || x == left || (Kind == 0 && x == left + 1) || (!isNumber(*x) && !x->data.isEmpty())) return kBail;
-  if (op.conversion == 2 && answer.integer) {
-    answer.real = answer.whole;
-    answer.integer = false;
-  }
-  setNumber(*x, answer);
-  x->attributes.release();
-  x->errorFlag = 0;
+  if (x == left || (Kind == 0 && x == left + 1) || !storeAnswer(x, combined(numberIn(*left), b, Op), op.conversion))
+    return kBail;
   f.stack.dropLast();
   if (Kind == 0) f.stack.dropLast();
   return op.next;
@@ -815,16 +823,8 @@ int32_t expressionPush(FastRun& f, const FastOp& op) {
 // conversion is 1 or 2).
 int32_t expressionStore(FastRun& f, const FastOp& op) {
   Number answer;
-  if (!evaluate(f, op, answer) || (op.conversion == 1 && !answer.integer)) return kBail;
-  exprValue* x = plainVariable(f, op.block, op.slot);
-  if (!x || (!isNumber(*x) && !x->data.isEmpty())) return kBail;
-  if (op.conversion == 2 && answer.integer) {
-    answer.real = answer.whole;
-    answer.integer = false;
-  }
-  setNumber(*x, answer);
-  x->attributes.release();
-  x->errorFlag = 0;
+  if (!evaluate(f, op, answer) || !storeAnswer(plainVariable(f, op.block, op.slot), answer, op.conversion))
+    return kBail;
   return op.next;
 }
 
