@@ -175,6 +175,13 @@ void passPosition(FastRun& f, uint32_t position) {
   forgetFrame(f, f.store.blockFrames.data()[f.store.blockFrames.count() - 1].second);
 }
 
+// A frame of the block was pushed at base: the topmost one of its block now.
+[[gnu::always_inline]] inline void knowFrame(FastRun& f, int32_t block, int32_t base) {
+  FrameEntry& known = f.frames[block & 7];
+  known.block = block;
+  known.base = base;
+}
+
 void forgetFrames(FastRun& f) {
   for (FrameEntry& known : f.frames) known.block = -1;
 }
@@ -397,8 +404,9 @@ int32_t compare(FastRun& f, const FastOp& op) {
 
 // What code 12 does: a frame of the block over nothing yet.
 [[gnu::always_inline]] inline void pushSegment(FastRun& f, int32_t block) {
-  forgetFrame(f, block);
-  f.store.blockFrames.push(exprFrame{static_cast<int32_t>(f.stack.count()), block, 0});
+  const auto base = static_cast<int32_t>(f.stack.count());
+  f.store.blockFrames.push(exprFrame{base, block, 0});
+  knowFrame(f, block, base);
 }
 
 // A variable compared with a constant or a variable, and the jump when the
@@ -619,14 +627,20 @@ int32_t blockPush(FastRun& f, const FastOp& op) {
   return op.next;
 }
 
-int32_t blockPop(FastRun& f, const FastOp& op) {
+// The top frame popped, the values above its base first (what code 13 and
+// a return do); there is one.
+[[gnu::always_inline]] inline void popFrame(FastRun& f) {
   ccVarStack<exprFrame>& frames = f.store.blockFrames;
-  if (frames.isEmpty()) return kBail;
   forgetTopFrame(f);
   const int32_t base = frames.data()[frames.count() - 1].first;
   const uint32_t keep = base < 0 ? 0u : static_cast<uint32_t>(base);
   while (f.stack.count() > keep) f.stack.dropLast();
   frames.dropLast();
+}
+
+int32_t blockPop(FastRun& f, const FastOp& op) {
+  if (f.store.blockFrames.isEmpty()) return kBail;
+  popFrame(f);
   return op.next;
 }
 
@@ -714,8 +728,9 @@ int32_t callFunction(FastRun& f, const FastOp& op) {
   const uint32_t n = f.stack.count();
   if (s.pendingArguments != 0 || s.returnStack.count() > exprMaxCallDepth || n < static_cast<uint32_t>(op.integer))
     return kBail;
-  f.store.blockFrames.push(exprFrame{static_cast<int32_t>(n) - op.integer, op.code, 0});
-  forgetFrame(f, op.code);
+  const int32_t base = static_cast<int32_t>(n) - op.integer;
+  f.store.blockFrames.push(exprFrame{base, op.code, 0});
+  knowFrame(f, op.code, base);
   if (op.hasJumpPosition) passPosition(f, op.jumpPosition);
   flush(f);
   ccVarStack<uint32_t>& positions = s.runner.callPositions;
@@ -739,8 +754,7 @@ int32_t returnNumber(FastRun& f, const FastOp& op, const Number& answer) {
   flush(f);
   const int32_t back = s.returnStack.pop();
   if (!s.runner.callPositions.isEmpty()) s.runner.callPositions.dropLast();
-  forgetTopFrame(f);
-  f.store.leaveFrame(true);
+  popFrame(f);
   pushNumber(f.stack, answer);
   return back;
 }
