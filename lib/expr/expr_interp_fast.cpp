@@ -182,8 +182,12 @@ void passPosition(FastRun& f, uint32_t position) {
   known.base = base;
 }
 
+// After every instruction run the plain way: eight stores, no loop.
 void forgetFrames(FastRun& f) {
-  for (FrameEntry& known : f.frames) known.block = -1;
+  static_assert(sizeof(FastRun::frames) == 8 * sizeof(FrameEntry));
+  FrameEntry* known = f.frames;
+  known[0].block = known[1].block = known[2].block = known[3].block = -1;
+  known[4].block = known[5].block = known[6].block = known[7].block = -1;
 }
 
 // The variable a reading or storing instruction may use without the plain
