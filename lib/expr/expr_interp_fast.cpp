@@ -1024,16 +1024,20 @@ bool compareJumpAt(const exprRunnerBase& r, Reader reader, FastOp& out) {
   return true;
 }
 
-bool storeDropAt(const exprRunnerBase& r, Reader reader, FastOp& out) {
-  FastOp op;
+// [CHKtp@0 1|2], STvar x, POP #1: the conversion (0 without CHKtp) and x.
+bool readStore(const exprRunnerBase& r, Reader& reader, int32_t& conversion, int32_t& block, int32_t& slot) {
   const exprInst* in = reader.next();
   if (in && in->code == exprCode::checkType) {
     if (in->operand != 1 && in->operand != 2) return false;
-    op.code = in->operand;
+    conversion = in->operand;
     in = reader.next();
   }
-  if (!plainOperand(r, in, exprCode::storeVar, op.block, op.slot)) return false;
-  if (!isDropOne(reader.next(), reader)) return false;
+  return plainOperand(r, in, exprCode::storeVar, block, slot) && isDropOne(reader.next(), reader);
+}
+
+bool storeDropAt(const exprRunnerBase& r, Reader reader, FastOp& out) {
+  FastOp op;
+  if (!readStore(r, reader, op.code, op.block, op.slot)) return false;
   out = reader.finish(storeDrop, op);
   return true;
 }
@@ -1062,15 +1066,7 @@ bool readOperation(const exprRunnerBase& r, Reader& reader, FastOp& op) {
 
 bool assignOperationAt(const exprRunnerBase& r, Reader reader, FastOp& out) {
   FastOp op;
-  if (!readOperation(r, reader, op)) return false;
-  const exprInst* in = reader.next();
-  if (in && in->code == exprCode::checkType) {
-    if (in->operand != 1 && in->operand != 2) return false;
-    op.conversion = in->operand;
-    in = reader.next();
-  }
-  if (!plainOperand(r, in, exprCode::storeVar, op.block, op.slot)) return false;
-  if (!isDropOne(reader.next(), reader)) return false;
+  if (!readOperation(r, reader, op) || !readStore(r, reader, op.conversion, op.block, op.slot)) return false;
   out = reader.finish(byOperator(op.code, [](auto c) -> FastFn { return assignOperation<decltype(c)::value>; }), op);
   return true;
 }
@@ -1250,14 +1246,7 @@ bool operateStoreAt(const exprRunnerBase& r, Reader reader, FastOp& out) {
   }
   op.code = operatorOf(in);
   if (op.code < 0 || (kind == 1 && op.code == opDivide && std::fabs(op.constant) < 1e-300)) return false;
-  in = reader.next();
-  if (in && in->code == exprCode::checkType) {
-    if (in->operand != 1 && in->operand != 2) return false;
-    op.conversion = in->operand;
-    in = reader.next();
-  }
-  if (!plainOperand(r, in, exprCode::storeVar, op.block, op.slot)) return false;
-  if (!isDropOne(reader.next(), reader)) return false;
+  if (!readStore(r, reader, op.conversion, op.block, op.slot)) return false;
   FastFn fn = nullptr;
   switch (kind) {
     case 0: fn = byOperator(op.code, [](auto c) -> FastFn { return operateStore<decltype(c)::value, 0>; }); break;
