@@ -56,6 +56,9 @@ bool exprPlainStep(exprRunState& s, exprDebugger_Interface* markers);
 // is one; true asks to stop.
 bool exprSetPosition(exprRunState& s, uint32_t position, exprDebugger_Interface* reporter = nullptr);
 
+// The text constant k of the program (code 9 pushes it), made once per
+// compiled program; "Out of bound" when there is none (expr_interp_stack.cpp).
+const exprValue& exprTextConstant(exprRunState& s, int32_t k);
 // Codes 0, 2-10, 20, 23, 24, 60-76 (expr_interp_stack.cpp).
 bool exprInterpStack(exprRunState& s, const exprInst& in);
 // Codes 37, 40-54 (expr_interp_ops.cpp).

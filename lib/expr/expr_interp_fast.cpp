@@ -11,12 +11,21 @@
 // once: the variable's block and slot, the constant's number, the jump
 // target. Position markers before and inside a sequence belong to its entry.
 //
+// Longer sequences have entries too: a numeric expression of variables,
+// constants and several operators (stored or pushed), a text variable joined
+// with texts and numbers and stored back (appended to its own text), a call
+// with the frame of its arguments, a return of a variable or of an
+// operator's answer, and the end of a loop pass (BLKpop, the step, the test
+// and the next pass's frame). After decoding, a test that enters a block
+// pushes its frame, and a call passes over the callee's first BLKpush.
+//
 // An entry does all of its work or none: when the values are not what it
 // handles (a value holding a result, attributes, a variable not found, too
 // few values), it leaves everything as it was, the instruction at its address
 // runs as the plain loop runs it, and the decoded loop goes on from the
-// address that instruction leaves. Errors, messages and values are therefore
-// the plain loop's. Entries read no position: the last marker passed reaches
+// address that instruction leaves (an entry of several parts does each part
+// whole or not at all, and goes on at the address of the first part it did
+// not do). Errors, messages and values are therefore the plain loop's. Entries read no position: the last marker passed reaches
 // the runner before an instruction runs the plain way, before a call or a
 // return (which keep the call positions) and when the run ends.
 //
@@ -28,10 +37,12 @@
 #include <limits>
 #include <memory>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "expr/expr_interp.h"
 #include "result/elementtypes.h"
+#include "result/resultitem.h"
 
 namespace {
 
@@ -59,12 +70,27 @@ struct FastOp {
   bool integerConstant = false;
   double constant = 0;  // an integer constant as its double
   int32_t integer = 0;  // the integer constant itself
+  // A conditional jump that goes on into a block: the frame it pushes then.
+  int32_t pushBlock = -1;
+  const FastOp* chain = nullptr;  // the end of a loop pass: the step's entry
 };
 
-// Where the frame of a block began when the frames last changed.
+// One operand of a text join: a variable (block, slot), the text constant
+// number a, or an integer or real constant.
+struct TextPart {
+  enum Kind : int32_t { Variable, Text, Integer, Real } kind = Variable;
+  int32_t a = 0, b = 0;
+  double real = 0;
+};
+
+struct ExprItem;  // a step of a numeric expression
+
+
+// Where the topmost frame of a block begins: kept until that frame changes
+// (an entry that changes the frames forgets the blocks it touches, an
+// instruction run the plain way forgets every block).
 struct FrameEntry {
   int32_t block = -1;
-  uint64_t version = 0;
   int64_t base = 0;
 };
 
@@ -75,16 +101,21 @@ struct FastRun {
   exprDebugger_Interface* reporter;  // of the position markers, or null
   uint32_t position = 0;
   bool moved = false;  // a marker was passed that the runner has not seen
-  // Counts the changes of the block frames (every instruction run the plain
-  // way counts as one); the cache holds the frames found since the last.
-  uint64_t frameVersion = 1;
   FrameEntry frames[8];
+  const TextPart* textParts = nullptr;  // the operands of the text joins
+  const FastOp* ops = nullptr;           // the entries, by address
+  const ExprItem* exprItems = nullptr;   // the steps of the expressions
+  // Attribute names wait for the next variable instruction (only an
+  // instruction run the plain way names them).
+  bool attributesNamed = false;
 };
 
 }  // namespace
 
 struct exprFastCode {
   std::vector<FastOp> ops;
+  std::vector<TextPart> textParts;
+  std::vector<ExprItem> exprItems;
   uint32_t generation = 0;
   const exprInst* code = nullptr;
 };
@@ -119,14 +150,13 @@ void passPosition(FastRun& f, uint32_t position) {
     return st.globalValues.data() + slot;
   }
   FrameEntry& known = f.frames[block & 7];
-  if (known.block != block || known.version != f.frameVersion) {
+  if (known.block != block) {
     const exprFrame* frames = st.blockFrames.data();
     uint32_t i = st.blockFrames.count();
     while (i-- > 0 && frames[i].second != block) {
     }
     if (i == UINT32_MAX || frames[i].third != 0) return nullptr;
     known.block = block;
-    known.version = f.frameVersion;
     known.base = frames[i].first;
   }
   const int64_t at = int64_t{slot} + known.base;
@@ -134,10 +164,36 @@ void passPosition(FastRun& f, uint32_t position) {
   return st.valueStack.data() + at;
 }
 
+// The topmost frame of the block changes (pushed, popped, renamed, moved).
+[[gnu::always_inline]] inline void forgetFrame(FastRun& f, int32_t block) {
+  FrameEntry& known = f.frames[block & 7];
+  if (known.block == block) known.block = -1;
+}
+
+// The frame of the top one's block changes.
+[[gnu::always_inline]] inline void forgetTopFrame(FastRun& f) {
+  forgetFrame(f, f.store.blockFrames.data()[f.store.blockFrames.count() - 1].second);
+}
+
+// A frame of the block was pushed at base: the topmost one of its block now.
+[[gnu::always_inline]] inline void knowFrame(FastRun& f, int32_t block, int32_t base) {
+  FrameEntry& known = f.frames[block & 7];
+  known.block = block;
+  known.base = base;
+}
+
+// After every instruction run the plain way: eight stores, no loop.
+void forgetFrames(FastRun& f) {
+  static_assert(sizeof(FastRun::frames) == 8 * sizeof(FrameEntry));
+  FrameEntry* known = f.frames;
+  known[0].block = known[1].block = known[2].block = known[3].block = -1;
+  known[4].block = known[5].block = known[6].block = known[7].block = -1;
+}
+
 // The variable a reading or storing instruction may use without the plain
 // instruction's attribute handling.
 [[gnu::always_inline]] inline exprValue* plainVariable(FastRun& f, int32_t block, int32_t slot) {
-  return f.s.attributePath.count() == 0 ? variableAt(f, block, slot) : nullptr;
+  return f.attributesNamed ? nullptr : variableAt(f, block, slot);
 }
 
 // The real-to-int rule of the element arithmetic.
@@ -178,6 +234,22 @@ struct Number {
   bool integer = false;
   int32_t whole = 0;
   double real = 0;
+};
+
+// One step of a numeric expression: its operand (a variable, block a and
+// slot b, or a constant) pushed, or the operator op applied to the top value
+// and the operand, or to the top two values.
+struct ExprItem {
+  enum Kind : int32_t { Variable, Constant, Operator } kind = Variable;
+  enum Step : int32_t { Push, Apply, Combine } step = Push;
+  // What evaluate does: kind and step in one.
+  enum Form : int32_t { PushVariable, PushConstant, ApplyVariable, ApplyConstant, CombineTop } form = PushVariable;
+  int32_t op = 0;
+  int32_t a = 0, b = 0;
+  bool integer = false;
+  int32_t whole = 0;
+  double real = 0;
+  Number number;  // the constant
 };
 
 [[gnu::always_inline]] inline Number numberIn(const exprValue& v) {
@@ -222,6 +294,24 @@ struct Number {
     operate(y, op, a.real);
   }
   return a;
+}
+
+// a op= b by combined's rules, two integers without the detour through
+// doubles where the answer fits; false for a division by 0.
+[[gnu::always_inline]] inline bool apply(Number& a, const Number& b, int32_t op) {
+  if (a.integer && b.integer && op != opDivide) {
+    int32_t answer = 0;
+    const bool over = op == opAdd        ? __builtin_add_overflow(a.whole, b.whole, &answer)
+                      : op == opSubtract ? __builtin_sub_overflow(a.whole, b.whole, &answer)
+                                         : __builtin_mul_overflow(a.whole, b.whole, &answer);
+    if (!over) {
+      a.whole = answer;
+      return true;
+    }
+  }
+  if (op == opDivide && std::fabs(b.integer ? b.whole : b.real) < 1e-300) return false;
+  a = combined(a, b, op);
+  return true;
 }
 
 [[gnu::always_inline]] inline void setNumber(exprValue& v, const Number& n) {
@@ -316,21 +406,35 @@ int32_t compare(FastRun& f, const FastOp& op) {
   return op.next;
 }
 
+// What code 12 does: a frame of the block over nothing yet.
+[[gnu::always_inline]] inline void pushSegment(FastRun& f, int32_t block) {
+  const auto base = static_cast<int32_t>(f.stack.count());
+  f.store.blockFrames.push(exprFrame{base, block, 0});
+  knowFrame(f, block, base);
+}
+
 // A variable compared with a constant or a variable, and the jump when the
 // answer is 0: nothing reaches the stack.
 template <int32_t Code>
-int32_t compareJump(FastRun& f, const FastOp& op) {
+[[gnu::always_inline]] inline bool compared(FastRun& f, const FastOp& op, int32_t& answer) {
   const exprValue* a = plainVariable(f, op.block, op.slot);
-  if (!a || !isNumber(*a)) return kBail;
-  int32_t answer = 0;
+  if (!a || !isNumber(*a)) return false;
   if (op.block2 == 0 && op.slot2 < 0) {
     answer = relation(Code, numberIn(*a), constantIn(op));
   } else {
     const exprValue* b = variableAt(f, op.block2, op.slot2);
-    if (!b || !isNumber(*b)) return kBail;
+    if (!b || !isNumber(*b)) return false;
     answer = relation(Code, numberIn(*a), numberIn(*b));
   }
+  return true;
+}
+
+template <int32_t Code>
+int32_t compareJump(FastRun& f, const FastOp& op) {
+  int32_t answer = 0;
+  if (!compared<Code>(f, op, answer)) return kBail;
   if (answer != 0) {
+    if (op.pushBlock >= 0) pushSegment(f, op.pushBlock);
     if (op.hasNextPosition) passPosition(f, op.nextPosition);
     return op.next;
   }
@@ -398,7 +502,24 @@ template <int32_t Op>
     b = numberIn(*z);
   }
   if (Op == opDivide && std::fabs(b.integer ? b.whole : b.real) < 1e-300) return false;
-  answer = combined(numberIn(*y), b, Op);
+  answer = numberIn(*y);
+  apply(answer, b, Op);
+  return true;
+}
+
+// The answer stored into the scalar variable x as a store that takes over
+// a number does it (converted first when conversion is 1 or 2); false when
+// the plain instructions would do more (x missing or not such a variable,
+// a real for an integer).
+[[gnu::always_inline]] inline bool storeAnswer(exprValue* x, Number answer, int32_t conversion) {
+  if (!x || (conversion == 1 && !answer.integer) || (!isNumber(*x) && !x->data.isEmpty())) return false;
+  if (conversion == 2 && answer.integer) {
+    answer.real = answer.whole;
+    answer.integer = false;
+  }
+  setNumber(*x, answer);
+  x->attributes.release();
+  x->errorFlag = 0;
   return true;
 }
 
@@ -406,16 +527,8 @@ template <int32_t Op>
 template <int32_t Op>
 int32_t assignOperation(FastRun& f, const FastOp& op) {
   Number answer;
-  if (!operation<Op>(f, op, answer) || (op.conversion == 1 && !answer.integer)) return kBail;
-  exprValue* x = variableAt(f, op.block, op.slot);
-  if (!x || (!isNumber(*x) && !x->data.isEmpty())) return kBail;
-  if (op.conversion == 2 && answer.integer) {
-    answer.real = answer.whole;
-    answer.integer = false;
-  }
-  setNumber(*x, answer);
-  x->attributes.release();
-  x->errorFlag = 0;
+  if (!operation<Op>(f, op, answer) || !storeAnswer(variableAt(f, op.block, op.slot), answer, op.conversion))
+    return kBail;
   return op.next;
 }
 
@@ -433,13 +546,69 @@ int32_t stepDrop(FastRun& f, const FastOp& op) {
   exprValue* v = plainVariable(f, op.block, op.slot);
   if (!v || !isNumber(*v)) return kBail;
   const int32_t how = op.code > 0 ? opAdd : opSubtract;
+  int32_t stepped = 0;
   if (v->data.isReal()) {
     operate(1.0, how, v->data.realRef());
+  } else if (!__builtin_add_overflow(v->data.integer(), op.code > 0 ? 1 : -1, &stepped)) {
+    v->data.integerRef() = stepped;
   } else {
     double x = v->data.integer();
     operate(1.0, how, x);
     v->data.integerRef() = toInteger(x);
   }
+  return op.next;
+}
+
+// The text scalars a join appends to in place: unnamed, without unit or
+// caption, held by one value alone (the form an append keeps).
+using TextScalar = btResItemSub<strLabelSize<768>>;
+constexpr int32_t kMaxTextParts = 4;
+
+bool isOwnText(const exprValue& v) {
+  if (v.data.isInPlace() || v.data.useCount() != 1 || v.hasAttributeTable()) return false;
+  const btResult* r = v.result();
+  return r && typeid(*r) == typeid(TextScalar) && r->unit == 0 && r->name.c_str()[0] == '\0' &&
+         r->caption.c_str()[0] == '\0';
+}
+
+// A value whose text a join appends as the joins of the plain loop do: a
+// number held in place or a text scalar.
+bool isJoinable(const exprValue& v) {
+  if (isNumber(v)) return true;
+  if (v.data.isInPlace()) return false;
+  const btResult* r = v.result();
+  return r && typeid(*r) == typeid(TextScalar);
+}
+
+// The text of a join operand in buffer; false when the plain instructions
+// would do more than append it.
+bool partText(FastRun& f, const TextPart& part, const exprValue* target, char* buffer) {
+  switch (part.kind) {
+    case TextPart::Variable: {
+      const exprValue* v = variableAt(f, part.a, part.b);
+      if (!v || v == target || !isJoinable(*v)) return false;
+      v->toText(buffer, 0);
+      return true;
+    }
+    case TextPart::Text: exprTextConstant(f.s, part.a).toText(buffer, 0); return true;
+    case TextPart::Integer: btElement<int32_t>::format(buffer, part.a); return true;
+    default: btElement<double>::format(buffer, part.real); return true;
+  }
+}
+
+// x = x + a + b ... of a text variable x, the value not kept: the operands'
+// texts are appended to the text x holds alone, instead of to a copy of it
+// that then replaces it (op.code: the first operand, op.integer: how many).
+int32_t textJoin(FastRun& f, const FastOp& op) {
+  exprValue* x = plainVariable(f, op.block, op.slot);
+  if (!x || !isOwnText(*x)) return kBail;
+  char texts[kMaxTextParts][resultTextSize];
+  const TextPart* parts = f.textParts + op.code;
+  for (int32_t i = 0; i < op.integer; ++i)
+    if (!partText(f, parts[i], x, texts[i])) return kBail;
+  strLabelSize<768>& text = static_cast<TextScalar*>(x->result())->value;
+  for (int32_t i = 0; i < op.integer; ++i) text += texts[i];
+  x->errorFlag = 0;
   return op.next;
 }
 
@@ -450,31 +619,37 @@ int32_t popValues(FastRun& f, const FastOp& op) {
 }
 
 int32_t segmentPush(FastRun& f, const FastOp& op) {
-  ++f.frameVersion;
-  f.store.blockFrames.push(exprFrame{static_cast<int32_t>(f.stack.count()), op.code, 0});
+  pushSegment(f, op.code);
   return op.next;
 }
 
 int32_t blockPush(FastRun& f, const FastOp& op) {
   if (f.store.blockFrames.isEmpty()) return kBail;
-  ++f.frameVersion;
+  forgetTopFrame(f);
+  forgetFrame(f, op.code);
   f.store.setFrameBlock(op.code);
   return op.next;
 }
 
-int32_t blockPop(FastRun& f, const FastOp& op) {
+// The top frame popped, the values above its base first (what code 13 and
+// a return do); there is one.
+[[gnu::always_inline]] inline void popFrame(FastRun& f) {
   ccVarStack<exprFrame>& frames = f.store.blockFrames;
-  if (frames.isEmpty()) return kBail;
-  ++f.frameVersion;
+  forgetTopFrame(f);
   const int32_t base = frames.data()[frames.count() - 1].first;
   const uint32_t keep = base < 0 ? 0u : static_cast<uint32_t>(base);
   while (f.stack.count() > keep) f.stack.dropLast();
   frames.dropLast();
+}
+
+int32_t blockPop(FastRun& f, const FastOp& op) {
+  if (f.store.blockFrames.isEmpty()) return kBail;
+  popFrame(f);
   return op.next;
 }
 
+// The new frame has block 0, which no lookup goes through.
 int32_t frameOpen(FastRun& f, const FastOp& op) {
-  ++f.frameVersion;
   f.store.pushFrame();
   return op.next;
 }
@@ -482,7 +657,7 @@ int32_t frameOpen(FastRun& f, const FastOp& op) {
 // Code 1001 with n >= 0: the top n values become the first slots of the top frame.
 int32_t shiftBase(FastRun& f, const FastOp& op) {
   if (f.store.blockFrames.isEmpty() || f.stack.count() < static_cast<uint32_t>(op.code)) return kBail;
-  ++f.frameVersion;
+  forgetTopFrame(f);
   f.store.shiftFrameBase(op.code);
   return op.next;
 }
@@ -511,13 +686,218 @@ int32_t callReturn(FastRun& f, const FastOp&) {
   ccRefPtr<ccLookup<exprValue>> attributes = std::move(top.attributes);
   const uint8_t errorFlag = top.errorFlag;
   f.stack.dropLast();
-  ++f.frameVersion;
+  forgetTopFrame(f);
   f.store.leaveFrame(true);
   exprValue& result = f.stack.pushSlot();
   result.data = std::move(data);
   result.attributes = std::move(attributes);
   result.errorFlag = errorFlag;
   return back;
+}
+
+// An operator whose answer is stored into a scalar variable and dropped:
+// Kind 0 on the top two values, 1 the top value with the constant, 2 the
+// top value with the variable block2 / slot2 (the stored variable block /
+// slot, converted first when conversion is 1 or 2).
+template <int32_t Op, int Kind>
+int32_t operateStore(FastRun& f, const FastOp& op) {
+  const uint32_t n = f.stack.count();
+  if (n < (Kind == 0 ? 2u : 1u)) return kBail;
+  exprValue* left = f.stack.data() + n - (Kind == 0 ? 2 : 1);
+  if (!isNumber(*left) || !left->attributes.isEmpty()) return kBail;
+  Number b = constantIn(op);
+  if (Kind == 0) {
+    if (!isNumber(left[1])) return kBail;
+    b = numberIn(left[1]);
+  } else if (Kind == 2) {
+    const exprValue* v = plainVariable(f, op.block2, op.slot2);
+    if (!v || !isNumber(*v)) return kBail;
+    b = numberIn(*v);
+  }
+  if (Op == opDivide && std::fabs(b.integer ? b.whole : b.real) < 1e-300) return kBail;
+  exprValue* x = plainVariable(f, op.block, op.slot);
+  if (x == left || (Kind == 0 && x == left + 1) || !storeAnswer(x, combined(numberIn(*left), b, Op), op.conversion))
+    return kBail;
+  f.stack.dropLast();
+  if (Kind == 0) f.stack.dropLast();
+  return op.next;
+}
+
+// ArgEnd, BLKpush(b), STCK - #n, Call: a frame of block b (op.code) over
+// the top n values (op.integer), then the call; the marker before the call
+// (jumpPosition) is passed first. The callee's first entry, when it only
+// names the frame b again, is passed over (its marker in op.position).
+int32_t callFunction(FastRun& f, const FastOp& op) {
+  exprRunState& s = f.s;
+  const uint32_t n = f.stack.count();
+  if (s.pendingArguments != 0 || s.returnStack.count() > exprMaxCallDepth || n < static_cast<uint32_t>(op.integer))
+    return kBail;
+  const int32_t base = static_cast<int32_t>(n) - op.integer;
+  f.store.blockFrames.push(exprFrame{base, op.code, 0});
+  knowFrame(f, op.code, base);
+  if (op.hasJumpPosition) passPosition(f, op.jumpPosition);
+  flush(f);
+  ccVarStack<uint32_t>& positions = s.runner.callPositions;
+  positions.push(positions.isEmpty() ? 0 : positions.top());
+  s.returnStack.push(op.next);
+  return op.target;
+}
+
+// What code 1007 does after the result was taken from the stack (values:
+// how many values the instructions before it took): the number pushed in
+// the caller.
+bool canReturn(FastRun& f, uint32_t values) {
+  const exprRunState& s = f.s;
+  return !s.returnStack.isEmpty() && s.returnStack.top() != kBail && f.stack.count() >= values &&
+         !f.store.blockFrames.isEmpty();
+}
+
+int32_t returnNumber(FastRun& f, const FastOp& op, const Number& answer) {
+  exprRunState& s = f.s;
+  if (op.hasJumpPosition) passPosition(f, op.jumpPosition);
+  flush(f);
+  const int32_t back = s.returnStack.pop();
+  if (!s.runner.callPositions.isEmpty()) s.runner.callPositions.dropLast();
+  popFrame(f);
+  pushNumber(f.stack, answer);
+  return back;
+}
+
+// LDvar x, RET: the variable's number is the result.
+int32_t returnVariable(FastRun& f, const FastOp& op) {
+  const exprValue* v = plainVariable(f, op.block, op.slot);
+  if (!v || !isNumber(*v) || v->hasAttributeTable() || !canReturn(f, 0)) return kBail;
+  return returnNumber(f, op, numberIn(*v));
+}
+
+// An operator on the top two values, RET: its answer is the result.
+template <int32_t Op>
+int32_t returnOperation(FastRun& f, const FastOp& op) {
+  if (!canReturn(f, 2)) return kBail;
+  const exprValue* top = f.stack.data() + f.stack.count() - 1;
+  if (!isNumber(top[-1]) || !isNumber(top[0]) || !top[-1].attributes.isEmpty() || top[-1].errorFlag != 0)
+    return kBail;
+  const Number b = numberIn(top[0]);
+  if (Op == opDivide && std::fabs(b.integer ? b.whole : b.real) < 1e-300) return kBail;
+  const Number answer = combined(numberIn(top[-1]), b, Op);
+  f.stack.dropLast();
+  f.stack.dropLast();
+  return returnNumber(f, op, answer);
+}
+
+// The steps of a numeric expression (op.integer steps from op.code) on
+// numbers held in place, the plain instructions' rules for each; false when
+// the plain instructions would do more (a variable that is not such a
+// number or has attributes, a division by 0).
+constexpr int32_t kMaxExprItems = 24, kMaxExprDepth = 8;
+
+
+// The variable of an expression step, when it holds a number in place
+// without attributes.
+[[gnu::always_inline]] inline const exprValue* exprVariable(FastRun& f, const ExprItem& item) {
+  const exprValue* v = plainVariable(f, item.a, item.b);
+  return v && isNumber(*v) && !v->hasAttributeTable() ? v : nullptr;
+}
+
+bool evaluate(FastRun& f, const FastOp& op, Number& answer) {
+  Number values[kMaxExprDepth];
+  int32_t depth = 0;
+  const ExprItem* items = f.exprItems + op.code;
+  for (int32_t i = 0; i < op.integer; ++i) {
+    const ExprItem& item = items[i];
+    const exprValue* v = nullptr;
+    switch (item.form) {
+      case ExprItem::PushVariable:
+        if (!(v = exprVariable(f, item))) return false;
+        values[depth++] = numberIn(*v);
+        break;
+      case ExprItem::PushConstant: values[depth++] = item.number; break;
+      case ExprItem::ApplyVariable:
+        if (!(v = exprVariable(f, item)) || !apply(values[depth - 1], numberIn(*v), item.op)) return false;
+        break;
+      case ExprItem::ApplyConstant:
+        if (!apply(values[depth - 1], item.number, item.op)) return false;
+        break;
+      default:
+        --depth;
+        if (!apply(values[depth - 1], values[depth], item.op)) return false;
+        break;
+    }
+  }
+  answer = values[0];
+  return true;
+}
+
+// A numeric expression of variables, constants and at least two operators,
+// its value pushed.
+int32_t expressionPush(FastRun& f, const FastOp& op) {
+  Number answer;
+  if (!evaluate(f, op, answer)) return kBail;
+  pushNumber(f.stack, answer);
+  return op.next;
+}
+
+// x = such an expression, the value not kept (converted first when
+// conversion is 1 or 2).
+int32_t expressionStore(FastRun& f, const FastOp& op) {
+  Number answer;
+  if (!evaluate(f, op, answer) || !storeAnswer(plainVariable(f, op.block, op.slot), answer, op.conversion))
+    return kBail;
+  return op.next;
+}
+
+// The end of a loop pass where the next pass would push the frame the
+// BLKpop pops, over the same values, and the step and the test use no
+// variable of that block: the frame stays (the values above its base go)
+// instead of being popped and pushed again. kBail when that does not apply;
+// the frame is popped where the pass does not go on.
+template <int32_t Code>
+int32_t keepPassFrame(FastRun& f, const FastOp& op) {
+  const FastOp& step = *op.chain;
+  const FastOp& test = f.ops[step.next];
+  ccVarStack<exprFrame>& frames = f.store.blockFrames;
+  if (frames.isEmpty()) return kBail;
+  const exprFrame top = frames.data()[frames.count() - 1];
+  const int32_t block = top.second;
+  if (test.pushBlock != block || top.third != 0 || top.first < 0 ||
+      static_cast<uint32_t>(top.first) > f.stack.count() || step.block == block || test.block == block ||
+      test.block2 == block)
+    return kBail;
+  while (f.stack.count() > static_cast<uint32_t>(top.first)) f.stack.dropLast();
+  auto leave = [&f, &frames, block](int32_t at) {
+    forgetFrame(f, block);
+    frames.dropLast();
+    return at;
+  };
+  if (op.hasJumpPosition) passPosition(f, op.jumpPosition);
+  if (stepDrop(f, step) == kBail) return leave(op.next);
+  if (step.hasPosition) passPosition(f, step.position);
+  int32_t answer = 0;
+  if (!compared<Code>(f, test, answer)) return leave(step.next);
+  if (answer == 0) {
+    if (test.hasJumpPosition) passPosition(f, test.jumpPosition);
+    return leave(test.target);
+  }
+  if (test.hasNextPosition) passPosition(f, test.nextPosition);
+  return test.next;
+}
+
+// The end of a loop pass: BLKpop, the step of the loop variable (op.chain)
+// and the loop's test (the step's successor), with the frame of the next
+// pass when the test pushes one. The markers of each part are passed when
+// it is done (the BLKpop's kept in jumpPosition); when a part can not be
+// done here, the run goes on at its address.
+template <int32_t Code>
+int32_t loopEnd(FastRun& f, const FastOp& op) {
+  const int32_t kept = keepPassFrame<Code>(f, op);
+  if (kept != kBail) return kept;
+  if (blockPop(f, op) == kBail) return kBail;
+  if (op.hasJumpPosition) passPosition(f, op.jumpPosition);
+  const FastOp& step = *op.chain;
+  if (stepDrop(f, step) == kBail) return op.next;
+  if (step.hasPosition) passPosition(f, step.position);
+  const int32_t after = compareJump<Code>(f, f.ops[step.next]);
+  return after == kBail ? step.next : after;
 }
 
 // The entry of an element operator (opMultiply, opAdd, opDivide, opSubtract)
@@ -644,16 +1024,20 @@ bool compareJumpAt(const exprRunnerBase& r, Reader reader, FastOp& out) {
   return true;
 }
 
-bool storeDropAt(const exprRunnerBase& r, Reader reader, FastOp& out) {
-  FastOp op;
+// [CHKtp@0 1|2], STvar x, POP #1: the conversion (0 without CHKtp) and x.
+bool readStore(const exprRunnerBase& r, Reader& reader, int32_t& conversion, int32_t& block, int32_t& slot) {
   const exprInst* in = reader.next();
   if (in && in->code == exprCode::checkType) {
     if (in->operand != 1 && in->operand != 2) return false;
-    op.code = in->operand;
+    conversion = in->operand;
     in = reader.next();
   }
-  if (!plainOperand(r, in, exprCode::storeVar, op.block, op.slot)) return false;
-  if (!isDropOne(reader.next(), reader)) return false;
+  return plainOperand(r, in, exprCode::storeVar, block, slot) && isDropOne(reader.next(), reader);
+}
+
+bool storeDropAt(const exprRunnerBase& r, Reader reader, FastOp& out) {
+  FastOp op;
+  if (!readStore(r, reader, op.code, op.block, op.slot)) return false;
   out = reader.finish(storeDrop, op);
   return true;
 }
@@ -682,15 +1066,7 @@ bool readOperation(const exprRunnerBase& r, Reader& reader, FastOp& op) {
 
 bool assignOperationAt(const exprRunnerBase& r, Reader reader, FastOp& out) {
   FastOp op;
-  if (!readOperation(r, reader, op)) return false;
-  const exprInst* in = reader.next();
-  if (in && in->code == exprCode::checkType) {
-    if (in->operand != 1 && in->operand != 2) return false;
-    op.conversion = in->operand;
-    in = reader.next();
-  }
-  if (!plainOperand(r, in, exprCode::storeVar, op.block, op.slot)) return false;
-  if (!isDropOne(reader.next(), reader)) return false;
+  if (!readOperation(r, reader, op) || !readStore(r, reader, op.conversion, op.block, op.slot)) return false;
   out = reader.finish(byOperator(op.code, [](auto c) -> FastFn { return assignOperation<decltype(c)::value>; }), op);
   return true;
 }
@@ -712,6 +1088,218 @@ bool operandOperatorAt(const exprRunnerBase& r, Reader reader, FastOp& out) {
   if (constant && op.code == opDivide && std::fabs(op.constant) < 1e-300) return false;
   out = reader.finish(constant ? byOperator(op.code, [](auto c) -> FastFn { return arithmeticConstant<decltype(c)::value>; })
                                     : byOperator(op.code, [](auto c) -> FastFn { return arithmeticVariable<decltype(c)::value>; }), op);
+  return true;
+}
+
+// The step of an expression that the instruction is, false for others.
+bool exprItemOf(const exprRunnerBase& r, const exprInst* in, int32_t depth, ExprItem& item) {
+  FastOp constant;
+  if (plainOperand(r, in, exprCode::loadVar, item.a, item.b)) {
+    item.kind = ExprItem::Variable;
+    return item.a != 0 || item.b >= 0;
+  }
+  if (constantOf(r, in, constant)) {
+    item.kind = ExprItem::Constant;
+    item.integer = constant.integerConstant;
+    item.whole = constant.integer;
+    item.real = constant.constant;
+    return true;
+  }
+  item.kind = ExprItem::Operator;
+  item.step = ExprItem::Combine;
+  item.op = operatorOf(in);
+  return item.op >= 0 && depth >= 2;
+}
+
+// An operand followed by its operator becomes one step.
+int32_t mergeOperands(ExprItem* items, int32_t n) {
+  int32_t out = 0;
+  for (int32_t i = 0; i < n; ++i) {
+    if (items[i].kind != ExprItem::Operator && i > 0 && i + 1 < n && items[i + 1].kind == ExprItem::Operator) {
+      items[out] = items[i];
+      items[out].step = ExprItem::Apply;
+      items[out++].op = items[++i].op;
+    } else {
+      items[out++] = items[i];
+    }
+  }
+  return out;
+}
+
+// The longest run of variables, constants and operators that leaves one
+// value and has two operators or more, then [CHKtp@0 1|2], STvar x, POP #1
+// (stored) or not (pushed).
+bool expressionAt(const exprRunnerBase& r, Reader reader, FastOp& out, std::vector<ExprItem>& items) {
+  ExprItem found[kMaxExprItems];
+  int32_t n = 0, depth = 0, operators = 0, length = 0;
+  Reader end = reader;
+  while (n < kMaxExprItems) {
+    const exprInst* in = reader.next();
+    if (!in || !exprItemOf(r, in, depth, found[n])) break;
+    const bool isOperator = found[n++].kind == ExprItem::Operator;
+    depth += isOperator ? -1 : 1;
+    operators += isOperator ? 1 : 0;
+    if (depth > kMaxExprDepth) break;
+    if (depth == 1 && operators >= 2) {
+      length = n;
+      end = reader;
+    }
+  }
+  if (length == 0) return false;
+  FastOp op;
+  op.code = static_cast<int32_t>(items.size());
+  op.integer = mergeOperands(found, length);
+  Reader store = end;
+  const exprInst* in = store.next();
+  if (in && in->code == exprCode::checkType && (in->operand == 1 || in->operand == 2)) {
+    op.conversion = in->operand;
+    in = store.next();
+  }
+  const bool stored = in && in->code == exprCode::checkType ? false
+                                                             : plainOperand(r, in, exprCode::storeVar, op.block, op.slot) &&
+                                                                   isDropOne(store.next(), store);
+  for (int32_t i = 0; i < op.integer; ++i) {
+    ExprItem& item = found[i];
+    item.number.integer = item.integer;
+    item.number.whole = item.whole;
+    item.number.real = item.real;
+    const bool variable = item.kind == ExprItem::Variable;
+    switch (item.step) {
+      case ExprItem::Push: item.form = variable ? ExprItem::PushVariable : ExprItem::PushConstant; break;
+      case ExprItem::Apply: item.form = variable ? ExprItem::ApplyVariable : ExprItem::ApplyConstant; break;
+      default: item.form = ExprItem::CombineTop; break;
+    }
+  }
+  items.insert(items.end(), found, found + op.integer);
+  if (stored) {
+    out = store.finish(expressionStore, op);
+  } else {
+    op.conversion = 0;
+    out = end.finish(expressionPush, op);
+  }
+  return true;
+}
+
+// An operand of a text join.
+bool textPartOf(const exprRunnerBase& r, const exprInst* in, TextPart& part) {
+  if (!in) return false;
+  switch (in->code) {
+    case exprCode::loadVar:
+      part.kind = TextPart::Variable;
+      return plainOperand(r, in, in->code, part.a, part.b) && (part.a != 0 || part.b >= 0);
+    case exprCode::loadString:
+      part.kind = TextPart::Text;
+      part.a = in->operand;
+      return in->operand >= 0 && static_cast<uint32_t>(in->operand) < r.stringConstants.count();
+    case exprCode::loadInt:
+      part.kind = TextPart::Integer;
+      part.a = in->operand;
+      return true;
+    case exprCode::loadDouble:
+      part.kind = TextPart::Real;
+      if (in->operand < 0 || static_cast<uint32_t>(in->operand) >= r.doubleConstants.count()) return false;
+      part.real = r.doubleConstants.data()[in->operand];
+      return true;
+    default: return false;
+  }
+}
+
+// LDvar x, then one to four times an operand and +, CHKtp@0 5, STvar x,
+// POP #1.
+bool textJoinAt(const exprRunnerBase& r, Reader reader, FastOp& out, std::vector<TextPart>& parts) {
+  FastOp op;
+  if (!plainOperand(r, reader.next(), exprCode::loadVar, op.block, op.slot)) return false;
+  TextPart found[kMaxTextParts];
+  int32_t n = 0;
+  const exprInst* in = reader.next();
+  while (in && in->code != exprCode::checkType) {
+    if (n == kMaxTextParts || !textPartOf(r, in, found[n]) || operatorOf(reader.next()) != opAdd) return false;
+    ++n;
+    in = reader.next();
+  }
+  if (n == 0 || !in || in->operand != 5) return false;
+  int32_t block = 0, slot = 0;
+  if (!plainOperand(r, reader.next(), exprCode::storeVar, block, slot) || block != op.block || slot != op.slot)
+    return false;
+  if (!isDropOne(reader.next(), reader)) return false;
+  op.code = static_cast<int32_t>(parts.size());
+  op.integer = n;
+  parts.insert(parts.end(), found, found + n);
+  out = reader.finish(textJoin, op);
+  return true;
+}
+
+// An operator (after a constant or a variable, or on the top two values),
+// [CHKtp@0 1|2], STvar x, POP #1.
+bool operateStoreAt(const exprRunnerBase& r, Reader reader, FastOp& out) {
+  FastOp op;
+  op.slot2 = -1;
+  const exprInst* in = reader.next();
+  int kind = 0;
+  if (constantOf(r, in, op)) {
+    kind = 1;
+    in = reader.next();
+  } else if (plainOperand(r, in, exprCode::loadVar, op.block2, op.slot2)) {
+    if (op.block2 == 0 && op.slot2 < 0) return false;
+    kind = 2;
+    in = reader.next();
+  }
+  op.code = operatorOf(in);
+  if (op.code < 0 || (kind == 1 && op.code == opDivide && std::fabs(op.constant) < 1e-300)) return false;
+  if (!readStore(r, reader, op.conversion, op.block, op.slot)) return false;
+  FastFn fn = nullptr;
+  switch (kind) {
+    case 0: fn = byOperator(op.code, [](auto c) -> FastFn { return operateStore<decltype(c)::value, 0>; }); break;
+    case 1: fn = byOperator(op.code, [](auto c) -> FastFn { return operateStore<decltype(c)::value, 1>; }); break;
+    default: fn = byOperator(op.code, [](auto c) -> FastFn { return operateStore<decltype(c)::value, 2>; }); break;
+  }
+  out = reader.finish(fn, op);
+  return true;
+}
+
+// The entry covers a call or a return: the markers it passes go before it
+// (jumpPosition), none after it.
+FastOp beforeCall(FastOp op) {
+  op.jumpPosition = op.position;
+  op.hasJumpPosition = op.hasPosition;
+  op.hasPosition = false;
+  return op;
+}
+
+// ArgEnd, BLKpush(b), STCK - #n with n >= 0, Call.
+bool callFunctionAt(Reader reader, FastOp& out) {
+  FastOp op;
+  const exprInst* in = reader.next();
+  if (!in || in->code != exprCode::argEnd) return false;
+  in = reader.next();
+  if (!in || in->code != exprCode::blockPush) return false;
+  op.code = in->operand;
+  in = reader.next();
+  if (!in || in->code != exprCode::stackDrop || in->operand < 0) return false;
+  op.integer = in->operand;
+  in = reader.next();
+  if (!in || in->code != exprCode::call || in->operand == kBail) return false;
+  op.target = in->operand;
+  out = beforeCall(reader.finish(callFunction, op));
+  return true;
+}
+
+// LDvar x, RET or an operator and RET.
+bool returnAt(const exprRunnerBase& r, Reader reader, FastOp& out) {
+  FastOp op;
+  const exprInst* in = reader.next();
+  FastFn fn = nullptr;
+  if (plainOperand(r, in, exprCode::loadVar, op.block, op.slot)) {
+    if (op.block == 0 && op.slot < 0) return false;
+    fn = returnVariable;
+  } else if (operatorOf(in) >= 0) {
+    fn = byOperator(operatorOf(in), [](auto c) -> FastFn { return returnOperation<decltype(c)::value>; });
+  } else {
+    return false;
+  }
+  in = reader.next();
+  if (!in || in->code != exprCode::ret) return false;
+  out = beforeCall(reader.finish(fn, op));
   return true;
 }
 
@@ -766,7 +1354,8 @@ bool callAt(Reader reader, FastOp& out) {
   return true;
 }
 
-FastOp decodeAt(const exprRunnerBase& r, const exprInst* code, int32_t count, int32_t at, bool markerEntries) {
+FastOp decodeAt(const exprRunnerBase& r, const exprInst* code, int32_t count, int32_t at, bool markerEntries,
+              exprFastCode& decoded) {
   const Reader reader{code, count, at, markerEntries};
   FastOp op;
   if (markerEntries && code[at].code == exprCode::marker) {
@@ -775,7 +1364,9 @@ FastOp decodeAt(const exprRunnerBase& r, const exprInst* code, int32_t count, in
     op.position = static_cast<uint32_t>(code[at].operand);
     return op;
   }
-  if (callAt(reader, op) || compareJumpAt(r, reader, op) || assignOperationAt(r, reader, op) || pushOperationAt(r, reader, op) ||
+  if (callAt(reader, op) || callFunctionAt(reader, op) || returnAt(r, reader, op) || compareJumpAt(r, reader, op) ||
+      textJoinAt(r, reader, op, decoded.textParts) || operateStoreAt(r, reader, op) || assignOperationAt(r, reader, op) ||
+      expressionAt(r, reader, op, decoded.exprItems) || pushOperationAt(r, reader, op) ||
       storeDropAt(r, reader, op) ||
       stepDropAt(r, reader, op) || operandOperatorAt(r, reader, op) || singleAt(r, reader, op))
     return op;
@@ -814,8 +1405,16 @@ int32_t passJumps(const std::vector<FastOp>& ops, int32_t at, uint32_t& position
 
 // An entry that goes on from the address of a jump goes on from its target
 // instead (taking the jump's markers).
+// Whether the entry calls or returns (it goes on in another frame).
+bool callsOrReturns(FastFn fn) {
+  bool found = fn == call || fn == callReturn || fn == callFunction || fn == returnVariable;
+  for (int32_t code : {opMultiply, opAdd, opDivide, opSubtract})
+    found = found || fn == byOperator(code, [](auto c) -> FastFn { return returnOperation<decltype(c)::value>; });
+  return found;
+}
+
 void threadJumps(const std::vector<FastOp>& ops, FastOp& op) {
-  if (op.fn == bail || op.fn == call || op.fn == callReturn || op.fn == jumpFalse) return;
+  if (op.fn == bail || callsOrReturns(op.fn) || op.fn == jumpFalse) return;
   if (op.fn == jump) {
     op.target = passJumps(ops, op.target, op.position, op.hasPosition);
     return;
@@ -833,13 +1432,73 @@ void threadJumps(const std::vector<FastOp>& ops, FastOp& op) {
   op.next = passJumps(ops, op.next, op.nextPosition, op.hasNextPosition);
 }
 
+// A call whose callee begins by naming the frame the call made (BLKpush(b)
+// after its markers) goes on after that, the markers passed after the call.
+void enterCallee(const std::vector<FastOp>& ops, FastOp& op) {
+  if (op.fn != callFunction || op.target < 0 || static_cast<size_t>(op.target) >= ops.size()) return;
+  const FastOp& first = ops[static_cast<size_t>(op.target)];
+  if (first.fn != blockPush || first.code != op.code) return;
+  op.target = first.next;
+  op.position = first.position;
+  op.hasPosition = first.hasPosition;
+}
+
+bool isCompareJump(FastFn fn) {
+  bool found = false;
+  for (int32_t code = 49; code <= 54; ++code)
+    found = found || fn == byComparison(code, [](auto c) -> FastFn { return compareJump<decltype(c)::value>; });
+  return found;
+}
+
+// A conditional jump that goes on into a block (SEGpush after its markers)
+// pushes the block's frame itself and goes on after it.
+void enterBlock(std::vector<FastOp>& ops, FastOp& op) {
+  if (!isCompareJump(op.fn) || op.next < 0 || static_cast<size_t>(op.next) >= ops.size()) return;
+  const FastOp& push = ops[static_cast<size_t>(op.next)];
+  if (push.fn != segmentPush || push.code < 0) return;
+  op.pushBlock = push.code;
+  op.next = push.next;
+  if (push.hasPosition) {
+    op.nextPosition = push.position;
+    op.hasNextPosition = true;
+  }
+}
+
+// The entry at the address, when it goes on there with fn.
+const FastOp* entryAt(const std::vector<FastOp>& ops, int32_t at, FastFn fn) {
+  if (at < 0 || static_cast<size_t>(at) >= ops.size() || ops[static_cast<size_t>(at)].fn != fn) return nullptr;
+  return &ops[static_cast<size_t>(at)];
+}
+
+// BLKpop, a step of a variable and a comparison with a jump, each going on
+// at the next: one entry at the BLKpop's address.
+void endLoopPass(std::vector<FastOp>& ops, FastOp& op) {
+  if (op.fn != blockPop) return;
+  const FastOp* step = entryAt(ops, op.next, stepDrop);
+  if (!step || step->next < 0 || static_cast<size_t>(step->next) >= ops.size()) return;
+  const FastFn test = ops[static_cast<size_t>(step->next)].fn;
+  FastFn fn = nullptr;
+  for (int32_t code = 49; code <= 54; ++code)
+    if (test == byComparison(code, [](auto c) -> FastFn { return compareJump<decltype(c)::value>; }))
+      fn = byComparison(code, [](auto c) -> FastFn { return loopEnd<decltype(c)::value>; });
+  if (!fn) return;
+  op.fn = fn;
+  op.chain = step;
+  op.jumpPosition = op.position;
+  op.hasJumpPosition = op.hasPosition;
+  op.hasPosition = false;
+}
+
 std::shared_ptr<exprFastCode> decode(const exprRunnerBase& r, bool markerEntries) {
   auto decoded = std::make_shared<exprFastCode>();
   const ccVarArray<exprInst>& code = r.store.codeArray;
   const auto count = static_cast<int32_t>(code.count());
   decoded->ops.reserve(code.count());
-  for (int32_t at = 0; at < count; ++at) decoded->ops.push_back(decodeAt(r, code.data(), count, at, markerEntries));
+  for (int32_t at = 0; at < count; ++at) decoded->ops.push_back(decodeAt(r, code.data(), count, at, markerEntries, *decoded));
   for (FastOp& op : decoded->ops) threadJumps(decoded->ops, op);
+  for (FastOp& op : decoded->ops) enterCallee(decoded->ops, op);
+  for (FastOp& op : decoded->ops) enterBlock(decoded->ops, op);
+  for (FastOp& op : decoded->ops) endLoopPass(decoded->ops, op);
   decoded->generation = r.store.codeGeneration;
   decoded->code = code.data();
   return decoded;
@@ -877,7 +1536,8 @@ bool runDecoded(exprRunState& s, FastRun& f, const std::shared_ptr<exprFastCode>
     s.ip = ip;
     if (!exprPlainStep(s, f.reporter) || !s.running) return true;
     ip = s.ip;
-    ++f.frameVersion;
+    forgetFrames(f);
+    f.attributesNamed = s.attributePath.count() != 0;
     // The code changed under the run (a compile or a store taken over).
     if (slot != decoded || !isCurrent(*decoded, r.store)) return false;
   }
@@ -893,7 +1553,11 @@ bool exprFastCycle(exprRunState& s, exprDebugger_Interface* markers) {
   std::shared_ptr<exprFastCode>& slot = r.fastCode[markers ? 1 : 0];
   if (!slot || !isCurrent(*slot, r.store)) slot = decode(r, markers != nullptr);
   const std::shared_ptr<exprFastCode> decoded = slot;
-  FastRun f{s, r.store, s.stack, markers, 0, false, 1, {}};
+  FastRun f{s, r.store, s.stack, markers, 0, false, {}};
+  f.textParts = decoded->textParts.data();
+  f.ops = decoded->ops.data();
+  f.exprItems = decoded->exprItems.data();
+  f.attributesNamed = s.attributePath.count() != 0;
   try {
     if (runDecoded(s, f, decoded, slot)) return true;
   } catch (...) {

@@ -52,13 +52,7 @@ std::string unescaped(const char* text) {
 
 // Integers and reals are held in the value itself; texts and complex numbers
 // push values made once per compiled program (shared).
-void loadString(exprRunState& s, int32_t k) {
-  const auto& pool = s.runner.stringConstants;
-  if (k < 0 || static_cast<uint32_t>(k) >= pool.count()) TR2L_RAISE("Out of bound");
-  const auto i = static_cast<uint32_t>(k);
-  auto make = [&pool, i] { return exprValue(unescaped(pool[i].c_str()).c_str(), ""); };
-  s.stack.push(s.runner.constantValues.text(i, make));
-}
+void loadString(exprRunState& s, int32_t k) { s.stack.push(exprTextConstant(s, k)); }
 
 void loadDouble(exprRunState& s, int32_t k) {
   const ccVarArray<double>& pool = s.runner.doubleConstants;
@@ -103,6 +97,14 @@ void makePoint(ccVarStack<exprValue>& stack) {
 }
 
 }  // namespace
+
+const exprValue& exprTextConstant(exprRunState& s, int32_t k) {
+  const auto& pool = s.runner.stringConstants;
+  if (k < 0 || static_cast<uint32_t>(k) >= pool.count()) TR2L_RAISE("Out of bound");
+  const auto i = static_cast<uint32_t>(k);
+  auto make = [&pool, i] { return exprValue(unescaped(pool[i].c_str()).c_str(), ""); };
+  return s.runner.constantValues.text(i, make);
+}
 
 bool exprInterpStack(exprRunState& s, const exprInst& in) {
   ccVarStack<exprValue>& stack = s.stack;
