@@ -16,7 +16,10 @@
 // with texts and numbers and stored back (appended to its own text), a call
 // with the frame of its arguments, a return of a variable or of an
 // operator's answer, and the end of a loop pass (BLKpop, the step, the test
-// and the next pass's frame). After decoding, a test that enters a block
+// and the next pass's frame). Elements of arrays have entries of their own
+// (expr_interp_fast_elements.inc): an element read by an index variable or
+// constant, pushed or as a step of a numeric expression, and a number stored
+// into an element. After decoding, a test that enters a block
 // pushes its frame, and a call passes over the callee's first BLKpush.
 //
 // An entry does all of its work or none: when the values are not what it
@@ -34,6 +37,7 @@
 // asked, the run ended there when it answers so); no other entry reads past
 // a marker, so at every marker the run stands where the plain loop would.
 #include <cmath>
+#include <complex>
 #include <limits>
 #include <memory>
 #include <type_traits>
@@ -42,6 +46,7 @@
 
 #include "expr/expr_interp.h"
 #include "result/elementtypes.h"
+#include "result/resultarray.h"
 #include "result/resultitem.h"
 
 namespace {
@@ -237,15 +242,26 @@ struct Number {
 };
 
 // One step of a numeric expression: its operand (a variable, block a and
-// slot b, or a constant) pushed, or the operator op applied to the top value
-// and the operand, or to the top two values.
+// slot b, a constant, or the element of the array variable c / d by the
+// index variable a / b or the integer constant whole) pushed, or the
+// operator op applied to the top value and the operand, or to the top two
+// values.
 struct ExprItem {
-  enum Kind : int32_t { Variable, Constant, Operator } kind = Variable;
+  enum Kind : int32_t { Variable, Constant, Operator, Element } kind = Variable;
   enum Step : int32_t { Push, Apply, Combine } step = Push;
   // What evaluate does: kind and step in one.
-  enum Form : int32_t { PushVariable, PushConstant, ApplyVariable, ApplyConstant, CombineTop } form = PushVariable;
+  enum Form : int32_t {
+    PushVariable,
+    PushConstant,
+    ApplyVariable,
+    ApplyConstant,
+    CombineTop,
+    PushElement,
+    ApplyElement
+  } form = PushVariable;
   int32_t op = 0;
   int32_t a = 0, b = 0;
+  int32_t c = 0, d = 0;
   bool integer = false;
   int32_t whole = 0;
   double real = 0;
@@ -799,6 +815,8 @@ constexpr int32_t kMaxExprItems = 24, kMaxExprDepth = 8;
   return v && isNumber(*v) && !v->hasAttributeTable() ? v : nullptr;
 }
 
+bool elementNumber(FastRun& f, const ExprItem& item, Number& n);
+
 bool evaluate(FastRun& f, const FastOp& op, Number& answer) {
   Number values[kMaxExprDepth];
   int32_t depth = 0;
@@ -818,6 +836,15 @@ bool evaluate(FastRun& f, const FastOp& op, Number& answer) {
       case ExprItem::ApplyConstant:
         if (!apply(values[depth - 1], item.number, item.op)) return false;
         break;
+      case ExprItem::PushElement:
+        if (!elementNumber(f, item, values[depth])) return false;
+        ++depth;
+        break;
+      case ExprItem::ApplyElement: {
+        Number element;
+        if (!elementNumber(f, item, element) || !apply(values[depth - 1], element, item.op)) return false;
+        break;
+      }
       default:
         --depth;
         if (!apply(values[depth - 1], values[depth], item.op)) return false;
@@ -1111,6 +1138,23 @@ bool exprItemOf(const exprRunnerBase& r, const exprInst* in, int32_t depth, Expr
   return item.op >= 0 && depth >= 2;
 }
 
+#include "expr/expr_interp_fast_elements.inc"
+
+// An index operand (in) and the read of an array variable by it (ahead
+// reads past the index): one expression step.
+bool elementItemOf(const exprRunnerBase& r, const exprInst* in, Reader& ahead, ExprItem& item) {
+  FastOp op;
+  if (!indexOperand(r, in, op) || !indexedOperand(r, ahead.next(), exprCode::loadVar, op.block, op.slot)) return false;
+  item = ExprItem{};
+  item.kind = ExprItem::Element;
+  item.a = op.block2;
+  item.b = op.slot2;
+  item.whole = op.integer;
+  item.c = op.block;
+  item.d = op.slot;
+  return true;
+}
+
 // An operand followed by its operator becomes one step.
 int32_t mergeOperands(ExprItem* items, int32_t n) {
   int32_t out = 0;
@@ -1132,15 +1176,23 @@ int32_t mergeOperands(ExprItem* items, int32_t n) {
 bool expressionAt(const exprRunnerBase& r, Reader reader, FastOp& out, std::vector<ExprItem>& items) {
   ExprItem found[kMaxExprItems];
   int32_t n = 0, depth = 0, operators = 0, length = 0;
+  bool elements = false;
   Reader end = reader;
   while (n < kMaxExprItems) {
     const exprInst* in = reader.next();
-    if (!in || !exprItemOf(r, in, depth, found[n])) break;
+    Reader ahead = reader;
+    if (in && elementItemOf(r, in, ahead, found[n])) {
+      reader = ahead;
+      elements = true;
+    } else if (!in || !exprItemOf(r, in, depth, found[n])) {
+      break;
+    }
     const bool isOperator = found[n++].kind == ExprItem::Operator;
     depth += isOperator ? -1 : 1;
     operators += isOperator ? 1 : 0;
     if (depth > kMaxExprDepth) break;
-    if (depth == 1 && operators >= 2) {
+    // One operator suffices with an element: no shorter entry reads one.
+    if (depth == 1 && (operators >= 2 || (elements && operators >= 1))) {
       length = n;
       end = reader;
     }
@@ -1163,10 +1215,14 @@ bool expressionAt(const exprRunnerBase& r, Reader reader, FastOp& out, std::vect
     item.number.integer = item.integer;
     item.number.whole = item.whole;
     item.number.real = item.real;
-    const bool variable = item.kind == ExprItem::Variable;
+    const bool variable = item.kind == ExprItem::Variable, element = item.kind == ExprItem::Element;
     switch (item.step) {
-      case ExprItem::Push: item.form = variable ? ExprItem::PushVariable : ExprItem::PushConstant; break;
-      case ExprItem::Apply: item.form = variable ? ExprItem::ApplyVariable : ExprItem::ApplyConstant; break;
+      case ExprItem::Push:
+        item.form = element ? ExprItem::PushElement : variable ? ExprItem::PushVariable : ExprItem::PushConstant;
+        break;
+      case ExprItem::Apply:
+        item.form = element ? ExprItem::ApplyElement : variable ? ExprItem::ApplyVariable : ExprItem::ApplyConstant;
+        break;
       default: item.form = ExprItem::CombineTop; break;
     }
   }
@@ -1367,7 +1423,7 @@ FastOp decodeAt(const exprRunnerBase& r, const exprInst* code, int32_t count, in
   if (callAt(reader, op) || callFunctionAt(reader, op) || returnAt(r, reader, op) || compareJumpAt(r, reader, op) ||
       textJoinAt(r, reader, op, decoded.textParts) || operateStoreAt(r, reader, op) || assignOperationAt(r, reader, op) ||
       expressionAt(r, reader, op, decoded.exprItems) || pushOperationAt(r, reader, op) ||
-      storeDropAt(r, reader, op) ||
+      pushElementAt(r, reader, op) || storeElementAt(r, reader, op) || storeDropAt(r, reader, op) ||
       stepDropAt(r, reader, op) || operandOperatorAt(r, reader, op) || singleAt(r, reader, op))
     return op;
   // Markers before an instruction without an entry are passed here.
