@@ -75,6 +75,7 @@ struct FastOp {
   bool integerConstant = false;
   double constant = 0;  // an integer constant as its double
   int32_t integer = 0;  // the integer constant itself
+  int32_t index = 0;    // an element's index when it is a constant
   // A conditional jump that goes on into a block: the frame it pushes then.
   int32_t pushBlock = -1;
   const FastOp* chain = nullptr;  // the end of a loop pass: the step's entry
@@ -1140,21 +1141,6 @@ bool exprItemOf(const exprRunnerBase& r, const exprInst* in, int32_t depth, Expr
 
 #include "expr/expr_interp_fast_elements.inc"
 
-// An index operand (in) and the read of an array variable by it (ahead
-// reads past the index): one expression step.
-bool elementItemOf(const exprRunnerBase& r, const exprInst* in, Reader& ahead, ExprItem& item) {
-  FastOp op;
-  if (!indexOperand(r, in, op) || !indexedOperand(r, ahead.next(), exprCode::loadVar, op.block, op.slot)) return false;
-  item = ExprItem{};
-  item.kind = ExprItem::Element;
-  item.a = op.block2;
-  item.b = op.slot2;
-  item.whole = op.integer;
-  item.c = op.block;
-  item.d = op.slot;
-  return true;
-}
-
 // An operand followed by its operator becomes one step.
 int32_t mergeOperands(ExprItem* items, int32_t n) {
   int32_t out = 0;
@@ -1210,7 +1196,19 @@ bool expressionAt(const exprRunnerBase& r, Reader reader, FastOp& out, std::vect
   const bool stored = in && in->code == exprCode::checkType ? false
                                                              : plainOperand(r, in, exprCode::storeVar, op.block, op.slot) &&
                                                                    isDropOne(store.next(), store);
-  for (int32_t i = 0; i < op.integer; ++i) {
+  keepItems(found, op.integer, items);
+  if (stored) {
+    out = store.finish(expressionStore, op);
+  } else {
+    op.conversion = 0;
+    out = end.finish(expressionPush, op);
+  }
+  return true;
+}
+
+// The merged steps found (n of them) given their forms and kept in items.
+void keepItems(ExprItem* found, int32_t n, std::vector<ExprItem>& items) {
+  for (int32_t i = 0; i < n; ++i) {
     ExprItem& item = found[i];
     item.number.integer = item.integer;
     item.number.whole = item.whole;
@@ -1226,14 +1224,7 @@ bool expressionAt(const exprRunnerBase& r, Reader reader, FastOp& out, std::vect
       default: item.form = ExprItem::CombineTop; break;
     }
   }
-  items.insert(items.end(), found, found + op.integer);
-  if (stored) {
-    out = store.finish(expressionStore, op);
-  } else {
-    op.conversion = 0;
-    out = end.finish(expressionPush, op);
-  }
-  return true;
+  items.insert(items.end(), found, found + n);
 }
 
 // An operand of a text join.
@@ -1422,7 +1413,8 @@ FastOp decodeAt(const exprRunnerBase& r, const exprInst* code, int32_t count, in
   }
   if (callAt(reader, op) || callFunctionAt(reader, op) || returnAt(r, reader, op) || compareJumpAt(r, reader, op) ||
       textJoinAt(r, reader, op, decoded.textParts) || operateStoreAt(r, reader, op) || assignOperationAt(r, reader, op) ||
-      expressionAt(r, reader, op, decoded.exprItems) || pushOperationAt(r, reader, op) ||
+      storeElementValueAt(r, reader, op, decoded.exprItems) || expressionAt(r, reader, op, decoded.exprItems) ||
+      pushOperationAt(r, reader, op) ||
       pushElementAt(r, reader, op) || storeElementAt(r, reader, op) || storeDropAt(r, reader, op) ||
       stepDropAt(r, reader, op) || operandOperatorAt(r, reader, op) || singleAt(r, reader, op))
     return op;
