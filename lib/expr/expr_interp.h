@@ -65,6 +65,12 @@ bool exprInterpStack(exprRunState& s, const exprInst& in);
 bool exprInterpOperator(exprRunState& s, const exprInst& in);
 // Codes 900-968 (expr_interp_maths.cpp).
 bool exprInterpMaths(exprRunState& s, const exprInst& in);
+// The shared function object of an elementary maths instruction (sin, exp,
+// atanh ...) that it applies to the top value and nothing else, with the
+// type the value is raised to first (0 or 2); null for every other
+// instruction.
+class stdFunction;
+const stdFunction* exprMathsFunctionOf(const exprInst& in, int32_t& promoteCode);
 // Codes 77-84, 1017, 1018 (expr_interp_output.cpp).
 bool exprInterpOutput(exprRunState& s, const exprInst& in);
 // Codes 16, 17, 21, 22, 25-36 (expr_interp_vars.cpp).

@@ -74,6 +74,8 @@ struct FastOp {
   int32_t conversion = 0;         // of an assignment: 0 none, 1 integer, 2 real
   bool integerConstant = false;
   double constant = 0;  // an integer constant as its double
+  double constant2 = 0; // the imaginary part of a complex constant
+  const stdFunction* function = nullptr;  // a maths function
   int32_t integer = 0;  // the integer constant itself
   int32_t index = 0;    // an element's index when it is a constant
   // A conditional jump that goes on into a block: the frame it pushes then.
@@ -343,6 +345,8 @@ struct ExprItem {
   slot.errorFlag = 0;
 }
 
+#include "expr/expr_interp_fast_complex.inc"
+
 // ---------------------------------------------------------------------------
 // The entries
 
@@ -362,8 +366,10 @@ int32_t reportMarker(FastRun& f, const FastOp& op) {
 
 int32_t pushVariable(FastRun& f, const FastOp& op) {
   const exprValue* v = plainVariable(f, op.block, op.slot);
-  if (!v || !isNumber(*v) || v->hasAttributeTable()) return kBail;
-  pushNumber(f.stack, numberIn(*v));
+  if (!v || v->hasAttributeTable()) return kBail;
+  if (isNumber(*v)) pushNumber(f.stack, numberIn(*v));
+  else if (v->data.isComplex()) pushComplex(f.stack, v->data.first(), v->data.second());
+  else return kBail;
   return op.next;
 }
 
@@ -378,7 +384,11 @@ int32_t arithmetic(FastRun& f, const FastOp& op) {
   const uint32_t n = f.stack.count();
   if (n < 2) return kBail;
   exprValue* top = f.stack.data() + n - 1;
-  if (!isNumber(top[-1]) || !isNumber(top[0])) return kBail;
+  if (!isNumber(top[-1]) || !isNumber(top[0])) {
+    if (!complexOperands(top[-1], top[0]) || !combineComplex<Op>(top[-1], top[0])) return kBail;
+    f.stack.dropLast();
+    return op.next;
+  }
   const double b = numberOf(top[0]);
   if (Op == opDivide && std::fabs(b) < 1e-300) return kBail;
   combineNumber(top[-1], b, top[0].data.isInteger(), Op);
@@ -491,8 +501,19 @@ int32_t storeDrop(FastRun& f, const FastOp& op) {
   exprValue* v = plainVariable(f, op.block, op.slot);
   if (!v || n < 1) return kBail;
   exprValue& t = f.stack.data()[n - 1];
-  if (v == &t || !isNumber(t) || t.attributes.useCount() > 1 || !canConvert(t, op.code)) return kBail;
-  if (!isNumber(*v) && !v->data.isEmpty()) return kBail;
+  if (!isNumber(*v) && !v->data.isComplex() && !v->data.isEmpty()) return kBail;
+  if (t.data.isComplex() && (op.code == 0 || op.code == 3) && v != &t && t.attributes.useCount() <= 1) {
+    if (t.attributes.isEmpty()) {
+      v->data.setComplex(t.data.first(), t.data.second());
+      v->attributes.release();
+    } else {
+      *v = std::move(t);
+    }
+    v->errorFlag = 0;
+    f.stack.dropLast();
+    return op.next;
+  }
+  if (v == &t || !isNumber(t) || t.attributes.useCount() > 1 || op.code == 3 || !canConvert(t, op.code)) return kBail;
   convert(t, op.code);
   if (t.attributes.isEmpty()) {
     setNumber(*v, numberIn(t));
@@ -1053,10 +1074,11 @@ bool compareJumpAt(const exprRunnerBase& r, Reader reader, FastOp& out) {
 }
 
 // [CHKtp@0 1|2], STvar x, POP #1: the conversion (0 without CHKtp) and x.
-bool readStore(const exprRunnerBase& r, Reader& reader, int32_t& conversion, int32_t& block, int32_t& slot) {
+bool readStore(const exprRunnerBase& r, Reader& reader, int32_t& conversion, int32_t& block, int32_t& slot,
+               bool complexToo = false) {
   const exprInst* in = reader.next();
   if (in && in->code == exprCode::checkType) {
-    if (in->operand != 1 && in->operand != 2) return false;
+    if (in->operand != 1 && in->operand != 2 && !(complexToo && in->operand == 3)) return false;
     conversion = in->operand;
     in = reader.next();
   }
@@ -1065,7 +1087,7 @@ bool readStore(const exprRunnerBase& r, Reader& reader, int32_t& conversion, int
 
 bool storeDropAt(const exprRunnerBase& r, Reader reader, FastOp& out) {
   FastOp op;
-  if (!readStore(r, reader, op.code, op.block, op.slot)) return false;
+  if (!readStore(r, reader, op.code, op.block, op.slot, true)) return false;
   out = reader.finish(storeDrop, op);
   return true;
 }
@@ -1363,6 +1385,13 @@ bool singleAt(const exprRunnerBase& r, Reader reader, FastOp& out) {
     case exprCode::pop: fn = operand > 0 ? popValues : passMarkers; op.code = operand; break;
     case exprCode::loadInt:
     case exprCode::loadDouble: fn = constantOf(r, in, op) ? pushConstant : nullptr; break;
+    case exprCode::loadComplex:
+      if (operand >= 0 && static_cast<uint32_t>(operand) + 1 < r.doubleConstants.count()) {
+        op.constant = r.doubleConstants.data()[operand];
+        op.constant2 = r.doubleConstants.data()[operand + 1];
+        fn = pushComplexConstant;
+      }
+      break;
     case exprCode::loadVar: fn = plainOperand(r, in, in->code, op.block, op.slot) ? pushVariable : nullptr; break;
     case exprCode::checkType: fn = operand == 1 || operand == 2 ? convertTop : nullptr; op.code = operand; break;
     case exprCode::blockPush: fn = blockPush; op.code = operand; break;
@@ -1377,6 +1406,8 @@ bool singleAt(const exprRunnerBase& r, Reader reader, FastOp& out) {
         fn = byOperator(operatorOf(in), [](auto c) -> FastFn { return arithmetic<decltype(c)::value>; });
       } else if (isComparison(in)) {
         fn = byComparison(in->code, [](auto c) -> FastFn { return compare<decltype(c)::value>; });
+      } else if ((op.function = exprMathsFunctionOf(*in, op.code))) {
+        fn = mathsFunction;
       }
       break;
   }

@@ -156,6 +156,15 @@ bool takesParameter(int32_t code, int32_t operand) {
 
 }  // namespace
 
+const stdFunction* exprMathsFunctionOf(const exprInst& in, int32_t& promoteCode) {
+  // The elementary functions (angles, trigonometric, exponential and
+  // hyperbolic ones and their inverses): numbers in, numbers out.
+  const int32_t code = in.code;
+  if (code < 900 || code > 918 || code == 911 || code == 915 || takesParameter(code, in.operand)) return nullptr;
+  promoteCode = stdCodeKeepsType(code) ? 0 : 2;
+  return stdSharedCodeFunction(code);
+}
+
 bool exprInterpMaths(exprRunState& s, const exprInst& in) {
   ccVarStack<exprValue>& stack = s.stack;
   const int32_t code = in.code;
