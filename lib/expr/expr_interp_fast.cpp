@@ -1372,6 +1372,21 @@ bool returnAt(const exprRunnerBase& r, Reader reader, FastOp& out) {
   return true;
 }
 
+// attr->name (a record without entries), LDvar x.
+bool componentAt(const exprRunnerBase& r, Reader reader, FastOp& out) {
+  FastOp op;
+  const exprInst* in = reader.next();
+  if (!in || in->code != exprCode::attribute || in->operand < 0 ||
+      static_cast<uint32_t>(in->operand) >= r.attributeRecords.count() ||
+      r.attributeRecords[static_cast<uint32_t>(in->operand)].entries.count() != 0)
+    return false;
+  op.code = in->operand;
+  if (!plainOperand(r, reader.next(), exprCode::loadVar, op.block, op.slot) || (op.block == 0 && op.slot < 0))
+    return false;
+  out = reader.finish(pushComponent, op);
+  return true;
+}
+
 // The entry of one instruction.
 bool singleAt(const exprRunnerBase& r, Reader reader, FastOp& out) {
   FastOp op;
@@ -1446,7 +1461,8 @@ FastOp decodeAt(const exprRunnerBase& r, const exprInst* code, int32_t count, in
       textJoinAt(r, reader, op, decoded.textParts) || operateStoreAt(r, reader, op) || assignOperationAt(r, reader, op) ||
       storeElementValueAt(r, reader, op, decoded.exprItems) || expressionAt(r, reader, op, decoded.exprItems) ||
       pushOperationAt(r, reader, op) ||
-      pushElementAt(r, reader, op) || storeElementAt(r, reader, op) || storeDropAt(r, reader, op) ||
+      pushElementAt(r, reader, op) || storeElementAt(r, reader, op) || componentAt(r, reader, op) ||
+      storeDropAt(r, reader, op) ||
       stepDropAt(r, reader, op) || operandOperatorAt(r, reader, op) || singleAt(r, reader, op))
     return op;
   // Markers before an instruction without an entry are passed here.
