@@ -400,7 +400,7 @@ int32_t arithmetic(FastRun& f, const FastOp& op) {
 template <int32_t Op>
 int32_t arithmeticConstant(FastRun& f, const FastOp& op) {
   const uint32_t n = f.stack.count();
-  if (n < 1 || !isNumber(f.stack.data()[n - 1])) return kBail;
+  if (n < 1 || !isNumber(f.stack.data()[n - 1])) return complexWithConstant<Op>(f, op) ? op.next : kBail;
   combineNumber(f.stack.data()[n - 1], op.constant, op.integerConstant, Op);
   return op.next;
 }
@@ -574,7 +574,7 @@ int32_t assignOperation(FastRun& f, const FastOp& op) {
 template <int32_t Op>
 int32_t pushOperation(FastRun& f, const FastOp& op) {
   Number answer;
-  if (!operation<Op>(f, op, answer)) return kBail;
+  if (!operation<Op>(f, op, answer)) return pushComplexOperation<Op>(f, op) ? op.next : kBail;
   pushNumber(f.stack, answer);
   return op.next;
 }
