@@ -136,8 +136,9 @@ char* btResult::briefText(char* buffer) const {
 // ---------------------------------------------------------------------------
 // btResult::Axis
 
+// The buffer of n positions comes zeroed: all of it is counted at once.
 btResult::Axis::Axis(uint32_t n, int32_t unit, const char* label) : ccVarArray<double>(n), unit(unit) {
-  for (uint32_t i = 0; i < n; ++i) append(0.0);
+  setFull(false);
   this->label.assign(label);
 }
 
