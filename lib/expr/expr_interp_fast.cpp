@@ -1186,15 +1186,8 @@ bool expressionAt(const exprRunnerBase& r, Reader reader, FastOp& out, std::vect
   int32_t n = 0, depth = 0, operators = 0, length = 0;
   bool elements = false;
   Reader end = reader;
-  while (n < kMaxExprItems) {
-    const exprInst* in = reader.next();
-    Reader ahead = reader;
-    if (in && elementItemOf(r, in, ahead, found[n])) {
-      reader = ahead;
-      elements = true;
-    } else if (!in || !exprItemOf(r, in, depth, found[n])) {
-      break;
-    }
+  while (n < kMaxExprItems && nextExprItem(r, reader, depth, found[n])) {
+    elements = elements || found[n].kind == ExprItem::Element;
     const bool isOperator = found[n++].kind == ExprItem::Operator;
     depth += isOperator ? -1 : 1;
     operators += isOperator ? 1 : 0;
