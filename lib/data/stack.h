@@ -62,6 +62,18 @@ class ccStack : public A {
     else *top = T{};
     --this->count_;
   }
+  // Removes the elements above the first n, the top first, as dropLast
+  // does; nothing when there are n or fewer.
+  void dropTo(uint32_t n) {
+    uint32_t c = this->count_;
+    for (; c > n; --c) {
+      T* top = this->A::at(c - 1);
+      if constexpr (ccBytewise<T>) std::memset(static_cast<void*>(top), 0, sizeof(T));
+      else if constexpr (requires(T& t) { t.resetToDefault(); }) top->resetToDefault();
+      else *top = T{};
+    }
+    this->count_ = c;
+  }
   // Removes the top element and answers it.
   T pop() {
     if (this->count_ == 0) TR2L_RAISE("Empty stack");

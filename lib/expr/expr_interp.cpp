@@ -56,11 +56,9 @@ const exprInst& fetch(const exprRunState& s, int32_t ip) {
 
 // Code 1: the new current position, handed to the reporter; true asks to stop.
 bool reachPosition(exprRunState& s, uint32_t position, exprDebugger_Interface* reporter) {
-  exprRunnerBase& r = s.runner;
-  r.currentPosition = position;
-  stdError_SetContextOnly(static_cast<int32_t>(position));
-  if (!r.callPositions.isEmpty()) r.callPositions.top() = position;
+  exprReachPosition(s, position);
   if (!reporter) return false;
+  exprRunnerBase& r = s.runner;
   exprSrcPosition p = exprSrcPosition::unpack(position);
   const char* name = p.source == 0 ? "" : r.sourceName(p.source);
   return reporter->positionReached(position, name ? name : "", static_cast<int32_t>(p.line),

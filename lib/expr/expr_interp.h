@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "data/stack.h"
+#include "data/stderror.h"
 #include "expr/expression.h"
 
 struct exprRunState {
@@ -55,6 +56,14 @@ bool exprPlainStep(exprRunState& s, exprDebugger_Interface* markers);
 // What passing a position marker does, reported to the reporter when there
 // is one; true asks to stop.
 bool exprSetPosition(exprRunState& s, uint32_t position, exprDebugger_Interface* reporter = nullptr);
+// What passing a marker does apart from asking a reporter: the runner's
+// current position, the error context and the top call position.
+inline void exprReachPosition(exprRunState& s, uint32_t position) {
+  s.runner.currentPosition = position;
+  stdError_SetContextOnly(static_cast<int32_t>(position));
+  ccVarStack<uint32_t>& calls = s.runner.callPositions;
+  if (!calls.isEmpty()) calls.data()[calls.count() - 1] = position;
+}
 
 // The text constant k of the program (code 9 pushes it), made once per
 // compiled program; "Out of bound" when there is none (expr_interp_stack.cpp).

@@ -133,10 +133,10 @@ namespace {
 // ---------------------------------------------------------------------------
 // What the entries share
 
-void flush(FastRun& f) {
+[[gnu::always_inline]] inline void flush(FastRun& f) {
   if (!f.moved) return;
   f.moved = false;
-  exprSetPosition(f.s, f.position);
+  exprReachPosition(f.s, f.position);
 }
 
 void passPosition(FastRun& f, uint32_t position) {
@@ -675,9 +675,31 @@ int32_t blockPush(FastRun& f, const FastOp& op) {
   ccVarStack<exprFrame>& frames = f.store.blockFrames;
   forgetTopFrame(f);
   const int32_t base = frames.data()[frames.count() - 1].first;
-  const uint32_t keep = base < 0 ? 0u : static_cast<uint32_t>(base);
-  while (f.stack.count() > keep) f.stack.dropLast();
+  f.stack.dropTo(base < 0 ? 0u : static_cast<uint32_t>(base));
   frames.dropLast();
+}
+
+// popFrame, then the number pushed (a return): it takes the slot of the
+// frame's first value when there is one.
+[[gnu::always_inline]] inline void popFrameFor(FastRun& f, const Number& answer) {
+  ccVarStack<exprFrame>& frames = f.store.blockFrames;
+  const uint32_t n = frames.count();
+  const exprFrame* top = frames.data() + n - 1;
+  const int32_t base = top->first;
+  // A recursive call returns to the frame of the same block below it.
+  if (n > 1 && top[-1].second == top->second && top[-1].third == 0) knowFrame(f, top->second, top[-1].first);
+  else forgetFrame(f, top->second);
+  frames.dropLast();
+  const uint32_t keep = base < 0 ? 0u : static_cast<uint32_t>(base);
+  if (f.stack.count() <= keep) {
+    pushNumber(f.stack, answer);
+    return;
+  }
+  f.stack.dropTo(keep + 1);
+  exprValue& slot = f.stack.data()[keep];
+  setNumber(slot, answer);
+  slot.attributes.release();
+  slot.errorFlag = 0;
 }
 
 int32_t blockPop(FastRun& f, const FastOp& op) {
@@ -700,12 +722,17 @@ int32_t shiftBase(FastRun& f, const FastOp& op) {
   return op.next;
 }
 
+// A call's own call position: a copy of the caller's (0 at the outermost level).
+[[gnu::always_inline]] inline void pushCallPosition(ccVarStack<uint32_t>& positions) {
+  const uint32_t n = positions.count();
+  positions.push(n == 0 ? 0 : positions.data()[n - 1]);
+}
+
 int32_t call(FastRun& f, const FastOp& op) {
   exprRunState& s = f.s;
   if (s.pendingArguments != 0 || s.returnStack.count() > exprMaxCallDepth) return kBail;
   flush(f);
-  ccVarStack<uint32_t>& positions = s.runner.callPositions;
-  positions.push(positions.isEmpty() ? 0 : positions.top());
+  pushCallPosition(s.runner.callPositions);
   s.returnStack.push(op.next);
   return op.target;
 }
@@ -765,7 +792,7 @@ int32_t operateStore(FastRun& f, const FastOp& op) {
 // the top n values (op.integer), then the call; the marker before the call
 // (jumpPosition) is passed first. The callee's first entry, when it only
 // names the frame b again, is passed over (its marker in op.position).
-int32_t callFunction(FastRun& f, const FastOp& op) {
+[[gnu::always_inline]] inline int32_t callFunction(FastRun& f, const FastOp& op) {
   exprRunState& s = f.s;
   const uint32_t n = f.stack.count();
   if (s.pendingArguments != 0 || s.returnStack.count() > exprMaxCallDepth || n < static_cast<uint32_t>(op.integer))
@@ -775,19 +802,38 @@ int32_t callFunction(FastRun& f, const FastOp& op) {
   knowFrame(f, op.code, base);
   if (op.hasJumpPosition) passPosition(f, op.jumpPosition);
   flush(f);
-  ccVarStack<uint32_t>& positions = s.runner.callPositions;
-  positions.push(positions.isEmpty() ? 0 : positions.top());
+  pushCallPosition(s.runner.callPositions);
   s.returnStack.push(op.next);
   return op.target;
+}
+
+// y op c or y op z pushed as the argument of the call that follows (the
+// entry op.chain at op.next): both entries in one, the markers of the first
+// (jumpPosition) passed before the call's.
+template <int32_t Op>
+int32_t operationCall(FastRun& f, const FastOp& op) {
+  Number answer;
+  if (!operation<Op>(f, op, answer)) {
+    const int32_t at = pushOperation<Op>(f, op);
+    if (at != kBail && op.hasJumpPosition) passPosition(f, op.jumpPosition);
+    return at;
+  }
+  pushNumber(f.stack, answer);
+  if (op.hasJumpPosition) passPosition(f, op.jumpPosition);
+  const FastOp& call = *op.chain;
+  const int32_t target = callFunction(f, call);
+  if (target == kBail) return op.next;
+  if (call.hasPosition) passPosition(f, call.position);
+  return target;
 }
 
 // What code 1007 does after the result was taken from the stack (values:
 // how many values the instructions before it took): the number pushed in
 // the caller.
-bool canReturn(FastRun& f, uint32_t values) {
-  const exprRunState& s = f.s;
-  return !s.returnStack.isEmpty() && s.returnStack.top() != kBail && f.stack.count() >= values &&
-         !f.store.blockFrames.isEmpty();
+[[gnu::always_inline]] inline bool canReturn(FastRun& f, uint32_t values) {
+  const ccVarStack<int32_t>& back = f.s.returnStack;
+  const uint32_t n = back.count();
+  return n != 0 && back.data()[n - 1] != kBail && f.stack.count() >= values && !f.store.blockFrames.isEmpty();
 }
 
 int32_t returnNumber(FastRun& f, const FastOp& op, const Number& answer) {
@@ -796,16 +842,30 @@ int32_t returnNumber(FastRun& f, const FastOp& op, const Number& answer) {
   flush(f);
   const int32_t back = s.returnStack.pop();
   if (!s.runner.callPositions.isEmpty()) s.runner.callPositions.dropLast();
-  popFrame(f);
-  pushNumber(f.stack, answer);
+  popFrameFor(f, answer);
   return back;
 }
 
 // LDvar x, RET: the variable's number is the result.
-int32_t returnVariable(FastRun& f, const FastOp& op) {
+[[gnu::always_inline]] inline int32_t returnVariable(FastRun& f, const FastOp& op) {
   const exprValue* v = plainVariable(f, op.block, op.slot);
   if (!v || !isNumber(*v) || v->hasAttributeTable() || !canReturn(f, 0)) return kBail;
   return returnNumber(f, op, numberIn(*v));
+}
+
+// A comparison whose jump goes past LDvar x, RET (op.chain at op.next):
+// both entries in one, as `if (n < 2) return n;` is.
+template <int32_t Code>
+int32_t compareReturn(FastRun& f, const FastOp& op) {
+  int32_t answer = 0;
+  if (!compared<Code>(f, op, answer)) return kBail;
+  if (answer == 0) {
+    if (op.hasJumpPosition) passPosition(f, op.jumpPosition);
+    return op.target;
+  }
+  if (op.hasNextPosition) passPosition(f, op.nextPosition);
+  const int32_t back = returnVariable(f, *op.chain);
+  return back == kBail ? op.next : back;
 }
 
 // An operator on the top two values, RET: its answer is the result.
@@ -1577,6 +1637,35 @@ void endLoopPass(std::vector<FastOp>& ops, FastOp& op) {
   op.hasPosition = false;
 }
 
+// An operation pushed (y op c, y op z) that goes on at a call of a script
+// function: one entry does both.
+void callWithOperation(std::vector<FastOp>& ops, FastOp& op) {
+  FastFn fused = nullptr;
+  for (int32_t code : {opMultiply, opAdd, opDivide, opSubtract})
+    if (op.fn == byOperator(code, [](auto c) -> FastFn { return pushOperation<decltype(c)::value>; }))
+      fused = byOperator(code, [](auto c) -> FastFn { return operationCall<decltype(c)::value>; });
+  const FastOp* call = fused ? entryAt(ops, op.next, callFunction) : nullptr;
+  if (!call) return;
+  op.fn = fused;
+  op.chain = call;
+  op.jumpPosition = op.position;
+  op.hasJumpPosition = op.hasPosition;
+  op.hasPosition = false;
+}
+
+// A comparison with a jump that goes on (without a frame of its own) at
+// the return of a variable: one entry does both.
+void testThenReturn(std::vector<FastOp>& ops, FastOp& op) {
+  FastFn fused = nullptr;
+  for (int32_t code = 49; code <= 54; ++code)
+    if (op.fn == byComparison(code, [](auto c) -> FastFn { return compareJump<decltype(c)::value>; }))
+      fused = byComparison(code, [](auto c) -> FastFn { return compareReturn<decltype(c)::value>; });
+  const FastOp* back = fused && op.pushBlock < 0 ? entryAt(ops, op.next, returnVariable) : nullptr;
+  if (!back) return;
+  op.fn = fused;
+  op.chain = back;
+}
+
 std::shared_ptr<exprFastCode> decode(const exprRunnerBase& r, bool markerEntries) {
   auto decoded = std::make_shared<exprFastCode>();
   const ccVarArray<exprInst>& code = r.store.codeArray;
@@ -1587,6 +1676,8 @@ std::shared_ptr<exprFastCode> decode(const exprRunnerBase& r, bool markerEntries
   for (FastOp& op : decoded->ops) enterCallee(decoded->ops, op);
   for (FastOp& op : decoded->ops) enterBlock(decoded->ops, op);
   for (FastOp& op : decoded->ops) endLoopPass(decoded->ops, op);
+  for (FastOp& op : decoded->ops) callWithOperation(decoded->ops, op);
+  for (FastOp& op : decoded->ops) testThenReturn(decoded->ops, op);
   decoded->generation = r.store.codeGeneration;
   decoded->code = code.data();
   return decoded;
