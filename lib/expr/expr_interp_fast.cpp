@@ -36,6 +36,7 @@
 // at every marker, which passes it as the plain loop does (the reporter
 // asked, the run ended there when it answers so); no other entry reads past
 // a marker, so at every marker the run stands where the plain loop would.
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <limits>
@@ -679,9 +680,9 @@ int32_t blockPush(FastRun& f, const FastOp& op) {
   frames.dropLast();
 }
 
-// popFrame, then the number pushed (a return): it takes the slot of the
-// frame's first value when there is one.
-[[gnu::always_inline]] inline void popFrameFor(FastRun& f, const Number& answer) {
+// The top `taken` values dropped, popFrame, then the number pushed (a
+// return): it takes the slot of the lowest value dropped when there is one.
+[[gnu::always_inline]] inline void popFrameFor(FastRun& f, const Number& answer, uint32_t taken) {
   ccVarStack<exprFrame>& frames = f.store.blockFrames;
   const uint32_t n = frames.count();
   const exprFrame* top = frames.data() + n - 1;
@@ -690,8 +691,9 @@ int32_t blockPush(FastRun& f, const FastOp& op) {
   if (n > 1 && top[-1].second == top->second && top[-1].third == 0) knowFrame(f, top->second, top[-1].first);
   else forgetFrame(f, top->second);
   frames.dropLast();
-  const uint32_t keep = base < 0 ? 0u : static_cast<uint32_t>(base);
-  if (f.stack.count() <= keep) {
+  const uint32_t count = f.stack.count();
+  const uint32_t keep = std::min(count - taken, base < 0 ? 0u : static_cast<uint32_t>(base));
+  if (count <= keep) {
     pushNumber(f.stack, answer);
     return;
   }
@@ -836,13 +838,22 @@ int32_t operationCall(FastRun& f, const FastOp& op) {
   return n != 0 && back.data()[n - 1] != kBail && f.stack.count() >= values && !f.store.blockFrames.isEmpty();
 }
 
-int32_t returnNumber(FastRun& f, const FastOp& op, const Number& answer) {
+// The answer of the top `taken` values returned (canReturn(f, taken) holds).
+// The marker passed reaches the runner; the call position it would set goes
+// with the call.
+[[gnu::always_inline]] inline int32_t returnNumber(FastRun& f, const FastOp& op, const Number& answer, uint32_t taken) {
   exprRunState& s = f.s;
   if (op.hasJumpPosition) passPosition(f, op.jumpPosition);
-  flush(f);
-  const int32_t back = s.returnStack.pop();
-  if (!s.runner.callPositions.isEmpty()) s.runner.callPositions.dropLast();
-  popFrameFor(f, answer);
+  if (f.moved) {
+    f.moved = false;
+    s.runner.currentPosition = f.position;
+    stdError_SetContextOnly(static_cast<int32_t>(f.position));
+  }
+  ccVarStack<int32_t>& returns = s.returnStack;
+  const int32_t back = returns.data()[returns.count() - 1];
+  returns.dropLast();
+  s.runner.callPositions.dropLast();
+  popFrameFor(f, answer, taken);
   return back;
 }
 
@@ -850,7 +861,7 @@ int32_t returnNumber(FastRun& f, const FastOp& op, const Number& answer) {
 [[gnu::always_inline]] inline int32_t returnVariable(FastRun& f, const FastOp& op) {
   const exprValue* v = plainVariable(f, op.block, op.slot);
   if (!v || !isNumber(*v) || v->hasAttributeTable() || !canReturn(f, 0)) return kBail;
-  return returnNumber(f, op, numberIn(*v));
+  return returnNumber(f, op, numberIn(*v), 0);
 }
 
 // A comparison whose jump goes past LDvar x, RET (op.chain at op.next):
@@ -877,10 +888,9 @@ int32_t returnOperation(FastRun& f, const FastOp& op) {
     return kBail;
   const Number b = numberIn(top[0]);
   if (Op == opDivide && std::fabs(b.integer ? b.whole : b.real) < 1e-300) return kBail;
-  const Number answer = combined(numberIn(top[-1]), b, Op);
-  f.stack.dropLast();
-  f.stack.dropLast();
-  return returnNumber(f, op, answer);
+  Number answer = numberIn(top[-1]);
+  apply(answer, b, Op);
+  return returnNumber(f, op, answer, 2);
 }
 
 // The steps of a numeric expression (op.integer steps from op.code) on
