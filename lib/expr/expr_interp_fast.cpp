@@ -20,7 +20,9 @@
 // (expr_interp_fast_elements.inc): an element read by an index variable or
 // constant, pushed or as a step of a numeric expression, and a number stored
 // into an element. After decoding, a test that enters a block
-// pushes its frame, and a call passes over the callee's first BLKpush.
+// pushes its frame, a call passes over the callee's first BLKpush, an
+// operation pushed as the last argument of a call and the call are one
+// entry, and so are a test and the return of a variable it goes on to.
 //
 // An entry does all of its work or none: when the values are not what it
 // handles (a value holding a result, attributes, a variable not found, too
