@@ -136,7 +136,14 @@ namespace {
 // ---------------------------------------------------------------------------
 // What the entries share
 
-[[gnu::always_inline]] inline void flush(FastRun& f) {
+void flush(FastRun& f) {
+  if (!f.moved) return;
+  f.moved = false;
+  exprSetPosition(f.s, f.position);
+}
+
+// flush inline, where a call is made.
+[[gnu::always_inline]] inline void flushForCall(FastRun& f) {
   if (!f.moved) return;
   f.moved = false;
   exprReachPosition(f.s, f.position);
@@ -805,7 +812,7 @@ int32_t operateStore(FastRun& f, const FastOp& op) {
   f.store.blockFrames.push(exprFrame{base, op.code, 0});
   knowFrame(f, op.code, base);
   if (op.hasJumpPosition) passPosition(f, op.jumpPosition);
-  flush(f);
+  flushForCall(f);
   pushCallPosition(s.runner.callPositions);
   s.returnStack.push(op.next);
   return op.target;
@@ -1678,6 +1685,13 @@ void testThenReturn(std::vector<FastOp>& ops, FastOp& op) {
   op.chain = back;
 }
 
+// The passes that join a call or a return with the entry before it; out of
+// line, so that the run loop's function stays as it was.
+[[gnu::noinline]] void joinCallEntries(std::vector<FastOp>& ops) {
+  for (FastOp& op : ops) callWithOperation(ops, op);
+  for (FastOp& op : ops) testThenReturn(ops, op);
+}
+
 std::shared_ptr<exprFastCode> decode(const exprRunnerBase& r, bool markerEntries) {
   auto decoded = std::make_shared<exprFastCode>();
   const ccVarArray<exprInst>& code = r.store.codeArray;
@@ -1688,8 +1702,7 @@ std::shared_ptr<exprFastCode> decode(const exprRunnerBase& r, bool markerEntries
   for (FastOp& op : decoded->ops) enterCallee(decoded->ops, op);
   for (FastOp& op : decoded->ops) enterBlock(decoded->ops, op);
   for (FastOp& op : decoded->ops) endLoopPass(decoded->ops, op);
-  for (FastOp& op : decoded->ops) callWithOperation(decoded->ops, op);
-  for (FastOp& op : decoded->ops) testThenReturn(decoded->ops, op);
+  joinCallEntries(decoded->ops);
   decoded->generation = r.store.codeGeneration;
   decoded->code = code.data();
   return decoded;
