@@ -269,6 +269,9 @@ struct ExprItem {
   int32_t whole = 0;
   double real = 0;
   Number number;  // the constant
+  // Of the first step: the expression has no element, no division and no
+  // constant but integers (its steps may run as integers).
+  bool integers = false;
 };
 
 [[gnu::always_inline]] inline Number numberIn(const exprValue& v) {
@@ -562,11 +565,46 @@ template <int32_t Op>
 }
 
 // x = y op c or x = y op z, the value not kept: nothing reaches the stack.
+// e op= b of two integers where the answer is an integer that fits (op
+// addition, subtraction or multiplication); false otherwise.
+[[gnu::always_inline]] inline bool applyInteger(int32_t& e, int32_t b, int32_t op) {
+  int32_t answer = 0;
+  bool over = true;
+  switch (op) {
+    case opAdd: over = __builtin_add_overflow(e, b, &answer); break;
+    case opSubtract: over = __builtin_sub_overflow(e, b, &answer); break;
+    case opMultiply: over = __builtin_mul_overflow(e, b, &answer); break;
+    default: break;
+  }
+  if (over) return false;
+  e = answer;
+  return true;
+}
+
 template <int32_t Op>
 int32_t assignOperation(FastRun& f, const FastOp& op) {
   Number answer;
   if (!operation<Op>(f, op, answer) || !storeAnswer(variableAt(f, op.block, op.slot), answer, op.conversion))
     return kBail;
+  return op.next;
+}
+
+// x = x op c or x = x op z of integers whose answer fits (not converted to
+// a real) is stepped in place, others as assignOperation does them.
+template <int32_t Op>
+int32_t updateOperation(FastRun& f, const FastOp& op) {
+  exprValue* x = plainVariable(f, op.block, op.slot);
+  if (!x || !x->data.isInteger() || x->hasAttributeTable() || op.conversion == 2) return assignOperation<Op>(f, op);
+  int32_t b = op.integer;
+  if (op.block2 != 0 || op.slot2 >= 0) {
+    const exprValue* z = variableAt(f, op.block2, op.slot2);
+    if (!z || !z->data.isInteger()) return assignOperation<Op>(f, op);
+    b = z->data.integer();
+  } else if (!op.integerConstant) {
+    return assignOperation<Op>(f, op);
+  }
+  if (!applyInteger(x->data.integerRef(), b, Op)) return assignOperation<Op>(f, op);
+  x->errorFlag = 0;
   return op.next;
 }
 
@@ -580,7 +618,7 @@ int32_t pushOperation(FastRun& f, const FastOp& op) {
 }
 
 // A scalar variable stepped by the amount, the value not kept.
-int32_t stepDrop(FastRun& f, const FastOp& op) {
+[[gnu::always_inline]] inline int32_t stepVariable(FastRun& f, const FastOp& op) {
   exprValue* v = plainVariable(f, op.block, op.slot);
   if (!v || !isNumber(*v)) return kBail;
   const int32_t how = op.code > 0 ? opAdd : opSubtract;
@@ -596,6 +634,8 @@ int32_t stepDrop(FastRun& f, const FastOp& op) {
   }
   return op.next;
 }
+
+int32_t stepDrop(FastRun& f, const FastOp& op) { return stepVariable(f, op); }
 
 // The text scalars a join appends to in place: unnamed, without unit or
 // caption, held by one value alone (the form an append keeps).
@@ -839,11 +879,10 @@ constexpr int32_t kMaxExprItems = 24, kMaxExprDepth = 8;
 
 bool elementNumber(FastRun& f, const ExprItem& item, Number& n);
 
-bool evaluate(FastRun& f, const FastOp& op, Number& answer) {
-  Number values[kMaxExprDepth];
-  int32_t depth = 0;
-  const ExprItem* items = f.exprItems + op.code;
-  for (int32_t i = 0; i < op.integer; ++i) {
+// The steps from the i-th on, over the depth values already found.
+bool evaluateFrom(FastRun& f, const ExprItem* items, int32_t count, int32_t i, Number* values, int32_t depth,
+                  Number& answer) {
+  for (; i < count; ++i) {
     const ExprItem& item = items[i];
     const exprValue* v = nullptr;
     switch (item.form) {
@@ -877,6 +916,64 @@ bool evaluate(FastRun& f, const FastOp& op, Number& answer) {
   return true;
 }
 
+// The values of an expression's steps: written before they are read, so
+// left as they are until then.
+union ExprValues {
+  ExprValues() {}
+  Number number[kMaxExprDepth];
+};
+
+// The integer of an expression step's variable, when it holds one in
+// place without attributes.
+[[gnu::always_inline]] inline bool integerVariable(FastRun& f, const ExprItem& item, int32_t& whole) {
+  const exprValue* v = plainVariable(f, item.a, item.b);
+  if (!v || !v->data.isInteger() || v->hasAttributeTable()) return false;
+  whole = v->data.integer();
+  return true;
+}
+
+// The steps while they are integers whose answers fit (where the first step
+// says the expression has only integer constants), the rest (from the
+// first step that is not) by evaluateFrom with the integers found so far:
+// the answer is evaluateFrom's for all steps.
+bool evaluate(FastRun& f, const FastOp& op, Number& answer) {
+  ExprValues values;
+  const ExprItem* items = f.exprItems + op.code;
+  if (!items[0].integers) return evaluateFrom(f, items, op.integer, 0, values.number, 0, answer);
+  int32_t wholes[kMaxExprDepth];
+  int32_t depth = 0, i = 0;
+  for (; i < op.integer; ++i) {
+    const ExprItem& item = items[i];
+    int32_t b = 0;
+    bool done = false;
+    switch (item.form) {
+      case ExprItem::PushVariable: done = integerVariable(f, item, wholes[depth]); depth += done ? 1 : 0; break;
+      case ExprItem::PushConstant:
+        done = item.integer;
+        wholes[depth] = item.whole;
+        depth += done ? 1 : 0;
+        break;
+      case ExprItem::ApplyVariable:
+        done = integerVariable(f, item, b) && applyInteger(wholes[depth - 1], b, item.op);
+        break;
+      case ExprItem::ApplyConstant: done = item.integer && applyInteger(wholes[depth - 1], item.whole, item.op); break;
+      case ExprItem::CombineTop:
+        done = applyInteger(wholes[depth - 2], wholes[depth - 1], item.op);
+        depth -= done ? 1 : 0;
+        break;
+      default: break;
+    }
+    if (!done) break;
+  }
+  if (i == op.integer) {
+    answer.integer = true;
+    answer.whole = wholes[0];
+    return true;
+  }
+  for (int32_t k = 0; k < depth; ++k) values.number[k] = Number{true, wholes[k], 0};
+  return evaluateFrom(f, items, op.integer, i, values.number, depth, answer);
+}
+
 // A numeric expression of variables, constants and at least two operators,
 // its value pushed.
 int32_t expressionPush(FastRun& f, const FastOp& op) {
@@ -897,9 +994,10 @@ int32_t expressionStore(FastRun& f, const FastOp& op) {
 
 // The end of a loop pass where the next pass would push the frame the
 // BLKpop pops, over the same values, and the step and the test use no
-// variable of that block: the frame stays (the values above its base go)
-// instead of being popped and pushed again. kBail when that does not apply;
-// the frame is popped where the pass does not go on.
+// variable of that block (the decoding saw to that): the frame stays (the
+// values above its base go) instead of being popped and pushed again. kBail
+// when that does not apply; the frame is popped where the pass does not go
+// on.
 template <int32_t Code>
 int32_t keepPassFrame(FastRun& f, const FastOp& op) {
   const FastOp& step = *op.chain;
@@ -908,9 +1006,7 @@ int32_t keepPassFrame(FastRun& f, const FastOp& op) {
   if (frames.isEmpty()) return kBail;
   const exprFrame top = frames.data()[frames.count() - 1];
   const int32_t block = top.second;
-  if (test.pushBlock != block || top.third != 0 || top.first < 0 ||
-      static_cast<uint32_t>(top.first) > f.stack.count() || step.block == block || test.block == block ||
-      test.block2 == block)
+  if (test.pushBlock != block || top.third != 0 || top.first < 0 || static_cast<uint32_t>(top.first) > f.stack.count())
     return kBail;
   while (f.stack.count() > static_cast<uint32_t>(top.first)) f.stack.dropLast();
   auto leave = [&f, &frames, block](int32_t at) {
@@ -919,7 +1015,7 @@ int32_t keepPassFrame(FastRun& f, const FastOp& op) {
     return at;
   };
   if (op.hasJumpPosition) passPosition(f, op.jumpPosition);
-  if (stepDrop(f, step) == kBail) return leave(op.next);
+  if (stepVariable(f, step) == kBail) return leave(op.next);
   if (step.hasPosition) passPosition(f, step.position);
   int32_t answer = 0;
   if (!compared<Code>(f, test, answer)) return leave(step.next);
@@ -936,14 +1032,16 @@ int32_t keepPassFrame(FastRun& f, const FastOp& op) {
 // pass when the test pushes one. The markers of each part are passed when
 // it is done (the BLKpop's kept in jumpPosition); when a part can not be
 // done here, the run goes on at its address.
-template <int32_t Code>
+template <int32_t Code, bool KeepFrame>
 int32_t loopEnd(FastRun& f, const FastOp& op) {
-  const int32_t kept = keepPassFrame<Code>(f, op);
-  if (kept != kBail) return kept;
+  if (KeepFrame) {
+    const int32_t kept = keepPassFrame<Code>(f, op);
+    if (kept != kBail) return kept;
+  }
   if (blockPop(f, op) == kBail) return kBail;
   if (op.hasJumpPosition) passPosition(f, op.jumpPosition);
   const FastOp& step = *op.chain;
-  if (stepDrop(f, step) == kBail) return op.next;
+  if (stepVariable(f, step) == kBail) return op.next;
   if (step.hasPosition) passPosition(f, step.position);
   const int32_t after = compareJump<Code>(f, f.ops[step.next]);
   return after == kBail ? step.next : after;
@@ -1117,7 +1215,10 @@ bool readOperation(const exprRunnerBase& r, Reader& reader, FastOp& op) {
 bool assignOperationAt(const exprRunnerBase& r, Reader reader, FastOp& out) {
   FastOp op;
   if (!readOperation(r, reader, op) || !readStore(r, reader, op.conversion, op.block, op.slot)) return false;
-  out = reader.finish(byOperator(op.code, [](auto c) -> FastFn { return assignOperation<decltype(c)::value>; }), op);
+  const bool update = op.block3 == op.block && op.slot3 == op.slot;
+  out = reader.finish(update ? byOperator(op.code, [](auto c) -> FastFn { return updateOperation<decltype(c)::value>; })
+                             : byOperator(op.code, [](auto c) -> FastFn { return assignOperation<decltype(c)::value>; }),
+                      op);
   return true;
 }
 
@@ -1223,6 +1324,7 @@ bool expressionAt(const exprRunnerBase& r, Reader reader, FastOp& out, std::vect
 
 // The merged steps found (n of them) given their forms and kept in items.
 void keepItems(ExprItem* found, int32_t n, std::vector<ExprItem>& items) {
+  bool integers = true;
   for (int32_t i = 0; i < n; ++i) {
     ExprItem& item = found[i];
     item.number.integer = item.integer;
@@ -1238,7 +1340,10 @@ void keepItems(ExprItem* found, int32_t n, std::vector<ExprItem>& items) {
         break;
       default: item.form = ExprItem::CombineTop; break;
     }
+    integers = integers && !element && (variable || item.kind == ExprItem::Operator || item.integer) &&
+               (item.step == ExprItem::Push || item.op != opDivide);
   }
+  if (n > 0) found[0].integers = integers;
   items.insert(items.end(), found, found + n);
 }
 
@@ -1564,11 +1669,16 @@ void endLoopPass(std::vector<FastOp>& ops, FastOp& op) {
   if (op.fn != blockPop) return;
   const FastOp* step = entryAt(ops, op.next, stepDrop);
   if (!step || step->next < 0 || static_cast<size_t>(step->next) >= ops.size()) return;
-  const FastFn test = ops[static_cast<size_t>(step->next)].fn;
+  const FastOp& test = ops[static_cast<size_t>(step->next)];
+  // The next pass's frame may stay where neither the step nor the test reads
+  // a variable of its block.
+  const int32_t block = test.pushBlock;
+  const bool keep = block >= 0 && step->block != block && test.block != block && test.block2 != block;
   FastFn fn = nullptr;
   for (int32_t code = 49; code <= 54; ++code)
-    if (test == byComparison(code, [](auto c) -> FastFn { return compareJump<decltype(c)::value>; }))
-      fn = byComparison(code, [](auto c) -> FastFn { return loopEnd<decltype(c)::value>; });
+    if (test.fn == byComparison(code, [](auto c) -> FastFn { return compareJump<decltype(c)::value>; }))
+      fn = keep ? byComparison(code, [](auto c) -> FastFn { return loopEnd<decltype(c)::value, true>; })
+                : byComparison(code, [](auto c) -> FastFn { return loopEnd<decltype(c)::value, false>; });
   if (!fn) return;
   op.fn = fn;
   op.chain = step;
