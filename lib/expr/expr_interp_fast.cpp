@@ -589,21 +589,26 @@ int32_t assignOperation(FastRun& f, const FastOp& op) {
   return op.next;
 }
 
-// x = x op c or x = x op z of integers whose answer fits (not converted to
-// a real) is stepped in place, others as assignOperation does them.
+// x = x op c or x = x op z where x keeps its kind (integers whose answer
+// fits, a real not stored as an integer) is changed in place, others as
+// assignOperation does them.
 template <int32_t Op>
 int32_t updateOperation(FastRun& f, const FastOp& op) {
   exprValue* x = plainVariable(f, op.block, op.slot);
-  if (!x || !x->data.isInteger() || x->hasAttributeTable() || op.conversion == 2) return assignOperation<Op>(f, op);
-  int32_t b = op.integer;
+  if (!x || !isNumber(*x) || x->hasAttributeTable()) return assignOperation<Op>(f, op);
+  Number b = constantIn(op);
   if (op.block2 != 0 || op.slot2 >= 0) {
     const exprValue* z = variableAt(f, op.block2, op.slot2);
-    if (!z || !z->data.isInteger()) return assignOperation<Op>(f, op);
-    b = z->data.integer();
-  } else if (!op.integerConstant) {
+    if (!z || !isNumber(*z)) return assignOperation<Op>(f, op);
+    b = numberIn(*z);
+  }
+  if (x->data.isReal()) {
+    const double y = b.integer ? b.whole : b.real;
+    if (op.conversion == 1 || (Op == opDivide && std::fabs(y) < 1e-300)) return assignOperation<Op>(f, op);
+    operate(y, Op, x->data.realRef());
+  } else if (!b.integer || op.conversion == 2 || !applyInteger(x->data.integerRef(), b.whole, Op)) {
     return assignOperation<Op>(f, op);
   }
-  if (!applyInteger(x->data.integerRef(), b, Op)) return assignOperation<Op>(f, op);
   x->errorFlag = 0;
   return op.next;
 }
@@ -879,10 +884,70 @@ constexpr int32_t kMaxExprItems = 24, kMaxExprDepth = 8;
 
 bool elementNumber(FastRun& f, const ExprItem& item, Number& n);
 
-// The steps from the i-th on, over the depth values already found.
-bool evaluateFrom(FastRun& f, const ExprItem* items, int32_t count, int32_t i, Number* values, int32_t depth,
-                  Number& answer) {
+// The values of an expression's steps: written before they are read, so
+// left as they are until then.
+union ExprValues {
+  ExprValues() {}
+  Number number[kMaxExprDepth];
+};
+
+// The integer of an expression step's variable, when it holds one in
+// place without attributes.
+[[gnu::always_inline]] inline bool integerVariable(FastRun& f, const ExprItem& item, int32_t& whole) {
+  const exprValue* v = plainVariable(f, item.a, item.b);
+  if (!v || !v->data.isInteger() || v->hasAttributeTable()) return false;
+  whole = v->data.integer();
+  return true;
+}
+
+// The steps of an expression whose first step says it has only integer
+// constants, while they are integers whose answers fit: true with the
+// answer when all are, else false with the step to go on from (i) and the
+// values found so far (depth of them).
+[[gnu::always_inline]] inline bool evaluateIntegers(FastRun& f, const ExprItem* items, int32_t count, int32_t& i,
+                                                    Number* values, int32_t& depth, Number& answer) {
+  int32_t wholes[kMaxExprDepth];
   for (; i < count; ++i) {
+    const ExprItem& item = items[i];
+    int32_t b = 0;
+    bool done = false;
+    switch (item.form) {
+      case ExprItem::PushVariable: done = integerVariable(f, item, wholes[depth]); depth += done ? 1 : 0; break;
+      case ExprItem::PushConstant:
+        done = item.integer;
+        wholes[depth] = item.whole;
+        depth += done ? 1 : 0;
+        break;
+      case ExprItem::ApplyVariable:
+        done = integerVariable(f, item, b) && applyInteger(wholes[depth - 1], b, item.op);
+        break;
+      case ExprItem::ApplyConstant: done = item.integer && applyInteger(wholes[depth - 1], item.whole, item.op); break;
+      case ExprItem::CombineTop:
+        done = applyInteger(wholes[depth - 2], wholes[depth - 1], item.op);
+        depth -= done ? 1 : 0;
+        break;
+      default: break;
+    }
+    if (!done) break;
+  }
+  if (i == count) {
+    answer.integer = true;
+    answer.whole = wholes[0];
+    return true;
+  }
+  for (int32_t k = 0; k < depth; ++k) values[k] = Number{true, wholes[k], 0};
+  return false;
+}
+
+// The steps of an expression, integers as integers while the answers fit
+// (evaluateIntegers), the rest by the rules of apply.
+bool evaluate(FastRun& f, const FastOp& op, Number& answer) {
+  ExprValues steps;
+  Number* values = steps.number;
+  int32_t depth = 0, i = 0;
+  const ExprItem* items = f.exprItems + op.code;
+  if (items[0].integers && evaluateIntegers(f, items, op.integer, i, values, depth, answer)) return true;
+  for (; i < op.integer; ++i) {
     const ExprItem& item = items[i];
     const exprValue* v = nullptr;
     switch (item.form) {
@@ -914,64 +979,6 @@ bool evaluateFrom(FastRun& f, const ExprItem* items, int32_t count, int32_t i, N
   }
   answer = values[0];
   return true;
-}
-
-// The values of an expression's steps: written before they are read, so
-// left as they are until then.
-union ExprValues {
-  ExprValues() {}
-  Number number[kMaxExprDepth];
-};
-
-// The integer of an expression step's variable, when it holds one in
-// place without attributes.
-[[gnu::always_inline]] inline bool integerVariable(FastRun& f, const ExprItem& item, int32_t& whole) {
-  const exprValue* v = plainVariable(f, item.a, item.b);
-  if (!v || !v->data.isInteger() || v->hasAttributeTable()) return false;
-  whole = v->data.integer();
-  return true;
-}
-
-// The steps while they are integers whose answers fit (where the first step
-// says the expression has only integer constants), the rest (from the
-// first step that is not) by evaluateFrom with the integers found so far:
-// the answer is evaluateFrom's for all steps.
-bool evaluate(FastRun& f, const FastOp& op, Number& answer) {
-  ExprValues values;
-  const ExprItem* items = f.exprItems + op.code;
-  if (!items[0].integers) return evaluateFrom(f, items, op.integer, 0, values.number, 0, answer);
-  int32_t wholes[kMaxExprDepth];
-  int32_t depth = 0, i = 0;
-  for (; i < op.integer; ++i) {
-    const ExprItem& item = items[i];
-    int32_t b = 0;
-    bool done = false;
-    switch (item.form) {
-      case ExprItem::PushVariable: done = integerVariable(f, item, wholes[depth]); depth += done ? 1 : 0; break;
-      case ExprItem::PushConstant:
-        done = item.integer;
-        wholes[depth] = item.whole;
-        depth += done ? 1 : 0;
-        break;
-      case ExprItem::ApplyVariable:
-        done = integerVariable(f, item, b) && applyInteger(wholes[depth - 1], b, item.op);
-        break;
-      case ExprItem::ApplyConstant: done = item.integer && applyInteger(wholes[depth - 1], item.whole, item.op); break;
-      case ExprItem::CombineTop:
-        done = applyInteger(wholes[depth - 2], wholes[depth - 1], item.op);
-        depth -= done ? 1 : 0;
-        break;
-      default: break;
-    }
-    if (!done) break;
-  }
-  if (i == op.integer) {
-    answer.integer = true;
-    answer.whole = wholes[0];
-    return true;
-  }
-  for (int32_t k = 0; k < depth; ++k) values.number[k] = Number{true, wholes[k], 0};
-  return evaluateFrom(f, items, op.integer, i, values.number, depth, answer);
 }
 
 // A numeric expression of variables, constants and at least two operators,
