@@ -450,7 +450,8 @@ template <int32_t Code>
   const exprValue* a = plainVariable(f, op.block, op.slot);
   if (!a || !isNumber(*a)) return false;
   if (op.block2 == 0 && op.slot2 < 0) {
-    answer = relation(Code, numberIn(*a), constantIn(op));
+    answer = a->data.isInteger() && op.integerConstant ? exprRelation(Code, a->data.integer(), op.integer)
+                                                       : relation(Code, numberIn(*a), constantIn(op));
   } else {
     const exprValue* b = variableAt(f, op.block2, op.slot2);
     if (!b || !isNumber(*b)) return false;
