@@ -272,6 +272,20 @@ struct ExprItem {
   // Of the first step: the expression has no element, no division and no
   // constant but integers (its steps may run as integers).
   bool integers = false;
+  // What evaluateIntegers does: form and operator in one.
+  enum IntegerForm : int32_t {
+    PushInteger,
+    PushWhole,
+    AddInteger,
+    SubtractInteger,
+    MultiplyInteger,
+    AddWhole,
+    SubtractWhole,
+    MultiplyWhole,
+    AddTop,
+    SubtractTop,
+    MultiplyTop
+  } integerForm = PushInteger;
 };
 
 [[gnu::always_inline]] inline Number numberIn(const exprValue& v) {
@@ -912,22 +926,28 @@ union ExprValues {
     const ExprItem& item = items[i];
     int32_t b = 0;
     bool done = false;
-    switch (item.form) {
-      case ExprItem::PushVariable: done = integerVariable(f, item, wholes[depth]); depth += done ? 1 : 0; break;
-      case ExprItem::PushConstant:
-        done = item.integer;
-        wholes[depth] = item.whole;
-        depth += done ? 1 : 0;
+    switch (item.integerForm) {
+      case ExprItem::PushInteger: done = integerVariable(f, item, wholes[depth]); depth += done ? 1 : 0; break;
+      case ExprItem::PushWhole: done = true; wholes[depth++] = item.whole; break;
+      case ExprItem::AddInteger: done = integerVariable(f, item, b) && applyInteger(wholes[depth - 1], b, opAdd); break;
+      case ExprItem::SubtractInteger:
+        done = integerVariable(f, item, b) && applyInteger(wholes[depth - 1], b, opSubtract);
         break;
-      case ExprItem::ApplyVariable:
-        done = integerVariable(f, item, b) && applyInteger(wholes[depth - 1], b, item.op);
+      case ExprItem::MultiplyInteger:
+        done = integerVariable(f, item, b) && applyInteger(wholes[depth - 1], b, opMultiply);
         break;
-      case ExprItem::ApplyConstant: done = item.integer && applyInteger(wholes[depth - 1], item.whole, item.op); break;
-      case ExprItem::CombineTop:
-        done = applyInteger(wholes[depth - 2], wholes[depth - 1], item.op);
+      case ExprItem::AddWhole: done = applyInteger(wholes[depth - 1], item.whole, opAdd); break;
+      case ExprItem::SubtractWhole: done = applyInteger(wholes[depth - 1], item.whole, opSubtract); break;
+      case ExprItem::MultiplyWhole: done = applyInteger(wholes[depth - 1], item.whole, opMultiply); break;
+      case ExprItem::AddTop: done = applyInteger(wholes[depth - 2], wholes[depth - 1], opAdd); depth -= done ? 1 : 0; break;
+      case ExprItem::SubtractTop:
+        done = applyInteger(wholes[depth - 2], wholes[depth - 1], opSubtract);
         depth -= done ? 1 : 0;
         break;
-      default: break;
+      default:
+        done = applyInteger(wholes[depth - 2], wholes[depth - 1], opMultiply);
+        depth -= done ? 1 : 0;
+        break;
     }
     if (!done) break;
   }
@@ -1330,6 +1350,19 @@ bool expressionAt(const exprRunnerBase& r, Reader reader, FastOp& out, std::vect
   return true;
 }
 
+// The integer form of a step with its form (variables, integer constants
+// and the operators +, - and * only).
+ExprItem::IntegerForm integerFormOf(const ExprItem& item) {
+  const int32_t op = item.op == opAdd ? 0 : item.op == opSubtract ? 1 : 2;
+  switch (item.form) {
+    case ExprItem::PushVariable: return ExprItem::PushInteger;
+    case ExprItem::PushConstant: return ExprItem::PushWhole;
+    case ExprItem::ApplyVariable: return static_cast<ExprItem::IntegerForm>(ExprItem::AddInteger + op);
+    case ExprItem::ApplyConstant: return static_cast<ExprItem::IntegerForm>(ExprItem::AddWhole + op);
+    default: return static_cast<ExprItem::IntegerForm>(ExprItem::AddTop + op);
+  }
+}
+
 // The merged steps found (n of them) given their forms and kept in items.
 void keepItems(ExprItem* found, int32_t n, std::vector<ExprItem>& items) {
   bool integers = true;
@@ -1350,6 +1383,7 @@ void keepItems(ExprItem* found, int32_t n, std::vector<ExprItem>& items) {
     }
     integers = integers && !element && (variable || item.kind == ExprItem::Operator || item.integer) &&
                (item.step == ExprItem::Push || item.op != opDivide);
+    item.integerForm = integerFormOf(item);
   }
   if (n > 0) found[0].integers = integers;
   items.insert(items.end(), found, found + n);
