@@ -962,7 +962,7 @@ union ExprValues {
 
 // The steps of an expression, integers as integers while the answers fit
 // (evaluateIntegers), the rest by the rules of apply.
-bool evaluate(FastRun& f, const FastOp& op, Number& answer) {
+[[gnu::always_inline]] inline bool evaluateSteps(FastRun& f, const FastOp& op, Number& answer) {
   ExprValues steps;
   Number* values = steps.number;
   int32_t depth = 0, i = 0;
@@ -1002,11 +1002,14 @@ bool evaluate(FastRun& f, const FastOp& op, Number& answer) {
   return true;
 }
 
+// evaluateSteps for the entries of elements (inlined in the entries here).
+bool evaluate(FastRun& f, const FastOp& op, Number& answer) { return evaluateSteps(f, op, answer); }
+
 // A numeric expression of variables, constants and at least two operators,
 // its value pushed.
 int32_t expressionPush(FastRun& f, const FastOp& op) {
   Number answer;
-  if (!evaluate(f, op, answer)) return kBail;
+  if (!evaluateSteps(f, op, answer)) return kBail;
   pushNumber(f.stack, answer);
   return op.next;
 }
@@ -1015,7 +1018,7 @@ int32_t expressionPush(FastRun& f, const FastOp& op) {
 // conversion is 1 or 2).
 int32_t expressionStore(FastRun& f, const FastOp& op) {
   Number answer;
-  if (!evaluate(f, op, answer) || !storeAnswer(plainVariable(f, op.block, op.slot), answer, op.conversion))
+  if (!evaluateSteps(f, op, answer) || !storeAnswer(plainVariable(f, op.block, op.slot), answer, op.conversion))
     return kBail;
   return op.next;
 }
