@@ -579,7 +579,6 @@ template <int32_t Op>
   return true;
 }
 
-// x = y op c or x = y op z, the value not kept: nothing reaches the stack.
 // e op= b of two integers where the answer is an integer that fits (op
 // addition, subtraction or multiplication); false otherwise.
 [[gnu::always_inline]] inline bool applyInteger(int32_t& e, int32_t b, int32_t op) {
@@ -596,6 +595,7 @@ template <int32_t Op>
   return true;
 }
 
+// x = y op c or x = y op z, the value not kept: nothing reaches the stack.
 template <int32_t Op>
 int32_t assignOperation(FastRun& f, const FastOp& op) {
   Number answer;
