@@ -279,6 +279,23 @@ struct ExprItem {
   int32_t whole = 0;
   double real = 0;
   Number number;  // the constant
+  // Of the first step: the expression has no element, no division and no
+  // constant but integers (its steps may run as integers).
+  bool integers = false;
+  // What evaluateIntegers does: form and operator in one.
+  enum IntegerForm : int32_t {
+    PushInteger,
+    PushWhole,
+    AddInteger,
+    SubtractInteger,
+    MultiplyInteger,
+    AddWhole,
+    SubtractWhole,
+    MultiplyWhole,
+    AddTop,
+    SubtractTop,
+    MultiplyTop
+  } integerForm = PushInteger;
 };
 
 [[gnu::always_inline]] inline Number numberIn(const exprValue& v) {
@@ -457,7 +474,8 @@ template <int32_t Code>
   const exprValue* a = plainVariable(f, op.block, op.slot);
   if (!a || !isNumber(*a)) return false;
   if (op.block2 == 0 && op.slot2 < 0) {
-    answer = relation(Code, numberIn(*a), constantIn(op));
+    answer = a->data.isInteger() && op.integerConstant ? exprRelation(Code, a->data.integer(), op.integer)
+                                                       : relation(Code, numberIn(*a), constantIn(op));
   } else {
     const exprValue* b = variableAt(f, op.block2, op.slot2);
     if (!b || !isNumber(*b)) return false;
@@ -571,12 +589,52 @@ template <int32_t Op>
   return true;
 }
 
+// e op= b of two integers where the answer is an integer that fits (op
+// addition, subtraction or multiplication); false otherwise.
+[[gnu::always_inline]] inline bool applyInteger(int32_t& e, int32_t b, int32_t op) {
+  int32_t answer = 0;
+  bool over = true;
+  switch (op) {
+    case opAdd: over = __builtin_add_overflow(e, b, &answer); break;
+    case opSubtract: over = __builtin_sub_overflow(e, b, &answer); break;
+    case opMultiply: over = __builtin_mul_overflow(e, b, &answer); break;
+    default: break;
+  }
+  if (over) return false;
+  e = answer;
+  return true;
+}
+
 // x = y op c or x = y op z, the value not kept: nothing reaches the stack.
 template <int32_t Op>
 int32_t assignOperation(FastRun& f, const FastOp& op) {
   Number answer;
   if (!operation<Op>(f, op, answer) || !storeAnswer(variableAt(f, op.block, op.slot), answer, op.conversion))
     return kBail;
+  return op.next;
+}
+
+// x = x op c or x = x op z where x keeps its kind (integers whose answer
+// fits, a real not stored as an integer) is changed in place, others as
+// assignOperation does them.
+template <int32_t Op>
+int32_t updateOperation(FastRun& f, const FastOp& op) {
+  exprValue* x = plainVariable(f, op.block, op.slot);
+  if (!x || !isNumber(*x) || x->hasAttributeTable()) return assignOperation<Op>(f, op);
+  Number b = constantIn(op);
+  if (op.block2 != 0 || op.slot2 >= 0) {
+    const exprValue* z = variableAt(f, op.block2, op.slot2);
+    if (!z || !isNumber(*z)) return assignOperation<Op>(f, op);
+    b = numberIn(*z);
+  }
+  if (x->data.isReal()) {
+    const double y = b.integer ? b.whole : b.real;
+    if (op.conversion == 1 || (Op == opDivide && std::fabs(y) < 1e-300)) return assignOperation<Op>(f, op);
+    operate(y, Op, x->data.realRef());
+  } else if (!b.integer || op.conversion == 2 || !applyInteger(x->data.integerRef(), b.whole, Op)) {
+    return assignOperation<Op>(f, op);
+  }
+  x->errorFlag = 0;
   return op.next;
 }
 
@@ -590,7 +648,7 @@ int32_t pushOperation(FastRun& f, const FastOp& op) {
 }
 
 // A scalar variable stepped by the amount, the value not kept.
-int32_t stepDrop(FastRun& f, const FastOp& op) {
+[[gnu::always_inline]] inline int32_t stepVariable(FastRun& f, const FastOp& op) {
   exprValue* v = plainVariable(f, op.block, op.slot);
   if (!v || !isNumber(*v)) return kBail;
   const int32_t how = op.code > 0 ? opAdd : opSubtract;
@@ -606,6 +664,8 @@ int32_t stepDrop(FastRun& f, const FastOp& op) {
   }
   return op.next;
 }
+
+int32_t stepDrop(FastRun& f, const FastOp& op) { return stepVariable(f, op); }
 
 // The text scalars a join appends to in place: unnamed, without unit or
 // caption, held by one value alone (the form an append keeps).
@@ -918,11 +978,76 @@ constexpr int32_t kMaxExprItems = 24, kMaxExprDepth = 8;
 
 bool elementNumber(FastRun& f, const ExprItem& item, Number& n);
 
-bool evaluate(FastRun& f, const FastOp& op, Number& answer) {
-  Number values[kMaxExprDepth];
-  int32_t depth = 0;
+// The values of an expression's steps: written before they are read, so
+// left as they are until then.
+union ExprValues {
+  ExprValues() {}
+  Number number[kMaxExprDepth];
+};
+
+// The integer of an expression step's variable, when it holds one in
+// place without attributes.
+[[gnu::always_inline]] inline bool integerVariable(FastRun& f, const ExprItem& item, int32_t& whole) {
+  const exprValue* v = plainVariable(f, item.a, item.b);
+  if (!v || !v->data.isInteger() || v->hasAttributeTable()) return false;
+  whole = v->data.integer();
+  return true;
+}
+
+// The steps of an expression whose first step says it has only integer
+// constants, while they are integers whose answers fit: true with the
+// answer when all are, else false with the step to go on from (i) and the
+// values found so far (depth of them).
+[[gnu::always_inline]] inline bool evaluateIntegers(FastRun& f, const ExprItem* items, int32_t count, int32_t& i,
+                                                    Number* values, int32_t& depth, Number& answer) {
+  int32_t wholes[kMaxExprDepth];
+  for (; i < count; ++i) {
+    const ExprItem& item = items[i];
+    int32_t b = 0;
+    bool done = false;
+    switch (item.integerForm) {
+      case ExprItem::PushInteger: done = integerVariable(f, item, wholes[depth]); depth += done ? 1 : 0; break;
+      case ExprItem::PushWhole: done = true; wholes[depth++] = item.whole; break;
+      case ExprItem::AddInteger: done = integerVariable(f, item, b) && applyInteger(wholes[depth - 1], b, opAdd); break;
+      case ExprItem::SubtractInteger:
+        done = integerVariable(f, item, b) && applyInteger(wholes[depth - 1], b, opSubtract);
+        break;
+      case ExprItem::MultiplyInteger:
+        done = integerVariable(f, item, b) && applyInteger(wholes[depth - 1], b, opMultiply);
+        break;
+      case ExprItem::AddWhole: done = applyInteger(wholes[depth - 1], item.whole, opAdd); break;
+      case ExprItem::SubtractWhole: done = applyInteger(wholes[depth - 1], item.whole, opSubtract); break;
+      case ExprItem::MultiplyWhole: done = applyInteger(wholes[depth - 1], item.whole, opMultiply); break;
+      case ExprItem::AddTop: done = applyInteger(wholes[depth - 2], wholes[depth - 1], opAdd); depth -= done ? 1 : 0; break;
+      case ExprItem::SubtractTop:
+        done = applyInteger(wholes[depth - 2], wholes[depth - 1], opSubtract);
+        depth -= done ? 1 : 0;
+        break;
+      default:
+        done = applyInteger(wholes[depth - 2], wholes[depth - 1], opMultiply);
+        depth -= done ? 1 : 0;
+        break;
+    }
+    if (!done) break;
+  }
+  if (i == count) {
+    answer.integer = true;
+    answer.whole = wholes[0];
+    return true;
+  }
+  for (int32_t k = 0; k < depth; ++k) values[k] = Number{true, wholes[k], 0};
+  return false;
+}
+
+// The steps of an expression, integers as integers while the answers fit
+// (evaluateIntegers), the rest by the rules of apply.
+[[gnu::always_inline]] inline bool evaluateSteps(FastRun& f, const FastOp& op, Number& answer) {
+  ExprValues steps;
+  Number* values = steps.number;
+  int32_t depth = 0, i = 0;
   const ExprItem* items = f.exprItems + op.code;
-  for (int32_t i = 0; i < op.integer; ++i) {
+  if (items[0].integers && evaluateIntegers(f, items, op.integer, i, values, depth, answer)) return true;
+  for (; i < op.integer; ++i) {
     const ExprItem& item = items[i];
     const exprValue* v = nullptr;
     switch (item.form) {
@@ -956,11 +1081,14 @@ bool evaluate(FastRun& f, const FastOp& op, Number& answer) {
   return true;
 }
 
+// evaluateSteps for the entries of elements (inlined in the entries here).
+bool evaluate(FastRun& f, const FastOp& op, Number& answer) { return evaluateSteps(f, op, answer); }
+
 // A numeric expression of variables, constants and at least two operators,
 // its value pushed.
 int32_t expressionPush(FastRun& f, const FastOp& op) {
   Number answer;
-  if (!evaluate(f, op, answer)) return kBail;
+  if (!evaluateSteps(f, op, answer)) return kBail;
   pushNumber(f.stack, answer);
   return op.next;
 }
@@ -969,16 +1097,17 @@ int32_t expressionPush(FastRun& f, const FastOp& op) {
 // conversion is 1 or 2).
 int32_t expressionStore(FastRun& f, const FastOp& op) {
   Number answer;
-  if (!evaluate(f, op, answer) || !storeAnswer(plainVariable(f, op.block, op.slot), answer, op.conversion))
+  if (!evaluateSteps(f, op, answer) || !storeAnswer(plainVariable(f, op.block, op.slot), answer, op.conversion))
     return kBail;
   return op.next;
 }
 
 // The end of a loop pass where the next pass would push the frame the
 // BLKpop pops, over the same values, and the step and the test use no
-// variable of that block: the frame stays (the values above its base go)
-// instead of being popped and pushed again. kBail when that does not apply;
-// the frame is popped where the pass does not go on.
+// variable of that block (the decoding saw to that): the frame stays (the
+// values above its base go) instead of being popped and pushed again. kBail
+// when that does not apply; the frame is popped where the pass does not go
+// on.
 template <int32_t Code>
 int32_t keepPassFrame(FastRun& f, const FastOp& op) {
   const FastOp& step = *op.chain;
@@ -987,9 +1116,7 @@ int32_t keepPassFrame(FastRun& f, const FastOp& op) {
   if (frames.isEmpty()) return kBail;
   const exprFrame top = frames.data()[frames.count() - 1];
   const int32_t block = top.second;
-  if (test.pushBlock != block || top.third != 0 || top.first < 0 ||
-      static_cast<uint32_t>(top.first) > f.stack.count() || step.block == block || test.block == block ||
-      test.block2 == block)
+  if (test.pushBlock != block || top.third != 0 || top.first < 0 || static_cast<uint32_t>(top.first) > f.stack.count())
     return kBail;
   while (f.stack.count() > static_cast<uint32_t>(top.first)) f.stack.dropLast();
   auto leave = [&f, &frames, block](int32_t at) {
@@ -998,7 +1125,7 @@ int32_t keepPassFrame(FastRun& f, const FastOp& op) {
     return at;
   };
   if (op.hasJumpPosition) passPosition(f, op.jumpPosition);
-  if (stepDrop(f, step) == kBail) return leave(op.next);
+  if (stepVariable(f, step) == kBail) return leave(op.next);
   if (step.hasPosition) passPosition(f, step.position);
   int32_t answer = 0;
   if (!compared<Code>(f, test, answer)) return leave(step.next);
@@ -1015,14 +1142,16 @@ int32_t keepPassFrame(FastRun& f, const FastOp& op) {
 // pass when the test pushes one. The markers of each part are passed when
 // it is done (the BLKpop's kept in jumpPosition); when a part can not be
 // done here, the run goes on at its address.
-template <int32_t Code>
+template <int32_t Code, bool KeepFrame>
 int32_t loopEnd(FastRun& f, const FastOp& op) {
-  const int32_t kept = keepPassFrame<Code>(f, op);
-  if (kept != kBail) return kept;
+  if (KeepFrame) {
+    const int32_t kept = keepPassFrame<Code>(f, op);
+    if (kept != kBail) return kept;
+  }
   if (blockPop(f, op) == kBail) return kBail;
   if (op.hasJumpPosition) passPosition(f, op.jumpPosition);
   const FastOp& step = *op.chain;
-  if (stepDrop(f, step) == kBail) return op.next;
+  if (stepVariable(f, step) == kBail) return op.next;
   if (step.hasPosition) passPosition(f, step.position);
   const int32_t after = compareJump<Code>(f, f.ops[step.next]);
   return after == kBail ? step.next : after;
@@ -1196,7 +1325,10 @@ bool readOperation(const exprRunnerBase& r, Reader& reader, FastOp& op) {
 bool assignOperationAt(const exprRunnerBase& r, Reader reader, FastOp& out) {
   FastOp op;
   if (!readOperation(r, reader, op) || !readStore(r, reader, op.conversion, op.block, op.slot)) return false;
-  out = reader.finish(byOperator(op.code, [](auto c) -> FastFn { return assignOperation<decltype(c)::value>; }), op);
+  const bool update = op.block3 == op.block && op.slot3 == op.slot;
+  out = reader.finish(update ? byOperator(op.code, [](auto c) -> FastFn { return updateOperation<decltype(c)::value>; })
+                             : byOperator(op.code, [](auto c) -> FastFn { return assignOperation<decltype(c)::value>; }),
+                      op);
   return true;
 }
 
@@ -1300,8 +1432,22 @@ bool expressionAt(const exprRunnerBase& r, Reader reader, FastOp& out, std::vect
   return true;
 }
 
+// The integer form of a step with its form (variables, integer constants
+// and the operators +, - and * only).
+ExprItem::IntegerForm integerFormOf(const ExprItem& item) {
+  const int32_t op = item.op == opAdd ? 0 : item.op == opSubtract ? 1 : 2;
+  switch (item.form) {
+    case ExprItem::PushVariable: return ExprItem::PushInteger;
+    case ExprItem::PushConstant: return ExprItem::PushWhole;
+    case ExprItem::ApplyVariable: return static_cast<ExprItem::IntegerForm>(ExprItem::AddInteger + op);
+    case ExprItem::ApplyConstant: return static_cast<ExprItem::IntegerForm>(ExprItem::AddWhole + op);
+    default: return static_cast<ExprItem::IntegerForm>(ExprItem::AddTop + op);
+  }
+}
+
 // The merged steps found (n of them) given their forms and kept in items.
 void keepItems(ExprItem* found, int32_t n, std::vector<ExprItem>& items) {
+  bool integers = true;
   for (int32_t i = 0; i < n; ++i) {
     ExprItem& item = found[i];
     item.number.integer = item.integer;
@@ -1317,7 +1463,11 @@ void keepItems(ExprItem* found, int32_t n, std::vector<ExprItem>& items) {
         break;
       default: item.form = ExprItem::CombineTop; break;
     }
+    integers = integers && !element && (variable || item.kind == ExprItem::Operator || item.integer) &&
+               (item.step == ExprItem::Push || item.op != opDivide);
+    item.integerForm = integerFormOf(item);
   }
+  if (n > 0) found[0].integers = integers;
   items.insert(items.end(), found, found + n);
 }
 
@@ -1643,11 +1793,16 @@ void endLoopPass(std::vector<FastOp>& ops, FastOp& op) {
   if (op.fn != blockPop) return;
   const FastOp* step = entryAt(ops, op.next, stepDrop);
   if (!step || step->next < 0 || static_cast<size_t>(step->next) >= ops.size()) return;
-  const FastFn test = ops[static_cast<size_t>(step->next)].fn;
+  const FastOp& test = ops[static_cast<size_t>(step->next)];
+  // The next pass's frame may stay where neither the step nor the test reads
+  // a variable of its block.
+  const int32_t block = test.pushBlock;
+  const bool keep = block >= 0 && step->block != block && test.block != block && test.block2 != block;
   FastFn fn = nullptr;
   for (int32_t code = 49; code <= 54; ++code)
-    if (test == byComparison(code, [](auto c) -> FastFn { return compareJump<decltype(c)::value>; }))
-      fn = byComparison(code, [](auto c) -> FastFn { return loopEnd<decltype(c)::value>; });
+    if (test.fn == byComparison(code, [](auto c) -> FastFn { return compareJump<decltype(c)::value>; }))
+      fn = keep ? byComparison(code, [](auto c) -> FastFn { return loopEnd<decltype(c)::value, true>; })
+                : byComparison(code, [](auto c) -> FastFn { return loopEnd<decltype(c)::value, false>; });
   if (!fn) return;
   op.fn = fn;
   op.chain = step;
