@@ -1,3 +1,4 @@
+#include <memory>
 #include <ostream>
 
 #include "database/layout.h"
@@ -14,9 +15,10 @@ int RunConvert(Driver& driver, const std::vector<std::string>& args) {
   if (const std::string bad = SaveArguments(args, files, options); !bad.empty())
     return driver.Usage("convert: unknown option " + bad);
   if (files.size() != 2) return driver.Usage("convert takes an input and an output file");
-  Layout layout;
-  if (!driver.Open(layout, files[0])) return kExitFailed;
-  return driver.Save(layout, files[1], options) ? kExitOk : kExitFailed;
+  auto layout = std::make_unique<Layout>();
+  const bool done = driver.Open(*layout, files[0]) && driver.Save(*layout, files[1], options);
+  KeepUntilExit(std::move(layout));
+  return done ? kExitOk : kExitFailed;
 }
 
 }  // namespace lom

@@ -130,7 +130,9 @@ int RunScript(Driver& driver, const std::vector<std::string>& args) {
     return kExitFailed;
   }
   ScriptState state(driver);
-  return RunScriptLines(state, in, args[0]);
+  const int code = RunScriptLines(state, in, args[0]);
+  KeepUntilExit(std::move(state.layout));
+  return code;
 }
 
 }  // namespace lom

@@ -75,6 +75,12 @@ int Driver::Usage(const std::string& message) {
   return kExitUsage;
 }
 
+void KeepUntilExit(std::unique_ptr<Layout> layout) {
+  // Never freed, and so still reachable for a leak checker at exit.
+  static auto* const kept = new std::vector<std::unique_ptr<Layout>>;
+  kept->push_back(std::move(layout));
+}
+
 bool Driver::Open(Layout& layout, const std::string& path) {
   if (!FileExists(path)) {
     err << "lomcli: cannot open " << path << "\n";

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -67,6 +68,11 @@ void RegisterDriverFormats();
 // --dxf-resolution: the DXF options form's three fields); false when unknown.
 bool SetFormatOption(std::string_view name, const std::string& value, DxfOptions& dxf);
 const Command* FindCommand(std::string_view name);
+// Keeps the layout a command ends with until the process ends: its memory goes
+// back to the system with the process, at once, where freeing it symbol by
+// symbol takes a tenth of the time of reading a file of many structures.
+// Nothing of the layout runs again (it is only held, as the last thing a command does).
+void KeepUntilExit(std::unique_ptr<Layout> layout);
 
 // The arguments of the one-layer commands: files, --layer N, --type K and
 // any number of --opt Key=Value.

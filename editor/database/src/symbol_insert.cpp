@@ -101,7 +101,10 @@ ObjectRecord* SymbolInserts::InsertRectangle(int32_t x1, int32_t y1, int32_t x2,
                                              uint8_t layer) {
   x1 = ClampCoordinate(x1), y1 = ClampCoordinate(y1);
   x2 = ClampCoordinate(x2), y2 = ClampCoordinate(y2);
-  const BoundingBox b{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
+  return InsertRectangle({std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)}, layer);
+}
+
+ObjectRecord* SymbolInserts::InsertRectangle(const BoundingBox& b, uint8_t layer) {
   ObjectRecord* r = AllocObjectWords(kRectangleWords);  // every word written below
   if (!r) return nullptr;
   r[0] = MakeHeader(kRectangleWords, layer, ObjectType::Rectangle);

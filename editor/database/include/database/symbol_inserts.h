@@ -29,6 +29,9 @@ class SymbolInserts : public SymbolBounds {
   // column or row, and references or arrays that would make a symbol contain
   // itself are refused with a message.
   ObjectRecord* InsertRectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint8_t layer);
+  // The same for a box already in order (min <= max) and inside the coordinate
+  // range, as a reader that has limited its coordinates gives it.
+  ObjectRecord* InsertRectangle(const BoundingBox& box, uint8_t layer);
   ObjectRecord* InsertBox(int32_t cx, int32_t cy, int32_t length, int32_t width,
                           double angleDegrees, uint8_t layer);
   ObjectRecord* InsertPolygon(const int32_t* points, int count, uint8_t layer);

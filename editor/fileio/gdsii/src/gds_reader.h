@@ -62,6 +62,7 @@ class GdsReader {
   void DataTypeRecord(const char* name);
   void NameRecord(bool structure);
   bool BoundaryAtOnce(GdsInput& in);
+  bool RectangleAtOnce(const uint8_t* data, int layer);
   void XyRecord();
   void DecodePoints(const uint8_t* data, size_t count);
   void StringRecord();

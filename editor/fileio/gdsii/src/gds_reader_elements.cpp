@@ -57,6 +57,13 @@ std::string FileNameToSymbolName(std::string name) {
   return name;
 }
 
+// Whether four corners (x, y end to end) make an axis-parallel rectangle, in
+// either order of turning.
+bool AxisParallel(const int32_t* p) {
+  return (p[2] == p[0] && p[5] == p[3] && p[6] == p[4] && p[7] == p[1]) ||
+         (p[3] == p[1] && p[4] == p[2] && p[7] == p[5] && p[6] == p[0]);
+}
+
 // A record's first four bytes as GetInt32 reads them: its length, type and data kind.
 constexpr uint32_t HeaderWord(uint16_t length, uint8_t type, uint8_t kind) {
   return uint32_t{length} << 16 | uint32_t{type} << 8 | kind;
@@ -226,11 +233,13 @@ bool GdsReader::BoundaryAtOnce(GdsInput& in) {
   element_.dataType = GetUInt16(p + 10);
   LayerOf(layer)->dataType = element_.dataType;
   const size_t count = (xyLength - 4) / 8;
-  DecodePoints(p + 16, count);
-  if (count > 200) manyPoints_ = true;
   element_.type = kBoundary;
   element_.hasPoints = true;
-  MakeBoundary();
+  if (count != 5 || !RectangleAtOnce(p + 16, layer)) {
+    DecodePoints(p + 16, count);
+    if (count > 200) manyPoints_ = true;
+    MakeBoundary();
+  }
   if (stop_) {  // the loop stops before ENDEL
     in.Skip(xyEnd);
     return true;
@@ -238,6 +247,26 @@ bool GdsReader::BoundaryAtOnce(GdsInput& in) {
   in.Skip(total);
   ProgressAt(start + total);
   element_.type = 0;
+  return true;
+}
+
+// Five points in nanometres that close an axis-parallel rectangle inside the
+// coordinate range (how writers put a box down) make the rectangle
+// MakeBoundary would make, without the points decoded into points_ and
+// searched. False, nothing done, for any other five.
+bool GdsReader::RectangleAtOnce(const uint8_t* d, int layer) {
+  if (!unitScale_) return false;
+  auto at = [d](int i) { return GetInt32(d + 4 * i); };
+  const int32_t p[10] = {at(0), at(1), at(2), at(3), at(4), at(5), at(6), at(7), at(8), at(9)};
+  // MakeBoundary drops the closing point, and a fourth corner on the first too.
+  const bool closed = p[8] == p[0] && p[9] == p[1] && (p[6] != p[0] || p[7] != p[1]);
+  if (!closed || !AxisParallel(p)) return false;
+  // Every coordinate of such a rectangle is one of its first and third corner's.
+  auto inRange = [](int32_t v) { return v <= kMaxCoordinate && v >= -kMaxCoordinate; };
+  if (!inRange(p[0]) || !inRange(p[1]) || !inRange(p[4]) || !inRange(p[5])) return false;
+  const BoundingBox box{std::min(p[0], p[4]), std::min(p[1], p[5]), std::max(p[0], p[4]),
+                        std::max(p[1], p[5])};
+  Inserted(symbol_->InsertRectangle(box, static_cast<uint8_t>(layer)));
   return true;
 }
 
@@ -293,10 +322,7 @@ void GdsReader::MakeBoundary() {
   while (n > 1 && p[2 * n - 2] == p[0] && p[2 * n - 1] == p[1]) --n;
   if (n < 3) return;  // all points on one spot or on one line of two: nothing to draw
   const int layer = ElementLayer();
-  const bool rectangle =
-      n == 4 && ((p[2] == p[0] && p[5] == p[3] && p[6] == p[4] && p[7] == p[1]) ||
-                 (p[3] == p[1] && p[4] == p[2] && p[7] == p[5] && p[6] == p[0]));
-  if (rectangle)
+  if (n == 4 && AxisParallel(p))
     Inserted(symbol_->InsertRectangle(p[0], p[1], p[4], p[5], static_cast<uint8_t>(layer)));
   else
     Inserted(symbol_->InsertPolygon(p, n, static_cast<uint8_t>(layer)));
@@ -313,9 +339,7 @@ void GdsReader::MakePath() {
 void GdsReader::MakeBox() {
   const int32_t* p = points_.data();
   const int layer = ElementLayer();
-  const bool axisParallel = (p[2] == p[0] && p[5] == p[3] && p[6] == p[4] && p[7] == p[1]) ||
-                            (p[3] == p[1] && p[4] == p[2] && p[7] == p[5] && p[6] == p[0]);
-  if (axisParallel) {
+  if (AxisParallel(p)) {
     Inserted(symbol_->InsertRectangle(std::min(p[0], p[4]), std::min(p[1], p[5]),
                                       std::max(p[0], p[4]), std::max(p[1], p[5]),
                                       static_cast<uint8_t>(layer)));

@@ -334,17 +334,26 @@ TEST(GdsReader, AfterAnErrorNoWarningsAndNoLayerMap) {
 GdsBuilder ManyBoundaries(bool swapped, double dbUnit) {
   std::mt19937 random(7);
   const int layers[] = {0, 1, 7, 255, 300};
-  const int counts[] = {2, 3, 4, 5, 5, 5, 201, 600};
+  // Below 0: five points that look like a box, each a case of its own.
+  enum { kRectangle = -1, kTurnedRectangle = -2, kRectangleBeyondRange = -3, kCornerOnFirst = -4,
+         kOpenRectangle = -5 };
+  const int counts[] = {2, 3, 5, 5, 5, 201, 600, kRectangle, kRectangle, kTurnedRectangle,
+                        kRectangleBeyondRange, kCornerOnFirst, kOpenRectangle};
   GdsBuilder b;
   b.Library(dbUnit).BeginStructure("TOP");
   for (int i = 0; i < 4000; ++i) {
     const int layer = layers[random() % 5], dataType = static_cast<int>(random() % 3);
-    const int count = counts[random() % 8];
+    const int count = counts[random() % std::size(counts)];
     const int32_t x = static_cast<int32_t>(random() % 2000000) - 1000000, y = x / 3;
     std::vector<int32_t> xy;
     for (int k = 0; k < count; ++k)
       xy.insert(xy.end(), {x + (k % 2 ? 500 : 0) + k, y + (k / 2 % 2 ? 700 : 0)});
-    if (count == 4) xy = {x, y, x + 9, y, x + 9, y + 5, x, y + 5, x, y};  // a rectangle
+    const int32_t far = x < 0 ? -1000000100 : 1000000100;
+    if (count == kRectangle) xy = {x, y, x + 9, y, x + 9, y + 5, x, y + 5, x, y};
+    if (count == kTurnedRectangle) xy = {x, y, x, y + 5, x + 9, y + 5, x + 9, y, x, y};
+    if (count == kRectangleBeyondRange) xy = {x, y, far, y, far, y + 5, x, y + 5, x, y};
+    if (count == kCornerOnFirst) xy = {x, y, x, y + 5, x, y + 9, x, y, x, y};
+    if (count == kOpenRectangle) xy = {x, y, x + 9, y, x + 9, y + 5, x, y + 5, x + 1, y};
     b.Empty(kBoundary);
     if (swapped)
       b.Shorts(kDataType, {dataType}).Shorts(kLayer, {layer});
