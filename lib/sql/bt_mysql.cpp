@@ -1,6 +1,5 @@
 #include "sql/bt_mysql.h"
 
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -52,7 +51,7 @@ bool mysqlDB::connect() {
     return false;
   }
   if (!mariaDbClient().realConnect(handle_, given(host_), given(user_), given(password_), given(database_), port_,
-                          given(socket_), flags_)) {
+                                   given(socket_), flags_)) {
     report("Database connection failed");
     return false;
   }

@@ -1,7 +1,5 @@
 #include "sql/mariadbclient.h"
 
-#include <string>
-
 #include "data/stderror.h"
 #include "platform/dynlib.h"
 
@@ -46,9 +44,6 @@ Loaded* loadOnce() {
 
 const MariaDbClient& mariaDbClient() {
   static Loaded* const loaded = loadOnce();
-  if (!loaded->ok) {
-    std::string text = "MariaDB client library not available: " + loaded->library.Error();
-    TR2L_RAISE(text.c_str());
-  }
+  if (!loaded->ok) TR2L_RAISE_FORMAT("MariaDB client library not available: %s", loaded->library.Error().c_str());
   return loaded->client;
 }
