@@ -1,13 +1,12 @@
 #include "sql/bt_mysql.h"
 
-#include <mysql.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 
 #include "data/stderror.h"
+#include "sql/mariadbclient.h"
 
 namespace {
 
@@ -28,10 +27,10 @@ mysqlDB::mysqlDB(const char* host, const char* user, const char* password, const
       socket_(socket ? socket : ""),
       port_(port),
       flags_(flags),
-      handle_(mysql_init(nullptr)) {
+      handle_(mariaDbClient().init(nullptr)) {
   if (!handle_) TR2L_RAISE("init fail");
   unsigned timeout = kConnectTimeoutSeconds;
-  mysql_options(handle_, MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
+  mariaDbClient().options(handle_, MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
   if (connectNow) connect();
 }
 
@@ -39,7 +38,10 @@ mysqlDB::~mysqlDB() { close(); }
 
 void mysqlDB::report(const char* text) {
   std::fprintf(stderr, "%s\n", text);
-  if (handle_) std::fprintf(stderr, "Error %u (%s)\n", mysql_errno(handle_), mysql_error(handle_));
+  if (handle_) {
+    const MariaDbClient& api = mariaDbClient();
+    std::fprintf(stderr, "Error %u (%s)\n", api.errorNumber(handle_), api.error(handle_));
+  }
   error_ = true;
 }
 
@@ -48,8 +50,8 @@ bool mysqlDB::connect() {
     report("no init done");
     return false;
   }
-  if (!mysql_real_connect(handle_, given(host_), given(user_), given(password_), given(database_), port_,
-                          given(socket_), flags_)) {
+  if (!mariaDbClient().realConnect(handle_, given(host_), given(user_), given(password_), given(database_), port_,
+                                   given(socket_), flags_)) {
     report("Database connection failed");
     return false;
   }
@@ -58,7 +60,7 @@ bool mysqlDB::connect() {
 }
 
 void mysqlDB::close() {
-  if (handle_) mysql_close(handle_);
+  if (handle_) mariaDbClient().close(handle_);
   handle_ = nullptr;
   connected_ = false;
 }
@@ -74,7 +76,7 @@ void mysqlQuery::report(const char* text, const char* detail) {
 
 bool mysqlQuery::run() {
   db_.setLastQuery(query_.c_str());
-  if (!db_.handle() || mysql_real_query(db_.handle(), query_.data(), query_.size()) != 0) {
+  if (!db_.handle() || mariaDbClient().realQuery(db_.handle(), query_.data(), query_.size()) != 0) {
     report("Query failed", query_.c_str());
     return false;
   }
@@ -83,26 +85,28 @@ bool mysqlQuery::run() {
 
 bool mysqlQuery::processResult() {
   begin();
+  const MariaDbClient& api = mariaDbClient();
   // Freed also when a slot raises (a result too large for a matrix).
-  std::unique_ptr<MYSQL_RES, void (*)(MYSQL_RES*)> result(mysql_store_result(db_.handle()), mysql_free_result);
+  std::unique_ptr<MYSQL_RES, void (*)(MYSQL_RES*)> result(api.storeResult(db_.handle()), api.freeResult);
   db_.setAffectedRows(0);
   if (result) {
     describeColumns(result.get());
     readRows(result.get());
     return true;
   }
-  if (mysql_field_count(db_.handle()) != 0) {
+  if (api.fieldCount(db_.handle()) != 0) {
     report("Problem processing result set", nullptr);
     return false;
   }
-  db_.setAffectedRows(mysql_affected_rows(db_.handle()));
+  db_.setAffectedRows(api.affectedRows(db_.handle()));
   return true;
 }
 
 void mysqlQuery::describeColumns(st_mysql_res* result) {
-  mysql_field_seek(result, 0);
+  const MariaDbClient& api = mariaDbClient();
+  api.fieldSeek(result, 0);
   uint32_t index = 0;
-  while (MYSQL_FIELD* field = mysql_fetch_field(result)) {
+  while (MYSQL_FIELD* field = api.fetchField(result)) {
     unsigned long width = std::max<unsigned long>(std::strlen(field->name), field->max_length);
     if (!(field->flags & NOT_NULL_FLAG)) width = std::max<unsigned long>(width, 4);
     field->max_length = width;
@@ -111,10 +115,11 @@ void mysqlQuery::describeColumns(st_mysql_res* result) {
 }
 
 void mysqlQuery::readRows(st_mysql_res* result) {
-  uint32_t fields = mysql_num_fields(result);
-  size(mysql_num_rows(result), fields);
-  while (MYSQL_ROW cells = mysql_fetch_row(result)) {
-    row(cells, fields, mysql_fetch_lengths(result));
+  const MariaDbClient& api = mariaDbClient();
+  uint32_t fields = api.numFields(result);
+  size(api.numRows(result), fields);
+  while (MYSQL_ROW cells = api.fetchRow(result)) {
+    row(cells, fields, api.fetchLengths(result));
   }
 }
 
