@@ -80,7 +80,12 @@ double SignedArea(const int32_t* points, int n) {
   return TwiceSignedArea(points, n) * 0.5 * 0.000001;
 }
 
-bool IsClockwise(const int32_t* points, int n) { return SignedArea(points, n) < 0; }
+// The exact sign of the area decides first: only a clockwise one needs the
+// self-intersection test, which makes the area 0.
+bool IsClockwise(const int32_t* points, int n) {
+  if (n < 3 || !(TwiceSignedArea(points, n) < 0)) return false;
+  return SignedArea(points, n) < 0;
+}
 
 namespace {
 
