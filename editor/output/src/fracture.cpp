@@ -386,9 +386,8 @@ Fracture::BucketRange Fracture::BucketsOf(double x0, double y0, double x1, doubl
 bool Fracture::SegmentHitsOutline(double x1, double y1, double x2, double y2) {
   if (bucketStart_.empty()) return false;
   bool hit = false;
-  double px, py;
   // The segment test's own first step, its boxes apart (a NaN end counts
-  // as absent there too), made here without the call.
+  // as absent there too), made here; its other steps follow inline.
   auto lower = [](double a, double b) { return a < b || b != b ? a : b; };
   auto upper = [](double a, double b) { return a > b || b != b ? a : b; };
   const double xlo = lower(x1, x2), xhi = upper(x1, x2), ylo = lower(y1, y2), yhi = upper(y1, y2);
@@ -396,7 +395,7 @@ bool Fracture::SegmentHitsOutline(double x1, double y1, double x2, double y2) {
     const int32_t ax = X(e), ay = Y(e), bx = X(e + 1), by = Y(e + 1);
     if (xhi < std::min(ax, bx) || std::max(ax, bx) < xlo || yhi < std::min(ay, by) || std::max(ay, by) < ylo)
       return false;
-    return SegmentsIntersect(x1, y1, x2, y2, ax, ay, bx, by, px, py);
+    return BoxedSegmentsMeet(x1, y1, x2, y2, ax, ay, bx, by);
   };
   const BucketRange b = BucketsOf(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2));
   const bool finite = (x1 - x1) + (y1 - y1) + (x2 - x2) + (y2 - y2) == 0;
@@ -408,7 +407,7 @@ bool Fracture::SegmentHitsOutline(double x1, double y1, double x2, double y2) {
     Spend(entries + int64_t(b.i1 - b.i0 + 1) * (b.j1 - b.j0 + 1));
     for (const EdgeBox& g : edgeBoxes_) {
       if (xhi < g.xmin || g.xmax < xlo || yhi < g.ymin || g.ymax < ylo) continue;
-      if (SegmentsIntersect(x1, y1, x2, y2, g.ax, g.ay, g.bx, g.by, px, py)) return true;
+      if (BoxedSegmentsMeet(x1, y1, x2, y2, g.ax, g.ay, g.bx, g.by)) return true;
     }
     return false;
   }
