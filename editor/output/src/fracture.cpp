@@ -529,6 +529,15 @@ void Fracture::MarkCoveredCells(int e, double vx, double vy) {
     xmin = std::min(xmin, quad[2 * k]), xmax = std::max(xmax, quad[2 * k]);
     ymin = std::min(ymin, quad[2 * k + 1]), ymax = std::max(ymax, quad[2 * k + 1]);
   }
+  // A side of a cell against side k of the quadrilateral: SegmentsIntersect,
+  // the boxes compared first (all ends are whole numbers).
+  auto sidesMeet = [&quad](const double (&s)[4], int k) {
+    const double qx1 = quad[2 * k], qy1 = quad[2 * k + 1], qx2 = quad[2 * k + 2], qy2 = quad[2 * k + 3];
+    if (std::max(s[0], s[2]) < std::min(qx1, qx2) || std::max(qx1, qx2) < std::min(s[0], s[2]) ||
+        std::max(s[1], s[3]) < std::min(qy1, qy2) || std::max(qy1, qy2) < std::min(s[1], s[3]))
+      return false;
+    return BoxedSegmentsMeet(s[0], s[1], s[2], s[3], qx1, qy1, qx2, qy2);
+  };
   const int j0 = IndexOf(xs_, xmin) + 1, i0 = IndexOf(ys_, ymin) + 1;
   for (int i = std::max(i0, 1); i < ny_ && ys_[i] <= ymax; ++i) {
     if (!Spend(nx_ / 64 + 1)) return;
@@ -543,11 +552,8 @@ void Fracture::MarkCoveredCells(int e, double vx, double vy) {
                                   {double(cc), double(d), double(a), double(d)},
                                   {double(a), double(d), double(a), double(b)}};
       bool hit = false;
-      double px, py;
       for (const auto& s : sides)
-        for (int k = 0; k < 4 && !hit; ++k)
-          hit = SegmentsIntersect(s[0], s[1], s[2], s[3], quad[2 * k], quad[2 * k + 1], quad[2 * k + 2],
-                                  quad[2 * k + 3], px, py);
+        for (int k = 0; k < 4 && !hit; ++k) hit = sidesMeet(s, k);
       if (!hit) cells_[CellIndex(j, i)] |= kCovered;
     }
   }
