@@ -16,6 +16,14 @@ bool SamePoint(const int32_t* p, int i, int j) {
   return p[2 * i] == p[2 * j] && p[2 * i + 1] == p[2 * j + 1];
 }
 
+// std::hypot, with an axis-parallel edge's length (hypot(x, 0) is |x|)
+// found without the library call.
+double EdgeLength(double x, double y) {
+  if (x == 0) return std::fabs(y);
+  if (y == 0) return std::fabs(x);
+  return std::hypot(x, y);
+}
+
 }  // namespace
 
 // Each vertex moves to the meeting point of its two edges, each edge shifted
@@ -25,7 +33,7 @@ int OffsetPolygon(int32_t* points, int n, int32_t d, std::vector<int>* kept) {
   if (kept) kept->clear();
   int out = 0;
   const int walked = WalkOffsetCorners(points, n, d, [&](const OffsetCornerView& c) {
-    const double inLen = std::hypot(c.inX, c.inY), outLen = std::hypot(c.outX, c.outY);
+    const double inLen = EdgeLength(c.inX, c.inY), outLen = EdgeLength(c.outX, c.outY);
     const double p1x = c.x + c.inY * c.d / inLen, p1y = c.y - c.inX * c.d / inLen;
     const double p2x = c.x + c.outY * c.d / outLen, p2y = c.y - c.outX * c.d / outLen;
     IntersectLines(p1x, p1y, c.inX, c.inY, p2x, p2y, c.outX, c.outY, points[2 * out],
@@ -80,7 +88,12 @@ double SignedArea(const int32_t* points, int n) {
   return TwiceSignedArea(points, n) * 0.5 * 0.000001;
 }
 
-bool IsClockwise(const int32_t* points, int n) { return SignedArea(points, n) < 0; }
+// The exact sign of the area decides first: only a clockwise one needs the
+// self-intersection test, which makes the area 0.
+bool IsClockwise(const int32_t* points, int n) {
+  if (n < 3 || !(TwiceSignedArea(points, n) < 0)) return false;
+  return SignedArea(points, n) < 0;
+}
 
 namespace {
 

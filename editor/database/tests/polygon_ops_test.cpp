@@ -51,6 +51,12 @@ TEST(PolygonArea, OrientationAndSelfIntersection) {
   EXPECT_TRUE(SelfIntersects(bowTie.data(), 4));
   EXPECT_EQ(SignedArea(bowTie.data(), 4), 0);
   EXPECT_FALSE(IsClockwise(bowTie.data(), 4));
+  // Crossing itself with the larger lobe clockwise: its shoelace sum is
+  // negative, yet a self-intersecting outline has no orientation.
+  const Points lopsided{0, 0, 0, 100, 200, -10, 200, 10};
+  EXPECT_TRUE(SelfIntersects(lopsided.data(), 4));
+  EXPECT_LT(TwiceSignedArea(lopsided.data(), 4), 0);
+  EXPECT_FALSE(IsClockwise(lopsided.data(), 4));
   EXPECT_FALSE(SelfIntersects(square.data(), 4));
   EXPECT_EQ(SignedArea(square.data(), 2), 0);
   const Points huge{-2000000000, -2000000000, 2000000000, -2000000000, 2000000000, 2000000000,

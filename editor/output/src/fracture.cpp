@@ -386,9 +386,8 @@ Fracture::BucketRange Fracture::BucketsOf(double x0, double y0, double x1, doubl
 bool Fracture::SegmentHitsOutline(double x1, double y1, double x2, double y2) {
   if (bucketStart_.empty()) return false;
   bool hit = false;
-  double px, py;
   // The segment test's own first step, its boxes apart (a NaN end counts
-  // as absent there too), made here without the call.
+  // as absent there too), made here; its other steps follow inline.
   auto lower = [](double a, double b) { return a < b || b != b ? a : b; };
   auto upper = [](double a, double b) { return a > b || b != b ? a : b; };
   const double xlo = lower(x1, x2), xhi = upper(x1, x2), ylo = lower(y1, y2), yhi = upper(y1, y2);
@@ -396,7 +395,7 @@ bool Fracture::SegmentHitsOutline(double x1, double y1, double x2, double y2) {
     const int32_t ax = X(e), ay = Y(e), bx = X(e + 1), by = Y(e + 1);
     if (xhi < std::min(ax, bx) || std::max(ax, bx) < xlo || yhi < std::min(ay, by) || std::max(ay, by) < ylo)
       return false;
-    return SegmentsIntersect(x1, y1, x2, y2, ax, ay, bx, by, px, py);
+    return BoxedSegmentsMeet(x1, y1, x2, y2, ax, ay, bx, by);
   };
   const BucketRange b = BucketsOf(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2));
   const bool finite = (x1 - x1) + (y1 - y1) + (x2 - x2) + (y2 - y2) == 0;
@@ -408,7 +407,7 @@ bool Fracture::SegmentHitsOutline(double x1, double y1, double x2, double y2) {
     Spend(entries + int64_t(b.i1 - b.i0 + 1) * (b.j1 - b.j0 + 1));
     for (const EdgeBox& g : edgeBoxes_) {
       if (xhi < g.xmin || g.xmax < xlo || yhi < g.ymin || g.ymax < ylo) continue;
-      if (SegmentsIntersect(x1, y1, x2, y2, g.ax, g.ay, g.bx, g.by, px, py)) return true;
+      if (BoxedSegmentsMeet(x1, y1, x2, y2, g.ax, g.ay, g.bx, g.by)) return true;
     }
     return false;
   }
@@ -530,6 +529,15 @@ void Fracture::MarkCoveredCells(int e, double vx, double vy) {
     xmin = std::min(xmin, quad[2 * k]), xmax = std::max(xmax, quad[2 * k]);
     ymin = std::min(ymin, quad[2 * k + 1]), ymax = std::max(ymax, quad[2 * k + 1]);
   }
+  // A side of a cell against side k of the quadrilateral: SegmentsIntersect,
+  // the boxes compared first (all ends are whole numbers).
+  auto sidesMeet = [&quad](const double (&s)[4], int k) {
+    const double qx1 = quad[2 * k], qy1 = quad[2 * k + 1], qx2 = quad[2 * k + 2], qy2 = quad[2 * k + 3];
+    if (std::max(s[0], s[2]) < std::min(qx1, qx2) || std::max(qx1, qx2) < std::min(s[0], s[2]) ||
+        std::max(s[1], s[3]) < std::min(qy1, qy2) || std::max(qy1, qy2) < std::min(s[1], s[3]))
+      return false;
+    return BoxedSegmentsMeet(s[0], s[1], s[2], s[3], qx1, qy1, qx2, qy2);
+  };
   const int j0 = IndexOf(xs_, xmin) + 1, i0 = IndexOf(ys_, ymin) + 1;
   for (int i = std::max(i0, 1); i < ny_ && ys_[i] <= ymax; ++i) {
     if (!Spend(nx_ / 64 + 1)) return;
@@ -544,11 +552,8 @@ void Fracture::MarkCoveredCells(int e, double vx, double vy) {
                                   {double(cc), double(d), double(a), double(d)},
                                   {double(a), double(d), double(a), double(b)}};
       bool hit = false;
-      double px, py;
       for (const auto& s : sides)
-        for (int k = 0; k < 4 && !hit; ++k)
-          hit = SegmentsIntersect(s[0], s[1], s[2], s[3], quad[2 * k], quad[2 * k + 1], quad[2 * k + 2],
-                                  quad[2 * k + 3], px, py);
+        for (int k = 0; k < 4 && !hit; ++k) hit = sidesMeet(s, k);
       if (!hit) cells_[CellIndex(j, i)] |= kCovered;
     }
   }

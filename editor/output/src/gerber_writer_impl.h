@@ -82,6 +82,9 @@ class GerberWriter : public FlashSink {
   bool belowResolution_ = false;
   int64_t shapesBelowResolution_ = 0;
   Fracture fracture_;  // reused for every polygon
+  // The outlines of TraceOutline, kept from one polygon to the next.
+  std::vector<int32_t> traceGrown_, traceInset_;
+  std::vector<double> tracePath_;
   std::vector<std::pair<int32_t, int>> bySize_[2];  // (size, row) of the round and the square apertures
   int smallest_[2] = {-1, -1};                      // SmallestAperture(false), SmallestAperture(true)
   int smallestOfAll_ = -1;

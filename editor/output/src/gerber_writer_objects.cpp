@@ -119,12 +119,15 @@ int32_t GerberWriter::TraceOutline(const std::vector<int32_t>& closed) {
   const int n = static_cast<int>(closed.size() / 2) - 1;  // without the closing point
   // The outline inset by half the aperture is the stroke's path; grown back
   // by as much it must keep its points and stay near the outline inset by 10.
-  std::vector<int32_t> b(closed.begin(), closed.end() - 2);
+  std::vector<int32_t>& b = traceGrown_;
+  b.assign(closed.begin(), closed.end() - 2);
   const int m = OffsetPolygon(b.data(), n, -s / 2);
   if (m < 3) return 0;
-  std::vector<double> outline(b.begin(), b.begin() + 2 * m);
+  std::vector<double>& outline = tracePath_;
+  outline.assign(b.begin(), b.begin() + 2 * m);
   if (OffsetPolygon(b.data(), m, s / 2) != m) return 0;
-  std::vector<int32_t> a(closed.begin(), closed.end() - 2);
+  std::vector<int32_t>& a = traceInset_;
+  a.assign(closed.begin(), closed.end() - 2);
   const int na = OffsetPolygon(a.data(), n, -10);
   if (na < 3 || na < m) return 0;
   for (int i = 0; i < 2 * m; ++i)
