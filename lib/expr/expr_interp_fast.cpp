@@ -1787,6 +1787,14 @@ const FastOp* entryAt(const std::vector<FastOp>& ops, int32_t at, FastFn fn) {
   return &ops[static_cast<size_t>(at)];
 }
 
+// The entry becomes fn, going on with next; the markers it passes go
+// before it, as for a call.
+void joinWith(FastOp& op, FastFn fn, const FastOp* next) {
+  op = beforeCall(op);
+  op.fn = fn;
+  op.chain = next;
+}
+
 // BLKpop, a step of a variable and a comparison with a jump, each going on
 // at the next: one entry at the BLKpop's address.
 void endLoopPass(std::vector<FastOp>& ops, FastOp& op) {
@@ -1804,11 +1812,7 @@ void endLoopPass(std::vector<FastOp>& ops, FastOp& op) {
       fn = keep ? byComparison(code, [](auto c) -> FastFn { return loopEnd<decltype(c)::value, true>; })
                 : byComparison(code, [](auto c) -> FastFn { return loopEnd<decltype(c)::value, false>; });
   if (!fn) return;
-  op.fn = fn;
-  op.chain = step;
-  op.jumpPosition = op.position;
-  op.hasJumpPosition = op.hasPosition;
-  op.hasPosition = false;
+  joinWith(op, fn, step);
 }
 
 // An operation pushed (y op c, y op z) that goes on at a call of a script
@@ -1820,11 +1824,7 @@ void callWithOperation(std::vector<FastOp>& ops, FastOp& op) {
       fused = byOperator(code, [](auto c) -> FastFn { return operationCall<decltype(c)::value>; });
   const FastOp* call = fused ? entryAt(ops, op.next, callFunction) : nullptr;
   if (!call) return;
-  op.fn = fused;
-  op.chain = call;
-  op.jumpPosition = op.position;
-  op.hasJumpPosition = op.hasPosition;
-  op.hasPosition = false;
+  joinWith(op, fused, call);
 }
 
 // A comparison with a jump that goes on (without a frame of its own) at
