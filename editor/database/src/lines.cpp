@@ -138,33 +138,21 @@ bool AxisOverlaps(double a1, double a2, double b1, double b2) {
   return !(ahi < blo || bhi < alo);
 }
 
-// num/den lies in [0, 1] (den may be negative).
-bool FractionInUnit(double num, double den) {
-  return den > 0 ? !(num < 0 || num > den) : !(num > 0 || num < den);
-}
-
 }  // namespace
 
-// Franklin Antonio's method: reject by bounding boxes, then test the two
-// parameters alpha = d/f and beta = e/f against [0, 1] without dividing.
+// Bounding boxes first, then MeetBoxedSegments.
 bool SegmentsIntersect(double a1x, double a1y, double a2x, double a2y, double b1x, double b1y,
                        double b2x, double b2y, double& x, double& y) {
   if (!AxisOverlaps(a1x, a2x, b1x, b2x) || !AxisOverlaps(a1y, a2y, b1y, b2y)) return false;
-  const double ax = a2x - a1x, ay = a2y - a1y;
-  const double bx = b1x - b2x, by = b1y - b2y;
-  const double cx = a1x - b1x, cy = a1y - b1y;
-  const double f = ay * bx - ax * by;
-  const double d = by * cx - bx * cy;
-  if (!FractionInUnit(d, f)) return false;
-  const double e = ax * cy - ay * cx;
-  if (!FractionInUnit(e, f)) return false;
-  if (f == 0) {  // collinear and overlapping
+  const SegmentMeeting m = MeetBoxedSegments(a1x, a1y, a2x, a2y, b1x, b1y, b2x, b2y);
+  if (!m.meets) return false;
+  if (m.f == 0) {  // collinear and overlapping
     x = b1x;
     y = b1y;
     return true;
   }
-  x = a1x + d * ax / f;
-  y = a1y + d * ay / f;
+  x = a1x + m.d * (a2x - a1x) / m.f;
+  y = a1y + m.d * (a2y - a1y) / m.f;
   return true;
 }
 

@@ -69,17 +69,29 @@ double AngleBetween(double x1, double y1, double x2, double y2);
 // overlap count); the meeting point (B1 for collinear segments) goes to x, y.
 bool SegmentsIntersect(double a1x, double a1y, double a2x, double a2y, double b1x, double b1y,
                        double b2x, double b2y, double& x, double& y);
-// The answer of SegmentsIntersect for segments whose bounding boxes are
-// known to overlap: its steps after the box test, with the same arithmetic,
-// inline for the callers that test many edges against one segment.
-inline bool BoxedSegmentsMeet(double a1x, double a1y, double a2x, double a2y, double b1x, double b1y,
-                              double b2x, double b2y) {
+// The steps of SegmentsIntersect after its box test (Franklin Antonio's
+// method: alpha = d/f and beta = e/f tested against [0, 1] without
+// dividing): meets, and where along A1-A2 (d/f; f == 0 when collinear).
+// Inline for the callers that test many edges against one segment.
+struct SegmentMeeting {
+  bool meets;
+  double d, f;
+};
+inline SegmentMeeting MeetBoxedSegments(double a1x, double a1y, double a2x, double a2y, double b1x,
+                                        double b1y, double b2x, double b2y) {
   const double ax = a2x - a1x, ay = a2y - a1y;
   const double bx = b1x - b2x, by = b1y - b2y;
   const double cx = a1x - b1x, cy = a1y - b1y;
   const double f = ay * bx - ax * by;
   auto inUnit = [f](double num) { return f > 0 ? !(num < 0 || num > f) : !(num > 0 || num < f); };
-  return inUnit(by * cx - bx * cy) && inUnit(ax * cy - ay * cx);
+  const double d = by * cx - bx * cy;
+  return {inUnit(d) && inUnit(ax * cy - ay * cx), d, f};
+}
+// The answer of SegmentsIntersect for segments whose bounding boxes are
+// known to overlap.
+inline bool BoxedSegmentsMeet(double a1x, double a1y, double a2x, double a2y, double b1x, double b1y,
+                              double b2x, double b2y) {
+  return MeetBoxedSegments(a1x, a1y, a2x, a2y, b1x, b1y, b2x, b2y).meets;
 }
 
 // ---- polygons ---------------------------------------------------------------
