@@ -56,22 +56,14 @@ class ccStack : public A {
   // T's resetToDefault when it has one); nothing on an empty stack.
   void dropLast() {
     if (this->count_ == 0) return;
-    T* top = this->A::at(this->count_ - 1);
-    if constexpr (ccBytewise<T>) std::memset(static_cast<void*>(top), 0, sizeof(T));
-    else if constexpr (requires(T& t) { t.resetToDefault(); }) top->resetToDefault();
-    else *top = T{};
+    resetSlot(this->A::at(this->count_ - 1));
     --this->count_;
   }
   // Removes the elements above the first n, the top first, as dropLast
   // does; nothing when there are n or fewer.
   void dropTo(uint32_t n) {
     uint32_t c = this->count_;
-    for (; c > n; --c) {
-      T* top = this->A::at(c - 1);
-      if constexpr (ccBytewise<T>) std::memset(static_cast<void*>(top), 0, sizeof(T));
-      else if constexpr (requires(T& t) { t.resetToDefault(); }) top->resetToDefault();
-      else *top = T{};
-    }
+    for (; c > n; --c) resetSlot(this->A::at(c - 1));
     this->count_ = c;
   }
   // Removes the top element and answers it.
@@ -93,6 +85,15 @@ class ccStack : public A {
   T& top() { return peek(0); }
   const T& top() const { return peekConst(0); }
   uint32_t depth() const { return this->count_; }
+
+ private:
+  // A slot left by a removed element gets the default value of T, through
+  // T's resetToDefault when it has one.
+  static void resetSlot(T* slot) {
+    if constexpr (ccBytewise<T>) std::memset(static_cast<void*>(slot), 0, sizeof(T));
+    else if constexpr (requires(T& t) { t.resetToDefault(); }) slot->resetToDefault();
+    else *slot = T{};
+  }
 };
 
 template <class T>

@@ -1118,7 +1118,7 @@ int32_t keepPassFrame(FastRun& f, const FastOp& op) {
   const int32_t block = top.second;
   if (test.pushBlock != block || top.third != 0 || top.first < 0 || static_cast<uint32_t>(top.first) > f.stack.count())
     return kBail;
-  while (f.stack.count() > static_cast<uint32_t>(top.first)) f.stack.dropLast();
+  f.stack.dropTo(static_cast<uint32_t>(top.first));
   auto leave = [&f, &frames, block](int32_t at) {
     forgetFrame(f, block);
     frames.dropLast();
