@@ -35,6 +35,8 @@ class strLabelSize {
 
  public:
   static constexpr uint32_t capacity = N;
+  // The empty label is all zero bytes (arrays of labels rely on it).
+  static constexpr bool zeroDefault = true;
 
   strLabelSize() = default;
   strLabelSize(const char* text) { assign(text); }  // NOLINT: labels are built from texts everywhere

@@ -14,7 +14,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <type_traits>
 #include <utility>
 
@@ -26,6 +28,14 @@ class memNonMoveable {};
 // True when arrays may move and copy T as raw bytes.
 template <class T>
 inline constexpr bool ccBytewise = std::is_trivially_copyable_v<T> && !std::is_base_of_v<memNonMoveable, T>;
+
+// True when a default T is all zero bytes, which T states with a member
+// "static constexpr bool zeroDefault = true" (and it must be trivially copyable
+// and destructible). Buffers of such T come zeroed from the allocator instead of
+// being written element by element: the pages of a large buffer that is never
+// filled then cost no memory.
+template <class T>
+inline constexpr bool ccZeroDefault = requires { requires T::zeroDefault; };
 
 template <class T>
 class ccGenericStore : public memNonMoveable {
@@ -142,7 +152,9 @@ class ccBaseArray : public virtual ccGenericStore<T> {
  protected:
   // capacity > 0 allocates an owned buffer of default elements.
   explicit ccBaseArray(uint32_t capacity);
-  static T* allocate(uint32_t n) { return n ? new T[n]() : nullptr; }
+  // A buffer of n default elements (none for 0); release gives it back.
+  static T* allocate(uint32_t n);
+  static void release(T* buffer);
   // Deletes an owned buffer; leaves no buffer, no capacity and no elements.
   void freeBuffer();
   // Moves the whole old buffer into a new one of newCapacity elements.
@@ -311,6 +323,28 @@ void ccBaseArray<T>::setFull(bool reset) {
 }
 
 template <class T>
+T* ccBaseArray<T>::allocate(uint32_t n) {
+  if (n == 0) return nullptr;
+  if constexpr (ccZeroDefault<T>) {
+    static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
+    void* buffer = std::calloc(n, sizeof(T));
+    if (!buffer) throw std::bad_alloc();
+    return static_cast<T*>(buffer);
+  } else {
+    return new T[n]();
+  }
+}
+
+template <class T>
+void ccBaseArray<T>::release(T* buffer) {
+  if constexpr (ccZeroDefault<T>) {
+    std::free(buffer);
+  } else {
+    delete[] buffer;
+  }
+}
+
+template <class T>
 void ccBaseArray<T>::reallocate(uint32_t n) {
   capacity_ = n;
   data_ = allocate(n);
@@ -319,7 +353,7 @@ void ccBaseArray<T>::reallocate(uint32_t n) {
 
 template <class T>
 void ccBaseArray<T>::freeBuffer() {
-  if (owns_) delete[] data_;
+  if (owns_) release(data_);
   data_ = nullptr;
   owns_ = false;
   capacity_ = 0;
@@ -335,7 +369,7 @@ void ccBaseArray<T>::regrow(uint32_t newCapacity) {
   } else {
     for (uint32_t i = 0; i < keep; ++i) grown[i] = std::move(data_[i]);
   }
-  if (owns_) delete[] data_;
+  if (owns_) release(data_);
   data_ = grown;
   capacity_ = newCapacity;
   owns_ = true;
@@ -348,7 +382,7 @@ void ccBaseArray<T>::copyFrom(const ccGenericStore<T>& other) {
   if (capacity_ < n) {
     if (data_ || capacity_ > 0) {
       TR2L_WARNING_FORMAT("Copy too large: src=%u, tgt=%u", n, capacity_);
-      if (owns_) delete[] data_;
+      if (owns_) release(data_);
     }
     data_ = allocate(n);
     capacity_ = n;

@@ -72,6 +72,29 @@ TEST(Arrays, GrowthRules) {
   }
 }
 
+// Labels state that their default is all zero bytes: their buffers come zeroed
+// from the allocator, and every slot nobody wrote reads as the empty label.
+static_assert(ccZeroDefault<strLabelSize<768>> && ccZeroDefault<strLabelSize<2>>);
+static_assert(!ccZeroDefault<double> && !ccZeroDefault<SelfAware> && !ccZeroDefault<ccLabel<strLabelSize<64>, int>>);
+
+TEST(Arrays, ZeroDefaultSlotsReadEmptyThroughGrowthAndCopies) {
+  ccVarArray<strLabelSize<32>> names(3);
+  names.setFull(false);  // the slots as allocated
+  for (const strLabelSize<32>& n : names) EXPECT_TRUE(n.empty());
+  names.elem(1) = "b";
+  names.item(40) = "z";  // a new, larger buffer
+  ASSERT_EQ(names.count(), 41u);
+  for (uint32_t i = 0; i < names.count(); ++i) {
+    const char* expected = i == 1 ? "b" : i == 40 ? "z" : "";
+    EXPECT_STREQ(names.elem(i).c_str(), expected) << i;
+  }
+  ccFixArray<strLabelSize<32>> fixed(names);
+  EXPECT_STREQ(fixed.elem(40).c_str(), "z");
+  names.clear();
+  names.setFull(true);
+  for (const strLabelSize<32>& n : names) EXPECT_TRUE(n.empty());
+}
+
 TEST(Arrays, AppendsKeepEveryElementWhileGrowing) {
   ccVarArray<int> array;
   for (int i = 0; i < 1000; ++i) array.insertAt(array.count(), i);
