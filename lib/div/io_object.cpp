@@ -332,12 +332,12 @@ IO_Object::Factory& IO_Object::factory() {
 IO_Object* IO_Object::create(const char* name, const char* unused) {
   (void)unused;
   if (!name) return nullptr;
-  Creator* creator = factory().lookup(strLabelSize<2048>(name));
+  Creator* creator = factory().lookup(name);
   return creator && *creator ? (*creator)() : nullptr;
 }
 
 bool IO_Object::registerClass(const char* name, Creator creator) {
-  return factory().add(strLabelSize<2048>(name), creator);
+  return factory().add(name ? name : "", creator);
 }
 
 IO_TextReadCallback IO_Object::textReader40Callback() { return ioTextRead40; }

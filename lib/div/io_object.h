@@ -32,6 +32,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <ostream>
+#include <string>
 
 #include "data/fieldvalues.h"
 #include "data/keystore.h"
@@ -203,7 +204,8 @@ class IO_Object : public virtual IO_Base {
  public:
   static constexpr size_t typeNameSize = 2048;
   using Creator = IO_Object* (*)();
-  using Factory = ccGenLookup<strLabelSize<2048>, Creator>;
+  // Keyed by the class name as registered (no fixed-size slot per class).
+  using Factory = ccGenLookup<std::string, Creator>;
 
   // Writes the class name into buffer (typeNameSize bytes) and answers it.
   virtual char* getTypeName(char* buffer) const = 0;

@@ -109,7 +109,7 @@ TEST(CoreRegistry, EveryFactoryNameCreatesAnObjectOfThatName) {
   const IO_Object::Factory& factory = IO_Object::factory();
   ASSERT_GT(factory.count(), 0u);
   const char* const mustHave[] = {"btResItemSub<double>", "exprValue"};
-  for (const char* name : mustHave) EXPECT_NE(factory.lookup(strLabelSize<2048>(name)), nullptr) << name;
+  for (const char* name : mustHave) EXPECT_NE(factory.lookup(name), nullptr) << name;
   for (const IO_Object::Factory::Entry& entry : factory) {
     const char* name = entry.key.c_str();
     std::unique_ptr<IO_Object> object(IO_Object::create(name));
@@ -238,11 +238,11 @@ TEST(CoreRegistry, FactoryHoldsTheBuiltPartOfTheWholeList) {
   std::map<std::string, int> planned;
   for (const PlannedClass& c : classes) {
     planned.emplace(c.name, c.issue);
-    const bool found = IO_Object::factory().lookup(strLabelSize<2048>(c.name.c_str())) != nullptr;
+    const bool found = IO_Object::factory().lookup(c.name) != nullptr;
     EXPECT_EQ(found, c.issue == 0) << c.name << (found ? " is registered: mark it 0 here" : " is not registered");
   }
   for (const std::string& name : extraFactoryClasses()) {
-    EXPECT_NE(IO_Object::factory().lookup(strLabelSize<2048>(name.c_str())), nullptr) << name;
+    EXPECT_NE(IO_Object::factory().lookup(name), nullptr) << name;
     planned.emplace(name, 0);
   }
   for (const IO_Object::Factory::Entry& entry : IO_Object::factory())
