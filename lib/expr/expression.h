@@ -257,7 +257,7 @@ class exprRunnerBase : private exprRunnerBase_Constants,
   // The pool index of each text (hashed: a compile stays linear in the
   // number of string literals).
   std::unordered_map<std::string, int32_t> stringConstantIndex;
-  ccVarArray<varAttr> attributeRecords{128};
+  ccVarArray<varAttr> attributeRecords{8};
   strLabelSize<1024> tokenText;
   strLabelSize<1024> identifierText;
   int32_t runTag;
@@ -267,7 +267,7 @@ class exprRunnerBase : private exprRunnerBase_Constants,
   exprIdentifierNumbers identifierNumbers;
   exprIDstorage identifiers;
   ccVarStack<Triple> definitionFrames{8};
-  ccVarArray<Triple> operandTable{4096};
+  ccVarArray<Triple> operandTable{64};
   ccVarStack<Triple> functionFrames{32};
   ccVarStack<int32_t> identifierStack{64};
   ccVarStack<uint32_t> callPositions{32};
