@@ -1,6 +1,5 @@
 #include "netlist/saxfilter.h"
 
-#include <expat.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -11,6 +10,7 @@
 
 #include "data/label.h"
 #include "data/stderror.h"
+#include "netlist/expatlibrary.h"
 
 namespace {
 
@@ -56,8 +56,12 @@ const char* SAX2PYX_Bt::indent(uint32_t n) {
 }
 
 const char* SAX2PYX_Bt::attribute(const saxAttributes& attributes, const char* name) {
-  static thread_local char buffers[kRotatingBuffers][kAttributeBuffer];
+  // Made on a thread's first call: every thread's static thread-local block is
+  // cleared when the thread starts, so the buffers would cost every thread
+  // (the main one included) their size whether it reads XML or not.
+  static thread_local std::unique_ptr<char[][kAttributeBuffer]> buffers;
   static thread_local uint32_t next = 0;
+  if (!buffers) buffers = std::make_unique<char[][kAttributeBuffer]>(kRotatingBuffers);
   char* out = buffers[next];
   next = (next + 1) % kRotatingBuffers;
   out[0] = '\0';
@@ -150,6 +154,7 @@ saxName splitName(const char* name) {
 // exception a handler raised (re-thrown once expat has stopped).
 struct saxSession {
   SAX2PYX_Bt& reader;
+  const ExpatLibrary& xml;
   XML_Parser parser;
   std::string text;
   bool hasText = false;
@@ -170,7 +175,7 @@ struct saxSession {
       body();
     } catch (...) {
       failure = std::current_exception();
-      XML_StopParser(parser, XML_FALSE);
+      xml.stopParser(parser, XML_FALSE);
     }
   }
 };
@@ -218,24 +223,24 @@ int XMLCALL onExternalEntity(XML_Parser, const XML_Char*, const XML_Char*, const
   return XML_STATUS_OK;
 }
 
-struct parserDeleter {
-  void operator()(XML_ParserStruct* p) const { XML_ParserFree(p); }
-};
-
 }  // namespace
 
 void saxParseText(SAX2PYX_Bt& reader, const char* data, size_t size) {
-  std::unique_ptr<XML_ParserStruct, parserDeleter> parser(XML_ParserCreateNS(nullptr, kSeparator));
+  const ExpatLibrary* library = expatLibrary();
+  if (!library) throw saxParseError(reader.fileName() + ": no XML parser (" + expatLibraryError() + ")");
+  const ExpatLibrary& xml = *library;
+  std::unique_ptr<XML_ParserStruct, decltype(xml.parserFree)> parser(xml.parserCreateNS(nullptr, kSeparator),
+                                                                      xml.parserFree);
   if (!parser) throw saxParseError(reader.fileName() + ": no XML parser");
   XML_Parser p = parser.get();
-  saxSession session{reader, p, std::string(), false, nullptr};
-  XML_SetReturnNSTriplet(p, XML_TRUE);
-  XML_SetParamEntityParsing(p, XML_PARAM_ENTITY_PARSING_NEVER);
-  XML_SetExternalEntityRefHandler(p, onExternalEntity);
-  XML_SetUserData(p, &session);
-  XML_SetElementHandler(p, onStart, onEnd);
-  XML_SetCharacterDataHandler(p, onText);
-  XML_SetProcessingInstructionHandler(p, onInstruction);
+  saxSession session{reader, xml, p, std::string(), false, nullptr};
+  xml.setReturnNSTriplet(p, XML_TRUE);
+  xml.setParamEntityParsing(p, XML_PARAM_ENTITY_PARSING_NEVER);
+  xml.setExternalEntityRefHandler(p, onExternalEntity);
+  xml.setUserData(p, &session);
+  xml.setElementHandler(p, onStart, onEnd);
+  xml.setCharacterDataHandler(p, onText);
+  xml.setProcessingInstructionHandler(p, onInstruction);
   // expat takes int lengths: long documents go in pieces.
   constexpr size_t kPiece = 1 << 20;
   bool ok = true;
@@ -243,15 +248,15 @@ void saxParseText(SAX2PYX_Bt& reader, const char* data, size_t size) {
   do {
     const size_t piece = std::min(kPiece, size - at);
     const bool last = at + piece == size;
-    ok = XML_Parse(p, data ? data + at : "", static_cast<int>(piece), last ? XML_TRUE : XML_FALSE) != XML_STATUS_ERROR;
+    ok = xml.parse(p, data ? data + at : "", static_cast<int>(piece), last ? XML_TRUE : XML_FALSE) != XML_STATUS_ERROR;
     at += piece;
   } while (ok && at < size);
   if (session.failure) std::rethrow_exception(session.failure);
   if (!ok) {
     char where[64];
-    std::snprintf(where, sizeof where, ":%lu:%lu: ", static_cast<unsigned long>(XML_GetCurrentLineNumber(p)),
-                  static_cast<unsigned long>(XML_GetCurrentColumnNumber(p)));
-    throw saxParseError(reader.fileName() + where + XML_ErrorString(XML_GetErrorCode(p)));
+    std::snprintf(where, sizeof where, ":%lu:%lu: ", static_cast<unsigned long>(xml.currentLineNumber(p)),
+                  static_cast<unsigned long>(xml.currentColumnNumber(p)));
+    throw saxParseError(reader.fileName() + where + xml.errorString(xml.errorCode(p)));
   }
 }
 
