@@ -15,12 +15,12 @@ check_linker_flag(CXX "-Wl,-z,pack-relative-relocs" LOM_HAVE_RELR)
 if(LOM_HAVE_RELR)
   add_link_options(-Wl,-z,pack-relative-relocs)
 endif()
-# Release builds give every function a section of its own, so that a program's link can
-# order them (trellis-run does: its start-up and loops lie together). The linker that
-# orders them is lld.
+# Release builds give every function and every datum a section of its own, so that a
+# program's link can order them (trellis-run does: what its start-up and loops touch lies
+# together). The linker that orders them is lld.
 if(CMAKE_BUILD_TYPE STREQUAL "Release" AND NOT LOM_SANITIZE AND NOT LOM_FUZZ)
   set(LOM_FUNCTION_SECTIONS ON)
-  add_compile_options(-ffunction-sections)
+  add_compile_options(-ffunction-sections -fdata-sections)
   check_linker_flag(CXX "-fuse-ld=lld" LOM_HAVE_LLD)
 endif()
 # CI (scripts/test.sh) turns warnings into errors; a developer's build only shows them.
