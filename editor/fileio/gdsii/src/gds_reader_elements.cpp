@@ -41,8 +41,11 @@ int MinimumPoints(uint8_t element) {
 
 // A symbol's buffer grows while a structure is read from a first step up to
 // the largest: a quarter of 80 % of the free memory, at most 212992 words and
-// what is left of the file, at least 2048.
-constexpr uint32_t kFirstReadingStep = 2048;
+// what is left of the file, at least 2048. The first step holds a structure
+// of a few texts (each text's glyph records run to a thousand words or more)
+// without moving its records; it stays below malloc's mapping threshold, so
+// that the block freed when the structure ends is taken by the next one.
+constexpr uint32_t kFirstReadingStep = 30000;
 
 uint32_t ReadingGrowthStep(double freeBytes, uint64_t bytesLeft) {
   uint64_t step =
