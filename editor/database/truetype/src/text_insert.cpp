@@ -3,7 +3,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
-#include <memory>
+#include <optional>
 
 #include "boolean/bool_engine.h"
 #include "boolean/boolean_ops.h"
@@ -28,11 +28,29 @@ struct GlyphRun {
   bool finishEach = false;
   int32_t textX = 0, textY = 0;
   double factor = 1, angle = 0;
+  // The sine and cosine of a quarter turn `angle`: finished members are made
+  // only for those, and a quarter turn about the origin is exact in integers.
+  int32_t quarterSin = 0, quarterCos = 1;
+
+  void SetAngle(double degrees) {
+    angle = degrees;
+    if (std::fmod(angle, 90.0) != 0) return;
+    double sine, cosine;
+    SinCosDegrees(angle, sine, cosine);
+    quarterSin = static_cast<int32_t>(sine), quarterCos = static_cast<int32_t>(cosine);
+  }
+
+  // A point turned about the origin by the quarter turn, as RotatePoint turns it.
+  void TurnQuarter(int32_t& x, int32_t& y) const {
+    const int64_t nx = int64_t{x} * quarterCos - int64_t{y} * quarterSin;
+    y = static_cast<int32_t>(int64_t{x} * quarterSin + int64_t{y} * quarterCos);
+    x = static_cast<int32_t>(nx);
+  }
 
   // Converts every character with the pen at (x, y); the glyph polygons
   // inserted. False when the engine is gone and the run stopped.
   int Run(std::string_view text, int32_t x, int32_t y) {
-    auto glyph = std::make_unique<CGlyph>(font, engine);
+    std::optional<CGlyph> glyph(std::in_place, font, engine);
     glyph->SetHeight(height);
     int count = 0;
     for (char ch : text) {
@@ -51,7 +69,7 @@ struct GlyphRun {
       }
       Fail(text, ch);
       if (!engine.IsLoaded()) break;
-      glyph = std::make_unique<CGlyph>(font, engine);
+      glyph.emplace(font, engine);
       glyph->SetHeight(height);
     }
     return count;
@@ -130,7 +148,7 @@ struct GlyphRun {
       int32_t px = e.px, py = e.py;
       if (e.nearX) px = dtoi(double(textX) + static_cast<double>(e.offX) * factor) - textX;
       if (e.nearY) py = dtoi(double(textY) + static_cast<double>(e.offY) * factor) - textY;
-      if (angle != 0) SymbolEdits::RotatePoint(px, py, 0, 0, angle);
+      TurnQuarter(px, py);
       ObjectRecord* r = s.RecordAt(from + e.polygon);
       PolygonPoints(r)[2 * e.point] = textX + px;
       PolygonPoints(r)[2 * e.point + 1] = textY + py;
@@ -176,7 +194,7 @@ struct GlyphRun {
         scaled(e.offY, e.py, e.nearY);
         if (e.nearX || e.nearY) f.nearHalf.push_back(e);
         int32_t px = e.px, py = e.py;
-        if (angle != 0) SymbolEdits::RotatePoint(px, py, 0, 0, angle);
+        TurnQuarter(px, py);
         f.words.insert(f.words.end(), {px, py});
         f.words[box] = std::min(f.words[box], px), f.words[box + 1] = std::min(f.words[box + 1], py);
         f.words[box + 2] = std::max(f.words[box + 2], px), f.words[box + 3] = std::max(f.words[box + 3], py);
@@ -311,7 +329,8 @@ int64_t PlaceTextWithGlyphs(SymbolDescription& s, std::string_view text, int32_t
   // of the members finished together, which the comparison without placed
   // glyphs taken again keeps doing).
   run.finishEach = (factor != 1 || angle != 0) && s.ScalesMembersDirectly() && CGlyph::PlacedGlyphReuse();
-  run.textX = x, run.textY = y, run.factor = factor, run.angle = angle;
+  run.textX = x, run.textY = y, run.factor = factor;
+  run.SetAngle(angle);
   const int count = run.Run(text, x, y);
   SetGlyphCount(s, at, count);
   if (select) s.SelectObject(s.RecordAt(at));
