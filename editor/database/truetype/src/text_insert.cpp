@@ -7,6 +7,7 @@
 
 #include "boolean/bool_engine.h"
 #include "boolean/boolean_ops.h"
+#include "database/record_views.h"
 #include "database/units.h"
 #include "platform/messages.h"
 #include "truetype/truetype_text.h"
@@ -141,23 +142,28 @@ struct GlyphRun {
 
   // The points of appended members whose scaled coordinates lie near a half,
   // rounded at this place as the scale about the text point rounds them,
-  // turned, and their polygons' boxes measured again.
+  // turned; their polygons' boxes are the settled boxes with these points.
   void MakeNearHalves(const InsertedGlyph::Finished& f, uint32_t from) {
-    for (size_t k = 0; k < f.nearHalf.size(); ++k) {
+    BoundingBox box = f.settled.empty() ? BoundingBox{} : f.settled[0];
+    for (size_t k = 0, polygon = 0; k < f.nearHalf.size(); ++k) {
       const InsertedGlyph::NearHalf& e = f.nearHalf[k];
       int32_t px = e.px, py = e.py;
       if (e.nearX) px = dtoi(double(textX) + static_cast<double>(e.offX) * factor) - textX;
       if (e.nearY) py = dtoi(double(textY) + static_cast<double>(e.offY) * factor) - textY;
       TurnQuarter(px, py);
+      box.Extend(BoundingBox::Point(px, py));
       ObjectRecord* r = s.RecordAt(from + e.polygon);
       PolygonPoints(r)[2 * e.point] = textX + px;
       PolygonPoints(r)[2 * e.point + 1] = textY + py;
-      if (k + 1 == f.nearHalf.size() || f.nearHalf[k + 1].polygon != e.polygon) UpdatePolygonBounds(r);
+      if (k + 1 < f.nearHalf.size() && f.nearHalf[k + 1].polygon == e.polygon) continue;
+      PolygonEdit(r).SetStoredBox({textX + box.xmin, textY + box.ymin, textX + box.xmax, textY + box.ymax});
+      if (++polygon < f.settled.size()) box = f.settled[polygon];
     }
   }
 
   static size_t Words(const InsertedGlyph::Finished& f) {
-    return f.words.size() + f.nearHalf.size() * sizeof(InsertedGlyph::NearHalf) / sizeof(int32_t);
+    return f.words.size() + f.nearHalf.size() * sizeof(InsertedGlyph::NearHalf) / sizeof(int32_t) +
+           f.settled.size() * sizeof(BoundingBox) / sizeof(int32_t);
   }
 
   static uint64_t Bits(double v) {
@@ -183,7 +189,8 @@ struct GlyphRun {
     };
     for (size_t k = 0; f.exact && g.polygons[k] > 0; k += 1 + 2 * static_cast<size_t>(g.polygons[k])) {
       const int32_t n = g.polygons[k];
-      const size_t box = f.words.size() + 1;
+      const size_t box = f.words.size() + 1, nearBefore = f.nearHalf.size();
+      BoundingBox settled{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
       f.words.push_back(n);
       f.words.insert(f.words.end(), {INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN});
       for (int32_t q = 0; q < n && f.exact; ++q) {
@@ -192,15 +199,19 @@ struct GlyphRun {
                                   g.polygons[k + 2 + 2 * q] - int64_t{g.y} + penY};
         scaled(e.offX, e.px, e.nearX);
         scaled(e.offY, e.py, e.nearY);
-        if (e.nearX || e.nearY) f.nearHalf.push_back(e);
         int32_t px = e.px, py = e.py;
         TurnQuarter(px, py);
+        if (e.nearX || e.nearY)
+          f.nearHalf.push_back(e);
+        else
+          settled.Extend(BoundingBox::Point(px, py));
         f.words.insert(f.words.end(), {px, py});
         f.words[box] = std::min(f.words[box], px), f.words[box + 1] = std::min(f.words[box + 1], py);
         f.words[box + 2] = std::max(f.words[box + 2], px), f.words[box + 3] = std::max(f.words[box + 3], py);
       }
+      if (f.nearHalf.size() > nearBefore) f.settled.push_back(settled);
     }
-    if (!f.exact) f.words.clear(), f.nearHalf.clear();
+    if (!f.exact) f.words.clear(), f.nearHalf.clear(), f.settled.clear();
   }
 
   // Polygons with more points than the limit are cut in halves at the middle
