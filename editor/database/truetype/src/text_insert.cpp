@@ -187,14 +187,14 @@ struct GlyphRun {
       out = static_cast<int32_t>(r);
       f.reach = std::max(f.reach, static_cast<int64_t>(std::fabs(r)));
     };
+    f.words.reserve(g.polygons.size() + 4 * g.grown.size());
     for (size_t k = 0; f.exact && g.polygons[k] > 0; k += 1 + 2 * static_cast<size_t>(g.polygons[k])) {
       const int32_t n = g.polygons[k];
-      const size_t box = f.words.size() + 1, nearBefore = f.nearHalf.size();
-      BoundingBox settled{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
-      f.words.push_back(n);
-      f.words.insert(f.words.end(), {INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN});
+      const size_t at = f.words.size(), nearBefore = f.nearHalf.size();
+      BoundingBox all{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN}, settled = all;
+      f.words.insert(f.words.end(), {n, 0, 0, 0, 0});
       for (int32_t q = 0; q < n && f.exact; ++q) {
-        InsertedGlyph::NearHalf e{static_cast<uint32_t>(box - 1), static_cast<uint32_t>(q),
+        InsertedGlyph::NearHalf e{static_cast<uint32_t>(at), static_cast<uint32_t>(q),
                                   g.polygons[k + 1 + 2 * q] - int64_t{g.x} + penX,
                                   g.polygons[k + 2 + 2 * q] - int64_t{g.y} + penY};
         scaled(e.offX, e.px, e.nearX);
@@ -205,10 +205,11 @@ struct GlyphRun {
           f.nearHalf.push_back(e);
         else
           settled.Extend(BoundingBox::Point(px, py));
-        f.words.insert(f.words.end(), {px, py});
-        f.words[box] = std::min(f.words[box], px), f.words[box + 1] = std::min(f.words[box + 1], py);
-        f.words[box + 2] = std::max(f.words[box + 2], px), f.words[box + 3] = std::max(f.words[box + 3], py);
+        all.Extend(BoundingBox::Point(px, py));
+        f.words.push_back(px);
+        f.words.push_back(py);
       }
+      f.words[at + 1] = all.xmin, f.words[at + 2] = all.ymin, f.words[at + 3] = all.xmax, f.words[at + 4] = all.ymax;
       if (f.nearHalf.size() > nearBefore) f.settled.push_back(settled);
     }
     if (!f.exact) f.words.clear(), f.nearHalf.clear(), f.settled.clear();
