@@ -43,7 +43,8 @@ int MinimumPoints(uint8_t element) {
 // the largest: a quarter of 80 % of the free memory, at most 212992 words and
 // what is left of the file, at least 2048. At its first text the step widens
 // to hold a few texts (each text's glyph records run to a thousand words or
-// more) without moving its records; it stays below malloc's mapping
+// more) without moving its records, and once the file has shown texts every
+// structure starts with that step; it stays below malloc's mapping
 // threshold, so that the block freed when the structure ends is taken again.
 constexpr uint32_t kFirstReadingStep = 2048;
 constexpr uint32_t kTextReadingStep = 24576;
@@ -175,7 +176,7 @@ void GdsReader::NameRecord(bool structure) {
     freeBytes_ = pages > 0 && pageSize > 0 ? double(pages) * double(pageSize) : 0;
   }
   largestStep_ = ReadingGrowthStep(freeBytes_, size_ - std::min<uint64_t>(size_, in_->Position()));
-  growthStep_ = std::min<uint32_t>(kFirstReadingStep, largestStep_);
+  growthStep_ = std::min<uint32_t>(labels_ > 0 ? kTextReadingStep : kFirstReadingStep, largestStep_);
   symbol_->SetGrowthStep(growthStep_);
 }
 
