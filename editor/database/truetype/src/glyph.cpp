@@ -111,8 +111,7 @@ std::string FontKey(const LOGFONTA& font) {
   return key;
 }
 
-CGlyph::Face* OpenFace(const LOGFONTA& font) {
-  thread_local FontCache cache;
+CGlyph::Face* FindFace(FontCache& cache, const LOGFONTA& font) {
   const std::string key = FontKey(font);
   if (auto it = cache.byFont.find(key); it != cache.byFont.end()) return it->second;
   CGlyph::Face* found = nullptr;
@@ -129,6 +128,24 @@ CGlyph::Face* OpenFace(const LOGFONTA& font) {
   }
   cache.byFont.emplace(key, found);
   return found;
+}
+
+// Whether two fonts have the same key (face name, weight and slant).
+bool SameFontKey(const LOGFONTA& a, const LOGFONTA& b) {
+  return a.lfWeight == b.lfWeight && (a.lfItalic != 0) == (b.lfItalic != 0) &&
+         strncmp(a.lfFaceName, b.lfFaceName, sizeof a.lfFaceName) == 0;
+}
+
+CGlyph::Face* OpenFace(const LOGFONTA& font) {
+  thread_local FontCache cache;
+  // A file's texts nearly all have one font: the last one is found without its key.
+  thread_local LOGFONTA lastFont{};
+  thread_local CGlyph::Face* lastFace = nullptr;
+  thread_local bool haveLast = false;
+  if (haveLast && SameFontKey(lastFont, font)) return lastFace;
+  lastFace = FindFace(cache, font);
+  lastFont = font, haveLast = true;
+  return lastFace;
 }
 
 uint64_t Bits(double v) {

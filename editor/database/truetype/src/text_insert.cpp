@@ -3,10 +3,11 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
-#include <memory>
+#include <optional>
 
 #include "boolean/bool_engine.h"
 #include "boolean/boolean_ops.h"
+#include "database/record_views.h"
 #include "database/units.h"
 #include "platform/messages.h"
 #include "truetype/truetype_text.h"
@@ -28,11 +29,29 @@ struct GlyphRun {
   bool finishEach = false;
   int32_t textX = 0, textY = 0;
   double factor = 1, angle = 0;
+  // The sine and cosine of a quarter turn `angle`: finished members are made
+  // only for those, and a quarter turn about the origin is exact in integers.
+  int32_t quarterSin = 0, quarterCos = 1;
+
+  void SetAngle(double degrees) {
+    angle = degrees;
+    if (std::fmod(angle, 90.0) != 0) return;
+    double sine, cosine;
+    SinCosDegrees(angle, sine, cosine);
+    quarterSin = static_cast<int32_t>(sine), quarterCos = static_cast<int32_t>(cosine);
+  }
+
+  // A point turned about the origin by the quarter turn, as RotatePoint turns it.
+  void TurnQuarter(int32_t& x, int32_t& y) const {
+    const int64_t nx = int64_t{x} * quarterCos - int64_t{y} * quarterSin;
+    y = static_cast<int32_t>(int64_t{x} * quarterSin + int64_t{y} * quarterCos);
+    x = static_cast<int32_t>(nx);
+  }
 
   // Converts every character with the pen at (x, y); the glyph polygons
   // inserted. False when the engine is gone and the run stopped.
   int Run(std::string_view text, int32_t x, int32_t y) {
-    auto glyph = std::make_unique<CGlyph>(font, engine);
+    std::optional<CGlyph> glyph(std::in_place, font, engine);
     glyph->SetHeight(height);
     int count = 0;
     for (char ch : text) {
@@ -51,7 +70,7 @@ struct GlyphRun {
       }
       Fail(text, ch);
       if (!engine.IsLoaded()) break;
-      glyph = std::make_unique<CGlyph>(font, engine);
+      glyph.emplace(font, engine);
       glyph->SetHeight(height);
     }
     return count;
@@ -123,23 +142,28 @@ struct GlyphRun {
 
   // The points of appended members whose scaled coordinates lie near a half,
   // rounded at this place as the scale about the text point rounds them,
-  // turned, and their polygons' boxes measured again.
+  // turned; their polygons' boxes are the settled boxes with these points.
   void MakeNearHalves(const InsertedGlyph::Finished& f, uint32_t from) {
-    for (size_t k = 0; k < f.nearHalf.size(); ++k) {
+    BoundingBox box = f.settled.empty() ? BoundingBox{} : f.settled[0];
+    for (size_t k = 0, polygon = 0; k < f.nearHalf.size(); ++k) {
       const InsertedGlyph::NearHalf& e = f.nearHalf[k];
       int32_t px = e.px, py = e.py;
       if (e.nearX) px = dtoi(double(textX) + static_cast<double>(e.offX) * factor) - textX;
       if (e.nearY) py = dtoi(double(textY) + static_cast<double>(e.offY) * factor) - textY;
-      if (angle != 0) SymbolEdits::RotatePoint(px, py, 0, 0, angle);
+      TurnQuarter(px, py);
+      box.Extend(BoundingBox::Point(px, py));
       ObjectRecord* r = s.RecordAt(from + e.polygon);
       PolygonPoints(r)[2 * e.point] = textX + px;
       PolygonPoints(r)[2 * e.point + 1] = textY + py;
-      if (k + 1 == f.nearHalf.size() || f.nearHalf[k + 1].polygon != e.polygon) UpdatePolygonBounds(r);
+      if (k + 1 < f.nearHalf.size() && f.nearHalf[k + 1].polygon == e.polygon) continue;
+      PolygonEdit(r).SetStoredBox({textX + box.xmin, textY + box.ymin, textX + box.xmax, textY + box.ymax});
+      if (++polygon < f.settled.size()) box = f.settled[polygon];
     }
   }
 
   static size_t Words(const InsertedGlyph::Finished& f) {
-    return f.words.size() + f.nearHalf.size() * sizeof(InsertedGlyph::NearHalf) / sizeof(int32_t);
+    return f.words.size() + f.nearHalf.size() * sizeof(InsertedGlyph::NearHalf) / sizeof(int32_t) +
+           f.settled.size() * sizeof(BoundingBox) / sizeof(int32_t);
   }
 
   static uint64_t Bits(double v) {
@@ -163,26 +187,32 @@ struct GlyphRun {
       out = static_cast<int32_t>(r);
       f.reach = std::max(f.reach, static_cast<int64_t>(std::fabs(r)));
     };
+    f.words.reserve(g.polygons.size() + 4 * g.grown.size());
     for (size_t k = 0; f.exact && g.polygons[k] > 0; k += 1 + 2 * static_cast<size_t>(g.polygons[k])) {
       const int32_t n = g.polygons[k];
-      const size_t box = f.words.size() + 1;
-      f.words.push_back(n);
-      f.words.insert(f.words.end(), {INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN});
+      const size_t at = f.words.size(), nearBefore = f.nearHalf.size();
+      BoundingBox all{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN}, settled = all;
+      f.words.insert(f.words.end(), {n, 0, 0, 0, 0});
       for (int32_t q = 0; q < n && f.exact; ++q) {
-        InsertedGlyph::NearHalf e{static_cast<uint32_t>(box - 1), static_cast<uint32_t>(q),
+        InsertedGlyph::NearHalf e{static_cast<uint32_t>(at), static_cast<uint32_t>(q),
                                   g.polygons[k + 1 + 2 * q] - int64_t{g.x} + penX,
                                   g.polygons[k + 2 + 2 * q] - int64_t{g.y} + penY};
         scaled(e.offX, e.px, e.nearX);
         scaled(e.offY, e.py, e.nearY);
-        if (e.nearX || e.nearY) f.nearHalf.push_back(e);
         int32_t px = e.px, py = e.py;
-        if (angle != 0) SymbolEdits::RotatePoint(px, py, 0, 0, angle);
-        f.words.insert(f.words.end(), {px, py});
-        f.words[box] = std::min(f.words[box], px), f.words[box + 1] = std::min(f.words[box + 1], py);
-        f.words[box + 2] = std::max(f.words[box + 2], px), f.words[box + 3] = std::max(f.words[box + 3], py);
+        TurnQuarter(px, py);
+        if (e.nearX || e.nearY)
+          f.nearHalf.push_back(e);
+        else
+          settled.Extend(BoundingBox::Point(px, py));
+        all.Extend(BoundingBox::Point(px, py));
+        f.words.push_back(px);
+        f.words.push_back(py);
       }
+      f.words[at + 1] = all.xmin, f.words[at + 2] = all.ymin, f.words[at + 3] = all.xmax, f.words[at + 4] = all.ymax;
+      if (f.nearHalf.size() > nearBefore) f.settled.push_back(settled);
     }
-    if (!f.exact) f.words.clear(), f.nearHalf.clear();
+    if (!f.exact) f.words.clear(), f.nearHalf.clear(), f.settled.clear();
   }
 
   // Polygons with more points than the limit are cut in halves at the middle
@@ -311,7 +341,8 @@ int64_t PlaceTextWithGlyphs(SymbolDescription& s, std::string_view text, int32_t
   // of the members finished together, which the comparison without placed
   // glyphs taken again keeps doing).
   run.finishEach = (factor != 1 || angle != 0) && s.ScalesMembersDirectly() && CGlyph::PlacedGlyphReuse();
-  run.textX = x, run.textY = y, run.factor = factor, run.angle = angle;
+  run.textX = x, run.textY = y, run.factor = factor;
+  run.SetAngle(angle);
   const int count = run.Run(text, x, y);
   SetGlyphCount(s, at, count);
   if (select) s.SelectObject(s.RecordAt(at));

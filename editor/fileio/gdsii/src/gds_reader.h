@@ -92,6 +92,7 @@ class GdsReader {
     if (symbol_->UsedWords() > growthStep_ && growthStep_ < largestStep_) WidenGrowthStep();
   }
   void WidenGrowthStep();
+  void WidenGrowthStepForTexts();  // before a text's glyph records
 
   Layout& layout_;
   std::string fileName_;

@@ -41,8 +41,13 @@ int MinimumPoints(uint8_t element) {
 
 // A symbol's buffer grows while a structure is read from a first step up to
 // the largest: a quarter of 80 % of the free memory, at most 212992 words and
-// what is left of the file, at least 2048.
+// what is left of the file, at least 2048. At its first text the step widens
+// to hold a few texts (each text's glyph records run to a thousand words or
+// more) without moving its records, and once the file has shown texts every
+// structure starts with that step; it stays below malloc's mapping
+// threshold, so that the block freed when the structure ends is taken again.
 constexpr uint32_t kFirstReadingStep = 2048;
+constexpr uint32_t kTextReadingStep = 24576;
 
 uint32_t ReadingGrowthStep(double freeBytes, uint64_t bytesLeft) {
   uint64_t step =
@@ -171,7 +176,7 @@ void GdsReader::NameRecord(bool structure) {
     freeBytes_ = pages > 0 && pageSize > 0 ? double(pages) * double(pageSize) : 0;
   }
   largestStep_ = ReadingGrowthStep(freeBytes_, size_ - std::min<uint64_t>(size_, in_->Position()));
-  growthStep_ = std::min<uint32_t>(kFirstReadingStep, largestStep_);
+  growthStep_ = std::min<uint32_t>(labels_ > 0 ? kTextReadingStep : kFirstReadingStep, largestStep_);
   symbol_->SetGrowthStep(growthStep_);
 }
 
@@ -316,6 +321,12 @@ void GdsReader::WidenGrowthStep() {
   symbol_->SetGrowthStep(growthStep_);
 }
 
+void GdsReader::WidenGrowthStepForTexts() {
+  if (growthStep_ >= kTextReadingStep) return;
+  growthStep_ = std::min(kTextReadingStep, largestStep_);
+  symbol_->SetGrowthStep(growthStep_);
+}
+
 void GdsReader::MakeBoundary() {
   int32_t* p = points_.data();
   int n = pointCount_;
@@ -389,6 +400,7 @@ void GdsReader::StringRecord() {
   symbolHasTexts_ = true;
   ++labels_;
   if (SharedBoolEngine().IsLoaded()) {
+    WidenGrowthStepForTexts();
     Inserted(ReadTrueTypeText(*symbol_, text, height, points_[0], points_[1], element_.angle, layer,
                               options_.textFont));
     return;

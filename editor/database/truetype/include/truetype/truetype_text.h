@@ -79,6 +79,9 @@ struct InsertedGlyph {
     int64_t reach = 0;
     std::vector<int32_t> words;
     std::vector<NearHalf> nearHalf;
+    // For each polygon with points near a half, in their order: the box of
+    // its other points (those are the same at every place), less the text point.
+    std::vector<BoundingBox> settled;
   };
   std::map<std::tuple<int64_t, int64_t, uint64_t, uint64_t>, Finished> finished;
 };
