@@ -7,7 +7,7 @@
 namespace lom {
 namespace {
 
-constexpr size_t kMaxThreads = 8;
+constexpr size_t kMaxThreads = 4;
 constexpr size_t kJobsPerThread = 64;  // fewer jobs than this a thread are not worth one
 constexpr size_t kChunk = 16;          // jobs a thread takes at a time
 
