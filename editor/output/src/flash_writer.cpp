@@ -73,7 +73,7 @@ void FlashWriter::SetScale(double factor, int64_t maxFlash, int32_t minimumFlash
 std::string FlashWriter::WriteLayer(const Layout& layout, int layer) {
   HierarchyWalk walk(layout, layer, [&](const ObjectRecord* r, const TransformMatrix& m) { Queue(r, m); });
   const bool walked = walk.Run();
-  WritePending();
+  WritePending(true);
   if (!walked) return walk.RefusalMessage();
   if (Full())
     return CFormat("More than %lld flashes: the maximum flash size is too small for this layer.",
@@ -85,20 +85,24 @@ void FlashWriter::Queue(const ObjectRecord* r, const TransformMatrix& m) {
   if (!ObjectRun::Runs()) return WriteObject(r, m);
   const bool fractured =
       RecordType(r) == ObjectType::Polygon && PolygonPointCount(r) <= ObjectRun::kMaxFracturedPoints;
-  if (pending_.Add(r, m, fractured)) WritePending();
+  if (runs_.Filling().Add(r, m, fractured)) WritePending(false);
 }
 
-void FlashWriter::WritePending() {
-  batch_.Run(pending_.Jobs(), false, [&](size_t job, Fracture& f, PieceRecorder& out) {
-    const ObjectRun::Object& p = pending_.Job(job);
-    return FracturePolygon(f, PolygonPoints(p.record), std::max(PolygonPointCount(p.record), 0), p.m, out);
-  });
-  pending_.ForEach([&](const ObjectRun::Object& p, ptrdiff_t job) {
-    if (job < 0 || batch_.Pieces(job).Overflowed()) return WriteObject(p.record, p.m);
-    batch_.Pieces(job).Replay(*this);
-    polygonsUnfilled_ |= batch_.Unfilled(job);
-  });
-  pending_.Clear();
+void FlashWriter::WritePending(bool last) {
+  auto start = [&](int set) {
+    batch_.Start(set, runs_.Run(set).Jobs(), false, [this, set](size_t job, Fracture& f, PieceRecorder& out) {
+      const ObjectRun::Object& p = runs_.Run(set).Job(job);
+      return FracturePolygon(f, PolygonPoints(p.record), std::max(PolygonPointCount(p.record), 0), p.m, out);
+    });
+  };
+  auto write = [&](int set) {
+    runs_.Run(set).ForEach([&](const ObjectRun::Object& p, ptrdiff_t job) {
+      if (job < 0 || batch_.Pieces(set, job).Overflowed()) return WriteObject(p.record, p.m);
+      batch_.Pieces(set, job).Replay(*this);
+      polygonsUnfilled_ |= batch_.Unfilled(set, job);
+    });
+  };
+  runs_.Advance(batch_, last, start, write);
 }
 
 void FlashWriter::Emit(int64_t x, int64_t y, int64_t w, int64_t h, int angle) {

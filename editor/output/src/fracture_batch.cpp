@@ -81,18 +81,18 @@ FractureBatch::~FractureBatch() {
 void FractureBatch::Share(size_t thread) {
   for (;;) {
     size_t first, count;
-    const Work* work;
+    int set;
     bool drawsTriangles;
     {
       std::lock_guard lock(mutex_);
-      if (next_ >= count_) return;
-      first = next_, count = count_, work = work_, drawsTriangles = drawsTriangles_;
+      if (stop_ || next_ >= count_) return;
+      first = next_, count = count_, set = set_, drawsTriangles = drawsTriangles_;
       next_ += kChunk;
       ++active_;
     }
     for (size_t job = first; job < std::min(count, first + kChunk); ++job) {
-      recorders_[job].Start(drawsTriangles);
-      unfilled_[job] = (*work)(job, fractures_[thread], recorders_[job]) ? 1 : 0;
+      recorders_[set][job].Start(drawsTriangles);
+      unfilled_[set][job] = work_(job, fractures_[thread], recorders_[set][job]) ? 1 : 0;
     }
     std::lock_guard lock(mutex_);
     if (--active_ == 0) done_.notify_all();
@@ -112,25 +112,34 @@ void FractureBatch::Help(size_t thread, uint64_t seen) {
 }
 
 // The caller waits only for the jobs taken, never for a helper that has not
-// woken yet: on a busy machine the run goes on without it.
-void FractureBatch::Run(size_t count, bool drawsTriangles, const Work& work) {
-  if (recorders_.size() < count) recorders_.resize(count);
-  unfilled_.assign(count, 0);
+// woken yet: on a busy machine the run goes on without it. The run's work
+// is changed only here, when no job is in hand (the last run finished).
+void FractureBatch::Start(int set, size_t count, bool drawsTriangles, Work work) {
+  if (recorders_[set].size() < count) recorders_[set].resize(count);
+  unfilled_[set].assign(count, 0);
   const size_t threads = ThreadsFor(count);
   const size_t helpers = std::max(threads - 1, helpers_.size());
   if (fractures_.size() < helpers + 1) fractures_.resize(helpers + 1);
   {
     std::lock_guard lock(mutex_);
-    work_ = &work, count_ = count, drawsTriangles_ = drawsTriangles, next_ = 0;
+    work_ = std::move(work), set_ = set, count_ = count, drawsTriangles_ = drawsTriangles, next_ = 0;
     ++generation_;
   }
   if (threads > 1) {
     while (helpers_.size() < helpers) helpers_.emplace_back(&FractureBatch::Help, this, helpers_.size() + 1, generation_ - 1);
     start_.notify_all();
   }
+}
+
+void FractureBatch::Finish() {
   Share(0);
   std::unique_lock lock(mutex_);
   done_.wait(lock, [&] { return active_ == 0; });
+}
+
+void FractureBatch::Run(int set, size_t count, bool drawsTriangles, Work work) {
+  Start(set, count, drawsTriangles, std::move(work));
+  Finish();
 }
 
 }  // namespace lom

@@ -371,7 +371,7 @@ FileResult WriteGerber(const Layout& layout, int layer, const GerberOptions& opt
   writer.Header();
   HierarchyWalk walk(layout, layer, [&](const ObjectRecord* r, const TransformMatrix& m) { writer.Queue(r, m); });
   const bool walked = walk.Run();
-  writer.WritePending();
+  writer.WritePending(true);
   if (!walked) {
     result.Error(walk.RefusalMessage());
     return result.Fail();

@@ -27,9 +27,9 @@ class GerberWriter : public FlashSink {
   void Header();
   void WriteObject(const ObjectRecord* r, const TransformMatrix& m);
   // The walk's objects wait for a run; its polygons are fractured on several
-  // threads, then the run is written in order (see fracture_batch.h).
+  // threads while the run before is written in order (see fracture_batch.h).
   void Queue(const ObjectRecord* r, const TransformMatrix& m);
-  void WritePending();
+  void WritePending(bool last);
   void Finish();
   bool Full() const { return bytes_ > o_.maxBytes; }
   // Shapes with a region that enclosed no area in output units (left out).
@@ -101,9 +101,9 @@ class GerberWriter : public FlashSink {
   int64_t shapesBelowResolution_ = 0;
   Fracture fracture_;  // reused for every polygon
   PolygonPlan plan_;   // of the polygon written where it comes
-  ObjectRun pending_;
-  FractureBatch batch_;
-  std::vector<PolygonPlan> plans_;  // of the run's jobs
+  ObjectRuns runs_;
+  std::vector<PolygonPlan> plans_[2];  // of each run's jobs
+  FractureBatch batch_;  // last: its threads end before the runs go
   std::vector<std::pair<int32_t, int>> bySize_[2];  // (size, row) of the round and the square apertures
   int smallest_[2] = {-1, -1};                      // SmallestAperture(false), SmallestAperture(true)
   int smallestOfAll_ = -1;

@@ -108,28 +108,33 @@ void GerberWriter::Queue(const ObjectRecord* r, const TransformMatrix& m) {
   if (!ObjectRun::Runs()) return WriteObject(r, m);
   const bool fractured = o_.Polygons != 0 && RecordType(r) == ObjectType::Polygon &&
                          PolygonPointCount(r) >= 3 && PolygonPointCount(r) <= ObjectRun::kMaxFracturedPoints;
-  if (pending_.Add(r, m, fractured)) WritePending();
+  if (runs_.Filling().Add(r, m, fractured)) WritePending(false);
 }
 
-void GerberWriter::WritePending() {
-  if (plans_.size() < pending_.Jobs()) plans_.resize(pending_.Jobs());
-  batch_.Run(pending_.Jobs(), true, [&](size_t job, Fracture& f, PieceRecorder& out) {
-    const ObjectRun::Object& p = pending_.Job(job);
-    PolygonPlan& plan = plans_[job];
-    PlanPolygon(f, PolygonPoints(p.record), PolygonPointCount(p.record), p.m, plan);
-    if (plan.pieces && f.BuildGrid()) f.Write(out);
-    return false;
-  });
-  pending_.ForEach([&](const ObjectRun::Object& p, ptrdiff_t job) {
-    if (job < 0 || batch_.Pieces(job).Overflowed()) return WriteObject(p.record, p.m);
-    traced_ = preferSquare_ = belowResolution_ = false;
-    if (!Full()) {
-      WritePlan(plans_[job]);
-      if (plans_[job].pieces) batch_.Pieces(job).Replay(*this);
-    }
-    if (belowResolution_) ++shapesBelowResolution_;
-  });
-  pending_.Clear();
+void GerberWriter::WritePending(bool last) {
+  auto start = [&](int set) {
+    std::vector<PolygonPlan>& plans = plans_[set];
+    if (plans.size() < runs_.Run(set).Jobs()) plans.resize(runs_.Run(set).Jobs());
+    batch_.Start(set, runs_.Run(set).Jobs(), true, [this, set](size_t job, Fracture& f, PieceRecorder& out) {
+      const ObjectRun::Object& p = runs_.Run(set).Job(job);
+      PolygonPlan& plan = plans_[set][job];
+      PlanPolygon(f, PolygonPoints(p.record), PolygonPointCount(p.record), p.m, plan);
+      if (plan.pieces && f.BuildGrid()) f.Write(out);
+      return false;
+    });
+  };
+  auto write = [&](int set) {
+    runs_.Run(set).ForEach([&](const ObjectRun::Object& p, ptrdiff_t job) {
+      if (job < 0 || batch_.Pieces(set, job).Overflowed()) return WriteObject(p.record, p.m);
+      traced_ = preferSquare_ = belowResolution_ = false;
+      if (!Full()) {
+        WritePlan(plans_[set][job]);
+        if (plans_[set][job].pieces) batch_.Pieces(set, job).Replay(*this);
+      }
+      if (belowResolution_) ++shapesBelowResolution_;
+    });
+  };
+  runs_.Advance(batch_, last, start, write);
 }
 
 // Every piece of a fractured outline lies within its bounding box (give or

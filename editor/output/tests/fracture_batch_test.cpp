@@ -72,28 +72,29 @@ TEST(FractureBatch, RecordedPiecesAreThoseOfEachPolygonFracturedAlone) {
   polygons.push_back(test::RegularPolygon(64, 2'000'000));
   for (const bool drawsTriangles : {false, true}) {
     FractureBatch batch;
-    batch.Run(polygons.size(), drawsTriangles,
+    batch.Run(0, polygons.size(), drawsTriangles,
               [&](size_t job, Fracture& f, PieceRecorder& out) { return FractureInto(f, polygons[job], out); });
     size_t overflowed = 0;
     for (size_t k = 0; k < polygons.size(); ++k) {
       SCOPED_TRACE(k);
       Fracture f;
       CallLog alone(drawsTriangles), replayed(drawsTriangles);
-      EXPECT_EQ(batch.Unfilled(k), FractureInto(f, polygons[k], alone));
-      if (batch.Pieces(k).Overflowed()) {
+      EXPECT_EQ(batch.Unfilled(0, k), FractureInto(f, polygons[k], alone));
+      if (batch.Pieces(0, k).Overflowed()) {
         ++overflowed;
         EXPECT_GT(alone.calls.size(), PieceRecorder::kMaxPieces);
         continue;
       }
-      batch.Pieces(k).Replay(replayed);
+      batch.Pieces(0, k).Replay(replayed);
       EXPECT_EQ(alone.calls, replayed.calls);
     }
     EXPECT_GE(overflowed, 1u);
   }
 }
 
-// A layer of more objects than a run holds: polygons (those over 64 points
-// fractured where they come), rectangles, turned boxes, wires and circles.
+// A layer of more objects than two runs hold (one is written while the next
+// is fractured): polygons (those over 64 points fractured where they come),
+// rectangles, turned boxes, wires and circles.
 std::string Written(const Layout& layout, int format) {
   std::ostringstream out;
   switch (format) {
@@ -124,7 +125,7 @@ TEST(ObjectRun, WritersGiveTheFileOfObjectsWrittenWhereTheyCome) {
     std::vector<int32_t> p = polygons[k];
     for (size_t i = 0; i < p.size(); i += 2) p[i] += x, p[i + 1] += y;
     s.InsertPolygon(p.data(), static_cast<int>(p.size() / 2), 1);
-    s.InsertRectangle(x + 30000, y, x + 31000, y + 5000, 1);
+    for (int32_t r = 0; r < 5; ++r) s.InsertRectangle(x + 30000 + 2000 * r, y, x + 31000 + 2000 * r, y + 5000, 1);
     switch (k % 4) {
       case 0: s.InsertRectangle(x, y + 70000, x + 20000, y + 75000, 1); break;
       case 1: s.InsertBox(x + 6000, y + 70000, 9000, 3000, 30, 1); break;

@@ -57,11 +57,11 @@ class FlashWriter : protected FlashSink {
 
  private:
   void WriteObject(const ObjectRecord* r, const TransformMatrix& m);
-  // The walk's objects wait in pending_ until a run of them is complete;
-  // then the polygons among them are fractured on several threads and the
-  // run is written in order (see fracture_batch.h).
+  // The walk's objects wait in runs until a run of them is complete; the
+  // polygons among them are fractured on several threads while the run
+  // before is written in order (see fracture_batch.h).
   void Queue(const ObjectRecord* r, const TransformMatrix& m);
-  void WritePending();
+  void WritePending(bool last);
   bool FracturePolygon(Fracture& f, const int32_t* points, int n, const TransformMatrix& m, FlashSink& sink) const;
   bool Full() const { return flashes_ > maxFlashes_; }
   void Emit(int64_t x, int64_t y, int64_t w, int64_t h, int angle);
@@ -82,8 +82,8 @@ class FlashWriter : protected FlashSink {
   int64_t flashes_ = 0;
   int64_t maxFlashes_ = 200'000'000;
   Fracture fracture_;  // reused for every polygon
-  ObjectRun pending_;
-  FractureBatch batch_;
+  ObjectRuns runs_;
+  FractureBatch batch_;  // after runs_: its threads end before the runs go
 };
 
 }  // namespace lom

@@ -8,10 +8,10 @@
 // before. The sink receives the same calls with the same values as when each
 // polygon is fractured where it comes, so the file is the same.
 //
-//   batch.Run(count, [&](size_t job, Fracture& f, PieceRecorder& out) {
+//   batch.Run(0, count, false, [&](size_t job, Fracture& f, PieceRecorder& out) {
 //     ... f.Assign(...), f.BuildGrid() ...; return f.Write(out);
 //   });
-//   for each job in order: if (!batch.Pieces(job).Overflowed()) batch.Pieces(job).Replay(sink);
+//   for each job in order: if (!batch.Pieces(0, job).Overflowed()) batch.Pieces(0, job).Replay(sink);
 //                          else fracture it again into sink itself.
 //
 // A recorder keeps at most a bounded number of pieces: a polygon that yields
@@ -111,22 +111,29 @@ class FractureBatch {
   // the refusal of BuildGrid) says about unfilled pieces.
   using Work = std::function<bool(size_t job, Fracture& f, PieceRecorder& out)>;
 
-  // Runs work for jobs 0 .. count - 1, spread over the calling thread and
-  // the helpers (started with the first run that has jobs enough for them,
-  // kept until the batch ends); the calling thread alone when there are few.
-  void Run(size_t count, bool drawsTriangles, const Work& work);
-  const PieceRecorder& Pieces(size_t job) const { return recorders_[job]; }
-  bool Unfilled(size_t job) const { return unfilled_[job] != 0; }
+  // Starts work for jobs 0 .. count - 1 on the helpers (started with the
+  // first run that has jobs enough for them, kept until the batch ends) and
+  // returns; their pieces go to set 0 or 1. Finish takes part in the run on
+  // the calling thread and returns when every job is done. While a run
+  // goes on, the caller may replay the pieces of the other set: a writer
+  // writes one run while the next is fractured.
+  void Start(int set, size_t count, bool drawsTriangles, Work work);
+  void Finish();
+  // Start and Finish.
+  void Run(int set, size_t count, bool drawsTriangles, Work work);
+  const PieceRecorder& Pieces(int set, size_t job) const { return recorders_[set][job]; }
+  bool Unfilled(int set, size_t job) const { return unfilled_[set][job] != 0; }
 
  private:
   void Help(size_t thread, uint64_t seen);
   void Share(size_t thread);
 
-  std::vector<PieceRecorder> recorders_;
-  std::vector<char> unfilled_;
+  std::vector<PieceRecorder> recorders_[2];
+  std::vector<char> unfilled_[2];
   std::vector<Fracture> fractures_;  // one for each thread, kept from run to run
-  // The run the helpers share: its work, jobs and the next job not taken.
-  const Work* work_ = nullptr;
+  // The run the helpers share: its work, set, jobs and the next job not taken.
+  Work work_;
+  int set_ = 0;
   size_t count_ = 0;
   bool drawsTriangles_ = false;
   size_t next_ = 0;
@@ -136,6 +143,37 @@ class FractureBatch {
   std::mutex mutex_;
   std::condition_variable start_, done_;
   std::vector<std::thread> helpers_;
+};
+
+}  // namespace lom
+
+namespace lom {
+
+// Two runs of objects: one is written while the next is fractured.
+class ObjectRuns {
+ public:
+  ObjectRun& Filling() { return runs_[filling_]; }
+  const ObjectRun& Run(int set) const { return runs_[set]; }
+  // The filling run is complete, or the walk has ended (last): start(set)
+  // starts its fracturing, then the run before it, fractured meanwhile, is
+  // written by write(set); the last run is waited for and written too.
+  template <class S, class W>
+  void Advance(FractureBatch& batch, bool last, S start, W write) {
+    const int current = filling_, previous = 1 - current;
+    if (inFlight_) batch.Finish();
+    start(current);
+    if (inFlight_) write(previous), runs_[previous].Clear();
+    inFlight_ = true, filling_ = previous;
+    if (!last) return;
+    batch.Finish();
+    write(current), runs_[current].Clear();
+    inFlight_ = false;
+  }
+
+ private:
+  ObjectRun runs_[2];
+  int filling_ = 0;
+  bool inFlight_ = false;
 };
 
 }  // namespace lom
