@@ -34,7 +34,7 @@ namespace lom {
 
 class PieceRecorder final : public FlashSink {
  public:
-  static constexpr size_t kMaxPieces = 1024;
+  static constexpr size_t kMaxPieces = 256;
 
   // drawsTriangles: what the sink that the pieces go to answers to
   // OutputTriangle (whether it draws triangles itself).
