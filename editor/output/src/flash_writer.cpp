@@ -71,12 +71,38 @@ void FlashWriter::SetScale(double factor, int64_t maxFlash, int32_t minimumFlash
 }
 
 std::string FlashWriter::WriteLayer(const Layout& layout, int layer) {
-  HierarchyWalk walk(layout, layer, [&](const ObjectRecord* r, const TransformMatrix& m) { WriteObject(r, m); });
-  if (!walk.Run()) return walk.RefusalMessage();
+  HierarchyWalk walk(layout, layer, [&](const ObjectRecord* r, const TransformMatrix& m) { Queue(r, m); });
+  const bool walked = walk.Run();
+  WritePending(true);
+  if (!walked) return walk.RefusalMessage();
   if (Full())
     return CFormat("More than %lld flashes: the maximum flash size is too small for this layer.",
                    static_cast<long long>(maxFlashes_));
   return {};
+}
+
+void FlashWriter::Queue(const ObjectRecord* r, const TransformMatrix& m) {
+  if (!ObjectRun::Runs()) return WriteObject(r, m);
+  const bool fractured =
+      RecordType(r) == ObjectType::Polygon && PolygonPointCount(r) <= ObjectRun::kMaxFracturedPoints;
+  if (runs_.Filling().Add(r, m, fractured)) WritePending(false);
+}
+
+void FlashWriter::WritePending(bool last) {
+  auto start = [&](int set) {
+    batch_.Start(set, runs_.Run(set).Jobs(), false, [this, set](size_t job, Fracture& f, PieceRecorder& out) {
+      const ObjectRun::Object& p = runs_.Run(set).Job(job);
+      return FracturePolygon(f, PolygonPoints(p.record), std::max(PolygonPointCount(p.record), 0), p.m, out);
+    });
+  };
+  auto write = [&](int set) {
+    runs_.Run(set).ForEach([&](const ObjectRun::Object& p, ptrdiff_t job) {
+      if (job < 0 || batch_.Pieces(set, job).Overflowed()) return WriteObject(p.record, p.m);
+      batch_.Pieces(set, job).Replay(*this);
+      polygonsUnfilled_ |= batch_.Unfilled(set, job);
+    });
+  };
+  runs_.Advance(batch_, last, start, write);
 }
 
 void FlashWriter::Emit(int64_t x, int64_t y, int64_t w, int64_t h, int angle) {
@@ -188,15 +214,17 @@ void FlashWriter::WriteRectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2,
   ThreePointBox(p);
 }
 
-void FlashWriter::WritePolygon(const int32_t* points, int n, const TransformMatrix& m) {
-  Fracture& f = fracture_;
+// Reads only the writer's settings: the threads of a run call it at once.
+bool FlashWriter::FracturePolygon(Fracture& f, const int32_t* points, int n, const TransformMatrix& m,
+                                  FlashSink& sink) const {
   f.Assign(points, n, minimumFlash_, kOverlap);
   f.AddCornerPoints();
   f.Transform(m);
-  if (f.BuildGrid())
-    polygonsUnfilled_ |= f.Write(*this);
-  else
-    polygonsUnfilled_ |= f.WorkLimitReached();
+  return f.BuildGrid() ? f.Write(sink) : f.WorkLimitReached();
+}
+
+void FlashWriter::WritePolygon(const int32_t* points, int n, const TransformMatrix& m) {
+  polygonsUnfilled_ |= FracturePolygon(fracture_, points, n, m, *this);
 }
 
 // Segments as boxes; a wedge on the outer side of every bend; three wedges

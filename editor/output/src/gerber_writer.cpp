@@ -369,8 +369,10 @@ FileResult WriteGerber(const Layout& layout, int layer, const GerberOptions& opt
   }
   GerberWriter writer(options, out);
   writer.Header();
-  HierarchyWalk walk(layout, layer, [&](const ObjectRecord* r, const TransformMatrix& m) { writer.WriteObject(r, m); });
-  if (!walk.Run()) {
+  HierarchyWalk walk(layout, layer, [&](const ObjectRecord* r, const TransformMatrix& m) { writer.Queue(r, m); });
+  const bool walked = walk.Run();
+  writer.WritePending(true);
+  if (!walked) {
     result.Error(walk.RefusalMessage());
     return result.Fail();
   }

@@ -14,6 +14,7 @@
 #include "database/object_record.h"
 #include "database/transform_matrix.h"
 #include "output/fracture.h"
+#include "output/fracture_batch.h"
 #include "output/gerber_writer.h"
 
 namespace lom {
@@ -25,6 +26,10 @@ class GerberWriter : public FlashSink {
   GerberWriter(const GerberOptions& options, std::ostream& out);
   void Header();
   void WriteObject(const ObjectRecord* r, const TransformMatrix& m);
+  // The walk's objects wait for a run; its polygons are fractured on several
+  // threads while the run before is written in order (see fracture_batch.h).
+  void Queue(const ObjectRecord* r, const TransformMatrix& m);
+  void WritePending(bool last);
   void Finish();
   bool Full() const { return bytes_ > o_.maxBytes; }
   // Shapes with a region that enclosed no area in output units (left out).
@@ -64,8 +69,21 @@ class GerberWriter : public FlashSink {
   // Shapes, database units after the matrix.
   void WriteRectangle(int64_t x1, int64_t y1, int64_t x2, int64_t y2);
   void WriteQuadrilateral(const double* p);
+  // What a fractured polygon writes before its pieces, decided from the
+  // polygon and the settings alone: the outline traced with an aperture
+  // (none when traceAperture < 0) and whether pieces follow.
+  struct PolygonPlan {
+    bool preferSquare = false;
+    int traceAperture = -1;
+    std::vector<double> tracePath;
+    bool pieces = false;
+    std::vector<int32_t> grown, inset;  // TraceOutline's outlines, kept for the next polygon
+  };
   void WritePolygon(const int32_t* points, int n, const TransformMatrix& m);
-  int32_t TraceOutline(const std::vector<int32_t>& closed);
+  // Prepares f (the outline grown back when traced); reads only settings.
+  void PlanPolygon(Fracture& f, const int32_t* points, int n, const TransformMatrix& m, PolygonPlan& plan) const;
+  void WritePlan(const PolygonPlan& plan);
+  int32_t TraceOutline(const std::vector<int32_t>& closed, PolygonPlan& plan) const;
   bool PiecesCanBeStroked(const std::vector<int32_t>& closed) const;
   void WriteWire(const ObjectRecord* r, const TransformMatrix& m);
   void WriteWireSegment(double x1, double y1, double x2, double y2, double hw, bool roundEnds);
@@ -82,9 +100,10 @@ class GerberWriter : public FlashSink {
   bool belowResolution_ = false;
   int64_t shapesBelowResolution_ = 0;
   Fracture fracture_;  // reused for every polygon
-  // The outlines of TraceOutline, kept from one polygon to the next.
-  std::vector<int32_t> traceGrown_, traceInset_;
-  std::vector<double> tracePath_;
+  PolygonPlan plan_;   // of the polygon written where it comes
+  ObjectRuns runs_;
+  std::vector<PolygonPlan> plans_[2];  // of each run's jobs
+  FractureBatch batch_;  // last: its threads end before the runs go
   std::vector<std::pair<int32_t, int>> bySize_[2];  // (size, row) of the round and the square apertures
   int smallest_[2] = {-1, -1};                      // SmallestAperture(false), SmallestAperture(true)
   int smallestOfAll_ = -1;

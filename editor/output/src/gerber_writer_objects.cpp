@@ -72,7 +72,13 @@ void GerberWriter::WritePolygon(const int32_t* points, int n, const TransformMat
     }
     return Region(p);
   }
-  Fracture& f = fracture_;
+  PlanPolygon(fracture_, points, n, m, plan_);
+  WritePlan(plan_);
+  if (plan_.pieces && fracture_.BuildGrid()) fracture_.Write(*this);
+}
+
+void GerberWriter::PlanPolygon(Fracture& f, const int32_t* points, int n, const TransformMatrix& m,
+                               PolygonPlan& plan) const {
   f.Assign(points, n, 500, 500);
   f.AddCornerPoints();
   f.Transform(m);
@@ -80,14 +86,55 @@ void GerberWriter::WritePolygon(const int32_t* points, int n, const TransformMat
   const std::vector<int32_t>& q = f.Points();
   for (size_t k = 2; k + 1 < q.size(); k += 2)
     if (q[k] != q[k - 2] && q[k + 1] != q[k - 1]) axisParallel = false;
-  preferSquare_ = axisParallel;
-  traced_ = false;
-  const int32_t inset = TraceOutline(q);
+  plan.preferSquare = axisParallel;
+  plan.traceAperture = -1;
+  const int32_t inset = TraceOutline(q, plan);
+  const bool traced = plan.traceAperture >= 0;
   // The pieces inside grow by half an aperture: they are cut from the
   // outline the stroke's centre follows, so they end on the polygon's own.
-  if (traced_ && !f.Offset(-inset)) return;
-  if (!traced_ && o_.Polygons == 1 && !PiecesCanBeStroked(q)) return;
-  if (f.BuildGrid()) f.Write(*this);
+  plan.pieces = traced ? f.Offset(-inset) : o_.Polygons != 1 || PiecesCanBeStroked(q);
+}
+
+void GerberWriter::WritePlan(const PolygonPlan& plan) {
+  preferSquare_ = plan.preferSquare;
+  traced_ = false;
+  if (plan.traceAperture < 0) return;
+  Select(plan.traceAperture);
+  StrokePolyline(plan.tracePath);
+  traced_ = true;
+}
+
+void GerberWriter::Queue(const ObjectRecord* r, const TransformMatrix& m) {
+  if (!ObjectRun::Runs()) return WriteObject(r, m);
+  const bool fractured = o_.Polygons != 0 && RecordType(r) == ObjectType::Polygon &&
+                         PolygonPointCount(r) >= 3 && PolygonPointCount(r) <= ObjectRun::kMaxFracturedPoints;
+  if (runs_.Filling().Add(r, m, fractured)) WritePending(false);
+}
+
+void GerberWriter::WritePending(bool last) {
+  auto start = [&](int set) {
+    std::vector<PolygonPlan>& plans = plans_[set];
+    if (plans.size() < runs_.Run(set).Jobs()) plans.resize(runs_.Run(set).Jobs());
+    batch_.Start(set, runs_.Run(set).Jobs(), true, [this, set](size_t job, Fracture& f, PieceRecorder& out) {
+      const ObjectRun::Object& p = runs_.Run(set).Job(job);
+      PolygonPlan& plan = plans_[set][job];
+      PlanPolygon(f, PolygonPoints(p.record), PolygonPointCount(p.record), p.m, plan);
+      if (plan.pieces && f.BuildGrid()) f.Write(out);
+      return false;
+    });
+  };
+  auto write = [&](int set) {
+    runs_.Run(set).ForEach([&](const ObjectRun::Object& p, ptrdiff_t job) {
+      if (job < 0 || batch_.Pieces(set, job).Overflowed()) return WriteObject(p.record, p.m);
+      traced_ = preferSquare_ = belowResolution_ = false;
+      if (!Full()) {
+        WritePlan(plans_[set][job]);
+        if (plans_[set][job].pieces) batch_.Pieces(set, job).Replay(*this);
+      }
+      if (belowResolution_) ++shapesBelowResolution_;
+    });
+  };
+  runs_.Advance(batch_, last, start, write);
 }
 
 // Every piece of a fractured outline lies within its bounding box (give or
@@ -108,34 +155,33 @@ bool GerberWriter::PiecesCanBeStroked(const std::vector<int32_t>& closed) const 
   return double(Size(smallestOfAll_)) <= diagonal + 16;
 }
 
-// The outline stroked with the smallest aperture, inset by half its size,
-// when the polygon has no part narrower than the aperture (its opening by
-// the aperture stays within 100 units of it); the pieces inside then only
-// fill what the stroke leaves. Returns the inset (0 when not stroked).
-int32_t GerberWriter::TraceOutline(const std::vector<int32_t>& closed) {
-  const int k = SmallestAperture(preferSquare_);
+// The outline to stroke with the smallest aperture (plan.traceAperture and
+// plan.tracePath), inset by half its size, when the polygon has no part
+// narrower than the aperture (its opening by the aperture stays within 100
+// units of it); the pieces inside then only fill what the stroke leaves.
+// Returns the inset (0 when not stroked).
+int32_t GerberWriter::TraceOutline(const std::vector<int32_t>& closed, PolygonPlan& plan) const {
+  const int k = SmallestAperture(plan.preferSquare);
   if (k < 0 || closed.size() < 8) return 0;
   const int32_t s = Size(k);
   const int n = static_cast<int>(closed.size() / 2) - 1;  // without the closing point
   // The outline inset by half the aperture is the stroke's path; grown back
   // by as much it must keep its points and stay near the outline inset by 10.
-  std::vector<int32_t>& b = traceGrown_;
+  std::vector<int32_t>& b = plan.grown;
   b.assign(closed.begin(), closed.end() - 2);
   const int m = OffsetPolygon(b.data(), n, -s / 2);
   if (m < 3) return 0;
-  std::vector<double>& outline = tracePath_;
+  std::vector<double>& outline = plan.tracePath;
   outline.assign(b.begin(), b.begin() + 2 * m);
   if (OffsetPolygon(b.data(), m, s / 2) != m) return 0;
-  std::vector<int32_t>& a = traceInset_;
+  std::vector<int32_t>& a = plan.inset;
   a.assign(closed.begin(), closed.end() - 2);
   const int na = OffsetPolygon(a.data(), n, -10);
   if (na < 3 || na < m) return 0;
   for (int i = 0; i < 2 * m; ++i)
     if (std::abs(int64_t(b[i]) - a[i]) > 100) return 0;
   outline.push_back(outline[0]), outline.push_back(outline[1]);
-  Select(k);
-  StrokePolyline(outline);
-  traced_ = true;
+  plan.traceAperture = k;
   return s / 2;
 }
 

@@ -16,6 +16,7 @@
 #include "database/object_record.h"
 #include "database/transform_matrix.h"
 #include "output/fracture.h"
+#include "output/fracture_batch.h"
 
 namespace lom {
 
@@ -56,6 +57,12 @@ class FlashWriter : protected FlashSink {
 
  private:
   void WriteObject(const ObjectRecord* r, const TransformMatrix& m);
+  // The walk's objects wait in runs until a run of them is complete; the
+  // polygons among them are fractured on several threads while the run
+  // before is written in order (see fracture_batch.h).
+  void Queue(const ObjectRecord* r, const TransformMatrix& m);
+  void WritePending(bool last);
+  bool FracturePolygon(Fracture& f, const int32_t* points, int n, const TransformMatrix& m, FlashSink& sink) const;
   bool Full() const { return flashes_ > maxFlashes_; }
   void Emit(int64_t x, int64_t y, int64_t w, int64_t h, int angle);
   void RotatedFlashes(double x, double y, double length, double width, int angle);
@@ -75,6 +82,8 @@ class FlashWriter : protected FlashSink {
   int64_t flashes_ = 0;
   int64_t maxFlashes_ = 200'000'000;
   Fracture fracture_;  // reused for every polygon
+  ObjectRuns runs_;
+  FractureBatch batch_;  // after runs_: its threads end before the runs go
 };
 
 }  // namespace lom
