@@ -6,25 +6,18 @@ namespace {
 
 constexpr const char* kLibraryName = "libexpat.so.1";
 
-// Each function of the table with the name the library exports it by.
-template <class F>
-bool bind(lom::DynamicLibrary& library, F& slot, const char* name) {
-  slot = library.Function<F>(name);
-  return slot != nullptr;
-}
-
 bool bindAll(lom::DynamicLibrary& library, ExpatLibrary& x) {
-  return bind(library, x.parserCreateNS, "XML_ParserCreateNS") && bind(library, x.parserFree, "XML_ParserFree") &&
-         bind(library, x.setReturnNSTriplet, "XML_SetReturnNSTriplet") &&
-         bind(library, x.setParamEntityParsing, "XML_SetParamEntityParsing") &&
-         bind(library, x.setExternalEntityRefHandler, "XML_SetExternalEntityRefHandler") &&
-         bind(library, x.setUserData, "XML_SetUserData") && bind(library, x.setElementHandler, "XML_SetElementHandler") &&
-         bind(library, x.setCharacterDataHandler, "XML_SetCharacterDataHandler") &&
-         bind(library, x.setProcessingInstructionHandler, "XML_SetProcessingInstructionHandler") &&
-         bind(library, x.parse, "XML_Parse") && bind(library, x.stopParser, "XML_StopParser") &&
-         bind(library, x.currentLineNumber, "XML_GetCurrentLineNumber") &&
-         bind(library, x.currentColumnNumber, "XML_GetCurrentColumnNumber") &&
-         bind(library, x.errorCode, "XML_GetErrorCode") && bind(library, x.errorString, "XML_ErrorString");
+  return library.Bind(x.parserCreateNS, "XML_ParserCreateNS") && library.Bind(x.parserFree, "XML_ParserFree") &&
+         library.Bind(x.setReturnNSTriplet, "XML_SetReturnNSTriplet") &&
+         library.Bind(x.setParamEntityParsing, "XML_SetParamEntityParsing") &&
+         library.Bind(x.setExternalEntityRefHandler, "XML_SetExternalEntityRefHandler") &&
+         library.Bind(x.setUserData, "XML_SetUserData") && library.Bind(x.setElementHandler, "XML_SetElementHandler") &&
+         library.Bind(x.setCharacterDataHandler, "XML_SetCharacterDataHandler") &&
+         library.Bind(x.setProcessingInstructionHandler, "XML_SetProcessingInstructionHandler") &&
+         library.Bind(x.parse, "XML_Parse") && library.Bind(x.stopParser, "XML_StopParser") &&
+         library.Bind(x.currentLineNumber, "XML_GetCurrentLineNumber") &&
+         library.Bind(x.currentColumnNumber, "XML_GetCurrentColumnNumber") &&
+         library.Bind(x.errorCode, "XML_GetErrorCode") && library.Bind(x.errorString, "XML_ErrorString");
 }
 
 // The library with its table, made on first use and never freed.

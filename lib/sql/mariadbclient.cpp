@@ -7,23 +7,16 @@ namespace {
 
 constexpr const char* kLibraryName = "libmariadb.so.3";
 
-// Each function of the table with the name the library exports it by.
-template <class F>
-bool bind(lom::DynamicLibrary& library, F& slot, const char* name) {
-  slot = library.Function<F>(name);
-  return slot != nullptr;
-}
-
 bool bindAll(lom::DynamicLibrary& library, MariaDbClient& c) {
-  return bind(library, c.init, "mysql_init") && bind(library, c.options, "mysql_options") &&
-         bind(library, c.realConnect, "mysql_real_connect") && bind(library, c.close, "mysql_close") &&
-         bind(library, c.errorNumber, "mysql_errno") && bind(library, c.error, "mysql_error") &&
-         bind(library, c.realQuery, "mysql_real_query") && bind(library, c.storeResult, "mysql_store_result") &&
-         bind(library, c.freeResult, "mysql_free_result") && bind(library, c.fieldCount, "mysql_field_count") &&
-         bind(library, c.affectedRows, "mysql_affected_rows") && bind(library, c.fieldSeek, "mysql_field_seek") &&
-         bind(library, c.fetchField, "mysql_fetch_field") && bind(library, c.numFields, "mysql_num_fields") &&
-         bind(library, c.numRows, "mysql_num_rows") && bind(library, c.fetchRow, "mysql_fetch_row") &&
-         bind(library, c.fetchLengths, "mysql_fetch_lengths");
+  return library.Bind(c.init, "mysql_init") && library.Bind(c.options, "mysql_options") &&
+         library.Bind(c.realConnect, "mysql_real_connect") && library.Bind(c.close, "mysql_close") &&
+         library.Bind(c.errorNumber, "mysql_errno") && library.Bind(c.error, "mysql_error") &&
+         library.Bind(c.realQuery, "mysql_real_query") && library.Bind(c.storeResult, "mysql_store_result") &&
+         library.Bind(c.freeResult, "mysql_free_result") && library.Bind(c.fieldCount, "mysql_field_count") &&
+         library.Bind(c.affectedRows, "mysql_affected_rows") && library.Bind(c.fieldSeek, "mysql_field_seek") &&
+         library.Bind(c.fetchField, "mysql_fetch_field") && library.Bind(c.numFields, "mysql_num_fields") &&
+         library.Bind(c.numRows, "mysql_num_rows") && library.Bind(c.fetchRow, "mysql_fetch_row") &&
+         library.Bind(c.fetchLengths, "mysql_fetch_lengths");
 }
 
 // The library with its table, made on first use and never freed: the

@@ -37,6 +37,12 @@ class DynamicLibrary {
   F Function(const char* name) {
     return reinterpret_cast<F>(Symbol(name));
   }
+  // Sets a function pointer to an exported symbol; false when it is missing.
+  template <class F>
+  bool Bind(F& slot, const char* name) {
+    slot = Function<F>(name);
+    return slot != nullptr;
+  }
 
   const std::string& Path() const { return path_; }  // the file that was loaded
   const std::string& Error() const { return error_; }
