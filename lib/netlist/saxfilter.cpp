@@ -1,6 +1,5 @@
 #include "netlist/saxfilter.h"
 
-
 #include <algorithm>
 #include <cstdio>
 #include <exception>

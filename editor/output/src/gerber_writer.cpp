@@ -131,9 +131,7 @@ void GerberWriter::Header() {
 }
 
 void GerberWriter::WriteObject(const ObjectRecord* r, const TransformMatrix& m) {
-  traced_ = preferSquare_ = belowResolution_ = false;
-  if (!Full()) WriteShape(r, m);
-  if (belowResolution_) ++shapesBelowResolution_;
+  WriteCounted([&] { WriteShape(r, m); });
 }
 
 void GerberWriter::Finish() {

@@ -66,6 +66,14 @@ class GerberWriter : public FlashSink {
   void PlanApertures();
 
   void WriteShape(const ObjectRecord* r, const TransformMatrix& m);
+  // One object's output (write()) unless the file is full, its shape state
+  // fresh and the shape counted when it fell below the format's resolution.
+  template <class F>
+  void WriteCounted(F write) {
+    traced_ = preferSquare_ = belowResolution_ = false;
+    if (!Full()) write();
+    if (belowResolution_) ++shapesBelowResolution_;
+  }
   // Shapes, database units after the matrix.
   void WriteRectangle(int64_t x1, int64_t y1, int64_t x2, int64_t y2);
   void WriteQuadrilateral(const double* p);

@@ -126,12 +126,10 @@ void GerberWriter::WritePending(bool last) {
   auto write = [&](int set) {
     runs_.Run(set).ForEach([&](const ObjectRun::Object& p, ptrdiff_t job) {
       if (job < 0 || batch_.Pieces(set, job).Overflowed()) return WriteObject(p.record, p.m);
-      traced_ = preferSquare_ = belowResolution_ = false;
-      if (!Full()) {
+      WriteCounted([&] {
         WritePlan(plans_[set][job]);
         if (plans_[set][job].pieces) batch_.Pieces(set, job).Replay(*this);
-      }
-      if (belowResolution_) ++shapesBelowResolution_;
+      });
     });
   };
   runs_.Advance(batch_, last, start, write);

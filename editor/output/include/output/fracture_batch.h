@@ -145,10 +145,6 @@ class FractureBatch {
   std::vector<std::thread> helpers_;
 };
 
-}  // namespace lom
-
-namespace lom {
-
 // Two runs of objects: one is written while the next is fractured.
 class ObjectRuns {
  public:
