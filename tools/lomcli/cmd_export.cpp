@@ -8,6 +8,7 @@
 #include "database/layout.h"
 #include "driver.h"
 #include "output/emk_writer.h"
+#include "output/export_result.h"
 #include "output/gerber_writer.h"
 #include "output/mann_writer.h"
 #include "output/ps_writer.h"
@@ -130,7 +131,8 @@ int RunExport(Driver& driver, const std::vector<std::string>& args) {
   const std::optional<FileResult> result = Export(layout, a, type);
   if (!result) return driver.Usage("export: no writer for type " + a.type + " in this build");
   ShowFileMessages(*result);
-  return result->Failed() ? kExitFailed : kExitOk;
+  // Shapes lost on the way fail the export, although the file is written.
+  return result->Failed() || ShapesLost(*result) ? kExitFailed : kExitOk;
 }
 
 std::string ParseLayerArguments(const std::vector<std::string>& args, LayerCommandArgs& a) {

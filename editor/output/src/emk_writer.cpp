@@ -4,7 +4,9 @@
 
 #include "buffered_out.h"
 #include "database/units.h"
+#include "output/export_result.h"
 #include "output/flash_writer.h"
+#include "platform/cnumber.h"
 
 namespace lom {
 namespace {
@@ -37,6 +39,7 @@ class EmkFlashWriter : public FlashWriter {
   void EmitFlash(int64_t x, int64_t y, int64_t w, int64_t h, int angle) override {
     if (w < minFlash_) w = minFlash_, increased_ = true;
     if (h < minFlash_) h = minFlash_, increased_ = true;
+    Drawn(x, y, w, h, angle);
     char record[5 * 25 + 1];
     char* at = record;
     const int64_t values[5] = {x, y, w, h, angle};
@@ -98,6 +101,9 @@ EmkResult WriteEmk(const Layout& layout, int layer, const EmkOptions& options, s
   writer.Finish();
   if (writer.Increased()) result.Warning(kFlashesIncreasedText);
   if (writer.PolygonsUnfilled()) result.Warning(kRoundingText);
+  AddShapesLost(result, writer.ShapesLost(),
+                CFormat("lost or moved by more than %g um", writer.Tolerance() * 1e-3),
+                "a smaller unit and minimum flash size");
   return result;
 }
 

@@ -74,4 +74,23 @@ std::string EmptyLayerText(int layer) {
   return CFormat("Layer %d holds no objects: the file written is empty.", layer);
 }
 
+std::string ShapeCount(int64_t n) {
+  return n == 1 ? std::string("1 shape") : CFormat("%lld shapes", static_cast<long long>(n));
+}
+
+// "3 shapes were lost or moved by more than 0.01 um (one step of the file);
+// <keep> keeps them."
+void AddShapesLost(FileResult& result, int64_t n, const std::string& what, const std::string& keep) {
+  if (n <= 0) return;
+  result.Add(MsgKind::Warning, kShapesLostCaption,
+             CFormat("%s %s %s; %s keeps %s.", ShapeCount(n).c_str(), n == 1 ? "was" : "were", what.c_str(),
+                     keep.c_str(), n == 1 ? "it" : "them"));
+}
+
+bool ShapesLost(const FileResult& result) {
+  for (const FileMessage& m : result.messages)
+    if (m.caption == kShapesLostCaption) return true;
+  return false;
+}
+
 }  // namespace lom

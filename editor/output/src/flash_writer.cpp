@@ -98,7 +98,7 @@ void FlashWriter::WritePending(bool last) {
   auto write = [&](int set) {
     runs_.Run(set).ForEach([&](const ObjectRun::Object& p, ptrdiff_t job) {
       if (job < 0 || batch_.Pieces(set, job).Overflowed()) return WriteObject(p.record, p.m);
-      batch_.Pieces(set, job).Replay(*this);
+      Judged(p.record, p.m, [&] { batch_.Pieces(set, job).Replay(*this); });
       polygonsUnfilled_ |= batch_.Unfilled(set, job);
     });
   };
@@ -285,7 +285,59 @@ void FlashWriter::WriteRing(int32_t cx, int32_t cy, int32_t radius, int32_t widt
   }
 }
 
+namespace {
+
+// The outline of a rectangle, a box or a polygon after the matrix (empty
+// for the other kinds).
+void ShapeOutline(const ObjectRecord* r, const TransformMatrix& m, std::vector<double>& out) {
+  out.clear();
+  std::vector<int32_t> p;
+  switch (RecordType(r)) {
+    case ObjectType::Rectangle:
+      p = {Int(r, 1), Int(r, 2), Int(r, 3), Int(r, 2), Int(r, 3), Int(r, 4), Int(r, 1), Int(r, 4)};
+      break;
+    case ObjectType::Box:
+      p.resize(8);
+      BoxToCorners(p.data(), Int(r, kBoxCx), Int(r, kBoxCy), Int(r, kBoxLength), Int(r, kBoxWidth), Int(r, kBoxAngle));
+      break;
+    case ObjectType::Polygon:
+      p.assign(PolygonPoints(r), PolygonPoints(r) + 2 * std::max(PolygonPointCount(r), 0));
+      break;
+    case ObjectType::ArcWire:
+      p = ArcWireToPolygon(r, FlashWriter::kCircleSegments);
+      break;
+    default:
+      return;
+  }
+  TransformPoints(p.data(), static_cast<int>(p.size() / 2), m);
+  out.assign(p.begin(), p.end());
+}
+
+}  // namespace
+
+template <class F>
+void FlashWriter::Judged(const ObjectRecord* r, const TransformMatrix& m, F write) {
+  ShapeOutline(r, m, outline_);
+  coverage_.Begin(outline_, ToDatabase(1), kOverlap);
+  write();
+  if (coverage_.End()) ++shapesLost_;
+}
+
+void FlashWriter::Drawn(int64_t x, int64_t y, int64_t w, int64_t h, int angle) {
+  if (!coverage_.Active()) return;
+  const double a = angle * kPi / 1800, c = std::cos(a), s = std::sin(a);
+  const double cx = ToDatabase(double(x)), cy = ToDatabase(double(y));
+  const double hw = ToDatabase(double(w)) / 2, hh = ToDatabase(double(h)) / 2;
+  const double p[8] = {cx - hw * c + hh * s, cy - hw * s - hh * c, cx + hw * c + hh * s, cy + hw * s - hh * c,
+                       cx + hw * c - hh * s, cy + hw * s + hh * c, cx - hw * c - hh * s, cy - hw * s + hh * c};
+  coverage_.AddPolygon(p);
+}
+
 void FlashWriter::WriteObject(const ObjectRecord* r, const TransformMatrix& m) {
+  Judged(r, m, [&] { WriteShape(r, m); });
+}
+
+void FlashWriter::WriteShape(const ObjectRecord* r, const TransformMatrix& m) {
   switch (RecordType(r)) {
     case ObjectType::Rectangle:
       return WriteRectangle(Int(r, 1), Int(r, 2), Int(r, 3), Int(r, 4), m);

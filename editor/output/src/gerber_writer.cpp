@@ -72,19 +72,23 @@ void GerberWriter::PlanApertures() {
   }
 }
 
+void GerberWriter::Put(std::string_view text) {
+  if (holding_) held_.append(text);
+  else out_.Append(text);
+}
+
 void GerberWriter::Line(std::string_view text) {
   if (Full()) return;
-  out_.Append(text);
-  out_.Append("\r\n");
+  Put(text);
+  Put("\r\n");
   bytes_ += static_cast<int64_t>(text.size()) + 2;
 }
 
 // "X<x>Y<y>D0<code><end of block>" with the prefix before it: the blocks of
-// every coordinate, formatted as integers without the C library's printf,
-// straight into the output buffer.
+// every coordinate, formatted as integers without the C library's printf.
 void GerberWriter::PointLine(std::string_view prefix, int64_t x, int64_t y, char code) {
   if (Full()) return;
-  char* const line = out_.Reserve(64);
+  char line[64];
   char* at = std::copy(prefix.begin(), prefix.begin() + std::min<size_t>(prefix.size(), 8), line);
   *at++ = 'X';
   at = PutInteger(at, x);
@@ -97,18 +101,18 @@ void GerberWriter::PointLine(std::string_view prefix, int64_t x, int64_t y, char
   *at++ = '\r';
   *at++ = '\n';
   bytes_ += at - line;
-  out_.Commit(at);
+  Put(std::string_view(line, static_cast<size_t>(at - line)));
 }
 
 void GerberWriter::CodeLine(std::string_view code) {
   if (Full()) return;
-  char* const line = out_.Reserve(16);
+  char line[16];
   char* at = std::copy(code.begin(), code.begin() + std::min<size_t>(code.size(), 8), line);
   *at++ = o_.EndOfBlock;
   *at++ = '\r';
   *at++ = '\n';
   bytes_ += at - line;
-  out_.Commit(at);
+  Put(std::string_view(line, static_cast<size_t>(at - line)));
 }
 
 void GerberWriter::Header() {
@@ -151,6 +155,7 @@ int64_t GerberWriter::Out(double v) const {
 }
 
 void GerberWriter::Select(int row) {
+  current_ = row;
   const char code[] = {'G', '5', '4', 'D', char('0' + (row + 10) / 10), char('0' + (row + 10) % 10)};
   CodeLine(std::string_view(code, sizeof code));
 }
@@ -194,8 +199,13 @@ void GerberWriter::EndRegion(double x, double y) {
     twiceArea += double(region_[k]) * double(region_[next + 1]) - double(region_[next]) * double(region_[k + 1]);
   }
   if (twiceArea == 0) {
-    belowResolution_ = true;
+    belowResolution_ |= !coverage_.Active();  // a piece of a judged polygon is judged with it
     return;
+  }
+  if (coverage_.Active()) {
+    std::vector<double> drawn(region_.begin(), region_.end());
+    for (double& v : drawn) v *= factor_;
+    coverage_.AddPolygon(drawn);
   }
   CodeLine("G36");
   PointLine("G01", region_[0], region_[1], '2');
@@ -204,8 +214,17 @@ void GerberWriter::EndRegion(double x, double y) {
   CodeLine("G37");
 }
 
+// Without regions the shape is lost, unless its polygon is judged as a
+// whole or it encloses no area in output units.
 void GerberWriter::Region(std::span<const double> p) {
   if (p.size() < 6) return;
+  if (!RegionsWritten()) {
+    if (coverage_.Active()) return;
+    std::vector<double> out(p.begin(), p.end());
+    for (double& v : out) v = double(Out(v));
+    if (TwiceArea(out) != 0) lost_ = true;
+    return;
+  }
   BeginRegion(p[0], p[1]);
   for (size_t k = 2; k < p.size(); k += 2) RegionLineTo(p[k], p[k + 1]);
   EndRegion(p[0], p[1]);
@@ -215,6 +234,7 @@ void GerberWriter::Region(std::span<const double> p) {
 // and a draw.
 void GerberWriter::Stroke(double x1, double y1, double x2, double y2) {
   const int64_t ax = Out(x1), ay = Out(y1), bx = Out(x2), by = Out(y2);
+  Drawn(ax, ay, bx, by);
   curX_ = ax, curY_ = ay;
   if (ax == bx && ay == by) return PointLine("", ax, ay, '3');
   PointLine("", ax, ay, '2');
@@ -230,9 +250,18 @@ void GerberWriter::StrokePolyline(std::span<const double> p) {
   for (size_t k = 0; k + 1 < p.size(); k += 2) {
     const int64_t ox = Out(p[k]), oy = Out(p[k + 1]);
     if (ox == curX_ && oy == curY_) continue;
+    Drawn(curX_, curY_, ox, oy);
     curX_ = ox, curY_ = oy;
     PointLine("", ox, oy, '1');
   }
+}
+
+// A stroke of the selected aperture, output units, for the polygon judged.
+void GerberWriter::Drawn(int64_t ax, int64_t ay, int64_t bx, int64_t by) {
+  if (!coverage_.Active() || current_ < 0) return;
+  const Aperture& a = o_.apertures[current_];
+  coverage_.AddStroke(double(ax) * factor_, double(ay) * factor_, double(bx) * factor_, double(by) * factor_,
+                      double(a.Size), a.Square);
 }
 
 // The largest aperture of the wanted shape that fits, else the smallest of
@@ -294,6 +323,13 @@ void GerberWriter::WriteQuadrilateral(const double* p) {
   const double theta = lb < la ? std::atan2(ay, ax) : std::atan2(by, bx);
   int k = SmallestAperture(false);
   if (k < 0) return;
+  // The rings round the corners off by (sqrt 2 - 1) times half the aperture:
+  // more than a step is a region where regions are written, else a loss. A
+  // polygon's pieces are judged with the polygon.
+  if (!traced_ && !coverage_.Active() && (std::numbers::sqrt2 - 1) * Size(k) / 2 > factor_ + 1) {
+    if (RegionsWritten()) return Region(std::span<const double>(p, 8));
+    lost_ = true;
+  }
   Select(k);
   double s = std::max(1, Size(k));
   if (traced_) W += s, L += s;
@@ -359,6 +395,35 @@ bool GerberWriter::OutputTriangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2
   return true;
 }
 
+namespace {
+
+// What keeps a shape smaller than one output unit: more decimals, else
+// millimetres (at six decimals in millimetres a unit is a database unit).
+std::string FinerUnitText(const GerberOptions& o) {
+  if (o.Decimals < kGerberMaxDecimals)
+    return o.Inch ? "more decimals or millimetres" : "more decimals";
+  return o.Inch ? "millimetres" : "";
+}
+
+std::string StepText(const GerberWriter& writer, const GerberOptions& o) {
+  return o.Inch ? CFormat("%g inch", writer.Step() / 25.4e6) : CFormat("%g um", writer.Step() * 1e-3);
+}
+
+}  // namespace
+
+void ReportLosses(const GerberWriter& writer, const GerberOptions& o, FileResult& result) {
+  const std::string step = StepText(writer, o);
+  if (writer.ShapesBelowResolution() > 0) {
+    const std::string finer = FinerUnitText(o);
+    AddShapesLost(result, writer.ShapesBelowResolution(), "left out: smaller than one step of the file (" + step + ")",
+                  finer.empty() ? std::string("a larger shape") : finer);
+  }
+  if (writer.ShapesLost() > 0)
+    AddShapesLost(result, writer.ShapesLost(),
+                  "lost by more than one step of the file (" + step + ") without regions",
+                  "polygon fill \"Only when necessary\"");
+}
+
 FileResult WriteGerber(const Layout& layout, int layer, const GerberOptions& options, std::ostream& out) {
   FileResult result;
   if (options.Decimals < 0 || options.Decimals > kGerberMaxDecimals) {
@@ -379,9 +444,7 @@ FileResult WriteGerber(const Layout& layout, int layer, const GerberOptions& opt
     return result.Fail();
   }
   writer.Finish();
-  if (writer.ShapesBelowResolution() > 0)
-    result.Warning(CFormat("%lld shapes are smaller than the format's resolution; choose millimetres or more decimals",
-                           static_cast<long long>(writer.ShapesBelowResolution())));
+  ReportLosses(writer, options, result);
   if (!LayerHasObjects(layout, layer)) result.Info(EmptyLayerText(layer));
   return result;
 }

@@ -16,6 +16,7 @@
 #include "output/fracture.h"
 #include "output/fracture_batch.h"
 #include "output/gerber_writer.h"
+#include "output/shape_coverage.h"
 
 namespace lom {
 
@@ -34,6 +35,11 @@ class GerberWriter : public FlashSink {
   bool Full() const { return bytes_ > o_.maxBytes; }
   // Shapes with a region that enclosed no area in output units (left out).
   int64_t ShapesBelowResolution() const { return shapesBelowResolution_; }
+  // Shapes drawn with apertures that missed part of them by more than one
+  // output step: only without regions (polygon fill "Never"), where a region
+  // would have kept them.
+  int64_t ShapesLost() const { return shapesLost_; }
+  double Step() const { return factor_; }
 
   // FlashSink: the pieces of a fractured polygon.
   void OutputRectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) override;
@@ -45,6 +51,9 @@ class GerberWriter : public FlashSink {
   void Line(std::string_view text);
   void PointLine(std::string_view prefix, int64_t x, int64_t y, char code);
   void CodeLine(std::string_view code);
+  // Text of the file: held back while a shape's strokes are judged (polygon
+  // fill "Only when necessary"), else written.
+  void Put(std::string_view text);
   int64_t Out(double v) const;
   void Select(int row);
   void Move(double x, double y);
@@ -58,6 +67,7 @@ class GerberWriter : public FlashSink {
   bool RegionsWritten() const { return o_.Polygons != 1; }
   void Stroke(double x1, double y1, double x2, double y2);
   void StrokePolyline(std::span<const double> points);
+  void Drawn(int64_t ax, int64_t ay, int64_t bx, int64_t by);
 
   // Apertures.
   int FindAperture(double size, bool square) const;
@@ -67,12 +77,37 @@ class GerberWriter : public FlashSink {
 
   void WriteShape(const ObjectRecord* r, const TransformMatrix& m);
   // One object's output (write()) unless the file is full, its shape state
-  // fresh and the shape counted when it fell below the format's resolution.
+  // fresh and the shape counted when it fell below the format's resolution
+  // or lost more than a step.
   template <class F>
   void WriteCounted(F write) {
-    traced_ = preferSquare_ = belowResolution_ = false;
+    traced_ = preferSquare_ = belowResolution_ = lost_ = false;
     if (!Full()) write();
     if (belowResolution_) ++shapesBelowResolution_;
+    else if (lost_) ++shapesLost_;
+  }
+  // A fractured polygon: its outline, then its pieces (pieces()), judged
+  // against the polygon. With regions allowed, a polygon the strokes miss by
+  // more than a step is written as one region instead.
+  template <class F>
+  void WriteJudged(const std::vector<double>& outline, F pieces) {
+    coverage_.Begin(outline, factor_);
+    holding_ = coverage_.Active() && RegionsWritten();
+    const int64_t bytesBefore = bytes_;
+    pieces();
+    const bool lost = coverage_.End();
+    if (!holding_) {
+      lost_ |= lost;
+      return;
+    }
+    holding_ = false;
+    if (lost) {
+      bytes_ = bytesBefore;
+      Region(outline);
+    } else {
+      out_.Append(held_);
+    }
+    held_.clear();
   }
   // Shapes, database units after the matrix.
   void WriteRectangle(int64_t x1, int64_t y1, int64_t x2, int64_t y2);
@@ -86,6 +121,7 @@ class GerberWriter : public FlashSink {
     std::vector<double> tracePath;
     bool pieces = false;
     std::vector<int32_t> grown, inset;  // TraceOutline's outlines, kept for the next polygon
+    std::vector<double> outline;         // the polygon after the matrix, closed
   };
   void WritePolygon(const int32_t* points, int n, const TransformMatrix& m);
   // Prepares f (the outline grown back when traced); reads only settings.
@@ -107,6 +143,12 @@ class GerberWriter : public FlashSink {
   std::vector<int64_t> region_;  // the open region's points, output units
   bool belowResolution_ = false;
   int64_t shapesBelowResolution_ = 0;
+  bool lost_ = false;
+  int64_t shapesLost_ = 0;
+  ShapeCoverage coverage_;  // of the polygon being written
+  int current_ = -1;        // the aperture selected
+  bool holding_ = false;
+  std::string held_;
   Fracture fracture_;  // reused for every polygon
   PolygonPlan plan_;   // of the polygon written where it comes
   ObjectRuns runs_;
@@ -116,6 +158,9 @@ class GerberWriter : public FlashSink {
   int smallest_[2] = {-1, -1};                      // SmallestAperture(false), SmallestAperture(true)
   int smallestOfAll_ = -1;
 };
+
+// The warnings of the shapes left out or lost, once each.
+void ReportLosses(const GerberWriter& writer, const GerberOptions& options, FileResult& result);
 
 // Points of a circle of radius r about (cx, cy), n points from -90 degrees
 // in steps of 360 / steps degrees.

@@ -73,8 +73,10 @@ void GerberWriter::WritePolygon(const int32_t* points, int n, const TransformMat
     return Region(p);
   }
   PlanPolygon(fracture_, points, n, m, plan_);
-  WritePlan(plan_);
-  if (plan_.pieces && fracture_.BuildGrid()) fracture_.Write(*this);
+  WriteJudged(plan_.outline, [&] {
+    WritePlan(plan_);
+    if (plan_.pieces && fracture_.BuildGrid()) fracture_.Write(*this);
+  });
 }
 
 void GerberWriter::PlanPolygon(Fracture& f, const int32_t* points, int n, const TransformMatrix& m,
@@ -88,6 +90,7 @@ void GerberWriter::PlanPolygon(Fracture& f, const int32_t* points, int n, const 
     if (q[k] != q[k - 2] && q[k + 1] != q[k - 1]) axisParallel = false;
   plan.preferSquare = axisParallel;
   plan.traceAperture = -1;
+  plan.outline.assign(q.begin(), q.end());
   const int32_t inset = TraceOutline(q, plan);
   const bool traced = plan.traceAperture >= 0;
   // The pieces inside grow by half an aperture: they are cut from the
@@ -127,8 +130,11 @@ void GerberWriter::WritePending(bool last) {
     runs_.Run(set).ForEach([&](const ObjectRun::Object& p, ptrdiff_t job) {
       if (job < 0 || batch_.Pieces(set, job).Overflowed()) return WriteObject(p.record, p.m);
       WriteCounted([&] {
-        WritePlan(plans_[set][job]);
-        if (plans_[set][job].pieces) batch_.Pieces(set, job).Replay(*this);
+        const PolygonPlan& plan = plans_[set][job];
+        WriteJudged(plan.outline, [&] {
+          WritePlan(plan);
+          if (plan.pieces) batch_.Pieces(set, job).Replay(*this);
+        });
       });
     });
   };
@@ -236,10 +242,7 @@ void GerberWriter::WriteWireSegment(double x1, double y1, double x2, double y2, 
     return p;
   };
   const int k = FindAperture(2 * hw, false);
-  if (o_.Polygons == 0 || k < 0) {
-    if (RegionsWritten()) Region(outline(hw));
-    return;
-  }
+  if (o_.Polygons == 0 || k < 0) return Region(outline(hw));
   Select(k);
   const double s = Size(k);
   if (2 * hw == s) return Stroke(x1, y1, x2, y2);
@@ -248,10 +251,7 @@ void GerberWriter::WriteWireSegment(double x1, double y1, double x2, double y2, 
 
 void GerberWriter::WriteCircle(double cx, double cy, double r) {
   const int k = FindAperture(2 * r, false);
-  if (o_.Polygons == 0 || k < 0) {
-    if (RegionsWritten()) Region(CirclePoints(cx, cy, r, kSegments, kSegments));
-    return;
-  }
+  if (o_.Polygons == 0 || k < 0) return Region(CirclePoints(cx, cy, r, kSegments, kSegments));
   Select(k);
   const double s = Size(k);
   if (2 * r == s) return Stroke(cx, cy, cx, cy);
@@ -262,7 +262,6 @@ void GerberWriter::WriteCircle(double cx, double cy, double r) {
 void GerberWriter::WriteRing(double cx, double cy, double ri, double ro) {
   const int k = FindAperture(std::trunc(ro - ri), false);
   if (o_.Polygons == 0 || k < 0) {
-    if (!RegionsWritten()) return;
     std::vector<double> p = CirclePoints(cx, cy, ro, kSegments + 1, kSegments);
     std::vector<double> inner = CirclePoints(cx, cy, ri, kSegments + 1, kSegments);
     for (size_t j = inner.size(); j >= 2; j -= 2) p.push_back(inner[j - 2]), p.push_back(inner[j - 1]);

@@ -5,6 +5,7 @@
 
 #include "buffered_out.h"
 #include "database/units.h"
+#include "output/export_result.h"
 #include "output/flash_writer.h"
 #include "platform/cnumber.h"
 
@@ -77,6 +78,7 @@ class MannFlashWriter : public FlashWriter {
   void EmitFlash(int64_t x, int64_t y, int64_t w, int64_t h, int a) override {
     if (w < m_) w = m_, increased_ = true;
     if (h < m_) h = m_, increased_ = true;
+    Drawn(x, y, w, h, o_.angleStep == 1.0 ? 10 * dtoi(a * 0.1) : a);
     if (o_.mirror) {
       x = o_.singleQuadrant ? mirrorLimit_ - x : -x;
       if (a != 0) std::swap(w, h), a = 900 - a;  // mirrored in tenths of a degree
@@ -184,6 +186,9 @@ MannResult WriteMann(const Layout& layout, int layer, const MannOptions& options
     result.Warning(kFlashesIncreasedText);
   else if (writer.PolygonsUnfilled())
     result.Warning(kRoundingText);
+  AddShapesLost(result, writer.ShapesLost(),
+                CFormat("lost or moved by more than %g um", writer.Tolerance() * 1e-3),
+                "a finer resolution and a smaller minimum flash size");
   return result;
 }
 

@@ -84,6 +84,27 @@ TEST(EmkWriter, TrianglePiecesLeftOutAreWarned) {
   EXPECT_NE(std::find(warnings.begin(), warnings.end(), kRoundingText), warnings.end());
 }
 
+// A unit of 0.01 um and a minimum flash of one unit keep the small shapes;
+// a 1 um unit with a 5 um minimum flash loses or moves each of them by more
+// than a unit, counted once.
+TEST(EmkWriter, ShapesLostOrMovedAreCountedOnce) {
+  Layout layout;
+  for (const lomtest::SmallShape& shape : lomtest::SmallShapes())
+    layout.MainSymbol()->InsertPolygon(shape.points.data(), int(shape.points.size() / 2), 1);
+  EmkOptions coarse;
+  coarse.unit = 1, coarse.minFlash = 5;
+  EmkResult r;
+  Emk(layout, coarse, &r);
+  ASSERT_TRUE(r.ok) << ErrorText(r);
+  ASSERT_TRUE(ShapesLost(r));
+  EXPECT_EQ(Texts(r, MsgKind::Warning).back(),
+            "3 shapes were lost or moved by more than 1 um; a smaller unit and minimum flash size keeps them.");
+  EmkOptions fine;
+  fine.unit = 0.01, fine.minFlash = 0.01;
+  Emk(layout, fine, &r);
+  EXPECT_FALSE(ShapesLost(r)) << lomtest::MessageTexts(r).back();
+}
+
 TEST(EmkWriter, ModalValuesAndRepeatedFlashes) {
   Layout layout;
   layout.MainSymbol()->InsertRectangle(0, 0, 10000, 5000, 1);

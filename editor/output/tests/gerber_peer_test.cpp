@@ -26,6 +26,7 @@
 #include "peer_shell.h"
 #include "output/bmp_writer.h"
 #include "output/emk_writer.h"
+#include "output/export_result.h"
 #include "output/layer_readers.h"
 #include "output/gerber_reader.h"
 #include "output/gerber_writer.h"
@@ -287,6 +288,15 @@ std::vector<CoverageShape> CoverageShapes() {
   shapes.push_back(PolygonShape("octagon", octagon));
   shapes.push_back(PolygonShape("star", star));
   shapes.back().narrowParts = true;
+  // The line and triangle: an 8 um line at 45 degrees (as a box and
+  // as a polygon) and a 20 um triangle, all narrower than every aperture.
+  shapes.push_back(BoxShape(140, 8, 45));
+  shapes.back().narrowParts = true;
+  const double c = 4 * M_SQRT1_2;
+  shapes.push_back(PolygonShape("line8", {-50 + c, -50 - c, 50 + c, 50 - c, 50 - c, 50 + c, -50 - c, -50 + c}));
+  shapes.back().narrowParts = true;
+  shapes.push_back(PolygonShape("triangle20", {-10, -5.7735, 10, -5.7735, 0, 11.547}));
+  shapes.back().narrowParts = true;
   // A flat-ended slanted wire 20 um wide.
   const double dx = 160, dy = 90, len = std::hypot(dx, dy), deg = std::atan2(dy, dx) * 180 / M_PI;
   shapes.push_back({"flatwire",
@@ -338,7 +348,8 @@ double OutlineArea(const std::vector<double>& p) {
 // over a 300 um window about the shape (placed at 150, 150 um: gerbv takes
 // no negative origin) and compared with the shape's exact outline at the
 // pixel centres: exposure outside plus area missing below 2 % (in mode 1 a
-// shape with parts narrower than every aperture only keeps within). Pixels whose
+// shape with parts narrower than every aperture only keeps within, and the
+// export reports it lost when it misses more). Pixels whose
 // centre lies within half a pixel of the outline are not judged: there the
 // anti-aliased edge decides either way.
 TEST_F(GerberPeer, GerbvDrawsEachShapeWithinItsOutline) {
@@ -355,11 +366,15 @@ TEST_F(GerberPeer, GerbvDrawsEachShapeWithinItsOutline) {
     layout.MainSymbol()->InsertReferenceAt(2, int32_t(kCentre), int32_t(kCentre));
     layout.MainSymbol()->UpdateBounds();
     const double area = OutlineArea(shape.outline) / (kPixel * kPixel);
+    double klayoutArea = 0, same = 0, none = 0;  // the outline judged against klayout's own area
+    if (Have("klayout") && Xor(layout, layout, klayoutArea, same, none))
+      EXPECT_NEAR(klayoutArea, OutlineArea(shape.outline) * 1e-6, 1e-3 * klayoutArea) << shape.name;
     for (int mode : {0, 1, 2}) {
       GerberOptions o;
       o.Inch = false, o.Integers = 3, o.Decimals = 5, o.Polygons = mode;
       const std::string gbr = File(CFormat("%s_%d.gbr", shape.name.c_str(), mode)), png = File(CFormat("%s_%d.png", shape.name.c_str(), mode));
-      ASSERT_TRUE(ExportGbrFile(layout, gbr, 1, o).ok) << shape.name;
+      const FileResult result = ExportGbrFile(layout, gbr, 1, o);
+      ASSERT_TRUE(result.ok) << shape.name;
       std::string out;
       ASSERT_EQ(Shell(CFormat("gerbv -x png -D %.3f -B 0 -O 0x0 -w %dx%d -b '#ffffff' -f '#000000ff' -o %s %s", dpi, kPixels, kPixels, png.c_str(), gbr.c_str()),
                       &out),
@@ -382,6 +397,8 @@ TEST_F(GerberPeer, GerbvDrawsEachShapeWithinItsOutline) {
       if (mode != 1 || !shape.narrowParts) {
         EXPECT_LT(double(outside + missing), 0.02 * area) << shape.name << " mode " << mode;
       }
+      if (double(outside + missing) >= 0.02 * area) EXPECT_TRUE(ShapesLost(result)) << shape.name << " mode " << mode;
+      if (mode != 1) EXPECT_FALSE(ShapesLost(result)) << shape.name << " mode " << mode;
     }
   }
 }

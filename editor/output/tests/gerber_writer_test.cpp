@@ -4,13 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <sstream>
+#include <vector>
 
 #include "database/bounding_box.h"
 #include "database/layer.h"
 #include "database/layout.h"
 #include "database/symbol.h"
+#include "output/export_result.h"
 #include "output/gerber_reader.h"
+#include "writer_fixtures.h"
 
 namespace lom {
 namespace {
@@ -124,8 +128,10 @@ TEST(GerberWriter, ShapesBelowTheResolutionAreCountedNotWrittenEmpty) {
   std::string text = Write(f, o, &r);
   EXPECT_TRUE(r.ok);
   ASSERT_EQ(r.messages.size(), 1u);
+  EXPECT_EQ(r.messages[0].caption, kShapesLostCaption);
   EXPECT_EQ(r.messages[0].text,
-            "2 shapes are smaller than the format's resolution; choose millimetres or more decimals");
+            "2 shapes were left out: smaller than one step of the file (0.0001 inch); more decimals or millimetres "
+            "keeps them.");
   EXPECT_EQ(text.find("G36*"), text.rfind("G36*"));  // one region: the large rectangle
   EXPECT_NE(text.find("G36*\r\nG01X-1000Y-2000D02*\r\nX500Y-2000D01*\r\nX500Y1000D01*\r\n"
                       "X-1000Y1000D01*\r\nX-1000Y-2000D01*\r\nX-1000Y-2000D02*\r\nG37*\r\n"),
@@ -137,6 +143,72 @@ TEST(GerberWriter, ShapesBelowTheResolutionAreCountedNotWrittenEmpty) {
   EXPECT_NE(text.find("G01X-1000Y-1000D02*\r\nX0Y-1000D01*\r\nX-1000Y0D01*\r\nX-1000Y-1000D01*\r\nX-1000Y-1000D02*"),
             std::string::npos)
       << text;
+}
+
+// The shapes of a designer's first hour, in millimetres with 5 decimals
+// (10 nm a step): a five-pointed star, an 8 um line at 45 degrees and a
+// 20 um triangle. Without regions (mode 1) the apertures (10 um and more)
+// miss each by far more than a step: each is counted once and the warning
+// names the setting that keeps them. "Only when necessary" (mode 2) writes
+// such a polygon as a region and loses nothing; so does mode 0. A polygon
+// the apertures draw exactly (an L of axis-parallel edges) is no loss.
+TEST(GerberWriter, ShapesTheAperturesMissAreRegionsOrCounted) {
+  const int32_t ell[] = {0, 200000, 600000, 200000, 600000, 400000, 200000, 400000, 200000, 1000000, 0, 1000000};
+  struct Shape {
+    std::string name;
+    std::vector<int32_t> points;
+    bool missed;  // by the apertures, by more than a step
+  };
+  std::vector<Shape> shapes;
+  for (const lomtest::SmallShape& small : lomtest::SmallShapes()) shapes.push_back({small.name, small.points, true});
+  shapes.push_back({"ell", {ell, ell + 12}, false});
+  for (const auto& shape : shapes)
+    for (int mode = 0; mode < 3; ++mode) {
+      Fixture f;
+      f.S().InsertPolygon(shape.points.data(), int(shape.points.size() / 2), 1);
+      GerberOptions o = Defaults();
+      o.Inch = false, o.Decimals = 5, o.Polygons = mode;
+      FileResult r;
+      const std::string text = Write(f, o, &r);
+      EXPECT_TRUE(r.ok);
+      const bool counted = mode == 1 && shape.missed;
+      EXPECT_EQ(ShapesLost(r), counted) << shape.name << " mode " << mode;
+      if (counted) {
+        ASSERT_EQ(r.messages.size(), 1u) << shape.name;
+        EXPECT_EQ(r.messages[0].text,
+                  "1 shape was lost by more than one step of the file (0.01 um) without regions; "
+                  "polygon fill \"Only when necessary\" keeps it.");
+      }
+      EXPECT_EQ(text.find("G36") != std::string::npos, mode == 0 || (mode == 2 && shape.missed))
+          << shape.name << " mode " << mode;
+    }
+  Fixture all;
+  for (const auto& shape : shapes) all.S().InsertPolygon(shape.points.data(), int(shape.points.size() / 2), 1);
+  GerberOptions o = Defaults();
+  o.Inch = false, o.Decimals = 5, o.Polygons = 1;
+  FileResult r;
+  Write(all, o, &r);
+  ASSERT_EQ(r.messages.size(), 1u);
+  EXPECT_EQ(r.messages[0].text.rfind("3 shapes were lost by more than one step", 0), 0u) << r.messages[0].text;
+}
+
+// Other shapes no aperture fits are lost without regions: a wire narrower
+// than every aperture, a rotated box, a small circle; each counted once.
+TEST(GerberWriter, ShapesNoApertureFitsAreCountedWithoutRegions) {
+  Fixture f;
+  const int32_t w[] = {0, 0, 100000, 100000};
+  f.S().InsertWire(w, 2, 8000, 0, 1);
+  f.S().InsertBox(300000, 0, 100000, 8000, 45, 1);
+  f.S().InsertCircle(500000, 0, 3000, 1);
+  GerberOptions o = Defaults();
+  o.Polygons = 1;
+  FileResult r;
+  Write(f, o, &r);
+  ASSERT_TRUE(ShapesLost(r));
+  EXPECT_EQ(r.messages.back().text.rfind("3 shapes were lost", 0), 0u) << r.messages.back().text;
+  o.Polygons = 2;
+  Write(f, o, &r);
+  EXPECT_FALSE(ShapesLost(r));
 }
 
 // A 1 nm aperture on a large shape is bounded by the file size, not a hang.

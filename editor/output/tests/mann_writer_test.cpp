@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "database/layout.h"
@@ -117,6 +118,33 @@ TEST(MannWriter, WarningsOneAtATime) {
   Mann(tiny, o, &r);
   ASSERT_EQ(Texts(r, MsgKind::Warning).size(), 1u);
   EXPECT_EQ(Texts(r, MsgKind::Warning)[0], "Some flashes were increased to the minimum flash size.");
+}
+
+// With its default settings (English, 0.25 mil a step, a minimum flash of
+// one step) the small shapes lose or move parts by more than a step: each is
+// counted once in one warning that names the settings that keep them. At
+// 10 nm metric steps they are kept, and a 100 um square is no loss at the
+// default step.
+TEST(MannWriter, ShapesLostOrMovedAreCountedOnce) {
+  Layout layout;
+  for (const lomtest::SmallShape& shape : lomtest::SmallShapes())
+    layout.MainSymbol()->InsertPolygon(shape.points.data(), int(shape.points.size() / 2), 1);
+  MannResult r;
+  Mann(layout, MannOptions{}, &r);
+  ASSERT_TRUE(r.ok) << ErrorText(r);
+  ASSERT_TRUE(ShapesLost(r));
+  const auto warnings = Texts(r, MsgKind::Warning);
+  EXPECT_EQ(std::count_if(warnings.begin(), warnings.end(), [](const std::string& t) { return t.find("shapes were") != std::string::npos; }), 1);
+  EXPECT_EQ(warnings.back(),
+            "2 shapes were lost or moved by more than 6.35 um; a finer resolution and a smaller minimum flash size "
+            "keeps them.");
+  MannOptions fine = Preset(false, true);
+  fine.resolution = fine.minFlash = 0.00001;
+  fine.angleStep = 0.1;
+  Mann(layout, fine, &r);
+  EXPECT_FALSE(ShapesLost(r)) << lomtest::MessageTexts(r).back();
+  Mann(Square(1000000, 500000), MannOptions{}, &r);
+  EXPECT_FALSE(ShapesLost(r));
 }
 
 TEST(MannWriter, MirrorAgainstTheMaximumCoordinate) {

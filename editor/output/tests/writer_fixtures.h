@@ -2,6 +2,7 @@
 // writer into a string.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <sstream>
 #include <string>
@@ -46,6 +47,25 @@ inline std::vector<std::string> Texts(const lom::FileResult& r, lom::MsgKind lev
 inline std::string ErrorText(const lom::FileResult& r) {
   const auto e = Texts(r, lom::MsgKind::Error);
   return e.empty() ? std::string() : e[0];
+}
+
+// Polygons of a designer's first hour that no aperture or coarse flash
+// grid draws as they are: a five-pointed star (radii 50 and 20 um) at the
+// origin, an 8 um line at 45 degrees from (100, 0) um and a 20 um triangle
+// at (250, 0) um.
+struct SmallShape {
+  const char* name;
+  std::vector<int32_t> points;
+};
+inline std::vector<SmallShape> SmallShapes() {
+  std::vector<int32_t> star;
+  for (int k = 0; k < 10; ++k) {
+    const double a = 3.14159265358979323846 * (0.5 + k / 5.0), r = k % 2 ? 20000 : 50000;
+    star.push_back(int32_t(std::lround(r * std::cos(a)))), star.push_back(int32_t(std::lround(r * std::sin(a))));
+  }
+  return {{"star", star},
+          {"line", {100000, 0, 105657, -5657, 205657, 94343, 200000, 100000}},
+          {"triangle", {250000, 0, 270000, 0, 260000, 17321}}};
 }
 
 // Runs a writer function (out) -> FileResult and returns the text.

@@ -49,6 +49,20 @@ if(EXISTS ${WORK}/x.emk)
   message(FATAL_ERROR "a refused export left a file")
 endif()
 
+# A star, an 8 um line at 45 degrees and a 20 um triangle in millimetres with 5
+# decimals: without regions every one loses more than a step, which fails the
+# export (the file is still written) with the count; "Only when necessary" and
+# "Always" keep them.
+file(WRITE ${WORK}/lossy.cif "L L1;\r\nP 0 5000 -1176 1618 -4755 1545 -1902 -618 -2939 -4045 0 -2000 2939 -4045 1902 -618 4755 1545 1176 1618;\r\nP 10000 0 10566 -566 20566 9434 20000 10000;\r\nP 25000 0 27000 0 26000 1732;\r\nE\r\n")
+set(mm5 --layer 0 --type gerber --opt Units=MM --opt Decimals=5)
+run(1 export ${WORK}/lossy.cif ${WORK}/lossy1.gbr ${mm5} --opt Polygons=1)
+expect_match("${out}${err}" "3 shapes were lost by more than one step of the file \\(0\\.01 um\\)" "shapes lost without regions")
+if(NOT EXISTS ${WORK}/lossy1.gbr)
+  message(FATAL_ERROR "the file is written although shapes were lost")
+endif()
+run(0 export ${WORK}/lossy.cif ${WORK}/lossy2.gbr ${mm5} --opt Polygons=2)
+run(0 export ${WORK}/lossy.cif ${WORK}/lossy0.gbr ${mm5} --opt Polygons=0)
+
 # The fracturing writes its pieces into a layout file. An axis-parallel outline is covered
 # whole; a triangle's acute tip, which no flash fits, is counted as left out.
 file(WRITE ${WORK}/ell.cif "L L1;\r\nP 0 0 40000 0 40000 10000 10000 10000 10000 30000 0 30000;\r\nE\r\n")

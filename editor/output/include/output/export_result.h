@@ -27,4 +27,14 @@ std::string TooLargeText(int64_t maxBytes);
 // The message of a layer without objects.
 std::string EmptyLayerText(int layer);
 
+// Shapes that a writer lost or moved by more than one step of its format
+// are reported once, as a warning under this caption, with what to change to
+// keep them; the file is still written. A command-line export that reports
+// it fails.
+inline constexpr const char* kShapesLostCaption = "Shapes lost";
+// "1 shape" or "<n> shapes".
+std::string ShapeCount(int64_t n);
+void AddShapesLost(FileResult& result, int64_t n, const std::string& what, const std::string& keep);
+bool ShapesLost(const FileResult& result);
+
 }  // namespace lom

@@ -10,6 +10,7 @@
 // EmitFlash. Output units are the format's coordinate steps.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -17,6 +18,7 @@
 #include "database/transform_matrix.h"
 #include "output/fracture.h"
 #include "output/fracture_batch.h"
+#include "output/shape_coverage.h"
 
 namespace lom {
 
@@ -36,6 +38,12 @@ class FlashWriter : protected FlashSink {
   // symbol, more objects than the settings allow, more flashes than the cap).
   std::string WriteLayer(const Layout& layout, int layer);
   bool PolygonsUnfilled() const { return polygonsUnfilled_; }
+  // Rectangles, boxes and polygons whose flashes, as the file gives them,
+  // lose or move part of the shape by more than one output unit.
+  int64_t ShapesLost() const { return shapesLost_; }
+  // What the shapes are judged by, in database units: one output unit, or
+  // the overlap of the pieces where that is more.
+  double Tolerance() const { return std::max(ToDatabase(1), double(kOverlap)); }
 
  protected:
   // factor: output units per database unit, applied as a product when at
@@ -49,6 +57,10 @@ class FlashWriter : protected FlashSink {
 
   // One flash in output units; angle in tenths of a degree, 0..899.
   virtual void EmitFlash(int64_t x, int64_t y, int64_t w, int64_t h, int angle) = 0;
+  // The flash as the file finally gives it (enlarged, its angle rounded; not
+  // mirrored): what the shape being written is judged by. w runs along the
+  // angle, h across it.
+  void Drawn(int64_t x, int64_t y, int64_t w, int64_t h, int angle);
 
   // Database units: an axis-parallel rectangle by two corners; a rotated one
   // by the midpoint of its start side, its length along theta and its width.
@@ -57,6 +69,10 @@ class FlashWriter : protected FlashSink {
 
  private:
   void WriteObject(const ObjectRecord* r, const TransformMatrix& m);
+  // write() judged against the shape's outline when it has one.
+  template <class F>
+  void Judged(const ObjectRecord* r, const TransformMatrix& m, F write);
+  void WriteShape(const ObjectRecord* r, const TransformMatrix& m);
   // The walk's objects wait in runs until a run of them is complete; the
   // polygons among them are fractured on several threads while the run
   // before is written in order (see fracture_batch.h).
@@ -80,6 +96,9 @@ class FlashWriter : protected FlashSink {
   int32_t minimumFlash_ = 1;
   bool polygonsUnfilled_ = false;
   int64_t flashes_ = 0;
+  int64_t shapesLost_ = 0;
+  ShapeCoverage coverage_;
+  std::vector<double> outline_;
   int64_t maxFlashes_ = 200'000'000;
   Fracture fracture_;  // reused for every polygon
   ObjectRuns runs_;

@@ -1,0 +1,72 @@
+// How closely the pieces a writer puts down reproduce one shape, in
+// database units. The shape's outline is probed at its corners, along its
+// edges and inside on a coarse grid: a probe with no drawn piece within one
+// output step of it is lost; a corner of a drawn piece that lies more than
+// a step outside the outline is moved. The pieces are what the file draws
+// after its own rounding: flashes and regions as polygons, aperture strokes
+// as segments of a width.
+//
+//   ShapeCoverage c;
+//   c.Begin(outline, step);
+//   c.AddPolygon(flash); c.AddStroke(x1, y1, x2, y2, size, square); ...
+//   if (c.End()) ++shapesLost;
+//
+// The work is bounded: a few hundred probes and a sample of the pieces'
+// corners a shape, each probe tested against the pieces of its bucket.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace lom {
+
+class ShapeCoverage {
+ public:
+  static constexpr int kGrid = 12;           // interior probes per side
+  static constexpr int kBuckets = 16;        // buckets per side
+  static constexpr size_t kMaxCorners = 512;  // vertices probed
+  static constexpr size_t kMaxMovedTests = 2048;
+
+  // outline: x, y pairs, closed or not; step > 0. A writer whose pieces
+  // overlap by design may allow that much more (slack).
+  void Begin(std::span<const double> outline, double step, double slack = 0);
+  bool Active() const { return active_; }
+  // A filled polygon (a region, a flash) of x, y pairs.
+  void AddPolygon(std::span<const double> points);
+  // An aperture of the given size (diameter or side) drawn from one point to
+  // another; a flash when both are the same.
+  void AddStroke(double x1, double y1, double x2, double y2, double size, bool square);
+  // True when part of the shape is lost or moved by more than the step;
+  // ends the shape.
+  bool End();
+
+ private:
+  struct Piece {
+    bool stroke;        // else a polygon
+    double radius;      // of a round stroke
+    size_t first, count;  // its points in points_ (a stroke: its two ends)
+    double xmin, ymin, xmax, ymax;
+  };
+  void AddPiece(Piece piece);
+  double Distance(const Piece& p, double x, double y) const;
+  bool Covered(double x, double y) const;
+  bool Lost() const;
+  bool Moved() const;
+  int Bucket(double v, int axis) const;
+
+  bool active_ = false;
+  double tolerance_ = 2;  // the step (or the slack) and a unit of rounding
+  std::vector<double> outline_;  // closed
+  double box_[4] = {0, 0, 0, 0};  // xmin, ymin, xmax, ymax of the outline
+  std::vector<double> points_;
+  std::vector<Piece> pieces_;
+  std::vector<std::vector<uint32_t>> buckets_;
+};
+
+// Twice the signed area of a closed or open outline of x, y pairs.
+double TwiceArea(std::span<const double> points);
+// Even-odd inside test.
+bool PointInOutline(std::span<const double> points, double x, double y);
+
+}  // namespace lom

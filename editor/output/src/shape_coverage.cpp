@@ -1,0 +1,211 @@
+#include "output/shape_coverage.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace lom {
+namespace {
+
+double SegmentDistance(double px, double py, double ax, double ay, double bx, double by) {
+  const double dx = bx - ax, dy = by - ay, len2 = dx * dx + dy * dy;
+  double t = len2 > 0 ? ((px - ax) * dx + (py - ay) * dy) / len2 : 0;
+  t = std::clamp(t, 0.0, 1.0);
+  return std::hypot(px - (ax + t * dx), py - (ay + t * dy));
+}
+
+// Distance from a point to the edges of a closed run of x, y pairs.
+double EdgeDistance(std::span<const double> p, double x, double y) {
+  double best = INFINITY;
+  const size_t n = p.size() / 2;
+  for (size_t k = 0; k < n; ++k) {
+    const size_t next = k + 1 == n ? 0 : k + 1;
+    best = std::min(best, SegmentDistance(x, y, p[2 * k], p[2 * k + 1], p[2 * next], p[2 * next + 1]));
+  }
+  return best;
+}
+
+double Cross(double ox, double oy, double ax, double ay, double bx, double by) {
+  return (ax - ox) * (by - oy) - (ay - oy) * (bx - ox);
+}
+
+// The convex hull of a few points (monotone chain), counter-clockwise.
+std::vector<double> Hull(std::vector<std::pair<double, double>> q) {
+  std::sort(q.begin(), q.end());
+  std::vector<std::pair<double, double>> h(2 * q.size());
+  size_t k = 0;
+  for (size_t i = 0; i < q.size(); ++i) {
+    while (k >= 2 && Cross(h[k - 2].first, h[k - 2].second, h[k - 1].first, h[k - 1].second, q[i].first, q[i].second) <= 0) --k;
+    h[k++] = q[i];
+  }
+  for (size_t i = q.size() - 1, t = k + 1; i-- > 0;) {
+    while (k >= t && Cross(h[k - 2].first, h[k - 2].second, h[k - 1].first, h[k - 1].second, q[i].first, q[i].second) <= 0) --k;
+    h[k++] = q[i];
+  }
+  std::vector<double> out;
+  for (size_t i = 0; i + 1 < k; ++i) out.push_back(h[i].first), out.push_back(h[i].second);
+  return out;
+}
+
+}  // namespace
+
+double TwiceArea(std::span<const double> p) {
+  double a = 0;
+  const size_t n = p.size() / 2;
+  for (size_t k = 0; k < n; ++k) {
+    const size_t next = k + 1 == n ? 0 : k + 1;
+    a += p[2 * k] * p[2 * next + 1] - p[2 * next] * p[2 * k + 1];
+  }
+  return a;
+}
+
+bool PointInOutline(std::span<const double> p, double x, double y) {
+  bool inside = false;
+  const size_t n = p.size() / 2;
+  for (size_t k = 0, j = n - 1; k < n; j = k++) {
+    const double xi = p[2 * k], yi = p[2 * k + 1], xj = p[2 * j], yj = p[2 * j + 1];
+    if ((yi > y) != (yj > y) && x < (xj - xi) * (y - yi) / (yj - yi) + xi) inside = !inside;
+  }
+  return inside;
+}
+
+void ShapeCoverage::Begin(std::span<const double> outline, double step, double slack) {
+  active_ = false;
+  points_.clear(), pieces_.clear();
+  outline_.assign(outline.begin(), outline.end() - (outline.size() % 2));
+  const size_t n = outline_.size();
+  if (n >= 4 && outline_[0] == outline_[n - 2] && outline_[1] == outline_[n - 1]) outline_.resize(n - 2);
+  if (outline_.size() < 6 || !(step > 0)) return;
+  tolerance_ = std::max(step, slack) + 1;
+  box_[0] = box_[2] = outline_[0], box_[1] = box_[3] = outline_[1];
+  for (size_t k = 0; k < outline_.size(); k += 2) {
+    box_[0] = std::min(box_[0], outline_[k]), box_[2] = std::max(box_[2], outline_[k]);
+    box_[1] = std::min(box_[1], outline_[k + 1]), box_[3] = std::max(box_[3], outline_[k + 1]);
+  }
+  buckets_.resize(kBuckets * kBuckets);
+  for (auto& b : buckets_) b.clear();
+  active_ = true;
+}
+
+int ShapeCoverage::Bucket(double v, int axis) const {
+  const double lo = box_[axis], hi = box_[axis + 2];
+  if (!(hi > lo)) return 0;
+  const double t = (v - lo) / (hi - lo) * kBuckets;
+  return static_cast<int>(std::clamp(t, 0.0, double(kBuckets - 1)));
+}
+
+void ShapeCoverage::AddPiece(Piece piece) {
+  const double tol = tolerance_;
+  const int i0 = Bucket(piece.xmin - tol, 0), i1 = Bucket(piece.xmax + tol, 0);
+  const int j0 = Bucket(piece.ymin - tol, 1), j1 = Bucket(piece.ymax + tol, 1);
+  // Wholly outside the shape's box (and its tolerance): no probe is near it,
+  // but its corners still count as moved.
+  const auto id = static_cast<uint32_t>(pieces_.size());
+  pieces_.push_back(piece);
+  if (piece.xmax + tol < box_[0] || piece.xmin - tol > box_[2] || piece.ymax + tol < box_[1] ||
+      piece.ymin - tol > box_[3])
+    return;
+  for (int j = j0; j <= j1; ++j)
+    for (int i = i0; i <= i1; ++i) buckets_[size_t(j) * kBuckets + size_t(i)].push_back(id);
+}
+
+void ShapeCoverage::AddPolygon(std::span<const double> p) {
+  if (!active_ || p.size() < 6) return;
+  Piece piece{false, 0, points_.size(), p.size() / 2, p[0], p[1], p[0], p[1]};
+  for (size_t k = 0; k + 1 < p.size(); k += 2) {
+    points_.push_back(p[k]), points_.push_back(p[k + 1]);
+    piece.xmin = std::min(piece.xmin, p[k]), piece.xmax = std::max(piece.xmax, p[k]);
+    piece.ymin = std::min(piece.ymin, p[k + 1]), piece.ymax = std::max(piece.ymax, p[k + 1]);
+  }
+  AddPiece(piece);
+}
+
+void ShapeCoverage::AddStroke(double x1, double y1, double x2, double y2, double size, bool square) {
+  if (!active_ || !(size > 0)) return;
+  const double h = size / 2;
+  if (square) {
+    std::vector<std::pair<double, double>> q;
+    for (const double sx : {-h, h})
+      for (const double sy : {-h, h}) q.push_back({x1 + sx, y1 + sy}), q.push_back({x2 + sx, y2 + sy});
+    return AddPolygon(Hull(std::move(q)));
+  }
+  Piece piece{true, h, points_.size(), 2, std::min(x1, x2) - h, std::min(y1, y2) - h, std::max(x1, x2) + h,
+              std::max(y1, y2) + h};
+  points_.insert(points_.end(), {x1, y1, x2, y2});
+  AddPiece(piece);
+}
+
+double ShapeCoverage::Distance(const Piece& p, double x, double y) const {
+  const double* q = points_.data() + p.first;
+  if (p.stroke) return std::max(0.0, SegmentDistance(x, y, q[0], q[1], q[2], q[3]) - p.radius);
+  const std::span<const double> poly(q, 2 * p.count);
+  return PointInOutline(poly, x, y) ? 0 : EdgeDistance(poly, x, y);
+}
+
+bool ShapeCoverage::Covered(double x, double y) const {
+  const double tol = tolerance_;
+  for (const uint32_t id : buckets_[size_t(Bucket(y, 1)) * kBuckets + size_t(Bucket(x, 0))]) {
+    const Piece& p = pieces_[id];
+    if (x < p.xmin - tol || x > p.xmax + tol || y < p.ymin - tol || y > p.ymax + tol) continue;
+    if (Distance(p, x, y) <= tol) return true;
+  }
+  return false;
+}
+
+// The corners (every one up to a number), points along the edges and a
+// grid of points inside.
+bool ShapeCoverage::Lost() const {
+  const size_t n = outline_.size() / 2;
+  const size_t stride = (n + kMaxCorners - 1) / kMaxCorners;
+  const double diagonal = std::hypot(box_[2] - box_[0], box_[3] - box_[1]);
+  for (size_t k = 0; k < n; k += stride) {
+    const double ax = outline_[2 * k], ay = outline_[2 * k + 1];
+    if (!Covered(ax, ay)) return true;
+    const size_t next = k + 1 == n ? 0 : k + 1;
+    const double bx = outline_[2 * next], by = outline_[2 * next + 1];
+    const int along = std::clamp(static_cast<int>(std::hypot(bx - ax, by - ay) / (diagonal / 16 + 1)), 1, 4);
+    for (int i = 0; i < along; ++i) {
+      const double t = (i + 0.5) / along;
+      if (!Covered(ax + t * (bx - ax), ay + t * (by - ay))) return true;
+    }
+  }
+  for (int j = 0; j < kGrid; ++j)
+    for (int i = 0; i < kGrid; ++i) {
+      const double x = box_[0] + (i + 0.5) * (box_[2] - box_[0]) / kGrid;
+      const double y = box_[1] + (j + 0.5) * (box_[3] - box_[1]) / kGrid;
+      if (PointInOutline(outline_, x, y) && !Covered(x, y)) return true;
+    }
+  return false;
+}
+
+// The pieces' corners (a sample of them) against the outline.
+bool ShapeCoverage::Moved() const {
+  const double tol = tolerance_;
+  size_t tests = 0;
+  for (const Piece& p : pieces_) tests += p.stroke ? 8 : p.count;
+  const size_t stride = std::max<size_t>(1, (tests + kMaxMovedTests - 1) / kMaxMovedTests);
+  size_t at = 0;
+  auto outside = [&](double x, double y) {
+    if (at++ % stride != 0) return false;
+    return !PointInOutline(outline_, x, y) && EdgeDistance(outline_, x, y) > tol;
+  };
+  for (const Piece& p : pieces_) {
+    const double* q = points_.data() + p.first;
+    if (p.stroke) {
+      for (int e = 0; e < 2; ++e)
+        for (const auto& [dx, dy] : {std::pair{1.0, 0.0}, {-1.0, 0.0}, {0.0, 1.0}, {0.0, -1.0}})
+          if (outside(q[2 * e] + dx * p.radius, q[2 * e + 1] + dy * p.radius)) return true;
+      continue;
+    }
+    for (size_t k = 0; k < p.count; ++k)
+      if (outside(q[2 * k], q[2 * k + 1])) return true;
+  }
+  return false;
+}
+
+bool ShapeCoverage::End() {
+  if (!active_) return false;
+  active_ = false;
+  return Lost() || Moved();
+}
+
+}  // namespace lom
