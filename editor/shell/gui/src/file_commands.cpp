@@ -4,7 +4,6 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
-#include <QRegularExpression>
 #include <QVBoxLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -122,10 +121,6 @@ namespace lom {
 
 namespace {
 
-const char kExportFilter[] =
-    "CIF files (*.cif);;EMK files (*.emk);;Mann files (*.dwm *.man);;Postscript files (*.ps);;"
-    "Encapsulated postscript files (*.eps);;Gerber RS-274X files (*.gbr);;Drill files (*.tap);;"
-    "Bitmap files (*.bmp)";
 const char kLayerMapReadFilter[] = "Layer map files (*.map)";
 const char kLayerMapSaveFilter[] = "Layer map file (*.map)";
 
@@ -179,27 +174,20 @@ void TLomMainWindow::FileSaveAsExecute() {
   SaveAsSettings().options = {};
 }
 
-// Export layer: the layer, then the file; the filter index is the export
-// type (1 CIF .. 8 bitmap).
+// Export layer: the layer, then the file; the typed extension gives the
+// export type (1 CIF .. 8 bitmap), else the filter selected.
 void TLomMainWindow::FileExportLayerExecute() {
   TLayoutWindow* w = ActiveLayoutWindow();
   if (!CurrentLayoutWindow() || !w || !w->GetLayout()) return;
   Layout& layout = *w->GetLayout();
   const std::optional<int> layer = AskExportLayer(this, layout);
   if (!layer) return;
-  QFileDialog dialog(this, "Export layer");
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setNameFilters(QString(kExportFilter).split(";;"));
-  dialog.setDefaultSuffix("cif");
-  connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& f) {
-    const qsizetype star = f.indexOf("*.");
-    if (star >= 0) dialog.setDefaultSuffix(f.mid(star + 2).section(QRegularExpression("[ );]"), 0, 0));
-  });
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-  const int type = static_cast<int>(dialog.nameFilters().indexOf(dialog.selectedNameFilter())) + 1;
+  TExportLayerDialog dialog(this);
+  if (dialog.exec() != QDialog::Accepted || dialog.FileName().empty()) return;
+  const int type = dialog.Type();
   w->View()->StopDrawing();
   SetProgress(0);
-  layout.ExportLayer(*layer, dialog.selectedFiles().front().toStdString(), type);
+  layout.ExportLayer(*layer, dialog.FileName(), type);
   SetProgress(100);
 }
 

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 #include "database/units.h"
@@ -104,6 +105,74 @@ bool RunSaveAsDialog(QWidget* parent, SaveAsRequest& request) {
   if (dialog.exec() != QDialog::Accepted) return false;
   dialog.Fill(request);
   return true;
+}
+
+// ---- the export dialog ---------------------------------------------------------
+
+namespace {
+
+// The export filters in type order (1 CIF .. 8 bitmap).
+const QStringList& ExportFilters() {
+  static const QStringList filters = {
+      "CIF files (*.cif)",         "EMK files (*.emk)",
+      "Mann files (*.dwm *.man)",  "Postscript files (*.ps)",
+      "Encapsulated postscript files (*.eps)", "Gerber RS-274X files (*.gbr)",
+      "Drill files (*.tap)",       "Bitmap files (*.bmp)"};
+  return filters;
+}
+
+// The first extension of a filter ("dwm" of "Mann files (*.dwm *.man)").
+QString FilterExtension(const QString& filter) {
+  const qsizetype star = filter.indexOf("*.");
+  return star < 0 ? QString() : filter.mid(star + 2).section(QRegularExpression("[ );]"), 0, 0);
+}
+
+}  // namespace
+
+int ExportTypeOfName(const std::string& name) {
+  const size_t dot = name.find_last_of("./");
+  if (dot == std::string::npos || name[dot] != '.') return 0;
+  const QString ext = QString::fromStdString(name.substr(dot + 1)).toLower();
+  for (qsizetype i = 0; i < ExportFilters().size(); ++i)
+    if (ExportFilters()[i].contains("*." + ext + " ") || ExportFilters()[i].contains("*." + ext + ")"))
+      return static_cast<int>(i) + 1;
+  return 0;
+}
+
+TExportLayerDialog::TExportLayerDialog(QWidget* parent) : QFileDialog(parent, "Export layer") {
+  setOption(QFileDialog::DontUseNativeDialog);
+  setAcceptMode(QFileDialog::AcceptSave);
+  setFileMode(QFileDialog::AnyFile);
+  setNameFilters(ExportFilters());
+  setDefaultSuffix("cif");
+  connect(this, &QFileDialog::filterSelected, this, [this](const QString& f) { setDefaultSuffix(FilterExtension(f)); });
+  if (auto* edit = findChild<QLineEdit*>("fileNameEdit"))
+    connect(edit, &QLineEdit::textEdited, this, [this] { FollowTypedName(); });
+}
+
+void TExportLayerDialog::FollowTypedName() {
+  auto* edit = findChild<QLineEdit*>("fileNameEdit");
+  if (!edit) return;
+  const int type = ExportTypeOfName(edit->text().toStdString());
+  if (type == 0 || ExportFilters()[type - 1] == selectedNameFilter()) return;
+  const QString text = edit->text();
+  const int cursor = edit->cursorPosition();
+  setDefaultSuffix(FilterExtension(ExportFilters()[type - 1]));
+  selectNameFilter(ExportFilters()[type - 1]);
+  if (edit->text() != text) {
+    edit->setText(text);
+    edit->setCursorPosition(cursor);
+  }
+}
+
+std::string TExportLayerDialog::FileName() const {
+  const QStringList files = selectedFiles();
+  return files.isEmpty() ? std::string() : files.front().toStdString();
+}
+
+int TExportLayerDialog::Type() const {
+  if (const int typed = ExportTypeOfName(FileName())) return typed;
+  return static_cast<int>(ExportFilters().indexOf(selectedNameFilter())) + 1;
 }
 
 // ---- the DXF options form ------------------------------------------------------

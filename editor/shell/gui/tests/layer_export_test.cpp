@@ -20,6 +20,13 @@
 #include "output/outputsettings.h"
 #include "platform/fileutil.h"
 #include "platform/messages.h"
+#include "shell/file_dialogs.h"
+#include "editor_fixture.h"
+#include "modal_script.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
 
 namespace lom {
 namespace {
@@ -123,6 +130,71 @@ TEST(LayerExport, FlashFormatsAskWriteAndKeepTheirAnswers) {
   EXPECT_EQ(messages.dialogs, (std::vector<std::string>{"TEmkOptionsDlg", "TEmkOptionsDlg", "TMannOptionsDlg",
                                                         "TGbrOptionsDlg"}));
   std::filesystem::remove_all(dir);
+}
+
+// The typed extension decides the type; a name without one of them takes
+// the filter's.
+TEST(LayerExport, TypeOfTheTypedExtension) {
+  const struct {
+    const char* name;
+    int type;
+  } cases[] = {{"/a/shapes_l1.gbr", kExportGerber}, {"x.GBR", kExportGerber}, {"x.man", kExportMann},
+               {"x.Dwm", kExportMann},            {"x.eps", kExportEps},     {"x.ps", kExportPs},
+               {"x.tap", kExportTap},             {"x.bmp", kExportBmp},     {"x.emk", kExportEmk},
+               {"x.cif", kExportCif},             {"x.gds", 0},              {"x", 0},
+               {"dir.gbr/x", 0}};
+  for (const auto& c : cases) EXPECT_EQ(ExportTypeOfName(c.name), c.type) << c.name;
+}
+
+class ExportLayerCommand : public testing::EditorFixture {};
+
+// File > Export layer through its windows: with the CIF filter selected,
+// "shapes_l1.gbr" typed into the name field turns the filter to Gerber as
+// it is typed, and the file written is Gerber, not CIF.
+TEST_F(ExportLayerCommand, TypedExtensionChoosesTheFormat) {
+  RegisterLayerWriters();
+  StartWindow();
+  const std::string dir = home_.ConfigFolder();
+  Layout made;
+  WithLayer(made).MainSymbol()->InsertRectangle(0, 0, 40000, 20000, 1);
+  // The layout lies elsewhere: the name field's completer would offer it.
+  ASSERT_TRUE(MakeDirectories(dir + "/layouts"));
+  ASSERT_TRUE(made.SaveFile(dir + "/layouts/shapes.cif", kFormatCif));
+  ASSERT_TRUE(window_->Engine().OpenFile(dir + "/layouts/shapes.cif"));
+  const std::string target = dir + "/shapes_l1.gbr";
+  std::string filterSeen;
+  testing::ModalScript script({
+      [](QWidget* w) {  // the layer
+        auto* combo = w->findChild<QComboBox*>();
+        if (combo) combo->setCurrentIndex(0);
+        static_cast<QDialog*>(w)->accept();
+      },
+      [&](QWidget* w) {  // the file
+        auto* dialog = static_cast<QFileDialog*>(w);
+        filterSeen = "before: " + dialog->selectedNameFilter().toStdString();
+        auto* edit = w->findChild<QLineEdit*>("fileNameEdit");
+        if (!edit) {
+          ADD_FAILURE() << "no file name field";
+          return static_cast<QDialog*>(w)->reject();
+        }
+        QTest::keyClicks(edit, QString::fromStdString(target));
+        filterSeen += ", typed: " + dialog->selectedNameFilter().toStdString();
+        EXPECT_TRUE(edit->text().endsWith("shapes_l1.gbr")) << "the name stays as typed: " << edit->text().toStdString();
+        QTest::keyClick(edit, Qt::Key_Return);
+        if (w->isVisible()) {
+          ADD_FAILURE() << "Return left the file dialog open";
+          static_cast<QDialog*>(w)->reject();
+        }
+      },
+  });
+  window_->UpdateActions();
+  window_->Action("ActionFileExportLayer")->trigger();
+  EXPECT_EQ(script.Done(), 2u);
+  EXPECT_EQ(filterSeen, "before: CIF files (*.cif), typed: Gerber RS-274X files (*.gbr)");
+  std::string text;
+  ASSERT_TRUE(ReadWholeFile(target, text));
+  EXPECT_EQ(text.rfind("%FSLA", 0), 0u) << text.substr(0, 60);
+  EXPECT_EQ(messages_.dialogs, std::vector<std::string>{"TGbrOptionsDlg"});
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -29,7 +30,8 @@ class ModalScript {
   }
   std::vector<Step> steps_;
   size_t next_ = 0;
-  QWidget* last_ = nullptr;
+  // Tracked by QPointer: the next dialog may be made where the last one was.
+  QPointer<QWidget> last_;
   QTimer timer_;
 };
 

@@ -42,6 +42,23 @@ class TSaveAsDialog : public QFileDialog {
 // Shows the save-as dialog modally; false when cancelled.
 bool RunSaveAsDialog(QWidget* parent, SaveAsRequest& request);
 
+// The export type (kExportCif .. kExportBmp) of a file name's extension, in
+// any case; 0 for a name without one of the export extensions.
+int ExportTypeOfName(const std::string& name);
+
+// File > Export layer's file dialog: the eight export types as filters; a
+// typed name with an export extension selects its type (the field keeps the
+// text as typed), and that extension decides the type written.
+class TExportLayerDialog : public QFileDialog {
+ public:
+  explicit TExportLayerDialog(QWidget* parent);
+  void FollowTypedName();
+  // After OK: the file chosen and its type (by its extension, else by the
+  // filter selected).
+  std::string FileName() const;
+  int Type() const;
+};
+
 // The DXF options form ("Import DXF format..." / "DXF output..."): the unit
 // ("1000", "1" or "Custom:" micrometres), the default line width and the
 // angular resolution. It reads [Dxf] of the settings file when made and
