@@ -367,8 +367,9 @@ TEST_F(GerberPeer, GerbvDrawsEachShapeWithinItsOutline) {
     layout.MainSymbol()->UpdateBounds();
     const double area = OutlineArea(shape.outline) / (kPixel * kPixel);
     double klayoutArea = 0, same = 0, none = 0;  // the outline judged against klayout's own area
-    if (Have("klayout") && Xor(layout, layout, klayoutArea, same, none))
+    if (Have("klayout") && Xor(layout, layout, klayoutArea, same, none)) {
       EXPECT_NEAR(klayoutArea, OutlineArea(shape.outline) * 1e-6, 1e-3 * klayoutArea) << shape.name;
+    }
     for (int mode : {0, 1, 2}) {
       GerberOptions o;
       o.Inch = false, o.Integers = 3, o.Decimals = 5, o.Polygons = mode;
@@ -397,8 +398,12 @@ TEST_F(GerberPeer, GerbvDrawsEachShapeWithinItsOutline) {
       if (mode != 1 || !shape.narrowParts) {
         EXPECT_LT(double(outside + missing), 0.02 * area) << shape.name << " mode " << mode;
       }
-      if (double(outside + missing) >= 0.02 * area) EXPECT_TRUE(ShapesLost(result)) << shape.name << " mode " << mode;
-      if (mode != 1) EXPECT_FALSE(ShapesLost(result)) << shape.name << " mode " << mode;
+      if (double(outside + missing) >= 0.02 * area) {
+        EXPECT_TRUE(ShapesLost(result)) << shape.name << " mode " << mode;
+      }
+      if (mode != 1) {
+        EXPECT_FALSE(ShapesLost(result)) << shape.name << " mode " << mode;
+      }
     }
   }
 }
