@@ -330,7 +330,7 @@ void FlashWriter::Drawn(int64_t x, int64_t y, int64_t w, int64_t h, int angle) {
   const double hw = ToDatabase(double(w)) / 2, hh = ToDatabase(double(h)) / 2;
   const double p[8] = {cx - hw * c + hh * s, cy - hw * s - hh * c, cx + hw * c + hh * s, cy + hw * s - hh * c,
                        cx + hw * c - hh * s, cy + hw * s + hh * c, cx - hw * c - hh * s, cy - hw * s + hh * c};
-  coverage_.AddPolygon(p);
+  coverage_.AddPolygon(p, true);
 }
 
 void FlashWriter::WriteObject(const ObjectRecord* r, const TransformMatrix& m) {

@@ -81,8 +81,6 @@ void ShapeCoverage::Begin(std::span<const double> outline, double step, double s
     box_[0] = std::min(box_[0], outline_[k]), box_[2] = std::max(box_[2], outline_[k]);
     box_[1] = std::min(box_[1], outline_[k + 1]), box_[3] = std::max(box_[3], outline_[k + 1]);
   }
-  buckets_.resize(kBuckets * kBuckets);
-  for (auto& b : buckets_) b.clear();
   active_ = true;
 }
 
@@ -90,27 +88,47 @@ int ShapeCoverage::Bucket(double v, int axis) const {
   const double lo = box_[axis], hi = box_[axis + 2];
   if (!(hi > lo)) return 0;
   const double t = (v - lo) / (hi - lo) * kBuckets;
-  return static_cast<int>(std::clamp(t, 0.0, double(kBuckets - 1)));
+  if (!(t > 0)) return 0;
+  return static_cast<int>(std::min(t, double(kBuckets - 1)));
 }
 
-void ShapeCoverage::AddPiece(Piece piece) {
+void ShapeCoverage::AddPiece(const Piece& piece) { pieces_.push_back(piece); }
+
+// Each piece into the buckets its box (and the tolerance) reaches; one wholly
+// outside the shape's box is near no probe (its corners still count as moved).
+void ShapeCoverage::FillBuckets() {
+  buckets_.resize(kBuckets * kBuckets);
+  for (auto& b : buckets_) b.clear();
   const double tol = tolerance_;
-  const int i0 = Bucket(piece.xmin - tol, 0), i1 = Bucket(piece.xmax + tol, 0);
-  const int j0 = Bucket(piece.ymin - tol, 1), j1 = Bucket(piece.ymax + tol, 1);
-  // Wholly outside the shape's box (and its tolerance): no probe is near it,
-  // but its corners still count as moved.
-  const auto id = static_cast<uint32_t>(pieces_.size());
-  pieces_.push_back(piece);
-  if (piece.xmax + tol < box_[0] || piece.xmin - tol > box_[2] || piece.ymax + tol < box_[1] ||
-      piece.ymin - tol > box_[3])
-    return;
-  for (int j = j0; j <= j1; ++j)
-    for (int i = i0; i <= i1; ++i) buckets_[size_t(j) * kBuckets + size_t(i)].push_back(id);
+  for (size_t id = 0; id < pieces_.size(); ++id) {
+    const Piece& piece = pieces_[id];
+    if (piece.xmax + tol < box_[0] || piece.xmin - tol > box_[2] || piece.ymax + tol < box_[1] ||
+        piece.ymin - tol > box_[3])
+      continue;
+    const int i0 = Bucket(piece.xmin - tol, 0), i1 = Bucket(piece.xmax + tol, 0);
+    const int j0 = Bucket(piece.ymin - tol, 1), j1 = Bucket(piece.ymax + tol, 1);
+    for (int j = j0; j <= j1; ++j)
+      for (int i = i0; i <= i1; ++i) buckets_[size_t(j) * kBuckets + size_t(i)].push_back(uint32_t(id));
+  }
 }
 
-void ShapeCoverage::AddPolygon(std::span<const double> p) {
+// An outline lies within the hull of its corners: within one convex piece
+// when they all do.
+bool ShapeCoverage::CoveredByOnePiece() const {
+  const size_t n = outline_.size() / 2;
+  if (n > 64) return false;
+  for (const Piece& p : pieces_) {
+    if (!p.convex) continue;
+    bool all = true;
+    for (size_t k = 0; k < n && all; ++k) all = Distance(p, outline_[2 * k], outline_[2 * k + 1]) <= tolerance_;
+    if (all) return true;
+  }
+  return false;
+}
+
+void ShapeCoverage::AddPolygon(std::span<const double> p, bool convex) {
   if (!active_ || p.size() < 6) return;
-  Piece piece{false, 0, points_.size(), p.size() / 2, p[0], p[1], p[0], p[1]};
+  Piece piece{false, convex, 0, points_.size(), p.size() / 2, p[0], p[1], p[0], p[1]};
   for (size_t k = 0; k + 1 < p.size(); k += 2) {
     points_.push_back(p[k]), points_.push_back(p[k + 1]);
     piece.xmin = std::min(piece.xmin, p[k]), piece.xmax = std::max(piece.xmax, p[k]);
@@ -126,9 +144,9 @@ void ShapeCoverage::AddStroke(double x1, double y1, double x2, double y2, double
     std::vector<std::pair<double, double>> q;
     for (const double sx : {-h, h})
       for (const double sy : {-h, h}) q.push_back({x1 + sx, y1 + sy}), q.push_back({x2 + sx, y2 + sy});
-    return AddPolygon(Hull(std::move(q)));
+    return AddPolygon(Hull(std::move(q)), true);
   }
-  Piece piece{true, h, points_.size(), 2, std::min(x1, x2) - h, std::min(y1, y2) - h, std::max(x1, x2) + h,
+  Piece piece{true, true, h, points_.size(), 2, std::min(x1, x2) - h, std::min(y1, y2) - h, std::max(x1, x2) + h,
               std::max(y1, y2) + h};
   points_.insert(points_.end(), {x1, y1, x2, y2});
   AddPiece(piece);
@@ -162,7 +180,7 @@ bool ShapeCoverage::Lost() const {
     if (!Covered(ax, ay)) return true;
     const size_t next = k + 1 == n ? 0 : k + 1;
     const double bx = outline_[2 * next], by = outline_[2 * next + 1];
-    const int along = std::clamp(static_cast<int>(std::hypot(bx - ax, by - ay) / (diagonal / 16 + 1)), 1, 4);
+    const int along = static_cast<int>(std::clamp(std::hypot(bx - ax, by - ay) / (diagonal / 16 + 1), 1.0, 4.0));
     for (int i = 0; i < along; ++i) {
       const double t = (i + 0.5) / along;
       if (!Covered(ax + t * (bx - ax), ay + t * (by - ay))) return true;
@@ -205,7 +223,10 @@ bool ShapeCoverage::Moved() const {
 bool ShapeCoverage::End() {
   if (!active_) return false;
   active_ = false;
-  return Lost() || Moved();
+  if (Moved()) return true;
+  if (CoveredByOnePiece()) return false;
+  FillBuckets();
+  return Lost();
 }
 
 }  // namespace lom

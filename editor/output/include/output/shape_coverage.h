@@ -12,7 +12,9 @@
 //   if (c.End()) ++shapesLost;
 //
 // The work is bounded: a few hundred probes and a sample of the pieces'
-// corners a shape, each probe tested against the pieces of its bucket.
+// corners a shape, each probe tested against the pieces of its bucket. A
+// shape whose corners lie within one convex piece (a rectangle and its
+// flash) needs its corners only.
 #pragma once
 
 #include <cstdint>
@@ -23,8 +25,8 @@ namespace lom {
 
 class ShapeCoverage {
  public:
-  static constexpr int kGrid = 12;           // interior probes per side
-  static constexpr int kBuckets = 16;        // buckets per side
+  static constexpr int kGrid = 8;             // interior probes per side
+  static constexpr int kBuckets = 8;          // buckets per side
   static constexpr size_t kMaxCorners = 512;  // vertices probed
   static constexpr size_t kMaxMovedTests = 2048;
 
@@ -32,8 +34,9 @@ class ShapeCoverage {
   // overlap by design may allow that much more (slack).
   void Begin(std::span<const double> outline, double step, double slack = 0);
   bool Active() const { return active_; }
-  // A filled polygon (a region, a flash) of x, y pairs.
-  void AddPolygon(std::span<const double> points);
+  // A filled polygon (a region, a flash) of x, y pairs; convex when the
+  // caller knows it is (a flash).
+  void AddPolygon(std::span<const double> points, bool convex = false);
   // An aperture of the given size (diameter or side) drawn from one point to
   // another; a flash when both are the same.
   void AddStroke(double x1, double y1, double x2, double y2, double size, bool square);
@@ -44,11 +47,14 @@ class ShapeCoverage {
  private:
   struct Piece {
     bool stroke;        // else a polygon
+    bool convex;
     double radius;      // of a round stroke
     size_t first, count;  // its points in points_ (a stroke: its two ends)
     double xmin, ymin, xmax, ymax;
   };
-  void AddPiece(Piece piece);
+  void AddPiece(const Piece& piece);
+  void FillBuckets();
+  bool CoveredByOnePiece() const;
   double Distance(const Piece& p, double x, double y) const;
   bool Covered(double x, double y) const;
   bool Lost() const;
