@@ -46,6 +46,16 @@ std::vector<double> Hull(std::vector<std::pair<double, double>> q) {
   return out;
 }
 
+// An outline whose points all lie on one line encloses nothing to judge.
+bool OnOneLine(const std::vector<double>& p) {
+  const size_t n = p.size() / 2;
+  size_t other = 1;
+  while (other < n && p[2 * other] == p[0] && p[2 * other + 1] == p[1]) ++other;
+  for (size_t k = other + 1; k < n; ++k)
+    if (Cross(p[0], p[1], p[2 * other], p[2 * other + 1], p[2 * k], p[2 * k + 1]) != 0) return false;
+  return true;
+}
+
 }  // namespace
 
 double TwiceArea(std::span<const double> p) {
@@ -74,7 +84,7 @@ void ShapeCoverage::Begin(std::span<const double> outline, double step, double s
   outline_.assign(outline.begin(), outline.end() - (outline.size() % 2));
   const size_t n = outline_.size();
   if (n >= 4 && outline_[0] == outline_[n - 2] && outline_[1] == outline_[n - 1]) outline_.resize(n - 2);
-  if (outline_.size() < 6 || !(step > 0)) return;
+  if (outline_.size() < 6 || !(step > 0) || OnOneLine(outline_)) return;
   tolerance_ = std::max(step, slack) + 1;
   box_[0] = box_[2] = outline_[0], box_[1] = box_[3] = outline_[1];
   for (size_t k = 0; k < outline_.size(); k += 2) {

@@ -1,0 +1,98 @@
+// The judgement of a shape by its pieces: what counts as lost or moved by
+// more than a step, on small cases whose answer is plain.
+#include "output/shape_coverage.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace lom {
+namespace {
+
+struct Stroke {
+  double x1, y1, x2, y2, size;
+  bool square;
+};
+
+struct Case {
+  const char* name;
+  std::vector<double> outline;
+  std::vector<std::vector<double>> polygons;
+  std::vector<Stroke> strokes;
+  double step;
+  bool judged;  // lost or moved
+};
+
+const std::vector<double> kSquare = {0, 0, 1000, 0, 1000, 1000, 0, 1000};
+
+TEST(ShapeCoverage, LostOrMovedByMoreThanAStep) {
+  const double r = 50;  // a round aperture of 100 on the square's corners
+  const Case cases[] = {
+      {"its own flash", kSquare, {kSquare}, {}, 10, false},
+      {"a flash one step smaller", kSquare, {{5, 5, 995, 5, 995, 995, 5, 995}}, {}, 10, false},
+      {"a flash three steps smaller", kSquare, {{30, 30, 970, 30, 970, 970, 30, 970}}, {}, 10, true},
+      {"a flash three steps beyond", kSquare, {{-30, 0, 1000, 0, 1000, 1000, -30, 1000}}, {}, 10, true},
+      {"two halves", kSquare, {{0, 0, 500, 0, 500, 1000, 0, 1000}, {500, 0, 1000, 0, 1000, 1000, 500, 1000}}, {}, 10,
+       false},
+      {"a half", kSquare, {{0, 0, 500, 0, 500, 1000, 0, 1000}}, {}, 10, true},
+      {"a hole inside", kSquare,
+       {{0, 0, 1000, 0, 1000, 400, 0, 400}, {0, 600, 1000, 600, 1000, 1000, 0, 1000}, {0, 0, 400, 0, 400, 1000, 0, 1000},
+        {600, 0, 1000, 0, 1000, 1000, 600, 1000}},
+       {}, 10, true},
+      {"round strokes round the corners off", kSquare, {{r, r, 1000 - r, r, 1000 - r, 1000 - r, r, 1000 - r}},
+       {{r, r, 1000 - r, r, 2 * r, false}, {1000 - r, r, 1000 - r, 1000 - r, 2 * r, false},
+        {1000 - r, 1000 - r, r, 1000 - r, 2 * r, false}, {r, 1000 - r, r, r, 2 * r, false}},
+       10, true},
+      {"the same within a coarse step", kSquare, {{r, r, 1000 - r, r, 1000 - r, 1000 - r, r, 1000 - r}},
+       {{r, r, 1000 - r, r, 2 * r, false}, {1000 - r, r, 1000 - r, 1000 - r, 2 * r, false},
+        {1000 - r, 1000 - r, r, 1000 - r, 2 * r, false}, {r, 1000 - r, r, r, 2 * r, false}},
+       25, false},
+      {"square strokes keep them", kSquare, {},
+       {{r, r, 1000 - r, r, 2 * r, true}, {r, 3 * r, 1000 - r, 3 * r, 2 * r, true}, {r, 5 * r, 1000 - r, 5 * r, 2 * r, true},
+        {r, 7 * r, 1000 - r, 7 * r, 2 * r, true}, {r, 9 * r, 1000 - r, 9 * r, 2 * r, true},
+        {r, 11 * r, 1000 - r, 11 * r, 2 * r, true}, {r, 13 * r, 1000 - r, 13 * r, 2 * r, true},
+        {r, 15 * r, 1000 - r, 15 * r, 2 * r, true}, {r, 17 * r, 1000 - r, 17 * r, 2 * r, true},
+        {r, 19 * r, 1000 - r, 19 * r, 2 * r, true}},
+       1, false},
+      {"a triangle without its tip", {0, 0, 1000, 0, 0, 1000}, {{0, 0, 800, 0, 0, 800}}, {}, 10, true},
+      {"nothing drawn", kSquare, {}, {}, 10, true},
+  };
+  for (const Case& c : cases) {
+    ShapeCoverage coverage;
+    coverage.Begin(c.outline, c.step);
+    ASSERT_TRUE(coverage.Active()) << c.name;
+    for (const auto& p : c.polygons) coverage.AddPolygon(p);
+    for (const Stroke& s : c.strokes) coverage.AddStroke(s.x1, s.y1, s.x2, s.y2, s.size, s.square);
+    EXPECT_EQ(coverage.End(), c.judged) << c.name;
+    EXPECT_FALSE(coverage.Active()) << c.name;
+  }
+}
+
+// Outlines without area or of fewer than three points judge nothing; huge
+// and degenerate pieces are no fault.
+TEST(ShapeCoverage, DegenerateInput) {
+  ShapeCoverage coverage;
+  coverage.Begin(std::vector<double>{0, 0, 10, 10}, 1);
+  EXPECT_FALSE(coverage.Active());
+  EXPECT_FALSE(coverage.End());
+  const double big = 2e9;
+  const std::vector<double> huge = {-big, -big, big, -big, big, big, -big, big};
+  coverage.Begin(huge, 1);
+  coverage.AddPolygon(std::vector<double>{0, 0, 0, 0, 0, 0});
+  coverage.AddStroke(-big, -big, big, big, 0, false);
+  coverage.AddPolygon(huge);
+  EXPECT_FALSE(coverage.End());
+  coverage.Begin(huge, 1);
+  coverage.AddStroke(0, 0, 0, 0, 1e12, false);  // covers it, reaching far beyond: moved
+  EXPECT_TRUE(coverage.End());
+  for (const std::vector<double>& flat : {std::vector<double>{5, 5, 5, 5, 5, 5, 5, 5}, {0, 0, 10, 10, 20, 20}}) {
+    coverage.Begin(flat, 1);
+    EXPECT_FALSE(coverage.Active());
+    coverage.AddPolygon(std::vector<double>{0, 0, 10, 0, 10, 10});
+    EXPECT_FALSE(coverage.End());
+  }
+}
+
+}  // namespace
+}  // namespace lom
