@@ -44,6 +44,13 @@ MEASURE = """<script type="text/javascript">
                 marginLeft: style.marginLeft, marginRight: style.marginRight, parentLeft:
                 bar.parentElement.getBoundingClientRect().left};
   }
+  // What the menus do when used: every button clicked, every sub-menu entry
+  // hovered (the stand-in of the menubar script checks the menus exist).
+  var buttons = document.querySelectorAll('a.menuButton');
+  for (var i = 0; i < buttons.length; ++i) buttons[i].click();
+  var entries = document.querySelectorAll('a.menuItem[onmouseover]');
+  for (var i = 0; i < entries.length; ++i) entries[i].dispatchEvent(new MouseEvent('mouseover'));
+  out.calls = window.lomCalls || [];
   var pre = document.createElement('pre');
   pre.id = 'lom-measure';
   pre.textContent = JSON.stringify(out);
@@ -150,14 +157,20 @@ def run(command, home, cwd):
     expect(done.returncode == 0, " ".join(command) + ": exit %d\n%s%s" % (done.returncode, done.stdout, done.stderr))
 
 
-def shapes_inside(name, measured, tolerance=1.5):
-    """Every picture lies on the page and holds shapes, each inside it."""
+def shapes_inside(name, measured, cut=(), tolerance=1.5):
+    """Every picture lies on the page and holds shapes, each inside it; the
+    pictures numbered in cut show a part of the mask, so their shapes may
+    reach past the edge, but one at least beside the background is seen."""
     page_w, page_h = measured["page"]
     for n, svg in enumerate(measured["svgs"]):
         x, y, w, h = svg["box"]
         expect(w > 0 and h > 0 and x >= 0 and y >= 0 and x + w <= page_w + tolerance and y + h <= page_h + tolerance,
                "%s: picture %d at %s outside the page %s" % (name, n, svg["box"], measured["page"]))
         expect(svg["shapes"], "%s: picture %d holds no shape" % (name, n))
+        if n in cut:
+            seen = [s for s in svg["shapes"][1:] if s[1] < w and s[2] < h and s[1] + s[3] > 0 and s[2] + s[4] > 0]
+            expect(seen, "%s: picture %d shows no shape" % (name, n))
+            continue
         for tag, sx, sy, sw, sh, _ in svg["shapes"]:
             expect(sx >= -tolerance and sy >= -tolerance and sx + sw <= w + tolerance and sy + sh <= h + tolerance,
                    "%s: picture %d: %s at (%.1f, %.1f) size %.1f x %.1f outside %.0f x %.0f" %
@@ -180,13 +193,16 @@ def check_mask_report(browser, work):
     for layer in ("System", "guide", "cladding"):
         expect(layer in cells, "mask: the legend lacks %s: %s" % (layer, cells))
     svgs = measured["svgs"]
-    # Three swatches, the section's picture, the zoom overview and the zoom.
-    if not expect(len(svgs) == 6, "mask: %d pictures instead of 6" % len(svgs)):
+    # A 60 x 20 swatch per legend row (the run's cross sections have layers
+    # of their own), then the section's picture, the zoom overview and the zoom.
+    rows = len([svg for svg in svgs if svg["box"][2:] == [60, 20]])
+    expect(rows >= 3, "mask: %d legend swatches" % rows)
+    if not expect(len(svgs) == rows + 3, "mask: %d pictures after %d swatches" % (len(svgs), rows)):
         return
-    swatches = [fills(svg) for svg in svgs[:3]]
+    swatches = [fills(svg) for svg in svgs[:rows]]
     for colour in ("rgb(150,150,150)", "rgb(255,128,0)", "rgb(0,96,255)"):
         expect(any(any(colour in s for s in swatch) for swatch in swatches), "mask: no swatch of %s" % colour)
-    main = svgs[3]
+    main = svgs[rows]
     expect(any("fill:rgb(255,128,0)" in s for s in fills(main)), "mask: no guide shape in the picture")
     expect(any("fill:rgb(0,96,255)" in s for s in fills(main)), "mask: no cladding shape in the picture")
     expect(len([s for s in main["shapes"] if s[0] in ("polygon", "polyline")]) >= 4,
@@ -194,7 +210,7 @@ def check_mask_report(browser, work):
     page_text = " ".join(e["text"] for e in dom.all("body"))
     expect("Two straights and a block" in page_text, "mask: the comment is missing")
     expect("input end" in page_text, "mask: the zoom window's name is missing")
-    shapes_inside("mask", measured)
+    shapes_inside("mask", measured, cut=(rows + 1, rows + 2))
 
 
 def check_form(browser, work):
@@ -212,6 +228,8 @@ def check_form(browser, work):
     expect(len(dom.all("select")) == 2, "form: %d selections" % len(dom.all("select")))
     expect(len(dom.all("option")) == 4, "form: %d options" % len(dom.all("option")))
     expect(len(dom.all("textarea")) >= 1, "form: no text area")
+    setups = [c for c in measured["calls"] if c.startswith("Calendar.setup")]
+    expect(len(setups) == 2, "form: calendar set-ups %s" % setups)
     hidden = [e for e in dom.all("input") if e["attrs"].get("name", "").endswith("token")]
     expect(hidden and hidden[0]["attrs"].get("value") == 'a<b & "c"', "form: the hidden value %s" % hidden)
 
@@ -230,6 +248,10 @@ def check_menu(browser, work):
     expect(any("More" in i for i in items), "menu: no sub-menu entry More in %s" % items)
     expect(len(dom.all("td")) + len(dom.all("th")) >= 5, "menu: the table lost cells")
     expect(any(e["attrs"].get("href") == "#Results_list" for e in dom.all("a")), "menu: no link to the anchor")
+    calls = measured["calls"]
+    for menu in ("menu_btdbMenu_file", "menu_btdbMenu_edit", "menu_btdbMenu_help"):
+        expect("buttonClick " + menu in calls, "menu: the button of %s opens nothing: %s" % (menu, calls))
+    expect(any(c.startswith("menuItemMouseover subMenu_") for c in calls), "menu: no sub-menu opened: %s" % calls)
     bar = measured.get("menu")
     if expect(bar is not None, "menu: no menu bar element"):
         # 75 em wide at the left edge of its parent, no margins.
@@ -266,6 +288,11 @@ def main():
     here = os.path.join(source, "tests", "browser")
     for script in ("menu_page.spt", "mask_report.spt"):
         shutil.copy(os.path.join(here, script), work)
+    # The pages load the outside libraries from the web database's address:
+    # here the stand-ins.
+    shutil.copytree(os.path.join(here, "web"), os.path.join(work, "web"))
+    with open(os.path.join(work, "bt.ini"), "w") as f:
+        f.write("webDB.filepath=file://%s/web\n" % work)
     run([trellis, "--level", "4", "menu_page.spt"], work, work)
     run([tr2l, "mask_report.spt"], work, work)
     run([draw_probe, "--kind", "2", "--out", os.path.join(work, "svg.html")], work, work)
