@@ -44,7 +44,7 @@ if command -v javac >/dev/null 2>&1 && command -v jar >/dev/null 2>&1 && command
   err=$(cd "$work" && HOME="$work" "$runner" java.tr 2>&1 >/dev/null)
   [ -z "$err" ] || { echo "Java: $err"; status=1; }
   if [ -f "$target/javagen.jar" ]; then
-    unzip -p "$target/javagen.jar" 'javagen*.class' | grep -a -q "Material library" ||
+    unzip -p "$target/javagen.jar" 'javagen*.class' | grep -a -q "Material property" ||
       { echo "Java: the applet lacks the table"; status=1; }
   else
     echo "Java: no applet archive"; status=1
