@@ -4,7 +4,8 @@ and SVG pictures; a form with a field of every kind; a menu bar of the dsp
 functions; an SVG picture page), takes a screenshot of each, and must report
 no script error on its console. A copy of each page with a measuring script
 appended gives the DOM Chromium built, with the boxes of the SVG shapes and
-of the menu bar, which the checks below read.
+of the menu bar, which the checks below read. xmllint, when at hand, reads
+every page as XHTML first.
 
 Usage: browser_check.py TRELLIS_RUN TR2L_RUN DRAW_PROBE PAGE_PROBE SOURCE WORK
 Prints "SKIPPED: ..." and exits 0 when Chromium is missing. The screenshots
@@ -299,6 +300,12 @@ def main():
     run([page_probe, "--form", os.path.join(work, "form.html")], work, work)
     if failures:
         return 1
+    # Every page is well-formed XHTML (its DTD from the local catalogue).
+    if shutil.which("xmllint"):
+        for name in ("mask", "form", "menu", "svg"):
+            done = subprocess.run(["xmllint", "--noout", "--loaddtd", "--nonet", os.path.join(work, name + ".html")],
+                                  capture_output=True, text=True)
+            expect(not done.stdout and not done.stderr, name + ": xmllint: " + done.stdout + done.stderr)
     check_mask_report(browser, work)
     check_form(browser, work)
     check_menu(browser, work)

@@ -199,6 +199,8 @@ TEST_F(ResultStores, IncompleteCarriersAreLeftOutWithOneWarning) {
     ASSERT_EQ(log.size(), 1u) << c.name;
     EXPECT_EQ(log[0].entry, "warning") << c.name;
     EXPECT_EQ(log[0].text, std::string("Store item without its key or object left out (") + c.key + ")") << c.name;
+    // Written again, it is the store of the good carriers alone.
+    EXPECT_EQ(written(*back), written(*readBack<ResultStore>(storeText({before, after})))) << c.name;
   }
   // Several: still one warning, naming the first and counting the others.
   auto [several, log] = readWarned<ResultStore>(storeText({cases[0].bad, before, cases[1].bad, cases[2].bad}));
