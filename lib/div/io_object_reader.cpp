@@ -17,6 +17,7 @@
 #include <charconv>
 #include <cmath>
 #include <complex>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -284,6 +285,9 @@ class ObjectTextReader {
   void list(Element element);
 
   int64_t integer();
+  // A key (ioULong): 0 to 4294967295, anything else refused with its text,
+  // since a wrapped key would give two texts one key.
+  int64_t key();
   double real();
   std::complex<double> number();
   shapePoint point();
@@ -410,7 +414,8 @@ void ObjectTextReader::value(uint32_t kind, FieldValue& v, int depth) {
 
 void ObjectTextReader::plainValue(uint32_t kind, FieldValue& v) {
   switch (kind) {
-    case ioInt: case ioUnsigned: case ioULong: v.integer = integer(); break;
+    case ioInt: case ioUnsigned: v.integer = integer(); break;
+    case ioULong: v.integer = key(); break;
     case ioDouble: v.real = real(); break;
     case ioComplex: v.complex = number(); break;
     case ioPoint: v.point = point(); break;
@@ -420,9 +425,10 @@ void ObjectTextReader::plainValue(uint32_t kind, FieldValue& v) {
       if (look().kind != Tok::word && look().kind != Tok::text) parseError("syntax error");
       v.text = take().text;
       break;
-    case ioIntArray: case ioUnsignedArray: case ioULongArray:
+    case ioIntArray: case ioUnsignedArray:
       list([&] { v.integers.push_back(integer()); });
       break;
+    case ioULongArray: list([&] { v.integers.push_back(key()); }); break;
     case ioDoubleArray: list([&] { v.reals.push_back(real()); }); break;
     case ioComplexArray: list([&] { v.complexes.push_back(number()); }); break;
     case ioPointArray: list([&] { v.points.push_back(point()); }); break;
@@ -438,6 +444,14 @@ int64_t ObjectTextReader::integer() {
   int64_t value = 0;
   auto result = std::from_chars(text.data(), text.data() + text.size(), value);
   if (result.ec == std::errc::result_out_of_range) value = text[0] == '-' ? INT64_MIN : INT64_MAX;
+  return value;
+}
+
+int64_t ObjectTextReader::key() {
+  if (look().kind != Tok::integer) parseError("syntax error");
+  const std::string text = look_.text;
+  const int64_t value = integer();
+  if (value < 0 || value > int64_t{UINT32_MAX}) parseError(("Key out of range: " + text).c_str());
   return value;
 }
 

@@ -165,7 +165,10 @@ void loadVariable(exprRunState& s, int32_t operand, bool reference) {
   } else if (reference) {
     // What the reference changes must reach this variable alone: a result
     // it shares (a constant's, say, pushed as an argument) becomes its own.
+    // A number held in place becomes a result first, so that the reference
+    // shares it (a unit set through the reference stays with the variable).
     exprOwnValue(*a.variable).ensureAttributeTable(4);
+    (void)v->result();
     out = *v;
   } else {
     out = v->clone();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "data/exprarg_docs.h"
+#include "data/stderror.h"
 #include "data/txtreadyoutputs.h"
 #include "expr/builtinargs.h"
 #include "expr/expression.h"
@@ -208,15 +209,26 @@ bool exprMatSettings::showMaterialTable(exprValue&, exprValue* args, exprWidthPr
     stdErrorSinkScope scope(&quiet);
     out = makeTextOutput(format, file.c_str());
   }
+  const std::string refusal = "Cannot write the material table to " + file;
+  // The Java kind is an applet that is built when it is finished; the
+  // others write a file.
+  auto* applet = dynamic_cast<txtJavaPicture*>(out.get());
   auto* stream = dynamic_cast<txtFileOutputStream*>(out.get());
-  if (!stream || !stream->isOpen()) {
-    warning((std::string("Cannot write the material table to ") + file).c_str());
+  if (!applet && (!stream || !stream->isOpen())) {
+    warning(refusal.c_str());
     return true;
   }
   // The file replaces its target whole once the output is done with it.
   writeMaterialTable(*out);
   // The XML output's document element is the title's.
   if (format == kXmlFormat) out->xmlClose();
+  // The applet is compiled and archived now, so that a failed build is this
+  // call's warning; it leaves no archive behind.
+  try {
+    if (applet) applet->finish();
+  } catch (stdError_Range) {
+    warning(refusal.c_str());
+  }
   return true;
 }
 

@@ -3,8 +3,11 @@
 #include "graphics/drawoutput.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
+
+#include "data/stderror.h"
 
 namespace {
 
@@ -125,6 +128,17 @@ int32_t drawOutput::toDeviceY(double length) const {
 
 // ---------------------------------------------------------------------------
 // Point lists
+
+bool drawOutput::matchedPoints(const pointList& xs, const pointList& ys) {
+  if (xs.count() == ys.count()) return true;
+  static const char kText[] = "Graph output: unmatched point count";
+  if (stdError_Interface* sink = stdError_InstalledSink()) {
+    sink->message(30, kText, 0);
+  } else {
+    std::fprintf(stderr, "%s\n", kText);
+  }
+  return false;
+}
 
 void drawOutput::clearPoints() {
   xs_.clear();

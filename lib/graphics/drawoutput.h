@@ -155,6 +155,10 @@ class drawOutput {
   void addDevice(int64_t x, int64_t y);
   void setTextColor(const btColor& proposal);
   void setOutput(txtOutput* output) { output_ = output; }
+  // Whether the two lists of a polygon or polyline have one length; when
+  // not, "Graph output: unmatched point count" (level 30) goes to the error
+  // sink (standard error without one), never into the picture's text.
+  static bool matchedPoints(const pointList& xs, const pointList& ys);
 
  private:
   // One head: its parts in increasing bit order (atStart: bits 8-13).

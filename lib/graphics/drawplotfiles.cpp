@@ -51,7 +51,7 @@ void drawSVG_PostScript::pathStart(const btColor& colour, int32_t x, int32_t y) 
 }
 
 void drawSVG_PostScript::polygon(const btColor& colour, bool fill, pointList& xs, pointList& ys) {
-  if (!isOpen() || xs.count() == 0) return;
+  if (!isOpen() || !matchedPoints(xs, ys) || xs.count() == 0) return;
   pathStart(colour, xs[0], ys.get(0));
   for (uint32_t i = 1; i < xs.count(); ++i) putf("%d %d l\n", xs[i], ys.get(i));
   putf("c\n%s\n", fill ? "fill" : "s");
@@ -60,7 +60,7 @@ void drawSVG_PostScript::polygon(const btColor& colour, bool fill, pointList& xs
 // All points: a move, a line to each further point, a stroke; a polyline is
 // not closed.
 void drawSVG_PostScript::polyline(const btColor& colour, pointList& xs, pointList& ys) {
-  if (!isOpen()) return;
+  if (!isOpen() || !matchedPoints(xs, ys)) return;
   pathStart(colour, xs.get(0), ys.get(0));
   for (uint32_t i = 1; i < xs.count(); ++i) putf("%d %d l\n", xs[i], ys.get(i));
   put("s\n");
@@ -111,8 +111,9 @@ void drawSVG_HPGL::selectPen(const btColor& colour) {
 }
 
 // A polygon is closed by a line back to its first point unless it ends there.
+// Lists of unequal length draw nothing (see matchedPoints).
 void drawSVG_HPGL::polygon(const btColor& colour, bool, pointList& xs, pointList& ys) {
-  if (!isOpen()) return;
+  if (!isOpen() || !matchedPoints(xs, ys)) return;
   const int32_t x0 = xs.get(0), y0 = ys.get(0);
   selectPen(colour);
   putf("PU%d %d;PD", x0, y0);
@@ -123,7 +124,7 @@ void drawSVG_HPGL::polygon(const btColor& colour, bool, pointList& xs, pointList
 }
 
 void drawSVG_HPGL::polyline(const btColor& colour, pointList& xs, pointList& ys) {
-  if (!isOpen()) return;
+  if (!isOpen() || !matchedPoints(xs, ys)) return;
   const int32_t x0 = xs.get(0), y0 = ys.get(0);
   selectPen(colour);
   putf("PU%d %d;PD", x0, y0);

@@ -108,12 +108,6 @@ void drawSVG_JavaScript::useColor(const btColor& colour) {
   raw(" " + pictureName("jg", number_) + ".setColor(\"#" + hexColour(colour) + "\");\n");
 }
 
-bool drawSVG_JavaScript::matched(pointList& xs, pointList& ys) {
-  if (xs.count() == ys.count()) return true;
-  if (output()) output()->message(30, "Graph output: unmatched point count", 0);
-  return false;
-}
-
 void drawSVG_JavaScript::writeArrays(pointList& xs, pointList& ys) {
   std::string out = "\n   new Array(";
   const uint32_t n = xs.count();
@@ -123,7 +117,7 @@ void drawSVG_JavaScript::writeArrays(pointList& xs, pointList& ys) {
 }
 
 void drawSVG_JavaScript::polygon(const btColor& colour, bool fill, pointList& xs, pointList& ys) {
-  if (!matched(xs, ys) || xs.count() <= 2) return;
+  if (!matchedPoints(xs, ys) || xs.count() <= 2) return;
   start();
   useColor(colour);
   raw(" " + pictureName("jg", number_) + (fill ? ".fillPolygon(" : ".drawPolygon("));
@@ -131,7 +125,7 @@ void drawSVG_JavaScript::polygon(const btColor& colour, bool fill, pointList& xs
 }
 
 void drawSVG_JavaScript::polyline(const btColor& colour, pointList& xs, pointList& ys) {
-  if (!matched(xs, ys) || xs.count() < 2) return;
+  if (!matchedPoints(xs, ys) || xs.count() < 2) return;
   start();
   useColor(colour);
   const std::string jg = " " + pictureName("jg", number_);

@@ -33,7 +33,6 @@ class drawSVG_JavaScript : public drawOutput {
  private:
   void start();
   void useColor(const btColor& colour);
-  bool matched(pointList& xs, pointList& ys);
   void writeArrays(pointList& xs, pointList& ys);
   void raw(const std::string& text);
 

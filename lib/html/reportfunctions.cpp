@@ -99,7 +99,13 @@ void link(txtOutput& out, const char* text, const char* target, int32_t type, co
 void textAttr(txtOutput& out, int32_t type) { out.textStyle = type >= 0 && type <= 4 ? type : 0; }
 
 void menuBar(txtOutput& out, const std::vector<std::string>& items) {
-  static const txtMenuEntry kEntry("btdbMenu", -1, -1, -1, -1);
+  // No margins, 75 em wide, at the left of the page.
+  static const txtMenuEntry kEntry = [] {
+    txtMenuEntry entry("btdbMenu", 0, 0, 0, 0);
+    entry.setWidth(75);
+    entry.clearCentred();
+    return entry;
+  }();
   std::vector<std::string> kept;
   for (size_t i = 0; i < items.size() && i < 100; ++i) kept.push_back(items[i].substr(0, 767));
   if (auto* menus = dynamic_cast<txtMenuSupport*>(&out)) {

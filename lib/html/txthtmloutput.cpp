@@ -424,20 +424,19 @@ void txtHtmlCSSOutput::tableStart() {
   rawf("<table class=\"%s\">\n", kClasses[kind]);
 }
 
+// XHTML: lower-case, quoted and closed, so the page stays well-formed.
 void txtHtmlCSSOutput::columnGroup() {
   const tableSettings& table = currentTable();
-  if (table.columnStyles[0] == 0) {
-    htmlColumns();
-    return;
-  }
   static const char* const kColumnClasses[5] = {nullptr, "colClassHeader1", "colClassHeader2", "colClassContent1",
                                                 "colClassContent2"};
+  const bool byStyle = table.columnStyles[0] != 0;
   for (int32_t column = 0; column < table.columnCount && column < tableSettings::kColumns; ++column) {
-    const int32_t style = table.columnStyles[column];
+    const int32_t style = byStyle ? table.columnStyles[column] : 0;
     if (style < 0 || style > 4) TR2L_RAISE("Unknown style information");
-    raw("<COL");
+    raw("<col");
+    if (!byStyle && table.widths[column] > 0) rawf(" width=\"%d\"", table.widths[column]);
     if (style != 0) rawf(" class=\"%s\"", kColumnClasses[style]);
-    raw(">\n");
+    raw(" />\n");
   }
 }
 

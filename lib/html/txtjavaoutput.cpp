@@ -37,12 +37,18 @@ txtJavaOutput::txtJavaOutput(const char* appletName, uint32_t width, uint32_t he
 }
 
 txtJavaOutput::~txtJavaOutput() {
+  if (finished()) return;
   try {
-    if (!graphOpen()) closeArea();
     finish();
   } catch (const stdError_Range&) {
     // Already reported by the error routine.
   }
+}
+
+// The text area still open belongs to the page: it is closed first.
+void txtJavaOutput::finish() {
+  if (!graphOpen()) closeArea();
+  txtJavaStream::finish();
 }
 
 // ---------------------------------------------------------------------------

@@ -36,6 +36,8 @@ class txtJavaOutput : public txtJavaStream, public txtMenuSupport {
   txtJavaOutput(const char* appletName, uint32_t width, uint32_t height, uint32_t options, bool withInit = true);
   // Finishes the applet (see txtJavaStream) when not done yet.
   ~txtJavaOutput() override;
+  // Closes the open text area, then writes, compiles and archives.
+  void finish() override;
 
   // Report text into the open (or a new) text area.
   void reportText(const char* text);

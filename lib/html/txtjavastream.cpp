@@ -445,8 +445,9 @@ void txtJavaStream::cleanUp(const std::string& folder, const std::string& javaFi
 drawJavaOutput::drawJavaOutput(txtOutput* page, const char* appletName, uint32_t width, uint32_t height,
                                const btColor& background, uint32_t options)
     : txtJavaStream(appletName, width, height, options, page, background) {
+  // The page names the archive that finish() builds (CLASS.jar).
   if (page) {
-    page->applet(className().c_str(), className().c_str(), static_cast<int32_t>(width),
+    page->applet(className().c_str(), (className() + ".jar").c_str(), static_cast<int32_t>(width),
                  static_cast<int32_t>(height), 0);
   }
   setWindowedGraphs(true);

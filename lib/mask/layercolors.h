@@ -41,3 +41,8 @@ class maskLayerColorTable {
 
 // The table of the process, made on first use.
 maskLayerColorTable& maskLayerColors();
+
+// The colour a layer without an entry is drawn in where black would hide it
+// (the mask report): one of sixteen distinct mid-tone colours, chosen by the
+// layer number, readable on a black and on a white background.
+maskLayerColor maskDefaultLayerColor(uint32_t layer);

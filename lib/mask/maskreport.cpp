@@ -6,6 +6,7 @@
 
 #include "data/txtoutput.h"
 #include "mask/annotations.h"
+#include "mask/layercolors.h"
 
 namespace {
 
@@ -170,15 +171,22 @@ drawOutput* btMask::maskReport::picture(txtOutput& out, const Window& extent, Wi
   for (auto* node = list ? list->first() : nullptr; node; node = node->next) {
     btMaskElement* element = node->value.get();
     if (!element || element->isGroup()) continue;
-    btColor colour{0, 0, 0};
-    if (!colours_ || !colours_(element->layer(), colour)) colour = btColor{0, 0, 0};
-    drawing->setColor(colour);
+    drawing->setColor(layerColour(element->layer()));
     element->draw(mask_, *drawing);
     auto* region = dynamic_cast<btRegionDefine*>(element);
     if (collect && region && (region->flags & btRegionDefine::defineZoom))
       zooms->push_back({region->lowerLeft, region->upperRight, region->zoomName});
   }
   return drawing;
+}
+
+// A layer the colour table does not know (a run that declared no layers)
+// takes its default colour: black would vanish on the usual black background.
+btColor btMask::maskReport::layerColour(int32_t layer) const {
+  btColor colour{0, 0, 0};
+  if (colours_ && colours_(layer, colour)) return colour;
+  const maskLayerColor fallback = maskDefaultLayerColor(static_cast<uint32_t>(layer));
+  return btColor{fallback.red, fallback.green, fallback.blue};
 }
 
 bool btMask::report(const maskLayerColours& colours, txtOutput& out, const maskReportSettings& settings) {

@@ -18,7 +18,7 @@
 #include "mask/mask.h"
 
 // The report colour of a layer; false when the colour table has no entry
-// for it (its elements are then drawn black).
+// for it (its elements then take maskDefaultLayerColor).
 using maskLayerColours = std::function<bool(int32_t layer, btColor& colour)>;
 
 struct maskReportSettings {
@@ -57,6 +57,7 @@ class btMask::maskReport : public Tree::HierWalkerConditionalNode {
   drawOutput* picture(txtOutput& out, const Window& extent, Window window, int32_t w, int32_t h, const List* list,
                       std::vector<Zoom>* zooms, bool primary);
   void appendComment(const char* text);
+  btColor layerColour(int32_t layer) const;
 
   btMask& mask_;
   const maskLayerColours& colours_;

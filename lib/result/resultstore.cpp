@@ -1,7 +1,9 @@
 #include "result/resultstore.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -16,8 +18,10 @@ ccStoreElem_IO_Object::~ccStoreElem_IO_Object() {
 }
 
 int ccStoreElem_IO_Object::declareTags(Parse_IO_Object& tags) {
-  IO_StoreElem::declareTags(tags);
-  tags.addTag(IO_Object_Tag(this, "data", &data, true, ioObject));
+  const bool required = !reading_;
+  tags.addTag(IO_Object_Tag(this, "m", &m, required, ioULong));
+  tags.addTag(IO_Object_Tag(this, "n", &n, required, ioULong));
+  tags.addTag(IO_Object_Tag(this, "data", &data, required, ioObject));
   return 0;
 }
 
@@ -25,7 +29,20 @@ int ccStoreElem_IO_Object::beginRead() {
   if (owns_) delete data;
   data = nullptr;
   owns_ = true;
+  reading_ = true;
+  seen_ = 0;
   return 0;
+}
+
+int ccStoreElem_IO_Object::fieldRead(Parse_IO_Object&, const char* name) {
+  if (std::strcmp(name, "m") == 0) seen_ |= kSeenM;
+  if (std::strcmp(name, "n") == 0) seen_ |= kSeenN;
+  return 0;
+}
+
+std::string ccStoreElem_IO_Object::keyText() const {
+  const auto part = [](bool seen, uint32_t value) { return seen ? std::to_string(value) : std::string("(none)"); };
+  return "m = " + part(seen_ & kSeenM, m) + ", n = " + part(seen_ & kSeenN, n);
 }
 
 IO_Object* ccStoreElem_IO_Object::release() {
@@ -133,6 +150,13 @@ ccStoreElem_IO_Object* carrierOf(IO_Object* listed, int& offence) {
   return carrier;
 }
 
+// One warning for the whole read, naming the first carrier left out.
+void warnIncomplete(const std::string& key, size_t count) {
+  std::string text = "Store item without its key or object left out (" + key + ")";
+  if (count > 1) text += " with " + std::to_string(count - 1) + " more";
+  TR2L_WARNING(text.c_str());
+}
+
 }  // namespace
 
 // The stores insert one element at a time: an element whose key pair lies
@@ -150,11 +174,16 @@ void ccStoreRebuild::run(ccVarArray<IO_Object*>& objects, const char* expectedTa
     drop(objects);
     throw;
   }
+  std::string firstIncomplete;
+  size_t incomplete = 0;
   for (IO_Object* listed : objects) {
     if (!listed) continue;  // an entry the reader dropped
     ccStoreElem_IO_Object* carrier = carrierOf(listed, offence);
     if (!carrier) break;
-    if (!carrier->data) continue;  // nothing to carry: dropped as well
+    if (carrier->incomplete()) {
+      if (incomplete++ == 0) firstIncomplete = carrier->keyText();
+      continue;
+    }
     if (!carrier->data->isKindOf(expectedTag)) {
       offence = 2;
       break;
@@ -172,6 +201,7 @@ void ccStoreRebuild::run(ccVarArray<IO_Object*>& objects, const char* expectedTa
     throw;
   }
   drop(objects);
+  if (incomplete > 0) warnIncomplete(firstIncomplete, incomplete);
   if (offence == 1) TR2L_RAISE("Loaded store item is not a ccStoreElem<IO_Object>.");
   if (offence == 2) TR2L_RAISE("Loaded store item is not the expected class.");
 }

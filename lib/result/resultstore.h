@@ -46,9 +46,16 @@ class ccStoreElem_IO_Object : public IO_StoreElem<ccStoreElem_IO_Object> {
   // Deletes the object a read gave it and that nobody took over.
   ~ccStoreElem_IO_Object() override;
 
-  // "m", "n", then "data" (a nested object); all required.
+  // "m", "n", then "data" (a nested object). All three are required of a
+  // write; a read keeps a carrier that lacks one, so that the store can name
+  // it and still take the carriers beside it.
   int declareTags(Parse_IO_Object& tags) override;
   int beginRead() override;
+  int fieldRead(Parse_IO_Object& tags, const char* name) override;
+  // After a read: a key or the object was missing (or the object was dropped).
+  bool incomplete() const { return (seen_ & kAllKeys) != kAllKeys || !data; }
+  // "m = 3, n = (none)": the key pair as the text gave it.
+  std::string keyText() const;
   // Hands the object over: the carrier forgets it.
   IO_Object* release();
 
@@ -57,7 +64,10 @@ class ccStoreElem_IO_Object : public IO_StoreElem<ccStoreElem_IO_Object> {
   IO_Object* data = nullptr;
 
  private:
+  static constexpr uint32_t kSeenM = 1, kSeenN = 2, kAllKeys = kSeenM | kSeenN;
   bool owns_ = false;
+  bool reading_ = false;
+  uint32_t seen_ = kAllKeys;
 };
 
 template <class K, class V>

@@ -12,6 +12,7 @@
 #include "html/htmlconvert.h"
 #include "html/txtjavastream.h"
 #include "mask/annotations.h"
+#include "mask/layercolors.h"
 #include "mask/maskgroup.h"
 #include "mask_test_runner.h"
 #include "platform/testing/temphome.h"
@@ -136,6 +137,31 @@ TEST_F(MaskReport, GroupsGetSectionsAndTheCommentAfterTheLastGroupIsDropped) {
   EXPECT_EQ(page.find("after the last group"), std::string::npos);
   EXPECT_EQ(page.find("Groups</h1>"), std::string::npos) << "a tree with groups gets no main-level section";
   EXPECT_NE(page.find("<svg"), std::string::npos);
+}
+
+// A run that declared no layer colours (as tr2l-run gives): the shapes take
+// the default colour of their layer, never black on the black background.
+TEST_F(MaskReport, LayersWithoutColoursDrawInTheirDefaultColours) {
+  ASSERT_TRUE(run(kScript));
+  const std::string path = kHome.Path("plain.html");
+  exprValue args[5] = {exprValue(path.c_str()), exprValue("Plain"), exprValue(200), exprValue(100),
+                       exprValue(pictureIndex("SVG"))};
+  exprValue result;
+  const maskLayerColours none = [](int32_t, btColor&) { return false; };
+  ASSERT_TRUE(runner.maskSettings().Report(result, args, 5, none, btColor{0, 0, 0}));
+  const std::string page = readFile(path);
+  const maskLayerColor base = maskDefaultLayerColor(256);
+  const std::string fill = "fill:rgb(" + std::to_string(base.red) + "," + std::to_string(base.green) + "," +
+                           std::to_string(base.blue) + ")";
+  const size_t picture = page.find("<svg");
+  ASSERT_NE(picture, std::string::npos) << page;
+  EXPECT_NE(page.find(fill, picture), std::string::npos) << page;
+  // Only the background is black.
+  const std::string shapes = page.substr(picture, page.find("</svg>", picture) - picture);
+  size_t black = 0;
+  for (size_t at = shapes.find("fill:rgb(0,0,0)"); at != std::string::npos; at = shapes.find("fill:rgb(0,0,0)", at + 1))
+    ++black;
+  EXPECT_EQ(black, 1u) << shapes;
 }
 
 // The element-library document: a valid page with the alphabetic list, the

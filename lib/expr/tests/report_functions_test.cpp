@@ -119,7 +119,13 @@ TEST_F(ReportFunctions, HeadersAnchorsAndLinks) {
 
 TEST_F(ReportFunctions, MenuItemsByArgumentCount) {
   call(&exprArgChecker::MenuBarOpen, {v("File"), v("Edit")});
-  EXPECT_NE(written().find("buttonClick(event, 'menu_btdbMenu_file');"), std::string::npos);
+  const std::string bar = written();
+  EXPECT_NE(bar.find("buttonClick(event, 'menu_btdbMenu_file');"), std::string::npos);
+  // The script's bar: no margins, 75 em wide, not centred.
+  EXPECT_NE(bar.find("#menu_btdbMenu {\n  margin: 0px;\n  margin-left:0px;\n  margin-top:0px;\n  margin-right:0px;\n"
+                     "  margin-bottom:0px;\n  text-align: left;\n  width: 75em;\n}"),
+            std::string::npos)
+      << bar;
   call(&exprArgChecker::MenuSubOpen, {v("File")});
   EXPECT_NE(written().find("<div id=\"menu_btdbMenu_file\" class=\"menu\">"), std::string::npos);
   call(&exprArgChecker::MenuItem, {});

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -71,7 +73,7 @@ TEST_F(Backends, JavaScriptWritesColoursOnlyWhenTheyChange) {
   EXPECT_NE(text.find(" jg0007.paint();\n //-->\n</script>\n\n"), std::string::npos);
 }
 
-TEST_F(Backends, JavaScriptLinesPolygonsAndUnmatchedLists) {
+TEST_F(Backends, JavaScriptLinesAndPolygonsByPointCount) {
   const struct {
     const char* name;
     bool polygon;
@@ -100,16 +102,67 @@ TEST_F(Backends, JavaScriptLinesPolygonsAndUnmatchedLists) {
       EXPECT_STREQ(page.text(), "") << c.name;
     }
   }
-  {
-    drawSVG_JavaScript js(&page_, 100, 100, 1, kGrey);
-    points unmatched{{1, 2}, {3, 4}, {5, 6}};
-    unmatched.ys.dropLast();
-    js.polyline(kRed, unmatched.xs, unmatched.ys);
-    js.polygon(kRed, true, unmatched.xs, unmatched.ys);
+}
+
+// Records warnings.
+class warningSink : public stdError_Interface {
+ public:
+  void message(int32_t code, const char* text, int32_t) override {
+    texts += text;
+    codes += std::to_string(code) + " ";
   }
-  const std::string text = page_.text();
-  EXPECT_EQ(count(text, "==Error handler==, level=30 (warning)\nGraph output: unmatched point count\n"), 2u);
-  EXPECT_EQ(text.find("jg0001"), std::string::npos);
+  void warning(const char* text, int32_t) override { texts += text; }
+  std::string texts, codes;
+};
+
+// Lists of unequal length draw nothing and tell the error sink: the page and
+// the picture files come out as if the bad shapes had not been asked for (no
+// message inside a script element, no half-written path).
+TEST_F(Backends, UnmatchedListsGoToTheErrorSinkAndLeaveThePictureWhole) {
+  const auto draw = [](drawOutput& picture, bool withBadShapes) {
+    points good{{1, 2}, {30, 4}, {5, 60}};
+    points bad{{1, 2}, {30, 4}, {5, 60}};
+    bad.ys.dropLast();
+    picture.polygon(kRed, true, good.xs, good.ys);
+    if (withBadShapes) {
+      picture.polygon(kBlue, true, bad.xs, bad.ys);
+      picture.polyline(kBlue, bad.xs, bad.ys);
+    }
+    picture.polyline(kRed, good.xs, good.ys);
+  };
+  const struct {
+    const char* name;
+    bool file;
+    std::function<drawOutput*(txtOutput&, const std::string&)> make;
+  } kinds[] = {
+      {"JavaScript", false,
+       [](txtOutput& page, const std::string&) { return new drawSVG_JavaScript(&page, 100, 100, 1, kGrey); }},
+      {"PostScript", true,
+       [](txtOutput&, const std::string& prefix) { return new drawSVG_PostScript(prefix.c_str(), 1, kGrey); }},
+      {"HPGL", true,
+       [](txtOutput&, const std::string& prefix) { return new drawSVG_HPGL_A4(prefix.c_str(), 1, kGrey); }},
+  };
+  for (const auto& kind : kinds) {
+    std::string written[2];
+    for (bool withBadShapes : {false, true}) {
+      warningSink sink;
+      stdErrorSinkScope scope(&sink);
+      txtStringOutput page(256);
+      const std::string prefix = folder_ + "/unmatched" + (withBadShapes ? "_bad" : "_good");
+      std::string path;
+      {
+        std::unique_ptr<drawOutput> picture(kind.make(page, prefix));
+        if (auto* file = dynamic_cast<drawFileOutput*>(picture.get())) path = file->path();
+        draw(*picture, withBadShapes);
+      }
+      written[withBadShapes] = kind.file ? fileText(path) : std::string(page.text());
+      EXPECT_EQ(sink.texts, withBadShapes ? "Graph output: unmatched point countGraph output: unmatched point count" : "")
+          << kind.name;
+      EXPECT_EQ(sink.codes, withBadShapes ? "30 30 " : "") << kind.name;
+    }
+    EXPECT_FALSE(written[0].empty()) << kind.name;
+    EXPECT_EQ(written[1], written[0]) << kind.name;
+  }
 }
 
 TEST_F(Backends, LabelsAreEscapedForWhereTheyLand) {
@@ -214,14 +267,6 @@ TEST_F(Backends, FileBackEndsNeedAFirstPoint) {
   EXPECT_THROW(hpgl.polygon(kRed, true, none, none), stdError_Range);
   EXPECT_THROW(hpgl.polyline(kRed, none, none), stdError_Range);
 }
-
-// Records warnings.
-class warningSink : public stdError_Interface {
- public:
-  void message(int32_t, const char* text, int32_t) override { texts += text; }
-  void warning(const char* text, int32_t) override { texts += text; }
-  std::string texts;
-};
 
 TEST_F(Backends, APictureFileThatCannotBeOpenedIsReportedAndWritesNothing) {
   warningSink sink;

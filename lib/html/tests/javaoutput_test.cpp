@@ -9,7 +9,9 @@
 
 #include "bt_wx/tests/temp_userdir.h"
 #include "data/stderror.h"
+#include "data/txtoutputstream.h"
 #include "html/htmlconvert.h"
+#include "html/txthtmloutput.h"
 #include "html/txtjavaoutput.h"
 #include "html/txtmenusupport.h"
 
@@ -86,6 +88,22 @@ TEST_F(JavaOutput, PicturesAreNumberedGraphObjects) {
   EXPECT_NE(source.find("class GraphObject_1 extends btPictureWindow"), std::string::npos);
   EXPECT_NE(source.find("pageBox.add(new GraphObject_1());"), std::string::npos);
   EXPECT_NE(source.find(" g2.fillRect(1,38,3,4);"), std::string::npos) << source;
+}
+
+// A picture of kind 32 on a page: the page's applet element names the
+// archive the picture builds, CLASS.jar.
+TEST_F(JavaOutput, StandAlonePictureNamesTheArchiveItBuilds) {
+  txtStringOutputStream text(1024);
+  {
+    txtHtmlCSSOutput page(&text, false);
+    page.endJavaPicture(new drawJavaOutput(&page, (user_.path() / "page0001").string().c_str(), 120, 80,
+                                           btColor{255, 255, 255}, kSourceOnly));
+  }
+  const std::string written = text.text();
+  EXPECT_NE(written.find("<APPLET code=\"page0001\" archive=\"/webapps/btlib.jar,/webapps/page0001.jar\" "
+                         "width=\"120\" height=\"80\">"),
+            std::string::npos)
+      << written;
 }
 
 TEST_F(JavaOutput, CachedAppletWithAnArchiveCompilesNothing) {

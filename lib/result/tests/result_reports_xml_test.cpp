@@ -96,4 +96,36 @@ TEST(ResultReportsXml, TablesMakeAWellFormedXhtmlPage) {
   EXPECT_EQ(shell("xmllint --loaddtd --nonet --xpath 'count(//*[local-name()=\"table\"])' '" + path + "'"), "2\n");
 }
 
+// Column groups of every table kind, with and without the table flag, by
+// width and by column class: the page stays well-formed and valid, one col
+// element per column.
+TEST(ResultReportsXml, ColumnGroupsKeepTheXhtmlPageWellFormed) {
+  if (!haveXmllint() || !haveXhtmlDtds()) GTEST_SKIP() << "xmllint or the XHTML DTDs (w3c-sgml-lib) not installed";
+  TempUserDir user;
+  int32_t columns = 0;
+  {
+    txtFileCssHtmlOutput page("~/columns.html", "w");
+    page.documentOpen("Column groups");
+    for (int32_t kind = 0; kind <= 2; ++kind)
+      for (bool flag : {false, true})
+        for (bool styled : {false, true}) {
+          page.tableOpen(kind, true, flag);
+          page.setColumnWidth(0, 20).setColumnWidth(1, 0).setColumnWidth(2, 45);
+          if (styled)
+            for (int32_t column = 0; column < 3; ++column) page.currentTable().columnStyles[column] = column + 1;
+          page.tableBegin();
+          page.newRow();
+          page.cell("a").cell("b").cell("c");
+          page.tableClose();
+          columns += 3;
+        }
+  }
+  const std::string path = user.file("columns.html");
+  EXPECT_EQ(shell("xmllint --noout --loaddtd --nonet '" + path + "'"), "") << shell("cat '" + path + "'");
+  EXPECT_EQ(shell("xmllint --loaddtd --nonet --xpath 'count(//*[local-name()=\"col\"])' '" + path + "'"),
+            std::to_string(columns) + "\n");
+  EXPECT_EQ(shell("xmllint --loaddtd --nonet --xpath 'count(//*[local-name()=\"col\"][@width=\"45\"])' '" + path + "'"),
+            "6\n");
+}
+
 }  // namespace

@@ -2,8 +2,9 @@
 // key order whatever the text's order (equal pairs as one-by-one insertion
 // leaves them), the unsigned key order, the store as sole owner of what it
 // read, numbered entries read back as number 0, the two refusals with the
-// elements before them kept and nothing leaked, carriers lacking a field, and
-// write(read(x)) == x for distinct ascending keys.
+// elements before them kept and nothing leaked, carriers lacking a field left
+// out with a warning, keys beyond 32 bits refused, and write(read(x)) == x
+// for distinct ascending keys.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -140,8 +141,11 @@ TEST_F(ResultStores, WrongItemsStopTheRead) {
 IO_Object* loadedCarrier(uint32_t m, uint32_t n, double value) {
   auto* made = new ccStoreElem_IO_Object;
   made->beginRead();
+  Parse_IO_Object tags(0);
   made->m = m;
+  made->fieldRead(tags, "m");
   made->n = n;
+  made->fieldRead(tags, "n");
   made->data = new btResItemSub<double>(value, "", 0);
   return made;
 }
@@ -162,15 +166,69 @@ TEST_F(ResultStores, RebuildKeepsWhatCameBeforeAnOffence) {
   EXPECT_TRUE(store.objects.isEmpty());
 }
 
-TEST_F(ResultStores, CarriersLackingAFieldAreDropped) {
-  const std::string full = carrier(0, 1, doubleText(1));
-  for (const char* field : {"m = 0; ", "n = 1; "}) {
-    std::string lacking = full;
-    lacking.erase(lacking.find(field), std::string(field).size());
-    EXPECT_FALSE(readBack<ResultStore>(storeText({full, lacking}))) << field;
+// The store and its reader's warnings.
+template <class Store>
+std::pair<std::unique_ptr<Store>, std::vector<ReceivedMessage>> readWarned(const std::string& text) {
+  RecordingSink sink;
+  stdErrorSinkScope scope(&sink);
+  auto store = readBack<Store>(text);
+  return {std::move(store), sink.log};
+}
+
+// A carrier without a key or its object is left out with one warning that
+// names it; the carriers beside it are read.
+TEST_F(ResultStores, IncompleteCarriersAreLeftOutWithOneWarning) {
+  const std::string before = carrier(0, 1, doubleText(1)), after = carrier(5, 0, doubleText(2));
+  const std::string scalarText = doubleText(3);
+  // The result itself lacks its fields, so the reader drops it.
+  const std::string incompleteObject = scalarText.substr(0, scalarText.find_first_of(" \r\n{")) + " { }";
+  const struct {
+    const char* name;
+    std::string bad;
+    const char* key;
+  } cases[] = {
+      {"no m", "ccStoreElem_IO_Object { n = 7; data = " + doubleText(3) + "; }", "m = (none), n = 7"},
+      {"no n", "ccStoreElem_IO_Object { m = 3; data = " + doubleText(3) + "; }", "m = 3, n = (none)"},
+      {"no data", "ccStoreElem_IO_Object { m = 3; n = 4; }", "m = 3, n = 4"},
+      {"a dropped object", carrier(3, 4, incompleteObject), "m = 3, n = 4"},
+  };
+  for (const auto& c : cases) {
+    auto [back, log] = readWarned<ResultStore>(storeText({before, c.bad, after}));
+    ASSERT_TRUE(back) << c.name;
+    EXPECT_EQ(keysOf(*back), (Keys{{0, 1}, {5, 0}})) << c.name;
+    ASSERT_EQ(log.size(), 1u) << c.name;
+    EXPECT_EQ(log[0].entry, "warning") << c.name;
+    EXPECT_EQ(log[0].text, std::string("Store item without its key or object left out (") + c.key + ")") << c.name;
+    // Written again, it is the store of the good carriers alone.
+    EXPECT_EQ(written(*back), written(*readBack<ResultStore>(storeText({before, after})))) << c.name;
   }
-  EXPECT_FALSE(readBack<ResultStore>(storeText({"ccStoreElem_IO_Object { m = 0; n = 1; }"})));
+  // Several: still one warning, naming the first and counting the others.
+  auto [several, log] = readWarned<ResultStore>(storeText({cases[0].bad, before, cases[1].bad, cases[2].bad}));
+  ASSERT_TRUE(several);
+  EXPECT_EQ(keysOf(*several), (Keys{{0, 1}}));
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0].text, "Store item without its key or object left out (m = (none), n = 7) with 2 more");
+  // The result database reads the same way.
+  const std::string entry = "ccLabel_btResult { Data = " + doubleText(1) + "; }";
+  auto [db, dbLog] = readWarned<btResultDB>("btResultdB { Data = [" + carrier(0, 1, entry) +
+                                            ", ccStoreElem_IO_Object { m = 2; data = " + entry + "; }]; }");
+  ASSERT_TRUE(db);
+  EXPECT_EQ(db->count(), 1u);
+  EXPECT_EQ(dbLog.size(), 1u);
+  // A store without its list is no store.
   EXPECT_FALSE(readBack<ResultStore>("ccTreeStore_IO<btResult> { }"));
+}
+
+// A key that does not fit 32 bits would wrap onto another key: refused.
+TEST_F(ResultStores, KeysOutsideThirtyTwoBitsAreRefused) {
+  for (const char* key : {"4294967296", "-1", "99999999999999999999"}) {
+    const std::string text = "ccTreeStore_IO<btResult> { Data = [ccStoreElem_IO_Object { m = 0; n = " +
+                             std::string(key) + "; data = " + doubleText(1) + "; }]; }";
+    EXPECT_EQ(readFailure(text), std::string("Key out of range: ") + key);
+  }
+  auto top = readBack<ResultStore>(storeText({carrier(4294967295u, 0, doubleText(1))}));
+  ASSERT_TRUE(top);
+  EXPECT_EQ(keysOf(*top), (Keys{{4294967295u, 0}}));
 }
 
 TEST_F(ResultStores, CarrierWithoutAResultCannotBeWritten) {

@@ -1,0 +1,3 @@
+// Stand-in of overlib: popups on mouse-over.
+function overlib(text) { return true; }
+function nd() { return true; }
