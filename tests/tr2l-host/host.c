@@ -8,6 +8,8 @@
  *   --set I V            _setLomiraDllProperty(I, "", V): "SET I true|false"
  *   --locale L           setlocale(LC_ALL, L) for what follows (fails: exit 2)
  *   --stop-in-callback   the polygon callback calls _Stop (as the editor at its object limit)
+ *   --limit N            as the editor: N polygons are taken; the next one is refused
+ *                        ("REFUSED"), calls _Stop, and so does every one after it
  *   --dlclose-after-run  unload the library after the next script and end
  *   FILE                 _Execute with the file's text
  * Callbacks print "ERROR line=<n> <text>", "LAYER <text>" and "POLY n=<n> x0 y0 ...".
@@ -40,10 +42,17 @@ static struct {
   SetFn set;
 } lib;
 static bool stopInCallback = false;
+static long limit = -1, taken = 0;
 
 static void onError(const char* text, int line) { printf("ERROR line=%d %s\n", line, text ? text : "(null)"); }
 static void onLayer(const char* layer) { printf("LAYER %s\n", layer ? layer : "(null)"); }
 static void onPolygon(int n, const double* xy) {
+  if (limit >= 0 && taken >= limit) {
+    printf("REFUSED\n");
+    lib.stop();
+    return;
+  }
+  ++taken;
   printf("POLY n=%d", n);
   for (int i = 0; i < 2 * n; ++i) printf(" %.9g", xy[i]);
   printf("\n");
@@ -126,6 +135,8 @@ int main(int argc, char** argv) {
         fprintf(stderr, "tr2l-host: no locale %s\n", argv[i]);
         return 2;
       }
+    } else if (strcmp(arg, "--limit") == 0 && hasValue) {
+      limit = atol(argv[++i]);
     } else if (strcmp(arg, "--stop-in-callback") == 0) {
       stopInCallback = true;
     } else if (strcmp(arg, "--dlclose-after-run") == 0) {
@@ -136,6 +147,7 @@ int main(int argc, char** argv) {
         fprintf(stderr, "tr2l-host: cannot read %s\n", arg);
         return 2;
       }
+      taken = 0;
       lib.execute(script);
       free(script);
       printf("DONE\n");

@@ -59,13 +59,17 @@ TEST_F(ScriptHostTest, LastErrorOfAKindWithoutEngineIsNoErrorObject) {
   EXPECT_FALSE(hosting.LastError(ObjectType::LuaScript, code));  // not the earlier run's
 }
 
-TEST_F(ScriptHostTest, TimeoutTextAboveHalfASecondReachesTheLibrary) {
+// Every positive time-out reaches the library, short ones too (a time-out of 0.5 s or less
+// used to be dropped, so the library's 1000 s applied); an empty field or 0 keeps the
+// library's own; a text that is no number gives its message and 3 seconds.
+TEST_F(ScriptHostTest, EveryPositiveTimeoutReachesTheLibrary) {
   auto last = TestFunction<float (*)()>("lomtest_script_library.dll", "TestLastTimeout");
   const struct {
     const char* text;
     float seen;
     size_t boxes;
-  } kCases[] = {{"0.5", -1, 0}, {"0.6", 0.6f, 0}, {"", 3, 1}, {"12,5", 12.5f, 0}};
+  } kCases[] = {{"2", 2, 0},      {"", 2, 0},   {"0", 2, 0},    {"0.3", 0.3f, 0}, {"0.5", 0.5f, 0},
+                {"-1", 0.5f, 0}, {"x", 3, 1}, {"12,5", 12.5f, 0}};
   for (const auto& c : kCases) {
     messages.Clear();
     hosting.timeoutText = c.text;

@@ -21,6 +21,8 @@ namespace {
 
 // An interface that keeps the run-time errors of the calls.
 struct RecordingChecker : exprArgChecker {
+  bool stopped = false;  // the run's stop, as the watchdog sets it
+  bool runStopRequested() const override { return stopped; }
   std::vector<std::string> runtimeErrors;
   int32_t runtimeError(const char* text) override {
     runtimeErrors.emplace_back(text);
@@ -43,7 +45,7 @@ const exprArgChecker::sptGlbDef* definition(int32_t group, const char* name) {
   return exprArgChecker::registry().get(static_cast<uint32_t>(index));
 }
 
-Outcome call(int32_t group, const char* name, std::vector<exprValue> args) {
+Outcome call(int32_t group, const char* name, std::vector<exprValue> args, bool stopped = false) {
   Outcome outcome;
   const exprArgChecker::sptGlbDef* def = definition(group, name);
   if (!def) {
@@ -54,6 +56,7 @@ Outcome call(int32_t group, const char* name, std::vector<exprValue> args) {
   std::string conversion;
   EXPECT_TRUE(def->checkCallArgs(args.data(), count, conversion)) << name << ": " << conversion;
   RecordingChecker checker;
+  checker.stopped = stopped;
   RecordingSink sink;
   {
     stdErrorSinkScope scope(&sink);
@@ -77,7 +80,9 @@ Outcome call(int32_t group, const char* name, std::vector<exprValue> args) {
 }
 
 Outcome res(const char* name, std::vector<exprValue> args) { return call(groupRes, name, std::move(args)); }
-Outcome num(const char* name, std::vector<exprValue> args) { return call(groupNum, name, std::move(args)); }
+Outcome num(const char* name, std::vector<exprValue> args, bool stopped = false) {
+  return call(groupNum, name, std::move(args), stopped);
+}
 
 bool warned(const Outcome& outcome, const char* text) {
   for (const std::string& w : outcome.warnings) {
@@ -253,6 +258,34 @@ TEST(LinSolve, ResidualOfADenseSystem) {
   }
   EXPECT_EQ(elements(a), m);  // the operands are left as they were: the solver works on copies
   EXPECT_EQ(elements(b), rhs);
+}
+
+// A system large enough to take long is solved in steps that look at the run's stop:
+// solved while the run goes on (checked by its residual), left undefined at once when
+// the run was stopped (a 6000 x 6000 system used to run half a minute past its time-out).
+TEST(LinSolve, LargeSystemsSolveAndEndWithTheRun) {
+  constexpr uint32_t n = 450;
+  exprValue a = made(resultDouble, n, n), b = made(resultDouble, n);
+  uint32_t state = 777;
+  auto next = [&state] {
+    state = state * 1664525u + 1013904223u;
+    return static_cast<double>(state >> 8) / (1u << 24) - 0.5;
+  };
+  for (uint32_t i = 0; i < n * n; ++i) a.result()->setElementAt(exprValue(next()), i);
+  for (uint32_t i = 0; i < n; ++i) b.result()->setElementAt(exprValue(next()), i);
+  const std::vector<double> m = elements(a), rhs = elements(b);
+  const Outcome solved = num("LinSolve", {a, b});
+  ASSERT_EQ(solved.raised, "");
+  const std::vector<double> x = elements(solved.result);
+  ASSERT_EQ(x.size(), n);
+  for (uint32_t i = 0; i < n; ++i) {
+    double sum = 0;
+    for (uint32_t j = 0; j < n; ++j) sum += m[i * n + j] * x[j];
+    EXPECT_NEAR(sum, rhs[i], 1e-8) << i;
+  }
+  const Outcome stopped = num("LinSolve", {a, b}, true);
+  EXPECT_EQ(stopped.raised, "");
+  EXPECT_FALSE(stopped.result.hasData());
 }
 
 TEST(LinSolve, RefusalsEndTheCall) {
