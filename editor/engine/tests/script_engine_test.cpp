@@ -104,7 +104,7 @@ TEST_F(ScriptHostTest, LimitIsTheNumberAllowedAndNothingPastItIsKept) {
         c.failed ? std::vector<std::string>{"Maximum number of generated objects exceeded"}
                  : std::vector<std::string>{};
     EXPECT_EQ(messages.Texts(), expected) << c.script << " limit " << c.limit;
-    if (c.failed) EXPECT_EQ(o.errorCode, -1);
+    EXPECT_EQ(o.errorCode, c.failed ? -1 : 0) << c.script;
   }
 }
 
