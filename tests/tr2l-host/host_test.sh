@@ -33,10 +33,18 @@ ERROR line=6 Runtime error: boundary fail [#0 0<=3<2]
 DONE" "$(cat "$work/out")"
 
 # Messages of the run reach the host: a misspelt element (once, not again when the run
-# meets it), a layer the editor cannot take (its polygons are left out).
+# meets it), a straight without a length whose far end never connects (listed as
+# floating by its element's name), a layer the editor cannot take (its polygons are
+# left out).
 fresh_home; run "$scripts/misspelt_element.spt"
 expect "misspelt element" "POLY n=4 0 1 100 1 100 -1 0 -1
 ERROR line=0  == err @ 20 : Element 'Nosuch' not known; will be ignored == @ (line 1, 11)
+DONE" "$(cat "$work/out")"
+fresh_home; run "$scripts/unconnected_straight.spt"
+expect "unconnected straight" "POLY n=4 0 1 100 1 100 -1 0 -1
+ERROR line=0 Floating elements found
+Comp. Defined at ..                 Element
+2     line 2, 40                    Straight
 DONE" "$(cat "$work/out")"
 fresh_home; run "$scripts/layer300_straights.spt"
 expect "layer 300" "ERROR line=0 Layers outside 0..255 cannot be handed to the editor; their polygons were left out: 300" \
