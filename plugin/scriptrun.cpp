@@ -12,6 +12,7 @@
 #include "data/txtreadyoutputs.h"
 #include "expr/parser.h"
 #include "maskapp.h"
+#include "runmemory.h"
 #include "num/shapesettings.h"
 #include "platform/cnumber.h"
 
@@ -111,7 +112,8 @@ class HandOverErrors : public stdError_Interface {
 // warnings, the network's reports, failed exports), the time-out and the
 // errors of the hand-over; each once.
 RunEnd runEnd(LibraryState& state, const exprRunnerMaskApp& runner, const exprDebugger_Reporter& reporter,
-              txtStringOutput& messages, const std::string& handOverErrors, float timeout) {
+              txtStringOutput& messages, const std::string& handOverErrors, float timeout,
+              const MemoryWatch& memory) {
   bool hostStopped = false;
   {
     std::lock_guard<std::mutex> lock(state.runLock);
@@ -126,8 +128,12 @@ RunEnd runEnd(LibraryState& state, const exprRunnerMaskApp& runner, const exprDe
     end.line = runner.exportFailureLine();
   }
   if (reporter.stopRequested() && !hostStopped) {
-    char text[128];
-    std::snprintf(text, sizeof text, timeoutMessage, static_cast<double>(timeout));
+    char text[160];
+    if (memory.exceeded()) {
+      std::snprintf(text, sizeof text, memoryMessage, memory.boundMb());
+    } else {
+      std::snprintf(text, sizeof text, timeoutMessage, static_cast<double>(timeout));
+    }
     end.text += std::string(text) + "\n";
     if (end.line == 0) end.line = static_cast<int32_t>(exprSrcPosition::unpack(runner.currentPosition).line);
   } else if (!hostStopped) {
@@ -153,7 +159,8 @@ std::string expandAndHandOver(LibraryState& state, exprRunnerMaskApp& runner, bt
 // the hand-over (the compile's error is reported here). The run's messages
 // go to a text of their own, apart from what the script prints.
 RunEnd compileRunHandOver(LibraryState& state, const char* script, txtdllOutputStream& collector,
-                          exprDebugger_Reporter& reporter, float timeout, RunObserver* observer) {
+                          exprDebugger_Reporter& reporter, float timeout, const MemoryWatch& memory,
+                          RunObserver* observer) {
   txtStringOutput messages(kMessagesSize);
   btMask mask(kMaskLayers);
   RunEnd end;
@@ -176,7 +183,7 @@ RunEnd compileRunHandOver(LibraryState& state, const char* script, txtdllOutputS
     }
     runner.execute(&reporter, 256, nullptr);
     const std::string handOverErrors = expandAndHandOver(state, runner, mask, reporter);
-    end = runEnd(state, runner, reporter, messages, handOverErrors, timeout);
+    end = runEnd(state, runner, reporter, messages, handOverErrors, timeout, memory);
     if (observer) {
       observer->maskHandedOver(mask);
       collector.flush();
@@ -210,7 +217,11 @@ void executeScript(LibraryState& state, const char* script, RunObserver* observe
   // whenever the watchdog's thread gets to it.
   if (timeout <= 0) reporter->stop();
   reporter->startWatchdog(static_cast<double>(timeout), &state.currentRun);
-  const RunEnd end = compileRunHandOver(state, script, *collector, *reporter, timeout, observer);
+  RunEnd end;
+  {
+    const MemoryWatch memory(*reporter, state.memoryBoundMb > 0 ? state.memoryBoundMb : runMemoryBoundMb());
+    end = compileRunHandOver(state, script, *collector, *reporter, timeout, memory, observer);
+  }
   {
     std::lock_guard<std::mutex> lock(state.runLock);
     state.currentRun.store(nullptr);

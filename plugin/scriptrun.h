@@ -13,6 +13,8 @@
 //   the time-out and the errors of the hand-over, with the line of the
 //   first error (else of the first failed export, else where the time-out
 //   struck).
+// A run that grows the process's memory by more than its bound ends as by
+// the time-out, with the memory's message (runmemory.h).
 // The time-out covers the whole run: the script, the network's expansion
 // and the hand-over all end when it strikes, and so do the expansion and
 // the hand-over when the host asks to stop (as at its object limit); a stop
@@ -42,6 +44,9 @@ struct LibraryState {
   bool pathAccuracySet = false;
   double angularAccuracy = 0.1;  // degrees
   bool angularAccuracySet = false;
+  // The growth of resident memory in MB that ends a run; 0 or less: the
+  // setting run.max_memory_mb of ~/bt.ini, read at every run.
+  int32_t memoryBoundMb = 0;
 
   // The run in progress (null between runs) and whether its host asked it
   // to stop; both under runLock.

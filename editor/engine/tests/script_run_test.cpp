@@ -79,6 +79,48 @@ TEST_F(ScriptHostTest, EveryPositiveTimeoutReachesTheLibrary) {
   }
 }
 
+// Trellis runs through the real library (libtr2l.so beside the test): what the editor's
+// "Script error..." box shows is one message per run, without what the script printed,
+// and each of these runs fails; the object limit holds to the hand-over.
+TEST_F(ScriptHostTest, TrellisMessagesReachTheBoxOnce) {
+  ScriptLibraryNames names = Names();
+  names.trellis = kTrellisLibrary;
+  ScriptHosting h(ScriptEngineFlags{true, false, true, true}, names);
+  const std::string straight = "ml::Straight(cin->[0,0,0] : wfix(2), 100);\n";
+  const struct {
+    std::string script;
+    int32_t limit;
+    const char* text;  // the whole box text, or the start of it
+    int32_t code;
+    size_t members;
+  } kCases[] = {
+      {straight + "int i = 0;\ndo { printf(\"line %d\\n\", i); i++; } while (i < 2000);\nint a[2];\na[3] = 1;\n",
+       1000, "Runtime error: boundary fail [#0 0<=3<2]", 5, 1},
+      {"int a = 1;\nint b = a + ;\n", 1000, "Error in line 2, 13: syntax error", 2, 0},
+      {"ml::Nosuch(cin->[0,0,0] : wfix(2), 100);\n" + straight, 1000,
+       " == err @ 20 : Element 'Nosuch' not known; will be ignored == @ (line 1, 11)", 0, 1},
+      {straight + "ml::Straight(cin->[500,500,0] : wfix(2));\n", 1000, "Floating elements found\n", 0, 1},
+      {"int i = 0;\ndo { ml::Straight(cin->[0,i*10,0] : wfix(2), 100); i++; } while (i < 5000);\n", 10,
+       "Maximum number of generated objects exceeded", -1, 10},
+  };
+  for (const auto& c : kCases) {
+    messages.Clear();
+    const ScriptRunOutcome o = Run(h, ObjectType::TrellisScript, c.script, c.limit);
+    ASSERT_TRUE(o.ran) << c.script;
+    EXPECT_TRUE(o.failed) << c.script;
+    EXPECT_EQ(o.errorCode, c.code) << c.script;
+    EXPECT_EQ(Members(o).size(), c.members) << c.script;
+    ASSERT_EQ(messages.boxes.size(), 1u) << c.script;
+    EXPECT_EQ(messages.boxes[0].caption, "Script error...");
+    const std::string& text = messages.boxes[0].text;
+    if (std::string(c.text).back() == '\n') {
+      EXPECT_EQ(text.rfind(c.text, 0), 0u) << text;
+    } else {
+      EXPECT_EQ(text, c.text);
+    }
+  }
+}
+
 TEST_F(ScriptHostTest, PlacementScalesTurnsAndMovesTheGeneratedObjects) {
   ScriptRun run = MakeRun(ObjectType::LuaScript, "rectangle(1, 2, 3, 4)");
   const ScriptRunOutcome same = hosting.RunScriptObject(run);

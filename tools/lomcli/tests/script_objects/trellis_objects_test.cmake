@@ -64,7 +64,8 @@ endforeach()
 
 # Each of these reaches the host as one message and fails the run (exit 1): a run-time
 # error after 2,000 printed lines (the message is the error and its line alone), a
-# misspelt element, a straight that never connects its far end, a layer the editor
+# misspelt element, a straight that never connects its far end, a report that cannot be
+# written, a layer the editor
 # cannot take, and the object limit, past which the
 # hand-over stops.
 function(expect_one_message name body options message members)
@@ -84,6 +85,8 @@ expect_one_message(misspelt "ml::Nosuch(cin->[0,0,0] : wfix(2), 100);\n${straigh
                    "" "Element 'Nosuch' not known; will be ignored" "members=1 ")
 expect_one_message(unconnected "${straight}ml::Straight(cin->[500,500,0] : wfix(2));\n"
                    "" "Floating elements found" "members=1 ")
+expect_one_message(report "${straight}mask::Report(\"/nonexistent-folder/r.html\", \"r\", 300, 300);\n"
+                   "" "Warning: Cannot open the output file /nonexistent-folder/r.html" "members=1 ")
 expect_one_message(layer300 "mask::AddLayer(\"wg\", 300, RGB(255, 0, 0));\nmask::AddGrid(300);\n${straight}"
                    "" "Layers outside 0..255 cannot be handed to the editor" "members=1 ")
 expect_one_message(limit "int i = 0;\ndo { ml::Straight(cin->[0,i*10,0] : wfix(2), 100); i++; } while (i < 5000);\n"
