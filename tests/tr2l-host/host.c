@@ -11,6 +11,7 @@
  *   --limit N            as the editor: N polygons are taken; the next one is refused
  *                        ("REFUSED"), calls _Stop, and so does every one after it
  *   --dlclose-after-run  unload the library after the next script and end
+ *   --peak               at the end: "PEAK_MB <n>", the most memory the process held
  *   FILE                 _Execute with the file's text
  * Callbacks print "ERROR line=<n> <text>", "LAYER <text>" and "POLY n=<n> x0 y0 ...".
  * Without --lib the library is libtr2l.so beside this program. A test tool, not shipped. */
@@ -20,6 +21,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/resource.h>
 
 typedef void (*ErrorFn)(const char*, int);
 typedef void (*LayerFn)(const char*);
@@ -114,7 +116,7 @@ int main(int argc, char** argv) {
     defaultLibrary(argv[0], path, sizeof path);
   }
   load(path);
-  bool unloadAfterRun = false;
+  bool unloadAfterRun = false, peak = false;
   for (int i = first; i < argc; ++i) {
     const char* arg = argv[i];
     bool hasValue = i + 1 < argc;
@@ -139,6 +141,8 @@ int main(int argc, char** argv) {
       limit = atol(argv[++i]);
     } else if (strcmp(arg, "--stop-in-callback") == 0) {
       stopInCallback = true;
+    } else if (strcmp(arg, "--peak") == 0) {
+      peak = true;
     } else if (strcmp(arg, "--dlclose-after-run") == 0) {
       unloadAfterRun = true;
     } else if (arg[0] != '-') {
@@ -158,6 +162,11 @@ int main(int argc, char** argv) {
       return 2;
     }
     fflush(stdout);
+  }
+  if (peak) {
+    struct rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    printf("PEAK_MB %ld\n", usage.ru_maxrss / 1024);
   }
   dlclose(lib.handle);
   return 0;

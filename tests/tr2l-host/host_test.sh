@@ -138,5 +138,14 @@ expect "long hand-over ends" 0 $?
 expect "long hand-over error" 1 "$(count '^ERROR line=[1-9][0-9]* Script stopped at the time-out of 2 seconds$')"
 [ "$(count '^POLY')" -lt 3000 ] || fail "long hand-over: every bend arrived"
 
+# The memory bound of a run (run.max_memory_mb, 32 MB here): arrays of twice the size each
+# time, which take about 400 MB unbounded, end the run with its message; the process stays
+# below 200 MB.
+fresh_home; printf 'run.max_memory_mb=32\r\n' > "$work/home/bt.ini"
+run --peak "$scripts/growing_arrays.spt"
+expect "memory bound" "ERROR line=3 Script stopped: the run used more than 32 MB of memory (setting run.max_memory_mb in ~/bt.ini)" \
+  "$(grep '^ERROR' "$work/out")"
+[ "$(sed -n 's/^PEAK_MB //p' "$work/out")" -lt 200 ] || fail "memory bound: $(cat "$work/out")"
+
 [ $failures -eq 0 ] || exit 1
 echo "all tr2l-host checks passed"
