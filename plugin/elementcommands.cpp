@@ -47,6 +47,8 @@ class pieceOutput : public pieceStream, public txtTextOutputNoTab {
   using txtOutput::writeText;
 };
 
+constexpr int32_t kMaxDocPoints = 1000000;
+
 // Argument i when given and defined.
 bool given(const exprValue* args, int32_t count, int32_t i) { return i < count && at(args, count, i).hasData(); }
 
@@ -228,6 +230,14 @@ bool exprRunnerMaskApp::docElement(exprValue&, exprValue* args, exprWidthProfile
   if (!out) return true;
   shapeSettings grid;
   grid.count = count >= 2 ? integer(args, count, 1) : 100;
+  if (grid.count > kMaxDocPoints) {
+    // The points are sampled before any is written: a count of millions would
+    // hold the run long past its time-out.
+    warning(("docElement: " + std::to_string(grid.count) + " points asked, " + std::to_string(kMaxDocPoints) +
+             " written at most")
+                .c_str());
+    grid.count = kMaxDocPoints;
+  }
   grid.layer = 0;
   btMask scratch(32);
   if (!component->expandIntoMask(&net(), scratch, number, genHost)) {

@@ -138,6 +138,14 @@ expect "long hand-over ends" 0 $?
 expect "long hand-over error" 1 "$(count '^ERROR line=[1-9][0-9]* Script stopped at the time-out of 2 seconds$')"
 [ "$(count '^POLY')" -lt 3000 ] || fail "long hand-over: every bend arrived"
 
+# A long built-in looks at the time-out as it goes: docElement of twenty million points
+# (once 840 MB of text in half a minute) ends within twice the time-out and a second, at
+# most a million points written, with the warning and the time-out.
+fresh_home; HOME="$work/home" timeout 3 "$host" --timeout 1 "$scripts/doc_element.spt" > "$work/out" 2> "$work/err"
+expect "docElement ends" 0 $?
+grep -q "docElement: 20000000 points asked, 1000000 written at most" "$work/out" || fail "docElement: $(cat "$work/out")"
+[ ! -f "$work/home/doc.txt" ] || [ "$(wc -c < "$work/home/doc.txt")" -lt 50000000 ] || fail "docElement wrote on"
+
 # The memory bound of a run (run.max_memory_mb, 32 MB here): arrays of twice the size each
 # time, which take about 400 MB unbounded, end the run with its message; the process stays
 # below 200 MB.
