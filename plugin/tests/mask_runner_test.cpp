@@ -228,6 +228,15 @@ TEST_F(Run, TimeOutStopsATightLoopAtItsLine) {
   EXPECT_EQ(seen.errors[0].second, 3);
 }
 
+// An error of the hand-over (here a host without a polygon callback) reaches the
+// host's error callback; it used to be written to the discarded text.
+TEST_F(Run, HandOverErrorsReachTheHost) {
+  state.host.polygon = nullptr;
+  tr2l::executeScript(state, "ml::Straight(cin->[0,0,0] : wfix(2), 100);\n");
+  ASSERT_EQ(seen.errors.size(), 1u);
+  EXPECT_EQ(seen.errors[0].first, "no layer or polygon callback");
+}
+
 TEST_F(Run, RuntimeErrorHandsOverWhatWasBuiltThenReportsItsLine) {
   tr2l::executeScript(state, "ml::Straight(cin->[0,0,0] : wfix(2), 100);\nint n = 1;\nruntime(\"stop here\", n);\n");
   EXPECT_EQ(seen.polygons.size(), 1u);
