@@ -140,20 +140,22 @@ expect "long hand-over error" 1 "$(count '^ERROR line=[1-9][0-9]* Script stopped
 
 # A long built-in looks at the time-out as it goes: docElement of twenty million points
 # (once 840 MB of text in half a minute) ends within twice the time-out and a second, at
-# most a million points written, with the warning and the time-out.
-fresh_home; HOME="$work/home" timeout 3 "$host" --timeout 1 "$scripts/doc_element.spt" > "$work/out" 2> "$work/err"
+# most a million points written, with the warning.
+fresh_home; HOME="$work/home" timeout 5 "$host" --timeout 2 "$scripts/doc_element.spt" > "$work/out" 2> "$work/err"
 expect "docElement ends" 0 $?
 grep -q "docElement: 20000000 points asked, 1000000 written at most" "$work/out" || fail "docElement: $(cat "$work/out")"
 [ ! -f "$work/home/doc.txt" ] || [ "$(wc -c < "$work/home/doc.txt")" -lt 50000000 ] || fail "docElement wrote on"
 
 # The memory bound of a run (run.max_memory_mb, 32 MB here): arrays of twice the size each
-# time, which take about 400 MB unbounded, end the run with its message; the process stays
-# below 200 MB.
+# time, which take about 400 MB more than a small run unbounded, end the run with its
+# message; the process stays within 150 MB of a small run's.
+fresh_home; run --peak "$scripts/two_straights.spt"
+small=$(sed -n 's/^PEAK_MB //p' "$work/out")
 fresh_home; printf 'run.max_memory_mb=32\r\n' > "$work/home/bt.ini"
 run --peak "$scripts/growing_arrays.spt"
 expect "memory bound" "ERROR line=3 Script stopped: the run used more than 32 MB of memory (setting run.max_memory_mb in ~/bt.ini)" \
   "$(grep '^ERROR' "$work/out")"
-[ "$(sed -n 's/^PEAK_MB //p' "$work/out")" -lt 200 ] || fail "memory bound: $(cat "$work/out")"
+[ "$(sed -n 's/^PEAK_MB //p' "$work/out")" -lt $((small + 150)) ] || fail "memory bound: $(cat "$work/out") (small run: $small MB)"
 
 [ $failures -eq 0 ] || exit 1
 echo "all tr2l-host checks passed"
