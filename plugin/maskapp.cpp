@@ -150,6 +150,16 @@ int32_t exprRunnerMaskApp::runtimeError(const char* text) {
   return 0;
 }
 
+void exprRunnerMaskApp::message(int32_t level, const char* text, int32_t position) {
+  if (firstMessagePosition_ == 0 && position != 0) firstMessagePosition_ = position;
+  mlScriptRunner::message(level, text, position);
+}
+
+int32_t exprRunnerMaskApp::firstMessageLine() const {
+  if (firstMessagePosition_ == 0) return 0;
+  return static_cast<int32_t>(exprSrcPosition::unpack(static_cast<uint32_t>(firstMessagePosition_)).line);
+}
+
 void exprRunnerMaskApp::compileError(const char* text) {
   const std::string line = errorPrefix(-1) + ": " + (text ? text : "");
   if (hasErrors() && currentPosition == lastCompileErrorPosition_ && line == lastCompileError_) {

@@ -56,6 +56,12 @@ class exprRunnerMaskApp : public mlScriptRunner, public exprBtMaskSettings {
   // A compile error; the parser's recovery may report one fault twice at one
   // place, which is written once.
   void compileError(const char* text) override;
+  // A message of the sources (written as every runner writes it); the
+  // position of the first one that has a position is kept.
+  using mlScriptRunner::message;
+  void message(int32_t level, const char* text, int32_t position) override;
+  // The script line of the first message with a position; 0 for none.
+  int32_t firstMessageLine() const;
   // An element the compile did not know (and said so) places nothing, without
   // a second message at run time.
   mlNetlistObj* placeElement(const mlElmDef* definition, exprValue* arguments, exprWidthProfiles& profiles,
@@ -150,6 +156,7 @@ class exprRunnerMaskApp : public mlScriptRunner, public exprBtMaskSettings {
   const lomscript::HostCallbacks* host_ = nullptr;
   std::string exportFailures_;
   int32_t exportFailureLine_ = 0;
+  int32_t firstMessagePosition_ = 0;
   std::string lastCompileError_;
   uint32_t lastCompileErrorPosition_ = 0;
   bool autoView_;

@@ -126,6 +126,8 @@ RunEnd runEnd(LibraryState& state, const exprRunnerMaskApp& runner, const exprDe
     end.line = firstErrorLine(runner);
   } else if (!runner.exportFailures().empty()) {
     end.line = runner.exportFailureLine();
+  } else {
+    end.line = runner.firstMessageLine();
   }
   if (reporter.stopRequested() && !hostStopped) {
     char text[160];

@@ -38,7 +38,7 @@ DONE" "$(cat "$work/out")"
 # left out).
 fresh_home; run "$scripts/misspelt_element.spt"
 expect "misspelt element" "POLY n=4 0 1 100 1 100 -1 0 -1
-ERROR line=0  == err @ 20 : Element 'Nosuch' not known; will be ignored == @ (line 1, 11)
+ERROR line=1  == err @ 20 : Element 'Nosuch' not known; will be ignored == @ (line 1, 11)
 DONE" "$(cat "$work/out")"
 fresh_home; run "$scripts/unconnected_straight.spt"
 expect "unconnected straight" "POLY n=4 0 1 100 1 100 -1 0 -1

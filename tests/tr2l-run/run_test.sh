@@ -17,7 +17,7 @@ grep -q '^btL("cs",20002,)' "$work/mask.btf" || fail "dump lacks the cross secti
 printf 'ml::Bendd(: wfix(2), 100);\nml::Straight(: wfix(2), 7);\n' > "$work/bendd.spt"
 run "$work/bendd.spt"
 [ $? = 1 ] && [ "$(grep -c '^ERROR ' "$work/out")" = 1 ] || fail "misspelt element: $(cat "$work/out")"
-grep -q "^ERROR line=0 .*Element 'Bendd' not known; will be ignored" "$work/out" ||
+grep -q "^ERROR line=1 .*Element 'Bendd' not known; will be ignored" "$work/out" ||
   fail "no unknown-element message: $(cat "$work/out")"
 grep -q '^Floating elements found' "$work/out" || fail "no floating report: $(cat "$work/out")"
 

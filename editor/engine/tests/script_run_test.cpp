@@ -98,7 +98,7 @@ TEST_F(ScriptHostTest, TrellisMessagesReachTheBoxOnce) {
        1000, "Runtime error: boundary fail [#0 0<=3<2]", 5, 1},
       {"int a = 1;\nint b = a + ;\n", 1000, "Error in line 2, 13: syntax error", 2, 0},
       {"ml::Nosuch(cin->[0,0,0] : wfix(2), 100);\n" + straight, 1000,
-       " == err @ 20 : Element 'Nosuch' not known; will be ignored == @ (line 1, 11)", 0, 1},
+       " == err @ 20 : Element 'Nosuch' not known; will be ignored == @ (line 1, 11)", 1, 1},
       {straight + "ml::Straight(cin->[500,500,0] : wfix(2));\n", 1000, "Floating elements found\n", 0, 1},
       {"int i = 0;\ndo { ml::Straight(cin->[0,i*10,0] : wfix(2), 100); i++; } while (i < 5000);\n", 10,
        "Maximum number of generated objects exceeded", -1, 10},
