@@ -18,6 +18,37 @@ using builtinArgs::at;
 using builtinArgs::integer;
 using builtinArgs::real;
 
+// What an element's points write, passed on to the target in pieces; before
+// each piece the run's stop is asked, and a stopped run ends the call there
+// (a point count of millions would otherwise write on long past the time-out).
+class pieceStream : public txtStringOutputStream {
+ public:
+  static constexpr size_t kPiece = 64 * 1024;
+  pieceStream(txtOutput& target, const exprRunnerBase& runner)
+      : txtStringOutputStream(kPiece + 1024), target_(target), runner_(runner) {}
+  void writeText(const char* text) override {
+    append(text);
+    if (length() >= kPiece) pass();
+  }
+  void pass() {
+    if (runner_.runStopRequested()) TR2L_RAISE_SILENT("docElement stopped");
+    target_.write(text(), length());
+    rewind();
+  }
+
+ private:
+  txtOutput& target_;
+  const exprRunnerBase& runner_;
+};
+
+class pieceOutput : public pieceStream, public txtTextOutputNoTab {
+ public:
+  pieceOutput(txtOutput& target, const exprRunnerBase& runner) : pieceStream(target, runner), txtTextOutputNoTab(this) {}
+  using txtOutput::writeText;
+};
+
+constexpr int32_t kMaxDocPoints = 1000000;
+
 // Argument i when given and defined.
 bool given(const exprValue* args, int32_t count, int32_t i) { return i < count && at(args, count, i).hasData(); }
 
@@ -199,6 +230,14 @@ bool exprRunnerMaskApp::docElement(exprValue&, exprValue* args, exprWidthProfile
   if (!out) return true;
   shapeSettings grid;
   grid.count = count >= 2 ? integer(args, count, 1) : 100;
+  if (grid.count > kMaxDocPoints) {
+    // The points are sampled before any is written: a count of millions would
+    // hold the run long past its time-out.
+    warning(("docElement: " + std::to_string(grid.count) + " points asked, " + std::to_string(kMaxDocPoints) +
+             " written at most")
+                .c_str());
+    grid.count = kMaxDocPoints;
+  }
   grid.layer = 0;
   btMask scratch(32);
   if (!component->expandIntoMask(&net(), scratch, number, genHost)) {
@@ -220,7 +259,14 @@ bool exprRunnerMaskApp::docElement(exprValue&, exprValue* args, exprWidthProfile
     }
     const shapeSettings own = element->settings;
     element->setSettings(grid);
-    element->writePoints(*out);
+    pieceOutput points(*out, *this);
+    try {
+      element->writePoints(points);
+      points.pass();
+    } catch (...) {
+      element->setSettings(own);
+      throw;
+    }
     element->setSettings(own);
     out->newLine();
   }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <numbers>
 #include <string>
+#include <string_view>
 
 #include "data/exprarg.h"
 #include "expr/builtinargs.h"
@@ -132,6 +133,49 @@ int32_t exprRunnerMaskApp::elementDefinitionNumber(const char* name) const {
   // A message of the compile: the sources' error sink, not the runner's state.
   const_cast<exprRunnerMaskApp*>(this)->message(20, text.c_str(), static_cast<int32_t>(currentPosition));
   return 0;
+}
+
+int32_t exprRunnerMaskApp::runtimeError(const char* text) {
+  static constexpr std::string_view kPrefix = "Runtime error: ";
+  std::string_view message = text && *text ? text : "-unknown-";
+  while (message.starts_with(kPrefix)) message.remove_prefix(kPrefix.size());
+  constexpr uint32_t kWrittenErrors = 20;  // as the runner's other errors
+  if (errorCount() < kWrittenErrors)
+    if (txtOutput* out = errorOutput().get()) {
+      std::string trace;
+      callTrace(trace, 0xFFFFFFFFu);  // from the current position
+      out->printf("Runtime error%s%.*s\n", trace.c_str(), static_cast<int>(message.size()), message.data());
+    }
+  addError(currentPosition);
+  return 0;
+}
+
+void exprRunnerMaskApp::message(int32_t level, const char* text, int32_t position) {
+  if (firstMessagePosition_ == 0 && position != 0) firstMessagePosition_ = position;
+  mlScriptRunner::message(level, text, position);
+}
+
+int32_t exprRunnerMaskApp::firstMessageLine() const {
+  if (firstMessagePosition_ == 0) return 0;
+  return static_cast<int32_t>(exprSrcPosition::unpack(static_cast<uint32_t>(firstMessagePosition_)).line);
+}
+
+void exprRunnerMaskApp::compileError(const char* text) {
+  const std::string line = errorPrefix(-1) + ": " + (text ? text : "");
+  if (hasErrors() && currentPosition == lastCompileErrorPosition_ && line == lastCompileError_) {
+    addError(currentPosition);
+    return;
+  }
+  lastCompileError_ = line;
+  lastCompileErrorPosition_ = currentPosition;
+  evaluationError(line.c_str());
+}
+
+mlNetlistObj* exprRunnerMaskApp::placeElement(const mlElmDef* definition, exprValue* arguments,
+                                              exprWidthProfiles& profiles, int32_t count, exprValue& result,
+                                              uint32_t position) {
+  if (!definition) return nullptr;
+  return mlScriptRunner::placeElement(definition, arguments, profiles, count, result, position);
 }
 
 const char* exprRunnerMaskApp::scriptSuffix() { return autoView_ ? kViewEpilogue : nullptr; }

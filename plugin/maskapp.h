@@ -49,6 +49,23 @@ class exprRunnerMaskApp : public mlScriptRunner, public exprBtMaskSettings {
   int32_t lastViewMode() const { return lastViewMode_; }
 
   int32_t elementDefinitionNumber(const char* name) const override;
+  // A run-time error as one line, "Runtime error" with the call trace and
+  // the text (without a "Runtime error: " of the text's own): the host shows
+  // each error once. Recorded like every error; answers 0.
+  int32_t runtimeError(const char* text) override;
+  // A compile error; the parser's recovery may report one fault twice at one
+  // place, which is written once.
+  void compileError(const char* text) override;
+  // A message of the sources (written as every runner writes it); the
+  // position of the first one that has a position is kept.
+  using mlScriptRunner::message;
+  void message(int32_t level, const char* text, int32_t position) override;
+  // The script line of the first message with a position; 0 for none.
+  int32_t firstMessageLine() const;
+  // An element the compile did not know (and said so) places nothing, without
+  // a second message at run time.
+  mlNetlistObj* placeElement(const mlElmDef* definition, exprValue* arguments, exprWidthProfiles& profiles,
+                             int32_t count, exprValue& result, uint32_t position) override;
   const char* scriptSuffix() override;
   // "mask::CSattr": attribute position 0..3 (dAlpha, dPath, GridX, GridY)
   // and a value for the current cross section; nothing for the default one.
@@ -139,6 +156,9 @@ class exprRunnerMaskApp : public mlScriptRunner, public exprBtMaskSettings {
   const lomscript::HostCallbacks* host_ = nullptr;
   std::string exportFailures_;
   int32_t exportFailureLine_ = 0;
+  int32_t firstMessagePosition_ = 0;
+  std::string lastCompileError_;
+  uint32_t lastCompileErrorPosition_ = 0;
   bool autoView_;
   int32_t nextLayer_ = 1;
   int32_t nextCrossSection_ = firstCrossSectionNumber;

@@ -48,14 +48,17 @@ std::string expandedPath(const exprValue& value) {
 }
 
 // Every text of an export is a message of the run; the failures (level 200)
-// are also kept as the run's export failures, which reach the host after
-// the run while the script goes on.
+// are kept as the run's export failures instead, which reach the host once
+// after the run while the script goes on.
 class exportErrors : public stdError_Interface {
  public:
   explicit exportErrors(exprRunnerMaskApp& runner) : runner_(runner) {}
   void message(int32_t level, const char* text, int32_t) override {
-    runner_.message(level, text, 0);
-    if (level >= 200) runner_.noteExportFailure(text);
+    if (level >= 200) {
+      runner_.noteExportFailure(text);
+    } else {
+      runner_.message(level, text, 0);
+    }
   }
 
  private:
@@ -110,7 +113,9 @@ bool exprRunnerMaskApp::exportMask(int32_t format, const char* path, int32_t fla
   switch (format) {
     case exportGds: built.exportGds(path, &errors, nullptr, filter); break;
     case exportCif: built.exportCif(path, flavour == 1, &maskLayerColors(), &errors, nullptr, filter); break;
-    case exportHost: built.exportHost(&errors, nullptr, filter, host_); break;
+    case exportHost:
+      built.exportHost(&errors, nullptr, filter, host_, [this] { return runStopRequested(); });
+      break;
     default: built.exportMsk(path, &maskLayerColors(), &errors, nullptr, filter); break;
   }
   pctSetTitle("");

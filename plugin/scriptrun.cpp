@@ -7,9 +7,12 @@
 #include <numbers>
 #include <string>
 
+#include "data/exprarg_hooks.h"
+#include "data/stderror.h"
 #include "data/txtreadyoutputs.h"
 #include "expr/parser.h"
 #include "maskapp.h"
+#include "runmemory.h"
 #include "num/shapesettings.h"
 #include "platform/cnumber.h"
 
@@ -22,6 +25,7 @@ constexpr uint32_t kMaskLayers = 512;
 constexpr int32_t kBaseLayer = 256;
 constexpr int32_t kBaseLayerSamples = 200;
 constexpr int32_t kHostMode = 5;
+constexpr uint32_t kMessagesSize = 1024;
 
 // The text every output of a run writes into, discarded with the run.
 class txtdllOutputStream : public txtStringOutput {
@@ -29,8 +33,11 @@ class txtdllOutputStream : public txtStringOutput {
   txtdllOutputStream() : txtStringOutput(kCollectorSize) {}
 };
 
+// One error callback; the text loses its closing line breaks.
 void reportError(const LibraryState& state, const char* text, int32_t line) {
-  if (state.host.error) state.host.error(text ? text : "", line);
+  std::string message = text ? text : "";
+  while (!message.empty() && message.back() == '\n') message.pop_back();
+  if (state.host.error) state.host.error(message.c_str(), line);
 }
 
 // The line of the first recorded error, 0 without one.
@@ -38,6 +45,12 @@ int32_t firstErrorLine(const exprRunnerMaskApp& runner) {
   exprSrcPosition position;
   return runner.errorEntry(0, position) ? static_cast<int32_t>(position.line) : 0;
 }
+
+// How a run ended, for the report after the hand-over.
+struct RunEnd {
+  std::string text;  // empty: nothing to report
+  int32_t line = 0;
+};
 
 }  // namespace
 
@@ -75,42 +88,82 @@ void prepareRunner(const LibraryState& state, exprRunnerMaskApp& runner, btMask&
 
 namespace {
 
-// How the script part of a run ended, for the report after the hand-over.
-struct RunEnd {
-  std::string text;  // empty: nothing to report
-  int32_t line = 0;
+// Asks the network's expansion to end once the run is stopped (the time-out
+// or the host's stop): the time-out covers the whole run.
+class RunConsole : public gui_BaseHook {
+ public:
+  explicit RunConsole(const exprDebugger_Reporter& reporter) : reporter_(reporter) {}
+  bool isCancelled() override { return reporter_.stopRequested(); }
+
+ private:
+  const exprDebugger_Reporter& reporter_;
 };
 
+// The errors of the hand-over, for the host after the run.
+class HandOverErrors : public stdError_Interface {
+ public:
+  void message(int32_t level, const char* text, int32_t) override {
+    if (level >= 200 && text && *text) texts += std::string(text) + "\n";
+  }
+  std::string texts;
+};
+
+// What the host hears once the run is over: the run's messages (errors,
+// warnings, the network's reports, failed exports), the time-out and the
+// errors of the hand-over; each once.
 RunEnd runEnd(LibraryState& state, const exprRunnerMaskApp& runner, const exprDebugger_Reporter& reporter,
-              txtdllOutputStream& collector, float timeout) {
-  RunEnd end;
+              txtStringOutput& messages, const std::string& handOverErrors, float timeout,
+              const MemoryWatch& memory) {
   bool hostStopped = false;
   {
     std::lock_guard<std::mutex> lock(state.runLock);
     hostStopped = state.hostStopped;
   }
+  RunEnd end;
+  messages.flush();
+  end.text = std::string(messages.text()) + runner.exportFailures();
   if (runner.hasErrors()) {
-    collector.flush();
-    end.text = collector.text();
     end.line = firstErrorLine(runner);
-  } else if (reporter.stopRequested() && !hostStopped) {
-    char text[128];
-    std::snprintf(text, sizeof text, timeoutMessage, static_cast<double>(timeout));
-    end.text = text;
-    end.line = static_cast<int32_t>(exprSrcPosition::unpack(runner.currentPosition).line);
-    if (!runner.exportFailures().empty()) end.text += "\n" + runner.exportFailures();
   } else if (!runner.exportFailures().empty()) {
-    // A failed export does not stop the script, but the run failed.
-    end.text = runner.exportFailures();
     end.line = runner.exportFailureLine();
+  } else {
+    end.line = runner.firstMessageLine();
+  }
+  if (reporter.stopRequested() && !hostStopped) {
+    char text[160];
+    if (memory.exceeded()) {
+      std::snprintf(text, sizeof text, memoryMessage, memory.boundMb());
+    } else {
+      std::snprintf(text, sizeof text, timeoutMessage, static_cast<double>(timeout));
+    }
+    end.text += std::string(text) + "\n";
+    if (end.line == 0) end.line = static_cast<int32_t>(exprSrcPosition::unpack(runner.currentPosition).line);
+  } else if (!hostStopped) {
+    end.text += handOverErrors;
   }
   return end;
 }
 
+// The network becomes the mask, which goes to the host; both end when the
+// run is stopped. Answers the hand-over's errors.
+std::string expandAndHandOver(LibraryState& state, exprRunnerMaskApp& runner, btMask& mask,
+                              const exprDebugger_Reporter& reporter) {
+  if (reporter.stopRequested()) return {};
+  RunConsole console(reporter);
+  runner.netlistToMask(kHostMode, false, 0, &console);
+  HandOverErrors errors;
+  if (!reporter.stopRequested())
+    mask.exportHost(&errors, nullptr, nullptr, &state.host, [&reporter] { return reporter.stopRequested(); });
+  return errors.texts;
+}
+
 // Steps 4 to 12 on a reporter that is current; answers what to report after
-// the hand-over (the compile's error is reported here).
+// the hand-over (the compile's error is reported here). The run's messages
+// go to a text of their own, apart from what the script prints.
 RunEnd compileRunHandOver(LibraryState& state, const char* script, txtdllOutputStream& collector,
-                          exprDebugger_Reporter& reporter, float timeout, RunObserver* observer) {
+                          exprDebugger_Reporter& reporter, float timeout, const MemoryWatch& memory,
+                          RunObserver* observer) {
+  txtStringOutput messages(kMessagesSize);
   btMask mask(kMaskLayers);
   RunEnd end;
   try {
@@ -119,19 +172,20 @@ RunEnd compileRunHandOver(LibraryState& state, const char* script, txtdllOutputS
     auto& runner = static_cast<exprRunnerMaskApp&>(*held);
     collector.flush();
     collector.rewind();
+    runner.errorSink = ccRefOutput(&messages);
+    runner.setNetworkOutput(&messages);
     prepareRunner(state, runner, mask);
     runner.setHostCallbacks(&state.host);
     mask.setRunner(held);
     held.release();
-    if (!compileReported(state, runner, script, collector)) {
+    if (!compileReported(state, runner, script, messages)) {
       if (observer) observer->collected(collector.text());
       mask.clear();
       return end;
     }
     runner.execute(&reporter, 256, nullptr);
-    end = runEnd(state, runner, reporter, collector, timeout);
-    runner.netlistToMask(kHostMode, false, 0, nullptr);
-    mask.exportHost(&runner, nullptr, nullptr, &state.host);
+    const std::string handOverErrors = expandAndHandOver(state, runner, mask, reporter);
+    end = runEnd(state, runner, reporter, messages, handOverErrors, timeout, memory);
     if (observer) {
       observer->maskHandedOver(mask);
       collector.flush();
@@ -165,7 +219,11 @@ void executeScript(LibraryState& state, const char* script, RunObserver* observe
   // whenever the watchdog's thread gets to it.
   if (timeout <= 0) reporter->stop();
   reporter->startWatchdog(static_cast<double>(timeout), &state.currentRun);
-  const RunEnd end = compileRunHandOver(state, script, *collector, *reporter, timeout, observer);
+  RunEnd end;
+  {
+    const MemoryWatch memory(*reporter, state.memoryBoundMb > 0 ? state.memoryBoundMb : runMemoryBoundMb());
+    end = compileRunHandOver(state, script, *collector, *reporter, timeout, memory, observer);
+  }
   {
     std::lock_guard<std::mutex> lock(state.runLock);
     state.currentRun.store(nullptr);

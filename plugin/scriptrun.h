@@ -1,15 +1,24 @@
 // One loaded script library: the host's callbacks, the time-out and the two
 // accuracies kept between runs, and the run of one script.
 //
+// The run's messages (errors, warnings, the network's reports) are kept
+// apart from what the script prints, which is discarded with the run.
 // What reaches the host from one run:
-// - a compile that fails: the collected text once through the error
-//   callback, with the line of the first error (0 when it has none, also
-//   for a compile ended by an exception); nothing else;
-// - otherwise the polygons of the mask (layer and polygon callbacks); when
-//   the run ended by a run-time error or the time-out, its text and line
-//   follow once through the error callback, as do the texts of exports that
-//   failed while the script went on. A stop the host asked for is not
-//   reported.
+// - a compile that fails: its messages once through the error callback,
+//   with the line of the first error (0 when it has none, also for a
+//   compile ended by an exception); nothing else;
+// - otherwise the polygons of the mask (layer and polygon callbacks); then,
+//   when there is anything to say, one error callback with the run's
+//   messages, the texts of exports that failed while the script went on,
+//   the time-out and the errors of the hand-over, with the line of the
+//   first error (else of the first failed export, else where the time-out
+//   struck).
+// A run that grows the process's memory by more than its bound ends as by
+// the time-out, with the memory's message (runmemory.h).
+// The time-out covers the whole run: the script, the network's expansion
+// and the hand-over all end when it strikes, and so do the expansion and
+// the hand-over when the host asks to stop (as at its object limit); a stop
+// the host asked for is not reported.
 //
 // Threads: a run happens on the caller's thread; its watchdog is joined
 // before the run returns. stop() may come from any thread, also from
@@ -35,6 +44,9 @@ struct LibraryState {
   bool pathAccuracySet = false;
   double angularAccuracy = 0.1;  // degrees
   bool angularAccuracySet = false;
+  // The growth of resident memory in MB that ends a run; 0 or less: the
+  // setting run.max_memory_mb of ~/bt.ini, read at every run.
+  int32_t memoryBoundMb = 0;
 
   // The run in progress (null between runs) and whether its host asked it
   // to stop; both under runLock.

@@ -1,11 +1,13 @@
 // The "num" built-ins: one row or column of a matrix filled, and the real
-// linear system A x = b solved by the numerical library's dgesv.
+// linear system A x = b solved by the numerical library's dgesv, or, for a
+// large one, by the blocked solver that stops with the run.
 #include <cstdint>
 #include <vector>
 
 #include "data/exprarg_result.h"
 #include "data/stderror.h"
 #include "num/extnum/atlasdll.h"
+#include "num/lusolve.h"
 #include "result/resultarray.h"
 
 namespace {
@@ -90,10 +92,30 @@ void checkOperands(const btResult& a, const btResult& b, uint32_t n, bool comple
   if (rows < n || columns < n) TR2L_RAISE("Matrix bound fail");
 }
 
+// From this size on a system takes long enough (the work grows with n^3)
+// that the solve must end when the run is stopped.
+constexpr uint32_t kStoppableSize = 400;
+
+// x into b by the library's dgesv, or by the blocked solver that looks at
+// the run's stop; false for a singular matrix. A stopped solve answers true
+// and leaves x unset: the run ends at its next step.
+bool solveSystem(exprArgChecker& self, std::vector<double>& matrix, std::vector<double>& x, uint32_t n, bool& done) {
+  done = true;
+  if (n == 0) return true;
+  if (n >= kStoppableSize) {
+    const luSolveResult r = luSolve(matrix, x, n, [&self] { return self.runStopRequested(); });
+    done = r == luSolveResult::solved;
+    return r != luSolveResult::singular;
+  }
+  std::vector<int> pivots(n);
+  const int size = static_cast<int>(n);
+  return clapack_dgesv(clapackRowMajor, size, 1, matrix.data(), size, pivots.data(), x.data(), size) == 0;
+}
+
 // Solves A x = b for the first n rows and columns of A; the result is x as a
 // real array. A complex A or b is checked but not solved: the result stays
-// undefined.
-bool linSolve(exprArgChecker&, exprValue& result, exprValue* args, exprWidthProfiles&, int32_t count) {
+// undefined, as it does when the run is stopped during the solve.
+bool linSolve(exprArgChecker& self, exprValue& result, exprValue* args, exprWidthProfiles&, int32_t count) {
   const btResult& a = requireShape(at(args, count, 0), 2, "First argument is not a matrix in LinSolve().");
   const btResult& b = requireShape(at(args, count, 1), 1, "Second argument is not a vector in LinSolve().");
   const uint32_t n = b.dimensionSize(0);
@@ -102,16 +124,14 @@ bool linSolve(exprArgChecker&, exprValue& result, exprValue* args, exprWidthProf
   if (complex) return true;
   const uint32_t columns = a.dimensionSize(1);
   std::vector<double> matrix(uint64_t{n} * n), x(n);
-  std::vector<int> pivots(n);
   for (uint32_t i = 0; i < n; ++i) {
+    if (i % 64 == 0 && self.runStopRequested()) return true;
     for (uint32_t j = 0; j < n; ++j) matrix[uint64_t{i} * n + j] = a.elementAsDouble(i * columns + j, 0);
     x[i] = b.elementAsDouble(i, 0);
   }
-  const int size = static_cast<int>(n), leading = size > 0 ? size : 1;
-  if (n > 0 && clapack_dgesv(clapackRowMajor, size, 1, matrix.data(), leading, pivots.data(), x.data(), leading) != 0) {
-    TR2L_RAISE("Error in matrix inversion; probably a singular matrix.");
-  }
-  result = exprValue(new btResArrayItemSub<double>(x.data(), n, "", 0));
+  bool done = true;
+  if (!solveSystem(self, matrix, x, n, done)) TR2L_RAISE("Error in matrix inversion; probably a singular matrix.");
+  if (done) result = exprValue(new btResArrayItemSub<double>(x.data(), n, "", 0));
   return true;
 }
 

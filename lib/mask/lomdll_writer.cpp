@@ -15,6 +15,10 @@ lomdll_writer::lomdll_writer(stdError_Interface* errorTarget, btMask* mask, void
     : maskExport(errorTarget, mask, context, "lom", boundaryDefault, wireDefault), host_(host) {}
 
 bool lomdll_writer::writePolygon(const ccGenericStore<shapePoint>& points) {
+  if (stopped_ && stopped_()) {
+    errorCode_ = 8;
+    return false;
+  }
   return sendLayer(selectedLayer()) && sendPolygon(points);
 }
 

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,10 @@ class lomdll_writer : public maskExport {
 
   // host may be null (a host that gave no callbacks).
   lomdll_writer(stdError_Interface* errorTarget, btMask* mask, void* context, const lomscript::HostCallbacks* host);
+
+  // Asked before every polygon; true ends the hand-over with error 8 (the run
+  // was stopped or ran out of time). Empty: never.
+  void setStopCheck(std::function<bool()> stopped) { stopped_ = std::move(stopped); }
 
   bool writePolygon(const ccGenericStore<shapePoint>& points) override;
   void markSplitFailure() override { errorCode_ = 5; }
@@ -40,6 +45,7 @@ class lomdll_writer : public maskExport {
   void noteUnsendableLayer(int32_t layer);
 
   const lomscript::HostCallbacks* host_;
+  std::function<bool()> stopped_;
   int32_t errorCode_ = 0;
   int32_t lastLayer_ = -1;
   bool lastLayerUnsendable_ = false;

@@ -149,9 +149,11 @@ class btMask {
 
   // --- export drivers (not locked): the host writer, which hands every
   // polygon to the editor's layer and polygon callbacks. Errors go to the
-  // error target at level 200; false when the export failed.
+  // error target at level 200; false when the export failed. stopped is
+  // asked before every polygon: once it answers true the hand-over ends
+  // there ("Hand-over to the editor stopped").
   bool exportHost(stdError_Interface* errorTarget, void* context, const ccVarArray<uint32_t>* layerList,
-                  const lomscript::HostCallbacks* host);
+                  const lomscript::HostCallbacks* host, const std::function<bool()>& stopped = {});
   // The file writers (mask/gdswriter.h, mask/cifwriter.h, mask/mskwriter.h):
   // the path's leading "~" is expanded, the file is replaced whole, and a
   // failed export leaves an older file as it was. colours may be null.

@@ -9,8 +9,9 @@
 #include "mask/mskwriter.h"
 
 bool btMask::exportHost(stdError_Interface* errorTarget, void* context, const ccVarArray<uint32_t>* layerList,
-                        const lomscript::HostCallbacks* host) {
+                        const lomscript::HostCallbacks* host, const std::function<bool()>& stopped) {
   lomdll_writer writer(errorTarget, this, context, host);
+  writer.setStopCheck(stopped);
   writer.addLayerFilter(layerList);
   // The base layer's polygons land on the editor's current layer, which is
   // the script object's own only until another layer has been sent: they go

@@ -132,6 +132,7 @@ const char* maskWriterErrorText(int32_t code) {
     case 5: return "Internal error: polygon splitter failed";
     case 6: return "no layer or polygon callback";
     case 7: return "Coordinate outside the range of the file format";
+    case 8: return "Hand-over to the editor stopped";
     default: return "Internal error: unknown error";
   }
 }

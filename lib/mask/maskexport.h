@@ -83,5 +83,5 @@ class maskExport : public maskExport_Interface, public stdErrorForwarder, public
 
 // The shared error texts of the host, CIF and MSK writers: 0 "No error" ...
 // 5 "Internal error: polygon splitter failed", 6 a host without callbacks,
-// 7 a coordinate the file format cannot hold.
+// 7 a coordinate the file format cannot hold, 8 a hand-over that was stopped.
 const char* maskWriterErrorText(int32_t code);

@@ -95,6 +95,8 @@ class mlNetwork : public stdError_Interface, public memNonMoveable {
   };
   // Notes and warnings written at most per network.
   static constexpr int32_t messageLimit = 30;
+  // Rows of the floating report; the ones beyond are counted.
+  static constexpr int32_t floatingRows = 100;
 
   explicit mlNetwork(mlNetworkOwner* runOwner, uint32_t componentCapacity = 256, uint32_t nodeCapacity = 512);
   ~mlNetwork() override;
@@ -178,7 +180,14 @@ class mlNetwork : public stdError_Interface, public memNonMoveable {
 
   // --- output
   btMask& expandToMask(btMask& mask, int32_t mode, bool grouped, int32_t labelLevel, gui_BaseHook* reporter);
+  // "Floating elements found" and a table of every component that floats
+  // (see isFloating): its number, source position and element name (with the
+  // component's own name); at most floatingRows rows, then how many more.
+  // Written whatever the count of earlier messages; false when none floats.
   bool reportFloatingElements(txtOutput& out);
+  // A leaf component that no absolute node reaches, or one with an absolute
+  // end that still cannot be placed.
+  bool isFloating(int32_t number);
   // Collects the components' cut shapes and the sample coordinates of both
   // axes; false when no component yields a shape.
   bool slice(mlSliceRequest& request);

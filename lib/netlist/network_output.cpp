@@ -23,7 +23,7 @@ btMask& mlNetwork::expandToMask(btMask& mask, int32_t mode, bool grouped, int32_
   }
   propagate();
   if (reporter_) reporter_->pctSet(15);
-  if (owner_ && messages_ < messageLimit)
+  if (owner_)
     if (txtOutput* out = owner_->currentOutput()) reportFloatingElements(*out);
   if (reporter_) reporter_->pctSetText("Element list expansion");
   expansionOrder_.clear();
@@ -116,26 +116,40 @@ void mlNetwork::placeLabels(btMask& mask, int32_t number, int32_t labelLevel, bo
   }
 }
 
+// A leaf that no absolute node reaches floats; so does one that has an
+// absolute end but cannot be placed (a connection element whose other end
+// never connected), which the expansion would otherwise leave out in silence.
+bool mlNetwork::isFloating(int32_t number) {
+  mlNetlistObj* component = componentAt(number);
+  if (!component || !component->isLeaf()) return false;
+  if (!component->isFixed(number, *this)) return true;
+  component->tryPlace(number, *this);
+  return !component->placed;
+}
+
 bool mlNetwork::reportFloatingElements(txtOutput& out) {
-  bool found = false;
-  for (int32_t c = 1; c <= lastComponent_ && messages_ < messageLimit; ++c) {
-    mlNetlistObj* component = componentAt(c);
-    if (!component || !component->isLeaf() || component->isFixed(c, *this)) continue;
+  int32_t found = 0;
+  for (int32_t c = 1; c <= lastComponent_; ++c) {
+    if (!isFloating(c)) continue;
     ++messages_;
-    if (!found) {
+    if (found++ == 0) {
       out.write("Floating elements found\n");
-      out.tableOpenWidths(0, 6, 30, 0);
-      out.headerRow("Comp.", "Defined at ..", nullptr);
-      found = true;
+      out.tableOpenWidths(0, 6, 30, 30, 0);
+      out.headerRow("Comp.", "Defined at ..", "Element", nullptr);
     }
-    if (component->sourcePosition == 0) continue;
+    const mlNetlistObj* component = componentAt(c);
+    if (component->sourcePosition == 0 || found > floatingRows) continue;
+    std::string element = component->definition ? component->definition->name() : "";
+    if (const char* name = componentName(c)) element += std::string(" [") + name + "]";
     out.newRow();
     out.cellInt(c);
     out.cell(owner_ ? owner_->positionText(component->sourcePosition).c_str() : "");
+    out.cell(element.c_str());
   }
-  if (found) out.tableClose();
-  if (messages_ >= messageLimit) out.write("... more errors\n");
-  return found;
+  if (found == 0) return false;
+  out.tableClose();
+  if (found > floatingRows) out.printf("... %d more floating elements\n", found - floatingRows);
+  return true;
 }
 
 void mlNetwork::writeNode(txtOutput& out, int32_t id) {

@@ -109,8 +109,10 @@ bool netElmDivider::derivePorts(mlNetwork& network, int32_t number) {
   // that makes the factor infinite places nothing.
   const double divisor = fromIn0 ? r : 1.0 - r;
   if (divisor == 0.0) {
-    network.message(80, sourcePosition, "Position divider with ratio %lg can not place '%s'", r,
-                    fromIn0 ? "ci1" : "ci0");
+    if (!ratioReported_)
+      network.message(80, sourcePosition, "Position divider with ratio %lg can not place '%s'", r,
+                      fromIn0 ? "ci1" : "ci0");
+    ratioReported_ = true;
     return false;
   }
   const int32_t from = fromIn0 ? n0 : n1;

@@ -65,6 +65,7 @@ class netElmDivider : public netObj_Ci2Co {
 
   mlNetwork* network_ = nullptr;
   int32_t in0_ = 0, in1_ = 0, out_ = 0;
+  bool ratioReported_ = false;  // the ratio's message is written once, not per attempt
 };
 
 class mlDef_Offset : public mlBoundCenter {

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
 #include "data/fieldvalues.h"
 #include "data/pairs.h"
@@ -228,9 +229,8 @@ bool shapes2d<T>::getCoordinates(ccVarArray<double>& xs, ccVarArray<double>& ys)
 
 template <class T>
 void shapes2d<T>::writePoints(txtOutput& out) {
-  shapeFixPolygon<T>* copy = toPolygon();
+  const std::unique_ptr<shapeFixPolygon<T>> copy(toPolygon());  // the output may end the call
   for (const shapePoint& p : *copy) out.printf("%14.6lf\t%14.6lf\n", p.x, p.y);
-  delete copy;
 }
 
 template <class T>

@@ -215,16 +215,26 @@ TEST_F(Run, StopsAndTimeOutsBelongToTheirRunOnly) {
 
 // The watchdog stops an endless arithmetic loop (the run loop's decoded
 // form, with the markers reported one by one): the time-out's message, at
-// the loop's line, and what was built before it is handed over.
+// the loop's line; the time-out ends the whole run, so what was built before
+// it is not expanded or handed over past it.
 TEST_F(Run, TimeOutStopsATightLoopAtItsLine) {
   state.timeoutSeconds = 0.2f;
   tr2l::executeScript(state,
                       "ml::Straight(cin->[0,0,0] : wfix(2), 100);\nint i = 0;\n"
                       "do { i = i + 1; if (i > 1000) i = 0; } while (1);\n");
-  EXPECT_EQ(seen.polygons.size(), 1u);
+  EXPECT_TRUE(seen.polygons.empty());
   ASSERT_EQ(seen.errors.size(), 1u);
   EXPECT_EQ(seen.errors[0].first, "Script stopped at the time-out of 0.2 seconds");
   EXPECT_EQ(seen.errors[0].second, 3);
+}
+
+// An error of the hand-over (here a host without a polygon callback) reaches the
+// host's error callback; it used to be written to the discarded text.
+TEST_F(Run, HandOverErrorsReachTheHost) {
+  state.host.polygon = nullptr;
+  tr2l::executeScript(state, "ml::Straight(cin->[0,0,0] : wfix(2), 100);\n");
+  ASSERT_EQ(seen.errors.size(), 1u);
+  EXPECT_EQ(seen.errors[0].first, "no layer or polygon callback");
 }
 
 TEST_F(Run, RuntimeErrorHandsOverWhatWasBuiltThenReportsItsLine) {

@@ -8,7 +8,10 @@
  *   --set I V            _setLomiraDllProperty(I, "", V): "SET I true|false"
  *   --locale L           setlocale(LC_ALL, L) for what follows (fails: exit 2)
  *   --stop-in-callback   the polygon callback calls _Stop (as the editor at its object limit)
+ *   --limit N            as the editor: N polygons are taken; the next one is refused
+ *                        ("REFUSED"), calls _Stop, and so does every one after it
  *   --dlclose-after-run  unload the library after the next script and end
+ *   --peak               at the end: "PEAK_MB <n>", the most memory the process held
  *   FILE                 _Execute with the file's text
  * Callbacks print "ERROR line=<n> <text>", "LAYER <text>" and "POLY n=<n> x0 y0 ...".
  * Without --lib the library is libtr2l.so beside this program. A test tool, not shipped. */
@@ -18,6 +21,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/resource.h>
 
 typedef void (*ErrorFn)(const char*, int);
 typedef void (*LayerFn)(const char*);
@@ -40,10 +44,17 @@ static struct {
   SetFn set;
 } lib;
 static bool stopInCallback = false;
+static long limit = -1, taken = 0;
 
 static void onError(const char* text, int line) { printf("ERROR line=%d %s\n", line, text ? text : "(null)"); }
 static void onLayer(const char* layer) { printf("LAYER %s\n", layer ? layer : "(null)"); }
 static void onPolygon(int n, const double* xy) {
+  if (limit >= 0 && taken >= limit) {
+    printf("REFUSED\n");
+    lib.stop();
+    return;
+  }
+  ++taken;
   printf("POLY n=%d", n);
   for (int i = 0; i < 2 * n; ++i) printf(" %.9g", xy[i]);
   printf("\n");
@@ -105,7 +116,7 @@ int main(int argc, char** argv) {
     defaultLibrary(argv[0], path, sizeof path);
   }
   load(path);
-  bool unloadAfterRun = false;
+  bool unloadAfterRun = false, peak = false;
   for (int i = first; i < argc; ++i) {
     const char* arg = argv[i];
     bool hasValue = i + 1 < argc;
@@ -126,8 +137,12 @@ int main(int argc, char** argv) {
         fprintf(stderr, "tr2l-host: no locale %s\n", argv[i]);
         return 2;
       }
+    } else if (strcmp(arg, "--limit") == 0 && hasValue) {
+      limit = atol(argv[++i]);
     } else if (strcmp(arg, "--stop-in-callback") == 0) {
       stopInCallback = true;
+    } else if (strcmp(arg, "--peak") == 0) {
+      peak = true;
     } else if (strcmp(arg, "--dlclose-after-run") == 0) {
       unloadAfterRun = true;
     } else if (arg[0] != '-') {
@@ -136,6 +151,7 @@ int main(int argc, char** argv) {
         fprintf(stderr, "tr2l-host: cannot read %s\n", arg);
         return 2;
       }
+      taken = 0;
       lib.execute(script);
       free(script);
       printf("DONE\n");
@@ -146,6 +162,11 @@ int main(int argc, char** argv) {
       return 2;
     }
     fflush(stdout);
+  }
+  if (peak) {
+    struct rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    printf("PEAK_MB %ld\n", usage.ru_maxrss / 1024);
   }
   dlclose(lib.handle);
   return 0;

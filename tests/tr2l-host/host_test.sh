@@ -17,11 +17,38 @@ printf '%s\n' _Execute _Initialize _SetTimeout _Stop _queryLomiraDllProperty _se
 cmp -s "$work/exports" "$work/six" || fail "exports: $(tr '\n' ' ' < "$work/exports")"
 ldd "$library" | grep -qi qt && fail "libtr2l.so links Qt"
 
-# A compile error on line 3: one error callback with its line, nothing else.
+# A compile error on line 3: one error callback with its line and its one message line
+# (the parser used to report it twice), nothing else.
 fresh_home; run "$scripts/error_line3.spt"
 expect "error count" 1 "$(count '^ERROR')"
 expect "error line" 1 "$(count '^ERROR line=3 ')"
 expect "nothing placed" 0 "$(grep -c '^LAYER\|^POLY' "$work/out")"
+expect "error text once" 2 "$(wc -l < "$work/out")"
+
+# A run-time error after 2,000 printed lines: the straight, then one error with its line
+# and its text once; what the script printed does not reach the host.
+fresh_home; run "$scripts/printed_then_runtime_error.spt"
+expect "run-time error" "POLY n=4 0 1 100 1 100 -1 0 -1
+ERROR line=6 Runtime error: boundary fail [#0 0<=3<2]
+DONE" "$(cat "$work/out")"
+
+# Messages of the run reach the host: a misspelt element (once, not again when the run
+# meets it), a straight without a length whose far end never connects (listed as
+# floating by its element's name), a layer the editor cannot take (its polygons are
+# left out).
+fresh_home; run "$scripts/misspelt_element.spt"
+expect "misspelt element" "POLY n=4 0 1 100 1 100 -1 0 -1
+ERROR line=1  == err @ 20 : Element 'Nosuch' not known; will be ignored == @ (line 1, 11)
+DONE" "$(cat "$work/out")"
+fresh_home; run "$scripts/unconnected_straight.spt"
+expect "unconnected straight" "POLY n=4 0 1 100 1 100 -1 0 -1
+ERROR line=0 Floating elements found
+Comp. Defined at ..                 Element
+2     line 2, 40                    Straight
+DONE" "$(cat "$work/out")"
+fresh_home; run "$scripts/layer300_straights.spt"
+expect "layer 300" "ERROR line=0 Layers outside 0..255 cannot be handed to the editor; their polygons were left out: 300" \
+  "$(grep '^ERROR' "$work/out")"
 
 # The properties, before and after setting them; the set parses in the C locale.
 fresh_home; run --query 1 --query 2 --query 4294967295 --query 7 --set 3 1 --set 2 1 \
@@ -80,19 +107,55 @@ for limit in 3 2; do
   expect "limit $limit other lines" "DONE" "$(grep -v '^POLY n=3 ' "$work/out")"
 done
 
-# A stop asked from inside the polygon callback: every polygon still arrives, no error.
+# A stop asked from inside the polygon callback ends the hand-over there; the host's own
+# stop is not reported back to it.
 fresh_home; run --stop-in-callback "$scripts/two_straights.spt" "$scripts/two_straights.spt"
-expect "stopped runs" 4 "$(count '^POLY n=4 ')"
+expect "stopped runs" 2 "$(count '^POLY n=4 ')"
 expect "stop not reported" 0 "$(count '^ERROR')"
 
-# The time-out ends an endless loop: the straight built before it, then one error naming it.
-# It counts from the start of the run (the library's element tables, the compile): long enough
-# for a sanitizer build on a busy machine to reach the loop.
+# The editor's object limit (10) against 5,000 straights: ten arrive, the eleventh is
+# refused and ends the hand-over; nothing else comes.
+fresh_home; run --limit 10 "$scripts/many_straights.spt"
+expect "limit polygons" 10 "$(count '^POLY n=4 ')"
+expect "limit refused once" 1 "$(count '^REFUSED')"
+expect "limit lines" 12 "$(wc -l < "$work/out")"
+
+# The time-out ends an endless loop and the whole run with it: nothing is expanded or
+# handed over after it, and one error names it. It counts from the start of the run (the
+# library's element tables, the compile): long enough for a sanitizer build on a busy
+# machine to reach the loop.
 fresh_home; run --timeout 5 "$scripts/endless.spt"
 expect "time-out exit" 0 $?
-expect "time-out straight" 1 "$(count '^POLY n=4 ')"
 expect "time-out error" 1 "$(count '^ERROR line=[1-9][0-9]* Script stopped at the time-out of 5 seconds$')"
-expect "time-out lines" 3 "$(wc -l < "$work/out")"
+expect "time-out lines" 2 "$(wc -l < "$work/out")"
+
+# The time-out also covers the network's expansion and the hand-over: 3,000 finely sampled
+# bends (a run of many seconds) end within twice the time-out and a second, with the
+# time-out's message after what arrived by then.
+fresh_home; HOME="$work/home" timeout 5 "$host" --set 1 0.00001 --timeout 2 "$scripts/many_bends.spt" \
+  > "$work/out" 2> "$work/err"
+expect "long hand-over ends" 0 $?
+expect "long hand-over error" 1 "$(count '^ERROR line=[1-9][0-9]* Script stopped at the time-out of 2 seconds$')"
+[ "$(count '^POLY')" -lt 3000 ] || fail "long hand-over: every bend arrived"
+
+# A long built-in looks at the time-out as it goes: docElement of twenty million points
+# (once 840 MB of text in half a minute) ends within twice the time-out and a second, at
+# most a million points written, with the warning.
+fresh_home; HOME="$work/home" timeout 5 "$host" --timeout 2 "$scripts/doc_element.spt" > "$work/out" 2> "$work/err"
+expect "docElement ends" 0 $?
+grep -q "docElement: 20000000 points asked, 1000000 written at most" "$work/out" || fail "docElement: $(cat "$work/out")"
+[ ! -f "$work/home/doc.txt" ] || [ "$(wc -c < "$work/home/doc.txt")" -lt 50000000 ] || fail "docElement wrote on"
+
+# The memory bound of a run (run.max_memory_mb, 32 MB here): arrays of twice the size each
+# time, which take about 400 MB more than a small run unbounded, end the run with its
+# message; the process stays within 150 MB of a small run's.
+fresh_home; run --peak "$scripts/two_straights.spt"
+small=$(sed -n 's/^PEAK_MB //p' "$work/out")
+fresh_home; printf 'run.max_memory_mb=32\r\n' > "$work/home/bt.ini"
+run --peak "$scripts/growing_arrays.spt"
+expect "memory bound" "ERROR line=3 Script stopped: the run used more than 32 MB of memory (setting run.max_memory_mb in ~/bt.ini)" \
+  "$(grep '^ERROR' "$work/out")"
+[ "$(sed -n 's/^PEAK_MB //p' "$work/out")" -lt $((small + 150)) ] || fail "memory bound: $(cat "$work/out") (small run: $small MB)"
 
 [ $failures -eq 0 ] || exit 1
 echo "all tr2l-host checks passed"

@@ -12,10 +12,13 @@ run --polygons --btf "$work/mask.btf" "$scripts/two_straights.spt" || fail "two 
 [ "$(grep -c '^L(256)' "$work/mask.btf")" = 2 ] || fail "dump: $(cat "$work/mask.btf")"
 grep -q '^btL("cs",20002,)' "$work/mask.btf" || fail "dump lacks the cross section cs"
 
-# The collected text: an unknown element's message and the floating report.
+# The run's messages reach the host as one error (exit 1): an unknown element's message
+# and the floating report.
 printf 'ml::Bendd(: wfix(2), 100);\nml::Straight(: wfix(2), 7);\n' > "$work/bendd.spt"
-run "$work/bendd.spt" || fail "misspelt element: exit $?"
-grep -q "Element 'Bendd' not known; will be ignored" "$work/out" || fail "no unknown-element message: $(cat "$work/out")"
+run "$work/bendd.spt"
+[ $? = 1 ] && [ "$(grep -c '^ERROR ' "$work/out")" = 1 ] || fail "misspelt element: $(cat "$work/out")"
+grep -q "^ERROR line=1 .*Element 'Bendd' not known; will be ignored" "$work/out" ||
+  fail "no unknown-element message: $(cat "$work/out")"
 grep -q '^Floating elements found' "$work/out" || fail "no floating report: $(cat "$work/out")"
 
 # A compile error and a time-out: exit 1, one error line each.

@@ -113,6 +113,12 @@ struct ScriptHostCallbacks {
     TLomScriptEngine* e = CurrentScriptEngine();
     return e && e->target_ ? e : nullptr;
   }
+  // The engine when one more object is allowed; at the limit the run stops and nothing
+  // more is inserted, also from calls that arrive before the library sees the stop.
+  static TLomScriptEngine* Room() {
+    TLomScriptEngine* e = Engine();
+    return e && !e->RefuseBeyondLimit() ? e : nullptr;
+  }
   static uint8_t Layer(const TLomScriptEngine* e) { return static_cast<uint8_t>(e->layer_); }
 
   static void Error(const char* message, int code) {
@@ -137,12 +143,12 @@ struct ScriptHostCallbacks {
     EnsureLayer(e->target_->OwnerLayout(), layer);
   }
   static void Rectangle(double x1, double y1, double x2, double y2) {
-    TLomScriptEngine* e = Engine();
+    TLomScriptEngine* e = Room();
     if (!e || Refused(e, "rectangle", BadCoordinates({x1, y1, x2, y2}))) return;
     e->CountGeneratedObject(e->target_->InsertRectangle(Units(x1), Units(y1), Units(x2), Units(y2), Layer(e)));
   }
   static void Box(double x, double y, double length, double width, double angle) {
-    TLomScriptEngine* e = Engine();
+    TLomScriptEngine* e = Room();
     std::string why = BadCoordinates({x, y, length, angle});
     if (why.empty()) why = BadLength("width", width);
     if (!e || Refused(e, "box", why)) return;
@@ -150,14 +156,14 @@ struct ScriptHostCallbacks {
         e->target_->InsertBox(Units(x), Units(y), Units(length), Units(width), angle, Layer(e)));
   }
   static void Polygon(int n, const double* xy) {
-    TLomScriptEngine* e = Engine();
+    TLomScriptEngine* e = Room();
     if (!e || Refused(e, "polygon", BadPoints(n, xy))) return;
     if (n <= 0 || !xy) return e->CountGeneratedObject(nullptr);
     const std::vector<int32_t> points = UnitPoints(n, xy);
     e->CountGeneratedObject(e->target_->InsertPolygon(points.data(), n, Layer(e)));
   }
   static void Wire(int n, int style, double width, const double* xy) {
-    TLomScriptEngine* e = Engine();
+    TLomScriptEngine* e = Room();
     std::string why = BadLength("width", width);
     if (why.empty()) why = BadPoints(n, xy);
     if (!e || Refused(e, "wire", why)) return;
@@ -166,14 +172,14 @@ struct ScriptHostCallbacks {
     e->CountGeneratedObject(e->target_->InsertWire(points.data(), n, Units(width), style, Layer(e)));
   }
   static void Circle(double x, double y, double radius) {
-    TLomScriptEngine* e = Engine();
+    TLomScriptEngine* e = Room();
     std::string why = BadCoordinates({x, y});
     if (why.empty()) why = BadLength("radius", radius);
     if (!e || Refused(e, "circle", why)) return;
     e->CountGeneratedObject(e->target_->InsertCircle(Units(x), Units(y), Units(radius), Layer(e)));
   }
   static void Ring(double x, double y, double radius, double width) {
-    TLomScriptEngine* e = Engine();
+    TLomScriptEngine* e = Room();
     std::string why = BadCoordinates({x, y});
     if (why.empty()) why = BadLength("radius", radius);
     if (why.empty()) why = BadLength("width", width);
@@ -182,14 +188,14 @@ struct ScriptHostCallbacks {
         e->target_->InsertRing(Units(x), Units(y), Units(radius), Units(width), Layer(e)));
   }
   static void Text(const char* text, const double* m) {
-    TLomScriptEngine* e = Engine();
+    TLomScriptEngine* e = Room();
     if (!e || (m && Refused(e, "text", BadMatrix(m)))) return;
     if (!text || !m) return e->CountGeneratedObject(nullptr);
     e->CountGeneratedObject(CreateTransformedText(*e->target_, text, e->textHeight_, PlacementMatrix(m),
                                                   e->layer_, e->font_, SharedBoolEngine()));
   }
   static void Reference(const char* name, const double* m) {
-    TLomScriptEngine* e = Engine();
+    TLomScriptEngine* e = Room();
     if (!e || (m && Refused(e, "reference", BadMatrix(m)))) return;
     if (!name || !m) return e->CountGeneratedObject(nullptr);
     const SymbolDescription* symbol = e->target_->OwnerLayout()->FindSymbolByName(name);
@@ -201,7 +207,7 @@ struct ScriptHostCallbacks {
     e->CountGeneratedObject(e->target_->InsertReference(symbol->Number(), PlacementMatrix(m)));
   }
   static void Node(double x, double y, double angle) {
-    TLomScriptEngine* e = Engine();
+    TLomScriptEngine* e = Room();
     if (!e || Refused(e, "node", BadCoordinates({x, y, angle}))) return;
     e->CountGeneratedObject(e->target_->InsertNode(Units(x), Units(y), angle, Layer(e)));
   }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "database/symbol.h"
 #include "platform/messages.h"
 
 namespace lom {
@@ -85,20 +86,33 @@ void TLomScriptEngine::Stop() {
   if (stop_) stop_();
 }
 
+bool TLomScriptEngine::RefuseBeyondLimit() {
+  if (generated_ < limit_) return false;
+  StopAtLimit();
+  return true;
+}
+
+void TLomScriptEngine::StopAtLimit() {
+  Stop();
+  ReportError(-1, "Maximum number of generated objects exceeded");
+}
+
 void TLomScriptEngine::CountGeneratedObject(ObjectRecord* record) {
-  if (record) {
-    record[0] |= kMemberBit;
-    ++generated_;
-    ++objects_;
-    if (RecordType(record) == ObjectType::Text) generated_ += Int(record, 3);
-  } else {
+  if (!record) {
     Stop();
     ReportError(-1, "Error while generating object");
+    return;
   }
-  if (generated_ >= limit_) {
-    Stop();
-    ReportError(-1, "Maximum number of generated objects exceeded");
+  const int32_t glyphs = RecordType(record) == ObjectType::Text ? Int(record, 3) : 0;
+  if (generated_ + 1 + static_cast<int64_t>(glyphs) > limit_) {
+    // A text whose glyphs go past the limit is taken out again.
+    target_->DeleteObject(record);
+    StopAtLimit();
+    return;
   }
+  record[0] |= kMemberBit;
+  ++objects_;
+  generated_ += 1 + glyphs;
 }
 
 }  // namespace lom

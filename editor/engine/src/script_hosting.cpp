@@ -79,15 +79,17 @@ bool ScriptHosting::LastError(ObjectType kind, int32_t& code) const {
 }
 
 // The dialog's time-out text; a text that is no number gives its message and 3 seconds.
+// Every positive time-out is passed on, short ones too: the time-out the user sees holds.
 void ScriptHosting::ApplyTimeout(TLomScriptEngine& engine) const {
   const double seconds = TimeoutSeconds(0);
-  if (seconds > 0.5) engine.SetTimeout(seconds);
+  if (seconds > 0) engine.SetTimeout(seconds);
 }
 
 double ScriptHosting::TimeoutSeconds(double fallback) const {
+  if (timeoutText.find_first_not_of(" \t") == std::string::npos) return fallback;
   double seconds = 3.0;
   if (TextToDouble(timeoutText, seconds) != 0) seconds = 3.0;
-  return seconds > 0.5 ? seconds : fallback;
+  return seconds > 0 ? seconds : fallback;
 }
 
 namespace {

@@ -76,13 +76,36 @@ TEST_F(ScriptHostTest, MicrometresBecomeUnitsHalvesAwayFromZero) {
   for (int i = 0; i < 6; ++i) EXPECT_EQ(p[i], expected[i]) << i;
 }
 
-TEST_F(ScriptHostTest, LimitStopsOnceAndKeepsTheObjectThatReachedIt) {
-  const ScriptRunOutcome o = RunLua("for i = 1, 2000 do rectangle(i, 0, i + 1, 1) end", 1000);
-  EXPECT_EQ(Members(o).size(), 1000u);
-  EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Maximum number of generated objects exceeded"});
-  EXPECT_EQ(messages.boxes[0].caption, "Script error...");
-  EXPECT_TRUE(o.failed);
-  EXPECT_EQ(o.errorCode, -1);
+// The limit is the number of generated objects allowed: a run that makes exactly that
+// many succeeds; the first one past it stops the run once and is not kept, and neither is
+// anything a library sends after the stop (the test library ignores stops). A text
+// counts with its glyphs.
+TEST_F(ScriptHostTest, LimitIsTheNumberAllowedAndNothingPastItIsKept) {
+  const struct {
+    ObjectType kind;
+    const char* script;
+    int32_t limit;
+    size_t members;
+    bool failed;
+  } kCases[] = {
+      {ObjectType::LuaScript, "for i = 1, 2000 do rectangle(i, 0, i + 1, 1) end", 1000, 1000, true},
+      {ObjectType::LuaScript, "for i = 1, 10 do rectangle(i, 0, i + 1, 1) end", 10, 10, false},
+      {ObjectType::LuaScript, "for i = 1, 5000 do rectangle(i, 0, i + 1, 1) end", 10, 10, true},
+      {ObjectType::TrellisScript, "rectangles", 3, 3, true},
+      {ObjectType::TrellisScript, "rectangles", 5, 5, false},
+      {ObjectType::LuaScript, "rectangle(0, 0, 1, 1) text('Ab', 0, 0)", 3, 1, true},
+  };
+  for (const auto& c : kCases) {
+    messages.Clear();
+    const ScriptRunOutcome o = Run(hosting, c.kind, c.script, c.limit);
+    EXPECT_EQ(Members(o).size(), c.members) << c.script << " limit " << c.limit;
+    EXPECT_EQ(o.failed, c.failed) << c.script << " limit " << c.limit;
+    const std::vector<std::string> expected =
+        c.failed ? std::vector<std::string>{"Maximum number of generated objects exceeded"}
+                 : std::vector<std::string>{};
+    EXPECT_EQ(messages.Texts(), expected) << c.script << " limit " << c.limit;
+    EXPECT_EQ(o.errorCode, c.failed ? -1 : 0) << c.script;
+  }
 }
 
 TEST_F(ScriptHostTest, TextCountsItselfAndItsGlyphs) {

@@ -59,19 +59,65 @@ TEST_F(ScriptHostTest, LastErrorOfAKindWithoutEngineIsNoErrorObject) {
   EXPECT_FALSE(hosting.LastError(ObjectType::LuaScript, code));  // not the earlier run's
 }
 
-TEST_F(ScriptHostTest, TimeoutTextAboveHalfASecondReachesTheLibrary) {
+// Every positive time-out reaches the library, short ones too (a time-out of 0.5 s or less
+// used to be dropped, so the library's 1000 s applied); an empty field or 0 keeps the
+// library's own; a text that is no number gives its message and 3 seconds.
+TEST_F(ScriptHostTest, EveryPositiveTimeoutReachesTheLibrary) {
   auto last = TestFunction<float (*)()>("lomtest_script_library.dll", "TestLastTimeout");
   const struct {
     const char* text;
     float seen;
     size_t boxes;
-  } kCases[] = {{"0.5", -1, 0}, {"0.6", 0.6f, 0}, {"", 3, 1}, {"12,5", 12.5f, 0}};
+  } kCases[] = {{"2", 2, 0},      {"", 2, 0},   {"0", 2, 0},    {"0.3", 0.3f, 0}, {"0.5", 0.5f, 0},
+                {"-1", 0.5f, 0}, {"x", 3, 1}, {"12,5", 12.5f, 0}};
   for (const auto& c : kCases) {
     messages.Clear();
     hosting.timeoutText = c.text;
     Run(hosting, ObjectType::TrellisScript, "rectangles");
     EXPECT_FLOAT_EQ(last(), c.seen) << c.text;
     EXPECT_EQ(messages.boxes.size(), c.boxes) << c.text;  // the number message only
+  }
+}
+
+// Trellis runs through the real library (libtr2l.so beside the test): what the editor's
+// "Script error..." box shows is one message per run, without what the script printed,
+// and each of these runs fails; the object limit holds to the hand-over.
+TEST_F(ScriptHostTest, TrellisMessagesReachTheBoxOnce) {
+  ScriptLibraryNames names = Names();
+  names.trellis = kTrellisLibrary;
+  ScriptHosting h(ScriptEngineFlags{true, false, true, true}, names);
+  const std::string straight = "ml::Straight(cin->[0,0,0] : wfix(2), 100);\n";
+  const struct {
+    std::string script;
+    int32_t limit;
+    const char* text;  // the whole box text, or the start of it
+    int32_t code;
+    size_t members;
+  } kCases[] = {
+      {straight + "int i = 0;\ndo { printf(\"line %d\\n\", i); i++; } while (i < 2000);\nint a[2];\na[3] = 1;\n",
+       1000, "Runtime error: boundary fail [#0 0<=3<2]", 5, 1},
+      {"int a = 1;\nint b = a + ;\n", 1000, "Error in line 2, 13: syntax error", 2, 0},
+      {"ml::Nosuch(cin->[0,0,0] : wfix(2), 100);\n" + straight, 1000,
+       " == err @ 20 : Element 'Nosuch' not known; will be ignored == @ (line 1, 11)", 1, 1},
+      {straight + "ml::Straight(cin->[500,500,0] : wfix(2));\n", 1000, "Floating elements found\n", 0, 1},
+      {"int i = 0;\ndo { ml::Straight(cin->[0,i*10,0] : wfix(2), 100); i++; } while (i < 5000);\n", 10,
+       "Maximum number of generated objects exceeded", -1, 10},
+  };
+  for (const auto& c : kCases) {
+    messages.Clear();
+    const ScriptRunOutcome o = Run(h, ObjectType::TrellisScript, c.script, c.limit);
+    ASSERT_TRUE(o.ran) << c.script;
+    EXPECT_TRUE(o.failed) << c.script;
+    EXPECT_EQ(o.errorCode, c.code) << c.script;
+    EXPECT_EQ(Members(o).size(), c.members) << c.script;
+    ASSERT_EQ(messages.boxes.size(), 1u) << c.script;
+    EXPECT_EQ(messages.boxes[0].caption, "Script error...");
+    const std::string& text = messages.boxes[0].text;
+    if (std::string(c.text).back() == '\n') {
+      EXPECT_EQ(text.rfind(c.text, 0), 0u) << text;
+    } else {
+      EXPECT_EQ(text, c.text);
+    }
   }
 }
 

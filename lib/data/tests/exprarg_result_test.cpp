@@ -21,6 +21,8 @@ namespace {
 
 // An interface that keeps the run-time errors of the calls.
 struct RecordingChecker : exprArgChecker {
+  bool stopped = false;  // the run's stop, as the watchdog sets it
+  bool runStopRequested() const override { return stopped; }
   std::vector<std::string> runtimeErrors;
   int32_t runtimeError(const char* text) override {
     runtimeErrors.emplace_back(text);
@@ -43,7 +45,7 @@ const exprArgChecker::sptGlbDef* definition(int32_t group, const char* name) {
   return exprArgChecker::registry().get(static_cast<uint32_t>(index));
 }
 
-Outcome call(int32_t group, const char* name, std::vector<exprValue> args) {
+Outcome call(int32_t group, const char* name, std::vector<exprValue> args, bool stopped = false) {
   Outcome outcome;
   const exprArgChecker::sptGlbDef* def = definition(group, name);
   if (!def) {
@@ -54,6 +56,7 @@ Outcome call(int32_t group, const char* name, std::vector<exprValue> args) {
   std::string conversion;
   EXPECT_TRUE(def->checkCallArgs(args.data(), count, conversion)) << name << ": " << conversion;
   RecordingChecker checker;
+  checker.stopped = stopped;
   RecordingSink sink;
   {
     stdErrorSinkScope scope(&sink);
@@ -77,7 +80,9 @@ Outcome call(int32_t group, const char* name, std::vector<exprValue> args) {
 }
 
 Outcome res(const char* name, std::vector<exprValue> args) { return call(groupRes, name, std::move(args)); }
-Outcome num(const char* name, std::vector<exprValue> args) { return call(groupNum, name, std::move(args)); }
+Outcome num(const char* name, std::vector<exprValue> args, bool stopped = false) {
+  return call(groupNum, name, std::move(args), stopped);
+}
 
 bool warned(const Outcome& outcome, const char* text) {
   for (const std::string& w : outcome.warnings) {
@@ -229,30 +234,41 @@ TEST(LinSolve, SolvesRealSystems) {
   EXPECT_TRUE(warned(larger, "One or two of the axes of the matrix is not the same size as the vector."));
 }
 
-// A dense 8 x 8 system of mixed signs: the solution checked by its residual
-// A x - b, computed here independently of the solver.
-TEST(LinSolve, ResidualOfADenseSystem) {
-  constexpr uint32_t n = 8;
-  exprValue a = made(resultDouble, n, n), b = made(resultDouble, n);
-  uint32_t state = 12345;
-  auto next = [&state] {
-    state = state * 1664525u + 1013904223u;
-    return static_cast<double>(state >> 8) / (1u << 24) - 0.5;
-  };
-  for (uint32_t i = 0; i < n * n; ++i) a.result()->setElementAt(exprValue(next()), i);
-  for (uint32_t i = 0; i < n; ++i) b.result()->setElementAt(exprValue(next() * 10), i);
-  const std::vector<double> m = elements(a), rhs = elements(b);
-  const Outcome outcome = num("LinSolve", {a, b});
-  ASSERT_EQ(outcome.raised, "");
-  const std::vector<double> x = elements(outcome.result);
-  ASSERT_EQ(x.size(), n);
-  for (uint32_t i = 0; i < n; ++i) {
-    double sum = 0;
-    for (uint32_t j = 0; j < n; ++j) sum += m[i * n + j] * x[j];
-    EXPECT_NEAR(sum, rhs[i], 1e-10) << i;
+// Dense systems of mixed signs, a small one for the library's solver and one large
+// enough for the blocked solver that looks at the run's stop: each solution checked by
+// its residual A x - b, computed here independently of the solver; the operands are left
+// as they were. The large one, in a run that was stopped, is left undefined at once (a
+// 6000 x 6000 system used to run half a minute past its time-out).
+TEST(LinSolve, ResidualsOfDenseSystemsAndAStoppedRun) {
+  const struct {
+    uint32_t n, seed;
+    double tolerance;
+  } kCases[] = {{8, 12345, 1e-10}, {450, 777, 1e-8}};
+  for (const auto& c : kCases) {
+    exprValue a = made(resultDouble, c.n, c.n), b = made(resultDouble, c.n);
+    uint32_t state = c.seed;
+    auto next = [&state] {
+      state = state * 1664525u + 1013904223u;
+      return static_cast<double>(state >> 8) / (1u << 24) - 0.5;
+    };
+    for (uint32_t i = 0; i < c.n * c.n; ++i) a.result()->setElementAt(exprValue(next()), i);
+    for (uint32_t i = 0; i < c.n; ++i) b.result()->setElementAt(exprValue(next() * 10), i);
+    const std::vector<double> m = elements(a), rhs = elements(b);
+    const Outcome outcome = num("LinSolve", {a, b});
+    ASSERT_EQ(outcome.raised, "") << c.n;
+    const std::vector<double> x = elements(outcome.result);
+    ASSERT_EQ(x.size(), c.n);
+    for (uint32_t i = 0; i < c.n; ++i) {
+      double sum = 0;
+      for (uint32_t j = 0; j < c.n; ++j) sum += m[i * c.n + j] * x[j];
+      EXPECT_NEAR(sum, rhs[i], c.tolerance) << c.n << " row " << i;
+    }
+    EXPECT_EQ(elements(a), m) << c.n;  // the solver works on copies
+    EXPECT_EQ(elements(b), rhs) << c.n;
   }
-  EXPECT_EQ(elements(a), m);  // the operands are left as they were: the solver works on copies
-  EXPECT_EQ(elements(b), rhs);
+  const Outcome stopped = num("LinSolve", {made(resultDouble, 450, 450), made(resultDouble, 450)}, true);
+  EXPECT_EQ(stopped.raised, "");
+  EXPECT_FALSE(stopped.result.hasData());
 }
 
 TEST(LinSolve, RefusalsEndTheCall) {

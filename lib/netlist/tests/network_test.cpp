@@ -224,11 +224,13 @@ TEST(Network, MessageCapKeepsErrors) {
   f.net.message(150, "Error in mask expansion, comp.ID=0001", 0);
   EXPECT_EQ(f.owner.count("Error in mask expansion"), 1);
   EXPECT_EQ(f.net.droppedMessages(), 5);
-  // The floating report has no room left; the expansion says how many were dropped.
+  // The floating report is written all the same (a floating component would vanish
+  // without a row); the expansion says how many messages were dropped.
   f.offset(1, 0, 0, 4);
   btMask mask(16);
   f.net.expandToMask(mask, genHost, false, 0, nullptr);
-  EXPECT_EQ(f.owner.count("Floating elements found"), 0);
+  EXPECT_EQ(f.owner.count("Floating elements found"), 1);
+  EXPECT_EQ(f.owner.count(" line 4"), 1);
   EXPECT_EQ(f.owner.count(" == 5 further messages of this network were not written ==\n"), 1);
 }
 
@@ -249,15 +251,16 @@ TEST(Network, FloatingReportAndItsLimit) {
   EXPECT_EQ(text.find("... more errors"), std::string::npos);
   EXPECT_EQ(f.net.messageCount(), 2);
 
+  // Every floating component has its row up to the report's rows (past the network's
+  // message cap too); beyond them the rest is counted.
   NetFixture g;
-  for (int i = 0; i < 40; ++i) g.offset(1, 0, 0, 100 + i);
+  for (int i = 0; i < mlNetwork::floatingRows + 20; ++i) g.offset(1, 0, 0, 100 + i);
   txtStringOutput many(256);
   EXPECT_TRUE(g.net.reportFloatingElements(many));
-  EXPECT_EQ(g.net.messageCount(), 30);
   const std::string listed = many.text();
-  EXPECT_NE(listed.find(" line 129"), std::string::npos);
-  EXPECT_EQ(listed.find(" line 130"), std::string::npos);
-  EXPECT_NE(listed.find("... more errors\n"), std::string::npos);
+  EXPECT_NE(listed.find(" line 199"), std::string::npos);
+  EXPECT_EQ(listed.find(" line 200"), std::string::npos);
+  EXPECT_NE(listed.find("... 20 more floating elements\n"), std::string::npos) << listed;
 }
 
 TEST(Network, Listings) {

@@ -158,6 +158,15 @@ TEST(PortPositioning, DividerRefusesAnInfiniteExtrapolation) {
     EXPECT_NE(state, mlNetwork::stateAbsolute) << c.ratio;
     EXPECT_FALSE(f.net.componentAt(d)->placed);
     EXPECT_EQ(f.owner.text(), c.message);
+    // Later attempts (the expansion's) say nothing more; the divider, fixed at one end
+    // and not placed, is reported as floating instead of vanishing in silence.
+    f.net.componentAt(d)->tryPlace(d, f.net);
+    EXPECT_EQ(f.owner.text(), c.message);
+    EXPECT_TRUE(f.net.isFloating(d));
+    txtStringOutput report(256);
+    EXPECT_TRUE(f.net.reportFloatingElements(report));
+    EXPECT_EQ(f.owner.text(), c.message);
+    EXPECT_NE(std::string(report.text()).find(f.dividerDef.name()), std::string::npos) << report.text();
   }
   NetFixture f;
   char buffer[mlElmDef::defaultPortNameSize];

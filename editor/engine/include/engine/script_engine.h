@@ -48,10 +48,14 @@ class TLomScriptEngine {
   void ReportError(int32_t code, const char* text);
   // True when the last run failed; code: the library's code (a script line above 0) or -1.
   bool GetLastError(int32_t* code) const;
+  // The limit is the number of generated objects allowed. A callback asks this before it
+  // inserts: at the limit it stops the run with "Maximum number of generated objects
+  // exceeded" and answers true, and nothing more is inserted.
+  bool RefuseBeyondLimit();
   // Accounts one callback's insert: the record becomes a member of the script object and
   // is counted (a text with its glyphs); null stops the run with "Error while generating
-  // object". Reaching the limit stops the run with "Maximum number of generated objects
-  // exceeded".
+  // object". A text whose glyphs would go past the limit is deleted again and stops the
+  // run as the limit does.
   void CountGeneratedObject(ObjectRecord* record);
   void Stop();
 
@@ -60,6 +64,7 @@ class TLomScriptEngine {
 
  private:
   friend struct ScriptHostCallbacks;
+  void StopAtLimit();
 
   DynamicLibrary library_;
   LomScriptInitializeFn initialize_ = nullptr;

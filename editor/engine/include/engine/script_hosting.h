@@ -52,7 +52,8 @@ class ScriptHosting : public ScriptObjectRunner {
   TLomScriptEngine* Engine(ObjectType kind) const;
 
   // The run of a C, Trellis or Lua script object (see ScriptRun): the record at (0, 0),
-  // the time-out from TimeoutText (above 0.5 s only), the script, the counts into the
+  // the time-out from TimeoutText (any positive one; an empty field or 0 keeps the
+  // library's own), the script, the counts into the
   // record, then scale, rotation and offset by the decomposed placement. The record stays
   // selected.
   // A MATLAB script object goes to RunMatlabScriptObject.
@@ -91,7 +92,7 @@ class ScriptHosting : public ScriptObjectRunner {
   std::unique_ptr<TLomScriptEngine>* Slot(ObjectType kind);
   const std::string* LibraryName(ObjectType kind) const;
   void ApplyTimeout(TLomScriptEngine& engine) const;
-  // The time-out of the dialog's field; fallback when it is 0.5 s or less.
+  // The time-out of the dialog's field; fallback when it is empty, 0 or negative.
   double TimeoutSeconds(double fallback) const;
   bool StartMatlab();
   // Counts are in the record: select it, then scale, turn and move it with its members.

@@ -54,6 +54,19 @@ expect_once(limit "Script error\\.\\.\\.: Maximum number of generated objects ex
 expect(limit "TOTAL objects=3 ")
 expect(limit "script failed, code -1")
 
+# The limit is the number of objects allowed: exactly that many is a run that works; past
+# it the run stops and no object beyond the limit is kept.
+run_object(limit_exact lua "for i=1,10 do rectangle(i,0,i+1,1) end\n" "limit 10" "stats\n")
+expect(limit_exact "TOTAL objects=10 ")
+expect_not(limit_exact "Script error")
+run_failing_object(limit_many lua "for i=1,5000 do rectangle(i,0,i+1,1) end\n" "limit 10" "stats\n")
+expect_once(limit_many "Script error\\.\\.\\.: Maximum number of generated objects exceeded")
+expect(limit_many "TOTAL objects=10 ")
+
+# A time-out of 0.5 s or less holds too (it used to leave the library's 1000 s).
+run_failing_object(short_timeout lua "while true do end\n" "timeout 0.3" "stats\n")
+expect_once(short_timeout "Script error\\.\\.\\.: Line 1: Script stopped at the time-out of 0.3 seconds")
+
 # A run-time error names its line and is the only message.
 run_failing_object(nil_add lua "rectangle(0,0,1,1)\nx=nil+1\n" "" "")
 expect_once(nil_add "Script error\\.\\.\\.")

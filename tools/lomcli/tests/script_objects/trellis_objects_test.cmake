@@ -61,3 +61,33 @@ foreach(part "${members}" "${members3}")
     message(FATAL_ERROR "layers: the straights are not on layers 5 and 3:\n${out}")
   endif()
 endforeach()
+
+# Each of these reaches the host as one message and fails the run (exit 1): a run-time
+# error after 2,000 printed lines (the message is the error and its line alone), a
+# misspelt element, a straight that never connects its far end, a report that cannot be
+# written, a layer the editor
+# cannot take, and the object limit, past which the
+# hand-over stops.
+function(expect_one_message name body options message members)
+  file(WRITE ${WORK}/${name}.spt "${body}")
+  run_script(${name} "script-object trellis ${WORK}/${name}.spt layer 5 ${options}\ndump\n" 1)
+  string(REGEX MATCHALL "Script error\\.\\.\\." boxes "${out}")
+  list(LENGTH boxes n)
+  if(NOT n EQUAL 1 OR NOT out MATCHES "Script error\\.\\.\\.: [^\n]*${message}" OR out MATCHES "line 1999|Runtime error: Runtime error")
+    message(FATAL_ERROR "${name}: one message with '${message}' expected:\n${out}")
+  endif()
+  expect(${name} "Trellis_script layer=5 flags=s x=0 y=0 ${members}")
+endfunction()
+set(straight "ml::Straight(cin->[0,0,0] : wfix(2), 100);\n")
+expect_one_message(printed "${straight}int i = 0;\ndo { printf(\"line %d\\n\", i); i++; } while (i < 2000);\nint a[2];\na[3] = 1;\n"
+                   "" "Runtime error: boundary fail" "members=1 ")
+expect_one_message(misspelt "ml::Nosuch(cin->[0,0,0] : wfix(2), 100);\n${straight}"
+                   "" "Element 'Nosuch' not known; will be ignored" "members=1 ")
+expect_one_message(unconnected "${straight}ml::Straight(cin->[500,500,0] : wfix(2));\n"
+                   "" "Floating elements found" "members=1 ")
+expect_one_message(report "${straight}mask::Report(\"/nonexistent-folder/r.html\", \"r\", 300, 300);\n"
+                   "" "Warning: Cannot open the output file /nonexistent-folder/r.html" "members=1 ")
+expect_one_message(layer300 "mask::AddLayer(\"wg\", 300, RGB(255, 0, 0));\nmask::AddGrid(300);\n${straight}"
+                   "" "Layers outside 0..255 cannot be handed to the editor" "members=1 ")
+expect_one_message(limit "int i = 0;\ndo { ml::Straight(cin->[0,i*10,0] : wfix(2), 100); i++; } while (i < 5000);\n"
+                   "limit 10" "Maximum number of generated objects exceeded" "members=10 ")
