@@ -66,13 +66,6 @@ class Editing : public lom::testing::EditorFixture {
     grid.SizeX = grid.SizeY = 1000;
     grid.Snap = true;
   }
-  lom::TLayoutView& View() { return *w_->View(); }
-  lom::Layout& L() { return *w_->GetLayout(); }
-  SymbolDescription& S() { return *View().CurrentSymbol(); }
-  QPoint Pixel(int32_t x, int32_t y) {
-    const lom::UnitPoint p = View().WindowModel().LayoutToScreen(x, y);
-    return {p.X, p.Y};
-  }
   void Click(int32_t x, int32_t y, Qt::MouseButton button = Qt::LeftButton) {
     const QPoint at = Pixel(x, y);
     QTest::mouseMove(&View(), at);
@@ -125,7 +118,6 @@ class Editing : public lom::testing::EditorFixture {
     return SymbolDescription::StatusText();
   }
 
-  lom::TLayoutWindow* w_ = nullptr;
 };
 
 // Each preference of the dialog changes what it governs at once, and the
