@@ -237,11 +237,14 @@ void TLayoutView::dragMoveEvent(QDragMoveEvent* event) {
   if (!AcceptsDragFrom(event->source())) return;
   event->acceptProposedAction();
   if (Drawing()) return;
+  // As a mouse move: the rulers mark the raw point, the texts give the
+  // snapped one, where the drop will place the symbol.
   const QPoint pixel = event->position().toPoint();
-  const UnitPoint p = window_.ScreenToLayout(pixel.x(), pixel.y());
-  if (hRuler_) hRuler_->SetCurrentPos(p.X);
-  if (vRuler_) vRuler_->SetCurrentPos(p.Y);
-  ShowCursorCoordinates(pixel.x(), pixel.y(), p.X, p.Y);
+  movePoint_ = window_.ScreenToLayout(pixel.x(), pixel.y());
+  moveSnapped_ = SnappedPoint(movePoint_);
+  if (hRuler_) hRuler_->SetCurrentPos(movePoint_.X);
+  if (vRuler_) vRuler_->SetCurrentPos(movePoint_.Y);
+  ShowCursorCoordinates(pixel.x(), pixel.y(), moveSnapped_.X, moveSnapped_.Y);
 }
 
 void TLayoutView::dropEvent(QDropEvent* event) {
