@@ -15,6 +15,9 @@ std::string Um(int64_t units) { return DbUnitsToString(SaturateToInt32(units)); 
 
 std::string Point(int32_t x, int32_t y) { return "(" + Um(x) + "," + Um(y) + ")"; }
 
+// "1 object", "0 objects", "12 objects".
+std::string Objects(int64_t n) { return std::to_string(n) + (n == 1 ? " object" : " objects"); }
+
 // "(xmin,ymin),(xmax,ymax), width: w, height: h".
 std::string BoxText(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   return Point(x1, y1) + "," + Point(x2, y2) + ", width: " + Um(static_cast<int64_t>(x2) - x1) +
@@ -96,11 +99,11 @@ std::string ObjectDescription(const Layout* layout, const ObjectRecord* r) {
       },
       [&](const ScriptView& v) {
         return ScriptKindText(v.Type()) + Um(v.X()) + "," + Um(v.Y()) + ") generating " +
-               std::to_string(v.GeneratedObjects()) + " objects" + layer;
+               Objects(v.GeneratedObjects()) + layer;
       },
       [](const MeasurementView& v) { return MeasurementText(v); },
       [](const GroupView& v) {
-        return "Group of " + std::to_string(v.DirectMembers()) + " objects";
+        return "Group of " + Objects(v.DirectMembers());
       },
       [&](const ReferenceView& v) { return PlacementText(layout, v, "Symbol, "); },
       [&](const ArrayView& v) { return PlacementText(layout, v, "Array of symbols, "); },

@@ -16,6 +16,7 @@ void TLomEngine::StoreAndRepaint(int32_t& field, int32_t value) {
 
 void TLomEngine::SetSelectMode(int32_t mode) {
   if (mode >= 0 && mode <= 2) Store(s_.SelectMode, mode);
+  PublishPickSettings();
 }
 
 void TLomEngine::SetShowLayerIndices(bool on) { Store(s_.ShowLayerIndices, on); }
@@ -28,9 +29,18 @@ void TLomEngine::SetShowCoordinates(bool on) {
 }
 
 void TLomEngine::SetShowInteriors(bool on) { StoreAndRepaint(s_.ShowInteriors, on); }
-void TLomEngine::SetShowBorders(bool on) { StoreAndRepaint(s_.ShowBorders, on); }
-void TLomEngine::SetShowGroups(bool on) { StoreAndRepaint(s_.ShowGroups, on); }
-void TLomEngine::SetShowScripts(bool on) { StoreAndRepaint(s_.ShowScripts, on); }
+void TLomEngine::SetShowBorders(bool on) {
+  StoreAndRepaint(s_.ShowBorders, on);
+  PublishPickSettings();
+}
+void TLomEngine::SetShowGroups(bool on) {
+  StoreAndRepaint(s_.ShowGroups, on);
+  PublishPickSettings();
+}
+void TLomEngine::SetShowScripts(bool on) {
+  StoreAndRepaint(s_.ShowScripts, on);
+  PublishPickSettings();
+}
 void TLomEngine::SetBackgroundBlack(bool on) { StoreAndRepaint(s_.BackgroundBlack, on); }
 void TLomEngine::SetLockAspect(bool on) { Store(s_.LockAspect, on); }
 void TLomEngine::SetLevels(int32_t levels) { StoreAndRepaint(s_.Levels, levels); }
@@ -51,9 +61,9 @@ void TLomEngine::SetRoundingRadius(int32_t units) {
   DbSettings().roundingRadius = units;
   Store(s_.RoundingRadius, units);
 }
-void TLomEngine::SetSingleLayer(bool on) { Store(s_.SingleLayer, on); }
-void TLomEngine::SetLockSymbols(bool on) { Store(s_.LockSymbols, on); }
-void TLomEngine::SetAllNodes(bool on) { Store(s_.AllNodes, on); }
+void TLomEngine::SetSingleLayer(bool on) { Store(s_.SingleLayer, on); PublishPickSettings(); }
+void TLomEngine::SetLockSymbols(bool on) { Store(s_.LockSymbols, on); PublishPickSettings(); }
+void TLomEngine::SetAllNodes(bool on) { Store(s_.AllNodes, on); PublishPickSettings(); }
 void TLomEngine::SetSplitLargePolygons(bool on) { Store(s_.SplitLargePolygons, on); PublishBooleanSettings(); }
 void TLomEngine::SetMaxPolyNodes(int32_t n) { Store(s_.MaxPolyNodes, n); PublishBooleanSettings(); }
 void TLomEngine::SetPolygonGrid(int32_t grid) { Store(s_.PolygonGrid, grid); PublishBooleanSettings(); }

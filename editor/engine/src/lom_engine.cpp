@@ -99,10 +99,24 @@ void TLomEngine::PublishDatabaseSettings() {
   db.roundingRadius = s_.RoundingRadius;
   db.maxFlatObjects = s_.MaxFlatObjects;
   db.editMode = static_cast<int>(editMode_);
+  PublishPickSettings();
   db.maskOutline = [this] {
     return MaskOutline{background_->ShowWarning, background_->MaskWidth, background_->MaskHeight};
   };
   PublishBooleanSettings();
+}
+
+// What a click or a rubber band picks follows these at once, so each of
+// their setters publishes them again.
+void TLomEngine::PublishPickSettings() {
+  DatabaseSettings& db = DbSettings();
+  db.selectMode = s_.SelectMode;
+  db.allNodes = s_.AllNodes;
+  db.singleLayer = s_.SingleLayer;
+  db.lockSymbols = s_.LockSymbols;
+  db.showBorders = s_.ShowBorders;
+  db.showGroups = s_.ShowGroups;
+  db.showScripts = s_.ShowScripts;
 }
 
 void TLomEngine::PublishBooleanSettings() {

@@ -36,7 +36,8 @@ std::array<SaveAsCheckBox, kSaveAsBoxes> SaveAsDialogState::Boxes() const {
              {remembered_.flatten, true},
              {remembered_.removeEmpty, true},
              {remembered_.removeUnused, true}}};
-  return {{{true, false}, {format_ == kFormatGds, false}, {false, false}, {false, false}}};
+  // GDS-II and DXF keep the symbols and references: nothing is flattened.
+  return {{{true, false}, {false, false}, {false, false}, {false, false}}};
 }
 
 void SaveAsDialogState::ChangeFormat(int32_t format) {

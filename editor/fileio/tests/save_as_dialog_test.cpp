@@ -31,7 +31,7 @@ TEST(SaveAsDialog, BoxesPerType) {
   EXPECT_EQ(Checked(s), (std::array<bool, 4>{false, false, false, false}));
   EXPECT_TRUE(AnyEnabled(s));
   s.ChangeFormat(kFormatGds);
-  EXPECT_EQ(Checked(s), (std::array<bool, 4>{true, true, false, false}));
+  EXPECT_EQ(Checked(s), (std::array<bool, 4>{true, false, false, false}));  // the hierarchy is kept
   EXPECT_FALSE(AnyEnabled(s));
   s.ChangeFormat(kFormatDxf);
   EXPECT_EQ(Checked(s), (std::array<bool, 4>{true, false, false, false}));

@@ -281,6 +281,7 @@ class TLomEngine {
   void CreateSharedObjects();
   void InitGlobalLayers();
   void PublishDatabaseSettings();
+  void PublishPickSettings();
   void PublishBooleanSettings();
   void FreeScriptEngines();
   // Stores a changed value; true when it changed.

@@ -5,8 +5,8 @@
 // finally calls Accept().
 //
 // The options apply to CIF only: for GDS-II and DXF the boxes show what those
-// writers do ("Do not use Lomira extensions" checked, GDS-II also
-// "Flatten file structure") and cannot be changed. The states ticked while
+// writers do ("Do not use Lomira extensions" checked; both keep the
+// hierarchy, so "Flatten file structure" is clear) and cannot be changed. The states ticked while
 // CIF was selected are kept through a change of type, but handed back only
 // when CIF is the type finally chosen.
 #pragma once

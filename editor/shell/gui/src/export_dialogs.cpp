@@ -103,7 +103,7 @@ TBmpOptionsDlg::TBmpOptionsDlg(QWidget* parent) : TOKRightDlg(parent) {
   EditYmax = AddEdit(form, "Ymax:");
   EditResolution = AddEdit(form, "Resolution:");
   LabelSize = new QLabel;
-  form->addRow("Bitmap size (MB):", LabelSize);
+  form->addRow("Bitmap size:", LabelSize);  // the size text carries its own unit
   for (QLineEdit* edit : {EditXmin, EditXmax, EditYmin, EditYmax, EditResolution})
     connect(edit, &QLineEdit::textEdited, this, [this] { UpdateSize(); });
   SetHelpContext(3);

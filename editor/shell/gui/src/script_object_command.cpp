@@ -22,11 +22,18 @@ void RemoveScriptObject(SymbolDescription& symbol, int32_t index) {
   symbol.DeleteSelection();
 }
 
+// What Cancel does to a failed run's object: a new object stays, an edited
+// one goes back to what it was before its dialog opened.
+enum class OnCancel { Keep, Restore };
+
 // A run whose script failed at a known line leaves its object (with what it
 // made) in the symbol; the dialog opens on that object again with the caret
-// on the line, until a run succeeds or the user cancels (the object stays).
+// on the line, until a run succeeds or the user cancels. Each revision is an
+// undo step of its own after the caller's step, so a restore takes back as
+// many steps as were made.
 bool ReviseFailedRuns(QWidget* parent, ScriptHosting& hosting, SymbolDescription& symbol,
-                      ScriptRunOutcome outcome, const std::string& time) {
+                      ScriptRunOutcome outcome, const std::string& time, OnCancel onCancel) {
+  int steps = 1;
   while (outcome.ran && outcome.failed && outcome.errorCode >= 1) {
     ObjectRecord* failed = symbol.RecordAt(static_cast<uint32_t>(outcome.recordIndex));
     if (!failed || !IsScriptType(RecordType(failed))) break;
@@ -35,10 +42,17 @@ bool ReviseFailedRuns(QWidget* parent, ScriptHosting& hosting, SymbolDescription
     fields.caretLine = outcome.errorCode;
     TScriptDlg dialog(parent, hosting.Present());
     dialog.FillFields(fields, *symbol.OwnerLayout());
-    if (dialog.exec() != QDialog::Accepted) break;
+    if (dialog.exec() != QDialog::Accepted) {
+      if (onCancel == OnCancel::Restore) {
+        for (; steps > 0; --steps) symbol.UndoList().Undo();
+        symbol.RebuildUsedSymbols();
+      }
+      break;
+    }
     fields = dialog.ReadFields();
     hosting.timeoutText = fields.time;
     symbol.UndoList().BeginStep();
+    ++steps;
     RemoveScriptObject(symbol, outcome.recordIndex);
     outcome = hosting.RunScriptObject(ScriptRunFromFields(fields, &symbol));
   }
@@ -66,7 +80,7 @@ bool RunScriptDialog(QWidget* parent, ScriptHosting& hosting, SymbolDescription&
   hosting.timeoutText = fields.time;
   symbol.UndoList().BeginStep();
   return ReviseFailedRuns(parent, hosting, symbol, hosting.RunScriptObject(ScriptRunFromFields(fields, &symbol)),
-                          fields.time);
+                          fields.time, OnCancel::Keep);
 }
 
 bool InsertScriptObjectAt(QWidget* parent, TLomEngine& engine, SymbolDescription& symbol,
@@ -95,7 +109,7 @@ bool EditScriptObjectWithDialog(QWidget* parent, ScriptHosting& hosting,
   RemoveScriptObject(symbol, static_cast<int32_t>(index));
   hosting.timeoutText = edited.time;
   return ReviseFailedRuns(parent, hosting, symbol, hosting.RunScriptObject(ScriptRunFromFields(edited, &symbol)),
-                          edited.time);
+                          edited.time, OnCancel::Restore);
 }
 
 }  // namespace lom

@@ -8,11 +8,13 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPoint>
 
 #include <memory>
 #include <string>
 
 #include "database/layout.h"
+#include "database/symbol.h"
 #include "dxf/dxf_formats.h"
 #include "fileio/file_io.h"
 #include "gdsii/gds_formats.h"
@@ -20,6 +22,7 @@
 #include "platform/messages.h"
 #include "platform/testing/temphome.h"
 #include "shell/main_window.h"
+#include "widgets/layout_view.h"
 #include "widgets/layout_window.h"
 
 namespace lom::testing {
@@ -64,8 +67,19 @@ class EditorFixture : public ::testing::Test {
     return path;
   }
 
+  // The layout window a test works in, its view, layout and current symbol,
+  // and the view pixel of a layout point.
+  TLayoutView& View() { return *w_->View(); }
+  Layout& L() { return *w_->GetLayout(); }
+  SymbolDescription& S() { return *View().CurrentSymbol(); }
+  QPoint Pixel(int32_t x, int32_t y) {
+    const UnitPoint p = View().WindowModel().LayoutToScreen(x, y);
+    return {p.X, p.Y};
+  }
+
   TempHome home_;
   std::unique_ptr<TLomMainWindow> window_;
+  TLayoutWindow* w_ = nullptr;
   RecordingMessages messages_;
   std::unique_ptr<ScopedMessages> scoped_;
 };

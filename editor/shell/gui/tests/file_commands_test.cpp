@@ -76,6 +76,33 @@ TEST_F(FileCommands, ChangingTheTypeRewritesTheExtensionAndTheBoxes) {
   EXPECT_TRUE(dialog.Box(lom::kBoxFlatten)->isChecked()) << "the CIF choice comes back";
 }
 
+// GDS-II keeps symbols and references: the greyed flatten box is clear, and
+// the file written holds the hierarchy.
+TEST_F(FileCommands, GdsSaveAsShowsAndKeepsTheHierarchy) {
+  StartWindow();
+  lom::TLayoutWindow* w = OpenChip();
+  ASSERT_NE(w, nullptr);
+  const int symbols = static_cast<int>(w->GetLayout()->Symbols().size());
+  ASSERT_GT(symbols, 1) << "the fixture has cells";
+  lom::SaveAsRequest request;
+  request.fileName = Dir() + "/h.cif";
+  lom::TSaveAsDialog dialog(window_.get(), request);
+  dialog.SelectFormat(lom::kFormatGds);
+  EXPECT_FALSE(dialog.Box(lom::kBoxFlatten)->isChecked());
+  EXPECT_FALSE(dialog.Box(lom::kBoxFlatten)->isEnabled());
+  EXPECT_TRUE(dialog.Box(lom::kBoxNoExtensions)->isChecked());
+
+  AnswerSaveAs(Dir() + "/h.gds", lom::kFormatGds);
+  window_->UpdateActions();
+  window_->Action("ActionFileSaveAs")->trigger();
+  lom::Layout back;
+  ASSERT_TRUE(back.OpenFile(Dir() + "/h.gds"));
+  EXPECT_GT(back.Symbols().size(), 1u) << "flattening would leave the main symbol alone";
+  EXPECT_GT(back.MainSymbol()->CountObjectsOfType(lom::ObjectType::Reference, false) +
+                back.MainSymbol()->CountObjectsOfType(lom::ObjectType::Array, false),
+            0);
+}
+
 // A name typed with a layout extension wins over the selected type: the
 // filter follows while typing, and the file is written in that format.
 TEST_F(FileCommands, TypedExtensionChoosesTheType) {

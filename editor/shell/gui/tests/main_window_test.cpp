@@ -22,6 +22,7 @@
 #include "database/layout.h"
 #include "dxf/dxf_formats.h"
 #include "engine/lom_engine.h"
+#include "viewmodel/grid.h"
 #include "fileio/file_io.h"
 #include "gdsii/gds_formats.h"
 #include "engine/registry_setup.h"
@@ -343,7 +344,7 @@ TEST_F(EditorWindows, ClosingAModifiedLayoutAsksAndCancelKeepsTheWindow) {
   QMdiSubWindow* sub = window_->MdiArea()->subWindowList().front();
   EXPECT_FALSE(sub->close());
   ASSERT_EQ(messages.boxes.size(), 1u);
-  EXPECT_EQ(messages.boxes[0].text, "Do you want to save the layout?");
+  EXPECT_EQ(messages.boxes[0].text, "Do you want to save the layout?\n\n" + w->GetLayout()->fileName);
   EXPECT_EQ(messages.boxes[0].caption, w->windowTitle().toStdString());
   EXPECT_EQ(messages.boxes[0].buttons, lom::MsgButtons::YesNoCancel);
   EXPECT_EQ(window_->MdiArea()->subWindowList().size(), 1);
@@ -432,8 +433,11 @@ TEST_F(EditorWindows, ASymbolDroppedOnTheViewIsPlacedThereAndSelected) {
   EXPECT_EQ(main->SelectedCount(), 1);
   lom::BoundingBox box;
   ASSERT_TRUE(main->ObjectBounds(main->FirstSelected(), box));
+  // At the grid point nearest to the drop, as every point the mouse gives.
   const lom::UnitPoint at = w->View()->ScreenToLayout(60, 70);
-  EXPECT_EQ((box.xmin + box.xmax) / 2, at.X);
+  int32_t x = 0, y = 0;
+  window_->Engine().Grid().SnapPoint(at.X, at.Y, x, y);
+  EXPECT_EQ((box.xmin + box.xmax) / 2, x);
   // The main symbol cannot be placed into itself.
   lom::RecordingMessages messages;
   lom::ScopedMessages scoped(&messages);

@@ -189,24 +189,43 @@ TEST_F(ScriptDialogRun, FailedRunKeepsTheObjectAndReopensOnTheFaultyLine) {
   EXPECT_EQ(lom::RecordText(kept), faulty);
 }
 
-// Editing a working script into a faulty one: the new object stays with its
-// text after Cancel, and nothing of the old one is left beside it.
-TEST_F(ScriptDialogRun, AFaultyEditStaysWithItsText) {
+// Editing a working script into a faulty one and cancelling the reopened
+// dialog, also after a second faulty try: the object is as it was before the
+// dialog opened, its script and its generated rectangle, and no undo step is
+// left of the tries.
+TEST_F(ScriptDialogRun, CancelAfterAFaultyEditPutsTheObjectBack) {
   ASSERT_TRUE(MakeRectangleScript());
-  const std::string faulty = "rectangle(0,0,2,2)\ny = nil .. 1\n";
+  const std::string original = lom::RecordText(symbol.FirstObject());
+  lom::BoundingBox before;
+  ASSERT_TRUE(symbol.ObjectBounds(symbol.FirstObject(), before));
+  const int32_t entries = symbol.UndoList().EntryCount();
   int reopened = 0;
-  OnEachDialog({[&](lom::TScriptDlg& d) {
-                  d.LuaMemo->setPlainText(QString::fromStdString(faulty));
-                  d.OKBtn->click();
+  const auto faultyTry = [&](const char* text) {
+    return [&, text](lom::TScriptDlg& d) {
+      d.LuaMemo->setPlainText(text);
+      QTest::mouseClick(d.OKBtn, Qt::LeftButton);
+    };
+  };
+  OnEachDialog({faultyTry("rectangle(0,0,2,2)\ny = nil .. 1\n"),
+                [&](lom::TScriptDlg& d) {
+                  ++reopened;
+                  d.LuaMemo->setPlainText("rectangle(0,0,3,3)\nz = nil + 1\n");
+                  QTest::mouseClick(d.OKBtn, Qt::LeftButton);
                 },
                 [&](lom::TScriptDlg& d) {
                   ++reopened;
-                  d.CancelBtn->click();
+                  QTest::mouseClick(d.CancelBtn, Qt::LeftButton);
                 }});
   EXPECT_TRUE(lom::EditScriptObjectWithDialog(nullptr, hosting, symbol, symbol.FirstObject()));
-  EXPECT_EQ(reopened, 1);
+  EXPECT_EQ(reopened, 2);
+  ASSERT_EQ(symbol.ObjectCount(), 2) << "the script and its rectangle";
   EXPECT_EQ(symbol.CountObjectsOfType(lom::ObjectType::LuaScript, false), 1);
-  EXPECT_EQ(lom::RecordText(symbol.FirstObject()), faulty);
+  EXPECT_EQ(lom::RecordText(symbol.FirstObject()), original);
+  lom::BoundingBox after;
+  ASSERT_TRUE(symbol.ObjectBounds(symbol.FirstObject(), after));
+  EXPECT_EQ(after.xmax, before.xmax);
+  EXPECT_EQ(after.ymax, before.ymax);
+  EXPECT_EQ(symbol.UndoList().EntryCount(), entries);
 }
 
 // OK without a change runs a Lua script not again.

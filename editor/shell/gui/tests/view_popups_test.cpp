@@ -39,13 +39,6 @@ class ViewPopups : public lom::testing::EditorFixture {
     if (QWidget* open = QApplication::activePopupWidget()) open->close();
     EditorFixture::TearDown();
   }
-  lom::TLayoutView& View() { return *w_->View(); }
-  lom::Layout& L() { return *w_->GetLayout(); }
-  SymbolDescription& S() { return *View().CurrentSymbol(); }
-  QPoint Pixel(int32_t x, int32_t y) {
-    const lom::UnitPoint p = View().WindowModel().LayoutToScreen(x, y);
-    return {p.X, p.Y};
-  }
   // A right click at the layout point after the pointer came there; the
   // popup it opened (null for none).
   QMenu* RightClickAt(int32_t x, int32_t y) {
@@ -77,7 +70,6 @@ class ViewPopups : public lom::testing::EditorFixture {
     View().Invalidate();
     View().FinishDrawing();
   }
-  lom::TLayoutWindow* w_ = nullptr;
 };
 
 TEST_F(ViewPopups, SelectModeOpensTheSelectionPopupOnTheSelectionAndTheOtherBesideIt) {

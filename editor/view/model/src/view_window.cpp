@@ -116,6 +116,7 @@ void LayoutViewWindow::FitFirstPaint(const std::optional<BoundingBox>& mainBound
   width = xmax - xmin;
   height = ymax - ymin;
   firstPaint = false;
+  if (!mainBounds && onWindowChanged) onWindowChanged(*this);
 }
 
 void LayoutViewWindow::ApplyAspectLock(int resolutionX, int resolutionY) {
@@ -124,9 +125,11 @@ void LayoutViewWindow::ApplyAspectLock(int resolutionX, int resolutionY) {
   const double h = (clientHeight - 1) / static_cast<double>(std::max(resolutionY, 1));
   const double a = h / w * width;
   if (!(a <= kMaxExtent)) return;  // also a NaN of an empty client area
+  const double wasMin = ymin, wasMax = ymax;
   height = dtoi(a);
   ymax = dtoi((ymax + ymin) / 2 + height / 2);
   ymin = ymax - height;
+  if ((ymin != wasMin || ymax != wasMax) && onWindowChanged) onWindowChanged(*this);
 }
 
 bool LayoutViewWindow::UpdateScales() {

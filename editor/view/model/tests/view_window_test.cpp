@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "database/layout.h"
 #include "platform/messages.h"
 
@@ -108,13 +110,19 @@ TEST(ViewWindow, FirstPaintFitsTheMainSymbol) {
   EXPECT_EQ(Area(w), (UnitRect{-20, -10, 1020, 510}));
   EXPECT_FALSE(w.firstPaint);
 
+  // The rulers hear of every window the paint makes, not only of zooms.
   LayoutViewWindow empty;
+  std::vector<UnitRect> told;
+  empty.onWindowChanged = [&](const LayoutViewWindow& v) { told.push_back(Area(v)); };
   empty.clientWidth = 801;
   empty.clientHeight = 401;
   empty.FitFirstPaint(std::nullopt, 96, 96);
   EXPECT_EQ(Area(empty), (UnitRect{-40000000, -40000000, 40000000, 40000000}));
   empty.ApplyAspectLock(96, 96);  // the height follows the client's 2:1 aspect
   EXPECT_EQ(Area(empty), (UnitRect{-40000000, -20000000, 40000000, 20000000}));
+  empty.ApplyAspectLock(96, 96);  // no change: nothing to tell
+  EXPECT_EQ(told, (std::vector<UnitRect>{{-40000000, -40000000, 40000000, 40000000},
+                                         {-40000000, -20000000, 40000000, 20000000}}));
 }
 
 // The zoom operations work on the current symbol's history.

@@ -178,15 +178,17 @@ bool TLayoutView::DropSymbol(const std::string& name, int col, int row) {
   SymbolDescription* current = CurrentSymbol();
   SymbolDescription* dropped = layout_->FindSymbolByNameString(name);
   if (!current || !dropped) return false;
-  const UnitPoint p = window_.ScreenToLayout(col, row);
+  const UnitPoint p = SnappedPoint(window_.ScreenToLayout(col, row));
   current->UndoList().BeginStep();
   current->DeselectAll();
   ObjectRecord* reference = current->InsertReferenceAt(dropped->Number(), p.X, p.Y);
   if (reference) {
     current->SelectObject(reference);
     current->SetCurrentObject(reference);
+    layout_->SetModified(true);
   }
   current->UpdateSelection();
+  ShowSelectionStatus();
   Invalidate();
   if (reference && onSymbolDropped) onSymbolDropped();
   return reference != nullptr;
@@ -205,18 +207,17 @@ bool TLayoutView::DropLibrarySymbol(const SymbolDescription& symbol, int col, in
     ShowError("Could not copy " + symbol.Name());
     return false;
   }
-  const UnitPoint p = window_.ScreenToLayout(col, row);
-  int32_t x = p.X, y = p.Y;
-  if (engine_) engine_->Grid().SnapPoint(p.X, p.Y, x, y);
+  const UnitPoint p = SnappedPoint(window_.ScreenToLayout(col, row));
   current->UndoList().BeginStep();
   current->DeselectAll();
-  ObjectRecord* reference = current->InsertReferenceAt(target->Number(), x, y);
+  ObjectRecord* reference = current->InsertReferenceAt(target->Number(), p.X, p.Y);
   if (reference) {
     current->SelectObject(reference);
     current->SetCurrentObject(reference);
   }
   current->UpdateSelection();
   layout_->SetModified(true);
+  ShowSelectionStatus();
   Invalidate();
   if (reference && onSymbolDropped) onSymbolDropped();
   return reference != nullptr;
@@ -236,11 +237,14 @@ void TLayoutView::dragMoveEvent(QDragMoveEvent* event) {
   if (!AcceptsDragFrom(event->source())) return;
   event->acceptProposedAction();
   if (Drawing()) return;
+  // As a mouse move: the rulers mark the raw point, the texts give the
+  // snapped one, where the drop will place the symbol.
   const QPoint pixel = event->position().toPoint();
-  const UnitPoint p = window_.ScreenToLayout(pixel.x(), pixel.y());
-  if (hRuler_) hRuler_->SetCurrentPos(p.X);
-  if (vRuler_) vRuler_->SetCurrentPos(p.Y);
-  ShowCursorCoordinates(pixel.x(), pixel.y(), p.X, p.Y);
+  movePoint_ = window_.ScreenToLayout(pixel.x(), pixel.y());
+  moveSnapped_ = SnappedPoint(movePoint_);
+  if (hRuler_) hRuler_->SetCurrentPos(movePoint_.X);
+  if (vRuler_) vRuler_->SetCurrentPos(movePoint_.Y);
+  ShowCursorCoordinates(pixel.x(), pixel.y(), moveSnapped_.X, moveSnapped_.Y);
 }
 
 void TLayoutView::dropEvent(QDropEvent* event) {
@@ -329,15 +333,16 @@ void TLayoutView::FormPaint() {
     }, Qt::QueuedConnection);
   };
   const bool black = settings_.BackgroundBlack;
-  thread_.Start([this, v, self, black](DrawControl& control) {
+  const uint64_t generation = ++paintGeneration_;
+  thread_.Start([this, v, self, black, generation](DrawControl& control) {
     v->control = &control;
     control.ClearStop();
     if (!PaintLayoutView(image_, *v)) {
       image_.fill(black ? Qt::black : Qt::white);
       v->toScreen(image_);
     }
-    QMetaObject::invokeMethod(self, [self] {
-      if (self) self->PaintFinished();
+    QMetaObject::invokeMethod(self, [self, generation] {
+      if (self) self->PaintFinished(generation);
     }, Qt::QueuedConnection);
   });
 }
@@ -350,9 +355,11 @@ void TLayoutView::ShowPicture(const QImage& picture) {
 }
 
 // The paint may have fitted the window to the client's aspect: the rulers
-// and the scroll bars follow.
-void TLayoutView::PaintFinished() {
-  if (thread_.Running()) return;  // a newer drawing runs; it reports itself
+// and the scroll bars follow. The drawing thread posts this just before it
+// ends, so it may still count as running here: only a newer drawing, which
+// reports itself, makes this report stale.
+void TLayoutView::PaintFinished(uint64_t generation) {
+  if (generation != paintGeneration_) return;
   if (hRuler_) hRuler_->SetMinMax(std::llround(window_.xmin), std::llround(window_.xmax));
   if (vRuler_) vRuler_->SetMinMax(std::llround(window_.ymin), std::llround(window_.ymax));
   if (onPainted) onPainted();

@@ -119,6 +119,15 @@ void TLayoutView::ClearInsert() {
   insert_.DiscardParked();
 }
 
+bool TLayoutView::CancelInsert() {
+  if (!insert_.inserting && !insert_.HasParked()) return false;
+  EraseFeedback();
+  insert_.Clear();
+  insert_.DiscardParked();
+  SetStatus(insert_.StatusText());
+  return true;
+}
+
 bool TLayoutView::InsertInProgress() const {
   return insert_.inserting || insert_.HasParked() || measuring_;
 }

@@ -28,6 +28,7 @@ void TLayoutView::TextMouseUp() {
                          settings.TextAngle * 0.001, layer, settings.TextFont))
     layout_->SetModified(true);
   s->UpdateSelection();
+  ShowSelectionStatus();
   Invalidate();
 }
 
@@ -39,6 +40,7 @@ void TLayoutView::ScriptMouseUp() {
     return;
   }
   placeScriptObject(releaseSnapped_.X, releaseSnapped_.Y);
+  ShowSelectionStatus();
   Invalidate();
 }
 

@@ -156,6 +156,7 @@ void TLayoutView::LeftPress(uint32_t mode, Qt::KeyboardModifiers keys) {
       insert_.DiscardParked();
       EraseSelectionMarks();
       if (SymbolDescription* s = CurrentSymbol()) s->DeselectAll(), s->UpdateSelection();
+      ShowSelectionStatus();  // also when the text or script is then cancelled
       break;
     case 10: case 11: MeasureMouseDown(mode); break;
     default: break;

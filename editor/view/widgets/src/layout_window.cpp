@@ -7,6 +7,8 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -512,8 +514,17 @@ bool TLayoutWindow::eventFilter(QObject* watched, QEvent* event) {
   if ((watched == hRuler_ || watched == vRuler_) &&
       RulerMouse(static_cast<TRulerPanel*>(watched), event))
     return true;
+  if (event->type() == QEvent::ShortcutOverride) {
+    // Escape cancels a shape being drawn before it can deselect anything.
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Escape && view_->InsertInProgress()) {
+      event->accept();
+      return true;
+    }
+  }
   if (event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Escape && view_->CancelInsert()) return true;
     if (!(key->modifiers() & Qt::ShiftModifier) && HandleKey(key->key())) return true;
   }
   return QWidget::eventFilter(watched, event);
@@ -523,7 +534,12 @@ bool TLayoutWindow::FormCloseQuery() {
   view_->StopDrawing();
   Layout* layout = GetLayout();
   if (!opened_ || !layout || !layout->IsModified()) return true;
-  switch (Ask(windowTitle().toStdString(), "Do you want to save the layout?",
+  // At exit every modified window asks in turn: the one asking comes to the
+  // front, and the box names its layout also where no caption is shown.
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && sub->mdiArea())
+    sub->mdiArea()->setActiveSubWindow(sub);
+  const std::string name = layout->fileName.empty() ? windowTitle().toStdString() : layout->fileName;
+  switch (Ask(windowTitle().toStdString(), "Do you want to save the layout?\n\n" + name,
               MsgButtons::YesNoCancel, MsgAnswer::Cancel)) {
     case MsgAnswer::No: return true;
     case MsgAnswer::Yes:

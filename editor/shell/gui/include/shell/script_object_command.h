@@ -2,7 +2,8 @@
 // InsertScriptObjectAt with the clicked point) and the properties of a script object.
 // After OK the script runs; when it fails at a known script line, the failed object
 // stays in the symbol with what it made and the dialog reopens on it with the caret on
-// that line; Cancel keeps it.
+// that line; Cancel keeps a new object and puts an edited one back as it was before its
+// dialog opened (its script and its generated objects).
 #pragma once
 
 #include <cstdint>
@@ -29,7 +30,8 @@ bool InsertScriptObjectAt(QWidget* parent, TLomEngine& engine, SymbolDescription
 
 // The dialog filled from an existing script record; on OK the record and its generated
 // objects give way to a new run when the layer or a value changed (MATLAB: always).
-// False when cancelled, unchanged or not run.
+// False when cancelled, unchanged or not run; true also when a failed edit was cancelled
+// and the old object put back (the picture changed).
 bool EditScriptObjectWithDialog(QWidget* parent, ScriptHosting& hosting,
                                 SymbolDescription& symbol, ObjectRecord* script);
 

@@ -121,6 +121,9 @@ class TLayoutView : public QWidget, public LayoutViewLink {
   bool InsertInProgress() const;
   // Drops the object being drawn and a parked one (the mode changed).
   void ClearInsert();
+  // The Escape key: drops the shape being drawn or parked, the layout stays
+  // as it was; false when no shape was under way.
+  bool CancelInsert();
   // The measuring line of the current symbol: removed, or made a measurement
   // record on layer 0 (one undo step).
   void CancelMeasure();
@@ -170,7 +173,7 @@ class TLayoutView : public QWidget, public LayoutViewLink {
   void FormPaint();
   bool AcceptsDragFrom(const QObject* source) const;
   void ShowPicture(const QImage& picture);
-  void PaintFinished();
+  void PaintFinished(uint64_t generation);
 
   TLomEngine* engine_ = nullptr;
   std::unique_ptr<Layout> layout_;
@@ -180,6 +183,7 @@ class TLayoutView : public QWidget, public LayoutViewLink {
   QImage shown_;   // the latest picture handed over
   DrawSettings settings_;
   DrawThread thread_;
+  uint64_t paintGeneration_ = 0;  // counts the drawings started
   bool dirty_ = true;
   std::function<void()> requestClose_;
   std::vector<int32_t> verticalGuides_, horizontalGuides_;
