@@ -189,7 +189,7 @@ bool mlScriptRunner::assignPort(int32_t elementId, const char* name, int32_t nod
                                 uint32_t position) {
   // Node ids come from the script's values: only ids the network handed
   // out are taken (0 would stand for absolute coordinates).
-  if (!network_->isNodeId(node) || !mlPortNameFits(name)) return false;
+  if (!network_->isNodeId(node)) return false;
   if (!at) return network_->bindPort(elementId, name, node) != 0;
   return network_->placePort(elementId, mlPortCode(name), node, *at, position);
 }
