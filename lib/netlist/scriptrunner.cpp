@@ -85,7 +85,9 @@ void mlScriptRunner::resetNetlist() {
 bool mlScriptRunner::xmlSourceText(const char* file, const char* argument, std::string& text) {
   std::string error;
   if (mlImportPtolemy(file, argument, &registry_, nullptr, currentOutput().get(), text, error)) return true;
-  message(200, error.c_str(), 0);
+  // A model that cannot be read or translated ends the compile: its text
+  // would place only part of the model.
+  compileError(error.c_str());
   return false;
 }
 
