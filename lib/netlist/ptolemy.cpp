@@ -477,7 +477,8 @@ std::string SAX2PYX_Ptolemy::portText(layout& c, uint32_t e, std::vector<uint32_
       if (y == c.links.end() || !x.point || !y->second.point) continue;
       const portRef& to = y->second;
       const std::string port = nameOf(to.port);
-      std::string t = (to.element == "this" ? to.element : nameOf(to.element)) + "@";
+      // Element 0 is the composite itself, "this" in its layout.
+      std::string t = (f == 0 ? std::string("this") : nameOf(to.element)) + "@";
       if (self.mirror || other.mirror || self.flip)
         t += std::string("flipPort") + (self.mirror || other.mirror ? "X" : "") + (self.flip ? "Y" : "") + "(" + port + ")";
       else

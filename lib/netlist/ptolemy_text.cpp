@@ -57,7 +57,6 @@ bool isPlainName(const std::string& text) {
 }
 
 std::string scriptName(const std::string& text) {
-  if (text == "this") return text;
   if (isPlainName(text) && exKeywordCode(text.c_str()) == 0) return text;
   return "'" + text + "'";
 }

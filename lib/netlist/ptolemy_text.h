@@ -13,8 +13,7 @@ namespace ptolemyText {
 // and '_'.
 bool isPlainName(const std::string& text);
 // text (a plain name, or "ptII$" and one) as the scanner reads it as a name:
-// as it stands, or in single quotes for a keyword or a name with '$'. "this"
-// stays as it is.
+// as it stands, or in single quotes for a keyword or a name with '$'.
 std::string scriptName(const std::string& text);
 // A value of a parameter: numbers, strings in double quotes (no quote or line
 // break inside), names, the operators + - * / ^ % < > and parentheses,

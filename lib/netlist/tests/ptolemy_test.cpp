@@ -324,6 +324,11 @@ TEST(Ptolemy, ModelTextsNeverBecomeCode) {
       {"keyword names", entity("for", kLaunch) + entity("len", kStraight, param("Length", "printf")) +
                             link("for.in", "r") + link("len.cin", "r"),
        " ml::ptLauncher( : ) 'for';\n ml::Straight(cin->'for'@'in'  :wfix(0.5),'printf') 'len';\n"},
+      // An element named "this" is no composite's port.
+      {"element named this", entity("src", kLaunch) + entity("this", kStraight, param("Length", "1")) +
+                                 entity("b", kStraight, param("Length", "2")) + link("src.output", "r") +
+                                 link("this.cin", "r") + link("this.cout", "q") + link("b.cin", "q"),
+       " ml::Straight(cin->src@output  :wfix(0.5),1) 'this';\n ml::Straight(cin->'this'@cout  :wfix(0.5),2) b;\n"},
   };
   for (const Case& c : cases) {
     const std::string text =
