@@ -8,13 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "data/txtreadyoutputs.h"
-#include "expr/parser.h"
 #include "netlist/ptolemy.h"
 #include "netlist/registry.h"
-#include "netlist/scriptrunner.h"
 #include "netlist/waveguides.h"
 #include "platform/testing/tempfolder.h"
+#include "script_run_fixture.h"
 
 namespace {
 
@@ -340,24 +338,11 @@ TEST(Ptolemy, ModelTextsNeverBecomeCode) {
   }
 }
 
-// A script that includes a model: the library's runner compiles and runs the
-// imported text.
-struct ScriptRun {
-  txtStringOutput out{1 << 16};
-  mlScriptRunner runner{ccRefOutput(&out), 64};
-  ScriptRun() {
-    exInstallParser();
-    runner.errorSink = ccRefOutput(&out);
-  }
-  // Compiles the launcher layout, the model and tail; runs it when it compiled.
-  bool run(const std::string& model, const std::string& tail) {
-    const std::string text = "layout ptLauncher() { ml::setPort(this : output -> [0, 0]); }\n#include @xml:ptII:" + model + ":;\n" + tail;
-    if (!runner.compile(text.c_str(), false)) return false;
-    exprValue result;
-    return runner.execute(nullptr, 256, &result) == 1;
-  }
-  std::string text() const { return out.text(); }
-};
+// A script that includes a model after the launcher's layout, then tail.
+std::string including(const std::string& model, const std::string& tail) {
+  return "layout ptLauncher() { ml::setPort(this : output -> [0, 0]); }\n#include @xml:ptII:" + model + ":;\n" +
+         tail;
+}
 
 // A local class, a nested composite, ports named "input" and "output" (cut
 // to "inpu" and "outp" alike wherever they are written) and a parameter named
@@ -366,7 +351,9 @@ TEST(Ptolemy, ImportedModelCompilesAndPlacesItsChain) {
   for (const char* model : {"chain.xml", "classes.xml"}) {
     ScriptRun r;
     const std::string last = std::string(model) == "chain.xml" ? "pad @ input" : "arm @ output";
-    ASSERT_TRUE(r.run(fixture(model), "ml::setPort(s1 : cin -> [0, 0]);\nprintf(ml::getPort(" + last + "), \"\\n\");\n"))
+    ASSERT_TRUE(r.script(
+        including(fixture(model), "ml::setPort(s1 : cin -> [0, 0]);\nprintf(ml::getPort(" + last + "), \"\\n\");\n")
+            .c_str()))
         << model << "\n" << r.text();
     EXPECT_EQ(r.text().find("err"), std::string::npos) << model << "\n" << r.text();
     EXPECT_NE(r.text().find(std::string(model) == "chain.xml" ? "[40,0,0]" : "[59,0,0]"), std::string::npos)
@@ -389,14 +376,14 @@ TEST(Ptolemy, HostileModelEndsTheCompileAndRunsNothing) {
                               "\n"
                        << link("src.output", "r") << link("s.cin", "r") << "\n</entity>\n";
   ScriptRun r;
-  EXPECT_FALSE(r.run(model, "printf(\"after\\n\");\n"));
+  EXPECT_FALSE(r.script(including(model, "printf(\"after\\n\");\n").c_str()));
   EXPECT_NE(r.text().find(model + ":3: \"1) s0; var f = fopen("), std::string::npos) << r.text();
   EXPECT_EQ(r.text().find("after"), std::string::npos) << r.text();
   EXPECT_FALSE(std::filesystem::exists(written));
   // A model that is no well-formed XML ends the compile the same way.
   std::ofstream(model) << "<entity name=\"m\" class=\"ptolemy.actor.TypedCompositeActor\">\n<entity>\n";
   ScriptRun bad;
-  EXPECT_FALSE(bad.run(model, "printf(\"after\\n\");\n"));
+  EXPECT_FALSE(bad.script(including(model, "printf(\"after\\n\");\n").c_str()));
   EXPECT_NE(bad.text().find(model + ":3:"), std::string::npos) << bad.text();
   EXPECT_EQ(bad.text().find("after"), std::string::npos) << bad.text();
 }

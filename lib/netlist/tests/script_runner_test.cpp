@@ -6,27 +6,9 @@
 #include <cmath>
 #include <string>
 
-#include "data/txtreadyoutputs.h"
-#include "expr/parser.h"
-#include "netlist/scriptrunner.h"
+#include "script_run_fixture.h"
 
 namespace {
-
-struct ScriptRun {
-  txtStringOutput out{1 << 16};
-  mlScriptRunner runner{ccRefOutput(&out), 64};
-  ScriptRun() {
-    exInstallParser();
-    runner.errorSink = ccRefOutput(&out);
-  }
-  bool script(const char* text) {
-    if (!runner.compile(text, false)) return false;
-    exprValue result;
-    return runner.execute(nullptr, 256, &result) == 1;
-  }
-  std::string text() const { return out.text(); }
-  mlNetwork& net() { return runner.net(); }
-};
 
 std::string textOf(const refStdFunction& f) {
   strLabelSize<128> text;
