@@ -97,23 +97,31 @@ MainFn Compile(TCCState* s, const std::string& script) {
 // that ignores SIGTERM and SIGHUP) included.
 void KillGroup(int) { kill(0, SIGKILL); }
 
-// In the guard: waits for the script's process and ends as it ended. Answers
-// in the script's process (or when no guard could be made).
+// The guard ends as the script's process ended: with its exit code, or by its
+// signal (without a core file of its own).
+[[noreturn]] void EndAs(int status) {
+  if (WIFSIGNALED(status)) {
+    const rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
+    std::signal(WTERMSIG(status), SIG_DFL);
+    kill(getpid(), WTERMSIG(status));
+  }
+  _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 1);
+}
+
+// Answers in the script's process (or when no guard could be made); the guard
+// itself waits for the script's process and never answers.
 void GuardScript(int argc, char** argv) {
   std::signal(SIGTERM, KillGroup);
   prctl(PR_SET_PDEATHSIG, SIGTERM);
   if (argc > 1 && std::strtol(argv[1], nullptr, 10) != static_cast<long>(getppid())) _exit(3);
   const pid_t guard = getpid();
   const pid_t script = fork();
-  if (script < 0) {
-    prctl(PR_SET_PDEATHSIG, SIGKILL);
-    std::signal(SIGTERM, SIG_DFL);
-    return;
-  }
-  if (script == 0) {
+  if (script <= 0) {
+    // The script's process (or the runner without a guard) dies with its parent.
     std::signal(SIGTERM, SIG_DFL);
     prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (getppid() != guard) _exit(3);
+    if (script == 0 && getppid() != guard) _exit(3);
     return;
   }
   // The script's process alone holds the script and the message pipe: the
@@ -123,13 +131,7 @@ void GuardScript(int argc, char** argv) {
   int status = 0;
   while (waitpid(script, &status, 0) < 0 && errno == EINTR) {
   }
-  if (WIFSIGNALED(status)) {
-    const rlimit noCore{0, 0};
-    setrlimit(RLIMIT_CORE, &noCore);
-    std::signal(WTERMSIG(status), SIG_DFL);
-    kill(guard, WTERMSIG(status));
-  }
-  _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 1);
+  EndAs(status);
 }
 
 }  // namespace
