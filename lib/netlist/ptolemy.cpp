@@ -332,7 +332,8 @@ void SAX2PYX_Ptolemy::endElementHook(const std::string&, const std::string&, con
   btElmDef& last = c.elements.back();
   if (kind == kindBranchOpen) {
     const char* amount = "Amount of branches";
-    last.text = cut(" for(int i_branch=0,n_branch=max(1," + valueText(parameter(c, amount, "1"), parameterLine(c, amount)) +
+    const std::string count = valueText(parameter(c, amount, "1"), parameterLine(c, amount));
+    last.text = cut(" for(int i_branch=0,n_branch=max(1," + count +
                         ");i_branch<n_branch;i_branch++) {double branch=i_branch*1.0/max(1,n_branch-1);\n",
                     elementTextSize);
   } else if (kind == kindBranchClose) {
@@ -480,7 +481,8 @@ std::string SAX2PYX_Ptolemy::portText(layout& c, uint32_t e, std::vector<uint32_
       // Element 0 is the composite itself, "this" in its layout.
       std::string t = (f == 0 ? std::string("this") : nameOf(to.element)) + "@";
       if (self.mirror || other.mirror || self.flip)
-        t += std::string("flipPort") + (self.mirror || other.mirror ? "X" : "") + (self.flip ? "Y" : "") + "(" + port + ")";
+        t += std::string("flipPort") + (self.mirror || other.mirror ? "X" : "") + (self.flip ? "Y" : "") + "(" + port +
+             ")";
       else
         t += port;
       if (!entries.empty()) entries += ",";
