@@ -29,13 +29,8 @@ class mlNetlistObj;
 uint32_t mlPortCode(const char* name);
 
 // Port names are coded by at most this many characters; longer ones are
-// refused (they would share a code with their first four).
+// cut there (and share the code of their first four).
 constexpr size_t mlPortNameLimit = 4;
-// Whether a port name fits a port code.
-bool mlPortNameFits(const char* name);
-// The message that refuses a port name too long for a port code (a very
-// long name shown by its first 40 characters).
-std::string mlPortNameTooLong(const char* name);
 
 // The width profile a width query answers when it finds no component:
 // w(x) = 2 e^x |cos(6 pi x)| + 1, whose text form is "wref(-1)". One shared

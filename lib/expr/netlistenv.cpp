@@ -55,16 +55,6 @@ const refStdFunction& mlQueryWidthDefault() {
   return width;
 }
 
-bool mlPortNameFits(const char* name) { return !name || std::strlen(name) <= mlPortNameLimit; }
-
-std::string mlPortNameTooLong(const char* name) {
-  // A name made at run time may be of any length: the message shows its start.
-  constexpr size_t shown = 40;
-  std::string text = name ? name : "";
-  if (text.size() > shown) text = text.substr(0, shown) + "...";
-  return "Port name \"" + text + "\" is longer than four characters";
-}
-
 uint32_t mlPortCode(const char* name) {
   uint32_t code = 0;
   // Each character is added as a signed byte, whatever the platform's char.
@@ -131,10 +121,6 @@ void defML_base::emitConnections() {
 }
 
 int32_t defML_base::portNode(const exprValue& element, const char* port) {
-  if (!mlPortNameFits(port)) {
-    ownerRunner->runtimeError(mlPortNameTooLong(port).c_str());
-    return -1;
-  }
   return portNodeOf(element.asInt(), mlPortCode(port));
 }
 

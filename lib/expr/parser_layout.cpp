@@ -34,15 +34,31 @@ constexpr int32_t kPortIndexLimit = 32768;
 
 exprRunnerBase& R() { return runner(); }
 
-// Port names longer than a port code carries are refused where the script
-// writes them.
-void checkPortName(const std::string& name) {
-  if (!mlPortNameFits(name.c_str())) R().compileError(mlPortNameTooLong(name.c_str()).c_str());
+// A port code carries the first four characters of a name: longer names are
+// cut there (at run time). Two different names of one element's own ports
+// that the cut makes the same are reported once per port list.
+void openPortNames() { state().portLists.emplace_back(); }
+
+void closePortNames() {
+  if (!state().portLists.empty()) state().portLists.pop_back();
+}
+
+void notePortTarget(int32_t target) {
+  if (target < 2 || state().portLists.empty()) return;
+  const char* name = R().stringConstantText(target - 2);
+  if (!name) return;
+  State::PortNames& list = state().portLists.back();
+  const std::string full = name;
+  const auto [at, fresh] = list.byCode.emplace(full.substr(0, mlPortNameLimit), full);
+  if (fresh || at->second == full || list.warned) return;
+  list.warned = true;
+  R().warning(("Port names \"" + at->second + "\" and \"" + full + "\" are the same in their first " +
+               std::to_string(mlPortNameLimit) + " characters: they name one port")
+                  .c_str());
 }
 
 // The string index of a port name, refused when an operand can not carry it.
 int32_t portIndex(const std::string& name, int32_t offset) {
-  checkPortName(name);
   int32_t index = R().stringConstant(name.c_str());
   if (index + offset >= kPortIndexLimit) {
     R().compileError(("Too many texts in the script for the port name: \"" + name + "\"").c_str());
@@ -84,21 +100,29 @@ int32_t elementOpen(int32_t slot) {
     R().pushAnyArguments();
   }
   R().openPortList();
+  openPortNames();
   return number;
 }
 
 void elementArguments() { state().argumentCounts.push(0); }
 
-void elementPlace(int32_t definition) { R().emitPlacement(definition, state().argumentCounts.pop()); }
+void elementPlace(int32_t definition) {
+  closePortNames();
+  R().emitPlacement(definition, state().argumentCounts.pop());
+}
 
 void layoutOpen(int32_t slot) {
   nameReference(slot);
   R().emit(1019, ~R().topIdentifier());
   R().emit(kPushElements, 1);
   R().openPortList();
+  openPortNames();
 }
 
-void layoutPorts() { R().emitPortDefinitions(); }
+void layoutPorts() {
+  closePortNames();
+  R().emitPortDefinitions();
+}
 
 void layoutClose(int32_t count) {
   R().emitCall(count, 0, 0, true);
@@ -106,9 +130,15 @@ void layoutClose(int32_t count) {
   R().emit(kElementDone, 0);
 }
 
-void setPortsOpen() { R().openPortList(); }
+void setPortsOpen() {
+  R().openPortList();
+  openPortNames();
+}
 
-void setPortsClose() { R().emitSetPorts(); }
+void setPortsClose() {
+  closePortNames();
+  R().emitSetPorts();
+}
 
 void elementName(int32_t slot) { declareFromTop(slot, 1, exprIdentInfo::kindInt, kElementName); }
 
@@ -119,7 +149,6 @@ int32_t portName(int32_t slot) { return portIndex(text(slot), 2) + 2; }
 int32_t portNameWord(const char* word) { return portIndex(word, 2) + 2; }
 
 int32_t portTargetText(int32_t slot) {
-  checkPortName(text(slot));
   stringLiteral(slot);
   return 1;
 }
@@ -138,12 +167,14 @@ void offsetNone() { R().emit(kOffsetNone, 1); }
 void portLast() { R().addPortEntry(mlPortEntry{0, 0, mlPortEntry::plain, 0}); }
 
 void portPlain(int32_t target, int32_t flip) {
+  notePortTarget(target);
   if (flip != 0) R().emit(kFlip, flip);
   R().addPortEntry(mlPortEntry{target, 0, mlPortEntry::plain, target == 1 ? 1 : 0});
 }
 
 void portConnected(int32_t target, int32_t source) {
   if (target == 1) R().compileError("A port name given as text can not be connected; name the port");
+  notePortTarget(target);
   if (source < 0) R().compileError("Not supported yet: addPort");
   if (pendingFlip != 0) R().emit(kFlip, pendingFlip);
   pendingFlip = 0;
@@ -151,7 +182,10 @@ void portConnected(int32_t target, int32_t source) {
   R().addPortEntry(mlPortEntry{source < 0 ? 2 : source, second, mlPortEntry::connected, source == 1 ? 2 : 1});
 }
 
-void portValued(int32_t target) { R().addPortEntry(mlPortEntry{target, 0, mlPortEntry::valued, 1}); }
+void portValued(int32_t target) {
+  notePortTarget(target);
+  R().addPortEntry(mlPortEntry{target, 0, mlPortEntry::valued, 1});
+}
 
 void newPortNode() { R().emit(kNewNode, 0); }
 

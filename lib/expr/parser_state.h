@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,13 @@ struct State {
   };
   std::vector<MaterialOpen> materials;
   bool materialInPlace = false;  // the last material_use was a definition written in place
+  // The own ports named in each open port list by their port code (first four
+  // characters), and whether the list has been warned about already.
+  struct PortNames {
+    std::map<std::string, std::string> byCode;
+    bool warned = false;
+  };
+  std::vector<PortNames> portLists;
 };
 
 // The entry of an element range on the range-variable stack: its variable's

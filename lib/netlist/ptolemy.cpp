@@ -9,6 +9,7 @@
 #include "data/label.h"
 #include "data/stderror.h"
 #include "data/txtoutput.h"
+#include "netlist/ptolemy_text.h"
 #include "netlist/registry.h"
 
 namespace {
@@ -79,6 +80,12 @@ std::string decoded(const std::string& text) {
   return out;
 }
 
+// The script name of a model's element, port or composite name: its
+// identifier form, quoted where the scanner would read a keyword.
+std::string nameOf(const std::string& text, size_t size = 64) {
+  return ptolemyText::scriptName(identifier(text, size, nullptr));
+}
+
 bool written(const SAX2PYX_Ptolemy::btElmDef& r) { return !r.type.empty() && r.type[0] == '$'; }
 
 }  // namespace
@@ -91,7 +98,10 @@ lclElem::lclElem(const char* className)
 
 void lclElem::addParameter(const char* name, const char* value) {
   if (arguments.count() >= parameterCapacity) return;
-  addArgument(exprArgRecord::makeString(name, value, 0));
+  // The default is written as a string: it keeps no quote of its own.
+  std::string text = value ? value : "";
+  text.erase(std::remove(text.begin(), text.end(), '"'), text.end());
+  addArgument(exprArgRecord::makeString(name, text.c_str(), 0));
 }
 
 // ---- construction ----------------------------------------------------------------------------------
@@ -115,6 +125,27 @@ void SAX2PYX_Ptolemy::beginDocument() {
 }
 
 void SAX2PYX_Ptolemy::standardOutput(const char* text) { std::fputs(text, stdout); }
+
+void SAX2PYX_Ptolemy::refuse(const std::string& text, const char* what, unsigned long at) const {
+  throw saxParseError(fileName() + ":" + std::to_string(at ? at : line()) + ": \"" + ptolemyText::shown(text) +
+                      "\" " + what);
+}
+
+std::string SAX2PYX_Ptolemy::valueText(const std::string& text, unsigned long at) const {
+  std::string out;
+  if (!ptolemyText::scriptValue(text, out)) refuse(text, "is no script value", at);
+  return out;
+}
+
+unsigned long SAX2PYX_Ptolemy::parameterLine(const layout& c, const std::string& name) {
+  const auto at = c.parameterLines.find(name);
+  return at == c.parameterLines.end() ? 0 : at->second;
+}
+
+const std::string& SAX2PYX_Ptolemy::plainName(const std::string& text) const {
+  if (!ptolemyText::isPlainName(text)) refuse(text, "is no script name");
+  return text;
+}
 
 // ---- text --------------------------------------------------------------------------------------------
 
@@ -185,7 +216,7 @@ void SAX2PYX_Ptolemy::startKind(int32_t kind, const std::string& classText, cons
   auto pushContext = [&](bool classDefinition) {
     auto* inner = new layout;
     inner->classDefinition = classDefinition;
-    inner->name = cut(name, nameSize);
+    inner->name = classDefinition ? cut(name, nameSize) : identifier(name, nameSize + 1, nullptr);
     inner->startDepth = depth();
     inner->elements.push_back({"$this", "this", "", false, false, false});
     contexts_.push(inner);
@@ -197,7 +228,9 @@ void SAX2PYX_Ptolemy::startKind(int32_t kind, const std::string& classText, cons
       pushContext(false);
       return;
     case kindClass:
-      localClasses_.append(ccRefPtr<mlElmDef>(new lclElem(name)));
+      // Instances name their class by the class attribute: the name stays as
+      // it is, so it must be a script name.
+      localClasses_.append(ccRefPtr<mlElmDef>(new lclElem(plainName(cut(name, nameSize)).c_str())));
       writeHeader(c);
       pushContext(true);
       return;
@@ -209,21 +242,25 @@ void SAX2PYX_Ptolemy::startKind(int32_t kind, const std::string& classText, cons
         const std::string list = "," + exclusion_ + ",";
         if (list.find("," + std::string(name) + ",") != std::string::npos) return;
       }
-      const char* value = attribute(attributes, "value");
-      c.variables.emplace_back(name, value);
+      const std::string value = valueText(attribute(attributes, "value"));
+      c.variables.emplace_back(plainName(name), value);
       if (c.classDefinition && localClasses_.count() > 0)
-        static_cast<lclElem*>(localClasses_[localClasses_.count() - 1].get())->addParameter(name, value);
+        static_cast<lclElem*>(localClasses_[localClasses_.count() - 1].get())->addParameter(name, value.c_str());
       return;
     }
     case kindArgument: {
       const char* value = attribute(attributes, "value");
-      if (value[0]) c.elementParameters[name] = value;
+      if (value[0]) {
+        c.elementParameters[name] = value;
+        c.parameterLines[name] = line();
+      }
       return;
     }
     case kindLibrary:
     case kindLocal:
       writeHeader(c);
       c.elementParameters.clear();
+      c.parameterLines.clear();
       appendElement(c, kind == kindLibrary ? classText.substr(kLibraryPrefixLength) : "ptII$" + classText, name);
       return;
     case kindTrans:
@@ -234,6 +271,7 @@ void SAX2PYX_Ptolemy::startKind(int32_t kind, const std::string& classText, cons
     case kindSelect:
       writeHeader(c);
       c.elementParameters.clear();
+      c.parameterLines.clear();
       appendElement(c, specialType(kind, classText), name);
       return;
     case kindLink:
@@ -293,13 +331,19 @@ void SAX2PYX_Ptolemy::endElementHook(const std::string&, const std::string&, con
   if (c.elements.size() < 2) return;
   btElmDef& last = c.elements.back();
   if (kind == kindBranchOpen) {
-    last.text = cut(" for(int i_branch=0,n_branch=max(1," + parameter(c, "Amount of branches", "1") +
+    const char* amount = "Amount of branches";
+    const std::string count = valueText(parameter(c, amount, "1"), parameterLine(c, amount));
+    last.text = cut(" for(int i_branch=0,n_branch=max(1," + count +
                         ");i_branch<n_branch;i_branch++) {double branch=i_branch*1.0/max(1,n_branch-1);\n",
                     elementTextSize);
   } else if (kind == kindBranchClose) {
     last.text = "}\n";
   } else if (kind == kindSelect) {
-    last.text = cut(" mask::CSselect(\"" + parameter(c, "Cross section", "") + "\");\n", elementTextSize);
+    const std::string name = parameter(c, "Cross section", "");
+    std::string literal;
+    if (!ptolemyText::scriptString(name, literal))
+      refuse(name, "is no cross-section name", parameterLine(c, "Cross section"));
+    last.text = cut(" mask::CSselect(" + literal + ");\n", elementTextSize);
   }
 }
 
@@ -344,7 +388,7 @@ void SAX2PYX_Ptolemy::completeElement(layout& c) {
     text += argumentText(*def, def->arguments[i], c);
     if (text.size() > elementTextSize) break;
   }
-  text += ") " + identifier(b.name, 768, nullptr) + ";\n";
+  text += ") " + nameOf(b.name, 768) + ";\n";
   b.text = cut(text, elementTextSize);
 }
 
@@ -352,17 +396,26 @@ std::string SAX2PYX_Ptolemy::argumentText(const mlElmDef&, const exprArgRecord& 
   const std::string key = identifier(arg.name.c_str(), 64, nullptr);
   bool found = false;
   const std::string value = parameter(c, key, "", &found);
-  if (found) return value;
+  if (found) return valueText(value, parameterLine(c, key));
   if (arg.type == exprArgRecord::typeWidthProfile) {
     const std::string name = arg.name.c_str();
     const std::string choice = parameter(c, name + " choices", "", &found);
-    const std::string in = parameter(c, name + " In", "0.5");
-    const std::string out = parameter(c, name + " Out", "1");
+    const std::string in = valueText(parameter(c, name + " In", "0.5"), parameterLine(c, name + " In"));
+    const std::string out = valueText(parameter(c, name + " Out", "1"), parameterLine(c, name + " Out"));
     if (!found || choice == "'Fixed'") return "wfix(" + in + ")";
     if (choice == "'Linear'") return "wlin(" + in + "," + out + ")";
     if (choice == "'Parabolic'") return "wapr(" + in + "," + out + ")";
-    if (choice == "'Exponential'") return "wexp(" + in + "," + out + "," + parameter(c, name + " N (exp)", "1") + ")";
-    if (choice == "'User Defined'") return "wfun{" + parameter(c, name + " function", "t->2+cos(t)") + "}";
+    if (choice == "'Exponential'") {
+      const std::string n = name + " N (exp)";
+      return "wexp(" + in + "," + out + "," + valueText(parameter(c, n, "1"), parameterLine(c, n)) + ")";
+    }
+    if (choice == "'User Defined'") {
+      const std::string function = parameter(c, name + " function", "t->2+cos(t)");
+      std::string text;
+      if (!ptolemyText::scriptFunction(function, text))
+        refuse(function, "is no script function", parameterLine(c, name + " function"));
+      return "wfun{" + text + "}";
+    }
     return " /*width values '" + key + "' missing*/ wfix(1)";
   }
   return " /*arg '" + key + "' missing*/ " + arg.defaultText(true).c_str();
@@ -376,13 +429,13 @@ void SAX2PYX_Ptolemy::writeHeader(layout& c) {
   const uint32_t k = contexts_.depth();
   if (k <= 2) {
     append(" /* --- variable list --- */\n");
-    for (const auto& [name, value] : c.variables) append(" var " + name + "=" + value + ";\n");
+    for (const auto& [name, value] : c.variables) append(" var " + ptolemyText::scriptName(name) + "=" + value + ";\n");
     append("\n /* --- element list --- */\n");
     return;
   }
-  std::string head = std::string(indent(k - 2)) + "layout ptII$" + c.name + " (";
+  std::string head = std::string(indent(k - 2)) + "layout " + ptolemyText::scriptName("ptII$" + c.name) + " (";
   for (size_t i = 0; i < c.variables.size(); ++i)
-    head += (i > 0 ? "," : "") + c.variables[i].first + "=" + c.variables[i].second;
+    head += (i > 0 ? "," : "") + ptolemyText::scriptName(c.variables[i].first) + "=" + c.variables[i].second;
   append(head + ") {\n");
 }
 
@@ -424,13 +477,16 @@ std::string SAX2PYX_Ptolemy::portText(layout& c, uint32_t e, std::vector<uint32_
       const auto y = c.links.find({f, it->first.second});
       if (y == c.links.end() || !x.point || !y->second.point) continue;
       const portRef& to = y->second;
-      std::string t = to.element + "@";
+      const std::string port = nameOf(to.port);
+      // Element 0 is the composite itself, "this" in its layout.
+      std::string t = (f == 0 ? std::string("this") : nameOf(to.element)) + "@";
       if (self.mirror || other.mirror || self.flip)
-        t += std::string("flipPort") + (self.mirror || other.mirror ? "X" : "") + (self.flip ? "Y" : "") + "(" + to.port + ")";
+        t += std::string("flipPort") + (self.mirror || other.mirror ? "X" : "") + (self.flip ? "Y" : "") + "(" + port +
+             ")";
       else
-        t += to.port;
+        t += port;
       if (!entries.empty()) entries += ",";
-      entries += x.port + "->" + identifier(t, 128, "@()");
+      entries += nameOf(x.port) + "->" + t;
       if (entries.size() > largestText) throw saxParseError(fileName() + ": port text too long");
     }
   }
@@ -451,10 +507,10 @@ void SAX2PYX_Ptolemy::writeElement(layout& c, uint32_t e, uint32_t b, std::vecto
   }
   std::string p = portText(c, e, work, queued);
   btElmDef& r = c.elements[e];
-  const std::string id = identifier(r.name, 768, nullptr);
+  const std::string id = nameOf(r.name, 768);
   std::string type;
   if (r.type[0] != '#') {
-    append(std::string(" ") + in + "ml::" + r.type + "(" + p + r.text);
+    append(std::string(" ") + in + "ml::" + ptolemyText::scriptName(r.type) + "(" + p + r.text);
   } else if (r.type == "#Branch") {
     append(std::string(" ") + in + "ml::ptBranchSplitter(" + p + " :) " + id + ";\n" + in + r.text);
     r.type[0] = '$';
@@ -479,7 +535,7 @@ void SAX2PYX_Ptolemy::writeElement(layout& c, uint32_t e, uint32_t b, std::vecto
         append(std::string(" ") + in + "if(i_branch==0) ml::setPort(" + c.branchName + " : seqI->" +
                p.substr(arrow + 1) + ");\n");
       append(std::string(" ") + in + r.text + " " + outer + "ml::ptBranchSplitter(Input->" + c.branchName +
-             "@seqI :) " + r.name + ";\n");
+             "@seqI :) " + id + ";\n");
       c.branchName.clear();
       next = work.size();
     } else {
@@ -494,7 +550,7 @@ void SAX2PYX_Ptolemy::writeElement(layout& c, uint32_t e, uint32_t b, std::vecto
   } else if (r.type == "#drop") {
     return;
   } else if (r.type == "#model") {
-    type = "ptII$" + id;
+    type = ptolemyText::scriptName("ptII$" + identifier(r.name, 768, nullptr));
   } else if (r.type == "#source") {
     if (exclusion_.empty()) {
       type = "ptLauncher";

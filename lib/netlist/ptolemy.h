@@ -80,6 +80,8 @@ class SAX2PYX_Ptolemy : public SAX2PYX_Bt {
     std::unordered_map<std::string, int32_t> relations;
     std::vector<std::pair<std::string, std::string>> variables;
     std::unordered_map<std::string, std::string> elementParameters;
+    // The document line of each element parameter.
+    std::unordered_map<std::string, unsigned long> parameterLines;
     std::vector<btElmDef> elements;
     // The first element of each name (from index 1), for the links.
     std::unordered_map<std::string, uint32_t> byName;
@@ -131,6 +133,15 @@ class SAX2PYX_Ptolemy : public SAX2PYX_Bt {
   void append(const std::string& text);
   void appendf(const char* format, ...) __attribute__((format(printf, 2, 3)));
   layout& top() { return *contexts_.top(); }
+  // Ends the translation: "FILE:LINE: " and the text shown, then what is
+  // wrong; at 0 is the line of the element event being handled.
+  [[noreturn]] void refuse(const std::string& text, const char* what, unsigned long at = 0) const;
+  // A model's value as script text (see ptolemy_text.h), or the refusal.
+  std::string valueText(const std::string& text, unsigned long at = 0) const;
+  // The line of the current element's parameter name (0 when it has none).
+  static unsigned long parameterLine(const layout& c, const std::string& name);
+  // A model's name that a script names as it stands, or the refusal.
+  const std::string& plainName(const std::string& text) const;
 
   std::string out_;
   std::string exclusion_;

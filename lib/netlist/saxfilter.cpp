@@ -189,6 +189,7 @@ void XMLCALL onStart(void* data, const XML_Char* name, const XML_Char** attrs) {
       const saxName n = splitName(a[0]);
       attributes.push_back({n.uri, n.localName, n.qName, a[1]});
     }
+    s->reader.setLine(static_cast<unsigned long>(s->xml.currentLineNumber(s->parser)));
     s->reader.startElement(element.uri, element.localName, element.qName, attributes);
   });
 }
@@ -198,6 +199,7 @@ void XMLCALL onEnd(void* data, const XML_Char* name) {
   s->guarded([&] {
     s->flushText();
     const saxName element = splitName(name);
+    s->reader.setLine(static_cast<unsigned long>(s->xml.currentLineNumber(s->parser)));
     s->reader.endElement(element.uri, element.localName, element.qName);
   });
 }

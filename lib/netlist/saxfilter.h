@@ -82,6 +82,9 @@ class SAX2PYX_Bt {
 
   // The number of open elements (the outermost element has depth 1).
   uint32_t depth() const { return values_.depth(); }
+  // The document line of the element event being handled (0 outside a parse).
+  unsigned long line() const { return line_; }
+  void setLine(unsigned long line) { line_ = line; }
   const std::string& fileName() const { return file_; }
   dbgOutput& trace() { return trace_; }
 
@@ -92,6 +95,7 @@ class SAX2PYX_Bt {
 
  private:
   std::string file_;
+  unsigned long line_ = 0;
   ccVarArray<xmlFilter*> filters_{32};
   ccVarStack<uint32_t> levels_{32};
   ccVarStack<xmlFilter*> active_{32};

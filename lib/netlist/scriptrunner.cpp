@@ -85,7 +85,9 @@ void mlScriptRunner::resetNetlist() {
 bool mlScriptRunner::xmlSourceText(const char* file, const char* argument, std::string& text) {
   std::string error;
   if (mlImportPtolemy(file, argument, &registry_, nullptr, currentOutput().get(), text, error)) return true;
-  message(200, error.c_str(), 0);
+  // A model that cannot be read or translated ends the compile: its text
+  // would place only part of the model.
+  compileError(error.c_str());
   return false;
 }
 
@@ -189,7 +191,7 @@ bool mlScriptRunner::assignPort(int32_t elementId, const char* name, int32_t nod
                                 uint32_t position) {
   // Node ids come from the script's values: only ids the network handed
   // out are taken (0 would stand for absolute coordinates).
-  if (!network_->isNodeId(node) || !mlPortNameFits(name)) return false;
+  if (!network_->isNodeId(node)) return false;
   if (!at) return network_->bindPort(elementId, name, node) != 0;
   return network_->placePort(elementId, mlPortCode(name), node, *at, position);
 }

@@ -11,6 +11,7 @@
 #include "database/layout.h"
 #include "database/symbol.h"
 #include "engine/matlab_records.h"
+#include "engine/matlab_staging.h"
 #include "engine/octave_process.h"
 #include "engine/script_hosting.h"
 #include "platform/fileutil.h"
@@ -36,9 +37,11 @@ std::string DefaultMatlabFolder() {
   return JoinPath(DirName(ProgramFolder()), "matlab");
 }
 
+// Absolute, so that a layout opened by a relative name finds its functions from Octave's
+// own working folder.
 std::string LayoutFolder(const SymbolDescription& s) {
   const Layout* layout = s.OwnerLayout();
-  return layout && !layout->fileName.empty() ? DirName(layout->fileName) : std::string();
+  return layout ? AbsoluteFolderOf(layout->fileName) : std::string();
 }
 
 // The site's start-up script beside the editor: its folder joins the path and the script
@@ -51,17 +54,15 @@ std::string StartupLines(const std::string& editorFolder) {
          "try, builtin('source', " + OctaveQuoted(script) + "); catch, end\n";
 }
 
-// The workspace lines: a fresh workspace, the layout's folder and the commands on the path
-// (Octave's own text and box are shadowed there on purpose, without its warning), the
-// struct Lomira with one layers element per existing layer, the segment's name, the site's
-// start-up script and the last error "LomiraOk". Every Octave function the bridge calls goes through builtin(), so
-// that .m files beside the layout cannot stand in for them (and run unseen); only the
-// user's own script calls what its folder holds.
+// The workspace lines: a fresh workspace, the commands on the path (Octave's own text and
+// box are shadowed there on purpose, without its warning), the struct Lomira with one
+// layers element per existing layer, the segment's name, the site's start-up script and
+// the last error "LomiraOk". Every Octave function the bridge calls goes through
+// builtin(), and the layout's folder is not on the path: its files cannot stand in for
+// them (and run unseen).
 std::string WorkspaceLines(const SymbolDescription& s, int32_t dataSize, int layer,
                            const std::string& commands, const std::string& startup) {
   std::string lines = "builtin('clear', 'all');\n";
-  const std::string folder = LayoutFolder(s);
-  if (!folder.empty()) lines += "builtin('addpath', " + OctaveQuoted(folder) + ");\n";
   lines += "Lomira = builtin('struct', 'datasize', " + std::to_string(dataSize) + ", 'layer', " +
            std::to_string(layer) + ");\n";
   // A layout without layers still gets the field (empty), so that the commands can say so.
@@ -86,11 +87,18 @@ std::string WorkspaceLines(const SymbolDescription& s, int32_t dataSize, int lay
 }
 
 // The script runs inside eval so that its error ends only the script; the error becomes
-// the last error.
-std::string ScriptLine(const std::string& script) {
-  return "try, builtin('eval', " + OctaveStringLiteral(script) +
-         "); catch lomira_err, builtin('lasterr', lomira_err.message); builtin('clear', "
-         "'lomira_err'); end";
+// the last error. The function files of the layout's folder (staged) are on the path only
+// while it runs: builtin is never among them, so the calls around the script stay the
+// bridge's own.
+std::string ScriptLine(const std::string& script, const std::string& staged) {
+  const std::string path = staged.empty() ? std::string() : OctaveQuoted(staged);
+  std::string line = "try, ";
+  if (!path.empty()) line += "builtin('addpath', " + path + "); ";
+  line += "builtin('eval', " + OctaveStringLiteral(script) +
+          "); catch lomira_err, builtin('lasterr', lomira_err.message); builtin('clear', "
+          "'lomira_err'); end";
+  if (!path.empty()) line += "; builtin('rmpath', " + path + ");";
+  return line;
 }
 
 std::string EndedText(OctaveProcess::Status status, double seconds) {
@@ -145,7 +153,8 @@ ScriptRunOutcome ScriptHosting::RunMatlabScriptObject(const ScriptRun& run) {
     back.error = "Unable to allocate the memory buffer: " + why;
   } else {
     memory.Words()[0] = 0;
-    done = octave_->Execute(ScriptLine(run.text), seconds);
+    const MatlabStaging staged(LayoutFolder(s));
+    done = octave_->Execute(ScriptLine(run.text, staged.Folder()), seconds);
     // Whatever Octave left is read within the segment's real size, even after a time-out.
     back = ReadMatlabRecords(memory.Words(), memory.WordCount(), s, run.height, run.font);
     memory.Close();
@@ -160,9 +169,6 @@ ScriptRunOutcome ScriptHosting::RunMatlabScriptObject(const ScriptRun& run) {
         last.output.find("LomiraOk") == std::string::npos)
       message = last.output;
     if (last.status != OctaveProcess::Status::Done) message = EndedText(last.status, kSetUpSeconds);
-    const std::string layoutFolder = LayoutFolder(s);
-    if (!layoutFolder.empty() && octave_->Running())
-      octave_->Execute("builtin('rmpath', " + OctaveQuoted(layoutFolder) + ");", kSetUpSeconds);
   }
   matlabError_ = !message.empty();
   if (matlabError_) ShowInfo("Lomira", message.substr(0, 4000));

@@ -217,28 +217,43 @@ struct TempFolderGuard {
 };
 
 // .m files beside the layout and in the editor's working folder that shadow the Octave
-// functions the bridge calls (struct, lasterr, fprintf, ...) never run: the bridge calls
-// Octave's own through builtin(), and Octave works in a private folder.
+// functions the bridge calls (builtin itself, struct, lasterr, fprintf, ...) and a PKG_ADD
+// file beside the layout never run: the bridge calls Octave's own through builtin(), the
+// layout's folder never joins the path (its function files do, but builtin.m, only while
+// the user's script runs), and Octave works in a private folder. The user's script calls
+// the functions beside the layout, also when the layout was opened by a relative name.
 TEST_F(MatlabRunTest, FunctionFilesOfTheFoldersDoNotStandInForTheBridges) {
   REQUIRE_OCTAVE();
   TempFolderGuard beside, working;
   const std::string ran = beside.Path("ran");
-  for (const TempFolderGuard* folder : {&beside, &working})
-    for (const char* name : {"struct", "lasterr", "fprintf", "warning", "addpath", "eval", "clear",
-                             "fflush", "setenv", "rmpath", "exit"}) {
+  const std::string record = "  f = builtin('fopen', '" + ran + "', 'a'); builtin('fprintf', f, '";
+  for (const TempFolderGuard* folder : {&beside, &working}) {
+    for (const char* name : {"builtin", "struct", "lasterr", "fprintf", "warning", "addpath", "eval",
+                             "clear", "fflush", "setenv", "rmpath", "exit"}) {
       std::ofstream m(folder->Path(std::string(name) + ".m"));
-      m << "function varargout = " << name << "(varargin)\n"
-        << "  f = builtin('fopen', '" << ran << "', 'a'); builtin('fprintf', f, '" << name
+      m << "function varargout = " << name << "(varargin)\n" << record << name
         << "\\n'); builtin('fclose', f);\n  varargout = cell(1, nargout);\nend\n";
     }
-  layout.fileName = beside.Path("chip.cif");
+    std::ofstream(folder->Path("PKG_ADD")) << record << "PKG_ADD\\n'); builtin('fclose', f);\n";
+  }
+  std::ofstream(beside.Path("lomira_helper.m")) << "function lomira_helper(s)\n  polygon([0 0; s 0; s s]);\nend\n";
   char saved[4096];
   ASSERT_NE(getcwd(saved, sizeof saved), nullptr);
   ASSERT_EQ(chdir(working.root.c_str()), 0);
-  const auto o = Run("polygon([0 0;1 0;1 1]);");
+  const struct {
+    std::string file, script;
+  } kRuns[] = {
+      {beside.Path("chip.cif"), "polygon([0 0;1 0;1 1]);"},
+      {beside.Path("chip.cif"), "lomira_helper(2);"},
+      {(std::filesystem::relative(beside.root, working.root) / "chip.cif").string(), "lomira_helper(3);"},
+  };
+  for (const auto& run : kRuns) {
+    layout.fileName = run.file;
+    const auto o = Run(run.script);
+    EXPECT_FALSE(o.failed) << run.file << ": " << (messages.boxes.empty() ? "" : messages.boxes[0].text);
+    EXPECT_EQ(Int(symbol->RecordAt(uint32_t(o.recordIndex)), kScriptObjects), 1) << run.file;
+  }
   ASSERT_EQ(chdir(saved), 0);
-  EXPECT_FALSE(o.failed) << (messages.boxes.empty() ? "" : messages.boxes[0].text);
-  EXPECT_EQ(Int(symbol->RecordAt(uint32_t(o.recordIndex)), kScriptObjects), 1);
   std::ifstream calls(ran);
   const std::string called((std::istreambuf_iterator<char>(calls)), std::istreambuf_iterator<char>());
   EXPECT_EQ(called, "") << "functions of the folders ran";

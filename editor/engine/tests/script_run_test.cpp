@@ -219,9 +219,10 @@ TEST_F(ScriptHostTest, CScriptThatClosesItsPipeStopsAtTheTimeOut) {
   EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Script stopped at the time-out of 1 seconds"});
 }
 
-// Every Lua run ends at its time-out: finalizers, which Lua runs without the
-// time-out's hook (at any collection and when the state closes), are refused;
-// a to-be-closed variable's loop is stopped like any other.
+// Every Lua run ends at its time-out (within twice the time-out and a second):
+// finalizers, which Lua runs without the time-out's hook (at any collection
+// and when the state closes), are refused; a to-be-closed variable's loop is
+// stopped like any other.
 TEST_F(ScriptHostTest, LuaRunsEndAtTheTimeOutWhateverTheMetamethods) {
   hosting.timeoutText = "1";
   const struct {
@@ -231,6 +232,14 @@ TEST_F(ScriptHostTest, LuaRunsEndAtTheTimeOutWhateverTheMetamethods) {
       {"setmetatable({}, {__gc = function() while true do end end}) rectangle(0,0,1,1)",
        "Line 1: finalizers (__gc) are not allowed in script objects"},
       {"local mt = {__gc = true} setmetatable({}, mt)", "finalizers (__gc) are not allowed"},
+      // The metatable's own __index would add the finalizer while the field is
+      // looked up: looked up raw, there is none, and no finalizer runs.
+      {"local mt = {}\n"
+       "setmetatable(mt, {__index = function(t, k)\n"
+       "  if k == '__gc' then rawset(t, '__gc', function() while true do end end) end\n"
+       "end})\n"
+       "setmetatable({}, mt) rectangle(0,0,1,1)",
+       nullptr},
       {"do local x <close> = setmetatable({}, {__close = function() while true do end end}) end",
        "Script stopped at the time-out of 1 seconds"},
       {"local x <close> = setmetatable({}, {__close = function() while true do end end})\n"
@@ -239,46 +248,85 @@ TEST_F(ScriptHostTest, LuaRunsEndAtTheTimeOutWhateverTheMetamethods) {
   };
   for (const auto& c : kCases) {
     messages.Clear();
-    WithinSeconds(10, [&] { Run(hosting, ObjectType::LuaScript, c.script); });
-    ASSERT_EQ(messages.Texts().size(), 1u) << c.script;
-    EXPECT_NE(messages.Texts()[0].find(c.message), std::string::npos) << messages.Texts()[0];
+    WithinSeconds(2 * 1 + 1, [&] { Run(hosting, ObjectType::LuaScript, c.script); });
+    ASSERT_EQ(messages.Texts().size(), c.message ? 1u : 0u) << c.script;
+    if (c.message) {
+      EXPECT_NE(messages.Texts()[0].find(c.message), std::string::npos) << messages.Texts()[0];
+    }
   }
   messages.Clear();
   EXPECT_FALSE(Run(hosting, ObjectType::LuaScript, "setmetatable({}, {}) rectangle(0,0,1,1)").failed);
 }
 
-// The runner dies with the host: a host killed during a run leaves no
-// script running on.
-TEST_F(ScriptHostTest, CScriptRunnerEndsWithItsHost) {
-  const std::string pidFile = ::testing::TempDir() + "lomscrpt-runner-" + std::to_string(getpid());
-  std::remove(pidFile.c_str());
-  const pid_t host = fork();
-  if (host == 0) {
-    Run(hosting, ObjectType::CScript,
-        "#include <stdio.h>\n#include <unistd.h>\nint main(void){ FILE *f = fopen(\"" + pidFile +
-            "\", \"w\"); fprintf(f, \"%d\", getpid()); fclose(f); for (;;) {} }");
-    _exit(0);
+// The pid a script wrote into file (0 while there is none).
+pid_t PidIn(const std::string& file) {
+  pid_t pid = 0;
+  if (FILE* f = std::fopen(file.c_str(), "r")) {
+    if (std::fscanf(f, "%d", &pid) != 1) pid = 0;
+    std::fclose(f);
   }
-  pid_t runner = 0;
-  for (int i = 0; i < 1000 && runner == 0; ++i) {
-    if (FILE* f = std::fopen(pidFile.c_str(), "r")) {
-      if (std::fscanf(f, "%d", &runner) != 1) runner = 0;
-      std::fclose(f);
-    }
-    if (runner == 0) usleep(10000);
-  }
-  kill(host, SIGKILL);
-  waitpid(host, nullptr, 0);
-  ASSERT_GT(runner, 0) << "the script never started";
-  auto running = [runner] {
-    std::ifstream stat("/proc/" + std::to_string(runner) + "/stat");
-    std::string pid, name, state;
-    return stat >> pid >> name >> state && state != "Z" && state != "X";
+  return pid;
+}
+
+bool Running(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string number, name, state;
+  return stat >> number >> name >> state && state != "Z" && state != "X";
+}
+
+// Waits up to three seconds for pid to end; kills it when it runs on.
+bool EndsSoon(pid_t pid) {
+  for (int i = 0; i < 300 && Running(pid); ++i) usleep(10000);
+  const bool ended = !Running(pid);
+  if (!ended) kill(pid, SIGKILL);
+  return ended;
+}
+
+// A C script whose process (or a child it forks, deaf to SIGTERM and SIGHUP)
+// writes its pid into file and runs for ever; with returns, main returns
+// once the child runs.
+std::string LingeringScript(const std::string& file, bool forks, bool returns) {
+  const std::string write = "FILE *f = fopen(\"" + file + ".tmp\", \"w\"); fprintf(f, \"%d\", getpid()); "
+                            "fclose(f); rename(\"" + file + ".tmp\", \"" + file + "\");";
+  std::string body = "#include <stdio.h>\n#include <signal.h>\n#include <unistd.h>\nint main(void){ ";
+  if (!forks) return body + write + " for (;;) {} }";
+  body += "if (fork() == 0) { signal(SIGTERM, SIG_IGN); signal(SIGHUP, SIG_IGN); " + write + " for (;;) {} } ";
+  if (returns) return body + "for (int i = 0; i < 500; ++i) { FILE *g = fopen(\"" + file +
+                         "\", \"r\"); if (g) { fclose(g); return 0; } usleep(10000); } return 0; }";
+  return body + "for (;;) {} }";
+}
+
+// Nothing a C script starts outlives its run: not the runner when the host is
+// killed during the run, not a child the script forked that ignores SIGTERM
+// and SIGHUP (neither when the host is killed nor when main returns).
+TEST_F(ScriptHostTest, NothingTheCScriptStartsOutlivesTheRunOrTheHost) {
+  const struct {
+    const char* name;
+    bool forks, killHost;
+  } kCases[] = {
+      {"runner, host killed", false, true},
+      {"forked child, host killed", true, true},
+      {"forked child, main returned", true, false},
   };
-  for (int i = 0; i < 300 && running(); ++i) usleep(10000);
-  EXPECT_FALSE(running()) << "the runner outlived its host";
-  if (running()) kill(runner, SIGKILL);
-  std::remove(pidFile.c_str());
+  for (const auto& c : kCases) {
+    const std::string pidFile = ::testing::TempDir() + "lomscrpt-runner-" + std::to_string(getpid());
+    std::remove(pidFile.c_str());
+    const pid_t host = fork();
+    if (host == 0) {
+      Run(hosting, ObjectType::CScript, LingeringScript(pidFile, c.forks, !c.killHost));
+      _exit(0);
+    }
+    pid_t script = 0;
+    for (int i = 0; i < 1000 && script == 0; ++i) {
+      script = PidIn(pidFile);
+      if (script == 0) usleep(10000);
+    }
+    if (c.killHost) kill(host, SIGKILL);
+    waitpid(host, nullptr, 0);
+    ASSERT_GT(script, 0) << c.name << ": the script never started";
+    EXPECT_TRUE(EndsSoon(script)) << c.name << ": the script's process outlived the run";
+    std::remove(pidFile.c_str());
+  }
 }
 
 }  // namespace

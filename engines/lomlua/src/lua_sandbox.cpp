@@ -38,9 +38,13 @@ constexpr const char* kRemovedGlobals[] = {"dofile", "loadfile", "load", "requir
 // setmetatable without finalizers: Lua runs __gc with its hooks off, so a
 // finalizer that loops would hold the run past its time-out (and the close of
 // the state for ever). __close runs with the hooks on and stays allowed.
+// The field is looked up raw, as Lua itself does when it marks the object: an
+// ordinary lookup would run the metatable's own __index, which could add the
+// finalizer just after answering that there is none.
 int SetMetatableWithoutFinalizer(lua_State* L) {
   if (lua_type(L, 2) == LUA_TTABLE) {
-    const bool finalizer = lua_getfield(L, 2, "__gc") != LUA_TNIL;
+    lua_pushliteral(L, "__gc");
+    const bool finalizer = lua_rawget(L, 2) != LUA_TNIL;
     lua_pop(L, 1);
     if (finalizer)
       return luaL_error(L, "finalizers (__gc) are not allowed in script objects");

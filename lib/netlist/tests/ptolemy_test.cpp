@@ -11,6 +11,8 @@
 #include "netlist/ptolemy.h"
 #include "netlist/registry.h"
 #include "netlist/waveguides.h"
+#include "platform/testing/tempfolder.h"
+#include "script_run_fixture.h"
 
 namespace {
 
@@ -69,15 +71,15 @@ TEST(Ptolemy, ChainFromTheLauncherThroughALocalClassToTheSink) {
   EXPECT_EQ(text,
             " /* --- variable list --- */\n"
             " var w=2;\n"
-            " var len=40;\n"
+            " var 'len'=40;\n"
             "\n"
             " /* --- element list --- */\n"
-            "  layout ptII$Pad (plen=5) {\n"
+            "  layout 'ptII$Pad' (plen=5) {\n"
             "   ml::Straight(cin->this@input  :wfix(0.5),plen) inner;\n"
             "   }\n"
             " ml::ptLauncher( : ) launch;\n"
-            " ml::Straight(cin->launch@output  :wlin(w,4),len) s1;\n"
-            " ml::ptII$Pad(input->s1@cout  :7) pad;\n");
+            " ml::Straight(cin->launch@output  :wlin(w,4),'len') s1;\n"
+            " ml::'ptII$Pad'(input->s1@cout  :7) pad;\n");
 }
 
 TEST(Ptolemy, ClassLinesAndFailedLinksGoToStandardOutput) {
@@ -192,7 +194,7 @@ TEST(Ptolemy, CrossSectionSelectionBeforeItsConnector) {
       translate(model(entity("src", kLaunch) +
                       entity("cs", "ptolemy.brantel.actor.toolbox.ptCSselect", param("Cross section", "&quot;rib&quot;")) +
                       link("src.output", "r1") + link("cs.input", "r1")));
-  EXPECT_EQ(text, kHead + " ml::ptLauncher( : ) src;\n mask::CSselect(\"rib\");\n ml::ptConnector(input->src@output  : ) cs;\n");
+  EXPECT_EQ(text, kHead + " ml::ptLauncher( : ) src;\n mask::CSselect(\"rib\");\n ml::ptConnector(input->src@output  : ) 'cs';\n");
 }
 
 TEST(Ptolemy, FirstContextReadsTheModelLikeANestedComposite) {
@@ -205,11 +207,11 @@ TEST(Ptolemy, FirstContextReadsTheModelLikeANestedComposite) {
       link("src.output", "r") + link("inner.in", "r")));
   EXPECT_EQ(text,
             " /* --- variable list --- */\n var g=5;\n\n /* --- element list --- */\n"
-            "  layout ptII$inner (k=1) {\n"
-            "   ml::Straight(cin->this@in  :wfix(0.5),k) x;\n"
+            "  layout 'ptII$inner' (k=1) {\n"
+            "   ml::Straight(cin->this@'in'  :wfix(0.5),k) x;\n"
             "   }\n"
             " ml::ptLauncher( : ) src;\n"
-            " ml::ptII$inner(in->src@output  : ) inner;\n");
+            " ml::'ptII$inner'('in'->src@output  : ) inner;\n");
   // A document whose outermost element is no model writes nothing.
   EXPECT_EQ(translate(entity("src", kLaunch)), "");
 }
@@ -270,10 +272,120 @@ TEST(Ptolemy, FuzzSeedsTranslateOrFailCleanly) {
     } else if (name == "external_entity.xml") {
       EXPECT_EQ(text.find("root:"), std::string::npos);
     } else if (name == "deep.xml") {
-      EXPECT_NE(text.find("layout ptII$c0"), std::string::npos) << text.substr(0, 200);
+      EXPECT_NE(text.find("layout 'ptII$c0'"), std::string::npos) << text.substr(0, 200);
     }
   }
   EXPECT_GE(count, 10);
+}
+
+// Texts of the model that would be code in the script are refused with the
+// model's file and line; names are put in their identifier form.
+TEST(Ptolemy, ModelTextsNeverBecomeCode) {
+  struct Case {
+    const char* name;
+    std::string body;  // the model's lines after its first
+    std::string expected;  // the error's start, or a text the translation holds
+  } cases[] = {
+      {"argument value", "\n" + entity("src", kLaunch) + "\n" + entity("s", kStraight, param("Length", "1); exit(1") + "\n") +
+                             link("src.output", "r") + link("s.cin", "r"),
+       "ERROR model.xml:3: \"1); exit(1\" is no script value"},
+      {"variable value", "\n" + param("a", "1; printf(2)"), "ERROR model.xml:2: \"1; printf(2)\" is no script value"},
+      {"variable name", "\n\n" + param("a=1;b", "2"), "ERROR model.xml:3: \"a=1;b\" is no script name"},
+      {"class name", "\n<class name=\"P(){}\" extends=\"ptolemy.actor.TypedCompositeActor\"></class>",
+       "ERROR model.xml:2: \"P(){}\" is no script name"},
+      {"comment", "\n" + param("a", "1 /* rest"), "ERROR model.xml:2: \"1 /* rest\" is no script value"},
+      {"call", "\n" + param("a", "fopen(&quot;f&quot;, &quot;w&quot;)"),
+       "ERROR model.xml:2: \"fopen(\"f\", \"w\")\" is no script value"},
+      {"long", "\n" + param("a", std::string(50, 'x') + ";"),
+       "ERROR model.xml:2: \"" + std::string(40, 'x') + "...\" is no script value"},
+      {"width function", entity("src", kLaunch) + "\n" +
+                             entity("s", kStraight, param("Width choices", "&quot;'User Defined'&quot;") +
+                                                        param("Width function", "t->1}; exit(1); {") + "\n") +
+                             link("src.output", "r") + link("s.cin", "r"),
+       "ERROR model.xml:2: \"t->1}; exit(1); {\" is no script function"},
+      {"cross section", entity("src", kLaunch) + "\n\n" +
+                            entity("cs", "ptolemy.brantel.actor.toolbox.ptCSselect",
+                                   param("Cross section", "rib&quot;); exit(1); (&quot;")) +
+                            link("src.output", "r1") + link("cs.input", "r1"),
+       "ERROR model.xml:3: \"rib\"); exit(1); (\"\" is no cross-section name"},
+      {"branch count", entity("src", kLaunch) + "\n" +
+                           entity("split", "ptolemy.brantel.actor.optics.layout.IOMxN.branch.optBranchSplitter",
+                                  param("Amount of branches", "4);exit(1);(")),
+       "ERROR model.xml:2: \"4);exit(1);(\" is no script value"},
+      // Element and port names become identifiers; keywords are quoted.
+      {"element name", entity("src", kLaunch) + entity("a;exit(1)", kStraight, param("Length", "1")) +
+                           link("src.output", "r") + link("a;exit(1).cin", "r"),
+       " ml::Straight(cin->src@output  :wfix(0.5),1) a_exit_1_;\n"},
+      {"port name", entity("src", kLaunch) + entity("a", kStraight, param("Length", "1")) +
+                        link("src.out);exit(1", "r") + link("a.cin);exit(1", "r"),
+       " ml::Straight(cin__exit_1->src@out__exit_1  :wfix(0.5),1) a;\n"},
+      {"keyword names", entity("for", kLaunch) + entity("len", kStraight, param("Length", "printf")) +
+                            link("for.in", "r") + link("len.cin", "r"),
+       " ml::ptLauncher( : ) 'for';\n ml::Straight(cin->'for'@'in'  :wfix(0.5),'printf') 'len';\n"},
+      // An element named "this" is no composite's port.
+      {"element named this", entity("src", kLaunch) + entity("this", kStraight, param("Length", "1")) +
+                                 entity("b", kStraight, param("Length", "2")) + link("src.output", "r") +
+                                 link("this.cin", "r") + link("this.cout", "q") + link("b.cin", "q"),
+       " ml::Straight(cin->src@output  :wfix(0.5),1) 'this';\n ml::Straight(cin->'this'@cout  :wfix(0.5),2) b;\n"},
+  };
+  for (const Case& c : cases) {
+    const std::string text =
+        translate("<entity name=\"m\" class=\"ptolemy.actor.TypedCompositeActor\">" + c.body + "</entity>");
+    EXPECT_NE(text.find(c.expected), std::string::npos) << c.name << "\n" << text;
+    if (text.rfind("ERROR ", 0) == 0) {
+      EXPECT_EQ(text.rfind(c.expected, 0), 0u) << c.name << "\n" << text;
+    }
+  }
+}
+
+// A script that includes a model after the launcher's layout, then tail.
+std::string including(const std::string& model, const std::string& tail) {
+  return "layout ptLauncher() { ml::setPort(this : output -> [0, 0]); }\n#include @xml:ptII:" + model + ":;\n" +
+         tail;
+}
+
+// A local class, a nested composite, ports named "input" and "output" (cut
+// to "inpu" and "outp" alike wherever they are written) and a parameter named
+// like a keyword: the chain is placed end to end, 40 + 7 + 12 long.
+TEST(Ptolemy, ImportedModelCompilesAndPlacesItsChain) {
+  for (const char* model : {"chain.xml", "classes.xml"}) {
+    ScriptRun r;
+    const std::string last = std::string(model) == "chain.xml" ? "pad @ input" : "arm @ output";
+    ASSERT_TRUE(r.script(
+        including(fixture(model), "ml::setPort(s1 : cin -> [0, 0]);\nprintf(ml::getPort(" + last + "), \"\\n\");\n")
+            .c_str()))
+        << model << "\n" << r.text();
+    EXPECT_EQ(r.text().find("err"), std::string::npos) << model << "\n" << r.text();
+    EXPECT_NE(r.text().find(std::string(model) == "chain.xml" ? "[40,0,0]" : "[59,0,0]"), std::string::npos)
+        << model << "\n" << r.text();
+  }
+}
+
+// A model whose value carries a statement: the compile ends with the model's
+// line, and the statement never runs.
+TEST(Ptolemy, HostileModelEndsTheCompileAndRunsNothing) {
+  lom::testing::TempFolder folder;
+  const std::string written = folder.file("written.txt");
+  const std::string model = folder.file("model.xml");
+  std::ofstream(model) << "<entity name=\"m\" class=\"ptolemy.actor.TypedCompositeActor\">\n"
+                       << entity("src", kLaunch) << "\n"
+                       << entity("s", kStraight, param("Length", "1) s0; var f = fopen(&quot;" + written +
+                                                                   "&quot;, &quot;txt&quot;, &quot;w&quot;, &quot;x&quot;); "
+                                                                   "fprintf(f, 5); fclose(f); "
+                                                                   "ml::Straight(cin->[0,0] : wfix(1), 1")) +
+                              "\n"
+                       << link("src.output", "r") << link("s.cin", "r") << "\n</entity>\n";
+  ScriptRun r;
+  EXPECT_FALSE(r.script(including(model, "printf(\"after\\n\");\n").c_str()));
+  EXPECT_NE(r.text().find(model + ":3: \"1) s0; var f = fopen("), std::string::npos) << r.text();
+  EXPECT_EQ(r.text().find("after"), std::string::npos) << r.text();
+  EXPECT_FALSE(std::filesystem::exists(written));
+  // A model that is no well-formed XML ends the compile the same way.
+  std::ofstream(model) << "<entity name=\"m\" class=\"ptolemy.actor.TypedCompositeActor\">\n<entity>\n";
+  ScriptRun bad;
+  EXPECT_FALSE(bad.script(including(model, "printf(\"after\\n\");\n").c_str()));
+  EXPECT_NE(bad.text().find(model + ":3:"), std::string::npos) << bad.text();
+  EXPECT_EQ(bad.text().find("after"), std::string::npos) << bad.text();
 }
 
 }  // namespace

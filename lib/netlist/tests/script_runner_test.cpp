@@ -6,27 +6,9 @@
 #include <cmath>
 #include <string>
 
-#include "data/txtreadyoutputs.h"
-#include "expr/parser.h"
-#include "netlist/scriptrunner.h"
+#include "script_run_fixture.h"
 
 namespace {
-
-struct ScriptRun {
-  txtStringOutput out{1 << 16};
-  mlScriptRunner runner{ccRefOutput(&out), 64};
-  ScriptRun() {
-    exInstallParser();
-    runner.errorSink = ccRefOutput(&out);
-  }
-  bool script(const char* text) {
-    if (!runner.compile(text, false)) return false;
-    exprValue result;
-    return runner.execute(nullptr, 256, &result) == 1;
-  }
-  std::string text() const { return out.text(); }
-  mlNetwork& net() { return runner.net(); }
-};
 
 std::string textOf(const refStdFunction& f) {
   strLabelSize<128> text;
@@ -82,7 +64,6 @@ TEST(ScriptRunner, NodeIdsFromTheScriptMustBeTheNetworks) {
   for (const affineTransform* at : {static_cast<const affineTransform*>(nullptr), &moved}) {
     for (int32_t node : {0, -1, handedOut + 1, 1 << 30})
       EXPECT_FALSE(r.runner.assignPort(1, "lin", node, at, 0)) << node;
-    EXPECT_FALSE(r.runner.assignPort(1, "linear", handedOut, at, 0)) << "a name longer than a port code";
   }
   EXPECT_TRUE(r.runner.assignPort(2, "cout", handedOut, &moved, 0));
   int32_t state = 0;
@@ -90,6 +71,10 @@ TEST(ScriptRunner, NodeIdsFromTheScriptMustBeTheNetworks) {
   EXPECT_EQ(state, mlNetwork::stateAbsolute);
   EXPECT_NEAR(frame.tx, 21, 1e-12);
   EXPECT_NEAR(frame.ty, 2, 1e-12);
+  // A name longer than a port code names the port of its first four characters.
+  const int32_t other = r.net().newNodeId();
+  EXPECT_TRUE(r.runner.assignPort(1, "linear", other, nullptr, 0));
+  EXPECT_EQ(r.net().setPort(1, mlPortCode("line"), false, false), other);
 }
 
 TEST(ScriptRunner, GroupInstancePortsByNameOrderAndClosing) {
@@ -138,15 +123,28 @@ TEST(ScriptRunner, MembersOfLayoutRoutinesAreOwnedAndDeletedWithTheirGroup) {
   EXPECT_NE(r.net().componentAt(6), nullptr);
 }
 
-TEST(ScriptRunner, PortNamesMadeAtRunTimeAreCheckedAndShownShort) {
+// Port names longer than four characters are cut to the four a port code
+// keeps, also very long ones made at run time; two own ports of one element
+// that the cut makes one are warned about once.
+TEST(ScriptRunner, LongPortNamesAreCutToFourCharacters) {
   ScriptRun r;
-  EXPECT_FALSE(r.script(
-      "var big = \"x\"; for (var i = 0; i < 16; i++) { big = big + big; }\n"
-      "ml::Straight(\"\" + big -> [0, 0] : wfix(1), 10);"));
-  const std::string shown = "Port name \"" + std::string(40, 'x') + "...\" is longer than four characters";
-  EXPECT_NE(r.text().find(shown), std::string::npos) << r.text().substr(0, 300);
+  ASSERT_TRUE(r.script(
+      "var big = \"c\"; for (var i = 0; i < 16; i++) { big = big + big; }\n"
+      "ml::Straight(\"\" + big -> [0, 0] : wfix(1), 10);\n"
+      "ml::Straight(coutput -> [10, 20] : wfix(1), 10) s;\n"
+      "printf(ml::getPort(s @ coutxyz), \"\\n\");"))
+      << r.text().substr(0, 300);
+  EXPECT_NE(r.text().find("Port 'cccc' does not exist for this element: Straight"), std::string::npos)
+      << r.text().substr(0, 300);
+  EXPECT_NE(r.text().find("[10,20,0]"), std::string::npos) << r.text();
   EXPECT_LT(r.text().size(), 1000u);
-  EXPECT_EQ(r.net().componentAt(1)->crossSection, &r.runner.defaultCrossSection()) << "placed, then refused";
+
+  ScriptRun twice;
+  twice.script("ml::Straight(coutA -> [0, 0], coutB -> [5, 0], coutC -> [9, 0], cinA -> [1, 1] : wfix(1), 10);");
+  const std::string warning = "Port names \"coutA\" and \"coutB\" are the same in their first 4 characters";
+  const size_t at = twice.text().find(warning);
+  EXPECT_NE(at, std::string::npos) << twice.text();
+  EXPECT_EQ(twice.text().find("are the same", at + warning.size()), std::string::npos) << "once per element";
 }
 
 TEST(ScriptRunner, ElementUnknownPlacesNothing) {

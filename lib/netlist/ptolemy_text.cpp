@@ -1,0 +1,138 @@
+#include "netlist/ptolemy_text.h"
+
+#include <cstring>
+
+#include "expr/scanner_tokens.h"
+
+namespace ptolemyText {
+namespace {
+
+bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The functions a value may call: none of them reaches files, the network or
+// the run.
+constexpr const char* kCallable[] = {"abs",  "acos", "asin", "atan", "atan2", "ceil",  "cos",  "cosh", "exp",
+                                     "fabs", "floor", "hypot", "log", "log10", "max", "min",  "mod",  "pow",
+                                     "round", "sign", "sin",  "sinh", "sqrt",  "tan",  "tanh", "wfix", "wlin",
+                                     "wapr", "wpar", "wexp"};
+
+bool callable(const std::string& name) {
+  for (const char* c : kCallable)
+    if (name == c) return true;
+  return false;
+}
+
+// Characters copied as they stand; '/' is checked apart so that no comment
+// can start.
+bool isOperator(char c) { return c != '\0' && std::strchr("+-*^%<>()[],", c) != nullptr; }
+
+// The length of the number at s (digits, a fraction, an exponent), 0 for none.
+size_t numberLength(const char* s) {
+  size_t n = 0;
+  while (isDigit(s[n])) ++n;
+  if (s[n] == '.') {
+    ++n;
+    while (isDigit(s[n])) ++n;
+  }
+  if (n == 0 || (n == 1 && s[0] == '.')) return 0;
+  if (s[n] == 'e' || s[n] == 'E') {
+    size_t m = n + 1;
+    if (s[m] == '+' || s[m] == '-') ++m;
+    if (isDigit(s[m])) {
+      while (isDigit(s[m])) ++m;
+      n = m;
+    }
+  }
+  return n;
+}
+
+}  // namespace
+
+bool isPlainName(const std::string& text) {
+  if (text.empty() || !isLetter(text[0])) return false;
+  for (char c : text)
+    if (!isLetter(c) && !isDigit(c)) return false;
+  return true;
+}
+
+std::string scriptName(const std::string& text) {
+  if (isPlainName(text) && exKeywordCode(text.c_str()) == 0) return text;
+  return "'" + text + "'";
+}
+
+bool scriptString(const std::string& text, std::string& out) {
+  for (char c : text)
+    if (c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20) return false;
+  out = "\"" + text + "\"";
+  return true;
+}
+
+bool scriptValue(const std::string& text, std::string& out) {
+  std::string result;
+  const char* s = text.c_str();
+  bool any = false;
+  for (size_t i = 0; s[i] != '\0';) {
+    const char c = s[i];
+    if (c == ' ' || c == '\t') {
+      result += ' ';
+      ++i;
+      continue;
+    }
+    any = true;
+    if (const size_t n = numberLength(s + i); n > 0) {
+      result.append(s + i, n);
+      i += n;
+    } else if (isLetter(c)) {
+      size_t n = 1;
+      while (isLetter(s[i + n]) || isDigit(s[i + n])) ++n;
+      const std::string name(s + i, n);
+      i += n;
+      size_t next = i;
+      while (s[next] == ' ' || s[next] == '\t') ++next;
+      if (s[next] == '(') {
+        if (!callable(name)) return false;
+        result += name;
+      } else {
+        result += scriptName(name);
+      }
+    } else if (c == '"') {
+      const char* end = std::strchr(s + i + 1, '"');
+      std::string literal;
+      if (!end || !scriptString(std::string(s + i + 1, end), literal)) return false;
+      result += literal;
+      i = static_cast<size_t>(end - s) + 1;
+    } else if (c == '/') {
+      if (s[i + 1] == '/' || s[i + 1] == '*') return false;
+      result += c;
+      ++i;
+    } else if (isOperator(c)) {
+      // No arrow (a port or a function) and no increment of a variable.
+      if ((c == '-' && (s[i + 1] == '>' || s[i + 1] == '-')) || (c == '+' && s[i + 1] == '+')) return false;
+      result += c;
+      ++i;
+    } else {
+      return false;
+    }
+  }
+  if (!any) return false;
+  out = result;
+  return true;
+}
+
+bool scriptFunction(const std::string& text, std::string& out) {
+  const size_t arrow = text.find("->");
+  if (arrow == std::string::npos) return scriptValue(text, out);
+  size_t from = 0, to = arrow;
+  while (from < to && text[from] == ' ') ++from;
+  while (to > from && text[to - 1] == ' ') --to;
+  const std::string parameter = text.substr(from, to - from);
+  std::string body;
+  if (!isPlainName(parameter) || !scriptValue(text.substr(arrow + 2), body)) return false;
+  out = scriptName(parameter) + "->" + body;
+  return true;
+}
+
+std::string shown(const std::string& text) { return text.size() > 40 ? text.substr(0, 40) + "..." : text; }
+
+}  // namespace ptolemyText
