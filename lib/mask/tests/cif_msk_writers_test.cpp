@@ -153,10 +153,32 @@ TEST_F(TextWriters, EmptyMskHasAZeroBoxAndCoordinatesReadBackWithinANanometre) {
   EXPECT_NE(text.find("N     1000000.0005"), std::string::npos);
 }
 
-TEST_F(TextWriters, LayerWithoutColourEndsTheMskExport) {
+TEST_F(TextWriters, NegativeLayersAreLeftOutOfBothCifFlavoursWithOneWarning) {
+  layer("three", 3, {255, 128, 0, 1});
+  layer("minus", -5, {0, 0, 255, 1});
+  mask.addElement(square(-5, 0, 0));
+  mask.addElement(square(3, 0, 0));
+  mask.addElement(square(-5, 2, 2));
+  for (bool standard : {true, false}) {
+    log.lines.clear();
+    const std::string text = cif(standard);
+    EXPECT_EQ(text.find("L-5"), std::string::npos) << text;
+    EXPECT_NE(text.find("L L3;\nP "), std::string::npos) << text;
+    EXPECT_EQ(log.lines, std::vector<std::string>(
+                             {"10:CIF warning: negative layer number: -5 (its elements are left out)\n"}));
+  }
+}
+
+// A script that keeps the default cross section draws on a layer without a
+// colour: its polygons are written in black, not refused.
+TEST_F(TextWriters, LayerWithoutColourIsWrittenInBlack) {
   mask.addLayer(btMaskLayer("bare", 7, true), false);
   mask.addElement(square(7, 0, 0));
-  EXPECT_FALSE(maskExportMsk(mask, sink, &colours, &log, nullptr, nullptr));
+  EXPECT_TRUE(maskExportMsk(mask, sink, &colours, &log, nullptr, nullptr));
+  EXPECT_TRUE(log.lines.empty());
+  EXPECT_NE(sink.text.find("## Object on layer:7 RGB:0x000000"), std::string::npos) << sink.text;
+  sink = maskMemorySink();
+  EXPECT_FALSE(maskExportMsk(mask, sink, nullptr, &log, nullptr, nullptr)) << "no colour table at all";
   EXPECT_EQ(log.lines, std::vector<std::string>({"200:Internal error: no layer number"}));
 }
 
