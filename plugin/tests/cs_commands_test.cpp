@@ -159,10 +159,11 @@ TEST(Slicer, FindsSlicesWhereTheCutCrossesTheGeometry) {
     ASSERT_TRUE(runner.compile(script.c_str(), false)) << c.name;
     ASSERT_EQ(runner.execute(nullptr, 256, nullptr), 1) << c.name;
     out.flush();
-    const bool found = out.text().find("Could not connect to Quarrystep.\n") != std::string::npos;
-    const bool none = out.text().find("No slices found.") != std::string::npos;
-    EXPECT_EQ(found, c.found) << c.name << ": " << out.text();
-    EXPECT_NE(found, none) << c.name << ": " << out.text();
+    const std::string text = out.text();
+    const bool found = text.find("Could not connect to Quarrystep.\n") != std::string::npos;
+    const bool none = text.find("No slices found.") != std::string::npos;
+    EXPECT_EQ(found, c.found) << c.name << ": " << text;
+    EXPECT_NE(found, none) << c.name << ": " << text;
   }
 }
 

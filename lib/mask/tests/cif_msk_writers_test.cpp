@@ -10,6 +10,8 @@
 
 #include "../../bt_wx/tests/temp_userdir.h"
 #include "mask/cifwriter.h"
+#include "mask/curveelements.h"
+#include "mask/maskexport.h"
 #include "mask/maskfiles.h"
 #include "mask/mskwriter.h"
 #include "mask_test_support.h"
@@ -151,6 +153,18 @@ TEST_F(TextWriters, EmptyMskHasAZeroBoxAndCoordinatesReadBackWithinANanometre) {
   EXPECT_NEAR(lom::CStrToD(text.c_str() + at + 3), 12345.678, 1e-3 * 1e-3 / 2);
   EXPECT_NE(text.find("       12345.6780      -98765.4321 L;"), std::string::npos);
   EXPECT_NE(text.find("N     1000000.0005"), std::string::npos);
+}
+
+// 397 "P" statements for a 400-point circle before its outline stopped
+// repeating a point: now the fewest pieces of at most 200 points.
+TEST_F(TextWriters, StandardCifCutsACircleIntoFewPieces) {
+  layer("one", 1, {0, 0, 0, 0});
+  mask.addElement(new btMaskEllipse(shapeSettings(1, 201), 100, 100, 0, 1));  // 400 points
+  const std::string text = cif(true);
+  size_t statements = 0;
+  for (size_t at = text.find("\nP "); at != std::string::npos; at = text.find("\nP ", at + 1)) ++statements;
+  EXPECT_EQ(statements, maskPieceCount(400, 200)) << text.substr(0, 400);
+  EXPECT_EQ(statements, 3u);
 }
 
 TEST_F(TextWriters, NegativeLayersAreLeftOutOfBothCifFlavoursWithOneWarning) {
