@@ -77,9 +77,9 @@ ccRefPtr<btCurve> netObj_Ci2Co::makeCurve(double offset, mlNetwork* network, int
 
 // ---- cross-section cut -------------------------------------------------------------------------
 
-bool netObj_Ci2Co::sliceCrossSection(mlSliceShapes& shapes, double x, double, double y0, double, double y1,
+bool netObj_Ci2Co::sliceCrossSection(mlSliceShapes& shapes, double x, double x0, double, double x1, double,
                                      int32_t number, mlNetwork* network, const affineTransform& t) {
-  const double low = std::min(y0, y1), high = std::max(y0, y1);
+  const double low = std::min(x0, x1), high = std::max(x0, x1);
   affineTransform placement;
   if (!prepareGeometry(network, number, placement, genCrossCut, true)) return false;
   ccVarArray<double> crossings(8);

@@ -159,7 +159,7 @@ class netObj_Ci2Co : public netObj_StdBase {
   affineTransform transformAt(double t, int32_t side) override;
   ccRefPtr<btCurve> makeCurve(double offset, mlNetwork* network, int32_t number) override;
   // Cuts every generated element (placed by t after its placement) at x;
-  // each interval (a, b) it crosses, cut to the window's y range (the ends
+  // each interval (a, b) it crosses, cut to the window's x range (the ends
   // of the cut), gives one rectangle per cross-section part, from min(a, b)
   // along x, |b - a| long, carrying the part's material. Intervals outside
   // the cut's ends give nothing.

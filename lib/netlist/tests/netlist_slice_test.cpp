@@ -269,7 +269,7 @@ TEST(NetlistSlice, ComponentCutGivesOneRectanglePerPartAndCrossing) {
   mlNetlistObj* c = f.net.componentAt(n);
   // The rectangle runs up the y axis from 0 to 10, 2 wide; the request's
   // transform lifts it by 2.
-  ASSERT_TRUE(c->sliceCrossSection(shapes, 0.5, -1, -100, 1, 100, n, &f.net, afTranslation(0, 2)));
+  ASSERT_TRUE(c->sliceCrossSection(shapes, 0.5, -100, -1, 100, 1, n, &f.net, afTranslation(0, 2)));
   ASSERT_EQ(shapes.size(), 2u);
   const defMaterial* expected[] = {f.core.get(), f.clad.get()};
   for (size_t i = 0; i < shapes.size(); ++i) {
@@ -284,13 +284,13 @@ TEST(NetlistSlice, ComponentCutGivesOneRectanglePerPartAndCrossing) {
   }
   // A cut that misses the rectangle gives nothing, but the cut worked.
   shapes.clear();
-  EXPECT_TRUE(c->sliceCrossSection(shapes, 5, -1, -100, 1, 100, n, &f.net, affineTransform()));
+  EXPECT_TRUE(c->sliceCrossSection(shapes, 5, -100, -1, 100, 1, n, &f.net, affineTransform()));
   EXPECT_TRUE(shapes.empty());
   // The cut's ends bound the slice: a cut along the same line that ends
   // before the rectangle gives nothing, one that ends inside it a part.
-  EXPECT_TRUE(c->sliceCrossSection(shapes, 0.5, -1, -700, 1, -600, n, &f.net, afTranslation(0, 2)));
+  EXPECT_TRUE(c->sliceCrossSection(shapes, 0.5, -700, -1, -600, 1, n, &f.net, afTranslation(0, 2)));
   EXPECT_TRUE(shapes.empty());
-  ASSERT_TRUE(c->sliceCrossSection(shapes, 0.5, -1, 5, 1, 100, n, &f.net, afTranslation(0, 2)));
+  ASSERT_TRUE(c->sliceCrossSection(shapes, 0.5, 5, -1, 100, 1, n, &f.net, afTranslation(0, 2)));
   ASSERT_EQ(shapes.size(), 2u);
   double x0, y0, x1, y1;
   shapes[0]->getBounds(x0, y0, x1, y1);

@@ -16,6 +16,7 @@
 #include "mask/mask.h"
 #include "netlist/scriptrunner.h"
 #include "num/shapepolygon.h"
+#include "result/planegeometry.h"
 
 namespace {
 
@@ -66,20 +67,8 @@ bool finite(const Outline& p) {
   return true;
 }
 
-// Whether segments a-b and c-d share a point (touching and overlapping included).
-bool meet(const shapePoint& a, const shapePoint& b, const shapePoint& c, const shapePoint& d) {
-  const double o1 = cross(a, b, c), o2 = cross(a, b, d), o3 = cross(c, d, a), o4 = cross(c, d, b);
-  if (((o1 > 0 && o2 < 0) || (o1 < 0 && o2 > 0)) && ((o3 > 0 && o4 < 0) || (o3 < 0 && o4 > 0))) return true;
-  auto on = [](const shapePoint& p, const shapePoint& q, const shapePoint& r) {
-    return std::fmin(p.x, q.x) <= r.x && r.x <= std::fmax(p.x, q.x) && std::fmin(p.y, q.y) <= r.y &&
-           r.y <= std::fmax(p.y, q.y);
-  };
-  return (o1 == 0 && on(a, b, c)) || (o2 == 0 && on(a, b, d)) || (o3 == 0 && on(c, d, a)) ||
-         (o4 == 0 && on(c, d, b));
-}
-
-// A simple outline: no repeated point, no two edges that meet but at the
-// point they share, no edge that folds back onto the one before it.
+// A simple outline: no repeated point, no two edges that cross or touch but
+// at the point they share, no edge that folds back onto the one before it.
 std::string simplicityFault(const Outline& p) {
   const size_t n = p.size();
   if (n < 3) return "fewer than 3 points";
@@ -91,7 +80,7 @@ std::string simplicityFault(const Outline& p) {
       return "edge " + std::to_string(i + 1) + " folds back";
     for (size_t j = i + 2; j < n; ++j) {
       if (i == 0 && j == n - 1) continue;  // the closing edge shares point 0
-      if (meet(a, b, p[j], p[(j + 1) % n])) return "edges " + std::to_string(i) + " and " + std::to_string(j) + " meet";
+      if (segmentsCross(a, b, p[j], p[(j + 1) % n])) return "edges " + std::to_string(i) + " and " + std::to_string(j) + " meet";
     }
   }
   return "";
@@ -207,6 +196,10 @@ TEST(ScriptGeometry, PlacementsAtTheirArgumentLimits) {
       {"dual acute radius 0", "ml::DualBeamEndSmoother(C -> [0, 0] : 100, 30, 20, 0)",
        "Radius Acute Corner must be > 0.0"},
       {"dual", "ml::DualBeamEndSmoother(C -> [0, 0] : 100, 30, 20)", nullptr},
+      {"wire with a repeated point", "ml::Wire(cin -> [0, 0] : wfix(2), {[0, 0], [10, 0], [10, 0], [10, 10]})",
+       nullptr},
+      {"wire of one point", "ml::Wire(cin -> [0, 0] : wfix(2), {[3, 3], [3, 3], [3, 3]})",
+       "Wire needs two different points"},
       {"circle", "ml::Circle(C -> [0, 0] : 10)", nullptr},
       {"ellipse", "ml::Ellipse(C -> [0, 0] : 10, 3)", nullptr},
       {"donut", "ml::Donut(C -> [0, 0] : 10, 3)", nullptr},
