@@ -141,7 +141,12 @@ bool exprRunnerMaskApp::getVector(exprValue& result, exprValue* args, exprWidthP
   if (curve) {
     const int32_t property = integer(args, count, 4);
     shapePoint v = curveVector(*curve, real(args, count, 1), property < 0 ? 0 : property);
-    if (property >= 7) v = placementOf(net(), *component, number).map(v);
+    if (property >= 7) {
+      // The global location is placed; directions, normals and derivatives
+      // are only turned with the component.
+      const affineTransform placement = placementOf(net(), *component, number);
+      v = property % 7 == 4 ? placement.map(v) : placement.linearPart().map(v);
+    }
     result = exprValue(std::complex<double>(v.x, v.y), "");
   }
   if (given(args, count, 3) && at(args, count, 3).isTrue()) net().deleteComponent(number);

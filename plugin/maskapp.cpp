@@ -224,6 +224,12 @@ bool exprRunnerMaskApp::CSattr(exprValue&, exprValue* args, exprWidthProfiles&, 
   return true;
 }
 
+// The next automatic layer number: never one a layer of the run has.
+int32_t exprRunnerMaskApp::automaticLayer() {
+  while (layersInUse_.count(nextLayer_) != 0) ++nextLayer_;
+  return nextLayer_++;
+}
+
 bool exprRunnerMaskApp::AddLayer(exprValue& result, exprValue* args, exprWidthProfiles&, int32_t count) {
   result = exprValue(0.0);
   maskLayerColor color{255, 255, 255, 1};
@@ -233,7 +239,8 @@ bool exprRunnerMaskApp::AddLayer(exprValue& result, exprValue* args, exprWidthPr
   builtinArgColour(builtinArg(args, count, 2), color.red, color.green, color.blue);
   int32_t number = builtinArgDefined(args, count, 1) ? builtinArg(args, count, 1).asInt() : -1;
   if (number > nextLayer_) nextLayer_ = number;
-  if (number == -1) number = nextLayer_++;
+  number = number == -1 ? automaticLayer() : number;
+  layersInUse_.insert(number);
   const strLabelSize<768> name = builtinArg(args, count, 0).asText();
   addLayer(btMaskLayer(name.c_str(), number, true), color, visible);
   result = exprValue(number);
@@ -247,7 +254,7 @@ bool exprRunnerMaskApp::AddGrid(exprValue&, exprValue* args, exprWidthProfiles&,
   if (builtinArgDefined(args, count, 0)) {
     grid.layer = builtinArg(args, count, 0).asInt();
   } else {
-    grid.layer = nextLayer_++;
+    grid.layer = automaticLayer();
   }
   current->addLayerSettings(grid, {});
   return true;

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
 
 #include "mask/crosssection.h"
@@ -72,7 +73,7 @@ class exprRunnerMaskApp : public mlScriptRunner, public exprBtMaskSettings {
   bool CSattr(exprValue& result, exprValue* args, exprWidthProfiles& profiles, int32_t count) override;
   // "mask::AddLayer" (name, number, colour, visible, filled): declares a
   // layer of the mask with its colour; the result is its number. A left-out
-  // or undefined number takes nextLayer, which then grows.
+  // or undefined number takes the next automatic one (automaticLayer).
   bool AddLayer(exprValue& result, exprValue* args, exprWidthProfiles& profiles, int32_t count) override;
   // "mask::AddGrid" (layer, path error, angle step in degrees): sampling
   // settings for one layer of the current cross section.
@@ -151,6 +152,8 @@ class exprRunnerMaskApp : public mlScriptRunner, public exprBtMaskSettings {
  private:
   enum ExportFormat : int32_t { exportGds = 0, exportCif = 1, exportHost = 2, exportMsk = 3 };
   bool exportMask(int32_t format, const char* path, int32_t flavour, const exprValue& layerSet);
+  // nextLayer, moved past the numbers in use first; it then grows by one.
+  int32_t automaticLayer();
 
   btMask* mask_;
   const lomscript::HostCallbacks* host_ = nullptr;
@@ -161,6 +164,7 @@ class exprRunnerMaskApp : public mlScriptRunner, public exprBtMaskSettings {
   uint32_t lastCompileErrorPosition_ = 0;
   bool autoView_;
   int32_t nextLayer_ = 1;
+  std::set<int32_t> layersInUse_;  // the numbers AddLayer gave out or was given
   int32_t nextCrossSection_ = firstCrossSectionNumber;
   int32_t lastViewMode_ = 0;
   exprBtMaskAnnotations settings_;

@@ -179,9 +179,11 @@ bool exprRunnerMaskApp::Slicer(exprValue&, exprValue* args, exprWidthProfiles&, 
   request.transform = afTranslation(0, -length / 2)
                           .compose(afRotation(std::numbers::pi / 2 - angle))
                           .compose(afTranslation(-x1.x, -x1.y));
+  // The slice runs along the cut (x of the slice, between the cut's ends)
+  // and across the band of -1 to 1 (y of the slice).
   request.coordinate = 0;
-  request.x0 = -1, request.x1 = 1;
-  request.y0 = -length / 2, request.y1 = length / 2;
+  request.x0 = -length / 2, request.x1 = length / 2;
+  request.y0 = -1, request.y1 = 1;
   if (mask_) {
     mask_->clearElements();
     mask_->releaseOtherRunner(this);

@@ -12,7 +12,7 @@ namespace {
 // How a compares with b.
 enum class Order { less, equal, greater, unordered };
 
-// Points closer than this in x and in y are the same point.
+// Points no further apart than this in x and in y are the same point.
 constexpr double kPointTolerance = 1e-10;
 
 template <class T>
@@ -26,7 +26,7 @@ Order orderOf(const T& a, const T& b) {
 // x first, then y; coordinates within the tolerance count as equal.
 Order pointOrder(std::complex<double> a, std::complex<double> b) {
   auto coordinate = [](double p, double q) {
-    if (std::fabs(p - q) < kPointTolerance) return Order::equal;
+    if (std::fabs(p - q) <= kPointTolerance) return Order::equal;
     return orderOf(p, q);
   };
   Order x = coordinate(a.real(), b.real());

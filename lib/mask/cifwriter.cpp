@@ -61,7 +61,8 @@ bool cifwriter::writeLayerList() {
   if (colours_ && mask()) {
     for (const btMaskLayer& layer : mask()->layers()) {
       maskLayerColor colour;
-      if (!layer.enabled || !isLayerSelected(layer.number) || !colourOf(layer.number, colour)) continue;
+      if (!layer.enabled || layer.number < 0 || !isLayerSelected(layer.number) || !colourOf(layer.number, colour))
+        continue;
       const std::string number = std::to_string(layer.number), text = colourText(colour);
       list += line("L L" + number + "; (Lomira: " + number + " " + commentName(layer.name) + "/" + text + " " + text +
                    ");");
@@ -76,7 +77,19 @@ bool cifwriter::chooseLayer(int32_t layer) {
   return put(line("L L" + std::to_string(layer) + ";"));
 }
 
+// CIF names a layer "L" and its number: no reader takes a negative one, so
+// its polygons are left out after one warning per layer.
+bool cifwriter::refuseLayer(int32_t layer) {
+  for (int32_t known : refused_)
+    if (known == layer) return true;
+  refused_.push_back(layer);
+  message(10, ("CIF warning: negative layer number: " + std::to_string(layer) + " (its elements are left out)\n").c_str(),
+          0);
+  return true;
+}
+
 bool cifwriter::writePolygon(const ccGenericStore<shapePoint>& points) {
+  if (selectedLayer() < 0 && isLayerSelected(selectedLayer())) return refuseLayer(selectedLayer());
   if (!chooseLayer(selectedLayer())) return false;
   if (currentLayer_ == -1) return fail(3);
   if (!isOpen()) return shortWrite();

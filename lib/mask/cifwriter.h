@@ -4,11 +4,14 @@
 // enabled layers with their names and colours in comments the editor reads:
 // "L L<n>; (Lomira: <n> <name>/<colour> <colour>);". Flat output: one
 // polygon statement per polygon piece, a layer statement before each run of
-// polygons on one layer; at most five coordinate pairs per line.
+// polygons on one layer; at most five coordinate pairs per line. A negative
+// layer number, which no CIF reader takes, gets one warning (level 10) and
+// its polygons are left out.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "mask/masktextwriter.h"
 
@@ -31,8 +34,10 @@ class cifwriter : public maskTextWriter {
  private:
   bool writeHead();
   bool writeLayerList();
+  bool refuseLayer(int32_t layer);
 
   bool standard_;
   int32_t currentLayer_ = -1;
   std::string statement_;
+  std::vector<int32_t> refused_;  // negative layers already warned about
 };

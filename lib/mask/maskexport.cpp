@@ -86,9 +86,36 @@ bool maskExport::addTransformedPolygon(const ccGenericStore<shapePoint>& points,
   return addPolygon(placed);
 }
 
+namespace {
+
+// Whether a point repeats the one before it (the last one: the first).
+bool repeatsPoint(const ccGenericStore<shapePoint>& points) {
+  const uint32_t n = points.count();
+  for (uint32_t i = 0; n > 1 && i < n; ++i)
+    if (points.get(i) == points.get((i + 1) % n)) return true;
+  return false;
+}
+
+// The points without those that repeat the one before (nor a last one that
+// repeats the first).
+void dropRepeatedPoints(const ccGenericStore<shapePoint>& points, ccVarArray<shapePoint>& out) {
+  for (uint32_t i = 0; i < points.count(); ++i)
+    if (out.isEmpty() || !(points.get(i) == out[out.count() - 1])) out.append(points.get(i));
+  while (out.count() > 1 && out[out.count() - 1] == out[0]) out.dropLast();
+}
+
+}  // namespace
+
 // Pieces of at most the limit's points (mask/polygoncut.h), each given to
-// writePolygon in order; the first refusal ends the hand-over.
+// writePolygon in order; the first refusal ends the hand-over. A long
+// outline loses its repeated points first: a cut through a repeated point
+// would seem to leave the polygon and give triangles instead of a few pieces.
 bool maskExport::addPolygon(const ccGenericStore<shapePoint>& points) {
+  if (points.count() > maxBoundary_ && repeatsPoint(points)) {
+    ccVarArray<shapePoint> distinct(points.count());
+    dropRepeatedPoints(points, distinct);
+    if (distinct.count() < points.count()) return addPolygon(distinct);
+  }
   const uint32_t pieces = maskPieceCount(points.count(), maxBoundary_);
   if (pieces == 0) return true;
   if (pieces == 1) return writePolygon(points);

@@ -59,8 +59,10 @@ bool mskwriter::writePolygon(const ccGenericStore<shapePoint>& points) {
   const int32_t layer = selectedLayer();
   if (!isOpen()) return shortWrite();
   if (!isLayerSelected(layer)) return true;
-  maskLayerColor colour;
-  if (!colourOf(layer, colour)) return fail(3);
+  // A layer the colour table does not know (the default cross section's)
+  // reads as black, as everywhere else the table is read.
+  if (!colours_) return fail(3);
+  const maskLayerColor colour = colours_->colorOf(static_cast<uint32_t>(layer));
   const uint32_t n = points.count();
   if (n == 0) return fail(4);
   statement_ = "## Object on layer:" + std::to_string(layer) + " RGB:" + colourHex(colour) + "  Cell:0  Text:0" + eol();

@@ -4,8 +4,8 @@
 // and colour, the point count with the first point repeated, and one "N"
 // line per point in micrometres. Coordinates keep four decimals (0.1 nm) in
 // a 16-character column; an empty mask gives a zero box. A polygon on a
-// layer without a colour ends the export ("Internal error: no layer
-// number").
+// layer without a colour is written in black; without a colour table the
+// export ends ("Internal error: no layer number").
 #pragma once
 
 #include <cstdint>

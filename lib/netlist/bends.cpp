@@ -217,10 +217,14 @@ void netBendSBPolar::setAngle(double radians) {
 
 bool netBendSBPolar::makeGeometry(ccVarArray<btMaskElement::Ref>& list, const shapeSettings& settings) {
   const affineTransform first = arcEnd(R, A);
-  append(list, new btMaskBendFunTaper(settings, width, R, A, 0, 1), affineTransform());
+  // Arcs of no angle (no offset) have no length: left out, not drawn as
+  // boundaries without area.
+  const bool arcs = A != 0;
+  if (arcs) append(list, new btMaskBendFunTaper(settings, width, R, A, 0, 1), affineTransform());
   if (L >= 0.001) append(list, new btMaskFunTaper(settings, width, L, 0, 0, 1), first);
-  append(list, new btMaskBendFunTaper(settings, width, R, -A, 0, 1),
-         afTranslateRotate(first.tx + cosA * L, first.ty + sinA * L, A));
+  if (arcs)
+    append(list, new btMaskBendFunTaper(settings, width, R, -A, 0, 1),
+           afTranslateRotate(first.tx + cosA * L, first.ty + sinA * L, A));
   return true;
 }
 

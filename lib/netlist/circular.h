@@ -9,14 +9,14 @@
 #include "netlist/netobj.h"
 
 // The shared part of the three: the input port "C" at the centre, an
-// output port on the outline, no width profile.
+// output port on the outline, the shared default width profile.
 class netObj_Centred : public netObj_Ci2Co {
  public:
   netObj_Centred(const mlCS_Def* cs, const mlElmDef* def, const char* output)
       : netObj_Ci2Co(cs, def), outputCode(mlPortCode(output)) {}
   uint32_t inputPort() const override;
   uint32_t outputPort() const override { return outputCode; }
-  refStdFunction widthProfile() const override { return refStdFunction(); }
+  refStdFunction widthProfile() const override { return mlQueryWidthDefault(); }
 
   uint32_t outputCode;
 };

@@ -439,7 +439,7 @@ mlNetlistObj* mlDef_MovePane::create(const mlCS_Def* cs, exprValue&, exprValue* 
     message(errorLevel, "Length must at least fit overlap and 2 bars, adjusted", static_cast<int32_t>(position));
     L = m;
   }
-  if (refuseWhen(*this, bw < 0, "Bar width must be > 0.0", position) ||
+  if (refuseWhen(*this, bw <= 0, "Bar width must be > 0.0", position) ||
       refuseWhen(*this, bp <= 0, "Bar pitch must be > 0.0", position) ||
       refuseWhen(*this, bp < bw, "Pitch must be larger than bar width", position))
     return nullptr;
@@ -453,14 +453,25 @@ mlNetlistObj* mlDef_MovePane::create(const mlCS_Def* cs, exprValue&, exprValue* 
 
 namespace {
 
-// All but the last value given, the angle strictly inside +-90 degrees.
+// The thinnest fillet a mask can hold: one database unit of the mask files (um).
+constexpr double kThinnestFillet = 0.001;
+
+// All but the last value given, the angle strictly inside +-90 degrees. A
+// fillet of radius R in a corner that turns by pi/2 - A is R (1/cos(turn/2)
+// - 1) thick at its middle; as A nears 90 degrees it thins to nothing, and a
+// fillet thinner than the mask's grid is refused rather than drawn without
+// area. flattest: the largest angle of a fillet the placement makes.
 bool refuseFillet(mlElmDef& def, const exprValue* arguments, int32_t count, const char* missing, double R, double A,
-                  uint32_t position) {
+                  double flattest, uint32_t position) {
   for (int32_t i = 0; i + 1 < count; ++i)
     if (refuseWhen(def, !arguments[i].hasData(), missing, position)) return true;
-  return refuseNonFinite(def, arguments, count, position) || mlRefuseHuge(def, arguments, count, position) ||
-         refuseWhen(def, R <= 0, "Radius must be > 0.0", position) ||
-         refuseWhen(def, A <= -90 || A >= 90, "Angle must be within -90 and 90 degrees", position);
+  if (refuseNonFinite(def, arguments, count, position) || mlRefuseHuge(def, arguments, count, position) ||
+      refuseWhen(def, R <= 0, "Radius must be > 0.0", position) ||
+      refuseWhen(def, A <= -90 || A >= 90, "Angle must be within -90 and 90 degrees", position))
+    return true;
+  const double turn = (90 - flattest) * pi / 180;
+  return refuseWhen(def, R * (1 / std::cos(turn / 2) - 1) < kThinnestFillet,
+                    "Angle is too close to 90 degrees: the fillet would have no area", position);
 }
 
 }  // namespace
@@ -488,7 +499,7 @@ void mlDef_BeamEndSmoother::listReturnValues(ccVarArray<Arg>&) const {}
 mlNetlistObj* mlDef_BeamEndSmoother::create(const mlCS_Def* cs, exprValue&, exprValue* arguments, exprWidthProfiles&,
                                             int32_t count, uint32_t position, mlNetwork*) {
   const double R = number(arguments, count, 0), A = number(arguments, count, 1);
-  if (refuseFillet(*this, arguments, count, "Only the beam width is optional", R, A, position)) return nullptr;
+  if (refuseFillet(*this, arguments, count, "Only the beam width is optional", R, A, A, position)) return nullptr;
   return withPosition(new netCornerPiece(cs, this, R, A * pi / 180, number(arguments, count, 2)), position);
 }
 
@@ -522,12 +533,16 @@ mlNetlistObj* mlDef_DualBeamEndSmoother::create(const mlCS_Def* cs, exprValue& r
                                                 exprWidthProfiles&, int32_t count, uint32_t position,
                                                 mlNetwork* network) {
   const double R = number(arguments, count, 0), A = number(arguments, count, 1), Wb = number(arguments, count, 2);
-  if (refuseFillet(*this, arguments, count, "Only the Radius for the acute angle is optional", R, A, position) ||
+  if (refuseFillet(*this, arguments, count, "Only the Radius for the acute angle is optional", R, A, std::fabs(A),
+                   position) ||
       refuseWhen(*this, Wb < 0, "Beam width must be >= 0.0", position) ||
       refuseWhen(*this, !network, "Element creation failed", position))
     return nullptr;
   const double alpha = A * pi / 180, s = std::sin(std::fabs(alpha));
   const double Ra = isSet(arguments, count, 3) ? number(arguments, count, 3) : (1 - s) * R / (1 + s);
+  // A given acute radius of 0 leaves the acute piece without area.
+  if (refuseWhen(*this, isSet(arguments, count, 3) && Ra <= 0, "Radius Acute Corner must be > 0.0", position))
+    return nullptr;
   addResult(result, "AcuteRadius", Ra);
   return withPosition(new netDualCornerPiece(*network, cs, this, R, alpha, Wb, Ra), position);
 }

@@ -14,6 +14,43 @@
 
 // ---- curves ------------------------------------------------------------------------------------
 
+namespace {
+
+// A curve along a mask element that keeps the element alive: the edge curves
+// of a shape refer to the shape's width profiles (and symmetric shapes to the
+// shape itself), and a rebuild of the component frees its old elements while
+// copies of the curve live on in other components. Every question goes to
+// the element's curve.
+class netElementCurve : public btCurve {
+ public:
+  netElementCurve(const btMaskElement::Ref& owner, const ccRefPtr<btCurve>& inner)
+      : btCurve(inner->ts, inner->te, inner->err_f), element(owner), curve(inner) {}
+  void evaluate(double t, shapePoint* pos, shapePoint* d1, shapePoint* d2, shapePoint* d3) const override {
+    curve->evaluate(t, pos, d1, d2, d3);
+  }
+  double maxDeviation(double t, double dt) const override { return curve->maxDeviation(t, dt); }
+  double maxDeviationAt(double t, double dt) const override { return curve->maxDeviationAt(t, dt); }
+  double pathStep(double t, double tEnd, double tol) const override { return curve->pathStep(t, tEnd, tol); }
+  double angleStep(double t, double tEnd, double angle) const override { return curve->angleStep(t, tEnd, angle); }
+  double curvatureRadius(double t) const override { return curve->curvatureRadius(t); }
+  double length(double t) const override { return curve->length(t); }
+  double speed(double t) const override { return curve->speed(t); }
+
+ private:
+  btMaskElement::Ref element;
+  ccRefPtr<btCurve> curve;
+};
+
+// The element's curve at the width ratio, holding the element; none when the
+// element has no curve.
+ccRefPtr<btCurve> elementCurve(const btMaskElement::Ref& element, double ratio) {
+  ccRefPtr<btCurve> inner = element->makeWidthCurve(ratio);
+  if (!inner) return inner;
+  return ccRefPtr<btCurve>(new netElementCurve(element, inner));
+}
+
+}  // namespace
+
 ccRefPtr<btCurve> netObj_Ci2Co::makeCurve(double offset, mlNetwork* network, int32_t number) {
   affineTransform placement;
   bool made = prepareGeometry(network, number, placement, genQuery, false);
@@ -29,10 +66,10 @@ ccRefPtr<btCurve> netObj_Ci2Co::makeCurve(double offset, mlNetwork* network, int
     return ccRefPtr<btCurve>();
   }
   if (elements.isEmpty()) return ccRefPtr<btCurve>();  // nothing drawn: no curve, and nothing wrong
-  if (elements.count() == 1) return elements[0]->makeWidthCurve(offset);
+  if (elements.count() == 1) return elementCurve(elements[0], offset);
   auto* series = new btCurveSeries(elements.count(), t0, t1, 1e-14);
   for (btMaskElement::Ref& element : elements) {
-    series->members.append(element->makeWidthCurve(offset));
+    series->members.append(elementCurve(element, offset));
     series->transforms.append(element->placement);
   }
   return ccRefPtr<btCurve>(series);
@@ -40,8 +77,9 @@ ccRefPtr<btCurve> netObj_Ci2Co::makeCurve(double offset, mlNetwork* network, int
 
 // ---- cross-section cut -------------------------------------------------------------------------
 
-bool netObj_Ci2Co::sliceCrossSection(mlSliceShapes& shapes, double x, double, double, double, double, int32_t number,
-                                     mlNetwork* network, const affineTransform& t) {
+bool netObj_Ci2Co::sliceCrossSection(mlSliceShapes& shapes, double x, double x0, double, double x1, double,
+                                     int32_t number, mlNetwork* network, const affineTransform& t) {
+  const double low = std::min(x0, x1), high = std::max(x0, x1);
   affineTransform placement;
   if (!prepareGeometry(network, number, placement, genCrossCut, true)) return false;
   ccVarArray<double> crossings(8);
@@ -49,7 +87,10 @@ bool netObj_Ci2Co::sliceCrossSection(mlSliceShapes& shapes, double x, double, do
     element->setPlacement(t.compose(placement).compose(element->placement));
     const uint32_t n = element->sliceAt(x, crossings);
     for (uint32_t i = 0; i + 1 < n; i += 2) {
-      const double a = crossings[i], b = crossings[i + 1];
+      // Only what lies between the cut's ends is sliced.
+      const double a = std::max(std::min(crossings[i], crossings[i + 1]), low);
+      const double b = std::min(std::max(crossings[i], crossings[i + 1]), high);
+      if (!(b > a)) continue;
       for (uint32_t p = 0; crossSection && p < crossSection->partCount(); ++p) {
         const ccRefPtr<defMaterial>& partMaterial = crossSection->part(p)->material;
         slice2DobjData payload;

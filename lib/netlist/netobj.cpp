@@ -1,6 +1,7 @@
 #include "netlist/netobj.h"
 
 #include <cmath>
+#include <string>
 
 #include "mask/crosssection.h"
 #include "mask/mask.h"
@@ -121,9 +122,22 @@ bool netObj_StdBase::prepareGeometry(mlNetwork* network, int32_t number, affineT
 bool netObj_StdBase::expandIntoMask(mlNetwork* network, btMask& mask, int32_t number, int32_t mode) {
   affineTransform placement;
   if (!prepareGeometry(network, number, placement, mode, true)) return false;
+  const uint32_t capped = btCurve::cappedSamplings();
   for (btMaskElement::Ref& element : elements) {
     if (network) element->setPlacement(placement.compose(element->placement));
+    // The outline now, so that a curve held to the sampling limit is
+    // reported with its component.
+    if (network && element->kind() == 0) element->sourceShape();
     mask.addElementRef(element);
+  }
+  if (network && btCurve::cappedSamplings() != capped) {
+    const char* name = network->componentName(number);
+    network->message(40, sourcePosition,
+                     "%s (comp.ID=%04u%s): its path step needs more than %u points; drawn with %u evenly spaced "
+                     "points",
+                     definition ? definition->name() : "Component", static_cast<unsigned>(number),
+                     name ? (std::string(", name: ") + name).c_str() : "", btCurve::sampleLimit,
+                     btCurve::sampleLimit);
   }
   return true;
 }

@@ -34,7 +34,9 @@ class txtOutput;
 // zero byte from the low end). The buffer is static: not reentrant.
 const char* mlPortText(uint32_t code);
 
-// The default width profile of components that keep none of their own.
+// The definitions' default width profile (slope 1, offset 0), for placements
+// that name none. Components that keep no profile of their own answer the
+// width queries' shared default (mlQueryWidthDefault) instead.
 const refStdFunction& mlDefaultWidth();
 
 // Modes of geometry generation.
@@ -157,9 +159,10 @@ class netObj_Ci2Co : public netObj_StdBase {
   affineTransform transformAt(double t, int32_t side) override;
   ccRefPtr<btCurve> makeCurve(double offset, mlNetwork* network, int32_t number) override;
   // Cuts every generated element (placed by t after its placement) at x;
-  // each interval (y0, y1) it crosses gives one rectangle per
-  // cross-section part, from min(y0, y1) along x, |y1 - y0| long, carrying
-  // the part's material. The window is not used.
+  // each interval (a, b) it crosses, cut to the window's x range (the ends
+  // of the cut), gives one rectangle per cross-section part, from min(a, b)
+  // along x, |b - a| long, carrying the part's material. Intervals outside
+  // the cut's ends give nothing.
   bool sliceCrossSection(mlSliceShapes& shapes, double x, double x0, double y0, double x1, double y1, int32_t number,
                          mlNetwork* network, const affineTransform& t) override;
 
@@ -281,7 +284,7 @@ class netCombiner : public mlNetlistObj {
   bool isLeaf() const override { return false; }
   bool labelText(std::string& text) const override;
   bool isComposite() const override { return true; }
-  refStdFunction widthProfile() const override { return mlDefaultWidth(); }
+  refStdFunction widthProfile() const override { return mlQueryWidthDefault(); }
 
   // The node of an own port, a new one attached when it has none.
   int32_t ownPortNode(const char* name);

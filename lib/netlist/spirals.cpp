@@ -101,9 +101,13 @@ bool netMeander::makeGeometry(mlNetwork& net, const mlCS_Def* cs) {
   const mlElmDef* straight = memberDefinition("Rectangle");
   const mlElmDef* bend = memberDefinition("BendPolar");
   int32_t node = ownPortNode("cin");
-  auto line = [&](double length) { chain(addMember(new netRectangle(cs, straight, width, length, 0)), node); };
+  // A piece of no length (a riser of height 0, an offset of +-1) is left
+  // out: it would reach the mask as a boundary without area.
+  auto line = [&](double length) {
+    if (length > 0) chain(addMember(new netRectangle(cs, straight, width, length, 0)), node);
+  };
   auto arc = [&](double degrees) { chain(addMember(new netBendPolar(cs, bend, width, R, degrees)), node); };
-  if (Li > 0) line(Li);
+  line(Li);
   arc(90);
   line((1 - oi) * H / 2);
   bool f = true;
@@ -114,7 +118,7 @@ bool netMeander::makeGeometry(mlNetwork& net, const mlCS_Def* cs) {
   }
   line(f ? (1 + oo) * H / 2 : (1 - oo) * H / 2);
   arc(f ? -90 : 90);
-  if (Lo > 0) line(Lo);
+  line(Lo);
   net.relateNodes(node, ownPortNode("cout"), affineTransform(), sourcePosition);
   return true;
 }
@@ -187,7 +191,7 @@ mlNetlistObj* mlDef_SpiralSegment::create(const mlCS_Def* cs, exprValue&, exprVa
   const double R0 = number(arguments, count, 0), W = number(arguments, count, 1);
   const double P = number(arguments, count, 2), T = number(arguments, count, 3);
   if (refuseWhen(*this, W <= 0, "Witdh  must be > 0", position) ||
-      refuseWhen(*this, R0 < 0, "Inner radius must be > 0", position) ||
+      refuseWhen(*this, R0 <= 0, "Inner radius must be > 0", position) ||
       refuseWhen(*this, P < W, "Pitch must be > width ", position) ||
       refuseWhen(*this, T <= 0, "Turns must be > 0 ", position) ||
       refuseCount(*this, T, mlMaxSpiralTurns, "Turns", position))
@@ -240,7 +244,7 @@ mlNetlistObj* mlDef_Meander::create(const mlCS_Def* cs, exprValue& result, exprV
   const double Lo = number(arguments, count, 6), oo = number(arguments, count, 7);
   if (refuseWhen(*this, W <= 0, "Width must be > 0", position) ||
       refuseWhen(*this, H < 0, "Height must be >= 0", position) ||
-      refuseWhen(*this, R < 0, "Radius must be > 0", position) ||
+      refuseWhen(*this, R <= 0, "Radius must be > 0", position) ||
       refuseWhen(*this, turns <= 0, "Turns must be > 0 ", position) ||
       refuseCount(*this, turns, mlMaxMeanderTurns, "Turns", position) ||
       refuseWhen(*this, Li < 0, "Input length must be >= 0", position) ||

@@ -1,5 +1,7 @@
 #include "netlist/wire.h"
 
+#include <cmath>
+
 #include "expr/exprvalue.h"
 #include "mask/fixelements.h"
 #include "netlist/polygon.h"
@@ -13,6 +15,19 @@ using namespace mlShapeArgs;
 // value the direction itself; unset is (0, 0).
 shapePoint directionArgument(const exprValue* arguments, int32_t count, uint32_t i) {
   return isSet(arguments, count, i) ? arguments[i].direction() : shapePoint{0, 0};
+}
+
+// The points without those that repeat the one before (within 1e-10): a
+// segment of no length has no direction and would leave a repeated corner
+// in the outline.
+void dropRepeatedPoints(ccVarArray<shapePoint>& points) {
+  ccVarArray<shapePoint> kept(points.count() + 1);
+  for (const shapePoint& p : points) {
+    const bool repeated = !kept.isEmpty() && std::fabs(p.x - kept[kept.count() - 1].x) <= 1e-10 &&
+                          std::fabs(p.y - kept[kept.count() - 1].y) <= 1e-10;
+    if (!repeated) kept.append(p);
+  }
+  points = kept;
 }
 
 }  // namespace
@@ -44,6 +59,8 @@ mlNetlistObj* mlDef_Wire::create(const mlCS_Def* cs, exprValue&, exprValue* argu
   if (checkWidthProfile(profiles, 0)) return nullptr;
   ccVarArray<shapePoint> points(8);
   if (isSet(arguments, count, 1)) mlPointsOfArray(arguments[1], points);
+  dropRepeatedPoints(points);
+  if (refuseWhen(*this, points.count() < 2, "Wire needs two different points", position)) return nullptr;
   auto* made = new netWire(cs, this, widthProfile(profiles, 0), points, directionArgument(arguments, count, 2),
                            directionArgument(arguments, count, 3));
   made->sourcePosition = position;

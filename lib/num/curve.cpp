@@ -190,14 +190,26 @@ uint32_t btCurve::sample(const shapeSettings* settings, ccVarArray<double>& list
   }
   const shapeSettings walk = settings ? *settings : shapeSettings();
   list.append(ts);
-  for (double s = ts; s < te && list.count() < sampleLimit;) {
+  double s = ts;
+  while (s < te && list.count() < sampleLimit) {
     const double next = s + walkStep(walk, s);
     // A step below the spacing of s still moves on by one double.
     s = next > s ? next : std::nextafter(s, te);
     if (s < te) list.append(s);
   }
+  if (s < te) {
+    // The walk needs more parameters than the limit: rather than one chord
+    // to the end, the whole range evenly at the limit, and counted.
+    ++cappedSamplings();
+    return sample(nullptr, list, static_cast<int32_t>(sampleLimit));
+  }
   list.append(te);
   return list.count();
+}
+
+uint32_t& btCurve::cappedSamplings() {
+  thread_local uint32_t count = 0;
+  return count;
 }
 
 bool btCurve::saveFits(const char* fileName, int kind, double tol) const {

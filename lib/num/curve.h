@@ -69,9 +69,13 @@ class btCurve : public virtual IO_Object {
   // with flags 0: `count` (the settings' count when given) evenly spaced
   // parameters from ts to te (one count gives ts alone); otherwise, and for
   // a count of 0, the adaptive walk from ts to te by the steps the flags
-  // choose. The walk stops at sampleLimit parameters.
+  // choose. A walk that would take more than sampleLimit parameters gives
+  // sampleLimit evenly spaced ones instead and counts in cappedSamplings.
   uint32_t sample(const shapeSettings* settings, ccVarArray<double>& list, int32_t count) const;
   static constexpr uint32_t sampleLimit = 1u << 18;
+  // How many samplings of this thread were held to sampleLimit (callers
+  // compare it before and after to warn about the curve they drew).
+  static uint32_t& cappedSamplings();
   // Writes the cached approximations for tol to a file: kind 1 the
   // parabolic, 2 the cubic, 3 both one after the other. True when the file
   // was written; false for any other kind. Write failures raise.

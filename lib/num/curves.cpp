@@ -301,7 +301,10 @@ void btCurveSeries::evaluate(double t, shapePoint* pos, shapePoint* d1, shapePoi
   const ccRefPtr<btCurve>& member = members[k];
   const affineTransform& placement = transforms[k];
   if (!member) return;
-  member->evaluate((t - (ts + k * e)) / e, pos, d1, d2, d3);
+  // Rounding can put the local parameter of an end just outside [0, 1],
+  // where a member writes nothing.
+  const double local = std::clamp((t - (ts + k * e)) / e, 0.0, 1.0);
+  member->evaluate(local, pos, d1, d2, d3);
   if (pos) *pos = placement.map(*pos);
   const affineTransform linear = placement.linearPart();
   double scale = 1;

@@ -202,12 +202,14 @@ shapes2d<T>* shapeCurve<T>::makeSource(int) {
   shapePoint p;
   for (uint32_t i = 0; i < n1; ++i) {
     first->evaluate(t1[i], &p, nullptr, nullptr, nullptr);
-    outline->appendPlaced(p);
+    outline->appendPlacedDistinct(p);
   }
+  // Where the boundaries meet (an end of no width) the point is written once.
   for (uint32_t i = n2; i-- > 0;) {
     second->evaluate(t2[i], &p, nullptr, nullptr, nullptr);
-    outline->appendPlaced(p);
+    outline->appendPlacedDistinct(p);
   }
+  outline->dropClosingRepeats();
   // The points are in mask coordinates already: the outline is not placed again.
   outline->applyTransform(affineTransform());
   return outline.release();

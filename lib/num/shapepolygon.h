@@ -64,6 +64,19 @@ class shapePolygon : public virtual shapes2d<T>, public A {
   }
   // Maps the point through the placement and appends it.
   void appendPlaced(const shapePoint& p) { this->append(this->placement.map(p)); }
+  // The same, unless the mapped point lies within 1e-10 (in x and in y) of
+  // the last one: where the sides of a band meet, an outline repeats no point.
+  void appendPlacedDistinct(const shapePoint& p) {
+    const shapePoint q = this->placement.map(p);
+    if (this->count() == 0 || !samePoint(this->get(this->count() - 1), q)) this->append(q);
+  }
+  // Drops the last points while they repeat the first (within 1e-10).
+  void dropClosingRepeats() {
+    while (this->count() > 1 && samePoint(this->get(this->count() - 1), this->get(0))) this->dropLast();
+  }
+  static bool samePoint(const shapePoint& a, const shapePoint& b) {
+    return std::fabs(a.x - b.x) <= 1e-10 && std::fabs(a.y - b.y) <= 1e-10;
+  }
 };
 
 template <class T>

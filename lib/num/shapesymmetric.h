@@ -90,9 +90,12 @@ shapes2d<T>* shapeSymmetric<T>::makeSource(int) {
   for (uint32_t i = 0; i < n; ++i) {
     evaluate(list[i], &p, nullptr, nullptr, nullptr);
     upper.append(p);
-    outline->appendPlaced(p);
+    outline->appendPlacedDistinct(p);
   }
-  for (uint32_t i = n; i-- > 0;) outline->appendPlaced({upper[i].x, -upper[i].y});
+  // An end on the axis is its own mirror image: written once, so the outline
+  // repeats no point (the mask writers' cuts rely on it).
+  for (uint32_t i = n; i-- > 0;) outline->appendPlacedDistinct({upper[i].x, -upper[i].y});
+  outline->dropClosingRepeats();
   // The points are in mask coordinates already: the outline is not placed again.
   outline->applyTransform(affineTransform());
   return outline;

@@ -52,21 +52,31 @@ bool segmentsCross(const P& a1, const P& a2, const P& b1, const P& b2) {
 }
 
 // One vertex of a wide path: p is the vertex, d the direction of the next
-// segment, l and r the outline points of the previous vertex (l.x above 1e100
-// when there is none). Sets l and r to the outline points at p: at the first
-// vertex the points half a width either side of p across d; where the path
-// turns by more than about 11.5 degrees the crossings of the previous sides
-// with the new ones; on a nearly straight run the points across p, swapped
-// when keeping their sides would cross the outline over itself. Answers true.
+// segment (of any length), l and r the outline points of the previous vertex
+// (l.x above 1e100 when there is none). Sets l and r to the outline points at
+// p: at the first vertex the points half a width either side of p across d;
+// where the path turns by more than about 11.5 degrees the crossings of the
+// previous sides with the new ones; on a nearly straight run the points
+// across p, swapped when keeping their sides would cross the outline over
+// itself. Offsets and the turn test use unit directions, so a segment of any
+// length gets the full width. A zero direction keeps the previous points (at
+// the first vertex both are p). Answers true.
 template <class P>
 bool pathCorner(const P& p, const P& d, double width, P& l, P& r) {
-  double e = std::max(1.0, std::hypot(d.x, d.y));
-  double g = width * 0.5 / e;
+  const double length = std::hypot(d.x, d.y);
+  if (!(length > 0)) {
+    if (l.x > 1e100) l = r = p;
+    return true;
+  }
+  P u = d;
+  u.x = d.x / length;
+  u.y = d.y / length;
+  const double g = width * 0.5;
   P a = p, b = p;
-  a.x = p.x + g * d.y;
-  a.y = p.y - g * d.x;
-  b.x = p.x - g * d.y;
-  b.y = p.y + g * d.x;
+  a.x = p.x + g * u.y;
+  a.y = p.y - g * u.x;
+  b.x = p.x - g * u.y;
+  b.y = p.y + g * u.x;
   if (l.x > 1e100) {
     l = a;
     r = b;
@@ -75,10 +85,11 @@ bool pathCorner(const P& p, const P& d, double width, P& l, P& r) {
   P t = p;
   t.x = p.x - (l.x + r.x) * 0.5;
   t.y = p.y - (l.y + r.y) * 0.5;
-  double along = std::fabs(d.x * t.x + d.y * t.y) / (e * std::max(1.0, std::hypot(t.x, t.y)));
+  const double reach = std::hypot(t.x, t.y);
+  const double along = reach > 0 ? std::fabs(u.x * t.x + u.y * t.y) / reach : 1.0;
   if (along < 0.98) {
-    lineCrossing(l, t, a, d, l);
-    lineCrossing(r, t, b, d, r);
+    lineCrossing(l, t, a, u, l);
+    lineCrossing(r, t, b, u, r);
     return true;
   }
   if (segmentsCross(l, a, r, b)) {

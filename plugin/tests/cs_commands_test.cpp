@@ -129,6 +129,44 @@ TEST_F(CsCommands, SlicerWarnsWhetherItFoundSlicesAndSendsNothing) {
   EXPECT_NE(text().find("Could not connect to Quarrystep.\n"), std::string::npos) << text();
 }
 
+// The answer follows the geometry: a cut finds slices where it crosses a
+// straight between its ends, wherever the straight lies, and none where
+// the straight lies beyond its ends on the same line.
+TEST(Slicer, FindsSlicesWhereTheCutCrossesTheGeometry) {
+  const struct {
+    const char* name;
+    const char* straight;
+    const char* cut;
+    bool found;
+  } cases[] = {
+      {"across the middle", "[0, 0, 0]", "{50, -10}, {50, 10}", true},
+      {"700 um beyond the cut's end", "[0, 0, 0]", "{50, 690}, {50, 710}", false},
+      {"moved straight", "[0, 500, 0]", "{50, 490}, {50, 510}", true},
+      {"moved straight, cut off centre", "[0, 500, 0]", "{50, 495}, {50, 540}", true},
+      {"turned straight", "[0, 0, 90]", "{-10, 50}, {10, 50}", true},
+      {"turned and moved, slanted cut", "[300, -40, 90]", "{290, -5}, {310, 5}", true},
+      {"moved away from the cut", "[0, 500, 0]", "{50, -10}, {50, 10}", false},
+  };
+  for (const auto& c : cases) {
+    txtStringOutput out{4096};
+    btMask mask{32};
+    exprRunnerMaskAppSng runner{ccRefOutput(&out), &mask, 256, false};
+    tr2l::LibraryState state;
+    tr2l::prepareRunner(state, runner, mask);
+    const std::string script = std::string("ml::Straight(cin->") + c.straight + " : wfix(2), 100);\n" +
+                               "mask::Slicer(Clear, " + c.cut + ");\n";
+    exInstallParser();
+    ASSERT_TRUE(runner.compile(script.c_str(), false)) << c.name;
+    ASSERT_EQ(runner.execute(nullptr, 256, nullptr), 1) << c.name;
+    out.flush();
+    const std::string text = out.text();
+    const bool found = text.find("Could not connect to Quarrystep.\n") != std::string::npos;
+    const bool none = text.find("No slices found.") != std::string::npos;
+    EXPECT_EQ(found, c.found) << c.name << ": " << text;
+    EXPECT_NE(found, none) << c.name << ": " << text;
+  }
+}
+
 }  // namespace
 
 namespace {

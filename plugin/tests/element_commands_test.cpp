@@ -63,8 +63,12 @@ TEST_F(ElementCommands, QueriesAnswerCurveValuesAndZeroForInvalidEntries) {
       {"UnitDirection", vector, 1, 0, 0, 1, 0},
       {"UnitNormal", vector, 1, 0, 2, 0, 1},
       {"Global_Location, unplaced", vector, 2, 1, 11, 10, 0},
-      {"Global_UnitDirection", vector, 1, 0, 7, 5, 6},
+      // Directions and normals are turned with the placement, not moved by it.
+      {"Global_UnitDirection", vector, 1, 0, 7, 0, 1},
+      {"Global_Direction", vector, 1, 0.5, 8, 0, 100},
+      {"Global_UnitNormal", vector, 1, 0, 9, -1, 0},
       {"Global_Location", vector, 1, 1, 11, 5, 105},
+      {"Global_Location, middle", vector, 1, 0.5, 11, 5, 55},
       {"radius, no entry", &exprArgChecker::getRadius, 7, 0.5, -1, 0, 0},
       {"radius, negative", &exprArgChecker::getRadius, -1, 0.5, -1, 0, 0},
   };

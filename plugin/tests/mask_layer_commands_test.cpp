@@ -76,11 +76,14 @@ TEST_F(LayerCommands, FirstLayerBringsSystemAndEmptiesTheColourTable) {
   EXPECT_EQ(maskLayerColors().colorOf(999).red, 0) << "a missing layer reads as black";
 }
 
-TEST_F(LayerCommands, UndefinedNumbersTakeTheNextLayerAfterTheHighestGiven) {
+// Automatic numbers used to repeat the number given last (1, 7, then 7 again).
+TEST_F(LayerCommands, UndefinedNumbersTakeTheNextUnusedLayerAfterTheHighestGiven) {
   EXPECT_EQ(addLayer({exprValue("a"), exprValue()}), 1.0);
   EXPECT_EQ(addLayer({exprValue("b"), exprValue(int32_t{7})}), 7.0);
-  EXPECT_EQ(addLayer({exprValue("c"), exprValue()}), 7.0) << "a given number above nextLayer becomes nextLayer";
-  EXPECT_EQ(addLayer({exprValue("d"), exprValue()}), 8.0);
+  EXPECT_EQ(addLayer({exprValue("c"), exprValue()}), 8.0) << "7 is in use";
+  EXPECT_EQ(addLayer({exprValue("x"), exprValue(int32_t{9})}), 9.0);
+  EXPECT_EQ(addLayer({exprValue("y"), exprValue(int32_t{3})}), 3.0);
+  EXPECT_EQ(addLayer({exprValue("d"), exprValue()}), 10.0) << "9 is in use";
   // Filled given but undefined counts as false; Visible undefined keeps true.
   LayerListener listener;
   mask.events().attach(&listener);

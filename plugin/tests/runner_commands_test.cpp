@@ -58,6 +58,17 @@ TEST_F(RunnerCommands, DeclaredLayerReachesTheDumpAfterTheSystemLayer) {
   EXPECT_NE(cif.find("\r\nL(3)"), std::string::npos) << "the CIF view places on the declared layer: " << cif;
 }
 
+// A script that keeps the default cross section "cs" used to end its MSK
+// export with "Internal error: no layer number".
+TEST_F(RunnerCommands, MskOfTheDefaultCrossSectionWritesItsPolygons) {
+  ASSERT_TRUE(run(std::string(kTwoStraights) + "mask::msk(\"~/cs.msk\");\n"));
+  const std::string msk = readFile(kHome.Path("cs.msk"));
+  EXPECT_EQ(text().find("no layer number"), std::string::npos) << text();
+  size_t objects = 0;
+  for (size_t at = msk.find("\nO 5 P;"); at != std::string::npos; at = msk.find("\nO 5 P;", at + 1)) ++objects;
+  EXPECT_EQ(objects, 2u) << msk;
+}
+
 TEST_F(RunnerCommands, NetlistWritesCountsAndListsToOutputOrFile) {
   ASSERT_TRUE(run(std::string(kTwoStraights) + "mask::netlist();\nmask::netlist(\"~/n.netlist\", true);\n"));
   const std::string shown = text();

@@ -63,6 +63,8 @@ TEST(ValueCompare, AllSixRelations) {
       {"byte above 127 after z", exprValue("\xc3\xa9"), exprValue("z"), {1, 0, 0, 1, 0, 1}},
       {"same text", exprValue("ab"), exprValue("ab"), {0, 0, 1, 1, 1, 0}},
       {"points 5e-11 apart", point(1, 2), point(1, 2 + 5e-11), {0, 0, 1, 1, 1, 0}},
+      {"points exactly 1e-10 apart: equal", point(0, 0), point(1e-10, -1e-10), {0, 0, 1, 1, 1, 0}},
+      {"points 2e-10 apart", point(0, 0), point(0, 2e-10), {0, 1, 1, 0, 0, 1}},
       {"points by y", point(1, 2), point(1, 3), {0, 1, 1, 0, 0, 1}},
       {"points by x first", point(2, 0), point(1, 5), {1, 0, 0, 1, 0, 1}},
       {"1+I0 and 1: unlike", exprValue(std::complex<double>(1, 0), ""), exprValue(1.0), {0, 0, 1, 1, 1, 1}},

@@ -10,6 +10,8 @@
 
 #include "../../bt_wx/tests/temp_userdir.h"
 #include "mask/cifwriter.h"
+#include "mask/curveelements.h"
+#include "mask/maskexport.h"
 #include "mask/maskfiles.h"
 #include "mask/mskwriter.h"
 #include "mask_test_support.h"
@@ -153,10 +155,44 @@ TEST_F(TextWriters, EmptyMskHasAZeroBoxAndCoordinatesReadBackWithinANanometre) {
   EXPECT_NE(text.find("N     1000000.0005"), std::string::npos);
 }
 
-TEST_F(TextWriters, LayerWithoutColourEndsTheMskExport) {
+// 397 "P" statements for a 400-point circle before its outline stopped
+// repeating a point: now the fewest pieces of at most 200 points.
+TEST_F(TextWriters, StandardCifCutsACircleIntoFewPieces) {
+  layer("one", 1, {0, 0, 0, 0});
+  mask.addElement(new btMaskEllipse(shapeSettings(1, 201), 100, 100, 0, 1));  // 400 points
+  const std::string text = cif(true);
+  size_t statements = 0;
+  for (size_t at = text.find("\nP "); at != std::string::npos; at = text.find("\nP ", at + 1)) ++statements;
+  EXPECT_EQ(statements, maskPieceCount(400, 200)) << text.substr(0, 400);
+  EXPECT_EQ(statements, 3u);
+}
+
+TEST_F(TextWriters, NegativeLayersAreLeftOutOfBothCifFlavoursWithOneWarning) {
+  layer("three", 3, {255, 128, 0, 1});
+  layer("minus", -5, {0, 0, 255, 1});
+  mask.addElement(square(-5, 0, 0));
+  mask.addElement(square(3, 0, 0));
+  mask.addElement(square(-5, 2, 2));
+  for (bool standard : {true, false}) {
+    log.lines.clear();
+    const std::string text = cif(standard);
+    EXPECT_EQ(text.find("L-5"), std::string::npos) << text;
+    EXPECT_NE(text.find("L L3;\nP "), std::string::npos) << text;
+    EXPECT_EQ(log.lines, std::vector<std::string>(
+                             {"10:CIF warning: negative layer number: -5 (its elements are left out)\n"}));
+  }
+}
+
+// A script that keeps the default cross section draws on a layer without a
+// colour: its polygons are written in black, not refused.
+TEST_F(TextWriters, LayerWithoutColourIsWrittenInBlack) {
   mask.addLayer(btMaskLayer("bare", 7, true), false);
   mask.addElement(square(7, 0, 0));
-  EXPECT_FALSE(maskExportMsk(mask, sink, &colours, &log, nullptr, nullptr));
+  EXPECT_TRUE(maskExportMsk(mask, sink, &colours, &log, nullptr, nullptr));
+  EXPECT_TRUE(log.lines.empty());
+  EXPECT_NE(sink.text.find("## Object on layer:7 RGB:0x000000"), std::string::npos) << sink.text;
+  sink = maskMemorySink();
+  EXPECT_FALSE(maskExportMsk(mask, sink, nullptr, &log, nullptr, nullptr)) << "no colour table at all";
   EXPECT_EQ(log.lines, std::vector<std::string>({"200:Internal error: no layer number"}));
 }
 

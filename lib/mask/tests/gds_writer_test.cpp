@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../../bt_wx/tests/temp_userdir.h"
+#include "mask/curveelements.h"
 #include "mask/gdswriter.h"
 #include "mask/maskfiles.h"
 #include "mask_test_support.h"
@@ -192,6 +193,29 @@ TEST_F(GdsWriter, BoundaryLimitCutsPolygonsAndIsClampedTo8190) {
   EXPECT_EQ(log.lines[0], "10:GDS-II warning: boundary limit 9000 above 8190 points (using 8190)\n");
   ASSERT_EQ(xy.size(), 3u);
   EXPECT_EQ(xy[0].data.size(), 8u * 8191) << "the largest XY record: 65532 bytes with its head";
+}
+
+// A circle's outline used to repeat a point where its halves meet; the cut
+// then seemed to leave the polygon and fell back to triangles (735
+// boundaries for a 738-point circle). Outlines with repeated points lose
+// them before the cut.
+TEST_F(GdsWriter, LongCurvedOutlinesAreCutIntoAsFewBoundariesAsTheLimitAllows) {
+  enable({1});
+  mask.addElement(new btMaskEllipse(shapeSettings(1, 370), 100, 100, 0, 1));  // 738 points
+  mask.addElement(new btMaskEllipse(shapeSettings(1, 500), 300, 40, 0, 1));   // 998 points
+  // A 700-point circle with point 350 twice and the first point again at the end.
+  auto* repeated = new btMaskFixPolygon(shapeSettings(1, 50), 702);
+  for (uint32_t i = 0; i <= 700; ++i) {
+    const shapePoint p{100 * std::cos(2 * M_PI * (i % 700) / 700), 100 * std::sin(2 * M_PI * (i % 700) / 700)};
+    repeated->append(p);
+    if (i == 350) repeated->append(p);
+  }
+  mask.addElement(repeated);
+  const std::vector<Record> xy = ofType(exported(), 0x10);
+  ASSERT_EQ(xy.size(), 6u) << "two boundaries each";
+  size_t points = 0;
+  for (const Record& r : xy) points += r.data.size() / 8 - 1;  // closing point repeated
+  EXPECT_EQ(points, (738u + 2) + (998u + 2) + (700u + 2)) << "a cut adds the two chord ends once";
 }
 
 TEST_F(GdsWriter, CoordinateBeyond32BitsEndsTheExportNamingIt) {

@@ -146,7 +146,8 @@ TEST(MaskCurveElements, StraightBandsWithStraightEdgesTakeTwoSamples) {
 }
 
 // The outline of a region inside the unit circle: every point on the circle,
-// the angle rising from 0 to 2 pi with no gap wider than maxGap.
+// the angle rising from 0 towards 2 pi with no gap wider than maxGap, the
+// closing edge included; the start is not repeated at the end.
 void expectCircleOnce(const std::vector<shapePoint>& outline, double maxGap, const char* what) {
   ASSERT_GE(outline.size(), 3u) << what;
   double previous = 0, widest = 0;
@@ -160,7 +161,8 @@ void expectCircleOnce(const std::vector<shapePoint>& outline, double maxGap, con
     widest = std::max(widest, angle - previous);
     previous = angle;
   }
-  EXPECT_NEAR(previous, 2 * pi, 1e-9) << what;
+  EXPECT_LT(previous, 2 * pi - 1e-9) << what;
+  widest = std::max(widest, 2 * pi - previous);
   EXPECT_LE(widest, maxGap) << what;
 }
 

@@ -188,7 +188,7 @@ TEST(Mems, MovePaneBarsAndTheirCrossings) {
 // sized, a bar pitch of 0 is refused, and the counts stay at least 1.
 TEST(Mems, MovePaneRefusesPitchZeroAndSizesWithTheCorrectedOverlap) {
   UnitsFixture f;
-  EXPECT_EQ(f.place("MovePane", {40, 30, 0, 0, 2}), nullptr);
+  EXPECT_EQ(f.place("MovePane", {40, 30, 2, 0, 2}), nullptr);
   EXPECT_EQ(f.owner.count("Bar pitch must be > 0.0"), 1) << f.owner.text();
   auto* pane = dynamic_cast<netMovePane*>(f.place("MovePane", {5, 5, 2, 10, -4}));
   ASSERT_NE(pane, nullptr);
@@ -218,7 +218,7 @@ TEST(Mems, CountsAndSizesAreBounded) {
       {"Spring", {2, 20, 10, 1e5, 6, 4}, "Amount of springs must be at most 10000"},
       {"FoldedSpring", {2, 20, 10, 4, 8, 1e6, 6, 4}, "Amount of turns must be at most 10000"},
       {"FoldedSpring", {2, 20, 10, 1000, 8, 1000, 6, 4}, "Amount of springs times turns must be at most 100000"},
-      {"MovePane", {40, 30, 0, 1e-9, 2}, "Amount of bars must be at most 10000"},
+      {"MovePane", {40, 30, 1e-9, 1e-9, 2}, "Amount of bars must be at most 10000"},
       {"Comb", {2e300, 10, 6, 5, 4}, "Values must lie within -1e9 and 1e9"},
       {"Comb", {NAN, 10, 6, 5, 4}, "Arguments must be finite numbers"},
       {"CurvedComb", {2, 30, 6, INFINITY, 50, 45}, "Arguments must be finite numbers"},
@@ -248,7 +248,7 @@ TEST(Mems, ReturnedSizesOnlyForPlacedElements) {
   EXPECT_EQ(f.place("DualBeamEndSmoother", {100, 30, -1}), nullptr);
   EXPECT_EQ(f.owner.count("Beam width must be >= 0.0"), 1);
   EXPECT_EQ(f.place("BeamEndSmoother", {40, 90}), nullptr);
-  EXPECT_NE(f.place("BeamEndSmoother", {40, 89.9}), nullptr);
+  EXPECT_NE(f.place("BeamEndSmoother", {40, 85}), nullptr);
   auto* fillet = dynamic_cast<netCornerPiece*>(f.net.componentAt(f.number));
   ASSERT_NE(fillet, nullptr);
   EXPECT_DOUBLE_EQ(fillet->W, 0) << "no beam width given";

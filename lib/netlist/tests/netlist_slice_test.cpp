@@ -269,7 +269,7 @@ TEST(NetlistSlice, ComponentCutGivesOneRectanglePerPartAndCrossing) {
   mlNetlistObj* c = f.net.componentAt(n);
   // The rectangle runs up the y axis from 0 to 10, 2 wide; the request's
   // transform lifts it by 2.
-  ASSERT_TRUE(c->sliceCrossSection(shapes, 0.5, 0, 0, 0, 0, n, &f.net, afTranslation(0, 2)));
+  ASSERT_TRUE(c->sliceCrossSection(shapes, 0.5, -100, -1, 100, 1, n, &f.net, afTranslation(0, 2)));
   ASSERT_EQ(shapes.size(), 2u);
   const defMaterial* expected[] = {f.core.get(), f.clad.get()};
   for (size_t i = 0; i < shapes.size(); ++i) {
@@ -284,8 +284,18 @@ TEST(NetlistSlice, ComponentCutGivesOneRectanglePerPartAndCrossing) {
   }
   // A cut that misses the rectangle gives nothing, but the cut worked.
   shapes.clear();
-  EXPECT_TRUE(c->sliceCrossSection(shapes, 5, 0, 0, 0, 0, n, &f.net, affineTransform()));
+  EXPECT_TRUE(c->sliceCrossSection(shapes, 5, -100, -1, 100, 1, n, &f.net, affineTransform()));
   EXPECT_TRUE(shapes.empty());
+  // The cut's ends bound the slice: a cut along the same line that ends
+  // before the rectangle gives nothing, one that ends inside it a part.
+  EXPECT_TRUE(c->sliceCrossSection(shapes, 0.5, -700, -1, -600, 1, n, &f.net, afTranslation(0, 2)));
+  EXPECT_TRUE(shapes.empty());
+  ASSERT_TRUE(c->sliceCrossSection(shapes, 0.5, 5, -1, 100, 1, n, &f.net, afTranslation(0, 2)));
+  ASSERT_EQ(shapes.size(), 2u);
+  double x0, y0, x1, y1;
+  shapes[0]->getBounds(x0, y0, x1, y1);
+  EXPECT_NEAR(x0, 5, 1e-12);
+  EXPECT_NEAR(x1, 12, 1e-12);
 }
 
 TEST(NetlistSlice, UnconnectedComponentReportsAndComponentsWithoutCutGiveNothing) {
@@ -303,10 +313,10 @@ TEST(NetlistSlice, BreakPointsInsideTheWindowOnceEach) {
   SliceFixture f;
   f.fixedRect(10, 2, affineTransform());
   f.fixedRect(10, 4, afTranslation(0, 1e-14));
-  f.fixedRect(10, 2, afTranslation(0, 30));  // outside the window in y of the cut
+  f.fixedRect(10, 2, afTranslation(0, 30));  // beyond the end of the cut: not sliced
   mlSliceRequest request = f.window(5, -4, -10, 4, 10);
   ASSERT_TRUE(f.net.slice(request));
-  EXPECT_EQ(request.shapes.size(), 6u);
+  EXPECT_EQ(request.shapes.size(), 4u);
   // The cut shapes run along x from -1 (or -2) over 2 (or 4), 3 wide.
   const std::vector<double> xs = values(request.xs);
   ASSERT_EQ(xs.size(), 6u);

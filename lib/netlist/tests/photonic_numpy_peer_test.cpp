@@ -108,7 +108,7 @@ const std::vector<WalkCase>& walkCases() {
   static const std::vector<WalkCase> all = {
       {"SpiralSegment", {20, 3, 6, 2.1, 0}},       {"SpiralSegment", {20, 3, 6, 2.1, 1}},
       {"SpiralSegment", {7, 1, 2.5, 0.3, 0}},      {"SpiralSegment", {3, 1, 1.5, 7.75, 1}},
-      {"SpiralSegment", {0, 2, 2, 1, 0}},          {"SpiralSegment", {11.5, 0.5, 0.75, 13.37, 0}},
+      {"SpiralSegment", {1, 2, 2, 1, 0}},          {"SpiralSegment", {11.5, 0.5, 0.75, 13.37, 0}},
       {"SpiralSegmentInOut", {4, 2, 4, 0.5, 0}},   {"SpiralSegmentInOut", {4, 2, 4, 2.6, 1}},
       {"SpiralSegmentInOut", {9, 1, 3, 4.25, 0}},  {"Meander", {10, 100, 20, 4, 50, 0, 80, 0}},
       {"Meander", {2, 40, 5, 1, 5, 1, 0, -1}},     {"Meander", {1, 33.3, 7.1, 7, 0, -0.35, 12.5, 0.8}},

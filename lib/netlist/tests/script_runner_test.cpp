@@ -55,6 +55,30 @@ TEST(ScriptRunner, WidthQueryOfAMissingComponentGivesTheDefaultProfile) {
   EXPECT_NEAR(r.runner.widthOfValue(exprValue(1)).value(0.5), 2, 1e-15) << "the straight's own profile";
 }
 
+// Components that keep no width profile of their own used to answer a width
+// of 1 (polygons, triangles, port positioning) or nothing at all (circles,
+// donuts, ellipses: a straight placed with their wref was refused).
+TEST(ScriptRunner, WidthQueryOfAComponentWithoutProfileGivesTheSharedDefault) {
+  const char* const placements[] = {
+      "ml::Circle(C -> [0, 0] : 10)",          "ml::Donut(C -> [0, 0] : 10, 4)",
+      "ml::Ellipse(C -> [0, 0] : 10, 4)",      "ml::Polygon(C -> [0, 0] : {[0, 0], [6, 0], [3, 9]})",
+      "ml::Offset(cin -> [0, 0] : 1, 2, 3)",   "ml::PositionDivider(cout -> [0, 0] : 0.5)",
+      "ml::Triangle3L(Ref -> [0, 0] : 3, 4, 5)",
+  };
+  for (const char* placement : placements) {
+    ScriptRun r;
+    ASSERT_TRUE(r.script((std::string("var c = ") + placement + ";\n"
+                          "var s = ml::Straight(cin -> [0, 100] : wref(c), 10);\n")
+                             .c_str()))
+        << placement << r.text();
+    const refStdFunction w = r.runner.widthOfValue(exprValue(1));
+    EXPECT_EQ(textOf(w), "wref(-1)") << placement;
+    EXPECT_NEAR(w.value(0), 3, 1e-15) << placement;
+    EXPECT_NE(r.net().componentAt(2), nullptr) << placement << ": the straight is placed " << r.text();
+    EXPECT_EQ(r.text().find("No width function"), std::string::npos) << placement << r.text();
+  }
+}
+
 TEST(ScriptRunner, NodeIdsFromTheScriptMustBeTheNetworks) {
   ScriptRun r;
   ASSERT_TRUE(r.script("ml::Straight(cin -> [0, 0] : wfix(1), 10) a; ml::Straight(last : wfix(1), 10);"))

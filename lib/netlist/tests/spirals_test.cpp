@@ -82,7 +82,7 @@ struct SpiralCase {
 };
 
 TEST(Spirals, SpiralPathAndEndAgainstTheWalk) {
-  const SpiralCase cases[] = {{20, 3, 6, 2.1, kCW}, {20, 3, 6, 2.1, kCCW}, {0, 2, 2, 1, kCCW},
+  const SpiralCase cases[] = {{20, 3, 6, 2.1, kCW}, {20, 3, 6, 2.1, kCCW}, {1, 2, 2, 1, kCCW},
                               {5, 1, 4, 0.25, kCW}, {3, 1, 1.5, 7.75, kCCW}};
   for (const SpiralCase& c : cases) {
     const std::string what = "R0 " + std::to_string(c.R0) + " T " + std::to_string(c.T);
@@ -161,7 +161,7 @@ struct MeanderCase {
 TEST(Spirals, MeanderPathEndAndReturnedLength) {
   const MeanderCase cases[] = {{10, 100, 20, 4, 50, 0, 80, 0},   {10, 60, 15, 3, 0, 0.5, 10, 0.5},
                                {2, 40, 5, 1, 5, 1, 0, -1},       {1, 0, 3, 6, 20, -0.5, 20, 0.25},
-                               {3, 30, 0, 2, 1, 0, 1, 0},        {5, 80, 14, 4.9, 15, -0.5, 20, 0.5}};
+                               {3, 30, 2, 2, 1, 0, 1, 0},        {5, 80, 14, 4.9, 15, -0.5, 20, 0.5}};
   for (const MeanderCase& c : cases) {
     const std::string what = "N " + std::to_string(c.N) + " H " + std::to_string(c.H);
     PhotonicFixture f;

@@ -191,13 +191,14 @@ TEST(CurveShapes, AreasOfTapersAndBendsMatchTheSampledClosedForm) {
 TEST(CurveShapes, EllipseOutlineOrderCoordinatesAndArea) {
   Ellipse ellipse(2, 1, 0, 1, ccNoObject{}, shapeSettings());
   const std::vector<shapePoint> outline = outlineOf(ellipse);
-  ASSERT_EQ(outline.size(), 100u);
+  // The two ends on the axis are their own mirror images: written once.
+  ASSERT_EQ(outline.size(), 98u);
   expectPoint(outline[0], -2, 0, "start");
   expectPoint(outline[49], 2, 0, "end of the upper half");
-  for (size_t i = 0; i < 50; ++i) {
-    EXPECT_GE(outline[i].y, 0) << i;
-    EXPECT_EQ(outline[99 - i].x, outline[i].x) << i;
-    EXPECT_EQ(outline[99 - i].y, -outline[i].y) << i;
+  for (size_t i = 0; i < 50; ++i) EXPECT_GE(outline[i].y, 0) << i;
+  for (size_t i = 1; i < 49; ++i) {
+    EXPECT_EQ(outline[98 - i].x, outline[i].x) << i;
+    EXPECT_EQ(outline[98 - i].y, -outline[i].y) << i;
   }
   for (size_t i = 0; i + 1 < 50; ++i) EXPECT_GT(outline[i + 1].x, outline[i].x) << i;
 
@@ -213,7 +214,7 @@ TEST(CurveShapes, EllipseOutlineOrderCoordinatesAndArea) {
   EXPECT_EQ(std::string(ellipse.typeName()), "Ellipse");
 
   // The outline is the affine image of a regular polygon of 2(n - 1) corners
-  // (the two ends appear twice).
+  // (the two ends once each).
   const struct {
     double a, b;
     int n;
@@ -273,7 +274,7 @@ TEST(CurveShapes, CentreLineListingAndBandsWithoutWidth) {
     const char* typeName() const override { return "bare"; }
   } bare;
   EXPECT_NEAR(bare.area(), 0, 1e-12);
-  EXPECT_EQ(outlineOf(bare).size(), 100u);
+  EXPECT_EQ(outlineOf(bare).size(), 98u) << "where the boundaries meet, their point is written once";
   EXPECT_EQ(describe(bare), "Bend,");
 }
 

@@ -297,6 +297,25 @@ TEST(Curves, SeriesMembersAtTheirJoints) {
   EXPECT_EQ(pos, (shapePoint{3, 3}));
 }
 
+// (t - (ts + k e)) / e at t = te rounds above 1 for 3, 6, 7, 9 and 12
+// members; the last member refused it and the series gave its start.
+TEST(Curves, SeriesOfEveryLengthEndsAtItsLastMembersEnd) {
+  for (uint32_t n = 2; n <= 12; ++n) {
+    btCurveSeries series(n, 0, 1, 1e-14);
+    for (uint32_t k = 0; k < n; ++k) {
+      series.members.append(ref(new btTaper(none, 1, 0)));
+      series.transforms.append(afTranslateRotate(k, k, 0));  // member k from (k, k) to (k + 1, k)
+    }
+    for (double t : {1.0, std::nextafter(1.0, 0.0), 1 - 1e-12}) {
+      shapePoint pos{-7, -7}, d1;
+      series.evaluate(t, &pos, &d1, nullptr, nullptr);
+      EXPECT_NEAR(pos.x, n, 1e-9) << n << " members at " << t;
+      EXPECT_NEAR(pos.y, n - 1, 1e-15) << n << " members at " << t;
+      EXPECT_NEAR(d1.x, n, 1e-9) << n;
+    }
+  }
+}
+
 TEST(Curves, MixEndsPassTheirCurveThrough) {
   const btCurveRatio first(ref(parabola(1)), ref(new btTaper(none, 4, 0)), 1);
   const btCurveRatio second(ref(parabola(1)), ref(new btTaper(none, 4, 0)), -1);

@@ -118,6 +118,36 @@ TEST(PlaneGeometry, PathCornerOnStraightRuns) {
   EXPECT_DOUBLE_EQ(r2.y, 0.5);
 }
 
+// Short segments used to come out too thin (the offset was divided by
+// max(1, |d|)) and a straight run of short segments was taken for a bend.
+TEST(PlaneGeometry, PathCornersKeepTheWidthAtEverySegmentLength) {
+  for (double step : {1e-6, 1e-3, 0.25, 0.5, 1.0, 3.0, 1e4}) {
+    Pt l{kPathCornerUnset, 0}, r;
+    pathCorner(Pt{0, 0}, Pt{step, 0}, 2.0, l, r);
+    EXPECT_DOUBLE_EQ(l.y, -1) << step;
+    EXPECT_DOUBLE_EQ(r.y, 1) << step;
+    for (int i = 1; i <= 3; ++i) {  // straight on: the points across each vertex
+      pathCorner(Pt{i * step, 0}, Pt{step, 0}, 2.0, l, r);
+      EXPECT_NEAR(l.x, i * step, 1e-9 * step) << step;
+      EXPECT_NEAR(r.x, i * step, 1e-9 * step) << step;
+      EXPECT_DOUBLE_EQ(l.y, -1) << step;
+      EXPECT_DOUBLE_EQ(r.y, 1) << step;
+    }
+    pathCorner(Pt{4 * step, 0}, Pt{0, step}, 2.0, l, r);  // a left turn: the mitred corner
+    EXPECT_NEAR(l.x, 4 * step + 1, 1e-9 * (1 + step)) << step;
+    EXPECT_NEAR(l.y, -1, 1e-9) << step;
+    EXPECT_NEAR(r.x, 4 * step - 1, 1e-9 * (1 + step)) << step;
+    EXPECT_NEAR(r.y, 1, 1e-9) << step;
+  }
+  // A zero-length segment has no direction: the previous points stay.
+  Pt l{kPathCornerUnset, 0}, r;
+  pathCorner(Pt{0, 0}, Pt{1, 0}, 2.0, l, r);
+  pathCorner(Pt{1, 0}, Pt{0, 0}, 2.0, l, r);
+  EXPECT_TRUE(std::isfinite(l.x) && std::isfinite(r.x));
+  EXPECT_DOUBLE_EQ(l.y, -1);
+  EXPECT_DOUBLE_EQ(r.y, 1);
+}
+
 // Cross-check: at every corner that turns by 15 to 165 degrees, the outline
 // points lie half a width from both segments' centre lines, on their sides.
 TEST(PlaneGeometry, PathCornersKeepHalfTheWidthFromBothSegments) {
