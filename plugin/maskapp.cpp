@@ -5,7 +5,7 @@
 #include <numbers>
 #include <string>
 
-#include "data/exprarg.h"
+#include "expr/exprarg.h"
 #include "expr/builtinargs.h"
 
 namespace {

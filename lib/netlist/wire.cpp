@@ -1,6 +1,6 @@
 #include "netlist/wire.h"
 
-#include "expr/exprvalue.h"
+#include "result/exprvalue.h"
 #include "mask/fixelements.h"
 #include "netlist/polygon.h"
 #include "netlist/shapeargs.h"
