@@ -53,7 +53,7 @@ function(lom_add_gtest name)
 endfunction()
 
 # lom_add_value_form_test(NAME): runs the gtest binary NAME (linked with
-# lib/expr/tests/value_form.cpp) a second time as NAME_results, with script values that hold
+# lib/result/tests/value_form.cpp) a second time as NAME_results, with script values that hold
 # their numbers in result objects.
 function(lom_add_value_form_test name)
   add_test(NAME ${name}_results COMMAND ${name})

@@ -7,7 +7,7 @@
 
 #include "data/stderror.h"
 #include "data/txtreadyoutputs.h"
-#include "data/exprarg_bodies.h"
+#include "expr/exprarg_bodies.h"
 #include "maskapp.h"
 #include "netlist/netobj.h"
 #include "num/curve.h"

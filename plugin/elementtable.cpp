@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "data/exprarg_bodies.h"
-#include "data/exprarg_docs.h"
+#include "expr/exprarg_bodies.h"
+#include "expr/exprarg_docs.h"
 #include "data/stderror.h"
 #include "data/txtoutputstream.h"
 #include "graphics/drawoutput.h"

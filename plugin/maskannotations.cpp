@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "bt_wx/userfiles.h"
-#include "data/exprarg_bodies.h"
-#include "data/exprarg_docs.h"
+#include "data/userfiles.h"
+#include "expr/exprarg_bodies.h"
+#include "expr/exprarg_docs.h"
 #include "data/inifile_item.h"
 #include "data/stderror.h"
 #include "html/txthtmloutput.h"

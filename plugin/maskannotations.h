@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <string>
 
-#include "data/exprarg.h"
+#include "expr/exprarg.h"
 #include "mask/maskreport.h"
 
 class btMask;

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "data/exprarg.h"
+#include "expr/exprarg.h"
 #include "expr/builtinargs.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <numbers>
 #include <string>
 
-#include "bt_wx/userfiles.h"
+#include "data/userfiles.h"
 #include "expr/builtinargs.h"
 #include "maskapp.h"
 

@@ -1,7 +1,7 @@
 // The definitions of the mask application's commands: annotations and
 // reports ("mask" and "sim"), the runner's netlist commands and the
 // component commands. Each calls the runner body of the same name.
-#include "data/exprarg_bodies.h"
+#include "expr/exprarg_bodies.h"
 #include "maskapp.h"
 
 namespace {

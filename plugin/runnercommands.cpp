@@ -2,8 +2,8 @@
 // clearTV.
 #include <memory>
 
-#include "bt_wx/userfiles.h"
-#include "data/exprarg_bodies.h"
+#include "data/userfiles.h"
+#include "expr/exprarg_bodies.h"
 #include "data/txtreadyoutputs.h"
 #include "maskapp.h"
 

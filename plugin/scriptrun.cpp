@@ -7,7 +7,7 @@
 #include <numbers>
 #include <string>
 
-#include "data/exprarg_hooks.h"
+#include "expr/exprarg_hooks.h"
 #include "data/stderror.h"
 #include "data/txtreadyoutputs.h"
 #include "expr/parser.h"

@@ -11,7 +11,7 @@
 #include <functional>
 #include <string>
 
-#include "bt_wx/userfiles.h"
+#include "data/userfiles.h"
 #include "mask/fixelements.h"
 #include "mask/layercolors.h"
 #include "mask/mask.h"

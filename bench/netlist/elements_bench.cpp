@@ -14,7 +14,7 @@
 
 #include "bench_timing.h"
 #include "data/txtreadyoutputs.h"
-#include "expr/exprvalue.h"
+#include "result/exprvalue.h"
 #include "mask/mask.h"
 #include "netlist/marks.h"
 #include "netlist/mems.h"

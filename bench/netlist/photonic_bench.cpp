@@ -11,7 +11,7 @@
 
 #include "bench_timing.h"
 #include "data/txtreadyoutputs.h"
-#include "expr/exprvalue.h"
+#include "result/exprvalue.h"
 #include "mask/mask.h"
 #include "netlist/couplers.h"
 #include "netlist/lenses.h"

@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-#include "expr/exprvalue.h"
+#include "result/exprvalue.h"
 #include "num/elementary.h"
 #include "result/resultarray.h"
 #include "bench_timing.h"

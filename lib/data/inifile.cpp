@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "bt_wx/userfiles.h"
+#include "data/userfiles.h"
 #include "data/cparse.h"
 #include "data/lineend.h"
 #include "data/stderror.h"

@@ -13,7 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "bt_wx/userfiles.h"
+#include "data/userfiles.h"
 #include "data/label.h"
 
 class ccLineFile {

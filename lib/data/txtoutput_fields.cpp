@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "bt_wx/userfiles.h"
+#include "data/userfiles.h"
 #include "data/timevalues.h"
 #include "data/txtfactories.h"
 #include "data/txtoutput.h"

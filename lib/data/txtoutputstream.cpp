@@ -6,7 +6,7 @@
 #include <cstring>
 #include <new>
 
-#include "bt_wx/userfiles.h"
+#include "data/userfiles.h"
 #include "data/lineend.h"
 #include "data/stderror.h"
 

@@ -17,7 +17,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "bt_wx/replacefile.h"
+#include "data/replacefile.h"
 #include "data/label.h"
 
 class txtOutputStream {

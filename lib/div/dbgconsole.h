@@ -13,7 +13,7 @@
 #include <memory>
 
 #include "data/txtoutputstream.h"
-#include "expr/exprdebugger.h"
+#include "div/exprdebugger.h"
 
 class txtTextOutputNoTab;
 

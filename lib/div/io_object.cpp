@@ -7,8 +7,8 @@
 #include <sstream>
 #include <string>
 
-#include "bt_wx/replacefile.h"
-#include "bt_wx/userfiles.h"
+#include "data/replacefile.h"
+#include "data/userfiles.h"
 #include "data/lineend.h"
 #include "data/stderror.h"
 #include "div/io_object_text.h"

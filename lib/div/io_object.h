@@ -39,7 +39,7 @@
 #include "data/label.h"
 #include "data/sorted.h"
 #include "data/store.h"
-#include "result/units.h"
+#include "data/units.h"
 
 class IO_Object;
 class Parse_IO_Object;

@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "bt_wx/userfiles.h"
+#include "data/userfiles.h"
 #include "data/cparse.h"
 #include "data/stderror.h"
 #include "div/io_object.h"

@@ -8,7 +8,7 @@
 #include <ostream>
 
 #include "data/fieldvalues.h"
-#include "result/units.h"
+#include "data/units.h"
 
 class IO_Object;
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "expr/exprvalue.h"
+#include "result/exprvalue.h"
 
 // Argument i of count; the undefined value (no data) when i lies outside.
 inline const exprValue& builtinArg(const exprValue* args, int32_t count, int32_t i) {

@@ -1,8 +1,8 @@
 // Registration of the core's built-in definitions and serialisable classes.
 #include "expr/coreregistry.h"
 
-#include "data/exprarg_builtins.h"
-#include "data/exprarg_result.h"
+#include "expr/exprarg_builtins.h"
+#include "expr/exprarg_result.h"
 #include "expr/expression.h"
 #include "expr/exprsrc.h"
 #include "html/reportoutputs.h"

@@ -3,10 +3,10 @@
 #include <cstring>
 #include <string>
 
-#include "data/exprarg_bodies.h"
+#include "expr/exprarg_bodies.h"
 #include "expr/expression.h"
 #include "expr/material_builtins.h"
-#include "result/units.h"
+#include "data/units.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "data/txtoutput.h"
 #include "expr/expr_interp.h"
 #include "html/reportoutputs.h"
-#include "result/fitrecords.h"
+#include "num/fitrecords.h"
 
 namespace {
 

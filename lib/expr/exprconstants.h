@@ -14,7 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "expr/exprvalue.h"
+#include "result/exprvalue.h"
 
 class exprConstantValues {
  public:

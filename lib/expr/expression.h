@@ -26,12 +26,12 @@
 #include "data/stack.h"
 #include "data/txtreadyoutputs.h"
 #include "expr/exprconstants.h"
-#include "expr/exprdebugger.h"
+#include "div/exprdebugger.h"
 #include "expr/expressionbases.h"
 #include "expr/expressionident.h"
 #include "expr/expressioninst.h"
 #include "expr/expressionstore.h"
-#include "expr/exprvalue.h"
+#include "result/exprvalue.h"
 
 // The two ways into the parser: a script file and a script text. The parser
 // installs them; until one is installed a script compiles to an empty program.

@@ -2,7 +2,7 @@
 
 #include <complex>
 
-#include "expr/exprvalue.h"
+#include "result/exprvalue.h"
 
 namespace {
 

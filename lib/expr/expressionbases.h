@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "data/exprarg.h"
-#include "data/etchresponse.h"
-#include "data/materials.h"
+#include "expr/exprarg.h"
+#include "result/etchresponse.h"
+#include "result/materials.h"
 #include "expr/exprgen.h"
 #include "expr/exprsrc.h"
 #include "expr/expressionident.h"

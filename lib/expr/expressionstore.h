@@ -15,7 +15,7 @@
 #include "data/stack.h"
 #include "expr/expressionident.h"
 #include "expr/expressioninst.h"
-#include "expr/exprvalue.h"
+#include "result/exprvalue.h"
 
 class exprRunnerBase;
 class exprArgChecker;

@@ -14,7 +14,7 @@
 #include <cstdint>
 
 #include "data/store.h"
-#include "expr/exprvalue.h"
+#include "result/exprvalue.h"
 #include "num/affine.h"
 
 class defCS_object_base {

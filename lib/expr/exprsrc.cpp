@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "bt_wx/userfiles.h"
+#include "data/userfiles.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "data/exprarg.h"
+#include "expr/exprarg.h"
 #include "data/keystore.h"
 #include "data/label.h"
 #include "data/pairs.h"

@@ -8,7 +8,7 @@
 #include <mutex>
 #include <unordered_map>
 
-#include "bt_wx/userfiles.h"
+#include "data/userfiles.h"
 #include "data/inifile.h"
 #include "expr/exprsrc.h"
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "data/exprarg_docs.h"
+#include "expr/exprarg_docs.h"
 #include "data/stderror.h"
 #include "data/txtreadyoutputs.h"
 #include "expr/builtinargs.h"

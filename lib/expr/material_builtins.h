@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "data/exprarg.h"
+#include "expr/exprarg.h"
 
 // Registers the four definitions once (registerCoreTables calls it).
 void registerMaterialBuiltins();

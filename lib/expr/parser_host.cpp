@@ -1,6 +1,6 @@
 #include "expr/parser_host.h"
 
-#include "data/materials.h"
+#include "result/materials.h"
 #include "expr/expression.h"
 #include "expr/parser_state.h"
 #include "expr/stdcall.h"

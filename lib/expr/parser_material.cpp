@@ -9,7 +9,7 @@
 // table).
 #include <string>
 
-#include "data/materials.h"
+#include "result/materials.h"
 #include "expr/expression.h"
 #include "expr/parser_actions.h"
 #include "expr/parser_state.h"

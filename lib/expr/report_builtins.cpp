@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "data/exprarg_bodies.h"
+#include "expr/exprarg_bodies.h"
 #include "data/txtreadyoutputs.h"
 #include "expr/expression.h"
 #include "html/reportfunctions.h"

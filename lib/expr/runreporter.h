@@ -25,7 +25,7 @@
 
 #include "data/label.h"
 #include "div/threads.h"
-#include "expr/exprdebugger.h"
+#include "div/exprdebugger.h"
 
 class exprDebugger_Reporter;
 

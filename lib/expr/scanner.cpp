@@ -4,7 +4,7 @@
 #include <cstring>
 #include <new>
 
-#include "bt_wx/userfiles.h"
+#include "data/userfiles.h"
 #include "platform/fileutil.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "data/cache.h"
-#include "data/materials.h"
+#include "result/materials.h"
 #include "data/pairs.h"
 
 class exprRunnerBase;

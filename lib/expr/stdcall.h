@@ -13,7 +13,7 @@
 
 #include <cstdint>
 
-#include "data/exprarg.h"
+#include "expr/exprarg.h"
 
 class stdCallRecord {
  public:

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "bt_wx/tokenizer.h"
+#include "data/tokenizer.h"
 #include "data/stderror.h"
 
 namespace {

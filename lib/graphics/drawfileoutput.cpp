@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "bt_wx/userfiles.h"
+#include "data/userfiles.h"
 
 // A name that does not fit 1023 characters gives the empty name, which opens
 // nothing, rather than a cut name that would reach another file.

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "bt_wx/userfiles.h"
+#include "data/userfiles.h"
 #include "data/txtfactories.h"
 #include "data/txtoutput.h"
 #include "data/txtoutputstream.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "bt_wx/userfiles.h"
+#include "data/userfiles.h"
 #include "data/stderror.h"
 #include "data/textfunc.h"
 #include "data/txtreadyoutputs.h"

@@ -10,7 +10,7 @@
 #include <optional>
 #include <thread>
 
-#include "bt_wx/userfiles.h"
+#include "data/userfiles.h"
 #include "data/stderror.h"
 #include "data/textfunc.h"
 #include "data/txtoutputstream.h"

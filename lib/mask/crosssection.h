@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "data/label.h"
-#include "data/materials.h"
+#include "result/materials.h"
 #include "data/refptr.h"
 #include "data/store.h"
 #include "num/shapesettings.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "bt_wx/userfiles.h"
+#include "data/userfiles.h"
 #include "platform/cnumber.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "bt_wx/replacefile.h"
+#include "data/replacefile.h"
 
 class maskOutputSink {
  public:

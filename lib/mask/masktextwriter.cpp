@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "bt_wx/userfiles.h"
+#include "data/userfiles.h"
 #include "platform/cnumber.h"
 
 maskTextWriter::maskTextWriter(stdError_Interface* errorTarget, btMask* mask, void* context, const char* name,

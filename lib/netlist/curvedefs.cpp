@@ -5,7 +5,7 @@
 #include <cstring>
 #include <fstream>
 
-#include "bt_wx/userfiles.h"
+#include "data/userfiles.h"
 #include "data/txtoutput.h"
 #include "div/io_object.h"
 #include "netlist/curvepaths.h"

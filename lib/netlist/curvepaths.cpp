@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "data/txtoutput.h"
-#include "expr/exprvalue.h"
+#include "result/exprvalue.h"
 #include "mask/curveelements.h"
 #include "netlist/elmdef.h"
 #include "netlist/network.h"

@@ -1,7 +1,7 @@
 // The customer unit: "Orvel_Spiral", a waveguide along a double spiral.
 #include <cmath>
 
-#include "expr/exprvalue.h"
+#include "result/exprvalue.h"
 #include "netlist/curvepaths.h"
 #include "netlist/shapeargs.h"
 #include "netlist/spirals.h"

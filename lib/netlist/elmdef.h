@@ -13,8 +13,8 @@
 #include <cstdint>
 #include <string>
 
-#include "data/exprarg.h"
-#include "data/exprarg_record.h"
+#include "expr/exprarg.h"
+#include "expr/exprarg_record.h"
 #include "data/label.h"
 #include "data/stderror.h"
 #include "data/store.h"

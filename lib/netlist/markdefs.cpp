@@ -4,7 +4,7 @@
 #include <string>
 
 #include "data/txtoutput.h"
-#include "expr/exprvalue.h"
+#include "result/exprvalue.h"
 #include "graphics/drawoutput.h"
 #include "netlist/elmpictured.h"
 #include "netlist/marks.h"

@@ -1,6 +1,6 @@
 #include "netlist/masktext.h"
 
-#include "expr/exprvalue.h"
+#include "result/exprvalue.h"
 #include "mask/curveelements.h"
 #include "mask/textraster.h"
 #include "netlist/memsparts.h"

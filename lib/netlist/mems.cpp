@@ -4,7 +4,7 @@
 #include <iterator>
 #include <numbers>
 
-#include "expr/exprvalue.h"
+#include "result/exprvalue.h"
 #include "mask/curveelements.h"
 #include "netlist/elmdef.h"
 #include "netlist/bends.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "data/txtoutput.h"
-#include "expr/exprvalue.h"
+#include "result/exprvalue.h"
 #include "graphics/drawoutput.h"
 #include "netlist/curvepaths.h"
 #include "netlist/elmpictured.h"

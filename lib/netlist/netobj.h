@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <string>
 
-#include "data/materials.h"
+#include "result/materials.h"
 #include "data/refptr.h"
 #include "data/sorted.h"
 #include "data/store.h"

@@ -4,7 +4,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "data/exprarg_hooks.h"
+#include "expr/exprarg_hooks.h"
 #include "data/txtoutput.h"
 #include "mask/mask.h"
 #include "netlist/elmdef.h"

@@ -37,7 +37,7 @@
 #include "num/affine.h"
 #include "num/grid.h"
 #include "num/shapes2d.h"
-#include "num/slicedata.h"
+#include "result/slicedata.h"
 
 class btMask;
 class exprDebugger_Interface;

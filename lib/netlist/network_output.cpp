@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "data/exprarg_hooks.h"
+#include "expr/exprarg_hooks.h"
 #include "data/txtoutput.h"
 #include "mask/annotations.h"
 #include "mask/crosssection.h"

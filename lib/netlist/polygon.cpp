@@ -1,6 +1,6 @@
 #include "netlist/polygon.h"
 
-#include "expr/exprvalue.h"
+#include "result/exprvalue.h"
 #include "mask/fixelements.h"
 #include "netlist/shapeargs.h"
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "data/txtoutput.h"
-#include "expr/exprvalue.h"
+#include "result/exprvalue.h"
 #include "netlist/registry.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "data/exprarg.h"
+#include "expr/exprarg.h"
 #include "data/refptr.h"
 #include "data/store.h"
 #include "expr/expressionbases.h"

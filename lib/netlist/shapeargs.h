@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <numbers>
 
-#include "data/exprarg_record.h"
-#include "expr/exprvalue.h"
+#include "expr/exprarg_record.h"
+#include "result/exprvalue.h"
 #include "num/functions.h"
 
 class mlElmDef;

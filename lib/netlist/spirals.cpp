@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "data/txtoutput.h"
-#include "expr/exprvalue.h"
+#include "result/exprvalue.h"
 #include "netlist/bends.h"
 #include "netlist/elmpictured.h"
 #include "netlist/shapeargs.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "data/txtoutput.h"
-#include "expr/exprvalue.h"
+#include "result/exprvalue.h"
 #include "graphics/drawoutput.h"
 #include "netlist/shapeargs.h"
 #include "netlist/triangle.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "expr/exprvalue.h"
+#include "result/exprvalue.h"
 #include "mask/fixelements.h"
 #include "netlist/polygon.h"
 #include "netlist/shapeargs.h"

@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "result/planegeometry.h"
+#include "num/planegeometry.h"
 #include "num/shapes2d.h"
 #include "num/width.h"
 

@@ -33,7 +33,7 @@
 #include "data/label.h"
 #include "data/stderror.h"
 #include "data/timevalues.h"
-#include "expr/exprvalue.h"
+#include "result/exprvalue.h"
 #include "result/result.h"
 
 // The formats of double and complex element texts: "%lg" and "%lg+I%lg".

@@ -5,7 +5,7 @@
 // can never be replaced ("boem"). There are no series of materials.
 #pragma once
 
-#include "data/materials.h"
+#include "result/materials.h"
 #include "result/resultitem.h"
 
 template <>

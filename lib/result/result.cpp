@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "data/cformat.h"
-#include "expr/exprvalue.h"
+#include "result/exprvalue.h"
 
 namespace {
 

@@ -35,7 +35,7 @@
 #include "data/refptr.h"
 #include "data/store.h"
 #include "div/io_object.h"
-#include "result/fitrecords.h"
+#include "num/fitrecords.h"
 
 class exprValue;
 class stdFunction;

@@ -5,7 +5,7 @@
 
 #include "data/txtoutput.h"
 #include "result/elementtypes.h"
-#include "result/units.h"
+#include "data/units.h"
 
 namespace {
 

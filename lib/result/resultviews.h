@@ -13,7 +13,7 @@
 
 #include "data/label.h"
 #include "data/stderror.h"
-#include "result/fitrecords.h"
+#include "num/fitrecords.h"
 #include "result/resultitem.h"
 
 // The position i of an axis (an absent axis has no positions).

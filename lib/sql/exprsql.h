@@ -14,7 +14,7 @@
 #include <memory>
 #include <string>
 
-#include "expr/exprvalue.h"
+#include "result/exprvalue.h"
 #include "sql/bt_mysql.h"
 #include "sql/sqlspecifier.h"
 

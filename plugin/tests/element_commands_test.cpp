@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "data/exprarg_docs.h"
+#include "expr/exprarg_docs.h"
 #include "elementtable.h"
 #include "mask_test_runner.h"
 #include "netlist/netobj.h"

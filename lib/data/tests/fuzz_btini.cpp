@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <string>
 
-#include "bt_wx/userfiles.h"
+#include "data/userfiles.h"
 #include "data/inifile.h"
 
 namespace {

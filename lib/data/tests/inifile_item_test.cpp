@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "bt_wx/tests/temp_userdir.h"
+#include "data/tests/temp_userdir.h"
 #include "data/tests/test_support.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "bt_wx/tests/temp_userdir.h"
+#include "data/tests/temp_userdir.h"
 #include "data/tests/test_support.h"
 #include "platform/testing/processes.h"
 

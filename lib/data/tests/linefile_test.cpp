@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "bt_wx/tests/temp_userdir.h"
+#include "data/tests/temp_userdir.h"
 
 namespace {
 

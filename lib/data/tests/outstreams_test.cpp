@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <string>
 
-#include "bt_wx/tests/temp_userdir.h"
+#include "data/tests/temp_userdir.h"
 #include "data/txtreadyoutputs.h"
 #include "test_support.h"
 

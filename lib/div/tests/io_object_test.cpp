@@ -11,7 +11,7 @@
 #include <sstream>
 #include <string>
 
-#include "bt_wx/tests/temp_userdir.h"
+#include "data/tests/temp_userdir.h"
 #include "data/refptr.h"
 #include "data/tests/test_support.h"
 #include "div/tests/objecttext_classes.h"

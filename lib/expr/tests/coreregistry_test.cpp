@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "data/exprarg.h"
+#include "expr/exprarg.h"
 #include "div/io_object.h"
 #include "expr/coreregistry.h"
 #include "expr/expression.h"

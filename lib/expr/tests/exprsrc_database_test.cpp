@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "bt_wx/tests/temp_userdir.h"
+#include "data/tests/temp_userdir.h"
 #include "exprsrc_host.h"
 #include "interp_fixture.h"
 #include "result/resultmatrix.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "bt_wx/tests/temp_userdir.h"
+#include "data/tests/temp_userdir.h"
 #include "expr/expression.h"
 #include "exprsrc_host.h"
 

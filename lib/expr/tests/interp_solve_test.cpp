@@ -8,7 +8,7 @@
 #include <vector>
 
 // Runners read the settings file: every test runs with a temporary user folder.
-#include "bt_wx/tests/temp_userdir.h"
+#include "data/tests/temp_userdir.h"
 #include "data/txtreadyoutputs.h"
 #include "expr/expression.h"
 #include "expr/exprrunnerfunc.h"

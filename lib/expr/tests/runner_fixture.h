@@ -8,7 +8,7 @@
 #include <vector>
 
 // Runners read and write the settings file "~/bt.ini": a temporary user folder.
-#include "bt_wx/tests/temp_userdir.h"
+#include "data/tests/temp_userdir.h"
 #include "data/txtreadyoutputs.h"
 #include "expr/expression.h"
 

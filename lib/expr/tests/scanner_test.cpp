@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "bt_wx/tests/temp_userdir.h"
+#include "data/tests/temp_userdir.h"
 #include "scanner_dump.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "data/exprarg.h"
+#include "expr/exprarg.h"
 #include "expr/stdcall.h"
 #include "expr/stdmaths.h"
 

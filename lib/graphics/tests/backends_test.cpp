@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "bt_wx/userfiles.h"
+#include "data/userfiles.h"
 #include "data/textfunc.h"
 #include "data/txtfactories.h"
 #include "data/txtreadyoutputs.h"

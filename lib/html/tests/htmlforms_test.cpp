@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "bt_wx/tests/temp_userdir.h"
+#include "data/tests/temp_userdir.h"
 #include "data/stderror.h"
 #include "data/txtoutputstream.h"
 #include "html/htmlconvert.h"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "bt_wx/tests/temp_userdir.h"
+#include "data/tests/temp_userdir.h"
 #include "data/txtoutputstream.h"
 #include "html/htmlconvert.h"
 #include "html/txthtmloutput.h"

@@ -7,8 +7,8 @@
 #include <sstream>
 #include <string>
 
-#include "bt_wx/tests/temp_userdir.h"
-#include "data/exprarg_docs.h"
+#include "data/tests/temp_userdir.h"
+#include "expr/exprarg_docs.h"
 #include "data/txtoutputstream.h"
 #include "html/htmlconvert.h"
 #include "html/reportoutputs.h"

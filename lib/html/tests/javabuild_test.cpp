@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "bt_wx/tests/temp_userdir.h"
+#include "data/tests/temp_userdir.h"
 #include "html/htmlconvert.h"
 #include "html/txtjavaoutput.h"
 #include "html/txtmenusupport.h"

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <string>
 
-#include "bt_wx/userfiles.h"
+#include "data/userfiles.h"
 #include "database/layout.h"
 #include "fileio/cif_reader.h"
 #include "gdsii/gds_reader.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "../../bt_wx/tests/temp_userdir.h"
+#include "../../data/tests/temp_userdir.h"
 #include "mask/curveelements.h"
 #include "mask/gdswriter.h"
 #include "mask/maskfiles.h"

@@ -16,7 +16,7 @@
 #include <sstream>
 #include <string>
 
-#include "../../bt_wx/tests/temp_userdir.h"
+#include "../../data/tests/temp_userdir.h"
 #include "mask_peer_support.h"
 #include "mask/curveelements.h"
 #include "mask/mask.h"

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "../../bt_wx/tests/temp_userdir.h"
+#include "../../data/tests/temp_userdir.h"
 #include "mask_peer_support.h"
 #include "mask/maskexport.h"
 #include "mask_test_support.h"

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "../../bt_wx/tests/temp_userdir.h"
+#include "../../data/tests/temp_userdir.h"
 #include "data/txtreadyoutputs.h"
 #include "graphics/tests/recordingdraw.h"
 #include "num/viewdc.h"

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "../../bt_wx/tests/temp_userdir.h"
+#include "../../data/tests/temp_userdir.h"
 #include "mask/lomdll_writer.h"
 #include "mask_test_support.h"
 

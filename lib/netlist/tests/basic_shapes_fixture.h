@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "data/txtreadyoutputs.h"
-#include "expr/exprvalue.h"
+#include "result/exprvalue.h"
 #include "mask/mask.h"
 #include "netlist/basicshapes.h"
 #include "netlist/netobj.h"

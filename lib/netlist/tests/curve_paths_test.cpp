@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "bt_wx/userfiles.h"
+#include "data/userfiles.h"
 #include "mask/mask.h"
 #include "netlist/curvedefs.h"
 #include "netlist/curvepaths.h"

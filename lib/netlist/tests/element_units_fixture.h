@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "expr/exprvalue.h"
+#include "result/exprvalue.h"
 #include "mask/mask.h"
 #include "netlist/marks.h"
 #include "netlist/mems.h"

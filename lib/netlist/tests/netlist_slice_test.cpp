@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "data/txtreadyoutputs.h"
-#include "expr/exprdebugger.h"
+#include "div/exprdebugger.h"
 #include "mask/crosssection.h"
 #include "mask/curveelements.h"
 #include "netlist_fixture.h"

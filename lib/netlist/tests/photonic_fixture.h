@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "expr/exprvalue.h"
+#include "result/exprvalue.h"
 #include "mask/mask.h"
 #include "netlist/couplers.h"
 #include "netlist/lenses.h"

@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "expr/exprvalue.h"
+#include "result/exprvalue.h"
 #include "netlist_fixture.h"
 
 struct OffsetChain {

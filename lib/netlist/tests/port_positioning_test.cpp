@@ -6,7 +6,7 @@
 #include <string>
 
 #include "data/txtreadyoutputs.h"
-#include "expr/exprvalue.h"
+#include "result/exprvalue.h"
 #include "port_positioning_chain.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "mask/mask.h"
 #include "netlist/scriptrunner.h"
 #include "num/shapepolygon.h"
-#include "result/planegeometry.h"
+#include "num/planegeometry.h"
 
 namespace {
 

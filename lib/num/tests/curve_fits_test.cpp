@@ -12,7 +12,7 @@
 #include <sstream>
 #include <string>
 
-#include "bt_wx/tests/temp_userdir.h"
+#include "data/tests/temp_userdir.h"
 #include "curve_file_check.h"
 #include "data/stderror.h"
 #include "data/tests/test_support.h"

@@ -16,10 +16,10 @@
 #include "data/stderror.h"
 #include "data/txtreadyoutputs.h"
 #include "expr/expression_curves.h"
-#include "expr/exprvalue.h"
+#include "result/exprvalue.h"
 #include "lambda_function.h"
 #include "num/shapewire.h"
-#include "num/slicedata.h"
+#include "result/slicedata.h"
 #include "result/resultfactory.h"
 #include "shape_test_support.h"
 

@@ -6,8 +6,8 @@
 #include <sstream>
 #include <string>
 
-#include "bt_wx/tests/temp_userdir.h"
-#include "data/exprarg_result.h"
+#include "data/tests/temp_userdir.h"
+#include "expr/exprarg_result.h"
 #include "data/tests/test_support.h"
 #include "result/resultdb.h"
 #include "result/resultitem.h"

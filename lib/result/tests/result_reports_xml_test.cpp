@@ -12,7 +12,7 @@
 #include <fstream>
 #include <string>
 
-#include "bt_wx/tests/temp_userdir.h"
+#include "data/tests/temp_userdir.h"
 #include "data/txtreadyoutputs.h"
 #include "html/txthtmloutput.h"
 #include "result/tests/report_fixtures.h"

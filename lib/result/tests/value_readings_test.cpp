@@ -8,7 +8,7 @@
 
 #include "data/tests/test_support.h"
 #include "data/txtreadyoutputs.h"
-#include "expr/exprvalue.h"
+#include "result/exprvalue.h"
 #include "result/resultitem.h"
 #include "result/tests/result_probes.h"
 
