@@ -976,7 +976,8 @@ constexpr int32_t kMaxExprItems = 24, kMaxExprDepth = 8;
   return v && isNumber(*v) && !v->hasAttributeTable() ? v : nullptr;
 }
 
-bool elementNumber(FastRun& f, const ExprItem& item, Number& n);
+// Defined with the element entries (expr_interp_fast_elements.inc), inlined into the steps.
+[[gnu::always_inline]] inline bool elementNumber(FastRun& f, const ExprItem& item, Number& n);
 
 // The values of an expression's steps: written before they are read, so
 // left as they are until then.
