@@ -18,13 +18,9 @@
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
-build=${1:-}
+. "$root/bench/trellis_runner.sh"
+runner=$(trellis_runner "$root" "${1:-}")
 [ $# -gt 0 ] && shift
-if [ -z "$build" ]; then
-  build="$root/build-rel"
-  [ -x "$build/bin/trellis-run" ] || build="$root/build"
-fi
-runner="$build/bin/trellis-run"
 python=/usr/bin/python3
 [ -x "$runner" ] || { echo "no $runner (build the target trellis-run)" >&2; exit 1; }
 "$python" -c "import gdspy" 2>/dev/null || { echo "no gdspy for $python (apt-get install python3-gdspy)" >&2; exit 1; }
