@@ -7,7 +7,7 @@
 # path with gdspy (/usr/bin/python3) at the same sampling (50 points on
 # each edge of a bend) and writes it. Prints per size the wall time and the
 # peak resident memory of both, their ratios (ours over gdspy's), and
-# klayout's merged area of both files and of their XOR.
+# klayout's area of both files and of their XOR.
 #
 #   bench/netlist/compare_gdspy.sh [BUILD_DIR] [STRAIGHTS...]
 #
@@ -59,20 +59,27 @@ library.write_gds("$2")
 PY
 }
 
-# The merged area of layer 0 in both files and the area of their XOR, in um^2.
+# The area of layer 0 in both files (the pieces touch without overlapping,
+# so the sum of their areas is the merged area) and, up to 200,000 straights, the area
+# of their XOR (merging a million pieces into one outline takes klayout
+# longer than both runs together; "-" then), in um^2.
 areas_program() {
   cat <<PY
 import pya
+layouts = []
 def region(path):
     layout = pya.Layout()
     layout.read(path)
-    found = pya.Region()
-    for index in layout.layer_indexes():
-        found += pya.Region(layout.top_cell().begin_shapes_rec(index))
-    return found.merged(), layout.dbu
+    layouts.append(layout)  # the region reads its shapes from the layout
+    return pya.Region(layout.top_cell().begin_shapes_rec(layout.layer(0, 0))), layout.dbu
 ours, dbu = region("$1")
 theirs, _ = region("$2")
-print("%.3f %.3f %.6f" % (ours.area() * dbu * dbu, theirs.area() * dbu * dbu, (ours ^ theirs).area() * dbu * dbu))
+def total(region):
+    return sum(polygon.area() for polygon in region.each()) * dbu * dbu
+xor = "-"
+if $3 <= 200000:
+    xor = "%.6f" % ((ours ^ theirs).area() * dbu * dbu)
+print("%.3f %.3f %s" % (total(ours), total(theirs), xor))
 PY
 }
 
@@ -96,7 +103,7 @@ for n in "${sizes[@]}"; do
   if ! theirs=$(timed "$work/gdspy.out" "$python" "$work/meander.py"); then
     echo "$n: gdspy failed:"; tail -5 "$work/gdspy.out"; status=1; continue
   fi
-  areas_program "$work/ours.gds" "$work/gdspy.gds" >"$work/areas.py"
+  areas_program "$work/ours.gds" "$work/gdspy.gds" "$n" >"$work/areas.py"
   areas=$(klayout -b -r "$work/areas.py" 2>&1 | tail -n 1)
   read -r o_s o_kb <<<"$ours"
   read -r g_s g_kb <<<"$theirs"
