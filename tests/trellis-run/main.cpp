@@ -164,16 +164,22 @@ int32_t runReported(exprRunnerBase& runner, const Options& options, txtOutput& o
   return ran;
 }
 
-// A record for every layer the main level's geometry is on, enabled: the
-// writer exports what an enabled layer holds, and the driver writes all.
-void enableUsedLayers(btMask& mask) {
-  std::vector<int32_t> used;
-  for (auto* node = mask.tree().first(); node; node = node->next) {
-    const btMaskElement* element = node->value.get();
-    if (element && std::find(used.begin(), used.end(), element->layer()) == used.end())
-      used.push_back(element->layer());
+// The layers of every element of the mask, groups' members included.
+class UsedLayers : public btMask::Tree::HierWalker {
+ public:
+  void visit(btMask::Ref& element, int) override {
+    if (element && std::find(layers.begin(), layers.end(), element->layer()) == layers.end())
+      layers.push_back(element->layer());
   }
-  for (int32_t layer : used) mask.addLayer(btMaskLayer(std::to_string(layer).c_str(), layer, true), true);
+  std::vector<int32_t> layers;
+};
+
+// A record for every layer the geometry is on, enabled: the writer exports
+// what an enabled layer holds, and the driver writes all.
+void enableUsedLayers(btMask& mask) {
+  UsedLayers used;
+  used.walk(mask.tree());
+  for (int32_t layer : used.layers) mask.addLayer(btMaskLayer(std::to_string(layer).c_str(), layer, true), true);
 }
 
 // Expands the run's network and prints the mask (see the head comment);
