@@ -17,13 +17,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 instructions=0
 if [ "${1:-}" = --instructions ]; then instructions=1; shift; fi
-build=${1:-}
+. "$root/bench/trellis_runner.sh"
+runner=$(trellis_runner "$root" "${1:-}")
 [ $# -gt 0 ] && shift
-if [ -z "$build" ]; then
-  build="$root/build-rel"
-  [ -x "$build/bin/trellis-run" ] || build="$root/build"
-fi
-runner="$build/bin/trellis-run"
 lua=$(command -v lua5.4 || true)
 python=/usr/bin/python3
 [ -x "$python" ] || python=""

@@ -484,10 +484,9 @@ template <int32_t Code>
   return true;
 }
 
-template <int32_t Code>
-int32_t compareJump(FastRun& f, const FastOp& op) {
-  int32_t answer = 0;
-  if (!compared<Code>(f, op, answer)) return kBail;
+// Where a comparison with a jump goes on from its answer (the frame of the
+// block it enters pushed, the markers passed).
+[[gnu::always_inline]] inline int32_t branchOn(FastRun& f, const FastOp& op, int32_t answer) {
   if (answer != 0) {
     if (op.pushBlock >= 0) pushSegment(f, op.pushBlock);
     if (op.hasNextPosition) passPosition(f, op.nextPosition);
@@ -495,6 +494,13 @@ int32_t compareJump(FastRun& f, const FastOp& op) {
   }
   if (op.hasJumpPosition) passPosition(f, op.jumpPosition);
   return op.target;
+}
+
+template <int32_t Code>
+int32_t compareJump(FastRun& f, const FastOp& op) {
+  int32_t answer = 0;
+  if (!compared<Code>(f, op, answer)) return kBail;
+  return branchOn(f, op, answer);
 }
 
 int32_t jumpFalse(FastRun& f, const FastOp& op) {
@@ -976,7 +982,8 @@ constexpr int32_t kMaxExprItems = 24, kMaxExprDepth = 8;
   return v && isNumber(*v) && !v->hasAttributeTable() ? v : nullptr;
 }
 
-bool elementNumber(FastRun& f, const ExprItem& item, Number& n);
+// Defined with the element entries (expr_interp_fast_elements.inc), inlined into the steps.
+[[gnu::always_inline]] inline bool elementNumber(FastRun& f, const ExprItem& item, Number& n);
 
 // The values of an expression's steps: written before they are read, so
 // left as they are until then.
@@ -1680,6 +1687,7 @@ FastOp decodeAt(const exprRunnerBase& r, const exprInst* code, int32_t count, in
     return op;
   }
   if (callAt(reader, op) || callFunctionAt(reader, op) || returnAt(r, reader, op) || compareJumpAt(r, reader, op) ||
+      elementCompareJumpAt(r, reader, op) ||
       textJoinAt(r, reader, op, decoded.textParts) || operateStoreAt(r, reader, op) || assignOperationAt(r, reader, op) ||
       storeElementValueAt(r, reader, op, decoded.exprItems) || expressionAt(r, reader, op, decoded.exprItems) ||
       pushOperationAt(r, reader, op) ||
@@ -1730,16 +1738,23 @@ bool callsOrReturns(FastFn fn) {
   return found;
 }
 
+// A comparison with a jump, of a variable or of an element.
+bool isCompareJump(FastFn fn) {
+  bool found = false;
+  for (int32_t code = 49; code <= 54; ++code) {
+    found = found || fn == byComparison(code, [](auto c) -> FastFn { return compareJump<decltype(c)::value>; });
+    found = found || fn == byComparison(code, [](auto c) -> FastFn { return elementCompareJump<decltype(c)::value>; });
+  }
+  return found;
+}
+
 void threadJumps(const std::vector<FastOp>& ops, FastOp& op) {
   if (op.fn == bail || callsOrReturns(op.fn) || op.fn == jumpFalse) return;
   if (op.fn == jump) {
     op.target = passJumps(ops, op.target, op.position, op.hasPosition);
     return;
   }
-  bool branch = false;
-  for (int32_t code = 49; code <= 54; ++code)
-    branch = branch || op.fn == byComparison(code, [](auto c) -> FastFn { return compareJump<decltype(c)::value>; });
-  if (!branch) {
+  if (!isCompareJump(op.fn)) {
     op.next = passJumps(ops, op.next, op.position, op.hasPosition);
     return;
   }
@@ -1760,12 +1775,6 @@ void enterCallee(const std::vector<FastOp>& ops, FastOp& op) {
   op.hasPosition = first.hasPosition;
 }
 
-bool isCompareJump(FastFn fn) {
-  bool found = false;
-  for (int32_t code = 49; code <= 54; ++code)
-    found = found || fn == byComparison(code, [](auto c) -> FastFn { return compareJump<decltype(c)::value>; });
-  return found;
-}
 
 // A conditional jump that goes on into a block (SEGpush after its markers)
 // pushes the block's frame itself and goes on after it.

@@ -1,5 +1,6 @@
 #include "netlist/elmdef.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -113,15 +114,19 @@ bool mlBoundBox::checkWidthProfile(exprWidthProfiles& profiles, uint32_t index) 
     message(150, "No width function", 0);
     return true;
   }
+  // A straight line has its extremes at the ends: no search (most widths
+  // are constant, and a layout places them by the hundred thousand).
+  const bool line = width.isLinear();
+  const double start = width.value(0.0), end = width.value(1.0);
   double at = 0.0;
-  const double lowest = width.minimum(0.0, 1.0, at, 0.001);
-  if (!(width.value(0.0) > 0.0) || !(width.value(1.0) > 0.0) || !(lowest > 0.0)) {
+  const double lowest = line ? std::min(start, end) : width.minimum(0.0, 1.0, at, 0.001);
+  if (!(start > 0.0) || !(end > 0.0) || !(lowest > 0.0)) {
     message(100, "Width is below 0 in range t=[0,1]", 0);
     return true;
   }
   // An infinite width would give edges of NaN.
-  const double highest = width.maximumBrentLimited(0.0, 1.0, at, 0.001);
-  if (!std::isfinite(width.value(0.0)) || !std::isfinite(width.value(1.0)) || !std::isfinite(highest)) {
+  const double highest = line ? std::max(start, end) : width.maximumBrentLimited(0.0, 1.0, at, 0.001);
+  if (!std::isfinite(start) || !std::isfinite(end) || !std::isfinite(highest)) {
     message(100, "Width is not finite in range t=[0,1]", 0);
     return true;
   }

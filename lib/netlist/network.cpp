@@ -14,7 +14,6 @@ mlNetwork::mlNetwork(mlNetworkOwner* runOwner, uint32_t componentCapacity, uint3
     : owner_(runOwner),
       nodes_(nodeCapacity),
       components_(componentCapacity),
-      changedNodes_(256),
       busy_(16),
       freeIds_(256) {}
 
@@ -185,7 +184,7 @@ mlNetwork::portInfo* mlNetwork::nodeRecord(int32_t id) {
   return &nodes_[index];
 }
 
-void mlNetwork::markChanged(int32_t node) { changedNodes_.insert(node, false); }
+void mlNetwork::markChanged(int32_t node) { changedNodes_.push(node); }
 
 void mlNetwork::takePosition(int32_t id, portInfo& target, const portInfo& from, const affineTransform& frame) {
   target.state = from.state;
@@ -492,9 +491,8 @@ void mlNetwork::checkRelation(const Relation& r) {
 }
 
 void mlNetwork::propagate() {
-  while (!changedNodes_.isEmpty()) {
-    const int32_t node = changedNodes_[0];
-    changedNodes_.removeAt(0);
+  int32_t node = 0;
+  while (changedNodes_.pop(node)) {
     for (const Relation& r : relationsOf(node)) checkRelation(r);
     for (const Attached& port : attachedTo(node)) {
       const int32_t number = static_cast<int32_t>(port.component);

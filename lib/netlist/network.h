@@ -34,6 +34,7 @@
 #include "data/stack.h"
 #include "data/stderror.h"
 #include "data/store.h"
+#include "netlist/nodequeue.h"
 #include "num/affine.h"
 #include "num/grid.h"
 #include "num/shapes2d.h"
@@ -255,7 +256,7 @@ class mlNetwork : public stdError_Interface, public memNonMoveable {
   NodePortTable nodePorts_;
   RelationTable relations_;
   std::set<Key> relationsByB_;  // (b, a) of every relation
-  ccSortedVarArray<int32_t> changedNodes_;
+  mlNodeQueue changedNodes_;
   ccSortedVarArray<int32_t> busy_;
   ccVarStack<int32_t> freeIds_;
   std::map<int32_t, std::string> names_;

@@ -194,7 +194,7 @@ class shRect : private wDef_Con<T>, public virtual shTaperGeneric<T> {
 template <class T>
 shapes2d<T>* shapeCurve<T>::makeSource(int) {
   std::unique_ptr<btCurve> first(firstBoundary()), second(secondBoundary());
-  ccVarArray<double> t1(512), t2(512);
+  ccVarArray<double> t1(64), t2(64);
   uint32_t n1 = first ? sampleShapeCurve(*first, &this->settings, t1) : 0;
   uint32_t n2 = second ? sampleShapeCurve(*second, &this->settings, t2) : 0;
   // Evaluating a boundary may raise: the outline is held until it is whole.

@@ -80,7 +80,8 @@ class shapes2d {
     if (shapes2d* outline = sourceShape()) outline->drawInView(view);
   }
   // Hands the outline to a mask writer; the writer's answer, false without an
-  // outline.
+  // outline. An outline made for the writer alone is not kept: a file of
+  // many shapes is written without holding all their outlines at once.
   virtual bool writeToMask(maskExport_Interface& writer);
   // The cached box in mask coordinates; both answer 1 (a shape with an
   // extent). Mask elements without geometry of their own override them.
@@ -190,9 +191,12 @@ class shapes2d {
 template <class T>
 bool shapes2d<T>::writeToMask(maskExport_Interface& writer) {
   (void)writer.context();  // no shape of this family builds its outline with it
+  const bool cached = source != nullptr;
   shapes2d* outline = sourceShape();
   auto* points = dynamic_cast<ccGenericStore<shapePoint>*>(outline);
-  return points ? writer.addPolygon(*points) : false;
+  const bool written = points ? writer.addPolygon(*points) : false;
+  if (!cached) releaseSource();
+  return written;
 }
 
 template <class T>

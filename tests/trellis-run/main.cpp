@@ -13,8 +13,10 @@
 // floating components); MODE 0 expands nothing and prints no mask. --grouped expands in grouped mode and prints the
 // mask's text dump instead, group names included. --components lists the
 // network's components (owner, number, definition, cross section, name,
-// ports and their nodes) before the expansion. --mask-gds also turns the
-// outline dump into a GDS-II file through scripts/mask_dump_gds.py (gdspy).
+// ports and their nodes) before the expansion. --mask-gds writes the mask
+// into a GDS-II file through the mask's own GDS-II writer (the editor's
+// export) in place of printing the outlines; only the expansion's report
+// is printed.
 //
 // --element-doc writes the documentation of the component library's whole
 // registry (as the library documentation command writes it, in plain text,
@@ -35,14 +37,15 @@
 // complaints go to standard error (both plain text outputs). Exit 0 when
 // the script ran (or was listed), 1 on compile errors, 2 when the run failed
 // or the arguments are wrong. A test driver, not shipped.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <memory>
-#include <optional>
 #include <string>
+#include <vector>
 
 #include "data/txtreadyoutputs.h"
 #include "expr/expression.h"
@@ -51,8 +54,6 @@
 #include "mask/mask.h"
 #include "netlist/elmdoc.h"
 #include "netlist/scriptrunner.h"
-#include "platform/fileutil.h"
-#include "platform/process.h"
 
 namespace {
 
@@ -163,9 +164,28 @@ int32_t runReported(exprRunnerBase& runner, const Options& options, txtOutput& o
   return ran;
 }
 
+// The layers of every element of the mask, groups' members included.
+class UsedLayers : public btMask::Tree::HierWalker {
+ public:
+  void visit(btMask::Ref& element, int) override {
+    if (element && std::find(layers.begin(), layers.end(), element->layer()) == layers.end())
+      layers.push_back(element->layer());
+  }
+  std::vector<int32_t> layers;
+};
+
+// A record for every layer the geometry is on, enabled: the writer exports
+// what an enabled layer holds, and the driver writes all.
+void enableUsedLayers(btMask& mask) {
+  UsedLayers used;
+  used.walk(mask.tree());
+  for (int32_t layer : used.layers) mask.addLayer(btMaskLayer(std::to_string(layer).c_str(), layer, true), true);
+}
+
 // Expands the run's network and prints the mask (see the head comment);
-// false when the GDS-II file could not be made.
-bool printMask(mlScriptRunner& runner, const Options& options, txtFileOutput& out) {
+// false when the GDS-II file could not be made (the writer's message goes
+// to err).
+bool printMask(mlScriptRunner& runner, const Options& options, txtFileOutput& out, txtOutput& err) {
   if (options.components) runner.net().printComponents(out, -1, false);
   if (options.maskMode == 0) return true;
   btMask mask(16);
@@ -174,24 +194,18 @@ bool printMask(mlScriptRunner& runner, const Options& options, txtFileOutput& ou
   runner.setNetworkOutput(&report);
   runner.net().expandToMask(mask, options.maskMode, options.grouped, 0, nullptr);
   runner.setNetworkOutput(nullptr);
-  std::string dump;
-  if (!options.grouped) dump = maskOutlineDump(mask);
-  if (options.grouped) mask.save(out);
-  else out.write(dump.c_str());
-  out.write(report.text());
-  if (!options.gds) return true;
-  out.flush();
-  const std::string dumpFile = std::string(options.gds) + ".dump";
-  std::string error;
-  bool made = lom::WriteFileAtomically(dumpFile, dump, &error);
-  if (made) {
-    lom::ProcessStart start{"/usr/bin/python3", {LOM_MASK_DUMP_GDS, dumpFile, options.gds}, ""};
-    std::optional<int> code = lom::RunProcess(start, &error);
-    made = code && *code == 0;
-    std::remove(dumpFile.c_str());
+  if (options.gds) {
+    out.write(report.text());
+    out.flush();
+    enableUsedLayers(mask);
+    if (mask.exportGds(options.gds, &err, nullptr, nullptr)) return true;
+    std::fprintf(stderr, "Cannot write %s\n", options.gds);
+    return false;
   }
-  if (!made) std::fprintf(stderr, "Cannot write %s %s\n", options.gds, error.c_str());
-  return made;
+  if (options.grouped) mask.save(out);
+  else out.write(maskOutlineDump(mask).c_str());
+  out.write(report.text());
+  return true;
 }
 
 // The library documentation (see the head comment); always 0.
@@ -264,7 +278,7 @@ int main(int argc, char** argv) {
     if (ran < 0) return 2;
   }
   bool printed = true;
-  if (ran != 0 && options.mask) printed = printMask(static_cast<mlScriptRunner&>(runner), options, out);
+  if (ran != 0 && options.mask) printed = printMask(static_cast<mlScriptRunner&>(runner), options, out, err);
   out.flush();
   err.flush();
   return ran != 0 && printed ? 0 : 2;

@@ -4,12 +4,57 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
+#include "netlist/nodequeue.h"
 #include "netlist_fixture.h"
 
 namespace {
 
 bool near(const affineTransform& a, const affineTransform& b) { return a.equals(b); }
+
+// The changed nodes leave lowest first, each once, a removed one not at all
+// (unless pushed again), whatever order and repeats they came in.
+TEST(Network, ChangedNodesLeaveLowestFirstAndOnce) {
+  struct Case {
+    const char* name;
+    std::vector<int32_t> pushed;
+    std::vector<int32_t> removed;
+    std::vector<int32_t> repushed;
+    std::vector<int32_t> expected;
+  };
+  const Case cases[] = {
+      {"ascending", {1, 2, 3}, {}, {}, {1, 2, 3}},
+      {"descending with repeats", {9, 4, 9, 0, 4}, {}, {}, {0, 4, 9}},
+      {"removed", {5, 3, 8}, {3}, {}, {5, 8}},
+      {"removed and pushed again", {5, 3, 8}, {3, 8}, {3}, {3, 5}},
+      {"removal of one never pushed or negative", {2, 7}, {4, 100000, -1}, {-3}, {2, 7}},
+      {"far apart", {1 << 20, 6, 1 << 10}, {}, {}, {6, 1 << 10, 1 << 20}},
+  };
+  for (const Case& c : cases) {
+    mlNodeQueue queue;
+    for (int32_t n : c.pushed) queue.push(n);
+    for (int32_t n : c.removed) queue.remove(n);
+    for (int32_t n : c.repushed) queue.push(n);
+    std::vector<int32_t> taken;
+    int32_t node = 0;
+    while (queue.pop(node)) taken.push_back(node);
+    EXPECT_EQ(taken, c.expected) << c.name;
+    EXPECT_TRUE(queue.empty()) << c.name;
+  }
+  // A node taken may wait again, and comes before higher ones still waiting.
+  mlNodeQueue queue;
+  queue.push(4);
+  queue.push(6);
+  int32_t node = 0;
+  ASSERT_TRUE(queue.pop(node));
+  EXPECT_EQ(node, 4);
+  queue.push(4);
+  queue.push(5);
+  std::vector<int32_t> taken;
+  while (queue.pop(node)) taken.push_back(node);
+  EXPECT_EQ(taken, (std::vector<int32_t>{4, 5, 6}));
+}
 
 TEST(Network, AbsoluteNodeSetTwice) {
   NetFixture f;
