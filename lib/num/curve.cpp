@@ -6,14 +6,11 @@
 #include "data/stderror.h"
 #include "num/curvefit.h"
 #include "num/ndiff.h"
+#include "num/planegeometry.h"
 #include "num/quadrature.h"
 #include "num/width.h"
 
 namespace {
-
-double cross(const shapePoint& a, const shapePoint& b) { return a.x * b.y - a.y * b.x; }
-double dot(const shapePoint& a, const shapePoint& b) { return a.x * b.x + a.y * b.y; }
-double norm(const shapePoint& a) { return std::hypot(a.x, a.y); }
 
 class curveSpeed : public stdFunction {
  public:
@@ -85,7 +82,7 @@ double btCurve::chordDistance(double t, double dt, double d) const {
   evaluate(t + dt, &p1, nullptr, nullptr, nullptr);
   evaluate(t + d, &pd, nullptr, nullptr, nullptr);
   const shapePoint chord{p1.x - p0.x, p1.y - p0.y}, offset{pd.x - p0.x, pd.y - p0.y};
-  return std::fabs(cross(chord, offset)) / norm(chord);
+  return std::fabs(crossProduct(chord, offset)) / vectorLength(chord);
 }
 
 double btCurve::maxDeviationAt(double t, double dt) const {
@@ -112,14 +109,14 @@ double btCurve::angleStep(double t, double tEnd, double angle) const {
 double btCurve::curvatureRadius(double t) const {
   shapePoint d1, d2;
   evaluate(t, nullptr, &d1, &d2, nullptr);
-  const double speed = norm(d1);
-  return speed * speed * speed / cross(d1, d2);
+  const double speed = vectorLength(d1);
+  return speed * speed * speed / crossProduct(d1, d2);
 }
 
 double btCurve::speed(double t) const {
   shapePoint d1;
   evaluate(t, nullptr, &d1, nullptr, nullptr);
-  return norm(d1);
+  return vectorLength(d1);
 }
 
 double btCurve::turnAngle(double t, double dt) const {
@@ -127,7 +124,7 @@ double btCurve::turnAngle(double t, double dt) const {
   evaluate(t, nullptr, &a, nullptr, nullptr);
   evaluate(t + dt, nullptr, &b, nullptr, nullptr);
   // Rounding can put the cosine of parallel tangents just outside [-1, 1].
-  return std::acos(std::clamp(dot(a, b) / (norm(a) * norm(b)), -1.0, 1.0));
+  return std::acos(std::clamp(dotProduct(a, b) / (vectorLength(a) * vectorLength(b)), -1.0, 1.0));
 }
 
 double btCurve::length(double t) const {
@@ -274,7 +271,7 @@ void btWCurve::evaluate(double t, shapePoint* pos, shapePoint* d1, shapePoint* d
   const double w = edgeWidth(width->value(t)), w1 = width->derivative(t);
   shapePoint c, c1, c2, c3;
   evaluateCentre(t, &c, &c1, d1 || d2 ? &c2 : nullptr, d2 ? &c3 : nullptr);
-  const double L = norm(c1);
+  const double L = vectorLength(c1);
   if (L < 1e-17) {
     if (pos) *pos = c;
     for (shapePoint* out : {d1, d2, d3}) {
@@ -283,12 +280,12 @@ void btWCurve::evaluate(double t, shapePoint* pos, shapePoint* d1, shapePoint* d
     return;
   }
   const shapePoint n{-c1.y / L, c1.x / L};  // left of travel
-  const double k = dot(c1, c2) / (L * L);
+  const double k = dotProduct(c1, c2) / (L * L);
   const shapePoint n1 = plus(shapePoint{-c2.y / L, c2.x / L}, -k, n);
   if (pos) *pos = plus(c, w / 2, n);
   if (d1) *d1 = plus(plus(c1, w1 / 2, n), w / 2, n1);
   if (d2) {
-    const double k1 = dot(c2, c2) / (L * L) + dot(c1, c3) / (L * L) - 2 * k * k;
+    const double k1 = dotProduct(c2, c2) / (L * L) + dotProduct(c1, c3) / (L * L) - 2 * k * k;
     shapePoint n2 = plus(shapePoint{-c3.y / L, c3.x / L}, -k / L, shapePoint{-c2.y, c2.x});
     n2 = plus(plus(n2, -k1, n), -k, n1);
     *d2 = plus(plus(plus(c2, width->derivative2(t) / 2, n), w1, n1), w / 2, n2);

@@ -10,12 +10,10 @@
 #include "data/inifile_item.h"
 #include "data/stderror.h"
 #include "num/ndiff.h"
+#include "num/planegeometry.h"
 #include "num/quadratic.h"
 
 namespace {
-
-double dot(const shapePoint& a, const shapePoint& b) { return a.x * b.x + a.y * b.y; }
-bool nearInteger(double x) { return std::fabs(x - std::round(x)) < 1e-14; }
 
 // The subdivision shared by both fits: Piece(source, a, b) makes a piece.
 // Intervals wait on a stack, left halves first, so pieces come out in order.
@@ -126,7 +124,7 @@ double ParabolicCurve::pathStep(double t, double tEnd, double tol) const {
   shapePoint v;
   evaluate(t, nullptr, &v, nullptr, nullptr);
   const shapePoint A{ax, ay};
-  quadraticEquation q{2 * dot(A, A), 6 * dot(A, v), 4 * dot(v, v), 0, 0};
+  quadraticEquation q{2 * dotProduct(A, A), 6 * dotProduct(A, v), 4 * dotProduct(v, v), 0, 0};
   // The search range ends at the first positive root, never past the piece:
   // a root behind t bounds nothing, and beyond its end the piece is not the curve.
   double m = tEnd - t;
@@ -162,7 +160,7 @@ double ParabolicCurve::angleStep(double t, double tEnd, double angle) const {
   shapePoint v;
   evaluate(t, nullptr, &v, nullptr, nullptr);
   const shapePoint d2{2 * ax, 2 * ay};
-  const double N = -dot(v, v), W = dot(v, d2);
+  const double N = -dotProduct(v, v), W = dotProduct(v, d2);
   if (nearInteger(2 * angle / std::numbers::pi)) return N / W;
   const double C = v.y * d2.x - v.x * d2.y, k = C / std::tan(angle);
   double sigma = N / (W + k);

@@ -8,6 +8,7 @@
 #include "data/stderror.h"
 #include "num/curvefit.h"
 #include "num/ndiff.h"
+#include "num/planegeometry.h"
 #include "num/quadratic.h"
 
 namespace {
@@ -19,12 +20,6 @@ bool outsideUnit(double t) { return t < 0 || t > 1; }
 void put(shapePoint* out, double x, double y) {
   if (out) *out = shapePoint{x, y};
 }
-
-double cross(const shapePoint& a, const shapePoint& b) { return a.x * b.y - a.y * b.x; }
-double dot(const shapePoint& a, const shapePoint& b) { return a.x * b.x + a.y * b.y; }
-
-// Within 1e-14 of an integer.
-bool nearInteger(double x) { return std::fabs(x - std::round(x)) < 1e-14; }
 
 }  // namespace
 
@@ -249,7 +244,8 @@ double btInterconnect::angleStep(double t, double tEnd, double angle) const {
   shapePoint d1, d2;
   evaluate(t, nullptr, &d1, &d2, nullptr);
   const shapePoint a3x3{3 * a0.x, 3 * a0.y};
-  const double X = cross(d1, d2), Y = cross(d1, a3x3), Q = dot(d1, d1), D1 = dot(d1, d2), D2 = dot(d1, a3x3);
+  const double X = crossProduct(d1, d2), Y = crossProduct(d1, a3x3);
+  const double Q = dotProduct(d1, d1), D1 = dotProduct(d1, d2), D2 = dotProduct(d1, a3x3);
   const double rest = tEnd - t, tangent = std::tan(angle);
   const auto off = [&](double sigma) { return std::fabs(turnAngle(t, sigma) - angle) > 1e-12; };
   if (std::fabs(tangent) < 1e-14) {

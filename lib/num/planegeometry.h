@@ -1,4 +1,5 @@
-// Plane geometry helpers on points of two doubles: a direction from an angle,
+// Plane geometry helpers on points of two doubles: products and lengths of vectors,
+// a direction from an angle,
 // the crossing of two lines, whether two segments meet, and the corner step
 // of a wide path. The path-outline code calls pathCorner at every vertex of a
 // path with a width to place the outline points on its two sides.
@@ -9,6 +10,27 @@
 
 #include <algorithm>
 #include <cmath>
+
+// The cross product a.x b.y - a.y b.x (the signed area of the parallelogram of a and b).
+template <class P>
+double crossProduct(const P& a, const P& b) {
+  return a.x * b.y - a.y * b.x;
+}
+
+// The dot product a.x b.x + a.y b.y.
+template <class P>
+double dotProduct(const P& a, const P& b) {
+  return a.x * b.x + a.y * b.y;
+}
+
+// The length of the vector a.
+template <class P>
+double vectorLength(const P& a) {
+  return std::hypot(a.x, a.y);
+}
+
+// Whether x lies within 1e-14 of an integer (angles tested for multiples of pi/2).
+inline bool nearInteger(double x) { return std::fabs(x - std::round(x)) < 1e-14; }
 
 // Marks an outline point that has not been placed yet (its x is above 1e100).
 inline constexpr double kPathCornerUnset = 1e101;
