@@ -55,6 +55,10 @@ enum drawArrowFlags : uint32_t {
   drawLabelStart = 0x10000,
   drawLabelEnd = 0x20000,
   drawLabelMiddle = 0x40000,
+  // The dimension lines of element pictures: notched heads at both ends, the label in the middle.
+  drawDimensionStyle = drawLabelMiddle | drawStartNotchedOut | drawEndNotchedOn,
+  // A one-headed arrow of element pictures, labelled in the middle.
+  drawArrowStyle = drawLabelMiddle | drawEndNotchedOn,
 };
 
 class drawOutput {

@@ -265,7 +265,6 @@ bool netSineBendInBetween::makeGeometry(ccVarArray<btMaskElement::Ref>& list, co
 
 namespace {
 
-constexpr uint32_t kStyle = 0x40404;
 constexpr int32_t kBendPorts = boundBox | boundSides | boundCenter;
 constexpr uint32_t kBendKind = kindNoBaseType | kindFluid;
 constexpr uint32_t kOffsetStyle = 0x40104;
@@ -274,30 +273,30 @@ const char* const kCombinePath = "ptolemy/brantel/layout/library/combine/comb1st
 
 std::string classPath(const char* folder, const char* file) { return std::string(folder) + file; }
 
-const mlDef_Pictured::Mark kBendMarks[] = {{"Width", 25, -1, 25, 2, kStyle},
-                                           {"Length", 10, 0, 90, 0, kStyle},
+const mlDef_Pictured::Mark kBendMarks[] = {{"Width", 25, -1, 25, 2, drawDimensionStyle},
+                                           {"Length", 10, 0, 90, 0, drawDimensionStyle},
                                            {"Offset", 95, 0, 95, 10, kOffsetStyle}};
-const mlDef_Pictured::Mark kPolarMarks[] = {{"Width", 8, 0.2, 8, 4, kStyle},
-                                            {"Radius", 0, 0, 0, 50, kStyle},
-                                            {"Angle", 0, 40, 10, 50, kStyle, true, 20, 0, 0, 20}};
-const mlDef_Pictured::Mark kCosineMarks[] = {{"Width", 25, 0, 25, 3, kStyle},
-                                             {"Length", 10, 0, 90, 0, kStyle},
+const mlDef_Pictured::Mark kPolarMarks[] = {{"Width", 8, 0.2, 8, 4, drawDimensionStyle},
+                                            {"Radius", 0, 0, 0, 50, drawDimensionStyle},
+                                            {"Angle", 0, 40, 10, 50, drawDimensionStyle, true, 20, 0, 0, 20}};
+const mlDef_Pictured::Mark kCosineMarks[] = {{"Width", 25, 0, 25, 3, drawDimensionStyle},
+                                             {"Length", 10, 0, 90, 0, drawDimensionStyle},
                                              {"Offset", 95, 0, 95, 10, kOffsetStyle}};
-const mlDef_Pictured::Mark kSineMarks[] = {{"Width", 25, -0.5, 25, 2.5, kStyle},
-                                           {"Length", 10, 0, 90, 0, kStyle},
+const mlDef_Pictured::Mark kSineMarks[] = {{"Width", 25, -0.5, 25, 2.5, drawDimensionStyle},
+                                           {"Length", 10, 0, 90, 0, drawDimensionStyle},
                                            {"Offset", 95, 0, 95, 10, kOffsetStyle}};
-const mlDef_Pictured::Mark kBendSMarks[] = {{"Width", 25, 0, 25, 3, kStyle},
-                                            {"Radius", 0, 0, 0, 40, kStyle},
+const mlDef_Pictured::Mark kBendSMarks[] = {{"Width", 25, 0, 25, 3, drawDimensionStyle},
+                                            {"Radius", 0, 0, 0, 40, drawDimensionStyle},
                                             {"Offset", 165, 0, 165, 40, kOffsetStyle}};
-const mlDef_Pictured::Mark kSBMarks[] = {{"Width", 15, -2, 15, 3, kStyle},
-                                         {"Length/2", 0, 5, 50, 5, kStyle},
-                                         {"Offset bend", 50, 0, 50, 10, kStyle},
-                                         {"Offset straight", 65, 10, 65, 25, kStyle},
-                                         {"Offset bend", 80, 25, 80, 35, kStyle}};
-const mlDef_Pictured::Mark kSBPolarMarks[] = {{"Width", 8, -1, 8, 4, kStyle},
-                                              {"Length", 24.5, 7.5, 52, 35, kStyle},
-                                              {"Radius", 0, 30, 22.5, 7.5, kStyle},
-                                              {"Angle", 0, 10, 12, 16, kStyle, true, 10, 0, 10, 10}};
+const mlDef_Pictured::Mark kSBMarks[] = {{"Width", 15, -2, 15, 3, drawDimensionStyle},
+                                         {"Length/2", 0, 5, 50, 5, drawDimensionStyle},
+                                         {"Offset bend", 50, 0, 50, 10, drawDimensionStyle},
+                                         {"Offset straight", 65, 10, 65, 25, drawDimensionStyle},
+                                         {"Offset bend", 80, 25, 80, 35, drawDimensionStyle}};
+const mlDef_Pictured::Mark kSBPolarMarks[] = {{"Width", 8, -1, 8, 4, drawDimensionStyle},
+                                              {"Length", 24.5, 7.5, 52, 35, drawDimensionStyle},
+                                              {"Radius", 0, 30, 22.5, 7.5, drawDimensionStyle},
+                                              {"Angle", 0, 10, 12, 16, drawDimensionStyle, true, 10, 0, 10, 10}};
 
 const std::string kBendPath = classPath(kCurvePath, "btBend.java");
 const std::string kPolarPath = classPath(kCurvePath, "btPolarBend.java");

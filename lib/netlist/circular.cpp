@@ -12,7 +12,6 @@ namespace {
 using namespace mlShapeArgs;
 
 const uint32_t kCentre = mlPortCode("C");
-constexpr uint32_t kStyle = 0x40404;
 
 // The frames of the four compass ports at distances x (east, west) and y
 // (north, south) from the centre, facing outwards; nothing found: false.
@@ -111,7 +110,7 @@ mlNetlistObj* mlDef_Circle::makeDefaultInstance(mlNetwork*, const mlCS_Def* cs, 
   return new netCircle(cs, this, 40);
 }
 
-void mlDef_Circle::drawDocumentation(drawOutput& out) const { out.dimensionLine({0, 0}, {0, 40}, "Radius", kStyle); }
+void mlDef_Circle::drawDocumentation(drawOutput& out) const { out.dimensionLine({0, 0}, {0, 40}, "Radius", drawDimensionStyle); }
 
 mlNetlistObj* mlDef_Circle::create(const mlCS_Def* cs, exprValue&, exprValue* arguments, exprWidthProfiles&,
                                    int32_t count, uint32_t position, mlNetwork*) {
@@ -139,8 +138,8 @@ mlNetlistObj* mlDef_Donut::makeDefaultInstance(mlNetwork*, const mlCS_Def* cs, c
 }
 
 void mlDef_Donut::drawDocumentation(drawOutput& out) const {
-  out.dimensionLine({0, -10}, {40, -10}, "Inner radius", kStyle);
-  out.dimensionLine({0, -20}, {50, -20}, "Outer radius", kStyle);
+  out.dimensionLine({0, -10}, {40, -10}, "Inner radius", drawDimensionStyle);
+  out.dimensionLine({0, -20}, {50, -20}, "Outer radius", drawDimensionStyle);
 }
 
 mlNetlistObj* mlDef_Donut::create(const mlCS_Def* cs, exprValue&, exprValue* arguments, exprWidthProfiles&,
@@ -169,8 +168,8 @@ mlNetlistObj* mlDef_Ellipse2::makeDefaultInstance(mlNetwork*, const mlCS_Def* cs
 }
 
 void mlDef_Ellipse2::drawDocumentation(drawOutput& out) const {
-  out.dimensionLine({0, -10}, {60, -10}, "Radius (Z axis)", kStyle);
-  out.dimensionLine({-10, 0}, {-10, 30}, "Radius (X axis)", kStyle);
+  out.dimensionLine({0, -10}, {60, -10}, "Radius (Z axis)", drawDimensionStyle);
+  out.dimensionLine({-10, 0}, {-10, 30}, "Radius (X axis)", drawDimensionStyle);
 }
 
 mlNetlistObj* mlDef_Ellipse2::create(const mlCS_Def* cs, exprValue&, exprValue* arguments, exprWidthProfiles&,

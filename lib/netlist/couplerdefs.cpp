@@ -14,7 +14,6 @@ namespace {
 using namespace mlShapeArgs;
 using Mark = mlDef_Pictured::Mark;
 
-constexpr uint32_t kDimension = 0x40404;
 constexpr int32_t kAll = boundBox | boundSides | boundCenter;
 constexpr int32_t noteLevel = 5;
 
@@ -46,61 +45,61 @@ bool branchesDrawable(double L, double o1, double o2) {
 }
 
 const Mark kYbluntMarks[] = {
-    {"Win", -3, -2.5, -3, 2.5, kDimension},
-    {"Length", 0, 0, 40, 0, kDimension},
-    {"Wblunt", 40, 0.75, 40, 2.75, kDimension},
-    {"Offset", 30, 0, 30, 1.75, kDimension},
-    {"Wout1", 37, -3, 38, 0.6, kDimension},
-    {"Wout2", 38, 2.9, 36, 7.4, kDimension},
+    {"Win", -3, -2.5, -3, 2.5, drawDimensionStyle},
+    {"Length", 0, 0, 40, 0, drawDimensionStyle},
+    {"Wblunt", 40, 0.75, 40, 2.75, drawDimensionStyle},
+    {"Offset", 30, 0, 30, 1.75, drawDimensionStyle},
+    {"Wout1", 37, -3, 38, 0.6, drawDimensionStyle},
+    {"Wout2", 38, 2.9, 36, 7.4, drawDimensionStyle},
     {"Alpha1", 37, -3, 40, -4, 0x20404, true, 1, -2, 2, 0},
     {"Alpha2", 38, 7.5, 40, 8, 0x10404, true, 1, 2, 2, 0},
 };
 const Mark kSjunctionMarks[] = {
-    {"Win", -3, -1.5, -3, 1.5, kDimension},
-    {"Length taper", 0, -12, 40, -12, kDimension},
-    {"Length junction", 0, -15, 90, -15, kDimension},
-    {"Wblunt", 30, -3, 30, 2, kDimension},
-    {"Width channel 1", 40, -10, 40, -2, kDimension},
-    {"Width channel 2", 40, 2, 40, 7, kDimension},
-    {"Seperation", 88, -15, 88, 15, kDimension},
+    {"Win", -3, -1.5, -3, 1.5, drawDimensionStyle},
+    {"Length taper", 0, -12, 40, -12, drawDimensionStyle},
+    {"Length junction", 0, -15, 90, -15, drawDimensionStyle},
+    {"Wblunt", 30, -3, 30, 2, drawDimensionStyle},
+    {"Width channel 1", 40, -10, 40, -2, drawDimensionStyle},
+    {"Width channel 2", 40, 2, 40, 7, drawDimensionStyle},
+    {"Seperation", 88, -15, 88, 15, drawDimensionStyle},
 };
 const Mark kYjunctionMarks[] = {
-    {"Win", -4, -1.5, -4, 1.5, kDimension},
-    {"Length taper", 0, -12, 20, -12, kDimension},
-    {"Wblunt", 22, -1.5, 22, 1.5, kDimension},
-    {"Width channel 1", 40, -6.5, 40, -3.5, kDimension},
-    {"Width channel 2", 40, 2.5, 40, 5.5, kDimension},
-    {"Seperation", 90, -9.5, 90, 5.5, kDimension},
+    {"Win", -4, -1.5, -4, 1.5, drawDimensionStyle},
+    {"Length taper", 0, -12, 20, -12, drawDimensionStyle},
+    {"Wblunt", 22, -1.5, 22, 1.5, drawDimensionStyle},
+    {"Width channel 1", 40, -6.5, 40, -3.5, drawDimensionStyle},
+    {"Width channel 2", 40, 2.5, 40, 5.5, drawDimensionStyle},
+    {"Seperation", 90, -9.5, 90, 5.5, drawDimensionStyle},
 };
 const Mark kCouplerMarks[] = {
-    {"Inp. sep.", -2, 0, -2, 20, kDimension},
-    {"Out. sep.", 130, -10, 130, 30, kDimension},
-    {"Length DC", 20, 0, 100, 0, kDimension},
-    {"Gap", 40, 8.5, 40, 11.5, kDimension},
-    {"Bend radius", 100, 25, 115, 20, kDimension},
+    {"Inp. sep.", -2, 0, -2, 20, drawDimensionStyle},
+    {"Out. sep.", 130, -10, 130, 30, drawDimensionStyle},
+    {"Length DC", 20, 0, 100, 0, drawDimensionStyle},
+    {"Gap", 40, 8.5, 40, 11.5, drawDimensionStyle},
+    {"Bend radius", 100, 25, 115, 20, drawDimensionStyle},
 };
 const Mark kMMI1xNMarks[] = {
-    {" Input Width", 18, -2.5, 18, 2.5, kDimension},
-    {" Output width", 130, 2.5, 130, 10.5, kDimension},
-    {"Width channel", 55, -50, 55, 50, kDimension},
-    {"Length channel", 20, -30, 120, -30, kDimension},
-    {"Gap", 130, -15.5, 130, -10.5, kDimension},
+    {" Input Width", 18, -2.5, 18, 2.5, drawDimensionStyle},
+    {" Output width", 130, 2.5, 130, 10.5, drawDimensionStyle},
+    {"Width channel", 55, -50, 55, 50, drawDimensionStyle},
+    {"Length channel", 20, -30, 120, -30, drawDimensionStyle},
+    {"Gap", 130, -15.5, 130, -10.5, drawDimensionStyle},
 };
 const Mark kStarBaseMarks[] = {
-    {"Rin", 0.5, 1.8, 15, 0, kDimension},
-    {"Rout", 16, 0, 32.5, 4, kDimension},
-    {"Ain", 1, 0, 3, 1.5, kDimension, true, 0, 2, 2, 1},
-    {"Aout", 31, 0, 27, 2, kDimension, true, 0, 2, -2, 1},
+    {"Rin", 0.5, 1.8, 15, 0, drawDimensionStyle},
+    {"Rout", 16, 0, 32.5, 4, drawDimensionStyle},
+    {"Ain", 1, 0, 3, 1.5, drawDimensionStyle, true, 0, 2, 2, 1},
+    {"Aout", 31, 0, 27, 2, drawDimensionStyle, true, 0, 2, -2, 1},
 };
 
 std::vector<Mark> marksOf(const Mark* marks, size_t count) { return std::vector<Mark>(marks, marks + count); }
 
 std::vector<Mark> mmi2xNMarks(double y0) {
-  return {{" Input Width", 18, y0 - 2.5, 18, y0 + 2.5, kDimension},
-          {" Output width", 130, y0 - 4, 130, y0 + 4, kDimension},
-          {"Width channel", 55, y0 - 44, 55, y0 + 56, kDimension},
-          {"Length channel", 20, y0 - 30, 120, y0 - 30, kDimension},
-          {" Output sep", 130, y0 - 22, 130, y0 - 17, kDimension},
+  return {{" Input Width", 18, y0 - 2.5, 18, y0 + 2.5, drawDimensionStyle},
+          {" Output width", 130, y0 - 4, 130, y0 + 4, drawDimensionStyle},
+          {"Width channel", 55, y0 - 44, 55, y0 + 56, drawDimensionStyle},
+          {"Length channel", 20, y0 - 30, 120, y0 - 30, drawDimensionStyle},
+          {" Output sep", 130, y0 - 22, 130, y0 - 17, drawDimensionStyle},
           {"Input sep", 15, y0 + 2.5, 15, y0 + 10.5, 0x20404}};
 }
 

@@ -34,7 +34,7 @@ const char* const kSymmetricClasses[] = {"ptolemy/brantel/layout/library/curve/b
                                          "ptolemy/brantel/actor/optics/layout/IO1x1/curve/optCurveSymmetric.java"};
 
 using Mark = mlDef_Pictured::Mark;
-const Mark kCenterPathMarks[] = {{"Width", 50, 14.3, 50, 17.3, 0x40404},
+const Mark kCenterPathMarks[] = {{"Width", 50, 14.3, 50, 17.3, drawDimensionStyle},
                                  {"XY(t)", 10, 1.2, 90, 5.1, 0x20008, true, 120, 60, 70, -50}};
 const Mark kBoundaryMarks[] = {{"XY(t)", 18, 1, -30, 10, 0x20008, true, 60, 60, -40, -60}};
 const Mark kUpDownMarks[] = {{"XYup(t)", 1, 12, 48, 4, 0x40008, true, 60, 90, 30, 45},

@@ -10,7 +10,6 @@ namespace {
 using namespace mlShapeArgs;
 using Mark = mlDef_Pictured::Mark;
 
-constexpr uint32_t kDimension = 0x40404;
 constexpr int32_t kCentre = boundBox | boundCenter;
 constexpr int32_t kAll = boundBox | boundSides | boundCenter;
 
@@ -23,24 +22,24 @@ void append(ccVarArray<btMaskElement::Ref>& list, btMaskElement* element, const 
 double capStart(double R, double s) { return 1 - std::acos(1 - s / R) / pi; }
 
 const Mark kEllipseMarks[] = {
-    {"Radius (Z axis)", 60, -10, 120, -10, kDimension},
-    {"Radius (X axis)", 50, 0, 50, 30, kDimension},
+    {"Radius (Z axis)", 60, -10, 120, -10, drawDimensionStyle},
+    {"Radius (X axis)", 50, 0, 50, 30, drawDimensionStyle},
     {"Start-t", -10, 8, 0, 8, 0x20004},
     {"End-t", -10, 10, 100, 10, 0x20004},
 };
 const Mark kArcMarks[] = {
-    {"Radius", 10, 0, 10, 60, kDimension},
-    {"Length", 0, -10, 40, -10, kDimension},
+    {"Radius", 10, 0, 10, 60, drawDimensionStyle},
+    {"Length", 0, -10, 40, -10, drawDimensionStyle},
     {"Left-cut", 0, -20, 10, -20, 0x40401},
 };
 const Mark kEllipticalMarks[] = {
-    {"Radius", 50, 0, 75, -20, kDimension},
-    {"Focus", 0, 5, 80, 5, kDimension},
-    {"Effective length", 70, 30, 80, 30, kDimension},
+    {"Radius", 50, 0, 75, -20, drawDimensionStyle},
+    {"Focus", 0, 5, 80, 5, drawDimensionStyle},
+    {"Effective length", 70, 30, 80, 30, drawDimensionStyle},
 };
 const Mark kHyperbolicMarks[] = {
-    {"Radius", 5, -5, 85, -145, kDimension},
-    {"Effective length", 0, 30, 180, 30, kDimension},
+    {"Radius", 5, -5, 85, -145, drawDimensionStyle},
+    {"Effective length", 0, 30, 180, 30, drawDimensionStyle},
 };
 
 }  // namespace

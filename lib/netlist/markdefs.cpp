@@ -17,23 +17,22 @@ namespace {
 using namespace mlShapeArgs;
 using Mark = mlDef_Pictured::Mark;
 
-constexpr uint32_t kStyle = 0x40404;
 const char* const kPath = "ptolemy/brantel/layout/library/curve/";
 const char* const kCrossPorts[] = {"C", "No", "Eo", "So", "Wo", "Ni", "Ei", "Si", "Wi"};
 
 exprArgRecord length(const char* name, double value) { return exprArgRecord::makeExpression(name, value, unitLength); }
 
-const Mark kArrowMarks[] = {{"Length", 0, 5, 100, 5, kStyle}, {"Width", 10, -10, 10, 10, kStyle}};
+const Mark kArrowMarks[] = {{"Length", 0, 5, 100, 5, drawDimensionStyle}, {"Width", 10, -10, 10, 10, drawDimensionStyle}};
 const Mark kCrossMarks[] = {
-    {"Length", -25, 10, 25, 10, kStyle}, {"Width", 10, -25, 10, 25, kStyle}, {"Bar width", -10, -4, -10, 4, kStyle}};
+    {"Length", -25, 10, 25, 10, drawDimensionStyle}, {"Width", 10, -25, 10, 25, drawDimensionStyle}, {"Bar width", -10, -4, -10, 4, drawDimensionStyle}};
 const Mark kICrossMarks[] = {{"Width", -25, -40, -25, 40, 0x10404},
-                             {"Length", -40, 25, 40, 25, kStyle},
-                             {" Bar width", -20, -5, -20, 5, kStyle},
+                             {"Length", -40, 25, 40, 25, drawDimensionStyle},
+                             {" Bar width", -20, -5, -20, 5, drawDimensionStyle},
                              {"Box width", -50, -50, -50, 50, 0x20404},
-                             {"Box length", -60, -20, 60, -20, kStyle}};
-const Mark kMalteseMarks[] = {{"Width", -15, -25, -15, 25, kStyle}};
-const Mark kIMalteseMarks[] = {{"Width", -35, -25, -35, 25, kStyle}, {"Box width", -50, -40, 50, -40, kStyle}};
-const Mark kVernierMarks[] = {{"Base", -2, -29, 2, -29, kStyle}};
+                             {"Box length", -60, -20, 60, -20, drawDimensionStyle}};
+const Mark kMalteseMarks[] = {{"Width", -15, -25, -15, 25, drawDimensionStyle}};
+const Mark kIMalteseMarks[] = {{"Width", -35, -25, -35, 25, drawDimensionStyle}, {"Box width", -50, -40, 50, -40, drawDimensionStyle}};
+const Mark kVernierMarks[] = {{"Base", -2, -29, 2, -29, drawDimensionStyle}};
 const Mark kNoMarks[] = {{"", 0, 0, 0, 0, 0}};
 
 }  // namespace

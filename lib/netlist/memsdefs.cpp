@@ -19,7 +19,6 @@ namespace {
 using namespace mlShapeArgs;
 using Mark = mlDef_Pictured::Mark;
 
-constexpr uint32_t kStyle = 0x40404;
 constexpr uint32_t kLineStyle = 0x20000;
 const char* const kPath = "ptolemy/brantel/layout/library/curve/";
 const char* const kAdjustedBase = "Base height must be >= 0.0, adjusted to 0.0 ";
@@ -86,53 +85,53 @@ void addResult(exprValue& result, const char* name, double value) { result.addAt
 
 namespace {
 
-const Mark kCombMarks[] = {{"Tooth width", 0, 30, 6, 30, kStyle},
-                           {"Tooth pitch", 3, 20, 17, 20, kStyle},
-                           {"Base height", 20, -8, 20, 8, kStyle},
-                           {"Tooth length", 25, 8, 25, 48, kStyle}};
-const Mark kDriveMarks[] = {{"Tooth width", 0, 20, 6, 20, kStyle},
-                            {"Tooth pitch", 3, 10, 19, 10, kStyle},
-                            {"Base height lower comb", 19, -2, 19, 2, kStyle},
-                            {"Base height upper comb", 19, 46, 19, 50, kStyle},
-                            {"Tooth length", 35, 2, 35, 42, kStyle},
-                            {"Comb separation", 43, 2, 43, 6, kStyle}};
-const Mark kCurvedMarks[] = {{"Base inner radius", 0, 0, 0, 50, kStyle},
-                             {"Tooth width", 50, 0, 53, 0, kStyle},
-                             {"Tooth pitch", 63.5, 10, 69.5, 10, kStyle},
-                             {"Base angle", 0, 35, 24.8, 24.8, kStyle, true, 35, 0, 25, -25},
-                             {"Tooth angle", 16, 16, 20, -5, kStyle, true, 15, -15, -10, -20}};
-const Mark kCurvedDriveMarks[] = {{"Base inner radius", 0, 0, 0, 50, kStyle},
-                                  {"Tooth width", 50, 0, 53, 0, kStyle},
-                                  {"Tooth pitch", 63.5, 10, 69.5, 10, kStyle},
-                                  {"Base angle left", 0, 35, 24.8, 24.8, kStyle, true, 35, 0, 25, -25},
-                                  {"Tooth angle", 16, 16, 20, -5, kStyle, true, 15, -15, -10, -20},
-                                  {"Base angle right", 8, -40, 24.8, -24.8, kStyle, true, 20, 10, 15, 25},
-                                  {"Tooth overlap angle", 85, -20, 85, 20, kStyle, true, 10, 20, -10, 20}};
-const Mark kSpringMarks[] = {{"Spring length", 20, 45, 80, 45, kStyle},
-                             {"Base height down", 0, 25, 20, 25, kStyle},
-                             {"Base height up", 80, 25, 94, 25, kStyle},
-                             {"Spring width", 30, -5, 30, -25, kStyle},
-                             {"Spring pitch", 55, -45, 55, -15, kStyle}};
-const Mark kFoldedMarks[] = {{"Base height down", 0, -37, 16, -37, kStyle},
-                             {"Spring length", 16, -32, 76, -32, kStyle},
-                             {"Base height up", 76, -37, 90, -37, kStyle},
+const Mark kCombMarks[] = {{"Tooth width", 0, 30, 6, 30, drawDimensionStyle},
+                           {"Tooth pitch", 3, 20, 17, 20, drawDimensionStyle},
+                           {"Base height", 20, -8, 20, 8, drawDimensionStyle},
+                           {"Tooth length", 25, 8, 25, 48, drawDimensionStyle}};
+const Mark kDriveMarks[] = {{"Tooth width", 0, 20, 6, 20, drawDimensionStyle},
+                            {"Tooth pitch", 3, 10, 19, 10, drawDimensionStyle},
+                            {"Base height lower comb", 19, -2, 19, 2, drawDimensionStyle},
+                            {"Base height upper comb", 19, 46, 19, 50, drawDimensionStyle},
+                            {"Tooth length", 35, 2, 35, 42, drawDimensionStyle},
+                            {"Comb separation", 43, 2, 43, 6, drawDimensionStyle}};
+const Mark kCurvedMarks[] = {{"Base inner radius", 0, 0, 0, 50, drawDimensionStyle},
+                             {"Tooth width", 50, 0, 53, 0, drawDimensionStyle},
+                             {"Tooth pitch", 63.5, 10, 69.5, 10, drawDimensionStyle},
+                             {"Base angle", 0, 35, 24.8, 24.8, drawDimensionStyle, true, 35, 0, 25, -25},
+                             {"Tooth angle", 16, 16, 20, -5, drawDimensionStyle, true, 15, -15, -10, -20}};
+const Mark kCurvedDriveMarks[] = {{"Base inner radius", 0, 0, 0, 50, drawDimensionStyle},
+                                  {"Tooth width", 50, 0, 53, 0, drawDimensionStyle},
+                                  {"Tooth pitch", 63.5, 10, 69.5, 10, drawDimensionStyle},
+                                  {"Base angle left", 0, 35, 24.8, 24.8, drawDimensionStyle, true, 35, 0, 25, -25},
+                                  {"Tooth angle", 16, 16, 20, -5, drawDimensionStyle, true, 15, -15, -10, -20},
+                                  {"Base angle right", 8, -40, 24.8, -24.8, drawDimensionStyle, true, 20, 10, 15, 25},
+                                  {"Tooth overlap angle", 85, -20, 85, 20, drawDimensionStyle, true, 10, 20, -10, 20}};
+const Mark kSpringMarks[] = {{"Spring length", 20, 45, 80, 45, drawDimensionStyle},
+                             {"Base height down", 0, 25, 20, 25, drawDimensionStyle},
+                             {"Base height up", 80, 25, 94, 25, drawDimensionStyle},
+                             {"Spring width", 30, -5, 30, -25, drawDimensionStyle},
+                             {"Spring pitch", 55, -45, 55, -15, drawDimensionStyle}};
+const Mark kFoldedMarks[] = {{"Base height down", 0, -37, 16, -37, drawDimensionStyle},
+                             {"Spring length", 16, -32, 76, -32, drawDimensionStyle},
+                             {"Base height up", 76, -37, 90, -37, drawDimensionStyle},
                              {"Turn separation", 75, -67, 75, -59, 0x20404},
-                             {"Spring pitch", 50, -99, 50, -89, kStyle},
-                             {"Spring width", 30, -101, 30, -97, kStyle}};
-const Mark kPaneMarks[] = {{"Width", 10, -35, 10, 35, kStyle},
-                           {"Length", 0, -20, 80, -20, kStyle},
-                           {"Overlap", 45, -27, 45, -35, kStyle},
-                           {"Bar pitch", 35, -5.5, 35, -15, kStyle},
-                           {"Bar width", 25, 13, 25, 17, kStyle}};
-const Mark kSmootherMarks[] = {{"Radius", 6, 14, 33, 50, kStyle},
+                             {"Spring pitch", 50, -99, 50, -89, drawDimensionStyle},
+                             {"Spring width", 30, -101, 30, -97, drawDimensionStyle}};
+const Mark kPaneMarks[] = {{"Width", 10, -35, 10, 35, drawDimensionStyle},
+                           {"Length", 0, -20, 80, -20, drawDimensionStyle},
+                           {"Overlap", 45, -27, 45, -35, drawDimensionStyle},
+                           {"Bar pitch", 35, -5.5, 35, -15, drawDimensionStyle},
+                           {"Bar width", 25, 13, 25, 17, drawDimensionStyle}};
+const Mark kSmootherMarks[] = {{"Radius", 6, 14, 33, 50, drawDimensionStyle},
                                {"", 0, 0, 0, 40, kLineStyle},
-                               {"Angle", 0, 30, -14, 25, kStyle, true, -10, 0, -10, -5},
-                               {"Beam width", 0, 0, -34, -20, kStyle}};
-const Mark kDualMarks[] = {{"Radius", -11, -35, 55, -70, kStyle},
+                               {"Angle", 0, 30, -14, 25, drawDimensionStyle, true, -10, 0, -10, -5},
+                               {"Beam width", 0, 0, -34, -20, drawDimensionStyle}};
+const Mark kDualMarks[] = {{"Radius", -11, -35, 55, -70, drawDimensionStyle},
                            {"", -11.5, -20, 17, -39, kLineStyle},
-                           {"Angle", 10, -20, 5.5, -31.5, kStyle, true, 0, 10, -10, -10},
-                           {"Beam width", 24, 20, 24, -20, kStyle},
-                           {"Radius acute", 42, 34, 77, 57, kStyle}};
+                           {"Angle", 10, -20, 5.5, -31.5, drawDimensionStyle, true, 0, 10, -10, -10},
+                           {"Beam width", 24, 20, 24, -20, drawDimensionStyle},
+                           {"Radius acute", 42, 34, 77, 57, drawDimensionStyle}};
 
 }  // namespace
 

@@ -86,8 +86,8 @@ mlNetlistObj* mlDef_StraightRounded::makeDefaultInstance(mlNetwork*, const mlCS_
 }
 
 void mlDef_StraightRounded::drawDocumentation(drawOutput& out) const {
-  out.dimensionLine({25, -25}, {25, 25}, "Width", 0x40404);
-  out.dimensionLine({0, 10}, {100, 10}, "Length", 0x40404);
+  out.dimensionLine({25, -25}, {25, 25}, "Width", drawDimensionStyle);
+  out.dimensionLine({0, 10}, {100, 10}, "Length", drawDimensionStyle);
   out.dimensionLine({15, -10}, {4, -20}, "Radius", 0x40104);
 }
 

@@ -15,7 +15,6 @@ namespace {
 using namespace mlShapeArgs;
 using Mark = mlDef_Pictured::Mark;
 
-constexpr uint32_t kDimension = 0x40404, kArrow = 0x40004;
 
 refStdFunction constantWidth(double W) { return refStdFunction(new widthConstant(W)); }
 
@@ -128,25 +127,25 @@ bool netMeander::makeGeometry(mlNetwork& net, const mlCS_Def* cs) {
 namespace {
 
 const Mark kSpiralMarks[] = {
-    {"Pitch", 16, -32, 18.4, -39, kDimension},
-    {"Inner radius", 0, 0, 0, -20, kDimension},
-    {"Width", 1.2, 4.4, 1.2, 7.4, kDimension},
-    {"CW", -25, -40, -15, -40, kArrow, true, 0, 25, 0, -25},
+    {"Pitch", 16, -32, 18.4, -39, drawDimensionStyle},
+    {"Inner radius", 0, 0, 0, -20, drawDimensionStyle},
+    {"Width", 1.2, 4.4, 1.2, 7.4, drawDimensionStyle},
+    {"CW", -25, -40, -15, -40, drawArrowStyle, true, 0, 25, 0, -25},
 };
 const Mark kInOutMarks[] = {
-    {"Inner radius", -3.8, -17.7, -6, -14.3, kDimension},
-    {"Pitch", 3.5, -27, 5.7, -30.3, kDimension},
-    {"CCW", -25, -40, -15, -40, kArrow, true, 0, 25, 0, -25},
-    {"Width", 9, -22, 11, -22, kDimension},
+    {"Inner radius", -3.8, -17.7, -6, -14.3, drawDimensionStyle},
+    {"Pitch", 3.5, -27, 5.7, -30.3, drawDimensionStyle},
+    {"CCW", -25, -40, -15, -40, drawArrowStyle, true, 0, 25, 0, -25},
+    {"Width", 9, -22, 11, -22, drawDimensionStyle},
 };
 const Mark kMeanderMarks[] = {
-    {"Width", 71, -25, 71, -15, kDimension},
-    {"Input length", 0, 10, 15, 10, kDimension},
-    {"Input offset [-1 .. 1]", 30, -6.5, 30, 74, kDimension},
-    {"Output offset [-1 .. 1]", 150, -6.5, 150, 74, kDimension},
-    {"Radius", 53, 83, 42, 73, kDimension},
-    {"Output length", 155, 61, 165, 61, kDimension},
-    {"Height", 112, -6.5, 112, 74, kDimension},
+    {"Width", 71, -25, 71, -15, drawDimensionStyle},
+    {"Input length", 0, 10, 15, 10, drawDimensionStyle},
+    {"Input offset [-1 .. 1]", 30, -6.5, 30, 74, drawDimensionStyle},
+    {"Output offset [-1 .. 1]", 150, -6.5, 150, 74, drawDimensionStyle},
+    {"Radius", 53, 83, 42, 73, drawDimensionStyle},
+    {"Output length", 155, 61, 165, 61, drawDimensionStyle},
+    {"Height", 112, -6.5, 112, 74, drawDimensionStyle},
 };
 
 }  // namespace

@@ -11,7 +11,6 @@ namespace {
 using namespace mlShapeArgs;
 
 const char* const kStraightClass = "ptolemy/brantel/layout/library/curve/generic/btStraight.java";
-constexpr uint32_t kDimensionStyle = 0x40404;
 
 // The component of a straight placement (shared by both definitions):
 // with a length a piece of that length, else the straight between its ports.
@@ -94,8 +93,8 @@ mlNetlistObj* mlDef_Block::makeDefaultInstance(mlNetwork*, const mlCS_Def* cs, c
 }
 
 void mlDef_Block::drawDocumentation(drawOutput& out) const {
-  out.dimensionLine({25, -1.5}, {25, 1.5}, "Width", kDimensionStyle);
-  out.dimensionLine({10, 0}, {90, 0}, "Length", kDimensionStyle);
+  out.dimensionLine({25, -1.5}, {25, 1.5}, "Width", drawDimensionStyle);
+  out.dimensionLine({10, 0}, {90, 0}, "Length", drawDimensionStyle);
 }
 
 mlNetlistObj* mlDef_Block::create(const mlCS_Def* cs, exprValue&, exprValue* arguments, exprWidthProfiles& profiles,
@@ -117,8 +116,8 @@ mlNetlistObj* mlDef_StraightOffset::makeDefaultInstance(mlNetwork*, const mlCS_D
 }
 
 void mlDef_StraightOffset::drawDocumentation(drawOutput& out) const {
-  out.dimensionLine({25, -1}, {25, 2}, "Width", kDimensionStyle);
-  out.dimensionLine({10, 0}, {85, 0}, "Length", kDimensionStyle);
+  out.dimensionLine({25, -1}, {25, 2}, "Width", drawDimensionStyle);
+  out.dimensionLine({10, 0}, {85, 0}, "Length", drawDimensionStyle);
   out.dimensionLine({95, 0}, {95, 2}, "Offset", 0x40104);
 }
 

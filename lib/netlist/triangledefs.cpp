@@ -13,7 +13,6 @@ namespace {
 using namespace mlShapeArgs;
 using Values = mlTriangleValues;
 
-constexpr uint32_t kStyle = 0x40404;
 const char* const kPorts[] = {"Ref", "cia", "coa", "cib", "cob", "cic", "coc", "CG"};
 
 // The closing of the three variants' descriptions: a link to "Triangle".
@@ -56,9 +55,9 @@ void mlDef_Triangle::drawDocumentation(drawOutput& out) const {
   out.textAt({4, 2}, "a", 8, 4);
   out.textAt({15, 25}, "b", 8, 4);
   out.textAt({-15, 25}, "c", 8, 4);
-  out.bezierArrow({-5, 40}, {5, 40}, {10, -20}, {10, 20}, "A", kStyle);
-  out.bezierArrow({-25, 8}, {-20, 0}, {3, -8}, {0, -10}, "B", kStyle);
-  out.bezierArrow({20, 0}, {25, 8}, {0, 10}, {3, 8}, "C", kStyle);
+  out.bezierArrow({-5, 40}, {5, 40}, {10, -20}, {10, 20}, "A", drawDimensionStyle);
+  out.bezierArrow({-25, 8}, {-20, 0}, {3, -8}, {0, -10}, "B", drawDimensionStyle);
+  out.bezierArrow({20, 0}, {25, 8}, {0, 10}, {3, 8}, "C", drawDimensionStyle);
 }
 
 void mlDef_Triangle::listReturnValues(ccVarArray<Arg>& list) const {
