@@ -38,7 +38,7 @@ class Box : public netObj_Ci2Co {
     list.append(maskElementRef(box, affineTransform()));
     return true;
   }
-  refStdFunction widthProfile() const override { return mlDefaultWidth(); }
+  refStdFunction widthProfile() const override { return mlConstantWidthOne(); }
   affineTransform portTransform(uint32_t code) override {
     return code == kCout ? afTranslation(10, 0) : boundaryPortTransform(code);
   }

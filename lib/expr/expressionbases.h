@@ -35,7 +35,7 @@ constexpr size_t mlPortNameLimit = 4;
 // The width profile a width query answers when it finds no component:
 // w(x) = 2 e^x |cos(6 pi x)| + 1, whose text form is "wref(-1)". One shared
 // function, handed out by copy.
-const refStdFunction& mlQueryWidthDefault();
+const refStdFunction& mlSharedWidthProfile();
 
 // One port of an element statement's port list. first: 0 the element's
 // "last" connection, 1 a name given as text on the stack, else its string
@@ -143,7 +143,7 @@ class defML_base : public exprSrc, public virtual exprArgChecker {
   }
   virtual int32_t newNodeId() { return -1; }
   // The width function of the component the value names; the default of
-  // width queries (mlQueryWidthDefault) after a warning when there is none.
+  // width queries (mlSharedWidthProfile) after a warning when there is none.
   virtual refStdFunction widthOfValue(const exprValue& value);
   virtual void completeElement(const exprValue& /*element*/) {}
   virtual void nameElement(const exprValue& /*element*/, const char* /*name*/) {}

@@ -50,7 +50,7 @@ class lcl_W : public stdFunction {
 
 }  // namespace
 
-const refStdFunction& mlQueryWidthDefault() {
+const refStdFunction& mlSharedWidthProfile() {
   static const refStdFunction width(new lcl_W());
   return width;
 }
@@ -146,7 +146,7 @@ refStdFunction defML_base::widthOfValue(const exprValue& /*value*/) {
   ownerRunner->positionText(where, ownerRunner->currentPosition);
   std::string text = "Element not found in query-width. Using default width profile.\n" + where + "\n";
   ownerRunner->warning(text.c_str());
-  return mlQueryWidthDefault();
+  return mlSharedWidthProfile();
 }
 
 // ---- etchants ------------------------------------------------------------------------------

@@ -16,7 +16,7 @@ class netObj_Centred : public netObj_Ci2Co {
       : netObj_Ci2Co(cs, def), outputCode(mlPortCode(output)) {}
   uint32_t inputPort() const override;
   uint32_t outputPort() const override { return outputCode; }
-  refStdFunction widthProfile() const override { return mlQueryWidthDefault(); }
+  refStdFunction widthProfile() const override { return mlSharedWidthProfile(); }
 
   uint32_t outputCode;
 };

@@ -29,7 +29,7 @@ class netYblunt : public netObj_Ci2Co {
   bool makeGeometry(ccVarArray<btMaskElement::Ref>& list, const shapeSettings& settings) override;
   affineTransform portTransform(uint32_t code) override;
   uint32_t outputPort() const override { return mlPortCode("co0"); }
-  refStdFunction widthProfile() const override { return mlQueryWidthDefault(); }
+  refStdFunction widthProfile() const override { return mlSharedWidthProfile(); }
   txtOutput& writeInfo(txtOutput& out) override;
 
   double Win, Wo1, Wo2, Wb, L, Off, a1, a2;
@@ -109,7 +109,7 @@ class netStarBase : public netSymmetricCurveBase {
  public:
   netStarBase(const mlCS_Def* cs, const mlElmDef* def, double theta1, double r1, double theta2, double r2);
   affineTransform portTransform(uint32_t code) override;
-  refStdFunction widthProfile() const override { return mlQueryWidthDefault(); }
+  refStdFunction widthProfile() const override { return mlSharedWidthProfile(); }
   const starLocalCurve& star() const { return static_cast<const starLocalCurve&>(*curve); }
 };
 

@@ -70,7 +70,7 @@ class netCurveUpDown : public netObj_Ci2Co, public netObj_CachePort {
   affineTransform computePortTransform(uint32_t code) override;
   // The curve at ratio offset between them: 1 the upper, -1 the lower.
   ccRefPtr<btCurve> makeCurve(double offset, mlNetwork* network, int32_t number) override;
-  refStdFunction widthProfile() const override { return mlQueryWidthDefault(); }
+  refStdFunction widthProfile() const override { return mlSharedWidthProfile(); }
 
   ccRefPtr<btCurve> up, down;
 };
@@ -136,7 +136,7 @@ class netCurveBoundary : public netObj_Ci2Co {
   bool makeGeometry(ccVarArray<btMaskElement::Ref>& list, const shapeSettings& settings) override;
   affineTransform portTransform(uint32_t code) override;
   ccRefPtr<btCurve> makeCurve(double, mlNetwork*, int32_t) override { return curve; }
-  refStdFunction widthProfile() const override { return mlQueryWidthDefault(); }
+  refStdFunction widthProfile() const override { return mlSharedWidthProfile(); }
 
   ccRefPtr<btCurve> curve;
 };
@@ -147,7 +147,7 @@ class netCurveSymmetric : public netSymmetricCurveBase {
   using netSymmetricCurveBase::netSymmetricCurveBase;
   bool makeGeometry(ccVarArray<btMaskElement::Ref>& list, const shapeSettings& settings) override;
   affineTransform portTransform(uint32_t code) override;
-  refStdFunction widthProfile() const override { return mlQueryWidthDefault(); }
+  refStdFunction widthProfile() const override { return mlSharedWidthProfile(); }
 };
 
 // The frame at t on a curve: its point, facing along its tangent.

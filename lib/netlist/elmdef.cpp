@@ -50,7 +50,7 @@ const char* elementGroupName(int32_t code) {
 mlElmDef::mlElmDef(stdError_Interface* errorSink, const char* name, uint32_t argumentCapacity,
                    uint32_t portCapacity, int32_t groupCode)
     : stdErrorForwarder(errorSink),
-      defaultWidth(new stdLin(1.0, 0.0)),
+      fallbackWidthProfile(new stdLin(1.0, 0.0)),
       typeName(name),
       group(groupCode),
       arguments(argumentCapacity),
@@ -101,7 +101,7 @@ refStdFunction mlBoundBox::widthProfile(exprWidthProfiles& profiles, uint32_t in
   const refStdFunction& entry = profiles[index];
   if (entry) return entry;
   message(250, "No width function", 0);
-  return defaultWidth;
+  return fallbackWidthProfile;
 }
 
 bool mlBoundBox::checkWidthProfile(exprWidthProfiles& profiles, uint32_t index) {

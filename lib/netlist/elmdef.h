@@ -129,7 +129,9 @@ class mlElmDef : public stdErrorForwarder, public memNonMoveable {
   uint32_t portCount() const { return ports.count(); }
   const char* name() const { return typeName.c_str(); }
 
-  refStdFunction defaultWidth;
+  // What a definition answers, after its "No width function" message, for a width argument
+  // that holds no profile: w(x) = x.
+  refStdFunction fallbackWidthProfile;
   strLabelSize<768> typeName;
   int32_t group;
   int32_t inputCount = 0;

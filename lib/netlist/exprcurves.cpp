@@ -8,7 +8,7 @@ refStdFunction mlBoundCenter::pathFunction(exprWidthProfiles& functions, uint32_
   const refStdFunction& entry = functions[index];
   if (entry) return entry;
   message(250, "No function", 0);
-  return defaultWidth;
+  return fallbackWidthProfile;
 }
 
 ccRefPtr<btExprCurve> mlBoundCenter::exprCurve(exprWidthProfiles& functions, uint32_t index, double a, double b) {

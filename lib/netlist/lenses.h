@@ -20,7 +20,7 @@ class netEllipse : public netObj_Ci2Co {
       : netObj_Ci2Co(cs, def), rx(radiusAlong), rz(radiusAcross), ts(start), te(end) {}
   bool makeGeometry(ccVarArray<btMaskElement::Ref>& list, const shapeSettings& settings) override;
   affineTransform portTransform(uint32_t code) override;
-  refStdFunction widthProfile() const override { return mlQueryWidthDefault(); }
+  refStdFunction widthProfile() const override { return mlSharedWidthProfile(); }
   // x of the ellipse point at parameter t.
   double xAt(double t) const;
 
@@ -53,7 +53,7 @@ class netEllipticalLens : public netObj_Ci2Co {
       : netObj_Ci2Co(cs, def), R(radius), F(focus), E(effectiveLength) {}
   bool makeGeometry(ccVarArray<btMaskElement::Ref>& list, const shapeSettings& settings) override;
   affineTransform portTransform(uint32_t code) override;
-  refStdFunction widthProfile() const override { return mlQueryWidthDefault(); }
+  refStdFunction widthProfile() const override { return mlSharedWidthProfile(); }
 
   double R, F, E;
 };

@@ -100,7 +100,7 @@ class netAlignEVG620 : public netObj_Ci2Co {
   uint32_t inputPort() const override;
   uint32_t outputPort() const override { return inputPort(); }
   bool singleLayer() const override { return true; }
-  refStdFunction widthProfile() const override { return mlQueryWidthDefault(); }
+  refStdFunction widthProfile() const override { return mlSharedWidthProfile(); }
 
   int32_t layers[5] = {0, 0, 0, 0, 0};
 };

@@ -33,7 +33,7 @@ class netTextBase : public netObj_StdBase {
   uint32_t inputPort() const override;
   uint32_t outputPort() const override { return inputPort(); }
   affineTransform transformAt(double, int32_t) override { return affineTransform(); }
-  refStdFunction widthProfile() const override { return mlQueryWidthDefault(); }
+  refStdFunction widthProfile() const override { return mlSharedWidthProfile(); }
 };
 
 class netSysText : public netTextBase {

@@ -66,7 +66,7 @@ class netMovePane : public netObj_Ci2Co {
       : netObj_Ci2Co(cs, def), L(length), B(width), bw(barWidth), bp(barPitch), ov(overlap) {}
   bool makeGeometry(ccVarArray<btMaskElement::Ref>& list, const shapeSettings& settings) override;
   affineTransform portTransform(uint32_t code) override;
-  refStdFunction widthProfile() const override { return mlQueryWidthDefault(); }
+  refStdFunction widthProfile() const override { return mlSharedWidthProfile(); }
   // The numbers of gaps between the horizontal (rows) and the vertical
   // (columns) bars: at least 1, at most what fits at the pitch.
   static int32_t gaps(double span, double pitch);

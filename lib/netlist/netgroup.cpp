@@ -59,7 +59,7 @@ bool netGrpInstance::hasPortName(uint32_t code) const {
   return false;
 }
 
-refStdFunction netGrpInstance::widthProfile() const { return mlQueryWidthDefault(); }
+refStdFunction netGrpInstance::widthProfile() const { return mlSharedWidthProfile(); }
 
 txtOutput& netGrpInstance::writeInfo(txtOutput& out) {
   out.newRow();

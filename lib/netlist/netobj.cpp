@@ -16,7 +16,7 @@ const char* mlPortText(uint32_t code) {
   return p;
 }
 
-const refStdFunction& mlDefaultWidth() {
+const refStdFunction& mlConstantWidthOne() {
   static const refStdFunction width(new stdLin(0.0, 1.0));
   return width;
 }

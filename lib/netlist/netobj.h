@@ -34,10 +34,10 @@ class txtOutput;
 // zero byte from the low end). The buffer is static: not reentrant.
 const char* mlPortText(uint32_t code);
 
-// The definitions' default width profile (slope 1, offset 0), for placements
-// that name none. Components that keep no profile of their own answer the
-// width queries' shared default (mlQueryWidthDefault) instead.
-const refStdFunction& mlDefaultWidth();
+// The width profile of constant width 1, for placements and pictures that name
+// none. Components that keep no profile of their own answer the width queries'
+// shared profile (mlSharedWidthProfile, "wref(-1)") instead.
+const refStdFunction& mlConstantWidthOne();
 
 // Modes of geometry generation.
 enum netGenMode : int32_t {
@@ -284,7 +284,7 @@ class netCombiner : public mlNetlistObj {
   bool isLeaf() const override { return false; }
   bool labelText(std::string& text) const override;
   bool isComposite() const override { return true; }
-  refStdFunction widthProfile() const override { return mlQueryWidthDefault(); }
+  refStdFunction widthProfile() const override { return mlSharedWidthProfile(); }
 
   // The node of an own port, a new one attached when it has none.
   int32_t ownPortNode(const char* name);

@@ -22,7 +22,7 @@ class netPolygon : public netObj_StdBase {
   uint32_t inputPort() const override;
   uint32_t outputPort() const override { return inputPort(); }
   affineTransform transformAt(double, int32_t) override { return affineTransform(); }
-  refStdFunction widthProfile() const override { return mlQueryWidthDefault(); }
+  refStdFunction widthProfile() const override { return mlSharedWidthProfile(); }
   // Where a port sits relative to "C": the boundary ports at the corners of
   // the points' box, every other name (and any name of a polygon of fewer
   // than two points) at "C" itself.

@@ -18,7 +18,7 @@ class netElmOffset : public netObj_Ci2Co {
   netElmOffset(const mlCS_Def* cs, const mlElmDef* def, double forward, double sideward, double angle)
       : netObj_Ci2Co(cs, def), P(forward), Q(sideward), R(angle) {}
   bool makeGeometry(ccVarArray<btMaskElement::Ref>&, const shapeSettings&) override { return true; }
-  refStdFunction widthProfile() const override { return mlQueryWidthDefault(); }
+  refStdFunction widthProfile() const override { return mlSharedWidthProfile(); }
   affineTransform portTransform(uint32_t code) override;
   txtOutput& writeInfo(txtOutput& out) override;
 
@@ -31,7 +31,7 @@ class netElmPortRelator : public netObj_Ci2Co {
   netElmPortRelator(const mlCS_Def* cs, const mlElmDef* def, double x, double y, double angle, int32_t overrides)
       : netObj_Ci2Co(cs, def), X(x), Y(y), A(angle), overrideSet(overrides) {}
   bool makeGeometry(ccVarArray<btMaskElement::Ref>&, const shapeSettings&) override { return true; }
-  refStdFunction widthProfile() const override { return mlQueryWidthDefault(); }
+  refStdFunction widthProfile() const override { return mlSharedWidthProfile(); }
   // Placed only from an absolutely placed input.
   bool placeFromPorts(const mlPortList& ports, mlNetwork& network, int32_t number) override;
   affineTransform portTransform(uint32_t code) override;
@@ -48,7 +48,7 @@ class netElmDivider : public netObj_Ci2Co {
  public:
   netElmDivider(const mlCS_Def* cs, const mlElmDef* def, double ratio) : netObj_Ci2Co(cs, def), r(ratio) {}
   bool makeGeometry(ccVarArray<btMaskElement::Ref>&, const shapeSettings&) override { return true; }
-  refStdFunction widthProfile() const override { return mlQueryWidthDefault(); }
+  refStdFunction widthProfile() const override { return mlSharedWidthProfile(); }
   uint32_t inputPort() const override;
   bool placeFromPorts(const mlPortList& ports, mlNetwork& network, int32_t number) override;
   affineTransform portTransform(uint32_t code) override;

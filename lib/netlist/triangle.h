@@ -43,7 +43,7 @@ class netTriangle : public netObj_Ci2Co {
   affineTransform portTransform(uint32_t code) override;
   uint32_t inputPort() const override;
   uint32_t outputPort() const override;
-  refStdFunction widthProfile() const override { return mlQueryWidthDefault(); }
+  refStdFunction widthProfile() const override { return mlSharedWidthProfile(); }
   txtOutput& writeInfo(txtOutput& out) override;
 
   double A, B, C, a, b, c;

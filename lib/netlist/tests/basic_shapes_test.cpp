@@ -109,7 +109,7 @@ TEST(BasicShapes, RegistrationOrderAndDeclarations) {
     ccVarArray<exprArgRecord> returned(6);
     def->listReturnValues(returned);
     EXPECT_EQ(returned.count(), std::string(r.name).rfind("Triangle", 0) == 0 ? 6u : 0u) << r.name;
-    mlNetlistObj* instance = def->makeDefaultInstance(&f.net, nullptr, mlDefaultWidth());
+    mlNetlistObj* instance = def->makeDefaultInstance(&f.net, nullptr, mlConstantWidthOne());
     EXPECT_EQ(instance != nullptr, r.instance) << r.name;
     delete instance;
     recordingDraw picture(150, 150);

@@ -109,7 +109,7 @@ TEST(CurvePaths, CurveFileOfSavedFitsEndsLikeTheCurve) {
     ASSERT_TRUE(curve->saveFits(file.c_str(), kind, 1e-6));
     mlNetlistObj* read = f.fromFile(file);
     ASSERT_NE(read, nullptr) << f.owner.text();
-    netCenterPath original(nullptr, nullptr, curve, mlDefaultWidth(), 100);
+    netCenterPath original(nullptr, nullptr, curve, mlConstantWidthOne(), 100);
     // The fits pass through the curve's ends; their tangents are those of
     // the fitted pieces.
     const affineTransform a = between(read, "Ref", "cout"), b = between(&original, "Ref", "cout");

@@ -106,7 +106,7 @@ TEST(NetlistDefs, WidthChecksReportWithTheirLevels) {
   ASSERT_EQ(sink.entries.size(), 1u);
   EXPECT_EQ(sink.entries[0].level, 250);
   EXPECT_EQ(sink.entries[0].text, "No width function");
-  EXPECT_EQ(fallback.get(), d.defaultWidth.get());
+  EXPECT_EQ(fallback.get(), d.fallbackWidthProfile.get());
   EXPECT_DOUBLE_EQ(fallback.value(0.25), 0.25);
   EXPECT_EQ(d.widthProfile(profiles, 2).get(), profiles[2].get());
   EXPECT_ANY_THROW(d.widthProfile(profiles, 4));

@@ -142,7 +142,7 @@ struct MultiPort : mlBound_MN {
 class PairCombiner : public netCombiner_FixedW {
  public:
   PairCombiner(mlNetwork& net, const mlCS_Def* cs, const mlElmDef* def, bool floating)
-      : netCombiner_FixedW(net, cs, def, "pair", mlDefaultWidth()), floating_(floating) {}
+      : netCombiner_FixedW(net, cs, def, "pair", mlConstantWidthOne()), floating_(floating) {}
   bool makeGeometry(mlNetwork& net, const mlCS_Def* cs) override {
     const int32_t a = net.addComponent(ownNumber, new RectComponent(cs, definition, 10, 2));
     const int32_t b = net.addComponent(ownNumber, new RectComponent(cs, definition, 5, 2));
@@ -380,7 +380,7 @@ TEST(ElementDoc, CompositePlacedThroughTheNetworkAndLeftAgain) {
   EXPECT_NE(f.text().find(" : PairFloating in CS @"), std::string::npos) << f.text();
   // Without a network a composite has no picture.
   RecordingOutput alone;
-  EXPECT_FALSE(pair.drawPicture(nullptr, alone, 2, 10, 10, mlDefaultWidth(), true, true, false));
+  EXPECT_FALSE(pair.drawPicture(nullptr, alone, 2, 10, 10, mlConstantWidthOne(), true, true, false));
 }
 
 TEST(ElementDoc, NoPictureFactoryStillAnswersADrawnPreview) {
@@ -407,7 +407,7 @@ TEST(ElementDoc, HtmlPageHasTheLinksTheMarkupAndAnSvgPicture) {
     TwoEnds odd(&net, "A<b>&c");
     registry.findElement("Straight", false)->writeDocumentation(&net, out, false, 2, 3);
     odd.writeDocumentation(&net, out, false, 2, 2);
-    EXPECT_TRUE(odd.drawPicture(&net, out, 2, 100, 80, mlDefaultWidth(), false, false, false));
+    EXPECT_TRUE(odd.drawPicture(&net, out, 2, 100, 80, mlConstantWidthOne(), false, false, false));
   }
   html = page.text();
   EXPECT_NE(html.find("<small><a href=\"#Alphabetic_List\">(element&nbsp;list)</a>\n</small>\n"), std::string::npos) << html;

@@ -88,7 +88,7 @@ TEST(ExpressionCurves, MissingFunctionsFallBackAndIndicesPastTheListRaise) {
   EXPECT_EQ(sink.entries[0].second, "No function");
   shapePoint p;
   fallback->evaluate(0.5, &p, nullptr, nullptr, nullptr);
-  EXPECT_EQ(p.x, def.defaultWidth.value(0.5)) << "the default width profile stands in";
+  EXPECT_EQ(p.x, def.fallbackWidthProfile.value(0.5)) << "the default width profile stands in";
 
   const ccRefPtr<btExprWidthCurve> wide = def.exprWidthCurve(functions, 0, 0, 1);
   EXPECT_EQ(wide->width->value(0.3), 2);

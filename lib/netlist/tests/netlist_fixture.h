@@ -85,7 +85,7 @@ class RectComponent : public netObj_Ci2Co {
     list.append(maskElementRef(box, affineTransform()));
     return !failGeneration;
   }
-  refStdFunction widthProfile() const override { return mlDefaultWidth(); }
+  refStdFunction widthProfile() const override { return mlConstantWidthOne(); }
   affineTransform portTransform(uint32_t code) override {
     if (code == mlPortCode("cout")) return afTranslation(L, 0);
     const affineTransform side = sidePortTransform(code);

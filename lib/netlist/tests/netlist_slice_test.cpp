@@ -39,7 +39,7 @@ class BendComponent : public netObj_Ci2Co {
     for (int i = 0; i < n; ++i) at = at.compose(end());
     return at;
   }
-  refStdFunction widthProfile() const override { return mlDefaultWidth(); }
+  refStdFunction widthProfile() const override { return mlConstantWidthOne(); }
   double R, A;
   int n;
   bool fail = false;
@@ -65,7 +65,7 @@ class HumpComponent : public netSymmetricCurveBase {
     if (code == mlPortCode("cout")) return afTranslation(4, 0);
     return sidePortTransform(code);
   }
-  refStdFunction widthProfile() const override { return mlDefaultWidth(); }
+  refStdFunction widthProfile() const override { return mlConstantWidthOne(); }
 };
 
 // A material of constant index n under its own name (the built-in air's kind).

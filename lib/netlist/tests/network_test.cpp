@@ -341,7 +341,7 @@ class Connection : public net_dualport {
  public:
   using net_dualport::net_dualport;
   bool makeGeometry(ccVarArray<btMaskElement::Ref>&, const shapeSettings&) override { return true; }
-  refStdFunction widthProfile() const override { return mlDefaultWidth(); }
+  refStdFunction widthProfile() const override { return mlConstantWidthOne(); }
 };
 
 TEST(Network, DualPortWaitsForBothEnds) {
