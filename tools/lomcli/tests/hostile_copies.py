@@ -9,11 +9,12 @@ resident memory. A DXF INSERT with a negative count is read with a warning.
 usage: hostile_copies.py LOMCLI SCRATCH_FOLDER
 """
 import os
-import struct
 import subprocess
 import sys
 import tempfile
 import time
+
+from gds_bytes import longs, real8, record, shorts, text
 
 LIMIT_MESSAGE = b"(the limit set by MaxFileCopies)"
 MEMORY_BOUND = 1500 * 1024 * 1024  # bytes of resident memory, sanitizers included
@@ -21,9 +22,9 @@ TIMEOUT = 120
 
 
 def gerber():
-    text = "%FSLAX24Y24*%%MOMM*%%ADD10C,0.1*%D10*"
-    text += "%SRX1000Y100I1J1*%X0Y0D03*%SR*%" * 300
-    return (text + "M02*").encode()
+    body = "%FSLAX24Y24*%%MOMM*%%ADD10C,0.1*%D10*"
+    body += "%SRX1000Y100I1J1*%X0Y0D03*%SR*%" * 300
+    return (body + "M02*").encode()
 
 
 def dxf(inserts):
@@ -45,31 +46,6 @@ def negative_count():
     return dxf([["10", "0", "20", "0", "70", "-5", "71", "2", "44", "5", "45", "5"]])
 
 
-def record(rtype, dtype, data=b""):
-    return struct.pack(">HBB", 4 + len(data), rtype, dtype) + data
-
-
-def shorts(*values):
-    return b"".join(struct.pack(">h", v) for v in values)
-
-
-def longs(*values):
-    return b"".join(struct.pack(">i", v) for v in values)
-
-
-def text(s):
-    b = s.encode()
-    return b + (b"\0" if len(b) % 2 else b"")
-
-
-def real8(value):
-    """GDS-II excess-64 base-16 real of a positive value."""
-    exponent, mantissa = 64, value
-    while mantissa < 1 / 16:
-        mantissa, exponent = mantissa * 16, exponent - 1
-    while mantissa >= 1:
-        mantissa, exponent = mantissa / 16, exponent + 1
-    return bytes([exponent]) + int(mantissa * 2 ** 56).to_bytes(7, "big")
 
 
 def skewed_array():
