@@ -598,10 +598,17 @@ namespace {
 // The whole object file at path; raises when it cannot be read.
 std::string objectFileText(const char* path) {
   std::string text;
-  const lom::ReadResult read = Parse_IO_Object::fileText(path, text);
-  if (read == lom::ReadResult::cannotOpen) TR2L_RAISE("File does not exist.\n");
-  if (read != lom::ReadResult::ok)
-    TR2L_RAISE_FORMAT("The file %s %s", path, lom::ReadRefusal(read, Parse_IO_Object::maxFileBytes).c_str());
+  // What cannot be opened as an object file (missing, a folder, a FIFO, a
+  // device) does not exist as one.
+  switch (Parse_IO_Object::fileText(path, text)) {
+    case lom::ReadResult::ok: break;
+    case lom::ReadResult::cannotOpen:
+    case lom::ReadResult::notRegular: TR2L_RAISE("File does not exist.\n");
+    case lom::ReadResult::tooLarge:
+      TR2L_RAISE_FORMAT("The file %s is larger than %lu bytes", path,
+                        static_cast<unsigned long>(Parse_IO_Object::maxFileBytes));
+    case lom::ReadResult::failed: TR2L_RAISE_FORMAT("Error reading file %s", path);
+  }
   return text;
 }
 

@@ -231,23 +231,17 @@ bool mlDef_CenterPathFile::defaultPortName(char* buffer) const { return lastPort
 namespace {
 
 // The curve stored in a curve file, or none after a message (level 75): a
-// file that cannot be opened, is not a regular file, is too large or holds
-// no object, or an object that is not a stored curve.
+// file that cannot be read (missing, too large, or no regular file: a FIFO
+// or a device is never waited on) or holds no object, or an object that is
+// not a stored curve.
 ccRefPtr<btCurve> readCurveFile(mlElmDef& def, const char* name, uint32_t position) {
   char expanded[userPathSize];
   expandUserPath(name, expanded, sizeof expanded);
-  char text[userPathSize + 96];
+  char text[userPathSize + 64];
   IO_Object* object = nullptr;
   bool refused = false;
   std::string bytes;
-  const lom::ReadResult read = Parse_IO_Object::fileText(expanded, bytes);
-  if (read != lom::ReadResult::ok && read != lom::ReadResult::cannotOpen) {
-    std::snprintf(text, sizeof text, "Can not read file '%s': it %s", expanded,
-                  lom::ReadRefusal(read, Parse_IO_Object::maxFileBytes).c_str());
-    def.message(kFileLevel, text, static_cast<int32_t>(position));
-    return {};
-  }
-  if (read == lom::ReadResult::ok) {
+  if (Parse_IO_Object::fileText(expanded, bytes) == lom::ReadResult::ok) {
     registerCurveClasses();
     try {
       object = Parse_IO_Object::readFirstOfText(bytes.data(), bytes.size());

@@ -464,7 +464,7 @@ TEST_F(SavedItems, StoredResultsAndOtherObjects) {
 }
 
 // A FIFO would hold the open for ever and /dev/zero never ends: only regular
-// files are read, and the refusal says why.
+// files are read, anything else is no object file.
 TEST_F(SavedItems, ReadItemRefusesWhatIsNoRegularFile) {
   const std::string pipe = user.file("pipe.result");
   ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
@@ -472,7 +472,7 @@ TEST_F(SavedItems, ReadItemRefusesWhatIsNoRegularFile) {
   ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
   for (const std::string& path : {pipe, std::string("/dev/zero"), folder}) {
     const Outcome read = res("ReadItem", {exprValue(path.c_str())});
-    EXPECT_NE(read.raised.find("The file " + path + " is not a regular file"), std::string::npos) << read.raised;
+    EXPECT_EQ(read.raised, "File does not exist.\n") << path;
     EXPECT_FALSE(read.result.hasData()) << path;
   }
 }

@@ -149,14 +149,14 @@ TEST(CurvePaths, CurveFilesWithoutCurve) {
 }
 
 // A FIFO named as a curve file would hold the open for ever, /dev/zero would be
-// read until memory ran out: both are refused unread, with the reason.
+// read until memory ran out: both are refused unread, like a missing file.
 TEST(CurvePaths, CurveFileThatIsNoRegularFile) {
   CurveFixture f;
   const std::string pipe = f.folder + "/pipe.crv";
   ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
   for (const std::string& path : {pipe, std::string("/dev/zero"), f.folder}) {
     EXPECT_EQ(f.fromFile(path), nullptr) << path;
-    EXPECT_EQ(f.owner.count("Can not read file '" + path + "': it is not a regular file"), 1) << f.owner.text();
+    EXPECT_EQ(f.owner.count("Can not read file '" + path + "'"), 1) << f.owner.text();
   }
 }
 
