@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "data/userfiles.h"
 #include "data/stderror.h"
 #include "data/txtreadyoutputs.h"
 #include "expr/exprarg_bodies.h"
@@ -229,7 +230,14 @@ bool exprRunnerMaskApp::docElement(exprValue&, exprValue* args, exprWidthProfile
     return true;
   }
   std::unique_ptr<txtFileOutput> file;
-  if (given(args, count, 2)) file = std::make_unique<txtFileOutput>(builtinArgs::text(args, count, 2).c_str(), "w");
+  if (given(args, count, 2)) {
+    const strLabelSize<768> name = builtinArgs::text(args, count, 2);
+    if (const std::string refusal = fileNameRefusal(name.c_str(), resultTextSize); !refusal.empty()) {
+      runtimeError(("docElement: " + refusal).c_str());
+      return false;
+    }
+    file = std::make_unique<txtFileOutput>(name.c_str(), "w");
+  }
   ccRefOutput current = currentOutput();
   txtOutput* out = file ? file.get() : current.get();
   if (!out) return true;

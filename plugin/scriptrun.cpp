@@ -40,6 +40,11 @@ void reportError(const LibraryState& state, const char* text, int32_t line) {
   if (state.host.error) state.host.error(message.c_str(), line);
 }
 
+// The largest accuracies the host may set: a length in mask units, and degrees
+// (a quarter turn still leaves a circle four sides).
+constexpr double kLargestPathAccuracy = 10000;
+constexpr double kLargestAngularAccuracy = 90;
+
 // The line of the first recorded error, 0 without one.
 int32_t firstErrorLine(const exprRunnerMaskApp& runner) {
   exprSrcPosition position;
@@ -264,6 +269,15 @@ int32_t queryProperty(const LibraryState& state, uint32_t index, char* name, cha
 bool setProperty(LibraryState& state, int32_t index, const char* value) {
   if (!value || (index != 1 && index != 2)) return false;
   const double number = lom::CStrToD(value);
+  // A value outside its range would make every curve of the run degenerate
+  // (a circle of no area): refused with a message, the old value kept.
+  const double largest = index == 1 ? kLargestPathAccuracy : kLargestAngularAccuracy;
+  if (!(number > 0 && number <= largest)) {
+    const std::string text = lom::CFormat("%s %s is out of range: it must be above 0 and at most %g",
+                                          index == 1 ? "Path accuracy" : "Angular accuracy", value, largest);
+    reportError(state, text.c_str(), 0);
+    return false;
+  }
   if (index == 1) {
     state.pathAccuracy = number;
     state.pathAccuracySet = true;

@@ -90,8 +90,9 @@ void stopRun(LibraryState& state);
 // written for any other index. name takes 17 bytes, value 21.
 int32_t queryProperty(const LibraryState& state, uint32_t index, char* name, char* value);
 // Index 1 or 2: the number at the start of value (C locale; no number reads
-// as 0) is stored and marked set, true. A null value or any other index
-// changes nothing, false.
+// as 0) is stored and marked set, true. A number that is not above 0 and at
+// most 10000 (path) or 90 (degrees) is refused through the error callback,
+// false. A null value or any other index changes nothing, false.
 bool setProperty(LibraryState& state, int32_t index, const char* value);
 
 // The message of a run ended by the time-out.

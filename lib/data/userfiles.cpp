@@ -3,7 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -99,6 +101,29 @@ char* expandUserPath(const char* path, char* buffer, size_t size) {
   return buffer;
 }
 
+std::string fileNameRefusal(const char* path, size_t textLimit) {
+  const std::string name(path ? path : "");
+  if (textLimit > 0 && name.size() >= textLimit - 1)
+    return "The file name is " + std::to_string(name.size()) + " characters long: a name must stay below " +
+           std::to_string(textLimit - 1) + " characters (a longer text is cut)";
+  char expanded[userPathSize];
+  if (!name.empty() && expandUserPath(name.c_str(), expanded, sizeof expanded)[0] == '\0') {
+    const size_t length = name[0] == '~' ? std::strlen(userFolder()) + name.size() - 1 : name.size();
+    return "The file name is " + std::to_string(length) + " characters long with the user folder: at most " +
+           std::to_string(userPathSize - 1) + " fit";
+  }
+  size_t start = 0;
+  while (start < name.size()) {
+    size_t end = name.find('/', start);
+    if (end == std::string::npos) end = name.size();
+    if (end - start > NAME_MAX)
+      return "A part of the file name is " + std::to_string(end - start) + " characters long: the system allows " +
+             std::to_string(NAME_MAX);
+    start = end + 1;
+  }
+  return {};
+}
+
 bool dirExists(const char* path) {
   return !emptyText(path) && lom::DirectoryExists(path) && ::access(path, X_OK) == 0;
 }
@@ -153,14 +178,19 @@ int64_t readWholeFile(const char* path, strLabelSize<8192>& out) {
   if (emptyText(path)) return 0;
   char expanded[userPathSize];
   expandUserPath(path, expanded, sizeof expanded);
-  if (fileSize(expanded) <= 0) return 0;
+  const int64_t size = fileSize(expanded);
+  if (size <= 0) return 0;
   ccFile file(expanded, ccFile::modeRead);
   if (!file.isOpen()) return 0;
-  size_t got = file.readBytes(out.buffer(), out.capacity - 1);
+  size_t got = file.readBytes(out.buffer(), static_cast<size_t>(std::min<int64_t>(size, out.capacity - 1)));
   out.buffer()[got] = '\0';
   int64_t total = static_cast<int64_t>(got);
   std::vector<char> rest(kCopyBlock);
-  while ((got = file.readBytes(rest.data(), rest.size())) > 0) total += static_cast<int64_t>(got);
+  // Counted up to the size the file had: one that grows meanwhile does not
+  // keep the reader going.
+  while (total < size &&
+         (got = file.readBytes(rest.data(), static_cast<size_t>(std::min<int64_t>(size - total, static_cast<int64_t>(kCopyBlock))))) > 0)
+    total += static_cast<int64_t>(got);
   return total;
 }
 
@@ -187,7 +217,15 @@ bool ccFile::open(const char* path, int mode) {
   char expanded[userPathSize];
   expandUserPath(path, expanded, sizeof expanded);
   if (expanded[0] == '\0') return false;
-  file_ = std::fopen(expanded, modes[mode]);
+  if (mode == modeRead) {
+    // Only a regular file is read: a FIFO would block the open for ever and a
+    // device such as /dev/zero never ends.
+    const int fd = lom::OpenRegularFile(expanded);
+    file_ = fd >= 0 ? ::fdopen(fd, modes[mode]) : nullptr;
+    if (fd >= 0 && !file_) ::close(fd);
+  } else {
+    file_ = std::fopen(expanded, modes[mode]);
+  }
   failed_ = false;
   return file_ != nullptr;
 }

@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "data/label.h"
 
@@ -27,6 +28,13 @@ inline constexpr size_t userPathSize = 1024;
 // empty text, so that opening it fails instead of reaching a cut name. A null
 // path gives the empty text. Answers buffer.
 char* expandUserPath(const char* path, char* buffer, size_t size = userPathSize);
+
+// Why a file name a script gives cannot be used as it stands, or "" when it
+// can: a name of textLimit characters or more (a script text holds at most
+// textLimit - 1, so such a name may have been cut), a "~" expansion that does
+// not fit userPathSize, or a part between separators longer than the system
+// allows. The reason names the length found.
+std::string fileNameRefusal(const char* path, size_t textLimit = 768);
 
 // The user folder, looked up when not yet known; empty when none is found.
 const char* userFolder();

@@ -40,6 +40,7 @@
 #include "data/sorted.h"
 #include "data/store.h"
 #include "data/units.h"
+#include "platform/fileutil.h"
 
 class IO_Object;
 class Parse_IO_Object;
@@ -195,6 +196,14 @@ class Parse_IO_Object {
   // The first object of the file at path, leaving any objects after it
   // unread (a file of saved curve fits may hold two).
   IO_Object* readFirstOfFile(const char* path);
+  static IO_Object* readFirstOfText(const char* text, size_t length);
+
+  // The largest object text file read; a larger one is refused unread.
+  static constexpr size_t maxFileBytes = size_t{256} << 20;
+  // The text of the object file at path ("~" expanded): only a regular file
+  // of at most maxFileBytes is read (a FIFO or device is refused without
+  // waiting on it).
+  static lom::ReadResult fileText(const char* path, std::string& text);
 
   int level;
   Array1D<IO_Object_Tag> tags;

@@ -11,7 +11,6 @@
 // Every object the reader creates belongs to it until the field that holds
 // it is complete (or it is answered as the top-level object); on any error
 // the reader deletes what it still holds, so a failed read leaks nothing.
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <charconv>
@@ -601,26 +600,29 @@ IO_Object* Parse_IO_Object::readText(const char* text, size_t length) {
   return reader.read();
 }
 
-namespace {
-
-// The whole file at path ("~" expanded); raises when it cannot be read.
-std::string objectFileText(const char* path) {
+lom::ReadResult Parse_IO_Object::fileText(const char* path, std::string& text) {
   char expanded[userPathSize];
   expandUserPath(path, expanded, sizeof expanded);
-  FILE* file = expanded[0] ? std::fopen(expanded, "rb") : nullptr;
-  struct stat info {};
-  if (file && (::fstat(fileno(file), &info) != 0 || S_ISDIR(info.st_mode))) {
-    std::fclose(file);
-    file = nullptr;
-  }
-  if (!file) TR2L_RAISE("File does not exist.\n");
+  if (expanded[0] == '\0') return lom::ReadResult::cannotOpen;
+  return lom::ReadRegularFile(expanded, maxFileBytes, text);
+}
+
+namespace {
+
+// The whole object file at path; raises when it cannot be read.
+std::string objectFileText(const char* path) {
   std::string text;
-  char block[16384];
-  size_t got = 0;
-  while ((got = std::fread(block, 1, sizeof block, file)) > 0) text.append(block, got);
-  bool failed = std::ferror(file) != 0;
-  std::fclose(file);
-  if (failed) TR2L_RAISE_FORMAT("Error reading file %s", path);
+  // What cannot be opened as an object file (missing, a folder, a FIFO, a
+  // device) does not exist as one.
+  switch (Parse_IO_Object::fileText(path, text)) {
+    case lom::ReadResult::ok: break;
+    case lom::ReadResult::cannotOpen:
+    case lom::ReadResult::notRegular: TR2L_RAISE("File does not exist.\n");
+    case lom::ReadResult::tooLarge:
+      TR2L_RAISE_FORMAT("The file %s is larger than %lu bytes", path,
+                        static_cast<unsigned long>(Parse_IO_Object::maxFileBytes));
+    case lom::ReadResult::failed: TR2L_RAISE_FORMAT("Error reading file %s", path);
+  }
   return text;
 }
 
@@ -633,6 +635,10 @@ IO_Object* Parse_IO_Object::readFile(const char* path) {
 
 IO_Object* Parse_IO_Object::readFirstOfFile(const char* path) {
   const std::string text = objectFileText(path);
-  ObjectTextReader reader(text.data(), text.size());
+  return readFirstOfText(text.data(), text.size());
+}
+
+IO_Object* Parse_IO_Object::readFirstOfText(const char* text, size_t length) {
+  ObjectTextReader reader(text ? text : "", text ? length : 0);
   return reader.read(false);
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "data/userfiles.h"
 #include "data/txtoutput.h"
 #include "expr/expr_interp.h"
 #include "html/reportoutputs.h"
@@ -131,6 +132,8 @@ void exprRunnerBase::openOutput(int32_t n) {
     ccRefOutput window = outputWindow(name.c_str(), title.c_str(), fields[1].c_str());
     if (window.get()) use = window;
     else runtimeError("No output change");
+  } else if (const std::string refusal = fileNameRefusal(name.c_str(), resultTextSize); !refusal.empty()) {
+    runtimeError(("Can not open output file: " + refusal).c_str());
   } else {
     if (runLevel > 3) {
       const std::string type = lowered(fields[1]);

@@ -11,6 +11,7 @@
 #include "data/userfiles.h"
 #include "data/inifile.h"
 #include "expr/exprsrc.h"
+#include "platform/fileutil.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ class IncludeCache {
   }
 
   bool text(const std::string& path, std::string& out) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = lom::OpenRegularFile(path);
     if (fd < 0) return false;
     bool ok = textOfOpenFile(fd, path, out);
     ::close(fd);

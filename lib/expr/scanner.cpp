@@ -108,7 +108,8 @@ bool exScanner::startFile(const char* path) {
   std::string text;
   try {
     switch (lom::ReadFileUpTo(expandUserPath(path, expanded), kMaxFileBytes, text)) {
-      case lom::ReadResult::cannotOpen: return false;
+      case lom::ReadResult::cannotOpen:
+      case lom::ReadResult::notRegular: return false;
       case lom::ReadResult::tooLarge: host_.compileError("fatal error - scanner input buffer overflow"); break;
       case lom::ReadResult::failed: host_.compileError("input in flex scanner failed"); break;
       case lom::ReadResult::ok: exTextMode(text); break;

@@ -3,7 +3,6 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 
 #include "data/userfiles.h"
 #include "data/txtoutput.h"
@@ -232,19 +231,20 @@ bool mlDef_CenterPathFile::defaultPortName(char* buffer) const { return lastPort
 namespace {
 
 // The curve stored in a curve file, or none after a message (level 75): a
-// file that cannot be opened or holds no object, or an object that is not a
-// stored curve.
+// file that cannot be read (missing, too large, or no regular file: a FIFO
+// or a device is never waited on) or holds no object, or an object that is
+// not a stored curve.
 ccRefPtr<btCurve> readCurveFile(mlElmDef& def, const char* name, uint32_t position) {
   char expanded[userPathSize];
   expandUserPath(name, expanded, sizeof expanded);
   char text[userPathSize + 64];
   IO_Object* object = nullptr;
   bool refused = false;
-  if (std::ifstream(expanded).good()) {
+  std::string bytes;
+  if (Parse_IO_Object::fileText(expanded, bytes) == lom::ReadResult::ok) {
     registerCurveClasses();
-    Parse_IO_Object reader;
     try {
-      object = reader.readFirstOfFile(expanded);
+      object = Parse_IO_Object::readFirstOfText(bytes.data(), bytes.size());
     } catch (stdError_Interface::stdError_Range) {
       // The reader refused the file (a fit without pieces, a damaged text):
       // there is no curve to draw, whatever the file's class name says.

@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <exception>
 #include <cstring>
-#include <fstream>
 #include <memory>
 
 #include "data/label.h"
 #include "data/stderror.h"
 #include "netlist/expatlibrary.h"
+#include "platform/fileutil.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ constexpr uint32_t kRotatingBuffers = 256;
 constexpr size_t kAttributeBuffer = 768;
 constexpr uint32_t kMostIndent = 127;
 // The largest document a file may hold.
-constexpr std::streamoff kLargestDocument = std::streamoff{256} << 20;
+constexpr size_t kLargestDocument = size_t{256} << 20;
 
 // The text with every line feed written as a backslash and n.
 std::string oneLine(const std::string& text) {
@@ -263,12 +263,10 @@ void saxParseText(SAX2PYX_Bt& reader, const char* data, size_t size) {
 
 void saxParseFile(SAX2PYX_Bt& reader, const char* path) {
   const std::string name(path ? path : "");
-  std::ifstream in(name, std::ios::binary | std::ios::ate);
-  if (!in) throw saxParseError(name + ": cannot be read");
-  const std::streamoff size = in.tellg();
-  if (size < 0 || size > kLargestDocument) throw saxParseError(name + ": too large for a model");
-  in.seekg(0);
-  std::string bytes(static_cast<size_t>(size), '\0');
-  if (!in.read(bytes.data(), size)) throw saxParseError(name + ": cannot be read");
+  std::string bytes;
+  const lom::ReadResult read = lom::ReadRegularFile(name, kLargestDocument, bytes);
+  if (read == lom::ReadResult::tooLarge) throw saxParseError(name + ": too large for a model");
+  if (read == lom::ReadResult::notRegular) throw saxParseError(name + ": not a regular file");
+  if (read != lom::ReadResult::ok) throw saxParseError(name + ": cannot be read");
   saxParseText(reader, bytes.data(), bytes.size());
 }

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -110,6 +111,70 @@ ReadResult ReadFileUpTo(const std::string& path, size_t maxBytes, std::string& t
   ::close(fd);
   if (answer == ReadResult::ok) text = std::move(result);
   return answer;
+}
+
+int OpenRegularFile(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const bool folder = S_ISDIR(st.st_mode);
+    ::close(fd);
+    errno = folder ? EISDIR : EINVAL;
+    return -1;
+  }
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  return fd;
+}
+
+namespace {
+
+// Reads up to size bytes; false on a read error.
+bool ReadUpTo(int fd, size_t size, std::string& text) {
+  text.resize(size);
+  size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::read(fd, text.data() + done, size - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) break;
+    done += static_cast<size_t>(n);
+  }
+  text.resize(done);
+  return true;
+}
+
+}  // namespace
+
+ReadResult ReadRegularFile(const std::string& path, size_t maxBytes, std::string& text) {
+  text.clear();
+  const int fd = OpenRegularFile(path);
+  if (fd < 0) return errno == EINVAL || errno == EISDIR ? ReadResult::notRegular : ReadResult::cannotOpen;
+  struct stat st {};
+  ReadResult answer = ReadResult::ok;
+  std::string result;
+  if (::fstat(fd, &st) != 0 || st.st_size < 0) {
+    answer = ReadResult::failed;
+  } else if (static_cast<uint64_t>(st.st_size) > maxBytes) {
+    answer = ReadResult::tooLarge;
+  } else if (!ReadUpTo(fd, static_cast<size_t>(st.st_size), result)) {
+    answer = ReadResult::failed;
+  }
+  ::close(fd);
+  if (answer == ReadResult::ok) text = std::move(result);
+  return answer;
+}
+
+std::string ReadRefusal(ReadResult result, size_t maxBytes) {
+  switch (result) {
+    case ReadResult::ok: return {};
+    case ReadResult::cannotOpen: return "cannot be opened";
+    case ReadResult::notRegular: return "is not a regular file";
+    case ReadResult::tooLarge: return "is larger than " + std::to_string(maxBytes) + " bytes";
+    case ReadResult::failed: break;
+  }
+  return "cannot be read";
 }
 
 bool WriteFileAtomically(const std::string& path, std::string_view data, std::string* error) {

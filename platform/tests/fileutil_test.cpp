@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <string>
 #include <vector>
@@ -41,6 +42,37 @@ TEST(FileUtil, BoundedReadStopsAtItsLimit) {
   // A device that never ends is stopped at the limit.
   EXPECT_EQ(lom::ReadFileUpTo("/dev/zero", 100000, text), lom::ReadResult::tooLarge);
   EXPECT_EQ(lom::ReadFileUpTo(home.Path(""), 10, text), lom::ReadResult::failed) << "a folder";
+}
+
+// What a script names may be anything: a FIFO without a writer (which would
+// hold a blocking open for ever), a device that never ends, a folder.
+TEST(FileUtil, RegularFileReadRefusesEverythingElseUnread) {
+  lom::testing::TempHome home;
+  const std::string ten = home.Path("ten.txt"), pipe = home.Path("pipe");
+  ASSERT_TRUE(lom::WriteFileAtomically(ten, "0123456789"));
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  struct Case {
+    std::string path;
+    size_t limit;
+    lom::ReadResult answer;
+    const char* refusal;
+  } cases[] = {
+      {ten, 10, lom::ReadResult::ok, ""},
+      {ten, 9, lom::ReadResult::tooLarge, "is larger than 9 bytes"},
+      {pipe, 100, lom::ReadResult::notRegular, "is not a regular file"},
+      {"/dev/zero", 100, lom::ReadResult::notRegular, "is not a regular file"},
+      {home.Path(""), 100, lom::ReadResult::notRegular, "is not a regular file"},
+      {home.Path("none"), 100, lom::ReadResult::cannotOpen, "cannot be opened"},
+  };
+  for (const Case& c : cases) {
+    std::string text = "old";
+    EXPECT_EQ(lom::ReadRegularFile(c.path, c.limit, text), c.answer) << c.path;
+    EXPECT_EQ(text, c.answer == lom::ReadResult::ok ? "0123456789" : "") << c.path;
+    EXPECT_EQ(lom::ReadRefusal(c.answer, c.limit), c.refusal) << c.path;
+  }
+  const int fd = lom::OpenRegularFile(pipe);
+  EXPECT_EQ(fd, -1);
+  EXPECT_EQ(errno, EINVAL);
 }
 
 TEST(FileUtil, AtomicWriteKeepsModeAndMakeDirectoriesNests) {

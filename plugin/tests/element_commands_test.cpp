@@ -130,6 +130,20 @@ TEST_F(ElementCommands, DocElementWritesPointsOnlyOrTheFullDocumentation) {
   EXPECT_NE(text().find("no/such/folder/doc.txt"), std::string::npos) << text();
 }
 
+// A script text holds 767 characters: a longer file name arrives cut and once
+// wrote the documentation under the cut name (here a file in folder c).
+TEST_F(ElementCommands, DocElementRefusesANameTooLongForTheSystem) {
+  const std::string a(200, 'a'), b(200, 'b'), c(200, 'c');
+  const std::string folder = kHome.Path(a + "/" + b + "/" + c);
+  std::filesystem::create_directories(folder);
+  ASSERT_TRUE(run(std::string(kPlaced) + "mask::view();\n"));
+  const std::string name = "~/" + a + "/" + b + "/" + c + "/" + std::string(200, 'x') + ".txt";
+  const std::string script = "mask::docElement(1, 4, \"" + name + "\");\n";
+  EXPECT_FALSE(runner.compile(script.c_str(), false) && runner.execute(nullptr, 256, nullptr) == 1);
+  EXPECT_NE(text().find("docElement: The file name is 767 characters long"), std::string::npos) << text();
+  EXPECT_TRUE(std::filesystem::is_empty(folder));
+}
+
 TEST_F(ElementCommands, SaveCurveWritesFitsAndReportsBadIndexOrFile) {
   ASSERT_TRUE(run(std::string(kPlaced) + "mask::saveCurve(1, \"~/p.crv\", Parabolic);\n"
                   "mask::saveCurve(1, \"~/d.crv\", Dual);\nmask::saveCurve(1, \"~/n.crv\", None);\n"

@@ -141,6 +141,38 @@ struct Run : ::testing::Test {
   tr2l::LibraryState state;
 };
 
+// An accuracy out of its range would make every curve degenerate (a circle
+// once came back as a polygon of no area): refused through the error
+// callback, the value before it kept.
+TEST_F(Run, AccuraciesOutOfRangeAreRefusedWithAMessage) {
+  struct Case {
+    int index;
+    const char* value;
+    const char* message;  // nullptr: taken
+  } cases[] = {
+      {1, "0.005", nullptr},
+      {1, "1e300", "Path accuracy 1e300 is out of range: it must be above 0 and at most 10000"},
+      {1, "nan", "Path accuracy nan is out of range: it must be above 0 and at most 10000"},
+      {1, "-1", "Path accuracy -1 is out of range: it must be above 0 and at most 10000"},
+      {1, "0", "Path accuracy 0 is out of range: it must be above 0 and at most 10000"},
+      {2, "1", nullptr},
+      {2, "inf", "Angular accuracy inf is out of range: it must be above 0 and at most 90"},
+      {2, "180", "Angular accuracy 180 is out of range: it must be above 0 and at most 90"},
+  };
+  for (const Case& c : cases) {
+    seen = {};
+    EXPECT_EQ(tr2l::setProperty(state, c.index, c.value), c.message == nullptr) << c.value;
+    if (c.message) {
+      ASSERT_EQ(seen.errors.size(), 1u) << c.value;
+      EXPECT_EQ(seen.errors[0].first, c.message);
+    } else {
+      EXPECT_TRUE(seen.errors.empty()) << c.value;
+    }
+  }
+  EXPECT_EQ(state.pathAccuracy, 0.005);
+  EXPECT_EQ(state.angularAccuracy, 1);
+}
+
 TEST_F(Run, CompileErrorsReachTheHostOnceAndNothingElse) {
   struct Case {
     const char* script;

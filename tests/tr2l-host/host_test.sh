@@ -78,6 +78,21 @@ expect "circles" 2 "$(count '^POLY')"
 [ "$(grep '^POLY' "$work/out" | sed -n 1p | cut -d' ' -f2)" = "$(grep '^POLY' "$work/out" | sed -n 2p | cut -d' ' -f2)" ] &&
   fail "the angular accuracy did not change the circle"
 
+# Accuracies out of range are refused with a message and change nothing (1e300
+# once made every circle a polygon of no area).
+fresh_home; run --set 1 1e300 --set 1 nan --set 2 -1 --query 1 --query 2
+cat > "$work/expected" <<'END'
+ERROR line=0 Path accuracy 1e300 is out of range: it must be above 0 and at most 10000
+SET 1 false
+ERROR line=0 Path accuracy nan is out of range: it must be above 0 and at most 10000
+SET 1 false
+ERROR line=0 Angular accuracy -1 is out of range: it must be above 0 and at most 90
+SET 2 false
+QUERY 1 kind=2 name=[Path accuracy] value=[                0.01]
+QUERY 2 kind=3 name=[Angular accuracy] value=[                 0.1]
+END
+cmp -s "$work/expected" "$work/out" || fail "refused accuracies: $(cat "$work/out")"
+
 # Two chained straights on the base layer: two quadrilaterals, no layer text;
 # the writer's limits are then in ~/bt.ini.
 fresh_home; run "$scripts/two_straights.spt"

@@ -143,6 +143,13 @@ int64_t FlatCountCap() { return std::max<int64_t>(DbSettings().maxFlatObjects, 0
 
 bool WithinFlatLimit(int64_t count) { return count <= DbSettings().maxFlatObjects; }
 
+bool WithinFileCopyLimit(int64_t count) { return count <= DbSettings().maxFileCopies; }
+
+std::string FileCopyLimitMessage() {
+  return "The file's arrays and repeats make more than " + std::to_string(DbSettings().maxFileCopies) +
+         " references in all (the limit set by MaxFileCopies).";
+}
+
 std::string FlatLimitMessage() {
   return "Too many objects: the operation would make more than " +
          std::to_string(DbSettings().maxFlatObjects) +

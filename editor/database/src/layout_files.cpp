@@ -132,6 +132,11 @@ FileResult Layout::SaveFile(const std::string& name, int32_t code, const SaveOpt
     result.Error(kUnableToSave);
     return result.Fail();
   }
+  // Opening refuses a file nesting deeper than the walks follow; a layout that
+  // grew that deep is saved whole, with a warning that it will not open.
+  const SymbolDescription* main = MainSymbol();
+  if (main && HierarchyDepth(*this, *main, HierarchyWalk::kMaxDepth) >= HierarchyWalk::kMaxDepth)
+    result.Warning(DepthLimitMessage() + " The file was saved whole, but it will not open again.");
   // Without the extensions or flattened the file is an export: the layout
   // keeps its name, format and modified state.
   if (options.saveAs.noExtensions || options.saveAs.flatten) return result;

@@ -3,6 +3,7 @@
 
 #include <optional>
 
+#include "database/hierarchy_walk.h"
 #include "database/undo_list.h"
 #include "database/units.h"
 
@@ -52,6 +53,16 @@ void CopyTopLevel(SymbolDescription& into, SymbolDescription& from, bool selecte
   for (ObjectRecord* c : into.Objects()) c[0] &= ~kSelectedBit;
 }
 
+// Moving a selection into a new symbol adds at most one level of placement
+// below the main symbol and below the current one; files deeper than the
+// walks follow are refused on opening, so the edit must stay within that.
+bool RoomForOneMoreLevel(const Layout& layout, const SymbolDescription& current) {
+  constexpr int kLimit = HierarchyWalk::kMaxDepth;
+  const SymbolDescription* main = layout.MainSymbol();
+  if (main && HierarchyDepth(layout, *main, kLimit) + 1 >= kLimit) return false;
+  return HierarchyDepth(layout, current, kLimit) + 1 < kLimit;
+}
+
 }  // namespace
 
 void NewSymbolRequest::ClickOrigin(int button) {
@@ -68,6 +79,10 @@ void NewSymbolRequest::ClickOrigin(int button) {
 SymbolDescription* NewSymbolFromSelection(Layout& layout) {
   SymbolDescription* current = layout.CurrentSymbol();
   if (!current || !current->FirstSelected()) return nullptr;
+  if (!RoomForOneMoreLevel(layout, *current)) {
+    ShowError(DepthLimitMessage() + " A new level would make a layout that cannot be opened again.");
+    return nullptr;
+  }
   const int32_t n = layout.NextSymbolNumber();
   NewSymbolRequest request;
   BoundingBox box;

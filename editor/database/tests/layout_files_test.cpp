@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "database/file_formats.h"
+#include "database/hierarchy_walk.h"
 #include "database/settings.h"
 #include "test_support.h"
 
@@ -217,6 +218,22 @@ TEST_F(LayoutFiles, SaveWarnsAboutObjectsOutsideTheMask) {
   EXPECT_TRUE(layout.SaveFile("/tmp/in.cif", kFormatCif));
   EXPECT_EQ(Texts(),
             std::vector<std::string>{"The layout contains objects outside the mask dimensions!"});
+  EXPECT_EQ(messages.boxes[0].caption, "Warning");
+}
+
+// A layout nesting deeper than opening follows (grown by edits) is saved
+// whole, nothing lost, with a warning that the file will not open again.
+TEST_F(LayoutFiles, SaveOfALayoutTooDeepToOpenWarns) {
+  SetLayoutWriter(kFormatCif, Saved);
+  layout.NewSymbol(1, "S1")->InsertRectangle(0, 0, 10, 10, 1);
+  for (int32_t n = 2; n <= HierarchyWalk::kMaxDepth + 1; ++n)
+    ASSERT_NE(layout.NewSymbol(n, "S" + std::to_string(n))
+                  ->InsertReference(n - 1, TransformMatrix::Translation(0, 0), SymbolInserts::ParentCheck::SelfOnly),
+              nullptr);
+  main.InsertReferenceAt(HierarchyWalk::kMaxDepth + 1, 0, 0);
+  EXPECT_TRUE(layout.SaveFile("/tmp/deep.cif", kFormatCif));
+  EXPECT_EQ(Texts(),
+            std::vector<std::string>{DepthLimitMessage() + " The file was saved whole, but it will not open again."});
   EXPECT_EQ(messages.boxes[0].caption, "Warning");
 }
 

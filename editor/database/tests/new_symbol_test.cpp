@@ -2,6 +2,7 @@
 // input boxes answered through the recorded message interface.
 #include "database/new_symbol.h"
 
+#include "database/hierarchy_walk.h"
 #include "test_support.h"
 
 namespace lom::test {
@@ -51,6 +52,21 @@ TEST_F(NewSymbol, OriginOptionShiftsTheContents) {
     EXPECT_TRUE(IsSelected(ref));
     EXPECT_EQ(m.CurrentObject(), ref);
   }
+}
+
+// 1,001 combines once made a layout that saved but would not open again
+// ("more than 1000 levels deep"): the combine that would reach the depth the
+// opening refuses is itself refused, so whatever is saved opens again.
+TEST_F(NewSymbol, CombinesStopBelowTheDepthThatOpeningRefuses) {
+  AnswerDialog(7);
+  int made = 0;
+  for (int k = 0; k <= HierarchyWalk::kMaxDepth; ++k)
+    if (NewSymbolFromSelection(layout)) ++made;
+  EXPECT_EQ(made, HierarchyWalk::kMaxDepth - 1);
+  EXPECT_EQ(HierarchyDepth(layout, main, HierarchyWalk::kMaxDepth), HierarchyWalk::kMaxDepth - 1);
+  ASSERT_FALSE(messages.boxes.empty());
+  EXPECT_EQ(messages.boxes.back().text,
+            DepthLimitMessage() + " A new level would make a layout that cannot be opened again.");
 }
 
 TEST_F(NewSymbol, NoThenCancelLeavesTheLayoutUnchanged) {

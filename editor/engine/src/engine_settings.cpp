@@ -138,6 +138,7 @@ void ReadEngineSettings(const IniFile& ini, EngineSettings& s) {
   ReadFontWords(ini, s.TextFont);
   // Read when a user sets it, never written: the file keeps its own keys.
   s.MaxFlatObjects = ReadIniInt(ini, kSection, "MaxFlatObjects", 200000000, 1000, 2000000000);
+  s.MaxFileCopies = ReadIniInt(ini, kSection, "MaxFileCopies", 2000000, 1000, 2000000000);
 }
 
 void WriteEngineSettings(IniFile& ini, const EngineSettings& s) {

@@ -98,6 +98,7 @@ void TLomEngine::PublishDatabaseSettings() {
   db.circleNumSegments = s_.CircleNumSegments;
   db.roundingRadius = s_.RoundingRadius;
   db.maxFlatObjects = s_.MaxFlatObjects;
+  db.maxFileCopies = s_.MaxFileCopies;
   db.editMode = static_cast<int>(editMode_);
   PublishPickSettings();
   db.maskOutline = [this] {

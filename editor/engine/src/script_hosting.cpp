@@ -8,6 +8,7 @@
 #include "database/units.h"
 #include "engine/octave_process.h"
 #include "engine/script_engine.h"
+#include "platform/cnumber.h"
 #include "platform/messages.h"
 
 namespace lom {
@@ -94,6 +95,8 @@ double ScriptHosting::TimeoutSeconds(double fallback) const {
 
 namespace {
 
+constexpr double kSmallestPlacementScale = 1e-6, kLargestPlacementScale = 1e6;
+
 // Scale, then rotation, then offset of the record with its members, about (0, 0).
 void PlaceScriptRecord(SymbolDescription& s, uint32_t index, const TransformMatrix& placement) {
   const DecomposedMatrix d = DecomposeMatrix(placement);
@@ -117,10 +120,26 @@ void ScriptHosting::FinishScriptRun(SymbolDescription& s, uint32_t index,
   Messages().SetProgress(100);
 }
 
+std::string PlacementRefusal(const TransformMatrix& placement) {
+  const DecomposedMatrix d = DecomposeMatrix(placement);
+  for (const double s : {d.sx, d.sy})
+    if (!(std::fabs(s) >= kSmallestPlacementScale && std::fabs(s) <= kLargestPlacementScale))
+      return "The placement scale " + CFormat("%g", s) + " is out of range (" +
+             CFormat("%g", kSmallestPlacementScale) + " to " + CFormat("%g", kLargestPlacementScale) + ")";
+  for (const double t : {d.tx, d.ty})
+    if (!(std::fabs(t) <= kMaxCoordinate))
+      return "The placement offset " + CFormat("%g", t) + " lies outside the coordinate range";
+  return "";
+}
+
 ScriptRunOutcome ScriptHosting::RunScriptObject(const ScriptRun& run) {
-  if (run.kind == ObjectType::MatlabScript) return RunMatlabScriptObject(run);
   ScriptRunOutcome outcome;
   outcome.failed = true;
+  if (const std::string refusal = PlacementRefusal(run.placement); !refusal.empty()) {
+    ShowError(refusal + ": the script object was not made.");
+    return outcome;
+  }
+  if (run.kind == ObjectType::MatlabScript) return RunMatlabScriptObject(run);
   if (!run.target || !Ready(run.kind)) return outcome;
   TLomScriptEngine& engine = *Engine(run.kind);
   SymbolDescription& s = *run.target;

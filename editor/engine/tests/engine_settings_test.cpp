@@ -42,6 +42,8 @@ TEST(EngineSettings, ClampingAndFallbacks) {
       {"MaxPolyNodes=40000\r\n", [](auto& s) { return s.MaxPolyNodes; }, 32000},
       {"MaxFlatObjects=5000\r\n", [](auto& s) { return s.MaxFlatObjects; }, 5000},
       {"", [](auto& s) { return s.MaxFlatObjects; }, 200000000},
+      {"MaxFileCopies=5000\r\n", [](auto& s) { return s.MaxFileCopies; }, 5000},
+      {"MaxFileCopies=5\r\n", [](auto& s) { return s.MaxFileCopies; }, 1000},
       {"SelectMode=3\r\n", [](auto& s) { return s.SelectMode; }, 2},
       {"SelectMode=-1\r\n", [](auto& s) { return s.SelectMode; }, 0},
       {"WireStyle=7\r\n", [](auto& s) { return s.WireStyle; }, 2},

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -133,6 +134,30 @@ TEST_F(ScriptHostTest, PlacementScalesTurnsAndMovesTheGeneratedObjects) {
   const ObjectRecord* script = symbol->RecordAt(static_cast<uint32_t>(placed.recordIndex));
   EXPECT_EQ(ReadMatrix(script, kScriptMatrix), (TransformMatrix{0, 2, -2, 0, 1000, -5}));
   EXPECT_TRUE(IsSelected(script));
+}
+
+// A scale of 1e308 once turned a 10 um box into a 1,000,000 um one: a
+// placement out of range is refused before anything is made or run.
+TEST_F(ScriptHostTest, PlacementOutOfRangeIsRefusedWithAMessage) {
+  struct Case {
+    TransformMatrix placement;
+    const char* message;
+  } cases[] = {
+      {{1e308, 0, 0, 1e308, 0, 0}, "The placement scale 1e+308 is out of range (1e-06 to 1e+06)"},
+      {{0, 0, 0, 1, 0, 0}, "The placement scale 0 is out of range (1e-06 to 1e+06)"},
+      {{NAN, 0, 0, 1, 0, 0}, "The placement scale nan is out of range (1e-06 to 1e+06)"},
+      {{1, 0, 0, 1, 1e300, 0}, "The placement offset 1e+300 lies outside the coordinate range"},
+  };
+  for (const Case& c : cases) {
+    messages.Clear();
+    ScriptRun run = MakeRun(ObjectType::LuaScript, "rectangle(0, 0, 10, 10)");
+    run.placement = c.placement;
+    const ScriptRunOutcome o = hosting.RunScriptObject(run);
+    EXPECT_FALSE(o.ran) << c.message;
+    ASSERT_EQ(messages.boxes.size(), 1u) << c.message;
+    EXPECT_EQ(messages.boxes[0].text, std::string(c.message) + ": the script object was not made.");
+  }
+  EXPECT_EQ(symbol->ObjectCount(), 0);
 }
 
 TEST_F(ScriptHostTest, RerunWithoutLibraryKeepsTheOldObject) {

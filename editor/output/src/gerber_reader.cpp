@@ -258,13 +258,10 @@ void GerberReader::StepAndRepeat(const std::string& b, size_t i) {
   if (!(c >= 1 && r >= 1 && c * r <= double(limits_.maxRepeat)))
     throw GerberStop{"A step and repeat asks for more than " + std::to_string(limits_.maxRepeat) +
                      " copies, or for none."};
-  // All blocks together stay within the flat-object limit: ten thousand
+  // All blocks together stay within what one file may make: ten thousand
   // blocks of the largest size would make a billion references.
   copies_ += static_cast<int64_t>(c * r);
-  if (!WithinFlatLimit(copies_))
-    throw GerberStop{"The step and repeat blocks of the file make more than " +
-                     std::to_string(DbSettings().maxFlatObjects) +
-                     " references in all (the limit set by MaxFlatObjects)."};
+  if (!WithinFileCopyLimit(copies_)) throw GerberStop{FileCopyLimitMessage()};
   if (repeats_ >= limits_.maxRepeatSymbols)
     throw GerberStop{"The file holds more than " + std::to_string(limits_.maxRepeatSymbols) + " step and repeat blocks."};
   ++repeats_;

@@ -185,20 +185,34 @@ TEST(GerberReader, MissingEndCodeIsWarned) {
 }
 
 // Each block is within its own cap, but together they would make more
-// references than the flat-object limit allows (once 30 million from 10 KB,
-// ending in an abort): the read stops at the limit with its reason.
-TEST(GerberReader, StepAndRepeatBlocksTogetherStayWithinTheFlatLimit) {
-  const int64_t saved = DbSettings().maxFlatObjects;
-  DbSettings().maxFlatObjects = 250000;
+// references than one file may (once 30 million from 10 KB, ending in an
+// abort, and still 2 GB while the bound was the flat-object limit): the read
+// stops at the limit with its reason, having made no more than it allows.
+TEST(GerberReader, StepAndRepeatBlocksTogetherStayWithinTheFileCopyLimit) {
+  const int64_t saved = DbSettings().maxFileCopies;
+  DbSettings().maxFileCopies = 250000;
   std::string text = kMm + "%ADD10C,0.1*%D10*";
   for (int k = 0; k < 30; ++k) text += "%SRX1000Y100I1J1*%X0Y0D03*%SR*%";
   auto r = Gerber(text);
-  DbSettings().maxFlatObjects = saved;
+  DbSettings().maxFileCopies = saved;
   EXPECT_FALSE(r->result.ok);
   ASSERT_EQ(r->result.Count(MsgKind::Error), 1);
-  EXPECT_NE(r->result.messages[0].text.find("more than 250000 references in all"), std::string::npos)
+  EXPECT_NE(r->result.messages[0].text.find("more than 250000 references in all (the limit set by MaxFileCopies)"),
+            std::string::npos)
       << r->result.messages[0].text;
   EXPECT_LE(static_cast<int64_t>(r->records.size()), 250000);
+}
+
+// The file of the report: 300 blocks of 100,000 copies each (10 KB). The
+// default bound stops it after 20 blocks, within a few hundred megabytes.
+TEST(GerberReader, ThreeHundredLargeStepAndRepeatBlocksAreRefused) {
+  std::string text = kMm + "%ADD10C,0.1*%D10*";
+  for (int k = 0; k < 300; ++k) text += "%SRX1000Y100I1J1*%X0Y0D03*%SR*%";
+  auto r = Gerber(text);
+  EXPECT_FALSE(r->result.ok);
+  ASSERT_EQ(r->result.Count(MsgKind::Error), 1);
+  EXPECT_NE(r->result.messages[0].text.find("(the limit set by MaxFileCopies)"), std::string::npos);
+  EXPECT_LE(static_cast<int64_t>(r->records.size()), DbSettings().maxFileCopies);
 }
 
 // An allocation that fails while reading is the reader's error, not an

@@ -1,6 +1,7 @@
 #include "data/userfiles.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <optional>
@@ -189,6 +190,46 @@ TEST(FileHandle, ModesAndFailures) {
     std::string block(100000, 'x');
     file.writeBytes(block.data(), block.size());
     EXPECT_FALSE(file.close());
+  }
+}
+
+// A FIFO or a device is no file to read: opening one for reading fails at
+// once instead of waiting for a writer or reading without end.
+TEST(FileHandle, ReadsOnlyRegularFiles) {
+  TempUserDir user;
+  ASSERT_EQ(::mkfifo(user.file("pipe").c_str(), 0600), 0);
+  ccFile file;
+  for (const char* path : {"~/pipe", "/dev/zero", "~"}) EXPECT_FALSE(file.open(path, ccFile::modeRead)) << path;
+  EXPECT_EQ(fileCopy("~/copy.bin", "~/pipe"), 1);
+  EXPECT_EQ(fileCopy("~/copy.bin", "/dev/zero"), 1);
+  EXPECT_FALSE(fileExists("~/copy.bin"));
+  strLabelSize<8192> text("old");
+  EXPECT_EQ(readWholeFile("~/pipe", text), 0);
+}
+
+// Names a script gives: one that reaches the text limit may have been cut,
+// one that the system would refuse part by part is refused with its length.
+TEST(FileNames, TooLongForTheSystemAreRefusedWithTheirLength) {
+  TempUserDir user;
+  struct Case {
+    std::string name;
+    const char* reason;  // "" when usable
+  } cases[] = {
+      {"~/report.txt", ""},
+      {"/tmp/" + std::string(250, 'a'), ""},
+      {(std::string(200, 'a') + "/").append(3, '/') + std::string(200, 'b') + "/" + std::string(200, 'c') + "/" +
+           std::string(160, 'd'),
+       ""},  // 766 characters
+      {std::string(767, 'a'), "The file name is 767 characters long: a name must stay below 767 characters"},
+      {"/tmp/" + std::string(300, 'b') + "/x", "A part of the file name is 300 characters long: the system allows 255"},
+  };
+  for (const Case& c : cases) {
+    const std::string why = fileNameRefusal(c.name.c_str());
+    if (*c.reason == '\0') {
+      EXPECT_EQ(why, "") << c.name.size();
+    } else {
+      EXPECT_EQ(why.rfind(c.reason, 0), 0u) << why;
+    }
   }
 }
 

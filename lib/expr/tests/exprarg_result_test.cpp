@@ -3,6 +3,7 @@
 // definition's records, then the callback on an interface that records the
 // run-time errors it is given.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <cstring>
@@ -475,6 +476,20 @@ TEST_F(SavedItems, StoredResultsAndOtherObjects) {
     const Outcome read = res("ReadItem", {exprValue("~/cut.result")});
     EXPECT_NE(read.raised, "") << cut;
     EXPECT_FALSE(read.result.hasData()) << cut;
+  }
+}
+
+// A FIFO would hold the open for ever and /dev/zero never ends: only regular
+// files are read, anything else is no object file.
+TEST_F(SavedItems, ReadItemRefusesWhatIsNoRegularFile) {
+  const std::string pipe = user.file("pipe.result");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const std::string folder = user.file("folder.result");
+  ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+  for (const std::string& path : {pipe, std::string("/dev/zero"), folder}) {
+    const Outcome read = res("ReadItem", {exprValue(path.c_str())});
+    EXPECT_EQ(read.raised, "File does not exist.\n") << path;
+    EXPECT_FALSE(read.result.hasData()) << path;
   }
 }
 

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -115,6 +116,23 @@ TEST_F(OutputTest, AFileThatCannotBeCreatedIsARunTimeErrorNamingIt) {
   EXPECT_FALSE(r.ok);
   EXPECT_NE(r.output.find("Runtime error"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find(name), std::string::npos) << r.output;
+}
+
+// A script text holds 767 characters: a longer name arrives cut, and once
+// wrote a file under the cut name (here one in folder c). A name that long is
+// refused with its length, and nothing is written.
+TEST_F(OutputTest, ANameTooLongForTheSystemIsRefusedWithItsLength) {
+  const std::string a(200, 'a'), b(200, 'b'), c(200, 'c');
+  const std::string folder = path((a + "/" + b + "/" + c).c_str());
+  std::filesystem::create_directories(folder);
+  Runner t;
+  const std::string name = "~/" + a + "/" + b + "/" + c + "/" + std::string(200, 'x') + ".txt";
+  t.runner.stringConstants.append(name.c_str());
+  auto r = runCode(t, {}, {{0, 9}, {1, 83}}, 4);
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.output.find("Can not open output file: The file name is 767 characters long"), std::string::npos)
+      << r.output;
+  EXPECT_TRUE(std::filesystem::is_empty(folder));
 }
 
 TEST_F(OutputTest, AnEmptyNameIsNoOutputChangeButGetsItsNumber) {

@@ -4,6 +4,7 @@
 // fillets at a beam end, and the connection that must not pass for drawn
 // while an end is loose.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -145,6 +146,18 @@ TEST(CurvePaths, CurveFilesWithoutCurve) {
   forgetUserFolder();
   EXPECT_EQ(f.fromFile("~/result.crv"), nullptr);
   EXPECT_EQ(f.owner.count("No suitable data read from file '" + result + "'"), 2) << f.owner.text();
+}
+
+// A FIFO named as a curve file would hold the open for ever, /dev/zero would be
+// read until memory ran out: both are refused unread, like a missing file.
+TEST(CurvePaths, CurveFileThatIsNoRegularFile) {
+  CurveFixture f;
+  const std::string pipe = f.folder + "/pipe.crv";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  for (const std::string& path : {pipe, std::string("/dev/zero"), f.folder}) {
+    EXPECT_EQ(f.fromFile(path), nullptr) << path;
+    EXPECT_EQ(f.owner.count("Can not read file '" + path + "'"), 1) << f.owner.text();
+  }
 }
 
 // The fillet's ports against closed forms, and "Rbs" and "Lbs" against the

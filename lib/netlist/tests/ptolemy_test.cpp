@@ -1,6 +1,8 @@
 // The Ptolemy II import: a model's elements, parameters, relations and links
 // translated into script text, with the first context the import pushes.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -250,6 +252,18 @@ TEST(Ptolemy, MalformedModelEndsWithTheParseError) {
   std::string error, out;
   EXPECT_FALSE(mlImportPtolemy("/no/such/model.xml", nullptr, nullptr, nullptr, nullptr, out, error));
   EXPECT_EQ(error, "/no/such/model.xml: cannot be read");
+}
+
+// A FIFO would hold the open for ever, a device would be read without end.
+TEST(Ptolemy, ModelThatIsNoRegularFileIsRefusedUnread) {
+  const std::string pipe = ::testing::TempDir() + "ptolemy-model-" + std::to_string(::getpid()) + ".xml";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  for (const std::string& path : {pipe, std::string("/dev/zero")}) {
+    std::string error, out;
+    EXPECT_FALSE(mlImportPtolemy(path.c_str(), nullptr, nullptr, nullptr, nullptr, out, error));
+    EXPECT_EQ(error, path + ": not a regular file");
+  }
+  ::unlink(pipe.c_str());
 }
 
 TEST(Ptolemy, FuzzSeedsTranslateOrFailCleanly) {

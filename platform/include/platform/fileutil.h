@@ -15,8 +15,26 @@ bool ReadWholeFile(const std::string& path, std::string& text);
 // Reads the whole file into text when it holds at most maxBytes bytes (a pipe
 // or device that goes on is stopped there too). text is left empty unless the
 // answer is ok.
-enum class ReadResult { ok, cannotOpen, tooLarge, failed };
+enum class ReadResult { ok, cannotOpen, tooLarge, failed, notRegular };
 ReadResult ReadFileUpTo(const std::string& path, size_t maxBytes, std::string& text);
+
+// Reads a file a script or a user names, which may be anything: the path is
+// opened without blocking (a FIFO without a writer would hold open() for
+// ever), a FIFO, device or folder is refused (notRegular) before a byte is
+// read, a file larger than maxBytes is refused (tooLarge), and no more is read
+// than the size the file had when it was opened (a file that grows meanwhile
+// gives its first bytes). text is left empty unless the answer is ok.
+ReadResult ReadRegularFile(const std::string& path, size_t maxBytes, std::string& text);
+
+// Opens a regular file for reading the same way: -1 (errno set: ENOENT and
+// the like, EISDIR for a folder, EINVAL for a FIFO or device) when the path
+// names anything else. The descriptor is blocking again once open.
+int OpenRegularFile(const std::string& path);
+
+// The sentence that ends a refusal of ReadRegularFile ("is not a regular
+// file", "is larger than 1048576 bytes", "cannot be read"): callers put the
+// name in front.
+std::string ReadRefusal(ReadResult result, size_t maxBytes);
 
 // Replaces the file's contents atomically: the data goes to a new file in the
 // same folder, is flushed to disk and then renamed over the old one, so that a

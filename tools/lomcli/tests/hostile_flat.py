@@ -8,39 +8,15 @@ doubling hierarchy one block per structure.
 usage: hostile_flat.py LOMCLI SCRATCH_FOLDER
 """
 import os
-import struct
 import subprocess
 import sys
 import tempfile
 
+from gds_bytes import longs, real8, record, shorts, text
+
 LIMIT_MESSAGE = b"Too many objects: the operation would make more than"
 
 
-def record(rtype, dtype, data=b""):
-    return struct.pack(">HBB", 4 + len(data), rtype, dtype) + data
-
-
-def shorts(*values):
-    return b"".join(struct.pack(">h", v) for v in values)
-
-
-def longs(*values):
-    return b"".join(struct.pack(">i", v) for v in values)
-
-
-def text(s):
-    b = s.encode()
-    return b + (b"\0" if len(b) % 2 else b"")
-
-
-def real8(value):
-    """GDS-II excess-64 base-16 real of a positive value."""
-    exponent, mantissa = 64, value
-    while mantissa < 1 / 16:
-        mantissa, exponent = mantissa * 16, exponent - 1
-    while mantissa >= 1:
-        mantissa, exponent = mantissa / 16, exponent + 1
-    return bytes([exponent]) + int(mantissa * 2 ** 56).to_bytes(7, "big")
 
 
 def library(structures):

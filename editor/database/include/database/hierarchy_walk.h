@@ -100,6 +100,13 @@ int64_t FlatCountCap();
 bool WithinFlatLimit(int64_t count);
 // "Too many objects: the operation would make more than <limit> objects ..."
 std::string FlatLimitMessage();
+// What one file may stand for by repetition, counted over the whole file: the
+// references a reader expands arrays and step-and-repeat blocks into, or the
+// inserts a writer writes for arrays it cannot keep whole. A few hundred bytes
+// could otherwise ask for gigabytes.
+bool WithinFileCopyLimit(int64_t count);
+// "The file's arrays and repeats make more than <limit> references in all ..."
+std::string FileCopyLimitMessage();
 
 // The placement of array element (column, row): the magnitude of the
 // magnification scales, a negative one mirrors y, then the rotation; the

@@ -39,6 +39,9 @@ struct DatabaseSettings {
   // The most objects one flattening, array expansion or flattened export may
   // make; above it the operation is refused before anything is made.
   int64_t maxFlatObjects = 200000000;
+  // The most references one file may make by its arrays and repeats, read or
+  // written (see WithinFileCopyLimit).
+  int64_t maxFileCopies = 2000000;
 };
 
 DatabaseSettings& DbSettings();

@@ -39,6 +39,7 @@ struct EngineSettings {
   bool SplitLargePolygons = true;
   int32_t MaxPolyNodes = 200;
   int32_t MaxFlatObjects = 200000000;  // objects a flattening may make (read, not written)
+  int32_t MaxFileCopies = 2000000;     // references a file's arrays may make (read, not written)
   int32_t PolygonGrid = 1;
   int32_t WireThickness = 100000;  // units
   int32_t WireStyle = 0;           // 0..2

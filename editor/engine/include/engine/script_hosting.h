@@ -26,6 +26,10 @@ struct ScriptLibraryNames {
 };
 
 // What a run did.
+// Why a script object cannot be placed by the matrix, or "": each scale
+// finite, above 1e-6 and at most 1e6 in size, the offsets finite coordinates.
+std::string PlacementRefusal(const TransformMatrix& placement);
+
 struct ScriptRunOutcome {
   bool ran = false;           // the script record was inserted and the script run
   bool failed = false;        // the run did not work out (a message said why)
@@ -56,7 +60,8 @@ class ScriptHosting : public ScriptObjectRunner {
   // library's own), the script, the counts into the
   // record, then scale, rotation and offset by the decomposed placement. The record stays
   // selected.
-  // A MATLAB script object goes to RunMatlabScriptObject.
+  // A MATLAB script object goes to RunMatlabScriptObject. A placement that
+  // PlacementRefusal refuses is shown as an error and nothing is made or run.
   ScriptRunOutcome RunScriptObject(const ScriptRun& run);
 
   // The run of a MATLAB script object through Octave (started on first use and kept):

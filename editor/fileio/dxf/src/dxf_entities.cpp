@@ -27,7 +27,8 @@ constexpr double kPi = std::numbers::pi;
 constexpr int kMaxPoints = LoadDxfFile::kMaxPoints;
 
 // A column or row count of an INSERT: DXF holds them in 16 bits; below 1 is one.
-int32_t ArrayCount(double v) { return v >= 1 ? static_cast<int32_t>(std::min(v, 32767.0)) : 1; }
+constexpr double kMaxArrayCount = 32767;
+int32_t ArrayCount(double v) { return v >= 1 ? static_cast<int32_t>(std::min(v, kMaxArrayCount)) : 1; }
 
 double Get(const Entity& e, int code, double fallback = 0) {
   for (const Group& g : e.groups)
@@ -200,7 +201,11 @@ void DxfReader::Insert(const Entity& e) {
   if (!s) return Error("Unable to create symbol call");
   DxfPlacement p;
   p.x = Get(e, 10), p.y = Get(e, 20), p.sx = Get(e, 41, 1), p.sy = Get(e, 42, 1), p.angle = Get(e, 50);
-  p.columns = ArrayCount(Get(e, 70, 1)), p.rows = ArrayCount(Get(e, 71, 1));
+  const double columns = Get(e, 70, 1), rows = Get(e, 71, 1);
+  p.columns = ArrayCount(columns), p.rows = ArrayCount(rows);
+  if (!(columns >= 1 && rows >= 1 && columns <= kMaxArrayCount && rows <= kMaxArrayCount))
+    Warning(CFormat("INSERT in line %ld: counts of %g columns and %g rows read as %d and %d", e.line, columns,
+                    rows, p.columns, p.rows));
   double sine, cosine;
   SinCosDegrees(p.angle, sine, cosine);
   const double columnSpacing = Get(e, 44), rowSpacing = Get(e, 45);
@@ -233,9 +238,11 @@ bool DxfReader::InsertArrayOf(const SymbolDescription& s, const DxfPlacement& p)
   return true;
 }
 
-// Scaled unevenly, an array becomes one reference an element, within the flat limit.
+// Scaled unevenly, an array becomes one reference an element, all such arrays
+// of the file together within the file's copy limit.
 void DxfReader::InsertEach(const SymbolDescription& s, const DxfPlacement& p) {
-  if (!WithinFlatLimit(int64_t{p.columns} * p.rows)) return Error(FlatLimitMessage());
+  expandedCopies_ += int64_t{p.columns} * p.rows;
+  if (!WithinFileCopyLimit(expandedCopies_)) throw FileCopyLimitReached{};
   for (int32_t i = 0; i < p.columns; ++i)
     for (int32_t j = 0; j < p.rows; ++j) InsertOne(s, p, i, j);
 }

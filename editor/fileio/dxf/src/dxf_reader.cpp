@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "database/buffer_alloc.h"
+#include "database/hierarchy_walk.h"
 #include "database/layout.h"
 #include "dxf/dxf_reader.h"
 #include "platform/cnumber.h"
@@ -96,7 +97,14 @@ FileResult DxfReader::RunOnView(std::string_view text) {
     Error(CFormat("The file %s is not a valid DXF file", fileName_.c_str()));
     return result_.Fail();
   }
-  const bool found = ReadSections();
+  bool found = false;
+  try {
+    found = ReadSections();
+  } catch (const FileCopyLimitReached&) {
+    in_ = nullptr;
+    Error(FileCopyLimitMessage());
+    return result_.Fail();
+  }
   in_ = nullptr;
   if (entitiesCut_) return result_.Fail();  // a cut drawing opens nothing
   if (!found) {

@@ -45,6 +45,10 @@ struct DxfPlacement {
   double cx = 0, cy = 0, rx = 0, ry = 0;
 };
 
+// Thrown when the arrays of the file would make more references than one file
+// may: the read stops there.
+struct FileCopyLimitReached {};
+
 class DxfReader {
  public:
   DxfReader(Layout& layout, std::string fileName, const ReadOptions& options);
@@ -104,6 +108,7 @@ class DxfReader {
   SymbolDescription* symbol_ = nullptr;
   bool textsRead_ = false;  // texts went into symbol_ since its entities began
   int errors_ = 0, warnings_ = 0;
+  int64_t expandedCopies_ = 0;  // references made for unevenly scaled arrays
   bool tooManyLayers_ = false;
   bool sawEntities_ = false;
   bool entitiesCut_ = false;  // the text ended inside the ENTITIES section

@@ -22,9 +22,10 @@ SaveDxfFile::SaveDxfFile(Layout& layout, std::string fileName, const SaveOptions
 FileResult SaveDxfFile::Run() {
   FileResult result;
   // Arrays are written element by element, so a file of a few bytes could ask
-  // for billions of inserts: their number is checked against the limit first.
-  if (!WithinFlatLimit(dxf::InsertCount(layout_))) {
-    result.Error(FlatLimitMessage());
+  // for billions of inserts: their number is checked against the limits first.
+  const int64_t inserts = dxf::InsertCount(layout_);
+  if (!WithinFlatLimit(inserts) || !WithinFileCopyLimit(inserts)) {
+    result.Error(WithinFlatLimit(inserts) ? FileCopyLimitMessage() : FlatLimitMessage());
     return result.Fail();
   }
   const DxfValues values = DxfOptionValues(options_.dxf, result);

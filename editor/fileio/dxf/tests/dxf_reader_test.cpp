@@ -10,6 +10,7 @@
 #include <functional>
 #include <random>
 
+#include "database/settings.h"
 #include "database/units.h"
 #include "dxf_test_support.h"
 
@@ -265,15 +266,46 @@ TEST(DxfReader, EntityCases) {
   }
 }
 
-// An unevenly scaled array is expanded: a few bytes may not ask for a billion references.
-TEST(DxfReader, ExpandedArraysStayWithinTheFlatLimit) {
+// An unevenly scaled array is expanded: a few bytes may not ask for a billion
+// references, nor 30 arrays that each stay within the bound for 270 million
+// together (once 8 GB): the bound holds over the whole file.
+TEST(DxfReader, ExpandedArraysStayWithinTheFileCopyLimit) {
+  const std::string block = Pairs({"0", "BLOCK", "2", "CELL", "0", "CIRCLE", "8", "2", "40", "1", "0", "ENDBLK"});
+  const auto uneven = [](const char* count) {
+    return Pairs({"0", "INSERT", "2", "CELL", "41", "2", "70", count, "71", count, "44", "1", "45", "1"});
+  };
+  std::string thirty;
+  for (int k = 0; k < 30; ++k) thirty += uneven("100");
+  const int64_t saved = DbSettings().maxFileCopies;
+  DbSettings().maxFileCopies = 250000;
+  struct Case {
+    const char* what;
+    std::string entities;
+    int64_t made;  // references made before the refusal
+  } cases[] = {{"one array of a billion", uneven("32767"), 0}, {"thirty of ten thousand", thirty, 250000}};
+  for (const Case& c : cases) {
+    Layout layout;
+    const DxfRead read = ReadText(layout, DxfFile(c.entities, block));
+    EXPECT_FALSE(read.ok) << c.what;
+    EXPECT_EQ(read.texts, std::vector<std::string>{FileCopyLimitMessage()}) << c.what;
+    const SymbolDescription* main = layout.MainSymbol();
+    EXPECT_LE(main ? static_cast<int64_t>(main->ObjectCount()) : 0, c.made) << c.what;
+  }
+  DbSettings().maxFileCopies = saved;
+}
+
+// Counts below 1 or beyond 16 bits are read as 1 or 32767, with a warning.
+TEST(DxfReader, InsertCountsOutOfRangeAreWarned) {
+  const std::string block = Pairs({"0", "BLOCK", "2", "CELL", "0", "CIRCLE", "8", "2", "40", "1", "0", "ENDBLK"});
   Layout layout;
-  const DxfRead read = ReadText(
-      layout, DxfFile(Pairs({"0", "INSERT", "2", "CELL", "41", "2", "70", "32767", "71", "32767", "44", "1", "45", "1"}),
-                      Pairs({"0", "BLOCK", "2", "CELL", "0", "CIRCLE", "8", "2", "40", "1", "0", "ENDBLK"})));
-  ASSERT_FALSE(read.texts.empty());
-  EXPECT_EQ(read.texts[0], FlatLimitMessage());
-  EXPECT_LT(layout.MainSymbol()->ObjectCount(), 1000);
+  const DxfRead read =
+      ReadText(layout, DxfFile(Pairs({"0", "INSERT", "2", "CELL", "70", "-5", "71", "2", "44", "1", "45", "1"}), block));
+  EXPECT_TRUE(read.ok);
+  ASSERT_EQ(read.texts.size(), 1u);
+  EXPECT_NE(read.texts[0].find("counts of -5 columns and 2 rows read as 1 and 2"), std::string::npos) << read.texts[0];
+  const auto records = RecordsOf(layout.MainSymbol());
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(Int(records[0], kArrayColumns), 1);
 }
 
 TEST(DxfReader, CrLfAndLfReadAlike) {

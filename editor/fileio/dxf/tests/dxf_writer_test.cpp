@@ -104,6 +104,25 @@ TEST(DxfWriter, MirroredReferenceAndBlankNames) {
   EXPECT_EQ(RecordType(cellBack->FirstObject()), ObjectType::Circle);
 }
 
+// A skewed array has no INSERT of its own and is written element by element:
+// 3000 x 3000 of them once made an 801 MB file from 258 bytes of GDS-II in
+// silence. Past the file's copy limit nothing is written and the reason given.
+TEST(DxfWriter, SkewedArrayBeyondTheFileCopyLimitIsRefused) {
+  Layout layout;
+  SymbolDescription* cell = layout.NewSymbol(1, "cell");
+  cell->InsertCircle(0, 0, 1000, 3);
+  layout.MainSymbol()->InsertArray(cell->Number(), 0, 0, 3000 * 200000, 0, 3000 * 100000, 3000 * 200000, 3000,
+                                   3000, 1.0, 0.0);
+  const std::string path = ScratchDir("skewed") + "/skewed.dxf";
+  SaveOptions options;
+  options.dxf = {"1", "0.0", "0.5"};
+  const FileResult result = SaveDxfFile(layout, path, options).Run();
+  EXPECT_FALSE(result.ok);
+  ASSERT_EQ(result.messages.size(), 1u);
+  EXPECT_EQ(result.messages[0].text, FileCopyLimitMessage());
+  EXPECT_FALSE(FileExists(path));
+}
+
 // The editor asks the options form before the save; a cancelled form writes nothing.
 TEST(DxfWriter, CancelledFormWritesNothing) {
   Layout layout;

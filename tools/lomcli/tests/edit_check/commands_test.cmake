@@ -56,11 +56,14 @@ if(out MATCHES "layer 12 ")
   message(FATAL_ERROR "remove: layer 12 is still there:\n${out}")
 endif()
 
-# Combining 1001 times nests the square 1001 levels deep: stats says so instead of counting
-# only what the walk reached.
+# Combining 1001 times would nest the square 1001 levels deep, and a file that deep is not
+# opened: the combine that would reach the limit is refused, naming it, and the 999 levels
+# made save and open again whole.
 set(deep "open ${WORK}/empty.cif\n")
-foreach(i RANGE 1 1001)
+foreach(i RANGE 1 999)
   string(APPEND deep "select all\ncombine d${i} 7\n")
 endforeach()
-run_script(deep_stats "${deep}stats\n" 1)
-expect(deep_stats "more than 1000 levels deep")
+run_script(deep_combine "${deep}save ${WORK}/deep.cif\nselect all\ncombine d1000 7\n" 1)
+expect(deep_combine "more than 1000 levels deep; .*A new level would make a layout that cannot be opened again")
+run_script(deep_open "open ${WORK}/deep.cif\nstats\n" 0)
+expect(deep_open "TOTAL objects=1 ")

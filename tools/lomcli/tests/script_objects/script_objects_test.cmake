@@ -80,6 +80,12 @@ run_object(c_box c "int main(void){ box(0,0,10,2,45); return 0; }\n"
 expect(c_box "\n  box layer=0 flags=m cx=1000 cy=0 length=10000 width=2000 angle=135000\n")
 expect(c_box "C_script layer=0 flags=s x=1000 y=0 members=1 objects=1 .*matrix=0,1,-1,0,1000,0")
 
+# A placement scale of 1e308 once made a 10 um box 1,000,000 um wide: refused with its
+# message, nothing made, a failure exit.
+file(WRITE ${WORK}/ten.lua "rectangle(0,0,10,10)\n")
+run_script(huge_scale "script-object lua ${WORK}/ten.lua placement 1e308 0 0 1e308 0 0\n" 1)
+expect(huge_scale "The placement scale 1e\\+308 is out of range \\(1e-06 to 1e\\+06\\): the script object was not made")
+
 # Endless loops end at the time-out; the next script object still runs.
 file(WRITE ${WORK}/ok.lua "rectangle(0,0,1,1)\n")
 foreach(kind lua c)
