@@ -17,7 +17,7 @@ const char* const kViewEpilogue = "\n;mask::view(Logical,true,UsedPorts);\n";
 // The position of an attribute argument: its number, or its name's place
 // in the list; -1 for a name not in it.
 int32_t attributePosition(const exprValue& value) {
-  if (value.elementType() != 6) return value.asInt();
+  if (value.elementType() != resultText) return value.asInt();
   const std::string name = value.asText().c_str();
   const char* names[] = {"dAlpha", "dPath", "GridX", "GridY"};
   for (int32_t i = 0; i < 4; ++i)

@@ -120,7 +120,7 @@ ccRefPtr<defMaterial> queriedMaterial(exprRunState& s, const exprIdentInfo& reco
 
 // A polarisation or direction argument: a number, or a text naming TE or TM.
 int32_t polarizationOf(const exprValue& v) {
-  if (v.elementType() != 6) return v.asInt();
+  if (v.elementType() != resultText) return v.asInt();
   const std::string text = v.asText().c_str();
   return text == "TM" || text == "tm" ? 1 : 0;
 }

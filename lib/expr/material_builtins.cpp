@@ -100,7 +100,7 @@ bool exprGeneralSettings::general(exprValue& result, exprValue* args, exprWidthP
     settings.setAttribute("IndexMode", exprValue(at(args, count, 2).asInt()));
   if ((count == 2 || count == 3) && at(args, count, 1).hasData()) {
     const exprValue& p = at(args, count, 1);
-    std::string text = p.elementType() == 6 ? std::string(p.asText().c_str()) : listEntry(kPolarizations, p.asInt());
+    std::string text = p.elementType() == resultText ? std::string(p.asText().c_str()) : listEntry(kPolarizations, p.asInt());
     settings.setAttribute("polarization", exprValue(text.c_str()));
   }
   if (count >= 1 && count <= 3 && at(args, count, 0).hasData())

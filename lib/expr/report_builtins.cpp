@@ -25,7 +25,7 @@ Def* define(const char* name, uint32_t argumentCount) {
 // there), a number is taken as the position.
 int32_t choiceOf(const exprValue* values, int32_t count, int32_t i, const char* list) {
   const exprValue& value = args::at(values, count, i);
-  if (value.elementType() != 6) return args::integer(values, count, i);
+  if (value.elementType() != resultText) return args::integer(values, count, i);
   const std::string text = value.asText().c_str();
   std::string all = list;
   int32_t position = 0;

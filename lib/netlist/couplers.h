@@ -7,15 +7,10 @@
 #include <cstdint>
 
 #include "netlist/elmdef.h"
+#include "netlist/elmlimits.h"
 #include "netlist/netobj.h"
 #include "netlist/registry.h"
 #include "num/curve.h"
-
-// The limits on the counts of the unit: the most guides an MMI or a star
-// coupler builds on one side, and the most channels a bare star coupler's
-// angles are computed for.
-constexpr double mlMaxCouplerPorts = 1000;
-constexpr double mlMaxStarChannels = 100000;
 
 // The taper from Win at x = 0 to the two end faces at x = L: branch 2 above
 // the blunt face (which runs from Off down to Off - Wb), branch 1 below.

@@ -10,13 +10,9 @@
 #include <initializer_list>
 
 #include "data/stderror.h"
+#include "netlist/elmlimits.h"
 #include "netlist/netobj.h"
 #include "netlist/registry.h"
-
-// The largest number of vernier ticks on each side of the centre tick.
-inline constexpr double mlVernierMaxTicks = 10000;
-// The highest mask layer number.
-inline constexpr int32_t mlMaxMaskLayer = 255;
 
 // An arrow along +x: a shaft of width W to L - W and a head of base 2W
 // with its tip at (L, 0).

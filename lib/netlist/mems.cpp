@@ -32,7 +32,7 @@ void mlAppendRect(ccVarArray<btMaskElement::Ref>& list, const shapeSettings& set
 bool mlRefuseHuge(mlElmDef& definition, const exprValue* arguments, int32_t count, uint32_t position) {
   for (int32_t i = 0; arguments && i < count; ++i) {
     const exprValue& value = arguments[i];
-    if (!value.hasData() || value.elementType() == 6 || value.elementCount() != 1) continue;
+    if (!value.hasData() || value.elementType() == resultText || value.elementCount() != 1) continue;
     if (std::fabs(value.asDouble()) <= mlMaxDimension) continue;
     definition.message(10, "Values must lie within -1e9 and 1e9", static_cast<int32_t>(position));
     return true;

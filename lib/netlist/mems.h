@@ -12,11 +12,9 @@
 #include <cstdint>
 
 #include "data/stderror.h"
+#include "netlist/elmlimits.h"
 #include "netlist/netobj.h"
 #include "netlist/registry.h"
-
-// The largest tooth, spring, turn or bar count a placement may ask for.
-inline constexpr double mlMemsMaxCount = 10000;
 
 // A comb: n teeth of width tw and length tl at pitch p standing on a base of
 // height a (none for a = 0) whose centre line is the x axis from 0 to wb.

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "mask/maskelement.h"
+#include "netlist/elmlimits.h"
 #include "num/affine.h"
 #include "num/shapesettings.h"
 
@@ -25,10 +26,6 @@ bool mlFindPort(const mlPortAt* ports, size_t count, uint32_t port, affineTransf
 class exprValue;
 class mlElmDef;
 
-// The largest magnitude of a length, angle or height the MEMS, mark and
-// text definitions accept: with counts of at most 10000 every coordinate
-// they make stays finite.
-inline constexpr double mlMaxDimension = 1e9;
 // True after "Values must lie within -1e9 and 1e9" when a given number
 // argument is larger in magnitude (texts pass).
 bool mlRefuseHuge(mlElmDef& definition, const exprValue* arguments, int32_t count, uint32_t position);

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "netlist/elmdef.h"
+#include "netlist/elmlimits.h"
 #include "netlist/netobj.h"
 #include "netlist/registry.h"
 #include "num/curve.h"
@@ -54,11 +55,6 @@ class netMeander : public netCombiner_FixedW {
   double H, R, Li, oi, Lo, oo;
   int32_t N;
 };
-
-// The limits on the counts of the spiral unit: beyond them a placement
-// would build an unreasonable number of pieces.
-constexpr double mlMaxSpiralTurns = 1000;
-constexpr double mlMaxMeanderTurns = 1000;
 
 class mlDef_SpiralSegment : public mlBound_MN {
  public:
