@@ -23,6 +23,19 @@ if(CMAKE_BUILD_TYPE STREQUAL "Release" AND NOT LOM_SANITIZE AND NOT LOM_FUZZ)
   add_compile_options(-ffunction-sections -fdata-sections)
   check_linker_flag(CXX "-fuse-ld=lld" LOM_HAVE_LLD)
 endif()
+# A cold build of the whole tree spends most of its time reading the same headers again for
+# every file; compiled in batches of a target's files it reads them once a batch. The test
+# run (scripts/test.sh) builds this way; day-to-day builds recompile one file at a time.
+option(LOM_UNITY_BUILD "Compile each target's sources in batches" OFF)
+if(LOM_UNITY_BUILD)
+  set(CMAKE_UNITY_BUILD ON)
+  set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
+  # A class of one file that uses a type of that file's anonymous namespace is fine on
+  # its own; GCC cannot tell once the file is part of a batch.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_compile_options(-Wno-subobject-linkage)
+  endif()
+endif()
 # CI (scripts/test.sh) turns warnings into errors; a developer's build only shows them.
 option(LOM_WERROR "Treat compiler warnings as errors" OFF)
 if(LOM_WERROR)

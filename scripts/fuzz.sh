@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Runs every fuzz_<what> in BIN for SECONDS each, seeded from tests/fuzz/<what>/ when present
-# (with the dictionary tests/fuzz/<what>.dict when there is one),
-# as many at once as there are cores.
+# fuzz.sh BIN [SECONDS]: runs every fuzz_<what> in BIN for SECONDS each, seeded from
+# tests/fuzz/<what>/ when present (with the dictionary tests/fuzz/<what>.dict when there is
+# one), as many at once as there are cores. Without SECONDS (or FUZZ_SECONDS) the targets
+# share FUZZ_BUDGET seconds of wall time (300 by default), at least 10 seconds each.
 set -uo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
-bin=$1 seconds=$2 jobs=${JOBS:-$(nproc)}
+bin=$1 seconds=${2:-${FUZZ_SECONDS:-}} jobs=${JOBS:-$(nproc)}
 results=$(mktemp -d)
 # Leaks the checker cannot see through (fontconfig's caches) are listed in lsan.supp.
 export LSAN_OPTIONS="suppressions=$ROOT/scripts/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
@@ -40,6 +41,15 @@ fi
 shopt -s nullglob
 targets=()
 for f in "$bin"/fuzz_*; do [ -x "$f" ] && targets+=("$f"); done
+if [ ${#targets[@]} -eq 0 ]; then
+  echo "no fuzz targets in $bin" >&2
+  exit 1
+fi
+if [ -z "$seconds" ]; then
+  seconds=$(( ${FUZZ_BUDGET:-300} * jobs / ${#targets[@]} ))
+  [ "$seconds" -ge 10 ] || seconds=10
+fi
+echo "fuzzing ${#targets[@]} targets for ${seconds}s each, $jobs at once"
 for f in "${targets[@]}"; do
   while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n; done
   fuzz_one "$f" &

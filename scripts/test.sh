@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test:
-# the main build, a sanitizer build of the Qt-free code, a ThreadSanitizer build
-# of the threading tests, and the fuzz targets for a bounded time. Compiler
-# warnings are errors here (LOM_WERROR).
+# the main build, one clang build of the Qt-free code under AddressSanitizer and
+# UndefinedBehaviorSanitizer that runs its tests and then the fuzz targets for a
+# bounded time, and a ThreadSanitizer build of the threading tests. Compiler
+# warnings are errors here (LOM_WERROR). Three builds, so that a fresh two-core
+# machine without a compiler cache finishes within CI's time.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 install_packages
@@ -24,7 +26,7 @@ trap 'rm -rf "${cleanup[@]}"' EXIT
 status=0 passed=0 failed=0
 
 # prune DIR: with LOM_PRUNE_BUILDS=1 (CI sets it) a build tree is removed once its stage has
-# run, so that the four trees never need the disk at once.
+# run, so that the three trees never need the disk at once.
 prune() {
   [ "${LOM_PRUNE_BUILDS:-0}" = 1 ] || return 0
   rm -rf "$1"
@@ -62,8 +64,8 @@ check_test_kinds() {
   status=1
 }
 
-echo "== main build"
-build_tree "$ROOT/build" -DLOM_WERROR=ON
+echo "== main build (the benchmarks aside: bench/README.md builds them)"
+build_tree "$ROOT/build" -DLOM_WERROR=ON -DLOM_WITH_BENCH=OFF
 check_test_kinds "$ROOT/build"
 run_ctest main "$ROOT/build"
 
@@ -71,19 +73,18 @@ echo "== database tests against a private MariaDB server"
 run_counted mariadb "$ROOT/tests/db/run_mariadb.sh" "$ROOT/build"
 prune "$ROOT/build"
 
-echo "== AddressSanitizer + UndefinedBehaviorSanitizer build (Qt-free code)"
-build_tree "$ROOT/build-asan" -DLOM_WERROR=ON -DLOM_SANITIZE=address,undefined -DLOM_WITH_GUI=OFF -DLOM_WITH_BENCH=OFF
-ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$ROOT/scripts/lsan.supp" run_ctest asan "$ROOT/build-asan" -LE nosan
-prune "$ROOT/build-asan"
+# One clang build serves both: every library is instrumented for the fuzzer's coverage and
+# checked by AddressSanitizer and UndefinedBehaviorSanitizer; the tests run in it first.
+echo "== AddressSanitizer + UndefinedBehaviorSanitizer build (Qt-free code): tests, then fuzz targets"
+CC=clang CXX=clang++ build_tree "$ROOT/build-san" -DLOM_WERROR=ON -DLOM_FUZZ=ON -DLOM_WITH_GUI=OFF -DLOM_WITH_BENCH=OFF
+ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$ROOT/scripts/lsan.supp" run_ctest asan "$ROOT/build-san" -LE nosan
+"$ROOT/scripts/fuzz.sh" "$ROOT/build-san/bin" || status=1
+prune "$ROOT/build-san"
 
 echo "== ThreadSanitizer build (threading tests)"
 build_tree "$ROOT/build-tsan" -DLOM_WERROR=ON -DLOM_SANITIZE=thread -DLOM_WITH_GUI=OFF -DLOM_WITH_BENCH=OFF -- tsan_tests
 run_ctest tsan "$ROOT/build-tsan" -L tsan
 prune "$ROOT/build-tsan"
-
-echo "== fuzz targets"
-CC=clang CXX=clang++ build_tree "$ROOT/build-fuzz" -DLOM_WERROR=ON -DLOM_FUZZ=ON -DLOM_WITH_GUI=OFF -DLOM_WITH_BENCH=OFF -- fuzzers
-"$ROOT/scripts/fuzz.sh" "$ROOT/build-fuzz/bin" "${FUZZ_SECONDS:-30}" || status=1
 
 [ $status -eq 0 ] || echo "Some test stage failed." >&2
 echo "Tests: $passed passed, $failed failed"

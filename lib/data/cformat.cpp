@@ -1,21 +1,13 @@
 #include "data/cformat.h"
+#include "data/clocale.h"
 
 #include <locale.h>
 
 #include <cstdio>
 
-namespace {
-
-locale_t cLocale() {
-  static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
-  return c;
-}
-
-}  // namespace
-
 int tr2lFormatV(char* buffer, size_t size, const char* format, va_list args) {
   if (size == 0) buffer = nullptr;
-  locale_t previous = uselocale(cLocale());
+  locale_t previous = uselocale(tr2lCLocale());
   int n = std::vsnprintf(buffer, size, format, args);
   uselocale(previous);
   if (n < 0 && size > 0) buffer[0] = '\0';

@@ -1,4 +1,5 @@
 #include "data/cparse.h"
+#include "data/clocale.h"
 
 #include <locale.h>
 
@@ -10,15 +11,8 @@
 
 namespace {
 
-locale_t cLocale() {
-  static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
-  return c;
-}
-
-bool isBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
 bool onlyBlanks(const char* text) {
-  while (isBlank(*text)) ++text;
+  while (isCSpace(*text)) ++text;
   return *text == '\0';
 }
 
@@ -26,7 +20,7 @@ bool onlyBlanks(const char* text) {
 
 double tr2lStrToD(const char* text, const char** end) {
   char* stop = nullptr;
-  double value = strtod_l(text, &stop, cLocale());
+  double value = strtod_l(text, &stop, tr2lCLocale());
   if (end) *end = stop;
   return value;
 }
@@ -44,7 +38,7 @@ bool tr2lParseWholeInt(const char* text, int32_t& value) {
   if (!text) return false;
   char* stop = nullptr;
   errno = 0;
-  long long parsed = strtoll_l(text, &stop, 10, cLocale());
+  long long parsed = strtoll_l(text, &stop, 10, tr2lCLocale());
   if (stop == text || !onlyBlanks(stop) || errno == ERANGE) return false;
   if (parsed < INT32_MIN || parsed > INT32_MAX) return false;
   value = static_cast<int32_t>(parsed);

@@ -1,4 +1,5 @@
 #include "data/label.h"
+#include "data/clocale.h"
 
 #include "data/cformat.h"
 
@@ -11,8 +12,6 @@ constexpr size_t kFormatBuffer = 4096;
 bool isAsciiAlnum(unsigned char c) {
   return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
-
-bool isBlank(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 // The two-character escape of a character that escapeQuoted replaces, or null.
 const char* quotedEscape(unsigned char c) {
@@ -123,7 +122,7 @@ void decodeEntities(const char* src, char* out, size_t cap, bool stripQuotes) {
 
 void blanksToUnderscores(char* text) {
   for (; *text; ++text) {
-    if (isBlank(static_cast<unsigned char>(*text))) *text = '_';
+    if (isCSpace(*text)) *text = '_';
   }
 }
 

@@ -1,4 +1,5 @@
 #include "data/textfunc.h"
+#include "data/clocale.h"
 
 #include <cstdarg>
 #include <cstring>
@@ -19,8 +20,6 @@ const char* htmlEntity(char c) {
     default: return nullptr;
   }
 }
-
-bool isBlank(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 bool isWordChar(unsigned char c) {
   return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
@@ -85,11 +84,11 @@ std::string xmlEscape(const char* text) {
 
 strLabelSize<768> quoteIfNeeded(const char* text) {
   if (!text) return {};
-  while (isBlank(static_cast<unsigned char>(*text))) ++text;
+  while (isCSpace(*text)) ++text;
   strLabelSize<768> word(text);
   char* chars = word.buffer();
   size_t length = word.length();
-  while (length > 0 && isBlank(static_cast<unsigned char>(chars[length - 1]))) chars[--length] = '\0';
+  while (length > 0 && isCSpace(chars[length - 1])) chars[--length] = '\0';
   bool plain = true;
   for (size_t i = 0; i < length && plain; ++i) plain = isWordChar(static_cast<unsigned char>(chars[i]));
   if (plain) return word;

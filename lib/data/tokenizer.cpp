@@ -1,17 +1,9 @@
 #include "data/tokenizer.h"
+#include "data/clocale.h"
 
 #include <algorithm>
 #include <cstring>
 #include <string>
-
-namespace {
-
-// White space in the C locale, whatever the process's locale.
-bool isBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-}  // namespace
 
 strTokenizer::strTokenizer(const char* text, bool borrow) {
   if (borrow) {
@@ -56,7 +48,7 @@ void strTokenizer::restart() {
 }
 
 char* strTokenizer::skipBlanks(char* at) const {
-  while (*at && isBlank(*at)) ++at;
+  while (*at && isCSpace(*at)) ++at;
   return at;
 }
 
@@ -92,7 +84,7 @@ char* strTokenizer::quotedToken() {
 char* strTokenizer::plainToken(char separator) {
   char* token = cursor_;
   char* at = token;
-  while (*at && (separator ? *at != separator : !isBlank(*at))) ++at;
+  while (*at && (separator ? *at != separator : !isCSpace(*at))) ++at;
   bool empty = at == token;
   if (*at) {
     *at = '\0';

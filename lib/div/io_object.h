@@ -299,3 +299,9 @@ class IO_ObjectRegistration {
   }
   static IO_Object* create() { return new T; }
 };
+
+// Registers each of the classes T... in turn.
+template <class... T>
+void registerIOClasses() {
+  (IO_ObjectRegistration<T>(), ...);
+}

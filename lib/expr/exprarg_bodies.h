@@ -8,12 +8,13 @@
 
 #include <cstdint>
 
+#include "expr/builtinargs.h"
 #include "expr/exprarg.h"
 
 namespace builtinArgs {
 
 // Argument i, or the undefined value when the call gave fewer.
-const exprValue& at(const exprValue* args, int32_t count, int32_t i);
+inline const exprValue& at(const exprValue* args, int32_t count, int32_t i) { return builtinArg(args, count, i); }
 // The text form of argument i: its first element, "-null-" when undefined.
 strLabelSize<768> text(const exprValue* args, int32_t count, int32_t i);
 // Argument i as a real; 0 when undefined.

@@ -20,11 +20,6 @@ void registerSystemBuiltins() {
 
 namespace builtinArgs {
 
-const exprValue& at(const exprValue* args, int32_t count, int32_t i) {
-  static const exprValue undefined;
-  return (args && i >= 0 && i < count) ? args[i] : undefined;
-}
-
 strLabelSize<768> text(const exprValue* args, int32_t count, int32_t i) {
   char buffer[resultTextSize];
   return at(args, count, i).toText(buffer, 0);

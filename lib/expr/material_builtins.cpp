@@ -10,6 +10,7 @@
 #include "data/stderror.h"
 #include "data/txtreadyoutputs.h"
 #include "expr/builtinargs.h"
+#include "expr/exprarg_bodies.h"
 #include "expr/expression.h"
 
 namespace {
@@ -33,7 +34,7 @@ Arg keepWhenLeftOut(Arg record) {
   return record;
 }
 
-const exprValue& at(const exprValue* args, int32_t count, int32_t i) { return builtinArg(args, count, i); }
+using builtinArgs::at;
 
 // The i-th entry of a tab-separated list.
 std::string listEntry(const char* list, int32_t i) {

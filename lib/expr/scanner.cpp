@@ -9,7 +9,6 @@
 
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
 bool isWordChar(char c) { return isLetter(c) || isDigit(c); }
@@ -179,9 +178,9 @@ bool exScanner::endOfInput() {
 int32_t exScanner::scanNormal() {
   const char* s = here();
   tokenPlace_ = host_.currentPlace();
-  if (isBlank(s[0])) {
+  if (isScriptBlank(s[0])) {
     size_t n = 1;
-    while (isBlank(s[n])) ++n;
+    while (isScriptBlank(s[n])) ++n;
     consume(n, true);
     return -1;
   }

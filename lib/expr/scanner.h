@@ -23,6 +23,9 @@
 #include <unordered_set>
 #include <vector>
 
+// Blanks between tokens: space, tab and the line ends.
+inline bool isScriptBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
 #include "expr/scanner_host.h"
 #include "expr/scanner_tokens.h"
 

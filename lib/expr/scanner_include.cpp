@@ -8,14 +8,12 @@
 
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
 // The include name in the text between "#include" and ";": leading white
 // space skipped; a name in double quotes ends at the closing quote (or at the
 // end); any other name keeps everything, trailing white space included.
 std::string includeName(const std::string& directive) {
   size_t start = 0;
-  while (start < directive.size() && isBlank(directive[start])) ++start;
+  while (start < directive.size() && isScriptBlank(directive[start])) ++start;
   if (start < directive.size() && directive[start] == '"') {
     size_t close = directive.find('"', start + 1);
     return directive.substr(start + 1, close == std::string::npos ? std::string::npos : close - start - 1);
@@ -30,10 +28,10 @@ std::string includeName(const std::string& directive) {
 int32_t exScanner::scanIncludeName() {
   const char* s = here();
   size_t skipped = 0;
-  if (!isBlank(s[0])) {
+  if (!isScriptBlank(s[0])) {
     // None of these characters can begin a name: skipped as a run, so that
     // each search for the ";" below either succeeds or ends the text.
-    while (s[skipped] && !isBlank(s[skipped])) host_.echoSkipped(s[skipped++]);
+    while (s[skipped] && !isScriptBlank(s[skipped])) host_.echoSkipped(s[skipped++]);
   } else if (const char* semicolon = std::strchr(s, ';')) {
     std::string directive(s, static_cast<size_t>(semicolon - s));
     consume(directive.size() + 1, false);

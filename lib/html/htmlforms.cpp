@@ -11,8 +11,6 @@
 
 namespace {
 
-std::string decimal(int64_t value) { return std::to_string(value); }
-
 // The keystroke check of an input, by its number.
 std::string inputCheckText(int32_t check) {
   static const char* const kChecks[10] = {"letternumber", "number", "float", "letter",  "phone",
@@ -57,9 +55,9 @@ std::string txtHtmlOutput::fieldNameValue(const char* fieldName) const {
   std::string value = colon ? colon + 1 : name;
   const int32_t* index = fieldIndexes();
   if (index[0] != -1) {
-    value += "[" + decimal(index[0]) + "]";
-    if (index[1] != -1) value += "[" + decimal(index[1]) + "]";
-    if (index[1] != -1 && index[2] != -1) value += "[" + decimal(index[2]) + "]";
+    value += "[" + std::to_string(index[0]) + "]";
+    if (index[1] != -1) value += "[" + std::to_string(index[1]) + "]";
+    if (index[1] != -1 && index[2] != -1) value += "[" + std::to_string(index[2]) + "]";
   }
   return value;
 }
@@ -248,7 +246,7 @@ void txtHtmlOutput::formOpen(const char* page, int32_t action, const char*, bool
   raw(escaped.c_str());
   sessionArgs("?", "&amp;");
   rawf("action=%d'>", action);
-  if (subMenuNumber_ != 0 && target == defaultPage_.c_str()) hiddenField("submenu", decimal(subMenuNumber_).c_str());
+  if (subMenuNumber_ != 0 && target == defaultPage_.c_str()) hiddenField("submenu", std::to_string(subMenuNumber_).c_str());
   if (!menuName_.empty())
     raw(("<input type=\"hidden\" name=\"usemenu\" value=\"" + xmlEscape(menuName_.c_str()) + "\" />\n").c_str());
 }

@@ -22,7 +22,6 @@ std::string identifier(const char* text) {
   return id.makeIdentifier(nullptr).c_str();
 }
 
-std::string decimal(int64_t value) { return std::to_string(value); }
 
 }  // namespace
 
@@ -94,10 +93,10 @@ void txtMenuSupport::buildLink(const char* prefix, const char* suffix, const cha
       }
       menuWrite(".php?");
       sessionArgs(separator_, separator_);
-      menuWrite("action=" + decimal(action));
+      menuWrite("action=" + std::to_string(action));
       if (hasExtra) menuWrite(extra);
       if (subMenuNumber_ != 0 && std::strcmp(target, defaultPage_.c_str()) == 0)
-        menuWrite(std::string(separator_) + "submenu=" + decimal(subMenuNumber_));
+        menuWrite(std::string(separator_) + "submenu=" + std::to_string(subMenuNumber_));
     }
   }
   menuWrite(quote);
@@ -119,15 +118,15 @@ void txtMenuSupport::linkOpen(const char* page, int32_t action, const char* extr
 // Areas are empty elements: the link ends the element.
 void txtMenuSupport::areaCircle(const char* page, int32_t action, const char* extra, const char* popup, int32_t x,
                                 int32_t y, int32_t r) {
-  menuWrite("<area shape=\"circle\" coords=\"" + decimal(x) + "," + decimal(y) + "," + decimal(r) + "\"");
+  menuWrite("<area shape=\"circle\" coords=\"" + std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(r) + "\"");
   buildLink(" href=", " />", page, action, extra, "\"", popup);
   menuWrite("\n");
 }
 
 void txtMenuSupport::areaRect(const char* page, int32_t action, const char* extra, const char* popup, int32_t x1,
                               int32_t y1, int32_t x2, int32_t y2) {
-  menuWrite("<area shape=\"rect\" coords=\"" + decimal(x1) + "," + decimal(y1) + "," + decimal(x2) + "," +
-            decimal(y2) + "\"");
+  menuWrite("<area shape=\"rect\" coords=\"" + std::to_string(x1) + "," + std::to_string(y1) + "," + std::to_string(x2) + "," +
+            std::to_string(y2) + "\"");
   buildLink(" href=", " />", page, action, extra, "\"", popup);
   menuWrite("\n");
 }
@@ -210,12 +209,12 @@ void txtMenuSupport::menuBarList(const txtMenuEntry* entry, int32_t symbolNumber
   if (!entry->noStyle) {
     std::string style = "<style type=\"text/css\">\n#menu" + id + " {\n  margin: 0px" +
                         (entry->centred_ ? " auto" : "") + ";\n";
-    if (entry->marginLeft >= 0) style += "  margin-left:" + decimal(entry->marginLeft) + "px;\n";
-    if (entry->marginTop >= 0) style += "  margin-top:" + decimal(entry->marginTop) + "px;\n";
-    if (entry->marginRight >= 0) style += "  margin-right:" + decimal(entry->marginRight) + "px;\n";
-    if (entry->marginBottom >= 0) style += "  margin-bottom:" + decimal(entry->marginBottom) + "px;\n";
+    if (entry->marginLeft >= 0) style += "  margin-left:" + std::to_string(entry->marginLeft) + "px;\n";
+    if (entry->marginTop >= 0) style += "  margin-top:" + std::to_string(entry->marginTop) + "px;\n";
+    if (entry->marginRight >= 0) style += "  margin-right:" + std::to_string(entry->marginRight) + "px;\n";
+    if (entry->marginBottom >= 0) style += "  margin-bottom:" + std::to_string(entry->marginBottom) + "px;\n";
     style += "  text-align: left;\n";
-    if (entry->width_ > 0) style += "  width: " + decimal(entry->width_) + "em;\n";
+    if (entry->width_ > 0) style += "  width: " + std::to_string(entry->width_) + "em;\n";
     menuWrite(style + "}\n</style>\n");
   }
   menuWrite(std::string("<") + menuElement_ + " id=\"menu" + id + "\">\n<" + menuElement_ + " class=\"" +
@@ -300,7 +299,7 @@ void txtMenuSupport::menuOpen(const char* name, int32_t subMenu, const char* cls
   if (!menus_) return;
   const std::string klass = cls ? cls : "";
   if (subMenu != 0) {
-    menuWrite(" <div id=\"subMenu_" + identifier(menuId_.c_str()) + "_" + decimal(subMenu) + "\" class=\"" +
+    menuWrite(" <div id=\"subMenu_" + identifier(menuId_.c_str()) + "_" + std::to_string(subMenu) + "\" class=\"" +
               xmlEscape(klass.c_str()) + "\">\n");
   } else {
     menuWrite(" <div id=\"menu" + identifier(menuId_.c_str()) + "_" + identifier(lowered(name).c_str()) +
@@ -332,7 +331,7 @@ int32_t txtMenuSupport::subMenuEntry(const char* popup, const char* text) {
   const int32_t number = subMenuCounter_;
   if (!menus_) return number;
   menuWrite("<a class=\"menuItem\" href=\"\" onclick=\"return false;\" onmouseover=\"menuItemMouseover(event,'subMenu_" +
-            identifier(menuId_.c_str()) + "_" + decimal(number) + "');\" ><span class=\"menuItemText\">");
+            identifier(menuId_.c_str()) + "_" + std::to_string(number) + "');\" ><span class=\"menuItemText\">");
   scriptText(popup, text, nullptr, nullptr);
   menuWrite("</span><span class=\"menuItemArrow\">&#9654;</span></a>");
   return number;

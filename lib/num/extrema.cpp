@@ -1,6 +1,7 @@
 // Minima and maxima of one variable: bracketing, Brent's minimisation, golden
 // section, and the range-limited and negated forms built on them.
 #include "num/extrema.h"
+#include "num/signs.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +13,6 @@ namespace {
 constexpr double gold = 1.618034;
 constexpr double growthLimit = 100;
 constexpr double tiny = 1e-20;
-constexpr double zero = 1e-300;
 constexpr int brentIterations = 100;
 constexpr double cGold = 0.381966;
 constexpr double zeps = 1e-14;
@@ -26,9 +26,9 @@ double withSignOf(double magnitude, double sign) { return sign >= 0 ? std::fabs(
 bool widenFlatStart(const stdFunction& f, double& a, double& b, double& c) {
   double fa = f.value(a), fb = f.value(b);
   if (stdCheckAbort()) return true;
-  for (int evaluations = 2; std::fabs(fa - fb) < zero; evaluations += 2) {
+  for (int evaluations = 2; std::fabs(fa - fb) < kVanishing; evaluations += 2) {
     const double h = (b - a) / 100;
-    if (std::fabs(h) < zero || evaluations >= stdSearchLimit || !std::isfinite(h)) {
+    if (std::fabs(h) < kVanishing || evaluations >= stdSearchLimit || !std::isfinite(h)) {
       a = c = b;
       return false;
     }
@@ -49,9 +49,9 @@ stdLimBase::stdLimBase(double lo_, double hi_, const stdFunction& f_)
     : lo(lo_), hi(hi_), f(&f_), flo(f_.value(lo_)), fhi(f_.value(hi_)) {}
 
 bool stdLimBase::inside(double x, double& v) const {
-  if (std::fabs(x - lo) < zero) {
+  if (std::fabs(x - lo) < kVanishing) {
     v = flo;
-  } else if (std::fabs(x - hi) < zero) {
+  } else if (std::fabs(x - hi) < kVanishing) {
     v = fhi;
   } else if (x < lo || x > hi) {
     return false;
@@ -161,7 +161,7 @@ double stdFunction::brentMinimum(double ax, double bx, double cx, double tol, do
         e = x >= xm ? a - x : b - x;
         d = cGold * e;
       } else {
-        if (std::fabs(q) < zero) TR2L_RAISE("Brent division by zero");
+        if (std::fabs(q) < kVanishing) TR2L_RAISE("Brent division by zero");
         d = p / q;
         const double u = x + d;
         if (u - a < tol2 || b - u < tol2) d = withSignOf(tol1, xm - x);

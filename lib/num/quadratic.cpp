@@ -1,15 +1,15 @@
 #include "num/quadratic.h"
+#include "num/signs.h"
 
 #include <cmath>
 #include <numeric>
 
 namespace {
 
-constexpr double zero = 1e-300;
 // Below this 4ac/b² the two-term series of the small root is exact to the last digit.
 constexpr double seriesLimit = 1e-8;
 
-bool isZero(double v) { return std::fabs(v) < zero; }
+bool isZero(double v) { return std::fabs(v) < kVanishing; }
 
 int oneRoot(quadraticEquation& q, double root) {
   q.root1 = q.root2 = root;
@@ -33,7 +33,7 @@ int quadraticRoots(quadraticEquation& q) {
   }
   if (isZero(q.c)) return twoRoots(q, 0, -q.b / q.a);
   const double s = 4 * q.a * q.c / (q.b * q.b);
-  if (std::fabs(1 - s) < zero) return oneRoot(q, -q.b / (2 * q.a));
+  if (std::fabs(1 - s) < kVanishing) return oneRoot(q, -q.b / (2 * q.a));
   if (std::fabs(s) < seriesLimit) {
     const double h = q.b / (2 * q.a), t = -s * (s / 8 + 0.5);
     return twoRoots(q, h * t, -h * (t + 2));
@@ -51,7 +51,6 @@ constexpr double relativeTolerance = 1e-14;
 constexpr double quadraticTerm = 1e-12;
 constexpr double farFromZero = 0.9;
 
-bool sameSigns(double x, double y) { return (x < 0 && y < 0) || (x > 0 && y > 0); }
 
 // The bracket with its end values, the three latest points (x0 the newest)
 // and the parabola g0 + J·y + K·y² (y = x - x0) through them.
@@ -150,7 +149,7 @@ double GridRootSearch::run() {
       bool straddled = false;
       if (std::fabs(correction) < tolerance() / 2) {
         const double s2 = s - 2 * correction;
-        if (std::fabs((s2 - hi_) * (s2 - lo_)) < zero) return interpolated();
+        if (std::fabs((s2 - hi_) * (s2 - lo_)) < kVanishing) return interpolated();
         if (s2 > lo_ && s2 < hi_) {
           const double gs2 = evaluate(s2);
           shrink(s2, gs2);

@@ -4,6 +4,7 @@
 
 #include "data/stderror.h"
 #include "num/functions.h"
+#include "num/signs.h"
 
 namespace {
 
@@ -12,7 +13,6 @@ constexpr double flatSlope = 1e-12;
 
 // Strictly opposite signs, without the product (which under- and overflows).
 bool oppositeSigns(double x, double y) { return (x < 0 && y > 0) || (x > 0 && y < 0); }
-bool sameSigns(double x, double y) { return (x < 0 && y < 0) || (x > 0 && y > 0); }
 // Within the tolerance on f; an exact zero counts also when the tolerance is 0.
 bool isRoot(double fx, double tolF) { return std::fabs(fx) < tolF || fx == 0; }
 

@@ -174,7 +174,7 @@ class wDef_Function : public virtual shapeCurve<T> {
 // The taper is a virtual base: a class derived from the rectangle builds it
 // with the same numbers.
 template <class T>
-class shRect : private wDef_Con<T>, public virtual shTaperGeneric<T> {
+class shRect : public wDef_Con<T>, public virtual shTaperGeneric<T> {
  public:
   shRect(double W, double L, double h, double ts, double te, const T& payload, const shapeSettings& settings)
       : shapes2d<T>(payload, settings, true), shTaperGeneric<T>(L, h, ts, te), wDef_Con<T>(W) {

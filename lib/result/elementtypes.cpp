@@ -1,4 +1,5 @@
 #include "result/elementtypes.h"
+#include "data/clocale.h"
 
 #include <cctype>
 #include <cmath>
@@ -54,7 +55,6 @@ void resultOperateComplex(std::complex<double> b, int32_t op, std::complex<doubl
 namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 // Digits from at; answers the end.
 const char* digits(const char* at) {
@@ -68,7 +68,7 @@ double resultTextNumber(const char* text, const char** end) {
   if (end) *end = text;
   if (!text) return 0.0;
   const char* start = text;
-  while (isBlank(*start)) ++start;
+  while (isCSpace(*start)) ++start;
   const char* p = start;
   if (*p == '+' || *p == '-') ++p;
   const char* integral = p;

@@ -10,22 +10,13 @@ TR2L_SERIES_ELEMENT_TYPES(TR2L_ITEMS)
 #undef TR2L_ITEMS
 template class btResItemSub<refMaterial>;
 
-namespace {
-
-template <class... T>
-void registerClasses() {
-  (IO_ObjectRegistration<T>(), ...);
-}
-
-}  // namespace
-
 void registerResultClasses() {
   static const bool done = [] {
-    registerClasses<btResult::Axis, btResItemSub<int32_t>, btResItemSub<double>, btResItemSub<std::complex<double>>,
+    registerIOClasses<btResult::Axis, btResItemSub<int32_t>, btResItemSub<double>, btResItemSub<std::complex<double>>,
                     btResItemSub<shapePoint>, btResItemSub<VectFld>, btResItemSub<strLabelSize<768>>,
                     btResItemSub<lowTime>, btResItemSub<lowTimeDuration>, btResItemSub<exprValue>,
                     btResItemSub<ccRefPtr<genResultObject>>, exprValue, btResItemSub<refMaterial>>();
-    registerClasses<btResArrayItemSub<int32_t>, btResArrayItemSub<double>, btResArrayItemSub<std::complex<double>>,
+    registerIOClasses<btResArrayItemSub<int32_t>, btResArrayItemSub<double>, btResArrayItemSub<std::complex<double>>,
                     btResArrayItemSub<shapePoint>, btResArrayItemSub<VectFld>, btResArrayItemSub<strLabelSize<768>>,
                     btResArrayItemSub<lowTime>, btResArrayItemSub<lowTimeDuration>,
                     btResArrayItemSub<exprValue>, btResArrayItemSub<ccRefPtr<genResultObject>>>();

@@ -25,21 +25,16 @@ TR2L_ND_ITEMS(, strLabelSize<768>)
 
 namespace {
 
-template <class... T>
-void registerClasses() {
-  (IO_ObjectRegistration<T>(), ...);
-}
-
 template <class T>
 void registerShapes() {
-  registerClasses<btResMatrixNDItemSub<T, 3>, btResMatrixNDItemSub<T, 4>, btResMatrixNDItemSub<T, 5>,
+  registerIOClasses<btResMatrixNDItemSub<T, 3>, btResMatrixNDItemSub<T, 4>, btResMatrixNDItemSub<T, 5>,
                   btResMatrixNDItemSub<T, 6>>();
 }
 
 }  // namespace
 
 void registerMatrixClasses() {
-  registerClasses<btResMatrixItemSub<int32_t>, btResMatrixItemSub<double>, btResMatrixItemSub<std::complex<double>>,
+  registerIOClasses<btResMatrixItemSub<int32_t>, btResMatrixItemSub<double>, btResMatrixItemSub<std::complex<double>>,
                   btResMatrixItemSub<shapePoint>, btResMatrixItemSub<VectFld>, btResMatrixItemSub<strLabelSize<768>>,
                   btResMatrixItemSub<lowTime>, btResMatrixItemSub<lowTimeDuration>,
                   btResMatrixItemSub<exprValue>, btResMatrixItemSub<ccRefPtr<genResultObject>>>();

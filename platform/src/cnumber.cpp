@@ -1,4 +1,5 @@
 #include "platform/cnumber.h"
+#include "platform/textcase.h"
 
 #include <locale.h>
 
@@ -28,12 +29,6 @@ class CLocaleScope {
  private:
   locale_t previous_;
 };
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-  return s;
-}
 
 }  // namespace
 
@@ -107,7 +102,7 @@ double CStrToD(const char* text, size_t* end) {
 }
 
 std::optional<double> ParseDouble(std::string_view text) {
-  std::string s(Trim(text));
+  std::string s(TrimBlanks(text));
   if (s.empty()) return std::nullopt;
   size_t end = 0;
   double v = CStrToD(s.c_str(), &end);
@@ -116,7 +111,7 @@ std::optional<double> ParseDouble(std::string_view text) {
 }
 
 std::optional<int64_t> ParseInt(std::string_view text, int base) {
-  std::string s(Trim(text));
+  std::string s(TrimBlanks(text));
   if (s.empty()) return std::nullopt;
   errno = 0;
   char* stop = nullptr;

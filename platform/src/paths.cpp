@@ -11,19 +11,10 @@
 #include <vector>
 
 #include "platform/fileutil.h"
+#include "platform/textcase.h"
 
 namespace lom {
 namespace {
-
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  }
-  return true;
-}
 
 const char* Env(const char* name) {
   const char* v = std::getenv(name);
@@ -44,8 +35,8 @@ std::string ConfigFolder() {
 }
 
 std::optional<std::string> ShellFolder(std::string_view name) {
-  if (SameName(name, "AppData")) return ConfigFolder();
-  if (SameName(name, "Personal")) return HomeFolder();
+  if (EqualsNoCase(name, "AppData")) return ConfigFolder();
+  if (EqualsNoCase(name, "Personal")) return HomeFolder();
   return std::nullopt;
 }
 

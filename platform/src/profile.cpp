@@ -7,29 +7,14 @@
 #include <cstdlib>
 
 #include "platform/fileutil.h"
+#include "platform/textcase.h"
 
 namespace lom {
 namespace {
 
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-  return s;
-}
-
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  }
-  return true;
-}
-
 // Names and values are single-line: a line break would start a new line.
 std::string OneLine(std::string_view s) {
-  std::string out(Trim(s));
+  std::string out(TrimBlanks(s));
   for (char& c : out) {
     if (c == '\r' || c == '\n') c = ' ';
   }
@@ -62,18 +47,18 @@ IniFile IniFile::Parse(std::string_view text) {
   IniFile ini;
   bool inSection = false;
   for (std::string_view raw : SplitLines(text)) {
-    std::string_view line = Trim(raw);
+    std::string_view line = TrimBlanks(raw);
     if (!line.empty() && line.front() == '[') {
       size_t close = line.find(']');
       std::string_view name = line.substr(1, close == std::string_view::npos ? line.npos : close - 1);
-      ini.lines_.push_back({Kind::Section, std::string(Trim(name)), {}});
+      ini.lines_.push_back({Kind::Section, std::string(TrimBlanks(name)), {}});
       inSection = true;
       continue;
     }
     size_t eq = line.find('=');
     if (inSection && !line.empty() && line.front() != ';' && eq != std::string_view::npos) {
-      ini.lines_.push_back({Kind::Entry, std::string(Trim(line.substr(0, eq))),
-                            std::string(Trim(line.substr(eq + 1)))});
+      ini.lines_.push_back({Kind::Entry, std::string(TrimBlanks(line.substr(0, eq))),
+                            std::string(TrimBlanks(line.substr(eq + 1)))});
       continue;
     }
     ini.lines_.push_back({Kind::Other, {}, std::string(raw)});
@@ -109,9 +94,9 @@ bool IniFile::Save(const std::string& path, std::string* error) const {
 }
 
 size_t IniFile::FindSection(std::string_view section) const {
-  std::string_view wanted = Trim(section);
+  std::string_view wanted = TrimBlanks(section);
   for (size_t i = 0; i < lines_.size(); ++i) {
-    if (lines_[i].kind == Kind::Section && SameName(lines_[i].name, wanted)) return i;
+    if (lines_[i].kind == Kind::Section && EqualsNoCase(lines_[i].name, wanted)) return i;
   }
   return std::string::npos;
 }
@@ -123,10 +108,10 @@ size_t IniFile::SectionEnd(size_t header) const {
 }
 
 size_t IniFile::FindEntry(size_t header, std::string_view key) const {
-  std::string_view wanted = Trim(key);
+  std::string_view wanted = TrimBlanks(key);
   size_t end = SectionEnd(header);
   for (size_t i = header + 1; i < end; ++i) {
-    if (lines_[i].kind == Kind::Entry && SameName(lines_[i].name, wanted)) return i;
+    if (lines_[i].kind == Kind::Entry && EqualsNoCase(lines_[i].name, wanted)) return i;
   }
   return std::string::npos;
 }
@@ -167,7 +152,7 @@ int32_t IniFile::GetInt(std::string_view section, std::string_view key, int32_t 
 void IniFile::SetString(std::string_view section, std::string_view key, std::string_view value) {
   size_t header = FindSection(section);
   if (header == std::string::npos) {
-    if (!lines_.empty() && !(lines_.back().kind == Kind::Other && Trim(lines_.back().value).empty()))
+    if (!lines_.empty() && !(lines_.back().kind == Kind::Other && TrimBlanks(lines_.back().value).empty()))
       lines_.push_back({Kind::Other, {}, {}});
     lines_.push_back({Kind::Section, OneLine(section), {}});
     header = lines_.size() - 1;

@@ -6,6 +6,7 @@
 
 #include "platform/cnumber.h"
 #include "platform/fileutil.h"
+#include "platform/textcase.h"
 #include "platform/paths.h"
 
 // A hive file looks like an exported .reg file:
@@ -25,8 +26,6 @@ std::string Lower(std::string_view s) {
   for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return out;
 }
-
-bool SameName(std::string_view a, std::string_view b) { return Lower(a) == Lower(b); }
 
 // "\a\\b\" gives "a\b": empty components and outer backslashes go. Line
 // breaks become blanks, since a key path is written as one header line.
@@ -214,7 +213,7 @@ const RegistryStore::Value* RegistryStore::FindValue(std::string_view key,
   const Key* k = FindKey(key);
   if (!k) return nullptr;
   auto it = std::find_if(k->values.begin(), k->values.end(),
-                         [&](const Value& v) { return SameName(v.name, name); });
+                         [&](const Value& v) { return EqualsNoCase(v.name, name); });
   return it == k->values.end() ? nullptr : &*it;
 }
 
@@ -225,7 +224,7 @@ RegistryStore::Value& RegistryStore::ValueSlot(std::string_view key, std::string
     k = &keys_.try_emplace(std::string(), Key{std::string(), {}}).first->second;
   }
   for (Value& v : k->values) {
-    if (SameName(v.name, name)) return v;
+    if (EqualsNoCase(v.name, name)) return v;
   }
   k->values.push_back(Value{std::string(name), RegType::String, {}, 0});
   return k->values.back();
@@ -274,7 +273,7 @@ bool RegistryStore::DeleteValue(std::string_view key, std::string_view name) {
   Key* k = FindKey(key);
   if (!k) return false;
   auto it = std::find_if(k->values.begin(), k->values.end(),
-                         [&](const Value& v) { return SameName(v.name, name); });
+                         [&](const Value& v) { return EqualsNoCase(v.name, name); });
   if (it == k->values.end()) return false;
   k->values.erase(it);
   return true;

@@ -70,17 +70,17 @@ TEST(StdCallRecord, LookupOpensFunctionCalls) {
   EXPECT_EQ(plain.openCalls().depth(), 0u);
 }
 
-struct Want {
+struct WantedArg {
   const char* name;
   double number;
   int32_t unit;
   bool optional;
 };
 
-void expectRecords(const exprArgChecker::ArgValidator& got, std::initializer_list<Want> want) {
+void expectRecords(const exprArgChecker::ArgValidator& got, std::initializer_list<WantedArg> want) {
   ASSERT_EQ(got.count(), want.size());
   uint32_t i = 0;
-  for (const Want& w : want) {
+  for (const WantedArg& w : want) {
     const Arg& r = got.get(i++);
     SCOPED_TRACE(w.name);
     EXPECT_EQ(r.type, Arg::typeExpression);

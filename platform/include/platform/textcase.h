@@ -1,6 +1,6 @@
-// Comparing text without regard to letter case: the ASCII letters A-Z and
-// a-z match each other, every other byte only itself (keywords, extensions,
-// names in files; never the user's locale).
+// Names in files (keywords, extensions, ini sections and keys): compared without
+// regard to letter case, where the ASCII letters A-Z and a-z match each other and
+// every other byte only itself, and trimmed of blanks; never by the user's locale.
 #pragma once
 
 #include <string_view>
@@ -14,6 +14,14 @@ inline bool EqualsNoCase(std::string_view a, std::string_view b) {
   for (size_t i = 0; i < a.size(); ++i)
     if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
   return true;
+}
+
+// The text without the blanks (spaces, tabs, line ends) at its start and end.
+inline std::string_view TrimBlanks(std::string_view s) {
+  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
+  while (!s.empty() && blank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && blank(s.back())) s.remove_suffix(1);
+  return s;
 }
 
 inline bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
