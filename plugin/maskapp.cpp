@@ -28,18 +28,6 @@ int32_t attributePosition(const exprValue& value) {
 constexpr int32_t kUnitLength = 21;
 constexpr int32_t kUnitDegree = 25;
 
-exprArgRecord optional(exprArgRecord record) {
-  record.optional = true;
-  return record;
-}
-
-// Optional, with the default left blank in call templates.
-exprArgRecord optionalBlank(exprArgRecord record) {
-  record.optional = true;
-  record.undefinedDefaultShown = true;
-  return record;
-}
-
 }  // namespace
 
 shapeSettings gridSettings(const exprValue& pathError, const exprValue& angleStep) {
@@ -66,16 +54,16 @@ void registerMaskAppBuiltins() {
     auto* grid =
         new maskgen_sptGlbDef(groupMask, "AddGrid", &exprArgChecker::bodyCallback<&exprArgChecker::AddGrid>, 3);
     grid->args.append(Arg::makeExpression("Layer", 1, 0));
-    grid->args.append(optional(Arg::makeExpression("PathError", 0.001, kUnitLength)));
-    grid->args.append(optionalBlank(Arg::makeExpression("dAlpha", 0.1, kUnitDegree)));
+    grid->args.append(optionalArg(Arg::makeExpression("PathError", 0.001, kUnitLength)));
+    grid->args.append(optionalUndefinedArg(Arg::makeExpression("dAlpha", 0.1, kUnitDegree)));
 
     auto* layer =
         new maskgen_sptGlbDef(groupMask, "AddLayer", &exprArgChecker::bodyCallback<&exprArgChecker::AddLayer>, 5);
     layer->args.append(Arg::makeString("Name", "gds", 0));
     layer->args.append(Arg::makeExpression("Layer", 1, 0));
-    layer->args.append(optional(Arg::makeColor("Color", 0xFFFFFFu)));
-    layer->args.append(optional(Arg::makeBoolean("Visible", 1, 0)));
-    layer->args.append(optional(Arg::makeBoolean("Filled", 0, 0)));
+    layer->args.append(optionalArg(Arg::makeColor("Color", 0xFFFFFFu)));
+    layer->args.append(optionalArg(Arg::makeBoolean("Visible", 1, 0)));
+    layer->args.append(optionalArg(Arg::makeBoolean("Filled", 0, 0)));
     registerMaskAppCommands();
     registerMaskCommandBuiltins();
     return true;

@@ -20,13 +20,7 @@ constexpr const char* kNoSlices =
     "Nothing to be send to Quarrystep.\n";
 constexpr const char* kNoViewer = "Could not connect to Quarrystep.\n";
 
-Arg optional(Arg record, bool blank = false) {
-  record.optional = true;
-  record.undefinedDefaultShown = blank;
-  return record;
-}
-
-Arg layerSet() { return optional(Arg::makeArray("Layer set", 0, 100, "", 0), true); }
+Arg layerSet() { return optionalUndefinedArg(Arg::makeArray("Layer set", 0, 100, "", 0)); }
 
 template <bool (exprArgChecker::*Body)(exprValue&, exprValue*, exprWidthProfiles&, int32_t)>
 maskgen_sptGlbDef* command(const char* name, uint32_t count) {
@@ -74,7 +68,7 @@ void registerMaskAppCommands() {
 
   auto* cif = command<&exprArgChecker::cif>("cif", 3);
   cif->args.append(Arg::makeFilename("Filename", "export.cif", "Caltech CIF format(*.cif)|*.cif"));
-  cif->args.append(optional(Arg::makeChoice("CIF version", "Lomira", "Lomira\tStandard", 0)));
+  cif->args.append(optionalArg(Arg::makeChoice("CIF version", "Lomira", "Lomira\tStandard", 0)));
   cif->args.append(layerSet());
 
   command<&exprArgChecker::lomira>("lomira", 1)->args.append(layerSet());
@@ -85,19 +79,20 @@ void registerMaskAppCommands() {
 
   auto* create = command<&exprArgChecker::CScreate>("CScreate", 5);
   create->args.append(Arg::makeString("Name", "cs", 0));
-  create->args.append(optional(Arg::makeList("Template", "filter", kTemplates, 0)));
-  create->args.append(optional(Arg::makeColor("Color", 0xFFFFFFu)));
-  create->args.append(optional(Arg::makeBoolean("Visible", 1, 0)));
-  create->args.append(optional(Arg::makeBoolean("Filled", 0, 0)));
+  create->args.append(optionalArg(Arg::makeList("Template", "filter", kTemplates, 0)));
+  create->args.append(optionalArg(Arg::makeColor("Color", 0xFFFFFFu)));
+  create->args.append(optionalArg(Arg::makeBoolean("Visible", 1, 0)));
+  create->args.append(optionalArg(Arg::makeBoolean("Filled", 0, 0)));
 
   command<&exprArgChecker::CSadd>("CSadd", 1)->args.append(Arg::makeMaterial("Material", "Si", 1));
-  command<&exprArgChecker::CSselect>("CSselect", 1)->args.append(optional(Arg::makeString("Name", "cs", 0), true));
+  command<&exprArgChecker::CSselect>("CSselect", 1)
+      ->args.append(optionalUndefinedArg(Arg::makeString("Name", "cs", 0)));
 
   auto* slicer = command<&exprArgChecker::Slicer>("Slicer", 4);
   slicer->args.append(Arg::makeList("View mode", "Append", "Clear\tAppend", 0));
   slicer->args.append(Arg::makeArray("x1", 2, 2, "0.0,-10.0", kUnitLength));
   slicer->args.append(Arg::makeArray("x2", 2, 2, "0.0,10.0", kUnitLength));
-  slicer->args.append(optional(Arg::makeString("host", "localhost", 0), true));
+  slicer->args.append(optionalUndefinedArg(Arg::makeString("host", "localhost", 0)));
 }
 
 bool exprRunnerMaskApp::exportMask(int32_t format, const char* path, int32_t flavour, const exprValue& layerArg) {

@@ -188,37 +188,15 @@ class ccMatrixBase : public ccMatrixBaseND<T, 2> {
   ccMatrixBase(const uint32_t& rows, const uint32_t& columns) : ccMatrixBaseND<T, 2>(rows, columns) {}
 };
 
+// The matrices of three to six indices.
 template <class T>
-class ccMatrixBase3D : public ccMatrixBaseND<T, 3> {
- public:
-  template <class... S>
-    requires ccIndexArgs<3, S...>
-  explicit ccMatrixBase3D(const S&... sizes) : ccMatrixBaseND<T, 3>(sizes...) {}
-};
-
+using ccMatrixBase3D = ccMatrixBaseND<T, 3>;
 template <class T>
-class ccMatrixBase4D : public ccMatrixBaseND<T, 4> {
- public:
-  template <class... S>
-    requires ccIndexArgs<4, S...>
-  explicit ccMatrixBase4D(const S&... sizes) : ccMatrixBaseND<T, 4>(sizes...) {}
-};
-
+using ccMatrixBase4D = ccMatrixBaseND<T, 4>;
 template <class T>
-class ccMatrixBase5D : public ccMatrixBaseND<T, 5> {
- public:
-  template <class... S>
-    requires ccIndexArgs<5, S...>
-  explicit ccMatrixBase5D(const S&... sizes) : ccMatrixBaseND<T, 5>(sizes...) {}
-};
-
+using ccMatrixBase5D = ccMatrixBaseND<T, 5>;
 template <class T>
-class ccMatrixBase6D : public ccMatrixBaseND<T, 6> {
- public:
-  template <class... S>
-    requires ccIndexArgs<6, S...>
-  explicit ccMatrixBase6D(const S&... sizes) : ccMatrixBaseND<T, 6>(sizes...) {}
-};
+using ccMatrixBase6D = ccMatrixBaseND<T, 6>;
 
 // The row-ordered matrices: the only matrices ever created.
 template <class T>
@@ -230,41 +208,23 @@ class ccRowMatrix : public ccMatrixBase<T> {
   }
 };
 
-template <class T>
-class ccRowMatrix3D : public ccMatrixBase3D<T> {
+template <class T, uint32_t N>
+class ccRowMatrixND : public ccMatrixBaseND<T, N> {
  public:
-  using ccMatrixBase3D<T>::ccMatrixBase3D;
-  uint32_t linearIndexOf(const typename ccMatrixBase3D<T>::Index& index) const override {
+  using ccMatrixBaseND<T, N>::ccMatrixBaseND;
+  uint32_t linearIndexOf(const typename ccMatrixBaseND<T, N>::Index& index) const override {
     return this->rowOrderIndex(index);
   }
 };
 
 template <class T>
-class ccRowMatrix4D : public ccMatrixBase4D<T> {
- public:
-  using ccMatrixBase4D<T>::ccMatrixBase4D;
-  uint32_t linearIndexOf(const typename ccMatrixBase4D<T>::Index& index) const override {
-    return this->rowOrderIndex(index);
-  }
-};
-
+using ccRowMatrix3D = ccRowMatrixND<T, 3>;
 template <class T>
-class ccRowMatrix5D : public ccMatrixBase5D<T> {
- public:
-  using ccMatrixBase5D<T>::ccMatrixBase5D;
-  uint32_t linearIndexOf(const typename ccMatrixBase5D<T>::Index& index) const override {
-    return this->rowOrderIndex(index);
-  }
-};
-
+using ccRowMatrix4D = ccRowMatrixND<T, 4>;
 template <class T>
-class ccRowMatrix6D : public ccMatrixBase6D<T> {
- public:
-  using ccMatrixBase6D<T>::ccMatrixBase6D;
-  uint32_t linearIndexOf(const typename ccMatrixBase6D<T>::Index& index) const override {
-    return this->rowOrderIndex(index);
-  }
-};
+using ccRowMatrix5D = ccRowMatrixND<T, 5>;
+template <class T>
+using ccRowMatrix6D = ccRowMatrixND<T, 6>;
 
 // ---------------------------------------------------------------------------
 

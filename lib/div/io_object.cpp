@@ -52,28 +52,24 @@ IO_TAG_FORM(ccVarArray<IO_Object*>, ioObjectArray, ioInvalid)
 IO_TAG_FORM(ccVarArray<strLabelSize<768>>, ioTextArray, ioInvalid)
 #undef IO_TAG_FORM
 
+IO_Object_Tag::IO_Object_Tag(IO_Object* owner, const char* name, uint32_t kind, void* label,
+                             IO_TextReadCallback textReader, IO_TextWriteCallback textWriter, bool required)
+    : IO_Object_Tag(owner, name, ioText, nullptr, required) {
+  requireKind(name, kind, ioText);
+  data = label;
+  reader = textReader;
+  writer = textWriter;
+}
 IO_Object_Tag::IO_Object_Tag(IO_Object* owner, const char* name, strLabelSize<40>* member, bool required,
                              uint32_t kind)
-    : IO_Object_Tag(owner, name, ioText, nullptr, required) {
-  requireKind(name, kind, ioText);
-  data = member;
-  reader = IO_Object::textReader40Callback();
-  writer = IO_Object::textWriterCallback();
-}
+    : IO_Object_Tag(owner, name, kind, member, IO_Object::textReader40Callback(), IO_Object::textWriterCallback(),
+                    required) {}
 IO_Object_Tag::IO_Object_Tag(IO_Object* owner, const char* name, strLabelSize<768>* member, bool required,
                              uint32_t kind)
-    : IO_Object_Tag(owner, name, ioText, nullptr, required) {
-  requireKind(name, kind, ioText);
-  data = member;
-  reader = IO_Object::textReader768Callback();
-  writer = IO_Object::textWriterCallback();
-}
+    : IO_Object_Tag(owner, name, kind, member, IO_Object::textReader768Callback(), IO_Object::textWriterCallback(),
+                    required) {}
 IO_Object_Tag::IO_Object_Tag(IO_Object* owner, const char* name, IO_OwnerText, bool required, uint32_t kind)
-    : IO_Object_Tag(owner, name, ioText, nullptr, required) {
-  requireKind(name, kind, ioText);
-  reader = ioOwnerTextRead;
-  writer = ioOwnerTextWrite;
-}
+    : IO_Object_Tag(owner, name, kind, nullptr, ioOwnerTextRead, ioOwnerTextWrite, required) {}
 
 bool IO_Object_Tag::isArrayKind(uint32_t kind) {
   switch (kind) {

@@ -170,6 +170,10 @@ class IO_Object_Tag {
 
  private:
   IO_Object_Tag(IO_Object* owner, const char* name, uint32_t kind, void* member, bool required);
+  // A text field (kind must be ioText): the label it reads into and writes
+  // from (null when the owner keeps the text) and the two callbacks.
+  IO_Object_Tag(IO_Object* owner, const char* name, uint32_t kind, void* label, IO_TextReadCallback textReader,
+                IO_TextWriteCallback textWriter, bool required);
   // Raises unless kind is one of the kinds the member type takes.
   static void requireKind(const char* name, uint32_t kind, uint32_t allowed, uint32_t alsoAllowed = ioInvalid);
   bool leftOut() const;

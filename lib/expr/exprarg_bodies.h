@@ -34,12 +34,6 @@ class guiLevelDef : public exprArgChecker::sptGlbDef {
   }
 };
 
-// The record, marked optional.
-inline exprArgChecker::Arg optionalArg(exprArgChecker::Arg record) {
-  record.optional = true;
-  return record;
-}
-
 // The definitions of each subject, appended to the registry.
 void registerUserInterfaceBuiltins();  // "dsp": statbar ... message
 void registerTimeBuiltins();           // "sys": delay, DateTime, SysInfo

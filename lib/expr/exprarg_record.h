@@ -121,6 +121,20 @@ class exprArgRecord {
   const char* choiceList() const;
 };
 
+// The record, marked optional: a call may leave it out.
+inline exprArgRecord optionalArg(exprArgRecord record) {
+  record.optional = true;
+  return record;
+}
+
+// Optional, and a left-out position passes the undefined value instead of the
+// default (listings still show the default).
+inline exprArgRecord optionalUndefinedArg(exprArgRecord record) {
+  record.optional = true;
+  record.undefinedDefaultShown = true;
+  return record;
+}
+
 // The named colours that colour words select: rows {index, red, green, blue}.
 struct exprNamedColor {
   int32_t index;

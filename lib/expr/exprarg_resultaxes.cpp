@@ -84,11 +84,6 @@ bool setVariableUnit(exprArgChecker&, exprValue&, exprValue* args, exprWidthProf
   return true;
 }
 
-Arg optional(Arg record) {
-  record.optional = true;
-  return record;
-}
-
 exprArgChecker::sptGlbDef& define(const char* name, exprArgChecker::sptCallback callback, uint32_t argumentCount) {
   return *new result_sptGlbDef_EA(groupRes, name, callback, argumentCount);
 }
@@ -99,7 +94,7 @@ void registerResultAxisBuiltins() {
   const Arg result = Arg::makeReference("Result", "");
   const Arg axis = Arg::makeExpression("Axis", 0, 0);
   const Arg unit = Arg::unitChoice("Unit", "");
-  const Arg label = optional(Arg::makeString("Label", "", 0));
+  const Arg label = optionalArg(Arg::makeString("Label", "", 0));
   const Arg index = Arg::makeExpression("Index", 0, 0);
 
   exprArgChecker::sptGlbDef& setUnit = define("SetAxisUnit", &setAxisUnit, 4);

@@ -21,19 +21,6 @@ using Def = exprArgChecker::sptGlbDef;
 const char* const kPolarizations = "te\ttm";
 const char* const kIndexModes = "Minimum\tMaximum\tAverage\tuseLast\tuseFirst";
 
-Arg optional(Arg record) {
-  record.optional = true;
-  return record;
-}
-
-// An optional setting whose left-out position changes nothing: it passes an
-// undefined value, not the shown default.
-Arg keepWhenLeftOut(Arg record) {
-  record.optional = true;
-  record.undefinedDefaultShown = true;
-  return record;
-}
-
 using builtinArgs::at;
 
 // The i-th entry of a tab-separated list.
@@ -59,20 +46,20 @@ void colourOf(const exprValue& v, uint8_t& r, uint8_t& g, uint8_t& b) {
 void registerMaterialBuiltins() {
   static const bool registered = [] {
     auto* general = new Def(groupSim, "general", &exprArgChecker::bodyCallback<&exprArgChecker::general>, 3);
-    general->args.append(keepWhenLeftOut(Arg::makeExpression("wavelength", 1.55, 0)));
-    general->args.append(keepWhenLeftOut(Arg::makeChoice("polarization", "te", kPolarizations, 0)));
-    general->args.append(keepWhenLeftOut(Arg::makeChoice("IndexMode", "Average", kIndexModes, 0)));
+    general->args.append(optionalUndefinedArg(Arg::makeExpression("wavelength", 1.55, 0)));
+    general->args.append(optionalUndefinedArg(Arg::makeChoice("polarization", "te", kPolarizations, 0)));
+    general->args.append(optionalUndefinedArg(Arg::makeChoice("IndexMode", "Average", kIndexModes, 0)));
 
     auto* add = new Def(groupSim, "AddMaterial", &exprArgChecker::bodyCallback<&exprArgChecker::AddMaterial>, 2);
     add->args.append(Arg::makeMaterial("Material name", "Si", 0));
-    add->args.append(optional(Arg::makeColor("Color", static_cast<uint32_t>(-1))));
+    add->args.append(optionalArg(Arg::makeColor("Color", static_cast<uint32_t>(-1))));
 
     auto* display = new Def(groupSys, "SetMaterialDisplayProperties",
                             &exprArgChecker::bodyCallback<&exprArgChecker::SetMaterialDisplayProperties>, 4);
     display->args.append(Arg::makeMaterial("Material name", "Si", 0));
     display->args.append(Arg::makeColor("Color", static_cast<uint32_t>(-1)));
-    display->args.append(optional(Arg::makeBoolean("Visible", 1, 0)));
-    display->args.append(optional(Arg::makeBoolean("Filled", 1, 0)));
+    display->args.append(optionalArg(Arg::makeBoolean("Visible", 1, 0)));
+    display->args.append(optionalArg(Arg::makeBoolean("Filled", 1, 0)));
 
     auto* table = new Def(groupSys, "showMaterialTable",
                           &exprArgChecker::bodyCallback<&exprArgChecker::showMaterialTable>, 2);
@@ -237,8 +224,8 @@ bool exprMatSettings::showMaterialTable(exprValue&, exprValue* args, exprWidthPr
 std::vector<exprArgChecker::Arg> materialPropertyArguments(uint32_t bit) {
   std::vector<Arg> records;
   if (bit == 1) {
-    records.push_back(optional(Arg::makeExpression("Wavelength", 1.55, 0)));
-    records.push_back(optional(Arg::makeChoice("Polarization", "TE", "TE\tTM", 0)));
+    records.push_back(optionalArg(Arg::makeExpression("Wavelength", 1.55, 0)));
+    records.push_back(optionalArg(Arg::makeChoice("Polarization", "TE", "TE\tTM", 0)));
   } else if (bit == 4 || bit == 16 || bit == 32) {
     records.push_back(Arg::makeChoice("Direction", "X", "X\tY\tZ", 0));
   }

@@ -48,6 +48,15 @@ dspReport::cellLayout layoutOf(const exprValue* values, int32_t count, int32_t f
   return layout;
 }
 
+// Cell and Hdr: the cell opened by opener with the layout from argument 1 on,
+// the value of argument 0 as its text, and closed.
+void wholeCell(txtOutput& out, void (*opener)(txtOutput&, const dspReport::cellLayout&), const exprValue* values,
+               int32_t count) {
+  opener(out, layoutOf(values, count, 1));
+  args::at(values, count, 0).writeValueText(out, 16);
+  out.cellClose();
+}
+
 std::string textOf(const exprValue* values, int32_t count, int32_t i) {
   return i < count ? args::text(values, count, i).c_str() : "";
 }
@@ -171,9 +180,7 @@ bool exprGeneralSettings::Row(exprValue&, exprValue*, exprWidthProfiles&, int32_
 
 bool exprGeneralSettings::Cell(exprValue&, exprValue* values, exprWidthProfiles&, int32_t count) {
   DSP_OUTPUT(out);
-  dspReport::cellOpen(out, layoutOf(values, count, 1));
-  args::at(values, count, 0).writeValueText(out, 16);
-  out.cellClose();
+  wholeCell(out, dspReport::cellOpen, values, count);
   return true;
 }
 
@@ -196,9 +203,7 @@ bool exprGeneralSettings::HdrClose(exprValue& result, exprValue* values, exprWid
 
 bool exprGeneralSettings::Hdr(exprValue&, exprValue* values, exprWidthProfiles&, int32_t count) {
   DSP_OUTPUT(out);
-  dspReport::hdrOpen(out, layoutOf(values, count, 1));
-  args::at(values, count, 0).writeValueText(out, 16);
-  out.cellClose();
+  wholeCell(out, dspReport::hdrOpen, values, count);
   return true;
 }
 

@@ -36,14 +36,7 @@ txtJavaOutput::txtJavaOutput(const char* appletName, uint32_t width, uint32_t he
   if (withInit) openMethod("init", true);
 }
 
-txtJavaOutput::~txtJavaOutput() {
-  if (finished()) return;
-  try {
-    finish();
-  } catch (const stdError_Range&) {
-    // Already reported by the error routine.
-  }
-}
+txtJavaOutput::~txtJavaOutput() { finishUnlessWritten(); }
 
 // The text area still open belongs to the page: it is closed first.
 void txtJavaOutput::finish() {

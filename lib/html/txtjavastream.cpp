@@ -125,8 +125,10 @@ txtJavaStream::txtJavaStream(const char* appletName, uint32_t width, uint32_t he
   constructors();
 }
 
-txtJavaStream::~txtJavaStream() {
-  if (written_) return;
+txtJavaStream::~txtJavaStream() { finishUnlessWritten(); }
+
+void txtJavaStream::finishUnlessWritten() {
+  if (finished()) return;
   try {
     finish();
   } catch (const stdError_Range&) {
@@ -458,14 +460,7 @@ drawJavaOutput::drawJavaOutput(txtOutput* page, const char* appletName, uint32_t
   openGraph(1, width, height);
 }
 
-drawJavaOutput::~drawJavaOutput() {
-  if (finished()) return;
-  try {
-    finish();
-  } catch (const stdError_Range&) {
-    // Already reported by the error routine.
-  }
-}
+drawJavaOutput::~drawJavaOutput() { finishUnlessWritten(); }
 
 void drawJavaOutput::finish() {
   txtJavaStream::finish();

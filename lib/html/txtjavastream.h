@@ -119,6 +119,10 @@ class txtJavaStream : public drawOutput, public txtJavaPicture {
   static void forgetSettings();
 
  protected:
+  // What the destructors of the stream and of its kinds do: finish() (the
+  // most derived one) when the applet is not written yet; a failure was
+  // already reported by the error routine and is not raised again.
+  void finishUnlessWritten();
   // The picture height that y is flipped against.
   int32_t flip(int32_t y) const { return static_cast<int32_t>(graphHeight_) - y; }
   void useColor(const btColor& colour);

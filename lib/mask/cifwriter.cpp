@@ -34,17 +34,6 @@ std::string cifwriter::colourText(const maskLayerColor& colour) {
   return text;
 }
 
-bool cifwriter::open(const char* path, const maskLayerColorTable* colours) {
-  colours_ = colours;
-  return openFile(path) && writeHead();
-}
-
-bool cifwriter::open(maskOutputSink& sink, const maskLayerColorTable* colours) {
-  colours_ = colours;
-  openSink(sink);
-  return writeHead();
-}
-
 bool cifwriter::writeHead() {
   std::string head = line("(CIF written by Brantel B.V. software);");
   if (standard_) {

@@ -20,10 +20,6 @@ class cifwriter : public maskTextWriter {
   // standard: the standard flavour, else the editor's.
   cifwriter(stdError_Interface* errorTarget, bool standard, btMask* mask, void* context);
 
-  // The head (a leading "~" of the path expanded); colours may be null (no
-  // layer list).
-  bool open(const char* path, const maskLayerColorTable* colours);
-  bool open(maskOutputSink& sink, const maskLayerColorTable* colours);
   bool writePolygon(const ccGenericStore<shapePoint>& points) override;
   bool chooseLayer(int32_t layer);
   bool close();
@@ -32,7 +28,8 @@ class cifwriter : public maskTextWriter {
   static std::string colourText(const maskLayerColor& colour);
 
  private:
-  bool writeHead();
+  // At open; colours may be null (no layer list).
+  bool writeHead() override;
   bool writeLayerList();
   bool refuseLayer(int32_t layer);
 

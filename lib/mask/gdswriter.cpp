@@ -103,12 +103,8 @@ gdswriter::~gdswriter() {
 
 bool gdswriter::open(const char* path) {
   char expanded[userPathSize];
-  expandUserPath(path, expanded, sizeof expanded);
-  file_ = std::make_unique<maskFileSink>();
-  if (!file_->open(expanded)) {
-    file_.reset();
-    return fail(2);
-  }
+  file_ = openMaskFileSink(path, expanded, sizeof expanded);
+  if (!file_) return fail(2);
   return open(*file_, expanded);
 }
 

@@ -5,10 +5,12 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "data/replacefile.h"
+#include "data/userfiles.h"
 
 class maskOutputSink {
  public:
@@ -34,6 +36,15 @@ class maskFileSink : public maskOutputSink {
  private:
   ccReplacingFile file_;
 };
+
+// A file sink at path with a leading "~" expanded (the expanded path goes to
+// expanded, size bytes); null when the new file cannot be made.
+inline std::unique_ptr<maskFileSink> openMaskFileSink(const char* path, char* expanded, size_t size) {
+  expandUserPath(path, expanded, size);
+  auto file = std::make_unique<maskFileSink>();
+  if (!file->open(expanded)) return nullptr;
+  return file;
+}
 
 class maskMemorySink : public maskOutputSink {
  public:

@@ -13,14 +13,21 @@ maskTextWriter::~maskTextWriter() {
   if (sink_) sink_->abandon();
 }
 
+bool maskTextWriter::open(const char* path, const maskLayerColorTable* colours) {
+  colours_ = colours;
+  return openFile(path) && writeHead();
+}
+
+bool maskTextWriter::open(maskOutputSink& sink, const maskLayerColorTable* colours) {
+  colours_ = colours;
+  sink_ = &sink;
+  return writeHead();
+}
+
 bool maskTextWriter::openFile(const char* path) {
   char expanded[userPathSize];
-  expandUserPath(path, expanded, sizeof expanded);
-  file_ = std::make_unique<maskFileSink>();
-  if (!file_->open(expanded)) {
-    file_.reset();
-    return shortWrite();
-  }
+  file_ = openMaskFileSink(path, expanded, sizeof expanded);
+  if (!file_) return shortWrite();
   sink_ = file_.get();
   return true;
 }

@@ -20,6 +20,12 @@ class maskTextWriter : public maskExport {
 
   ~maskTextWriter() override;
 
+  // Opens the output and writes the writer's head: the path with a leading
+  // "~" expanded, or the caller's sink. colours may be null (what that
+  // means is the writer's).
+  bool open(const char* path, const maskLayerColorTable* colours);
+  bool open(maskOutputSink& sink, const maskLayerColorTable* colours);
+
   void markSplitFailure() override { errorCode_ = 5; }
   const char* errorText() override { return maskWriterErrorText(errorCode_); }
   int32_t errorCode() const { return errorCode_; }
@@ -29,10 +35,8 @@ class maskTextWriter : public maskExport {
   maskTextWriter(stdError_Interface* errorTarget, btMask* mask, void* context, const char* name,
                  uint32_t boundaryDefault, int32_t wireDefault, const char* format);
 
-  // Opens the path (a leading "~" expanded); false with code 2 and the
-  // short-write message when it cannot be made.
-  bool openFile(const char* path);
-  void openSink(maskOutputSink& sink) { sink_ = &sink; }
+  // The start of the file, written once the output is open.
+  virtual bool writeHead() = 0;
   bool isOpen() const { return sink_ != nullptr; }
   // Writes the text; a failure reports the short write (code 2).
   bool put(std::string_view text);
@@ -49,6 +53,10 @@ class maskTextWriter : public maskExport {
   const maskLayerColorTable* colours_ = nullptr;
 
  private:
+  // Opens the path (a leading "~" expanded); false with code 2 and the
+  // short-write message when it cannot be made.
+  bool openFile(const char* path);
+
   const char* format_;
   int32_t errorCode_ = 0;
   std::unique_ptr<maskFileSink> file_;

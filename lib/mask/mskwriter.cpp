@@ -23,17 +23,6 @@ std::string eol() { return std::string(maskLineEnd); }
 mskwriter::mskwriter(stdError_Interface* errorTarget, btMask* mask, void* context)
     : maskTextWriter(errorTarget, mask, context, "msk", 1000000, 1000000, "MSK") {}
 
-bool mskwriter::open(const char* path, const maskLayerColorTable* colours) {
-  colours_ = colours;
-  return openFile(path) && writeHead();
-}
-
-bool mskwriter::open(maskOutputSink& sink, const maskLayerColorTable* colours) {
-  colours_ = colours;
-  openSink(sink);
-  return writeHead();
-}
-
 bool mskwriter::writeHead() {
   shapePoint low{0, 0}, high{0, 0};
   if (mask()) mask()->getBounds(&low, &high);

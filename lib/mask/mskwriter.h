@@ -17,15 +17,12 @@ class mskwriter : public maskTextWriter {
  public:
   mskwriter(stdError_Interface* errorTarget, btMask* mask, void* context);
 
-  // The head (a leading "~" of the path expanded); without colours there is
-  // no layer table and every polygon fails.
-  bool open(const char* path, const maskLayerColorTable* colours);
-  bool open(maskOutputSink& sink, const maskLayerColorTable* colours);
   bool writePolygon(const ccGenericStore<shapePoint>& points) override;
   bool close();
 
  private:
-  bool writeHead();
+  // At open; without colours there is no layer table and every polygon fails.
+  bool writeHead() override;
   bool coordinate(double micrometres);
 
   std::string statement_;

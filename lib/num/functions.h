@@ -11,14 +11,17 @@
 // that state outside the object or mark it mutable.
 //
 // The wrappers refStdFunction (a counted reference that is itself a
-// function), fWrap (a function reparametrised onto t) and stdFNeg (the
-// negative of another function) live here too; the elementary maths functions
+// function), fWrap (a function reparametrised onto t), stdFNeg (the
+// negative of another function) and stdBoundFunction (a callable as a
+// function object) live here too; the elementary maths functions
 // are in num/elementary.h, the special functions in num/bessel.h and
 // num/gamma.h.
 #pragma once
 
 #include <complex>
 #include <cstdint>
+#include <functional>
+#include <utility>
 
 #include "data/label.h"
 #include "data/refptr.h"
@@ -186,4 +189,15 @@ class stdFNeg : public stdFunction {
   bool isLinear() const override;
 
   const stdFunction* f;
+};
+
+// A callable of one real variable as a function object: only the value is its
+// own, everything else is the numerical default.
+class stdBoundFunction : public stdFunction {
+ public:
+  explicit stdBoundFunction(std::function<double(double)> f) : f_(std::move(f)) {}
+  double value(double x) const override { return f_(x); }
+
+ private:
+  std::function<double(double)> f_;
 };

@@ -19,21 +19,11 @@ constexpr double kSymmetry = 1e-12;
 constexpr double kSplitBelow = 0.999999999999995;
 constexpr double kSplitAbove = 1.000000000000005;
 
-// A bound function as the numerics library's function object.
-class BoundFunction : public stdFunction {
- public:
-  explicit BoundFunction(std::function<double(double)> f) : f_(std::move(f)) {}
-  double value(double x) const override { return f_(x); }
-
- private:
-  std::function<double(double)> f_;
-};
-
 // The integral of f over [a, b] by the adaptive quadrature; a piece that
 // misses the tolerance counts as 0.
 double quadrature(const std::function<double(double)>& f, double a, double b) {
   if (!(b > a)) return 0.0;
-  const BoundFunction g(f);
+  const stdBoundFunction g(f);
   ccQuadrature<double> q(g, kTolerance, kDepth, kMinStep);
   return q.split(a, b);
 }
@@ -205,7 +195,7 @@ double Grid1D<Settings>::cumulative(double x) const {
 template <class Settings>
 double Grid1D<Settings>::inverse(double u) const {
   const size_t j = static_cast<size_t>(gridInterval(cumulativeWeights, u));
-  const BoundFunction shifted([this, u](double x) { return cumulative(x) - u; });
+  const stdBoundFunction shifted([this, u](double x) { return cumulative(x) - u; });
   return gridRootSearch(shifted, breaks[j], breaks[j + 1]);
 }
 

@@ -7,6 +7,7 @@
 
 #include "data/txtreadyoutputs.h"
 #include "expr/parser.h"
+#include "mask_test_runner.h"
 #include "maskapp.h"
 #include "platform/testing/temphome.h"
 #include "scriptrun.h"
@@ -14,14 +15,6 @@
 namespace {
 
 const lom::testing::TempHome kHome;
-
-struct LayerEvents : ccEventListenerBase {
-  int handle(ccEvent& event) override {
-    if (event.classNumber == 3 && event.code == 1) seen.push_back(static_cast<add1LayerMaskEvent&>(event));
-    return 1;
-  }
-  std::vector<add1LayerMaskEvent> seen;
-};
 
 struct CsCommands : ::testing::Test {
   CsCommands() {
@@ -45,7 +38,7 @@ struct CsCommands : ::testing::Test {
   txtStringOutput out{4096};
   btMask mask{32};
   exprRunnerMaskAppSng runner{ccRefOutput(&out), &mask, 256, false};
-  LayerEvents events;
+  LayerEventRecorder events;
   exprWidthProfiles profiles{1};
 };
 

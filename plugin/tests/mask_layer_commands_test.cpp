@@ -10,6 +10,7 @@
 
 #include "data/txtreadyoutputs.h"
 #include "expr/parser.h"
+#include "mask_test_runner.h"
 #include "maskapp.h"
 #include "platform/testing/temphome.h"
 #include "scriptrun.h"
@@ -19,15 +20,6 @@ namespace {
 const lom::testing::TempHome kHome;
 
 exprValue colour(std::vector<double> rgb) { return exprValue(rgb.data(), static_cast<uint32_t>(rgb.size())); }
-
-// Counts the layer events the settings send.
-struct LayerListener : ccEventListenerBase {
-  int handle(ccEvent& event) override {
-    if (event.classNumber == 3 && event.code == 1) seen.push_back(static_cast<add1LayerMaskEvent&>(event));
-    return 1;
-  }
-  std::vector<add1LayerMaskEvent> seen;
-};
 
 struct LayerCommands : ::testing::Test {
   LayerCommands() { exInstallParser(); }
@@ -85,7 +77,7 @@ TEST_F(LayerCommands, UndefinedNumbersTakeTheNextUnusedLayerAfterTheHighestGiven
   EXPECT_EQ(addLayer({exprValue("y"), exprValue(int32_t{3})}), 3.0);
   EXPECT_EQ(addLayer({exprValue("d"), exprValue()}), 10.0) << "9 is in use";
   // Filled given but undefined counts as false; Visible undefined keeps true.
-  LayerListener listener;
+  LayerEventRecorder listener;
   mask.events().attach(&listener);
   addLayer({exprValue("e"), exprValue(int32_t{20}), exprValue(), exprValue(), exprValue()});
   ASSERT_EQ(listener.seen.size(), 1u);

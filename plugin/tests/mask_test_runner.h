@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "data/txtreadyoutputs.h"
 #include "expr/parser.h"
@@ -44,4 +45,13 @@ struct MaskRunnerFixture : ::testing::Test {
   btMask mask{16};
   exprRunnerMaskAppSng runner{ccRefOutput(&out), &mask, 256, false};
   tr2l::LibraryState state;
+};
+
+// Records the layer events (a layer added) that the settings send.
+struct LayerEventRecorder : ccEventListenerBase {
+  int handle(ccEvent& event) override {
+    if (event.classNumber == 3 && event.code == 1) seen.push_back(static_cast<add1LayerMaskEvent&>(event));
+    return 1;
+  }
+  std::vector<add1LayerMaskEvent> seen;
 };

@@ -28,11 +28,6 @@ struct TestRunner : exprArgChecker {
   }
 };
 
-Arg optionalArg(Arg record) {
-  record.optional = true;
-  return record;
-}
-
 exprArgChecker::ArgValidator recordsOf(std::initializer_list<Arg> records) {
   exprArgChecker::ArgValidator list;
   for (const Arg& record : records) list.append(record);

@@ -7,14 +7,7 @@
 
 #include "num/functions.h"
 
-class Lambda : public stdFunction {
- public:
-  explicit Lambda(std::function<double(double)> f) : f_(std::move(f)) {}
-  double value(double x) const override { return f_(x); }
-
- private:
-  std::function<double(double)> f_;
-};
+using Lambda = stdBoundFunction;
 
 class ComplexLambda : public stdFunction {
  public:
