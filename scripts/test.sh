@@ -54,6 +54,11 @@ run_counted() {
   fi
 }
 
+# stage TITLE: a stage's heading, with the time since the run began.
+stage() {
+  printf '== %s [%d:%02d]\n' "$1" $((SECONDS / 60)) $((SECONDS % 60))
+}
+
 # Every test names its kind, so that `ctest -L unit` and the like select what they promise.
 check_test_kinds() {
   local unlabelled
@@ -64,28 +69,28 @@ check_test_kinds() {
   status=1
 }
 
-echo "== main build (the benchmarks aside: bench/README.md builds them)"
+stage "main build (the benchmarks aside: bench/README.md builds them)"
 build_tree "$ROOT/build" -DLOM_WERROR=ON -DLOM_WITH_BENCH=OFF
 check_test_kinds "$ROOT/build"
 run_ctest main "$ROOT/build"
 
-echo "== database tests against a private MariaDB server"
+stage "database tests against a private MariaDB server"
 run_counted mariadb "$ROOT/tests/db/run_mariadb.sh" "$ROOT/build"
 prune "$ROOT/build"
 
 # One clang build serves both: every library is instrumented for the fuzzer's coverage and
 # checked by AddressSanitizer and UndefinedBehaviorSanitizer; the tests run in it first.
-echo "== AddressSanitizer + UndefinedBehaviorSanitizer build (Qt-free code): tests, then fuzz targets"
+stage "AddressSanitizer + UndefinedBehaviorSanitizer build (Qt-free code): tests, then fuzz targets"
 CC=clang CXX=clang++ build_tree "$ROOT/build-san" -DLOM_WERROR=ON -DLOM_FUZZ=ON -DLOM_WITH_GUI=OFF -DLOM_WITH_BENCH=OFF
 ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$ROOT/scripts/lsan.supp" run_ctest asan "$ROOT/build-san" -LE nosan
 "$ROOT/scripts/fuzz.sh" "$ROOT/build-san/bin" || status=1
 prune "$ROOT/build-san"
 
-echo "== ThreadSanitizer build (threading tests)"
+stage "ThreadSanitizer build (threading tests)"
 build_tree "$ROOT/build-tsan" -DLOM_WERROR=ON -DLOM_SANITIZE=thread -DLOM_WITH_GUI=OFF -DLOM_WITH_BENCH=OFF -- tsan_tests
 run_ctest tsan "$ROOT/build-tsan" -L tsan
 prune "$ROOT/build-tsan"
 
 [ $status -eq 0 ] || echo "Some test stage failed." >&2
-echo "Tests: $passed passed, $failed failed"
+echo "Tests: $passed passed, $failed failed ($((SECONDS / 60)) min $((SECONDS % 60)) s)"
 exit $status
