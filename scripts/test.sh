@@ -70,7 +70,7 @@ check_test_kinds() {
 }
 
 stage "main build (the benchmarks aside: bench/README.md builds them)"
-build_tree "$ROOT/build" -DLOM_WERROR=ON -DLOM_WITH_BENCH=OFF
+build_tree "$ROOT/build" -DLOM_WERROR=ON -DLOM_UNITY_BUILD=ON -DLOM_WITH_BENCH=OFF
 check_test_kinds "$ROOT/build"
 run_ctest main "$ROOT/build"
 
@@ -81,13 +81,13 @@ prune "$ROOT/build"
 # One clang build serves both: every library is instrumented for the fuzzer's coverage and
 # checked by AddressSanitizer and UndefinedBehaviorSanitizer; the tests run in it first.
 stage "AddressSanitizer + UndefinedBehaviorSanitizer build (Qt-free code): tests, then fuzz targets"
-CC=clang CXX=clang++ build_tree "$ROOT/build-san" -DLOM_WERROR=ON -DLOM_FUZZ=ON -DLOM_WITH_GUI=OFF -DLOM_WITH_BENCH=OFF
+CC=clang CXX=clang++ build_tree "$ROOT/build-san" -DLOM_WERROR=ON -DLOM_UNITY_BUILD=ON -DLOM_FUZZ=ON -DLOM_WITH_GUI=OFF -DLOM_WITH_BENCH=OFF
 ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$ROOT/scripts/lsan.supp" run_ctest asan "$ROOT/build-san" -LE nosan
 "$ROOT/scripts/fuzz.sh" "$ROOT/build-san/bin" || status=1
 prune "$ROOT/build-san"
 
 stage "ThreadSanitizer build (threading tests)"
-build_tree "$ROOT/build-tsan" -DLOM_WERROR=ON -DLOM_SANITIZE=thread -DLOM_WITH_GUI=OFF -DLOM_WITH_BENCH=OFF -- tsan_tests
+build_tree "$ROOT/build-tsan" -DLOM_WERROR=ON -DLOM_UNITY_BUILD=ON -DLOM_SANITIZE=thread -DLOM_WITH_GUI=OFF -DLOM_WITH_BENCH=OFF -- tsan_tests
 run_ctest tsan "$ROOT/build-tsan" -L tsan
 prune "$ROOT/build-tsan"
 
