@@ -6,10 +6,9 @@
 #include <numbers>
 
 #include "expr/expr_interp.h"
+#include "num/planegeometry.h"
 
 namespace {
-
-constexpr double kDegree = std::numbers::pi / 180.0;
 
 // Makes object current and moves it by the position popped from the stack.
 void placeShape(exprRunState& s, defCS_object_base& object) {
@@ -119,7 +118,7 @@ void transformStack(exprRunState& s, int32_t code, int32_t operand) {
     t = afTranslation(sign * x, sign * y);
   } else if (code == 1115) {
     double a = exprPopNumber(s.stack), y = exprPopNumber(s.stack), x = exprPopNumber(s.stack);
-    t = afTranslateRotate(sign * x, sign * y, sign * a * kDegree);
+    t = afTranslateRotate(sign * x, sign * y, sign * a * kRadiansPerDegree);
   }
   if (operand == 0) t = stack.top().compose(t);
   stack.push(t);

@@ -9,11 +9,11 @@
 #include "expr/expr_interp.h"
 #include "expr/exprrunnerfunc.h"
 #include "num/width.h"
+#include "num/planegeometry.h"
 
 namespace {
 
 constexpr double kProfileTolerance = 1e-14;
-constexpr double kDegree = std::numbers::pi / 180.0;
 constexpr uint32_t kWidthFunctionCache = 16;
 
 int32_t low15(int32_t operand) {
@@ -153,7 +153,7 @@ void portDifference(exprRunState& s, int32_t operand) {
   s.stack.dropLast();
   s.stack.dropLast();
   exprValue point(shapePoint{t.tx, t.ty}, "");
-  point.setAttribute("a", exprValue(std::atan2(t.m10, t.m00) / kDegree));
+  point.setAttribute("a", exprValue(std::atan2(t.m10, t.m00) / kRadiansPerDegree));
   s.stack.push(std::move(point));
 }
 
@@ -175,7 +175,7 @@ void pushPortTransform(exprRunState& s, int32_t operand) {
   if (!positionOf(r, position, node, "Port not set yet")) return;
   const exprValue* angle = position.findAttribute("a");
   std::complex<double> at = position.asComplex();
-  composeOnTop(r, afTranslateRotate(at.real(), at.imag(), (angle ? angle->asDouble() : 0.0) * kDegree));
+  composeOnTop(r, afTranslateRotate(at.real(), at.imag(), (angle ? angle->asDouble() : 0.0) * kRadiansPerDegree));
 }
 
 void pushRegisters(exprRunnerBase& r, bool push) {

@@ -10,10 +10,10 @@
 #include "expr/stdmaths_objects.h"
 #include "num/elementary.h"
 #include "num/random.h"
+#include "num/planegeometry.h"
 
 namespace {
 
-constexpr double kDegree = 180.0 / std::numbers::pi;
 constexpr double kRadian = std::numbers::pi / 180.0;
 
 // The function of the code (parameter already popped) applied to T, as
@@ -117,7 +117,7 @@ double bend(int32_t code, double a, double b) {
   const double ra = b * kRadian;  // the angle, where b is one
   switch (code) {
     case 955: return isZero(a) ? 100000.0 : (a * a + b * b) / (2 * a);
-    case 956: return isZero(a) && isZero(b) ? 0.0 : std::asin(2 * a * b / (a * a + b * b)) * kDegree;
+    case 956: return isZero(a) && isZero(b) ? 0.0 : std::asin(2 * a * b / (a * a + b * b)) * kDegreesPerRadian;
     case 957: return a * std::sin(std::fabs(ra));
     case 958: return (1 - std::cos(ra)) * sgn(b) * a;
     case 959: return isZero(b) ? 0.0 : std::fabs(std::sin(ra) * a / (1 - std::cos(ra)));
@@ -125,9 +125,9 @@ double bend(int32_t code, double a, double b) {
     case 961: return isZero(b) ? 0.0 : (1 - std::cos(ra)) * a / std::sin(ra);
     case 962: return isZero(b) ? 0.0 : a / std::sin(ra);
     case 963: return b - std::sqrt(b * b - a * a);
-    case 964: return isZero(b) ? 0.0 : std::asin(a / b) * kDegree;
+    case 964: return isZero(b) ? 0.0 : std::asin(a / b) * kDegreesPerRadian;
     case 965: return isZero(b) ? 0.0 : std::sin(std::acos(1 - std::fabs(a) / b)) * sgn(a) * b;
-    case 966: return std::acos(1 - std::fabs(a) / b) * kDegree * sgn(a);
+    case 966: return std::acos(1 - std::fabs(a) / b) * kDegreesPerRadian * sgn(a);
     case 967: return loss2im(a, b);
     default: return im2loss(a, b);
   }

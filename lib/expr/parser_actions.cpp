@@ -30,8 +30,6 @@ constexpr int32_t kCodeFunctionArgument = 59;
 constexpr int32_t kCodeDateTime = 77;
 constexpr int32_t kCodeReturnFrame = 1008;
 
-exprRunnerBase& R() { return runner(); }
-
 // Stores the value on top of the stack in the variable on top of the
 // identifier stack (which stays there) and drops the value.
 // A local of a block lives in the value-stack entry its initial value was
@@ -46,7 +44,6 @@ void storeDeclared() {
   }
   R().popValues(1);
 }
-
 
 // The argument count of the built-in or standard call now being read.
 void countArgument() {

@@ -32,8 +32,6 @@ constexpr int32_t kAdd = 40;
 // Port-name operands carry a string index in 15 bits.
 constexpr int32_t kPortIndexLimit = 32768;
 
-exprRunnerBase& R() { return runner(); }
-
 // A port code carries the first four characters of a name: longer names are
 // cut there (at run time). Two different names of one element's own ports
 // that the cut makes the same are reported once per port list.

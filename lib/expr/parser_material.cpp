@@ -29,8 +29,6 @@ constexpr int32_t kMaxBaseLevels = 64;
 constexpr int32_t kFormMaterialName = 9;
 constexpr int32_t kFormMaterialType = 10;
 
-exprRunnerBase& R() { return runner(); }
-
 // The block that holds the records of materials: the outermost one.
 int32_t recordBlock() {
   exprRunnerBase& r = R();

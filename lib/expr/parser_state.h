@@ -94,6 +94,8 @@ inline int32_t elementRangeNumber(int32_t entry) { return -1 - entry; }
 
 State& state();
 exprRunnerBase& runner();
+// The runner, in the short form the grammar's actions use.
+inline exprRunnerBase& R() { return runner(); }
 // The text of the token whose semantic value is slot.
 const std::string& text(int32_t slot);
 // Stores a token text; answers its slot.

@@ -10,6 +10,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
+
+// Angles: radians in one degree, and degrees in one radian.
+constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
+constexpr double kDegreesPerRadian = 180.0 / std::numbers::pi;
 
 // The cross product a.x b.y - a.y b.x (the signed area of the parallelogram of a and b).
 template <class P>
