@@ -624,7 +624,7 @@ int32_t assignOperation(FastRun& f, const FastOp& op) {
 // fits, a real not stored as an integer) is changed in place, others as
 // assignOperation does them.
 template <int32_t Op>
-int32_t updateOperation(FastRun& f, const FastOp& op) {
+[[gnu::always_inline]] inline int32_t updateInPlace(FastRun& f, const FastOp& op) {
   exprValue* x = plainVariable(f, op.block, op.slot);
   if (!x || !isNumber(*x) || x->hasAttributeTable()) return assignOperation<Op>(f, op);
   Number b = constantIn(op);
@@ -642,6 +642,11 @@ int32_t updateOperation(FastRun& f, const FastOp& op) {
   }
   x->errorFlag = 0;
   return op.next;
+}
+
+template <int32_t Op>
+int32_t updateOperation(FastRun& f, const FastOp& op) {
+  return updateInPlace<Op>(f, op);
 }
 
 // y op c or y op z pushed.
@@ -1162,6 +1167,24 @@ int32_t loopEnd(FastRun& f, const FastOp& op) {
   if (step.hasPosition) passPosition(f, step.position);
   const int32_t after = compareJump<Code>(f, f.ops[step.next]);
   return after == kBail ? step.next : after;
+}
+
+// A step of a variable or x = x op b that goes on at the test of a loop
+// without a frame of its own (a comparison with a jump, op.chain): one entry
+// does both. The step's markers are passed before the test (jumpPosition);
+// when the test can not be done here, the run goes on at its address.
+// Step 0 is a step of a variable, 1 and 2 x = x + b and x = x - b.
+template <int32_t Step, int32_t Code>
+int32_t stepCompareJump(FastRun& f, const FastOp& op) {
+  const int32_t next = Step == 0   ? stepVariable(f, op)
+                       : Step == 1 ? updateInPlace<opAdd>(f, op)
+                                   : updateInPlace<opSubtract>(f, op);
+  if (next == kBail) return kBail;
+  if (op.hasJumpPosition) passPosition(f, op.jumpPosition);
+  const FastOp& test = *op.chain;
+  int32_t answer = 0;
+  if (!compared<Code>(f, test, answer)) return next;
+  return branchOn(f, test, answer);
 }
 
 // The entry of an element operator (opMultiply, opAdd, opDivide, opSubtract)
@@ -1824,6 +1847,36 @@ void endLoopPass(std::vector<FastOp>& ops, FastOp& op) {
   joinWith(op, fn, step);
 }
 
+// The steps that end a pass of a loop without a frame (a step of a variable,
+// x = x op b with + or -) and go on at the loop's test: one entry each with
+// the test. Steps that the end of a pass with a frame does itself (chained)
+// stay as they are.
+void stepThenTest(std::vector<FastOp>& ops, FastOp& op, const std::vector<bool>& chained) {
+  if (chained[static_cast<size_t>(&op - ops.data())]) return;
+  const FastOp* test = nullptr;
+  FastFn fused = nullptr;
+  for (int32_t code = 49; code <= 54 && !fused; ++code) {
+    test = entryAt(ops, op.next, byComparison(code, [](auto c) -> FastFn { return compareJump<decltype(c)::value>; }));
+    if (!test) continue;
+    if (op.fn == stepDrop)
+      fused = byComparison(code, [](auto c) -> FastFn { return stepCompareJump<0, decltype(c)::value>; });
+    else if (op.fn == updateOperation<opAdd>)
+      fused = byComparison(code, [](auto c) -> FastFn { return stepCompareJump<1, decltype(c)::value>; });
+    else if (op.fn == updateOperation<opSubtract>)
+      fused = byComparison(code, [](auto c) -> FastFn { return stepCompareJump<2, decltype(c)::value>; });
+  }
+  if (!fused) return;
+  joinWith(op, fused, test);
+}
+
+// The entries another entry does as part of itself (its chain).
+std::vector<bool> chainedEntries(const std::vector<FastOp>& ops) {
+  std::vector<bool> chained(ops.size(), false);
+  for (const FastOp& op : ops)
+    if (op.chain) chained[static_cast<size_t>(op.chain - ops.data())] = true;
+  return chained;
+}
+
 // An operation pushed (y op c, y op z) that goes on at a call of a script
 // function: one entry does both.
 void callWithOperation(std::vector<FastOp>& ops, FastOp& op) {
@@ -1866,6 +1919,8 @@ std::shared_ptr<exprFastCode> decode(const exprRunnerBase& r, bool markerEntries
   for (FastOp& op : decoded->ops) enterCallee(decoded->ops, op);
   for (FastOp& op : decoded->ops) enterBlock(decoded->ops, op);
   for (FastOp& op : decoded->ops) endLoopPass(decoded->ops, op);
+  const std::vector<bool> chained = chainedEntries(decoded->ops);
+  for (FastOp& op : decoded->ops) stepThenTest(decoded->ops, op, chained);
   joinCallEntries(decoded->ops);
   decoded->generation = r.store.codeGeneration;
   decoded->code = code.data();
