@@ -161,14 +161,16 @@ void passPosition(FastRun& f, uint32_t position) {
 // the static values; null where the plain instruction would have more to do
 // (grow the static values, a frame in the static values, a slot outside the
 // stack, an unknown block).
+// A block found before is asked for first: the lookups keep no static
+// block (0) or class member block, so no such block is found there.
 [[gnu::always_inline]] inline exprValue* variableAt(FastRun& f, int32_t block, int32_t slot) {
   programStore& st = f.store;
-  if (block == 0 || block >= exprClassMemberBlock) {
-    if (slot < 0 || static_cast<uint32_t>(slot) >= st.globalValues.count()) return nullptr;
-    return st.globalValues.data() + slot;
-  }
   FrameEntry& known = f.frames[block & 7];
   if (known.block != block) {
+    if (block == 0 || block >= exprClassMemberBlock) {
+      if (slot < 0 || static_cast<uint32_t>(slot) >= st.globalValues.count()) return nullptr;
+      return st.globalValues.data() + slot;
+    }
     const exprFrame* frames = st.blockFrames.data();
     uint32_t i = st.blockFrames.count();
     while (i-- > 0 && frames[i].second != block) {
@@ -193,8 +195,11 @@ void passPosition(FastRun& f, uint32_t position) {
   forgetFrame(f, f.store.blockFrames.data()[f.store.blockFrames.count() - 1].second);
 }
 
-// A frame of the block was pushed at base: the topmost one of its block now.
+// A frame of the block was pushed at base: the topmost one of its block now
+// (the static block and the class member blocks are never kept: their
+// variables are not in the frames).
 [[gnu::always_inline]] inline void knowFrame(FastRun& f, int32_t block, int32_t base) {
+  if (block <= 0 || block >= exprClassMemberBlock) return;
   FrameEntry& known = f.frames[block & 7];
   known.block = block;
   known.base = base;
