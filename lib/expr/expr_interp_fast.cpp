@@ -1119,6 +1119,38 @@ int32_t expressionStore(FastRun& f, const FastOp& op) {
   return op.next;
 }
 
+// x = x op b op c ... (every step after x a variable, a constant or an
+// element applied to the value so far) where x holds a real without
+// attributes: x changed in place when every step is done; others as
+// expressionStore does them.
+int32_t accumulate(FastRun& f, const FastOp& op) {
+  exprValue* x = plainVariable(f, op.block, op.slot);
+  if (!x || !x->data.isReal() || x->hasAttributeTable()) return expressionStore(f, op);
+  double value = x->data.real();
+  const ExprItem* items = f.exprItems + op.code;
+  for (int32_t i = 1; i < op.integer; ++i) {
+    const ExprItem& item = items[i];
+    Number b;
+    const exprValue* v = nullptr;
+    switch (item.form) {
+      case ExprItem::ApplyVariable:
+        if (!(v = exprVariable(f, item))) return kBail;
+        b = numberIn(*v);
+        break;
+      case ExprItem::ApplyConstant: b = item.number; break;
+      default:
+        if (!elementNumber(f, item, b)) return kBail;
+        break;
+    }
+    const double y = b.integer ? b.whole : b.real;
+    if (item.op == opDivide && std::fabs(y) < 1e-300) return kBail;
+    operate(y, item.op, value);
+  }
+  x->data.realRef() = value;
+  x->errorFlag = 0;
+  return op.next;
+}
+
 // The end of a loop pass where the next pass would push the frame the
 // BLKpop pops, over the same values, and the step and the test use no
 // variable of that block (the decoding saw to that): the frame stays (the
@@ -1424,6 +1456,20 @@ int32_t mergeOperands(ExprItem* items, int32_t n) {
   return out;
 }
 
+// Whether the steps of an expression stored into x (op.integer of them)
+// are x and then operands applied one by one, the answer not converted to
+// an integer.
+bool accumulates(const ExprItem* items, const FastOp& op) {
+  if (op.conversion == 1 || items[0].form != ExprItem::PushVariable || items[0].a != op.block ||
+      items[0].b != op.slot)
+    return false;
+  for (int32_t i = 1; i < op.integer; ++i)
+    if (items[i].form != ExprItem::ApplyVariable && items[i].form != ExprItem::ApplyConstant &&
+        items[i].form != ExprItem::ApplyElement)
+      return false;
+  return true;
+}
+
 // The longest run of variables, constants and operators that leaves one
 // value and has two operators or more, then [CHKtp@0 1|2], STvar x, POP #1
 // (stored) or not (pushed).
@@ -1459,7 +1505,7 @@ bool expressionAt(const exprRunnerBase& r, Reader reader, FastOp& out, std::vect
                                                                    isDropOne(store.next(), store);
   keepItems(found, op.integer, items);
   if (stored) {
-    out = store.finish(expressionStore, op);
+    out = store.finish(accumulates(items.data() + op.code, op) ? accumulate : expressionStore, op);
   } else {
     op.conversion = 0;
     out = end.finish(expressionPush, op);
