@@ -12,8 +12,10 @@
 // target. Position markers before and inside a sequence belong to its entry.
 //
 // Longer sequences have entries too: a numeric expression of variables,
-// constants and several operators (stored or pushed), a text variable joined
-// with texts and numbers and stored back (appended to its own text), a call
+// constants and several operators (stored or pushed; a real variable that
+// takes itself with operands applied one by one is changed in place), a
+// text variable joined with texts and numbers and stored back (appended to
+// its own text), a call
 // with the frame of its arguments, a return of a variable or of an
 // operator's answer, and the end of a loop pass (BLKpop, the step, the test
 // and the next pass's frame). Elements of arrays have entries of their own
@@ -22,7 +24,8 @@
 // into an element. After decoding, a test that enters a block
 // pushes its frame, a call passes over the callee's first BLKpush, an
 // operation pushed as the last argument of a call and the call are one
-// entry, and so are a test and the return of a variable it goes on to.
+// entry, and so are a test and the return of a variable it goes on to, and
+// the step of a loop without a frame of its own and the loop's test.
 //
 // An entry does all of its work or none: when the values are not what it
 // handles (a value holding a result, attributes, a variable not found, too
