@@ -12,8 +12,10 @@
 // target. Position markers before and inside a sequence belong to its entry.
 //
 // Longer sequences have entries too: a numeric expression of variables,
-// constants and several operators (stored or pushed), a text variable joined
-// with texts and numbers and stored back (appended to its own text), a call
+// constants and several operators (stored or pushed; a real variable that
+// takes itself with operands applied one by one is changed in place), a
+// text variable joined with texts and numbers and stored back (appended to
+// its own text), a call
 // with the frame of its arguments, a return of a variable or of an
 // operator's answer, and the end of a loop pass (BLKpop, the step, the test
 // and the next pass's frame). Elements of arrays have entries of their own
@@ -22,7 +24,8 @@
 // into an element. After decoding, a test that enters a block
 // pushes its frame, a call passes over the callee's first BLKpush, an
 // operation pushed as the last argument of a call and the call are one
-// entry, and so are a test and the return of a variable it goes on to.
+// entry, and so are a test and the return of a variable it goes on to, and
+// the step of a loop without a frame of its own and the loop's test.
 //
 // An entry does all of its work or none: when the values are not what it
 // handles (a value holding a result, attributes, a variable not found, too
@@ -161,14 +164,16 @@ void passPosition(FastRun& f, uint32_t position) {
 // the static values; null where the plain instruction would have more to do
 // (grow the static values, a frame in the static values, a slot outside the
 // stack, an unknown block).
+// A block found before is asked for first: the lookups keep no static
+// block (0) or class member block, so no such block is found there.
 [[gnu::always_inline]] inline exprValue* variableAt(FastRun& f, int32_t block, int32_t slot) {
   programStore& st = f.store;
-  if (block == 0 || block >= exprClassMemberBlock) {
-    if (slot < 0 || static_cast<uint32_t>(slot) >= st.globalValues.count()) return nullptr;
-    return st.globalValues.data() + slot;
-  }
   FrameEntry& known = f.frames[block & 7];
   if (known.block != block) {
+    if (block == 0 || block >= exprClassMemberBlock) {
+      if (slot < 0 || static_cast<uint32_t>(slot) >= st.globalValues.count()) return nullptr;
+      return st.globalValues.data() + slot;
+    }
     const exprFrame* frames = st.blockFrames.data();
     uint32_t i = st.blockFrames.count();
     while (i-- > 0 && frames[i].second != block) {
@@ -193,8 +198,11 @@ void passPosition(FastRun& f, uint32_t position) {
   forgetFrame(f, f.store.blockFrames.data()[f.store.blockFrames.count() - 1].second);
 }
 
-// A frame of the block was pushed at base: the topmost one of its block now.
+// A frame of the block was pushed at base: the topmost one of its block now
+// (the static block and the class member blocks are never kept: their
+// variables are not in the frames).
 [[gnu::always_inline]] inline void knowFrame(FastRun& f, int32_t block, int32_t base) {
+  if (block <= 0 || block >= exprClassMemberBlock) return;
   FrameEntry& known = f.frames[block & 7];
   known.block = block;
   known.base = base;
@@ -624,7 +632,7 @@ int32_t assignOperation(FastRun& f, const FastOp& op) {
 // fits, a real not stored as an integer) is changed in place, others as
 // assignOperation does them.
 template <int32_t Op>
-int32_t updateOperation(FastRun& f, const FastOp& op) {
+[[gnu::always_inline]] inline int32_t updateInPlace(FastRun& f, const FastOp& op) {
   exprValue* x = plainVariable(f, op.block, op.slot);
   if (!x || !isNumber(*x) || x->hasAttributeTable()) return assignOperation<Op>(f, op);
   Number b = constantIn(op);
@@ -642,6 +650,11 @@ int32_t updateOperation(FastRun& f, const FastOp& op) {
   }
   x->errorFlag = 0;
   return op.next;
+}
+
+template <int32_t Op>
+int32_t updateOperation(FastRun& f, const FastOp& op) {
+  return updateInPlace<Op>(f, op);
 }
 
 // y op c or y op z pushed.
@@ -1109,6 +1122,38 @@ int32_t expressionStore(FastRun& f, const FastOp& op) {
   return op.next;
 }
 
+// x = x op b op c ... (every step after x a variable, a constant or an
+// element applied to the value so far) where x holds a real without
+// attributes: x changed in place when every step is done; others as
+// expressionStore does them.
+int32_t accumulate(FastRun& f, const FastOp& op) {
+  exprValue* x = plainVariable(f, op.block, op.slot);
+  if (!x || !x->data.isReal() || x->hasAttributeTable()) return expressionStore(f, op);
+  double value = x->data.real();
+  const ExprItem* items = f.exprItems + op.code;
+  for (int32_t i = 1; i < op.integer; ++i) {
+    const ExprItem& item = items[i];
+    Number b;
+    const exprValue* v = nullptr;
+    switch (item.form) {
+      case ExprItem::ApplyVariable:
+        if (!(v = exprVariable(f, item))) return kBail;
+        b = numberIn(*v);
+        break;
+      case ExprItem::ApplyConstant: b = item.number; break;
+      default:
+        if (!elementNumber(f, item, b)) return kBail;
+        break;
+    }
+    const double y = b.integer ? b.whole : b.real;
+    if (item.op == opDivide && std::fabs(y) < 1e-300) return kBail;
+    operate(y, item.op, value);
+  }
+  x->data.realRef() = value;
+  x->errorFlag = 0;
+  return op.next;
+}
+
 // The end of a loop pass where the next pass would push the frame the
 // BLKpop pops, over the same values, and the step and the test use no
 // variable of that block (the decoding saw to that): the frame stays (the
@@ -1162,6 +1207,24 @@ int32_t loopEnd(FastRun& f, const FastOp& op) {
   if (step.hasPosition) passPosition(f, step.position);
   const int32_t after = compareJump<Code>(f, f.ops[step.next]);
   return after == kBail ? step.next : after;
+}
+
+// A step of a variable or x = x op b that goes on at the test of a loop
+// without a frame of its own (a comparison with a jump, op.chain): one entry
+// does both. The step's markers are passed before the test (jumpPosition);
+// when the test can not be done here, the run goes on at its address.
+// Step 0 is a step of a variable, 1 and 2 x = x + b and x = x - b.
+template <int32_t Step, int32_t Code>
+int32_t stepCompareJump(FastRun& f, const FastOp& op) {
+  const int32_t next = Step == 0   ? stepVariable(f, op)
+                       : Step == 1 ? updateInPlace<opAdd>(f, op)
+                                   : updateInPlace<opSubtract>(f, op);
+  if (next == kBail) return kBail;
+  if (op.hasJumpPosition) passPosition(f, op.jumpPosition);
+  const FastOp& test = *op.chain;
+  int32_t answer = 0;
+  if (!compared<Code>(f, test, answer)) return next;
+  return branchOn(f, test, answer);
 }
 
 // The entry of an element operator (opMultiply, opAdd, opDivide, opSubtract)
@@ -1396,6 +1459,20 @@ int32_t mergeOperands(ExprItem* items, int32_t n) {
   return out;
 }
 
+// Whether the steps of an expression stored into x (op.integer of them)
+// are x and then operands applied one by one, the answer not converted to
+// an integer.
+bool accumulates(const ExprItem* items, const FastOp& op) {
+  if (op.conversion == 1 || items[0].form != ExprItem::PushVariable || items[0].a != op.block ||
+      items[0].b != op.slot)
+    return false;
+  for (int32_t i = 1; i < op.integer; ++i)
+    if (items[i].form != ExprItem::ApplyVariable && items[i].form != ExprItem::ApplyConstant &&
+        items[i].form != ExprItem::ApplyElement)
+      return false;
+  return true;
+}
+
 // The longest run of variables, constants and operators that leaves one
 // value and has two operators or more, then [CHKtp@0 1|2], STvar x, POP #1
 // (stored) or not (pushed).
@@ -1431,7 +1508,7 @@ bool expressionAt(const exprRunnerBase& r, Reader reader, FastOp& out, std::vect
                                                                    isDropOne(store.next(), store);
   keepItems(found, op.integer, items);
   if (stored) {
-    out = store.finish(expressionStore, op);
+    out = store.finish(accumulates(items.data() + op.code, op) ? accumulate : expressionStore, op);
   } else {
     op.conversion = 0;
     out = end.finish(expressionPush, op);
@@ -1824,6 +1901,36 @@ void endLoopPass(std::vector<FastOp>& ops, FastOp& op) {
   joinWith(op, fn, step);
 }
 
+// The steps that end a pass of a loop without a frame (a step of a variable,
+// x = x op b with + or -) and go on at the loop's test: one entry each with
+// the test. Steps that the end of a pass with a frame does itself (chained)
+// stay as they are.
+void stepThenTest(std::vector<FastOp>& ops, FastOp& op, const std::vector<bool>& chained) {
+  if (chained[static_cast<size_t>(&op - ops.data())]) return;
+  const FastOp* test = nullptr;
+  FastFn fused = nullptr;
+  for (int32_t code = 49; code <= 54 && !fused; ++code) {
+    test = entryAt(ops, op.next, byComparison(code, [](auto c) -> FastFn { return compareJump<decltype(c)::value>; }));
+    if (!test) continue;
+    if (op.fn == stepDrop)
+      fused = byComparison(code, [](auto c) -> FastFn { return stepCompareJump<0, decltype(c)::value>; });
+    else if (op.fn == updateOperation<opAdd>)
+      fused = byComparison(code, [](auto c) -> FastFn { return stepCompareJump<1, decltype(c)::value>; });
+    else if (op.fn == updateOperation<opSubtract>)
+      fused = byComparison(code, [](auto c) -> FastFn { return stepCompareJump<2, decltype(c)::value>; });
+  }
+  if (!fused) return;
+  joinWith(op, fused, test);
+}
+
+// The entries another entry does as part of itself (its chain).
+std::vector<bool> chainedEntries(const std::vector<FastOp>& ops) {
+  std::vector<bool> chained(ops.size(), false);
+  for (const FastOp& op : ops)
+    if (op.chain) chained[static_cast<size_t>(op.chain - ops.data())] = true;
+  return chained;
+}
+
 // An operation pushed (y op c, y op z) that goes on at a call of a script
 // function: one entry does both.
 void callWithOperation(std::vector<FastOp>& ops, FastOp& op) {
@@ -1866,6 +1973,8 @@ std::shared_ptr<exprFastCode> decode(const exprRunnerBase& r, bool markerEntries
   for (FastOp& op : decoded->ops) enterCallee(decoded->ops, op);
   for (FastOp& op : decoded->ops) enterBlock(decoded->ops, op);
   for (FastOp& op : decoded->ops) endLoopPass(decoded->ops, op);
+  const std::vector<bool> chained = chainedEntries(decoded->ops);
+  for (FastOp& op : decoded->ops) stepThenTest(decoded->ops, op, chained);
   joinCallEntries(decoded->ops);
   decoded->generation = r.store.codeGeneration;
   decoded->code = code.data();

@@ -134,8 +134,8 @@ class btResSeries : public btResultItem<T> {
   // One size per axis; every axis gets unit 0, an empty label and its
   // default positions (i / (n - 1)).
   btResSeries(const Sizes& sizes, const char* name, int32_t unit)
-      : btResultItem<T>(name, unit), elements(storeSize(sizes)), sizes_(sizes) {
-    for (uint32_t k = 0; k < N; ++k) axes_[k] = btResult::Axis(sizes[k], 0, "");
+      : btResultItem<T>(name, unit), elements(storeSize(sizes)), sizes_(sizes),
+        axes_(newAxes(sizes, std::make_index_sequence<N>{})) {
     this->setDefaultAxisValues();
   }
   btResSeries(const btResSeries& other)
@@ -298,6 +298,12 @@ class btResSeries : public btResultItem<T> {
  private:
   static std::string seriesTag() {
     return std::string("btResSeries<") + Element::tag + "," + std::to_string(N) + ">";
+  }
+  // One axis of each size, made where it stays (an axis assigned would be
+  // made twice over, a copy of all its positions at once).
+  template <size_t... K>
+  static std::array<btResult::Axis, N> newAxes(const Sizes& sizes, std::index_sequence<K...>) {
+    return {{btResult::Axis(sizes[K], 0, "")...}};
   }
   // The number of elements of a shape (64 bits: the store refuses too many).
   static uint64_t storeSize(const Sizes& sizes) {
