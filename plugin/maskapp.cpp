@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "data/units.h"
 #include "expr/exprarg.h"
 #include "expr/builtinargs.h"
 
@@ -25,7 +26,6 @@ int32_t attributePosition(const exprValue& value) {
   return -1;
 }
 
-constexpr int32_t kUnitLength = 21;
 constexpr int32_t kUnitDegree = 25;
 
 }  // namespace
@@ -54,7 +54,7 @@ void registerMaskAppBuiltins() {
     auto* grid =
         new maskgen_sptGlbDef(groupMask, "AddGrid", &exprArgChecker::bodyCallback<&exprArgChecker::AddGrid>, 3);
     grid->args.append(Arg::makeExpression("Layer", 1, 0));
-    grid->args.append(optionalArg(Arg::makeExpression("PathError", 0.001, kUnitLength)));
+    grid->args.append(optionalArg(Arg::makeExpression("PathError", 0.001, btUnit::Length)));
     grid->args.append(optionalUndefinedArg(Arg::makeExpression("dAlpha", 0.1, kUnitDegree)));
 
     auto* layer =

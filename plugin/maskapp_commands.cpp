@@ -5,6 +5,7 @@
 #include <numbers>
 #include <string>
 
+#include "data/units.h"
 #include "data/userfiles.h"
 #include "expr/builtinargs.h"
 #include "maskapp.h"
@@ -13,7 +14,6 @@ namespace {
 
 using Arg = exprArgRecord;
 
-constexpr int32_t kUnitLength = 21;
 constexpr const char* kTemplates = "virtual\tfilter\tmaskfile";
 constexpr const char* kNoSlices =
     "No slices found. Please check your Material / Cross-section settings (maskfile vs virtual?).\n"
@@ -90,8 +90,8 @@ void registerMaskAppCommands() {
 
   auto* slicer = command<&exprArgChecker::Slicer>("Slicer", 4);
   slicer->args.append(Arg::makeList("View mode", "Append", "Clear\tAppend", 0));
-  slicer->args.append(Arg::makeArray("x1", 2, 2, "0.0,-10.0", kUnitLength));
-  slicer->args.append(Arg::makeArray("x2", 2, 2, "0.0,10.0", kUnitLength));
+  slicer->args.append(Arg::makeArray("x1", 2, 2, "0.0,-10.0", btUnit::Length));
+  slicer->args.append(Arg::makeArray("x2", 2, 2, "0.0,10.0", btUnit::Length));
   slicer->args.append(optionalUndefinedArg(Arg::makeString("host", "localhost", 0)));
 }
 

@@ -11,7 +11,6 @@
 namespace lom {
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 constexpr double kAngleSlack = 1.7453292519943296e-05;  // 0.001 degree
 
 struct RoundCorner {
@@ -62,7 +61,7 @@ struct RoundCorner {
 std::vector<int32_t> RoundCornerPoints(const int32_t* points, int n, bool closed,
                                        const std::vector<bool>& nodes, double radius,
                                        int segments) {
-  const RoundCorner corner{radius, 2 * kPi / std::clamp(segments, 3, 4096)};
+  const RoundCorner corner{radius, 2 * std::numbers::pi / std::clamp(segments, 3, 4096)};
   std::vector<int32_t> out;
   out.reserve(2 * static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) {

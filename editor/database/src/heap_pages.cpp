@@ -16,7 +16,7 @@
 namespace lom {
 namespace {
 
-constexpr uintptr_t kHugePage = uintptr_t{2} << 20;
+constexpr uintptr_t kHeapHugePage = uintptr_t{2} << 20;
 constexpr int kHeapLead = 16 << 20;
 
 std::atomic<uintptr_t> g_advisedEnd{0};  // the heap is advised up to here
@@ -29,11 +29,11 @@ void AdviseHeapGrowth() {
 #ifdef MADV_HUGEPAGE
   static const bool started = [] {
     mallopt(M_TOP_PAD, kHeapLead);
-    g_advisedEnd = (HeapEnd() + kHugePage - 1) & ~(kHugePage - 1);
+    g_advisedEnd = (HeapEnd() + kHeapHugePage - 1) & ~(kHeapHugePage - 1);
     return true;
   }();
   (void)started;
-  const uintptr_t end = HeapEnd() & ~(kHugePage - 1);
+  const uintptr_t end = HeapEnd() & ~(kHeapHugePage - 1);
   uintptr_t start = g_advisedEnd.load(std::memory_order_relaxed);
   if (end == start) return;
   if (!g_advisedEnd.compare_exchange_strong(start, end)) return;  // another thread does it

@@ -11,7 +11,6 @@
 namespace lom {
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 
 // Words 1-4 of a polygon, wire, reference or array (or a text's glyph polygon).
 BoundingBox StoredBox(const ObjectRecord* r) { return StoredBoxView<const ObjectRecord>(r).StoredBox(); }
@@ -27,7 +26,7 @@ void AddAround(BoxBuilder& b, int64_t cx, int64_t cy, int64_t rx, int64_t ry) {
 }
 
 BoundingBox RotatedBoxBounds(const BoxView& v) {
-  const double a = v.Angle() / 1000.0 * kPi / 180.0;
+  const double a = v.Angle() / 1000.0 * std::numbers::pi / 180.0;
   const double length = v.BoxLength(), width = v.Width();
   const double hx = std::fabs(width * std::sin(a) / 2) + std::fabs(length * std::cos(a) / 2);
   const double hy = std::fabs(width * std::cos(a) / 2) + std::fabs(length * std::sin(a) / 2);
@@ -153,7 +152,7 @@ bool ArrayBoundsOf(const ObjectRecord* r, const BoundingBox& symbolBox, Bounding
   const double csy = (v.ColumnEndY() - oy) / columns;
   const double rsx = (v.RowEndX() - ox) / rows;
   const double rsy = (v.RowEndY() - oy) / rows;
-  const double theta = v.Rotation() * kPi / 180.0;
+  const double theta = v.Rotation() * std::numbers::pi / 180.0;
   const double m = std::fabs(mag);
   const TransformMatrix t{m * std::cos(theta), m * std::sin(theta), -mag * std::sin(theta),
                           mag * std::cos(theta), 0, 0};

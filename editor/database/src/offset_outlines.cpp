@@ -12,7 +12,6 @@
 namespace lom {
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 constexpr int kMostSegments = 4096;  // a circle never needs more points
 
 // Points on each quarter arc of a rounded rectangle.
@@ -28,7 +27,7 @@ struct Corner {
   double start;  // angle of that direction
 };
 constexpr Corner kCorners[4] = {
-    {1, -1, 0, -1, -kPi / 2}, {1, 1, 1, 0, 0}, {-1, 1, 0, 1, kPi / 2}, {-1, -1, -1, 0, -kPi}};
+    {1, -1, 0, -1, -std::numbers::pi / 2}, {1, 1, 1, 0, 0}, {-1, 1, 0, 1, std::numbers::pi / 2}, {-1, -1, -1, 0, -std::numbers::pi}};
 
 // Calls put(corner, offsetX, offsetY) for every point of the outline round a
 // rectangle grown by d: per corner the edge end before the arc, m arc points
@@ -36,7 +35,7 @@ constexpr Corner kCorners[4] = {
 template <typename Put>
 void RoundedQuad(double d, int circleSegments, Put put) {
   const int m = QuarterArcPoints(circleSegments);
-  const double step = (kPi / 2) / (m + 1);
+  const double step = (std::numbers::pi / 2) / (m + 1);
   for (const Corner& c : kCorners) {
     put(c, c.dx * d, c.dy * d);
     for (int j = 1; j <= m; ++j)
@@ -108,7 +107,7 @@ class RoundedOffset {
   // k points between the two shifted edge ends, turning with the edges.
   void Arc(const OffsetCornerView& c, double p1x, double p1y) const {
     const double sweep = AngleBetween(c.inX, c.inY, c.outX, c.outY);
-    const int k = dtoi(std::fabs(sweep) / (2 * kPi) * perTurn_);
+    const int k = dtoi(std::fabs(sweep) / (2 * std::numbers::pi) * perTurn_);
     const double start = std::atan2(p1y - c.y, p1x - c.x), r = std::fabs(c.d);
     for (int i = 1; i <= k; ++i) {
       const double u = start + i * sweep / (k + 1);

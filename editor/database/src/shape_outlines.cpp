@@ -9,7 +9,6 @@
 namespace lom {
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 
 void PutPoint(int32_t* out, int i, double x, double y) {
   out[2 * i] = dtoi(x);
@@ -20,7 +19,7 @@ void PutPoint(int32_t* out, int i, double x, double y) {
 
 void BoxToCorners(int32_t* out, int32_t cx, int32_t cy, int32_t length, int32_t width,
                   int32_t angle) {
-  const double t = angle * 0.001 * kPi / 180.0;
+  const double t = angle * 0.001 * std::numbers::pi / 180.0;
   const double cs = std::cos(t), sn = std::sin(t);
   const double l = length / 2.0, w = width / 2.0;
   const double local[4][2] = {{-l, w}, {-l, -w}, {l, -w}, {l, w}};
@@ -32,7 +31,7 @@ void BoxToCorners(int32_t* out, int32_t cx, int32_t cy, int32_t length, int32_t 
 
 void CircleToPolygon(int32_t* out, int32_t cx, int32_t cy, int32_t r, int n) {
   double t = 0;
-  const double step = n > 0 ? 2 * kPi / n : 0;
+  const double step = n > 0 ? 2 * std::numbers::pi / n : 0;
   for (int i = 0; i < n; ++i) {
     PutPoint(out, i, cx + r * std::cos(t), cy + r * std::sin(t));
     t += step;
@@ -45,7 +44,7 @@ void CircleToPolygon(int32_t* out, int32_t cx, int32_t cy, int32_t r, int n) {
 void RingToPolygon(int32_t* out, int32_t cx, int32_t cy, int32_t r, int32_t w, int n) {
   const int h = n / 2;
   if (h < 2) return;
-  const double step = 2 * kPi / (h - 1);
+  const double step = 2 * std::numbers::pi / (h - 1);
   const double outer = r + w / 2.0, inner = r - w / 2.0;
   for (int i = 0; i < h - 1; ++i)
     PutPoint(out, i, cx + outer * std::cos(i * step), cy + outer * std::sin(i * step));
@@ -88,13 +87,13 @@ int RemoveDuplicatePoints(int32_t* points, int n) {
 // ---- arc wires ----------------------------------------------------------------
 
 double NormalisedArcSweep(double sweep, bool clockwise) {
-  if (!std::isfinite(sweep)) return clockwise ? -2 * kPi : 2 * kPi;
+  if (!std::isfinite(sweep)) return clockwise ? -2 * std::numbers::pi : 2 * std::numbers::pi;
   if (!clockwise) {
-    while (sweep <= 0) sweep += 2 * kPi;
-    if (sweep > 2 * kPi) sweep -= 2 * kPi;
+    while (sweep <= 0) sweep += 2 * std::numbers::pi;
+    if (sweep > 2 * std::numbers::pi) sweep -= 2 * std::numbers::pi;
   } else {
-    while (sweep >= 0) sweep -= 2 * kPi;
-    if (sweep < -2 * kPi) sweep += 2 * kPi;
+    while (sweep >= 0) sweep -= 2 * std::numbers::pi;
+    if (sweep < -2 * std::numbers::pi) sweep += 2 * std::numbers::pi;
   }
   return sweep;
 }
@@ -144,9 +143,9 @@ int WriteStartCap(std::vector<int32_t>& v, int at, const ArcShape& s) {
   const double dir = s.sweep < 0 ? -1 : 1;
   const double sx = s.cx + s.r1 * std::cos(s.a1), sy = s.cy + s.r1 * std::sin(s.a1);
   if (s.style == 0) {
-    for (int j = 1; j <= 7; ++j) PolarPoint(v, at++, sx, sy, s.hw, s.a1 - kPi + dir * j * kPi / 8);
+    for (int j = 1; j <= 7; ++j) PolarPoint(v, at++, sx, sy, s.hw, s.a1 - std::numbers::pi + dir * j * std::numbers::pi / 8);
   } else if (s.style != 1) {
-    const double b = s.a1 - dir * kPi / 2;
+    const double b = s.a1 - dir * std::numbers::pi / 2;
     PushedPoint(v, at++, s, s.r1 - s.hw, s.a1, b);
     PushedPoint(v, at++, s, s.r1 + s.hw, s.a1, b);
   }
@@ -158,9 +157,9 @@ int WriteStopCap(std::vector<int32_t>& v, int at, const ArcShape& s) {
   const double dir = s.sweep < 0 ? -1 : 1;
   const double ex = s.cx + s.r2 * std::cos(s.a2), ey = s.cy + s.r2 * std::sin(s.a2);
   if (s.style == 0) {
-    for (int j = 1; j <= 7; ++j) PolarPoint(v, at++, ex, ey, s.hw, s.a2 + dir * j * kPi / 8);
+    for (int j = 1; j <= 7; ++j) PolarPoint(v, at++, ex, ey, s.hw, s.a2 + dir * j * std::numbers::pi / 8);
   } else if (s.style != 1) {
-    const double b = s.a2 + dir * kPi / 2;
+    const double b = s.a2 + dir * std::numbers::pi / 2;
     PushedPoint(v, at++, s, s.r2 + s.hw, s.a2, b);
     PushedPoint(v, at++, s, s.r2 - s.hw, s.a2, b);
   }
@@ -176,7 +175,7 @@ std::vector<int32_t> ArcWireToPolygon(const ObjectRecord* arc, int segmentsPerTu
   ArcShape s;
   if (!ReadArc(arc, s)) return {};
   segmentsPerTurn = std::clamp(segmentsPerTurn, 0, 1 << 20);
-  const int k = std::max(0, dtoi(std::fabs(s.sweep) / (2 * kPi) * segmentsPerTurn));
+  const int k = std::max(0, dtoi(std::fabs(s.sweep) / (2 * std::numbers::pi) * segmentsPerTurn));
   const int m = k + 1;
   const double angleStep = s.sweep / m, radiusStep = (s.r2 - s.r1) / m;
   const int cap = CapPoints(s.style);

@@ -133,7 +133,6 @@ void SymbolBounds::RecomputeBounds() {
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 
 // A point at radius r in direction a from the centre, pushed by h in direction t.
 void AddArcPoint(BoxBuilder& b, double cx, double cy, double r, double a, double h, double t) {
@@ -161,10 +160,10 @@ bool SymbolBounds::ArcWireBounds(const ObjectRecord* arc, BoundingBox& box) cons
   const double r2 = std::hypot(ex - cx, ey - cy), a2 = std::atan2(ey - cy, ex - cx);
   const double sweep = NormalisedArcSweep(a2 - a1, ArcClockwise(widthWord));
   const int segments = std::clamp(DbSettings().ringNumSegments, 16, 512);
-  const int k = dtoi(segments * std::fabs(sweep) / (2 * kPi));
+  const int k = dtoi(segments * std::fabs(sweep) / (2 * std::numbers::pi));
   const double angleStep = sweep / (k + 1), radiusStep = (r2 - r1) / (k + 1);
   const int style = ArcEndStyle(widthWord);
-  const double back = angleStep >= 0 ? -kPi / 2 : kPi / 2;
+  const double back = angleStep >= 0 ? -std::numbers::pi / 2 : std::numbers::pi / 2;
   if (style == 0) {
     b.Add(Int(arc, kArcStartX) - h, Int(arc, kArcStartY) - h);
     b.Add(Int(arc, kArcStartX) + h, Int(arc, kArcStartY) + h);

@@ -11,8 +11,6 @@
 namespace lom {
 namespace {
 
-constexpr const char* kParentMessage =
-    "Cannot insert a parent symbol into one of it's child symbols!";
 
 bool IsPlacement(ObjectType t) { return t == ObjectType::Reference || t == ObjectType::Array; }
 
@@ -45,7 +43,7 @@ bool SymbolEdits::MembersImportable(const ObjectRecord* owner,
     if (!placed) {
       sound = false;
     } else if (CrossLayoutParent(*placed)) {
-      ShowError(kParentMessage);
+      ShowError(kParentIntoChildMessage);
       sound = false;
     }
   });
@@ -102,7 +100,7 @@ ObjectRecord* SymbolEdits::InsertObjectCopy(const ObjectRecord* source,
   }
   const int32_t members = IsOwner(source) ? Int(source, kOwnerMembers) : 0;
   if (members > 0 && sameLayout && !MembersPassParentRule(source)) {
-    ShowError(kParentMessage);
+    ShowError(kParentIntoChildMessage);
     return nullptr;
   }
   if (members > 0 && !sameLayout && !MembersImportable(source, sourceSymbol)) return nullptr;

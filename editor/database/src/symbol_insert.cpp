@@ -13,7 +13,6 @@
 namespace lom {
 namespace {
 
-constexpr const char* kParentMessage = "Cannot insert a parent symbol into one of it's child symbols!";
 
 // A length or radius made non-negative and limited like a coordinate.
 int32_t ClampLength(int32_t v) { return ClampCoordinate(std::llabs(static_cast<int64_t>(v))); }
@@ -88,7 +87,7 @@ ObjectRecord* SymbolInserts::FinishInsert(ObjectRecord* r, const BoundingBox* ex
 
 bool SymbolInserts::RefuseParent(int32_t number, ParentCheck check) const {
   if (check == ParentCheck::SelfOnly ? number != number_ : !WouldBeParent(number)) return false;
-  ShowError(kParentMessage);
+  ShowError(kParentIntoChildMessage);
   return true;
 }
 

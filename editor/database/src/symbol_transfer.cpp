@@ -15,8 +15,6 @@
 namespace lom {
 namespace {
 
-constexpr const char* kParentMessage =
-    "Cannot insert a parent symbol into one of it's child symbols!";
 
 bool IsPlacement(const ObjectRecord* r) {
   return RecordType(r) == ObjectType::Reference || RecordType(r) == ObjectType::Array;
@@ -209,7 +207,7 @@ SymbolDescription::CopyResult SymbolDescription::CheckImports(SymbolDescription&
     if (!s) continue;
     if (s->CollectOverwrites(*layout_, number_, request.names)) return CopyResult::Refused;
     if (CrossLayoutParent(*s)) {
-      ShowError(kParentMessage);
+      ShowError(kParentIntoChildMessage);
       return CopyResult::Refused;
     }
   }

@@ -16,7 +16,6 @@
 namespace lom {
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 
 // A wire record of the given points, width word and header flags.
 std::vector<uint32_t> WireWords(uint32_t header, uint32_t widthWord,
@@ -40,7 +39,7 @@ std::vector<uint32_t> RingAsWire(const ObjectRecord* r, int segments) {
   std::vector<int32_t> p;
   for (int i = 0; i < segments; ++i)
     PutPolar(p, Int(r, kRingCx), Int(r, kRingCy), Int(r, kRingRadius),
-             -kPi / 2 + i * 2 * kPi / segments);
+             -std::numbers::pi / 2 + i * 2 * std::numbers::pi / segments);
   p.push_back(p[0]);
   p.push_back(p[1]);
   return WireWords(r[0], MakeWireWidthWord(Int(r, kRingWidth), 0), p);
@@ -54,7 +53,7 @@ std::vector<uint32_t> ArcAsWire(const ObjectRecord* r, int segments) {
   const double r2 = std::hypot(Int(r, kArcStopX) - cx, Int(r, kArcStopY) - cy);
   const double a1 = ArcStartAngle(r), a2 = ArcStopAngle(r);
   const double sweep = NormalisedArcSweep(a2 - a1, ArcClockwise(r[kArcWidth]));
-  const int k = dtoi(segments * std::fabs(sweep) / (2 * kPi)) + 1;
+  const int k = dtoi(segments * std::fabs(sweep) / (2 * std::numbers::pi)) + 1;
   std::vector<int32_t> p;
   for (int i = 0; i < k; ++i) PutPolar(p, cx, cy, r1 + i * (r2 - r1) / k, a1 + i * sweep / k);
   PutPolar(p, cx, cy, r2, a2);

@@ -13,7 +13,6 @@
 namespace lom {
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 using Points = std::vector<int32_t>;
 
 TEST(DecomposeMatrix, SpecialCasesAndRoundTrips) {
@@ -21,9 +20,9 @@ TEST(DecomposeMatrix, SpecialCasesAndRoundTrips) {
     TransformMatrix m;
     double sx, sy, angle;
   } cases[] = {
-      {{0, 2, -3, 0, 5, 6}, 2, 3, kPi / 2},    // quarter turn
-      {{0, -2, 3, 0, 5, 6}, 2, 3, -kPi / 2},   // quarter turn the other way
-      {{0, 0, 0, 0, 0, 0}, 0, 0, kPi / 2},     // degenerate: a = 0, c = 0
+      {{0, 2, -3, 0, 5, 6}, 2, 3, std::numbers::pi / 2},    // quarter turn
+      {{0, -2, 3, 0, 5, 6}, 2, 3, -std::numbers::pi / 2},   // quarter turn the other way
+      {{0, 0, 0, 0, 0, 0}, 0, 0, std::numbers::pi / 2},     // degenerate: a = 0, c = 0
       {{1, 0, 0, 1, 0, 0}, 1, 1, 0},           // identity
       {{1, 0, 0, -1, 0, 0}, 1, -1, 0},         // mirror in x
       {{2, 0, 0, 3, 0, 0}, 2, 3, 0},           // plain scale
@@ -40,7 +39,7 @@ TEST(DecomposeMatrix, SpecialCasesAndRoundTrips) {
   // Any rotation and positive x scale comes back; a mirror shows as negative y scale.
   for (double deg : {10.0, 30.0, 45.0, 89.0, 100.0, 135.0, 179.0, -30.0, -100.0, -170.0}) {
     for (double sy : {0.5, 2.0, -1.5}) {
-      const double t = deg * kPi / 180, sx = 1.7;
+      const double t = deg * std::numbers::pi / 180, sx = 1.7;
       TransformMatrix m{sx * std::cos(t), sx * std::sin(t), -sy * std::sin(t), sy * std::cos(t), 1, 2};
       DecomposedMatrix d = DecomposeMatrix(m);
       EXPECT_NEAR(d.angle, t, 1e-12) << deg;
@@ -214,8 +213,8 @@ TEST(Lines, ProductsOfLargeCoordinatesDoNotOverflow) {
   const double big = 2000000000;
   EXPECT_EQ(Cross(big, big, -big, big), 8e18);
   EXPECT_EQ(Dot(big, big, big, big), 8e18);
-  EXPECT_NEAR(AngleBetween(1, 0, 0, 1), kPi / 2, 1e-15);
-  EXPECT_NEAR(AngleBetween(0, 1, 1, 0), -kPi / 2, 1e-15);
+  EXPECT_NEAR(AngleBetween(1, 0, 0, 1), std::numbers::pi / 2, 1e-15);
+  EXPECT_NEAR(AngleBetween(0, 1, 1, 0), -std::numbers::pi / 2, 1e-15);
   int32_t x = 999999999, y = 0;
   ExtendFromCentre(x, y, -1000000000, 0, 2e9);  // saturates instead of wrapping
   EXPECT_EQ(x, INT32_MAX);
@@ -236,8 +235,8 @@ TEST(Lines, SegmentsIntersect) {
 
 TEST(Lines, ArcAnglesAndReplaceChar) {
   Points arc = ArcRecord(0, 1000, 0, 0, -1000, 0, 10, 0, false);
-  EXPECT_NEAR(ArcStartAngle(Rec(arc)), kPi / 2, 1e-15);
-  EXPECT_NEAR(ArcStopAngle(Rec(arc)), kPi, 1e-15);
+  EXPECT_NEAR(ArcStartAngle(Rec(arc)), std::numbers::pi / 2, 1e-15);
+  EXPECT_NEAR(ArcStopAngle(Rec(arc)), std::numbers::pi, 1e-15);
   EXPECT_EQ(ArcStartAngle(Rec(ArcRecord(0, 0, 0, 0, 1, 1, 10, 0, false))), 0);
   char text[] = "a b c";
   ReplaceChar(text, ' ', '_');

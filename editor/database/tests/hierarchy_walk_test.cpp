@@ -11,7 +11,6 @@ namespace {
 
 using test::DatabaseTest;
 
-const LOGFONTA kFont{};
 
 // What the routine was handed: the kind and the record's first point (for a
 // rectangle its lower-left corner) taken through the matrix.

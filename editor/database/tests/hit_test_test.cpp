@@ -11,8 +11,6 @@
 namespace lom {
 namespace {
 
-const LOGFONTA kFont{};
-
 // A layout shown in a view of 1 pixel per unit; layers 1-3 pickable, 4
 // hidden, 5 locked, no layer 9; symbol 5 "cell" holds (0,0)-(2000,1000).
 class HitTest : public ::testing::Test {
@@ -149,7 +147,7 @@ TEST_F(HitTest, EachKindByEachTest) {
       {"text",
        [&] {
          const uint32_t at = main.UsedWords();
-         main.InsertText(0, 0, 1, "T", 100, kFont, 1);
+         main.InsertText(0, 0, 1, "T", 100, test::kFont, 1);
          main.InsertPolygon(glyph, 4, 1)[0] |= kMemberBit;
          return main.RecordAt(at);
        },
@@ -191,7 +189,7 @@ TEST_F(HitTest, EachKindByEachTest) {
       {"script",
        [&] {
          return WithMembers(
-             main.InsertScriptObject(ObjectType::LuaScript, 5000, 5000, 1, 1, 9, "x", 1, kFont, 1),
+             main.InsertScriptObject(ObjectType::LuaScript, 5000, 5000, 1, 1, 9, "x", 1, test::kFont, 1),
              {{6000, 6000, 7000, 7000}});
        },
        {{Check::Box, 5000, 5000, 5, true},
@@ -267,7 +265,7 @@ TEST_F(HitTest, LayerFilter) {
 
 TEST_F(HitTest, GlyphClickFindsItsText) {
   const int32_t glyph[] = {100, 100, 200, 100, 200, 200, 100, 200};
-  main.InsertText(0, 0, 1, "T", 100, kFont, 1);
+  main.InsertText(0, 0, 1, "T", 100, test::kFont, 1);
   main.InsertPolygon(glyph, 4, 1)[0] |= kMemberBit;
   EXPECT_EQ(main.FindObjectAt(150, 100, 0), main.FirstObject());  // the glyph's edge
   EXPECT_EQ(main.FindObjectAt(200, 200, 0), main.FirstObject());  // the glyph's corner

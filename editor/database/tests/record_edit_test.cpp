@@ -12,7 +12,6 @@ namespace {
 using test::DatabaseTest;
 using test::Snapshot;
 
-const LOGFONTA kFont{};
 
 class RecordEdit : public DatabaseTest {
  protected:

@@ -10,7 +10,6 @@ namespace {
 
 using test::DatabaseTest;
 
-const LOGFONTA kFont{};
 
 // A layout with layer 1 "Metal", layer 2 without a name, no layer 9, and
 // symbol 5 "cell" holding a 2 x 1 micrometre rectangle.

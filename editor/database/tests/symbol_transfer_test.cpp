@@ -8,7 +8,6 @@ namespace {
 
 using test::Snapshot;
 
-const LOGFONTA kFont{};
 
 // Two layouts: `from` (a clipboard or library) and `into` (the document).
 class Transfer : public ::testing::Test {

@@ -15,12 +15,16 @@
 
 #include "database/buffer_alloc.h"
 #include "database/layout.h"
+#include "database/logfont.h"
 #include "database/layout_view.h"
 #include "database/symbol.h"
 #include "database/undo_list.h"
 #include "platform/messages.h"
 
 namespace lom::test {
+
+// The default font, for records that carry one.
+inline const LOGFONTA kFont{};
 
 // Allocations above this many bytes fail (SIZE_MAX: none fails).
 inline size_t g_failAbove = SIZE_MAX;

@@ -17,7 +17,6 @@ namespace {
 using test::DatabaseTest;
 using test::Snapshot;
 
-const LOGFONTA kFont{};
 
 struct Point {
   double x, y;

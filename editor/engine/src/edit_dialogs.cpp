@@ -11,7 +11,7 @@
 namespace lom {
 namespace {
 
-constexpr const char* kSection = "Duplicate";
+constexpr const char* kDuplicateSection = "Duplicate";
 constexpr size_t kIniTextChars = 30;
 
 // One count rule: the spacing field follows whether its count is above 1.
@@ -29,7 +29,7 @@ void CountRule(const std::string& count, std::string& spacing, bool& enabled, in
 }
 
 std::string IniText(const IniFile& ini, const char* key, const char* fallback) {
-  std::string text = ini.Find(kSection, key).value_or(fallback);
+  std::string text = ini.Find(kDuplicateSection, key).value_or(fallback);
   if (text.size() > kIniTextChars) text.resize(kIniTextChars);
   return text;
 }
@@ -84,10 +84,10 @@ void DuplicateRequest::Read(const IniFile& ini) {
 }
 
 void DuplicateRequest::Write(IniFile& ini) const {
-  WriteIniString(ini, kSection, "Rows", rows);
-  WriteIniString(ini, kSection, "Cols", columns);
-  WriteIniString(ini, kSection, "RotNum", rotNum);
-  WriteIniString(ini, kSection, "RotAngle", rotAngle);
+  WriteIniString(ini, kDuplicateSection, "Rows", rows);
+  WriteIniString(ini, kDuplicateSection, "Cols", columns);
+  WriteIniString(ini, kDuplicateSection, "RotNum", rotNum);
+  WriteIniString(ini, kDuplicateSection, "RotAngle", rotAngle);
 }
 
 std::string CheckArrayCounts(int32_t rows, int32_t columns) {

@@ -9,7 +9,7 @@
 namespace lom {
 namespace {
 
-constexpr const char* kSection = "Settings";
+constexpr const char* kSettingsSection = "Settings";
 constexpr int32_t kTextFontHeight = -2048;
 
 // One key of [Settings]: a flag, an integer or a length in micrometre text.
@@ -77,7 +77,7 @@ std::string FontKey(int word) { return CFormat("Font%d", word); }
 void ReadFontWords(const IniFile& ini, LOGFONTA& font) {
   std::array<int32_t, kLogFontWords> words = FontWords(font);
   for (int i = 0; i < kLogFontWords; ++i) {
-    std::string text = ini.GetString(kSection, FontKey(i), "", 30);
+    std::string text = ini.GetString(kSettingsSection, FontKey(i), "", 30);
     if (!text.empty()) words[static_cast<size_t>(i)] = LeadingInt(text);
   }
   font = FontFromWords(words);
@@ -125,34 +125,34 @@ void NormaliseTextFont(LOGFONTA& font) {
 void ReadEngineSettings(const IniFile& ini, EngineSettings& s) {
   for (const Key& k : kKeys) {
     switch (k.kind) {
-      case Kind::Flag: s.*k.flag = ReadIniBool(ini, kSection, k.name, k.def != 0); break;
+      case Kind::Flag: s.*k.flag = ReadIniBool(ini, kSettingsSection, k.name, k.def != 0); break;
       case Kind::WrittenFlag: s.*k.flag = true; break;
       case Kind::Integer:
-        s.*k.number = ReadIniInt(ini, kSection, k.name, k.def, k.minimum, k.maximum);
+        s.*k.number = ReadIniInt(ini, kSettingsSection, k.name, k.def, k.minimum, k.maximum);
         break;
       case Kind::Length:
-        s.*k.number = ReadIniMicrons(ini, kSection, k.name, k.def, k.minimum, k.maximum);
+        s.*k.number = ReadIniMicrons(ini, kSettingsSection, k.name, k.def, k.minimum, k.maximum);
         break;
     }
   }
   ReadFontWords(ini, s.TextFont);
   // Read when a user sets it, never written: the file keeps its own keys.
-  s.MaxFlatObjects = ReadIniInt(ini, kSection, "MaxFlatObjects", 200000000, 1000, 2000000000);
-  s.MaxFileCopies = ReadIniInt(ini, kSection, "MaxFileCopies", 2000000, 1000, 2000000000);
+  s.MaxFlatObjects = ReadIniInt(ini, kSettingsSection, "MaxFlatObjects", 200000000, 1000, 2000000000);
+  s.MaxFileCopies = ReadIniInt(ini, kSettingsSection, "MaxFileCopies", 2000000, 1000, 2000000000);
 }
 
 void WriteEngineSettings(IniFile& ini, const EngineSettings& s) {
   for (const Key& k : kKeys) {
     if (k.kind == Kind::Flag || k.kind == Kind::WrittenFlag)
-      WriteIniBool(ini, kSection, k.name, s.*k.flag);
+      WriteIniBool(ini, kSettingsSection, k.name, s.*k.flag);
     else if (k.kind == Kind::Length)
-      WriteIniMicrons(ini, kSection, k.name, s.*k.number);
+      WriteIniMicrons(ini, kSettingsSection, k.name, s.*k.number);
     else
-      WriteIniInt(ini, kSection, k.name, s.*k.number);
+      WriteIniInt(ini, kSettingsSection, k.name, s.*k.number);
   }
   const std::array<int32_t, kLogFontWords> words = FontWords(s.TextFont);
   for (int i = 0; i < kLogFontWords; ++i)
-    WriteIniInt(ini, kSection, FontKey(i), words[static_cast<size_t>(i)]);
+    WriteIniInt(ini, kSettingsSection, FontKey(i), words[static_cast<size_t>(i)]);
 }
 
 }  // namespace lom

@@ -8,7 +8,7 @@
 namespace lom {
 namespace {
 
-constexpr const char* kSection = "MRUList";
+constexpr const char* kMruSection = "MRUList";
 // Full file names as this system allows them (PATH_MAX with its NUL), so that
 // a long name is never cut into a name of another file.
 constexpr size_t kMaxNameLength = 4095;
@@ -36,7 +36,7 @@ std::optional<std::string> MruList::Caption(int n) const {
 
 void MruList::Read(const IniFile& ini) {
   for (int i = 0; i < kMaxEntries; ++i) {
-    std::string name = ini.GetString(kSection, MruKey(i), "", kMaxNameLength);
+    std::string name = ini.GetString(kMruSection, MruKey(i), "", kMaxNameLength);
     if (!name.empty() && std::find(names_.begin(), names_.end(), name) == names_.end())
       names_.push_back(name);
   }
@@ -44,7 +44,7 @@ void MruList::Read(const IniFile& ini) {
 
 void MruList::Write(IniFile& ini) const {
   for (int i = 0; i < kMaxEntries; ++i)
-    ini.SetString(kSection, MruKey(i), i < Count() ? names_[static_cast<size_t>(i)] : std::string());
+    ini.SetString(kMruSection, MruKey(i), i < Count() ? names_[static_cast<size_t>(i)] : std::string());
 }
 
 }  // namespace lom

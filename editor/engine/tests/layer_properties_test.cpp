@@ -20,7 +20,7 @@
 namespace lom {
 namespace {
 
-class LayerProperties : public ::testing::Test {
+class LayerPropertiesForm : public ::testing::Test {
  protected:
   void SetUp() override {
     for (int n : {3, 5, 7}) AddLayer(n, "layer" + std::to_string(n));
@@ -52,7 +52,7 @@ TEST(LayerColours, GridCellsPatternsAndComponentTexts) {
     EXPECT_EQ(ColourComponentOfText(text).value_or(-1), value) << text;
 }
 
-TEST_F(LayerProperties, LoadShowsTheLayer) {
+TEST_F(LayerPropertiesForm, LoadShowsTheLayer) {
   layout.Layer(5)->SetOutlineColor(layout.Layer(5)->FillColor());
   const LayerPropsRequest q = Load(5);
   EXPECT_EQ(q.fill, (Rgb3{10, 20, 30}));
@@ -64,7 +64,7 @@ TEST_F(LayerProperties, LoadShowsTheLayer) {
   EXPECT_EQ(q.dataType, "0");
 }
 
-TEST_F(LayerProperties, DuplicateNameIsRefusedWhileColoursApply) {
+TEST_F(LayerPropertiesForm, DuplicateNameIsRefusedWhileColoursApply) {
   LayerPropsRequest q = Load(5);
   q.name = "layer7";
   q.fill = ColourGridCells()[15];
@@ -74,7 +74,7 @@ TEST_F(LayerProperties, DuplicateNameIsRefusedWhileColoursApply) {
   EXPECT_EQ(layout.Layer(5)->FillColor(), Rgb(224, 224, 224));
 }
 
-TEST_F(LayerProperties, BracketsInNamesAreRefused) {
+TEST_F(LayerPropertiesForm, BracketsInNamesAreRefused) {
   for (const char* name : {"a(b", "a)b"}) {
     LayerPropsRequest q = Load(3);
     q.defaultShortNames = false;
@@ -87,7 +87,7 @@ TEST_F(LayerProperties, BracketsInNamesAreRefused) {
   }
 }
 
-TEST_F(LayerProperties, DefaultShortNamesRenameEveryLayer) {
+TEST_F(LayerPropertiesForm, DefaultShortNamesRenameEveryLayer) {
   layout.Layer(3)->shortName = "M1";
   layout.Layer(7)->shortName = "POLY";
   LayerPropsRequest q = Load(5);
@@ -98,7 +98,7 @@ TEST_F(LayerProperties, DefaultShortNamesRenameEveryLayer) {
   EXPECT_EQ(layout.Layer(7)->shortName, "L7");
 }
 
-TEST_F(LayerProperties, ChangeIndexAsksForAFreeSlot) {
+TEST_F(LayerPropertiesForm, ChangeIndexAsksForAFreeSlot) {
   LayerPropsRequest q = Load(3);
   messages.inputs = {"300", "7", "x", "10"};
   for (int i = 0; i < 4; ++i) ChangeLayerIndex(q);
@@ -112,7 +112,7 @@ TEST_F(LayerProperties, ChangeIndexAsksForAFreeSlot) {
 }
 
 // Layer 3 becomes 10 in every symbol and stays 10 through both file formats.
-TEST_F(LayerProperties, RenumberedLayerSurvivesCifAndGdsRoundTrips) {
+TEST_F(LayerPropertiesForm, RenumberedLayerSurvivesCifAndGdsRoundTrips) {
   RegisterFileFormats();
   RegisterGdsFormats();
   SymbolDescription* cell = layout.NewSymbol(1, "cell");
@@ -146,7 +146,7 @@ TEST_F(LayerProperties, RenumberedLayerSurvivesCifAndGdsRoundTrips) {
 
 // Names the CIF statements cannot hold as they are (blanks, ';', '/', '%')
 // are accepted here; the CIF writer escapes them and the reader gives them back.
-TEST_F(LayerProperties, AwkwardNamesSurviveACifRoundTrip) {
+TEST_F(LayerPropertiesForm, AwkwardNamesSurviveACifRoundTrip) {
   RegisterFileFormats();
   layout.MainSymbol()->InsertRectangle(0, 0, 1000, 1000, 5);
   LayerPropsRequest q = Load(5);

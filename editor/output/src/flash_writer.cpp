@@ -13,14 +13,13 @@
 namespace lom {
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 
 // std::atan2 and std::hypot, with the directions along the axes (most
 // boxes and every single tile) decided without the library: the values are
 // those it gives there.
 double Atan2(double dy, double dx) {
-  if (dx == 0 && dy != 0 && dy == dy) return dy > 0 ? kPi / 2 : -kPi / 2;
-  if (dy == 0 && !std::signbit(dy) && dx != 0 && dx == dx) return dx > 0 ? 0.0 : kPi;
+  if (dx == 0 && dy != 0 && dy == dy) return dy > 0 ? std::numbers::pi / 2 : -std::numbers::pi / 2;
+  if (dy == 0 && !std::signbit(dy) && dx != 0 && dx == dx) return dx > 0 ? 0.0 : std::numbers::pi;
   return std::atan2(dy, dx);
 }
 
@@ -33,12 +32,12 @@ double Hypot(double dx, double dy) {
 double Angle0To2Pi(double dy, double dx) {
   if (dx == 0 && dy == 0) return 0;
   const double a = Atan2(dy, dx);
-  return a < 0 ? a + 2 * kPi : a;
+  return a < 0 ? a + 2 * std::numbers::pi : a;
 }
 
 double IntoPlusMinusPi(double a) {
-  while (a > kPi) a -= 2 * kPi;
-  while (a <= -kPi) a += 2 * kPi;
+  while (a > std::numbers::pi) a -= 2 * std::numbers::pi;
+  while (a <= -std::numbers::pi) a += 2 * std::numbers::pi;
   return a;
 }
 
@@ -52,7 +51,7 @@ int Quadrant(int a) {
   if (a >= -1799 && a <= -900) return 3;
   if (a >= -2699 && a <= -1800) return 1;
   if (a >= -3599 && a <= -2700) return 0;
-  const double r = a * kPi / 1800;
+  const double r = a * std::numbers::pi / 1800;
   return (std::cos(r) < 0 ? 1 : 0) + (std::sin(r) < 0 ? 2 : 0);
 }
 
@@ -132,7 +131,7 @@ void FlashWriter::OutputRectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2
 // of the length or the width by more than one output unit, the rectangle is
 // cut into pieces that overlap where they meet.
 void FlashWriter::OutputFlash(double x, double y, double length, double width, double theta) {
-  const double a = theta * 1800 / kPi;
+  const double a = theta * 1800 / std::numbers::pi;
   const int rounded = dtoi(a);
   const double e1 = std::fabs((a - rounded) * ToOutput(std::fabs(length)) * 0.0017);
   const double e2 = std::fabs((a - rounded) * ToOutput(std::fabs(width)) * 0.0017);
@@ -169,7 +168,7 @@ void FlashWriter::RotatedFlashes(double x, double y, double length, double width
     for (double t = 0; t < length && !Full(); t += along) {
       const double h = std::min(across, width - s), w = std::min(along, length - t);
       const double dx = (q % 2 ? -1 : 1) * (t + w / 2), dy = s + h / 2 - width / 2;
-      const double phi = a * kPi / 1800 + (dx == 0 && dy == 0 ? 0 : Atan2(dy, dx));
+      const double phi = a * std::numbers::pi / 1800 + (dx == 0 && dy == 0 ? 0 : Atan2(dy, dx));
       const double rho = Hypot(dx, dy);
       double fw = w, fh = h;
       int angle = u;
@@ -204,7 +203,7 @@ void FlashWriter::Wedge(double ax, double ay, double bx, double by, double cx, d
   const double width = std::max(double(dtoi(Hypot(double(p[2]) - p[0], double(p[3]) - p[1]))), 2500.0);
   const double chord = Atan2(double(p[3]) - p[1], double(p[2]) - p[0]);
   const double toCentre = Atan2(double(p[5]) - p[1], double(p[4]) - p[0]);
-  const double theta = chord + (IntoPlusMinusPi(toCentre - chord) > 0 ? kPi / 2 : -kPi / 2);
+  const double theta = chord + (IntoPlusMinusPi(toCentre - chord) > 0 ? std::numbers::pi / 2 : -std::numbers::pi / 2);
   OutputFlash((double(p[0]) + p[2]) / 2, (double(p[1]) + p[3]) / 2, length, width, theta);
 }
 
@@ -240,7 +239,7 @@ void FlashWriter::WriteWire(const ObjectRecord* r, const TransformMatrix& m) {
   auto cap = [&](double px, double py, double start) {  // rim at start, +60, +120, +180 degrees
     double c[4], s[4];  // each rim point once: the end of one wedge starts the next
     for (int k = 0; k < 4; ++k) {
-      const double a = start + k * kPi / 3;
+      const double a = start + k * std::numbers::pi / 3;
       c[k] = std::cos(a), s[k] = std::sin(a);
     }
     for (int k = 0; k < 3; ++k)
@@ -257,7 +256,7 @@ void FlashWriter::WriteWire(const ObjectRecord* r, const TransformMatrix& m) {
     TransformPoints(c, 3, m);
     ThreePointBox(c);
     phi = Angle0To2Pi(dy, dx);
-    if (last < 0 && round) cap(x0, y0, phi + kPi / 2);
+    if (last < 0 && round) cap(x0, y0, phi + std::numbers::pi / 2);
     if (last >= 0) {
       const double delta = IntoPlusMinusPi(phi - previous), s = delta > 0 ? 1 : -1;
       if (delta != 0)
@@ -267,7 +266,7 @@ void FlashWriter::WriteWire(const ObjectRecord* r, const TransformMatrix& m) {
     previous = phi;
     last = i + 1;
   }
-  if (last >= 0 && round) cap(p[2 * last], p[2 * last + 1], phi - kPi / 2);
+  if (last >= 0 && round) cap(p[2 * last], p[2 * last + 1], phi - std::numbers::pi / 2);
 }
 
 void FlashWriter::WriteRing(int32_t cx, int32_t cy, int32_t radius, int32_t width, const TransformMatrix& m) {
@@ -275,13 +274,13 @@ void FlashWriter::WriteRing(int32_t cx, int32_t cy, int32_t radius, int32_t widt
   TransformPoints(p, 3, m);
   const double r = std::hypot(double(p[2]) - p[0], double(p[3]) - p[1]);
   const double w = std::hypot(double(p[4]) - p[0], double(p[5]) - p[1]);
-  const double e = 2 * kPi / kCircleSegments;
+  const double e = 2 * std::numbers::pi / kCircleSegments;
   const double chord = std::hypot((1 - std::cos(e)) * r, std::sin(e) * r);
   const double o = std::min(double(dtoi(std::fabs(std::tan(e) * w / 4)) + 10), std::trunc(w / 2));
   for (int k = 0; k < kCircleSegments; ++k) {
-    const double q = -kPi / 2 + k * e;
-    OutputFlash(p[0] + r * std::cos(q) - o * std::cos(q + kPi / 2), p[1] + r * std::sin(q) - o * std::sin(q + kPi / 2),
-                chord + 2 * o, w, q + kPi / 2 + e / 2);
+    const double q = -std::numbers::pi / 2 + k * e;
+    OutputFlash(p[0] + r * std::cos(q) - o * std::cos(q + std::numbers::pi / 2), p[1] + r * std::sin(q) - o * std::sin(q + std::numbers::pi / 2),
+                chord + 2 * o, w, q + std::numbers::pi / 2 + e / 2);
   }
 }
 
@@ -325,7 +324,7 @@ void FlashWriter::Judged(const ObjectRecord* r, const TransformMatrix& m, F writ
 
 void FlashWriter::Drawn(int64_t x, int64_t y, int64_t w, int64_t h, int angle) {
   if (!coverage_.Active()) return;
-  const double a = angle * kPi / 1800, c = std::cos(a), s = std::sin(a);
+  const double a = angle * std::numbers::pi / 1800, c = std::cos(a), s = std::sin(a);
   const double cx = ToDatabase(double(x)), cy = ToDatabase(double(y));
   const double hw = ToDatabase(double(w)) / 2, hh = ToDatabase(double(h)) / 2;
   const double p[8] = {cx - hw * c + hh * s, cy - hw * s - hh * c, cx + hw * c + hh * s, cy + hw * s - hh * c,

@@ -10,8 +10,7 @@
 namespace lom {
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-constexpr double kDegree = kPi / 180;
+constexpr double kDegree = std::numbers::pi / 180;
 
 void Add(std::vector<double>& p, double x, double y) { p.insert(p.end(), {x, y}); }
 
@@ -145,9 +144,9 @@ void GerberReader::Arc() {
   const double r = std::hypot(i_, j_);
   const double alpha = std::atan2(cy_ - cy, cx_ - cx);
   double beta = std::atan2(ny_ - cy, nx_ - cx);
-  if (mode_ == 2) while (beta > alpha) beta -= 2 * kPi;
-  else while (beta < alpha) beta += 2 * kPi;
-  int n = dtoi(std::fabs(beta - alpha) * 36 / kPi);
+  if (mode_ == 2) while (beta > alpha) beta -= 2 * std::numbers::pi;
+  else while (beta < alpha) beta += 2 * std::numbers::pi;
+  int n = dtoi(std::fabs(beta - alpha) * 36 / std::numbers::pi);
   if (n < 2) n = 2;
   const double step = (beta - alpha) / n;
   const GerberAperture* a = Current();

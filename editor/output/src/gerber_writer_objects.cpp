@@ -11,7 +11,6 @@
 namespace lom {
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 
 void Transform(const TransformMatrix& m, double& x, double& y) {
   const double tx = m.ApplyX(x, y), ty = m.ApplyY(x, y);
@@ -235,9 +234,9 @@ void GerberWriter::WriteWireSegment(double x1, double y1, double x2, double y2, 
     const double ox = dtoi(dy * r / len), oy = dtoi(dx * r / len);
     std::vector<double> p = {x1 - ox, y1 + oy};
     const double alpha = std::atan2(oy, -ox), beta = std::atan2(-oy, ox);
-    for (int k = 1; k <= 5; ++k) p.push_back(dtoi(x1 + r * std::cos(alpha + k * kPi / 6))), p.push_back(dtoi(y1 + r * std::sin(alpha + k * kPi / 6)));
+    for (int k = 1; k <= 5; ++k) p.push_back(dtoi(x1 + r * std::cos(alpha + k * std::numbers::pi / 6))), p.push_back(dtoi(y1 + r * std::sin(alpha + k * std::numbers::pi / 6)));
     p.insert(p.end(), {x1 + ox, y1 - oy, x2 + ox, y2 - oy});
-    for (int k = 1; k <= 5; ++k) p.push_back(dtoi(x2 + r * std::cos(beta + k * kPi / 6))), p.push_back(dtoi(y2 + r * std::sin(beta + k * kPi / 6)));
+    for (int k = 1; k <= 5; ++k) p.push_back(dtoi(x2 + r * std::cos(beta + k * std::numbers::pi / 6))), p.push_back(dtoi(y2 + r * std::sin(beta + k * std::numbers::pi / 6)));
     p.insert(p.end(), {x2 - ox, y2 + oy});
     return p;
   };

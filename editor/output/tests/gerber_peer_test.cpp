@@ -24,6 +24,7 @@
 #include "fracture_fixtures.h"
 #include "gui_fixture.h"
 #include "peer_shell.h"
+#include "writer_fixtures.h"
 #include "output/bmp_writer.h"
 #include "output/emk_writer.h"
 #include "output/export_result.h"
@@ -36,19 +37,12 @@
 namespace lom {
 namespace {
 
-constexpr int32_t kMm = 1000000;
+using lomtest::kMm;
 
+using lomtest::DarkPixels;
 using lomtest::Have;
 using lomtest::Shell;
 
-// Dark pixels of a picture.
-int64_t DarkPixels(const QImage& image) {
-  const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
-  int64_t n = 0;
-  for (int y = 0; y < grey.height(); ++y)
-    for (int x = 0; x < grey.width(); ++x) n += grey.constScanLine(y)[x] < 128;
-  return n;
-}
 
 class GerberPeer : public ::testing::Test {
  protected:

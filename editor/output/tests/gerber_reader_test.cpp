@@ -24,7 +24,7 @@ std::unique_ptr<lomtest::Read> Gerber(const std::string& text, const GerberReadL
 int32_t WireWidth(const ObjectRecord* r) { return WidthOf(static_cast<uint32_t>(Int(r, kWireWidth))); }
 int WireEnds(const ObjectRecord* r) { return WireEndStyle(static_cast<uint32_t>(Int(r, kWireWidth))); }
 
-const std::string kMm = "%FSLAX24Y24*%%MOMM*%";
+const std::string kMmFormat = "%FSLAX24Y24*%%MOMM*%";
 
 TEST(GerberReader, OneWireOfTheFormat) {
   auto r = Gerber("%FSLAX24Y24*%%MOMM*%%ADD10C,0.1*%D10*X0Y0D02*X1000000Y0D01*M02*");
@@ -51,7 +51,7 @@ TEST(GerberReader, FormatsUnitsAndModalCodes) {
   r = Gerber("%FSTAX24Y24*%%MOMM*%%ADD10R,0.1X0.1*%D10*X1Y0D03*");
   EXPECT_EQ(Int(r->records[0], 1) + Int(r->records[0], 3), 2 * 10000000);
   // Incremental coordinates; a block without X or Y does nothing; operations are modal.
-  r = Gerber(kMm + "%ADD10C,0.1*%D10*G91*X10000Y0D02*X10000Y0D01*D03*X10000Y0*%ADD11C,0.2*%X10000Y0*M02*");
+  r = Gerber(kMmFormat + "%ADD10C,0.1*%D10*G91*X10000Y0D02*X10000Y0D01*D03*X10000Y0*%ADD11C,0.2*%X10000Y0*M02*");
   ASSERT_EQ(r->records.size(), 3u);
   EXPECT_EQ(WirePoints(r->records[0])[0], 1000000);
   EXPECT_EQ(WirePoints(r->records[0])[2], 2000000);
@@ -59,7 +59,7 @@ TEST(GerberReader, FormatsUnitsAndModalCodes) {
   EXPECT_EQ(Int(r->records[2], kCircleCx), 4000000);
   // G10 scales the aperture of a linear draw; a sequence number skips the block;
   // a decimal point ends the scan of the block.
-  r = Gerber(kMm + "%ADD10C,0.1*%D10*G10*X0Y0D02*X10000D01*N10X0Y0D01*G01X1.5Y20000D01*");
+  r = Gerber(kMmFormat + "%ADD10C,0.1*%D10*G10*X0Y0D02*X10000D01*N10X0Y0D01*G01X1.5Y20000D01*");
   ASSERT_EQ(r->records.size(), 2u);
   EXPECT_EQ(WireWidth(r->records[0]), 1000000);
   EXPECT_EQ(WirePoints(r->records[1])[2], 100);  // X1 file units, Y not read
@@ -67,7 +67,7 @@ TEST(GerberReader, FormatsUnitsAndModalCodes) {
 }
 
 TEST(GerberReader, FlashesOfTheTemplates) {
-  auto r = Gerber(kMm + "%ADD10C,1.0X0.5*%%ADD11C,1.0X0.5X0.2*%%ADD12R,0.2X0.1*%%ADD13P,1.0X6*%"
+  auto r = Gerber(kMmFormat + "%ADD10C,1.0X0.5*%%ADD11C,1.0X0.5X0.2*%%ADD12R,0.2X0.1*%%ADD13P,1.0X6*%"
                         "%ADD14O,0.2X0.6*%%ADD15R,1X1X0.5*%%ADD16P,1X4X0X0.3X0.2*%%ADD17O,2X1X0.3*%"
                         "D10*X0Y0D03*D11*D03*X0Y0D03*D12*X10000D03*D13*X0D03*D14*X1D03*D15*X2D03*D16*X3D03*D17*X4D03*M02*");
   ASSERT_TRUE(r->result.messages.empty()) << r->result.messages[0].text;
@@ -88,17 +88,17 @@ TEST(GerberReader, FlashesOfTheTemplates) {
 
 TEST(GerberReader, DrawsRegionsAndArcs) {
   // A rectangle aperture drawn upwards.
-  auto r = Gerber(kMm + "%ADD10R,0.2X0.1*%D10*X0Y0D02*Y100000D01*");
+  auto r = Gerber(kMmFormat + "%ADD10R,0.2X0.1*%D10*X0Y0D02*Y100000D01*");
   ASSERT_EQ(r->records.size(), 1u);
   EXPECT_EQ(Int(r->records[0], 1), -100000);
   EXPECT_EQ(Int(r->records[0], 2), -50000);
   EXPECT_EQ(Int(r->records[0], 4), 10050000);
   // Clear polarity is read over: the region is drawn as a dark one.
-  r = Gerber(kMm + "%LPC*%G36*X0Y0D02*X1000Y0D01*X1000Y1000D01*X0Y0D01*G37*G36*X0Y0D02*X5Y5D01*G37*");
+  r = Gerber(kMmFormat + "%LPC*%G36*X0Y0D02*X1000Y0D01*X1000Y1000D01*X0Y0D01*G37*G36*X0Y0D02*X5Y5D01*G37*");
   ASSERT_EQ(r->records.size(), 1u);
   EXPECT_EQ(RecordType(r->records[0]), ObjectType::Polygon);
   // A clockwise multi-quadrant quarter arc of 1 mm radius: 18 segments.
-  r = Gerber(kMm + "%ADD10C,0.1*%D10*G75*X0Y10000D02*G02X10000Y0I0J-10000D01*");
+  r = Gerber(kMmFormat + "%ADD10C,0.1*%D10*G75*X0Y10000D02*G02X10000Y0I0J-10000D01*");
   ASSERT_EQ(r->records.size(), 1u);
   ASSERT_EQ(WirePointCount(r->records[0]), 19);
   EXPECT_NEAR(WirePoints(r->records[0])[36], 1000000, 1);
@@ -113,7 +113,7 @@ TEST(GerberReader, RegionsWithoutAreaAreLeftOutAndCounted) {
       "G36*X-2Y-2D02*X-1Y-1D01*X-2Y-2D01*G37*"             // there and back
       "G36*X0Y0D02*X0Y0D01*X0Y0D01*X0Y0D01*G37*"            // one point
       "G36*X0Y0D02*X10Y10D01*X30Y30D01*X0Y0D01*G37*";       // on one line
-  auto r = Gerber(kMm + degenerate + "G36*X0Y0D02*X10Y0D01*X0Y10D01*X0Y0D01*G37*M02*");
+  auto r = Gerber(kMmFormat + degenerate + "G36*X0Y0D02*X10Y0D01*X0Y10D01*X0Y0D01*G37*M02*");
   ASSERT_TRUE(r->result.ok);
   ASSERT_EQ(r->records.size(), 1u);
   EXPECT_EQ(RecordType(r->records[0]), ObjectType::Polygon);
@@ -122,7 +122,7 @@ TEST(GerberReader, RegionsWithoutAreaAreLeftOutAndCounted) {
 }
 
 TEST(GerberReader, StepAndRepeatMakesSymbols) {
-  auto r = Gerber(kMm + "%ADD10C,0.1*%%SRX2Y3I1J1*%D10*X0Y0D03*%SR*%X0Y0D03*M02*");
+  auto r = Gerber(kMmFormat + "%ADD10C,0.1*%%SRX2Y3I1J1*%D10*X0Y0D03*%SR*%X0Y0D03*M02*");
   const SymbolDescription* sr = r->layout.FindSymbolByName("SR1");
   ASSERT_NE(sr, nullptr);
   EXPECT_EQ(r->layout.FindSymbolByNumber(1), sr);
@@ -137,27 +137,27 @@ TEST(GerberReader, StepAndRepeatMakesSymbols) {
 }
 
 TEST(GerberReader, UndefinedAperturesAreReported) {
-  auto r = Gerber(kMm + "X0Y0D03*D12*X0Y0D01*M02*");
+  auto r = Gerber(kMmFormat + "X0Y0D03*D12*X0Y0D01*M02*");
   ASSERT_TRUE(r->result.ok);
   ASSERT_EQ(r->result.messages.size(), 2u);
   EXPECT_EQ(r->result.messages[0].text, "Invalid aperture number: D-1");
   EXPECT_EQ(r->result.messages[1].text, "Invalid aperture number: D12");
   EXPECT_EQ(r->result.messages[1].caption, "Error");
-  std::string many = kMm;
+  std::string many = kMmFormat;
   for (int k = 0; k < 100; ++k) many += "D12*X0Y0D03*";
   EXPECT_EQ(Gerber(many + "M02*")->result.messages.size(), size_t(kMaxApertureMessages));
 }
 
 TEST(GerberReader, HostileInputEndsWithAnError) {
   const std::string cases[] = {
-      kMm + "%SRX100000Y100000I1J1*%",                  // ten billion references
-      kMm + "%SRX-5Y2I1J1*%",
-      kMm + "%SRX1e300Y1e300I1J1*%",
-      kMm + "%ADD10C,0.1*%D10*X99999999999999Y0D03*",   // beyond the coordinate range
-      kMm + "%ADD10C,0.1*%D10*X123456789012345678901234D03*",
-      kMm + "%ADD10C,1e300*%D10*X0Y0D03*",
-      kMm + "%ADD10C,500*%D10*X0Y0D02*X1Y0D01*",           // wider than a wire can be
-      kMm + "%ADD10P,1X100000000*%D10*X0Y0D03*",
+      kMmFormat + "%SRX100000Y100000I1J1*%",                  // ten billion references
+      kMmFormat + "%SRX-5Y2I1J1*%",
+      kMmFormat + "%SRX1e300Y1e300I1J1*%",
+      kMmFormat + "%ADD10C,0.1*%D10*X99999999999999Y0D03*",   // beyond the coordinate range
+      kMmFormat + "%ADD10C,0.1*%D10*X123456789012345678901234D03*",
+      kMmFormat + "%ADD10C,1e300*%D10*X0Y0D03*",
+      kMmFormat + "%ADD10C,500*%D10*X0Y0D02*X1Y0D01*",           // wider than a wire can be
+      kMmFormat + "%ADD10P,1X100000000*%D10*X0Y0D03*",
       "%FSLAX24Y24" + std::string(100000, 'N'),         // a block without an end
   };
   for (const std::string& text : cases) {
@@ -167,7 +167,7 @@ TEST(GerberReader, HostileInputEndsWithAnError) {
   }
   GerberReadLimits small;
   small.maxApertures = 3;
-  std::string apertures = kMm;
+  std::string apertures = kMmFormat;
   for (int k = 10; k < 20; ++k) apertures += "%ADD" + std::to_string(k) + "C,0.1*%";
   EXPECT_FALSE(Gerber(apertures, small)->result.ok);
 }
@@ -175,7 +175,7 @@ TEST(GerberReader, HostileInputEndsWithAnError) {
 // A file cut before M02 reads what it holds and warns (once it loaded partly
 // without a word).
 TEST(GerberReader, MissingEndCodeIsWarned) {
-  auto r = Gerber(kMm + "%ADD10C,0.1*%D10*X0Y0D03*X1000000Y0D03*");
+  auto r = Gerber(kMmFormat + "%ADD10C,0.1*%D10*X0Y0D03*X1000000Y0D03*");
   EXPECT_TRUE(r->result.ok);
   ASSERT_EQ(r->result.messages.size(), 1u);
   EXPECT_EQ(r->result.messages[0].level, MsgKind::Warning);
@@ -191,7 +191,7 @@ TEST(GerberReader, MissingEndCodeIsWarned) {
 TEST(GerberReader, StepAndRepeatBlocksTogetherStayWithinTheFileCopyLimit) {
   const int64_t saved = DbSettings().maxFileCopies;
   DbSettings().maxFileCopies = 250000;
-  std::string text = kMm + "%ADD10C,0.1*%D10*";
+  std::string text = kMmFormat + "%ADD10C,0.1*%D10*";
   for (int k = 0; k < 30; ++k) text += "%SRX1000Y100I1J1*%X0Y0D03*%SR*%";
   auto r = Gerber(text);
   DbSettings().maxFileCopies = saved;
@@ -206,7 +206,7 @@ TEST(GerberReader, StepAndRepeatBlocksTogetherStayWithinTheFileCopyLimit) {
 // The file of the report: 300 blocks of 100,000 copies each (10 KB). The
 // default bound stops it after 20 blocks, within a few hundred megabytes.
 TEST(GerberReader, ThreeHundredLargeStepAndRepeatBlocksAreRefused) {
-  std::string text = kMm + "%ADD10C,0.1*%D10*";
+  std::string text = kMmFormat + "%ADD10C,0.1*%D10*";
   for (int k = 0; k < 300; ++k) text += "%SRX1000Y100I1J1*%X0Y0D03*%SR*%";
   auto r = Gerber(text);
   EXPECT_FALSE(r->result.ok);

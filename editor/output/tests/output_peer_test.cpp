@@ -36,6 +36,7 @@ using lomtest::kMm;
 
 using lomtest::EnsureGui;
 
+using lomtest::DarkPixels;
 using lomtest::Have;
 using lomtest::Shell;
 
@@ -68,15 +69,6 @@ class OutputPeer : public ::testing::Test {
   std::filesystem::path dir_;
 };
 
-int64_t DarkPixels(const QImage& image) {
-  const QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
-  int64_t n = 0;
-  for (int y = 0; y < gray.height(); ++y) {
-    const uchar* row = gray.constScanLine(y);
-    for (int x = 0; x < gray.width(); ++x) n += row[x] < 128;
-  }
-  return n;
-}
 
 TEST_F(OutputPeer, EpsBoundingBoxAgreesWithGhostscript) {
   if (!Have("gs")) GTEST_SKIP() << "Ghostscript is missing";

@@ -27,6 +27,10 @@
 
 namespace lom {
 
+// Refusal of a copy, insertion or transfer that would place a symbol inside itself.
+inline constexpr const char* kParentIntoChildMessage =
+    "Cannot insert a parent symbol into one of it's child symbols!";
+
 // The line of the measure mode, turned into a record by InsertMeasureLine.
 struct MeasureLine {
   int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;

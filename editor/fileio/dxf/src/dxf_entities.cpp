@@ -23,8 +23,6 @@ namespace lom {
 namespace dxf {
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-constexpr int kMaxPoints = LoadDxfFile::kMaxPoints;
 
 // A column or row count of an INSERT: DXF holds them in 16 bits; below 1 is one.
 constexpr double kMaxArrayCount = 32767;
@@ -138,7 +136,7 @@ void DxfReader::Arc(const Entity& e) {
   if (end < start) end += 360 * std::ceil((start - end) / 360);
   const int R = options_.halfTurnSegments;
   const double steps = std::trunc((end - start) / (180.0 / R)) + 1;
-  const int n = static_cast<int>(std::clamp(steps, 2.0, std::min<double>(2.0 * R, kMaxPoints)));
+  const int n = static_cast<int>(std::clamp(steps, 2.0, std::min<double>(2.0 * R, LoadDxfFile::kMaxPoints)));
   std::vector<int32_t> p(2 * static_cast<size_t>(n));
   const double u = static_cast<double>(options_.unitFactor);
   for (int i = 0; i < n; ++i) {
@@ -160,9 +158,9 @@ void DxfReader::Ellipse(const Entity& e) {
   const double mx = e.mirrored ? -Get(e, 11) : Get(e, 11), my = Get(e, 21);
   if (mx == 0 && my == 0) return;
   const double a = std::hypot(mx, my), b = Get(e, 40) * a, turn = std::atan2(my, mx);
-  const double t0 = Get(e, 41), t1 = Get(e, 42, 2 * kPi);
-  const double steps = std::trunc(std::fabs(t1 - t0) * options_.halfTurnSegments / kPi + 1);
-  const int n = static_cast<int>(std::clamp(steps, 1.0, double(kMaxPoints - 1)));
+  const double t0 = Get(e, 41), t1 = Get(e, 42, 2 * std::numbers::pi);
+  const double steps = std::trunc(std::fabs(t1 - t0) * options_.halfTurnSegments / std::numbers::pi + 1);
+  const int n = static_cast<int>(std::clamp(steps, 1.0, double(LoadDxfFile::kMaxPoints - 1)));
   std::vector<int32_t> p;
   const double u = static_cast<double>(options_.unitFactor), c = std::cos(turn), s = std::sin(turn);
   for (int i = 0; i <= n; ++i) {

@@ -9,7 +9,7 @@
 
 namespace lom {
 namespace {
-constexpr const char* kSection = "Dxf";
+constexpr const char* kDxfSection = "Dxf";
 constexpr int kMaxHalfTurnSegments = 1 << 20;
 }  // namespace
 
@@ -17,17 +17,17 @@ DxfOptions ReadDxfOptions(const std::string& settingsPath) {
   IniFile ini;
   ini.Load(settingsPath);
   DxfOptions o;
-  o.unit = ini.GetString(kSection, "Unit", o.unit);
-  o.defLineWidth = ini.GetString(kSection, "DefLineWidth", o.defLineWidth);
-  o.angleResolution = ini.GetString(kSection, "AngleResolution", o.angleResolution);
+  o.unit = ini.GetString(kDxfSection, "Unit", o.unit);
+  o.defLineWidth = ini.GetString(kDxfSection, "DefLineWidth", o.defLineWidth);
+  o.angleResolution = ini.GetString(kDxfSection, "AngleResolution", o.angleResolution);
   return o;
 }
 
 bool WriteDxfOptions(const std::string& settingsPath, const DxfOptions& options) {
   return UpdateProfile(settingsPath, [&](IniFile& ini) {
-    ini.SetString(kSection, "Unit", options.unit);
-    ini.SetString(kSection, "DefLineWidth", options.defLineWidth);
-    ini.SetString(kSection, "AngleResolution", options.angleResolution);
+    ini.SetString(kDxfSection, "Unit", options.unit);
+    ini.SetString(kDxfSection, "DefLineWidth", options.defLineWidth);
+    ini.SetString(kDxfSection, "AngleResolution", options.angleResolution);
   });
 }
 

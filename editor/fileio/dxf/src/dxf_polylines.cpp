@@ -13,7 +13,6 @@
 namespace lom::dxf {
 namespace {
 
-constexpr int kMaxPoints = LoadDxfFile::kMaxPoints;
 
 int Flags(const std::vector<Group>& groups) {
   for (const Group& g : groups)
@@ -31,7 +30,7 @@ void BulgeArc(std::vector<double>& out, double x0, double y0, double x1, double 
               int halfTurnSegments, size_t pointsSoFar) {
   const double theta = 4 * std::atan(b);
   const double n = std::trunc(std::fabs(theta) / (std::numbers::pi / halfTurnSegments));
-  if (b == 0 || !(pointsSoFar + n < kMaxPoints - 1)) return;
+  if (b == 0 || !(pointsSoFar + n < LoadDxfFile::kMaxPoints - 1)) return;
   const double mx = (x0 + x1) / 2, my = (y0 + y1) / 2, t = std::tan(theta / 2);
   const double cx = mx - (y1 - my) / t, cy = my + (x1 - mx) / t;
   const double r = std::hypot(x1 - cx, y1 - cy), phi0 = std::atan2(y0 - cy, x0 - cx);
@@ -101,7 +100,7 @@ void DxfReader::Polyline(const Entity& header) {
       if (g.code == 42) bulge = g.number;
     }
     vertexFlags = Flags(v.groups);
-    if ((vertexFlags & 0x10) || xy.size() / 2 >= kMaxPoints) continue;
+    if ((vertexFlags & 0x10) || xy.size() / 2 >= LoadDxfFile::kMaxPoints) continue;
     xy.push_back(Coord(x)), xy.push_back(Coord(y)), bulges.push_back(bulge);
   }
   if (in_->Is("SEQEND")) ReadEntity(vertex_);
@@ -122,7 +121,7 @@ void DxfReader::LwPolyline(const Entity& e) {
   for (const Group& g : e.groups) {
     switch (g.code) {
       case 10:
-        taking = xy.size() / 2 < kMaxPoints;
+        taking = xy.size() / 2 < LoadDxfFile::kMaxPoints;
         if (taking) xy.push_back(Coord(g.number)), xy.push_back(0), bulges.push_back(0);
         break;
       case 20:

@@ -11,7 +11,7 @@
 namespace lom::gds::test {
 namespace {
 
-const std::vector<int32_t> kSquare = {0, 0, 100, 0, 100, 100, 0, 100, 0, 0};
+const std::vector<int32_t> kHostileSquare = {0, 0, 100, 0, 100, 100, 0, 100, 0, 0};
 
 struct HostileCase {
   const char* name;
@@ -82,11 +82,11 @@ TEST(GdsHostile, DegenerateElementsAreSkippedCountedAndWarnedOnce) {
   for (const HostileCase& c : kDegenerateCases) {
     SCOPED_TRACE(c.name);
     GdsBuilder b;
-    b.Library().BeginStructure("C").Boundary(3, kSquare).EndStructure();
-    b.BeginStructure("TOP").Boundary(1, kSquare);
+    b.Library().BeginStructure("C").Boundary(3, kHostileSquare).EndStructure();
+    b.BeginStructure("TOP").Boundary(1, kHostileSquare);
     c.body(b);
-    b.Empty(kEndEl).Boundary(1, kSquare).EndStructure().BeginStructure("NEXT");
-    b.Boundary(2, kSquare).EndStructure().EndLibrary();
+    b.Empty(kEndEl).Boundary(1, kHostileSquare).EndStructure().BeginStructure("NEXT");
+    b.Boundary(2, kHostileSquare).EndStructure().EndLibrary();
     Layout layout;
     const ReadResult result = ReadBuilt(layout, b);
     EXPECT_TRUE(result.ok);
@@ -103,7 +103,7 @@ TEST(GdsHostile, PathTypeFourIsLeftOutWithOneWarning) {
   b.Library().BeginStructure("TOP");
   for (int i = 0; i < 2; ++i)
     b.Empty(kPath).Shorts(kLayer, {1}).Shorts(kPathType, {4}).Xy({0, 0, 100, 0}).Empty(kEndEl);
-  b.Boundary(1, kSquare).EndStructure().EndLibrary();
+  b.Boundary(1, kHostileSquare).EndStructure().EndLibrary();
   Layout layout;
   const ReadResult result = ReadBuilt(layout, b);
   EXPECT_TRUE(result.ok);
@@ -116,9 +116,9 @@ TEST(GdsHostile, BodyFaultsStopWithOneErrorAndKeepWhatWasRead) {
   for (const HostileCase& c : kBodyCases) {
     SCOPED_TRACE(c.name);
     GdsBuilder b;
-    b.Library().BeginStructure("TOP").Boundary(1, kSquare);
+    b.Library().BeginStructure("TOP").Boundary(1, kHostileSquare);
     c.body(b);
-    b.Boundary(1, kSquare).EndStructure().EndLibrary();
+    b.Boundary(1, kHostileSquare).EndStructure().EndLibrary();
     Layout layout;
     const ReadResult result = ReadBuilt(layout, b);
     EXPECT_TRUE(result.ok);
@@ -133,7 +133,7 @@ TEST(GdsHostile, BodyFaultsStopWithOneErrorAndKeepWhatWasRead) {
 // with an error and opens nothing.
 TEST(GdsHostile, TruncatedStreamFailsWithUnexpectedEnd) {
   GdsBuilder whole;
-  whole.Library().BeginStructure("TOP").Boundary(1, kSquare).EndStructure().EndLibrary();
+  whole.Library().BeginStructure("TOP").Boundary(1, kHostileSquare).EndStructure().EndLibrary();
   GdsBuilder header;
   header.Library();
   for (size_t cut = header.bytes.size() + 1; cut < whole.bytes.size(); cut += 3) ExpectCutStreamFails(whole, cut);
@@ -191,7 +191,7 @@ TEST(GdsHostile, HeaderFaultsAreFatal) {
 TEST(GdsHostile, StringWithoutEndAndRecordCutByTheEndOfTheFile) {
   GdsBuilder b;
   b.Library().BeginStructure("ABCD");  // even length: no terminating zero at all
-  b.Boundary(1, kSquare);
+  b.Boundary(1, kHostileSquare);
   b.Raw(kXy, kInt4, {0, 0, 0, 0}, 4000);  // claims far more than the file holds
   Layout layout;
   const ReadResult result = ReadBuilt(layout, b);
@@ -234,7 +234,7 @@ TEST(GdsHostile, CoordinatesBeyondTheRangeAreLimitedWithAWarning) {
     GdsBuilder b;
     b.Library(unit).BeginStructure("TOP");
     b.Boundary(1, {0, 0, 2000000000, 0, 2000000000, 5, 0, 5, 0, 0});
-    b.Boundary(1, kSquare).EndStructure().EndLibrary();
+    b.Boundary(1, kHostileSquare).EndStructure().EndLibrary();
     Layout layout;
     const ReadResult result = ReadBuilt(layout, b);
     EXPECT_TRUE(result.ok);
@@ -248,10 +248,10 @@ TEST(GdsHostile, CoordinatesBeyondTheRangeAreLimitedWithAWarning) {
 // Random bytes after a sound header, and random flips of a sound file.
 TEST(GdsHostile, RandomDataEndsWithoutCrash) {
   GdsBuilder sound;
-  sound.Library().BeginStructure("TOP").Boundary(1, kSquare);
+  sound.Library().BeginStructure("TOP").Boundary(1, kHostileSquare);
   sound.Empty(kAref).Str(kSname, "C").Shorts(kColRow, {2, 3}).Xy({0, 0, 10, 0, 0, 10}).Empty(kEndEl);
   sound.Empty(kText).Shorts(kLayer, {2}).Xy({1, 1}).Str(kString, "T").Empty(kEndEl);
-  sound.EndStructure().BeginStructure("C").Boundary(2, kSquare).EndStructure().EndLibrary();
+  sound.EndStructure().BeginStructure("C").Boundary(2, kHostileSquare).EndStructure().EndLibrary();
   RecordingMessages messages;
   ScopedMessages scope(&messages);
   std::mt19937 random(13);
@@ -279,13 +279,13 @@ struct ExplosiveCase {
 };
 
 void HugeAref(GdsBuilder& b) {
-  b.BeginStructure("LEAF").Boundary(1, kSquare).EndStructure();
+  b.BeginStructure("LEAF").Boundary(1, kHostileSquare).EndStructure();
   b.BeginStructure("TOP").Empty(kAref).Str(kSname, "LEAF").Shorts(kColRow, {32767, 32767});
   b.Xy({0, 0, 32767 * 200, 0, 0, 32767 * 200}).Empty(kEndEl).EndStructure();
 }
 
 void Doubling(GdsBuilder& b) {
-  b.BeginStructure("L30").Boundary(1, kSquare).EndStructure();
+  b.BeginStructure("L30").Boundary(1, kHostileSquare).EndStructure();
   for (int level = 29; level >= 0; --level) {
     const std::string next = "L" + std::to_string(level + 1);
     b.BeginStructure("L" + std::to_string(level));

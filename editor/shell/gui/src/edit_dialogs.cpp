@@ -17,7 +17,6 @@
 namespace lom {
 namespace {
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 std::string S(const QLineEdit* edit) { return edit->text().toStdString(); }
 
 QLineEdit* AddEdit(QFormLayout* form, const char* name, const char* label) {
@@ -122,19 +121,19 @@ class TTransformDlg : public TTabbedDlg {
   void Load() {
     ThePageControl->setCurrentIndex(r_->page);
     CheckBoxLeaveOriginal->setChecked(r_->leaveOriginal);
-    EditMoveToX->setText(Q(r_->moveToX));
-    EditMoveToY->setText(Q(r_->moveToY));
+    EditMoveToX->setText(ToQString(r_->moveToX));
+    EditMoveToY->setText(ToQString(r_->moveToY));
     CheckBoxMoveRelative->setChecked(r_->moveRelative);
     ShowMoveCenter();
     CheckBoxKeepAspect->setChecked(r_->keepAspect);
-    EditScaleX->setText(Q(r_->scaleX));
+    EditScaleX->setText(ToQString(r_->scaleX));
     ShowScaleY();
-    EditAngle->setText(Q(r_->angle));
-    EditRotX->setText(Q(r_->rotX));
-    EditRotY->setText(Q(r_->rotY));
+    EditAngle->setText(ToQString(r_->angle));
+    EditRotX->setText(ToQString(r_->rotX));
+    EditRotY->setText(ToQString(r_->rotY));
     (r_->mirrorHorizontal ? RadioButtonH : RadioButtonV)->setChecked(true);
-    EditMirrorOrg->setText(Q(r_->mirrorOrigin));
-    EditAmount->setText(Q(r_->amount));
+    EditMirrorOrg->setText(ToQString(r_->mirrorOrigin));
+    EditAmount->setText(ToQString(r_->amount));
     CheckBoxRoundCorners->setChecked(r_->roundCorners);
   }
   void Store() {
@@ -156,7 +155,7 @@ class TTransformDlg : public TTabbedDlg {
     CheckBoxMoveCenter->setEnabled(r_->moveCenterEnabled);
   }
   void ShowScaleY() {
-    EditScaleY->setText(Q(r_->scaleY));
+    EditScaleY->setText(ToQString(r_->scaleY));
     EditScaleY->setEnabled(!r_->keepAspect);
   }
 
@@ -206,18 +205,18 @@ class TDuplicateDlg : public TTabbedDlg {
  private:
   void Load() {
     ThePageControl->setCurrentIndex(r_->page);
-    EditRows->setText(Q(r_->rows));
-    EditColumns->setText(Q(r_->columns));
-    EditRowSpacing->setText(Q(r_->rowSpacing));
+    EditRows->setText(ToQString(r_->rows));
+    EditColumns->setText(ToQString(r_->columns));
+    EditRowSpacing->setText(ToQString(r_->rowSpacing));
     EditRowSpacing->setEnabled(r_->rowSpacingEnabled);
-    EditColSpacing->setText(Q(r_->colSpacing));
+    EditColSpacing->setText(ToQString(r_->colSpacing));
     EditColSpacing->setEnabled(r_->colSpacingEnabled);
     CheckBoxArray->setChecked(r_->createArray);
     CheckBoxArray->setEnabled(r_->createArrayEnabled);
-    EditRotX->setText(Q(r_->rotX));
-    EditRotY->setText(Q(r_->rotY));
-    EditRotNum->setText(Q(r_->rotNum));
-    EditRotAngle->setText(Q(r_->rotAngle));
+    EditRotX->setText(ToQString(r_->rotX));
+    EditRotY->setText(ToQString(r_->rotY));
+    EditRotNum->setText(ToQString(r_->rotNum));
+    EditRotAngle->setText(ToQString(r_->rotAngle));
     EditRotAngle->setEnabled(!r_->fullCircle);
     CheckBoxRotate->setChecked(r_->rotate);
     CheckBoxCircle->setChecked(r_->fullCircle);
@@ -276,11 +275,11 @@ class TClipSliceDlg : public TTabbedDlg {
     CheckBoxLeaveOriginal->setChecked(r_->leaveOriginal);
     for (int i = 0; i < 4; ++i) {
       box_[i]->setChecked(r_->clip[i]);
-      edit_[i]->setText(Q(r_->clipAt[i]));
+      edit_[i]->setText(ToQString(r_->clipAt[i]));
       edit_[i]->setEnabled(r_->clip[i]);
     }
     (r_->sliceHorizontal ? RadioButtonH : RadioButtonV)->setChecked(true);
-    EditSlicePos->setText(Q(r_->slicePos));
+    EditSlicePos->setText(ToQString(r_->slicePos));
   }
   void Read(ClipSliceRequest&) {
     r_->page = ThePageControl->currentIndex();

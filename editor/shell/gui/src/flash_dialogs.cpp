@@ -24,7 +24,6 @@ constexpr double kMilPerMicrometre = 0.03937007874015748;
 // Edit4 to Edit7 of the MANN dialog show micrometres or mils.
 constexpr double kFieldToLength = 0.001;
 
-QString Number(double v) { return QString::fromStdString(CFormat("%.15g", v)); }
 
 double FieldOr(const QLineEdit* edit, double fallback) {
   return ParseDouble(edit->text().trimmed().toStdString()).value_or(fallback);
@@ -64,9 +63,9 @@ void TEmkOptionsDlg::Fill(const EmkOptionsRequest& request) {
   RadioButton1->setChecked(!o.mils);
   RadioButton2->setChecked(o.mils);
   for (QLabel* label : {Label4, Label5, Label6}) label->setText(o.mils ? "mils" : "um");
-  Edit1->setText(Number(o.unit));
-  Edit2->setText(Number(o.minFlash));
-  Edit3->setText(Number(o.maxFlash));
+  Edit1->setText(ExportNumberText(o.unit));
+  Edit2->setText(ExportNumberText(o.minFlash));
+  Edit3->setText(ExportNumberText(o.maxFlash));
 }
 
 void TEmkOptionsDlg::Read(EmkOptionsRequest& request) const {
@@ -90,7 +89,7 @@ void TEmkOptionsDlg::accept() {
 void TEmkOptionsDlg::ConvertFields(const char* unit, double factor) {
   if (Label4->text() == unit) return;
   for (QLabel* label : {Label4, Label5, Label6}) label->setText(unit);
-  for (QLineEdit* edit : {Edit1, Edit2, Edit3}) edit->setText(Number(FieldOr(edit, 0) * factor));
+  for (QLineEdit* edit : {Edit1, Edit2, Edit3}) edit->setText(ExportNumberText(FieldOr(edit, 0) * factor));
 }
 
 void TEmkOptionsDlg::RadioButton1Click() {
@@ -147,12 +146,12 @@ TMannOptionsDlg::TMannOptionsDlg(QWidget* parent) : TOKRightDlg(parent) {
 }
 
 void TMannOptionsDlg::ShowOptions(const MannOptions& o) {
-  Edit2->setText(Number(o.minCoordinate));
-  Edit3->setText(Number(o.maxCoordinate));
-  Edit4->setText(Number(o.resolution / kFieldToLength));
-  Edit5->setText(Number(o.minFlash / kFieldToLength));
-  Edit6->setText(Number(o.maxFlash / kFieldToLength));
-  Edit7->setText(Number(o.flashStep / kFieldToLength));
+  Edit2->setText(ExportNumberText(o.minCoordinate));
+  Edit3->setText(ExportNumberText(o.maxCoordinate));
+  Edit4->setText(ExportNumberText(o.resolution / kFieldToLength));
+  Edit5->setText(ExportNumberText(o.minFlash / kFieldToLength));
+  Edit6->setText(ExportNumberText(o.maxFlash / kFieldToLength));
+  Edit7->setText(ExportNumberText(o.flashStep / kFieldToLength));
   const char* coordinates = o.metric ? "mm" : "inch";
   const char* lengths = o.metric ? "um" : "mils";
   for (int i = 0; i < 6; ++i) UnitLabels[i]->setText(i < 2 ? coordinates : lengths);
@@ -165,9 +164,9 @@ void TMannOptionsDlg::Fill(const MannOptionsRequest& request) {
   RadioButton2->setChecked(!o.singleQuadrant);
   RadioButton3->setChecked(o.metric);
   RadioButton4->setChecked(!o.metric);
-  Edit1->setText(Number(o.scale));
+  Edit1->setText(ExportNumberText(o.scale));
   ShowOptions(o);
-  Edit8->setText(Number(o.angleStep));
+  Edit8->setText(ExportNumberText(o.angleStep));
   CheckBox1->setChecked(o.mirror);
   CheckBox2->setChecked(o.implicitDecimalPoint);
   CheckBox4->setChecked(o.header);

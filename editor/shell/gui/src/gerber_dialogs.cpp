@@ -23,7 +23,6 @@ namespace {
 
 enum Shape { kRound = 0, kSquare = 1, kNone = 2 };
 
-QString Number(double v) { return QString::fromStdString(CFormat("%.15g", v)); }
 
 double FieldNumber(const QLineEdit* edit) { return ParseDouble(edit->text().trimmed().toStdString()).value_or(0); }
 
@@ -65,7 +64,7 @@ void TAperturesDlg::Fill(const ApertureTable& table, bool inch) {
   ComboBox51->setCurrentIndex(inch ? 1 : 0);
   for (int k = 0; k < kRows; ++k) {
     const Aperture& a = table[k];
-    Edits[k]->setText(Number(inch ? a.Mils : a.Size * 1e-6));
+    Edits[k]->setText(ExportNumberText(inch ? a.Mils : a.Size * 1e-6));
     Shapes[k]->setCurrentIndex(a.Size < 1 ? kNone : a.Square ? kSquare : kRound);
   }
 }

@@ -1,4 +1,5 @@
 #include "shell/properties_dialogs.h"
+#include "shell/ok_right_dlg.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,7 +23,6 @@
 namespace lom {
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 std::string S(const QLineEdit* e) { return e->text().toStdString(); }
 
 // A row of two fields under one label ("Corner 1:" x, y).
@@ -75,8 +75,8 @@ TRectanglePropertiesDlg::TRectanglePropertiesDlg(QWidget* parent)
 }
 
 void TRectanglePropertiesDlg::Fill(const RectanglePropsRequest& q) {
-  EditXmin->setText(Q(q.xmin)), EditYmin->setText(Q(q.ymin));
-  EditXmax->setText(Q(q.xmax)), EditYmax->setText(Q(q.ymax));
+  EditXmin->setText(ToQString(q.xmin)), EditYmin->setText(ToQString(q.ymin));
+  EditXmax->setText(ToQString(q.xmax)), EditYmax->setText(ToQString(q.ymax));
   FillLayer(q);
 }
 
@@ -93,8 +93,8 @@ TBoxPropertiesDlg::TBoxPropertiesDlg(QWidget* parent) : TFieldsDlg(parent, "Box 
 }
 
 void TBoxPropertiesDlg::Fill(const BoxPropsRequest& q) {
-  EditX->setText(Q(q.x)), EditY->setText(Q(q.y));
-  EditL->setText(Q(q.length)), EditW->setText(Q(q.width)), EditA->setText(Q(q.angle));
+  EditX->setText(ToQString(q.x)), EditY->setText(ToQString(q.y));
+  EditL->setText(ToQString(q.length)), EditW->setText(ToQString(q.width)), EditA->setText(ToQString(q.angle));
   FillLayer(q);
 }
 
@@ -110,7 +110,7 @@ TCirclePropDlg::TCirclePropDlg(QWidget* parent) : TFieldsDlg(parent, "Circle pro
 }
 
 void TCirclePropDlg::Fill(const CirclePropsRequest& q) {
-  EditX->setText(Q(q.x)), EditY->setText(Q(q.y)), EditR->setText(Q(q.radius));
+  EditX->setText(ToQString(q.x)), EditY->setText(ToQString(q.y)), EditR->setText(ToQString(q.radius));
   FillLayer(q);
 }
 
@@ -127,8 +127,8 @@ TRingPropDlg::TRingPropDlg(QWidget* parent) : TFieldsDlg(parent, "Ring propertie
 }
 
 void TRingPropDlg::Fill(const RingPropsRequest& q) {
-  EditX->setText(Q(q.x)), EditY->setText(Q(q.y));
-  EditR->setText(Q(q.radius)), EditW->setText(Q(q.width));
+  EditX->setText(ToQString(q.x)), EditY->setText(ToQString(q.y));
+  EditR->setText(ToQString(q.radius)), EditW->setText(ToQString(q.width));
   FillLayer(q);
 }
 
@@ -167,10 +167,10 @@ TArcWirePropDlg::TArcWirePropDlg(QWidget* parent) : TFieldsDlg(parent, "Arc-wire
 }
 
 void TArcWirePropDlg::Fill(const ArcWirePropsRequest& q) {
-  EditXstart->setText(Q(q.xstart)), EditYstart->setText(Q(q.ystart));
-  EditXc->setText(Q(q.xc)), EditYc->setText(Q(q.yc));
-  EditXstop->setText(Q(q.xstop)), EditYstop->setText(Q(q.ystop));
-  EditW->setText(Q(q.width));
+  EditXstart->setText(ToQString(q.xstart)), EditYstart->setText(ToQString(q.ystart));
+  EditXc->setText(ToQString(q.xc)), EditYc->setText(ToQString(q.yc));
+  EditXstop->setText(ToQString(q.xstop)), EditYstop->setText(ToQString(q.ystop));
+  EditW->setText(ToQString(q.width));
   style.Set(q.endStyle);
   FillLayer(q);
 }
@@ -224,11 +224,11 @@ void PlacementFields::EditXscaleChange() const {
 }
 
 void PlacementFields::Fill(const ScaledPlacement& q) const {
-  EditX->setText(Q(q.x)), EditY->setText(Q(q.y));
+  EditX->setText(ToQString(q.x)), EditY->setText(ToQString(q.y));
   CheckLockAspect->setChecked(q.lockAspect);
-  EditXscale->setText(Q(q.xscale));
-  EditYscale->setText(Q(q.yscale));
-  EditAngle->setText(Q(q.angle));
+  EditXscale->setText(ToQString(q.xscale));
+  EditYscale->setText(ToQString(q.yscale));
+  EditAngle->setText(ToQString(q.angle));
   CheckLockAspectClick();
 }
 
@@ -242,8 +242,8 @@ namespace {
 
 void FillSymbols(QComboBox* combo, const std::vector<std::string>& names, const std::string& chosen) {
   combo->clear();
-  for (const std::string& n : names) combo->addItem(Q(n));
-  combo->setCurrentIndex(combo->findText(Q(chosen)));
+  for (const std::string& n : names) combo->addItem(ToQString(n));
+  combo->setCurrentIndex(combo->findText(ToQString(chosen)));
 }
 
 }  // namespace
@@ -284,10 +284,10 @@ TArrayPropDlg::TArrayPropDlg(QWidget* parent) : TFieldsDlg(parent, "Array proper
 
 void TArrayPropDlg::Fill(const ArrayPropsRequest& q) {
   FillSymbols(SymbolComboBox, q.symbols, q.symbol);
-  EditX->setText(Q(q.x)), EditY->setText(Q(q.y)), EditSize->setText(Q(q.size));
+  EditX->setText(ToQString(q.x)), EditY->setText(ToQString(q.y)), EditSize->setText(ToQString(q.size));
   CheckBoxMirror->setChecked(q.mirror);
-  EditAngle->setText(Q(q.angle)), EditRows->setText(Q(q.rows)), EditColumns->setText(Q(q.columns));
-  EditRowSpacing->setText(Q(q.rowSpacing)), EditColSpacing->setText(Q(q.colSpacing));
+  EditAngle->setText(ToQString(q.angle)), EditRows->setText(ToQString(q.rows)), EditColumns->setText(ToQString(q.columns));
+  EditRowSpacing->setText(ToQString(q.rowSpacing)), EditColSpacing->setText(ToQString(q.colSpacing));
 }
 
 void TArrayPropDlg::Read(ArrayPropsRequest& q) const {
@@ -349,7 +349,7 @@ void TInsertTextDlg::ButtonFontClick() {
 }
 
 void TInsertTextDlg::Fill(const TextPropsRequest& q) {
-  EditText->setText(Q(q.text)), EditSize->setText(Q(q.height));
+  EditText->setText(ToQString(q.text)), EditSize->setText(ToQString(q.height));
   placement.Fill(q);
   font = q.font;
   FillLayer(q);
@@ -373,7 +373,7 @@ TTextPropertiesDlg::TTextPropertiesDlg(QWidget* parent) : TFieldsDlg(parent, "Te
 }
 
 void TTextPropertiesDlg::Fill(const TextSettingsRequest& q) {
-  EditSize->setText(Q(q.height)), EditAngle->setText(Q(q.angle));
+  EditSize->setText(ToQString(q.height)), EditAngle->setText(ToQString(q.angle));
   font = q.font;
 }
 
@@ -389,7 +389,7 @@ TWireSettingsDlg::TWireSettingsDlg(QWidget* parent) : TFieldsDlg(parent, "Wire s
 }
 
 void TWireSettingsDlg::Fill(const WireSettingsRequest& q) {
-  EditW->setText(Q(q.width));
+  EditW->setText(ToQString(q.width));
   style.Set(q.endStyle);
 }
 

@@ -23,7 +23,6 @@
 namespace lom {
 namespace {
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 class TNewSymbolDlg : public TOKRightDlg {
  public:
@@ -68,7 +67,7 @@ class TNewSymbolDlg : public TOKRightDlg {
   }
   void Fill(NewSymbolRequest& r) {
     r_ = &r;
-    EditName->setText(Q(r_->name));
+    EditName->setText(ToQString(r_->name));
     ShowOrigin();
   }
   void Read(NewSymbolRequest&) {
@@ -86,8 +85,8 @@ class TNewSymbolDlg : public TOKRightDlg {
       return;
     }
     buttons_->button(r_->originButton)->setChecked(true);
-    EditXorg->setText(Q(r_->xOrigin));
-    EditYorg->setText(Q(r_->yOrigin));
+    EditXorg->setText(ToQString(r_->xOrigin));
+    EditYorg->setText(ToQString(r_->yOrigin));
   }
 
   NewSymbolRequest* r_ = nullptr;
@@ -118,7 +117,7 @@ class TOverwriteDlg : public QDialog {
     column->addLayout(row);
   }
   void Fill(const OverwriteRequest& r) {
-    for (const std::string& name : r.names) ListBox1->addItem(Q(name));
+    for (const std::string& name : r.names) ListBox1->addItem(ToQString(name));
   }
   void Read(OverwriteRequest&) {}
 
@@ -138,7 +137,7 @@ class TSelectMainsymbolDlg : public TOKRightDlg {
     column->addWidget(SymbolCombo);
   }
   void Fill(const SelectMainSymbolRequest& r) {
-    for (const std::string& name : r.candidates) SymbolCombo->addItem(Q(name));
+    for (const std::string& name : r.candidates) SymbolCombo->addItem(ToQString(name));
     SymbolCombo->setCurrentIndex(r.selected);
   }
   void Read(SelectMainSymbolRequest& r) { r.selected = SymbolCombo->currentIndex(); }
@@ -167,8 +166,8 @@ class TSymbolPropertiesDlg : public TOKRightDlg {
     }
   }
   void Fill(const SymbolPropertiesRequest& r) {
-    setWindowTitle(Q(r.caption));
-    EditName->setText(Q(r.name));
+    setWindowTitle(ToQString(r.caption));
+    EditName->setText(ToQString(r.name));
     const int64_t values[] = {r.objects, r.sizeKb, r.allocatedKb};
     for (int i = 0; i < 3; ++i) figures_[i]->setText(QString::number(values[i]));
   }

@@ -27,11 +27,16 @@
 
 namespace lom::testing {
 
-inline void StartGuiApplication() {
+// The test program's application object, made on first use.
+inline void EnsureApplication() {
   static int argc = 1;
   static char name[] = "shell_gui_tests";
   static char* argv[] = {name, nullptr};
   if (!QApplication::instance()) new QApplication(argc, argv);
+}
+
+inline void StartGuiApplication() {
+  EnsureApplication();
   RegisterFileFormats();
   RegisterGdsFormats();
   RegisterDxfFormats();

@@ -14,18 +14,12 @@
 #include "output/export_options.h"
 #include "platform/messages.h"
 #include "shell/export_dialogs.h"
+#include "editor_fixture.h"
 
 namespace {
 
-void EnsureApplication() {
-  static int argc = 1;
-  static char name[] = "shell_gui_tests";
-  static char* argv[] = {name, nullptr};
-  if (!QApplication::instance()) new QApplication(argc, argv);
-}
-
 TEST(ExportDialogs, PostScriptOptions) {
-  EnsureApplication();
+  lom::testing::EnsureApplication();
   lom::PsOptionsRequest request;
   request.caption = "Encapsulated postscript output...";
   request.options.scale = 1;
@@ -42,7 +36,7 @@ TEST(ExportDialogs, PostScriptOptions) {
 }
 
 TEST(ExportDialogs, DrillFileOptions) {
-  EnsureApplication();
+  lom::testing::EnsureApplication();
   lom::TapOptionsRequest request;
   lom::TTapOptionsDlg dialog;
   dialog.Fill(request);
@@ -61,7 +55,7 @@ TEST(ExportDialogs, DrillFileOptions) {
 }
 
 TEST(ExportDialogs, BitmapOptionsAndSizeLabel) {
-  EnsureApplication();
+  lom::testing::EnsureApplication();
   lom::BmpOptionsRequest request;
   request.options = {0, 30000000, 0, 30000000, 1000};
   lom::TBmpOptionsDlg dialog;
@@ -78,7 +72,7 @@ TEST(ExportDialogs, BitmapOptionsAndSizeLabel) {
 }
 
 TEST(ExportDialogs, CancelLeavesTheRequestAsItWas) {
-  EnsureApplication();
+  lom::testing::EnsureApplication();
   lom::TapOptionsRequest request;
   QTimer::singleShot(0, [] {
     auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
@@ -97,7 +91,7 @@ TEST(ExportDialogs, CancelLeavesTheRequestAsItWas) {
 // The unit radio buttons convert the three values; OK with a maximum flash
 // that is not a positive number stays open with the error.
 TEST(ExportDialogs, EmkOptionsConvertAndRefuse) {
-  EnsureApplication();
+  lom::testing::EnsureApplication();
   lom::EmkOptionsRequest request;
   lom::TEmkOptionsDlg dialog;
   dialog.Fill(request);
@@ -132,7 +126,7 @@ TEST(ExportDialogs, EmkOptionsConvertAndRefuse) {
 // The kind and unit radio buttons load their preset; the header check box
 // turns line breaks off; a field that is no number is refused on OK.
 TEST(ExportDialogs, MannOptionsPresetsAndChecks) {
-  EnsureApplication();
+  lom::testing::EnsureApplication();
   lom::MannOptionsRequest request;
   lom::TMannOptionsDlg dialog;
   dialog.Fill(request);
@@ -179,7 +173,7 @@ TEST(ExportDialogs, MannOptionsPresetsAndChecks) {
 // leave a row undefined; a change there is kept when the options are
 // cancelled; decimals beyond 6 are refused.
 TEST(ExportDialogs, GerberOptionsAndApertures) {
-  EnsureApplication();
+  lom::testing::EnsureApplication();
   lom::TAperturesDlg table;
   lom::ApertureTable apertures;
   table.Fill(apertures, true);

@@ -20,21 +20,19 @@
 #include "widgets/layout_view.h"
 #include "widgets/layout_window.h"
 #include "widgets/ruler_panel.h"
+#include "editor_fixture.h"
 
 namespace {
 
-void EnsureApplication() {
-  static int argc = 1;
-  static char name[] = "shell_gui_tests";
-  static char* argv[] = {name, nullptr};
-  if (!QApplication::instance()) new QApplication(argc, argv);
+void StartWithFileFormats() {
+  lom::testing::EnsureApplication();
   lom::RegisterFileFormats();
 }
 
 class RulersAndGuides : public ::testing::Test {
  protected:
   void SetUp() override {
-    EnsureApplication();
+    StartWithFileFormats();
     window_ = std::make_unique<lom::TLomMainWindow>();
     window_->resize(1000, 700);
     window_->show();
@@ -115,7 +113,7 @@ TEST_F(RulersAndGuides, AGuidePulledFromTheRulerStaysAndOffTheRangeIsDeleted) {
 }
 
 TEST(CoordinatesPanel, ShowsTextAndHides) {
-  EnsureApplication();
+  StartWithFileFormats();
   lom::TCoordinates panel;
   EXPECT_EQ(lom::TCoordinates::Instance(), &panel);
   EXPECT_FALSE(panel.Shown());
@@ -130,7 +128,7 @@ TEST(CoordinatesPanel, ShowsTextAndHides) {
 }
 
 TEST(OKRightDlg, OkAndCancelAndTheLayerComboBox) {
-  EnsureApplication();
+  StartWithFileFormats();
   lom::TOKRightDlg dialog;
   EXPECT_EQ(dialog.windowTitle(), "Dialog");
   EXPECT_TRUE(dialog.OKBtn->isDefault());

@@ -36,19 +36,12 @@
 
 namespace {
 
-void EnsureApplication() {
-  static int argc = 1;
-  static char name[] = "shell_gui_tests";
-  static char* argv[] = {name, nullptr};
-  if (!QApplication::instance()) new QApplication(argc, argv);
-}
-
 const lom::ScriptEngineFlags kAll{true, true, true, true};
 
 class ScriptDialog : public ::testing::Test {
  protected:
   void SetUp() override {
-    EnsureApplication();
+    lom::testing::EnsureApplication();
     dialog_ = std::make_unique<lom::TScriptDlg>(nullptr, kAll);
     dialog_->FillFields(lom::ScriptDialogFields{}, layout_);
     dialog_->show();
@@ -87,7 +80,7 @@ TEST_F(ScriptDialog, PagesShowTheirOwnGroups) {
 }
 
 TEST(ScriptDialogTabs, AbsentEngineHidesItsTab) {
-  EnsureApplication();
+  lom::testing::EnsureApplication();
   lom::TScriptDlg d(nullptr, lom::ScriptEngineFlags{false, false, false, true});
   EXPECT_FALSE(d.ThePageControl->isTabVisible(0));
   EXPECT_FALSE(d.ThePageControl->isTabVisible(1));
@@ -143,7 +136,7 @@ void OnEachDialog(std::vector<std::function<void(lom::TScriptDlg&)>> steps) {
 
 class ScriptDialogRun : public ::testing::Test {
  protected:
-  void SetUp() override { EnsureApplication(); }
+  void SetUp() override { lom::testing::EnsureApplication(); }
   lom::RecordingMessages messages;
   lom::ScopedMessages guard{&messages};
   lom::Layout layout;

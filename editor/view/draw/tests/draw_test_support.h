@@ -31,6 +31,8 @@ inline void EnsureGui() {
 
 inline QRgb Rgb(int r, int g, int b) { return qRgb(r, g, b) & 0xFFFFFF; }
 
+inline const QRgb kWhite = Rgb(255, 255, 255), kBlack = Rgb(0, 0, 0);
+
 // A colour of the layer table (0x00BBGGRR) as a pixel value.
 inline QRgb LayerRgb(int layer) {
   const int32_t c = lom::LayerDescription::DefaultColor(layer);

@@ -18,7 +18,9 @@ using lomtest::LayerRgb;
 using lomtest::Rgb;
 using lomtest::Scene;
 
-const QRgb kWhite = Rgb(255, 255, 255), kBlack = Rgb(0, 0, 0), kRed = Rgb(255, 0, 0);
+using lomtest::kBlack;
+using lomtest::kWhite;
+const QRgb kRed = Rgb(255, 0, 0);
 
 TEST(SymbolDraw, DefaultFillOnWhiteMasksAndOnBlackMerges) {
   for (bool black : {false, true}) {

@@ -13,7 +13,8 @@ namespace {
 using lomtest::Rgb;
 using lomtest::Scene;
 
-const QRgb kWhite = Rgb(255, 255, 255), kBlack = Rgb(0, 0, 0);
+using lomtest::kBlack;
+using lomtest::kWhite;
 const QRgb kBlue = Rgb(0, 0, 255), kYellow = Rgb(255, 255, 0);
 
 TEST(ViewPaint, TinyClientPaintsNothingAndKeepsTheGrid) {

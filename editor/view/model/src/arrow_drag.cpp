@@ -12,8 +12,6 @@
 namespace lom {
 namespace {
 
-int64_t Abs64(int64_t v) { return v < 0 ? -v : v; }
-
 bool Corner(CursorSlot c) { return c == CursorSlot::SWNE || c == CursorSlot::NWSE; }
 
 int32_t SnappedX(const ViewSnapper& s, int64_t x) {
@@ -44,8 +42,8 @@ CursorSlot ArrowCursorAt(const BoundingBox& b, bool shown, int32_t x, int32_t y,
   if (!shown) return CursorSlot::Arrow;
   if (!(x > b.xmin - t && x < b.xmax + t && y > b.ymin - t && y < b.ymax + t))
     return CursorSlot::Arrow;
-  const int64_t dL = Abs64(int64_t{x} - b.xmin), dR = Abs64(int64_t{x} - b.xmax);
-  const int64_t dB = Abs64(int64_t{y} - b.ymin), dT = Abs64(int64_t{y} - b.ymax);
+  const int64_t dL = std::abs(int64_t{x} - b.xmin), dR = std::abs(int64_t{x} - b.xmax);
+  const int64_t dB = std::abs(int64_t{y} - b.ymin), dT = std::abs(int64_t{y} - b.ymax);
   bool nearL = dL < t, nearR = dR < t, nearB = dB < t, nearT = dT < t;
   if (nearL && nearR) nearL = nearR = false;
   if (nearB && nearT) nearB = nearT = false;
@@ -72,10 +70,10 @@ void ArrowDrag::Press(const BoundingBox& box, CursorSlot pressCursor, int32_t px
   if (cursor == CursorSlot::Move) {
     top = bottom = left = right = true;
   } else {
-    top = Abs64(int64_t{py} - y2) < t;
-    bottom = Abs64(int64_t{py} - y1) < t;
-    left = Abs64(int64_t{px} - x1) < t;
-    right = Abs64(int64_t{px} - x2) < t;
+    top = std::abs(int64_t{py} - y2) < t;
+    bottom = std::abs(int64_t{py} - y1) < t;
+    left = std::abs(int64_t{px} - x1) < t;
+    right = std::abs(int64_t{px} - x2) < t;
     if (top && bottom) top = bottom = false;
     if (left && right) left = right = false;
   }
@@ -138,7 +136,7 @@ int ArrowDrag::RotationDegrees() const { return dtoi(angle * 180 / std::numbers:
 void ArrowDrag::ConstrainedMove(int32_t& mx, int32_t& my) const {
   mx = dx, my = dy;
   if (!constrain) return;
-  if (Abs64(mx) < Abs64(my)) mx = 0;
+  if (std::abs(mx) < std::abs(my)) mx = 0;
   else my = 0;
 }
 

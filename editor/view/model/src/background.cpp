@@ -8,14 +8,14 @@
 namespace lom {
 namespace {
 
-constexpr const char* kSection = "Mask";
+constexpr const char* kMaskSection = "Mask";
 constexpr int32_t kMaskSizes[] = {76200000, 101600000, 127000000, 152400000, 177800000, 228600000};
 constexpr const char* kMaskNames[] = {"3 inch mask", "4 inch mask", "5 inch mask",
                                       "6 inch mask", "7 inch mask", "9 inch mask"};
 constexpr int32_t kWaferSizes[] = {50800000, 76200000, 101600000, 152400000, 203200000, 304800000};
 
 int32_t ReadMicrons(const IniFile& ini, const char* key) {
-  return MicronTextToUnits(ini.GetString(kSection, key, "127000", 30));
+  return MicronTextToUnits(ini.GetString(kMaskSection, key, "127000", 30));
 }
 
 }  // namespace
@@ -35,23 +35,23 @@ TLomBackground::~TLomBackground() {
 }
 
 void TLomBackground::ReadSettings(const IniFile& ini) {
-  MaskType = ini.GetInt(kSection, "Size", 3);
+  MaskType = ini.GetInt(kMaskSection, "Size", 3);
   MaskWidth = ReadMicrons(ini, "HSize");
   MaskHeight = ReadMicrons(ini, "VSize");
-  WaferType = ini.GetInt(kSection, "Wafer", 2);
-  ShowMask = ini.GetInt(kSection, "ShowMask", 1) != 0;
-  ShowWafer = ini.GetInt(kSection, "ShowWafer", 1) != 0;
-  ShowWarning = ini.GetInt(kSection, "ShowWarning", 1) != 0;
+  WaferType = ini.GetInt(kMaskSection, "Wafer", 2);
+  ShowMask = ini.GetInt(kMaskSection, "ShowMask", 1) != 0;
+  ShowWafer = ini.GetInt(kMaskSection, "ShowWafer", 1) != 0;
+  ShowWarning = ini.GetInt(kMaskSection, "ShowWarning", 1) != 0;
 }
 
 void TLomBackground::WriteSettings(IniFile& ini) const {
-  WriteIniInt(ini, kSection, "Size", MaskType);
-  WriteIniInt(ini, kSection, "HSize", RoundHalfAway(MaskWidth * 0.001));
-  WriteIniInt(ini, kSection, "VSize", RoundHalfAway(MaskHeight * 0.001));
-  WriteIniInt(ini, kSection, "Wafer", WaferType);
-  WriteIniBool(ini, kSection, "ShowMask", ShowMask);
-  WriteIniBool(ini, kSection, "ShowWafer", ShowWafer);
-  WriteIniBool(ini, kSection, "ShowWarning", ShowWarning);
+  WriteIniInt(ini, kMaskSection, "Size", MaskType);
+  WriteIniInt(ini, kMaskSection, "HSize", RoundHalfAway(MaskWidth * 0.001));
+  WriteIniInt(ini, kMaskSection, "VSize", RoundHalfAway(MaskHeight * 0.001));
+  WriteIniInt(ini, kMaskSection, "Wafer", WaferType);
+  WriteIniBool(ini, kMaskSection, "ShowMask", ShowMask);
+  WriteIniBool(ini, kMaskSection, "ShowWafer", ShowWafer);
+  WriteIniBool(ini, kMaskSection, "ShowWarning", ShowWarning);
 }
 
 bool TLomBackground::SaveSettings() const {

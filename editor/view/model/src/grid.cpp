@@ -8,7 +8,7 @@
 namespace lom {
 namespace {
 
-constexpr const char* kSection = "Grid";
+constexpr const char* kGridSection = "Grid";
 constexpr int32_t kMinSize = 1000;          // 1 micrometre: the smallest size read from the file
 constexpr int64_t kMaxStep = 2000000000;    // the whole coordinate range
 constexpr int64_t kLargestGrowable = 99999999;
@@ -74,7 +74,7 @@ void LargerSize(int32_t& size, int32_t& snap) {
 }
 
 int32_t ReadSize(const IniFile& ini, const char* key) {
-  int32_t v = MicronTextToUnits(ini.GetString(kSection, key, "1000", 30));
+  int32_t v = MicronTextToUnits(ini.GetString(kGridSection, key, "1000", 30));
   return v < kMinSize ? kMinSize : v;
 }
 
@@ -96,18 +96,18 @@ TGrid::~TGrid() {
 void TGrid::ReadSettings(const IniFile& ini) {
   SizeX = ReadSize(ini, "SizeX");
   SizeY = ReadSize(ini, "SizeY");
-  Snap = ini.GetInt(kSection, "Snap", 1) != 0;
-  SquareGrid = ini.GetInt(kSection, "SquareGrid", 1) != 0;
+  Snap = ini.GetInt(kGridSection, "Snap", 1) != 0;
+  SquareGrid = ini.GetInt(kGridSection, "SquareGrid", 1) != 0;
   if (SquareGrid) SizeY = SizeX;
   SnapStepX = SizeX;
   SnapStepY = SizeY;
 }
 
 void TGrid::WriteSettings(IniFile& ini) const {
-  WriteIniMicrons(ini, kSection, "SizeX", SizeX);
-  WriteIniMicrons(ini, kSection, "SizeY", SizeY);
-  WriteIniBool(ini, kSection, "Snap", Snap);
-  WriteIniBool(ini, kSection, "SquareGrid", SquareGrid);
+  WriteIniMicrons(ini, kGridSection, "SizeX", SizeX);
+  WriteIniMicrons(ini, kGridSection, "SizeY", SizeY);
+  WriteIniBool(ini, kGridSection, "Snap", Snap);
+  WriteIniBool(ini, kGridSection, "SquareGrid", SquareGrid);
 }
 
 bool TGrid::SaveSettings() const {

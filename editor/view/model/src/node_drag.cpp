@@ -1,6 +1,7 @@
 #include "viewmodel/node_drag.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cmath>
 #include <numbers>
 
@@ -10,10 +11,6 @@
 
 namespace lom {
 namespace {
-
-constexpr double kPi = std::numbers::pi;
-
-int64_t Abs64(int64_t v) { return v < 0 ? -v : v; }
 
 int32_t& W(std::vector<uint32_t>& r, int word) { return Int(r.data(), word); }
 
@@ -34,12 +31,12 @@ void DragBox(std::vector<uint32_t>& r, int k, double px, double py, int32_t dx, 
   if (k <= 4) {
     const double radius = std::hypot(vx, vy);
     const double a = vy == 0 ? 0 : std::atan2(vy, vx);
-    const double phi = W(r, kBoxAngle) * kPi / 180000;
+    const double phi = W(r, kBoxAngle) * std::numbers::pi / 180000;
     W(r, kBoxLength) = dtoi(std::fabs(2 * radius * std::cos(a - phi)));
     W(r, kBoxWidth) = dtoi(std::fabs(2 * radius * std::sin(a - phi)));
     return;
   }
-  double angle = vy == 0 ? 0 : std::atan2(vy, vx) * 180 / kPi;
+  double angle = vy == 0 ? 0 : std::atan2(vy, vx) * 180 / std::numbers::pi;
   if (vy != 0) angle += k == 5 ? -180 : k == 6 ? 90 : k == 8 ? -90 : 0;
   if (angle > 180) angle -= 360;
   if (angle < -180) angle += 360;
@@ -111,7 +108,7 @@ void DragArray(std::vector<uint32_t>& r, int k, int32_t dx, int32_t dy) {
   Add(r, end + 1, dy);
   const double ex = double(W(r, end)) - ox, ey = double(W(r, end + 1)) - oy;
   if (ex == 0 && ey == 0) return;
-  double rho = std::atan2(ey, ex) * 180 / kPi;
+  double rho = std::atan2(ey, ex) * 180 / std::numbers::pi;
   if (k == 2) rho += m >= 0 ? -90 : 90;
   rho = IntoHalfTurn(rho);
   WriteDouble(r.data(), kArrayRotation, rho);
@@ -148,7 +145,7 @@ int FindHandleAt(ObjectType type, const std::vector<int32_t>& h, int32_t x, int3
   if (segment) *segment = false;
   const int n = static_cast<int>(h.size() / 2);
   for (int i = 0; i < n; ++i)
-    if (Abs64(int64_t{x} - h[2 * i]) < t && Abs64(int64_t{y} - h[2 * i + 1]) < t) return i;
+    if (std::abs(int64_t{x} - h[2 * i]) < t && std::abs(int64_t{y} - h[2 * i + 1]) < t) return i;
   if (type != ObjectType::Polygon && type != ObjectType::Wire) return -1;
   const int segments = type == ObjectType::Polygon ? n : n - 1;
   for (int i = 0; i < segments; ++i) {

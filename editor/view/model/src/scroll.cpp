@@ -11,13 +11,12 @@
 namespace lom {
 namespace {
 
-constexpr double kLimit = LayoutViewWindow::kLimit;
 
 // Moves lo..hi up (toward +1e9) by d, or places it against the bound.
 void MoveUp(double& lo, double& hi, double extent, double d) {
-  if (hi + d > kLimit) {
-    hi = kLimit;
-    lo = kLimit - extent;
+  if (hi + d > LayoutViewWindow::kLimit) {
+    hi = LayoutViewWindow::kLimit;
+    lo = LayoutViewWindow::kLimit - extent;
   } else {
     lo += d;
     hi += d;
@@ -25,9 +24,9 @@ void MoveUp(double& lo, double& hi, double extent, double d) {
 }
 
 void MoveDown(double& lo, double& hi, double extent, double d) {
-  if (lo - d < -kLimit) {
-    lo = -kLimit;
-    hi = extent - kLimit;
+  if (lo - d < -LayoutViewWindow::kLimit) {
+    lo = -LayoutViewWindow::kLimit;
+    hi = extent - LayoutViewWindow::kLimit;
   } else {
     lo -= d;
     hi -= d;
@@ -37,7 +36,7 @@ void MoveDown(double& lo, double& hi, double extent, double d) {
 // The window about the centre a thumb position stands for, kept inside the range.
 void ThumbWindow(double centre, double extent, double& lo, double& hi) {
   const double h = extent / 2;
-  const double c = std::clamp(centre, h - kLimit, std::max(h - kLimit, kLimit - h));
+  const double c = std::clamp(centre, h - LayoutViewWindow::kLimit, std::max(h - LayoutViewWindow::kLimit, LayoutViewWindow::kLimit - h));
   lo = c - h;
   hi = c + h;
 }

@@ -12,35 +12,34 @@
 namespace lom {
 namespace {
 
-constexpr double kLimit = LayoutViewWindow::kLimit;
 constexpr int32_t kSmallestBox = 20;  // a zoom box below 20 x 20 units is widened to that
 
-double ClampEdge(double v) { return std::clamp(v, -kLimit, kLimit); }
+double ClampEdge(double v) { return std::clamp(v, -LayoutViewWindow::kLimit, LayoutViewWindow::kLimit); }
 
 // One axis of ZoomOut: the window doubled about its centre, moved inside the range.
 void DoubleAxis(double lo, double hi, double extent, double& newLo, double& newHi) {
-  const double h = std::min(extent / 2, kLimit / 2);
-  if (lo - h < -kLimit) {
-    newLo = -kLimit;
-    newHi = 4 * h - kLimit;
-  } else if (hi + h <= kLimit) {
+  const double h = std::min(extent / 2, LayoutViewWindow::kLimit / 2);
+  if (lo - h < -LayoutViewWindow::kLimit) {
+    newLo = -LayoutViewWindow::kLimit;
+    newHi = 4 * h - LayoutViewWindow::kLimit;
+  } else if (hi + h <= LayoutViewWindow::kLimit) {
     newLo = lo - h;
     newHi = hi + h;
   } else {
-    newLo = kLimit - 4 * h;
-    newHi = kLimit;
+    newLo = LayoutViewWindow::kLimit - 4 * h;
+    newHi = LayoutViewWindow::kLimit;
   }
 }
 
 // One axis of Pan: moved by delta, placed against a bound it would cross.
 void MoveAxis(double& lo, double& hi, double delta) {
   const double extent = hi - lo;
-  if (hi + delta > kLimit) {
-    hi = kLimit;
-    lo = kLimit - extent;
-  } else if (lo + delta < -kLimit) {
-    lo = -kLimit;
-    hi = -kLimit + extent;
+  if (hi + delta > LayoutViewWindow::kLimit) {
+    hi = LayoutViewWindow::kLimit;
+    lo = LayoutViewWindow::kLimit - extent;
+  } else if (lo + delta < -LayoutViewWindow::kLimit) {
+    lo = -LayoutViewWindow::kLimit;
+    hi = -LayoutViewWindow::kLimit + extent;
   } else {
     lo += delta;
     hi += delta;

@@ -7,7 +7,7 @@
 
 namespace {
 
-struct Fixture {
+struct NodeDragFixture {
   lom::Layout layout;
   lom::SymbolDescription& sym = *layout.MainSymbol();
 
@@ -24,7 +24,7 @@ struct Fixture {
 };
 
 TEST(NodeDrag, RingOuterEdgeDraggedPastTheInnerOne) {
-  Fixture f;
+  NodeDragFixture f;
   std::vector<int32_t> h;
   // Radius 1000, width 200: edges at 900 and 1100; the outer one goes to 700.
   std::vector<uint32_t> r = f.Current(f.sym.InsertRing(0, 0, 1000, 200, 1), h);
@@ -35,7 +35,7 @@ TEST(NodeDrag, RingOuterEdgeDraggedPastTheInnerOne) {
 }
 
 TEST(NodeDrag, ArcStartNearTheCentreLimitsTheWidth) {
-  Fixture f;
+  NodeDragFixture f;
   std::vector<int32_t> h;
   std::vector<uint32_t> r =
       f.Current(f.sym.InsertArcWire(0, 0, 1000, 0, 0, 1000, 400, 1), h);
@@ -47,7 +47,7 @@ TEST(NodeDrag, ArcStartNearTheCentreLimitsTheWidth) {
 }
 
 TEST(NodeDrag, RectangleHandlesAndMove) {
-  Fixture f;
+  NodeDragFixture f;
   std::vector<int32_t> h;
   const std::vector<uint32_t> base = f.Current(f.sym.InsertRectangle(0, 0, 1000, 500, 1), h);
   struct Case {
@@ -81,7 +81,7 @@ TEST(NodeDrag, FindHandleOrSegment) {
 }
 
 TEST(NodeDrag, NodeInsertedAfterASegmentStart) {
-  Fixture f;
+  NodeDragFixture f;
   const int32_t tri[] = {0, 0, 1000, 0, 0, 1000};
   lom::ObjectRecord* p = f.sym.InsertPolygon(tri, 3, 1);
   const std::vector<uint32_t> r = lom::WithNodeInserted(p, 1, 600, 600);

@@ -37,14 +37,14 @@ TEST(SnapOrtho, EdgesKeepToMultiplesOf45Degrees) {
   EXPECT_EQ(vy, 1000);
 }
 
-struct Fixture {
+struct ShapeInsertFixture {
   lom::Layout layout;
   lom::SymbolDescription& sym = *layout.MainSymbol();
   lom::ShapeInsert in;
 };
 
 TEST(ShapeInsert, PolygonByClicksAndItsLimit) {
-  Fixture f;
+  ShapeInsertFixture f;
   f.in.mode = 4;
   EXPECT_EQ(f.in.StatusText(), "Insert polygon...");
   f.in.Press(0, 0);
@@ -81,7 +81,7 @@ TEST(ShapeInsert, PolygonByClicksAndItsLimit) {
 }
 
 TEST(ShapeInsert, RightClickAfterTwoPointsInsertsNothing) {
-  Fixture f;
+  ShapeInsertFixture f;
   f.in.mode = 4;
   f.in.Press(0, 0);
   f.in.Release();
@@ -96,7 +96,7 @@ TEST(ShapeInsert, RightClickAfterTwoPointsInsertsNothing) {
 }
 
 TEST(ShapeInsert, CircleAndArcWire) {
-  Fixture f;
+  ShapeInsertFixture f;
   f.in.mode = 6;
   f.in.snapOrtho = true;
   f.in.Press(1000, 1000);
@@ -128,7 +128,7 @@ TEST(ShapeInsert, CircleAndArcWire) {
 }
 
 TEST(ShapeInsert, ParkedWireResumesOnlyOverItsSymbol) {
-  Fixture f;
+  ShapeInsertFixture f;
   f.in.mode = 5;
   f.in.Press(0, 0);
   f.in.Release();

@@ -6,10 +6,10 @@
 
 namespace {
 
-struct Fixture {
+struct SnapFixture {
   lom::TGrid grid;
   std::vector<int32_t> guidesX, guidesY;
-  Fixture() {
+  SnapFixture() {
     grid.SizeX = grid.SizeY = grid.SnapStepX = grid.SnapStepY = 1000;
   }
   lom::ViewSnapper Snapper(double scale, bool guides = true, bool dragging = false) {
@@ -35,7 +35,7 @@ TEST(Snapping, GuideLinesWithinTenPixelsBeatTheGrid) {
       {{-5, 1000, 1401, 90000}, 1401, true},
   };
   for (const Case& c : cases) {
-    Fixture f;
+    SnapFixture f;
     f.guidesX = c.guides;
     f.guidesY = c.guides;
     lom::ViewSnapper s = f.Snapper(1.0);
@@ -53,7 +53,7 @@ TEST(Snapping, GuideLinesWithinTenPixelsBeatTheGrid) {
 }
 
 TEST(Snapping, ToleranceFollowsTheScale) {
-  Fixture f;
+  SnapFixture f;
   f.grid.SnapStepX = f.grid.SnapStepY = 5000;
   f.guidesX = {5400};
   lom::ViewSnapper s = f.Snapper(0.01);  // 10 pixels are 1000 units
@@ -71,7 +71,7 @@ TEST(Snapping, ToleranceFollowsTheScale) {
 }
 
 TEST(Snapping, GuideLinesSwitchedOffOrBeingDragged) {
-  Fixture f;
+  SnapFixture f;
   f.guidesX = {1405};
   int32_t x, y;
   f.Snapper(1.0, false).SnapPoint(1400, 0, x, y);
@@ -106,7 +106,7 @@ TEST(Snapping, OrthogonalConstraint) {
       {36, 100, 0, 100},    // 70 degrees: vertical
       {0, 0, 0, 0},
   };
-  Fixture f;
+  SnapFixture f;
   lom::ViewSnapper s = f.Snapper(1.0);
   for (const Case& c : cases) {
     int32_t x = c.x, y = c.y;

@@ -7,6 +7,9 @@
 #include <memory>
 #include <optional>
 
+#include <QString>
+
+#include "platform/cnumber.h"
 #include "shell/ok_right_dlg.h"
 
 class QCheckBox;
@@ -17,6 +20,9 @@ class QComboBox;
 class QPushButton;
 
 namespace lom {
+
+// A number as the export dialogs show it: up to 15 significant digits, in the C locale.
+inline QString ExportNumberText(double v) { return QString::fromStdString(CFormat("%.15g", v)); }
 
 struct DialogRequest;
 struct PsOptionsRequest;

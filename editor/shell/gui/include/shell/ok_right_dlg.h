@@ -5,14 +5,19 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
 
 #include <cstdint>
+#include <string>
 
 class QComboBox;
 class QFrame;
 class QPushButton;
 
 namespace lom {
+
+// A dialog's text from the database's (UTF-8) text.
+inline QString ToQString(const std::string& text) { return QString::fromStdString(text); }
 
 class Layout;
 
