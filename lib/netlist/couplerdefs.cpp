@@ -17,11 +17,6 @@ using Mark = mlDef_Pictured::Mark;
 constexpr int32_t kAll = boundBox | boundSides | boundCenter;
 constexpr int32_t noteLevel = 5;
 
-exprArgRecord length(const char* name, double value) { return exprArgRecord::makeExpression(name, value, unitLength); }
-exprArgRecord plain(const char* name, double value) { return exprArgRecord::makeExpression(name, value, 0); }
-exprArgRecord profile(const char* name, int32_t position) {
-  return exprArgRecord::makeWidthProfile(name, position, 1);
-}
 
 std::string formatted(const char* format, int32_t a, int32_t b = 0) {
   char text[160];
@@ -140,11 +135,11 @@ class mlDef_CouplerMN : public mlBound_MN {
     addClassPath("ptolemy/brantel/actor/optics/layout/IOMxN/generic/optMMI_MxN.java");
     addClassPath(formatted("ptolemy/brantel/actor/optics/layout/IOMxN/generic/derive/optMMI%dx%d.java", M, N)
                      .c_str());
-    addArgument(length("Input width channel", 5));
-    addArgument(length("Output width channel", 5));
-    addArgument(length("Width channel", 10.0 * N + 100));
-    addArgument(length("Length channel", lengthOfBody));
-    addArgument(length("Length access", 10));
+    addArgument(lengthArgument("Input width channel", 5));
+    addArgument(lengthArgument("Output width channel", 5));
+    addArgument(lengthArgument("Width channel", 10.0 * N + 100));
+    addArgument(lengthArgument("Length channel", lengthOfBody));
+    addArgument(lengthArgument("Length access", 10));
   }
  private:
   uint32_t kind_;
@@ -159,8 +154,8 @@ class mlDef_Yblunt : public mlDef_CouplerMN {
   explicit mlDef_Yblunt(stdError_Interface* sink)
       : mlDef_CouplerMN(sink, "Yblunt", 8, 1, 2, groupNSide, kAll, kindNoBaseType | kindFluid, nullptr,
                         marksOf(kYbluntMarks, std::size(kYbluntMarks))) {
-    for (const char* name : {"Win", "Wout1", "Wout2"}) addArgument(length(name, 5));
-    addArgument(length("Length", 20));
+    for (const char* name : {"Win", "Wout1", "Wout2"}) addArgument(lengthArgument(name, 5));
+    addArgument(lengthArgument("Length", 20));
     addArgument(optional("Wblunt", 1, unitLength));
     addArgument(optional("Offset", 0, unitLength));
     addArgument(optional("Alpha1", 15, unitDegree));
@@ -187,11 +182,11 @@ class mlDef_Sjunction : public mlDef_CouplerMN {
       : mlDef_CouplerMN(sink, "Sjunction", 7, 1, 2, group, kAll, kindNoBaseType | kindFluid, nullptr,
                         marksOf(kSjunctionMarks, std::size(kSjunctionMarks))) {
     addClassPath(kJunctionPath);
-    for (const char* name : {"Width input", "Width channel 1", "Width channel 2"}) addArgument(length(name, 5));
-    addArgument(length("Blunt", 2));
-    addArgument(length("Length junction", 500));
-    addArgument(length("Length taper", 100));
-    addArgument(length("Separation", 30));
+    for (const char* name : {"Width input", "Width channel 1", "Width channel 2"}) addArgument(lengthArgument(name, 5));
+    addArgument(lengthArgument("Blunt", 2));
+    addArgument(lengthArgument("Length junction", 500));
+    addArgument(lengthArgument("Length taper", 100));
+    addArgument(lengthArgument("Separation", 30));
   }
   bool isVariant() const override { return group == groupFluidics; }
   mlNetlistObj* makeDefaultInstance(mlNetwork* net, const mlCS_Def* cs, const refStdFunction&) const override {
@@ -222,14 +217,14 @@ class mlDef_Yjunction : public mlDef_CouplerMN {
       : mlDef_CouplerMN(sink, name, 8, 1, 2, group, kAll, kindNoBaseType | kindFluid, nullptr,
                         marksOf(kYjunctionMarks, std::size(kYjunctionMarks))) {
     addClassPath(kJunctionPath);
-    addArgument(length("Width input", 1));
-    addArgument(profile("Width channel 1", 0));
-    addArgument(profile("Width channel 2", 1));
-    addArgument(length("Blunt", 1));
-    addArgument(length("Length taper", 10));
-    addArgument(length("Seperation", 20));
-    addArgument(exprArgRecord::makeExpression("Alpha1", 5, unitDegree));
-    addArgument(exprArgRecord::makeExpression("Alpha2", 5, unitDegree));
+    addArgument(lengthArgument("Width input", 1));
+    addArgument(widthArgument("Width channel 1", 0));
+    addArgument(widthArgument("Width channel 2", 1));
+    addArgument(lengthArgument("Blunt", 1));
+    addArgument(lengthArgument("Length taper", 10));
+    addArgument(lengthArgument("Seperation", 20));
+    addArgument(angleArgument("Alpha1", 5));
+    addArgument(angleArgument("Alpha2", 5));
   }
   mlNetlistObj* makeDefaultInstance(mlNetwork* net, const mlCS_Def* cs, const refStdFunction& w) const override {
     return net ? new netModeSplitter(*net, cs, this, 2, w, w, 3, 20, 15, 5, 2) : nullptr;
@@ -262,13 +257,13 @@ class mlDef_DirCoupler : public mlDef_CouplerMN {
       : mlDef_CouplerMN(sink, "DirectionalCoupler", 7, 2, 2, groupSplitters, kAll, kindNoBaseType, nullptr,
                         marksOf(kCouplerMarks, std::size(kCouplerMarks))) {
     addClassPath("ptolemy/brantel/layout/library/combine/comb1st/btDirCoupler.java");
-    addArgument(length("Width lower channel", 5));
-    addArgument(length("Width upper channel", 5));
-    addArgument(length("Seperation between input branches", 50));
-    addArgument(length("Seperation between output branches", 100));
-    addArgument(length("Bend radius", 100));
-    addArgument(length("Length DC", 500));
-    addArgument(length("Gap", 5));
+    addArgument(lengthArgument("Width lower channel", 5));
+    addArgument(lengthArgument("Width upper channel", 5));
+    addArgument(lengthArgument("Seperation between input branches", 50));
+    addArgument(lengthArgument("Seperation between output branches", 100));
+    addArgument(lengthArgument("Bend radius", 100));
+    addArgument(lengthArgument("Length DC", 500));
+    addArgument(lengthArgument("Gap", 5));
   }
   mlNetlistObj* makeDefaultInstance(mlNetwork* net, const mlCS_Def* cs, const refStdFunction&) const override {
     return net ? new netDirectionalCoupler(*net, cs, this, 5, 5, 20, 40, 20, 80, 3) : nullptr;
@@ -304,8 +299,8 @@ class mlDef_MMI1xN : public mlDef_CouplerMN {
                         kMMIDescription, marksOf(kMMI1xNMarks, std::size(kMMI1xNMarks))),
         N(outputs) {
     addCommon(1, N, 200);
-    addArgument(length("Gap", 5));
-    if (N == 0) addArgument(plain("Outputs", 4));
+    addArgument(lengthArgument("Gap", 5));
+    if (N == 0) addArgument(numberArgument("Outputs", 4));
   }
   int familyCode() const override { return N == 0 ? groupMMI1xN : 29; }
   bool isVariant() const override { return N != 0; }
@@ -342,10 +337,10 @@ class mlDef_MMI2xN : public mlDef_CouplerMN {
         M(inputs),
         N(outputs) {
     addCommon(2, N, 500);
-    addArgument(length("Input separation", 0.5));
-    addArgument(length("Output separation", 0.5));
-    if (N == 0) addArgument(plain("Outputs", 4));
-    if (M == 0) addArgument(plain("Inputs", 4));
+    addArgument(lengthArgument("Input separation", 0.5));
+    addArgument(lengthArgument("Output separation", 0.5));
+    if (N == 0) addArgument(numberArgument("Outputs", 4));
+    if (M == 0) addArgument(numberArgument("Inputs", 4));
   }
   static std::string nameFor(int32_t inputs, int32_t outputs) {
     if (outputs) return formatted("MMI2x%d", outputs);
@@ -414,10 +409,10 @@ class mlDef_StarBase : public mlDef_Pictured {
   explicit mlDef_StarBase(stdError_Interface* sink)
       : mlDef_Pictured(sink, "StarBase", 4, groupOptics, kAll, 1, kindNoBaseType, nullptr, kStarBaseMarks,
                        std::size(kStarBaseMarks)) {
-    addArgument(exprArgRecord::makeExpression("Ain", 20, unitDegree));
-    addArgument(exprArgRecord::makeExpression("Aout", 30, unitDegree));
-    addArgument(length("Rin", 100));
-    addArgument(length("Rout", 200));
+    addArgument(angleArgument("Ain", 20));
+    addArgument(angleArgument("Aout", 30));
+    addArgument(lengthArgument("Rin", 100));
+    addArgument(lengthArgument("Rout", 200));
   }
   mlNetlistObj* makeDefaultInstance(mlNetwork*, const mlCS_Def* cs, const refStdFunction&) const override {
     return new netStarBase(cs, this, 0.2617993877991494, 15, 0.3490658503988659, 25);
@@ -438,11 +433,11 @@ class mlDef_StarCoupler : public mlBoundCenter {
  public:
   explicit mlDef_StarCoupler(stdError_Interface* sink)
       : mlBoundCenter(sink, "StarCoupler", 6, 1, groupSplitters, kAll) {
-    addArgument(length("FocalLength", 5000));
-    addArgument(plain("pitchFPR", 10));
-    addArgument(plain("nArray", 100));
-    addArgument(plain("pitchInOut", 20));
-    addArgument(plain("nChannel", 16));
+    addArgument(lengthArgument("FocalLength", 5000));
+    addArgument(numberArgument("pitchFPR", 10));
+    addArgument(numberArgument("nArray", 100));
+    addArgument(numberArgument("pitchInOut", 20));
+    addArgument(numberArgument("nChannel", 16));
     addArgument(exprArgRecord::makeBoolean("Rowland", 1, 0));
   }
   uint32_t kindFlags() const override { return kindNoBaseType; }
@@ -475,16 +470,16 @@ class mlDef_StarCouplerMxN : public mlDef_CouplerMN {
                         inputs <= 32 && outputs <= 32 ? uint32_t{kindNoBaseType} : 0u, kStarDescription, {}),
         M(inputs),
         N(outputs) {
-    addArgument(length("Focal length", 5541.25));
+    addArgument(lengthArgument("Focal length", 5541.25));
     addArgument(exprArgRecord::makeBoolean("Rowland", 1, 0));
-    if (M == 0) addArgument(plain("nInput", 16));
-    addArgument(plain("pitchFPR", 10));
-    addArgument(profile("Width input guide", 0));
-    addArgument(length("Length input guide", 10));
-    if (N == 0) addArgument(plain("nOutput", 100));
-    addArgument(plain("pitchInOut", 20));
-    addArgument(profile("Width output guide", 1));
-    addArgument(length("Length output guide", 10));
+    if (M == 0) addArgument(numberArgument("nInput", 16));
+    addArgument(numberArgument("pitchFPR", 10));
+    addArgument(widthArgument("Width input guide", 0));
+    addArgument(lengthArgument("Length input guide", 10));
+    if (N == 0) addArgument(numberArgument("nOutput", 100));
+    addArgument(numberArgument("pitchInOut", 20));
+    addArgument(widthArgument("Width output guide", 1));
+    addArgument(lengthArgument("Length output guide", 10));
   }
   static std::string nameFor(int32_t inputs, int32_t outputs) {
     if (inputs && outputs) return formatted("StarCoupler%dx%d", inputs, outputs);

@@ -49,7 +49,6 @@ exprArgRecord blankFunction(const char* name) {
   record.undefinedDefault = true;
   return record;
 }
-exprArgRecord widthArgument(const char* name = "Width") { return exprArgRecord::makeWidthProfile(name, 0, 1); }
 
 mlNetlistObj* placed(mlNetlistObj* made, uint32_t position) {
   made->sourcePosition = position;

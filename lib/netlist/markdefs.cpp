@@ -20,7 +20,6 @@ using Mark = mlDef_Pictured::Mark;
 const char* const kPath = "ptolemy/brantel/layout/library/curve/";
 const char* const kCrossPorts[] = {"C", "No", "Eo", "So", "Wo", "Ni", "Ei", "Si", "Wi"};
 
-exprArgRecord length(const char* name, double value) { return exprArgRecord::makeExpression(name, value, unitLength); }
 
 const Mark kArrowMarks[] = {{"Length", 0, 5, 100, 5, drawDimensionStyle}, {"Width", 10, -10, 10, 10, drawDimensionStyle}};
 const Mark kCrossMarks[] = {
@@ -85,8 +84,8 @@ void inverseOf(txtOutput& out, const char* what, const char* target, const char*
 // ---- arrow ---------------------------------------------------------------------------------------
 
 mlDef_Arrow::mlDef_Arrow(stdError_Interface* sink) : mlBoundCenter(sink, "Arrow", 2, 0, groupMaskLib, 5) {
-  addArgument(length("Width", 5));
-  addArgument(length("Length", 10));
+  addArgument(lengthArgument("Width", 5));
+  addArgument(lengthArgument("Length", 10));
   addClassPath("ptolemy/brantel/layout/library/curve/btArrow.java");
 }
 
@@ -130,9 +129,9 @@ bool refuseBars(mlElmDef& def, double W, double L, double B, uint32_t position) 
 
 mlDef_Cross::mlDef_Cross(stdError_Interface* sink) : mlBoundBox(sink, "Cross", 3, 9, groupMaskLib, 7) {
   ML_CROSS_PORTS("btCross.java");
-  addArgument(length("Width", 10));
-  addArgument(length("Length", 10));
-  addArgument(length("Bar width", 2));
+  addArgument(lengthArgument("Width", 10));
+  addArgument(lengthArgument("Length", 10));
+  addArgument(lengthArgument("Bar width", 2));
 }
 
 void mlDef_Cross::writeDescription(txtOutput& out) const {
@@ -152,11 +151,11 @@ mlNetlistObj* mlDef_Cross::create(const mlCS_Def* cs, exprValue&, exprValue* arg
 
 mlDef_ICross::mlDef_ICross(stdError_Interface* sink) : mlBoundBox(sink, "ICross", 5, 9, groupMaskLib, 7) {
   ML_CROSS_PORTS("btICross.java");
-  addArgument(length("Width", 10));
-  addArgument(length("Length", 10));
-  addArgument(length("Bar width", 2));
-  addArgument(length("Box width", 20));
-  addArgument(length("Box length", 20));
+  addArgument(lengthArgument("Width", 10));
+  addArgument(lengthArgument("Length", 10));
+  addArgument(lengthArgument("Bar width", 2));
+  addArgument(lengthArgument("Box width", 20));
+  addArgument(lengthArgument("Box length", 20));
 }
 
 void mlDef_ICross::writeDescription(txtOutput& out) const {
@@ -205,7 +204,7 @@ mlNetlistObj* makeInverse(mlElmDef& def, const mlCS_Def* cs, const exprValue* ar
 
 mlDef_Maltese::mlDef_Maltese(stdError_Interface* sink) : mlBoundBox(sink, "Maltese", 1, 9, groupMaskLib, 7) {
   ML_CROSS_PORTS("btMaltese.java");
-  addArgument(length("Width", 50));
+  addArgument(lengthArgument("Width", 50));
 }
 
 void mlDef_Maltese::writeDescription(txtOutput& out) const {
@@ -223,8 +222,8 @@ mlNetlistObj* mlDef_Maltese::create(const mlCS_Def* cs, exprValue&, exprValue* a
 
 mlDef_IMaltese::mlDef_IMaltese(stdError_Interface* sink) : mlBoundBox(sink, "IMaltese", 2, 9, groupMaskLib, 7) {
   ML_CROSS_PORTS("btIMaltese.java");
-  addArgument(length("Width", 50));
-  addArgument(length("Box width", 100));
+  addArgument(lengthArgument("Width", 50));
+  addArgument(lengthArgument("Box width", 100));
 }
 
 void mlDef_IMaltese::writeDescription(txtOutput& out) const {
@@ -243,7 +242,7 @@ mlNetlistObj* mlDef_IMaltese::create(const mlCS_Def* cs, exprValue&, exprValue* 
 mlDef_BrantelCross::mlDef_BrantelCross(stdError_Interface* sink)
     : mlBoundBox(sink, "BrantelCross", 1, 9, groupMaskLib, 7) {
   ML_CROSS_PORTS("btBrantelCross.java");
-  addArgument(length("Width", 50));
+  addArgument(lengthArgument("Width", 50));
 }
 
 void mlDef_BrantelCross::writeDescription(txtOutput& out) const {
@@ -262,8 +261,8 @@ mlNetlistObj* mlDef_BrantelCross::create(const mlCS_Def* cs, exprValue&, exprVal
 mlDef_IBrantelCross::mlDef_IBrantelCross(stdError_Interface* sink)
     : mlBoundBox(sink, "IBrantelCross", 2, 9, groupMaskLib, 7) {
   ML_CROSS_PORTS("btIBrantelCross.java");
-  addArgument(length("Width", 50));
-  addArgument(length("Box width", 100));
+  addArgument(lengthArgument("Width", 50));
+  addArgument(lengthArgument("Box width", 100));
 }
 
 void mlDef_IBrantelCross::writeDescription(txtOutput& out) const {
@@ -286,9 +285,9 @@ mlNetlistObj* mlDef_IBrantelCross::create(const mlCS_Def* cs, exprValue&, exprVa
 
 mlDef_VernierBase::mlDef_VernierBase(stdError_Interface* sink)
     : mlBound_MN(sink, "Vernier", 4, 1, 1, groupMaskLib, 0, 7) {
-  addArgument(length("Base", 4));
-  addArgument(length("Resolution", 0.2));
-  addArgument(length("Stroke", 1));
+  addArgument(lengthArgument("Base", 4));
+  addArgument(lengthArgument("Resolution", 0.2));
+  addArgument(lengthArgument("Stroke", 1));
   addArgument(exprArgRecord::makeBoolean("Reference", 1, 0));
   addClassPath("ptolemy/brantel/layout/library/curve/btVernier.java");
 }
@@ -372,7 +371,7 @@ mlNetlistObj* mlDef_AlignEVG620::create(const mlCS_Def* cs, exprValue&, exprValu
 mlDef_ResolutionTarget::mlDef_ResolutionTarget(stdError_Interface* sink)
     : mlElmDef(sink, "ResolutionTarget", 1, 1, groupMaskLib) {
   addPort("wher");
-  addArgument(length("Size of Target", 5));
+  addArgument(lengthArgument("Size of Target", 5));
 }
 
 void mlDef_ResolutionTarget::writeDescription(txtOutput&) const {}

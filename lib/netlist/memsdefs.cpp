@@ -23,11 +23,6 @@ constexpr uint32_t kLineStyle = 0x20000;
 const char* const kPath = "ptolemy/brantel/layout/library/curve/";
 const char* const kAdjustedBase = "Base height must be >= 0.0, adjusted to 0.0 ";
 
-exprArgRecord length(const char* name, double value) { return exprArgRecord::makeExpression(name, value, unitLength); }
-exprArgRecord degrees(const char* name, double value) {
-  return exprArgRecord::makeExpression(name, value, unitDegree);
-}
-exprArgRecord plain(const char* name, double value) { return exprArgRecord::makeExpression(name, value, 0); }
 
 void writeLines(txtOutput& out, std::initializer_list<const char*> lines) {
   for (const char* line : lines) {
@@ -152,8 +147,8 @@ ML_MEMS_DEFINITION(mlDef_DualBeamEndSmoother, mlBoundBox, kDualMarks);
 
 mlDef_Comb::mlDef_Comb(stdError_Interface* sink) : mlBoundCenter(sink, "Comb", 5, 7, groupMEMS, 5) {
   declare("btComb.java", {"lto", "lti", "rto", "rti", "lbs", "cbs", "rbs"},
-          {length("Tooth width", 2), length("Tooth length", 10), length("Tooth pitch", 6), plain("Tooth count", 5),
-           length("Base height", 4)});
+          {lengthArgument("Tooth width", 2), lengthArgument("Tooth length", 10), lengthArgument("Tooth pitch", 6), numberArgument("Tooth count", 5),
+           lengthArgument("Base height", 4)});
 }
 
 void mlDef_Comb::writeDescription(txtOutput& out) const { out.write("Single comb\n"); }
@@ -162,7 +157,7 @@ mlNetlistObj* mlDef_Comb::makeDefaultInstance(mlNetwork*, const mlCS_Def* cs, co
   return new netComb(cs, this, 16, 40, 6, 14, 5);
 }
 
-void mlDef_Comb::listReturnValues(ccVarArray<Arg>& list) const { list.append(length("wBase", 0)); }
+void mlDef_Comb::listReturnValues(ccVarArray<Arg>& list) const { list.append(lengthArgument("wBase", 0)); }
 
 mlNetlistObj* mlDef_Comb::create(const mlCS_Def* cs, exprValue& result, exprValue* arguments, exprWidthProfiles&,
                                  int32_t count, uint32_t position, mlNetwork*) {
@@ -187,9 +182,9 @@ mlDef_CombDrive::mlDef_CombDrive(stdError_Interface* sink) : mlBound_MN(sink, "C
   declare("btCombDrive.java",
           {"ci0", "co0", "llto", "llti", "lrto", "lrti", "llbs", "lcbs", "lrbs", "urto", "urti", "ulto", "ulti",
            "urbs", "ucbs", "ulbs"},
-          {length("Tooth width", 2), length("Tooth length", 10), length("Tooth pitch", 8),
-           plain("Tooth count lower comb", 5), length("Comb separation", 10), length("Base height lower comb", 4),
-           length("Base height upper comb", 4)});
+          {lengthArgument("Tooth width", 2), lengthArgument("Tooth length", 10), lengthArgument("Tooth pitch", 8),
+           numberArgument("Tooth count lower comb", 5), lengthArgument("Comb separation", 10), lengthArgument("Base height lower comb", 4),
+           lengthArgument("Base height upper comb", 4)});
 }
 
 void mlDef_CombDrive::writeDescription(txtOutput& out) const {
@@ -202,8 +197,8 @@ mlNetlistObj* mlDef_CombDrive::makeDefaultInstance(mlNetwork* network, const mlC
 }
 
 void mlDef_CombDrive::listReturnValues(ccVarArray<Arg>& list) const {
-  list.append(length("wBaseUp", 0));
-  list.append(length("wBaseDown", 0));
+  list.append(lengthArgument("wBaseUp", 0));
+  list.append(lengthArgument("wBaseDown", 0));
 }
 
 mlNetlistObj* mlDef_CombDrive::create(const mlCS_Def* cs, exprValue& result, exprValue* arguments,
@@ -254,8 +249,8 @@ bool refuseCurved(mlElmDef& def, const exprValue* arguments, int32_t count, uint
 }
 
 void listRadii(ccVarArray<exprArgRecord>& list) {
-  list.append(length("r0", 0));
-  list.append(length("r1", 0));
+  list.append(lengthArgument("r0", 0));
+  list.append(lengthArgument("r1", 0));
 }
 
 void addRadii(exprValue& result, int32_t n, double p, double Ri, double tw) {
@@ -268,8 +263,8 @@ void addRadii(exprValue& result, int32_t n, double p, double Ri, double tw) {
 mlDef_CurvedComb::mlDef_CurvedComb(stdError_Interface* sink)
     : mlBound_MN(sink, "CurvedComb", 6, 0, 0, groupMEMS, 10, 1) {
   declare("btCurvedComb.java", {"C", "Crot", "ci0", "co0", "lbs", "rbs", "lto", "rto", "lti", "rti"},
-          {length("Tooth width", 2), degrees("Tooth angle", 30), length("Tooth pitch", 6), plain("Tooth count", 5),
-           length("Base inner radius", 50), degrees("Base angle", 45)});
+          {lengthArgument("Tooth width", 2), angleArgument("Tooth angle", 30), lengthArgument("Tooth pitch", 6), numberArgument("Tooth count", 5),
+           lengthArgument("Base inner radius", 50), angleArgument("Base angle", 45)});
 }
 
 void mlDef_CurvedComb::writeDescription(txtOutput& out) const { out.write("Single curved comb\n"); }
@@ -296,9 +291,9 @@ mlDef_CurvedCombDrive::mlDef_CurvedCombDrive(stdError_Interface* sink)
   declare("btCurvedCombDrive.java",
           {"C", "Crot", "ci0", "llto", "llti", "lrto", "lrti", "llbs", "lrbs", "co0", "urto", "urti", "ulto", "ulti",
            "urbs", "ulbs"},
-          {length("Tooth width", 2), degrees("Tooth angle", 30), length("Tooth pitch", 6), plain("Tooth count", 5),
-           degrees("Tooth overlap angle", 25), length("Base inner radius", 50), degrees("Base angle left", 15),
-           degrees("Base angle right", 10)});
+          {lengthArgument("Tooth width", 2), angleArgument("Tooth angle", 30), lengthArgument("Tooth pitch", 6), numberArgument("Tooth count", 5),
+           angleArgument("Tooth overlap angle", 25), lengthArgument("Base inner radius", 50), angleArgument("Base angle left", 15),
+           angleArgument("Base angle right", 10)});
 }
 
 void mlDef_CurvedCombDrive::writeDescription(txtOutput& out) const { out.write("Curved comb drive"); }
@@ -345,8 +340,8 @@ bool refuseSpring(mlElmDef& def, const exprValue* arguments, int32_t count, uint
 
 mlDef_Spring::mlDef_Spring(stdError_Interface* sink) : mlBoundCenter(sink, "Spring", 6, 6, groupMEMS, 5) {
   declare("btSpring.java", {"ci0", "li0", "ri0", "co0", "lo0", "ro0"},
-          {length("Spring width", 2), length("Spring length", 20), length("Spring pitch", 10),
-           plain("Spring count", 4), length("Base height down", 6), length("Base height up", 4)});
+          {lengthArgument("Spring width", 2), lengthArgument("Spring length", 20), lengthArgument("Spring pitch", 10),
+           numberArgument("Spring count", 4), lengthArgument("Base height down", 6), lengthArgument("Base height up", 4)});
 }
 
 void mlDef_Spring::writeDescription(txtOutput& out) const { out.write("Spring"); }
@@ -372,9 +367,9 @@ mlNetlistObj* mlDef_Spring::create(const mlCS_Def* cs, exprValue&, exprValue* ar
 mlDef_FoldedSpring::mlDef_FoldedSpring(stdError_Interface* sink)
     : mlBound_MN(sink, "FoldedSpring", 8, 0, 0, groupMEMS, 7, 1) {
   declare("btFoldedSpring.java", {"cin", "ci0", "li0", "ri0", "co0", "lo0", "ro0"},
-          {length("Spring width", 2), length("Spring length", 20), length("Spring pitch", 10),
-           plain("Spring count", 4), length("Turn separation", 8), plain("Turn count", 3),
-           length("Base height down", 6), length("Base height up", 4)});
+          {lengthArgument("Spring width", 2), lengthArgument("Spring length", 20), lengthArgument("Spring pitch", 10),
+           numberArgument("Spring count", 4), lengthArgument("Turn separation", 8), numberArgument("Turn count", 3),
+           lengthArgument("Base height down", 6), lengthArgument("Base height up", 4)});
 }
 
 void mlDef_FoldedSpring::writeDescription(txtOutput&) const {}
@@ -409,8 +404,8 @@ mlNetlistObj* mlDef_FoldedSpring::create(const mlCS_Def* cs, exprValue&, exprVal
 
 mlDef_MovePane::mlDef_MovePane(stdError_Interface* sink) : mlBoundCenter(sink, "MovePane", 5, 3, groupMEMS, 5) {
   declare("btMovePane.java", {"C", "Lbs", "Rbs"},
-          {length("Length", 40), length("Width", 30), length("Bar width", 2), length("Bar pitch", 10),
-           length("Overlap", 2)});
+          {lengthArgument("Length", 40), lengthArgument("Width", 30), lengthArgument("Bar width", 2), lengthArgument("Bar pitch", 10),
+           lengthArgument("Overlap", 2)});
 }
 
 void mlDef_MovePane::writeDescription(txtOutput&) const {}
@@ -478,7 +473,7 @@ bool refuseFillet(mlElmDef& def, const exprValue* arguments, int32_t count, cons
 mlDef_BeamEndSmoother::mlDef_BeamEndSmoother(stdError_Interface* sink)
     : mlBoundBox(sink, "BeamEndSmoother", 3, 7, groupMEMS, 1) {
   declare("BeamEndSmoother.java", {"C", "Cper", "Coff", "Cof2", "Crot", "Lbs", "Rbs"},
-          {length("Radius", 40), degrees("Angle", 15), unsetWhenOmitted("Beam width", 0, unitLength)});
+          {lengthArgument("Radius", 40), angleArgument("Angle", 15), unsetWhenOmitted("Beam width", 0, unitLength)});
 }
 
 void mlDef_BeamEndSmoother::writeDescription(txtOutput& out) const {
@@ -505,7 +500,7 @@ mlNetlistObj* mlDef_BeamEndSmoother::create(const mlCS_Def* cs, exprValue&, expr
 mlDef_DualBeamEndSmoother::mlDef_DualBeamEndSmoother(stdError_Interface* sink)
     : mlBoundBox(sink, "DualBeamEndSmoother", 4, 5, groupMEMS, 1) {
   declare("DualBeamEndSmoother.java", {"C", "Coff", "Crot", "Lbs", "Rbs"},
-          {length("Radius", 40), degrees("Angle", 15), length("Beam width", 20),
+          {lengthArgument("Radius", 40), angleArgument("Angle", 15), lengthArgument("Beam width", 20),
            unsetWhenOmitted("Radius Acute Corner", 0, unitLength)});
 }
 
@@ -525,7 +520,7 @@ mlNetlistObj* mlDef_DualBeamEndSmoother::makeDefaultInstance(mlNetwork* network,
 }
 
 void mlDef_DualBeamEndSmoother::listReturnValues(ccVarArray<Arg>& list) const {
-  list.append(length("AcuteRadius", 0));
+  list.append(lengthArgument("AcuteRadius", 0));
 }
 
 mlNetlistObj* mlDef_DualBeamEndSmoother::create(const mlCS_Def* cs, exprValue& result, exprValue* arguments,

@@ -6,11 +6,10 @@
 #include "data/txtoutput.h"
 #include "result/exprvalue.h"
 #include "netlist/registry.h"
+#include "netlist/shapeargs.h"
 
 namespace {
 
-constexpr int32_t kUnitLength = 21;
-constexpr int32_t kUnitDegree = 25;
 
 const uint32_t kCin = mlPortCode("cin");
 const uint32_t kCout = mlPortCode("cout");
@@ -133,9 +132,9 @@ affineTransform netElmDivider::portTransform(uint32_t code) {
 
 mlDef_Offset::mlDef_Offset(stdError_Interface* errorSink)
     : mlBoundCenter(errorSink, "Offset", 3, 0, groupPort, boundCenter) {
-  addArgument(exprArgRecord::makeExpression("Forward", 0, kUnitLength));
-  addArgument(exprArgRecord::makeExpression("Sideward", 0, kUnitLength));
-  addArgument(exprArgRecord::makeExpression("Rotation", 0, kUnitDegree));
+  addArgument(mlShapeArgs::lengthArgument("Forward", 0));
+  addArgument(mlShapeArgs::lengthArgument("Sideward", 0));
+  addArgument(mlShapeArgs::angleArgument("Rotation", 0));
 }
 
 mlNetlistObj* mlDef_Offset::create(const mlCS_Def* cs, exprValue& /*result*/, exprValue* arguments,
@@ -151,9 +150,9 @@ mlNetlistObj* mlDef_Offset::create(const mlCS_Def* cs, exprValue& /*result*/, ex
 mlDef_PortRelator::mlDef_PortRelator(stdError_Interface* errorSink)
     : mlBoundCenter(errorSink, "PortRelator", 6, 0, groupPort, boundCenter) {
   for (const char* flag : {"setX", "setY", "setA"}) addArgument(exprArgRecord::makeBoolean(flag, 0, 0));
-  addArgument(exprArgRecord::makeExpression("X", 0, kUnitLength));
-  addArgument(exprArgRecord::makeExpression("Y", 0, kUnitLength));
-  addArgument(exprArgRecord::makeExpression("A", 0, kUnitDegree));
+  addArgument(mlShapeArgs::lengthArgument("X", 0));
+  addArgument(mlShapeArgs::lengthArgument("Y", 0));
+  addArgument(mlShapeArgs::angleArgument("A", 0));
 }
 
 void mlDef_PortRelator::writeDescription(txtOutput& out) const {

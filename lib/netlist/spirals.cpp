@@ -18,7 +18,6 @@ using Mark = mlDef_Pictured::Mark;
 
 refStdFunction constantWidth(double W) { return refStdFunction(new widthConstant(W)); }
 
-uint32_t code(const char* name) { return mlPortCode(name); }
 
 }  // namespace
 
@@ -42,18 +41,18 @@ bool netSpiralSegment::makeGeometry(mlNetwork& net, const mlCS_Def* cs) {
   double r = R0;
   for (int32_t i = 0; i < k; ++i) {
     const int32_t b = addMember(new netBendPolar(cs, bend, width, r, s * 180));
-    net.setPortNode(b, code("cin"), node);
+    net.setPortNode(b, mlPortCode("cin"), node);
     if (i == 0) net.relateNodes(node, ownPortNode("C"), afTranslation(0, s * R0), sourcePosition);
     if (rest == 0 && i == k - 1)
-      exportPort(b, code("cout"), "cout");
+      exportPort(b, mlPortCode("cout"), "cout");
     else
-      node = net.setPortNode(b, code("cout"), net.newNodeId());
+      node = net.setPortNode(b, mlPortCode("cout"), net.newNodeId());
     r += P / 2;
   }
   if (rest > 0) {
     const int32_t b = addMember(new netBendPolar(cs, bend, width, r, s * rest));
-    net.setPortNode(b, code("cin"), node);
-    exportPort(b, code("cout"), "cout");
+    net.setPortNode(b, mlPortCode("cin"), node);
+    exportPort(b, mlPortCode("cout"), "cout");
   }
   return true;
 }
@@ -65,17 +64,17 @@ bool netSpiralSegmentInOut::makeGeometry(mlNetwork& net, const mlCS_Def* cs) {
     return addMember(new netSpiralSegment(net, cs, segment, W, r, p, turns, clockwise != 0));
   };
   const int32_t A = arm(R0, P, 0.5), B = arm(R0, P, 0.5), C = arm(2 * R0 + P / 2, 2 * P, T);
-  exportPort(A, code("cin"), "C");
-  exportPort(C, code("cout"), "cout");
-  net.joinPorts(A, code("cin"), B, code("cin"), afTranslateRotate(0, 0, pi), sourcePosition);
-  net.joinPorts(A, code("cout"), C, code("cin"), affineTransform(), sourcePosition);
+  exportPort(A, mlPortCode("cin"), "C");
+  exportPort(C, mlPortCode("cout"), "cout");
+  net.joinPorts(A, mlPortCode("cin"), B, mlPortCode("cin"), afTranslateRotate(0, 0, pi), sourcePosition);
+  net.joinPorts(A, mlPortCode("cout"), C, mlPortCode("cin"), affineTransform(), sourcePosition);
   if (T <= 0.5) {
-    exportPort(B, code("cout"), "cin");
+    exportPort(B, mlPortCode("cout"), "cin");
     return true;
   }
   const int32_t D = arm(2 * R0 + P / 2, 2 * P, T - 0.5);
-  exportPort(D, code("cout"), "cin");
-  net.joinPorts(B, code("cout"), D, code("cin"), affineTransform(), sourcePosition);
+  exportPort(D, mlPortCode("cout"), "cin");
+  net.joinPorts(B, mlPortCode("cout"), D, mlPortCode("cin"), affineTransform(), sourcePosition);
   return true;
 }
 
