@@ -28,10 +28,6 @@ uint32_t centerPortCapacity(uint32_t extra, int32_t flags) {
   return extra + ((flags & boundCenter) ? 2 : 0) + ((flags & boundSides) ? 7 : 0);
 }
 
-uint32_t mnPortCapacity(int32_t inputs, int32_t outputs, uint32_t extra, int32_t flags) {
-  return static_cast<uint32_t>(inputs + outputs) + extra + ((flags & boundCenter) ? 2 : 0);
-}
-
 strLabelSize<16> numberedName(int32_t count, int32_t index, const char* single, const char* small,
                               const char* large) {
   if (count == 1) return strLabelSize<16>(single);
@@ -151,16 +147,25 @@ mlBoundCenter::mlBoundCenter(stdError_Interface* errorSink, const char* name, ui
 
 mlBound_MN::mlBound_MN(stdError_Interface* errorSink, const char* name, uint32_t argumentCapacity, int32_t inputs,
                        int32_t outputs, int32_t groupCode, uint32_t extraPorts, int32_t flags)
-    : mlBoundBox(errorSink, name, argumentCapacity, mnPortCapacity(inputs, outputs, extraPorts, flags), groupCode,
-                 flags) {
+    : mlBoundBox(errorSink, name, argumentCapacity, numberedPortCount(inputs, outputs, flags) + extraPorts,
+                 groupCode, flags) {
+  addNumberedPorts(inputs, outputs, flags);
+}
+
+uint32_t mlBoundBox::numberedPortCount(int32_t inputs, int32_t outputs, int32_t flags) {
+  return static_cast<uint32_t>(inputs + outputs) + ((flags & boundCenter) ? 2 : 0);
+}
+
+// "cin" and "cout" (flag boundCenter) for a side without exactly one guide.
+void mlBoundBox::addNumberedPorts(int32_t inputs, int32_t outputs, int32_t flags) {
   inputCount = inputs;
   outputCount = outputs;
   if (flags & boundCenter) {
     if (inputs != 1) addPort("cin");
     if (outputs != 1) addPort("cout");
   }
-  for (int32_t i = 0; i < inputs; ++i) addPort(inputName(inputs, i).c_str());
-  for (int32_t i = 0; i < outputs; ++i) addPort(outputName(outputs, i).c_str());
+  for (int32_t i = 0; i < inputs; ++i) addPort(mlBound_MN::inputName(inputs, i).c_str());
+  for (int32_t i = 0; i < outputs; ++i) addPort(mlBound_MN::outputName(outputs, i).c_str());
 }
 
 strLabelSize<16> mlBound_MN::inputName(int32_t count, int32_t index) {

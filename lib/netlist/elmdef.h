@@ -164,6 +164,10 @@ class mlBoundBox : public mlElmDef {
 
  protected:
   void addClassPath(const char* path) { classPaths.append(strLabelSize<128>(path)); }
+  // The ports of numbered inputs and outputs (see mlBound_MN) after the
+  // corners, with the counts; numberedPortCount says how many they are.
+  void addNumberedPorts(int32_t inputs, int32_t outputs, int32_t flags);
+  static uint32_t numberedPortCount(int32_t inputs, int32_t outputs, int32_t flags);
 };
 
 class mlBoundCenter : public mlBoundBox {

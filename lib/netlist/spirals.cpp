@@ -1,6 +1,8 @@
 #include "netlist/spirals.h"
 
 #include <cmath>
+#include <iterator>
+#include <vector>
 
 #include "data/txtoutput.h"
 #include "result/exprvalue.h"
@@ -150,22 +152,21 @@ const Mark kMeanderMarks[] = {
 }  // namespace
 
 mlDef_SpiralSegment::mlDef_SpiralSegment(stdError_Interface* sink, bool inOutSpiral)
-    : mlBound_MN(sink, inOutSpiral ? "SpiralSegmentInOut" : "SpiralSegment", 5, 1, 1, groupFluidics, 1,
-                 boundBox | boundSides | boundCenter),
+    : mlDef_Pictured(sink, inOutSpiral ? "SpiralSegmentInOut" : "SpiralSegment", 5, groupFluidics,
+                     boundBox | boundSides | boundCenter, 1, 1, 1, kindFluid,
+                     inOutSpiral ? "Spiral build from segments with a constant radius, going in and out\n"
+                                 : "Spiral build from segments with a constant radius\n",
+                     inOutSpiral ? std::vector<Mark>(std::begin(kInOutMarks), std::end(kInOutMarks))
+                                 : std::vector<Mark>(std::begin(kSpiralMarks), std::end(kSpiralMarks))),
       inOut(inOutSpiral) {
   addPort("C");
   addClassPath(inOut ? "ptolemy/brantel/layout/library/curve/btSpiralSegmentInOut.java"
                      : "ptolemy/brantel/layout/library/curve/btSpiralSegment.java");
-  addArgument(exprArgRecord::makeExpression("Inner radius", 2, unitLength));
-  addArgument(exprArgRecord::makeExpression("Width", 2, unitLength));
-  addArgument(exprArgRecord::makeExpression("Pitch", 6, unitLength));
-  addArgument(exprArgRecord::makeExpression("Turns", 2.1, 0));
+  addArgument(lengthArgument("Inner radius", 2));
+  addArgument(lengthArgument("Width", 2));
+  addArgument(lengthArgument("Pitch", 6));
+  addArgument(numberArgument("Turns", 2.1));
   addArgument(exprArgRecord::makeList("Direction", "CW", "CW\tCCW", 0));
-}
-
-void mlDef_SpiralSegment::writeDescription(txtOutput& out) const {
-  out.write(inOut ? "Spiral build from segments with a constant radius, going in and out\n"
-                  : "Spiral build from segments with a constant radius\n");
 }
 
 mlNetlistObj* mlDef_SpiralSegment::makeDefaultInstance(mlNetwork* network, const mlCS_Def* cs,
@@ -173,13 +174,6 @@ mlNetlistObj* mlDef_SpiralSegment::makeDefaultInstance(mlNetwork* network, const
   if (!network) return nullptr;
   if (inOut) return new netSpiralSegmentInOut(*network, cs, this, 2, 4, 4, 2.1, true);
   return new netSpiralSegment(*network, cs, this, 3, 20, 6, 2.1, true);
-}
-
-void mlDef_SpiralSegment::drawDocumentation(drawOutput& out) const {
-  if (inOut)
-    mlDef_Pictured::drawMarks(out, kInOutMarks, std::size(kInOutMarks));
-  else
-    mlDef_Pictured::drawMarks(out, kSpiralMarks, std::size(kSpiralMarks));
 }
 
 mlNetlistObj* mlDef_SpiralSegment::create(const mlCS_Def* cs, exprValue&, exprValue* arguments, exprWidthProfiles&,
@@ -202,34 +196,25 @@ mlNetlistObj* mlDef_SpiralSegment::create(const mlCS_Def* cs, exprValue&, exprVa
 }
 
 mlDef_Meander::mlDef_Meander(stdError_Interface* sink)
-    : mlBound_MN(sink, "Meander", 8, 1, 1, groupFluidics, 0, boundBox) {
+    : mlDef_Pictured(sink, "Meander", 8, groupFluidics, boundBox, 1, 1, 0, kindFluid,
+                     "The return value L is the length of the meander.\n",
+                     {std::begin(kMeanderMarks), std::end(kMeanderMarks)}) {
   addClassPath("ptolemy/brantel/layout/library/curve/btMeander.java");
-  addArgument(exprArgRecord::makeExpression("Width", 10, unitLength));
-  addArgument(exprArgRecord::makeExpression("Height", 100, unitLength));
-  addArgument(exprArgRecord::makeExpression("Radius", 20, unitLength));
-  addArgument(exprArgRecord::makeExpression("Turns", 4, 0));
-  addArgument(exprArgRecord::makeExpression("Input length", 50, unitLength));
-  addArgument(exprArgRecord::makeExpression("Input offset", 0, unitLength));
-  addArgument(exprArgRecord::makeExpression("Output length", 80, unitLength));
-  addArgument(exprArgRecord::makeExpression("Output offset", 0, unitLength));
-}
-
-void mlDef_Meander::writeDescription(txtOutput& out) const {
-  out.write("The return value L is the length of the meander.\n");
+  addArgument(lengthArgument("Width", 10));
+  addArgument(lengthArgument("Height", 100));
+  addArgument(lengthArgument("Radius", 20));
+  addArgument(numberArgument("Turns", 4));
+  addArgument(lengthArgument("Input length", 50));
+  addArgument(lengthArgument("Input offset", 0));
+  addArgument(lengthArgument("Output length", 80));
+  addArgument(lengthArgument("Output offset", 0));
+  addReturnValue(lengthArgument("L", 0));
 }
 
 mlNetlistObj* mlDef_Meander::makeDefaultInstance(mlNetwork* network, const mlCS_Def* cs,
                                                  const refStdFunction&) const {
   if (!network) return nullptr;
   return new netMeander(*network, cs, this, 10, 80, 14, 4, 15, -0.5, 20, 0.5);
-}
-
-void mlDef_Meander::drawDocumentation(drawOutput& out) const {
-  mlDef_Pictured::drawMarks(out, kMeanderMarks, std::size(kMeanderMarks));
-}
-
-void mlDef_Meander::listReturnValues(ccVarArray<Arg>& list) const {
-  list.append(exprArgRecord::makeExpression("L", 0, unitLength));
 }
 
 mlNetlistObj* mlDef_Meander::create(const mlCS_Def* cs, exprValue& result, exprValue* arguments,
