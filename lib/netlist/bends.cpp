@@ -3,6 +3,7 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "data/messagelevels.h"
 #include "graphics/drawoutput.h"
 #include "mask/curveelements.h"
 #include "netlist/shapeargs.h"
@@ -15,7 +16,6 @@ namespace {
 using namespace mlShapeArgs;
 
 constexpr double kZero = 1e-300;
-constexpr int32_t noteLevel = 5;
 // Below this |sin| of the arcs' end direction the straight of an "SB_Bend"
 // would have to be longer than 1e9 times its sideways offset.
 constexpr double kParallelSine = 1e-9;
@@ -71,7 +71,7 @@ bool profileRefused(mlBoundCenter& def, exprValue* arguments, int32_t count, exp
 // The straight a bend without offset or angle turns into.
 mlNetlistObj* straightInstead(mlElmDef& def, const mlCS_Def* cs, const refStdFunction& width, double length,
                               const char* note, uint32_t position) {
-  if (note) def.message(noteLevel, note, static_cast<int32_t>(position));
+  if (note) def.message(msgNote, note, static_cast<int32_t>(position));
   return placed(new netRectangle(cs, &def, width, length, 0), position);
 }
 

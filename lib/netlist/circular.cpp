@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "data/messagelevels.h"
 #include "data/txtoutput.h"
 #include "graphics/drawoutput.h"
 #include "mask/curveelements.h"
@@ -32,7 +33,7 @@ bool radiiRefused(mlElmDef& def, const exprValue* arguments, int32_t count, uint
     if (!isSet(arguments, count, i)) refusal = "Radius must be given";
   for (uint32_t i = 0; i < n && !refusal; ++i)
     if (!(number(arguments, count, i) > 0)) refusal = "Radius must be > 0.0";
-  if (refusal) def.message(errorLevel, refusal, static_cast<int32_t>(position));
+  if (refusal) def.message(msgRefused, refusal, static_cast<int32_t>(position));
   return refusal != nullptr;
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "data/messagelevels.h"
 #include "data/txtoutput.h"
 #include "netlist/couplers.h"
 #include "netlist/elmpictured.h"
@@ -15,7 +16,6 @@ using namespace mlShapeArgs;
 using Mark = mlDef_Pictured::Mark;
 
 constexpr int32_t kAll = boundBox | boundSides | boundCenter;
-constexpr int32_t noteLevel = 5;
 
 
 std::string formatted(const char* format, int32_t a, int32_t b = 0) {
@@ -172,7 +172,7 @@ mlNetlistObj* mlDef_Sjunction::create(const mlCS_Def* cs, exprValue&, exprValue*
       refuseWhen(*this, Lt < 0.1 || Lj < Lt, "Length is too small", position))
     return nullptr;
   if (W1 + W2 + Wb > S) {
-    message(noteLevel, "Separation too small", static_cast<int32_t>(position));
+    message(msgNote, "Separation too small", static_cast<int32_t>(position));
     return nullptr;
   }
   if (refuseWhen(*this, !branchesDrawable(Lj - Lt, (S - W1 - Wb) / 4, (S - W2 - Wb) / 4),

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "data/messagelevels.h"
 #include "data/userfiles.h"
 #include "data/txtoutput.h"
 #include "div/io_object.h"
@@ -18,7 +19,6 @@ namespace {
 using namespace mlShapeArgs;
 
 constexpr int32_t kWarning = 40;
-constexpr int32_t kFileLevel = 75;
 constexpr int32_t kAllPorts = boundBox | boundSides | boundCenter;
 constexpr uint32_t kPathKind = kindNoBaseType | kindFluid;
 constexpr int32_t kDefaultViewPoints = 100;
@@ -252,7 +252,7 @@ ccRefPtr<btCurve> readCurveFile(mlElmDef& def, const char* name, uint32_t positi
   }
   if (!object && !refused) {
     std::snprintf(text, sizeof text, "Can not read file '%s'", expanded);
-    def.message(kFileLevel, text, static_cast<int32_t>(position));
+    def.message(msgConflict, text, static_cast<int32_t>(position));
     return {};
   }
   char type[256] = "";
@@ -261,7 +261,7 @@ ccRefPtr<btCurve> readCurveFile(mlElmDef& def, const char* name, uint32_t positi
   if (std::strncmp(type, "Curve_", 6) != 0 || !curve) {
     delete object;
     std::snprintf(text, sizeof text, "No suitable data read from file '%s'", expanded);
-    def.message(kFileLevel, text, static_cast<int32_t>(position));
+    def.message(msgConflict, text, static_cast<int32_t>(position));
     return {};
   }
   return ccRefPtr<btCurve>(curve);
@@ -339,7 +339,7 @@ mlNetlistObj* mlDef_CurveInBetween::create(const mlCS_Def* cs, exprValue&, exprV
   const double L0 = isSet(arguments, count, 1) ? arguments[1].asDouble() : 1.0;
   const double L1 = isSet(arguments, count, 2) ? arguments[2].asDouble() : 1.0;
   if (std::fabs(L0) < 0.001 || std::fabs(L1) < 0.001) {
-    message(errorLevel, "Coef. is too small", static_cast<int32_t>(position));
+    message(msgRefused, "Coef. is too small", static_cast<int32_t>(position));
     return nullptr;
   }
   if (checkWidthProfile(functions, 0)) return nullptr;

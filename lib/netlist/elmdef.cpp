@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "data/messagelevels.h"
 #include "num/elementary.h"
 
 namespace {
@@ -96,18 +97,18 @@ mlBoundBox::mlBoundBox(stdError_Interface* errorSink, const char* name, uint32_t
 refStdFunction mlBoundBox::widthProfile(exprWidthProfiles& profiles, uint32_t index) {
   const refStdFunction& entry = profiles[index];
   if (entry) return entry;
-  message(250, "No width function", 0);
+  message(msgStop, "No width function", 0);
   return fallbackWidthProfile;
 }
 
 bool mlBoundBox::checkWidthProfile(exprWidthProfiles& profiles, uint32_t index) {
   if (index >= profiles.count()) {
-    message(150, "Too little width arguments", 0);
+    message(msgPlacementError, "Too little width arguments", 0);
     return true;
   }
   const refStdFunction& width = profiles[index];
   if (!width) {
-    message(150, "No width function", 0);
+    message(msgPlacementError, "No width function", 0);
     return true;
   }
   // A straight line has its extremes at the ends: no search (most widths
@@ -117,13 +118,13 @@ bool mlBoundBox::checkWidthProfile(exprWidthProfiles& profiles, uint32_t index) 
   double at = 0.0;
   const double lowest = line ? std::min(start, end) : width.minimum(0.0, 1.0, at, 0.001);
   if (!(start > 0.0) || !(end > 0.0) || !(lowest > 0.0)) {
-    message(100, "Width is below 0 in range t=[0,1]", 0);
+    message(msgError, "Width is below 0 in range t=[0,1]", 0);
     return true;
   }
   // An infinite width would give edges of NaN.
   const double highest = line ? std::max(start, end) : width.maximumBrentLimited(0.0, 1.0, at, 0.001);
   if (!std::isfinite(start) || !std::isfinite(end) || !std::isfinite(highest)) {
-    message(100, "Width is not finite in range t=[0,1]", 0);
+    message(msgError, "Width is not finite in range t=[0,1]", 0);
     return true;
   }
   return false;

@@ -3,6 +3,7 @@
 #include <iterator>
 #include <string>
 
+#include "data/messagelevels.h"
 #include "data/txtoutput.h"
 #include "result/exprvalue.h"
 #include "graphics/drawoutput.h"
@@ -56,7 +57,7 @@ mlNetlistObj* mlDef_Arrow::create(const mlCS_Def* cs, exprValue&, exprValue* arg
   double L = number(arguments, count, 1);
   if (refuseWhen(*this, W <= 0, "Width must be > 0", position)) return nullptr;
   if (W > L) {
-    message(errorLevel, "Length must be >= width, adjusted", static_cast<int32_t>(position));
+    message(msgRefused, "Length must be >= width, adjusted", static_cast<int32_t>(position));
     L = W;
   }
   return withPosition(new netArrow(cs, this, W, L), position);

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <numbers>
 
+#include "data/messagelevels.h"
 #include "result/exprvalue.h"
 #include "mask/curveelements.h"
 #include "netlist/elmdef.h"
@@ -32,7 +33,7 @@ bool mlRefuseHuge(mlElmDef& definition, const exprValue* arguments, int32_t coun
     const exprValue& value = arguments[i];
     if (!value.hasData() || value.elementType() == resultText || value.elementCount() != 1) continue;
     if (std::fabs(value.asDouble()) <= mlMaxDimension) continue;
-    definition.message(10, "Values must lie within -1e9 and 1e9", static_cast<int32_t>(position));
+    definition.message(msgRefused, "Values must lie within -1e9 and 1e9", static_cast<int32_t>(position));
     return true;
   }
   return false;

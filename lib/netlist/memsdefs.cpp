@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "data/messagelevels.h"
 #include "data/txtoutput.h"
 #include "result/exprvalue.h"
 #include "graphics/drawoutput.h"
@@ -27,7 +28,7 @@ const char* const kAdjustedBase = "Base height must be >= 0.0, adjusted to 0.0 "
 // value, set to 0 after the message when it is negative.
 double notNegative(mlElmDef& def, double value, const char* text, uint32_t position) {
   if (value >= 0) return value;
-  def.message(errorLevel, text, static_cast<int32_t>(position));
+  def.message(msgRefused, text, static_cast<int32_t>(position));
   return 0;
 }
 
@@ -263,7 +264,7 @@ mlNetlistObj* mlDef_CurvedCombDrive::create(const mlCS_Def* cs, exprValue& resul
       notNegative(*this, number(arguments, count, 7), "Base angle right must be >= 0.0, adjusted to 0.0 ", position);
   double Ao = number(arguments, count, 4);
   if (Ao > v.At) {
-    message(errorLevel, "Tooth overlap must be <= tooth angle, adjusted to tooth angle ",
+    message(msgRefused, "Tooth overlap must be <= tooth angle, adjusted to tooth angle ",
             static_cast<int32_t>(position));
     Ao = v.At;
   }
@@ -373,11 +374,11 @@ mlNetlistObj* mlDef_MovePane::create(const mlCS_Def* cs, exprValue&, exprValue* 
   const double bw = number(arguments, count, 2), bp = number(arguments, count, 3), given = number(arguments, count, 4);
   const double m = 2 * std::max(given, 0.0) + bw + bp;
   if (W <= m) {
-    message(errorLevel, "Witdh must at least fit overlap and 2 bars, adjusted", static_cast<int32_t>(position));
+    message(msgRefused, "Witdh must at least fit overlap and 2 bars, adjusted", static_cast<int32_t>(position));
     W = m;
   }
   if (L <= m) {
-    message(errorLevel, "Length must at least fit overlap and 2 bars, adjusted", static_cast<int32_t>(position));
+    message(msgRefused, "Length must at least fit overlap and 2 bars, adjusted", static_cast<int32_t>(position));
     L = m;
   }
   if (refuseWhen(*this, bw <= 0, "Bar width must be > 0.0", position) ||

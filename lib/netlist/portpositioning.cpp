@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "data/messagelevels.h"
 #include "data/txtoutput.h"
 #include "result/exprvalue.h"
 #include "netlist/registry.h"
@@ -109,7 +110,7 @@ bool netElmDivider::derivePorts(mlNetwork& network, int32_t number) {
   const double divisor = fromIn0 ? r : 1.0 - r;
   if (divisor == 0.0) {
     if (!ratioReported_)
-      network.message(80, sourcePosition, "Position divider with ratio %lg can not place '%s'", r,
+      network.message(msgNetworkError, sourcePosition, "Position divider with ratio %lg can not place '%s'", r,
                       fromIn0 ? "ci1" : "ci0");
     ratioReported_ = true;
     return false;

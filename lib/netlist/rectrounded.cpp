@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "data/messagelevels.h"
 #include "data/txtoutput.h"
 #include "graphics/drawoutput.h"
 #include "mask/curveelements.h"
@@ -104,7 +105,7 @@ mlNetlistObj* mlDef_StraightRounded::create(const mlCS_Def* cs, exprValue&, expr
   else if (width < 0) refusal = "Width cannot be negative";
   else if (radius > length / 2 || radius > width / 2) refusal = "Radius too large";
   if (refusal) {
-    message(errorLevel, refusal, static_cast<int32_t>(position));
+    message(msgRefused, refusal, static_cast<int32_t>(position));
     return nullptr;
   }
   auto* made = new netRectangleRounded(cs, this, length, width, radius);

@@ -18,7 +18,6 @@ namespace mlShapeArgs {
 
 constexpr int32_t unitLength = 21;
 constexpr int32_t unitDegree = 25;
-constexpr int32_t errorLevel = 10;
 constexpr double pi = std::numbers::pi;
 
 // Whether the placement gave argument i a value.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "data/messagelevels.h"
 #include "graphics/drawoutput.h"
 #include "mask/curveelements.h"
 #include "netlist/shapeargs.h"
@@ -23,7 +24,7 @@ mlNetlistObj* makeStraight(mlBoundCenter& def, const mlCS_Def* cs, exprValue* ar
   if (isSet(arguments, count, 1)) {
     const double length = arguments[1].asDouble();
     if (length < 0) {
-      def.message(errorLevel, "Length is too small", static_cast<int32_t>(position));
+      def.message(msgRefused, "Length is too small", static_cast<int32_t>(position));
       return nullptr;
     }
     const double offset = withOffset ? number(arguments, count, 2) : 0.0;

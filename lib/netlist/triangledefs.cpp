@@ -2,6 +2,7 @@
 // checks; the solving itself is triangle_solver.cpp's.
 #include <cstring>
 
+#include "data/messagelevels.h"
 #include "data/txtoutput.h"
 #include "result/exprvalue.h"
 #include "graphics/drawoutput.h"
@@ -72,7 +73,7 @@ int32_t mlDef_Triangle::choice(const exprValue* arguments, int32_t count, uint32
 mlNetlistObj* mlDef_Triangle::finish(const char* refusal, const mlTriangleValues& t, const mlCS_Def* cs,
                                      exprValue& result, uint32_t position) {
   if (refusal) {
-    message(errorLevel, refusal, static_cast<int32_t>(position));
+    message(msgRefused, refusal, static_cast<int32_t>(position));
     return nullptr;
   }
   const char* const names[] = {"A", "B", "C", "a", "b", "c"};
