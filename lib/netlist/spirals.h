@@ -81,7 +81,7 @@ class funcOrvel_Spiral : public btNoIO_Curve {
   double Rs, d, Ntr, Ab, thetaN, phiE, T, c0, X0, c1;
 };
 
-class mlOrvel_Spiral : public mlBoundCenter {
+class mlOrvel_Spiral : public mlDef_Pictured {
  public:
   explicit mlOrvel_Spiral(stdError_Interface* errorSink);
   mlNetlistObj* create(const mlCS_Def* cs, exprValue& result, exprValue* arguments, exprWidthProfiles& profiles,
