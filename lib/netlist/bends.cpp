@@ -267,7 +267,7 @@ namespace {
 
 constexpr int32_t kBendPorts = boundBox | boundSides | boundCenter;
 constexpr uint32_t kBendKind = kindNoBaseType | kindFluid;
-constexpr uint32_t kOffsetStyle = 0x40104;
+constexpr uint32_t kOffsetStyle = markFromTick;
 const char* const kCurvePath = "ptolemy/brantel/layout/library/curve/";
 const char* const kCombinePath = "ptolemy/brantel/layout/library/combine/comb1st/";
 

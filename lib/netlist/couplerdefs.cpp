@@ -46,8 +46,8 @@ const Mark kYbluntMarks[] = {
     {"Offset", 30, 0, 30, 1.75, drawDimensionStyle},
     {"Wout1", 37, -3, 38, 0.6, drawDimensionStyle},
     {"Wout2", 38, 2.9, 36, 7.4, drawDimensionStyle},
-    {"Alpha1", 37, -3, 40, -4, 0x20404, true, 1, -2, 2, 0},
-    {"Alpha2", 38, 7.5, 40, 8, 0x10404, true, 1, 2, 2, 0},
+    {"Alpha1", 37, -3, 40, -4, markLabelAtEnd, true, 1, -2, 2, 0},
+    {"Alpha2", 38, 7.5, 40, 8, markLabelAtStart, true, 1, 2, 2, 0},
 };
 const Mark kSjunctionMarks[] = {
     {"Win", -3, -1.5, -3, 1.5, drawDimensionStyle},
@@ -95,7 +95,7 @@ std::vector<Mark> mmi2xNMarks(double y0) {
           {"Width channel", 55, y0 - 44, 55, y0 + 56, drawDimensionStyle},
           {"Length channel", 20, y0 - 30, 120, y0 - 30, drawDimensionStyle},
           {" Output sep", 130, y0 - 22, 130, y0 - 17, drawDimensionStyle},
-          {"Input sep", 15, y0 + 2.5, 15, y0 + 10.5, 0x20404}};
+          {"Input sep", 15, y0 + 2.5, 15, y0 + 10.5, markLabelAtEnd}};
 }
 
 const char* const kMMIDescription = "The output ports are co0..N, with N the number of outputs.\n";

@@ -34,11 +34,11 @@ const char* const kSymmetricClasses[] = {"ptolemy/brantel/layout/library/curve/b
 
 using Mark = mlDef_Pictured::Mark;
 const Mark kCenterPathMarks[] = {{"Width", 50, 14.3, 50, 17.3, drawDimensionStyle},
-                                 {"XY(t)", 10, 1.2, 90, 5.1, 0x20008, true, 120, 60, 70, -50}};
-const Mark kBoundaryMarks[] = {{"XY(t)", 18, 1, -30, 10, 0x20008, true, 60, 60, -40, -60}};
-const Mark kUpDownMarks[] = {{"XYup(t)", 1, 12, 48, 4, 0x40008, true, 60, 90, 30, 45},
-                             {"XYlow(t)", 1, 7, 48, -2, 0x40008, true, 40, 40, 20, 30}};
-const Mark kSymmetricMarks[] = {{"XYsym(t)", 1, 20, 50, 10, 0x40008, true, 20, 30, 30, 20}};
+                                 {"XY(t)", 10, 1.2, 90, 5.1, markCurveArrow, true, 120, 60, 70, -50}};
+const Mark kBoundaryMarks[] = {{"XY(t)", 18, 1, -30, 10, markCurveArrow, true, 60, 60, -40, -60}};
+const Mark kUpDownMarks[] = {{"XYup(t)", 1, 12, 48, 4, markCurveArrowMiddle, true, 60, 90, 30, 45},
+                             {"XYlow(t)", 1, 7, 48, -2, markCurveArrowMiddle, true, 40, 40, 20, 30}};
+const Mark kSymmetricMarks[] = {{"XYsym(t)", 1, 20, 50, 10, markCurveArrowMiddle, true, 20, 30, 30, 20}};
 
 exprArgRecord function(const char* name, const char* body, int32_t unit = unitLength) {
   return exprArgRecord::makeFunction(name, "t", body, unit);

@@ -7,7 +7,17 @@
 #include <initializer_list>
 #include <vector>
 
+#include "graphics/drawoutput.h"
 #include "netlist/elmdef.h"
+
+// The styles of the marks beside drawDimensionStyle: a dimension line
+// labelled at its end or its start, a line from a tick to a notched head,
+// a curved arrow with a triangle head labelled at its end or its middle.
+constexpr uint32_t markLabelAtEnd = drawLabelEnd | drawStartNotchedOut | drawEndNotchedOn;
+constexpr uint32_t markLabelAtStart = drawLabelStart | drawStartNotchedOut | drawEndNotchedOn;
+constexpr uint32_t markFromTick = drawLabelMiddle | drawStartTick | drawEndNotchedOn;
+constexpr uint32_t markCurveArrow = drawLabelEnd | drawEndTriangleOn;
+constexpr uint32_t markCurveArrowMiddle = drawLabelMiddle | drawEndTriangleOn;
 
 // Definitions whose description is a fixed text (and lines after it), whose
 // documentation picture is a list of dimension lines and curved arrows, and

@@ -24,10 +24,10 @@ const char* const kCrossPorts[] = {"C", "No", "Eo", "So", "Wo", "Ni", "Ei", "Si"
 const Mark kArrowMarks[] = {{"Length", 0, 5, 100, 5, drawDimensionStyle}, {"Width", 10, -10, 10, 10, drawDimensionStyle}};
 const Mark kCrossMarks[] = {
     {"Length", -25, 10, 25, 10, drawDimensionStyle}, {"Width", 10, -25, 10, 25, drawDimensionStyle}, {"Bar width", -10, -4, -10, 4, drawDimensionStyle}};
-const Mark kICrossMarks[] = {{"Width", -25, -40, -25, 40, 0x10404},
+const Mark kICrossMarks[] = {{"Width", -25, -40, -25, 40, markLabelAtStart},
                              {"Length", -40, 25, 40, 25, drawDimensionStyle},
                              {" Bar width", -20, -5, -20, 5, drawDimensionStyle},
-                             {"Box width", -50, -50, -50, 50, 0x20404},
+                             {"Box width", -50, -50, -50, 50, markLabelAtEnd},
                              {"Box length", -60, -20, 60, -20, drawDimensionStyle}};
 const Mark kMalteseMarks[] = {{"Width", -15, -25, -15, 25, drawDimensionStyle}};
 const Mark kIMalteseMarks[] = {{"Width", -35, -25, -35, 25, drawDimensionStyle}, {"Box width", -50, -40, 50, -40, drawDimensionStyle}};

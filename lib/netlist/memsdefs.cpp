@@ -20,7 +20,7 @@ namespace {
 using namespace mlShapeArgs;
 using Mark = mlDef_Pictured::Mark;
 
-constexpr uint32_t kLineStyle = 0x20000;
+constexpr uint32_t kLineStyle = drawLabelEnd;
 const char* const kPath = "ptolemy/brantel/layout/library/curve/";
 const char* const kAdjustedBase = "Base height must be >= 0.0, adjusted to 0.0 ";
 
@@ -81,7 +81,7 @@ const Mark kSpringMarks[] = {{"Spring length", 20, 45, 80, 45, drawDimensionStyl
 const Mark kFoldedMarks[] = {{"Base height down", 0, -37, 16, -37, drawDimensionStyle},
                              {"Spring length", 16, -32, 76, -32, drawDimensionStyle},
                              {"Base height up", 76, -37, 90, -37, drawDimensionStyle},
-                             {"Turn separation", 75, -67, 75, -59, 0x20404},
+                             {"Turn separation", 75, -67, 75, -59, markLabelAtEnd},
                              {"Spring pitch", 50, -99, 50, -89, drawDimensionStyle},
                              {"Spring width", 30, -101, 30, -97, drawDimensionStyle}};
 const Mark kPaneMarks[] = {{"Width", 10, -35, 10, 35, drawDimensionStyle},

@@ -73,7 +73,7 @@ namespace {
 
 const mlDef_Pictured::Mark kRoundedMarks[] = {{"Width", 25, -25, 25, 25, drawDimensionStyle},
                                               {"Length", 0, 10, 100, 10, drawDimensionStyle},
-                                              {"Radius", 15, -10, 4, -20, 0x40104}};
+                                              {"Radius", 15, -10, 4, -20, markFromTick}};
 
 }  // namespace
 

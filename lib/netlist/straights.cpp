@@ -92,7 +92,7 @@ const Mark kBlockMarks[] = {{"Width", 25, -1.5, 25, 1.5, drawDimensionStyle},
                             {"Length", 10, 0, 90, 0, drawDimensionStyle}};
 const Mark kOffsetMarks[] = {{"Width", 25, -1, 25, 2, drawDimensionStyle},
                              {"Length", 10, 0, 85, 0, drawDimensionStyle},
-                             {"Offset", 95, 0, 95, 2, 0x40104}};
+                             {"Offset", 95, 0, 95, 2, markFromTick}};
 
 }  // namespace
 
