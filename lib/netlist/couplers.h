@@ -189,7 +189,7 @@ class mlDef_Yjunction : public mlDef_CouplerMN {
 class mlDef_MMI1xN : public mlDef_CouplerMN {
  public:
   mlDef_MMI1xN(stdError_Interface* errorSink, int32_t outputs);
-  int familyCode() const override { return N == 0 ? groupMMI1xN : 29; }
+  int familyCode() const override { return N == 0 ? groupMMI1xN : groupNone; }
   bool isVariant() const override { return N != 0; }
   mlNetlistObj* makeDefaultInstance(mlNetwork* network, const mlCS_Def* cs, const refStdFunction& width) const override;
   mlNetlistObj* create(const mlCS_Def* cs, exprValue& result, exprValue* arguments, exprWidthProfiles& profiles,
@@ -204,7 +204,7 @@ class mlDef_MMI2xN : public mlDef_CouplerMN {
  public:
   mlDef_MMI2xN(stdError_Interface* errorSink, int32_t inputs, int32_t outputs);
   static std::string nameFor(int32_t inputs, int32_t outputs);
-  int familyCode() const override { return N == 0 && M == 2 ? groupMMI2xN : 29; }
+  int familyCode() const override { return N == 0 && M == 2 ? groupMMI2xN : groupNone; }
   bool isVariant() const override { return N != 0; }
   bool defaultPortName(char* buffer) const override;
   // The open ones also answer every generated guide name.
@@ -222,7 +222,7 @@ class mlDef_StarCouplerMxN : public mlDef_CouplerMN {
  public:
   mlDef_StarCouplerMxN(stdError_Interface* errorSink, int32_t inputs, int32_t outputs);
   static std::string nameFor(int32_t inputs, int32_t outputs);
-  int familyCode() const override { return M == 0 && N == 0 ? groupStarMxN : 29; }
+  int familyCode() const override { return M == 0 && N == 0 ? groupStarMxN : groupNone; }
   bool isVariant() const override { return M != 0 || N != 0; }
   bool defaultPortName(char* buffer) const override;
   mlNetlistObj* makeDefaultInstance(mlNetwork* network, const mlCS_Def* cs, const refStdFunction& width) const override;
