@@ -121,11 +121,6 @@ mlNetlistObj* makeScriptPath(mlBoundCenter& def, const mlCS_Def* cs, exprValue* 
                 position);
 }
 
-bool lastPort(char* buffer) {
-  std::memcpy(buffer, "last", 5);
-  return true;
-}
-
 }  // namespace
 
 // ---- demonstration curves ------------------------------------------------------------------------
@@ -191,8 +186,13 @@ mlNetlistObj* mlDef_CenterPathW::create(const mlCS_Def* cs, exprValue&, exprValu
   return makeScriptPath(*this, cs, arguments, functions, count, position, 1);
 }
 
+bool mlDef_LastPortCurve::defaultPortName(char* buffer) const {
+  std::memcpy(buffer, "last", 5);
+  return true;
+}
+
 mlDef_CenterPathCC::mlDef_CenterPathCC(stdError_Interface* sink)
-    : mlDef_Pictured(sink, "CopyCenterPath", 4, groupCurve, kAllPorts, 1, kPathKind, nullptr, nullptr, 0) {
+    : mlDef_LastPortCurve(sink, "CopyCenterPath", 4, groupCurve, kAllPorts, 1, kPathKind, nullptr, nullptr, 0) {
   addArgument(exprArgRecord::makeExpression("Element", 0, 0));
   addArgument(widthArgument());
   addArgument(optional("Location [-1..1]", 0, 0));
@@ -200,8 +200,6 @@ mlDef_CenterPathCC::mlDef_CenterPathCC(stdError_Interface* sink)
   addPort("Ref");
   addClassPaths(kCenterPathClasses, 2);
 }
-
-bool mlDef_CenterPathCC::defaultPortName(char* buffer) const { return lastPort(buffer); }
 
 mlNetlistObj* mlDef_CenterPathCC::create(const mlCS_Def* cs, exprValue&, exprValue* arguments,
                                          exprWidthProfiles& functions, int32_t count, uint32_t position,
@@ -217,15 +215,13 @@ mlNetlistObj* mlDef_CenterPathCC::create(const mlCS_Def* cs, exprValue&, exprVal
 }
 
 mlDef_CenterPathFile::mlDef_CenterPathFile(stdError_Interface* sink)
-    : mlDef_Pictured(sink, "CenterPathFile", 3, groupCurve, kAllPorts, 1, kPathKind, nullptr, nullptr, 0) {
+    : mlDef_LastPortCurve(sink, "CenterPathFile", 3, groupCurve, kAllPorts, 1, kPathKind, nullptr, nullptr, 0) {
   addArgument(exprArgRecord::makeFilename("Curve file", "curve.crv", "*.crv"));
   addArgument(widthArgument());
   addArgument(optional("ViewPoints", kDefaultViewPoints, 0));
   addPort("Ref");
   addClassPaths(kCenterPathClasses, 2);
 }
-
-bool mlDef_CenterPathFile::defaultPortName(char* buffer) const { return lastPort(buffer); }
 
 namespace {
 
@@ -426,15 +422,13 @@ mlNetlistObj* mlDef_CurveUpDownW::create(const mlCS_Def* cs, exprValue&, exprVal
 }
 
 mlDef_CurveUpDownCC::mlDef_CurveUpDownCC(stdError_Interface* sink)
-    : mlDef_Pictured(sink, "CopyCurveUpDown", 4, groupCurve, kAllPorts, 0, 0, nullptr, nullptr, 0) {
+    : mlDef_LastPortCurve(sink, "CopyCurveUpDown", 4, groupCurve, kAllPorts, 0, 0, nullptr, nullptr, 0) {
   addArgument(exprArgRecord::makeExpression("Element", 0, 0));
   addArgument(exprArgRecord::makeExpression("Location [-1..1]", -1, 0));
   addArgument(exprArgRecord::makeExpression("Element", 0, 0));
   addArgument(exprArgRecord::makeExpression("Location [-1..1]", 1, 0));
   addClassPaths(kUpDownClasses, 2);
 }
-
-bool mlDef_CurveUpDownCC::defaultPortName(char* buffer) const { return lastPort(buffer); }
 
 mlNetlistObj* mlDef_CurveUpDownCC::create(const mlCS_Def* cs, exprValue&, exprValue* arguments, exprWidthProfiles&,
                                           int32_t count, uint32_t position, mlNetwork* network) {

@@ -28,22 +28,28 @@ ML_PICTURED_DEFINITION(mlDef_CurveUpDown);
 ML_PICTURED_DEFINITION(mlDef_CurveUpDownW);
 ML_PICTURED_DEFINITION(mlDef_CurveSymmetric);
 
-// The definitions without a demonstration instance; those placed between
-// two ports also name their default port.
-class mlDef_CenterPathCC : public mlDef_Pictured {
+// The definitions without a demonstration instance.
+
+// The guides along another component's curve or a curve file: their
+// default port is "last".
+class mlDef_LastPortCurve : public mlDef_Pictured {
+ public:
+  using mlDef_Pictured::mlDef_Pictured;
+  bool defaultPortName(char* buffer) const override;
+};
+
+class mlDef_CenterPathCC : public mlDef_LastPortCurve {
  public:
   explicit mlDef_CenterPathCC(stdError_Interface* errorSink);
   mlNetlistObj* create(const mlCS_Def* cs, exprValue& result, exprValue* arguments, exprWidthProfiles& profiles,
                        int32_t count, uint32_t position, mlNetwork* network) override;
-  bool defaultPortName(char* buffer) const override;
 };
 
-class mlDef_CenterPathFile : public mlDef_Pictured {
+class mlDef_CenterPathFile : public mlDef_LastPortCurve {
  public:
   explicit mlDef_CenterPathFile(stdError_Interface* errorSink);
   mlNetlistObj* create(const mlCS_Def* cs, exprValue& result, exprValue* arguments, exprWidthProfiles& profiles,
                        int32_t count, uint32_t position, mlNetwork* network) override;
-  bool defaultPortName(char* buffer) const override;
 };
 
 class mlDef_Polynom : public mlDef_Pictured {
@@ -62,10 +68,9 @@ class mlDef_CurveInBetween : public mlDef_Pictured {
   void writeExample(txtOutput& out) const override;
 };
 
-class mlDef_CurveUpDownCC : public mlDef_Pictured {
+class mlDef_CurveUpDownCC : public mlDef_LastPortCurve {
  public:
   explicit mlDef_CurveUpDownCC(stdError_Interface* errorSink);
   mlNetlistObj* create(const mlCS_Def* cs, exprValue& result, exprValue* arguments, exprWidthProfiles& profiles,
                        int32_t count, uint32_t position, mlNetwork* network) override;
-  bool defaultPortName(char* buffer) const override;
 };
