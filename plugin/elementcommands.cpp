@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "data/messagelevels.h"
 #include "data/userfiles.h"
 #include "data/stderror.h"
 #include "data/txtreadyoutputs.h"
@@ -226,7 +227,7 @@ bool exprRunnerMaskApp::docElement(exprValue&, exprValue* args, exprWidthProfile
   int32_t number = 0;
   mlNetlistObj* component = componentArg(net(), args, count, number);
   if (!component) {
-    message(1, "No element data to report on", 0);
+    message(msgHint, "No element data to report on", 0);
     return true;
   }
   std::unique_ptr<txtFileOutput> file;
@@ -254,7 +255,7 @@ bool exprRunnerMaskApp::docElement(exprValue&, exprValue* args, exprWidthProfile
   grid.layer = 0;
   btMask scratch(32);
   if (!component->expandIntoMask(&net(), scratch, number, genHost)) {
-    message(1, "Fail on element data", 0);
+    message(msgHint, "Fail on element data", 0);
     return true;
   }
   const bool full = given(args, count, 3) && at(args, count, 3).isTrue();

@@ -14,6 +14,7 @@
 #include "graphics/drawoutput.h"
 #include "maskapp.h"
 #include "netlist/elmdoc.h"
+#include "netlist/elmpictured.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ void drawPortDiagram(drawOutput& picture, const PortLabel (&labels)[N]) {
   picture.line({5, 18}, {7, 11});
   picture.line({35, 45}, {45, 25});
   picture.setColor(0, 255, 0);
-  picture.bezierArrow({6, 14}, {40, 35}, {37.5, -20}, {51.5, 6}, "XY(t)", 0x40104);
+  picture.bezierArrow({6, 14}, {40, 35}, {37.5, -20}, {51.5, 6}, "XY(t)", markFromTick);
   picture.setColor(255, 0, 0);
   for (const PortLabel& label : labels) picture.textAt({label.x, label.y}, label.name, 3, 1);
 }

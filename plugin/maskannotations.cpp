@@ -13,6 +13,7 @@
 #include "data/stderror.h"
 #include "html/txthtmloutput.h"
 #include "html/txtjavaoutput.h"
+#include "html/txtjavastream.h"
 #include "mask/annotations.h"
 #include "mask/mask.h"
 
@@ -158,7 +159,8 @@ std::unique_ptr<txtOutput> reportOutput(const char* fileName, const maskReportSe
     splitPath(fileName, &folder, &base, nullptr);
     const std::string applet = std::string(folder.c_str()) + "/" + base.c_str();
     return std::make_unique<txtJavaOutput>(applet.c_str(), static_cast<uint32_t>(std::max(report.width, 0) + 20),
-                                           static_cast<uint32_t>(std::max(report.height, 0) + 20), 0x14u, true);
+                                           static_cast<uint32_t>(std::max(report.height, 0) + 20),
+                                           txtJavaStream::optAppletMenu | txtJavaStream::optStandAlone, true);
   }
   auto out = std::make_unique<txtFileCssHtmlOutput>(fileName, "w");
   out->setPreformatted(false);

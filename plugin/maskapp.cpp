@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "data/messagelevels.h"
 #include "data/units.h"
 #include "expr/exprarg.h"
 #include "expr/builtinargs.h"
@@ -92,7 +93,7 @@ bool exprRunnerMaskApp::createCrossSection(const char* name, int32_t kind, bool 
     case crossSectionFilter: made = std::make_unique<mlCS_filter>(text, filterCapacity, number); break;
     case crossSectionMaskFile: made = std::make_unique<mlCS_mask>(text, number); break;
     default:
-      message(100, "Invalid cross section template", 0);
+      message(msgError, "Invalid cross section template", 0);
       return false;
   }
   mlCS_Def* kept = adoptCrossSection(std::move(made));
@@ -119,7 +120,7 @@ int32_t exprRunnerMaskApp::elementDefinitionNumber(const char* name) const {
   if (number != 0) return number;
   const std::string text = std::string("Element '") + (name ? name : "") + "' not known; will be ignored";
   // A message of the compile: the sources' error sink, not the runner's state.
-  const_cast<exprRunnerMaskApp*>(this)->message(20, text.c_str(), static_cast<int32_t>(currentPosition));
+  const_cast<exprRunnerMaskApp*>(this)->message(msgIgnored, text.c_str(), static_cast<int32_t>(currentPosition));
   return 0;
 }
 

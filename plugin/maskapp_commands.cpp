@@ -5,6 +5,7 @@
 #include <numbers>
 #include <string>
 
+#include "data/messagelevels.h"
 #include "data/units.h"
 #include "data/userfiles.h"
 #include "expr/builtinargs.h"
@@ -48,7 +49,7 @@ class exportErrors : public stdError_Interface {
  public:
   explicit exportErrors(exprRunnerMaskApp& runner) : runner_(runner) {}
   void message(int32_t level, const char* text, int32_t) override {
-    if (level >= 200) {
+    if (level >= msgFailure) {
       runner_.noteExportFailure(text);
     } else {
       runner_.message(level, text, 0);

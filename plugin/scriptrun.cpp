@@ -7,6 +7,7 @@
 #include <numbers>
 #include <string>
 
+#include "data/messagelevels.h"
 #include "expr/exprarg_hooks.h"
 #include "data/stderror.h"
 #include "data/txtreadyoutputs.h"
@@ -108,7 +109,7 @@ class RunConsole : public gui_BaseHook {
 class HandOverErrors : public stdError_Interface {
  public:
   void message(int32_t level, const char* text, int32_t) override {
-    if (level >= 200 && text && *text) texts += std::string(text) + "\n";
+    if (level >= msgFailure && text && *text) texts += std::string(text) + "\n";
   }
   std::string texts;
 };

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "data/cformat.h"
+#include "data/messagelevels.h"
 
 std::atomic<int32_t> stdErrorContext{0};
 
@@ -51,7 +52,7 @@ stdError_Interface::~stdError_Interface() = default;
 
 void stdError_Interface::warning(const char* text, int32_t context) {
   if (context == 0) context = stdError_CurrentContext();
-  message(0, text, context);
+  message(msgInfo, text, context);
 }
 
 void stdError_Interface::message(stdError_Interface* sink, int32_t code, int32_t context, const char* format,
@@ -100,7 +101,7 @@ void stdError_Raise(const char* file, int32_t line, const char* text) {
   const std::string message = composeMessage(file, line, text);
   if (stdError_Interface* sink = g_sink.load()) {
     g_reported = true;
-    sink->message(1000, message.c_str(), stdError_CurrentContext());
+    sink->message(msgFatal, message.c_str(), stdError_CurrentContext());
   } else {
     std::fputs(message.c_str(), stderr);
     std::fflush(stderr);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "data/cformat.h"
+#include "data/messagelevels.h"
 #include "data/txtoutputstream.h"
 
 std::string txtOutput::formatText(const char* format, va_list args) {
@@ -258,7 +259,7 @@ void txtOutput::message(int32_t level, const char* text, int32_t) {
   }
   writeText(text);
   newLine(1);
-  if (level >= 250) stdError_ThrowLevel(level);
+  if (level >= msgStop) stdError_ThrowLevel(level);
 }
 
 void txtOutput::warning(const char* text, int32_t) {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "data/messagelevels.h"
 #include "data/userfiles.h"
 #include "data/timevalues.h"
 #include "data/txtfactories.h"
@@ -235,6 +236,6 @@ void txtOutput::pictureEnd(int32_t kind) {
   if (kind == 2 || kind == 3) {
     newLine(1);
   } else if (!(kind == 0 || kind == 1 || (kind >= 4 && kind <= 10) || kind == 33)) {
-    message(0, "Unexpected graphics format end", 0);
+    message(msgInfo, "Unexpected graphics format end", 0);
   }
 }

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "data/messagelevels.h"
 #include "expr/coreregistry.h"
 #include "platform/fileutil.h"
 #include "expr/expression_curves.h"
@@ -134,9 +135,9 @@ bool exprRunnerBase::compile(const char* script, bool scriptIsFile) {
     try {
       parse(script, scriptIsFile, prefix, suffix);
     } catch (stdError_Range level) {
-      if (level >= stdError_Interface::levelError) exprSrc::message(500, "File / script reading error", 0);
+      if (level >= stdError_Interface::levelError) exprSrc::message(msgReadError, "File / script reading error", 0);
     } catch (...) {
-      exprSrc::message(1000, "Unhandled exception detected", 0);
+      exprSrc::message(msgFatal, "Unhandled exception detected", 0);
     }
   }
   finishProgram();

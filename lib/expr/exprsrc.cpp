@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "data/messagelevels.h"
 #include "data/userfiles.h"
 
 namespace {
@@ -71,7 +72,7 @@ void exprSrc::message(int32_t level, const char* text, int32_t position) {
     if (position != 0) where = " @ (" + positionText(static_cast<uint32_t>(position)) + ")";
     out->printf(" == err @ %d : %s ==%s\n", level, text ? text : "", where.c_str());
   }
-  if (level >= 250) stdError_ThrowLevel(level);
+  if (level >= msgStop) stdError_ThrowLevel(level);
 }
 
 void exprSrc::advancePosition(const char* text) {

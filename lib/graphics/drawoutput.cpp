@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 
+#include "data/messagelevels.h"
 #include "data/stderror.h"
 
 namespace {
@@ -133,7 +134,7 @@ bool drawOutput::matchedPoints(const pointList& xs, const pointList& ys) {
   if (xs.count() == ys.count()) return true;
   static const char kText[] = "Graph output: unmatched point count";
   if (stdError_Interface* sink = stdError_InstalledSink()) {
-    sink->message(30, kText, 0);
+    sink->message(msgWarning, kText, 0);
   } else {
     std::fprintf(stderr, "%s\n", kText);
   }

@@ -1,6 +1,7 @@
 // The picture factory.
 #include "graphics/drawpictures.h"
 
+#include "data/messagelevels.h"
 #include "data/txtoutput.h"
 #include "data/txtoutputstream.h"
 #include "graphics/drawplotfiles.h"
@@ -29,7 +30,7 @@ picture drawNewPicture(txtOutput& owner, int32_t kind, int32_t number, int32_t w
   const char* prefix = fileName && fileName[0] ? fileName : streamName;
   const bool sized = kind == 0 || kind == 2 || kind == 3 || (kind >= 4 && kind <= 9) || kind == 34;
   if (sized && (width < 1 || height < 1)) {
-    owner.message(30, "Graph output: picture size below 1", 0);
+    owner.message(msgWarning, "Graph output: picture size below 1", 0);
     return {};
   }
   const uint32_t w = static_cast<uint32_t>(width), h = static_cast<uint32_t>(height);

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "data/messagelevels.h"
 #include "data/userfiles.h"
 #include "data/txtfactories.h"
 #include "data/txtoutput.h"
@@ -30,7 +31,7 @@ txtOutputFactories::picture reportPicture(txtOutput& owner, int32_t kind, int32_
                                           int32_t height, const uint8_t colour[3], const char* fileName) {
   if (kind != 32) return drawNewPicture(owner, kind, number, width, height, colour, fileName);
   if (width < 1 || height < 1) {
-    owner.message(30, "Graph output: picture size below 1", 0);
+    owner.message(msgWarning, "Graph output: picture size below 1", 0);
     return {};
   }
   const btColor background{colour[0], colour[1], colour[2]};

@@ -10,6 +10,7 @@
 #include <optional>
 #include <thread>
 
+#include "data/messagelevels.h"
 #include "data/userfiles.h"
 #include "data/stderror.h"
 #include "data/textfunc.h"
@@ -289,7 +290,7 @@ void txtJavaStream::useColor(const btColor& colour) {
 }
 
 void txtJavaStream::message30(const char* text) {
-  if (owner_) owner_->message(30, text, 0);
+  if (owner_) owner_->message(msgWarning, text, 0);
 }
 
 bool txtJavaStream::pointsUsable(pointList& xs, pointList& ys, size_t minimum, const char* tooFew) {

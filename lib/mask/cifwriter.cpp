@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "data/messagelevels.h"
 #include "mask/mask.h"
 
 namespace {
@@ -72,7 +73,8 @@ bool cifwriter::refuseLayer(int32_t layer) {
   for (int32_t known : refused_)
     if (known == layer) return true;
   refused_.push_back(layer);
-  message(10, ("CIF warning: negative layer number: " + std::to_string(layer) + " (its elements are left out)\n").c_str(),
+  message(msgRefused,
+          ("CIF warning: negative layer number: " + std::to_string(layer) + " (its elements are left out)\n").c_str(),
           0);
   return true;
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "data/messagelevels.h"
 #include "data/userfiles.h"
 #include "platform/cnumber.h"
 
@@ -88,7 +89,7 @@ void gdsReal8(double value, uint8_t out[8]) {
 gdswriter::gdswriter(stdError_Interface* errorTarget, btMask* mask, void* context)
     : maskExport(errorTarget, mask, context, "gds", boundaryDefault, wireDefault) {
   if (maxBoundary() > boundaryCeiling) {
-    message(10, lom::CFormat("GDS-II warning: boundary limit %u above %u points (using %u)\n", maxBoundary(),
+    message(msgRefused, lom::CFormat("GDS-II warning: boundary limit %u above %u points (using %u)\n", maxBoundary(),
                              boundaryCeiling, boundaryCeiling).c_str(), 0);
     setMaxBoundary(boundaryCeiling);
   }
@@ -97,7 +98,7 @@ gdswriter::gdswriter(stdError_Interface* errorTarget, btMask* mask, void* contex
 
 gdswriter::~gdswriter() {
   if (!sink_) return;
-  message(100, "GDS-II export aborted!", 0);
+  message(msgError, "GDS-II export aborted!", 0);
   sink_->abandon();
 }
 
@@ -156,8 +157,8 @@ bool gdswriter::refuseLayer(int32_t layer) {
   for (int32_t known : refused_)
     if (known == layer) return true;
   refused_.push_back(layer);
-  message(10, lom::CFormat("GDS-II warning: layer number out of spec: %d (its elements are left out)\n", layer).c_str(),
-          0);
+  message(msgRefused,
+          lom::CFormat("GDS-II warning: layer number out of spec: %d (its elements are left out)\n", layer).c_str(), 0);
   return true;
 }
 
@@ -185,8 +186,11 @@ bool gdswriter::writeBoundary(const ccGenericStore<shapePoint>& points) {
 bool gdswriter::putCoordinate(double micrometres) {
   const double scaled = std::round(micrometres * kDatabaseUnitsPerMicrometre);
   if (!(std::fabs(scaled) <= 2147483647.0)) {
-    message(200, lom::CFormat("GDS-II export error: coordinate %.9g um does not fit the 32-bit database unit of 1 nm\n",
-                              micrometres).c_str(), 0);
+    message(msgFailure,
+            lom::CFormat("GDS-II export error: coordinate %.9g um does not fit the 32-bit database unit of 1 nm\n",
+                         micrometres)
+                .c_str(),
+            0);
     return fail(codeCoordinate);
   }
   put32(buffer_, static_cast<uint32_t>(static_cast<int32_t>(scaled)));
@@ -202,7 +206,7 @@ bool gdswriter::close() {
   maskOutputSink* sink = sink_;
   sink_ = nullptr;
   if (!sink->finish()) {
-    message(200, "GDS-II export error: short write\n", 0);
+    message(msgFailure, "GDS-II export error: short write\n", 0);
     return fail(2);
   }
   return true;
@@ -211,7 +215,7 @@ bool gdswriter::close() {
 bool gdswriter::flush() {
   if (!sink_) return fail(1);
   if (sink_->write(std::string_view(reinterpret_cast<const char*>(buffer_.data()), buffer_.size()))) return true;
-  message(200, "GDS-II export error: short write\n", 0);
+  message(msgFailure, "GDS-II export error: short write\n", 0);
   return fail(2);
 }
 

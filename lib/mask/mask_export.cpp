@@ -1,5 +1,6 @@
 // The export drivers of the mask: each builds its writer, walks the main
 // level into it and reports a failure to the error target at level 200.
+#include "data/messagelevels.h"
 #include "mask/cifwriter.h"
 #include "mask/gdswriter.h"
 #include "mask/lomdll_writer.h"
@@ -20,13 +21,13 @@ bool btMask::exportHost(stdError_Interface* errorTarget, void* context, const cc
     writer.setLayerPass(pass);
     exportML walk(writer, tree_, *this);
     if (!walk.ok) {
-      if (errorTarget) errorTarget->message(200, writer.errorText(), 0);
+      if (errorTarget) errorTarget->message(msgFailure, writer.errorText(), 0);
       return false;
     }
   }
   std::string layers = writer.layerError();
   if (!layers.empty()) {
-    if (errorTarget) errorTarget->message(200, layers.c_str(), 0);
+    if (errorTarget) errorTarget->message(msgFailure, layers.c_str(), 0);
     return false;
   }
   return true;
@@ -44,7 +45,7 @@ bool runFileExport(btMask& mask, Writer& writer, stdError_Interface* errorTarget
     btMask::exportML walk(writer, mask.tree(), mask);
     ok = walk.ok && writer.close();
   }
-  if (!ok && errorTarget) errorTarget->message(200, writer.errorText(), 0);
+  if (!ok && errorTarget) errorTarget->message(msgFailure, writer.errorText(), 0);
   return ok;
 }
 

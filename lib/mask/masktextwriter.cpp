@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "data/messagelevels.h"
 #include "data/userfiles.h"
 #include "platform/cnumber.h"
 
@@ -50,7 +51,7 @@ bool maskTextWriter::fail(int32_t code) {
 }
 
 bool maskTextWriter::shortWrite() {
-  message(200, lom::CFormat("%s export error: short write\n", format_).c_str(), 0);
+  message(msgFailure, lom::CFormat("%s export error: short write\n", format_).c_str(), 0);
   return fail(2);
 }
 
@@ -60,7 +61,7 @@ bool maskTextWriter::scaled(double micrometres, double scale, int32_t& out) {
     out = static_cast<int32_t>(value);
     return true;
   }
-  message(200,
+  message(msgFailure,
           lom::CFormat("%s export error: coordinate %.9g um does not fit 32 bits in the file's unit\n", format_,
                        micrometres).c_str(),
           0);

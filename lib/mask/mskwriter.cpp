@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "data/messagelevels.h"
 #include "mask/mask.h"
 #include "platform/cnumber.h"
 
@@ -71,7 +72,7 @@ bool mskwriter::writePolygon(const ccGenericStore<shapePoint>& points) {
 // Four decimals: every coordinate reads back within 0.1 nm.
 bool mskwriter::coordinate(double micrometres) {
   if (!std::isfinite(micrometres) || std::fabs(micrometres) > 1e12) {
-    message(200, lom::CFormat("MSK export error: coordinate %.9g um out of range\n", micrometres).c_str(), 0);
+    message(msgFailure, lom::CFormat("MSK export error: coordinate %.9g um out of range\n", micrometres).c_str(), 0);
     return fail(codeCoordinate);
   }
   char text[lom::kFixedTextSize + 32];

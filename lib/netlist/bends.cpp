@@ -3,6 +3,7 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "data/messagelevels.h"
 #include "graphics/drawoutput.h"
 #include "mask/curveelements.h"
 #include "netlist/shapeargs.h"
@@ -15,7 +16,6 @@ namespace {
 using namespace mlShapeArgs;
 
 constexpr double kZero = 1e-300;
-constexpr int32_t noteLevel = 5;
 // Below this |sin| of the arcs' end direction the straight of an "SB_Bend"
 // would have to be longer than 1e9 times its sideways offset.
 constexpr double kParallelSine = 1e-9;
@@ -71,7 +71,7 @@ bool profileRefused(mlBoundCenter& def, exprValue* arguments, int32_t count, exp
 // The straight a bend without offset or angle turns into.
 mlNetlistObj* straightInstead(mlElmDef& def, const mlCS_Def* cs, const refStdFunction& width, double length,
                               const char* note, uint32_t position) {
-  if (note) def.message(noteLevel, note, static_cast<int32_t>(position));
+  if (note) def.message(msgNote, note, static_cast<int32_t>(position));
   return placed(new netRectangle(cs, &def, width, length, 0), position);
 }
 
@@ -267,7 +267,7 @@ namespace {
 
 constexpr int32_t kBendPorts = boundBox | boundSides | boundCenter;
 constexpr uint32_t kBendKind = kindNoBaseType | kindFluid;
-constexpr uint32_t kOffsetStyle = 0x40104;
+constexpr uint32_t kOffsetStyle = markFromTick;
 const char* const kCurvePath = "ptolemy/brantel/layout/library/curve/";
 const char* const kCombinePath = "ptolemy/brantel/layout/library/combine/comb1st/";
 
@@ -305,15 +305,10 @@ const std::string kSinPath = classPath(kCurvePath, "btBendSin.java");
 const std::string kSBPath = classPath(kCombinePath, "btBendSB.java");
 const std::string kSBPolarPath = classPath(kCombinePath, "btPolarBendSB.java");
 
-exprArgRecord widthArgument() { return exprArgRecord::makeWidthProfile("Width", 0, 1); }
-
 // "Width", "Length" and "Offset" of the cosine, sine and two-arc S-bends
 // (length and offset unset when omitted).
 const exprArgRecord kOffsetBendArguments[] = {widthArgument(), unsetWhenOmitted("Length", 1000, unitLength),
                                                unsetWhenOmitted("Offset", 50, unitLength)};
-exprArgRecord required(const char* name, double number, int32_t unit) {
-  return exprArgRecord::makeExpression(name, number, unit);
-}
 
 }  // namespace
 
@@ -323,8 +318,8 @@ mlDef_Bend::mlDef_Bend(stdError_Interface* sink)
                      kBendMarks, 3) {
   addClassPath(kBendPath.c_str());
   addArgument(widthArgument());
-  addArgument(required("Length", 100, unitLength));
-  addArgument(required("Offset", 50, unitLength));
+  addArgument(lengthArgument("Length", 100));
+  addArgument(lengthArgument("Offset", 50));
 }
 
 mlNetlistObj* mlDef_Bend::makeDefaultInstance(mlNetwork*, const mlCS_Def* cs, const refStdFunction& width) const {
@@ -349,8 +344,8 @@ mlDef_BendPolar::mlDef_BendPolar(stdError_Interface* sink)
                      kPolarMarks, 3) {
   addClassPath(kPolarPath.c_str());
   addArgument(widthArgument());
-  addArgument(required("Radius", 1000, unitLength));
-  addArgument(required("Angle", 10, unitDegree));
+  addArgument(lengthArgument("Radius", 1000));
+  addArgument(angleArgument("Angle", 10));
 }
 
 mlNetlistObj* mlDef_BendPolar::makeDefaultInstance(mlNetwork*, const mlCS_Def* cs,
@@ -453,9 +448,9 @@ mlDef_BendS::mlDef_BendS(stdError_Interface* sink)
                      "simplify the connecting process between different curves.\nOffset for Rectangle = 0 will "
                      "create S-Bend\n",
                      kBendSMarks, 3) {
-  addArgument(required("Width", 5, unitLength));
-  addArgument(required("Radius", 1000, unitLength));
-  addArgument(required("Offset", 100, unitLength));
+  addArgument(lengthArgument("Width", 5));
+  addArgument(lengthArgument("Radius", 1000));
+  addArgument(lengthArgument("Offset", 100));
 }
 
 mlNetlistObj* mlDef_BendS::makeDefaultInstance(mlNetwork*, const mlCS_Def* cs, const refStdFunction&) const {
@@ -479,10 +474,10 @@ mlDef_BendSB::mlDef_BendSB(stdError_Interface* sink)
                      "connecting process between different curves.\nOffset for Rectangle = 0 will create S-Bend\n",
                      kSBMarks, 5) {
   addClassPath(kSBPath.c_str());
-  addArgument(required("Width", 50, unitLength));
-  addArgument(required("Length", 1000, unitLength));
-  addArgument(required("Offset bend", 25, unitLength));
-  addArgument(required("Offset straight", 0, unitLength));
+  addArgument(lengthArgument("Width", 50));
+  addArgument(lengthArgument("Length", 1000));
+  addArgument(lengthArgument("Offset bend", 25));
+  addArgument(lengthArgument("Offset straight", 0));
 }
 
 mlNetlistObj* mlDef_BendSB::makeDefaultInstance(mlNetwork*, const mlCS_Def* cs, const refStdFunction&) const {
@@ -515,10 +510,10 @@ mlDef_BendSBPolar::mlDef_BendSBPolar(stdError_Interface* sink)
                      "simplify the connecting process between different curvesLength = 0 will create S-Bend\n",
                      kSBPolarMarks, 4) {
   addClassPath(kSBPolarPath.c_str());
-  addArgument(required("Width", 50, unitLength));
-  addArgument(required("Length", 100, unitLength));
-  addArgument(required("Radius", 1000, unitLength));
-  addArgument(required("Angle", 10, unitDegree));
+  addArgument(lengthArgument("Width", 50));
+  addArgument(lengthArgument("Length", 100));
+  addArgument(lengthArgument("Radius", 1000));
+  addArgument(angleArgument("Angle", 10));
 }
 
 mlNetlistObj* mlDef_BendSBPolar::makeDefaultInstance(mlNetwork*, const mlCS_Def* cs, const refStdFunction&) const {

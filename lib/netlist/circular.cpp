@@ -1,7 +1,9 @@
 #include "netlist/circular.h"
 
 #include <cmath>
+#include <iterator>
 
+#include "data/messagelevels.h"
 #include "data/txtoutput.h"
 #include "graphics/drawoutput.h"
 #include "mask/curveelements.h"
@@ -32,7 +34,7 @@ bool radiiRefused(mlElmDef& def, const exprValue* arguments, int32_t count, uint
     if (!isSet(arguments, count, i)) refusal = "Radius must be given";
   for (uint32_t i = 0; i < n && !refusal; ++i)
     if (!(number(arguments, count, i) > 0)) refusal = "Radius must be > 0.0";
-  if (refusal) def.message(errorLevel, refusal, static_cast<int32_t>(position));
+  if (refusal) def.message(msgRefused, refusal, static_cast<int32_t>(position));
   return refusal != nullptr;
 }
 
@@ -95,22 +97,30 @@ affineTransform netDonut::portTransform(uint32_t code) {
 
 // ---- the definitions -----------------------------------------------------------------------------
 
+namespace {
+
+using Mark = mlDef_Pictured::Mark;
+
+const Mark kCircleMarks[] = {{"Radius", 0, 0, 0, 40, drawDimensionStyle}};
+const Mark kDonutMarks[] = {{"Inner radius", 0, -10, 40, -10, drawDimensionStyle},
+                            {"Outer radius", 0, -20, 50, -20, drawDimensionStyle}};
+const Mark kEllipseMarks[] = {{"Radius (Z axis)", 0, -10, 60, -10, drawDimensionStyle},
+                              {"Radius (X axis)", -10, 0, -10, 30, drawDimensionStyle}};
+
+}  // namespace
+
 mlDef_Circle::mlDef_Circle(stdError_Interface* errorSink)
-    : mlBoundCenter(errorSink, "Circle", 1, 5, groupCircular, boundBox) {
+    : mlDef_Pictured(errorSink, "Circle", 1, groupCircular, boundBox, 5, 0,
+                     "Circle with radius.\nPorts C=center N=North E=East S=South W=West\n", kCircleMarks,
+                     std::size(kCircleMarks)) {
   addArgument(optional("Radius", 10, unitLength));
   for (const char* port : {"C", "N", "E", "S", "W"}) addPort(port);
   addClassPath("ptolemy/brantel/layout/library/curve/btCircle.java");
 }
 
-void mlDef_Circle::writeDescription(txtOutput& out) const {
-  out.write("Circle with radius.\nPorts C=center N=North E=East S=South W=West\n");
-}
-
 mlNetlistObj* mlDef_Circle::makeDefaultInstance(mlNetwork*, const mlCS_Def* cs, const refStdFunction&) const {
   return new netCircle(cs, this, 40);
 }
-
-void mlDef_Circle::drawDocumentation(drawOutput& out) const { out.dimensionLine({0, 0}, {0, 40}, "Radius", drawDimensionStyle); }
 
 mlNetlistObj* mlDef_Circle::create(const mlCS_Def* cs, exprValue&, exprValue* arguments, exprWidthProfiles&,
                                    int32_t count, uint32_t position, mlNetwork*) {
@@ -121,25 +131,18 @@ mlNetlistObj* mlDef_Circle::create(const mlCS_Def* cs, exprValue&, exprValue* ar
 }
 
 mlDef_Donut::mlDef_Donut(stdError_Interface* errorSink)
-    : mlBoundCenter(errorSink, "Donut", 2, 9, groupCircular, boundBox) {
+    : mlDef_Pictured(errorSink, "Donut", 2, groupCircular, boundBox, 9, 0,
+                     "Donut with inner and outer radius.\nPorts C=center Nx=North Ex=East Sx=South Wx=West, With x "
+                     "being o for port on the outer radius and i for port on the inner radius\n",
+                     kDonutMarks, std::size(kDonutMarks)) {
   addArgument(optional("Outer radius", 10, unitLength));
   addArgument(optional("Inner radius", 2, unitLength));
   for (const char* port : {"C", "No", "Eo", "So", "Wo", "Ni", "Ei", "Si", "Wi"}) addPort(port);
   addClassPath("ptolemy/brantel/layout/library/curve/btDonut.java");
 }
 
-void mlDef_Donut::writeDescription(txtOutput& out) const {
-  out.write("Donut with inner and outer radius.\nPorts C=center Nx=North Ex=East Sx=South Wx=West, With x being o "
-            "for port on the outer radius and i for port on the inner radius\n");
-}
-
 mlNetlistObj* mlDef_Donut::makeDefaultInstance(mlNetwork*, const mlCS_Def* cs, const refStdFunction&) const {
   return new netDonut(cs, this, 50, 40);
-}
-
-void mlDef_Donut::drawDocumentation(drawOutput& out) const {
-  out.dimensionLine({0, -10}, {40, -10}, "Inner radius", drawDimensionStyle);
-  out.dimensionLine({0, -20}, {50, -20}, "Outer radius", drawDimensionStyle);
 }
 
 mlNetlistObj* mlDef_Donut::create(const mlCS_Def* cs, exprValue&, exprValue* arguments, exprWidthProfiles&,
@@ -151,25 +154,18 @@ mlNetlistObj* mlDef_Donut::create(const mlCS_Def* cs, exprValue&, exprValue* arg
 }
 
 mlDef_Ellipse2::mlDef_Ellipse2(stdError_Interface* errorSink)
-    : mlBoundCenter(errorSink, "Ellipse", 2, 7, groupCircular, boundBox) {
+    : mlDef_Pictured(errorSink, "Ellipse", 2, groupCircular, boundBox, 7, 0,
+                     "Ellipse with radii in the x direction and the z direction\nPorts C=center N=North E=East "
+                     "S=South W=West F1=focal point1 F2=focal point2\n",
+                     kEllipseMarks, std::size(kEllipseMarks)) {
   addArgument(optional("Radius (Z axis)", 10, unitLength));
   addArgument(optional("Radius (X axis)", 15, unitLength));
   for (const char* port : {"C", "N", "E", "S", "W", "F1", "F2"}) addPort(port);
   addClassPath("ptolemy/brantel/layout/library/curve/btEllipse.java");
 }
 
-void mlDef_Ellipse2::writeDescription(txtOutput& out) const {
-  out.write("Ellipse with radii in the x direction and the z direction\nPorts C=center N=North E=East S=South "
-            "W=West F1=focal point1 F2=focal point2\n");
-}
-
 mlNetlistObj* mlDef_Ellipse2::makeDefaultInstance(mlNetwork*, const mlCS_Def* cs, const refStdFunction&) const {
   return new netEllipse2(cs, this, 60, 30);
-}
-
-void mlDef_Ellipse2::drawDocumentation(drawOutput& out) const {
-  out.dimensionLine({0, -10}, {60, -10}, "Radius (Z axis)", drawDimensionStyle);
-  out.dimensionLine({-10, 0}, {-10, 30}, "Radius (X axis)", drawDimensionStyle);
 }
 
 mlNetlistObj* mlDef_Ellipse2::create(const mlCS_Def* cs, exprValue&, exprValue* arguments, exprWidthProfiles&,

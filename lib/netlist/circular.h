@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "netlist/elmdef.h"
+#include "netlist/elmpictured.h"
 #include "netlist/netobj.h"
 
 // The shared part of the three: the input port "C" at the centre, an
@@ -54,32 +55,6 @@ class netDonut : public netObj_Centred {
   double Ro, Ri;
 };
 
-class mlDef_Circle : public mlBoundCenter {
- public:
-  explicit mlDef_Circle(stdError_Interface* errorSink);
-  void writeDescription(txtOutput& out) const override;
-  mlNetlistObj* makeDefaultInstance(mlNetwork* network, const mlCS_Def* cs, const refStdFunction& width) const override;
-  void drawDocumentation(drawOutput& out) const override;
-  mlNetlistObj* create(const mlCS_Def* cs, exprValue& result, exprValue* arguments, exprWidthProfiles& profiles,
-                       int32_t count, uint32_t position, mlNetwork* network) override;
-};
-
-class mlDef_Donut : public mlBoundCenter {
- public:
-  explicit mlDef_Donut(stdError_Interface* errorSink);
-  void writeDescription(txtOutput& out) const override;
-  mlNetlistObj* makeDefaultInstance(mlNetwork* network, const mlCS_Def* cs, const refStdFunction& width) const override;
-  void drawDocumentation(drawOutput& out) const override;
-  mlNetlistObj* create(const mlCS_Def* cs, exprValue& result, exprValue* arguments, exprWidthProfiles& profiles,
-                       int32_t count, uint32_t position, mlNetwork* network) override;
-};
-
-class mlDef_Ellipse2 : public mlBoundCenter {
- public:
-  explicit mlDef_Ellipse2(stdError_Interface* errorSink);
-  void writeDescription(txtOutput& out) const override;
-  mlNetlistObj* makeDefaultInstance(mlNetwork* network, const mlCS_Def* cs, const refStdFunction& width) const override;
-  void drawDocumentation(drawOutput& out) const override;
-  mlNetlistObj* create(const mlCS_Def* cs, exprValue& result, exprValue* arguments, exprWidthProfiles& profiles,
-                       int32_t count, uint32_t position, mlNetwork* network) override;
-};
+ML_PICTURED_DEFINITION(mlDef_Circle);
+ML_PICTURED_DEFINITION(mlDef_Donut);
+ML_PICTURED_DEFINITION(mlDef_Ellipse2);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "data/messagelevels.h"
 #include "data/txtoutput.h"
 #include "netlist/couplers.h"
 #include "netlist/elmpictured.h"
@@ -15,13 +16,7 @@ using namespace mlShapeArgs;
 using Mark = mlDef_Pictured::Mark;
 
 constexpr int32_t kAll = boundBox | boundSides | boundCenter;
-constexpr int32_t noteLevel = 5;
 
-exprArgRecord length(const char* name, double value) { return exprArgRecord::makeExpression(name, value, unitLength); }
-exprArgRecord plain(const char* name, double value) { return exprArgRecord::makeExpression(name, value, 0); }
-exprArgRecord profile(const char* name, int32_t position) {
-  return exprArgRecord::makeWidthProfile(name, position, 1);
-}
 
 std::string formatted(const char* format, int32_t a, int32_t b = 0) {
   char text[160];
@@ -51,8 +46,8 @@ const Mark kYbluntMarks[] = {
     {"Offset", 30, 0, 30, 1.75, drawDimensionStyle},
     {"Wout1", 37, -3, 38, 0.6, drawDimensionStyle},
     {"Wout2", 38, 2.9, 36, 7.4, drawDimensionStyle},
-    {"Alpha1", 37, -3, 40, -4, 0x20404, true, 1, -2, 2, 0},
-    {"Alpha2", 38, 7.5, 40, 8, 0x10404, true, 1, 2, 2, 0},
+    {"Alpha1", 37, -3, 40, -4, markLabelAtEnd, true, 1, -2, 2, 0},
+    {"Alpha2", 38, 7.5, 40, 8, markLabelAtStart, true, 1, 2, 2, 0},
 };
 const Mark kSjunctionMarks[] = {
     {"Win", -3, -1.5, -3, 1.5, drawDimensionStyle},
@@ -100,7 +95,7 @@ std::vector<Mark> mmi2xNMarks(double y0) {
           {"Width channel", 55, y0 - 44, 55, y0 + 56, drawDimensionStyle},
           {"Length channel", 20, y0 - 30, 120, y0 - 30, drawDimensionStyle},
           {" Output sep", 130, y0 - 22, 130, y0 - 17, drawDimensionStyle},
-          {"Input sep", 15, y0 + 2.5, 15, y0 + 10.5, 0x20404}};
+          {"Input sep", 15, y0 + 2.5, 15, y0 + 10.5, markLabelAtEnd}};
 }
 
 const char* const kMMIDescription = "The output ports are co0..N, with N the number of outputs.\n";
@@ -111,277 +106,237 @@ const char* const kJunctionPath = "ptolemy/brantel/layout/library/combine/comb3r
 
 }  // namespace
 
-// ---- the shared bases ----------------------------------------------------------------------------
+// ---- the shared base ----------------------------------------------------------------------------
 
-// Definitions with numbered inputs and outputs, a fixed description and a
-// picture of dimension marks.
-class mlDef_CouplerMN : public mlBound_MN {
- public:
-  mlDef_CouplerMN(stdError_Interface* sink, const std::string& name, uint32_t arguments, int32_t inputs,
-                  int32_t outputs, int32_t group, int32_t flags, uint32_t kind, const char* description,
-                  std::vector<Mark> marks)
-      : mlBound_MN(sink, name.c_str(), arguments, inputs, outputs, group, 0, flags),
-        kind_(kind),
-        description_(description),
-        marks_(std::move(marks)) {}
-  void writeDescription(txtOutput& out) const override {
-    if (description_) out.write(description_);
-  }
-  void drawDocumentation(drawOutput& out) const override {
-    mlDef_Pictured::drawMarks(out, marks_.data(), static_cast<uint32_t>(marks_.size()));
-  }
-  uint32_t kindFlags() const override { return kind_; }
-
- protected:
-  // The class paths and first five arguments of the MMIs with M (1 or 2)
-  // inputs and N outputs (0: open); bodies lengthOfBody long by default.
-  void addCommon(int32_t M, int32_t N, double lengthOfBody) {
-    addClassPath("ptolemy/brantel/layout/library/combine/comb1st/btMMI.java");
-    addClassPath("ptolemy/brantel/actor/optics/layout/IOMxN/generic/optMMI_MxN.java");
-    addClassPath(formatted("ptolemy/brantel/actor/optics/layout/IOMxN/generic/derive/optMMI%dx%d.java", M, N)
-                     .c_str());
-    addArgument(length("Input width channel", 5));
-    addArgument(length("Output width channel", 5));
-    addArgument(length("Width channel", 10.0 * N + 100));
-    addArgument(length("Length channel", lengthOfBody));
-    addArgument(length("Length access", 10));
-  }
- private:
-  uint32_t kind_;
-  const char* description_;
-  std::vector<Mark> marks_;
-};
+void mlDef_CouplerMN::addMMIArguments(int32_t M, int32_t N, double lengthOfBody) {
+  addClassPath("ptolemy/brantel/layout/library/combine/comb1st/btMMI.java");
+  addClassPath("ptolemy/brantel/actor/optics/layout/IOMxN/generic/optMMI_MxN.java");
+  addClassPath(
+      formatted("ptolemy/brantel/actor/optics/layout/IOMxN/generic/derive/optMMI%dx%d.java", M, N).c_str());
+  addArgument(lengthArgument("Input width channel", 5));
+  addArgument(lengthArgument("Output width channel", 5));
+  addArgument(lengthArgument("Width channel", 10.0 * N + 100));
+  addArgument(lengthArgument("Length channel", lengthOfBody));
+  addArgument(lengthArgument("Length access", 10));
+}
 
 // ---- the blunt branch and the junctions ----------------------------------------------------------
 
-class mlDef_Yblunt : public mlDef_CouplerMN {
- public:
-  explicit mlDef_Yblunt(stdError_Interface* sink)
-      : mlDef_CouplerMN(sink, "Yblunt", 8, 1, 2, groupNSide, kAll, kindNoBaseType | kindFluid, nullptr,
-                        marksOf(kYbluntMarks, std::size(kYbluntMarks))) {
-    for (const char* name : {"Win", "Wout1", "Wout2"}) addArgument(length(name, 5));
-    addArgument(length("Length", 20));
-    addArgument(optional("Wblunt", 1, unitLength));
-    addArgument(optional("Offset", 0, unitLength));
-    addArgument(optional("Alpha1", 15, unitDegree));
-    addArgument(optional("Alpha2", 15, unitDegree));
-  }
-  mlNetlistObj* makeDefaultInstance(mlNetwork*, const mlCS_Def* cs, const refStdFunction&) const override {
-    return new netYblunt(cs, this, 5, 3, 6, 40, 2, 1.75, 0.17453292519943295, 0.3490658503988659);
-  }
-  // Negative widths are refused without a message.
-  mlNetlistObj* create(const mlCS_Def* cs, exprValue&, exprValue* a, exprWidthProfiles&, int32_t n,
-                       uint32_t position, mlNetwork*) override {
-    if (refuseNonFinite(*this, a, n, position)) return nullptr;
-    const double Win = number(a, n, 0), Wo1 = number(a, n, 1), Wo2 = number(a, n, 2);
-    if (Win < 0 || Wo1 < 0 || Wo2 < 0) return nullptr;
-    return withPosition(new netYblunt(cs, this, Win, Wo1, Wo2, number(a, n, 3), number(a, n, 4), number(a, n, 5),
-                                      number(a, n, 6) * pi / 180, number(a, n, 7) * pi / 180),
-                        position);
-  }
-};
+mlDef_Yblunt::mlDef_Yblunt(stdError_Interface* sink)
+    : mlDef_CouplerMN(sink, "Yblunt", 8, 1, 2, groupNSide, kAll, kindNoBaseType | kindFluid, nullptr,
+                      marksOf(kYbluntMarks, std::size(kYbluntMarks))) {
+  for (const char* name : {"Win", "Wout1", "Wout2"}) addArgument(lengthArgument(name, 5));
+  addArgument(lengthArgument("Length", 20));
+  addArgument(optional("Wblunt", 1, unitLength));
+  addArgument(optional("Offset", 0, unitLength));
+  addArgument(optional("Alpha1", 15, unitDegree));
+  addArgument(optional("Alpha2", 15, unitDegree));
+}
 
-class mlDef_Sjunction : public mlDef_CouplerMN {
- public:
-  mlDef_Sjunction(stdError_Interface* sink, int32_t group)
-      : mlDef_CouplerMN(sink, "Sjunction", 7, 1, 2, group, kAll, kindNoBaseType | kindFluid, nullptr,
-                        marksOf(kSjunctionMarks, std::size(kSjunctionMarks))) {
-    addClassPath(kJunctionPath);
-    for (const char* name : {"Width input", "Width channel 1", "Width channel 2"}) addArgument(length(name, 5));
-    addArgument(length("Blunt", 2));
-    addArgument(length("Length junction", 500));
-    addArgument(length("Length taper", 100));
-    addArgument(length("Separation", 30));
-  }
-  bool isVariant() const override { return group == groupFluidics; }
-  mlNetlistObj* makeDefaultInstance(mlNetwork* net, const mlCS_Def* cs, const refStdFunction&) const override {
-    return net ? new netYjunction(*net, cs, this, 3, 8, 5, 4, 40, 50, 20) : nullptr;
-  }
-  mlNetlistObj* create(const mlCS_Def* cs, exprValue&, exprValue* a, exprWidthProfiles&, int32_t n,
-                       uint32_t position, mlNetwork* net) override {
-    if (refuseNonFinite(*this, a, n, position)) return nullptr;
-    const double Win = number(a, n, 0), W1 = number(a, n, 1), W2 = number(a, n, 2), Wb = number(a, n, 3);
-    const double Lj = number(a, n, 4), Lt = number(a, n, 5), S = number(a, n, 6);
-    if (refuseWhen(*this, Win < 0 || W1 < 0 || W2 < 0, "Width is too small", position) ||
-        refuseWhen(*this, Lt < 0.1 || Lj < Lt, "Length is too small", position))
-      return nullptr;
-    if (W1 + W2 + Wb > S) {
-      message(noteLevel, "Separation too small", static_cast<int32_t>(position));
-      return nullptr;
-    }
-    if (refuseWhen(*this, !branchesDrawable(Lj - Lt, (S - W1 - Wb) / 4, (S - W2 - Wb) / 4),
-                   "Arguments give a bend beyond the number range", position) || !net)
-      return nullptr;
-    return withPosition(new netYjunction(*net, cs, this, Win, W1, W2, Wb, Lt, Lj - Lt, S), position);
-  }
-};
+mlNetlistObj* mlDef_Yblunt::makeDefaultInstance(mlNetwork*, const mlCS_Def* cs, const refStdFunction&) const {
+  return new netYblunt(cs, this, 5, 3, 6, 40, 2, 1.75, 0.17453292519943295, 0.3490658503988659);
+}
 
-class mlDef_Yjunction : public mlDef_CouplerMN {
- public:
-  mlDef_Yjunction(stdError_Interface* sink, const char* name, int32_t group)
-      : mlDef_CouplerMN(sink, name, 8, 1, 2, group, kAll, kindNoBaseType | kindFluid, nullptr,
-                        marksOf(kYjunctionMarks, std::size(kYjunctionMarks))) {
-    addClassPath(kJunctionPath);
-    addArgument(length("Width input", 1));
-    addArgument(profile("Width channel 1", 0));
-    addArgument(profile("Width channel 2", 1));
-    addArgument(length("Blunt", 1));
-    addArgument(length("Length taper", 10));
-    addArgument(length("Seperation", 20));
-    addArgument(exprArgRecord::makeExpression("Alpha1", 5, unitDegree));
-    addArgument(exprArgRecord::makeExpression("Alpha2", 5, unitDegree));
-  }
-  mlNetlistObj* makeDefaultInstance(mlNetwork* net, const mlCS_Def* cs, const refStdFunction& w) const override {
-    return net ? new netModeSplitter(*net, cs, this, 2, w, w, 3, 20, 15, 5, 2) : nullptr;
-  }
-  // The branches part by the sum of the tangents of their angles: it must
-  // be positive (and each angle below a right angle) for them to reach the
-  // separation.
-  mlNetlistObj* create(const mlCS_Def* cs, exprValue&, exprValue* a, exprWidthProfiles& profiles, int32_t n,
-                       uint32_t position, mlNetwork* net) override {
-    if (refuseNonFinite(*this, a, n, position)) return nullptr;
-    const double Win = number(a, n, 0), Wb = number(a, n, 3), Lt = number(a, n, 4), S = number(a, n, 5);
-    const double a1 = number(a, n, 6), a2 = number(a, n, 7);
-    if (refuseWhen(*this, Win < 0, "Width is too small", position)) return nullptr;
-    if (checkWidthProfile(profiles, 0) || checkWidthProfile(profiles, 1)) return nullptr;
-    if (refuseWhen(*this, Lt < 0.1, "Length is too small", position)) return nullptr;
-    const bool square = std::fabs(a1) >= 90 || std::fabs(a2) >= 90;
-    if (refuseWhen(*this, square || !(std::tan(a1 * pi / 180) + std::tan(a2 * pi / 180) > 0),
-                   "The angles must open the branches", position) ||
-        !net)
-      return nullptr;
-    return withPosition(new netModeSplitter(*net, cs, this, Win, widthProfile(profiles, 0), widthProfile(profiles, 1),
-                                            Wb, Lt, S, a1, a2),
-                        position);
-  }
-};
+// Negative widths are refused without a message.
+mlNetlistObj* mlDef_Yblunt::create(const mlCS_Def* cs, exprValue&, exprValue* a, exprWidthProfiles&, int32_t n,
+                                   uint32_t position, mlNetwork*) {
+  if (refuseNonFinite(*this, a, n, position)) return nullptr;
+  const double Win = number(a, n, 0), Wo1 = number(a, n, 1), Wo2 = number(a, n, 2);
+  if (Win < 0 || Wo1 < 0 || Wo2 < 0) return nullptr;
+  return withPosition(new netYblunt(cs, this, Win, Wo1, Wo2, number(a, n, 3), number(a, n, 4), number(a, n, 5),
+                                    number(a, n, 6) * pi / 180, number(a, n, 7) * pi / 180),
+                      position);
+}
 
-class mlDef_DirCoupler : public mlDef_CouplerMN {
- public:
-  explicit mlDef_DirCoupler(stdError_Interface* sink)
-      : mlDef_CouplerMN(sink, "DirectionalCoupler", 7, 2, 2, groupSplitters, kAll, kindNoBaseType, nullptr,
-                        marksOf(kCouplerMarks, std::size(kCouplerMarks))) {
-    addClassPath("ptolemy/brantel/layout/library/combine/comb1st/btDirCoupler.java");
-    addArgument(length("Width lower channel", 5));
-    addArgument(length("Width upper channel", 5));
-    addArgument(length("Seperation between input branches", 50));
-    addArgument(length("Seperation between output branches", 100));
-    addArgument(length("Bend radius", 100));
-    addArgument(length("Length DC", 500));
-    addArgument(length("Gap", 5));
+mlDef_Sjunction::mlDef_Sjunction(stdError_Interface* sink, int32_t group)
+    : mlDef_CouplerMN(sink, "Sjunction", 7, 1, 2, group, kAll, kindNoBaseType | kindFluid, nullptr,
+                      marksOf(kSjunctionMarks, std::size(kSjunctionMarks))) {
+  addClassPath(kJunctionPath);
+  for (const char* name : {"Width input", "Width channel 1", "Width channel 2"}) addArgument(lengthArgument(name, 5));
+  addArgument(lengthArgument("Blunt", 2));
+  addArgument(lengthArgument("Length junction", 500));
+  addArgument(lengthArgument("Length taper", 100));
+  addArgument(lengthArgument("Separation", 30));
+}
+
+mlNetlistObj* mlDef_Sjunction::makeDefaultInstance(mlNetwork* net, const mlCS_Def* cs, const refStdFunction&) const {
+  return net ? new netYjunction(*net, cs, this, 3, 8, 5, 4, 40, 50, 20) : nullptr;
+}
+
+mlNetlistObj* mlDef_Sjunction::create(const mlCS_Def* cs, exprValue&, exprValue* a, exprWidthProfiles&, int32_t n,
+                                      uint32_t position, mlNetwork* net) {
+  if (refuseNonFinite(*this, a, n, position)) return nullptr;
+  const double Win = number(a, n, 0), W1 = number(a, n, 1), W2 = number(a, n, 2), Wb = number(a, n, 3);
+  const double Lj = number(a, n, 4), Lt = number(a, n, 5), S = number(a, n, 6);
+  if (refuseWhen(*this, Win < 0 || W1 < 0 || W2 < 0, "Width is too small", position) ||
+      refuseWhen(*this, Lt < 0.1 || Lj < Lt, "Length is too small", position))
+    return nullptr;
+  if (W1 + W2 + Wb > S) {
+    message(msgNote, "Separation too small", static_cast<int32_t>(position));
+    return nullptr;
   }
-  mlNetlistObj* makeDefaultInstance(mlNetwork* net, const mlCS_Def* cs, const refStdFunction&) const override {
-    return net ? new netDirectionalCoupler(*net, cs, this, 5, 5, 20, 40, 20, 80, 3) : nullptr;
-  }
-  // The S-bends need a radius and move sideways by 4 radii at most.
-  mlNetlistObj* create(const mlCS_Def* cs, exprValue&, exprValue* a, exprWidthProfiles&, int32_t n,
-                       uint32_t position, mlNetwork* net) override {
-    if (refuseNonFinite(*this, a, n, position)) return nullptr;
-    const double W1 = number(a, n, 0), W2 = number(a, n, 1), Si = number(a, n, 2), So = number(a, n, 3);
-    const double R = number(a, n, 4), L = number(a, n, 5), G = number(a, n, 6);
-    const double c = (W1 + W2) / 2;
-    const double shift = std::fmax(std::fabs(Si - G - c), std::fabs(So - G - c)) / 2;
-    if (refuseWhen(*this, W1 < 0 || W2 < 0, "Width is too small", position) ||
-        refuseWhen(*this, Si < W1 + W2, "Input seperation is too small", position) ||
-        refuseWhen(*this, So < W1 + W2, "Output seperation is too small", position) ||
-        refuseWhen(*this, L < 0, "Length is too small", position) ||
-        refuseWhen(*this, G < 0, "Gap is too small", position) ||
-        refuseWhen(*this, R <= 0, "Bend radius is too small", position) ||
-        refuseWhen(*this, shift > 4 * R, "Seperation is too large for the bend radius", position) || !net)
-      return nullptr;
-    return withPosition(new netDirectionalCoupler(*net, cs, this, W1, W2, Si, So, R, L, G), position);
-  }
-};
+  if (refuseWhen(*this, !branchesDrawable(Lj - Lt, (S - W1 - Wb) / 4, (S - W2 - Wb) / 4),
+                 "Arguments give a bend beyond the number range", position) || !net)
+    return nullptr;
+  return withPosition(new netYjunction(*net, cs, this, Win, W1, W2, Wb, Lt, Lj - Lt, S), position);
+}
+
+mlDef_Yjunction::mlDef_Yjunction(stdError_Interface* sink, const char* name, int32_t group)
+    : mlDef_CouplerMN(sink, name, 8, 1, 2, group, kAll, kindNoBaseType | kindFluid, nullptr,
+                      marksOf(kYjunctionMarks, std::size(kYjunctionMarks))) {
+  addClassPath(kJunctionPath);
+  addArgument(lengthArgument("Width input", 1));
+  addArgument(widthArgument("Width channel 1", 0));
+  addArgument(widthArgument("Width channel 2", 1));
+  addArgument(lengthArgument("Blunt", 1));
+  addArgument(lengthArgument("Length taper", 10));
+  addArgument(lengthArgument("Seperation", 20));
+  addArgument(angleArgument("Alpha1", 5));
+  addArgument(angleArgument("Alpha2", 5));
+}
+
+mlNetlistObj* mlDef_Yjunction::makeDefaultInstance(mlNetwork* net, const mlCS_Def* cs,
+                                                   const refStdFunction& w) const {
+  return net ? new netModeSplitter(*net, cs, this, 2, w, w, 3, 20, 15, 5, 2) : nullptr;
+}
+
+// The branches part by the sum of the tangents of their angles: it must
+// be positive (and each angle below a right angle) for them to reach the
+// separation.
+mlNetlistObj* mlDef_Yjunction::create(const mlCS_Def* cs, exprValue&, exprValue* a, exprWidthProfiles& profiles,
+                                      int32_t n, uint32_t position, mlNetwork* net) {
+  if (refuseNonFinite(*this, a, n, position)) return nullptr;
+  const double Win = number(a, n, 0), Wb = number(a, n, 3), Lt = number(a, n, 4), S = number(a, n, 5);
+  const double a1 = number(a, n, 6), a2 = number(a, n, 7);
+  if (refuseWhen(*this, Win < 0, "Width is too small", position)) return nullptr;
+  if (checkWidthProfile(profiles, 0) || checkWidthProfile(profiles, 1)) return nullptr;
+  if (refuseWhen(*this, Lt < 0.1, "Length is too small", position)) return nullptr;
+  const bool square = std::fabs(a1) >= 90 || std::fabs(a2) >= 90;
+  if (refuseWhen(*this, square || !(std::tan(a1 * pi / 180) + std::tan(a2 * pi / 180) > 0),
+                 "The angles must open the branches", position) ||
+      !net)
+    return nullptr;
+  return withPosition(new netModeSplitter(*net, cs, this, Win, widthProfile(profiles, 0), widthProfile(profiles, 1),
+                                          Wb, Lt, S, a1, a2),
+                      position);
+}
+
+mlDef_DirCoupler::mlDef_DirCoupler(stdError_Interface* sink)
+    : mlDef_CouplerMN(sink, "DirectionalCoupler", 7, 2, 2, groupSplitters, kAll, kindNoBaseType, nullptr,
+                      marksOf(kCouplerMarks, std::size(kCouplerMarks))) {
+  addClassPath("ptolemy/brantel/layout/library/combine/comb1st/btDirCoupler.java");
+  addArgument(lengthArgument("Width lower channel", 5));
+  addArgument(lengthArgument("Width upper channel", 5));
+  addArgument(lengthArgument("Seperation between input branches", 50));
+  addArgument(lengthArgument("Seperation between output branches", 100));
+  addArgument(lengthArgument("Bend radius", 100));
+  addArgument(lengthArgument("Length DC", 500));
+  addArgument(lengthArgument("Gap", 5));
+}
+
+mlNetlistObj* mlDef_DirCoupler::makeDefaultInstance(mlNetwork* net, const mlCS_Def* cs, const refStdFunction&) const {
+  return net ? new netDirectionalCoupler(*net, cs, this, 5, 5, 20, 40, 20, 80, 3) : nullptr;
+}
+
+// The S-bends need a radius and move sideways by 4 radii at most.
+mlNetlistObj* mlDef_DirCoupler::create(const mlCS_Def* cs, exprValue&, exprValue* a, exprWidthProfiles&, int32_t n,
+                                       uint32_t position, mlNetwork* net) {
+  if (refuseNonFinite(*this, a, n, position)) return nullptr;
+  const double W1 = number(a, n, 0), W2 = number(a, n, 1), Si = number(a, n, 2), So = number(a, n, 3);
+  const double R = number(a, n, 4), L = number(a, n, 5), G = number(a, n, 6);
+  const double c = (W1 + W2) / 2;
+  const double shift = std::fmax(std::fabs(Si - G - c), std::fabs(So - G - c)) / 2;
+  if (refuseWhen(*this, W1 < 0 || W2 < 0, "Width is too small", position) ||
+      refuseWhen(*this, Si < W1 + W2, "Input seperation is too small", position) ||
+      refuseWhen(*this, So < W1 + W2, "Output seperation is too small", position) ||
+      refuseWhen(*this, L < 0, "Length is too small", position) ||
+      refuseWhen(*this, G < 0, "Gap is too small", position) ||
+      refuseWhen(*this, R <= 0, "Bend radius is too small", position) ||
+      refuseWhen(*this, shift > 4 * R, "Seperation is too large for the bend radius", position) || !net)
+    return nullptr;
+  return withPosition(new netDirectionalCoupler(*net, cs, this, W1, W2, Si, So, R, L, G), position);
+}
 
 // ---- the multimode-interference couplers ---------------------------------------------------------
 
-class mlDef_MMI1xN : public mlDef_CouplerMN {
- public:
-  // N = 0: the open "MMI1xN" with its "Outputs" argument.
-  mlDef_MMI1xN(stdError_Interface* sink, int32_t outputs)
-      : mlDef_CouplerMN(sink, outputs ? formatted("MMI1x%d", outputs) : std::string("MMI1xN"), outputs ? 6 : 7, 1,
-                        outputs ? outputs : 99, outputs ? groupMMI1xN : groupSplitters, kAll, kindNoBaseType,
-                        kMMIDescription, marksOf(kMMI1xNMarks, std::size(kMMI1xNMarks))),
-        N(outputs) {
-    addCommon(1, N, 200);
-    addArgument(length("Gap", 5));
-    if (N == 0) addArgument(plain("Outputs", 4));
-  }
-  int familyCode() const override { return N == 0 ? groupMMI1xN : 29; }
-  bool isVariant() const override { return N != 0; }
-  mlNetlistObj* makeDefaultInstance(mlNetwork* net, const mlCS_Def* cs, const refStdFunction&) const override {
-    return net ? new netMMI_MxN(*net, cs, this, 5, 8, 100, 100, 20, 0, 5, 1, 6) : nullptr;
-  }
-  mlNetlistObj* create(const mlCS_Def* cs, exprValue&, exprValue* a, exprWidthProfiles&, int32_t n,
-                       uint32_t position, mlNetwork* net) override {
-    if (refuseNonFinite(*this, a, n, position)) return nullptr;
-    const double outputs = n >= 7 ? countAt(a, n, 6) : N;
-    if (refuseCount(*this, outputs, mlMaxCouplerPorts, "Outputs", position)) return nullptr;
-    const double Win = number(a, n, 0), Wout = number(a, n, 1), Wch = number(a, n, 2), Lch = number(a, n, 3);
-    const double Lacc = number(a, n, 4), G = number(a, n, 5);
-    if (refuseWhen(*this, Win < 0 || Wout < 0, "Width is too small", position) ||
-        refuseWhen(*this, Wch < 0, "Width channel is too small", position) ||
-        refuseWhen(*this, Lch < 0 || Lacc < 0, "Length is too small", position) ||
-        refuseWhen(*this, Wch <= (outputs - 1) * G + outputs * Wout, "Channel width is too small", position) ||
-        refuseWhen(*this, Win > Wch, "Channel is too small", position) || !net)
-      return nullptr;
-    return withPosition(
-        new netMMI_MxN(*net, cs, this, Win, Wout, Wch, Lch, Lacc, 0, G, 1, static_cast<int32_t>(outputs)), position);
-  }
+namespace {
 
-  int32_t N;
-};
+// Whether name is prefix and at most digits decimal digits.
+bool numbered(const char* name, const char* prefix, size_t digits) {
+  const size_t p = std::strlen(prefix);
+  if (std::strncmp(name, prefix, p) != 0) return false;
+  const char* rest = name + p;
+  if (std::strlen(rest) > digits) return false;
+  for (; *rest; ++rest)
+    if (*rest < '0' || *rest > '9') return false;
+  return true;
+}
 
-class mlDef_MMI2xN : public mlDef_CouplerMN {
- public:
-  // outputs = 0: open, with "Outputs"; inputs = 0 (open only): "MMI_MxN", with "Inputs" too.
-  mlDef_MMI2xN(stdError_Interface* sink, int32_t inputs, int32_t outputs)
-      : mlDef_CouplerMN(sink, nameFor(inputs, outputs), 7 + (outputs ? 0 : 1) + (inputs ? 0 : 1), inputs, outputs,
-                        outputs ? groupMMI2xN : groupSplitters, kAll, kindNoBaseType, kMMIDescription,
-                        mmi2xNMarks(inputs == 2 ? 0 : 13)),
-        M(inputs),
-        N(outputs) {
-    addCommon(2, N, 500);
-    addArgument(length("Input separation", 0.5));
-    addArgument(length("Output separation", 0.5));
-    if (N == 0) addArgument(plain("Outputs", 4));
-    if (M == 0) addArgument(plain("Inputs", 4));
-  }
-  static std::string nameFor(int32_t inputs, int32_t outputs) {
-    if (outputs) return formatted("MMI2x%d", outputs);
-    return inputs ? "MMI2xN" : "MMI_MxN";
-  }
-  int familyCode() const override { return N == 0 && M == 2 ? groupMMI2xN : 29; }
-  bool isVariant() const override { return N != 0; }
-  bool defaultPortName(char* buffer) const override {
-    mlElmDef::defaultPortName(buffer);
-    return M > 99 || N > 99;
-  }
-  // The open ones also answer every generated guide name.
-  bool hasPort(const char* name) const override {
-    if (mlElmDef::hasPort(name)) return true;
-    if (N != 0 || !name) return false;
-    return numbered(name, "ci", 2) || numbered(name, "co", 2) || numbered(name, "i", 3) || numbered(name, "o", 3);
-  }
-  mlNetlistObj* makeDefaultInstance(mlNetwork* net, const mlCS_Def* cs, const refStdFunction&) const override {
-    return net ? new netMMI_MxN(*net, cs, this, 5, 8, 100, 100, 20, 8, 5, M == 0 ? 4 : 2, 6) : nullptr;
-  }
-  mlNetlistObj* create(const mlCS_Def* cs, exprValue&, exprValue* a, exprWidthProfiles&, int32_t n,
-                       uint32_t position, mlNetwork* net) override;
+}  // namespace
 
-  int32_t M, N;
+mlDef_MMI1xN::mlDef_MMI1xN(stdError_Interface* sink, int32_t outputs)
+    : mlDef_CouplerMN(sink, outputs ? formatted("MMI1x%d", outputs) : std::string("MMI1xN"), outputs ? 6 : 7, 1,
+                      outputs ? outputs : 99, outputs ? groupMMI1xN : groupSplitters, kAll, kindNoBaseType,
+                      kMMIDescription, marksOf(kMMI1xNMarks, std::size(kMMI1xNMarks))),
+      N(outputs) {
+  addMMIArguments(1, N, 200);
+  addArgument(lengthArgument("Gap", 5));
+  if (N == 0) addArgument(numberArgument("Outputs", 4));
+}
 
- private:
-  static bool numbered(const char* name, const char* prefix, size_t digits) {
-    const size_t p = std::strlen(prefix);
-    if (std::strncmp(name, prefix, p) != 0) return false;
-    const char* rest = name + p;
-    if (std::strlen(rest) > digits) return false;
-    for (; *rest; ++rest)
-      if (*rest < '0' || *rest > '9') return false;
-    return true;
-  }
-};
+mlNetlistObj* mlDef_MMI1xN::makeDefaultInstance(mlNetwork* net, const mlCS_Def* cs, const refStdFunction&) const {
+  return net ? new netMMI_MxN(*net, cs, this, 5, 8, 100, 100, 20, 0, 5, 1, 6) : nullptr;
+}
+
+mlNetlistObj* mlDef_MMI1xN::create(const mlCS_Def* cs, exprValue&, exprValue* a, exprWidthProfiles&, int32_t n,
+                                   uint32_t position, mlNetwork* net) {
+  if (refuseNonFinite(*this, a, n, position)) return nullptr;
+  const double outputs = n >= 7 ? countAt(a, n, 6) : N;
+  if (refuseCount(*this, outputs, mlMaxCouplerPorts, "Outputs", position)) return nullptr;
+  const double Win = number(a, n, 0), Wout = number(a, n, 1), Wch = number(a, n, 2), Lch = number(a, n, 3);
+  const double Lacc = number(a, n, 4), G = number(a, n, 5);
+  if (refuseWhen(*this, Win < 0 || Wout < 0, "Width is too small", position) ||
+      refuseWhen(*this, Wch < 0, "Width channel is too small", position) ||
+      refuseWhen(*this, Lch < 0 || Lacc < 0, "Length is too small", position) ||
+      refuseWhen(*this, Wch <= (outputs - 1) * G + outputs * Wout, "Channel width is too small", position) ||
+      refuseWhen(*this, Win > Wch, "Channel is too small", position) || !net)
+    return nullptr;
+  return withPosition(
+      new netMMI_MxN(*net, cs, this, Win, Wout, Wch, Lch, Lacc, 0, G, 1, static_cast<int32_t>(outputs)), position);
+}
+
+mlDef_MMI2xN::mlDef_MMI2xN(stdError_Interface* sink, int32_t inputs, int32_t outputs)
+    : mlDef_CouplerMN(sink, nameFor(inputs, outputs), 7 + (outputs ? 0 : 1) + (inputs ? 0 : 1), inputs, outputs,
+                      outputs ? groupMMI2xN : groupSplitters, kAll, kindNoBaseType, kMMIDescription,
+                      mmi2xNMarks(inputs == 2 ? 0 : 13)),
+      M(inputs),
+      N(outputs) {
+  addMMIArguments(2, N, 500);
+  addArgument(lengthArgument("Input separation", 0.5));
+  addArgument(lengthArgument("Output separation", 0.5));
+  if (N == 0) addArgument(numberArgument("Outputs", 4));
+  if (M == 0) addArgument(numberArgument("Inputs", 4));
+}
+
+std::string mlDef_MMI2xN::nameFor(int32_t inputs, int32_t outputs) {
+  if (outputs) return formatted("MMI2x%d", outputs);
+  return inputs ? "MMI2xN" : "MMI_MxN";
+}
+
+bool mlDef_MMI2xN::defaultPortName(char* buffer) const {
+  mlElmDef::defaultPortName(buffer);
+  return M > 99 || N > 99;
+}
+
+bool mlDef_MMI2xN::hasPort(const char* name) const {
+  if (mlElmDef::hasPort(name)) return true;
+  if (N != 0 || !name) return false;
+  return numbered(name, "ci", 2) || numbered(name, "co", 2) || numbered(name, "i", 3) || numbered(name, "o", 3);
+}
+
+mlNetlistObj* mlDef_MMI2xN::makeDefaultInstance(mlNetwork* net, const mlCS_Def* cs, const refStdFunction&) const {
+  return net ? new netMMI_MxN(*net, cs, this, 5, 8, 100, 100, 20, 8, 5, M == 0 ? 4 : 2, 6) : nullptr;
+}
 
 mlNetlistObj* mlDef_MMI2xN::create(const mlCS_Def* cs, exprValue&, exprValue* a, exprWidthProfiles&, int32_t n,
                                    uint32_t position, mlNetwork* net) {
@@ -409,104 +364,94 @@ mlNetlistObj* mlDef_MMI2xN::create(const mlCS_Def* cs, exprValue&, exprValue* a,
 
 // ---- the star couplers ---------------------------------------------------------------------------
 
-class mlDef_StarBase : public mlDef_Pictured {
- public:
-  explicit mlDef_StarBase(stdError_Interface* sink)
-      : mlDef_Pictured(sink, "StarBase", 4, groupOptics, kAll, 1, kindNoBaseType, nullptr, kStarBaseMarks,
-                       std::size(kStarBaseMarks)) {
-    addArgument(exprArgRecord::makeExpression("Ain", 20, unitDegree));
-    addArgument(exprArgRecord::makeExpression("Aout", 30, unitDegree));
-    addArgument(length("Rin", 100));
-    addArgument(length("Rout", 200));
-  }
-  mlNetlistObj* makeDefaultInstance(mlNetwork*, const mlCS_Def* cs, const refStdFunction&) const override {
-    return new netStarBase(cs, this, 0.2617993877991494, 15, 0.3490658503988659, 25);
-  }
-  mlNetlistObj* create(const mlCS_Def* cs, exprValue&, exprValue* a, exprWidthProfiles&, int32_t n,
-                       uint32_t position, mlNetwork*) override {
-    if (refuseNonFinite(*this, a, n, position)) return nullptr;
-    const double Ain = number(a, n, 0), Aout = number(a, n, 1), Rin = number(a, n, 2), Rout = number(a, n, 3);
-    if (refuseWhen(*this, Ain < 0.1 || Aout < 0.1, "Angle too small", position) ||
-        refuseWhen(*this, Ain > 85 || Aout > 85, "Angle too big", position) ||
-        refuseWhen(*this, Rin < 0.1 || Rout < 0.1, "Radius too small", position))
-      return nullptr;
-    return withPosition(new netStarBase(cs, this, Ain * pi / 180, Rin, Aout * pi / 180, Rout), position);
-  }
-};
+mlDef_StarBase::mlDef_StarBase(stdError_Interface* sink)
+    : mlDef_Pictured(sink, "StarBase", 4, groupOptics, kAll, 1, kindNoBaseType, nullptr, kStarBaseMarks,
+                     std::size(kStarBaseMarks)) {
+  addArgument(angleArgument("Ain", 20));
+  addArgument(angleArgument("Aout", 30));
+  addArgument(lengthArgument("Rin", 100));
+  addArgument(lengthArgument("Rout", 200));
+}
 
-class mlDef_StarCoupler : public mlBoundCenter {
- public:
-  explicit mlDef_StarCoupler(stdError_Interface* sink)
-      : mlBoundCenter(sink, "StarCoupler", 6, 1, groupSplitters, kAll) {
-    addArgument(length("FocalLength", 5000));
-    addArgument(plain("pitchFPR", 10));
-    addArgument(plain("nArray", 100));
-    addArgument(plain("pitchInOut", 20));
-    addArgument(plain("nChannel", 16));
-    addArgument(exprArgRecord::makeBoolean("Rowland", 1, 0));
-  }
-  uint32_t kindFlags() const override { return kindNoBaseType; }
-  mlNetlistObj* makeDefaultInstance(mlNetwork*, const mlCS_Def* cs, const refStdFunction&) const override {
-    return new netStarCoupler(cs, this, 200, 2, 10, 3, 4, true);
-  }
-  // The array must fit the focal length: its half angle is an arcsine.
-  mlNetlistObj* create(const mlCS_Def* cs, exprValue&, exprValue* a, exprWidthProfiles&, int32_t n,
-                       uint32_t position, mlNetwork*) override {
-    if (refuseNonFinite(*this, a, n, position)) return nullptr;
-    const double R = number(a, n, 0), P = number(a, n, 1), q = number(a, n, 3);
-    const double array = countAt(a, n, 2), channels = countAt(a, n, 4);
-    if (refuseCount(*this, std::fabs(array), mlMaxStarChannels, "nArray", position) ||
-        refuseCount(*this, std::fabs(channels), mlMaxStarChannels, "nChannel", position) ||
-        refuseWhen(*this, !netStarCoupler::arrayFits(R, P, static_cast<int32_t>(array)),
-                   "The array does not fit the focal length", position))
-      return nullptr;
-    return withPosition(new netStarCoupler(cs, this, R, P, static_cast<int32_t>(array), q,
-                                           static_cast<int32_t>(channels), countAt(a, n, 5) != 0),
-                        position);
-  }
-};
+mlNetlistObj* mlDef_StarBase::makeDefaultInstance(mlNetwork*, const mlCS_Def* cs, const refStdFunction&) const {
+  return new netStarBase(cs, this, 0.2617993877991494, 15, 0.3490658503988659, 25);
+}
 
-class mlDef_StarCouplerMxN : public mlDef_CouplerMN {
- public:
-  // M or N 0: that side's count is an argument.
-  mlDef_StarCouplerMxN(stdError_Interface* sink, int32_t inputs, int32_t outputs)
-      : mlDef_CouplerMN(sink, nameFor(inputs, outputs), 11, inputs ? inputs : 99, outputs ? outputs : 99,
-                        inputs || outputs ? groupStarMxN : groupSplitters, boundBox | boundCenter,
-                        inputs <= 32 && outputs <= 32 ? uint32_t{kindNoBaseType} : 0u, kStarDescription, {}),
-        M(inputs),
-        N(outputs) {
-    addArgument(length("Focal length", 5541.25));
-    addArgument(exprArgRecord::makeBoolean("Rowland", 1, 0));
-    if (M == 0) addArgument(plain("nInput", 16));
-    addArgument(plain("pitchFPR", 10));
-    addArgument(profile("Width input guide", 0));
-    addArgument(length("Length input guide", 10));
-    if (N == 0) addArgument(plain("nOutput", 100));
-    addArgument(plain("pitchInOut", 20));
-    addArgument(profile("Width output guide", 1));
-    addArgument(length("Length output guide", 10));
-  }
-  static std::string nameFor(int32_t inputs, int32_t outputs) {
-    if (inputs && outputs) return formatted("StarCoupler%dx%d", inputs, outputs);
-    if (inputs) return formatted("StarCoupler%dxN", inputs);
-    if (outputs) return formatted("StarCouplerNx%d", outputs);
-    return "StarCouplerMxN";
-  }
-  int familyCode() const override { return M == 0 && N == 0 ? groupStarMxN : 29; }
-  bool isVariant() const override { return M != 0 || N != 0; }
-  bool defaultPortName(char* buffer) const override {
-    mlElmDef::defaultPortName(buffer);
-    return M > 99 || N > 99;
-  }
-  void drawDocumentation(drawOutput&) const override {}
-  mlNetlistObj* makeDefaultInstance(mlNetwork* net, const mlCS_Def* cs, const refStdFunction& w) const override {
-    return net ? new netStarCouplerMxN(*net, cs, this, 200, 15, 10, 6, 4, true, 10, w, 10, w) : nullptr;
-  }
-  mlNetlistObj* create(const mlCS_Def* cs, exprValue&, exprValue* a, exprWidthProfiles& profiles, int32_t n,
-                       uint32_t position, mlNetwork* net) override;
+mlNetlistObj* mlDef_StarBase::create(const mlCS_Def* cs, exprValue&, exprValue* a, exprWidthProfiles&, int32_t n,
+                                     uint32_t position, mlNetwork*) {
+  if (refuseNonFinite(*this, a, n, position)) return nullptr;
+  const double Ain = number(a, n, 0), Aout = number(a, n, 1), Rin = number(a, n, 2), Rout = number(a, n, 3);
+  if (refuseWhen(*this, Ain < 0.1 || Aout < 0.1, "Angle too small", position) ||
+      refuseWhen(*this, Ain > 85 || Aout > 85, "Angle too big", position) ||
+      refuseWhen(*this, Rin < 0.1 || Rout < 0.1, "Radius too small", position))
+    return nullptr;
+  return withPosition(new netStarBase(cs, this, Ain * pi / 180, Rin, Aout * pi / 180, Rout), position);
+}
 
-  int32_t M, N;
-};
+mlDef_StarCoupler::mlDef_StarCoupler(stdError_Interface* sink)
+    : mlDef_Pictured(sink, "StarCoupler", 6, groupSplitters, kAll, 1, kindNoBaseType, nullptr, nullptr, 0) {
+  addArgument(lengthArgument("FocalLength", 5000));
+  addArgument(numberArgument("pitchFPR", 10));
+  addArgument(numberArgument("nArray", 100));
+  addArgument(numberArgument("pitchInOut", 20));
+  addArgument(numberArgument("nChannel", 16));
+  addArgument(exprArgRecord::makeBoolean("Rowland", 1, 0));
+}
+
+mlNetlistObj* mlDef_StarCoupler::makeDefaultInstance(mlNetwork*, const mlCS_Def* cs, const refStdFunction&) const {
+  return new netStarCoupler(cs, this, 200, 2, 10, 3, 4, true);
+}
+
+// The array must fit the focal length: its half angle is an arcsine.
+mlNetlistObj* mlDef_StarCoupler::create(const mlCS_Def* cs, exprValue&, exprValue* a, exprWidthProfiles&, int32_t n,
+                                        uint32_t position, mlNetwork*) {
+  if (refuseNonFinite(*this, a, n, position)) return nullptr;
+  const double R = number(a, n, 0), P = number(a, n, 1), q = number(a, n, 3);
+  const double array = countAt(a, n, 2), channels = countAt(a, n, 4);
+  if (refuseCount(*this, std::fabs(array), mlMaxStarChannels, "nArray", position) ||
+      refuseCount(*this, std::fabs(channels), mlMaxStarChannels, "nChannel", position) ||
+      refuseWhen(*this, !netStarCoupler::arrayFits(R, P, static_cast<int32_t>(array)),
+                 "The array does not fit the focal length", position))
+    return nullptr;
+  return withPosition(new netStarCoupler(cs, this, R, P, static_cast<int32_t>(array), q,
+                                         static_cast<int32_t>(channels), countAt(a, n, 5) != 0),
+                      position);
+}
+
+mlDef_StarCouplerMxN::mlDef_StarCouplerMxN(stdError_Interface* sink, int32_t inputs, int32_t outputs)
+    : mlDef_CouplerMN(sink, nameFor(inputs, outputs), 11, inputs ? inputs : 99, outputs ? outputs : 99,
+                      inputs || outputs ? groupStarMxN : groupSplitters, boundBox | boundCenter,
+                      inputs <= 32 && outputs <= 32 ? uint32_t{kindNoBaseType} : 0u, kStarDescription, {}),
+      M(inputs),
+      N(outputs) {
+  addArgument(lengthArgument("Focal length", 5541.25));
+  addArgument(exprArgRecord::makeBoolean("Rowland", 1, 0));
+  if (M == 0) addArgument(numberArgument("nInput", 16));
+  addArgument(numberArgument("pitchFPR", 10));
+  addArgument(widthArgument("Width input guide", 0));
+  addArgument(lengthArgument("Length input guide", 10));
+  if (N == 0) addArgument(numberArgument("nOutput", 100));
+  addArgument(numberArgument("pitchInOut", 20));
+  addArgument(widthArgument("Width output guide", 1));
+  addArgument(lengthArgument("Length output guide", 10));
+}
+
+std::string mlDef_StarCouplerMxN::nameFor(int32_t inputs, int32_t outputs) {
+  if (inputs && outputs) return formatted("StarCoupler%dx%d", inputs, outputs);
+  if (inputs) return formatted("StarCoupler%dxN", inputs);
+  if (outputs) return formatted("StarCouplerNx%d", outputs);
+  return "StarCouplerMxN";
+}
+
+bool mlDef_StarCouplerMxN::defaultPortName(char* buffer) const {
+  mlElmDef::defaultPortName(buffer);
+  return M > 99 || N > 99;
+}
+
+mlNetlistObj* mlDef_StarCouplerMxN::makeDefaultInstance(mlNetwork* net, const mlCS_Def* cs,
+                                                        const refStdFunction& w) const {
+  return net ? new netStarCouplerMxN(*net, cs, this, 200, 15, 10, 6, 4, true, 10, w, 10, w) : nullptr;
+}
 
 mlNetlistObj* mlDef_StarCouplerMxN::create(const mlCS_Def* cs, exprValue&, exprValue* a, exprWidthProfiles& profiles,
                                            int32_t n, uint32_t position, mlNetwork* net) {

@@ -14,8 +14,6 @@ namespace {
 
 using namespace mlShapeArgs;
 
-uint32_t code(const char* name) { return mlPortCode(name); }
-
 refStdFunction fixedWidth(double W) { return refStdFunction(new stdLin(0, W)); }
 
 const mlElmDef* definitionIn(mlNetwork& network, const char* name) {
@@ -49,8 +47,8 @@ bool netYblunt::makeGeometry(ccVarArray<btMaskElement::Ref>& list, const shapeSe
 }
 
 affineTransform netYblunt::portTransform(uint32_t c) {
-  if (c == code("co1")) return afTranslateRotate(L - std::sin(a2) * Wo2 / 2, Off + std::cos(a2) * Wo2 / 2, a2);
-  if (c == code("co0"))
+  if (c == mlPortCode("co1")) return afTranslateRotate(L - std::sin(a2) * Wo2 / 2, Off + std::cos(a2) * Wo2 / 2, a2);
+  if (c == mlPortCode("co0"))
     return afTranslateRotate(L - std::sin(a1) * Wo1 / 2, Off - Wb - std::cos(a1) * Wo1 / 2, -a1);
   return standardPortTransform(c);
 }
@@ -77,11 +75,11 @@ bool netYjunction::makeGeometry(mlNetwork& net, const mlCS_Def* cs) {
   const int32_t Y = addMember(new netYblunt(net, cs, Win, W1, W2, Lt, Wb, Wb / 2, 0, 0));
   const int32_t S1 = addMember(new netBendSB(cs, sb, W1, Ls, -(S - W1 - Wb) / 4, 0));
   const int32_t S2 = addMember(new netBendSB(cs, sb, W2, Ls, (S - W2 - Wb) / 4, 0));
-  exportPort(Y, code("cin"), "cin");
-  net.setPortNode(S1, code("cin"), net.setPortNode(Y, code("co0"), net.newNodeId()));
-  net.setPortNode(S2, code("cin"), net.setPortNode(Y, code("co1"), net.newNodeId()));
-  exportPort(S1, code("cout"), "co0");
-  exportPort(S2, code("cout"), "co1");
+  exportPort(Y, mlPortCode("cin"), "cin");
+  net.setPortNode(S1, mlPortCode("cin"), net.setPortNode(Y, mlPortCode("co0"), net.newNodeId()));
+  net.setPortNode(S2, mlPortCode("cin"), net.setPortNode(Y, mlPortCode("co1"), net.newNodeId()));
+  exportPort(S1, mlPortCode("cout"), "co0");
+  exportPort(S2, mlPortCode("cout"), "co1");
   return true;
 }
 
@@ -105,11 +103,11 @@ bool netModeSplitter::makeGeometry(mlNetwork& net, const mlCS_Def* cs) {
   const int32_t Y = addMember(new netYblunt(net, cs, Win, w1.value(0), w2.value(0), Lt, Wb, Wb / 2, A1, A2));
   const int32_t R1 = addMember(new netRectangle(cs, straight, w1, d / std::cos(A1), 0));
   const int32_t R2 = addMember(new netRectangle(cs, straight, w2, d / std::cos(A2), 0));
-  exportPort(Y, code("cin"), "cin");
-  net.setPortNode(R1, code("cin"), net.setPortNode(Y, code("co0"), net.newNodeId()));
-  net.setPortNode(R2, code("cin"), net.setPortNode(Y, code("co1"), net.newNodeId()));
-  exportPort(R1, code("cout"), "co0");
-  exportPort(R2, code("cout"), "co1");
+  exportPort(Y, mlPortCode("cin"), "cin");
+  net.setPortNode(R1, mlPortCode("cin"), net.setPortNode(Y, mlPortCode("co0"), net.newNodeId()));
+  net.setPortNode(R2, mlPortCode("cin"), net.setPortNode(Y, mlPortCode("co1"), net.newNodeId()));
+  exportPort(R1, mlPortCode("cout"), "co0");
+  exportPort(R2, mlPortCode("cout"), "co1");
   return true;
 }
 
@@ -133,10 +131,10 @@ bool netDirectionalCoupler::makeGeometry(mlNetwork& net, const mlCS_Def* cs) {
     const char *in, *out;
   } channels[] = {{P1, lower, P3, "ci0", "co0"}, {P2, upper, P4, "ci1", "co1"}};
   for (const auto& ch : channels) {
-    exportPort(ch.first, code("cin"), ch.in);
-    net.setPortNode(ch.middle, code("cin"), net.setPortNode(ch.first, code("cout"), net.newNodeId()));
-    net.setPortNode(ch.last, code("cin"), net.setPortNode(ch.middle, code("cout"), net.newNodeId()));
-    exportPort(ch.last, code("cout"), ch.out);
+    exportPort(ch.first, mlPortCode("cin"), ch.in);
+    net.setPortNode(ch.middle, mlPortCode("cin"), net.setPortNode(ch.first, mlPortCode("cout"), net.newNodeId()));
+    net.setPortNode(ch.last, mlPortCode("cin"), net.setPortNode(ch.middle, mlPortCode("cout"), net.newNodeId()));
+    exportPort(ch.last, mlPortCode("cout"), ch.out);
   }
   net.relateNodes(ownPortNode("ci0"), ownPortNode("ci1"), afTranslation(0, Si), sourcePosition);
   return true;
@@ -150,11 +148,11 @@ netMMI_MxN::netMMI_MxN(mlNetwork& net, const mlCS_Def* cs, const mlElmDef* def, 
       M(inputs), N(outputs) {}
 
 uint32_t netMMI_MxN::inputPort() const {
-  return M <= 0 ? code("Bir") : mlPortCode(mlBound_MN::inputName(M, 0).c_str());
+  return M <= 0 ? mlPortCode("Bir") : mlPortCode(mlBound_MN::inputName(M, 0).c_str());
 }
 
 uint32_t netMMI_MxN::outputPort() const {
-  return N <= 0 ? code("Bor") : mlPortCode(mlBound_MN::outputName(N, 0).c_str());
+  return N <= 0 ? mlPortCode("Bor") : mlPortCode(mlBound_MN::outputName(N, 0).c_str());
 }
 
 double netMMI_MxN::guideOffset(int32_t i, int32_t count, double g, double w) {
@@ -166,21 +164,21 @@ bool netMMI_MxN::makeGeometry(mlNetwork& net, const mlCS_Def* cs) {
   const mlElmDef* straight = memberDefinition("Rectangle");
   const mlElmDef* offset = memberDefinition("Offset");
   const int32_t body = addMember(new netRectangle(cs, straight, fixedWidth(W), L, 0));
-  const int32_t bodyIn = net.setPortNode(body, code("cin"), M >= 2 ? ownPortNode("cin") : net.newNodeId());
-  const int32_t bodyOut = net.setPortNode(body, code("cout"), N >= 2 ? ownPortNode("cout") : net.newNodeId());
+  const int32_t bodyIn = net.setPortNode(body, mlPortCode("cin"), M >= 2 ? ownPortNode("cin") : net.newNodeId());
+  const int32_t bodyOut = net.setPortNode(body, mlPortCode("cout"), N >= 2 ? ownPortNode("cout") : net.newNodeId());
   for (int32_t i = 0; i < M; ++i) {
     const int32_t access = addMember(new netRectangle(cs, straight, fixedWidth(wi), La, 0));
     const int32_t shift = addMember(new netElmOffset(cs, offset, 0, -guideOffset(i, M, gi, wi), 0));
-    exportPort(access, code("cin"), mlBound_MN::inputName(M, i).c_str());
-    net.setPortNode(shift, code("cin"), net.setPortNode(access, code("cout"), net.newNodeId()));
-    net.setPortNode(shift, code("cout"), bodyIn);
+    exportPort(access, mlPortCode("cin"), mlBound_MN::inputName(M, i).c_str());
+    net.setPortNode(shift, mlPortCode("cin"), net.setPortNode(access, mlPortCode("cout"), net.newNodeId()));
+    net.setPortNode(shift, mlPortCode("cout"), bodyIn);
   }
   for (int32_t i = 0; i < N; ++i) {
     const int32_t shift = addMember(new netElmOffset(cs, offset, 0, guideOffset(i, N, go, wo), 0));
     const int32_t access = addMember(new netRectangle(cs, straight, fixedWidth(wo), La, 0));
-    net.setPortNode(shift, code("cin"), bodyOut);
-    net.setPortNode(access, code("cin"), net.setPortNode(shift, code("cout"), net.newNodeId()));
-    exportPort(access, code("cout"), mlBound_MN::outputName(N, i).c_str());
+    net.setPortNode(shift, mlPortCode("cin"), bodyOut);
+    net.setPortNode(access, mlPortCode("cin"), net.setPortNode(shift, mlPortCode("cout"), net.newNodeId()));
+    exportPort(access, mlPortCode("cout"), mlBound_MN::outputName(N, i).c_str());
   }
   return true;
 }
@@ -236,8 +234,8 @@ bool netStarCouplerMxN::makeGeometry(mlNetwork& net, const mlCS_Def* cs) {
   const double rho = rowland ? F / 2 : F;
   const int32_t coupler =
       addMember(new netStarCoupler(cs, memberDefinition("StarCoupler"), F, q, N, p, M, rowland != 0));
-  exportPort(coupler, code("cin"), "cin");
-  exportPort(coupler, code("cout"), "cout");
+  exportPort(coupler, mlPortCode("cin"), "cin");
+  exportPort(coupler, mlPortCode("cout"), "cout");
   addOutputs(net, cs, coupler, rho);
   addInputs(net, cs, coupler, rho);
   return true;
@@ -246,31 +244,31 @@ bool netStarCouplerMxN::makeGeometry(mlNetwork& net, const mlCS_Def* cs) {
 void netStarCouplerMxN::addOutputs(mlNetwork& net, const mlCS_Def* cs, int32_t coupler, double rho) {
   const mlElmDef* offset = memberDefinition("Offset");
   const mlElmDef* straight = memberDefinition("Rectangle");
-  const int32_t centre = net.setPort(coupler, code("cin"), true, true);
+  const int32_t centre = net.setPort(coupler, mlPortCode("cin"), true, true);
   const double e = wO.value(0);
   for (int32_t k = 1; k <= N; ++k) {
     const double phi = (k - (N + 1) / 2.0) * q / F;
     const int32_t reach = addMember(new netElmOffset(cs, offset, rho, 0, 0));
-    net.placeAtNode(centre, reach, code("cin"), afRotation(phi), sourcePosition);
+    net.placeAtNode(centre, reach, mlPortCode("cin"), afRotation(phi), sourcePosition);
     const int32_t guide = addMember(new netRectangle(cs, straight, wO, Lo + e, 0));
-    net.joinPorts(reach, code("cout"), guide, code("cin"), afTranslation(-e, 0), sourcePosition);
-    exportPort(guide, code("cout"), mlBound_MN::outputName(N, k - 1).c_str());
+    net.joinPorts(reach, mlPortCode("cout"), guide, mlPortCode("cin"), afTranslation(-e, 0), sourcePosition);
+    exportPort(guide, mlPortCode("cout"), mlBound_MN::outputName(N, k - 1).c_str());
   }
 }
 
 void netStarCouplerMxN::addInputs(mlNetwork& net, const mlCS_Def* cs, int32_t coupler, double rho) {
   const mlElmDef* offset = memberDefinition("Offset");
   const mlElmDef* straight = memberDefinition("Rectangle");
-  const int32_t centre = net.setPort(coupler, code("cin"), true, true);
+  const int32_t centre = net.setPort(coupler, mlPortCode("cin"), true, true);
   const double e = wI.value(1);
   for (int32_t k = 1; k <= M; ++k) {
     const double beta = (k - (M + 1) / 2.0) * p / rho;
     const int32_t reach = addMember(new netElmOffset(cs, offset, rho, 0, 0));
-    net.placeAtNode(centre, reach, code("cin"), afTranslateRotate(rho, 0, pi - beta), sourcePosition);
+    net.placeAtNode(centre, reach, mlPortCode("cin"), afTranslateRotate(rho, 0, pi - beta), sourcePosition);
     const int32_t turn = addMember(new netElmOffset(cs, offset, 0, 0, 0));
-    net.joinPorts(turn, code("cin"), reach, code("cout"), afRotation(rowland ? beta / 2 : 0), sourcePosition);
+    net.joinPorts(turn, mlPortCode("cin"), reach, mlPortCode("cout"), afRotation(rowland ? beta / 2 : 0), sourcePosition);
     const int32_t guide = addMember(new netRectangle(cs, straight, wI, e + Li, 0));
-    net.joinPorts(turn, code("cout"), guide, code("cin"), afTranslation(-e, 0), sourcePosition);
-    exportPort(guide, code("cout"), mlBound_MN::inputName(M, k - 1).c_str());
+    net.joinPorts(turn, mlPortCode("cout"), guide, mlPortCode("cin"), afTranslation(-e, 0), sourcePosition);
+    exportPort(guide, mlPortCode("cout"), mlBound_MN::inputName(M, k - 1).c_str());
   }
 }

@@ -5,9 +5,12 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "netlist/elmdef.h"
 #include "netlist/elmlimits.h"
+#include "netlist/elmpictured.h"
 #include "netlist/netobj.h"
 #include "netlist/registry.h"
 #include "num/curve.h"
@@ -137,6 +140,96 @@ class netStarCouplerMxN : public netCombiner {
  private:
   void addOutputs(mlNetwork& net, const mlCS_Def* cs, int32_t coupler, double rho);
   void addInputs(mlNetwork& net, const mlCS_Def* cs, int32_t coupler, double rho);
+};
+
+// ---- the definitions -----------------------------------------------------------------------------
+
+// The definitions with numbered inputs and outputs (the ports of
+// mlBound_MN), a fixed description and a picture of dimension marks.
+class mlDef_CouplerMN : public mlDef_Pictured {
+ public:
+  mlDef_CouplerMN(stdError_Interface* errorSink, const std::string& name, uint32_t argumentCapacity, int32_t inputs,
+                  int32_t outputs, int32_t group, int32_t portFlags, uint32_t kind, const char* description,
+                  std::vector<Mark> marks)
+      : mlDef_Pictured(errorSink, name.c_str(), argumentCapacity, group, portFlags, inputs, outputs, 0, kind,
+                       description, std::move(marks)) {}
+
+ protected:
+  // The class paths and first five arguments of the MMIs with M (1 or 2)
+  // inputs and N outputs (0: open); bodies lengthOfBody long by default.
+  void addMMIArguments(int32_t M, int32_t N, double lengthOfBody);
+};
+
+ML_PICTURED_DEFINITION(mlDef_Yblunt, mlDef_CouplerMN);
+ML_PICTURED_DEFINITION(mlDef_DirCoupler, mlDef_CouplerMN);
+ML_PICTURED_DEFINITION(mlDef_StarBase);
+ML_PICTURED_DEFINITION(mlDef_StarCoupler);
+
+// "Sjunction" in the group given (the one of the fluidics a variant).
+class mlDef_Sjunction : public mlDef_CouplerMN {
+ public:
+  mlDef_Sjunction(stdError_Interface* errorSink, int32_t group);
+  bool isVariant() const override { return group == groupFluidics; }
+  mlNetlistObj* makeDefaultInstance(mlNetwork* network, const mlCS_Def* cs, const refStdFunction& width) const override;
+  mlNetlistObj* create(const mlCS_Def* cs, exprValue& result, exprValue* arguments, exprWidthProfiles& profiles,
+                       int32_t count, uint32_t position, mlNetwork* network) override;
+};
+
+// "Yjunction" and "ModeSplitter": the same element under two names.
+class mlDef_Yjunction : public mlDef_CouplerMN {
+ public:
+  mlDef_Yjunction(stdError_Interface* errorSink, const char* name, int32_t group);
+  mlNetlistObj* makeDefaultInstance(mlNetwork* network, const mlCS_Def* cs, const refStdFunction& width) const override;
+  mlNetlistObj* create(const mlCS_Def* cs, exprValue& result, exprValue* arguments, exprWidthProfiles& profiles,
+                       int32_t count, uint32_t position, mlNetwork* network) override;
+};
+
+// The MMIs with one input: N = 0 the open "MMI1xN" with its "Outputs"
+// argument, otherwise "MMI1x<N>".
+class mlDef_MMI1xN : public mlDef_CouplerMN {
+ public:
+  mlDef_MMI1xN(stdError_Interface* errorSink, int32_t outputs);
+  int familyCode() const override { return N == 0 ? groupMMI1xN : groupNone; }
+  bool isVariant() const override { return N != 0; }
+  mlNetlistObj* makeDefaultInstance(mlNetwork* network, const mlCS_Def* cs, const refStdFunction& width) const override;
+  mlNetlistObj* create(const mlCS_Def* cs, exprValue& result, exprValue* arguments, exprWidthProfiles& profiles,
+                       int32_t count, uint32_t position, mlNetwork* network) override;
+
+  int32_t N;
+};
+
+// The MMIs with two inputs: outputs = 0 open, with "Outputs"; inputs = 0
+// (open only) "MMI_MxN", with "Inputs" too.
+class mlDef_MMI2xN : public mlDef_CouplerMN {
+ public:
+  mlDef_MMI2xN(stdError_Interface* errorSink, int32_t inputs, int32_t outputs);
+  static std::string nameFor(int32_t inputs, int32_t outputs);
+  int familyCode() const override { return N == 0 && M == 2 ? groupMMI2xN : groupNone; }
+  bool isVariant() const override { return N != 0; }
+  bool defaultPortName(char* buffer) const override;
+  // The open ones also answer every generated guide name.
+  bool hasPort(const char* name) const override;
+  mlNetlistObj* makeDefaultInstance(mlNetwork* network, const mlCS_Def* cs, const refStdFunction& width) const override;
+  mlNetlistObj* create(const mlCS_Def* cs, exprValue& result, exprValue* arguments, exprWidthProfiles& profiles,
+                       int32_t count, uint32_t position, mlNetwork* network) override;
+
+  int32_t M, N;
+};
+
+// The star couplers with M inputs and N outputs; M or N 0: that side's
+// count is an argument.
+class mlDef_StarCouplerMxN : public mlDef_CouplerMN {
+ public:
+  mlDef_StarCouplerMxN(stdError_Interface* errorSink, int32_t inputs, int32_t outputs);
+  static std::string nameFor(int32_t inputs, int32_t outputs);
+  int familyCode() const override { return M == 0 && N == 0 ? groupStarMxN : groupNone; }
+  bool isVariant() const override { return M != 0 || N != 0; }
+  bool defaultPortName(char* buffer) const override;
+  mlNetlistObj* makeDefaultInstance(mlNetwork* network, const mlCS_Def* cs, const refStdFunction& width) const override;
+  mlNetlistObj* create(const mlCS_Def* cs, exprValue& result, exprValue* arguments, exprWidthProfiles& profiles,
+                       int32_t count, uint32_t position, mlNetwork* network) override;
+
+  int32_t M, N;
 };
 
 // Appends the 132 definitions of the unit.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "data/messagelevels.h"
 #include "data/userfiles.h"
 #include "data/txtoutput.h"
 #include "div/io_object.h"
@@ -18,7 +19,6 @@ namespace {
 using namespace mlShapeArgs;
 
 constexpr int32_t kWarning = 40;
-constexpr int32_t kFileLevel = 75;
 constexpr int32_t kAllPorts = boundBox | boundSides | boundCenter;
 constexpr uint32_t kPathKind = kindNoBaseType | kindFluid;
 constexpr int32_t kDefaultViewPoints = 100;
@@ -34,11 +34,11 @@ const char* const kSymmetricClasses[] = {"ptolemy/brantel/layout/library/curve/b
 
 using Mark = mlDef_Pictured::Mark;
 const Mark kCenterPathMarks[] = {{"Width", 50, 14.3, 50, 17.3, drawDimensionStyle},
-                                 {"XY(t)", 10, 1.2, 90, 5.1, 0x20008, true, 120, 60, 70, -50}};
-const Mark kBoundaryMarks[] = {{"XY(t)", 18, 1, -30, 10, 0x20008, true, 60, 60, -40, -60}};
-const Mark kUpDownMarks[] = {{"XYup(t)", 1, 12, 48, 4, 0x40008, true, 60, 90, 30, 45},
-                             {"XYlow(t)", 1, 7, 48, -2, 0x40008, true, 40, 40, 20, 30}};
-const Mark kSymmetricMarks[] = {{"XYsym(t)", 1, 20, 50, 10, 0x40008, true, 20, 30, 30, 20}};
+                                 {"XY(t)", 10, 1.2, 90, 5.1, markCurveArrow, true, 120, 60, 70, -50}};
+const Mark kBoundaryMarks[] = {{"XY(t)", 18, 1, -30, 10, markCurveArrow, true, 60, 60, -40, -60}};
+const Mark kUpDownMarks[] = {{"XYup(t)", 1, 12, 48, 4, markCurveArrowMiddle, true, 60, 90, 30, 45},
+                             {"XYlow(t)", 1, 7, 48, -2, markCurveArrowMiddle, true, 40, 40, 20, 30}};
+const Mark kSymmetricMarks[] = {{"XYsym(t)", 1, 20, 50, 10, markCurveArrowMiddle, true, 20, 30, 30, 20}};
 
 exprArgRecord function(const char* name, const char* body, int32_t unit = unitLength) {
   return exprArgRecord::makeFunction(name, "t", body, unit);
@@ -49,7 +49,6 @@ exprArgRecord blankFunction(const char* name) {
   record.undefinedDefault = true;
   return record;
 }
-exprArgRecord widthArgument(const char* name = "Width") { return exprArgRecord::makeWidthProfile(name, 0, 1); }
 
 mlNetlistObj* placed(mlNetlistObj* made, uint32_t position) {
   made->sourcePosition = position;
@@ -122,11 +121,6 @@ mlNetlistObj* makeScriptPath(mlBoundCenter& def, const mlCS_Def* cs, exprValue* 
                 position);
 }
 
-bool lastPort(char* buffer) {
-  std::memcpy(buffer, "last", 5);
-  return true;
-}
-
 }  // namespace
 
 // ---- demonstration curves ------------------------------------------------------------------------
@@ -192,8 +186,13 @@ mlNetlistObj* mlDef_CenterPathW::create(const mlCS_Def* cs, exprValue&, exprValu
   return makeScriptPath(*this, cs, arguments, functions, count, position, 1);
 }
 
+bool mlDef_LastPortCurve::defaultPortName(char* buffer) const {
+  std::memcpy(buffer, "last", 5);
+  return true;
+}
+
 mlDef_CenterPathCC::mlDef_CenterPathCC(stdError_Interface* sink)
-    : mlDef_Pictured(sink, "CopyCenterPath", 4, groupCurve, kAllPorts, 1, kPathKind, nullptr, nullptr, 0) {
+    : mlDef_LastPortCurve(sink, "CopyCenterPath", 4, groupCurve, kAllPorts, 1, kPathKind, nullptr, nullptr, 0) {
   addArgument(exprArgRecord::makeExpression("Element", 0, 0));
   addArgument(widthArgument());
   addArgument(optional("Location [-1..1]", 0, 0));
@@ -201,8 +200,6 @@ mlDef_CenterPathCC::mlDef_CenterPathCC(stdError_Interface* sink)
   addPort("Ref");
   addClassPaths(kCenterPathClasses, 2);
 }
-
-bool mlDef_CenterPathCC::defaultPortName(char* buffer) const { return lastPort(buffer); }
 
 mlNetlistObj* mlDef_CenterPathCC::create(const mlCS_Def* cs, exprValue&, exprValue* arguments,
                                          exprWidthProfiles& functions, int32_t count, uint32_t position,
@@ -218,15 +215,13 @@ mlNetlistObj* mlDef_CenterPathCC::create(const mlCS_Def* cs, exprValue&, exprVal
 }
 
 mlDef_CenterPathFile::mlDef_CenterPathFile(stdError_Interface* sink)
-    : mlDef_Pictured(sink, "CenterPathFile", 3, groupCurve, kAllPorts, 1, kPathKind, nullptr, nullptr, 0) {
+    : mlDef_LastPortCurve(sink, "CenterPathFile", 3, groupCurve, kAllPorts, 1, kPathKind, nullptr, nullptr, 0) {
   addArgument(exprArgRecord::makeFilename("Curve file", "curve.crv", "*.crv"));
   addArgument(widthArgument());
   addArgument(optional("ViewPoints", kDefaultViewPoints, 0));
   addPort("Ref");
   addClassPaths(kCenterPathClasses, 2);
 }
-
-bool mlDef_CenterPathFile::defaultPortName(char* buffer) const { return lastPort(buffer); }
 
 namespace {
 
@@ -253,7 +248,7 @@ ccRefPtr<btCurve> readCurveFile(mlElmDef& def, const char* name, uint32_t positi
   }
   if (!object && !refused) {
     std::snprintf(text, sizeof text, "Can not read file '%s'", expanded);
-    def.message(kFileLevel, text, static_cast<int32_t>(position));
+    def.message(msgConflict, text, static_cast<int32_t>(position));
     return {};
   }
   char type[256] = "";
@@ -262,7 +257,7 @@ ccRefPtr<btCurve> readCurveFile(mlElmDef& def, const char* name, uint32_t positi
   if (std::strncmp(type, "Curve_", 6) != 0 || !curve) {
     delete object;
     std::snprintf(text, sizeof text, "No suitable data read from file '%s'", expanded);
-    def.message(kFileLevel, text, static_cast<int32_t>(position));
+    def.message(msgConflict, text, static_cast<int32_t>(position));
     return {};
   }
   return ccRefPtr<btCurve>(curve);
@@ -340,7 +335,7 @@ mlNetlistObj* mlDef_CurveInBetween::create(const mlCS_Def* cs, exprValue&, exprV
   const double L0 = isSet(arguments, count, 1) ? arguments[1].asDouble() : 1.0;
   const double L1 = isSet(arguments, count, 2) ? arguments[2].asDouble() : 1.0;
   if (std::fabs(L0) < 0.001 || std::fabs(L1) < 0.001) {
-    message(errorLevel, "Coef. is too small", static_cast<int32_t>(position));
+    message(msgRefused, "Coef. is too small", static_cast<int32_t>(position));
     return nullptr;
   }
   if (checkWidthProfile(functions, 0)) return nullptr;
@@ -427,15 +422,13 @@ mlNetlistObj* mlDef_CurveUpDownW::create(const mlCS_Def* cs, exprValue&, exprVal
 }
 
 mlDef_CurveUpDownCC::mlDef_CurveUpDownCC(stdError_Interface* sink)
-    : mlDef_Pictured(sink, "CopyCurveUpDown", 4, groupCurve, kAllPorts, 0, 0, nullptr, nullptr, 0) {
+    : mlDef_LastPortCurve(sink, "CopyCurveUpDown", 4, groupCurve, kAllPorts, 0, 0, nullptr, nullptr, 0) {
   addArgument(exprArgRecord::makeExpression("Element", 0, 0));
   addArgument(exprArgRecord::makeExpression("Location [-1..1]", -1, 0));
   addArgument(exprArgRecord::makeExpression("Element", 0, 0));
   addArgument(exprArgRecord::makeExpression("Location [-1..1]", 1, 0));
   addClassPaths(kUpDownClasses, 2);
 }
-
-bool mlDef_CurveUpDownCC::defaultPortName(char* buffer) const { return lastPort(buffer); }
 
 mlNetlistObj* mlDef_CurveUpDownCC::create(const mlCS_Def* cs, exprValue&, exprValue* arguments, exprWidthProfiles&,
                                           int32_t count, uint32_t position, mlNetwork* network) {

@@ -21,32 +21,56 @@ class mlDemoCurve : public btNoIO_Curve {
   double k;
 };
 
-#define ML_CURVE_DEFINITION(Class, extra)                                                                          \
-  class Class : public mlDef_Pictured {                                                                            \
-   public:                                                                                                         \
-    explicit Class(stdError_Interface* errorSink);                                                                 \
-    mlNetlistObj* create(const mlCS_Def* cs, exprValue& result, exprValue* arguments, exprWidthProfiles& profiles, \
-                         int32_t count, uint32_t position, mlNetwork* network) override;                           \
-    extra                                                                                                          \
-  }
+ML_PICTURED_DEFINITION(mlDef_CenterPath);
+ML_PICTURED_DEFINITION(mlDef_CenterPathW);
+ML_PICTURED_DEFINITION(mlDef_CurveBoundary);
+ML_PICTURED_DEFINITION(mlDef_CurveUpDown);
+ML_PICTURED_DEFINITION(mlDef_CurveUpDownW);
+ML_PICTURED_DEFINITION(mlDef_CurveSymmetric);
 
-#define ML_DEMO_INSTANCE                                                                          \
-  mlNetlistObj* makeDefaultInstance(mlNetwork* network, const mlCS_Def* cs, const refStdFunction& \
-                                    width) const override;
-#define ML_LAST_PORT bool defaultPortName(char* buffer) const override;
+// The definitions without a demonstration instance.
 
-ML_CURVE_DEFINITION(mlDef_CenterPath, ML_DEMO_INSTANCE);
-ML_CURVE_DEFINITION(mlDef_CenterPathW, ML_DEMO_INSTANCE);
-ML_CURVE_DEFINITION(mlDef_CenterPathCC, ML_LAST_PORT);
-ML_CURVE_DEFINITION(mlDef_CenterPathFile, ML_LAST_PORT);
-ML_CURVE_DEFINITION(mlDef_Polynom, );
-ML_CURVE_DEFINITION(mlDef_CurveInBetween, ML_LAST_PORT void writeExample(txtOutput& out) const override;);
-ML_CURVE_DEFINITION(mlDef_CurveBoundary, ML_DEMO_INSTANCE);
-ML_CURVE_DEFINITION(mlDef_CurveUpDown, ML_DEMO_INSTANCE);
-ML_CURVE_DEFINITION(mlDef_CurveUpDownW, ML_DEMO_INSTANCE);
-ML_CURVE_DEFINITION(mlDef_CurveUpDownCC, ML_LAST_PORT);
-ML_CURVE_DEFINITION(mlDef_CurveSymmetric, ML_DEMO_INSTANCE);
+// The guides along another component's curve or a curve file: their
+// default port is "last".
+class mlDef_LastPortCurve : public mlDef_Pictured {
+ public:
+  using mlDef_Pictured::mlDef_Pictured;
+  bool defaultPortName(char* buffer) const override;
+};
 
-#undef ML_CURVE_DEFINITION
-#undef ML_DEMO_INSTANCE
-#undef ML_LAST_PORT
+class mlDef_CenterPathCC : public mlDef_LastPortCurve {
+ public:
+  explicit mlDef_CenterPathCC(stdError_Interface* errorSink);
+  mlNetlistObj* create(const mlCS_Def* cs, exprValue& result, exprValue* arguments, exprWidthProfiles& profiles,
+                       int32_t count, uint32_t position, mlNetwork* network) override;
+};
+
+class mlDef_CenterPathFile : public mlDef_LastPortCurve {
+ public:
+  explicit mlDef_CenterPathFile(stdError_Interface* errorSink);
+  mlNetlistObj* create(const mlCS_Def* cs, exprValue& result, exprValue* arguments, exprWidthProfiles& profiles,
+                       int32_t count, uint32_t position, mlNetwork* network) override;
+};
+
+class mlDef_Polynom : public mlDef_Pictured {
+ public:
+  explicit mlDef_Polynom(stdError_Interface* errorSink);
+  mlNetlistObj* create(const mlCS_Def* cs, exprValue& result, exprValue* arguments, exprWidthProfiles& profiles,
+                       int32_t count, uint32_t position, mlNetwork* network) override;
+};
+
+class mlDef_CurveInBetween : public mlDef_Pictured {
+ public:
+  explicit mlDef_CurveInBetween(stdError_Interface* errorSink);
+  mlNetlistObj* create(const mlCS_Def* cs, exprValue& result, exprValue* arguments, exprWidthProfiles& profiles,
+                       int32_t count, uint32_t position, mlNetwork* network) override;
+  bool defaultPortName(char* buffer) const override;
+  void writeExample(txtOutput& out) const override;
+};
+
+class mlDef_CurveUpDownCC : public mlDef_LastPortCurve {
+ public:
+  explicit mlDef_CurveUpDownCC(stdError_Interface* errorSink);
+  mlNetlistObj* create(const mlCS_Def* cs, exprValue& result, exprValue* arguments, exprWidthProfiles& profiles,
+                       int32_t count, uint32_t position, mlNetwork* network) override;
+};

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "data/messagelevels.h"
 #include "data/txtoutput.h"
 #include "result/exprvalue.h"
 #include "mask/curveelements.h"
@@ -37,7 +38,7 @@ bool mlFiniteOutlines(const mlNetlistObj& component, ccVarArray<btMaskElement::R
       const shapePoint p = points->get(k);
       if (std::isfinite(p.x) && std::isfinite(p.y)) continue;
       if (component.definition && component.definition->target)
-        component.definition->target->message(errorLevel, "Curve gives a point that is not finite",
+        component.definition->target->message(msgRefused, "Curve gives a point that is not finite",
                                               static_cast<int32_t>(component.sourcePosition));
       return false;
     }
@@ -128,7 +129,7 @@ netCurveInBetween::netCurveInBetween(mlNetwork* network, const mlCS_Def* cs, con
 
 bool netCurveInBetween::makeGeometry(ccVarArray<btMaskElement::Ref>& list, const shapeSettings& settings) {
   if (!resolveEnds()) {
-    network_->message(20, sourcePosition, "Curve inBetween is floating");
+    network_->message(msgIgnored, sourcePosition, "Curve inBetween is floating");
     return false;
   }
   const uint32_t first = list.count();

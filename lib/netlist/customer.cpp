@@ -38,7 +38,8 @@ void funcOrvel_Spiral::evaluate(double t, shapePoint* pos, shapePoint* d1, shape
 }
 
 mlOrvel_Spiral::mlOrvel_Spiral(stdError_Interface* sink)
-    : mlBoundCenter(sink, "Orvel_Spiral", 5, 1, groupCompany, boundBox | boundSides | boundCenter) {
+    : mlDef_Pictured(sink, "Orvel_Spiral", 5, groupCompany, boundBox | boundSides | boundCenter, 1, 0, nullptr, nullptr,
+                     0) {
   addPort("Ref");
   addArgument(exprArgRecord::makeWidthProfile("Width", 0, 1));
   addArgument(exprArgRecord::makeExpression("Rs", 1300, 0));

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "data/messagelevels.h"
 #include "num/elementary.h"
 
 namespace {
@@ -26,10 +27,6 @@ bool isStandardPort(const char* name) {
 
 uint32_t centerPortCapacity(uint32_t extra, int32_t flags) {
   return extra + ((flags & boundCenter) ? 2 : 0) + ((flags & boundSides) ? 7 : 0);
-}
-
-uint32_t mnPortCapacity(int32_t inputs, int32_t outputs, uint32_t extra, int32_t flags) {
-  return static_cast<uint32_t>(inputs + outputs) + extra + ((flags & boundCenter) ? 2 : 0);
 }
 
 strLabelSize<16> numberedName(int32_t count, int32_t index, const char* single, const char* small,
@@ -100,18 +97,18 @@ mlBoundBox::mlBoundBox(stdError_Interface* errorSink, const char* name, uint32_t
 refStdFunction mlBoundBox::widthProfile(exprWidthProfiles& profiles, uint32_t index) {
   const refStdFunction& entry = profiles[index];
   if (entry) return entry;
-  message(250, "No width function", 0);
+  message(msgStop, "No width function", 0);
   return fallbackWidthProfile;
 }
 
 bool mlBoundBox::checkWidthProfile(exprWidthProfiles& profiles, uint32_t index) {
   if (index >= profiles.count()) {
-    message(150, "Too little width arguments", 0);
+    message(msgPlacementError, "Too little width arguments", 0);
     return true;
   }
   const refStdFunction& width = profiles[index];
   if (!width) {
-    message(150, "No width function", 0);
+    message(msgPlacementError, "No width function", 0);
     return true;
   }
   // A straight line has its extremes at the ends: no search (most widths
@@ -121,13 +118,13 @@ bool mlBoundBox::checkWidthProfile(exprWidthProfiles& profiles, uint32_t index) 
   double at = 0.0;
   const double lowest = line ? std::min(start, end) : width.minimum(0.0, 1.0, at, 0.001);
   if (!(start > 0.0) || !(end > 0.0) || !(lowest > 0.0)) {
-    message(100, "Width is below 0 in range t=[0,1]", 0);
+    message(msgError, "Width is below 0 in range t=[0,1]", 0);
     return true;
   }
   // An infinite width would give edges of NaN.
   const double highest = line ? std::max(start, end) : width.maximumBrentLimited(0.0, 1.0, at, 0.001);
   if (!std::isfinite(start) || !std::isfinite(end) || !std::isfinite(highest)) {
-    message(100, "Width is not finite in range t=[0,1]", 0);
+    message(msgError, "Width is not finite in range t=[0,1]", 0);
     return true;
   }
   return false;
@@ -151,16 +148,25 @@ mlBoundCenter::mlBoundCenter(stdError_Interface* errorSink, const char* name, ui
 
 mlBound_MN::mlBound_MN(stdError_Interface* errorSink, const char* name, uint32_t argumentCapacity, int32_t inputs,
                        int32_t outputs, int32_t groupCode, uint32_t extraPorts, int32_t flags)
-    : mlBoundBox(errorSink, name, argumentCapacity, mnPortCapacity(inputs, outputs, extraPorts, flags), groupCode,
-                 flags) {
+    : mlBoundBox(errorSink, name, argumentCapacity, numberedPortCount(inputs, outputs, flags) + extraPorts,
+                 groupCode, flags) {
+  addNumberedPorts(inputs, outputs, flags);
+}
+
+uint32_t mlBoundBox::numberedPortCount(int32_t inputs, int32_t outputs, int32_t flags) {
+  return static_cast<uint32_t>(inputs + outputs) + ((flags & boundCenter) ? 2 : 0);
+}
+
+// "cin" and "cout" (flag boundCenter) for a side without exactly one guide.
+void mlBoundBox::addNumberedPorts(int32_t inputs, int32_t outputs, int32_t flags) {
   inputCount = inputs;
   outputCount = outputs;
   if (flags & boundCenter) {
     if (inputs != 1) addPort("cin");
     if (outputs != 1) addPort("cout");
   }
-  for (int32_t i = 0; i < inputs; ++i) addPort(inputName(inputs, i).c_str());
-  for (int32_t i = 0; i < outputs; ++i) addPort(outputName(outputs, i).c_str());
+  for (int32_t i = 0; i < inputs; ++i) addPort(mlBound_MN::inputName(inputs, i).c_str());
+  for (int32_t i = 0; i < outputs; ++i) addPort(mlBound_MN::outputName(outputs, i).c_str());
 }
 
 strLabelSize<16> mlBound_MN::inputName(int32_t count, int32_t index) {

@@ -58,6 +58,9 @@ enum elementGroup : int32_t {
   groupLaunchers = 25,
   groupAnalyses = 26,
   groupZones = 27,
+  // No group of the documentation: the layout groups, and the family code
+  // of a definition that heads no family.
+  groupNone = 29,
 };
 // The name of a group code; the empty text for codes outside 1 to 27.
 const char* elementGroupName(int32_t code);
@@ -111,7 +114,7 @@ class mlElmDef : public stdErrorForwarder, public memNonMoveable {
                                exprWidthProfiles& profiles, int32_t count, uint32_t position,
                                mlNetwork* network) = 0;
 
-  virtual int familyCode() const { return 29; }
+  virtual int familyCode() const { return groupNone; }
   virtual bool isVariant() const { return false; }
   virtual bool isHidden() const { return false; }
   // Writes the name its ports take by default into buffer (defaultPortNameSize bytes).
@@ -164,6 +167,10 @@ class mlBoundBox : public mlElmDef {
 
  protected:
   void addClassPath(const char* path) { classPaths.append(strLabelSize<128>(path)); }
+  // The ports of numbered inputs and outputs (see mlBound_MN) after the
+  // corners, with the counts; numberedPortCount says how many they are.
+  void addNumberedPorts(int32_t inputs, int32_t outputs, int32_t flags);
+  static uint32_t numberedPortCount(int32_t inputs, int32_t outputs, int32_t flags);
 };
 
 class mlBoundCenter : public mlBoundBox {

@@ -25,7 +25,7 @@ constexpr int32_t kPictureWidth = 360;
 constexpr int32_t kPictureHeight = 270;
 // The style of the port arrows: a tick at the port, a notched head at the
 // other end, the label at the end.
-constexpr uint32_t kPortArrowStyle = 0x20104;
+constexpr uint32_t kPortArrowStyle = drawLabelEnd | drawStartTick | drawEndNotchedOn;
 constexpr double kPortArrowLength = 10.0;
 
 const char* const kBoundPorts[] = {"Bil", "Bir", "Bol", "Bor"};

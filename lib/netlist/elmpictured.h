@@ -1,13 +1,27 @@
-// A definition base for elements documented by a fixed text and a picture of
-// dimension marks.
+// The definition base of the element units: an element documented by a
+// fixed text and a picture of dimension marks, and the one declaration
+// every unit uses for its definitions.
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
+#include <vector>
 
+#include "graphics/drawoutput.h"
 #include "netlist/elmdef.h"
 
-// Definitions whose description is one fixed text and whose documentation
-// picture is a list of dimension lines and curved arrows.
+// The styles of the marks beside drawDimensionStyle: a dimension line
+// labelled at its end or its start, a line from a tick to a notched head,
+// a curved arrow with a triangle head labelled at its end or its middle.
+constexpr uint32_t markLabelAtEnd = drawLabelEnd | drawStartNotchedOut | drawEndNotchedOn;
+constexpr uint32_t markLabelAtStart = drawLabelStart | drawStartNotchedOut | drawEndNotchedOn;
+constexpr uint32_t markFromTick = drawLabelMiddle | drawStartTick | drawEndNotchedOn;
+constexpr uint32_t markCurveArrow = drawLabelEnd | drawEndTriangleOn;
+constexpr uint32_t markCurveArrowMiddle = drawLabelMiddle | drawEndTriangleOn;
+
+// Definitions whose description is a fixed text (and lines after it), whose
+// documentation picture is a list of dimension lines and curved arrows, and
+// whose return values are fixed records.
 class mlDef_Pictured : public mlBoundCenter {
  public:
   // A dimension line from (x0, y0) to (x1, y1); a curved arrow when it has
@@ -24,9 +38,15 @@ class mlDef_Pictured : public mlBoundCenter {
   mlDef_Pictured(stdError_Interface* errorSink, const char* name, uint32_t argumentCapacity, int32_t group,
                  int32_t portFlags, uint32_t extraPorts, uint32_t kind, const char* description, const Mark* marks,
                  uint32_t markCount);
+  // The same with numbered inputs and outputs after the corners (the ports
+  // of mlBound_MN) in place of the centre and side ports.
+  mlDef_Pictured(stdError_Interface* errorSink, const char* name, uint32_t argumentCapacity, int32_t group,
+                 int32_t portFlags, int32_t inputs, int32_t outputs, uint32_t extraPorts, uint32_t kind,
+                 const char* description, std::vector<Mark> marks);
   void writeDescription(txtOutput& out) const override;
   void drawDocumentation(drawOutput& out) const override;
   uint32_t kindFlags() const override { return kind_; }
+  void listReturnValues(ccVarArray<Arg>& list) const override;
 
  // Draws the marks in order (for definitions on other bases too).
   static void drawMarks(drawOutput& out, const Mark* marks, uint32_t count);
@@ -35,18 +55,33 @@ class mlDef_Pictured : public mlBoundCenter {
   void addClassPaths(const char* const* paths, uint32_t count) {
     for (uint32_t i = 0; i < count; ++i) addClassPath(paths[i]);
   }
+  void addPorts(std::initializer_list<const char*> names) {
+    for (const char* name : names) addPort(name);
+  }
+  void addArguments(std::initializer_list<Arg> records) {
+    for (const Arg& record : records) addArgument(record);
+  }
+  // Lines written after the description, each ended by a line break.
+  void addDescriptionLines(std::initializer_list<const char*> lines) { lines_.insert(lines_.end(), lines); }
+  // A value the element returns to the script (listed in its documentation).
+  void addReturnValue(const Arg& record) { returnValues_.push_back(record); }
 
  private:
   uint32_t kind_;
   const char* description_;
-  const Mark* marks_;
-  uint32_t markCount_;
+  std::vector<Mark> marks_;
+  std::vector<const char*> lines_;
+  std::vector<Arg> returnValues_;
 };
 
-// A definition on the pictured base with a demonstration instance and a create
-// of its own; the units' definitions are declared with it one per line.
-#define ML_PICTURED_DEFINITION(Class)                                                                        \
-  class Class : public mlDef_Pictured {                                                                      \
+// The declaration of a definition of the units: its constructor names the
+// element, its ports, description, picture and arguments; create checks the
+// arguments of a placement and makes the component; makeDefaultInstance
+// makes the one its documentation draws. The base is mlDef_Pictured unless
+// a second argument names a unit's own base (itself on mlDef_Pictured). A
+// definition that overrides more writes the same class out in full.
+#define ML_PICTURED_DEFINITION(Class, ...)                                                                   \
+  class Class : public ML_PICTURED_BASE(__VA_ARGS__ __VA_OPT__(, ) mlDef_Pictured) {                        \
    public:                                                                                                   \
     explicit Class(stdError_Interface* errorSink);                                                           \
     mlNetlistObj* makeDefaultInstance(mlNetwork* network, const mlCS_Def* cs,                                \
@@ -54,3 +89,4 @@ class mlDef_Pictured : public mlBoundCenter {
     mlNetlistObj* create(const mlCS_Def* cs, exprValue& result, exprValue* arguments, exprWidthProfiles& profiles, \
                          int32_t count, uint32_t position, mlNetwork* network) override;                     \
   }
+#define ML_PICTURED_BASE(Base, ...) Base

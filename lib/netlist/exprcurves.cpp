@@ -1,13 +1,14 @@
 // The definitions' expression curves (mlBoundCenter).
 #include "netlist/exprcurves.h"
 
+#include "data/messagelevels.h"
 #include "netlist/elmdef.h"
 
 refStdFunction mlBoundCenter::pathFunction(exprWidthProfiles& functions, uint32_t index) {
   if (index >= functions.count()) TR2L_RAISE("Out of bound");
   const refStdFunction& entry = functions[index];
   if (entry) return entry;
-  message(250, "No function", 0);
+  message(msgStop, "No function", 0);
   return fallbackWidthProfile;
 }
 

@@ -24,13 +24,13 @@ double capStart(double R, double s) { return 1 - std::acos(1 - s / R) / pi; }
 const Mark kEllipseMarks[] = {
     {"Radius (Z axis)", 60, -10, 120, -10, drawDimensionStyle},
     {"Radius (X axis)", 50, 0, 50, 30, drawDimensionStyle},
-    {"Start-t", -10, 8, 0, 8, 0x20004},
-    {"End-t", -10, 10, 100, 10, 0x20004},
+    {"Start-t", -10, 8, 0, 8, drawLabelEnd | drawEndNotchedOn},
+    {"End-t", -10, 10, 100, 10, drawLabelEnd | drawEndNotchedOn},
 };
 const Mark kArcMarks[] = {
     {"Radius", 10, 0, 10, 60, drawDimensionStyle},
     {"Length", 0, -10, 40, -10, drawDimensionStyle},
-    {"Left-cut", 0, -20, 10, -20, 0x40401},
+    {"Left-cut", 0, -20, 10, -20, drawLabelMiddle | drawStartNotchedOut | drawEndTick},
 };
 const Mark kEllipticalMarks[] = {
     {"Radius", 50, 0, 75, -20, drawDimensionStyle},

@@ -3,6 +3,7 @@
 #include <iterator>
 #include <string>
 
+#include "data/messagelevels.h"
 #include "data/txtoutput.h"
 #include "result/exprvalue.h"
 #include "graphics/drawoutput.h"
@@ -20,78 +21,29 @@ using Mark = mlDef_Pictured::Mark;
 const char* const kPath = "ptolemy/brantel/layout/library/curve/";
 const char* const kCrossPorts[] = {"C", "No", "Eo", "So", "Wo", "Ni", "Ei", "Si", "Wi"};
 
-exprArgRecord length(const char* name, double value) { return exprArgRecord::makeExpression(name, value, unitLength); }
-
 const Mark kArrowMarks[] = {{"Length", 0, 5, 100, 5, drawDimensionStyle}, {"Width", 10, -10, 10, 10, drawDimensionStyle}};
 const Mark kCrossMarks[] = {
     {"Length", -25, 10, 25, 10, drawDimensionStyle}, {"Width", 10, -25, 10, 25, drawDimensionStyle}, {"Bar width", -10, -4, -10, 4, drawDimensionStyle}};
-const Mark kICrossMarks[] = {{"Width", -25, -40, -25, 40, 0x10404},
+const Mark kICrossMarks[] = {{"Width", -25, -40, -25, 40, markLabelAtStart},
                              {"Length", -40, 25, 40, 25, drawDimensionStyle},
                              {" Bar width", -20, -5, -20, 5, drawDimensionStyle},
-                             {"Box width", -50, -50, -50, 50, 0x20404},
+                             {"Box width", -50, -50, -50, 50, markLabelAtEnd},
                              {"Box length", -60, -20, 60, -20, drawDimensionStyle}};
 const Mark kMalteseMarks[] = {{"Width", -15, -25, -15, 25, drawDimensionStyle}};
 const Mark kIMalteseMarks[] = {{"Width", -35, -25, -35, 25, drawDimensionStyle}, {"Box width", -50, -40, 50, -40, drawDimensionStyle}};
 const Mark kVernierMarks[] = {{"Base", -2, -29, 2, -29, drawDimensionStyle}};
-const Mark kNoMarks[] = {{"", 0, 0, 0, 0, 0}};
-
-}  // namespace
-
-// The definitions share: group "Mask lib", a picture of marks, a class path.
-#define ML_MARK_DEFINITION(Class, Base, Marks, MarkCount)                                                    \
-  class Class : public Base {                                                                                \
-   public:                                                                                                   \
-    explicit Class(stdError_Interface* errorSink);                                                           \
-    void writeDescription(txtOutput& out) const override;                                                    \
-    mlNetlistObj* makeDefaultInstance(mlNetwork* network, const mlCS_Def* cs,                                \
-                                      const refStdFunction& width) const override;                           \
-    void drawDocumentation(drawOutput& out) const override {                                                 \
-      mlDef_Pictured::drawMarks(out, Marks, MarkCount);                                                      \
-    }                                                                                                        \
-    mlNetlistObj* create(const mlCS_Def* cs, exprValue& result, exprValue* arguments, exprWidthProfiles& profiles, \
-                         int32_t count, uint32_t position, mlNetwork* network) override;                     \
-  }
-
-ML_MARK_DEFINITION(mlDef_Arrow, mlBoundCenter, kArrowMarks, 2);
-ML_MARK_DEFINITION(mlDef_Cross, mlBoundBox, kCrossMarks, 3);
-ML_MARK_DEFINITION(mlDef_ICross, mlBoundBox, kICrossMarks, 5);
-ML_MARK_DEFINITION(mlDef_Maltese, mlBoundBox, kMalteseMarks, 1);
-ML_MARK_DEFINITION(mlDef_IMaltese, mlBoundBox, kIMalteseMarks, 2);
-ML_MARK_DEFINITION(mlDef_BrantelCross, mlBoundBox, kMalteseMarks, 1);
-ML_MARK_DEFINITION(mlDef_IBrantelCross, mlBoundBox, kIMalteseMarks, 2);
-ML_MARK_DEFINITION(mlDef_VernierBase, mlBound_MN, kVernierMarks, 1);
-ML_MARK_DEFINITION(mlDef_AlignEVG620, mlElmDef, kNoMarks, 0);
-ML_MARK_DEFINITION(mlDef_ResolutionTarget, mlElmDef, kNoMarks, 0);
-
-#undef ML_MARK_DEFINITION
-
-// The vernier also shows an example: a reference scale and a measuring one.
-class mlDef_Vernier : public mlDef_VernierBase {
- public:
-  using mlDef_VernierBase::mlDef_VernierBase;
-  void writeExample(txtOutput& out) const override;
-};
-
-namespace {
-
-void inverseOf(txtOutput& out, const char* what, const char* target, const char* text) {
-  out.write(what);
-  out.linkTo(target, text);
-  out.newLine();
-}
 
 }  // namespace
 
 // ---- arrow ---------------------------------------------------------------------------------------
 
-mlDef_Arrow::mlDef_Arrow(stdError_Interface* sink) : mlBoundCenter(sink, "Arrow", 2, 0, groupMaskLib, 5) {
-  addArgument(length("Width", 5));
-  addArgument(length("Length", 10));
+mlDef_Arrow::mlDef_Arrow(stdError_Interface* sink)
+    : mlDef_Pictured(sink, "Arrow", 2, groupMaskLib, boundBox | boundCenter, 0, 0,
+                     "The Arrow is mainly usefull for mask alignment and/or markers.\n", kArrowMarks,
+                     std::size(kArrowMarks)) {
+  addArgument(lengthArgument("Width", 5));
+  addArgument(lengthArgument("Length", 10));
   addClassPath("ptolemy/brantel/layout/library/curve/btArrow.java");
-}
-
-void mlDef_Arrow::writeDescription(txtOutput& out) const {
-  out.write("The Arrow is mainly usefull for mask alignment and/or markers.\n");
 }
 
 mlNetlistObj* mlDef_Arrow::makeDefaultInstance(mlNetwork*, const mlCS_Def* cs, const refStdFunction&) const {
@@ -105,13 +57,31 @@ mlNetlistObj* mlDef_Arrow::create(const mlCS_Def* cs, exprValue&, exprValue* arg
   double L = number(arguments, count, 1);
   if (refuseWhen(*this, W <= 0, "Width must be > 0", position)) return nullptr;
   if (W > L) {
-    message(errorLevel, "Length must be >= width, adjusted", static_cast<int32_t>(position));
+    message(msgRefused, "Length must be >= width, adjusted", static_cast<int32_t>(position));
     L = W;
   }
   return withPosition(new netArrow(cs, this, W, L), position);
 }
 
 // ---- crosses -------------------------------------------------------------------------------------
+
+mlDef_CrossMark::mlDef_CrossMark(stdError_Interface* sink, const char* name, uint32_t argumentCapacity,
+                                 const char* classFile, const Mark* marks, uint32_t markCount, const char* what,
+                                 const char* inverse, const char* inverseTitle)
+    : mlDef_Pictured(sink, name, argumentCapacity, groupMaskLib, boundBox, std::size(kCrossPorts), 0, nullptr, marks,
+                     markCount),
+      what_(what),
+      inverse_(inverse),
+      inverseTitle_(inverseTitle) {
+  for (const char* port : kCrossPorts) addPort(port);
+  addClassPath((std::string(kPath) + classFile).c_str());
+}
+
+void mlDef_CrossMark::writeDescription(txtOutput& out) const {
+  out.write(what_);
+  out.linkTo(inverse_, inverseTitle_);
+  out.newLine();
+}
 
 namespace {
 
@@ -124,19 +94,12 @@ bool refuseBars(mlElmDef& def, double W, double L, double B, uint32_t position) 
 
 }  // namespace
 
-#define ML_CROSS_PORTS(file)                                \
-  for (const char* port : kCrossPorts) addPort(port);       \
-  addClassPath((std::string(kPath) + (file)).c_str())
-
-mlDef_Cross::mlDef_Cross(stdError_Interface* sink) : mlBoundBox(sink, "Cross", 3, 9, groupMaskLib, 7) {
-  ML_CROSS_PORTS("btCross.java");
-  addArgument(length("Width", 10));
-  addArgument(length("Length", 10));
-  addArgument(length("Bar width", 2));
-}
-
-void mlDef_Cross::writeDescription(txtOutput& out) const {
-  inverseOf(out, "The Cross is the inverse of the ", "ICross", "Invese Cross");
+mlDef_Cross::mlDef_Cross(stdError_Interface* sink)
+    : mlDef_CrossMark(sink, "Cross", 3, "btCross.java", kCrossMarks, std::size(kCrossMarks),
+                      "The Cross is the inverse of the ", "ICross", "Invese Cross") {
+  addArgument(lengthArgument("Width", 10));
+  addArgument(lengthArgument("Length", 10));
+  addArgument(lengthArgument("Bar width", 2));
 }
 
 mlNetlistObj* mlDef_Cross::makeDefaultInstance(mlNetwork*, const mlCS_Def* cs, const refStdFunction&) const {
@@ -150,17 +113,14 @@ mlNetlistObj* mlDef_Cross::create(const mlCS_Def* cs, exprValue&, exprValue* arg
   return withPosition(new netCross(cs, this, W, L, B), position);
 }
 
-mlDef_ICross::mlDef_ICross(stdError_Interface* sink) : mlBoundBox(sink, "ICross", 5, 9, groupMaskLib, 7) {
-  ML_CROSS_PORTS("btICross.java");
-  addArgument(length("Width", 10));
-  addArgument(length("Length", 10));
-  addArgument(length("Bar width", 2));
-  addArgument(length("Box width", 20));
-  addArgument(length("Box length", 20));
-}
-
-void mlDef_ICross::writeDescription(txtOutput& out) const {
-  inverseOf(out, "The Inverse Cross is the inverse of the ", "Cross", "Cross");
+mlDef_ICross::mlDef_ICross(stdError_Interface* sink)
+    : mlDef_CrossMark(sink, "ICross", 5, "btICross.java", kICrossMarks, std::size(kICrossMarks),
+                      "The Inverse Cross is the inverse of the ", "Cross", "Cross") {
+  addArgument(lengthArgument("Width", 10));
+  addArgument(lengthArgument("Length", 10));
+  addArgument(lengthArgument("Bar width", 2));
+  addArgument(lengthArgument("Box width", 20));
+  addArgument(lengthArgument("Box length", 20));
 }
 
 mlNetlistObj* mlDef_ICross::makeDefaultInstance(mlNetwork*, const mlCS_Def* cs, const refStdFunction&) const {
@@ -203,13 +163,10 @@ mlNetlistObj* makeInverse(mlElmDef& def, const mlCS_Def* cs, const exprValue* ar
 
 }  // namespace
 
-mlDef_Maltese::mlDef_Maltese(stdError_Interface* sink) : mlBoundBox(sink, "Maltese", 1, 9, groupMaskLib, 7) {
-  ML_CROSS_PORTS("btMaltese.java");
-  addArgument(length("Width", 50));
-}
-
-void mlDef_Maltese::writeDescription(txtOutput& out) const {
-  inverseOf(out, "The Maltese Cross is the inverse of the ", "IMaltese", "Inverse Maltese Cross");
+mlDef_Maltese::mlDef_Maltese(stdError_Interface* sink)
+    : mlDef_CrossMark(sink, "Maltese", 1, "btMaltese.java", kMalteseMarks, std::size(kMalteseMarks),
+                      "The Maltese Cross is the inverse of the ", "IMaltese", "Inverse Maltese Cross") {
+  addArgument(lengthArgument("Width", 50));
 }
 
 mlNetlistObj* mlDef_Maltese::makeDefaultInstance(mlNetwork*, const mlCS_Def* cs, const refStdFunction&) const {
@@ -221,14 +178,11 @@ mlNetlistObj* mlDef_Maltese::create(const mlCS_Def* cs, exprValue&, exprValue* a
   return makeSolid<netMaltese>(*this, cs, arguments, count, position);
 }
 
-mlDef_IMaltese::mlDef_IMaltese(stdError_Interface* sink) : mlBoundBox(sink, "IMaltese", 2, 9, groupMaskLib, 7) {
-  ML_CROSS_PORTS("btIMaltese.java");
-  addArgument(length("Width", 50));
-  addArgument(length("Box width", 100));
-}
-
-void mlDef_IMaltese::writeDescription(txtOutput& out) const {
-  inverseOf(out, "The Inverse Maltese Cross is the inverse of the ", "Maltese", "Maltese Cross");
+mlDef_IMaltese::mlDef_IMaltese(stdError_Interface* sink)
+    : mlDef_CrossMark(sink, "IMaltese", 2, "btIMaltese.java", kIMalteseMarks, std::size(kIMalteseMarks),
+                      "The Inverse Maltese Cross is the inverse of the ", "Maltese", "Maltese Cross") {
+  addArgument(lengthArgument("Width", 50));
+  addArgument(lengthArgument("Box width", 100));
 }
 
 mlNetlistObj* mlDef_IMaltese::makeDefaultInstance(mlNetwork*, const mlCS_Def* cs, const refStdFunction&) const {
@@ -241,13 +195,9 @@ mlNetlistObj* mlDef_IMaltese::create(const mlCS_Def* cs, exprValue&, exprValue* 
 }
 
 mlDef_BrantelCross::mlDef_BrantelCross(stdError_Interface* sink)
-    : mlBoundBox(sink, "BrantelCross", 1, 9, groupMaskLib, 7) {
-  ML_CROSS_PORTS("btBrantelCross.java");
-  addArgument(length("Width", 50));
-}
-
-void mlDef_BrantelCross::writeDescription(txtOutput& out) const {
-  inverseOf(out, "The Brantel Cross is the inverse of the ", "IBrantelCross", "Inverse Brantel Cross");
+    : mlDef_CrossMark(sink, "BrantelCross", 1, "btBrantelCross.java", kMalteseMarks, std::size(kMalteseMarks),
+                      "The Brantel Cross is the inverse of the ", "IBrantelCross", "Inverse Brantel Cross") {
+  addArgument(lengthArgument("Width", 50));
 }
 
 mlNetlistObj* mlDef_BrantelCross::makeDefaultInstance(mlNetwork*, const mlCS_Def* cs, const refStdFunction&) const {
@@ -260,14 +210,10 @@ mlNetlistObj* mlDef_BrantelCross::create(const mlCS_Def* cs, exprValue&, exprVal
 }
 
 mlDef_IBrantelCross::mlDef_IBrantelCross(stdError_Interface* sink)
-    : mlBoundBox(sink, "IBrantelCross", 2, 9, groupMaskLib, 7) {
-  ML_CROSS_PORTS("btIBrantelCross.java");
-  addArgument(length("Width", 50));
-  addArgument(length("Box width", 100));
-}
-
-void mlDef_IBrantelCross::writeDescription(txtOutput& out) const {
-  inverseOf(out, "The Inverse Brantel Cross is the inverse of the ", "BrantelCross", "Brantel Cross");
+    : mlDef_CrossMark(sink, "IBrantelCross", 2, "btIBrantelCross.java", kIMalteseMarks, std::size(kIMalteseMarks),
+                      "The Inverse Brantel Cross is the inverse of the ", "BrantelCross", "Brantel Cross") {
+  addArgument(lengthArgument("Width", 50));
+  addArgument(lengthArgument("Box width", 100));
 }
 
 mlNetlistObj* mlDef_IBrantelCross::makeDefaultInstance(mlNetwork*, const mlCS_Def* cs,
@@ -280,37 +226,32 @@ mlNetlistObj* mlDef_IBrantelCross::create(const mlCS_Def* cs, exprValue&, exprVa
   return makeInverse<netIBrantelCross>(*this, cs, arguments, count, position);
 }
 
-#undef ML_CROSS_PORTS
-
 // ---- vernier -------------------------------------------------------------------------------------
 
-mlDef_VernierBase::mlDef_VernierBase(stdError_Interface* sink)
-    : mlBound_MN(sink, "Vernier", 4, 1, 1, groupMaskLib, 0, 7) {
-  addArgument(length("Base", 4));
-  addArgument(length("Resolution", 0.2));
-  addArgument(length("Stroke", 1));
+mlDef_Vernier::mlDef_Vernier(stdError_Interface* sink)
+    : mlDef_Pictured(sink, "Vernier", 4, groupMaskLib, boundBox | boundSides | boundCenter, 1, 1, 0, 0, nullptr,
+                     {std::begin(kVernierMarks), std::end(kVernierMarks)}) {
+  addArgument(lengthArgument("Base", 4));
+  addArgument(lengthArgument("Resolution", 0.2));
+  addArgument(lengthArgument("Stroke", 1));
   addArgument(exprArgRecord::makeBoolean("Reference", 1, 0));
   addClassPath("ptolemy/brantel/layout/library/curve/btVernier.java");
+  addDescriptionLines(
+      {"Vernier can be used to measure position differences between two elements, e.g. for determining "
+       "alignment accuracy between masks. Place a Vernier with reference=true and one with reference=false "
+       "opposite each other by connecting the measurement cin to the reference cout; they are then separated "
+       "by 1 um.",
+       "The base width is the base size of a single tooth, the resolution the shift per tooth between the "
+       "reference and the measurement vernier, and the stroke the total measurable shift. The number of teeth "
+       "follows from the resolution and the stroke."});
 }
 
-void mlDef_VernierBase::writeDescription(txtOutput& out) const {
-  out.write("Vernier can be used to measure position differences between two elements, e.g. for determining "
-            "alignment accuracy between masks. Place a Vernier with reference=true and one with reference=false "
-            "opposite each other by connecting the measurement cin to the reference cout; they are then separated "
-            "by 1 um.");
-  out.newLine();
-  out.write("The base width is the base size of a single tooth, the resolution the shift per tooth between the "
-            "reference and the measurement vernier, and the stroke the total measurable shift. The number of teeth "
-            "follows from the resolution and the stroke.");
-  out.newLine();
-}
-
-mlNetlistObj* mlDef_VernierBase::makeDefaultInstance(mlNetwork* network, const mlCS_Def* cs,
+mlNetlistObj* mlDef_Vernier::makeDefaultInstance(mlNetwork* network, const mlCS_Def* cs,
                                                  const refStdFunction&) const {
   return network ? new netVernier(*network, cs, this, 4, 0.2, 1, true) : nullptr;
 }
 
-mlNetlistObj* mlDef_VernierBase::create(const mlCS_Def* cs, exprValue&, exprValue* arguments, exprWidthProfiles&,
+mlNetlistObj* mlDef_Vernier::create(const mlCS_Def* cs, exprValue&, exprValue* arguments, exprWidthProfiles&,
                                     int32_t count, uint32_t position, mlNetwork* network) {
   const double W = number(arguments, count, 0), r = number(arguments, count, 1), S = number(arguments, count, 2);
   if (mlRefuseValues(*this, arguments, count, position) ||
@@ -336,18 +277,14 @@ void mlDef_Vernier::writeExample(txtOutput& out) const {
 
 // ---- aligner marks and resolution target ---------------------------------------------------------
 
-mlDef_AlignEVG620::mlDef_AlignEVG620(stdError_Interface* sink) : mlElmDef(sink, "AlignEVG620", 6, 1, groupMaskLib) {
+mlDef_AlignEVG620::mlDef_AlignEVG620(stdError_Interface* sink)
+    : mlDef_Pictured(sink, "AlignEVG620", 6, groupMaskLib, 0, 1, 0, nullptr, nullptr, 0) {
   addPort("C");
   for (const char* name : {"Mask layer 1", "Mask layer 2", "Mask layer 3", "Mask layer 4", "Mask layer 5"})
-    addArgument(exprArgRecord::makeExpression(name, 0, 0));
-}
-
-void mlDef_AlignEVG620::writeDescription(txtOutput& out) const {
-  out.write("The Electronics Visions EV620 maskaligner is supplied with this set of standard alignment marks. "
-            "Supplying a mask layer number as argument includes the associated mark in that layer.");
-  out.newLine();
-  out.write("Note: this element works directly with mask layers, not with cross sections.");
-  out.newLine();
+    addArgument(numberArgument(name, 0));
+  addDescriptionLines({"The Electronics Visions EV620 maskaligner is supplied with this set of standard alignment "
+                       "marks. Supplying a mask layer number as argument includes the associated mark in that layer.",
+                       "Note: this element works directly with mask layers, not with cross sections."});
 }
 
 mlNetlistObj* mlDef_AlignEVG620::makeDefaultInstance(mlNetwork*, const mlCS_Def* cs, const refStdFunction&) const {
@@ -370,12 +307,10 @@ mlNetlistObj* mlDef_AlignEVG620::create(const mlCS_Def* cs, exprValue&, exprValu
 }
 
 mlDef_ResolutionTarget::mlDef_ResolutionTarget(stdError_Interface* sink)
-    : mlElmDef(sink, "ResolutionTarget", 1, 1, groupMaskLib) {
+    : mlDef_Pictured(sink, "ResolutionTarget", 1, groupMaskLib, 0, 1, 0, nullptr, nullptr, 0) {
   addPort("wher");
-  addArgument(length("Size of Target", 5));
+  addArgument(lengthArgument("Size of Target", 5));
 }
-
-void mlDef_ResolutionTarget::writeDescription(txtOutput&) const {}
 
 mlNetlistObj* mlDef_ResolutionTarget::makeDefaultInstance(mlNetwork*, const mlCS_Def*, const refStdFunction&) const {
   return nullptr;

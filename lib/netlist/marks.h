@@ -11,6 +11,7 @@
 
 #include "data/stderror.h"
 #include "netlist/elmlimits.h"
+#include "netlist/elmpictured.h"
 #include "netlist/netobj.h"
 #include "netlist/registry.h"
 
@@ -130,6 +131,46 @@ class netResolutionTarget : public netCombiner {
 
   double w;
   refStdFunction profile;
+};
+
+// ---- the definitions -----------------------------------------------------------------------------
+
+// The crosses: group "Mask lib", the corners and the nine ports of
+// netCrossBase, a class path, and a description that links to the inverse
+// (or plain) mark.
+class mlDef_CrossMark : public mlDef_Pictured {
+ public:
+  // classFile: in the curve folder of the imported models; inverse: the
+  // element the description links to, shown as inverseTitle.
+  mlDef_CrossMark(stdError_Interface* errorSink, const char* name, uint32_t argumentCapacity, const char* classFile,
+                  const Mark* marks, uint32_t markCount, const char* what, const char* inverse,
+                  const char* inverseTitle);
+  void writeDescription(txtOutput& out) const override;
+
+ private:
+  const char* what_;
+  const char* inverse_;
+  const char* inverseTitle_;
+};
+
+ML_PICTURED_DEFINITION(mlDef_Arrow);
+ML_PICTURED_DEFINITION(mlDef_Cross, mlDef_CrossMark);
+ML_PICTURED_DEFINITION(mlDef_ICross, mlDef_CrossMark);
+ML_PICTURED_DEFINITION(mlDef_Maltese, mlDef_CrossMark);
+ML_PICTURED_DEFINITION(mlDef_IMaltese, mlDef_CrossMark);
+ML_PICTURED_DEFINITION(mlDef_BrantelCross, mlDef_CrossMark);
+ML_PICTURED_DEFINITION(mlDef_IBrantelCross, mlDef_CrossMark);
+ML_PICTURED_DEFINITION(mlDef_AlignEVG620);
+ML_PICTURED_DEFINITION(mlDef_ResolutionTarget);
+
+// The vernier also shows an example: a reference scale and a measuring one.
+class mlDef_Vernier : public mlDef_Pictured {
+ public:
+  explicit mlDef_Vernier(stdError_Interface* errorSink);
+  mlNetlistObj* makeDefaultInstance(mlNetwork* network, const mlCS_Def* cs, const refStdFunction& width) const override;
+  mlNetlistObj* create(const mlCS_Def* cs, exprValue& result, exprValue* arguments, exprWidthProfiles& profiles,
+                       int32_t count, uint32_t position, mlNetwork* network) override;
+  void writeExample(txtOutput& out) const override;
 };
 
 // Appends "Arrow", "Text", "SysText", "Cross", "ICross", "Maltese",

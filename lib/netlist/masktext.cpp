@@ -1,5 +1,6 @@
 #include "netlist/masktext.h"
 
+#include "data/messagelevels.h"
 #include "result/exprvalue.h"
 #include "mask/curveelements.h"
 #include "mask/textraster.h"
@@ -109,7 +110,6 @@ const mlGlyph kGlyphs[95] = {
     {5, {0x00, 0x0D, 0x16, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}},  // ~
 };
 
-constexpr int32_t kNoteLevel = 5;
 
 // Gap between pixels in pixel sizes: 1 "WideBlocks", 0.5 "Blocks", 0 else.
 double gapFactor(int32_t font) { return font == sysWideBlocks ? 1.0 : font == sysBlocks ? 0.5 : 0.0; }
@@ -174,7 +174,7 @@ bool netText::makeGeometry(ccVarArray<btMaskElement::Ref>& list, const shapeSett
 // ---- the definitions -----------------------------------------------------------------------------
 
 mlDef_TextBase::mlDef_TextBase(stdError_Interface* sink, const char* name, exprArgRecord fontType)
-    : mlBoundBox(sink, name, 4, 1, groupMaskLib, 7) {
+    : mlDef_Pictured(sink, name, 4, groupMaskLib, boundBox, 1, 0, nullptr, nullptr, 0) {
   addPort("wher");
   addArgument(exprArgRecord::makeString("Text", "", 0));
   addArgument(exprArgRecord::makeBoolean("Comment", 1, 0));
@@ -193,7 +193,7 @@ mlNetlistObj* mlDef_MaskText::create(const mlCS_Def* cs, exprValue&, exprValue* 
   const strLabelSize<768> text = isSet(arguments, count, 0) ? arguments[0].asText() : strLabelSize<768>("");
   const strLabelSize<768> font = count > 3 && isSet(arguments, count, 3) ? arguments[3].asText() : strLabelSize<768>("");
   const bool comment = static_cast<int64_t>(number(arguments, count, 1)) != 0;
-  message(kNoteLevel, "Text draws nothing here; SysText draws with the built-in font", static_cast<int32_t>(position));
+  message(msgNote, "Text draws nothing here; SysText draws with the built-in font", static_cast<int32_t>(position));
   return withPosition(new netText(cs, this, text.c_str(), comment, font.c_str(), number(arguments, count, 2)),
                       position);
 }

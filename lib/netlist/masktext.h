@@ -10,6 +10,7 @@
 
 #include "data/label.h"
 #include "netlist/elmdef.h"
+#include "netlist/elmpictured.h"
 #include "netlist/netobj.h"
 
 // One glyph of the built-in font: n columns, ten rows from the top whose n
@@ -67,7 +68,7 @@ class netText : public netTextBase {
 
 // What both text definitions declare: the port "wher" and the arguments
 // "Text", "Comment" and "FontHeight", then fontType (left out allowed).
-class mlDef_TextBase : public mlBoundBox {
+class mlDef_TextBase : public mlDef_Pictured {
  public:
   mlDef_TextBase(stdError_Interface* errorSink, const char* name, exprArgRecord fontType);
 };

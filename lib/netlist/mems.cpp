@@ -4,6 +4,7 @@
 #include <iterator>
 #include <numbers>
 
+#include "data/messagelevels.h"
 #include "result/exprvalue.h"
 #include "mask/curveelements.h"
 #include "netlist/elmdef.h"
@@ -17,8 +18,6 @@
 namespace {
 
 constexpr double pi = std::numbers::pi;
-
-uint32_t code(const char* name) { return mlPortCode(name); }
 
 }  // namespace
 
@@ -34,7 +33,7 @@ bool mlRefuseHuge(mlElmDef& definition, const exprValue* arguments, int32_t coun
     const exprValue& value = arguments[i];
     if (!value.hasData() || value.elementType() == resultText || value.elementCount() != 1) continue;
     if (std::fabs(value.asDouble()) <= mlMaxDimension) continue;
-    definition.message(10, "Values must lie within -1e9 and 1e9", static_cast<int32_t>(position));
+    definition.message(msgRefused, "Values must lie within -1e9 and 1e9", static_cast<int32_t>(position));
     return true;
   }
   return false;
@@ -48,7 +47,7 @@ bool mlRefuseValues(mlElmDef& definition, const exprValue* arguments, int32_t co
 
 bool mlFindPort(const mlPortAt* ports, size_t count, uint32_t port, affineTransform& at) {
   for (size_t i = 0; i < count; ++i) {
-    if (code(ports[i].name) != port) continue;
+    if (mlPortCode(ports[i].name) != port) continue;
     at = afTranslateRotate(ports[i].x, ports[i].y, ports[i].angle);
     return true;
   }
@@ -74,7 +73,7 @@ bool netComb::makeGeometry(ccVarArray<btMaskElement::Ref>& list, const shapeSett
   return true;
 }
 
-uint32_t netComb::outputPort() const { return code("rbs"); }
+uint32_t netComb::outputPort() const { return mlPortCode("rbs"); }
 
 affineTransform netComb::portTransform(uint32_t port) {
   const double wb = baseLength(), top = a / 2 + tl;
@@ -108,7 +107,7 @@ bool netSpring::makeGeometry(ccVarArray<btMaskElement::Ref>& list, const shapeSe
   return true;
 }
 
-uint32_t netSpring::outputPort() const { return code("co0"); }
+uint32_t netSpring::outputPort() const { return mlPortCode("co0"); }
 
 affineTransform netSpring::portTransform(uint32_t port) {
   const double s = span(), c = hd + sl + hu;
@@ -156,7 +155,7 @@ bool netCombDrive::makeGeometry(mlNetwork& net, const mlCS_Def* cs) {
   const int32_t upper = addMember(new netComb(net, cs, aU, tl, tw, p, n - 1));
   exportPortByName(lower, "cin", "ci0");
   exportPortByName(lower, "cout", "co0");
-  net.joinPorts(lower, code("cbs"), upper, code("cbs"), afTranslateRotate(-(g + tl + aU + aL), 0, pi),
+  net.joinPorts(lower, mlPortCode("cbs"), upper, mlPortCode("cbs"), afTranslateRotate(-(g + tl + aU + aL), 0, pi),
                 sourcePosition);
   static const char* const kComb[] = {"lto", "lti", "rto", "rti", "lbs", "cbs", "rbs"};
   static const char* const kLower[] = {"llto", "llti", "lrto", "lrti", "llbs", "lcbs", "lrbs"};
@@ -181,8 +180,8 @@ netCurvedComb::netCurvedComb(mlNetwork& network, const mlCS_Def* cs, double base
   if (!definition) TR2L_RAISE("Element creation failed");
 }
 
-uint32_t netCurvedComb::inputPort() const { return code("C"); }
-uint32_t netCurvedComb::outputPort() const { return code("C"); }
+uint32_t netCurvedComb::inputPort() const { return mlPortCode("C"); }
+uint32_t netCurvedComb::outputPort() const { return mlPortCode("C"); }
 
 bool netCurvedComb::makeGeometry(mlNetwork& net, const mlCS_Def* cs) {
   const double wb = (n - 1) * p + tw, rb = Ri + wb / 2;
@@ -193,7 +192,7 @@ bool netCurvedComb::makeGeometry(mlNetwork& net, const mlCS_Def* cs) {
   const int32_t base = addMember(arc);
   const int32_t start = net.newNodeId();
   net.relateNodes(centre, start, afTranslation(0, rb), sourcePosition);
-  net.setPortNode(base, code("cin"), start);
+  net.setPortNode(base, mlPortCode("cin"), start);
   net.relateNodes(start, ownPortNode("ci0"), afRotation(pi), sourcePosition);
   const int32_t end = exportPortByName(base, "cout", "co0");
   // The middle of the base, facing the centre, and its two edges there.
@@ -206,16 +205,16 @@ bool netCurvedComb::makeGeometry(mlNetwork& net, const mlCS_Def* cs) {
         addMember(new netBendPolar(&net, cs, refStdFunction(new widthConstant(tw)), Ri + tw / 2 + i * p, -thetaT));
     // The tooth's start lies i pitches inwards of the base's outer edge
     // (on the base's end node itself for the middle tooth).
-    net.placePort(tooth, code("cin"), end, afTranslation(0, wb / 2 - tw / 2 - i * p), sourcePosition);
-    const int32_t in = net.setPort(tooth, code("cin"), false, false);
+    net.placePort(tooth, mlPortCode("cin"), end, afTranslation(0, wb / 2 - tw / 2 - i * p), sourcePosition);
+    const int32_t in = net.setPort(tooth, mlPortCode("cin"), false, false);
     if (i == 0) {
       net.relateNodes(ownPortNode("lti"), in, afRotation(pi), sourcePosition);
-      net.setPortNode(tooth, code("cout"), ownPortNode("lto"));
+      net.setPortNode(tooth, mlPortCode("cout"), ownPortNode("lto"));
     }
     if (i == n - 1) {
       net.relateNodes(ownPortNode("rti"), in, afRotation(pi), sourcePosition);
       if (n == 1) net.relateNodes(ownPortNode("lto"), ownPortNode("rto"), affineTransform(), sourcePosition);
-      else net.setPortNode(tooth, code("cout"), ownPortNode("rto"));
+      else net.setPortNode(tooth, mlPortCode("cout"), ownPortNode("rto"));
     }
   }
   return true;
@@ -223,27 +222,27 @@ bool netCurvedComb::makeGeometry(mlNetwork& net, const mlCS_Def* cs) {
 
 // ---- curved comb drive ---------------------------------------------------------------------------
 
-uint32_t netCurvedCombDrive::inputPort() const { return code("C"); }
-uint32_t netCurvedCombDrive::outputPort() const { return code("Crot"); }
+uint32_t netCurvedCombDrive::inputPort() const { return mlPortCode("C"); }
+uint32_t netCurvedCombDrive::outputPort() const { return mlPortCode("Crot"); }
 
 bool netCurvedCombDrive::makeGeometry(mlNetwork& net, const mlCS_Def* cs) {
   const double phi = (2 * thetaT + thetaL + thetaR - thetaO) * pi / 180;
   const int32_t a = addMember(new netCurvedComb(net, cs, thetaL, Ri, thetaT, tw, p, n));
   const int32_t b = addMember(new netCurvedComb(net, cs, thetaR, Ri + p / 2, thetaT, tw, p, n - 1));
   exportPortByName(a, "C", "C");
-  net.placePort(a, code("C"), ownPortNode("Crot"), afRotation(-phi), sourcePosition);
+  net.placePort(a, mlPortCode("C"), ownPortNode("Crot"), afRotation(-phi), sourcePosition);
   static const char* const kComb[] = {"ci0", "lto", "lti", "rto", "rti", "lbs", "rbs"};
   static const char* const kFirst[] = {"ci0", "llto", "llti", "lrto", "lrti", "llbs", "lrbs"};
   static const char* const kSecond[] = {"co0", "urto", "urti", "ulto", "ulti", "urbs", "ulbs"};
   for (size_t i = 0; i < std::size(kComb); ++i) exportPortByName(a, kComb[i], kFirst[i]);
   for (size_t i = 0; i < std::size(kComb); ++i) exportPortByName(b, kComb[i], kSecond[i]);
-  net.joinPorts(a, code("C"), b, code("C"), afMirror(1).compose(afRotation(phi)), sourcePosition);
+  net.joinPorts(a, mlPortCode("C"), b, mlPortCode("C"), afMirror(1).compose(afRotation(phi)), sourcePosition);
   return true;
 }
 
 // ---- folded spring -------------------------------------------------------------------------------
 
-uint32_t netFoldedSpring::inputPort() const { return code("cin"); }
+uint32_t netFoldedSpring::inputPort() const { return mlPortCode("cin"); }
 
 bool netFoldedSpring::makeGeometry(mlNetwork& net, const mlCS_Def* cs) {
   int32_t spring = addMember(new netSpring(net, cs, sw, sl, sp, n, hd, hu));
@@ -252,20 +251,20 @@ bool netFoldedSpring::makeGeometry(mlNetwork& net, const mlCS_Def* cs) {
     for (const char* port : {"co0", "lo0", "ro0"}) exportPortByName(spring, port, port);
     return true;
   }
-  int32_t current = net.setPortNode(spring, code("ro0"), net.newNodeId());
+  int32_t current = net.setPortNode(spring, mlPortCode("ro0"), net.newNodeId());
   const mlElmDef* straight = memberDefinition("Rectangle");
   for (int32_t i = 1; i < N; ++i) {
     const bool odd = i % 2 == 1;
     const int32_t link = addMember(
         new netRectangle(cs, straight, refStdFunction(new widthConstant(odd ? hu : hd)), ts, 0));
-    net.setPortNode(link, code("cin"), current);
-    const int32_t k = net.setPortNode(link, code("cout"), net.newNodeId());
+    net.setPortNode(link, mlPortCode("cin"), current);
+    const int32_t k = net.setPortNode(link, mlPortCode("cout"), net.newNodeId());
     const int32_t m = net.newNodeId();
     net.relateNodes(k, m, afMirror(1), sourcePosition);
     spring = addMember(new netSpring(net, cs, sw, sl, sp, n, odd ? hu : hd, odd ? hd : hu));
-    net.setPortNode(spring, code("li0"), m);
+    net.setPortNode(spring, mlPortCode("li0"), m);
     if (i < N - 1) {
-      current = net.setPortNode(spring, code("ro0"), net.newNodeId());
+      current = net.setPortNode(spring, mlPortCode("ro0"), net.newNodeId());
       continue;
     }
     exportPortByName(spring, "co0", "co0");

@@ -13,6 +13,7 @@
 
 #include "data/stderror.h"
 #include "netlist/elmlimits.h"
+#include "netlist/elmpictured.h"
 #include "netlist/netobj.h"
 #include "netlist/registry.h"
 
@@ -134,6 +135,20 @@ class netFoldedSpring : public netCombiner {
   double sw, sl, sp, ts, hd, hu;
   int32_t n, N;
 };
+
+// ---- the definitions -----------------------------------------------------------------------------
+
+// The MEMS definitions: group "MEMS", the mask base type, a picture of
+// dimension marks, a class path in the curve folder of the imported models.
+ML_PICTURED_DEFINITION(mlDef_Comb);
+ML_PICTURED_DEFINITION(mlDef_CombDrive);
+ML_PICTURED_DEFINITION(mlDef_CurvedComb);
+ML_PICTURED_DEFINITION(mlDef_CurvedCombDrive);
+ML_PICTURED_DEFINITION(mlDef_Spring);
+ML_PICTURED_DEFINITION(mlDef_FoldedSpring);
+ML_PICTURED_DEFINITION(mlDef_MovePane);
+ML_PICTURED_DEFINITION(mlDef_BeamEndSmoother);
+ML_PICTURED_DEFINITION(mlDef_DualBeamEndSmoother);
 
 // Appends "Comb", "CombDrive", "Spring", "FoldedSpring", "CurvedComb",
 // "CurvedCombDrive", "MovePane", "BeamEndSmoother" and

@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "data/messagelevels.h"
 #include "data/txtoutput.h"
 #include "result/exprvalue.h"
 #include "graphics/drawoutput.h"
@@ -19,27 +20,15 @@ namespace {
 using namespace mlShapeArgs;
 using Mark = mlDef_Pictured::Mark;
 
-constexpr uint32_t kLineStyle = 0x20000;
+constexpr uint32_t kLineStyle = drawLabelEnd;
 const char* const kPath = "ptolemy/brantel/layout/library/curve/";
 const char* const kAdjustedBase = "Base height must be >= 0.0, adjusted to 0.0 ";
 
-exprArgRecord length(const char* name, double value) { return exprArgRecord::makeExpression(name, value, unitLength); }
-exprArgRecord degrees(const char* name, double value) {
-  return exprArgRecord::makeExpression(name, value, unitDegree);
-}
-exprArgRecord plain(const char* name, double value) { return exprArgRecord::makeExpression(name, value, 0); }
-
-void writeLines(txtOutput& out, std::initializer_list<const char*> lines) {
-  for (const char* line : lines) {
-    out.write(line);
-    out.newLine();
-  }
-}
 
 // value, set to 0 after the message when it is negative.
 double notNegative(mlElmDef& def, double value, const char* text, uint32_t position) {
   if (value >= 0) return value;
-  def.message(errorLevel, text, static_cast<int32_t>(position));
+  def.message(msgRefused, text, static_cast<int32_t>(position));
   return 0;
 }
 
@@ -56,32 +45,9 @@ bool refuseTruncated(mlElmDef& def, double value, double minimum, const char* be
 
 void addResult(exprValue& result, const char* name, double value) { result.addAttribute(name, exprValue(value)); }
 
-}  // namespace
+std::string classFile(const char* file) { return std::string(kPath) + file; }
 
-// The definitions share: group "MEMS", the mask base type, a picture of marks.
-#define ML_MEMS_DEFINITION(Class, Base, Marks)                                                              \
-  class Class : public Base {                                                                                \
-   public:                                                                                                   \
-    explicit Class(stdError_Interface* errorSink);                                                           \
-    void writeDescription(txtOutput& out) const override;                                                    \
-    mlNetlistObj* makeDefaultInstance(mlNetwork* network, const mlCS_Def* cs,                                \
-                                      const refStdFunction& width) const override;                           \
-    void drawDocumentation(drawOutput& out) const override {                                                 \
-      mlDef_Pictured::drawMarks(out, Marks, static_cast<uint32_t>(std::size(Marks)));                        \
-    }                                                                                                        \
-    mlNetlistObj* create(const mlCS_Def* cs, exprValue& result, exprValue* arguments, exprWidthProfiles& profiles, \
-                         int32_t count, uint32_t position, mlNetwork* network) override;                     \
-    uint32_t kindFlags() const override { return kindMask; }                                                 \
-    void listReturnValues(ccVarArray<Arg>& list) const override;                                             \
-                                                                                                             \
-   private:                                                                                                  \
-    void declare(const char* classFile, std::initializer_list<const char*> portNames,                        \
-                 std::initializer_list<exprArgRecord> records) {                                             \
-      for (const char* port : portNames) addPort(port);                                                      \
-      for (const exprArgRecord& record : records) addArgument(record);                                       \
-      addClassPath((std::string(kPath) + classFile).c_str());                                                \
-    }                                                                                                        \
-  }
+}  // namespace
 
 namespace {
 
@@ -115,7 +81,7 @@ const Mark kSpringMarks[] = {{"Spring length", 20, 45, 80, 45, drawDimensionStyl
 const Mark kFoldedMarks[] = {{"Base height down", 0, -37, 16, -37, drawDimensionStyle},
                              {"Spring length", 16, -32, 76, -32, drawDimensionStyle},
                              {"Base height up", 76, -37, 90, -37, drawDimensionStyle},
-                             {"Turn separation", 75, -67, 75, -59, 0x20404},
+                             {"Turn separation", 75, -67, 75, -59, markLabelAtEnd},
                              {"Spring pitch", 50, -99, 50, -89, drawDimensionStyle},
                              {"Spring width", 30, -101, 30, -97, drawDimensionStyle}};
 const Mark kPaneMarks[] = {{"Width", 10, -35, 10, 35, drawDimensionStyle},
@@ -135,34 +101,21 @@ const Mark kDualMarks[] = {{"Radius", -11, -35, 55, -70, drawDimensionStyle},
 
 }  // namespace
 
-ML_MEMS_DEFINITION(mlDef_Comb, mlBoundCenter, kCombMarks);
-ML_MEMS_DEFINITION(mlDef_CombDrive, mlBound_MN, kDriveMarks);
-ML_MEMS_DEFINITION(mlDef_CurvedComb, mlBound_MN, kCurvedMarks);
-ML_MEMS_DEFINITION(mlDef_CurvedCombDrive, mlBound_MN, kCurvedDriveMarks);
-ML_MEMS_DEFINITION(mlDef_Spring, mlBoundCenter, kSpringMarks);
-ML_MEMS_DEFINITION(mlDef_FoldedSpring, mlBound_MN, kFoldedMarks);
-ML_MEMS_DEFINITION(mlDef_MovePane, mlBoundCenter, kPaneMarks);
-ML_MEMS_DEFINITION(mlDef_BeamEndSmoother, mlBoundBox, kSmootherMarks);
-ML_MEMS_DEFINITION(mlDef_DualBeamEndSmoother, mlBoundBox, kDualMarks);
-
-#undef ML_MEMS_DEFINITION
-
-
 // ---- comb ----------------------------------------------------------------------------------------
 
-mlDef_Comb::mlDef_Comb(stdError_Interface* sink) : mlBoundCenter(sink, "Comb", 5, 7, groupMEMS, 5) {
-  declare("btComb.java", {"lto", "lti", "rto", "rti", "lbs", "cbs", "rbs"},
-          {length("Tooth width", 2), length("Tooth length", 10), length("Tooth pitch", 6), plain("Tooth count", 5),
-           length("Base height", 4)});
+mlDef_Comb::mlDef_Comb(stdError_Interface* sink)
+    : mlDef_Pictured(sink, "Comb", 5, groupMEMS, boundBox | boundCenter, 7, kindMask, "Single comb\n", kCombMarks,
+                     std::size(kCombMarks)) {
+  addPorts({"lto", "lti", "rto", "rti", "lbs", "cbs", "rbs"});
+  addArguments({lengthArgument("Tooth width", 2), lengthArgument("Tooth length", 10), lengthArgument("Tooth pitch", 6),
+                numberArgument("Tooth count", 5), lengthArgument("Base height", 4)});
+  addClassPath(classFile("btComb.java").c_str());
+  addReturnValue(lengthArgument("wBase", 0));
 }
-
-void mlDef_Comb::writeDescription(txtOutput& out) const { out.write("Single comb\n"); }
 
 mlNetlistObj* mlDef_Comb::makeDefaultInstance(mlNetwork*, const mlCS_Def* cs, const refStdFunction&) const {
   return new netComb(cs, this, 16, 40, 6, 14, 5);
 }
-
-void mlDef_Comb::listReturnValues(ccVarArray<Arg>& list) const { list.append(length("wBase", 0)); }
 
 mlNetlistObj* mlDef_Comb::create(const mlCS_Def* cs, exprValue& result, exprValue* arguments, exprWidthProfiles&,
                                  int32_t count, uint32_t position, mlNetwork*) {
@@ -183,27 +136,22 @@ mlNetlistObj* mlDef_Comb::create(const mlCS_Def* cs, exprValue& result, exprValu
 
 // ---- comb drive ----------------------------------------------------------------------------------
 
-mlDef_CombDrive::mlDef_CombDrive(stdError_Interface* sink) : mlBound_MN(sink, "CombDrive", 7, 0, 0, groupMEMS, 17, 1) {
-  declare("btCombDrive.java",
-          {"ci0", "co0", "llto", "llti", "lrto", "lrti", "llbs", "lcbs", "lrbs", "urto", "urti", "ulto", "ulti",
-           "urbs", "ucbs", "ulbs"},
-          {length("Tooth width", 2), length("Tooth length", 10), length("Tooth pitch", 8),
-           plain("Tooth count lower comb", 5), length("Comb separation", 10), length("Base height lower comb", 4),
-           length("Base height upper comb", 4)});
-}
-
-void mlDef_CombDrive::writeDescription(txtOutput& out) const {
-  out.write("Combdrive consisting of two single combs\n");
+mlDef_CombDrive::mlDef_CombDrive(stdError_Interface* sink)
+    : mlDef_Pictured(sink, "CombDrive", 7, groupMEMS, boundBox, 17, kindMask,
+                     "Combdrive consisting of two single combs\n", kDriveMarks, std::size(kDriveMarks)) {
+  addPorts({"ci0", "co0", "llto", "llti", "lrto", "lrti", "llbs", "lcbs", "lrbs", "urto", "urti", "ulto", "ulti",
+           "urbs", "ucbs", "ulbs"});
+  addArguments({lengthArgument("Tooth width", 2), lengthArgument("Tooth length", 10), lengthArgument("Tooth pitch", 8),
+                numberArgument("Tooth count lower comb", 5), lengthArgument("Comb separation", 10),
+                lengthArgument("Base height lower comb", 4), lengthArgument("Base height upper comb", 4)});
+  addClassPath(classFile("btCombDrive.java").c_str());
+  addReturnValue(lengthArgument("wBaseUp", 0));
+  addReturnValue(lengthArgument("wBaseDown", 0));
 }
 
 mlNetlistObj* mlDef_CombDrive::makeDefaultInstance(mlNetwork* network, const mlCS_Def* cs,
                                                    const refStdFunction&) const {
   return network ? new netCombDrive(*network, cs, this, 4, 4, 40, 6, 16, 7, 4) : nullptr;
-}
-
-void mlDef_CombDrive::listReturnValues(ccVarArray<Arg>& list) const {
-  list.append(length("wBaseUp", 0));
-  list.append(length("wBaseDown", 0));
 }
 
 mlNetlistObj* mlDef_CombDrive::create(const mlCS_Def* cs, exprValue& result, exprValue* arguments,
@@ -253,11 +201,6 @@ bool refuseCurved(mlElmDef& def, const exprValue* arguments, int32_t count, uint
          refuseWhen(def, !network, "Element creation failed", position);
 }
 
-void listRadii(ccVarArray<exprArgRecord>& list) {
-  list.append(length("r0", 0));
-  list.append(length("r1", 0));
-}
-
 void addRadii(exprValue& result, int32_t n, double p, double Ri, double tw) {
   addResult(result, "r0", Ri);
   addResult(result, "r1", (n - 1) * p + Ri + tw);
@@ -266,20 +209,21 @@ void addRadii(exprValue& result, int32_t n, double p, double Ri, double tw) {
 }  // namespace
 
 mlDef_CurvedComb::mlDef_CurvedComb(stdError_Interface* sink)
-    : mlBound_MN(sink, "CurvedComb", 6, 0, 0, groupMEMS, 10, 1) {
-  declare("btCurvedComb.java", {"C", "Crot", "ci0", "co0", "lbs", "rbs", "lto", "rto", "lti", "rti"},
-          {length("Tooth width", 2), degrees("Tooth angle", 30), length("Tooth pitch", 6), plain("Tooth count", 5),
-           length("Base inner radius", 50), degrees("Base angle", 45)});
+    : mlDef_Pictured(sink, "CurvedComb", 6, groupMEMS, boundBox, 10, kindMask, "Single curved comb\n", kCurvedMarks,
+                     std::size(kCurvedMarks)) {
+  addPorts({"C", "Crot", "ci0", "co0", "lbs", "rbs", "lto", "rto", "lti", "rti"});
+  addArguments({lengthArgument("Tooth width", 2), angleArgument("Tooth angle", 30), lengthArgument("Tooth pitch", 6),
+                numberArgument("Tooth count", 5), lengthArgument("Base inner radius", 50),
+                angleArgument("Base angle", 45)});
+  addClassPath(classFile("btCurvedComb.java").c_str());
+  addReturnValue(lengthArgument("r0", 0));
+  addReturnValue(lengthArgument("r1", 0));
 }
-
-void mlDef_CurvedComb::writeDescription(txtOutput& out) const { out.write("Single curved comb\n"); }
 
 mlNetlistObj* mlDef_CurvedComb::makeDefaultInstance(mlNetwork* network, const mlCS_Def* cs,
                                                     const refStdFunction&) const {
   return network ? new netCurvedComb(*network, cs, this, 45, 50, 60, 3, 6, 5) : nullptr;
 }
-
-void mlDef_CurvedComb::listReturnValues(ccVarArray<Arg>& list) const { listRadii(list); }
 
 mlNetlistObj* mlDef_CurvedComb::create(const mlCS_Def* cs, exprValue& result, exprValue* arguments,
                                        exprWidthProfiles&, int32_t count, uint32_t position, mlNetwork* network) {
@@ -292,23 +236,23 @@ mlNetlistObj* mlDef_CurvedComb::create(const mlCS_Def* cs, exprValue& result, ex
 }
 
 mlDef_CurvedCombDrive::mlDef_CurvedCombDrive(stdError_Interface* sink)
-    : mlBound_MN(sink, "CurvedCombDrive", 8, 0, 0, groupMEMS, 16, 7) {
-  declare("btCurvedCombDrive.java",
-          {"C", "Crot", "ci0", "llto", "llti", "lrto", "lrti", "llbs", "lrbs", "co0", "urto", "urti", "ulto", "ulti",
-           "urbs", "ulbs"},
-          {length("Tooth width", 2), degrees("Tooth angle", 30), length("Tooth pitch", 6), plain("Tooth count", 5),
-           degrees("Tooth overlap angle", 25), length("Base inner radius", 50), degrees("Base angle left", 15),
-           degrees("Base angle right", 10)});
+    : mlDef_Pictured(sink, "CurvedCombDrive", 8, groupMEMS, boundBox | boundSides | boundCenter, 0, 0, 16, kindMask,
+                     "Curved comb drive", {std::begin(kCurvedDriveMarks), std::end(kCurvedDriveMarks)}) {
+  addPorts({"C", "Crot", "ci0", "llto", "llti", "lrto", "lrti", "llbs", "lrbs", "co0", "urto", "urti", "ulto", "ulti",
+           "urbs", "ulbs"});
+  addArguments({lengthArgument("Tooth width", 2), angleArgument("Tooth angle", 30), lengthArgument("Tooth pitch", 6),
+                numberArgument("Tooth count", 5), angleArgument("Tooth overlap angle", 25),
+                lengthArgument("Base inner radius", 50), angleArgument("Base angle left", 15),
+                angleArgument("Base angle right", 10)});
+  addClassPath(classFile("btCurvedCombDrive.java").c_str());
+  addReturnValue(lengthArgument("r0", 0));
+  addReturnValue(lengthArgument("r1", 0));
 }
-
-void mlDef_CurvedCombDrive::writeDescription(txtOutput& out) const { out.write("Curved comb drive"); }
 
 mlNetlistObj* mlDef_CurvedCombDrive::makeDefaultInstance(mlNetwork* network, const mlCS_Def* cs,
                                                          const refStdFunction&) const {
   return network ? new netCurvedCombDrive(*network, cs, this, 45, 30, 50, 60, 25, 2, 8, 5) : nullptr;
 }
-
-void mlDef_CurvedCombDrive::listReturnValues(ccVarArray<Arg>& list) const { listRadii(list); }
 
 mlNetlistObj* mlDef_CurvedCombDrive::create(const mlCS_Def* cs, exprValue& result, exprValue* arguments,
                                             exprWidthProfiles&, int32_t count, uint32_t position, mlNetwork* network) {
@@ -320,7 +264,8 @@ mlNetlistObj* mlDef_CurvedCombDrive::create(const mlCS_Def* cs, exprValue& resul
       notNegative(*this, number(arguments, count, 7), "Base angle right must be >= 0.0, adjusted to 0.0 ", position);
   double Ao = number(arguments, count, 4);
   if (Ao > v.At) {
-    message(errorLevel, "Tooth overlap must be <= tooth angle, adjusted to tooth angle ", static_cast<int32_t>(position));
+    message(msgRefused, "Tooth overlap must be <= tooth angle, adjusted to tooth angle ",
+            static_cast<int32_t>(position));
     Ao = v.At;
   }
   addRadii(result, v.n, v.p, v.Ri, v.tw);
@@ -343,19 +288,19 @@ bool refuseSpring(mlElmDef& def, const exprValue* arguments, int32_t count, uint
 
 }  // namespace
 
-mlDef_Spring::mlDef_Spring(stdError_Interface* sink) : mlBoundCenter(sink, "Spring", 6, 6, groupMEMS, 5) {
-  declare("btSpring.java", {"ci0", "li0", "ri0", "co0", "lo0", "ro0"},
-          {length("Spring width", 2), length("Spring length", 20), length("Spring pitch", 10),
-           plain("Spring count", 4), length("Base height down", 6), length("Base height up", 4)});
+mlDef_Spring::mlDef_Spring(stdError_Interface* sink)
+    : mlDef_Pictured(sink, "Spring", 6, groupMEMS, boundBox | boundCenter, 6, kindMask, "Spring", kSpringMarks,
+                     std::size(kSpringMarks)) {
+  addPorts({"ci0", "li0", "ri0", "co0", "lo0", "ro0"});
+  addArguments({lengthArgument("Spring width", 2), lengthArgument("Spring length", 20),
+                lengthArgument("Spring pitch", 10), numberArgument("Spring count", 4),
+                lengthArgument("Base height down", 6), lengthArgument("Base height up", 4)});
+  addClassPath(classFile("btSpring.java").c_str());
 }
-
-void mlDef_Spring::writeDescription(txtOutput& out) const { out.write("Spring"); }
 
 mlNetlistObj* mlDef_Spring::makeDefaultInstance(mlNetwork*, const mlCS_Def* cs, const refStdFunction&) const {
   return new netSpring(cs, this, 20, 60, 30, 4, 20, 14);
 }
-
-void mlDef_Spring::listReturnValues(ccVarArray<Arg>&) const {}
 
 mlNetlistObj* mlDef_Spring::create(const mlCS_Def* cs, exprValue&, exprValue* arguments, exprWidthProfiles&,
                                    int32_t count, uint32_t position, mlNetwork*) {
@@ -370,21 +315,20 @@ mlNetlistObj* mlDef_Spring::create(const mlCS_Def* cs, exprValue&, exprValue* ar
 }
 
 mlDef_FoldedSpring::mlDef_FoldedSpring(stdError_Interface* sink)
-    : mlBound_MN(sink, "FoldedSpring", 8, 0, 0, groupMEMS, 7, 1) {
-  declare("btFoldedSpring.java", {"cin", "ci0", "li0", "ri0", "co0", "lo0", "ro0"},
-          {length("Spring width", 2), length("Spring length", 20), length("Spring pitch", 10),
-           plain("Spring count", 4), length("Turn separation", 8), plain("Turn count", 3),
-           length("Base height down", 6), length("Base height up", 4)});
+    : mlDef_Pictured(sink, "FoldedSpring", 8, groupMEMS, boundBox, 7, kindMask, nullptr, kFoldedMarks,
+                     std::size(kFoldedMarks)) {
+  addPorts({"cin", "ci0", "li0", "ri0", "co0", "lo0", "ro0"});
+  addArguments({lengthArgument("Spring width", 2), lengthArgument("Spring length", 20),
+                lengthArgument("Spring pitch", 10), numberArgument("Spring count", 4),
+                lengthArgument("Turn separation", 8), numberArgument("Turn count", 3),
+                lengthArgument("Base height down", 6), lengthArgument("Base height up", 4)});
+  addClassPath(classFile("btFoldedSpring.java").c_str());
 }
-
-void mlDef_FoldedSpring::writeDescription(txtOutput&) const {}
 
 mlNetlistObj* mlDef_FoldedSpring::makeDefaultInstance(mlNetwork* network, const mlCS_Def* cs,
                                                       const refStdFunction&) const {
   return network ? new netFoldedSpring(*network, cs, this, 4, 60, 10, 4, 8, 3, 16, 14) : nullptr;
 }
-
-void mlDef_FoldedSpring::listReturnValues(ccVarArray<Arg>&) const {}
 
 mlNetlistObj* mlDef_FoldedSpring::create(const mlCS_Def* cs, exprValue&, exprValue* arguments, exprWidthProfiles&,
                                          int32_t count, uint32_t position, mlNetwork* network) {
@@ -407,19 +351,18 @@ mlNetlistObj* mlDef_FoldedSpring::create(const mlCS_Def* cs, exprValue&, exprVal
 
 // ---- moving pane ---------------------------------------------------------------------------------
 
-mlDef_MovePane::mlDef_MovePane(stdError_Interface* sink) : mlBoundCenter(sink, "MovePane", 5, 3, groupMEMS, 5) {
-  declare("btMovePane.java", {"C", "Lbs", "Rbs"},
-          {length("Length", 40), length("Width", 30), length("Bar width", 2), length("Bar pitch", 10),
-           length("Overlap", 2)});
+mlDef_MovePane::mlDef_MovePane(stdError_Interface* sink)
+    : mlDef_Pictured(sink, "MovePane", 5, groupMEMS, boundBox | boundCenter, 3, kindMask, nullptr, kPaneMarks,
+                     std::size(kPaneMarks)) {
+  addPorts({"C", "Lbs", "Rbs"});
+  addArguments({lengthArgument("Length", 40), lengthArgument("Width", 30), lengthArgument("Bar width", 2),
+                lengthArgument("Bar pitch", 10), lengthArgument("Overlap", 2)});
+  addClassPath(classFile("btMovePane.java").c_str());
 }
-
-void mlDef_MovePane::writeDescription(txtOutput&) const {}
 
 mlNetlistObj* mlDef_MovePane::makeDefaultInstance(mlNetwork*, const mlCS_Def* cs, const refStdFunction&) const {
   return new netMovePane(cs, this, 80, 70, 4, 10, 8);
 }
-
-void mlDef_MovePane::listReturnValues(ccVarArray<Arg>&) const {}
 
 // The plate must hold the two bars of a pitch inside its overlaps; the
 // overlap counts with its correction (a negative one would let the bars
@@ -431,11 +374,11 @@ mlNetlistObj* mlDef_MovePane::create(const mlCS_Def* cs, exprValue&, exprValue* 
   const double bw = number(arguments, count, 2), bp = number(arguments, count, 3), given = number(arguments, count, 4);
   const double m = 2 * std::max(given, 0.0) + bw + bp;
   if (W <= m) {
-    message(errorLevel, "Witdh must at least fit overlap and 2 bars, adjusted", static_cast<int32_t>(position));
+    message(msgRefused, "Witdh must at least fit overlap and 2 bars, adjusted", static_cast<int32_t>(position));
     W = m;
   }
   if (L <= m) {
-    message(errorLevel, "Length must at least fit overlap and 2 bars, adjusted", static_cast<int32_t>(position));
+    message(msgRefused, "Length must at least fit overlap and 2 bars, adjusted", static_cast<int32_t>(position));
     L = m;
   }
   if (refuseWhen(*this, bw <= 0, "Bar width must be > 0.0", position) ||
@@ -476,13 +419,13 @@ bool refuseFillet(mlElmDef& def, const exprValue* arguments, int32_t count, cons
 }  // namespace
 
 mlDef_BeamEndSmoother::mlDef_BeamEndSmoother(stdError_Interface* sink)
-    : mlBoundBox(sink, "BeamEndSmoother", 3, 7, groupMEMS, 1) {
-  declare("BeamEndSmoother.java", {"C", "Cper", "Coff", "Cof2", "Crot", "Lbs", "Rbs"},
-          {length("Radius", 40), degrees("Angle", 15), unsetWhenOmitted("Beam width", 0, unitLength)});
-}
-
-void mlDef_BeamEndSmoother::writeDescription(txtOutput& out) const {
-  writeLines(out, {"A rounding piece that can be placed in the corner of two beams that cross each other",
+    : mlDef_Pictured(sink, "BeamEndSmoother", 3, groupMEMS, boundBox, 7, kindMask, nullptr, kSmootherMarks,
+                     std::size(kSmootherMarks)) {
+  addPorts({"C", "Cper", "Coff", "Cof2", "Crot", "Lbs", "Rbs"});
+  addArguments(
+      {lengthArgument("Radius", 40), angleArgument("Angle", 15), unsetWhenOmitted("Beam width", 0, unitLength)});
+  addClassPath(classFile("BeamEndSmoother.java").c_str());
+  addDescriptionLines({"A rounding piece that can be placed in the corner of two beams that cross each other",
                    "at any angle between -90 and 90 degrees",
                    "Application e.g. in stress relieve for mechanical structures, such as springs",
                    "When a beam width is specified, port Coff can be used to connect the beam."});
@@ -493,8 +436,6 @@ mlNetlistObj* mlDef_BeamEndSmoother::makeDefaultInstance(mlNetwork*, const mlCS_
   return new netCornerPiece(cs, this, 100, pi / 6, 40);
 }
 
-void mlDef_BeamEndSmoother::listReturnValues(ccVarArray<Arg>&) const {}
-
 mlNetlistObj* mlDef_BeamEndSmoother::create(const mlCS_Def* cs, exprValue&, exprValue* arguments, exprWidthProfiles&,
                                             int32_t count, uint32_t position, mlNetwork*) {
   const double R = number(arguments, count, 0), A = number(arguments, count, 1);
@@ -503,29 +444,25 @@ mlNetlistObj* mlDef_BeamEndSmoother::create(const mlCS_Def* cs, exprValue&, expr
 }
 
 mlDef_DualBeamEndSmoother::mlDef_DualBeamEndSmoother(stdError_Interface* sink)
-    : mlBoundBox(sink, "DualBeamEndSmoother", 4, 5, groupMEMS, 1) {
-  declare("DualBeamEndSmoother.java", {"C", "Coff", "Crot", "Lbs", "Rbs"},
-          {length("Radius", 40), degrees("Angle", 15), length("Beam width", 20),
+    : mlDef_Pictured(sink, "DualBeamEndSmoother", 4, groupMEMS, boundBox, 5, kindMask, nullptr, kDualMarks,
+                     std::size(kDualMarks)) {
+  addPorts({"C", "Coff", "Crot", "Lbs", "Rbs"});
+  addArguments({lengthArgument("Radius", 40), angleArgument("Angle", 15), lengthArgument("Beam width", 20),
            unsetWhenOmitted("Radius Acute Corner", 0, unitLength)});
-}
-
-void mlDef_DualBeamEndSmoother::writeDescription(txtOutput& out) const {
-  writeLines(out, {"Two pieces that can be placed in the corners of two beams that cross each other",
+  addClassPath(classFile("DualBeamEndSmoother.java").c_str());
+  addDescriptionLines({"Two pieces that can be placed in the corners of two beams that cross each other",
                    "at any angle between -90 and 90 degrees",
                    "The spacing between the pieces is such that a beam with width \"Beam width\" fits",
                    "The Radius is always used in the obtuse corner. When the radius for the acute corner is left "
                    "open it is chosen such that the starting points of the pieces match, otherwise the given one is "
                    "used; the acute radius is always returned in the attribute \"AcuteRadius\"",
                    "Application e.g. in stress relieve for mechanical structures, such as springs"});
+  addReturnValue(lengthArgument("AcuteRadius", 0));
 }
 
 mlNetlistObj* mlDef_DualBeamEndSmoother::makeDefaultInstance(mlNetwork* network, const mlCS_Def* cs,
                                                              const refStdFunction&) const {
   return network ? new netDualCornerPiece(*network, cs, this, 100, pi / 6, 40, 33) : nullptr;
-}
-
-void mlDef_DualBeamEndSmoother::listReturnValues(ccVarArray<Arg>& list) const {
-  list.append(length("AcuteRadius", 0));
 }
 
 mlNetlistObj* mlDef_DualBeamEndSmoother::create(const mlCS_Def* cs, exprValue& result, exprValue* arguments,

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <complex>
 
+#include "data/messagelevels.h"
 #include "div/dbgconsole.h"
 #include "mask/crosssection.h"
 #include "mask/curveelements.h"
@@ -62,7 +63,8 @@ ccRefPtr<btCurve> netObj_Ci2Co::makeCurve(double offset, mlNetwork* network, int
     if (found) made = prepareGeometry(network, number, placement, genQuery, false);
   }
   if (!made) {
-    if (network) network->message(0, sourcePosition, "A valid curve could not be created for component %d", number);
+    if (network)
+      network->message(msgInfo, sourcePosition, "A valid curve could not be created for component %d", number);
     return ccRefPtr<btCurve>();
   }
   if (elements.isEmpty()) return ccRefPtr<btCurve>();  // nothing drawn: no curve, and nothing wrong

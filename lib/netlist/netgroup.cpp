@@ -5,7 +5,7 @@
 
 #include "data/txtoutput.h"
 
-netGroup::netGroup(stdError_Interface* errorSink) : mlElmDef(errorSink, "group", 0, 0, 29), instanceLabel("--") {}
+netGroup::netGroup(stdError_Interface* errorSink) : mlElmDef(errorSink, "group", 0, 0, groupNone), instanceLabel("--") {}
 
 void netGroup::setInstanceLabel(const char* name) {
   std::string text = name ? name : "?";

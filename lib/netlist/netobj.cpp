@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "data/messagelevels.h"
 #include "mask/crosssection.h"
 #include "mask/mask.h"
 #include "netlist/elmdef.h"
@@ -82,7 +83,7 @@ int netObj_StdBase::findPlacement(mlNetwork& network, int32_t number, affineTran
   mlPortList positioned(8);
   connectedNodes(number, network, positioned, false);
   if (positioned.isEmpty()) {
-    if (report) network.message(90, "Unconnected element found", static_cast<int32_t>(sourcePosition));
+    if (report) network.message(msgUnconnected, "Unconnected element found", static_cast<int32_t>(sourcePosition));
     return placementNone;
   }
   for (const mlPortRef& port : positioned) {
@@ -91,7 +92,7 @@ int netObj_StdBase::findPlacement(mlNetwork& network, int32_t number, affineTran
     placement = record->frame.compose(portToPort(inputPort(), port.code).inverse());
     return placementFound;
   }
-  if (report) network.message(70, "Floating element during export", static_cast<int32_t>(sourcePosition));
+  if (report) network.message(msgFloating, "Floating element during export", static_cast<int32_t>(sourcePosition));
   return placementFloating;
 }
 
@@ -132,7 +133,7 @@ bool netObj_StdBase::expandIntoMask(mlNetwork* network, btMask& mask, int32_t nu
   }
   if (network && btCurve::cappedSamplings() != capped) {
     const char* name = network->componentName(number);
-    network->message(40, sourcePosition,
+    network->message(msgFallback, sourcePosition,
                      "%s (comp.ID=%04u%s): its path step needs more than %u points; drawn with %u evenly spaced "
                      "points",
                      definition ? definition->name() : "Component", static_cast<unsigned>(number),

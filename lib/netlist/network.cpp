@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "data/messagelevels.h"
 #include "expr/exprarg_hooks.h"
 #include "data/txtoutput.h"
 #include "mask/mask.h"
@@ -31,7 +32,7 @@ void mlNetwork::writeLine(int32_t level, const char* text, int32_t position) {
 void mlNetwork::message(int32_t level, const char* text, int32_t position) {
   if (!owner_) return;
   ++messages_;
-  if (level < 100 && messages_ > messageLimit) {
+  if (level < msgError && messages_ > messageLimit) {
     ++dropped_;
     return;
   }
@@ -53,7 +54,7 @@ int32_t mlNetwork::addComponent(int32_t ownerNumber, mlNetlistObj* component) {
   const int32_t number = ++lastComponent_;
   while (components_.count() <= static_cast<uint32_t>(number)) components_.append(ccRefPtr<mlNetlistObj>());
   ccRefPtr<mlNetlistObj>& slot = components_[static_cast<uint32_t>(number)];
-  if (slot && slot.get() != component) message(80, "Oeps", 0);
+  if (slot && slot.get() != component) message(msgNetworkError, "Oeps", 0);
   slot = ccRefPtr<mlNetlistObj>(component);
   if (component) {
     component->owner = ownerNumber;
@@ -229,9 +230,9 @@ int32_t mlNetwork::setPort(int32_t component, uint32_t code, bool create, bool c
   if (!create) return 0;
   const mlNetlistObj* c = componentAt(component);
   if (!c) {
-    message(20, 0, "Element %d is not existent; can not set port %s.", component, mlPortText(code));
+    message(msgIgnored, 0, "Element %d is not existent; can not set port %s.", component, mlPortText(code));
   } else if (check && !c->hasPortName(code)) {
-    message(15, c->sourcePosition, "Port '%s' does not exist for this element: %s", mlPortText(code),
+    message(msgMissingPort, c->sourcePosition, "Port '%s' does not exist for this element: %s", mlPortText(code),
             c->definition ? c->definition->name() : "");
   }
   return setPortNode(component, code, newNodeId());
@@ -297,12 +298,12 @@ bool mlNetwork::relateNodes(int32_t a, int32_t b, const affineTransform& t, uint
   if (b == 0) return setAbsolute(a, t.inverse(), position) != 0;
   if (a == b) {
     if (t.isIdentity()) return true;
-    message(80, "Redef on other location", static_cast<int32_t>(position));
+    message(msgNetworkError, "Redef on other location", static_cast<int32_t>(position));
     return false;
   }
   if (relations_.count(Key{static_cast<uint32_t>(a), static_cast<uint32_t>(b)}) != 0) {
-    message(80, position, "Redefined relation between ports %04u and %04u ignored", static_cast<unsigned>(a),
-            static_cast<unsigned>(b));
+    message(msgNetworkError, position, "Redefined relation between ports %04u and %04u ignored",
+            static_cast<unsigned>(a), static_cast<unsigned>(b));
     return false;
   }
   nodeRecord(std::max(a, b));
@@ -327,12 +328,12 @@ bool mlNetwork::relatePositioned(portInfo& A, portInfo& B, const affineTransform
   const affineTransform wanted = A.frame.compose(t);  // where B should sit
   if (sameFrameKind(A, B)) {
     if (wanted.equals(B.frame)) return true;
-    message(80, "Redef on other location", static_cast<int32_t>(position));
+    message(msgNetworkError, "Redef on other location", static_cast<int32_t>(position));
     return false;
   }
   if (A.state != B.state) {
     if (seeds_ > 0) {
-      message(80, "Mixing network types (float/abs)", static_cast<int32_t>(position));
+      message(msgNetworkError, "Mixing network types (float/abs)", static_cast<int32_t>(position));
       return false;
     }
     if (A.state == stateAbsolute) moveSubnet(B.subnet, wanted.compose(B.frame.inverse()));
@@ -340,7 +341,7 @@ bool mlNetwork::relatePositioned(portInfo& A, portInfo& B, const affineTransform
     return true;
   }
   if (seeds_ > 0) {
-    message(80, "Sub-networks can not be connected", static_cast<int32_t>(position));
+    message(msgNetworkError, "Sub-networks can not be connected", static_cast<int32_t>(position));
     return false;
   }
   mergeSubnet(B.subnet, A.subnet, wanted.compose(B.frame.inverse()));
@@ -424,7 +425,7 @@ int32_t mlNetwork::setAbsolute(int32_t node, const affineTransform& t, uint32_t 
   }
   if (record->state == stateAbsolute) {
     if (record->frame.equals(t)) return 1;
-    message(75, "Port set twice, but at different position", static_cast<int32_t>(position));
+    message(msgConflict, "Port set twice, but at different position", static_cast<int32_t>(position));
     return 0;
   }
   moveSubnet(record->subnet, t.compose(record->frame.inverse()));
@@ -438,7 +439,7 @@ int32_t mlNetwork::seedSubnet(int32_t node, bool force) {
   if (record->state != stateNone) {
     if (force) return 0;
     if (record->state == stateFloating) return record->subnet;
-    message(80, "Port allready set", 0);
+    message(msgNetworkError, "Port allready set", 0);
     return 0;
   }
   record->state = stateFloating;
@@ -470,7 +471,7 @@ void mlNetwork::reportMismatch(const Relation& r) {
         text += " (at: " + (owner_ ? owner_->positionText(c->sourcePosition) : std::string()) + ")";
     }
   }
-  message(80, text.c_str(), 0);
+  message(msgNetworkError, text.c_str(), 0);
 }
 
 void mlNetwork::checkRelation(const Relation& r) {
@@ -532,7 +533,7 @@ affineTransform mlNetwork::portDifference(int32_t a, int32_t b, uint32_t positio
     }
   }
   if (success) *success = false;
-  else message(80, position, "Port difference can not be obtained %04d->%04d", a, b);
+  else message(msgNetworkError, position, "Port difference can not be obtained %04d->%04d", a, b);
   return affineTransform();
 }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "data/messagelevels.h"
 #include "expr/exprarg_hooks.h"
 #include "data/txtoutput.h"
 #include "mask/annotations.h"
@@ -68,8 +69,8 @@ void mlNetwork::expandComponent(btMask& mask, int32_t number, int32_t mode, bool
   if (component->placed && component->isFixed(number, *this) &&
       !component->expandIntoMask(this, mask, number, mode)) {
     const char* name = componentName(number);
-    message(150, component->sourcePosition, "Error in mask expansion, comp.ID=%04u%s", static_cast<unsigned>(number),
-            name ? (std::string(", name: ") + name).c_str() : "");
+    message(msgPlacementError, component->sourcePosition, "Error in mask expansion, comp.ID=%04u%s",
+            static_cast<unsigned>(number), name ? (std::string(", name: ") + name).c_str() : "");
   }
   placeLabels(mask, number, labelLevel, grouped, false);
 }

@@ -68,7 +68,8 @@ bool netPolygon::placeFromPorts(const mlPortList& ports, mlNetwork& network, int
 // ---- the definition ------------------------------------------------------------------------------
 
 mlDef_Polygon::mlDef_Polygon(stdError_Interface* errorSink)
-    : mlBoundCenter(errorSink, "Polygon", 1, 1, groupNSide, boundBox | boundSides | boundCenter) {
+    : mlDef_Pictured(errorSink, "Polygon", 1, groupNSide, boundBox | boundSides | boundCenter, 1, 0, nullptr, nullptr,
+                     0) {
   addArgument(exprArgRecord::makeArray("xy", 3, 200, "[0,0],[5,1],[3,7]", mlShapeArgs::unitLength));
   addPort("C");
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "netlist/elmdef.h"
+#include "netlist/elmpictured.h"
 #include "netlist/netobj.h"
 
 class netPolygon : public netObj_StdBase {
@@ -31,7 +32,7 @@ class netPolygon : public netObj_StdBase {
   shapeFixPolygon<ccNoObject> polygon;
 };
 
-class mlDef_Polygon : public mlBoundCenter {
+class mlDef_Polygon : public mlDef_Pictured {
  public:
   explicit mlDef_Polygon(stdError_Interface* errorSink);
   mlNetlistObj* create(const mlCS_Def* cs, exprValue& result, exprValue* arguments, exprWidthProfiles& profiles,

@@ -3,14 +3,14 @@
 #include <cmath>
 #include <cstring>
 
+#include "data/messagelevels.h"
 #include "data/txtoutput.h"
 #include "result/exprvalue.h"
 #include "netlist/registry.h"
+#include "netlist/shapeargs.h"
 
 namespace {
 
-constexpr int32_t kUnitLength = 21;
-constexpr int32_t kUnitDegree = 25;
 
 const uint32_t kCin = mlPortCode("cin");
 const uint32_t kCout = mlPortCode("cout");
@@ -110,7 +110,7 @@ bool netElmDivider::derivePorts(mlNetwork& network, int32_t number) {
   const double divisor = fromIn0 ? r : 1.0 - r;
   if (divisor == 0.0) {
     if (!ratioReported_)
-      network.message(80, sourcePosition, "Position divider with ratio %lg can not place '%s'", r,
+      network.message(msgNetworkError, sourcePosition, "Position divider with ratio %lg can not place '%s'", r,
                       fromIn0 ? "ci1" : "ci0");
     ratioReported_ = true;
     return false;
@@ -132,10 +132,10 @@ affineTransform netElmDivider::portTransform(uint32_t code) {
 // ---- the definitions -----------------------------------------------------------------------------
 
 mlDef_Offset::mlDef_Offset(stdError_Interface* errorSink)
-    : mlBoundCenter(errorSink, "Offset", 3, 0, groupPort, boundCenter) {
-  addArgument(exprArgRecord::makeExpression("Forward", 0, kUnitLength));
-  addArgument(exprArgRecord::makeExpression("Sideward", 0, kUnitLength));
-  addArgument(exprArgRecord::makeExpression("Rotation", 0, kUnitDegree));
+    : mlDef_Pictured(errorSink, "Offset", 3, groupPort, boundCenter, 0, kindNoBaseType, nullptr, nullptr, 0) {
+  addArgument(mlShapeArgs::lengthArgument("Forward", 0));
+  addArgument(mlShapeArgs::lengthArgument("Sideward", 0));
+  addArgument(mlShapeArgs::angleArgument("Rotation", 0));
 }
 
 mlNetlistObj* mlDef_Offset::create(const mlCS_Def* cs, exprValue& /*result*/, exprValue* arguments,
@@ -149,11 +149,11 @@ mlNetlistObj* mlDef_Offset::create(const mlCS_Def* cs, exprValue& /*result*/, ex
 }
 
 mlDef_PortRelator::mlDef_PortRelator(stdError_Interface* errorSink)
-    : mlBoundCenter(errorSink, "PortRelator", 6, 0, groupPort, boundCenter) {
+    : mlDef_Pictured(errorSink, "PortRelator", 6, groupPort, boundCenter, 0, 0, nullptr, nullptr, 0) {
   for (const char* flag : {"setX", "setY", "setA"}) addArgument(exprArgRecord::makeBoolean(flag, 0, 0));
-  addArgument(exprArgRecord::makeExpression("X", 0, kUnitLength));
-  addArgument(exprArgRecord::makeExpression("Y", 0, kUnitLength));
-  addArgument(exprArgRecord::makeExpression("A", 0, kUnitDegree));
+  addArgument(mlShapeArgs::lengthArgument("X", 0));
+  addArgument(mlShapeArgs::lengthArgument("Y", 0));
+  addArgument(mlShapeArgs::angleArgument("A", 0));
 }
 
 void mlDef_PortRelator::writeDescription(txtOutput& out) const {
@@ -180,7 +180,7 @@ bool mlDef_PortRelator::defaultPortName(char* buffer) const {
 }
 
 mlDef_Divider::mlDef_Divider(stdError_Interface* errorSink)
-    : mlBoundCenter(errorSink, "PositionDivider", 3, 3, groupPort, 0) {
+    : mlDef_Pictured(errorSink, "PositionDivider", 3, groupPort, 0, 3, 0, nullptr, nullptr, 0) {
   addArgument(exprArgRecord::makeExpression("Ratio", 0.5, 0));
   for (const char* port : {"ci0", "ci1", "cout"}) addPort(port);
 }

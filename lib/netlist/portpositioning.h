@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "netlist/elmdef.h"
+#include "netlist/elmpictured.h"
 #include "netlist/netobj.h"
 
 class mlElementRegistry;
@@ -68,15 +69,14 @@ class netElmDivider : public netObj_Ci2Co {
   bool ratioReported_ = false;  // the ratio's message is written once, not per attempt
 };
 
-class mlDef_Offset : public mlBoundCenter {
+class mlDef_Offset : public mlDef_Pictured {
  public:
   explicit mlDef_Offset(stdError_Interface* errorSink);
   mlNetlistObj* create(const mlCS_Def* cs, exprValue& result, exprValue* arguments, exprWidthProfiles& profiles,
                        int32_t count, uint32_t position, mlNetwork* network) override;
-  uint32_t kindFlags() const override { return kindNoBaseType; }
 };
 
-class mlDef_PortRelator : public mlBoundCenter {
+class mlDef_PortRelator : public mlDef_Pictured {
  public:
   explicit mlDef_PortRelator(stdError_Interface* errorSink);
   void writeDescription(txtOutput& out) const override;
@@ -85,7 +85,7 @@ class mlDef_PortRelator : public mlBoundCenter {
   bool defaultPortName(char* buffer) const override;
 };
 
-class mlDef_Divider : public mlBoundCenter {
+class mlDef_Divider : public mlDef_Pictured {
  public:
   explicit mlDef_Divider(stdError_Interface* errorSink);
   void writeDescription(txtOutput& out) const override;

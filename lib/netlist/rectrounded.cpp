@@ -1,7 +1,9 @@
 #include "netlist/rectrounded.h"
 
 #include <cmath>
+#include <iterator>
 
+#include "data/messagelevels.h"
 #include "data/txtoutput.h"
 #include "graphics/drawoutput.h"
 #include "mask/curveelements.h"
@@ -67,8 +69,18 @@ txtOutput& netRectangleRounded::writeInfo(txtOutput& out) {
 
 // ---- the definition ------------------------------------------------------------------------------
 
+namespace {
+
+const mlDef_Pictured::Mark kRoundedMarks[] = {{"Width", 25, -25, 25, 25, drawDimensionStyle},
+                                              {"Length", 0, 10, 100, 10, drawDimensionStyle},
+                                              {"Radius", 15, -10, 4, -20, markFromTick}};
+
+}  // namespace
+
 mlDef_StraightRounded::mlDef_StraightRounded(stdError_Interface* errorSink)
-    : mlBoundCenter(errorSink, "RectangleRounded", 3, 5, groupNSide, boundBox | boundSides | boundCenter) {
+    : mlDef_Pictured(errorSink, "RectangleRounded", 3, groupNSide, boundBox | boundSides | boundCenter, 5, 0,
+                     "Rectangle with rounded corners.\nPorts C=center N=North E=East S=South W=West\n", kRoundedMarks,
+                     std::size(kRoundedMarks)) {
   addArgument(exprArgRecord::makeExpression("Width", 50, unitLength));
   addArgument(optional("Length", 100, unitLength));
   addArgument(exprArgRecord::makeExpression("Radius", 15, unitLength));
@@ -76,19 +88,9 @@ mlDef_StraightRounded::mlDef_StraightRounded(stdError_Interface* errorSink)
   addClassPath("ptolemy/brantel/layout/library/curve/btRectRound.java");
 }
 
-void mlDef_StraightRounded::writeDescription(txtOutput& out) const {
-  out.write("Rectangle with rounded corners.\nPorts C=center N=North E=East S=South W=West\n");
-}
-
 mlNetlistObj* mlDef_StraightRounded::makeDefaultInstance(mlNetwork*, const mlCS_Def* cs,
                                                          const refStdFunction&) const {
   return new netRectangleRounded(cs, this, 100, 50, 15);
-}
-
-void mlDef_StraightRounded::drawDocumentation(drawOutput& out) const {
-  out.dimensionLine({25, -25}, {25, 25}, "Width", drawDimensionStyle);
-  out.dimensionLine({0, 10}, {100, 10}, "Length", drawDimensionStyle);
-  out.dimensionLine({15, -10}, {4, -20}, "Radius", 0x40104);
 }
 
 // The radius may reach half the width and half the length: beyond, the two
@@ -104,7 +106,7 @@ mlNetlistObj* mlDef_StraightRounded::create(const mlCS_Def* cs, exprValue&, expr
   else if (width < 0) refusal = "Width cannot be negative";
   else if (radius > length / 2 || radius > width / 2) refusal = "Radius too large";
   if (refusal) {
-    message(errorLevel, refusal, static_cast<int32_t>(position));
+    message(msgRefused, refusal, static_cast<int32_t>(position));
     return nullptr;
   }
   auto* made = new netRectangleRounded(cs, this, length, width, radius);

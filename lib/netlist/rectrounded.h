@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "netlist/elmdef.h"
+#include "netlist/elmpictured.h"
 #include "netlist/netobj.h"
 #include "num/curve.h"
 
@@ -33,12 +34,4 @@ class netRectangleRounded : public netObj_Ci2Co_FixedW {
   ccRefPtr<btCurve> outline;
 };
 
-class mlDef_StraightRounded : public mlBoundCenter {
- public:
-  explicit mlDef_StraightRounded(stdError_Interface* errorSink);
-  void writeDescription(txtOutput& out) const override;
-  mlNetlistObj* makeDefaultInstance(mlNetwork* network, const mlCS_Def* cs, const refStdFunction& width) const override;
-  void drawDocumentation(drawOutput& out) const override;
-  mlNetlistObj* create(const mlCS_Def* cs, exprValue& result, exprValue* arguments, exprWidthProfiles& profiles,
-                       int32_t count, uint32_t position, mlNetwork* network) override;
-};
+ML_PICTURED_DEFINITION(mlDef_StraightRounded);

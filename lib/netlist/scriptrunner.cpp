@@ -4,6 +4,7 @@
 #include <cstring>
 #include <numbers>
 
+#include "data/messagelevels.h"
 #include "netlist/couplers.h"
 #include "netlist/lenses.h"
 #include "netlist/marks.h"
@@ -62,7 +63,7 @@ bool mlScriptRunner::selectCrossSection(const char* name) {
     }
   }
   const std::string text = std::string("CS selection of '") + (name ? name : "") + "' failed, not found";
-  message(40, text.c_str(), 0);
+  message(msgFallback, text.c_str(), 0);
   current_ = &default_;
   return false;
 }
@@ -120,11 +121,11 @@ mlNetlistObj* mlScriptRunner::placeElement(const mlElmDef* definition, exprValue
                                            exprWidthProfiles& profiles, int32_t count, exprValue& result,
                                            uint32_t position) {
   if (!definition) {
-    message(5, "Element unknown", static_cast<int32_t>(position));
+    message(msgNote, "Element unknown", static_cast<int32_t>(position));
     return nullptr;
   }
   if (!current_ && !crossSectionWarned_) {
-    message(1, "CrossSection unknown", static_cast<int32_t>(position));
+    message(msgHint, "CrossSection unknown", static_cast<int32_t>(position));
     crossSectionWarned_ = true;
   }
   // Definitions are shared by every run of the registry; create is theirs.
@@ -166,7 +167,7 @@ bool mlScriptRunner::portDifference(int32_t a, int32_t b, uint32_t position, aff
   bool found = false;
   out = network_->portDifference(a, b, position, &found);
   if (!found)
-    network_->message(80, position, "Port difference can not be obtained %04d->%04d", a, b);
+    network_->message(msgNetworkError, position, "Port difference can not be obtained %04d->%04d", a, b);
   return found;
 }
 

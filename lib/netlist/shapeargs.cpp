@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "data/messagelevels.h"
 #include "data/txtoutput.h"
 #include "netlist/elmdef.h"
 #include "netlist/netobj.h"
@@ -28,7 +29,7 @@ bool finite(const exprValue& value) {
 bool refuseNonFinite(mlElmDef& definition, const exprValue* arguments, int32_t count, uint32_t position) {
   for (int32_t i = 0; arguments && i < count; ++i) {
     if (!arguments[i].hasData() || finite(arguments[i])) continue;
-    definition.message(errorLevel, "Arguments must be finite numbers", static_cast<int32_t>(position));
+    definition.message(msgRefused, "Arguments must be finite numbers", static_cast<int32_t>(position));
     return true;
   }
   return false;
@@ -44,7 +45,7 @@ int32_t choice(const mlElmDef& definition, const exprValue* arguments, int32_t c
 }
 
 bool refuseWhen(mlElmDef& definition, bool condition, const char* text, uint32_t position) {
-  if (condition) definition.message(errorLevel, text, static_cast<int32_t>(position));
+  if (condition) definition.message(msgRefused, text, static_cast<int32_t>(position));
   return condition;
 }
 
@@ -58,7 +59,7 @@ bool refuseCount(mlElmDef& definition, double count, double limit, const char* n
   if (count < limit + 1 && count > -(limit + 1)) return false;
   char text[96];
   std::snprintf(text, sizeof text, count > 0 ? "%s must be at most %.0f" : "%s must be at least -%.0f", name, limit);
-  definition.message(errorLevel, text, static_cast<int32_t>(position));
+  definition.message(msgRefused, text, static_cast<int32_t>(position));
   return true;
 }
 

@@ -18,7 +18,6 @@ namespace mlShapeArgs {
 
 constexpr int32_t unitLength = 21;
 constexpr int32_t unitDegree = 25;
-constexpr int32_t errorLevel = 10;
 constexpr double pi = std::numbers::pi;
 
 // Whether the placement gave argument i a value.
@@ -48,6 +47,22 @@ bool refuseIncomplete(mlElmDef& definition, const exprValue* arguments, int32_t 
 bool refuseCount(mlElmDef& definition, double count, double limit, const char* name, uint32_t position);
 // The component with the source position of its placement.
 mlNetlistObj* withPosition(mlNetlistObj* made, uint32_t position);
+
+// The argument records of the definitions: an expression of a length (um),
+// of an angle (degrees) or of a plain number, and the width profile the
+// placement passes as its profile number position.
+inline exprArgRecord lengthArgument(const char* name, double value) {
+  return exprArgRecord::makeExpression(name, value, unitLength);
+}
+inline exprArgRecord angleArgument(const char* name, double value) {
+  return exprArgRecord::makeExpression(name, value, unitDegree);
+}
+inline exprArgRecord numberArgument(const char* name, double value) {
+  return exprArgRecord::makeExpression(name, value, 0);
+}
+inline exprArgRecord widthArgument(const char* name = "Width", int32_t position = 0) {
+  return exprArgRecord::makeWidthProfile(name, position, 1);
+}
 
 // An expression the script may leave out; it then passes no value (shown
 // with its default in examples).

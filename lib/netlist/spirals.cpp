@@ -1,6 +1,8 @@
 #include "netlist/spirals.h"
 
 #include <cmath>
+#include <iterator>
+#include <vector>
 
 #include "data/txtoutput.h"
 #include "result/exprvalue.h"
@@ -18,7 +20,6 @@ using Mark = mlDef_Pictured::Mark;
 
 refStdFunction constantWidth(double W) { return refStdFunction(new widthConstant(W)); }
 
-uint32_t code(const char* name) { return mlPortCode(name); }
 
 }  // namespace
 
@@ -42,18 +43,18 @@ bool netSpiralSegment::makeGeometry(mlNetwork& net, const mlCS_Def* cs) {
   double r = R0;
   for (int32_t i = 0; i < k; ++i) {
     const int32_t b = addMember(new netBendPolar(cs, bend, width, r, s * 180));
-    net.setPortNode(b, code("cin"), node);
+    net.setPortNode(b, mlPortCode("cin"), node);
     if (i == 0) net.relateNodes(node, ownPortNode("C"), afTranslation(0, s * R0), sourcePosition);
     if (rest == 0 && i == k - 1)
-      exportPort(b, code("cout"), "cout");
+      exportPort(b, mlPortCode("cout"), "cout");
     else
-      node = net.setPortNode(b, code("cout"), net.newNodeId());
+      node = net.setPortNode(b, mlPortCode("cout"), net.newNodeId());
     r += P / 2;
   }
   if (rest > 0) {
     const int32_t b = addMember(new netBendPolar(cs, bend, width, r, s * rest));
-    net.setPortNode(b, code("cin"), node);
-    exportPort(b, code("cout"), "cout");
+    net.setPortNode(b, mlPortCode("cin"), node);
+    exportPort(b, mlPortCode("cout"), "cout");
   }
   return true;
 }
@@ -65,17 +66,17 @@ bool netSpiralSegmentInOut::makeGeometry(mlNetwork& net, const mlCS_Def* cs) {
     return addMember(new netSpiralSegment(net, cs, segment, W, r, p, turns, clockwise != 0));
   };
   const int32_t A = arm(R0, P, 0.5), B = arm(R0, P, 0.5), C = arm(2 * R0 + P / 2, 2 * P, T);
-  exportPort(A, code("cin"), "C");
-  exportPort(C, code("cout"), "cout");
-  net.joinPorts(A, code("cin"), B, code("cin"), afTranslateRotate(0, 0, pi), sourcePosition);
-  net.joinPorts(A, code("cout"), C, code("cin"), affineTransform(), sourcePosition);
+  exportPort(A, mlPortCode("cin"), "C");
+  exportPort(C, mlPortCode("cout"), "cout");
+  net.joinPorts(A, mlPortCode("cin"), B, mlPortCode("cin"), afTranslateRotate(0, 0, pi), sourcePosition);
+  net.joinPorts(A, mlPortCode("cout"), C, mlPortCode("cin"), affineTransform(), sourcePosition);
   if (T <= 0.5) {
-    exportPort(B, code("cout"), "cin");
+    exportPort(B, mlPortCode("cout"), "cin");
     return true;
   }
   const int32_t D = arm(2 * R0 + P / 2, 2 * P, T - 0.5);
-  exportPort(D, code("cout"), "cin");
-  net.joinPorts(B, code("cout"), D, code("cin"), affineTransform(), sourcePosition);
+  exportPort(D, mlPortCode("cout"), "cin");
+  net.joinPorts(B, mlPortCode("cout"), D, mlPortCode("cin"), affineTransform(), sourcePosition);
   return true;
 }
 
@@ -151,22 +152,21 @@ const Mark kMeanderMarks[] = {
 }  // namespace
 
 mlDef_SpiralSegment::mlDef_SpiralSegment(stdError_Interface* sink, bool inOutSpiral)
-    : mlBound_MN(sink, inOutSpiral ? "SpiralSegmentInOut" : "SpiralSegment", 5, 1, 1, groupFluidics, 1,
-                 boundBox | boundSides | boundCenter),
+    : mlDef_Pictured(sink, inOutSpiral ? "SpiralSegmentInOut" : "SpiralSegment", 5, groupFluidics,
+                     boundBox | boundSides | boundCenter, 1, 1, 1, kindFluid,
+                     inOutSpiral ? "Spiral build from segments with a constant radius, going in and out\n"
+                                 : "Spiral build from segments with a constant radius\n",
+                     inOutSpiral ? std::vector<Mark>(std::begin(kInOutMarks), std::end(kInOutMarks))
+                                 : std::vector<Mark>(std::begin(kSpiralMarks), std::end(kSpiralMarks))),
       inOut(inOutSpiral) {
   addPort("C");
   addClassPath(inOut ? "ptolemy/brantel/layout/library/curve/btSpiralSegmentInOut.java"
                      : "ptolemy/brantel/layout/library/curve/btSpiralSegment.java");
-  addArgument(exprArgRecord::makeExpression("Inner radius", 2, unitLength));
-  addArgument(exprArgRecord::makeExpression("Width", 2, unitLength));
-  addArgument(exprArgRecord::makeExpression("Pitch", 6, unitLength));
-  addArgument(exprArgRecord::makeExpression("Turns", 2.1, 0));
+  addArgument(lengthArgument("Inner radius", 2));
+  addArgument(lengthArgument("Width", 2));
+  addArgument(lengthArgument("Pitch", 6));
+  addArgument(numberArgument("Turns", 2.1));
   addArgument(exprArgRecord::makeList("Direction", "CW", "CW\tCCW", 0));
-}
-
-void mlDef_SpiralSegment::writeDescription(txtOutput& out) const {
-  out.write(inOut ? "Spiral build from segments with a constant radius, going in and out\n"
-                  : "Spiral build from segments with a constant radius\n");
 }
 
 mlNetlistObj* mlDef_SpiralSegment::makeDefaultInstance(mlNetwork* network, const mlCS_Def* cs,
@@ -174,13 +174,6 @@ mlNetlistObj* mlDef_SpiralSegment::makeDefaultInstance(mlNetwork* network, const
   if (!network) return nullptr;
   if (inOut) return new netSpiralSegmentInOut(*network, cs, this, 2, 4, 4, 2.1, true);
   return new netSpiralSegment(*network, cs, this, 3, 20, 6, 2.1, true);
-}
-
-void mlDef_SpiralSegment::drawDocumentation(drawOutput& out) const {
-  if (inOut)
-    mlDef_Pictured::drawMarks(out, kInOutMarks, std::size(kInOutMarks));
-  else
-    mlDef_Pictured::drawMarks(out, kSpiralMarks, std::size(kSpiralMarks));
 }
 
 mlNetlistObj* mlDef_SpiralSegment::create(const mlCS_Def* cs, exprValue&, exprValue* arguments, exprWidthProfiles&,
@@ -203,34 +196,25 @@ mlNetlistObj* mlDef_SpiralSegment::create(const mlCS_Def* cs, exprValue&, exprVa
 }
 
 mlDef_Meander::mlDef_Meander(stdError_Interface* sink)
-    : mlBound_MN(sink, "Meander", 8, 1, 1, groupFluidics, 0, boundBox) {
+    : mlDef_Pictured(sink, "Meander", 8, groupFluidics, boundBox, 1, 1, 0, kindFluid,
+                     "The return value L is the length of the meander.\n",
+                     {std::begin(kMeanderMarks), std::end(kMeanderMarks)}) {
   addClassPath("ptolemy/brantel/layout/library/curve/btMeander.java");
-  addArgument(exprArgRecord::makeExpression("Width", 10, unitLength));
-  addArgument(exprArgRecord::makeExpression("Height", 100, unitLength));
-  addArgument(exprArgRecord::makeExpression("Radius", 20, unitLength));
-  addArgument(exprArgRecord::makeExpression("Turns", 4, 0));
-  addArgument(exprArgRecord::makeExpression("Input length", 50, unitLength));
-  addArgument(exprArgRecord::makeExpression("Input offset", 0, unitLength));
-  addArgument(exprArgRecord::makeExpression("Output length", 80, unitLength));
-  addArgument(exprArgRecord::makeExpression("Output offset", 0, unitLength));
-}
-
-void mlDef_Meander::writeDescription(txtOutput& out) const {
-  out.write("The return value L is the length of the meander.\n");
+  addArgument(lengthArgument("Width", 10));
+  addArgument(lengthArgument("Height", 100));
+  addArgument(lengthArgument("Radius", 20));
+  addArgument(numberArgument("Turns", 4));
+  addArgument(lengthArgument("Input length", 50));
+  addArgument(lengthArgument("Input offset", 0));
+  addArgument(lengthArgument("Output length", 80));
+  addArgument(lengthArgument("Output offset", 0));
+  addReturnValue(lengthArgument("L", 0));
 }
 
 mlNetlistObj* mlDef_Meander::makeDefaultInstance(mlNetwork* network, const mlCS_Def* cs,
                                                  const refStdFunction&) const {
   if (!network) return nullptr;
   return new netMeander(*network, cs, this, 10, 80, 14, 4, 15, -0.5, 20, 0.5);
-}
-
-void mlDef_Meander::drawDocumentation(drawOutput& out) const {
-  mlDef_Pictured::drawMarks(out, kMeanderMarks, std::size(kMeanderMarks));
-}
-
-void mlDef_Meander::listReturnValues(ccVarArray<Arg>& list) const {
-  list.append(exprArgRecord::makeExpression("L", 0, unitLength));
 }
 
 mlNetlistObj* mlDef_Meander::create(const mlCS_Def* cs, exprValue& result, exprValue* arguments,

@@ -8,6 +8,7 @@
 
 #include "netlist/elmdef.h"
 #include "netlist/elmlimits.h"
+#include "netlist/elmpictured.h"
 #include "netlist/netobj.h"
 #include "netlist/registry.h"
 #include "num/curve.h"
@@ -56,31 +57,18 @@ class netMeander : public netCombiner_FixedW {
   int32_t N;
 };
 
-class mlDef_SpiralSegment : public mlBound_MN {
+// "SpiralSegment", or with inOut "SpiralSegmentInOut".
+class mlDef_SpiralSegment : public mlDef_Pictured {
  public:
-  // inOut: the in/out spiral "SpiralSegmentInOut".
   mlDef_SpiralSegment(stdError_Interface* errorSink, bool inOut);
-  void writeDescription(txtOutput& out) const override;
   mlNetlistObj* makeDefaultInstance(mlNetwork* network, const mlCS_Def* cs, const refStdFunction& width) const override;
-  void drawDocumentation(drawOutput& out) const override;
   mlNetlistObj* create(const mlCS_Def* cs, exprValue& result, exprValue* arguments, exprWidthProfiles& profiles,
                        int32_t count, uint32_t position, mlNetwork* network) override;
-  uint32_t kindFlags() const override { return kindFluid; }
 
   bool inOut;
 };
 
-class mlDef_Meander : public mlBound_MN {
- public:
-  explicit mlDef_Meander(stdError_Interface* errorSink);
-  void writeDescription(txtOutput& out) const override;
-  mlNetlistObj* makeDefaultInstance(mlNetwork* network, const mlCS_Def* cs, const refStdFunction& width) const override;
-  void drawDocumentation(drawOutput& out) const override;
-  void listReturnValues(ccVarArray<Arg>& list) const override;
-  mlNetlistObj* create(const mlCS_Def* cs, exprValue& result, exprValue* arguments, exprWidthProfiles& profiles,
-                       int32_t count, uint32_t position, mlNetwork* network) override;
-  uint32_t kindFlags() const override { return kindFluid; }
-};
+ML_PICTURED_DEFINITION(mlDef_Meander);
 
 // The double spiral of the customer unit: winds in Ntr turns from the
 // radius Rs + 2 d Ntr to Rs, crosses the centre with an S and winds out
@@ -93,7 +81,7 @@ class funcOrvel_Spiral : public btNoIO_Curve {
   double Rs, d, Ntr, Ab, thetaN, phiE, T, c0, X0, c1;
 };
 
-class mlOrvel_Spiral : public mlBoundCenter {
+class mlOrvel_Spiral : public mlDef_Pictured {
  public:
   explicit mlOrvel_Spiral(stdError_Interface* errorSink);
   mlNetlistObj* create(const mlCS_Def* cs, exprValue& result, exprValue* arguments, exprWidthProfiles& profiles,

@@ -1,7 +1,9 @@
 #include "netlist/straights.h"
 
 #include <cmath>
+#include <iterator>
 
+#include "data/messagelevels.h"
 #include "graphics/drawoutput.h"
 #include "mask/curveelements.h"
 #include "netlist/shapeargs.h"
@@ -23,7 +25,7 @@ mlNetlistObj* makeStraight(mlBoundCenter& def, const mlCS_Def* cs, exprValue* ar
   if (isSet(arguments, count, 1)) {
     const double length = arguments[1].asDouble();
     if (length < 0) {
-      def.message(errorLevel, "Length is too small", static_cast<int32_t>(position));
+      def.message(msgRefused, "Length is too small", static_cast<int32_t>(position));
       return nullptr;
     }
     const double offset = withOffset ? number(arguments, count, 2) : 0.0;
@@ -81,8 +83,22 @@ bool netStraightInBetween::makeGeometry(ccVarArray<btMaskElement::Ref>& list, co
 
 // ---- the definitions -----------------------------------------------------------------------------
 
+namespace {
+
+using Mark = mlDef_Pictured::Mark;
+
+constexpr uint32_t kStraightKind = kindNoBaseType | kindFluid;
+const Mark kBlockMarks[] = {{"Width", 25, -1.5, 25, 1.5, drawDimensionStyle},
+                            {"Length", 10, 0, 90, 0, drawDimensionStyle}};
+const Mark kOffsetMarks[] = {{"Width", 25, -1, 25, 2, drawDimensionStyle},
+                             {"Length", 10, 0, 85, 0, drawDimensionStyle},
+                             {"Offset", 95, 0, 95, 2, markFromTick}};
+
+}  // namespace
+
 mlDef_Block::mlDef_Block(stdError_Interface* errorSink, const char* name, int32_t groupCode)
-    : mlBoundCenter(errorSink, name, 2, 0, groupCode, boundBox | boundSides | boundCenter) {
+    : mlDef_Pictured(errorSink, name, 2, groupCode, boundBox | boundSides | boundCenter, 0, kStraightKind, nullptr,
+                     kBlockMarks, std::size(kBlockMarks)) {
   addArgument(exprArgRecord::makeWidthProfile("Width", 0, 1));
   addArgument(unsetWhenOmitted("Length", 100, unitLength));
   addClassPath(kStraightClass);
@@ -92,18 +108,14 @@ mlNetlistObj* mlDef_Block::makeDefaultInstance(mlNetwork*, const mlCS_Def* cs, c
   return new netRectangle(cs, this, width, 100, 0);
 }
 
-void mlDef_Block::drawDocumentation(drawOutput& out) const {
-  out.dimensionLine({25, -1.5}, {25, 1.5}, "Width", drawDimensionStyle);
-  out.dimensionLine({10, 0}, {90, 0}, "Length", drawDimensionStyle);
-}
-
 mlNetlistObj* mlDef_Block::create(const mlCS_Def* cs, exprValue&, exprValue* arguments, exprWidthProfiles& profiles,
                                   int32_t count, uint32_t position, mlNetwork* network) {
   return makeStraight(*this, cs, arguments, profiles, count, position, network, false);
 }
 
 mlDef_StraightOffset::mlDef_StraightOffset(stdError_Interface* errorSink)
-    : mlBoundCenter(errorSink, "StraightOffset", 3, 0, groupNSide, boundBox | boundSides | boundCenter) {
+    : mlDef_Pictured(errorSink, "StraightOffset", 3, groupNSide, boundBox | boundSides | boundCenter, 0, kStraightKind,
+                     nullptr, kOffsetMarks, std::size(kOffsetMarks)) {
   addArgument(exprArgRecord::makeWidthProfile("Width", 0, 1));
   addArgument(unsetWhenOmitted("Length", 100, unitLength));
   addArgument(blank("Offset", 0, unitLength));
@@ -113,12 +125,6 @@ mlDef_StraightOffset::mlDef_StraightOffset(stdError_Interface* errorSink)
 mlNetlistObj* mlDef_StraightOffset::makeDefaultInstance(mlNetwork*, const mlCS_Def* cs,
                                                         const refStdFunction& width) const {
   return new netRectangle(cs, this, width, 100, 2);
-}
-
-void mlDef_StraightOffset::drawDocumentation(drawOutput& out) const {
-  out.dimensionLine({25, -1}, {25, 2}, "Width", drawDimensionStyle);
-  out.dimensionLine({10, 0}, {85, 0}, "Length", drawDimensionStyle);
-  out.dimensionLine({95, 0}, {95, 2}, "Offset", 0x40104);
 }
 
 mlNetlistObj* mlDef_StraightOffset::create(const mlCS_Def* cs, exprValue&, exprValue* arguments,

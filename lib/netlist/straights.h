@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "netlist/elmdef.h"
+#include "netlist/elmpictured.h"
 #include "netlist/netobj.h"
 
 // The straight of length L whose centre line runs from (0, 0) to (L, O).
@@ -35,22 +36,12 @@ class netStraightInBetween : public net_dualportWF {
   uint8_t offset;
 };
 
-class mlDef_Block : public mlBoundCenter {
+class mlDef_Block : public mlDef_Pictured {
  public:
   mlDef_Block(stdError_Interface* errorSink, const char* name, int32_t groupCode);
   mlNetlistObj* makeDefaultInstance(mlNetwork* network, const mlCS_Def* cs, const refStdFunction& width) const override;
-  void drawDocumentation(drawOutput& out) const override;
   mlNetlistObj* create(const mlCS_Def* cs, exprValue& result, exprValue* arguments, exprWidthProfiles& profiles,
                        int32_t count, uint32_t position, mlNetwork* network) override;
-  uint32_t kindFlags() const override { return kindNoBaseType | kindFluid; }
 };
 
-class mlDef_StraightOffset : public mlBoundCenter {
- public:
-  explicit mlDef_StraightOffset(stdError_Interface* errorSink);
-  mlNetlistObj* makeDefaultInstance(mlNetwork* network, const mlCS_Def* cs, const refStdFunction& width) const override;
-  void drawDocumentation(drawOutput& out) const override;
-  mlNetlistObj* create(const mlCS_Def* cs, exprValue& result, exprValue* arguments, exprWidthProfiles& profiles,
-                       int32_t count, uint32_t position, mlNetwork* network) override;
-  uint32_t kindFlags() const override { return kindNoBaseType | kindFluid; }
-};
+ML_PICTURED_DEFINITION(mlDef_StraightOffset);

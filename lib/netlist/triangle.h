@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "netlist/elmdef.h"
+#include "netlist/elmpictured.h"
 #include "netlist/netobj.h"
 
 // The six values of a triangle, angles in radians.
@@ -49,7 +50,7 @@ class netTriangle : public netObj_Ci2Co {
   double A, B, C, a, b, c;
 };
 
-class mlDef_Triangle : public mlBoundCenter {
+class mlDef_Triangle : public mlDef_Pictured {
  public:
   static constexpr const char* angleRange = "Angle must be between 0.0 and 180.0";
   static constexpr const char* threeAngles = "3 angles is not valid";

@@ -2,6 +2,7 @@
 // checks; the solving itself is triangle_solver.cpp's.
 #include <cstring>
 
+#include "data/messagelevels.h"
 #include "data/txtoutput.h"
 #include "result/exprvalue.h"
 #include "graphics/drawoutput.h"
@@ -27,7 +28,7 @@ void linkToTriangle(txtOutput& out) {
 
 mlDef_Triangle::mlDef_Triangle(stdError_Interface* errorSink, const char* name, uint32_t argumentCount,
                                bool ownArguments)
-    : mlBoundCenter(errorSink, name, argumentCount, 8, groupNSide, boundBox) {
+    : mlDef_Pictured(errorSink, name, argumentCount, groupNSide, boundBox, 8, 0, nullptr, nullptr, 0) {
   for (const char* port : kPorts) addPort(port);
   if (!ownArguments) return;
   addArgument(blank("A-angle", 0, unitDegree));
@@ -72,7 +73,7 @@ int32_t mlDef_Triangle::choice(const exprValue* arguments, int32_t count, uint32
 mlNetlistObj* mlDef_Triangle::finish(const char* refusal, const mlTriangleValues& t, const mlCS_Def* cs,
                                      exprValue& result, uint32_t position) {
   if (refusal) {
-    message(errorLevel, refusal, static_cast<int32_t>(position));
+    message(msgRefused, refusal, static_cast<int32_t>(position));
     return nullptr;
   }
   const char* const names[] = {"A", "B", "C", "a", "b", "c"};

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "netlist/elmdef.h"
+#include "netlist/elmpictured.h"
 #include "netlist/netobj.h"
 
 class netWire : public netObj_Ci2CoWF {
@@ -21,7 +22,7 @@ class netWire : public netObj_Ci2CoWF {
   shapePoint start, end;
 };
 
-class mlDef_Wire : public mlBoundCenter {
+class mlDef_Wire : public mlDef_Pictured {
  public:
   explicit mlDef_Wire(stdError_Interface* errorSink);
   mlNetlistObj* create(const mlCS_Def* cs, exprValue& result, exprValue* arguments, exprWidthProfiles& profiles,
