@@ -10,6 +10,9 @@
 #include "graphics/drawoutput.h"
 #include "netlist/elmdef.h"
 
+// Where the Java classes of the curve library live.
+inline constexpr const char* kCurveLibraryPath = "ptolemy/brantel/layout/library/curve/";
+
 // The styles of the marks beside drawDimensionStyle: a dimension line
 // labelled at its end or its start, a line from a tick to a notched head,
 // a curved arrow with a triangle head labelled at its end or its middle.

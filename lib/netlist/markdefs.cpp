@@ -18,7 +18,6 @@ namespace {
 using namespace mlShapeArgs;
 using Mark = mlDef_Pictured::Mark;
 
-const char* const kPath = "ptolemy/brantel/layout/library/curve/";
 const char* const kCrossPorts[] = {"C", "No", "Eo", "So", "Wo", "Ni", "Ei", "Si", "Wi"};
 
 const Mark kArrowMarks[] = {{"Length", 0, 5, 100, 5, drawDimensionStyle}, {"Width", 10, -10, 10, 10, drawDimensionStyle}};
@@ -74,7 +73,7 @@ mlDef_CrossMark::mlDef_CrossMark(stdError_Interface* sink, const char* name, uin
       inverse_(inverse),
       inverseTitle_(inverseTitle) {
   for (const char* port : kCrossPorts) addPort(port);
-  addClassPath((std::string(kPath) + classFile).c_str());
+  addClassPath((std::string(kCurveLibraryPath) + classFile).c_str());
 }
 
 void mlDef_CrossMark::writeDescription(txtOutput& out) const {

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
 
 using Points = std::vector<shapePoint>;
 
@@ -101,9 +100,9 @@ affineTransform netCrossBase::portTransform(uint32_t code) {
     const char* name;
     double x, y, angle;
   };
-  const Port ports[] = {{"C", 0, 0, 0},         {"No", 0, yo, pi / 2},  {"Ni", 0, yi, -pi / 2},
-                        {"Eo", xo, 0, 0},       {"Ei", xi, 0, pi},      {"So", 0, -yo, -pi / 2},
-                        {"Si", 0, -yi, pi / 2}, {"Wo", -xo, 0, pi},     {"Wi", -xi, 0, 0}};
+  const Port ports[] = {{"C", 0, 0, 0},         {"No", 0, yo, std::numbers::pi / 2},  {"Ni", 0, yi, -std::numbers::pi / 2},
+                        {"Eo", xo, 0, 0},       {"Ei", xi, 0, std::numbers::pi},      {"So", 0, -yo, -std::numbers::pi / 2},
+                        {"Si", 0, -yi, std::numbers::pi / 2}, {"Wo", -xo, 0, std::numbers::pi},     {"Wi", -xi, 0, 0}};
   for (const Port& p : ports)
     if (mlPortCode(p.name) == code) return afTranslateRotate(p.x, p.y, p.angle);
   return standardPortTransform(code);
@@ -259,18 +258,18 @@ int32_t netVernier::ticks(double stroke, double resolution) {
 bool netVernier::makeGeometry(mlNetwork& net, const mlCS_Def* cs) {
   const int32_t n = ticks(S, r);
   const double d = pitch(), Lb = 2 * n * d + W;
-  const double alpha = std::atan(11.0), e = W * std::sin(alpha) / std::sin(pi - 2 * alpha);
+  const double alpha = std::atan(11.0), e = W * std::sin(alpha) / std::sin(std::numbers::pi - 2 * alpha);
   const mlElmDef* triangle = memberDefinition("Triangle");
   const mlElmDef* straight = memberDefinition("Rectangle");
   const int32_t centre = ownPortNode("cin");
-  net.relateNodes(ownPortNode("cout"), centre, afRotation(pi), sourcePosition);
+  net.relateNodes(ownPortNode("cout"), centre, afRotation(std::numbers::pi), sourcePosition);
   const int32_t scale = net.newNodeId();
-  net.relateNodes(scale, centre, afTranslateRotate(0, 5.5 * W + 0.5, reference ? 0 : pi), sourcePosition);
+  net.relateNodes(scale, centre, afTranslateRotate(0, 5.5 * W + 0.5, reference ? 0 : std::numbers::pi), sourcePosition);
   static const uint32_t inward = mlPortCode("cia"), outward = mlPortCode("coa"), in = mlPortCode("cin");
   // A tick with its base centred on x of the scale's axis.
   const auto tick = [&](double x) {
-    const int32_t spike = addMember(new netTriangle(cs, triangle, pi - 2 * alpha, alpha, alpha, W, e, e));
-    net.placeAtNode(scale, spike, inward, afTranslation(x, 0).compose(afRotation(pi / 2)), sourcePosition);
+    const int32_t spike = addMember(new netTriangle(cs, triangle, std::numbers::pi - 2 * alpha, alpha, alpha, W, e, e));
+    net.placeAtNode(scale, spike, inward, afTranslation(x, 0).compose(afRotation(std::numbers::pi / 2)), sourcePosition);
     return spike;
   };
   const auto tail = [&](int32_t spike, double length) {
@@ -312,7 +311,7 @@ bool netResolutionTarget::makeGeometry(mlNetwork& net, const mlCS_Def* cs) {
   for (int i = 0; i < 5; ++i)
     for (int j = 0; j < 5; ++j) piece(w, afTranslation(2 * w * i, 2 * w * j));
   for (int i = 0; i < 5; ++i) piece(i == 2 ? 300 : 200, afTranslateRotate(10 * w, 2 * w * i, 0));
-  for (int i = 0; i < 5; ++i) piece(i == 2 ? 300 : 200, afTranslateRotate((2 * i + 0.5) * w, 9.5 * w, pi / 2));
+  for (int i = 0; i < 5; ++i) piece(i == 2 ? 300 : 200, afTranslateRotate((2 * i + 0.5) * w, 9.5 * w, std::numbers::pi / 2));
   char label[64];
   std::snprintf(label, sizeof label, "%g UM", w);
   const int32_t text = addMember(new netSysText(cs, memberDefinition("SysText"), label, true, sysSystem, 40));

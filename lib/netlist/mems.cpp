@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
 
 }  // namespace
 
@@ -78,9 +77,9 @@ uint32_t netComb::outputPort() const { return mlPortCode("rbs"); }
 affineTransform netComb::portTransform(uint32_t port) {
   const double wb = baseLength(), top = a / 2 + tl;
   const mlPortAt ports[] = {
-      {"cout", wb, 0, 0},          {"rbs", wb, 0, 0},           {"lbs", 0, 0, pi},
-      {"cbs", wb / 2, -a / 2, -pi / 2}, {"lto", tw / 2, top, pi / 2}, {"lti", tw / 2, a / 2, -pi / 2},
-      {"rto", wb - tw / 2, top, pi / 2}, {"rti", wb - tw / 2, a / 2, -pi / 2},
+      {"cout", wb, 0, 0},          {"rbs", wb, 0, 0},           {"lbs", 0, 0, std::numbers::pi},
+      {"cbs", wb / 2, -a / 2, -std::numbers::pi / 2}, {"lto", tw / 2, top, std::numbers::pi / 2}, {"lti", tw / 2, a / 2, -std::numbers::pi / 2},
+      {"rto", wb - tw / 2, top, std::numbers::pi / 2}, {"rti", wb - tw / 2, a / 2, -std::numbers::pi / 2},
   };
   affineTransform at;
   return mlFindPort(ports, std::size(ports), port, at) ? at : standardPortTransform(port);
@@ -114,11 +113,11 @@ affineTransform netSpring::portTransform(uint32_t port) {
   const mlPortAt ports[] = {
       {"cout", c, 0, 0},
       {"co0", c, 0, 0},
-      {"ci0", 0, 0, pi},
-      {"li0", hd / 2, s / 2, pi / 2},
-      {"ri0", hd / 2, -s / 2, -pi / 2},
-      {"lo0", c - hu / 2, s / 2, pi / 2},
-      {"ro0", c - hu / 2, -s / 2, -pi / 2},
+      {"ci0", 0, 0, std::numbers::pi},
+      {"li0", hd / 2, s / 2, std::numbers::pi / 2},
+      {"ri0", hd / 2, -s / 2, -std::numbers::pi / 2},
+      {"lo0", c - hu / 2, s / 2, std::numbers::pi / 2},
+      {"ro0", c - hu / 2, -s / 2, -std::numbers::pi / 2},
   };
   affineTransform at;
   return mlFindPort(ports, std::size(ports), port, at) ? at : standardPortTransform(port);
@@ -143,7 +142,7 @@ bool netMovePane::makeGeometry(ccVarArray<btMaskElement::Ref>& list, const shape
 
 affineTransform netMovePane::portTransform(uint32_t port) {
   const mlPortAt ports[] = {
-      {"cout", L, 0, 0}, {"C", L / 2, 0, 0}, {"Lbs", L / 2, B / 2, pi / 2}, {"Rbs", L / 2, -B / 2, -pi / 2}};
+      {"cout", L, 0, 0}, {"C", L / 2, 0, 0}, {"Lbs", L / 2, B / 2, std::numbers::pi / 2}, {"Rbs", L / 2, -B / 2, -std::numbers::pi / 2}};
   affineTransform at;
   return mlFindPort(ports, std::size(ports), port, at) ? at : standardPortTransform(port);
 }
@@ -155,7 +154,7 @@ bool netCombDrive::makeGeometry(mlNetwork& net, const mlCS_Def* cs) {
   const int32_t upper = addMember(new netComb(net, cs, aU, tl, tw, p, n - 1));
   exportPortByName(lower, "cin", "ci0");
   exportPortByName(lower, "cout", "co0");
-  net.joinPorts(lower, mlPortCode("cbs"), upper, mlPortCode("cbs"), afTranslateRotate(-(g + tl + aU + aL), 0, pi),
+  net.joinPorts(lower, mlPortCode("cbs"), upper, mlPortCode("cbs"), afTranslateRotate(-(g + tl + aU + aL), 0, std::numbers::pi),
                 sourcePosition);
   static const char* const kComb[] = {"lto", "lti", "rto", "rti", "lbs", "cbs", "rbs"};
   static const char* const kLower[] = {"llto", "llti", "lrto", "lrti", "llbs", "lcbs", "lrbs"};
@@ -193,13 +192,13 @@ bool netCurvedComb::makeGeometry(mlNetwork& net, const mlCS_Def* cs) {
   const int32_t start = net.newNodeId();
   net.relateNodes(centre, start, afTranslation(0, rb), sourcePosition);
   net.setPortNode(base, mlPortCode("cin"), start);
-  net.relateNodes(start, ownPortNode("ci0"), afRotation(pi), sourcePosition);
+  net.relateNodes(start, ownPortNode("ci0"), afRotation(std::numbers::pi), sourcePosition);
   const int32_t end = exportPortByName(base, "cout", "co0");
   // The middle of the base, facing the centre, and its two edges there.
   const int32_t middle = net.newNodeId();
-  net.relateNodes(middle, centre, afRotation((thetaB / 180 + 1) * pi / 2), sourcePosition);
+  net.relateNodes(middle, centre, afRotation((thetaB / 180 + 1) * std::numbers::pi / 2), sourcePosition);
   net.relateNodes(ownPortNode("lbs"), middle, afTranslation(Ri, 0), sourcePosition);
-  net.relateNodes(ownPortNode("rbs"), middle, afRotation(pi).compose(afTranslation(wb + Ri, 0)), sourcePosition);
+  net.relateNodes(ownPortNode("rbs"), middle, afRotation(std::numbers::pi).compose(afTranslation(wb + Ri, 0)), sourcePosition);
   for (int32_t i = 0; i < n; ++i) {
     const int32_t tooth =
         addMember(new netBendPolar(&net, cs, refStdFunction(new widthConstant(tw)), Ri + tw / 2 + i * p, -thetaT));
@@ -208,11 +207,11 @@ bool netCurvedComb::makeGeometry(mlNetwork& net, const mlCS_Def* cs) {
     net.placePort(tooth, mlPortCode("cin"), end, afTranslation(0, wb / 2 - tw / 2 - i * p), sourcePosition);
     const int32_t in = net.setPort(tooth, mlPortCode("cin"), false, false);
     if (i == 0) {
-      net.relateNodes(ownPortNode("lti"), in, afRotation(pi), sourcePosition);
+      net.relateNodes(ownPortNode("lti"), in, afRotation(std::numbers::pi), sourcePosition);
       net.setPortNode(tooth, mlPortCode("cout"), ownPortNode("lto"));
     }
     if (i == n - 1) {
-      net.relateNodes(ownPortNode("rti"), in, afRotation(pi), sourcePosition);
+      net.relateNodes(ownPortNode("rti"), in, afRotation(std::numbers::pi), sourcePosition);
       if (n == 1) net.relateNodes(ownPortNode("lto"), ownPortNode("rto"), affineTransform(), sourcePosition);
       else net.setPortNode(tooth, mlPortCode("cout"), ownPortNode("rto"));
     }
@@ -226,7 +225,7 @@ uint32_t netCurvedCombDrive::inputPort() const { return mlPortCode("C"); }
 uint32_t netCurvedCombDrive::outputPort() const { return mlPortCode("Crot"); }
 
 bool netCurvedCombDrive::makeGeometry(mlNetwork& net, const mlCS_Def* cs) {
-  const double phi = (2 * thetaT + thetaL + thetaR - thetaO) * pi / 180;
+  const double phi = (2 * thetaT + thetaL + thetaR - thetaO) * std::numbers::pi / 180;
   const int32_t a = addMember(new netCurvedComb(net, cs, thetaL, Ri, thetaT, tw, p, n));
   const int32_t b = addMember(new netCurvedComb(net, cs, thetaR, Ri + p / 2, thetaT, tw, p, n - 1));
   exportPortByName(a, "C", "C");

@@ -21,7 +21,6 @@ using namespace mlShapeArgs;
 using Mark = mlDef_Pictured::Mark;
 
 constexpr uint32_t kLineStyle = drawLabelEnd;
-const char* const kPath = "ptolemy/brantel/layout/library/curve/";
 const char* const kAdjustedBase = "Base height must be >= 0.0, adjusted to 0.0 ";
 
 
@@ -45,7 +44,7 @@ bool refuseTruncated(mlElmDef& def, double value, double minimum, const char* be
 
 void addResult(exprValue& result, const char* name, double value) { result.addAttribute(name, exprValue(value)); }
 
-std::string classFile(const char* file) { return std::string(kPath) + file; }
+std::string classFile(const char* file) { return std::string(kCurveLibraryPath) + file; }
 
 }  // namespace
 

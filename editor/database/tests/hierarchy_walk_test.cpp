@@ -163,7 +163,7 @@ TEST_F(Walk, TheLayerFilterSkipsShapesButNeverPlacements) {
 
 TEST_F(Walk, OwnersWriteNothingTheirMembersAreWalked) {
   SymbolDescription* s = layout.NewSymbol(4, "T");
-  s->InsertText(50, 60, 1, "A", 100, kFont, 1);
+  s->InsertText(50, 60, 1, "A", 100, test::kFont, 1);
   const int32_t glyph[] = {0, 0, 10, 0, 0, 10};
   s->InsertPolygon(glyph, 3, 1)[0] |= kMemberBit;
   s->InsertNode(5, 5, 0, 1);

@@ -29,11 +29,11 @@ class RecordEdit : public DatabaseTest {
   void BuildOwners() {
     main.InsertGroup(0, 0, 6, 3);
     main.InsertCircle(0, 0, 5, 1)[0] |= kMemberBit;
-    main.InsertText(0, 0, 2, "AB", 100, kFont, 1)[0] |= kMemberBit;
+    main.InsertText(0, 0, 2, "AB", 100, test::kFont, 1)[0] |= kMemberBit;
     Members(2, 1, 100);
     main.InsertGroup(0, 0, 1, 1)[0] |= kMemberBit;
     Members(1, 2, 200);
-    main.InsertScriptObject(ObjectType::TrellisScript, 0, 0, 1, 1, 10, "run", 100, kFont, 3);
+    main.InsertScriptObject(ObjectType::TrellisScript, 0, 0, 1, 1, 10, "run", 100, test::kFont, 3);
     Members(1, 3, 300);
     main.InsertRectangle(1000, 1000, 1100, 1100, 4);
   }
@@ -336,7 +336,7 @@ TEST_F(RecordEdit, UndoOfADeletedReferenceRecreatesItsSymbolEmpty) {
 TEST_F(RecordEdit, RenumberingALayerMovesShapesAndGlyphsNotReferences) {
   layout.NewSymbol(3, "c");
   main.InsertPolygon(std::vector<int32_t>{0, 0, 1, 0, 0, 1}.data(), 3, 5);
-  main.InsertText(0, 0, 1, "A", 10, kFont, 5);
+  main.InsertText(0, 0, 1, "A", 10, test::kFont, 5);
   Members(1, 5);
   ObjectRecord* ref = main.InsertReferenceAt(3, 0, 0);
   SetRecordLayer(ref, 5);  // a reference carries no layer of its own
@@ -373,7 +373,7 @@ TEST_F(RecordEdit, ScriptObjectsNeedTheirEngine) {
                               ObjectType::TrellisScript, ObjectType::LuaScript};
   for (ObjectType kind : kinds) {
     main.Clear();
-    main.SelectObject(main.InsertScriptObject(kind, 0, 0, 0, 0, 5, "x", 1, kFont, 1));
+    main.SelectObject(main.InsertScriptObject(kind, 0, 0, 0, 0, 5, "x", 1, test::kFont, 1));
     main.UpdateSelection();
     EditScriptObject(main, none, &runner);
     EXPECT_EQ(main.ObjectCount(), 1);
@@ -392,7 +392,7 @@ TEST_F(RecordEdit, ARerunReplacesTheScriptObjectAndItsMembers) {
   FakeRunner runner;
   main.InsertRectangle(0, 0, 1, 1, 1);
   ObjectRecord* s = main.InsertScriptObject(ObjectType::LuaScript, 10, 20, 2, 2, 50, "return 1",
-                                            700, kFont, 4);
+                                            700, test::kFont, 4);
   const uint32_t index = main.IndexOf(s);
   Members(2, 4);
   main.SelectObject(main.RecordAt(index));
@@ -455,7 +455,7 @@ class RandomSteps : public RecordEdit {
         Members(2, Below(3), x);
         break;
       case 3:
-        main.InsertText(x, 0, 1, "T", 10, kFont, 1);
+        main.InsertText(x, 0, 1, "T", 10, test::kFont, 1);
         Members(1, 1, x);
         break;
       case 4: main.DeleteObject(AnyRecord()); break;

@@ -169,7 +169,7 @@ TEST_F(Transfer, NestedReferencesAreChecked) {
   from.NewSymbol(3, "A")->InsertRectangle(0, 0, 100, 100, 1);
   source.InsertGroup(0, 0, 3, 2);
   source.InsertRectangle(0, 0, 1, 1, 1)[0] |= kMemberBit;
-  source.InsertScriptObject(ObjectType::LuaScript, 0, 0, 1, 1, 9, "x", 1, kFont, 1)[0] |=
+  source.InsertScriptObject(ObjectType::LuaScript, 0, 0, 1, 1, 9, "x", 1, test::kFont, 1)[0] |=
       kMemberBit;
   source.InsertReferenceAt(3, 0, 0)[0] |= kMemberBit;
   source.RebuildUsedSymbols();

@@ -332,7 +332,7 @@ TEST_F(Transform, OwnersCarryTheirMembers) {
   const int32_t glyph[] = {0, 0, 100, 0, 100, 100};
   main.InsertGroup(0, 0, 4, 2);
   main.InsertRectangle(0, 0, 1000, 500, 1)[0] |= kMemberBit;
-  main.InsertText(0, 0, 2, "T", 100, kFont, 1)[0] |= kMemberBit;
+  main.InsertText(0, 0, 2, "T", 100, test::kFont, 1)[0] |= kMemberBit;
   main.InsertPolygon(glyph, 3, 1)[0] |= kMemberBit;
   main.InsertPolygon(glyph, 3, 1)[0] |= kMemberBit;
   main.InsertRectangle(7, 7, 8, 8, 2);  // not a member
@@ -387,7 +387,7 @@ TEST_F(Transform, ScaleAndTurnMembersLeavesTheWordsOfTheStepByStepEdits) {
   std::vector<int32_t> points;
   for (int k = 0; k < 120; ++k) points.push_back(k % 17 == 0 ? kMaxCoordinate : coordinate(random));
   auto build = [&](SymbolDescription& s, bool withRectangle) {
-    s.InsertText(0, 0, 4, "ab", 1000, kFont, 1);
+    s.InsertText(0, 0, 4, "ab", 1000, test::kFont, 1);
     for (int m = 0; m < 3; ++m) s.InsertPolygon(points.data() + 40 * m, 20, 1)[0] |= kMemberBit;
     if (withRectangle) s.InsertRectangle(1, 2, 3, 4, 1)[0] |= kMemberBit;
     s.InsertPolygon(points.data(), 4, 2);  // not a member
@@ -452,7 +452,7 @@ TEST_F(Transform, LeaveOriginalTransformsCopies) {
 TEST_F(Transform, LayerChangesShapesAndTextsOnly) {
   const int32_t glyph[] = {0, 0, 100, 0, 100, 100};
   main.InsertRectangle(0, 0, 1, 1, 1);
-  main.InsertText(0, 0, 1, "T", 100, kFont, 1);
+  main.InsertText(0, 0, 1, "T", 100, test::kFont, 1);
   main.InsertPolygon(glyph, 3, 1)[0] |= kMemberBit;
   main.InsertReferenceAt(5, 0, 0);
   main.InsertGroup(0, 0, 1, 1);
@@ -631,14 +631,14 @@ class RandomTransforms : public Transform {
         main.InsertArcWire(x, y, x + 500, y, x, y + 700, 50, layer);
         break;
       case 7:
-        main.InsertText(x, y, 2, "ab", 100, kFont, layer);
+        main.InsertText(x, y, 2, "ab", 100, test::kFont, layer);
         main.InsertPolygon(poly, 3, layer)[0] |= kMemberBit;
         main.InsertRectangle(x, y, x + 50, y + 80, layer)[0] |= kMemberBit;
         break;
       case 8:
         main.InsertGroup(x, y, 4, 2);
         main.InsertRectangle(x, y, x + 100, y + 100, layer)[0] |= kMemberBit;
-        main.InsertText(x, y, 2, "c", 100, kFont, layer)[0] |= kMemberBit;
+        main.InsertText(x, y, 2, "c", 100, test::kFont, layer)[0] |= kMemberBit;
         main.InsertCircle(x, y, 40, layer)[0] |= kMemberBit;
         main.InsertRectangle(x, y, x + 10, y + 10, layer)[0] |= kMemberBit;
         break;
