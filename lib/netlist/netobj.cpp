@@ -23,8 +23,8 @@ const refStdFunction& mlConstantWidthOne() {
 
 bool mlNetlistObj::hasPortName(uint32_t code) const {
   if (!definition) return false;
-  for (const strLabelSize<16>& port : definition->ports)
-    if (mlPortCode(port.c_str()) == code) return true;
+  for (uint32_t declared : definition->portCodes)
+    if (declared == code) return true;
   // Definitions with generated port names answer those too.
   return definition->hasPort(mlPortText(code));
 }
@@ -33,17 +33,23 @@ bool mlNetlistObj::hasPortName(uint32_t code) const {
 
 bool netObj_StdBase::tryPlace(int32_t number, mlNetwork& network) {
   if (placed) return true;
-  mlPortList positioned(8);
+  uint32_t count = 0;
+  for (const mlPortRef& port : network.portsOf(number)) {
+    const mlNetwork::portInfo* record = network.nodeRecord(port.node);
+    if (record && record->state != mlNetwork::stateNone) ++count;
+  }
+  if (count == 0) return false;
+  mlPortList positioned(count);
   connectedNodes(number, network, positioned, false);
-  if (positioned.isEmpty() || !placeFromPorts(positioned, network, number)) return false;
+  if (!placeFromPorts(positioned, network, number)) return false;
   placed = true;
   placeOtherPorts(number, network);
   return true;
 }
 
 void netObj_StdBase::placeOtherPorts(int32_t number, mlNetwork& network) {
-  mlPortList all(8);
-  connectedNodes(number, network, all, true);
+  // Positioning nodes attaches no port: the network's own list serves.
+  const mlPortTable::PortList& all = network.portsOf(number);
   const mlPortRef* reference = nullptr;
   for (const mlPortRef& port : all) {
     const mlNetwork::portInfo* record = network.nodeRecord(port.node);
