@@ -125,6 +125,16 @@ bool netObj_StdBase::prepareGeometry(mlNetwork* network, int32_t number, affineT
   return elements.isEmpty() || found == placementFound;
 }
 
+namespace {
+
+// Whether making an outline with these settings can meet the sampling
+// limit: outlines sample their curves by the shape's settings, and only the
+// adaptive walk (a walk flag, or no positive count) is ever held to it;
+// a positive count without flags gives that many evenly spaced points.
+bool maySampleToLimit(const shapeSettings& settings) { return settings.flags != 0 || settings.count <= 0; }
+
+}  // namespace
+
 bool netObj_StdBase::expandIntoMask(mlNetwork* network, btMask& mask, int32_t number, int32_t mode) {
   affineTransform placement;
   if (!prepareGeometry(network, number, placement, mode, true)) return false;
@@ -132,8 +142,9 @@ bool netObj_StdBase::expandIntoMask(mlNetwork* network, btMask& mask, int32_t nu
   for (btMaskElement::Ref& element : elements) {
     if (network) element->setPlacement(placement.compose(element->placement));
     // The outline now, so that a curve held to the sampling limit is
-    // reported with its component.
-    if (network && element->kind() == 0) element->sourceShape();
+    // reported with its component. Others are left to the writer, which
+    // makes each outline as it writes it and drops it again.
+    if (network && element->kind() == 0 && maySampleToLimit(element->settings)) element->sourceShape();
     mask.addElementRef(element);
   }
   if (network && btCurve::cappedSamplings() != capped) {

@@ -111,6 +111,7 @@ class mlNetlistObj : public memNonMoveable {
   }
 
   bool placed = false;
+  bool placing = false;  // the network is placing it (see mlNetwork::placeComponent)
   uint32_t sourcePosition = 0;
   int32_t owner = 0;
   shapeSettings settings;

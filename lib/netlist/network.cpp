@@ -14,7 +14,6 @@ mlNetwork::mlNetwork(mlNetworkOwner* runOwner, uint32_t componentCapacity, uint3
     : owner_(runOwner),
       nodes_(nodeCapacity),
       components_(componentCapacity),
-      busy_(16),
       freeIds_(256) {}
 
 mlNetwork::~mlNetwork() = default;
@@ -105,7 +104,6 @@ void mlNetwork::clear() {
   relations_.clear();
   relationsByB_.clear();
   names_.clear();
-  busy_.clear();
   freeIds_.clear();
   lastComponent_ = lastNode_ = lastSubnet_ = seeds_ = messages_ = dropped_ = 0;
   changed_ = true;
@@ -180,13 +178,25 @@ bool mlNetwork::positionNode(int32_t from, int32_t to, const affineTransform& t)
   return true;
 }
 
+namespace {
+
+// Marks a component as being placed for the guard's life: placing it again
+// from within (through the nodes its placement positions) is skipped.
+struct PlacingGuard {
+  explicit PlacingGuard(mlNetlistObj& c) : component(c) { component.placing = true; }
+  ~PlacingGuard() { component.placing = false; }
+  PlacingGuard(const PlacingGuard&) = delete;
+  PlacingGuard& operator=(const PlacingGuard&) = delete;
+  mlNetlistObj& component;
+};
+
+}  // namespace
+
 void mlNetwork::placeComponent(int32_t component) {
   mlNetlistObj* c = componentAt(component);
-  uint32_t at = 0;
-  if (!c || busy_.find(component, at)) return;
-  busy_.insert(component, false);
+  if (!c || c->placing) return;
+  const PlacingGuard guard(*c);
   if (c->tryPlace(component, *this)) c->placePorts(component, *this);
-  busy_.remove(component);
 }
 
 int32_t mlNetwork::setPortNode(int32_t component, uint32_t code, int32_t node) {
@@ -378,7 +388,7 @@ bool mlNetwork::addRelation(const Relation& r) {
 
 // Those leaving the node by their second node, then those arriving by their first.
 ccVarArray<mlNetwork::Relation> mlNetwork::relationsOf(int32_t node) {
-  ccVarArray<Relation> list(4);
+  ccVarArray<Relation> list(relations_.empty() ? 0 : 4);
   const uint32_t n = static_cast<uint32_t>(node);
   for (auto r = relations_.lower_bound(Key{n, 0}); r != relations_.end() && r->first.first == n; ++r)
     list.append(Relation{n, r->first.second, r->second});
@@ -475,11 +485,9 @@ void mlNetwork::propagate() {
     for (const Attached& port : attached) {
       const int32_t number = static_cast<int32_t>(port.component);
       mlNetlistObj* c = componentAt(number);
-      uint32_t at = 0;
-      if (!c || c->placed || busy_.find(number, at)) continue;
-      busy_.insert(number, false);
+      if (!c || c->placed || c->placing) continue;
+      const PlacingGuard guard(*c);
       c->tryPlace(number, *this);
-      busy_.remove(number);
     }
   }
 }

@@ -246,7 +246,6 @@ class mlNetwork : public stdError_Interface, public memNonMoveable {
   RelationTable relations_;
   std::set<Key> relationsByB_;  // (b, a) of every relation
   mlNodeQueue changedNodes_;
-  ccSortedVarArray<int32_t> busy_;
   ccVarStack<int32_t> freeIds_;
   std::map<int32_t, std::string> names_;
   int32_t lastComponent_ = 0;
