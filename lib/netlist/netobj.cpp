@@ -68,9 +68,8 @@ void netObj_StdBase::placeOtherPorts(int32_t number, mlNetwork& network) {
 }
 
 bool mlNetlistObj::isFixed(int32_t number, mlNetwork& network) const {
-  mlPortList all(8);
-  connectedNodes(number, network, all, true);
-  if (all.isEmpty()) return false;
+  const mlPortTable::PortList& all = network.portsOf(number);
+  if (all.empty()) return false;
   const mlNetwork::portInfo* record = network.nodeRecord(all[0].node);
   return record && record->state == mlNetwork::stateAbsolute;
 }
