@@ -2,7 +2,9 @@
 // and moving ports, the element registers. The netlist work is the runner's
 // netlist environment (defML_base); a runner without network answers with
 // nothing placed and no nodes.
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <string>
 
@@ -80,14 +82,25 @@ void addProfile(exprRunState& s, stdFunction* profile) {
   s.stack.push(exprValue(int32_t{0}));
 }
 
+// A constant width: the profile of the width collected before when it is
+// the same number to the bit (a loop placing thousands of pieces of one
+// width makes one profile).
+void addConstantProfile(exprRunState& s, double w) {
+  exprRunnerBase& r = s.runner;
+  if (!r.constantWidth.get() || std::bit_cast<uint64_t>(w) != std::bit_cast<uint64_t>(r.constantWidthValue)) {
+    r.constantWidth = refStdFunction(new widthConstant(w, kProfileTolerance));
+    r.constantWidthValue = w;
+  }
+  r.widthProfiles.append(r.constantWidth);
+  s.stack.push(exprValue(int32_t{0}));
+}
+
 void widthProfile(exprRunState& s, int32_t code, int32_t operand) {
   ccVarStack<exprValue>& st = s.stack;
   switch (code) {
-    case 1020: {
-      double w = exprPopNumber(st);
-      addProfile(s, new widthConstant(w, kProfileTolerance));
+    case 1020:
+      addConstantProfile(s, exprPopNumber(st));
       break;
-    }
     case 1021:
     case 1022: {
       double b = exprPopNumber(st), a = exprPopNumber(st);

@@ -170,6 +170,10 @@ class defML_base : public exprSrc, public virtual exprArgChecker {
   // The width profiles collected for the next built-in call; emptied after
   // every call.
   exprWidthProfiles widthProfiles;
+  // The profile of the constant width collected last and that width: the
+  // placements of one width share one profile (profiles are immutable).
+  refStdFunction constantWidth;
+  double constantWidthValue = 0;
   // The where clause of the next built-in call (its values are that
   // argument); emptied after every call.
   varAttr whereSelection;

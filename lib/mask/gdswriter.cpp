@@ -20,14 +20,26 @@ constexpr size_t kLibraryNameLimit = 512;
 constexpr size_t kStructureNameLimit = 32;
 constexpr double kDatabaseUnitsPerMicrometre = 1000.0;
 
+// Big-endian 16 and 32 bits at p; the byte after them.
+uint8_t* bytes16(uint8_t* p, uint32_t v) {
+  p[0] = static_cast<uint8_t>(v >> 8);
+  p[1] = static_cast<uint8_t>(v);
+  return p + 2;
+}
+
+uint8_t* bytes32(uint8_t* p, uint32_t v) { return bytes16(bytes16(p, v >> 16), v & 0xFFFF); }
+
+// A record head at p: its length (head and data bytes), type and data type.
+uint8_t* recordBytes(uint8_t* p, size_t dataBytes, uint8_t type, uint8_t dataType) {
+  p = bytes16(p, static_cast<uint32_t>(4 + dataBytes));
+  p[0] = type;
+  p[1] = dataType;
+  return p + 2;
+}
+
 void put16(std::vector<uint8_t>& b, uint32_t v) {
   b.push_back(static_cast<uint8_t>(v >> 8));
   b.push_back(static_cast<uint8_t>(v));
-}
-
-void put32(std::vector<uint8_t>& b, uint32_t v) {
-  put16(b, v >> 16);
-  put16(b, v & 0xFFFF);
 }
 
 void putRecord(std::vector<uint8_t>& b, size_t dataBytes, uint8_t type, uint8_t dataType) {
@@ -167,23 +179,24 @@ bool gdswriter::writeBoundary(const ccGenericStore<shapePoint>& points) {
   const uint32_t n = points.count();
   if (n == 0) return fail(4);
   if (n > boundaryCeiling) return fail(5);
-  buffer_.clear();
-  putRecord(buffer_, 0, recBoundary, dataNone);
-  putRecord(buffer_, 2, recLayer, dataInt2);
-  put16(buffer_, layer_);
-  putRecord(buffer_, 2, recDataType, dataInt2);
-  put16(buffer_, 0);
-  putRecord(buffer_, 8 * (static_cast<size_t>(n) + 1), recXY, dataInt4);
-  for (uint32_t i = 0; i <= n; ++i) {
-    const shapePoint& p = points.get(i % n);
-    if (!putCoordinate(p.x) || !putCoordinate(p.y)) return false;
+  // BOUNDARY, LAYER, DATATYPE, XY (the first point again at the end), ENDEL,
+  // written in place: a mask writes hundreds of thousands of them.
+  const size_t xyBytes = 8 * (static_cast<size_t>(n) + 1);
+  buffer_.resize(4 + 6 + 6 + 4 + xyBytes + 4);
+  uint8_t* p = recordBytes(buffer_.data(), 0, recBoundary, dataNone);
+  p = bytes16(recordBytes(p, 2, recLayer, dataInt2), layer_);
+  p = bytes16(recordBytes(p, 2, recDataType, dataInt2), 0);
+  p = recordBytes(p, xyBytes, recXY, dataInt4);
+  for (uint32_t i = 0; i <= n; ++i, p += 8) {
+    const shapePoint& point = points.get(i % n);
+    if (!coordinateBytes(point.x, p) || !coordinateBytes(point.y, p + 4)) return false;
   }
-  putRecord(buffer_, 0, recEndEl, dataNone);
+  recordBytes(p, 0, recEndEl, dataNone);
   layerPending_ = false;
   return flush();
 }
 
-bool gdswriter::putCoordinate(double micrometres) {
+bool gdswriter::coordinateBytes(double micrometres, uint8_t* out) {
   const double scaled = std::round(micrometres * kDatabaseUnitsPerMicrometre);
   if (!(std::fabs(scaled) <= 2147483647.0)) {
     message(msgFailure,
@@ -193,7 +206,7 @@ bool gdswriter::putCoordinate(double micrometres) {
             0);
     return fail(codeCoordinate);
   }
-  put32(buffer_, static_cast<uint32_t>(static_cast<int32_t>(scaled)));
+  bytes32(out, static_cast<uint32_t>(static_cast<int32_t>(scaled)));
   return true;
 }
 

@@ -57,7 +57,9 @@ class gdswriter : public maskExport {
   bool writeHead(const std::string& libraryName);
   bool flush();
   bool fail(int32_t code);
-  bool putCoordinate(double micrometres);
+  // The coordinate in database units as 4 big-endian bytes at out; false,
+  // with the error, when it does not fit 32 bits.
+  bool coordinateBytes(double micrometres, uint8_t* out);
   bool refuseLayer(int32_t layer);
 
   bool layerPending_ = false;

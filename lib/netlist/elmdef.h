@@ -12,9 +12,11 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "expr/exprarg.h"
 #include "expr/exprarg_record.h"
+#include "expr/expressionbases.h"
 #include "data/label.h"
 #include "data/stderror.h"
 #include "data/store.h"
@@ -141,10 +143,15 @@ class mlElmDef : public stdErrorForwarder, public memNonMoveable {
   int32_t outputCount = 0;
   ccFixArray<Arg> arguments;
   ccFixArray<strLabelSize<16>> ports;
+  // The port codes of ports, in the same order.
+  std::vector<uint32_t> portCodes;
 
  protected:
   // Declares the next port ("Array full" past the capacity).
-  void addPort(const char* portName) { ports.append(strLabelSize<16>(portName)); }
+  void addPort(const char* portName) {
+    ports.append(strLabelSize<16>(portName));
+    portCodes.push_back(mlPortCode(portName));
+  }
   void addArgument(const Arg& record) { arguments.append(record); }
 };
 

@@ -24,8 +24,8 @@ const refStdFunction& mlConstantWidthOne() {
 
 bool mlNetlistObj::hasPortName(uint32_t code) const {
   if (!definition) return false;
-  for (const strLabelSize<16>& port : definition->ports)
-    if (mlPortCode(port.c_str()) == code) return true;
+  for (uint32_t declared : definition->portCodes)
+    if (declared == code) return true;
   // Definitions with generated port names answer those too.
   return definition->hasPort(mlPortText(code));
 }
@@ -34,17 +34,23 @@ bool mlNetlistObj::hasPortName(uint32_t code) const {
 
 bool netObj_StdBase::tryPlace(int32_t number, mlNetwork& network) {
   if (placed) return true;
-  mlPortList positioned(8);
+  uint32_t count = 0;
+  for (const mlPortRef& port : network.portsOf(number)) {
+    const mlNetwork::portInfo* record = network.nodeRecord(port.node);
+    if (record && record->state != mlNetwork::stateNone) ++count;
+  }
+  if (count == 0) return false;
+  mlPortList positioned(count);
   connectedNodes(number, network, positioned, false);
-  if (positioned.isEmpty() || !placeFromPorts(positioned, network, number)) return false;
+  if (!placeFromPorts(positioned, network, number)) return false;
   placed = true;
   placeOtherPorts(number, network);
   return true;
 }
 
 void netObj_StdBase::placeOtherPorts(int32_t number, mlNetwork& network) {
-  mlPortList all(8);
-  connectedNodes(number, network, all, true);
+  // Positioning nodes attaches no port: the network's own list serves.
+  const mlPortTable::PortList& all = network.portsOf(number);
   const mlPortRef* reference = nullptr;
   for (const mlPortRef& port : all) {
     const mlNetwork::portInfo* record = network.nodeRecord(port.node);
@@ -63,9 +69,8 @@ void netObj_StdBase::placeOtherPorts(int32_t number, mlNetwork& network) {
 }
 
 bool mlNetlistObj::isFixed(int32_t number, mlNetwork& network) const {
-  mlPortList all(8);
-  connectedNodes(number, network, all, true);
-  if (all.isEmpty()) return false;
+  const mlPortTable::PortList& all = network.portsOf(number);
+  if (all.empty()) return false;
   const mlNetwork::portInfo* record = network.nodeRecord(all[0].node);
   return record && record->state == mlNetwork::stateAbsolute;
 }
@@ -120,6 +125,16 @@ bool netObj_StdBase::prepareGeometry(mlNetwork* network, int32_t number, affineT
   return elements.isEmpty() || found == placementFound;
 }
 
+namespace {
+
+// Whether making an outline with these settings can meet the sampling
+// limit: outlines sample their curves by the shape's settings, and only the
+// adaptive walk (a walk flag, or no positive count) is ever held to it;
+// a positive count without flags gives that many evenly spaced points.
+bool maySampleToLimit(const shapeSettings& settings) { return settings.flags != 0 || settings.count <= 0; }
+
+}  // namespace
+
 bool netObj_StdBase::expandIntoMask(mlNetwork* network, btMask& mask, int32_t number, int32_t mode) {
   affineTransform placement;
   if (!prepareGeometry(network, number, placement, mode, true)) return false;
@@ -127,8 +142,9 @@ bool netObj_StdBase::expandIntoMask(mlNetwork* network, btMask& mask, int32_t nu
   for (btMaskElement::Ref& element : elements) {
     if (network) element->setPlacement(placement.compose(element->placement));
     // The outline now, so that a curve held to the sampling limit is
-    // reported with its component.
-    if (network && element->kind() == 0) element->sourceShape();
+    // reported with its component. Others are left to the writer, which
+    // makes each outline as it writes it and drops it again.
+    if (network && element->kind() == 0 && maySampleToLimit(element->settings)) element->sourceShape();
     mask.addElementRef(element);
   }
   if (network && btCurve::cappedSamplings() != capped) {

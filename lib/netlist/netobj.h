@@ -111,6 +111,7 @@ class mlNetlistObj : public memNonMoveable {
   }
 
   bool placed = false;
+  bool placing = false;  // the network is placing it (see mlNetwork::placeComponent)
   uint32_t sourcePosition = 0;
   int32_t owner = 0;
   shapeSettings settings;
@@ -121,7 +122,9 @@ class mlNetlistObj : public memNonMoveable {
 
 class netObj_StdBase : public mlNetlistObj {
  public:
-  netObj_StdBase(const mlCS_Def* cs, const mlElmDef* def) : mlNetlistObj(cs, def), elements(4) {}
+  // Room for one element: most components make one, and every component
+  // holds its list until the network goes.
+  netObj_StdBase(const mlCS_Def* cs, const mlElmDef* def) : mlNetlistObj(cs, def), elements(1) {}
 
   // Appends the component's mask elements for one set of settings.
   virtual bool makeGeometry(ccVarArray<btMaskElement::Ref>& list, const shapeSettings& settings) = 0;

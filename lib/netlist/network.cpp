@@ -15,7 +15,6 @@ mlNetwork::mlNetwork(mlNetworkOwner* runOwner, uint32_t componentCapacity, uint3
     : owner_(runOwner),
       nodes_(nodeCapacity),
       components_(componentCapacity),
-      busy_(16),
       freeIds_(256) {}
 
 mlNetwork::~mlNetwork() = default;
@@ -53,6 +52,7 @@ void mlNetwork::message(int32_t level, uint32_t position, const char* format, ..
 int32_t mlNetwork::addComponent(int32_t ownerNumber, mlNetlistObj* component) {
   const int32_t number = ++lastComponent_;
   while (components_.count() <= static_cast<uint32_t>(number)) components_.append(ccRefPtr<mlNetlistObj>());
+  ports_.setComponentLimit(static_cast<uint32_t>(number) + 1);
   ccRefPtr<mlNetlistObj>& slot = components_[static_cast<uint32_t>(number)];
   if (slot && slot.get() != component) message(msgNetworkError, "Oeps", 0);
   slot = ccRefPtr<mlNetlistObj>(component);
@@ -102,11 +102,9 @@ void mlNetwork::clear() {
   components_.clear();
   changedNodes_.clear();
   ports_.clear();
-  nodePorts_.clear();
   relations_.clear();
   relationsByB_.clear();
   names_.clear();
-  busy_.clear();
   freeIds_.clear();
   lastComponent_ = lastNode_ = lastSubnet_ = seeds_ = messages_ = dropped_ = 0;
   changed_ = true;
@@ -131,38 +129,16 @@ const mlElmDef* mlNetwork::findDefinition(const char* typeName) {
 // ---- the port table ------------------------------------------------------------------------------
 
 void mlNetwork::attach(int32_t component, uint32_t code, int32_t node) {
-  const uint32_t c = static_cast<uint32_t>(component);
-  auto [port, added] = ports_.try_emplace(Key{c, code}, node);
-  if (!added) {
-    nodePorts_.erase({static_cast<uint32_t>(port->second), c, code});
-    port->second = node;
-  }
-  nodePorts_.emplace(static_cast<uint32_t>(node), c, code);
+  ports_.attach(static_cast<uint32_t>(component), code, node);
 }
 
-void mlNetwork::detachComponent(int32_t component) {
-  const uint32_t c = static_cast<uint32_t>(component);
-  for (auto port = ports_.lower_bound(Key{c, 0}); port != ports_.end() && port->first.first == c;) {
-    nodePorts_.erase({static_cast<uint32_t>(port->second), c, port->first.second});
-    port = ports_.erase(port);
-  }
-}
-
-// In (component, code) order.
-ccVarArray<mlNetwork::Attached> mlNetwork::attachedTo(int32_t node) {
-  ccVarArray<Attached> list(4);
-  const uint32_t n = static_cast<uint32_t>(node);
-  for (auto port = nodePorts_.lower_bound({n, 0, 0}); port != nodePorts_.end() && std::get<0>(*port) == n; ++port)
-    list.append(Attached{std::get<1>(*port), std::get<2>(*port)});
-  return list;
-}
+void mlNetwork::detachComponent(int32_t component) { ports_.detachComponent(static_cast<uint32_t>(component)); }
 
 void mlNetwork::componentPorts(int32_t component, mlPortList& out, bool all) {
-  const uint32_t c = static_cast<uint32_t>(component);
-  for (auto port = ports_.lower_bound(Key{c, 0}); port != ports_.end() && port->first.first == c; ++port) {
-    const portInfo* record = nodeRecord(port->second);
-    if (all || (record && record->state != stateNone)) out.append(mlPortRef{port->second, port->first.second});
-  }
+  ports_.forEachPort(static_cast<uint32_t>(component), [&](const mlPortRef& port) {
+    const portInfo* record = nodeRecord(port.node);
+    if (all || (record && record->state != stateNone)) out.append(port);
+  });
 }
 
 // ---- nodes ---------------------------------------------------------------------------------------
@@ -203,13 +179,25 @@ bool mlNetwork::positionNode(int32_t from, int32_t to, const affineTransform& t)
   return true;
 }
 
+namespace {
+
+// Marks a component as being placed for the guard's life: placing it again
+// from within (through the nodes its placement positions) is skipped.
+struct PlacingGuard {
+  explicit PlacingGuard(mlNetlistObj& c) : component(c) { component.placing = true; }
+  ~PlacingGuard() { component.placing = false; }
+  PlacingGuard(const PlacingGuard&) = delete;
+  PlacingGuard& operator=(const PlacingGuard&) = delete;
+  mlNetlistObj& component;
+};
+
+}  // namespace
+
 void mlNetwork::placeComponent(int32_t component) {
   mlNetlistObj* c = componentAt(component);
-  uint32_t at = 0;
-  if (!c || busy_.find(component, at)) return;
-  busy_.insert(component, false);
+  if (!c || c->placing) return;
+  const PlacingGuard guard(*c);
   if (c->tryPlace(component, *this)) c->placePorts(component, *this);
-  busy_.remove(component);
 }
 
 int32_t mlNetwork::setPortNode(int32_t component, uint32_t code, int32_t node) {
@@ -225,8 +213,7 @@ int32_t mlNetwork::bindPort(int32_t component, const char* portName, int32_t nod
 }
 
 int32_t mlNetwork::setPort(int32_t component, uint32_t code, bool create, bool check) {
-  const auto port = ports_.find(Key{static_cast<uint32_t>(component), code});
-  if (port != ports_.end()) return port->second;
+  if (const int32_t node = ports_.nodeOf(static_cast<uint32_t>(component), code)) return node;
   if (!create) return 0;
   const mlNetlistObj* c = componentAt(component);
   if (!c) {
@@ -353,10 +340,9 @@ void mlNetwork::mergeNodes(int32_t a, int32_t b) {
   const portInfo& B = *nodeRecord(b);
   const int32_t survivor = B.state != stateNone ? b : A.state != stateNone ? a : std::min(a, b);
   const int32_t other = survivor == a ? b : a;
-  for (const Attached& port : attachedTo(other)) {
-    attach(static_cast<int32_t>(port.component), port.code, survivor);
+  for (const Attached& port : ports_.attachedTo(other))
     if (mlNetlistObj* c = componentAt(static_cast<int32_t>(port.component))) c->renumberNode(other, survivor);
-  }
+  ports_.moveNode(other, survivor);
   ccVarArray<Relation> moved = relationsOf(other);
   for (const Relation& r : moved) {
     relations_.erase(Key{r.a, r.b});
@@ -403,7 +389,7 @@ bool mlNetwork::addRelation(const Relation& r) {
 
 // Those leaving the node by their second node, then those arriving by their first.
 ccVarArray<mlNetwork::Relation> mlNetwork::relationsOf(int32_t node) {
-  ccVarArray<Relation> list(4);
+  ccVarArray<Relation> list(relations_.empty() ? 0 : 4);
   const uint32_t n = static_cast<uint32_t>(node);
   for (auto r = relations_.lower_bound(Key{n, 0}); r != relations_.end() && r->first.first == n; ++r)
     list.append(Relation{n, r->first.second, r->second});
@@ -459,7 +445,7 @@ void mlNetwork::endSeed() {
 void mlNetwork::reportMismatch(const Relation& r) {
   std::string text = "Port mismatch";
   for (uint32_t node : {r.a, r.b}) {
-    for (const Attached& port : attachedTo(static_cast<int32_t>(node))) {
+    for (const Attached& port : ports_.attachedTo(static_cast<int32_t>(node))) {
       const int32_t number = static_cast<int32_t>(port.component);
       char line[256];
       if (const char* name = componentName(number))
@@ -495,14 +481,14 @@ void mlNetwork::propagate() {
   int32_t node = 0;
   while (changedNodes_.pop(node)) {
     for (const Relation& r : relationsOf(node)) checkRelation(r);
-    for (const Attached& port : attachedTo(node)) {
+    // A copy: placing a component can attach ports (a combiner builds its members).
+    const mlPortTable::NodeList attached = ports_.attachedCopy(node);
+    for (const Attached& port : attached) {
       const int32_t number = static_cast<int32_t>(port.component);
       mlNetlistObj* c = componentAt(number);
-      uint32_t at = 0;
-      if (!c || c->placed || busy_.find(number, at)) continue;
-      busy_.insert(number, false);
+      if (!c || c->placed || c->placing) continue;
+      const PlacingGuard guard(*c);
       c->tryPlace(number, *this);
-      busy_.remove(number);
     }
   }
 }

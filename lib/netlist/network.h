@@ -25,7 +25,6 @@
 #include <memory>
 #include <set>
 #include <string>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -35,6 +34,7 @@
 #include "data/stderror.h"
 #include "data/store.h"
 #include "netlist/nodequeue.h"
+#include "netlist/porttable.h"
 #include "num/affine.h"
 #include "num/grid.h"
 #include "num/shapes2d.h"
@@ -59,11 +59,6 @@ class mlNetworkOwner {
   virtual const mlElmDef* findElement(const char* typeName, bool prepare) = 0;
 };
 
-// One port of a component with its node.
-struct mlPortRef {
-  int32_t node = 0;
-  uint32_t code = 0;
-};
 using mlPortList = ccVarArray<mlPortRef>;
 
 // The shapes a cut through the network yields (owned by the list).
@@ -121,7 +116,7 @@ class mlNetwork : public stdError_Interface, public memNonMoveable {
   // The components held now (deleted entries do not count) and the ports
   // attached to nodes.
   uint32_t componentCount() const;
-  uint32_t portCount() const { return static_cast<uint32_t>(ports_.size()); }
+  uint32_t portCount() const { return ports_.count(); }
   void clear();
   void retryPlacement(int32_t number);
   // Through the owner; raises "fail on element find" without one.
@@ -174,6 +169,11 @@ class mlNetwork : public stdError_Interface, public memNonMoveable {
   // The ports of a component the network knows, in port-code order; without
   // all only those whose node has a position.
   void componentPorts(int32_t component, mlPortList& out, bool all);
+  // Every port of a component the network holds, in port-code order; valid
+  // until the next port is attached.
+  const mlPortTable::PortList& portsOf(int32_t component) const {
+    return ports_.portsOf(static_cast<uint32_t>(component));
+  }
   void markChanged(int32_t node);
   // Gives node to, when it has no position, the frame of node from after t
   // (the state and sub-network too); answers whether it did.
@@ -209,18 +209,9 @@ class mlNetwork : public stdError_Interface, public memNonMoveable {
   affineTransform baseTransform;
 
  private:
-  // The port tables are ordered trees, so that attaching a port, moving the
-  // ports of a merged node and finding a node's relations cost a logarithm
-  // of the table, not a pass over it: scripts chain tens of thousands of
-  // components.
   using Key = std::pair<uint32_t, uint32_t>;
-  using PortTable = std::map<Key, int32_t>;                // (component, code) -> node
-  using NodePortTable = std::set<std::tuple<uint32_t, uint32_t, uint32_t>>;  // (node, component, code)
-  using RelationTable = std::map<Key, affineTransform>;    // (a, b) -> t
-  struct Attached {
-    uint32_t component;
-    uint32_t code;
-  };
+  using RelationTable = std::map<Key, affineTransform>;  // (a, b) -> t
+  using Attached = mlPortTable::Attached;
   struct Relation {
     uint32_t a, b;
     affineTransform t;
@@ -228,7 +219,6 @@ class mlNetwork : public stdError_Interface, public memNonMoveable {
 
   void attach(int32_t component, uint32_t code, int32_t node);
   void detachComponent(int32_t component);
-  ccVarArray<Attached> attachedTo(int32_t node);
   ccVarArray<Relation> relationsOf(int32_t node);
   // Adds r unless its pair of nodes is related already; answers whether it did.
   bool addRelation(const Relation& r);
@@ -252,12 +242,10 @@ class mlNetwork : public stdError_Interface, public memNonMoveable {
   gui_BaseHook* reporter_ = nullptr;
   ccVarArray<portInfo> nodes_;
   ccVarArray<ccRefPtr<mlNetlistObj>> components_;
-  PortTable ports_;
-  NodePortTable nodePorts_;
+  mlPortTable ports_;
   RelationTable relations_;
   std::set<Key> relationsByB_;  // (b, a) of every relation
   mlNodeQueue changedNodes_;
-  ccSortedVarArray<int32_t> busy_;
   ccVarStack<int32_t> freeIds_;
   std::map<int32_t, std::string> names_;
   int32_t lastComponent_ = 0;

@@ -46,11 +46,15 @@ btMask& mlNetwork::expandToMask(btMask& mask, int32_t mode, bool grouped, int32_
 
 void mlNetwork::expandMembers(btMask& mask, int32_t ownerKey, int32_t mode, bool grouped, int32_t labelLevel,
                               bool top) {
+  // The order is sorted by owner key: the members are one run of it, found
+  // by a search (a pass over the whole order per group would make grouped
+  // expansion quadratic).
   ccVarArray<int32_t> members(16);
-  for (uint32_t i = 0; i < expansionOrder_.count(); ++i) {
-    const auto& entry = expansionOrder_.elementAt(i);
-    if (entry.m == static_cast<uint32_t>(ownerKey)) members.append(static_cast<int32_t>(entry.n));
-  }
+  const auto key = static_cast<uint32_t>(ownerKey);
+  uint32_t at = 0;
+  if (expansionOrder_.locateByMFrom(key, at, nullptr) != ccStoreMN::anyN)
+    for (; at < expansionOrder_.count() && expansionOrder_.elementAt(at).m == key; ++at)
+      members.append(static_cast<int32_t>(expansionOrder_.elementAt(at).n));
   for (uint32_t i = 0; i < members.count(); ++i) {
     if (reporter_) {
       if (reporter_->isCancelled()) return;

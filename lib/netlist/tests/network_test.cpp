@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "netlist/nodequeue.h"
+#include "netlist/porttable.h"
 #include "netlist_fixture.h"
 
 namespace {
@@ -54,6 +55,60 @@ TEST(Network, ChangedNodesLeaveLowestFirstAndOnce) {
   std::vector<int32_t> taken;
   while (queue.pop(node)) taken.push_back(node);
   EXPECT_EQ(taken, (std::vector<int32_t>{4, 5, 6}));
+}
+
+// The port table answers both directions in order, for components of the
+// main table and for numbers outside it (0, a "negative" one, one not placed
+// yet, which moves in when the table comes to cover it), through
+// re-attachments, node merges that interleave, and detaching.
+TEST(Network, PortTableKeepsBothDirectionsInOrder) {
+  using Attached = mlPortTable::Attached;
+  auto nodeText = [](const mlPortTable& t, int32_t node) {
+    std::string text;
+    for (const Attached& a : t.attachedTo(node)) text += std::to_string(a.component) + "." + std::to_string(a.code) + " ";
+    return text;
+  };
+  auto portText = [](const mlPortTable& t, uint32_t component) {
+    std::string text;
+    t.forEachPort(component, [&](const mlPortRef& p) { text += std::to_string(p.code) + ">" + std::to_string(p.node) + " "; });
+    return text;
+  };
+  const uint32_t negative = static_cast<uint32_t>(-3);
+  mlPortTable t;
+  t.setComponentLimit(4);  // components 1 .. 3
+  for (uint32_t code : {9u, 2u, 5u, 7u}) t.attach(2, code, code < 6 ? 10 : 11);
+  t.attach(1, 5, 11);
+  t.attach(3, 1, 10);
+  t.attach(0, 4, 10);
+  t.attach(negative, 4, 11);
+  t.attach(6, 8, 10);  // not placed yet
+  EXPECT_EQ(portText(t, 2), "2>10 5>10 7>11 9>11 ");
+  EXPECT_EQ(nodeText(t, 10), "0.4 2.2 2.5 3.1 6.8 ");
+  EXPECT_EQ(nodeText(t, 11), "1.5 2.7 2.9 " + std::to_string(negative) + ".4 ");
+  EXPECT_EQ(t.count(), 9u);
+  // Attaching a port again moves it; to the same node changes nothing.
+  t.attach(2, 5, 11);
+  t.attach(2, 5, 11);
+  EXPECT_EQ(t.nodeOf(2, 5), 11);
+  EXPECT_EQ(nodeText(t, 10), "0.4 2.2 3.1 6.8 ");
+  EXPECT_EQ(t.count(), 9u);
+  // A merge interleaves the two lists and renames the ports' node.
+  t.moveNode(10, 11);
+  EXPECT_EQ(nodeText(t, 10), "");
+  EXPECT_EQ(nodeText(t, 11), "0.4 1.5 2.2 2.5 2.7 2.9 3.1 6.8 " + std::to_string(negative) + ".4 ");
+  EXPECT_EQ(portText(t, 2), "2>11 5>11 7>11 9>11 ");
+  EXPECT_EQ(t.nodeOf(0, 4), 11);
+  EXPECT_EQ(t.nodeOf(6, 8), 11);
+  // Component 6 moves into the main table with its port.
+  t.setComponentLimit(8);
+  EXPECT_EQ(t.portsOf(6).size(), 1u);
+  EXPECT_EQ(t.nodeOf(6, 8), 11);
+  t.detachComponent(2);
+  t.detachComponent(negative);
+  EXPECT_EQ(portText(t, 2), "");
+  EXPECT_EQ(nodeText(t, 11), "0.4 1.5 3.1 6.8 ");
+  EXPECT_EQ(t.count(), 4u);
+  EXPECT_EQ(t.nodeOf(negative, 4), 0);
 }
 
 TEST(Network, AbsoluteNodeSetTwice) {
