@@ -15,7 +15,6 @@ namespace {
 using namespace mlShapeArgs;
 using Mark = mlDef_Pictured::Mark;
 
-constexpr int32_t kAll = boundBox | boundSides | boundCenter;
 
 
 std::string formatted(const char* format, int32_t a, int32_t b = 0) {
@@ -123,7 +122,7 @@ void mlDef_CouplerMN::addMMIArguments(int32_t M, int32_t N, double lengthOfBody)
 // ---- the blunt branch and the junctions ----------------------------------------------------------
 
 mlDef_Yblunt::mlDef_Yblunt(stdError_Interface* sink)
-    : mlDef_CouplerMN(sink, "Yblunt", 8, 1, 2, groupNSide, kAll, kindNoBaseType | kindFluid, nullptr,
+    : mlDef_CouplerMN(sink, "Yblunt", 8, 1, 2, groupNSide, boundAll, kindNoBaseType | kindFluid, nullptr,
                       marksOf(kYbluntMarks, std::size(kYbluntMarks))) {
   for (const char* name : {"Win", "Wout1", "Wout2"}) addArgument(lengthArgument(name, 5));
   addArgument(lengthArgument("Length", 20));
@@ -149,7 +148,7 @@ mlNetlistObj* mlDef_Yblunt::create(const mlCS_Def* cs, exprValue&, exprValue* a,
 }
 
 mlDef_Sjunction::mlDef_Sjunction(stdError_Interface* sink, int32_t group)
-    : mlDef_CouplerMN(sink, "Sjunction", 7, 1, 2, group, kAll, kindNoBaseType | kindFluid, nullptr,
+    : mlDef_CouplerMN(sink, "Sjunction", 7, 1, 2, group, boundAll, kindNoBaseType | kindFluid, nullptr,
                       marksOf(kSjunctionMarks, std::size(kSjunctionMarks))) {
   addClassPath(kJunctionPath);
   for (const char* name : {"Width input", "Width channel 1", "Width channel 2"}) addArgument(lengthArgument(name, 5));
@@ -182,7 +181,7 @@ mlNetlistObj* mlDef_Sjunction::create(const mlCS_Def* cs, exprValue&, exprValue*
 }
 
 mlDef_Yjunction::mlDef_Yjunction(stdError_Interface* sink, const char* name, int32_t group)
-    : mlDef_CouplerMN(sink, name, 8, 1, 2, group, kAll, kindNoBaseType | kindFluid, nullptr,
+    : mlDef_CouplerMN(sink, name, 8, 1, 2, group, boundAll, kindNoBaseType | kindFluid, nullptr,
                       marksOf(kYjunctionMarks, std::size(kYjunctionMarks))) {
   addClassPath(kJunctionPath);
   addArgument(lengthArgument("Width input", 1));
@@ -222,7 +221,7 @@ mlNetlistObj* mlDef_Yjunction::create(const mlCS_Def* cs, exprValue&, exprValue*
 }
 
 mlDef_DirCoupler::mlDef_DirCoupler(stdError_Interface* sink)
-    : mlDef_CouplerMN(sink, "DirectionalCoupler", 7, 2, 2, groupSplitters, kAll, kindNoBaseType, nullptr,
+    : mlDef_CouplerMN(sink, "DirectionalCoupler", 7, 2, 2, groupSplitters, boundAll, kindNoBaseType, nullptr,
                       marksOf(kCouplerMarks, std::size(kCouplerMarks))) {
   addClassPath("ptolemy/brantel/layout/library/combine/comb1st/btDirCoupler.java");
   addArgument(lengthArgument("Width lower channel", 5));
@@ -276,7 +275,7 @@ bool numbered(const char* name, const char* prefix, size_t digits) {
 
 mlDef_MMI1xN::mlDef_MMI1xN(stdError_Interface* sink, int32_t outputs)
     : mlDef_CouplerMN(sink, outputs ? formatted("MMI1x%d", outputs) : std::string("MMI1xN"), outputs ? 6 : 7, 1,
-                      outputs ? outputs : 99, outputs ? groupMMI1xN : groupSplitters, kAll, kindNoBaseType,
+                      outputs ? outputs : 99, outputs ? groupMMI1xN : groupSplitters, boundAll, kindNoBaseType,
                       kMMIDescription, marksOf(kMMI1xNMarks, std::size(kMMI1xNMarks))),
       N(outputs) {
   addMMIArguments(1, N, 200);
@@ -307,7 +306,7 @@ mlNetlistObj* mlDef_MMI1xN::create(const mlCS_Def* cs, exprValue&, exprValue* a,
 
 mlDef_MMI2xN::mlDef_MMI2xN(stdError_Interface* sink, int32_t inputs, int32_t outputs)
     : mlDef_CouplerMN(sink, nameFor(inputs, outputs), 7 + (outputs ? 0 : 1) + (inputs ? 0 : 1), inputs, outputs,
-                      outputs ? groupMMI2xN : groupSplitters, kAll, kindNoBaseType, kMMIDescription,
+                      outputs ? groupMMI2xN : groupSplitters, boundAll, kindNoBaseType, kMMIDescription,
                       mmi2xNMarks(inputs == 2 ? 0 : 13)),
       M(inputs),
       N(outputs) {
@@ -365,7 +364,7 @@ mlNetlistObj* mlDef_MMI2xN::create(const mlCS_Def* cs, exprValue&, exprValue* a,
 // ---- the star couplers ---------------------------------------------------------------------------
 
 mlDef_StarBase::mlDef_StarBase(stdError_Interface* sink)
-    : mlDef_Pictured(sink, "StarBase", 4, groupOptics, kAll, 1, kindNoBaseType, nullptr, kStarBaseMarks,
+    : mlDef_Pictured(sink, "StarBase", 4, groupOptics, boundAll, 1, kindNoBaseType, nullptr, kStarBaseMarks,
                      std::size(kStarBaseMarks)) {
   addArgument(angleArgument("Ain", 20));
   addArgument(angleArgument("Aout", 30));
@@ -389,7 +388,7 @@ mlNetlistObj* mlDef_StarBase::create(const mlCS_Def* cs, exprValue&, exprValue* 
 }
 
 mlDef_StarCoupler::mlDef_StarCoupler(stdError_Interface* sink)
-    : mlDef_Pictured(sink, "StarCoupler", 6, groupSplitters, kAll, 1, kindNoBaseType, nullptr, nullptr, 0) {
+    : mlDef_Pictured(sink, "StarCoupler", 6, groupSplitters, boundAll, 1, kindNoBaseType, nullptr, nullptr, 0) {
   addArgument(lengthArgument("FocalLength", 5000));
   addArgument(numberArgument("pitchFPR", 10));
   addArgument(numberArgument("nArray", 100));

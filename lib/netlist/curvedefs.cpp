@@ -19,7 +19,6 @@ namespace {
 using namespace mlShapeArgs;
 
 constexpr int32_t kWarning = 40;
-constexpr int32_t kAllPorts = boundBox | boundSides | boundCenter;
 constexpr uint32_t kPathKind = kindNoBaseType | kindFluid;
 constexpr int32_t kDefaultViewPoints = 100;
 
@@ -146,7 +145,7 @@ void mlDemoCurve::evaluate(double t, shapePoint* pos, shapePoint* d1, shapePoint
 // ---- centre paths --------------------------------------------------------------------------------
 
 mlDef_CenterPath::mlDef_CenterPath(stdError_Interface* sink)
-    : mlDef_Pictured(sink, "CenterPath", 6, groupCurve, kAllPorts, 1, kPathKind, nullptr, kCenterPathMarks, 2) {
+    : mlDef_Pictured(sink, "CenterPath", 6, groupCurve, boundAll, 1, kPathKind, nullptr, kCenterPathMarks, 2) {
   addArgument(function("XY", "t,t"));
   addArgument(widthArgument());
   addArgument(optional("ViewPoints", kDefaultViewPoints, 0));
@@ -166,7 +165,7 @@ mlNetlistObj* mlDef_CenterPath::create(const mlCS_Def* cs, exprValue&, exprValue
 }
 
 mlDef_CenterPathW::mlDef_CenterPathW(stdError_Interface* sink)
-    : mlDef_Pictured(sink, "CenterPathW", 7, groupCurve, kAllPorts, 1, kPathKind, nullptr, kCenterPathMarks, 2) {
+    : mlDef_Pictured(sink, "CenterPathW", 7, groupCurve, boundAll, 1, kPathKind, nullptr, kCenterPathMarks, 2) {
   addArgument(function("XY", "t,t"));
   addArgument(widthArgument("Width Offset"));
   addArgument(widthArgument());
@@ -192,7 +191,7 @@ bool mlDef_LastPortCurve::defaultPortName(char* buffer) const {
 }
 
 mlDef_CenterPathCC::mlDef_CenterPathCC(stdError_Interface* sink)
-    : mlDef_LastPortCurve(sink, "CopyCenterPath", 4, groupCurve, kAllPorts, 1, kPathKind, nullptr, nullptr, 0) {
+    : mlDef_LastPortCurve(sink, "CopyCenterPath", 4, groupCurve, boundAll, 1, kPathKind, nullptr, nullptr, 0) {
   addArgument(exprArgRecord::makeExpression("Element", 0, 0));
   addArgument(widthArgument());
   addArgument(optional("Location [-1..1]", 0, 0));
@@ -215,7 +214,7 @@ mlNetlistObj* mlDef_CenterPathCC::create(const mlCS_Def* cs, exprValue&, exprVal
 }
 
 mlDef_CenterPathFile::mlDef_CenterPathFile(stdError_Interface* sink)
-    : mlDef_LastPortCurve(sink, "CenterPathFile", 3, groupCurve, kAllPorts, 1, kPathKind, nullptr, nullptr, 0) {
+    : mlDef_LastPortCurve(sink, "CenterPathFile", 3, groupCurve, boundAll, 1, kPathKind, nullptr, nullptr, 0) {
   addArgument(exprArgRecord::makeFilename("Curve file", "curve.crv", "*.crv"));
   addArgument(widthArgument());
   addArgument(optional("ViewPoints", kDefaultViewPoints, 0));
@@ -280,7 +279,7 @@ mlNetlistObj* mlDef_CenterPathFile::create(const mlCS_Def* cs, exprValue&, exprV
 // ---- polynomial and connection -------------------------------------------------------------------
 
 mlDef_Polynom::mlDef_Polynom(stdError_Interface* sink)
-    : mlDef_Pictured(sink, "Polynom", 4, groupCurve, kAllPorts, 0, kPathKind, nullptr, nullptr, 0) {
+    : mlDef_Pictured(sink, "Polynom", 4, groupCurve, boundAll, 0, kPathKind, nullptr, nullptr, 0) {
   addArgument(widthArgument());
   addArgument(exprArgRecord::makeArray("x-Coef", 2, 100, "0,1", unitLength));
   addArgument(exprArgRecord::makeArray("y-Coef", 2, 100, "0,1", unitLength));
@@ -299,7 +298,7 @@ mlNetlistObj* mlDef_Polynom::create(const mlCS_Def* cs, exprValue&, exprValue* a
 }
 
 mlDef_CurveInBetween::mlDef_CurveInBetween(stdError_Interface* sink)
-    : mlDef_Pictured(sink, "InBetween", 3, groupCurve, kAllPorts, 0, 0,
+    : mlDef_Pictured(sink, "InBetween", 3, groupCurve, boundAll, 0, 0,
                      "For this flexible element some examples are put in the Library.\n", nullptr, 0) {
   addArgument(widthArgument());
   addArgument(unsetWhenOmitted("L0", 1, unitLength));
@@ -359,7 +358,7 @@ mlNetlistObj* mlDef_CurveBoundary::create(const mlCS_Def* cs, exprValue&, exprVa
 }
 
 mlDef_CurveSymmetric::mlDef_CurveSymmetric(stdError_Interface* sink)
-    : mlDef_Pictured(sink, "CurveSymmetric", 1, groupCurve, kAllPorts, 0, 0, nullptr, kSymmetricMarks, 1) {
+    : mlDef_Pictured(sink, "CurveSymmetric", 1, groupCurve, boundAll, 0, 0, nullptr, kSymmetricMarks, 1) {
   addArgument(function("XYsym", "t,t"));
   addClassPaths(kSymmetricClasses, 2);
 }
@@ -375,7 +374,7 @@ mlNetlistObj* mlDef_CurveSymmetric::create(const mlCS_Def* cs, exprValue&, exprV
 }
 
 mlDef_CurveUpDown::mlDef_CurveUpDown(stdError_Interface* sink)
-    : mlDef_Pictured(sink, "CurveUpDown", 2, groupCurve, kAllPorts, 0, 0, nullptr, kUpDownMarks, 2) {
+    : mlDef_Pictured(sink, "CurveUpDown", 2, groupCurve, boundAll, 0, 0, nullptr, kUpDownMarks, 2) {
   addArgument(function("XYup", "t,t"));
   addArgument(function("XYlow", "t,t"));
   addClassPaths(kUpDownClasses, 2);
@@ -402,7 +401,7 @@ mlNetlistObj* mlDef_CurveUpDown::create(const mlCS_Def* cs, exprValue&, exprValu
 }
 
 mlDef_CurveUpDownW::mlDef_CurveUpDownW(stdError_Interface* sink)
-    : mlDef_Pictured(sink, "CurveUpDownW", 4, groupCurve, kAllPorts, 0, 0, nullptr, kUpDownMarks, 2) {
+    : mlDef_Pictured(sink, "CurveUpDownW", 4, groupCurve, boundAll, 0, 0, nullptr, kUpDownMarks, 2) {
   addArgument(function("XYup", "t,t"));
   addArgument(widthArgument("Width-offset"));
   addArgument(function("XYlow", "t,t"));
@@ -422,7 +421,7 @@ mlNetlistObj* mlDef_CurveUpDownW::create(const mlCS_Def* cs, exprValue&, exprVal
 }
 
 mlDef_CurveUpDownCC::mlDef_CurveUpDownCC(stdError_Interface* sink)
-    : mlDef_LastPortCurve(sink, "CopyCurveUpDown", 4, groupCurve, kAllPorts, 0, 0, nullptr, nullptr, 0) {
+    : mlDef_LastPortCurve(sink, "CopyCurveUpDown", 4, groupCurve, boundAll, 0, 0, nullptr, nullptr, 0) {
   addArgument(exprArgRecord::makeExpression("Element", 0, 0));
   addArgument(exprArgRecord::makeExpression("Location [-1..1]", -1, 0));
   addArgument(exprArgRecord::makeExpression("Element", 0, 0));

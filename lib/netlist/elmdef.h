@@ -156,7 +156,7 @@ class mlElmDef : public stdErrorForwarder, public memNonMoveable {
 };
 
 // Flag bits of the refinements.
-enum boundFlags : int32_t { boundBox = 1, boundSides = 2, boundCenter = 4 };
+enum boundFlags : int32_t { boundBox = 1, boundSides = 2, boundCenter = 4, boundAll = boundBox | boundSides | boundCenter };
 
 class mlBoundBox : public mlElmDef {
  public:

@@ -11,7 +11,6 @@ using namespace mlShapeArgs;
 using Mark = mlDef_Pictured::Mark;
 
 constexpr int32_t kCentre = boundBox | boundCenter;
-constexpr int32_t kAll = boundBox | boundSides | boundCenter;
 
 void append(ccVarArray<btMaskElement::Ref>& list, btMaskElement* element, const affineTransform& at) {
   list.append(maskElementRef(element, at));
@@ -123,7 +122,7 @@ mlNetlistObj* mlDef_Ellipse::create(const mlCS_Def* cs, exprValue&, exprValue* a
 }
 
 mlDef_LensArc::mlDef_LensArc(stdError_Interface* sink)
-    : mlDef_Pictured(sink, "ArcLens", 3, groupLens, kAll, 0, kindNoBaseType,
+    : mlDef_Pictured(sink, "ArcLens", 3, groupLens, boundAll, 0, kindNoBaseType,
                      "Radius should be bigger than Length.\nLength should be bigger than LeftCut\n", kArcMarks,
                      std::size(kArcMarks)) {
   addClassPath("ptolemy/brantel/layout/library/curve/generic/derive/btLensArc.java");
@@ -151,7 +150,7 @@ mlNetlistObj* mlDef_LensArc::create(const mlCS_Def* cs, exprValue&, exprValue* a
 }
 
 mlDef_LensElliptic::mlDef_LensElliptic(stdError_Interface* sink)
-    : mlDef_Pictured(sink, "EllipticalLens", 3, groupLens, kAll, 0, kindNoBaseType,
+    : mlDef_Pictured(sink, "EllipticalLens", 3, groupLens, boundAll, 0, kindNoBaseType,
                      "Radius should be bigger than Focus\nFocus should be bigger than Effective Length\n",
                      kEllipticalMarks, std::size(kEllipticalMarks)) {
   addClassPath("ptolemy/brantel/layout/library/combine/comb1st/btLensElliptical.java");
@@ -178,7 +177,7 @@ mlNetlistObj* mlDef_LensElliptic::create(const mlCS_Def* cs, exprValue&, exprVal
 }
 
 mlDef_LensHyperbol::mlDef_LensHyperbol(stdError_Interface* sink)
-    : mlDef_Pictured(sink, "HyperbolicLens", 2, groupLens, kAll, 1, kindNoBaseType,
+    : mlDef_Pictured(sink, "HyperbolicLens", 2, groupLens, boundAll, 1, kindNoBaseType,
                      "Effective Length should be bigger than Radius\nApproximate ratio between the effective length "
                      "and the radius: -1 < (1- effective_length/radius) <0\n",
                      kHyperbolicMarks, std::size(kHyperbolicMarks)) {

@@ -14,7 +14,6 @@
 
 namespace {
 
-
 using Points = std::vector<shapePoint>;
 
 void appendPolygon(ccVarArray<btMaskElement::Ref>& list, const shapeSettings& settings, const Points& points) {
@@ -57,8 +56,6 @@ Points joined(Points a, std::initializer_list<shapePoint> b) {
   a.insert(a.end(), b);
   return a;
 }
-
-refStdFunction constantWidth(double w) { return refStdFunction(new widthConstant(w)); }
 
 }  // namespace
 

@@ -17,10 +17,6 @@ namespace {
 using namespace mlShapeArgs;
 using Mark = mlDef_Pictured::Mark;
 
-
-refStdFunction constantWidth(double W) { return refStdFunction(new widthConstant(W)); }
-
-
 }  // namespace
 
 // ---- the components ------------------------------------------------------------------------------

@@ -47,6 +47,9 @@ class widthConstant : public widthBase {
   double c;
 };
 
+// A counted reference to a new constant width w.
+inline refStdFunction constantWidth(double w) { return refStdFunction(new widthConstant(w)); }
+
 // The same as widthConstant; the constant-width shapes keep one holding -c
 // for their second edge.
 class widthNConstant : public widthConstant {

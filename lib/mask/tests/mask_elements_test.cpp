@@ -22,8 +22,6 @@ std::string textOf(btMaskElement& element) {
   return out.text();
 }
 
-refStdFunction constantWidth(double w) { return refStdFunction(new widthConstant(w)); }
-
 btMaskFixWire* wire(std::initializer_list<shapePoint> points, double width) {
   ccVarArray<shapePoint> centre;
   for (const shapePoint& p : points) centre.append(p);
