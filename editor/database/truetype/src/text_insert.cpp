@@ -301,12 +301,16 @@ ObjectRecord* MakeTransformed(SymbolDescription& s, std::string_view text, int32
                               const TransformMatrix& m, int layer, const LOGFONTA& font,
                               TBoolEngine& engine) {
   if (!engine.IsLoaded()) return nullptr;
+  // A transform whose parts are not finite or whose offset leaves the 32-bit plane places nothing.
+  const DecomposedMatrix d = DecomposeMatrix(m);
+  const auto inPlane = [](double v) { return std::isfinite(v) && std::fabs(v) < 2147483647.0; };
+  if (!inPlane(d.tx) || !inPlane(d.ty) || !std::isfinite(d.sx) || !std::isfinite(d.sy) || !std::isfinite(d.angle))
+    return nullptr;
   ObjectRecord* r = s.InsertText(0, 0, 0, text, height, font, static_cast<uint8_t>(layer));
   if (!r) return nullptr;
   const uint32_t at = s.IndexOf(r);
   GlyphRun run{s, engine, font, layer, height};
   SetGlyphCount(s, at, run.Run(text, 0, 0));
-  const DecomposedMatrix d = DecomposeMatrix(m);
   r = s.RecordAt(at);
   if (d.sx != 1 || d.sy != 1) r = s.ScaleObject(r, 0, 0, d.sx, d.sy);
   if (d.angle != 0) r = s.RotateObject(r, 0, 0, std::round(d.angle * 180000 / M_PI) * 0.001);
