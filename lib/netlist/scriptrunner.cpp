@@ -12,10 +12,10 @@
 #include "netlist/ptolemy.h"
 #include "netlist/spirals.h"
 #include "netlist/waveguides.h"
+#include "num/planegeometry.h"
 
 namespace {
 
-constexpr double kDegree = std::numbers::pi / 180.0;
 constexpr uint32_t kComponentCapacity = 128;
 constexpr uint32_t kNodeCapacity = 2;
 
@@ -159,7 +159,7 @@ bool mlScriptRunner::portPosition(exprValue& value, int32_t node) {
   const affineTransform frame = network_->nodeTransform(node, state);
   if (state != mlNetwork::stateAbsolute) return false;
   value = exprValue(shapePoint{frame.tx, frame.ty}, "");
-  value.setAttribute("a", exprValue(std::atan2(frame.m10, frame.m00) / kDegree));
+  value.setAttribute("a", exprValue(std::atan2(frame.m10, frame.m00) / kRadiansPerDegree));
   return true;
 }
 
