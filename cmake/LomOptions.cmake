@@ -11,9 +11,17 @@ endif()
 # Pointer tables (and the sanitizers' per-check records) need one relocation per pointer;
 # packed, they take a few bytes instead of tens of megabytes a program.
 include(CheckLinkerFlag)
-check_linker_flag(CXX "-Wl,-z,pack-relative-relocs" LOM_HAVE_RELR)
-if(LOM_HAVE_RELR)
-  add_link_options(-Wl,-z,pack-relative-relocs)
+# Some 250 test programs each link the script engine: lld links them three times faster than
+# the system linker. The lld of Debian 12 cannot mark packed relocations the way the C
+# library asks, so its programs keep them unpacked (a quarter larger). The test run links so.
+option(LOM_LINK_WITH_LLD "Link every program with lld" OFF)
+if(LOM_LINK_WITH_LLD)
+  add_link_options(-fuse-ld=lld)
+else()
+  check_linker_flag(CXX "-Wl,-z,pack-relative-relocs" LOM_HAVE_RELR)
+  if(LOM_HAVE_RELR)
+    add_link_options(-Wl,-z,pack-relative-relocs)
+  endif()
 endif()
 # Release builds give every function and every datum a section of its own, so that a
 # program's link can order them (trellis-run does: what its start-up and loops touch lies
@@ -63,6 +71,11 @@ if(LOM_SANITIZE)
     add_link_options(-fsanitize=${s})
   endforeach()
   add_compile_options(-fno-omit-frame-pointer -fno-sanitize-recover=all)
+endif()
+# The sanitizer builds are there for their checks, not for speed: at -O1 (what the sanitizers'
+# makers advise) they compile a fifth faster than at -O2 and still run their tests briskly.
+if(LOM_SANITIZE OR LOM_FUZZ)
+  add_compile_options($<$<CONFIG:RelWithDebInfo,Release>:-O1>)
 endif()
 
 if(LOM_FUZZ AND NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")

@@ -20,9 +20,23 @@ file(MAKE_DIRECTORY ${LOM_TEST_RUNTIME_DIR})
 file(CHMOD ${LOM_TEST_RUNTIME_DIR} DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
 set(LOM_TEST_QT_ENV "QT_QPA_PLATFORM=offscreen;XDG_RUNTIME_DIR=${LOM_TEST_RUNTIME_DIR}")
 
+# The test run (scripts/test.sh) runs every headless test once, in its sanitizer build; its
+# main build then leaves those test programs out of "all". LOM_TESTS_ELSEWHERE_FILE names
+# them, one test a line; the targets stay defined, so `ninja NAME` still builds one.
+set(LOM_TESTS_ELSEWHERE_FILE "" CACHE FILEPATH "Tests another build runs: left out of all")
+set(LOM_TESTS_ELSEWHERE "")
+if(LOM_TESTS_ELSEWHERE_FILE)
+  file(STRINGS "${LOM_TESTS_ELSEWHERE_FILE}" LOM_TESTS_ELSEWHERE)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${LOM_TESTS_ELSEWHERE_FILE}")
+endif()
+
 function(lom_add_gtest name)
   cmake_parse_arguments(A "" "TIMEOUT" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
   add_executable(${name} ${A_SOURCES} ${A_UNPARSED_ARGUMENTS})
+  if(name IN_LIST LOM_TESTS_ELSEWHERE)
+    set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
+    list(APPEND A_LABELS elsewhere)
+  endif()
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main lomplatform_testtmp ${A_LIBS})
   # Tests assign and move objects to themselves on purpose, to check that it keeps them whole.
   if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
@@ -54,6 +68,17 @@ function(lom_add_gtest name)
   if("tsan" IN_LIST A_LABELS)
     add_dependencies(tsan_tests ${name})
   endif()
+endfunction()
+
+# lom_add_no_qt_check(TEST TARGET): the test TEST fails when the program TARGET (a headless
+# test) links any Qt library. The check needs the program in every build, also where the
+# program's own test runs elsewhere.
+function(lom_add_no_qt_check test target)
+  add_test(NAME ${test}
+    COMMAND sh -c "if ldd \"$1\" | grep -i 'libqt'; then echo \"$1 links Qt\" >&2; exit 1; fi; ldd \"$1\" >/dev/null"
+            sh $<TARGET_FILE:${target}>)
+  set_tests_properties(${test} PROPERTIES LABELS unit)
+  set_target_properties(${target} PROPERTIES EXCLUDE_FROM_ALL OFF)
 endfunction()
 
 # lom_add_value_form_test(NAME): runs the gtest binary NAME (linked with

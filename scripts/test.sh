@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test:
-# the main build, one clang build of the Qt-free code under AddressSanitizer and
-# UndefinedBehaviorSanitizer that runs its tests and then the fuzz targets for a
-# bounded time, and a ThreadSanitizer build of the threading tests. Compiler
-# warnings are errors here (LOM_WERROR). Three builds, so that a fresh two-core
-# machine without a compiler cache finishes within CI's time.
+# Installs what is missing, builds everything and runs every test once: the main build
+# (the programs, the windows, the cross-checks against other programs), one clang build of
+# the Qt-free code under AddressSanitizer and UndefinedBehaviorSanitizer that runs every
+# headless test and then the fuzz targets for a bounded time, and a ThreadSanitizer build of
+# the threading tests. Compiler warnings are errors here (LOM_WERROR). Three builds, so that
+# a fresh two-core machine without a compiler cache finishes within CI's time.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 install_packages
@@ -69,25 +69,35 @@ check_test_kinds() {
   status=1
 }
 
+# Every build of the run links with lld, and each headless test runs once: in the sanitizer
+# build. The main build leaves those test programs out and builds and runs the rest (the
+# windows, the cross-checks against other programs, Octave, the Qt-free link checks).
+common_opts=(-DLOM_WERROR=ON -DLOM_UNITY_BUILD=ON -DLOM_LINK_WITH_LLD=ON -DLOM_WITH_BENCH=OFF)
+# One clang build serves both: every library is instrumented for the fuzzer's coverage and
+# checked by AddressSanitizer and UndefinedBehaviorSanitizer; the tests run in it first.
+san_opts=("${common_opts[@]}" -DLOM_FUZZ=ON -DLOM_WITH_GUI=OFF)
 stage "main build (the benchmarks aside: bench/README.md builds them)"
-build_tree "$ROOT/build" -DLOM_WERROR=ON -DLOM_UNITY_BUILD=ON -DLOM_WITH_BENCH=OFF
+CC=clang CXX=clang++ cmake -S "$ROOT" -B "$ROOT/build-san" -G Ninja "${san_opts[@]}" >/dev/null
+mkdir -p "$ROOT/build"
+elsewhere="$ROOT/build/tests-in-sanitizer-build.txt"
+(cd "$ROOT/build-san" && ctest -N -LE nosan) | sed -nE 's/^ +Test +#[0-9]+: (.*)$/\1/p' >"$elsewhere"
+
+build_tree "$ROOT/build" "${common_opts[@]}" -DLOM_TESTS_ELSEWHERE_FILE="$elsewhere"
 check_test_kinds "$ROOT/build"
-run_ctest main "$ROOT/build"
+run_ctest main "$ROOT/build" -LE elsewhere
 
 stage "database tests against a private MariaDB server"
 run_counted mariadb "$ROOT/tests/db/run_mariadb.sh" "$ROOT/build"
 prune "$ROOT/build"
 
-# One clang build serves both: every library is instrumented for the fuzzer's coverage and
-# checked by AddressSanitizer and UndefinedBehaviorSanitizer; the tests run in it first.
 stage "AddressSanitizer + UndefinedBehaviorSanitizer build (Qt-free code): tests, then fuzz targets"
-CC=clang CXX=clang++ build_tree "$ROOT/build-san" -DLOM_WERROR=ON -DLOM_UNITY_BUILD=ON -DLOM_FUZZ=ON -DLOM_WITH_GUI=OFF -DLOM_WITH_BENCH=OFF
+CC=clang CXX=clang++ build_tree "$ROOT/build-san" "${san_opts[@]}"
 ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$ROOT/scripts/lsan.supp" run_ctest asan "$ROOT/build-san" -LE nosan
 "$ROOT/scripts/fuzz.sh" "$ROOT/build-san/bin" || status=1
 prune "$ROOT/build-san"
 
 stage "ThreadSanitizer build (threading tests)"
-build_tree "$ROOT/build-tsan" -DLOM_WERROR=ON -DLOM_UNITY_BUILD=ON -DLOM_SANITIZE=thread -DLOM_WITH_GUI=OFF -DLOM_WITH_BENCH=OFF -- tsan_tests
+build_tree "$ROOT/build-tsan" "${common_opts[@]}" -DLOM_SANITIZE=thread -DLOM_WITH_GUI=OFF -- tsan_tests
 run_ctest tsan "$ROOT/build-tsan" -L tsan
 prune "$ROOT/build-tsan"
 
