@@ -1,8 +1,8 @@
 // The severities a message carries (stdError_Interface::message).
 //
 // The text output heads a message by its band: up to msgIgnored a plain
-// note, up to 50 "(warning)", up to msgError "(error)", up to 250 "error",
-// up to 500 "severe error", above that "FATAL error"; from msgStop on it also
+// note, up to msgWarningBandTop "(warning)", up to msgError "(error)", up to msgStop "error",
+// up to msgReadError "severe error", above that "FATAL error"; from msgStop on it also
 // throws the band (stdError_ThrowLevel), which ends the statement. A network
 // writes the messages below msgError only up to its limit per run, those from
 // msgError on always.
@@ -34,3 +34,7 @@ enum stdMessageLevel : int32_t {
   msgReadError = 500,       // a script or file that cannot be read
   msgFatal = 1000,          // an unhandled exception, a raised internal error
 };
+
+// The top of the warnings' band, which has no level of its own at its edge; the other bands
+// end at msgIgnored, msgError, msgStop, msgReadError and msgFatal.
+constexpr int32_t msgWarningBandTop = 50;

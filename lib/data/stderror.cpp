@@ -145,9 +145,9 @@ void stdError_NullPointer(const void* /*pointer*/, const char* file, int32_t lin
 
 int stdError_ThrowLevel(int32_t severity) {
   if (severity == 0) return 0;
-  if (severity <= 50) throw stdError_Interface::levelNotice;
-  if (severity <= 100) throw stdError_Interface::levelMinor;
-  if (severity <= 500) throw stdError_Interface::levelError;
+  if (severity <= msgWarningBandTop) throw stdError_Interface::levelNotice;
+  if (severity <= msgError) throw stdError_Interface::levelMinor;
+  if (severity <= msgReadError) throw stdError_Interface::levelError;
   throw stdError_Interface::levelFatal;
 }
 

@@ -249,12 +249,12 @@ txtOutput& txtOutput::documentOpen(const char* title, const char* refreshAddress
 void txtOutput::message(int32_t level, const char* text, int32_t) {
   write("==Error handler==, level=");
   writeInt(level);
-  if (level <= 1000) {
-    if (level > 500) write(" ## FATAL error ##");
-    else if (level > 250) write(" # severe error ##");
-    else if (level > 100) write(" error");
-    else if (level > 50) write(" (error)");
-    else if (level > 20) write(" (warning)");
+  if (level <= msgFatal) {
+    if (level > msgReadError) write(" ## FATAL error ##");
+    else if (level > msgStop) write(" # severe error ##");
+    else if (level > msgError) write(" error");
+    else if (level > msgWarningBandTop) write(" (error)");
+    else if (level > msgIgnored) write(" (warning)");
     newLine(1);
   }
   writeText(text);

@@ -345,7 +345,7 @@ class txtOutput : public stdError_Interface, public txtXmlInfo, public txtLineIn
   // every character but letters and digits replaced by "_".
   const char* anchorAddress(strLabelSize<768>& buffer, const char* name) const;
   void setAnchorAddress(const char* name, const char* address);
-  // A file output of kind 0 text, 1 HTML, 2 HTML with style sheets, 3 XML
+  // A file output of a txtSubDocumentKind (data/txtoutputkinds.h)
   // beside this output's file, numbered, with a link to it written here. The
   // caller owns the result; none for an unknown kind or a flavour not built.
   txtOutput* newSubDocument(int32_t kind, const char* linkText, const char* extra, const char* popup);

@@ -9,6 +9,7 @@
 #include "data/timevalues.h"
 #include "data/txtfactories.h"
 #include "data/txtoutput.h"
+#include "data/txtoutputkinds.h"
 #include "data/txtoutputstream.h"
 #include "data/txtreadyoutputs.h"
 
@@ -191,11 +192,11 @@ txtOutput& txtOutput::linkTo(const char* name, const char* text) {
 
 txtOutput* txtOutput::newSubDocument(int32_t kind, const char* linkText, const char* extra, const char* popup) {
   static const char* const kExtensions[] = {"txt", "html", "html", "xml"};
-  if (kind < 0 || kind > 3) return nullptr;
+  if (kind < subDocumentText || kind > subDocumentXml) return nullptr;
   // A file stream names the folder; other streams have none to put a
   // sub-document in. The HTML kinds need their flavours installed.
   const txtOutputFactories::htmlFileMaker makeHtml = txtOutputFactories::instance().makeHtmlFile;
-  if ((kind == 1 || kind == 2) && !makeHtml) return nullptr;
+  if ((kind == subDocumentHtml || kind == subDocumentCssHtml) && !makeHtml) return nullptr;
   if (!stream_ || !stream_->name()[0]) return nullptr;
   strLabelSize<8192> folder, base;
   splitPath(stream_->name(), &folder, &base, nullptr);
@@ -204,9 +205,9 @@ txtOutput* txtOutput::newSubDocument(int32_t kind, const char* linkText, const c
   fileName.format("%s.%04d.%s", base.c_str(), subDocumentCounter_, kExtensions[kind]);
   std::string path = folder.empty() ? fileName.c_str() : std::string(folder.c_str()) + "/" + fileName.c_str();
   txtOutput* document = nullptr;
-  if (kind == 0) document = new txtFileOutput(path.c_str(), "w");
-  if (kind == 1 || kind == 2) document = makeHtml(kind, path.c_str(), "w");
-  if (kind == 3) document = new txtFileXmlOutput(path.c_str(), "w");
+  if (kind == subDocumentText) document = new txtFileOutput(path.c_str(), "w");
+  if (kind == subDocumentHtml || kind == subDocumentCssHtml) document = makeHtml(kind, path.c_str(), "w");
+  if (kind == subDocumentXml) document = new txtFileXmlOutput(path.c_str(), "w");
   const std::string target = std::string("@") + fileName.c_str();
   linkOpen(target.c_str(), 0, extra ? extra : "", popup);
   writeText(linkText);

@@ -10,6 +10,7 @@
 #include "data/tokenizer.h"
 #include "result/result.h"
 #include "data/units.h"
+#include "html/txtjavastream.h"
 
 const char* pictureFormatList() {
   return "JavaScript\tPostScript\tSVG\tSVGnoBackground\tBMP\tJPG\tPNG\tPCX\tPNM\tXPM\t"
@@ -89,7 +90,7 @@ ccRefOutput makeTextOutput(int32_t formatIndex, const char* fileName) {
   } else if (formatIndex == 4 && txtOutputFactories::instance().makeJava) {
     // The Java flavour builds its applet in the user folder, whatever the
     // file name.
-    made = txtOutputFactories::instance().makeJava("~/javagen", 512, 512, 0x01);
+    made = txtOutputFactories::instance().makeJava("~/javagen", 512, 512, txtJavaStream::optInit);
   }
   if (!made) made = new txtFileOutput(name, "w");
   ccRefOutput output;

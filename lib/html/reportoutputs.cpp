@@ -7,6 +7,7 @@
 #include "data/userfiles.h"
 #include "data/txtfactories.h"
 #include "data/txtoutput.h"
+#include "data/txtoutputkinds.h"
 #include "data/txtoutputstream.h"
 #include "graphics/drawpictures.h"
 #include "html/txthtmloutput.h"
@@ -36,15 +37,15 @@ txtOutputFactories::picture reportPicture(txtOutput& owner, int32_t kind, int32_
   }
   const btColor background{colour[0], colour[1], colour[2]};
   return {new drawJavaOutput(&owner, appletName(owner, number, fileName).c_str(), static_cast<uint32_t>(width),
-                             static_cast<uint32_t>(height), background, 0x01),
+                             static_cast<uint32_t>(height), background, txtJavaStream::optInit),
           nullptr};
 }
 
 }  // namespace
 
 txtOutput* htmlNewFileOutput(int32_t kind, const char* name, const char* mode) {
-  if (kind == 1) return new txtFileHtmlOutput(name, mode);
-  if (kind == 2) return new txtFileCssHtmlOutput(name, mode);
+  if (kind == subDocumentHtml) return new txtFileHtmlOutput(name, mode);
+  if (kind == subDocumentCssHtml) return new txtFileCssHtmlOutput(name, mode);
   return nullptr;
 }
 

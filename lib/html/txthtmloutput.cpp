@@ -11,6 +11,7 @@
 #include "data/txtreadyoutputs.h"
 #include "html/htmlconvert.h"
 #include "html/txtjavaoutput.h"
+#include "data/txtoutputkinds.h"
 
 namespace {
 
@@ -355,14 +356,14 @@ bool txtHtmlOutput::supportsLinks() { return true; }
 
 void txtHtmlOutput::applet(const char* cls, const char* archive, int32_t width, int32_t height, int32_t flags) {
   std::string text = std::string("<APPLET code=\"") + (cls ? cls : "") + "\" archive=\"";
-  if (flags & 2) text += "/webapps/jcalendar-1.3.2.jar,/webapps/looks-2.0.1.jar,";
+  if (flags & appletCalendar) text += "/webapps/jcalendar-1.3.2.jar,/webapps/looks-2.0.1.jar,";
   text += htmlSetting("java.btlib", "/webapps/btlib.jar") + ",";
-  if (!(flags & 0x80)) text += htmlSetting("java.btwebdir", "/webapps") + "/";
+  if (!(flags & appletAtOnce)) text += htmlSetting("java.btwebdir", "/webapps") + "/";
   text += std::string(archive ? archive : "") + "\" width=\"" + std::to_string(static_cast<uint32_t>(width)) +
           "\" height=\"" + std::to_string(static_cast<uint32_t>(height)) +
           "\"><font color='red'>No java applet support</font></APPLET>\n";
   appletText_ = text.c_str();
-  if (flags & 0x80) {
+  if (flags & appletAtOnce) {
     raw(appletText_.c_str());
     appletText_ = "";
   }
@@ -384,7 +385,7 @@ txtJavaPicture* txtHtmlOutput::newJavaPicture(int32_t width, int32_t height, con
     const size_t slash = target.rfind('/');
     cls = slash == std::string::npos ? target : target.substr(slash + 1);
   }
-  applet(cls.c_str(), (cls + ".jar").c_str(), width, height, 1);
+  applet(cls.c_str(), (cls + ".jar").c_str(), width, height, appletJavaPicture);
   auto* java = new txtJavaOutput(target.c_str(), static_cast<uint32_t>(width), static_cast<uint32_t>(height), 0);
   java->setCached(cached);
   java->setWritePage(false);

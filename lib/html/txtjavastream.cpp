@@ -18,6 +18,7 @@
 #include "html/htmlconvert.h"
 #include "html/txthtmloutput.h"
 #include "platform/process.h"
+#include "data/txtoutputkinds.h"
 
 namespace fs = std::filesystem;
 
@@ -433,7 +434,7 @@ void txtJavaStream::page(const std::string& folder) {
   std::unique_ptr<txtFileHtmlOutput> page(new txtFileHtmlOutput((folder + "/" + className_ + ".html").c_str(), "w"));
   page->documentOpen(("Applet " + className_).c_str());
   page->applet(className_.c_str(), (className_ + ".jar").c_str(), static_cast<int32_t>(width()),
-               static_cast<int32_t>(height()), 0x80);
+               static_cast<int32_t>(height()), appletAtOnce);
 }
 
 void txtJavaStream::cleanUp(const std::string& folder, const std::string& javaFile) {
@@ -451,7 +452,7 @@ drawJavaOutput::drawJavaOutput(txtOutput* page, const char* appletName, uint32_t
   // The page names the archive that finish() builds (CLASS.jar).
   if (page) {
     page->applet(className().c_str(), (className() + ".jar").c_str(), static_cast<int32_t>(width),
-                 static_cast<int32_t>(height), 0);
+                 static_cast<int32_t>(height), appletPlain);
   }
   setWindowedGraphs(true);
   setContrastColor(background);

@@ -31,6 +31,7 @@ class txtJavaStream : public drawOutput, public txtJavaPicture {
  public:
   // Option word bits.
   enum : uint32_t {
+    optInit = 0x01,            // made by a creator that opens "init" at once
     optCalendar = 0x02,        // the date-chooser import
     optAppletMenu = 0x04,      // constructors pass true to the applet base
     optStandAlone = 0x10,      // main method, manifest and page

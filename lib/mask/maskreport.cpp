@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "data/txtoutput.h"
+#include "data/txtoutputkinds.h"
 #include "mask/annotations.h"
 #include "mask/layercolors.h"
 
@@ -84,7 +85,7 @@ bool btMask::maskReport::visit(Ref& element, int depth, Node* node) {
 bool btMask::maskReport::section(const char* title, int depth, const List* list, const Window& extent) {
   std::unique_ptr<txtOutput> subDocument;
   if (settings_.flags & 0x20) {
-    subDocument.reset(out_.newSubDocument(2, title, nullptr, nullptr));
+    subDocument.reset(out_.newSubDocument(subDocumentCssHtml, title, nullptr, nullptr));
     if (!subDocument) return false;
   }
   txtOutput& out = subDocument ? *subDocument : out_;

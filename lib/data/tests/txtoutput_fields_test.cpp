@@ -9,6 +9,7 @@
 #include "data/timevalues.h"
 #include "data/txtreadyoutputs.h"
 #include "test_support.h"
+#include "data/txtoutputkinds.h"
 
 namespace {
 
@@ -126,8 +127,8 @@ TEST(TxtFields, SubDocumentsAreNumberedBesideTheOutput) {
   TempUserDir user;
   std::filesystem::create_directory(user.path() / "rep");
   auto out = std::make_unique<txtFileOutput>("~/rep/result.txt", "w");
-  std::unique_ptr<txtOutput> first(out->newSubDocument(0, "first part", nullptr, nullptr));
-  std::unique_ptr<txtOutput> second(out->newSubDocument(0, "second part", "&x=1", nullptr));
+  std::unique_ptr<txtOutput> first(out->newSubDocument(subDocumentText, "first part", nullptr, nullptr));
+  std::unique_ptr<txtOutput> second(out->newSubDocument(subDocumentText, "second part", "&x=1", nullptr));
   ASSERT_TRUE(first && second);
   EXPECT_STREQ(dynamic_cast<txtFileOutput&>(*first).name(), user.file("rep/result.0001.txt").c_str());
   EXPECT_STREQ(dynamic_cast<txtFileOutput&>(*second).name(), user.file("rep/result.0002.txt").c_str());
@@ -135,7 +136,7 @@ TEST(TxtFields, SubDocumentsAreNumberedBesideTheOutput) {
   first.reset();
   second.reset();
   EXPECT_EQ(out->newSubDocument(7, "x", nullptr, nullptr), nullptr);
-  std::unique_ptr<txtOutput> xml(out->newSubDocument(3, "data", nullptr, nullptr));
+  std::unique_ptr<txtOutput> xml(out->newSubDocument(subDocumentXml, "data", nullptr, nullptr));
   EXPECT_STREQ(dynamic_cast<txtFileXmlOutput&>(*xml).name(), user.file("rep/result.0003.xml").c_str());
   xml.reset();
   out.reset();
@@ -144,7 +145,7 @@ TEST(TxtFields, SubDocumentsAreNumberedBesideTheOutput) {
   EXPECT_EQ(readFileBytes(user.file("rep/result.0002.txt")), "\r\n");
   // A memory output has no folder to put a sub-document in.
   txtStringOutput memory(0);
-  EXPECT_EQ(memory.newSubDocument(0, "x", nullptr, nullptr), nullptr);
+  EXPECT_EQ(memory.newSubDocument(subDocumentText, "x", nullptr, nullptr), nullptr);
 }
 
 // The link of a sub-document names the new file without its folder.
@@ -158,8 +159,8 @@ TEST(TxtFields, SubDocumentLinks) {
     }
     std::vector<std::string> links;
   } out("~/result.txt");
-  delete out.newSubDocument(0, "a", nullptr, nullptr);
-  delete out.newSubDocument(0, "b", "&x=1", nullptr);
+  delete out.newSubDocument(subDocumentText, "a", nullptr, nullptr);
+  delete out.newSubDocument(subDocumentText, "b", "&x=1", nullptr);
   EXPECT_EQ(out.links, (std::vector<std::string>{"@result.0001.txt|0|", "@result.0002.txt|0|&x=1"}));
 }
 

@@ -13,6 +13,7 @@
 #include "html/htmlconvert.h"
 #include "html/reportoutputs.h"
 #include "html/txthtmloutput.h"
+#include "data/txtoutputkinds.h"
 
 namespace {
 
@@ -206,7 +207,7 @@ TEST_F(HtmlOutput, FileOutputsAndTheOutputBuiltInMakePages) {
     css->write("1 < 2 & 3");
     ccRefOutput html = makeTextOutput(0, (user_.path() / "h.html").string().c_str());
     EXPECT_NE(dynamic_cast<txtFileHtmlOutput*>(html.get()), nullptr);
-    txtOutput* sub = css->newSubDocument(2, "next", nullptr, nullptr);
+    txtOutput* sub = css->newSubDocument(subDocumentCssHtml, "next", nullptr, nullptr);
     ASSERT_NE(dynamic_cast<txtFileCssHtmlOutput*>(sub), nullptr);
     delete sub;
   }
@@ -219,7 +220,7 @@ TEST_F(HtmlOutput, FileOutputsAndTheOutputBuiltInMakePages) {
 
 TEST_F(HtmlOutput, AppletTextWaitsForItsPicture) {
   txtHtmlOutput page(&text_, false, false);
-  page.applet("jxA", "jxA.jar", 100, 50, 1);
+  page.applet("jxA", "jxA.jar", 100, 50, appletJavaPicture);
   EXPECT_STREQ(text_.text(), "");
   page.endJavaPicture(nullptr);
   EXPECT_STREQ(text_.text(),
