@@ -21,8 +21,9 @@ file(CHMOD ${LOM_TEST_RUNTIME_DIR} DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE 
 set(LOM_TEST_QT_ENV "QT_QPA_PLATFORM=offscreen;XDG_RUNTIME_DIR=${LOM_TEST_RUNTIME_DIR}")
 
 # The test run (scripts/test.sh) runs every headless test once, in its sanitizer build; its
-# main build then leaves those test programs out of "all". LOM_TESTS_ELSEWHERE_FILE names
-# them, one test a line; the targets stay defined, so `ninja NAME` still builds one.
+# main build then leaves those test programs out of "all" and does not run those tests.
+# LOM_TESTS_ELSEWHERE_FILE names them, one test a line; the targets stay defined, so
+# `ninja NAME` still builds one.
 set(LOM_TESTS_ELSEWHERE_FILE "" CACHE FILEPATH "Tests another build runs: left out of all")
 set(LOM_TESTS_ELSEWHERE "")
 if(LOM_TESTS_ELSEWHERE_FILE)
@@ -35,9 +36,11 @@ function(lom_add_gtest name)
   add_executable(${name} ${A_SOURCES} ${A_UNPARSED_ARGUMENTS})
   if(name IN_LIST LOM_TESTS_ELSEWHERE)
     set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
-    list(APPEND A_LABELS elsewhere)
   endif()
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main lomplatform_testtmp ${A_LIBS})
+  # A test program's own code is checks and fixtures: unoptimised it compiles in half the time
+  # (what it tests is compiled, optimised, in the libraries).
+  target_compile_options(${name} PRIVATE -O0)
   # Tests assign and move objects to themselves on purpose, to check that it keeps them whole.
   if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     target_compile_options(${name} PRIVATE -Wno-self-assign-overloaded -Wno-self-move)
@@ -64,16 +67,22 @@ function(lom_add_gtest name)
   if("peer" IN_LIST A_LABELS AND NOT "nosan" IN_LIST A_LABELS)
     list(APPEND A_LABELS nosan)
   endif()
+  # A sanitizer build does not run the tests that say nosan, so it does not build them either.
+  if((LOM_SANITIZE OR LOM_FUZZ) AND "nosan" IN_LIST A_LABELS)
+    set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
+  endif()
   set_tests_properties(${name} PROPERTIES LABELS "${A_LABELS}")
   if("tsan" IN_LIST A_LABELS)
     add_dependencies(tsan_tests ${name})
   endif()
 endfunction()
 
-# lom_add_no_qt_check(TEST TARGET): the test TEST fails when the program TARGET (a headless
-# test) links any Qt library. The check needs the program in every build, also where the
-# program's own test runs elsewhere.
-function(lom_add_no_qt_check test target)
+# lom_add_no_qt_check(TARGET): the test TARGET_link_no_qt fails when the program TARGET (a
+# headless test) links any Qt library. The check means something only where Qt is built, so
+# the program is built there even when its own test runs elsewhere (scripts/test.sh runs
+# every *_link_no_qt test in its main build).
+function(lom_add_no_qt_check target)
+  set(test ${target}_link_no_qt)
   add_test(NAME ${test}
     COMMAND sh -c "if ldd \"$1\" | grep -i 'libqt'; then echo \"$1 links Qt\" >&2; exit 1; fi; ldd \"$1\" >/dev/null"
             sh $<TARGET_FILE:${target}>)

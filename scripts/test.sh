@@ -70,8 +70,9 @@ check_test_kinds() {
 }
 
 # Every build of the run links with lld, and each headless test runs once: in the sanitizer
-# build. The main build leaves those test programs out and builds and runs the rest (the
-# windows, the cross-checks against other programs, Octave, the Qt-free link checks).
+# build. The main build leaves those tests out and builds and runs the rest (the windows,
+# the cross-checks against other programs, Octave, and the checks that headless programs
+# link no Qt library, which mean something only where Qt is built).
 common_opts=(-DLOM_WERROR=ON -DLOM_UNITY_BUILD=ON -DLOM_LINK_WITH_LLD=ON -DLOM_WITH_BENCH=OFF)
 # One clang build serves both: every library is instrumented for the fuzzer's coverage and
 # checked by AddressSanitizer and UndefinedBehaviorSanitizer; the tests run in it first.
@@ -84,7 +85,7 @@ elsewhere="$ROOT/build/tests-in-sanitizer-build.txt"
 
 build_tree "$ROOT/build" "${common_opts[@]}" -DLOM_TESTS_ELSEWHERE_FILE="$elsewhere"
 check_test_kinds "$ROOT/build"
-run_ctest main "$ROOT/build" -LE elsewhere
+run_ctest main "$ROOT/build" -E "^($(grep -v '_link_no_qt$' "$elsewhere" | paste -sd'|'))\$"
 
 stage "database tests against a private MariaDB server"
 run_counted mariadb "$ROOT/tests/db/run_mariadb.sh" "$ROOT/build"
