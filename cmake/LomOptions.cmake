@@ -72,11 +72,6 @@ if(LOM_SANITIZE)
   endforeach()
   add_compile_options(-fno-omit-frame-pointer -fno-sanitize-recover=all)
 endif()
-# The sanitizer builds are there for their checks, not for speed: at -O1 (what the sanitizers'
-# makers advise) they compile a fifth faster than at -O2 and still run their tests briskly.
-if(LOM_SANITIZE OR LOM_FUZZ)
-  add_compile_options($<$<CONFIG:RelWithDebInfo,Release>:-O1>)
-endif()
 
 if(LOM_FUZZ AND NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   message(FATAL_ERROR "LOM_FUZZ needs clang (CXX=clang++)")
