@@ -1,6 +1,8 @@
 // The run loop of runs without a reporter, or with one that looks only at
-// the position markers, over a decoded form of the program made once per
-// compiled program.
+// the position markers, over a decoded form of the program kept per compiled
+// program. Straight code runs the plain way: the form is made at the first
+// jump back or call, and its parts are decoded as they show that they run
+// more than once (see "Decoding what runs more than once").
 //
 // The decoded form has one entry per instruction address. The entry runs the
 // instruction at its address and, where one of the compiler's frequent
@@ -122,6 +124,9 @@ struct FastRun {
   // Attribute names wait for the next variable instruction (only an
   // instruction run the plain way names them).
   bool attributesNamed = false;
+  // The form whose entries these are (its undecoded entries decode parts of
+  // it while the run goes on).
+  exprFastCode* form = nullptr;
 };
 
 }  // namespace
@@ -132,6 +137,7 @@ struct exprFastCode {
   std::vector<ExprItem> exprItems;
   uint32_t generation = 0;
   const exprInst* code = nullptr;
+  bool markerEntries = false;  // every marker its own entry
 };
 
 namespace {
@@ -1905,8 +1911,8 @@ void endLoopPass(std::vector<FastOp>& ops, FastOp& op) {
 // x = x op b with + or -) and go on at the loop's test: one entry each with
 // the test. Steps that the end of a pass with a frame does itself (chained)
 // stay as they are.
-void stepThenTest(std::vector<FastOp>& ops, FastOp& op, const std::vector<bool>& chained) {
-  if (chained[static_cast<size_t>(&op - ops.data())]) return;
+void stepThenTest(std::vector<FastOp>& ops, FastOp& op, const std::vector<const FastOp*>& chained) {
+  if (std::binary_search(chained.begin(), chained.end(), &op)) return;
   const FastOp* test = nullptr;
   FastFn fused = nullptr;
   for (int32_t code = 49; code <= 54 && !fused; ++code) {
@@ -1923,11 +1929,13 @@ void stepThenTest(std::vector<FastOp>& ops, FastOp& op, const std::vector<bool>&
   joinWith(op, fused, test);
 }
 
-// The entries another entry does as part of itself (its chain).
-std::vector<bool> chainedEntries(const std::vector<FastOp>& ops) {
-  std::vector<bool> chained(ops.size(), false);
-  for (const FastOp& op : ops)
-    if (op.chain) chained[static_cast<size_t>(op.chain - ops.data())] = true;
+// The entries that the given entries do as part of themselves (their
+// chains), sorted.
+std::vector<const FastOp*> chainedEntries(const std::vector<FastOp*>& entries) {
+  std::vector<const FastOp*> chained;
+  for (const FastOp* op : entries)
+    if (op->chain) chained.push_back(op->chain);
+  std::sort(chained.begin(), chained.end());
   return chained;
 }
 
@@ -1958,32 +1966,141 @@ void testThenReturn(std::vector<FastOp>& ops, FastOp& op) {
 
 // The passes that join a call or a return with the entry before it; out of
 // line, so that the run loop's function stays as it was.
-[[gnu::noinline]] void joinCallEntries(std::vector<FastOp>& ops) {
-  for (FastOp& op : ops) callWithOperation(ops, op);
-  for (FastOp& op : ops) testThenReturn(ops, op);
+[[gnu::noinline]] void joinCallEntries(std::vector<FastOp>& ops, const std::vector<FastOp*>& entries) {
+  for (FastOp* op : entries) callWithOperation(ops, *op);
+  for (FastOp* op : entries) testThenReturn(ops, *op);
 }
 
-std::shared_ptr<exprFastCode> decode(const exprRunnerBase& r, bool markerEntries) {
-  auto decoded = std::make_shared<exprFastCode>();
-  const ccVarArray<exprInst>& code = r.store.codeArray;
-  const auto count = static_cast<int32_t>(code.count());
-  decoded->ops.reserve(code.count());
-  for (int32_t at = 0; at < count; ++at) decoded->ops.push_back(decodeAt(r, code.data(), count, at, markerEntries, *decoded));
-  for (FastOp& op : decoded->ops) threadJumps(decoded->ops, op);
-  for (FastOp& op : decoded->ops) enterCallee(decoded->ops, op);
-  for (FastOp& op : decoded->ops) enterBlock(decoded->ops, op);
-  for (FastOp& op : decoded->ops) endLoopPass(decoded->ops, op);
-  const std::vector<bool> chained = chainedEntries(decoded->ops);
-  for (FastOp& op : decoded->ops) stepThenTest(decoded->ops, op, chained);
-  joinCallEntries(decoded->ops);
-  decoded->generation = r.store.codeGeneration;
-  decoded->code = code.data();
-  return decoded;
+// ---------------------------------------------------------------------------
+// Decoding what runs more than once
+//
+// A form begins with every entry undecoded: the first time the run reaches
+// one, it only notes that (unseen becomes seen); the instruction runs the
+// plain way. Parts of the program are decoded when they show that they
+// repeat: a loop when a jump goes back to its start, a function when it is
+// called, and the code from an entry reached a second time. Straight code
+// that runs once is never decoded. A part is decoded whole (its entries and
+// then the joins among them, as for the whole program); an entry decoded
+// earlier is read as it is and never changed, an undecoded one joins
+// nothing, so every join sees entries that stay what it found.
+
+int32_t unseen(FastRun& f, const FastOp& op);
+int32_t seen(FastRun& f, const FastOp& op);
+
+bool isUndecoded(FastFn fn) { return fn == unseen || fn == seen; }
+
+bool isJumpCode(int32_t code) {
+  return code == exprCode::jump || code == exprCode::jumpTrue || code == exprCode::jumpFalse;
+}
+
+// Decodes the undecoded entries from first to last (inclusive), then joins
+// them with each other and with the decoded entries they go on to.
+void decodeRange(const exprRunnerBase& r, exprFastCode& d, int32_t first, int32_t last) {
+  std::vector<FastOp>& ops = d.ops;
+  const auto count = static_cast<int32_t>(ops.size());
+  first = std::max(first, 0);
+  last = std::min(last, count - 1);
+  std::vector<FastOp*> fresh;
+  for (int32_t at = first; at <= last; ++at) {
+    FastOp& op = ops[static_cast<size_t>(at)];
+    if (!isUndecoded(op.fn)) continue;
+    op = decodeAt(r, d.code, count, at, d.markerEntries, d);
+    fresh.push_back(&op);
+  }
+  if (fresh.empty()) return;
+  for (FastOp* op : fresh) threadJumps(ops, *op);
+  for (FastOp* op : fresh) enterCallee(ops, *op);
+  for (FastOp* op : fresh) enterBlock(ops, *op);
+  for (FastOp* op : fresh) endLoopPass(ops, *op);
+  const std::vector<const FastOp*> chained = chainedEntries(fresh);
+  for (FastOp* op : fresh) stepThenTest(ops, *op, chained);
+  joinCallEntries(ops, fresh);
+}
+
+// A jump from address from back to address to: the loop from the lowest
+// address that a jump inside it goes back to, up to that jump.
+void decodeLoop(const exprRunnerBase& r, exprFastCode& d, int32_t from, int32_t to) {
+  const exprInst* code = d.code;
+  int32_t first = to, scanFirst = to, scanLast = from;
+  for (;;) {
+    int32_t lowest = first;
+    for (int32_t at = scanFirst; at <= scanLast; ++at)
+      if (isJumpCode(code[at].code) && code[at].operand >= 0 && code[at].operand < lowest) lowest = code[at].operand;
+    if (lowest >= first) break;
+    scanFirst = lowest;
+    scanLast = first - 1;
+    first = lowest;
+  }
+  decodeRange(r, d, first, from);
+}
+
+// Code reached again or called at address first: up to the first return,
+// plain jump or end that no jump before it goes past, or up to an entry
+// decoded before.
+void decodeBody(const exprRunnerBase& r, exprFastCode& d, int32_t first) {
+  const exprInst* code = d.code;
+  const auto count = static_cast<int32_t>(d.ops.size());
+  int32_t reach = first, last = first;
+  for (; last < count && isUndecoded(d.ops[static_cast<size_t>(last)].fn); ++last) {
+    const exprInst& in = code[last];
+    if (isJumpCode(in.code) || in.code == exprCode::initJump) reach = std::max(reach, in.operand);
+    const bool leaves =
+        in.code == exprCode::jump || in.code == exprCode::ret || in.code == 1008 || in.code == exprCode::end;
+    if (leaves && reach <= last) break;
+  }
+  decodeRange(r, d, first, last);
+}
+
+// After an instruction run the plain way at address from (its code given),
+// the run goes on at to: a jump back decodes the loop, a call the function,
+// unless they are decoded already.
+void decodeAfterStep(const exprRunnerBase& r, exprFastCode& d, int32_t from, int32_t code, int32_t to) {
+  const auto count = static_cast<int32_t>(d.ops.size());
+  if (to < 0 || to >= count) return;
+  if (isJumpCode(code) && to <= from) {
+    if (isUndecoded(d.ops[static_cast<size_t>(from)].fn)) decodeLoop(r, d, from, to);
+  } else if (code == exprCode::call || code == exprCode::virtualCall) {
+    if (isUndecoded(d.ops[static_cast<size_t>(to)].fn)) decodeBody(r, d, to);
+  }
+}
+
+// The pools of the decoded entries grow as parts are decoded.
+void refreshPools(FastRun& f) {
+  f.textParts = f.form->textParts.data();
+  f.exprItems = f.form->exprItems.data();
+}
+
+int32_t unseen(FastRun& f, const FastOp& op) {
+  f.form->ops[static_cast<size_t>(&op - f.ops)].fn = seen;
+  return kBail;
+}
+
+int32_t seen(FastRun& f, const FastOp& op) {
+  decodeBody(f.s.runner, *f.form, static_cast<int32_t>(&op - f.ops));
+  refreshPools(f);
+  return kBail;
+}
+
+// A form of the current program with nothing decoded yet.
+std::shared_ptr<exprFastCode> undecodedForm(const exprRunnerBase& r, bool markerEntries) {
+  auto form = std::make_shared<exprFastCode>();
+  FastOp stub;
+  stub.fn = unseen;
+  form->ops.assign(r.store.codeArray.count(), stub);
+  form->generation = r.store.codeGeneration;
+  form->code = r.store.codeArray.data();
+  form->markerEntries = markerEntries;
+  return form;
 }
 
 bool isCurrent(const exprFastCode& decoded, const programStore& store) {
   return decoded.generation == store.codeGeneration && decoded.code == store.codeArray.data() &&
          decoded.ops.size() == store.codeArray.count();
+}
+
+// The code of the instruction at address at, -1 where there is none.
+int32_t codeAt(const programStore& store, int32_t at) {
+  return at >= 0 && static_cast<uint32_t>(at) < store.codeArray.count() ? store.codeArray.data()[at].code : -1;
 }
 
 }  // namespace
@@ -2011,12 +2128,36 @@ bool runDecoded(exprRunState& s, FastRun& f, const std::shared_ptr<exprFastCode>
     }
     flush(f);
     s.ip = ip;
+    const int32_t code = codeAt(r.store, ip);
     if (!exprPlainStep(s, f.reporter) || !s.running) return true;
+    const int32_t from = ip;
     ip = s.ip;
     forgetFrames(f);
     f.attributesNamed = s.attributePath.count() != 0;
     // The code changed under the run (a compile or a store taken over).
     if (slot != decoded || !isCurrent(*decoded, r.store)) return false;
+    decodeAfterStep(r, *decoded, from, code, ip);
+    // A run inside the instruction may have decoded parts too.
+    refreshPools(f);
+  }
+}
+
+// Whether the run can use a decoded form now.
+bool canDecode(const exprRunState& s) {
+  const exprRunnerBase& r = s.runner;
+  return !s.alternative && s.running && s.ip >= 0 && exprValueData::numbersInPlace && !r.hasErrors() &&
+         exprRunnerBase::compilingRunner() != &r && r.store.codeArray.count() <= uint32_t{INT32_MAX};
+}
+
+// The plain loop until a jump back or a call, where the program shows a
+// part that repeats; false when the run ended first. from and code are the
+// address and code of the instruction that jumped or called.
+bool runUntilRepeat(exprRunState& s, exprDebugger_Interface* markers, int32_t& from, int32_t& code) {
+  for (;;) {
+    from = s.ip;
+    code = codeAt(s.runner.store, from);
+    if (!exprPlainStep(s, markers)) return false;
+    if ((isJumpCode(code) && s.ip <= from) || code == exprCode::call || code == exprCode::virtualCall) return true;
   }
 }
 
@@ -2024,16 +2165,27 @@ bool runDecoded(exprRunState& s, FastRun& f, const std::shared_ptr<exprFastCode>
 
 bool exprFastCycle(exprRunState& s, exprDebugger_Interface* markers) {
   exprRunnerBase& r = s.runner;
-  if (s.alternative || !s.running || s.ip < 0 || !exprValueData::numbersInPlace || r.hasErrors() ||
-      exprRunnerBase::compilingRunner() == &r || r.store.codeArray.count() > uint32_t{INT32_MAX})
-    return false;
+  if (!canDecode(s)) return false;
   std::shared_ptr<exprFastCode>& slot = r.fastCode[markers ? 1 : 0];
-  if (!slot || !isCurrent(*slot, r.store)) slot = decode(r, markers != nullptr);
+  if (!slot || !isCurrent(*slot, r.store)) {
+    // Straight code runs the plain way; the form is made when something
+    // repeats.
+    int32_t from = 0, code = 0;
+    if (!runUntilRepeat(s, markers, from, code)) return true;
+    if (!canDecode(s)) {
+      while (exprPlainStep(s, markers)) {
+      }
+      return true;
+    }
+    // A run inside the plain instructions may have made one.
+    if (!slot || !isCurrent(*slot, r.store)) slot = undecodedForm(r, markers != nullptr);
+    decodeAfterStep(r, *slot, from, code, s.ip);
+  }
   const std::shared_ptr<exprFastCode> decoded = slot;
   FastRun f{s, r.store, s.stack, markers, 0, false, {}};
-  f.textParts = decoded->textParts.data();
   f.ops = decoded->ops.data();
-  f.exprItems = decoded->exprItems.data();
+  f.form = decoded.get();
+  refreshPools(f);
   f.attributesNamed = s.attributePath.count() != 0;
   try {
     if (runDecoded(s, f, decoded, slot)) return true;
