@@ -45,9 +45,11 @@
 // a marker, so at every marker the run stands where the plain loop would.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <complex>
 #include <limits>
 #include <memory>
+#include <new>
 #include <type_traits>
 #include <typeinfo>
 #include <vector>
@@ -131,8 +133,46 @@ struct FastRun {
 
 }  // namespace
 
+namespace {
+
+// Gives zeroed memory that the vector leaves as it is: an entry that is
+// never decoded is never written, so the pages of a long program's entries
+// cost nothing until parts of it are decoded. A zero entry is the empty
+// entry (no function, no chain).
+template <class T>
+struct ZeroedAllocator {
+  using value_type = T;
+  ZeroedAllocator() = default;
+  template <class U>
+  ZeroedAllocator(const ZeroedAllocator<U>&) {}
+  T* allocate(size_t n) {
+    void* p = std::calloc(n, sizeof(T));
+    if (!p) throw std::bad_alloc();
+    return static_cast<T*>(p);
+  }
+  void deallocate(T* p, size_t) { std::free(p); }
+  // The calloc'ed memory holds the value-initialised entry already.
+  template <class U>
+  void construct(U*) {}
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+  template <class U>
+  bool operator==(const ZeroedAllocator<U>&) const { return true; }
+};
+
+static_assert(std::is_trivially_copyable_v<FastOp> && std::is_trivially_destructible_v<FastOp>);
+
+}  // namespace
+
+using FastOps = std::vector<FastOp, ZeroedAllocator<FastOp>>;
+
 struct exprFastCode {
-  std::vector<FastOp> ops;
+  // The entries by address (zero until decoded) and the function that runs
+  // each (unseen or seen until it is decoded: the run loop calls these).
+  FastOps ops;
+  std::vector<FastFn> fns;
   std::vector<TextPart> textParts;
   std::vector<ExprItem> exprItems;
   uint32_t generation = 0;
@@ -1791,14 +1831,14 @@ FastOp decodeAt(const exprRunnerBase& r, const exprInst* code, int32_t count, in
 }
 
 // The entry at the address, when it is a plain jump (after markers).
-const FastOp* jumpAt(const std::vector<FastOp>& ops, int32_t at) {
+const FastOp* jumpAt(const FastOps& ops, int32_t at) {
   if (at < 0 || static_cast<size_t>(at) >= ops.size() || ops[static_cast<size_t>(at)].fn != jump) return nullptr;
   return &ops[static_cast<size_t>(at)];
 }
 
 // Goes on from address at, passing the jumps found there (a few at most,
 // a loop of jumps stays): the address reached and the last marker passed.
-int32_t passJumps(const std::vector<FastOp>& ops, int32_t at, uint32_t& position, bool& hasPosition) {
+int32_t passJumps(const FastOps& ops, int32_t at, uint32_t& position, bool& hasPosition) {
   for (int hops = 0; hops < 4; ++hops) {
     const FastOp* j = jumpAt(ops, at);
     if (!j) break;
@@ -1831,7 +1871,7 @@ bool isCompareJump(FastFn fn) {
   return found;
 }
 
-void threadJumps(const std::vector<FastOp>& ops, FastOp& op) {
+void threadJumps(const FastOps& ops, FastOp& op) {
   if (op.fn == bail || callsOrReturns(op.fn) || op.fn == jumpFalse) return;
   if (op.fn == jump) {
     op.target = passJumps(ops, op.target, op.position, op.hasPosition);
@@ -1849,7 +1889,7 @@ void threadJumps(const std::vector<FastOp>& ops, FastOp& op) {
 
 // A call whose callee begins by naming the frame the call made (BLKpush(b)
 // after its markers) goes on after that, the markers passed after the call.
-void enterCallee(const std::vector<FastOp>& ops, FastOp& op) {
+void enterCallee(const FastOps& ops, FastOp& op) {
   if (op.fn != callFunction || op.target < 0 || static_cast<size_t>(op.target) >= ops.size()) return;
   const FastOp& first = ops[static_cast<size_t>(op.target)];
   if (first.fn != blockPush || first.code != op.code) return;
@@ -1861,7 +1901,7 @@ void enterCallee(const std::vector<FastOp>& ops, FastOp& op) {
 
 // A conditional jump that goes on into a block (SEGpush after its markers)
 // pushes the block's frame itself and goes on after it.
-void enterBlock(std::vector<FastOp>& ops, FastOp& op) {
+void enterBlock(FastOps& ops, FastOp& op) {
   if (!isCompareJump(op.fn) || op.next < 0 || static_cast<size_t>(op.next) >= ops.size()) return;
   const FastOp& push = ops[static_cast<size_t>(op.next)];
   if (push.fn != segmentPush || push.code < 0) return;
@@ -1874,7 +1914,7 @@ void enterBlock(std::vector<FastOp>& ops, FastOp& op) {
 }
 
 // The entry at the address, when it goes on there with fn.
-const FastOp* entryAt(const std::vector<FastOp>& ops, int32_t at, FastFn fn) {
+const FastOp* entryAt(const FastOps& ops, int32_t at, FastFn fn) {
   if (at < 0 || static_cast<size_t>(at) >= ops.size() || ops[static_cast<size_t>(at)].fn != fn) return nullptr;
   return &ops[static_cast<size_t>(at)];
 }
@@ -1889,7 +1929,7 @@ void joinWith(FastOp& op, FastFn fn, const FastOp* next) {
 
 // BLKpop, a step of a variable and a comparison with a jump, each going on
 // at the next: one entry at the BLKpop's address.
-void endLoopPass(std::vector<FastOp>& ops, FastOp& op) {
+void endLoopPass(FastOps& ops, FastOp& op) {
   if (op.fn != blockPop) return;
   const FastOp* step = entryAt(ops, op.next, stepDrop);
   if (!step || step->next < 0 || static_cast<size_t>(step->next) >= ops.size()) return;
@@ -1911,7 +1951,7 @@ void endLoopPass(std::vector<FastOp>& ops, FastOp& op) {
 // x = x op b with + or -) and go on at the loop's test: one entry each with
 // the test. Steps that the end of a pass with a frame does itself (chained)
 // stay as they are.
-void stepThenTest(std::vector<FastOp>& ops, FastOp& op, const std::vector<const FastOp*>& chained) {
+void stepThenTest(FastOps& ops, FastOp& op, const std::vector<const FastOp*>& chained) {
   if (std::binary_search(chained.begin(), chained.end(), &op)) return;
   const FastOp* test = nullptr;
   FastFn fused = nullptr;
@@ -1941,7 +1981,7 @@ std::vector<const FastOp*> chainedEntries(const std::vector<FastOp*>& entries) {
 
 // An operation pushed (y op c, y op z) that goes on at a call of a script
 // function: one entry does both.
-void callWithOperation(std::vector<FastOp>& ops, FastOp& op) {
+void callWithOperation(FastOps& ops, FastOp& op) {
   FastFn fused = nullptr;
   for (int32_t code : {opMultiply, opAdd, opDivide, opSubtract})
     if (op.fn == byOperator(code, [](auto c) -> FastFn { return pushOperation<decltype(c)::value>; }))
@@ -1953,7 +1993,7 @@ void callWithOperation(std::vector<FastOp>& ops, FastOp& op) {
 
 // A comparison with a jump that goes on (without a frame of its own) at
 // the return of a variable: one entry does both.
-void testThenReturn(std::vector<FastOp>& ops, FastOp& op) {
+void testThenReturn(FastOps& ops, FastOp& op) {
   FastFn fused = nullptr;
   for (int32_t code = 49; code <= 54; ++code)
     if (op.fn == byComparison(code, [](auto c) -> FastFn { return compareJump<decltype(c)::value>; }))
@@ -1966,7 +2006,7 @@ void testThenReturn(std::vector<FastOp>& ops, FastOp& op) {
 
 // The passes that join a call or a return with the entry before it; out of
 // line, so that the run loop's function stays as it was.
-[[gnu::noinline]] void joinCallEntries(std::vector<FastOp>& ops, const std::vector<FastOp*>& entries) {
+[[gnu::noinline]] void joinCallEntries(FastOps& ops, const std::vector<FastOp*>& entries) {
   for (FastOp* op : entries) callWithOperation(ops, *op);
   for (FastOp* op : entries) testThenReturn(ops, *op);
 }
@@ -1987,7 +2027,10 @@ void testThenReturn(std::vector<FastOp>& ops, FastOp& op) {
 int32_t unseen(FastRun& f, const FastOp& op);
 int32_t seen(FastRun& f, const FastOp& op);
 
-bool isUndecoded(FastFn fn) { return fn == unseen || fn == seen; }
+bool isUndecoded(const exprFastCode& d, int32_t at) {
+  const FastFn fn = d.fns[static_cast<size_t>(at)];
+  return fn == unseen || fn == seen;
+}
 
 bool isJumpCode(int32_t code) {
   return code == exprCode::jump || code == exprCode::jumpTrue || code == exprCode::jumpFalse;
@@ -1996,14 +2039,14 @@ bool isJumpCode(int32_t code) {
 // Decodes the undecoded entries from first to last (inclusive), then joins
 // them with each other and with the decoded entries they go on to.
 void decodeRange(const exprRunnerBase& r, exprFastCode& d, int32_t first, int32_t last) {
-  std::vector<FastOp>& ops = d.ops;
+  FastOps& ops = d.ops;
   const auto count = static_cast<int32_t>(ops.size());
   first = std::max(first, 0);
   last = std::min(last, count - 1);
   std::vector<FastOp*> fresh;
   for (int32_t at = first; at <= last; ++at) {
+    if (!isUndecoded(d, at)) continue;
     FastOp& op = ops[static_cast<size_t>(at)];
-    if (!isUndecoded(op.fn)) continue;
     op = decodeAt(r, d.code, count, at, d.markerEntries, d);
     fresh.push_back(&op);
   }
@@ -2015,6 +2058,7 @@ void decodeRange(const exprRunnerBase& r, exprFastCode& d, int32_t first, int32_
   const std::vector<const FastOp*> chained = chainedEntries(fresh);
   for (FastOp* op : fresh) stepThenTest(ops, *op, chained);
   joinCallEntries(ops, fresh);
+  for (const FastOp* op : fresh) d.fns[static_cast<size_t>(op - ops.data())] = op->fn;
 }
 
 // A jump from address from back to address to: the loop from the lowest
@@ -2041,7 +2085,7 @@ void decodeBody(const exprRunnerBase& r, exprFastCode& d, int32_t first) {
   const exprInst* code = d.code;
   const auto count = static_cast<int32_t>(d.ops.size());
   int32_t reach = first, last = first;
-  for (; last < count && isUndecoded(d.ops[static_cast<size_t>(last)].fn); ++last) {
+  for (; last < count && isUndecoded(d, last); ++last) {
     const exprInst& in = code[last];
     if (isJumpCode(in.code) || in.code == exprCode::initJump) reach = std::max(reach, in.operand);
     const bool leaves =
@@ -2056,11 +2100,11 @@ void decodeBody(const exprRunnerBase& r, exprFastCode& d, int32_t first) {
 // unless they are decoded already.
 void decodeAfterStep(const exprRunnerBase& r, exprFastCode& d, int32_t from, int32_t code, int32_t to) {
   const auto count = static_cast<int32_t>(d.ops.size());
-  if (to < 0 || to >= count) return;
+  if (to < 0 || to >= count || from < 0 || from >= count) return;
   if (isJumpCode(code) && to <= from) {
-    if (isUndecoded(d.ops[static_cast<size_t>(from)].fn)) decodeLoop(r, d, from, to);
+    if (isUndecoded(d, from)) decodeLoop(r, d, from, to);
   } else if (code == exprCode::call || code == exprCode::virtualCall) {
-    if (isUndecoded(d.ops[static_cast<size_t>(to)].fn)) decodeBody(r, d, to);
+    if (isUndecoded(d, to)) decodeBody(r, d, to);
   }
 }
 
@@ -2071,7 +2115,7 @@ void refreshPools(FastRun& f) {
 }
 
 int32_t unseen(FastRun& f, const FastOp& op) {
-  f.form->ops[static_cast<size_t>(&op - f.ops)].fn = seen;
+  f.form->fns[static_cast<size_t>(&op - f.ops)] = seen;
   return kBail;
 }
 
@@ -2084,9 +2128,8 @@ int32_t seen(FastRun& f, const FastOp& op) {
 // A form of the current program with nothing decoded yet.
 std::shared_ptr<exprFastCode> undecodedForm(const exprRunnerBase& r, bool markerEntries) {
   auto form = std::make_shared<exprFastCode>();
-  FastOp stub;
-  stub.fn = unseen;
-  form->ops.assign(r.store.codeArray.count(), stub);
+  form->ops.resize(r.store.codeArray.count());
+  form->fns.assign(r.store.codeArray.count(), unseen);
   form->generation = r.store.codeGeneration;
   form->code = r.store.codeArray.data();
   form->markerEntries = markerEntries;
@@ -2114,12 +2157,13 @@ bool runDecoded(exprRunState& s, FastRun& f, const std::shared_ptr<exprFastCode>
                 const std::shared_ptr<exprFastCode>& slot) {
   exprRunnerBase& r = s.runner;
   const FastOp* ops = decoded->ops.data();
+  const FastFn* fns = decoded->fns.data();
   const auto count = static_cast<uint32_t>(decoded->ops.size());
   int32_t ip = s.ip;
   for (;;) {
     if (static_cast<uint32_t>(ip) < count) {
       const FastOp& op = ops[ip];
-      const int32_t next = op.fn(f, op);
+      const int32_t next = fns[ip](f, op);
       if (next != kBail) {
         if (op.hasPosition) passPosition(f, op.position);
         ip = next;
