@@ -2150,6 +2150,20 @@ int32_t codeAt(const programStore& store, int32_t at) {
 
 namespace {
 
+// The entries from address ip on, until one does nothing or the address
+// leaves the program: that address. Out of line, so that what it keeps
+// from entry to entry stays in registers.
+[[gnu::noinline]] int32_t runEntries(FastRun& f, const FastOp* ops, const FastFn* fns, uint32_t count, int32_t ip) {
+  while (static_cast<uint32_t>(ip) < count) {
+    const FastOp& op = ops[ip];
+    const int32_t next = fns[ip](f, op);
+    if (next == kBail) break;
+    if (op.hasPosition) passPosition(f, op.position);
+    ip = next;
+  }
+  return ip;
+}
+
 // The decoded loop from s.ip until the run ends, or until the code changes
 // under it (false: the plain loop runs the rest); slot is the runner's
 // holder of the form.
@@ -2161,15 +2175,7 @@ bool runDecoded(exprRunState& s, FastRun& f, const std::shared_ptr<exprFastCode>
   const auto count = static_cast<uint32_t>(decoded->ops.size());
   int32_t ip = s.ip;
   for (;;) {
-    if (static_cast<uint32_t>(ip) < count) {
-      const FastOp& op = ops[ip];
-      const int32_t next = fns[ip](f, op);
-      if (next != kBail) {
-        if (op.hasPosition) passPosition(f, op.position);
-        ip = next;
-        continue;
-      }
-    }
+    ip = runEntries(f, ops, fns, count, ip);
     flush(f);
     s.ip = ip;
     const int32_t code = codeAt(r.store, ip);
