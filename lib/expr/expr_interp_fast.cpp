@@ -1830,23 +1830,44 @@ FastOp decodeAt(const exprRunnerBase& r, const exprInst* code, int32_t count, in
   return op;
 }
 
-// The entry at the address, when it is a plain jump (after markers).
-const FastOp* jumpAt(const FastOps& ops, int32_t at) {
-  if (at < 0 || static_cast<size_t>(at) >= ops.size() || ops[static_cast<size_t>(at)].fn != jump) return nullptr;
-  return &ops[static_cast<size_t>(at)];
+bool isUndecoded(const exprFastCode& d, int32_t at);
+
+// The entry at the address, when it is a plain jump (after markers): its
+// target and the last marker before it. An address not decoded yet is read
+// from the code, as its entry will be decoded.
+bool jumpAt(const exprFastCode& d, int32_t at, int32_t& target, uint32_t& position, bool& hasPosition) {
+  const FastOps& ops = d.ops;
+  if (at < 0 || static_cast<size_t>(at) >= ops.size()) return false;
+  if (!isUndecoded(d, at)) {
+    const FastOp& j = ops[static_cast<size_t>(at)];
+    if (j.fn != jump) return false;
+    target = j.target;
+    position = j.position;
+    hasPosition = j.hasPosition;
+    return true;
+  }
+  Reader reader{d.code, static_cast<int32_t>(ops.size()), at, d.markerEntries};
+  const exprInst* in = reader.next();
+  if (!in || in->code != exprCode::jump || in->operand == kBail) return false;
+  target = in->operand;
+  position = reader.position;
+  hasPosition = reader.hasPosition;
+  return true;
 }
 
 // Goes on from address at, passing the jumps found there (a few at most,
 // a loop of jumps stays): the address reached and the last marker passed.
-int32_t passJumps(const FastOps& ops, int32_t at, uint32_t& position, bool& hasPosition) {
+int32_t passJumps(const exprFastCode& d, int32_t at, uint32_t& position, bool& hasPosition) {
   for (int hops = 0; hops < 4; ++hops) {
-    const FastOp* j = jumpAt(ops, at);
-    if (!j) break;
-    if (j->hasPosition) {
-      position = j->position;
+    int32_t target = 0;
+    uint32_t jumpPosition = 0;
+    bool jumpHasPosition = false;
+    if (!jumpAt(d, at, target, jumpPosition, jumpHasPosition)) break;
+    if (jumpHasPosition) {
+      position = jumpPosition;
       hasPosition = true;
     }
-    at = j->target;
+    at = target;
   }
   return at;
 }
@@ -1871,20 +1892,20 @@ bool isCompareJump(FastFn fn) {
   return found;
 }
 
-void threadJumps(const FastOps& ops, FastOp& op) {
+void threadJumps(const exprFastCode& d, FastOp& op) {
   if (op.fn == bail || callsOrReturns(op.fn) || op.fn == jumpFalse) return;
   if (op.fn == jump) {
-    op.target = passJumps(ops, op.target, op.position, op.hasPosition);
+    op.target = passJumps(d, op.target, op.position, op.hasPosition);
     return;
   }
   if (!isCompareJump(op.fn)) {
-    op.next = passJumps(ops, op.next, op.position, op.hasPosition);
+    op.next = passJumps(d, op.next, op.position, op.hasPosition);
     return;
   }
   op.jumpPosition = op.nextPosition = op.position;
   op.hasJumpPosition = op.hasNextPosition = op.hasPosition;
   op.hasPosition = false;
-  op.next = passJumps(ops, op.next, op.nextPosition, op.hasNextPosition);
+  op.next = passJumps(d, op.next, op.nextPosition, op.hasNextPosition);
 }
 
 // A call whose callee begins by naming the frame the call made (BLKpush(b)
@@ -2051,7 +2072,7 @@ void decodeRange(const exprRunnerBase& r, exprFastCode& d, int32_t first, int32_
     fresh.push_back(&op);
   }
   if (fresh.empty()) return;
-  for (FastOp* op : fresh) threadJumps(ops, *op);
+  for (FastOp* op : fresh) threadJumps(d, *op);
   for (FastOp* op : fresh) enterCallee(ops, *op);
   for (FastOp* op : fresh) enterBlock(ops, *op);
   for (FastOp* op : fresh) endLoopPass(ops, *op);
@@ -2178,7 +2199,6 @@ bool runDecoded(exprRunState& s, FastRun& f, const std::shared_ptr<exprFastCode>
     ip = runEntries(f, ops, fns, count, ip);
     flush(f);
     s.ip = ip;
-    const int32_t code = codeAt(r.store, ip);
     if (!exprPlainStep(s, f.reporter) || !s.running) return true;
     const int32_t from = ip;
     ip = s.ip;
@@ -2186,7 +2206,8 @@ bool runDecoded(exprRunState& s, FastRun& f, const std::shared_ptr<exprFastCode>
     f.attributesNamed = s.attributePath.count() != 0;
     // The code changed under the run (a compile or a store taken over).
     if (slot != decoded || !isCurrent(*decoded, r.store)) return false;
-    decodeAfterStep(r, *decoded, from, code, ip);
+    // Only a jump or a call goes on elsewhere than at the next address.
+    if (ip != from + 1) decodeAfterStep(r, *decoded, from, codeAt(r.store, from), ip);
     // A run inside the instruction may have decoded parts too.
     refreshPools(f);
   }
@@ -2205,8 +2226,9 @@ bool canDecode(const exprRunState& s) {
 bool runUntilRepeat(exprRunState& s, exprDebugger_Interface* markers, int32_t& from, int32_t& code) {
   for (;;) {
     from = s.ip;
-    code = codeAt(s.runner.store, from);
     if (!exprPlainStep(s, markers)) return false;
+    if (s.ip == from + 1) continue;
+    code = codeAt(s.runner.store, from);
     if ((isJumpCode(code) && s.ip <= from) || code == exprCode::call || code == exprCode::virtualCall) return true;
   }
 }
