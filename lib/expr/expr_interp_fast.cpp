@@ -2043,7 +2043,8 @@ void testThenReturn(FastOps& ops, FastOp& op) {
 // that runs once is never decoded. A part is decoded whole (its entries and
 // then the joins among them, as for the whole program); an entry decoded
 // earlier is read as it is and never changed, an undecoded one joins
-// nothing, so every join sees entries that stay what it found.
+// nothing (a plain jump is passed over as its entry will be), so every join
+// sees entries that stay what it found.
 
 int32_t unseen(FastRun& f, const FastOp& op);
 int32_t seen(FastRun& f, const FastOp& op);
