@@ -1,6 +1,8 @@
 // The run loop of runs without a reporter, or with one that looks only at
-// the position markers, over a decoded form of the program made once per
-// compiled program.
+// the position markers, over a decoded form of the program kept per compiled
+// program. Straight code runs the plain way: the form is made at the first
+// jump back or call, and its parts are decoded as they show that they run
+// more than once (see "Decoding what runs more than once").
 //
 // The decoded form has one entry per instruction address. The entry runs the
 // instruction at its address and, where one of the compiler's frequent
@@ -43,9 +45,11 @@
 // a marker, so at every marker the run stands where the plain loop would.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <complex>
 #include <limits>
 #include <memory>
+#include <new>
 #include <type_traits>
 #include <typeinfo>
 #include <vector>
@@ -122,16 +126,58 @@ struct FastRun {
   // Attribute names wait for the next variable instruction (only an
   // instruction run the plain way names them).
   bool attributesNamed = false;
+  // The form whose entries these are (its undecoded entries decode parts of
+  // it while the run goes on).
+  exprFastCode* form = nullptr;
 };
 
 }  // namespace
 
+namespace {
+
+// Gives zeroed memory that the vector leaves as it is: an entry that is
+// never decoded is never written, so the pages of a long program's entries
+// cost nothing until parts of it are decoded. A zero entry is the empty
+// entry (no function, no chain).
+template <class T>
+struct ZeroedAllocator {
+  using value_type = T;
+  ZeroedAllocator() = default;
+  template <class U>
+  ZeroedAllocator(const ZeroedAllocator<U>&) {}
+  T* allocate(size_t n) {
+    void* p = std::calloc(n, sizeof(T));
+    if (!p) throw std::bad_alloc();
+    return static_cast<T*>(p);
+  }
+  void deallocate(T* p, size_t) { std::free(p); }
+  // The calloc'ed memory holds the value-initialised entry already.
+  template <class U>
+  void construct(U*) {}
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+  template <class U>
+  bool operator==(const ZeroedAllocator<U>&) const { return true; }
+};
+
+static_assert(std::is_trivially_copyable_v<FastOp> && std::is_trivially_destructible_v<FastOp>);
+
+}  // namespace
+
+using FastOps = std::vector<FastOp, ZeroedAllocator<FastOp>>;
+
 struct exprFastCode {
-  std::vector<FastOp> ops;
+  // The entries by address (zero until decoded) and the function that runs
+  // each (unseen or seen until it is decoded: the run loop calls these).
+  FastOps ops;
+  std::vector<FastFn> fns;
   std::vector<TextPart> textParts;
   std::vector<ExprItem> exprItems;
   uint32_t generation = 0;
   const exprInst* code = nullptr;
+  bool markerEntries = false;  // every marker its own entry
 };
 
 namespace {
@@ -1784,23 +1830,44 @@ FastOp decodeAt(const exprRunnerBase& r, const exprInst* code, int32_t count, in
   return op;
 }
 
-// The entry at the address, when it is a plain jump (after markers).
-const FastOp* jumpAt(const std::vector<FastOp>& ops, int32_t at) {
-  if (at < 0 || static_cast<size_t>(at) >= ops.size() || ops[static_cast<size_t>(at)].fn != jump) return nullptr;
-  return &ops[static_cast<size_t>(at)];
+bool isUndecoded(const exprFastCode& d, int32_t at);
+
+// The entry at the address, when it is a plain jump (after markers): its
+// target and the last marker before it. An address not decoded yet is read
+// from the code, as its entry will be decoded.
+bool jumpAt(const exprFastCode& d, int32_t at, int32_t& target, uint32_t& position, bool& hasPosition) {
+  const FastOps& ops = d.ops;
+  if (at < 0 || static_cast<size_t>(at) >= ops.size()) return false;
+  if (!isUndecoded(d, at)) {
+    const FastOp& j = ops[static_cast<size_t>(at)];
+    if (j.fn != jump) return false;
+    target = j.target;
+    position = j.position;
+    hasPosition = j.hasPosition;
+    return true;
+  }
+  Reader reader{d.code, static_cast<int32_t>(ops.size()), at, d.markerEntries};
+  const exprInst* in = reader.next();
+  if (!in || in->code != exprCode::jump || in->operand == kBail) return false;
+  target = in->operand;
+  position = reader.position;
+  hasPosition = reader.hasPosition;
+  return true;
 }
 
 // Goes on from address at, passing the jumps found there (a few at most,
 // a loop of jumps stays): the address reached and the last marker passed.
-int32_t passJumps(const std::vector<FastOp>& ops, int32_t at, uint32_t& position, bool& hasPosition) {
+int32_t passJumps(const exprFastCode& d, int32_t at, uint32_t& position, bool& hasPosition) {
   for (int hops = 0; hops < 4; ++hops) {
-    const FastOp* j = jumpAt(ops, at);
-    if (!j) break;
-    if (j->hasPosition) {
-      position = j->position;
+    int32_t target = 0;
+    uint32_t jumpPosition = 0;
+    bool jumpHasPosition = false;
+    if (!jumpAt(d, at, target, jumpPosition, jumpHasPosition)) break;
+    if (jumpHasPosition) {
+      position = jumpPosition;
       hasPosition = true;
     }
-    at = j->target;
+    at = target;
   }
   return at;
 }
@@ -1825,25 +1892,25 @@ bool isCompareJump(FastFn fn) {
   return found;
 }
 
-void threadJumps(const std::vector<FastOp>& ops, FastOp& op) {
+void threadJumps(const exprFastCode& d, FastOp& op) {
   if (op.fn == bail || callsOrReturns(op.fn) || op.fn == jumpFalse) return;
   if (op.fn == jump) {
-    op.target = passJumps(ops, op.target, op.position, op.hasPosition);
+    op.target = passJumps(d, op.target, op.position, op.hasPosition);
     return;
   }
   if (!isCompareJump(op.fn)) {
-    op.next = passJumps(ops, op.next, op.position, op.hasPosition);
+    op.next = passJumps(d, op.next, op.position, op.hasPosition);
     return;
   }
   op.jumpPosition = op.nextPosition = op.position;
   op.hasJumpPosition = op.hasNextPosition = op.hasPosition;
   op.hasPosition = false;
-  op.next = passJumps(ops, op.next, op.nextPosition, op.hasNextPosition);
+  op.next = passJumps(d, op.next, op.nextPosition, op.hasNextPosition);
 }
 
 // A call whose callee begins by naming the frame the call made (BLKpush(b)
 // after its markers) goes on after that, the markers passed after the call.
-void enterCallee(const std::vector<FastOp>& ops, FastOp& op) {
+void enterCallee(const FastOps& ops, FastOp& op) {
   if (op.fn != callFunction || op.target < 0 || static_cast<size_t>(op.target) >= ops.size()) return;
   const FastOp& first = ops[static_cast<size_t>(op.target)];
   if (first.fn != blockPush || first.code != op.code) return;
@@ -1855,7 +1922,7 @@ void enterCallee(const std::vector<FastOp>& ops, FastOp& op) {
 
 // A conditional jump that goes on into a block (SEGpush after its markers)
 // pushes the block's frame itself and goes on after it.
-void enterBlock(std::vector<FastOp>& ops, FastOp& op) {
+void enterBlock(FastOps& ops, FastOp& op) {
   if (!isCompareJump(op.fn) || op.next < 0 || static_cast<size_t>(op.next) >= ops.size()) return;
   const FastOp& push = ops[static_cast<size_t>(op.next)];
   if (push.fn != segmentPush || push.code < 0) return;
@@ -1868,7 +1935,7 @@ void enterBlock(std::vector<FastOp>& ops, FastOp& op) {
 }
 
 // The entry at the address, when it goes on there with fn.
-const FastOp* entryAt(const std::vector<FastOp>& ops, int32_t at, FastFn fn) {
+const FastOp* entryAt(const FastOps& ops, int32_t at, FastFn fn) {
   if (at < 0 || static_cast<size_t>(at) >= ops.size() || ops[static_cast<size_t>(at)].fn != fn) return nullptr;
   return &ops[static_cast<size_t>(at)];
 }
@@ -1883,7 +1950,7 @@ void joinWith(FastOp& op, FastFn fn, const FastOp* next) {
 
 // BLKpop, a step of a variable and a comparison with a jump, each going on
 // at the next: one entry at the BLKpop's address.
-void endLoopPass(std::vector<FastOp>& ops, FastOp& op) {
+void endLoopPass(FastOps& ops, FastOp& op) {
   if (op.fn != blockPop) return;
   const FastOp* step = entryAt(ops, op.next, stepDrop);
   if (!step || step->next < 0 || static_cast<size_t>(step->next) >= ops.size()) return;
@@ -1905,8 +1972,8 @@ void endLoopPass(std::vector<FastOp>& ops, FastOp& op) {
 // x = x op b with + or -) and go on at the loop's test: one entry each with
 // the test. Steps that the end of a pass with a frame does itself (chained)
 // stay as they are.
-void stepThenTest(std::vector<FastOp>& ops, FastOp& op, const std::vector<bool>& chained) {
-  if (chained[static_cast<size_t>(&op - ops.data())]) return;
+void stepThenTest(FastOps& ops, FastOp& op, const std::vector<const FastOp*>& chained) {
+  if (std::binary_search(chained.begin(), chained.end(), &op)) return;
   const FastOp* test = nullptr;
   FastFn fused = nullptr;
   for (int32_t code = 49; code <= 54 && !fused; ++code) {
@@ -1923,17 +1990,19 @@ void stepThenTest(std::vector<FastOp>& ops, FastOp& op, const std::vector<bool>&
   joinWith(op, fused, test);
 }
 
-// The entries another entry does as part of itself (its chain).
-std::vector<bool> chainedEntries(const std::vector<FastOp>& ops) {
-  std::vector<bool> chained(ops.size(), false);
-  for (const FastOp& op : ops)
-    if (op.chain) chained[static_cast<size_t>(op.chain - ops.data())] = true;
+// The entries that the given entries do as part of themselves (their
+// chains), sorted.
+std::vector<const FastOp*> chainedEntries(const std::vector<FastOp*>& entries) {
+  std::vector<const FastOp*> chained;
+  for (const FastOp* op : entries)
+    if (op->chain) chained.push_back(op->chain);
+  std::sort(chained.begin(), chained.end());
   return chained;
 }
 
 // An operation pushed (y op c, y op z) that goes on at a call of a script
 // function: one entry does both.
-void callWithOperation(std::vector<FastOp>& ops, FastOp& op) {
+void callWithOperation(FastOps& ops, FastOp& op) {
   FastFn fused = nullptr;
   for (int32_t code : {opMultiply, opAdd, opDivide, opSubtract})
     if (op.fn == byOperator(code, [](auto c) -> FastFn { return pushOperation<decltype(c)::value>; }))
@@ -1945,7 +2014,7 @@ void callWithOperation(std::vector<FastOp>& ops, FastOp& op) {
 
 // A comparison with a jump that goes on (without a frame of its own) at
 // the return of a variable: one entry does both.
-void testThenReturn(std::vector<FastOp>& ops, FastOp& op) {
+void testThenReturn(FastOps& ops, FastOp& op) {
   FastFn fused = nullptr;
   for (int32_t code = 49; code <= 54; ++code)
     if (op.fn == byComparison(code, [](auto c) -> FastFn { return compareJump<decltype(c)::value>; }))
@@ -1958,27 +2027,135 @@ void testThenReturn(std::vector<FastOp>& ops, FastOp& op) {
 
 // The passes that join a call or a return with the entry before it; out of
 // line, so that the run loop's function stays as it was.
-[[gnu::noinline]] void joinCallEntries(std::vector<FastOp>& ops) {
-  for (FastOp& op : ops) callWithOperation(ops, op);
-  for (FastOp& op : ops) testThenReturn(ops, op);
+[[gnu::noinline]] void joinCallEntries(FastOps& ops, const std::vector<FastOp*>& entries) {
+  for (FastOp* op : entries) callWithOperation(ops, *op);
+  for (FastOp* op : entries) testThenReturn(ops, *op);
 }
 
-std::shared_ptr<exprFastCode> decode(const exprRunnerBase& r, bool markerEntries) {
-  auto decoded = std::make_shared<exprFastCode>();
-  const ccVarArray<exprInst>& code = r.store.codeArray;
-  const auto count = static_cast<int32_t>(code.count());
-  decoded->ops.reserve(code.count());
-  for (int32_t at = 0; at < count; ++at) decoded->ops.push_back(decodeAt(r, code.data(), count, at, markerEntries, *decoded));
-  for (FastOp& op : decoded->ops) threadJumps(decoded->ops, op);
-  for (FastOp& op : decoded->ops) enterCallee(decoded->ops, op);
-  for (FastOp& op : decoded->ops) enterBlock(decoded->ops, op);
-  for (FastOp& op : decoded->ops) endLoopPass(decoded->ops, op);
-  const std::vector<bool> chained = chainedEntries(decoded->ops);
-  for (FastOp& op : decoded->ops) stepThenTest(decoded->ops, op, chained);
-  joinCallEntries(decoded->ops);
-  decoded->generation = r.store.codeGeneration;
-  decoded->code = code.data();
-  return decoded;
+// ---------------------------------------------------------------------------
+// Decoding what runs more than once
+//
+// A form begins with every entry undecoded: the first time the run reaches
+// one, it only notes that (unseen becomes seen); the instruction runs the
+// plain way. Parts of the program are decoded when they show that they
+// repeat: a loop when a jump goes back to its start, a function when it is
+// called, and the code from an entry reached a second time. Straight code
+// that runs once is never decoded. A part is decoded whole (its entries and
+// then the joins among them, as for the whole program); an entry decoded
+// earlier is read as it is and never changed, an undecoded one joins
+// nothing (a plain jump is passed over as its entry will be), so every join
+// sees entries that stay what it found.
+
+int32_t unseen(FastRun& f, const FastOp& op);
+int32_t seen(FastRun& f, const FastOp& op);
+
+bool isUndecoded(const exprFastCode& d, int32_t at) {
+  const FastFn fn = d.fns[static_cast<size_t>(at)];
+  return fn == unseen || fn == seen;
+}
+
+bool isJumpCode(int32_t code) {
+  return code == exprCode::jump || code == exprCode::jumpTrue || code == exprCode::jumpFalse;
+}
+
+// Decodes the undecoded entries from first to last (inclusive), then joins
+// them with each other and with the decoded entries they go on to.
+void decodeRange(const exprRunnerBase& r, exprFastCode& d, int32_t first, int32_t last) {
+  FastOps& ops = d.ops;
+  const auto count = static_cast<int32_t>(ops.size());
+  first = std::max(first, 0);
+  last = std::min(last, count - 1);
+  std::vector<FastOp*> fresh;
+  for (int32_t at = first; at <= last; ++at) {
+    if (!isUndecoded(d, at)) continue;
+    FastOp& op = ops[static_cast<size_t>(at)];
+    op = decodeAt(r, d.code, count, at, d.markerEntries, d);
+    fresh.push_back(&op);
+  }
+  if (fresh.empty()) return;
+  for (FastOp* op : fresh) threadJumps(d, *op);
+  for (FastOp* op : fresh) enterCallee(ops, *op);
+  for (FastOp* op : fresh) enterBlock(ops, *op);
+  for (FastOp* op : fresh) endLoopPass(ops, *op);
+  const std::vector<const FastOp*> chained = chainedEntries(fresh);
+  for (FastOp* op : fresh) stepThenTest(ops, *op, chained);
+  joinCallEntries(ops, fresh);
+  for (const FastOp* op : fresh) d.fns[static_cast<size_t>(op - ops.data())] = op->fn;
+}
+
+// A jump from address from back to address to: the loop from the lowest
+// address that a jump inside it goes back to, up to that jump.
+void decodeLoop(const exprRunnerBase& r, exprFastCode& d, int32_t from, int32_t to) {
+  const exprInst* code = d.code;
+  int32_t first = to, scanFirst = to, scanLast = from;
+  for (;;) {
+    int32_t lowest = first;
+    for (int32_t at = scanFirst; at <= scanLast; ++at)
+      if (isJumpCode(code[at].code) && code[at].operand >= 0 && code[at].operand < lowest) lowest = code[at].operand;
+    if (lowest >= first) break;
+    scanFirst = lowest;
+    scanLast = first - 1;
+    first = lowest;
+  }
+  decodeRange(r, d, first, from);
+}
+
+// Code reached again or called at address first: up to the first return,
+// plain jump or end that no jump before it goes past, or up to an entry
+// decoded before.
+void decodeBody(const exprRunnerBase& r, exprFastCode& d, int32_t first) {
+  const exprInst* code = d.code;
+  const auto count = static_cast<int32_t>(d.ops.size());
+  int32_t reach = first, last = first;
+  for (; last < count && isUndecoded(d, last); ++last) {
+    const exprInst& in = code[last];
+    if (isJumpCode(in.code) || in.code == exprCode::initJump) reach = std::max(reach, in.operand);
+    const bool leaves =
+        in.code == exprCode::jump || in.code == exprCode::ret || in.code == 1008 || in.code == exprCode::end;
+    if (leaves && reach <= last) break;
+  }
+  decodeRange(r, d, first, last);
+}
+
+// After an instruction run the plain way at address from (its code given),
+// the run goes on at to: a jump back decodes the loop, a call the function,
+// unless they are decoded already.
+void decodeAfterStep(const exprRunnerBase& r, exprFastCode& d, int32_t from, int32_t code, int32_t to) {
+  const auto count = static_cast<int32_t>(d.ops.size());
+  if (to < 0 || to >= count || from < 0 || from >= count) return;
+  if (isJumpCode(code) && to <= from) {
+    if (isUndecoded(d, from)) decodeLoop(r, d, from, to);
+  } else if (code == exprCode::call || code == exprCode::virtualCall) {
+    if (isUndecoded(d, to)) decodeBody(r, d, to);
+  }
+}
+
+// The pools of the decoded entries grow as parts are decoded.
+void refreshPools(FastRun& f) {
+  f.textParts = f.form->textParts.data();
+  f.exprItems = f.form->exprItems.data();
+}
+
+int32_t unseen(FastRun& f, const FastOp& op) {
+  f.form->fns[static_cast<size_t>(&op - f.ops)] = seen;
+  return kBail;
+}
+
+int32_t seen(FastRun& f, const FastOp& op) {
+  decodeBody(f.s.runner, *f.form, static_cast<int32_t>(&op - f.ops));
+  refreshPools(f);
+  return kBail;
+}
+
+// A form of the current program with nothing decoded yet.
+std::shared_ptr<exprFastCode> undecodedForm(const exprRunnerBase& r, bool markerEntries) {
+  auto form = std::make_shared<exprFastCode>();
+  form->ops.resize(r.store.codeArray.count());
+  form->fns.assign(r.store.codeArray.count(), unseen);
+  form->generation = r.store.codeGeneration;
+  form->code = r.store.codeArray.data();
+  form->markerEntries = markerEntries;
+  return form;
 }
 
 bool isCurrent(const exprFastCode& decoded, const programStore& store) {
@@ -1986,9 +2163,28 @@ bool isCurrent(const exprFastCode& decoded, const programStore& store) {
          decoded.ops.size() == store.codeArray.count();
 }
 
+// The code of the instruction at address at, -1 where there is none.
+int32_t codeAt(const programStore& store, int32_t at) {
+  return at >= 0 && static_cast<uint32_t>(at) < store.codeArray.count() ? store.codeArray.data()[at].code : -1;
+}
+
 }  // namespace
 
 namespace {
+
+// The entries from address ip on, until one does nothing or the address
+// leaves the program: that address. Out of line, so that what it keeps
+// from entry to entry stays in registers.
+[[gnu::noinline]] int32_t runEntries(FastRun& f, const FastOp* ops, const FastFn* fns, uint32_t count, int32_t ip) {
+  while (static_cast<uint32_t>(ip) < count) {
+    const FastOp& op = ops[ip];
+    const int32_t next = fns[ip](f, op);
+    if (next == kBail) break;
+    if (op.hasPosition) passPosition(f, op.position);
+    ip = next;
+  }
+  return ip;
+}
 
 // The decoded loop from s.ip until the run ends, or until the code changes
 // under it (false: the plain loop runs the rest); slot is the runner's
@@ -1997,26 +2193,44 @@ bool runDecoded(exprRunState& s, FastRun& f, const std::shared_ptr<exprFastCode>
                 const std::shared_ptr<exprFastCode>& slot) {
   exprRunnerBase& r = s.runner;
   const FastOp* ops = decoded->ops.data();
+  const FastFn* fns = decoded->fns.data();
   const auto count = static_cast<uint32_t>(decoded->ops.size());
   int32_t ip = s.ip;
   for (;;) {
-    if (static_cast<uint32_t>(ip) < count) {
-      const FastOp& op = ops[ip];
-      const int32_t next = op.fn(f, op);
-      if (next != kBail) {
-        if (op.hasPosition) passPosition(f, op.position);
-        ip = next;
-        continue;
-      }
-    }
+    ip = runEntries(f, ops, fns, count, ip);
     flush(f);
     s.ip = ip;
     if (!exprPlainStep(s, f.reporter) || !s.running) return true;
+    const int32_t from = ip;
     ip = s.ip;
     forgetFrames(f);
     f.attributesNamed = s.attributePath.count() != 0;
     // The code changed under the run (a compile or a store taken over).
     if (slot != decoded || !isCurrent(*decoded, r.store)) return false;
+    // Only a jump or a call goes on elsewhere than at the next address.
+    if (ip != from + 1) decodeAfterStep(r, *decoded, from, codeAt(r.store, from), ip);
+    // A run inside the instruction may have decoded parts too.
+    refreshPools(f);
+  }
+}
+
+// Whether the run can use a decoded form now.
+bool canDecode(const exprRunState& s) {
+  const exprRunnerBase& r = s.runner;
+  return !s.alternative && s.running && s.ip >= 0 && exprValueData::numbersInPlace && !r.hasErrors() &&
+         exprRunnerBase::compilingRunner() != &r && r.store.codeArray.count() <= uint32_t{INT32_MAX};
+}
+
+// The plain loop until a jump back or a call, where the program shows a
+// part that repeats; false when the run ended first. from and code are the
+// address and code of the instruction that jumped or called.
+bool runUntilRepeat(exprRunState& s, exprDebugger_Interface* markers, int32_t& from, int32_t& code) {
+  for (;;) {
+    from = s.ip;
+    if (!exprPlainStep(s, markers)) return false;
+    if (s.ip == from + 1) continue;
+    code = codeAt(s.runner.store, from);
+    if ((isJumpCode(code) && s.ip <= from) || code == exprCode::call || code == exprCode::virtualCall) return true;
   }
 }
 
@@ -2024,16 +2238,27 @@ bool runDecoded(exprRunState& s, FastRun& f, const std::shared_ptr<exprFastCode>
 
 bool exprFastCycle(exprRunState& s, exprDebugger_Interface* markers) {
   exprRunnerBase& r = s.runner;
-  if (s.alternative || !s.running || s.ip < 0 || !exprValueData::numbersInPlace || r.hasErrors() ||
-      exprRunnerBase::compilingRunner() == &r || r.store.codeArray.count() > uint32_t{INT32_MAX})
-    return false;
+  if (!canDecode(s)) return false;
   std::shared_ptr<exprFastCode>& slot = r.fastCode[markers ? 1 : 0];
-  if (!slot || !isCurrent(*slot, r.store)) slot = decode(r, markers != nullptr);
+  if (!slot || !isCurrent(*slot, r.store)) {
+    // Straight code runs the plain way; the form is made when something
+    // repeats.
+    int32_t from = 0, code = 0;
+    if (!runUntilRepeat(s, markers, from, code)) return true;
+    if (!canDecode(s)) {
+      while (exprPlainStep(s, markers)) {
+      }
+      return true;
+    }
+    // A run inside the plain instructions may have made one.
+    if (!slot || !isCurrent(*slot, r.store)) slot = undecodedForm(r, markers != nullptr);
+    decodeAfterStep(r, *slot, from, code, s.ip);
+  }
   const std::shared_ptr<exprFastCode> decoded = slot;
   FastRun f{s, r.store, s.stack, markers, 0, false, {}};
-  f.textParts = decoded->textParts.data();
   f.ops = decoded->ops.data();
-  f.exprItems = decoded->exprItems.data();
+  f.form = decoded.get();
+  refreshPools(f);
   f.attributesNamed = s.attributePath.count() != 0;
   try {
     if (runDecoded(s, f, decoded, slot)) return true;

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "expr/parser.h"
 #include "expr/runreporter.h"
 #include "interp_fixture.h"
 
@@ -155,6 +156,138 @@ TEST(RunLoop, AStopInsideASequenceEndsWhereThePlainLoopEnds) {
   exprValue result;
   EXPECT_EQ(t.runner.execute(&never, 256, &result), 1);
   EXPECT_EQ(result.asInt(), 3);
+}
+
+// A script text compiled and run three ways: without a reporter, with a
+// reporter of the markers alone, and with one asked at every instruction
+// (the plain loop); each run twice on the same program.
+struct ScriptRuns {
+  std::string runs[3][2];
+  bool answers[3][2] = {};
+};
+
+ScriptRuns runScriptThreeWays(const char* text) {
+  exInstallParser();
+  ScriptRuns out;
+  for (int way = 0; way < 3; ++way) {
+    txtStringOutput sink(1 << 12);
+    exprRunnerBase r(0, ccRefOutput(&sink), nullptr, 64);
+    if (!r.compile(text, false)) {
+      out.runs[way][0] = "compile: " + std::string(sink.text());
+      continue;
+    }
+    StopAtLine markers(-1, true), every(-1, false);
+    exprDebugger_Interface* reporter = way == 0 ? nullptr : way == 1 ? &markers : static_cast<exprDebugger_Interface*>(&every);
+    // A run that fails leaves its error recorded: the program runs no more.
+    for (int again = 0; again < 2 && !r.hasErrors(); ++again) {
+      const size_t before = std::string(sink.text()).size();
+      exprValue result;
+      out.answers[way][again] = r.execute(reporter, 256, &result) == 1 && !r.hasErrors();
+      out.runs[way][again] = std::string(sink.text()).substr(before);
+    }
+  }
+  return out;
+}
+
+// The parts of a program that the run loop decodes only when they repeat
+// (a loop reached after straight code, a function called from straight code
+// and later from a loop, a function first called from inside a decoded loop,
+// an inner loop decoded before its outer one, a loop inside a function) give
+// what the plain loop gives, in a first and in a second run; so do errors
+// in code that ran once or was never decoded, with their positions.
+TEST(RunLoop, CodeDecodedWhenItRepeatsRunsAsThePlainLoop) {
+  struct Case {
+    const char* name;
+    const char* text;
+    const char* output;  // what the plain loop prints
+    bool ok;
+  };
+  const Case cases[] = {
+      {"loop after straight code",
+       "int s; int i; s = 1; s = s + 2; s = s * 3; printf(s, \"\\n\");\n"
+       "for (i = 0; i < 10; i++) { s = s + i * 2; }\n"
+       "printf(s, \"\\n\");\n",
+       "9\n99\n", true},
+      {"function from straight code, then from a loop",
+       "function f(x) { if (x < 2) return x; return x * 2 + 1; }\n"
+       "int s; int i; printf(f(1), \" \", f(5), \"\\n\");\n"
+       "for (i = 0; i < 6; i++) s = s + f(i);\n"
+       "printf(s, \"\\n\");\n",
+       "1 11\n33\n", true},
+      {"function first called in a late pass of a decoded loop",
+       "function g(x) { var t = 0; int k; for (k = 0; k < x; k++) t = t + k; return t; }\n"
+       "int s; int i;\n"
+       "for (i = 0; i < 8; i++) { if (i > 4) s = s + g(i); else s = s + 1; }\n"
+       "printf(s, \"\\n\");\n",
+       "51\n", true},
+      {"inner loop decoded before the outer one",
+       "int n; int i; int j; n = 0;\n"
+       "for (i = 0; i < 4; i++) {\n"
+       "  if (i > 0) { for (j = 0; j < i; j++) n = n + j; }\n"
+       "  n = n + 100;\n"
+       "}\n"
+       "printf(n, \"\\n\");\n",
+       "404\n", true},
+      {"recursion reached from straight code",
+       "function fib(n) { if (n < 2) return n; return fib(n - 1) + fib(n - 2); }\n"
+       "printf(fib(15), \"\\n\");\n",
+       "610\n", true},
+      {"error in straight code after a loop",
+       "int s; int i; int a[3];\n"
+       "for (i = 0; i < 3; i++) a[i] = i;\n"
+       "printf(\"before\\n\");\n"
+       "s = a[0] + a[2];\n"
+       "runtime(\"stopped at \", s);\n"
+       "printf(\"not reached\\n\");\n",
+       nullptr, false},
+      {"error in a function first run from a decoded loop",
+       "function h(x) { if (x > 3) runtime(\"too large: \", x); return x; }\n"
+       "int s; int i;\n"
+       "for (i = 0; i < 9; i++) { if (i > 2) s = s + h(i); }\n"
+       "printf(\"not reached\\n\");\n",
+       nullptr, false},
+  };
+  for (const Case& k : cases) {
+    const ScriptRuns r = runScriptThreeWays(k.text);
+    if (k.output) {
+      EXPECT_EQ(r.runs[2][0], k.output) << k.name;
+    } else {
+      EXPECT_EQ(r.runs[2][0].find("not reached"), std::string::npos) << k.name << ": " << r.runs[2][0];
+      EXPECT_NE(r.runs[2][0].find("line "), std::string::npos) << k.name << ": " << r.runs[2][0];
+    }
+    for (int way = 0; way < 3; ++way)
+      for (int again = 0; again < (k.ok ? 2 : 1); ++again) {
+        EXPECT_EQ(r.runs[way][again], r.runs[2][0]) << k.name << ", way " << way << ", run " << again + 1;
+        EXPECT_EQ(r.answers[way][again], k.ok) << k.name << ", way " << way << ", run " << again + 1;
+      }
+  }
+}
+
+// A stop at a marker of straight code (as the watchdog's time-out asks),
+// before any loop and after a decoded one, ends the run there.
+TEST(RunLoop, AStopInStraightCodeEndsTheRunThere) {
+  exInstallParser();
+  const char* text =
+      "int s; int i;\n"
+      "printf(\"one\\n\");\n"
+      "printf(\"two\\n\");\n"
+      "for (i = 0; i < 5; i++) s = s + i;\n"
+      "printf(s, \"\\n\");\n"
+      "printf(\"four\\n\");\n";
+  struct Case {
+    int32_t line;
+    const char* output;
+  };
+  for (const Case& k : {Case{3, "one\n"}, Case{6, "one\ntwo\n10\n"}}) {
+    txtStringOutput sink(256);
+    exprRunnerBase r(0, ccRefOutput(&sink), nullptr, 64);
+    ASSERT_TRUE(r.compile(text, false)) << sink.text();
+    StopAtLine reporter(k.line, true);
+    exprValue result;
+    EXPECT_EQ(r.execute(&reporter, 256, &result), 1) << k.line;
+    EXPECT_EQ(std::string(sink.text()), k.output) << k.line;
+    EXPECT_EQ(exprSrcPosition::unpack(r.currentPosition).line, static_cast<uint32_t>(k.line));
+  }
 }
 
 TEST(RunLoop, AWatchdogEndsAnEndlessMarkerLoop) {
