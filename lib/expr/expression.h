@@ -293,8 +293,8 @@ class exprRunnerBase : private exprRunnerBase_Constants,
   ccGenLookup<int32_t, ccRefOutput> numberedOutputs{32};
   int32_t nextOutputNumber = 1;
   ccRefOutput output;
-  // The decoded forms of the program, made at the first run that uses one
-  // after a compile (and again when the code changed): [0] for runs without
+  // The decoded forms of the program, made part by part as a run first repeats
+  // code (loops, calls; again when the code changed): [0] for runs without
   // a reporter, [1] for runs whose reporter looks only at the position
   // markers (every marker its own entry).
   std::shared_ptr<exprFastCode> fastCode[2];
