@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "output/bmp_writer.h"
+#include "output/bmp_options.h"
 #include "output/emk_writer.h"
 #include "output/gerber_writer.h"
 #include "output/mann_settings.h"

@@ -1,19 +1,10 @@
-// The bitmap export of one layer: a monochrome BMP (one bit per pixel), the
-// layer's objects black on white, over a window of the layout at a chosen
-// resolution. The layer is drawn by the view's drawing code at twice the
-// resolution and every second pixel of every second row is kept. The drawing
-// goes in bands of rows, bottom first, so that memory stays near the size of
-// the written picture whatever its size.
-//
-//   BmpOptions o = SuggestBmpOptions(layout);
-//   FileResult r = ExportBmpFile(layout, "out.bmp", 1, o);
+// The options of the bitmap export of one layer (the window and the resolution)
+// and the sizes they give; the export itself draws with the view's drawing code
+// (output/bmp_writer.h).
 #pragma once
 
 #include <cstdint>
-#include <ostream>
 #include <string>
-
-#include "output/export_result.h"
 
 namespace lom {
 
@@ -37,15 +28,12 @@ BmpOptions SuggestBmpOptions(const Layout& layout);
 int64_t BmpWidth(const BmpOptions& options);
 int64_t BmpHeight(const BmpOptions& options);
 
+// Pixels drawn (twice the written ones) over low..high at the resolution; 0
+// when the range or the resolution is not positive.
+int64_t BmpDrawnPixels(int32_t low, int32_t high, int32_t resolution);
+
 // The size text of the options dialog ("27MB", "12kB", "500bytes",
 // "error (>100MB)"); empty when the window or the resolution is not positive.
 std::string BmpSizeText(const BmpOptions& options);
-
-// Writes the picture to out. An empty or inverted window, a resolution below
-// 2 units and a picture above kBmpMaxBytes are refused with an error. A layer
-// without objects gives a white picture and says so.
-FileResult WriteBmp(Layout& layout, int layer, const BmpOptions& options, std::ostream& out);
-FileResult ExportBmpFile(Layout& layout, const std::string& fileName, int layer,
-                           const BmpOptions& options);
 
 }  // namespace lom

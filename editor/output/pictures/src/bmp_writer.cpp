@@ -58,12 +58,6 @@ std::string BmpHeader(int64_t width, int64_t height) {
   return s;
 }
 
-int64_t DrawnPixels(int32_t low, int32_t high, int32_t resolution) {
-  const int64_t half = resolution / 2;
-  if (half <= 0 || int64_t{high} - low <= 0) return 0;
-  return (int64_t{high} - low) / half;
-}
-
 class BmpWriter {
  public:
   BmpWriter(Layout& layout, int layer, const BmpOptions& options, std::ostream& out)
@@ -92,8 +86,8 @@ FileResult BmpWriter::Run() {
     result.Error("The resolution must be at least 0.002 um per pixel.");
     return result.Fail();
   }
-  drawnWidth_ = DrawnPixels(o_.xmin, o_.xmax, o_.resolution);
-  drawnHeight_ = DrawnPixels(o_.ymin, o_.ymax, o_.resolution);
+  drawnWidth_ = BmpDrawnPixels(o_.xmin, o_.xmax, o_.resolution);
+  drawnHeight_ = BmpDrawnPixels(o_.ymin, o_.ymax, o_.resolution);
   width_ = drawnWidth_ / 2, height_ = drawnHeight_ / 2;
   if (width_ <= 0 || height_ <= 0) {
     result.Error("The window of the bitmap is empty.");
@@ -161,34 +155,6 @@ void BmpWriter::WriteRow(const QRgb* drawn, std::string& packed) const {
 }
 
 }  // namespace
-
-BmpOptions SuggestBmpOptions(const Layout& layout) {
-  BmpOptions o;
-  const SymbolDescription* main = layout.MainSymbol();
-  if (!main) return o;
-  const BoundingBox& b = main->Bounds();
-  o.xmin = b.xmin, o.xmax = b.xmax, o.ymin = b.ymin, o.ymax = b.ymax;
-  const int64_t e = std::max(int64_t{b.xmax} - b.xmin, int64_t{b.ymax} - b.ymin) / 1000;
-  if (e > 0) {
-    int64_t p = 1;
-    while (p < e) p *= 10;
-    o.resolution = static_cast<int32_t>(std::min<int64_t>(p / 10 > 0 ? p / 10 : 1, INT32_MAX));
-  }
-  return o;
-}
-
-int64_t BmpWidth(const BmpOptions& o) { return DrawnPixels(o.xmin, o.xmax, o.resolution) / 2; }
-int64_t BmpHeight(const BmpOptions& o) { return DrawnPixels(o.ymin, o.ymax, o.resolution) / 2; }
-
-std::string BmpSizeText(const BmpOptions& o) {
-  if (o.resolution <= 0 || int64_t{o.xmax} - o.xmin <= 0 || int64_t{o.ymax} - o.ymin <= 0) return {};
-  const double b = double((int64_t{o.xmax} - o.xmin) / o.resolution) *
-                   double((int64_t{o.ymax} - o.ymin) / o.resolution) / 8;
-  if (b < 9000) return CFormat("%.0fbytes", std::ceil(b));
-  if (b / 1024 < 9000) return CFormat("%.0fkB", std::ceil(b / 1024));
-  if (b / 1024 / 1024 > 100) return "error (>100MB)";
-  return CFormat("%.0fMB", std::ceil(b / 1024 / 1024));
-}
 
 FileResult WriteBmp(Layout& layout, int layer, const BmpOptions& options, std::ostream& out) {
   return BmpWriter(layout, layer, options, out).Run();
