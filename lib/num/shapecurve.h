@@ -1,9 +1,19 @@
-// Curve shapes: a band of varying width along a curve. A band is put
-// together from a curve that says where it goes (the generic classes, such as
-// shBendGeneric) and a width class that says how wide it is (wDef_Con,
-// wDef_Function); shapeCurve turns the two boundary curves into the outline.
-// Generic and width classes alone are abstract: the most derived class builds
-// the shape base (payload, settings, ownsSource = true) and names its type.
+// Curve shapes: a band of varying width along a curve.
+//
+// Anatomy of a band. Three classes meet in the most derived one:
+//   - a curve class says where the band goes: the generic classes below
+//     (shBendGeneric, shC_BendGeneric, shCosBendGeneric, shTaperGeneric, ...),
+//     each making one btCurve of num/curves.h per boundary (makeCurve);
+//   - a width class says how wide it is: wDef_Con (a constant width centred
+//     on the curve) or wDef_Function (a width profile, such as wfix(2));
+//   - a mask element (btMaskElement, lib/mask) makes it a part of the mask:
+//     lib/mask/curveelements.h puts the three together (btMaskC_BendFunTaper
+//     = shC_BendGeneric + btMaskElement + wDef_Function).
+// shapeCurve (the virtual base of the first two) turns the two boundary
+// curves into the outline: along the first boundary, back along the second,
+// sampled by sampleShapeCurve. Generic and width classes alone are abstract:
+// the most derived class builds the shape base (payload, settings,
+// ownsSource = true) and names its type.
 #pragma once
 
 #include <cmath>
