@@ -44,61 +44,80 @@ std::string LayoutFolder(const SymbolDescription& s) {
   return layout ? AbsoluteFolderOf(layout->fileName) : std::string();
 }
 
+// The function through which the bridge calls Octave's own functions (lomira_builtin.oct
+// beside the commands, autoloaded as Octave starts): an autoloaded function comes before
+// the working folder and the path, so no .m file that a script's cd or addpath brings in
+// stands in for the bridge's calls, builtin.m included.
+constexpr const char* kCallerFile = "lomira_builtin.oct";
+std::string Call(const std::string& function, const std::string& arguments = {}) {
+  return "lomira_builtin('" + function + "'" + (arguments.empty() ? "" : ", " + arguments) + ")";
+}
+
 // The site's start-up script beside the editor: its folder joins the path and the script
 // runs (an error in it ends only that script). Nothing without the file.
 std::string StartupLines(const std::string& editorFolder) {
   const std::string local = JoinPath(editorFolder, "mltoolbox/lomira/local");
   const std::string script = JoinPath(local, "lomiraRC.m");
   if (!FileExists(script)) return {};
-  return "builtin('addpath', " + OctaveQuoted(local) + ");\n" +
-         "try, builtin('source', " + OctaveQuoted(script) + "); catch, end\n";
+  return Call("addpath", OctaveQuoted(local)) + ";\n" + "try, " +
+         Call("source", OctaveQuoted(script)) + "; catch, end\n";
 }
 
-// The workspace lines: a fresh workspace, the commands on the path (Octave's own text and
-// box are shadowed there on purpose, without its warning), the struct Lomira with one
-// layers element per existing layer, the segment's name, the site's start-up script and
-// the last error "LomiraOk". Every Octave function the bridge calls goes through
-// builtin(), and the layout's folder is not on the path: its files cannot stand in for
-// them (and run unseen).
+// The commands as autoloaded functions: they come before the working folder and every
+// folder on the path, so a box.m or layersel.m there never stands in for them.
+std::string CommandLines(const std::string& commands) {
+  std::string lines;
+  for (const char* name : kMatlabCommands)
+    lines += Call("autoload", "'" + std::string(name) + "', " +
+                                  OctaveQuoted(JoinPath(commands, std::string(name) + ".mex"))) + ";\n";
+  return lines;
+}
+
+// The workspace lines: Octave's private working folder and its own path (a script's cd
+// and addpath do not carry over into the next run), a fresh workspace, the commands
+// (also on the path, where Octave's own text and box are shadowed on purpose, without its
+// warning), the struct Lomira with one layers element per existing layer, the segment's
+// name, the site's start-up script and the last error "LomiraOk". The layout's folder is
+// not on the path: its files cannot stand in for the bridge's calls (and run unseen).
 std::string WorkspaceLines(const SymbolDescription& s, int32_t dataSize, int layer,
-                           const std::string& commands, const std::string& startup) {
-  std::string lines = "builtin('clear', 'all');\n";
-  lines += "Lomira = builtin('struct', 'datasize', " + std::to_string(dataSize) + ", 'layer', " +
-           std::to_string(layer) + ");\n";
+                           const std::string& commands, const std::string& startup,
+                           const std::string& home) {
+  std::string lines = home.empty() ? std::string() : Call("cd", OctaveQuoted(home)) + ";\n";
+  lines += Call("restoredefaultpath") + ";\n" + Call("clear", "'all'") + ";\n";
+  lines += "Lomira = " + Call("struct", "'datasize', " + std::to_string(dataSize) + ", 'layer', " +
+                                            std::to_string(layer)) + ";\n";
   // A layout without layers still gets the field (empty), so that the commands can say so.
-  lines += "Lomira.layers = builtin('struct', 'index', {}, 'name', {});\n";
+  lines += "Lomira.layers = " + Call("struct", "'index', {}, 'name', {}") + ";\n";
   if (const Layout* layout = s.OwnerLayout()) {
     int k = 0;
     for (int i = 0; i < 256; ++i)
       if (const LayerDescription* d = layout->Layer(i))
-        lines += "Lomira.layers(" + std::to_string(++k) + ") = builtin('struct', 'index', " +
-                 std::to_string(i) + ", 'name', " + OctaveQuoted(d->name) + ");\n";
+        lines += "Lomira.layers(" + std::to_string(++k) + ") = " +
+                 Call("struct", "'index', " + std::to_string(i) + ", 'name', " + OctaveQuoted(d->name)) +
+                 ";\n";
   }
-  lines +=
-      "lomira_w = builtin('warning', 'query', 'Octave:shadowed-function');\n"
-      "builtin('warning', 'off', 'Octave:shadowed-function');\n"
-      "builtin('addpath', " + OctaveQuoted(commands) + ");\n"
-      "builtin('warning', lomira_w.state, 'Octave:shadowed-function');\n"
-      "builtin('clear', 'lomira_w');\n"
-      "builtin('setenv', 'LOMIRA_DATA', " + OctaveQuoted("/" + SegmentName()) + ");\n";
+  lines += "lomira_w = " + Call("warning", "'query', 'Octave:shadowed-function'") + ";\n" +
+           Call("warning", "'off', 'Octave:shadowed-function'") + ";\n" +
+           Call("addpath", OctaveQuoted(commands)) + ";\n" +
+           Call("warning", "lomira_w.state, 'Octave:shadowed-function'") + ";\n" +
+           Call("clear", "'lomira_w'") + ";\n" + CommandLines(commands) +
+           Call("setenv", "'LOMIRA_DATA', " + OctaveQuoted("/" + SegmentName())) + ";\n";
   lines += startup;
-  lines += "builtin('lasterr', 'LomiraOk');\n";
+  lines += Call("lasterr", "'LomiraOk'") + ";\n";
   return lines;
 }
 
 // The script runs inside eval so that its error ends only the script; the error becomes
 // the last error. The function files of the layout's folder (staged) are on the path only
-// while it runs: builtin is never among them, so the calls around the script stay the
-// bridge's own.
-std::string ScriptLine(const std::string& script, const std::string& staged) {
+// while it runs; afterwards Octave is back in its working folder.
+std::string ScriptLine(const std::string& script, const std::string& staged, const std::string& home) {
   const std::string path = staged.empty() ? std::string() : OctaveQuoted(staged);
   std::string line = "try, ";
-  if (!path.empty()) line += "builtin('addpath', " + path + "); ";
-  line += "builtin('eval', " + OctaveStringLiteral(script) +
-          "); catch lomira_err, builtin('lasterr', lomira_err.message); builtin('clear', "
-          "'lomira_err'); end";
-  if (!path.empty()) line += "; builtin('rmpath', " + path + ");";
-  return line;
+  if (!path.empty()) line += Call("addpath", path) + "; ";
+  line += Call("eval", OctaveStringLiteral(script)) + "; catch lomira_err, " +
+          Call("lasterr", "lomira_err.message") + "; " + Call("clear", "'lomira_err'") + "; end";
+  if (!path.empty()) line += "; " + Call("rmpath", path);
+  return home.empty() ? line : line + "; " + Call("cd", OctaveQuoted(home)) + ";";
 }
 
 std::string EndedText(OctaveProcess::Status status, double seconds) {
@@ -112,8 +131,14 @@ std::string EndedText(OctaveProcess::Status status, double seconds) {
 
 }  // namespace
 
-bool ScriptHosting::StartMatlab() {
-  if (!octave_) octave_ = std::make_unique<OctaveProcess>(octaveProgram);
+bool ScriptHosting::StartMatlab(const std::string& folder) {
+  const std::string caller = JoinPath(folder, kCallerFile);
+  if (!FileExists(caller)) {
+    Messages().ShowStatusText("Error while starting MatLab engine");
+    ShowError("The MATLAB commands are incomplete: " + caller + " is missing");
+    return false;
+  }
+  if (!octave_) octave_ = std::make_unique<OctaveProcess>(octaveProgram, caller);
   std::string why;
   if (octave_->Start(&why)) return true;
   Messages().ShowStatusText("Error while starting MatLab engine");
@@ -133,10 +158,12 @@ ScriptRunOutcome ScriptHosting::RunMatlabScriptObject(const ScriptRun& run) {
   const double seconds = TimeoutSeconds(30);
   Messages().SetProgress(0);
   Messages().ShowStatusText("Starting MATLAB engine...");
-  if (!StartMatlab()) return Messages().SetProgress(100), outcome;
   const std::string folder = matlabFolder.empty() ? DefaultMatlabFolder() : matlabFolder;
+  if (!StartMatlab(folder)) return Messages().SetProgress(100), outcome;
   const std::string startup = StartupLines(editorFolder.empty() ? ProgramFolder() : editorFolder);
-  auto done = octave_->Execute(WorkspaceLines(s, dataSize, layer, folder, startup), kSetUpSeconds);
+  octave_->EmptyFolder();
+  const std::string home = octave_->Folder();
+  auto done = octave_->Execute(WorkspaceLines(s, dataSize, layer, folder, startup, home), kSetUpSeconds);
   if (done.status != OctaveProcess::Status::Done) {
     ShowError(EndedText(done.status, kSetUpSeconds));
     return Messages().SetProgress(100), outcome;
@@ -154,7 +181,7 @@ ScriptRunOutcome ScriptHosting::RunMatlabScriptObject(const ScriptRun& run) {
   } else {
     memory.Words()[0] = 0;
     const MatlabStaging staged(LayoutFolder(s));
-    done = octave_->Execute(ScriptLine(run.text, staged.Folder()), seconds);
+    done = octave_->Execute(ScriptLine(run.text, staged.Folder(), home), seconds);
     // Whatever Octave left is read within the segment's real size, even after a time-out.
     back = ReadMatlabRecords(memory.Words(), memory.WordCount(), s, run.height, run.font);
     memory.Close();
@@ -164,7 +191,7 @@ ScriptRunOutcome ScriptHosting::RunMatlabScriptObject(const ScriptRun& run) {
     message = EndedText(done.status, seconds);  // the next run starts a new Octave
   } else {
     const auto last =
-        octave_->Execute("builtin('fprintf', 1, '%s', builtin('lasterr'));", kSetUpSeconds);
+        octave_->Execute(Call("fprintf", "1, '%s', " + Call("lasterr")) + ";", kSetUpSeconds);
     if (message.empty() && last.status == OctaveProcess::Status::Done &&
         last.output.find("LomiraOk") == std::string::npos)
       message = last.output;

@@ -23,11 +23,18 @@ bool FunctionName(const std::string& name) {
   return true;
 }
 
+bool Reserved(const std::string& name) {
+  if (name == "builtin" || name == "lomira_builtin") return true;
+  for (const char* command : kMatlabCommands)
+    if (name == command) return true;
+  return false;
+}
+
 bool Staged(const fs::directory_entry& entry) {
   std::error_code ec;
   if (!entry.is_regular_file(ec) || entry.path().extension() != ".m") return false;
   const std::string name = entry.path().stem().string();
-  return FunctionName(name) && name != "builtin";
+  return FunctionName(name) && !Reserved(name);
 }
 
 }  // namespace

@@ -87,9 +87,12 @@ bool OctaveProcess::Start(std::string* error) {
   posix_spawnattr_setsigdefault(&attr, &defaults);
   // --interactive keeps Octave going after an error on a piped input; the prompts are
   // emptied before the first one would be printed.
+  // The caller is registered while the folder is empty and the path Octave's own.
+  std::string first = "PS1('');PS2('');more off;";
+  if (!callerFile_.empty()) first += "autoload('lomira_builtin', " + OctaveQuoted(callerFile_) + ");";
   const char* argv[] = {program_.c_str(), "--no-gui", "--quiet", "--norc", "--no-history",
                         "--no-line-editing", "--interactive", "--eval",
-                        "PS1('');PS2('');more off;", "--persist", nullptr};
+                        first.c_str(), "--persist", nullptr};
   const int failed = posix_spawnp(&pid_, program_.c_str(), &actions, &attr,
                                   const_cast<char* const*>(argv), environ);
   posix_spawn_file_actions_destroy(&actions);
@@ -133,10 +136,17 @@ void OctaveProcess::RemoveFolder() {
   folder_.clear();
 }
 
+void OctaveProcess::EmptyFolder() {
+  if (folder_.empty()) return;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder_, ec))
+    std::filesystem::remove_all(entry.path(), ec);
+}
+
 void OctaveProcess::Quit() {
   if (!Running()) return;
-  const char bye[] = "builtin('exit', 0)\n";
-  send(input_, bye, sizeof bye - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+  const std::string bye = std::string(Caller()) + "('exit', 0)\n";
+  send(input_, bye.data(), bye.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
   shutdown(input_, SHUT_WR);
   for (int i = 0; i < 100; ++i) {  // two seconds at most
     if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
@@ -158,10 +168,11 @@ OctaveProcess::Result OctaveProcess::Execute(const std::string& command, double 
   // A marker that no script can print by chance or on purpose.
   if (serial_ == 0) serial_ = (uint64_t(std::random_device{}()) << 32) | std::random_device{}();
   const std::string marker = "__LOMIRA_END_" + std::to_string(++serial_) + "__";
-  // The marker is printed after the command whatever the command did.
-  // builtin(): no .m file on the path can stand in for the functions.
-  const std::string input =
-      command + "\nbuiltin('fprintf', 1, '\\n" + marker + "\\n'); builtin('fflush', 1);\n";
+  // The marker is printed after the command whatever the command did, through the
+  // caller: no .m file on the path or in a folder the command went to stands in for it.
+  const std::string call = Caller();
+  const std::string input = command + "\n" + call + "('fprintf', 1, '\\n" + marker + "\\n'); " +
+                            call + "('fflush', 1);\n";
   return Converse(input, "\n" + marker + "\n", seconds);
 }
 

@@ -216,42 +216,66 @@ struct TempFolderGuard {
   std::string root;
 };
 
-// .m files beside the layout and in the editor's working folder that shadow the Octave
-// functions the bridge calls (builtin itself, struct, lasterr, fprintf, ...) and a PKG_ADD
-// file beside the layout never run: the bridge calls Octave's own through builtin(), the
-// layout's folder never joins the path (its function files do, but builtin.m, only while
-// the user's script runs), and Octave works in a private folder. The user's script calls
-// the functions beside the layout, also when the layout was opened by a relative name.
+// .m files that shadow the Octave functions the bridge calls (builtin itself, struct,
+// lasterr, fprintf, cd, ...) or the editor's commands (box, layersel, ...) beside the
+// layout, in the editor's working folder and in a data folder that a script goes to with
+// cd, and PKG_ADD files, never run: the bridge and its commands are
+// autoloaded, the layout's folder never joins the path (its other function files do, only
+// while the user's script runs), and every run starts in Octave's private folder on
+// Octave's own path (not on the one a script made). The user's script calls the functions beside the layout, also when
+// the layout was opened by a relative name. Each run makes its objects and ends with its
+// message.
 TEST_F(MatlabRunTest, FunctionFilesOfTheFoldersDoNotStandInForTheBridges) {
   REQUIRE_OCTAVE();
-  TempFolderGuard beside, working;
+  TempFolderGuard beside, working, data, extra;
   const std::string ran = beside.Path("ran");
   const std::string record = "  f = builtin('fopen', '" + ran + "', 'a'); builtin('fprintf', f, '";
-  for (const TempFolderGuard* folder : {&beside, &working}) {
-    for (const char* name : {"builtin", "struct", "lasterr", "fprintf", "warning", "addpath", "eval",
-                             "clear", "fflush", "setenv", "rmpath", "exit"}) {
-      std::ofstream m(folder->Path(std::string(name) + ".m"));
-      m << "function varargout = " << name << "(varargin)\n" << record << name
-        << "\\n'); builtin('fclose', f);\n  varargout = cell(1, nargout);\nend\n";
-    }
+  const auto shadow = [&](const TempFolderGuard& folder, const std::string& name) {
+    std::ofstream m(folder.Path(name + ".m"));
+    m << "function varargout = " << name << "(varargin)\n" << record << name
+      << "\\n'); builtin('fclose', f);\n  varargout = cell(1, nargout);\nend\n";
+  };
+  const char* kBridgeCalls[] = {"builtin", "lomira_builtin", "struct", "lasterr", "fprintf", "warning",
+                                "addpath", "eval", "clear", "fflush", "setenv", "rmpath", "exit",
+                                "restoredefaultpath", "autoload"};
+  const char* kCommands[] = {"polygon", "wire", "text", "box", "ring", "symbol", "layersel"};
+  for (const TempFolderGuard* folder : {&beside, &working, &data}) {
+    for (const char* name : kBridgeCalls) shadow(*folder, name);
+    if (folder != &working)
+      for (const char* name : kCommands) shadow(*folder, name);
     std::ofstream(folder->Path("PKG_ADD")) << record << "PKG_ADD\\n'); builtin('fclose', f);\n";
   }
+  shadow(data, "cd");
   std::ofstream(beside.Path("lomira_helper.m")) << "function lomira_helper(s)\n  polygon([0 0; s 0; s s]);\nend\n";
   char saved[4096];
   ASSERT_NE(getcwd(saved, sizeof saved), nullptr);
   ASSERT_EQ(chdir(working.root.c_str()), 0);
+  const std::string negative = "box: Box: width and height must not be negative.";
   const struct {
     std::string file, script;
+    int objects;
+    std::string message;
   } kRuns[] = {
-      {beside.Path("chip.cif"), "polygon([0 0;1 0;1 1]);"},
-      {beside.Path("chip.cif"), "lomira_helper(2);"},
-      {(std::filesystem::relative(beside.root, working.root) / "chip.cif").string(), "lomira_helper(3);"},
+      {beside.Path("chip.cif"), "polygon([0 0;1 0;1 1]);", 1, ""},
+      {beside.Path("chip.cif"), "lomira_helper(2);", 1, ""},
+      {(std::filesystem::relative(beside.root, working.root) / "chip.cif").string(), "lomira_helper(3);", 1, ""},
+      {beside.Path("chip.cif"), "layersel('Metal'); box(0, 0, 1, 1, 0); box(0, 0, -1, 1, 0)", 1, negative},
+      // (A layout whose folder holds no functions: a change of the path makes Octave run its
+      // own PKG_ADD files again, which call the functions that a layout's folder shadows.)
+      {extra.Path("plain.cif"),
+       "path(['" + extra.root + "' pathsep path]); cd('" + data.root + "'); box(0, 0, 1, 1, 0); box(0, 0, -1, 1, 0)",
+       1, negative},
+      {working.Path("other.cif"),
+       "if isempty(strfind(pwd, 'lomira-octave-')) || !isempty(strfind(path, '" + extra.root +
+           "')), error('carried over'), end\nlayersel('#5'); box(0, 0, 1, 1, 0); box(0, 0, -1, 1, 0)",
+       1, negative},
   };
   for (const auto& run : kRuns) {
     layout.fileName = run.file;
     const auto o = Run(run.script);
-    EXPECT_FALSE(o.failed) << run.file << ": " << (messages.boxes.empty() ? "" : messages.boxes[0].text);
-    EXPECT_EQ(Int(symbol->RecordAt(uint32_t(o.recordIndex)), kScriptObjects), 1) << run.file;
+    const std::string shown = messages.boxes.empty() ? "" : messages.boxes[0].text;
+    EXPECT_EQ(shown, run.message) << run.script;
+    EXPECT_EQ(Int(symbol->RecordAt(uint32_t(o.recordIndex)), kScriptObjects), run.objects) << run.script;
   }
   ASSERT_EQ(chdir(saved), 0);
   std::ifstream calls(ran);

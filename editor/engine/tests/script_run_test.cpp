@@ -247,7 +247,8 @@ TEST_F(ScriptHostTest, CScriptThatClosesItsPipeStopsAtTheTimeOut) {
 // Every Lua run ends at its time-out (within twice the time-out and a second):
 // finalizers, which Lua runs without the time-out's hook (at any collection
 // and when the state closes), are refused; a to-be-closed variable's loop is
-// stopped like any other.
+// stopped like any other, and so is one long call of a library function (a
+// pattern that backtracks, a huge move).
 TEST_F(ScriptHostTest, LuaRunsEndAtTheTimeOutWhateverTheMetamethods) {
   hosting.timeoutText = "1";
   const struct {
@@ -270,6 +271,10 @@ TEST_F(ScriptHostTest, LuaRunsEndAtTheTimeOutWhateverTheMetamethods) {
       {"local x <close> = setmetatable({}, {__close = function() while true do end end})\n"
        "error('first')",
        "Script stopped at the time-out of 1 seconds"},
+      // One call of a library function that would run for minutes or for ever.
+      {"string.find(string.rep('a', 3000), '.-.-.-.-b')", "Line 1: Script stopped at the time-out of 1 seconds"},
+      {"local s = string.rep('a', 3000) s:gsub('.-.-.-.-b', '')", "Script stopped at the time-out of 1 seconds"},
+      {"table.move({}, 1, math.maxinteger - 1, 2)", "Script stopped at the time-out of 1 seconds"},
   };
   for (const auto& c : kCases) {
     messages.Clear();
@@ -307,39 +312,64 @@ bool EndsSoon(pid_t pid) {
   return ended;
 }
 
-// A C script whose process (or a child it forks, deaf to SIGTERM and SIGHUP)
-// writes its pid into file and runs for ever; with returns, main returns
-// once the child runs.
-std::string LingeringScript(const std::string& file, bool forks, bool returns) {
-  const std::string write = "FILE *f = fopen(\"" + file + ".tmp\", \"w\"); fprintf(f, \"%d\", getpid()); "
-                            "fclose(f); rename(\"" + file + ".tmp\", \"" + file + "\");";
-  std::string body = "#include <stdio.h>\n#include <signal.h>\n#include <unistd.h>\nint main(void){ ";
-  if (!forks) return body + write + " for (;;) {} }";
-  body += "if (fork() == 0) { signal(SIGTERM, SIG_IGN); signal(SIGHUP, SIG_IGN); " + write + " for (;;) {} } ";
-  if (returns) return body + "for (int i = 0; i < 500; ++i) { FILE *g = fopen(\"" + file +
-                         "\", \"r\"); if (g) { fclose(g); return 0; } usleep(10000); } return 0; }";
-  return body + "for (;;) {} }";
+// How a C script leaves a process behind: the process that lingers (the script's own,
+// a child or a grandchild whose parent ended), what it does first to slip away (leave
+// the group or the session, clear its parent-death signal), and whether main returns
+// once it runs, the host is killed, or the run ends at its time-out.
+struct Lingering {
+  const char* name;
+  int depth;          // 0 the script's process, 1 a child, 2 a grandchild (its parent ends)
+  const char* leave;  // run by the lingering process first
+  bool returns;       // main returns once the lingering process runs
+  bool killHost;      // the host is killed while the script runs
+  const char* message;  // the run's message, when the host lives
+};
+
+// The script: the lingering process ignores SIGTERM and SIGHUP, writes its pid into file
+// and runs for ever.
+std::string LingeringScript(const std::string& file, const Lingering& c) {
+  std::string s = "#include <stdio.h>\n#include <signal.h>\n#include <unistd.h>\n#include <sys/prctl.h>\n"
+                  "static void linger(void) { signal(SIGTERM, SIG_IGN); signal(SIGHUP, SIG_IGN); ";
+  s += std::string(c.leave) + " FILE *f = fopen(\"" + file + ".tmp\", \"w\"); fprintf(f, \"%d\", getpid()); "
+       "fclose(f); rename(\"" + file + ".tmp\", \"" + file + "\"); for (;;) {} }\nint main(void) { ";
+  if (c.depth == 0) s += "linger(); ";
+  if (c.depth == 1) s += "if (fork() == 0) linger(); ";
+  if (c.depth == 2) s += "if (fork() == 0) { if (fork() == 0) linger(); _exit(0); } ";
+  if (!c.returns) return s + "for (;;) {} }";
+  return s + "for (int i = 0; i < 500; ++i) { FILE *g = fopen(\"" + file +
+         "\", \"r\"); if (g) { fclose(g); return 0; } usleep(10000); } return 0; }";
 }
 
-// Nothing a C script starts outlives its run: not the runner when the host is
-// killed during the run, not a child the script forked that ignores SIGTERM
-// and SIGHUP (neither when the host is killed nor when main returns).
+// Nothing a C script starts outlives its run: not the runner when the host is killed
+// during the run, not a process that ignores SIGTERM and SIGHUP, leaves the process
+// group or the session, or clears its parent-death signal; neither when the host is
+// killed, nor when main returns, nor at the time-out. Each run that the host sees ends
+// with its message.
 TEST_F(ScriptHostTest, NothingTheCScriptStartsOutlivesTheRunOrTheHost) {
-  const struct {
-    const char* name;
-    bool forks, killHost;
-  } kCases[] = {
-      {"runner, host killed", false, true},
-      {"forked child, host killed", true, true},
-      {"forked child, main returned", true, false},
+  const char* kTimeOut = "Script stopped at the time-out of 1 seconds";
+  const char* kNothing = "No objects generated";
+  const char* kSetpgid = "setpgid(0, 0);";
+  const char* kSetsid = "setsid();";
+  const char* kAway = "prctl(PR_SET_PDEATHSIG, 0); setsid();";
+  const Lingering kCases[] = {
+      {"runner, host killed", 0, "", false, true, nullptr},
+      {"forked child, host killed", 1, "", false, true, nullptr},
+      {"forked child, main returned", 1, "", true, false, kNothing},
+      {"child in a group of its own, main returned", 1, kSetpgid, true, false, kNothing},
+      {"child in a group of its own, time-out", 1, kSetpgid, false, false, kTimeOut},
+      {"child in a session of its own, host killed", 1, kSetsid, false, true, nullptr},
+      {"orphaned grandchild in a session of its own, main returned", 2, kSetsid, true, false, kNothing},
+      {"script without parent-death signal in a session of its own, host killed", 0, kAway, false, true, nullptr},
+      {"script without parent-death signal in a session of its own, time-out", 0, kAway, false, false, kTimeOut},
   };
+  hosting.timeoutText = "1";
   for (const auto& c : kCases) {
     const std::string pidFile = ::testing::TempDir() + "lomscrpt-runner-" + std::to_string(getpid());
     std::remove(pidFile.c_str());
     const pid_t host = fork();
     if (host == 0) {
-      Run(hosting, ObjectType::CScript, LingeringScript(pidFile, c.forks, !c.killHost));
-      _exit(0);
+      Run(hosting, ObjectType::CScript, LingeringScript(pidFile, c));
+      _exit(c.message && messages.Texts() != std::vector<std::string>{c.message} ? 1 : 0);
     }
     pid_t script = 0;
     for (int i = 0; i < 1000 && script == 0; ++i) {
@@ -347,9 +377,13 @@ TEST_F(ScriptHostTest, NothingTheCScriptStartsOutlivesTheRunOrTheHost) {
       if (script == 0) usleep(10000);
     }
     if (c.killHost) kill(host, SIGKILL);
-    waitpid(host, nullptr, 0);
+    int status = -1;
+    waitpid(host, &status, 0);
     ASSERT_GT(script, 0) << c.name << ": the script never started";
     EXPECT_TRUE(EndsSoon(script)) << c.name << ": the script's process outlived the run";
+    if (!c.killHost) {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.name << ": not its message";
+    }
     std::remove(pidFile.c_str());
   }
 }

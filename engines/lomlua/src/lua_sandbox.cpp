@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "lua_patterns.h"
 #include "lua_run.h"
 
 namespace lomlua {
@@ -55,6 +56,22 @@ int SetMetatableWithoutFinalizer(lua_State* L) {
   return 1;
 }
 
+// Ends the run at a stop request or the time-out; called by the count hook and from
+// inside the library functions that could run long (lua_patterns.h).
+void CheckRun(lua_State* L) {
+  RunControl& run = Control();
+  if (run.stopRequested.load(std::memory_order_relaxed)) {
+    run.stopped = true;
+    luaL_error(L, "stopped");
+  }
+  if (std::chrono::steady_clock::now() >= run.deadline) {
+    run.timedOut = true;
+    luaL_error(L, "time-out");
+  }
+}
+
+void RunHook(lua_State* L, lua_Debug*) { CheckRun(L); }
+
 }  // namespace
 
 lua_State* NewSandbox() {
@@ -71,28 +88,13 @@ lua_State* NewSandbox() {
     lua_pushnil(L);
     lua_setglobal(L, name);
   }
+  lomlua_install_bounded_library(L, CheckRun);
   lua_getglobal(L, "setmetatable");
   lua_pushcclosure(L, SetMetatableWithoutFinalizer, 1);
   lua_setglobal(L, "setmetatable");
   // The package table that luaL_requiref leaves in the registry is not reachable from scripts.
   return L;
 }
-
-namespace {
-
-void RunHook(lua_State* L, lua_Debug*) {
-  RunControl& run = Control();
-  if (run.stopRequested.load(std::memory_order_relaxed)) {
-    run.stopped = true;
-    luaL_error(L, "stopped");
-  }
-  if (std::chrono::steady_clock::now() >= run.deadline) {
-    run.timedOut = true;
-    luaL_error(L, "time-out");
-  }
-}
-
-}  // namespace
 
 void InstallRunHook(lua_State* L) { lua_sethook(L, RunHook, LUA_MASKCOUNT, 1000); }
 

@@ -1,8 +1,9 @@
 // The run of one C script in a child process. The script goes in through a memory file on
 // the child's standard input (no pipe to write, so a child that dies early cannot hurt the
 // editor with SIGPIPE); the shapes come back over a pipe. The child leads its own process
-// group, which is killed as a whole at the time-out, on a stop request, on bad output or
-// when the child ends; the child itself dies with the host (see runner_main.cpp).
+// group and guards the script: at the time-out, on a stop request, on bad output or when
+// the child ends, everything below it ends, then its group; the child itself dies with the
+// host, ending everything below it first (see run_guard.h).
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -70,8 +71,12 @@ class Child {
   }
   bool Start(const char* script, std::string& why);
   int Messages() const { return messages_; }
-  // Ends the child's whole group and collects it.
+  // Ends the child and everything below it and collects it: the child (the runner's
+  // guard) ends what lies below it when asked; its group is killed after that, or when
+  // the guard does not answer within a few seconds.
   void Kill() {
+    kill(pid_, SIGTERM);
+    for (int i = 0; i < 3000 && waitpid(pid_, nullptr, WNOHANG) == 0; ++i) usleep(1000);
     kill(-pid_, SIGKILL);
     Wait();
   }
@@ -165,7 +170,7 @@ void ReportTimeOut(const Engine& engine) {
 }
 
 // The child closed its end of the pipe. It is collected when it ends by the
-// deadline; at the deadline or a stop request its group is killed, so a
+// deadline; at the deadline or a stop request it is ended, so a
 // script that closes the pipe and runs on cannot hold the host.
 void EndAfterClose(Child& child, const Engine& engine, Clock::time_point deadline,
                    bool errorSent) {

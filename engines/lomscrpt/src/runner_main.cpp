@@ -5,12 +5,8 @@
 // did not compile or has no main, 2 when the input could not be read, 3 when the host that
 // started it had already ended.
 #include <libtcc.h>
-#include <sys/prctl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +14,7 @@
 #include <string>
 
 #include "messages_wire.h"
+#include "run_guard.h"
 #include "runner_calls.h"
 
 namespace {
@@ -89,55 +86,10 @@ MainFn Compile(TCCState* s, const std::string& script) {
   return main;
 }
 
-// The runner never outlives the host that started it, nor does anything the
-// script starts. The host makes the runner lead a process group of its own and
-// kills that group at the end of the run. The runner stays a small guard in
-// that group and runs the script in a child: when the host dies, the guard's
-// parent-death signal kills the whole group, a child the script forked (and
-// that ignores SIGTERM and SIGHUP) included.
-void KillGroup(int) { kill(0, SIGKILL); }
-
-// The guard ends as the script's process ended: with its exit code, or by its
-// signal (without a core file of its own).
-[[noreturn]] void EndAs(int status) {
-  if (WIFSIGNALED(status)) {
-    const rlimit noCore{0, 0};
-    setrlimit(RLIMIT_CORE, &noCore);
-    std::signal(WTERMSIG(status), SIG_DFL);
-    kill(getpid(), WTERMSIG(status));
-  }
-  _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 1);
-}
-
-// Answers in the script's process (or when no guard could be made); the guard
-// itself waits for the script's process and never answers.
-void GuardScript(int argc, char** argv) {
-  std::signal(SIGTERM, KillGroup);
-  prctl(PR_SET_PDEATHSIG, SIGTERM);
-  if (argc > 1 && std::strtol(argv[1], nullptr, 10) != static_cast<long>(getppid())) _exit(3);
-  const pid_t guard = getpid();
-  const pid_t script = fork();
-  if (script <= 0) {
-    // The script's process (or the runner without a guard) dies with its parent.
-    std::signal(SIGTERM, SIG_DFL);
-    prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (script == 0 && getppid() != guard) _exit(3);
-    return;
-  }
-  // The script's process alone holds the script and the message pipe: the
-  // host sees the pipe end when the script's process does.
-  close(0);
-  close(lomscrpt::kMessageFd);
-  int status = 0;
-  while (waitpid(script, &status, 0) < 0 && errno == EINTR) {
-  }
-  EndAs(status);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  GuardScript(argc, argv);
+  lomscrpt::GuardScript(argc, argv);
   std::string script;
   if (!ReadScript(script)) {
     lomscrpt::SendError(0, "The C script could not be read");

@@ -1,13 +1,17 @@
 // The function files of a layout's folder as a MATLAB script object sees them. The folder
-// itself never joins Octave's path: a PKG_ADD file there would run as the folder is added,
-// and a builtin.m would stand in for the function through which the bridge makes every call
-// of its own. Instead the folder's function files (*.m, but builtin.m) are linked into a
-// private folder that is on the path only while the user's script runs.
+// itself never joins Octave's path: a PKG_ADD file there would run as the folder is added.
+// Instead the folder's function files are linked into a private folder that is on the path
+// only while the user's script runs; those named as the editor's commands or the functions
+// through which the bridge calls Octave (builtin.m, box.m, layersel.m, ...) are left out.
 #pragma once
 
 #include <string>
 
 namespace lom {
+
+// The editor's MATLAB commands (MEX files of these names).
+inline constexpr const char* kMatlabCommands[] = {"polygon", "wire", "text", "box",
+                                                  "ring", "symbol", "layersel"};
 
 class MatlabStaging {
  public:

@@ -19,7 +19,10 @@ class OctaveProcess {
     std::string errors;  // and on standard error
   };
 
-  explicit OctaveProcess(std::string program = "octave-cli") : program_(std::move(program)) {}
+  // With a caller file (lomira_builtin.oct), Octave registers it by autoload as it starts,
+  // before anything else runs, and every call of this class goes through it (Caller()).
+  explicit OctaveProcess(std::string program = "octave-cli", std::string callerFile = {})
+      : program_(std::move(program)), callerFile_(std::move(callerFile)) {}
   ~OctaveProcess() { Quit(); }
   OctaveProcess(const OctaveProcess&) = delete;
   OctaveProcess& operator=(const OctaveProcess&) = delete;
@@ -37,6 +40,14 @@ class OctaveProcess {
   // Asks Octave to exit, waits a moment, and kills it when it does not.
   void Quit();
 
+  // The function through which Octave's own functions are called: "lomira_builtin" with
+  // a caller file, else "builtin".
+  const char* Caller() const { return callerFile_.empty() ? "builtin" : "lomira_builtin"; }
+  // Octave's private working folder while it runs.
+  const std::string& Folder() const { return folder_; }
+  // Removes what the commands left in the working folder.
+  void EmptyFolder();
+
  private:
   void Kill();
   void CloseDescriptors();
@@ -44,6 +55,7 @@ class OctaveProcess {
   Result Converse(const std::string& input, const std::string& marker, double seconds);
 
   std::string program_;
+  std::string callerFile_;
   pid_t pid_ = -1;
   int input_ = -1, output_ = -1, errors_ = -1;
   uint64_t serial_ = 0;

@@ -99,7 +99,7 @@ class ScriptHosting : public ScriptObjectRunner {
   void ApplyTimeout(TLomScriptEngine& engine) const;
   // The time-out of the dialog's field; fallback when it is empty, 0 or negative.
   double TimeoutSeconds(double fallback) const;
-  bool StartMatlab();
+  bool StartMatlab(const std::string& folder);
   // Counts are in the record: select it, then scale, turn and move it with its members.
   void FinishScriptRun(SymbolDescription& s, uint32_t index, const TransformMatrix& placement);
 
