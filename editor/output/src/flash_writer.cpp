@@ -285,8 +285,23 @@ void FlashWriter::WriteRing(int32_t cx, int32_t cy, int32_t radius, int32_t widt
 }
 
 
+// An axis-parallel rectangle with its corners on the file's grid is drawn
+// by its tiles as it is (within half a unit where a tile's centre is
+// halved): it needs no judging.
+bool FlashWriter::RectangleOnGrid(const ObjectRecord* r, const TransformMatrix& m) const {
+  if (RecordType(r) != ObjectType::Rectangle || !((m.b == 0 && m.c == 0) || (m.a == 0 && m.d == 0))) return false;
+  int32_t p[4] = {Int(r, 1), Int(r, 2), Int(r, 3), Int(r, 4)};
+  TransformPoints(p, 2, m);
+  for (const int32_t v : p) {
+    const double q = ToOutput(double(v));
+    if (q != std::round(q)) return false;
+  }
+  return true;
+}
+
 template <class F>
 void FlashWriter::Judged(const ObjectRecord* r, const TransformMatrix& m, F write) {
+  if (RectangleOnGrid(r, m)) return write();
   ShapeOutline(r, m, outline_);
   coverage_.Begin(outline_, ToDatabase(1), kOverlap);
   enlarged_ = false;

@@ -78,6 +78,7 @@ class FlashWriter : protected FlashSink {
   // write() judged against the shape's outline when it has one.
   template <class F>
   void Judged(const ObjectRecord* r, const TransformMatrix& m, F write);
+  bool RectangleOnGrid(const ObjectRecord* r, const TransformMatrix& m) const;
   void WriteShape(const ObjectRecord* r, const TransformMatrix& m);
   // The walk's objects wait in runs until a run of them is complete; the
   // polygons among them are fractured on several threads while the run
