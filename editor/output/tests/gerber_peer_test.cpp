@@ -331,6 +331,17 @@ bool NearOutline(const std::vector<double>& p, double x, double y, double d) {
   return false;
 }
 
+// The shape in a symbol of its own, placed at (centre, centre) on layer 1:
+// gerbv takes no negative origin.
+void PlaceShape(Layout& layout, const CoverageShape& shape, double centre) {
+  layout.SetLayer(std::make_unique<LayerDescription>(1, "", -1, -1, -1, 0, 0, 1));
+  SymbolDescription& placed = *layout.NewSymbol(2, "Shape");
+  shape.insert(layout, placed);
+  placed.UpdateBounds();
+  layout.MainSymbol()->InsertReferenceAt(2, int32_t(centre), int32_t(centre));
+  layout.MainSymbol()->UpdateBounds();
+}
+
 // +1 for an outline that runs counter-clockwise, -1 otherwise.
 double OutlineSign(const std::vector<double>& p) {
   double a = 0;
@@ -361,12 +372,7 @@ TEST_F(GerberPeer, GerbvDrawsEachShapeWithinItsOutline) {
   const double dpi = 25.4e6 / kPixel;
   for (const CoverageShape& shape : CoverageShapes()) {
     Layout layout;
-    layout.SetLayer(std::make_unique<LayerDescription>(1, "", -1, -1, -1, 0, 0, 1));
-    SymbolDescription& placed = *layout.NewSymbol(2, "Shape");
-    shape.insert(layout, placed);
-    placed.UpdateBounds();
-    layout.MainSymbol()->InsertReferenceAt(2, int32_t(kCentre), int32_t(kCentre));
-    layout.MainSymbol()->UpdateBounds();
+    PlaceShape(layout, shape, kCentre);
     const double area = OutlineArea(shape.outline) / (kPixel * kPixel);
     double klayoutArea = 0, same = 0, none = 0;  // the outline judged against klayout's own area
     if (Have("klayout") && Xor(layout, layout, klayoutArea, same, none)) {
@@ -464,12 +470,7 @@ TEST_F(GerberPeer, GerbvDrawsWithinOnePercentOrTheExportSaysSo) {
     for (double v : shape.outline) extent = std::max(extent, std::fabs(v));
     const double pixel = 2.5 * extent / kPixels, centre = kPixels * pixel / 2;
     Layout layout;
-    layout.SetLayer(std::make_unique<LayerDescription>(1, "", -1, -1, -1, 0, 0, 1));
-    SymbolDescription& placed = *layout.NewSymbol(2, "Shape");
-    shape.insert(layout, placed);
-    placed.UpdateBounds();
-    layout.MainSymbol()->InsertReferenceAt(2, int32_t(centre), int32_t(centre));
-    layout.MainSymbol()->UpdateBounds();
+    PlaceShape(layout, shape, centre);
     const double area = OutlineArea(shape.outline);
     for (const bool inch : {true, false})
       for (int mode : {0, 1, 2}) {
