@@ -37,8 +37,8 @@ class EmkFlashWriter : public FlashWriter {
 
  protected:
   void EmitFlash(int64_t x, int64_t y, int64_t w, int64_t h, int angle) override {
-    if (w < minFlash_) w = minFlash_, increased_ = true;
-    if (h < minFlash_) h = minFlash_, increased_ = true;
+    if (w < minFlash_) w = minFlash_, increased_ = true, FlashEnlarged();
+    if (h < minFlash_) h = minFlash_, increased_ = true, FlashEnlarged();
     Drawn(x, y, w, h, angle);
     char record[5 * 25 + 1];
     char* at = record;
@@ -101,9 +101,9 @@ EmkResult WriteEmk(const Layout& layout, int layer, const EmkOptions& options, s
   writer.Finish();
   if (writer.Increased()) result.Warning(kFlashesIncreasedText);
   if (writer.PolygonsUnfilled()) result.Warning(kRoundingText);
-  AddShapesLost(result, writer.ShapesLost(),
-                CFormat("lost or moved by more than %g um", writer.Tolerance() * 1e-3),
+  AddShapesLost(result, writer.ShapesLost(), CFormat("lost by more than %g um", writer.Tolerance() * 1e-3),
                 "a smaller unit and minimum flash size");
+  AddShapesChanged(result, writer.ShapesChanged(), CFormat("%g um", writer.Tolerance() * 1e-3), "a smaller unit");
   return result;
 }
 

@@ -87,6 +87,16 @@ void AddShapesLost(FileResult& result, int64_t n, const std::string& what, const
                      keep.c_str(), n == 1 ? "it" : "them"));
 }
 
+// "2 shapes were moved by more than one step of the file (0.0001 inch) or
+// changed in area by more than 1 %; <keep> keeps them."
+void AddShapesChanged(FileResult& result, int64_t n, const std::string& step, const std::string& keep) {
+  if (n <= 0) return;
+  result.Add(MsgKind::Warning, kShapesChangedCaption,
+             CFormat("%s %s moved by more than one step of the file (%s) or changed in area by more than 1 %%; %s "
+                     "keeps %s.",
+                     ShapeCount(n).c_str(), n == 1 ? "was" : "were", step.c_str(), keep.c_str(), n == 1 ? "it" : "them"));
+}
+
 bool ShapesLost(const FileResult& result) {
   for (const FileMessage& m : result.messages)
     if (m.caption == kShapesLostCaption) return true;

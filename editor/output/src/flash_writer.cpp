@@ -284,42 +284,31 @@ void FlashWriter::WriteRing(int32_t cx, int32_t cy, int32_t radius, int32_t widt
   }
 }
 
-namespace {
 
-// The outline of a rectangle, a box or a polygon after the matrix (empty
-// for the other kinds).
-void ShapeOutline(const ObjectRecord* r, const TransformMatrix& m, std::vector<double>& out) {
-  out.clear();
-  std::vector<int32_t> p;
-  switch (RecordType(r)) {
-    case ObjectType::Rectangle:
-      p = {Int(r, 1), Int(r, 2), Int(r, 3), Int(r, 2), Int(r, 3), Int(r, 4), Int(r, 1), Int(r, 4)};
-      break;
-    case ObjectType::Box:
-      p.resize(8);
-      BoxToCorners(p.data(), Int(r, kBoxCx), Int(r, kBoxCy), Int(r, kBoxLength), Int(r, kBoxWidth), Int(r, kBoxAngle));
-      break;
-    case ObjectType::Polygon:
-      p.assign(PolygonPoints(r), PolygonPoints(r) + 2 * std::max(PolygonPointCount(r), 0));
-      break;
-    case ObjectType::ArcWire:
-      p = ArcWireToPolygon(r, FlashWriter::kCircleSegments);
-      break;
-    default:
-      return;
+// An axis-parallel rectangle with its corners on the file's grid is drawn
+// by its tiles as it is (within half a unit where a tile's centre is
+// halved): it needs no judging.
+bool FlashWriter::RectangleOnGrid(const ObjectRecord* r, const TransformMatrix& m) const {
+  if (RecordType(r) != ObjectType::Rectangle || !((m.b == 0 && m.c == 0) || (m.a == 0 && m.d == 0))) return false;
+  int32_t p[4] = {Int(r, 1), Int(r, 2), Int(r, 3), Int(r, 4)};
+  TransformPoints(p, 2, m);
+  for (const int32_t v : p) {
+    const double q = ToOutput(double(v));
+    if (q != std::round(q)) return false;
   }
-  TransformPoints(p.data(), static_cast<int>(p.size() / 2), m);
-  out.assign(p.begin(), p.end());
+  return true;
 }
-
-}  // namespace
 
 template <class F>
 void FlashWriter::Judged(const ObjectRecord* r, const TransformMatrix& m, F write) {
+  if (RectangleOnGrid(r, m)) return write();
   ShapeOutline(r, m, outline_);
   coverage_.Begin(outline_, ToDatabase(1), kOverlap);
+  enlarged_ = false;
   write();
-  if (coverage_.End()) ++shapesLost_;
+  const Coverage verdict = coverage_.End();
+  if (verdict == Coverage::kLost) ++shapesLost_;
+  else if (!enlarged_ && (verdict == Coverage::kChanged || GridChangesArea(outline_, ToDatabase(1)))) ++shapesChanged_;
 }
 
 void FlashWriter::Drawn(int64_t x, int64_t y, int64_t w, int64_t h, int angle) {

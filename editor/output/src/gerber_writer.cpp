@@ -135,7 +135,12 @@ void GerberWriter::Header() {
 }
 
 void GerberWriter::WriteObject(const ObjectRecord* r, const TransformMatrix& m) {
-  WriteCounted([&] { WriteShape(r, m); });
+  WriteCounted(r, m, [&] { WriteShape(r, m); });
+}
+
+bool GerberWriter::GridChanges(const ObjectRecord* r, const TransformMatrix& m) {
+  ShapeOutline(r, m, shapeOutline_);
+  return GridChangesArea(shapeOutline_, factor_);
 }
 
 void GerberWriter::Finish() {
@@ -314,22 +319,34 @@ void GerberWriter::WriteRectangle(int64_t x1, int64_t y1, int64_t x2, int64_t y2
 // size when there is one; the last is the centre line. A region where no
 // aperture fits.
 void GerberWriter::WriteQuadrilateral(const double* p) {
+  const double la = std::hypot(p[0] - p[2], p[1] - p[3]), lb = std::hypot(p[4] - p[2], p[5] - p[3]);
+  const double W = std::min(la, lb), L = std::max(la, lb);
+  if (!traced_ && (o_.Polygons == 0 || FindAperture(std::trunc(W), false) < 0 || FindAperture(std::trunc(L), false) < 0))
+    return Region(std::span<const double>(p, 8));
+  const int k = SmallestAperture(false);
+  if (k < 0) return;
+  // The rings round the corners off by (sqrt 2 - 1) times half the aperture:
+  // more than a step is a region where regions are written. Without regions
+  // the rounding belongs to the strokes and only what they miss beyond it
+  // is lost. A polygon's pieces are judged with the polygon.
+  const bool alone = !traced_ && !coverage_.Active();
+  if (alone && RegionsWritten() && (std::numbers::sqrt2 - 1) * Size(k) / 2 > factor_ + 1)
+    return Region(std::span<const double>(p, 8));
+  if (alone) coverage_.Begin(std::span<const double>(p, 8), factor_, 0, StrokeRounding());
+  StrokeQuadrilateral(p, k);
+  if (!alone) return;
+  const Coverage verdict = coverage_.End();
+  lost_ |= verdict == Coverage::kLost;
+  changed_ |= verdict == Coverage::kChanged;
+}
+
+// Rings of strokes from the outside in, starting with aperture k.
+void GerberWriter::StrokeQuadrilateral(const double* p, int k) {
   const double cx = std::trunc((p[0] + p[2] + p[4] + p[6]) / 4), cy = std::trunc((p[1] + p[3] + p[5] + p[7]) / 4);
   const double ax = p[0] - p[2], ay = p[1] - p[3], bx = p[4] - p[2], by = p[5] - p[3];
   const double la = std::hypot(ax, ay), lb = std::hypot(bx, by);
   double W = std::min(la, lb), L = std::max(la, lb);
-  if (!traced_ && (o_.Polygons == 0 || FindAperture(std::trunc(W), false) < 0 || FindAperture(std::trunc(L), false) < 0))
-    return Region(std::span<const double>(p, 8));
   const double theta = lb < la ? std::atan2(ay, ax) : std::atan2(by, bx);
-  int k = SmallestAperture(false);
-  if (k < 0) return;
-  // The rings round the corners off by (sqrt 2 - 1) times half the aperture:
-  // more than a step is a region where regions are written, else a loss. A
-  // polygon's pieces are judged with the polygon.
-  if (!traced_ && !coverage_.Active() && (std::numbers::sqrt2 - 1) * Size(k) / 2 > factor_ + 1) {
-    if (RegionsWritten()) return Region(std::span<const double>(p, 8));
-    lost_ = true;
-  }
   Select(k);
   double s = std::max(1, Size(k));
   if (traced_) W += s, L += s;
@@ -422,6 +439,8 @@ void ReportLosses(const GerberWriter& writer, const GerberOptions& o, FileResult
     AddShapesLost(result, writer.ShapesLost(),
                   "lost by more than one step of the file (" + step + ") without regions",
                   "polygon fill \"Only when necessary\"");
+  const std::string finer = FinerUnitText(o);
+  AddShapesChanged(result, writer.ShapesChanged(), step, finer.empty() ? std::string("a larger shape") : finer);
 }
 
 FileResult WriteGerber(const Layout& layout, int layer, const GerberOptions& options, std::ostream& out) {

@@ -36,9 +36,12 @@ class GerberWriter : public FlashSink {
   // Shapes with a region that enclosed no area in output units (left out).
   int64_t ShapesBelowResolution() const { return shapesBelowResolution_; }
   // Shapes drawn with apertures that missed part of them by more than one
-  // output step: only without regions (polygon fill "Never"), where a region
-  // would have kept them.
+  // output step (beyond the rounding of their corners): only without regions
+  // (polygon fill "Never"), where a region would have kept them.
   int64_t ShapesLost() const { return shapesLost_; }
+  // Shapes moved by more than a step or whose area the file's grid changes
+  // by more than 1 %.
+  int64_t ShapesChanged() const { return shapesChanged_; }
   double Step() const { return factor_; }
 
   // FlashSink: the pieces of a fractured polygon.
@@ -77,31 +80,36 @@ class GerberWriter : public FlashSink {
 
   void WriteShape(const ObjectRecord* r, const TransformMatrix& m);
   // One object's output (write()) unless the file is full, its shape state
-  // fresh and the shape counted when it fell below the format's resolution
-  // or lost more than a step.
+  // fresh and the shape counted when it fell below the format's resolution,
+  // lost more than a step, or was changed: moved by more than a step or its
+  // area by more than 1 % on the file's grid.
   template <class F>
-  void WriteCounted(F write) {
-    traced_ = preferSquare_ = belowResolution_ = lost_ = false;
+  void WriteCounted(const ObjectRecord* r, const TransformMatrix& m, F write) {
+    traced_ = preferSquare_ = belowResolution_ = lost_ = changed_ = false;
     if (!Full()) write();
     if (belowResolution_) ++shapesBelowResolution_;
     else if (lost_) ++shapesLost_;
+    else if (changed_ || GridChanges(r, m)) ++shapesChanged_;
   }
+  bool GridChanges(const ObjectRecord* r, const TransformMatrix& m);
   // A fractured polygon: its outline, then its pieces (pieces()), judged
-  // against the polygon. With regions allowed, a polygon the strokes miss by
-  // more than a step is written as one region instead.
+  // against the polygon. With regions allowed, a polygon the strokes miss or
+  // move by more than a step is written as one region instead; without, the
+  // rounding of the smallest round aperture at its corners is no loss.
   template <class F>
   void WriteJudged(const std::vector<double>& outline, F pieces) {
-    coverage_.Begin(outline, factor_);
+    coverage_.Begin(outline, factor_, 0, RegionsWritten() ? 0 : StrokeRounding());
     holding_ = coverage_.Active() && RegionsWritten();
     const int64_t bytesBefore = bytes_;
     pieces();
-    const bool lost = coverage_.End();
+    const Coverage verdict = coverage_.End();
     if (!holding_) {
-      lost_ |= lost;
+      lost_ |= verdict == Coverage::kLost;
+      changed_ |= verdict == Coverage::kChanged;
       return;
     }
     holding_ = false;
-    if (lost) {
+    if (verdict != Coverage::kKept) {
       bytes_ = bytesBefore;
       Region(outline);
     } else {
@@ -109,9 +117,12 @@ class GerberWriter : public FlashSink {
     }
     held_.clear();
   }
+  // Half the smallest round aperture: how far round strokes cut a corner.
+  double StrokeRounding() const { return smallest_[0] >= 0 && !o_.apertures[smallest_[0]].Square ? Size(smallest_[0]) / 2.0 : 0; }
   // Shapes, database units after the matrix.
   void WriteRectangle(int64_t x1, int64_t y1, int64_t x2, int64_t y2);
   void WriteQuadrilateral(const double* p);
+  void StrokeQuadrilateral(const double* p, int k);
   // What a fractured polygon writes before its pieces, decided from the
   // polygon and the settings alone: the outline traced with an aperture
   // (none when traceAperture < 0) and whether pieces follow.
@@ -143,8 +154,9 @@ class GerberWriter : public FlashSink {
   std::vector<int64_t> region_;  // the open region's points, output units
   bool belowResolution_ = false;
   int64_t shapesBelowResolution_ = 0;
-  bool lost_ = false;
-  int64_t shapesLost_ = 0;
+  bool lost_ = false, changed_ = false;
+  int64_t shapesLost_ = 0, shapesChanged_ = 0;
+  std::vector<double> shapeOutline_;  // of the shape judged on the grid
   ShapeCoverage coverage_;  // of the polygon being written
   int current_ = -1;        // the aperture selected
   bool holding_ = false;

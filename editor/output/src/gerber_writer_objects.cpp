@@ -128,7 +128,7 @@ void GerberWriter::WritePending(bool last) {
   auto write = [&](int set) {
     runs_.Run(set).ForEach([&](const ObjectRun::Object& p, ptrdiff_t job) {
       if (job < 0 || batch_.Pieces(set, job).Overflowed()) return WriteObject(p.record, p.m);
-      WriteCounted([&] {
+      WriteCounted(p.record, p.m, [&] {
         const PolygonPlan& plan = plans_[set][job];
         WriteJudged(plan.outline, [&] {
           WritePlan(plan);

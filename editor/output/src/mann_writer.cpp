@@ -76,8 +76,8 @@ class MannFlashWriter : public FlashWriter {
 
  protected:
   void EmitFlash(int64_t x, int64_t y, int64_t w, int64_t h, int a) override {
-    if (w < m_) w = m_, increased_ = true;
-    if (h < m_) h = m_, increased_ = true;
+    if (w < m_) w = m_, increased_ = true, FlashEnlarged();
+    if (h < m_) h = m_, increased_ = true, FlashEnlarged();
     Drawn(x, y, w, h, o_.angleStep == 1.0 ? 10 * dtoi(a * 0.1) : a);
     if (o_.mirror) {
       x = o_.singleQuadrant ? mirrorLimit_ - x : -x;
@@ -186,9 +186,9 @@ MannResult WriteMann(const Layout& layout, int layer, const MannOptions& options
     result.Warning(kFlashesIncreasedText);
   else if (writer.PolygonsUnfilled())
     result.Warning(kRoundingText);
-  AddShapesLost(result, writer.ShapesLost(),
-                CFormat("lost or moved by more than %g um", writer.Tolerance() * 1e-3),
+  AddShapesLost(result, writer.ShapesLost(), CFormat("lost by more than %g um", writer.Tolerance() * 1e-3),
                 "a finer resolution and a smaller minimum flash size");
+  AddShapesChanged(result, writer.ShapesChanged(), CFormat("%g um", writer.Tolerance() * 1e-3), "a finer resolution");
   return result;
 }
 

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
+
+#include "database/geometry.h"
+#include "database/units.h"
 
 namespace lom {
 namespace {
@@ -78,7 +82,7 @@ bool PointInOutline(std::span<const double> p, double x, double y) {
   return inside;
 }
 
-void ShapeCoverage::Begin(std::span<const double> outline, double step, double slack) {
+void ShapeCoverage::Begin(std::span<const double> outline, double step, double slack, double rounding) {
   active_ = false;
   points_.clear(), pieces_.clear();
   outline_.assign(outline.begin(), outline.end() - (outline.size() % 2));
@@ -91,7 +95,52 @@ void ShapeCoverage::Begin(std::span<const double> outline, double step, double s
     box_[0] = std::min(box_[0], outline_[k]), box_[2] = std::max(box_[2], outline_[k]);
     box_[1] = std::min(box_[1], outline_[k + 1]), box_[3] = std::max(box_[3], outline_[k + 1]);
   }
+  FindRoundedCorners(rounding);
   active_ = true;
+}
+
+// A disk of the radius that touches both edges of a convex corner leaves
+// out the part between the corner and its arc.
+void ShapeCoverage::FindRoundedCorners(double rounding) {
+  rounded_.clear();
+  rounding_ = rounding > 0 ? rounding : 0;
+  if (rounding_ == 0) return;
+  const size_t n = outline_.size() / 2;
+  const double orientation = TwiceArea(outline_) > 0 ? 1 : -1;
+  double cut = 0;  // the area between the corners and their arcs
+  for (size_t k = 0; k < n; ++k) {
+    const size_t prev = k == 0 ? n - 1 : k - 1, next = k + 1 == n ? 0 : k + 1;
+    const double vx = outline_[2 * k], vy = outline_[2 * k + 1];
+    double ax = outline_[2 * prev] - vx, ay = outline_[2 * prev + 1] - vy;
+    double bx = outline_[2 * next] - vx, by = outline_[2 * next + 1] - vy;
+    const double la = std::hypot(ax, ay), lb = std::hypot(bx, by);
+    if (!(la > 0 && lb > 0)) continue;
+    ax /= la, ay /= la, bx /= lb, by /= lb;
+    if ((bx * ay - by * ax) * orientation <= 0) continue;  // straight on or concave
+    const double half = std::acos(std::clamp(ax * bx + ay * by, -1.0, 1.0)) / 2, sinHalf = std::sin(half);
+    double ux = ax + bx, uy = ay + by;  // along the bisector, inwards
+    const double lu = std::hypot(ux, uy);
+    if (!(lu > 0) || !(sinHalf > 0)) continue;
+    ux /= lu, uy /= lu;
+    const double reach = rounding_ / sinHalf;  // from the corner to the arc's centre
+    rounded_.push_back({vx + ux * reach, vy + uy * reach, -ux, -uy, sinHalf, reach});
+    cut += rounding_ * rounding_ * (1 / std::tan(half) - (std::numbers::pi / 2 - half));
+  }
+  // Corners rounded off by more than a twentieth of the shape are not a
+  // rounding but a loss of it (a triangle hardly wider than the aperture).
+  if (cut > kMostRounded * std::fabs(TwiceArea(outline_)) / 2) rounded_.clear();
+}
+
+// A probe between a convex corner and its arc is judged at the nearest
+// point of the arc.
+bool ShapeCoverage::ProbeCovered(double x, double y) const {
+  for (const Rounded& c : rounded_) {
+    const double dx = x - c.cx, dy = y - c.cy, d = std::hypot(dx, dy);
+    if (d <= rounding_ || d > c.reach + tolerance_) continue;
+    if (dx * c.ux + dy * c.uy < d * c.sinHalf) continue;
+    return Covered(c.cx + dx / d * rounding_, c.cy + dy / d * rounding_);
+  }
+  return Covered(x, y);
 }
 
 int ShapeCoverage::Bucket(double v, int axis) const {
@@ -187,20 +236,20 @@ bool ShapeCoverage::Lost() const {
   const double diagonal = std::hypot(box_[2] - box_[0], box_[3] - box_[1]);
   for (size_t k = 0; k < n; k += stride) {
     const double ax = outline_[2 * k], ay = outline_[2 * k + 1];
-    if (!Covered(ax, ay)) return true;
+    if (!ProbeCovered(ax, ay)) return true;
     const size_t next = k + 1 == n ? 0 : k + 1;
     const double bx = outline_[2 * next], by = outline_[2 * next + 1];
     const int along = static_cast<int>(std::clamp(std::hypot(bx - ax, by - ay) / (diagonal / 16 + 1), 1.0, 4.0));
     for (int i = 0; i < along; ++i) {
       const double t = (i + 0.5) / along;
-      if (!Covered(ax + t * (bx - ax), ay + t * (by - ay))) return true;
+      if (!ProbeCovered(ax + t * (bx - ax), ay + t * (by - ay))) return true;
     }
   }
   for (int j = 0; j < kGrid; ++j)
     for (int i = 0; i < kGrid; ++i) {
       const double x = box_[0] + (i + 0.5) * (box_[2] - box_[0]) / kGrid;
       const double y = box_[1] + (j + 0.5) * (box_[3] - box_[1]) / kGrid;
-      if (PointInOutline(outline_, x, y) && !Covered(x, y)) return true;
+      if (PointInOutline(outline_, x, y) && !ProbeCovered(x, y)) return true;
     }
   return false;
 }
@@ -230,13 +279,63 @@ bool ShapeCoverage::Moved() const {
   return false;
 }
 
-bool ShapeCoverage::End() {
-  if (!active_) return false;
+Coverage ShapeCoverage::End() {
+  if (!active_) return Coverage::kKept;
   active_ = false;
-  if (Moved()) return true;
-  if (CoveredByOnePiece()) return false;
+  const bool moved = Moved();
+  if (rounded_.empty() && CoveredByOnePiece()) return moved ? Coverage::kChanged : Coverage::kKept;
   FillBuckets();
-  return Lost();
+  if (Lost()) return Coverage::kLost;
+  return moved ? Coverage::kChanged : Coverage::kKept;
+}
+
+// Each edge against the edge between its ends on the grid: the area swept
+// between them (two triangles where they cross) summed over the outline.
+bool GridChangesArea(std::span<const double> p, double step) {
+  const size_t n = p.size() / 2;
+  if (n < 3 || !(step > 0)) return false;
+  auto snap = [step](double v) { return std::round(v / step) * step; };
+  double swept = 0;
+  for (size_t k = 0; k < n; ++k) {
+    const size_t next = k + 1 == n ? 0 : k + 1;
+    const double ax = p[2 * k], ay = p[2 * k + 1], bx = p[2 * next], by = p[2 * next + 1];
+    const double len = std::hypot(bx - ax, by - ay);
+    if (!(len > 0)) continue;
+    const double nx = (ay - by) / len, ny = (bx - ax) / len;  // the edge's normal
+    const double d0 = (snap(ax) - ax) * nx + (snap(ay) - ay) * ny, d1 = (snap(bx) - bx) * nx + (snap(by) - by) * ny;
+    const double a0 = std::fabs(d0), a1 = std::fabs(d1);
+    if (a0 + a1 == 0) continue;
+    swept += (d0 >= 0) == (d1 >= 0) ? len * (a0 + a1) / 2 : len * (d0 * d0 + d1 * d1) / (2 * (a0 + a1));
+  }
+  const double area = std::fabs(TwiceArea(p)) / 2;
+  return area > 0 && swept > 0.01 * area;
+}
+
+void ShapeOutline(const ObjectRecord* r, const TransformMatrix& m, std::vector<double>& out) {
+  out.clear();
+  int32_t q[8];
+  std::vector<int32_t> p;
+  switch (RecordType(r)) {
+    case ObjectType::Rectangle:
+    case ObjectType::Box:
+      if (RecordType(r) == ObjectType::Box)
+        BoxToCorners(q, Int(r, kBoxCx), Int(r, kBoxCy), Int(r, kBoxLength), Int(r, kBoxWidth), Int(r, kBoxAngle));
+      else
+        q[0] = q[6] = Int(r, 1), q[1] = q[3] = Int(r, 2), q[2] = q[4] = Int(r, 3), q[5] = q[7] = Int(r, 4);
+      TransformPoints(q, 4, m);
+      out.assign(q, q + 8);
+      return;
+    case ObjectType::Polygon:
+      p.assign(PolygonPoints(r), PolygonPoints(r) + 2 * std::max(PolygonPointCount(r), 0));
+      break;
+    case ObjectType::ArcWire:
+      p = ArcWireToPolygon(r, 72);
+      break;
+    default:
+      return;
+  }
+  TransformPoints(p.data(), static_cast<int>(p.size() / 2), m);
+  out.assign(p.begin(), p.end());
 }
 
 }  // namespace lom

@@ -85,8 +85,8 @@ TEST(EmkWriter, TrianglePiecesLeftOutAreWarned) {
 }
 
 // A unit of 0.01 um and a minimum flash of one unit keep the small shapes;
-// a 1 um unit with a 5 um minimum flash loses or moves each of them by more
-// than a unit, counted once.
+// a 1 um unit with a 5 um minimum flash loses two of them by more than a
+// unit, counted once, and enlarges the flashes of the third.
 TEST(EmkWriter, ShapesLostOrMovedAreCountedOnce) {
   Layout layout;
   for (const lomtest::SmallShape& shape : lomtest::SmallShapes())
@@ -97,8 +97,10 @@ TEST(EmkWriter, ShapesLostOrMovedAreCountedOnce) {
   Emk(layout, coarse, &r);
   ASSERT_TRUE(r.ok) << ErrorText(r);
   ASSERT_TRUE(ShapesLost(r));
+  // The third shape's flashes were enlarged: that warning tells of it.
   EXPECT_EQ(Texts(r, MsgKind::Warning).back(),
-            "3 shapes were lost or moved by more than 1 um; a smaller unit and minimum flash size keeps them.");
+            "2 shapes were lost by more than 1 um; a smaller unit and minimum flash size keeps them.");
+  EXPECT_EQ(Texts(r, MsgKind::Warning).front(), kFlashesIncreasedText);
   EmkOptions fine;
   fine.unit = 0.01, fine.minFlash = 0.01;
   Emk(layout, fine, &r);

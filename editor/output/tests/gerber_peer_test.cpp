@@ -331,6 +331,25 @@ bool NearOutline(const std::vector<double>& p, double x, double y, double d) {
   return false;
 }
 
+// The shape in a symbol of its own, placed at (centre, centre) on layer 1:
+// gerbv takes no negative origin.
+void PlaceShape(Layout& layout, const CoverageShape& shape, double centre) {
+  layout.SetLayer(std::make_unique<LayerDescription>(1, "", -1, -1, -1, 0, 0, 1));
+  SymbolDescription& placed = *layout.NewSymbol(2, "Shape");
+  shape.insert(layout, placed);
+  placed.UpdateBounds();
+  layout.MainSymbol()->InsertReferenceAt(2, int32_t(centre), int32_t(centre));
+  layout.MainSymbol()->UpdateBounds();
+}
+
+// +1 for an outline that runs counter-clockwise, -1 otherwise.
+double OutlineSign(const std::vector<double>& p) {
+  double a = 0;
+  const size_t n = p.size() / 2;
+  for (size_t i = 0, j = n - 1; i < n; j = i++) a += p[2 * j] * p[2 * i + 1] - p[2 * i] * p[2 * j + 1];
+  return a > 0 ? 1 : -1;
+}
+
 double OutlineArea(const std::vector<double>& p) {
   double a = 0;
   const size_t n = p.size() / 2;
@@ -353,12 +372,7 @@ TEST_F(GerberPeer, GerbvDrawsEachShapeWithinItsOutline) {
   const double dpi = 25.4e6 / kPixel;
   for (const CoverageShape& shape : CoverageShapes()) {
     Layout layout;
-    layout.SetLayer(std::make_unique<LayerDescription>(1, "", -1, -1, -1, 0, 0, 1));
-    SymbolDescription& placed = *layout.NewSymbol(2, "Shape");
-    shape.insert(layout, placed);
-    placed.UpdateBounds();
-    layout.MainSymbol()->InsertReferenceAt(2, int32_t(kCentre), int32_t(kCentre));
-    layout.MainSymbol()->UpdateBounds();
+    PlaceShape(layout, shape, kCentre);
     const double area = OutlineArea(shape.outline) / (kPixel * kPixel);
     double klayoutArea = 0, same = 0, none = 0;  // the outline judged against klayout's own area
     if (Have("klayout") && Xor(layout, layout, klayoutArea, same, none)) {
@@ -399,6 +413,107 @@ TEST_F(GerberPeer, GerbvDrawsEachShapeWithinItsOutline) {
         EXPECT_FALSE(ShapesLost(result)) << shape.name << " mode " << mode;
       }
     }
+  }
+}
+
+
+// The exact share of a pixel inside the outline: its centre's side, or 8 x 8
+// samples where the outline passes through it.
+double InsideShare(const std::vector<double>& p, double x, double y, double pixel) {
+  if (!NearOutline(p, x, y, pixel)) return InsideOutline(p, x, y) ? 1 : 0;
+  int in = 0;
+  for (int j = 0; j < 8; ++j)
+    for (int i = 0; i < 8; ++i) in += InsideOutline(p, x + ((i + 0.5) / 8 - 0.5) * pixel, y + ((j + 0.5) / 8 - 0.5) * pixel);
+  return in / 64.0;
+}
+
+// What round strokes of radius r cut off the convex corners of an outline.
+double RoundingArea(const std::vector<double>& p, double r) {
+  const size_t n = p.size() / 2;
+  const double turn = OutlineSign(p);
+  double area = 0;
+  for (size_t k = 0; k < n; ++k) {
+    const size_t a = (k + n - 1) % n, b = (k + 1) % n;
+    const double ax = p[2 * a] - p[2 * k], ay = p[2 * a + 1] - p[2 * k + 1], bx = p[2 * b] - p[2 * k], by = p[2 * b + 1] - p[2 * k + 1];
+    if ((bx * ay - by * ax) * turn <= 0) continue;
+    const double theta = std::acos(std::clamp((ax * bx + ay * by) / std::hypot(ax, ay) / std::hypot(bx, by), -1.0, 1.0));
+    area += r * r * (1 / std::tan(theta / 2) - (M_PI - theta) / 2);
+  }
+  return area;
+}
+
+// The shapes, each alone, in every polygon mode, in the default
+// format (inches with 4 decimals: 2.54 um a step) and in millimetres with 5,
+// drawn by gerbv (anti-aliased, about 600 pixels across the shape) against
+// the exact outline: the area drawn outside it plus the area missing in it
+// (without regions less the rounding of the smallest aperture at the
+// corners, which belongs to the mode). Within 0.8 % the export says
+// nothing; beyond 1.5 % it counts the shape in one warning, as lost only
+// where a real part is missing; the band between is left to the export's
+// own estimate.
+TEST_F(GerberPeer, GerbvDrawsWithinOnePercentOrTheExportSaysSo) {
+  if (!Have("gerbv")) GTEST_SKIP() << "gerbv is missing";
+  constexpr int kPixels = 600;
+  std::vector<double> star;
+  for (int k = 0; k < 10; ++k) {
+    const double r = k % 2 ? 20 : 50, a = M_PI / 2 + k * M_PI / 5;
+    star.push_back(r * std::cos(a)), star.push_back(r * std::sin(a));
+  }
+  const double c = 3 * M_SQRT1_2, h = 15 * std::sqrt(3.0) / 2;
+  std::vector<CoverageShape> shapes = {PolygonShape("star", star),
+                                       PolygonShape("line6", {-10 + c, -10 - c, 10 + c, 10 - c, 10 - c, 10 + c, -10 - c, -10 + c}),
+                                       PolygonShape("triangle15", {-7.5, -h / 3, 7.5, -h / 3, 0, 2 * h / 3}),
+                                       BoxShape(100, 20, 30), BoxShape(200, 100, 0)};
+  const double roundRadius = ApertureTable()[4].Size / 2.0;  // D14, the smallest round one
+  for (const CoverageShape& shape : shapes) {
+    double extent = 0;
+    for (double v : shape.outline) extent = std::max(extent, std::fabs(v));
+    const double pixel = 2.5 * extent / kPixels, centre = kPixels * pixel / 2;
+    Layout layout;
+    PlaceShape(layout, shape, centre);
+    const double area = OutlineArea(shape.outline);
+    for (const bool inch : {true, false})
+      for (int mode : {0, 1, 2}) {
+        GerberOptions o;
+        o.Inch = inch, o.Integers = 3, o.Decimals = inch ? 4 : 5, o.Polygons = mode;
+        const std::string name = CFormat("%s_%d_%d", shape.name.c_str(), int(inch), mode);
+        const std::string gbr = File(name + ".gbr"), png = File(name + ".png");
+        const FileResult result = ExportGbrFile(layout, gbr, 1, o);
+        ASSERT_TRUE(result.ok) << name;
+        std::string out;
+        ASSERT_EQ(Shell(CFormat("gerbv -x png -D %.3f -B 0 -O 0x0 -w %dx%d -b '#ffffff' -f '#000000ff' -o %s %s",
+                                25.4e6 / pixel, kPixels, kPixels, png.c_str(), gbr.c_str()),
+                        &out),
+                  0)
+            << out;
+        const QImage grey = QImage(QString::fromStdString(png)).convertToFormat(QImage::Format_Grayscale8);
+        ASSERT_EQ(grey.width(), kPixels) << name;
+        double outside = 0, missing = 0;
+        for (int py = 0; py < kPixels; ++py)
+          for (int px = 0; px < kPixels; ++px) {
+            const double x = (px + 0.5) * pixel - centre, y = (kPixels - py - 0.5) * pixel - centre;
+            const double drawn = 1 - grey.constScanLine(py)[px] / 255.0, in = InsideShare(shape.outline, x, y, pixel);
+            outside += std::max(0.0, drawn - in), missing += std::max(0.0, in - drawn);
+          }
+        outside *= pixel * pixel, missing *= pixel * pixel;
+        const double rounding = mode == 1 ? RoundingArea(shape.outline, roundRadius) : 0;
+        const double off = (outside + std::max(0.0, missing - rounding)) / area;
+        int warnings = 0;
+        for (const FileMessage& m : result.messages) warnings += m.caption == kShapesLostCaption || m.caption == kShapesChangedCaption;
+        std::printf("%-16s %-4s mode %d: outside %.2f %%, missing %.2f %% (rounding %.2f %%): %s\n", shape.name.c_str(),
+                    inch ? "inch" : "mm", mode, 100 * outside / area, 100 * missing / area, 100 * rounding / area,
+                    result.messages.empty() ? "silent" : result.messages[0].text.c_str());
+        EXPECT_LE(warnings, 1) << name;
+        if (off < 0.008) {
+          EXPECT_TRUE(result.messages.empty()) << name << ": " << result.messages[0].text;
+        }
+        if (off > 0.015) {
+          EXPECT_EQ(warnings, 1) << name;
+        }
+        if (ShapesLost(result)) {
+          EXPECT_GT(missing / area, 0.05) << name;
+        }
+      }
   }
 }
 

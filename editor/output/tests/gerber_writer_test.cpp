@@ -192,6 +192,50 @@ TEST(GerberWriter, ShapesTheAperturesMissAreRegionsOrCounted) {
   EXPECT_EQ(r.messages[0].text.rfind("3 shapes were lost by more than one step", 0), 0u) << r.messages[0].text;
 }
 
+// The default format (inches with 4 decimals, 2.54 um a step) changes the
+// area of the small shapes (a star, 8 um and 6 um lines at 45 degrees, 20 um
+// and 15 um triangles) by more than 1 %: with regions they are counted in
+// one warning that names the setting that keeps them, never as lost; a
+// 254 um square on the step's grid is not counted. Without regions the
+// narrow ones are lost and counted as such, and a 100 x 20 um box turned by
+// 30 degrees, rounded at its corners by the round aperture, is neither lost
+// nor changed at 10 nm steps.
+TEST(GerberWriter, TheStepChangesSmallShapesInOneWarning) {
+  Fixture f;
+  for (const lomtest::SmallShape& small : lomtest::SmallShapes())
+    f.S().InsertPolygon(small.points.data(), int(small.points.size() / 2), 1);
+  const int32_t line6[] = {300000, 0, 302121, -2121, 322121, 17879, 320000, 20000};
+  const int32_t triangle15[] = {350000, 0, 365000, 0, 357500, 12990};
+  f.S().InsertPolygon(line6, 4, 1);
+  f.S().InsertPolygon(triangle15, 3, 1);
+  f.S().InsertRectangle(0, 508000, 254000, 762000, 1);
+  FileResult r;
+  for (int mode : {0, 2}) {
+    GerberOptions o = Defaults();
+    o.Polygons = mode;
+    Write(f, o, &r);
+    EXPECT_FALSE(ShapesLost(r)) << mode;
+    ASSERT_EQ(r.messages.size(), 1u) << mode;
+    EXPECT_EQ(r.messages[0].caption, kShapesChangedCaption);
+    EXPECT_EQ(r.messages[0].text,
+              "5 shapes were moved by more than one step of the file (0.0001 inch) or changed in area by more than "
+              "1 %; more decimals or millimetres keeps them.");
+    o.Inch = false, o.Decimals = 5;
+    Write(f, o, &r);
+    EXPECT_TRUE(r.messages.empty()) << mode << ": " << r.messages[0].text;
+  }
+  GerberOptions never = Defaults();
+  never.Polygons = 1;
+  Write(f, never, &r);
+  ASSERT_TRUE(ShapesLost(r));
+  EXPECT_EQ(r.messages[0].text.rfind("5 shapes were lost", 0), 0u) << r.messages[0].text;
+  Fixture box;
+  box.S().InsertBox(0, 0, 100000, 20000, 30, 1);
+  never.Inch = false, never.Decimals = 5;
+  Write(box, never, &r);
+  EXPECT_TRUE(r.messages.empty()) << r.messages[0].text;
+}
+
 // Other shapes no aperture fits are lost without regions: a wire narrower
 // than every aperture, a rotated box, a small circle; each counted once.
 TEST(GerberWriter, ShapesNoApertureFitsAreCountedWithoutRegions) {

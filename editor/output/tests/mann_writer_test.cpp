@@ -121,10 +121,11 @@ TEST(MannWriter, WarningsOneAtATime) {
 }
 
 // With its default settings (English, 0.25 mil a step, a minimum flash of
-// one step) the small shapes lose or move parts by more than a step: each is
-// counted once in one warning that names the settings that keep them. At
-// 10 nm metric steps they are kept, and a 100 um square is no loss at the
-// default step.
+// one step) two of the small shapes lose parts by more than a step and the
+// third keeps them but changes in area by more than 1 %: each is counted
+// once, the losses in one warning, the change in another, each naming the
+// settings that keep them. At 10 nm metric steps they are kept, and a
+// 100 um square is no loss at the default step.
 TEST(MannWriter, ShapesLostOrMovedAreCountedOnce) {
   Layout layout;
   for (const lomtest::SmallShape& shape : lomtest::SmallShapes())
@@ -135,9 +136,12 @@ TEST(MannWriter, ShapesLostOrMovedAreCountedOnce) {
   ASSERT_TRUE(ShapesLost(r));
   const auto warnings = Texts(r, MsgKind::Warning);
   EXPECT_EQ(std::count_if(warnings.begin(), warnings.end(), [](const std::string& t) { return t.find("shapes were") != std::string::npos; }), 1);
+  ASSERT_GE(warnings.size(), 2u);
+  EXPECT_EQ(warnings[warnings.size() - 2],
+            "2 shapes were lost by more than 6.35 um; a finer resolution and a smaller minimum flash size keeps them.");
   EXPECT_EQ(warnings.back(),
-            "2 shapes were lost or moved by more than 6.35 um; a finer resolution and a smaller minimum flash size "
-            "keeps them.");
+            "1 shape was moved by more than one step of the file (6.35 um) or changed in area by more than 1 %; a finer "
+            "resolution keeps it.");
   MannOptions fine = Preset(false, true);
   fine.resolution = fine.minFlash = 0.00001;
   fine.angleStep = 0.1;

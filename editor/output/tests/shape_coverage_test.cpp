@@ -21,46 +21,63 @@ struct Case {
   std::vector<std::vector<double>> polygons;
   std::vector<Stroke> strokes;
   double step;
-  bool judged;  // lost or moved
+  Coverage judged;
+  double rounding = 0;  // of round strokes at the corners
 };
+
+constexpr Coverage kKept = Coverage::kKept, kChanged = Coverage::kChanged, kLost = Coverage::kLost;
 
 const std::vector<double> kSquare = {0, 0, 1000, 0, 1000, 1000, 0, 1000};
 
 TEST(ShapeCoverage, LostOrMovedByMoreThanAStep) {
   const double r = 50;  // a round aperture of 100 on the square's corners
   const Case cases[] = {
-      {"its own flash", kSquare, {kSquare}, {}, 10, false},
-      {"a flash one step smaller", kSquare, {{5, 5, 995, 5, 995, 995, 5, 995}}, {}, 10, false},
-      {"a flash three steps smaller", kSquare, {{30, 30, 970, 30, 970, 970, 30, 970}}, {}, 10, true},
-      {"a flash three steps beyond", kSquare, {{-30, 0, 1000, 0, 1000, 1000, -30, 1000}}, {}, 10, true},
+      {"its own flash", kSquare, {kSquare}, {}, 10, kKept},
+      {"a flash one step smaller", kSquare, {{5, 5, 995, 5, 995, 995, 5, 995}}, {}, 10, kKept},
+      {"a flash three steps smaller", kSquare, {{30, 30, 970, 30, 970, 970, 30, 970}}, {}, 10, kLost},
+      {"a flash three steps beyond", kSquare, {{-30, 0, 1000, 0, 1000, 1000, -30, 1000}}, {}, 10, kChanged},
       {"two halves", kSquare, {{0, 0, 500, 0, 500, 1000, 0, 1000}, {500, 0, 1000, 0, 1000, 1000, 500, 1000}}, {}, 10,
-       false},
-      {"a half", kSquare, {{0, 0, 500, 0, 500, 1000, 0, 1000}}, {}, 10, true},
+       kKept},
+      {"a half", kSquare, {{0, 0, 500, 0, 500, 1000, 0, 1000}}, {}, 10, kLost},
       {"a hole inside", kSquare,
        {{0, 0, 1000, 0, 1000, 400, 0, 400}, {0, 600, 1000, 600, 1000, 1000, 0, 1000}, {0, 0, 400, 0, 400, 1000, 0, 1000},
         {600, 0, 1000, 0, 1000, 1000, 600, 1000}},
-       {}, 10, true},
+       {}, 10, kLost},
       {"round strokes round the corners off", kSquare, {{r, r, 1000 - r, r, 1000 - r, 1000 - r, r, 1000 - r}},
        {{r, r, 1000 - r, r, 2 * r, false}, {1000 - r, r, 1000 - r, 1000 - r, 2 * r, false},
         {1000 - r, 1000 - r, r, 1000 - r, 2 * r, false}, {r, 1000 - r, r, r, 2 * r, false}},
-       10, true},
+       10, kLost},
       {"the same within a coarse step", kSquare, {{r, r, 1000 - r, r, 1000 - r, 1000 - r, r, 1000 - r}},
        {{r, r, 1000 - r, r, 2 * r, false}, {1000 - r, r, 1000 - r, 1000 - r, 2 * r, false},
         {1000 - r, 1000 - r, r, 1000 - r, 2 * r, false}, {r, 1000 - r, r, r, 2 * r, false}},
-       25, false},
+       25, kKept},
       {"square strokes keep them", kSquare, {},
        {{r, r, 1000 - r, r, 2 * r, true}, {r, 3 * r, 1000 - r, 3 * r, 2 * r, true}, {r, 5 * r, 1000 - r, 5 * r, 2 * r, true},
         {r, 7 * r, 1000 - r, 7 * r, 2 * r, true}, {r, 9 * r, 1000 - r, 9 * r, 2 * r, true},
         {r, 11 * r, 1000 - r, 11 * r, 2 * r, true}, {r, 13 * r, 1000 - r, 13 * r, 2 * r, true},
         {r, 15 * r, 1000 - r, 15 * r, 2 * r, true}, {r, 17 * r, 1000 - r, 17 * r, 2 * r, true},
         {r, 19 * r, 1000 - r, 19 * r, 2 * r, true}},
-       1, false},
-      {"a triangle without its tip", {0, 0, 1000, 0, 0, 1000}, {{0, 0, 800, 0, 0, 800}}, {}, 10, true},
-      {"nothing drawn", kSquare, {}, {}, 10, true},
+       1, kKept},
+      {"a triangle without its tip", {0, 0, 1000, 0, 0, 1000}, {{0, 0, 800, 0, 0, 800}}, {}, 10, kLost},
+      {"nothing drawn", kSquare, {}, {}, 10, kLost},
+      // Round strokes of radius r along the edges (their centre line inset
+      // by r): the rounding of the corners is theirs, not a loss.
+      {"round strokes with their rounding allowed", kSquare, {{r, r, 1000 - r, r, 1000 - r, 1000 - r, r, 1000 - r}},
+       {{r, r, 1000 - r, r, 2 * r, false}, {1000 - r, r, 1000 - r, 1000 - r, 2 * r, false},
+        {1000 - r, 1000 - r, r, 1000 - r, 2 * r, false}, {r, 1000 - r, r, r, 2 * r, false}},
+       10, kKept, r},
+      {"a rounding of a larger radius still misses the middle", kSquare,
+       {{0, 0, 1000, 0, 1000, 400, 0, 400}, {0, 600, 1000, 600, 1000, 1000, 0, 1000}},
+       {}, 10, kLost, 300},
+      {"a triangle too small for the aperture", {0, 0, 100, 0, 50, 87}, {}, {}, 2, kLost, 2 * r},
+      {"a right triangle's strokes, rounded", {0, 0, 1000, 0, 0, 1000}, {{r, r, 1000 - 2.414 * r, r, r, 1000 - 2.414 * r}},
+       {{r, r, 1000 - 2.414 * r, r, 2 * r, false}, {1000 - 2.414 * r, r, r, 1000 - 2.414 * r, 2 * r, false},
+        {r, 1000 - 2.414 * r, r, r, 2 * r, false}},
+       10, kKept, r},
   };
   for (const Case& c : cases) {
     ShapeCoverage coverage;
-    coverage.Begin(c.outline, c.step);
+    coverage.Begin(c.outline, c.step, 0, c.rounding);
     ASSERT_TRUE(coverage.Active()) << c.name;
     for (const auto& p : c.polygons) coverage.AddPolygon(p);
     for (const Stroke& s : c.strokes) coverage.AddStroke(s.x1, s.y1, s.x2, s.y2, s.size, s.square);
@@ -75,23 +92,43 @@ TEST(ShapeCoverage, DegenerateInput) {
   ShapeCoverage coverage;
   coverage.Begin(std::vector<double>{0, 0, 10, 10}, 1);
   EXPECT_FALSE(coverage.Active());
-  EXPECT_FALSE(coverage.End());
+  EXPECT_EQ(coverage.End(), Coverage::kKept);
   const double big = 2e9;
   const std::vector<double> huge = {-big, -big, big, -big, big, big, -big, big};
   coverage.Begin(huge, 1);
   coverage.AddPolygon(std::vector<double>{0, 0, 0, 0, 0, 0});
   coverage.AddStroke(-big, -big, big, big, 0, false);
   coverage.AddPolygon(huge);
-  EXPECT_FALSE(coverage.End());
+  EXPECT_EQ(coverage.End(), Coverage::kKept);
   coverage.Begin(huge, 1);
   coverage.AddStroke(0, 0, 0, 0, 1e12, false);  // covers it, reaching far beyond: moved
-  EXPECT_TRUE(coverage.End());
+  EXPECT_EQ(coverage.End(), Coverage::kChanged);
   for (const std::vector<double>& flat : {std::vector<double>{5, 5, 5, 5, 5, 5, 5, 5}, {0, 0, 10, 10, 20, 20}}) {
     coverage.Begin(flat, 1);
     EXPECT_FALSE(coverage.Active());
     coverage.AddPolygon(std::vector<double>{0, 0, 10, 0, 10, 10});
-    EXPECT_FALSE(coverage.End());
+    EXPECT_EQ(coverage.End(), Coverage::kKept);
   }
+}
+
+// The file's grid changes the area of a small shape off it by more than
+// 1 %, not that of a large one or of one on the grid.
+TEST(ShapeCoverage, GridChangesArea) {
+  const double c = 3000 * M_SQRT1_2;  // a 6 um line at 45 degrees, 100 um long
+  const struct {
+    const char* name;
+    std::vector<double> outline;
+    double step;
+    bool changed;
+  } cases[] = {
+      {"a square on the grid", {0, 0, 2540, 0, 2540, 2540, 0, 2540}, 2540, false},
+      {"a large square off the grid", {100, 100, 1000100, 100, 1000100, 1000100, 100, 1000100}, 2540, false},
+      {"a 15 um triangle", {0, 0, 15000, 0, 7500, 12990}, 2540, true},
+      {"the same at 10 nm", {0, 0, 15000, 0, 7500, 12990}, 10, false},
+      {"a 6 um line at 45 degrees", {c, -c, 70711 + c, 70711 - c, 70711 - c, 70711 + c, -c, c}, 2540, true},
+      {"no area", {0, 0, 100, 100, 200, 200}, 2540, false},
+  };
+  for (const auto& k : cases) EXPECT_EQ(GridChangesArea(k.outline, k.step), k.changed) << k.name;
 }
 
 }  // namespace

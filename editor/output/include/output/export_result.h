@@ -27,14 +27,20 @@ std::string TooLargeText(int64_t maxBytes);
 // The message of a layer without objects.
 std::string EmptyLayerText(int layer);
 
-// Shapes that a writer lost or moved by more than one step of its format
-// are reported once, as a warning under this caption, with what to change to
-// keep them; the file is still written. A command-line export that reports
-// it fails.
+// Shapes that a writer lost (parts missing by more than one step of its
+// format) are reported once, as a warning under this caption, with what to
+// change to keep them; the file is still written. A command-line export that
+// reports it fails.
 inline constexpr const char* kShapesLostCaption = "Shapes lost";
+// Shapes drawn whole but moved by more than one step, or whose area the
+// file's step changes by more than 1 %: one warning under this caption, with
+// the setting that keeps them. The export still succeeds.
+inline constexpr const char* kShapesChangedCaption = "Shapes changed";
 // "1 shape" or "<n> shapes".
 std::string ShapeCount(int64_t n);
 void AddShapesLost(FileResult& result, int64_t n, const std::string& what, const std::string& keep);
+// step: the file's step as the user reads it ("0.0001 inch").
+void AddShapesChanged(FileResult& result, int64_t n, const std::string& step, const std::string& keep);
 bool ShapesLost(const FileResult& result);
 
 }  // namespace lom

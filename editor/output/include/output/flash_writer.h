@@ -39,8 +39,11 @@ class FlashWriter : protected FlashSink {
   std::string WriteLayer(const Layout& layout, int layer);
   bool PolygonsUnfilled() const { return polygonsUnfilled_; }
   // Rectangles, boxes and polygons whose flashes, as the file gives them,
-  // lose or move part of the shape by more than one output unit.
+  // lose part of the shape by more than one output unit.
   int64_t ShapesLost() const { return shapesLost_; }
+  // The others that the flashes move by more than a unit beyond their
+  // outline, or whose area the file's grid changes by more than 1 %.
+  int64_t ShapesChanged() const { return shapesChanged_; }
   // What the shapes are judged by, in database units: one output unit, or
   // the overlap of the pieces where that is more.
   double Tolerance() const { return std::max(ToDatabase(1), double(kOverlap)); }
@@ -55,6 +58,9 @@ class FlashWriter : protected FlashSink {
   double ToOutput(double v) const { return multiply_ ? v * k_ : v / k_; }
   double ToDatabase(double v) const { return multiply_ ? v / k_ : v * k_; }
 
+  // A flash of the shape being written was raised to the minimum size: the
+  // shape is then told of by that warning, not counted as changed.
+  void FlashEnlarged() { enlarged_ = true; }
   // One flash in output units; angle in tenths of a degree, 0..899.
   virtual void EmitFlash(int64_t x, int64_t y, int64_t w, int64_t h, int angle) = 0;
   // The flash as the file finally gives it (enlarged, its angle rounded; not
@@ -72,6 +78,7 @@ class FlashWriter : protected FlashSink {
   // write() judged against the shape's outline when it has one.
   template <class F>
   void Judged(const ObjectRecord* r, const TransformMatrix& m, F write);
+  bool RectangleOnGrid(const ObjectRecord* r, const TransformMatrix& m) const;
   void WriteShape(const ObjectRecord* r, const TransformMatrix& m);
   // The walk's objects wait in runs until a run of them is complete; the
   // polygons among them are fractured on several threads while the run
@@ -97,6 +104,8 @@ class FlashWriter : protected FlashSink {
   bool polygonsUnfilled_ = false;
   int64_t flashes_ = 0;
   int64_t shapesLost_ = 0;
+  int64_t shapesChanged_ = 0;
+  bool enlarged_ = false;
   ShapeCoverage coverage_;
   std::vector<double> outline_;
   int64_t maxFlashes_ = 200'000'000;

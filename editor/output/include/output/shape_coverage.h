@@ -2,14 +2,18 @@
 // database units. The shape's outline is probed at its corners, along its
 // edges and inside on a coarse grid: a probe with no drawn piece within one
 // output step of it is lost; a corner of a drawn piece that lies more than
-// a step outside the outline is moved. The pieces are what the file draws
-// after its own rounding: flashes and regions as polygons, aperture strokes
-// as segments of a width.
+// a step outside the outline is moved (the shape is changed, not lost). The
+// pieces are what the file draws after its own rounding: flashes and
+// regions as polygons, aperture strokes as segments of a width. Where round
+// strokes draw the outline, the rounding their radius gives at a convex
+// corner is no loss: a probe between the corner and that arc is judged on
+// the arc, as long as the corners so cut off make at most a twentieth of the
+// shape's area.
 //
 //   ShapeCoverage c;
 //   c.Begin(outline, step);
 //   c.AddPolygon(flash); c.AddStroke(x1, y1, x2, y2, size, square); ...
-//   if (c.End()) ++shapesLost;
+//   if (c.End() == Coverage::kLost) ++shapesLost;
 //
 // The work is bounded: a few hundred probes and a sample of the pieces'
 // corners a shape, each probe tested against the pieces of its bucket. A
@@ -21,7 +25,14 @@
 #include <span>
 #include <vector>
 
+#include "database/object_record.h"
+#include "database/transform_matrix.h"
+
 namespace lom {
+
+// What the file makes of a shape: drawn as it is (within a step), changed
+// (moved by more than a step, or its area by more than 1 %), or lost.
+enum class Coverage { kKept, kChanged, kLost };
 
 class ShapeCoverage {
  public:
@@ -29,10 +40,12 @@ class ShapeCoverage {
   static constexpr int kBuckets = 8;          // buckets per side
   static constexpr size_t kMaxCorners = 512;  // vertices probed
   static constexpr size_t kMaxMovedTests = 2048;
+  static constexpr double kMostRounded = 0.05;  // of the area, rounded off at the corners
 
   // outline: x, y pairs, closed or not; step > 0. A writer whose pieces
-  // overlap by design may allow that much more (slack).
-  void Begin(std::span<const double> outline, double step, double slack = 0);
+  // overlap by design may allow that much more (slack); one whose round
+  // strokes draw the outline rounds its convex corners by their radius.
+  void Begin(std::span<const double> outline, double step, double slack = 0, double rounding = 0);
   bool Active() const { return active_; }
   // A filled polygon (a region, a flash) of x, y pairs; convex when the
   // caller knows it is (a flash).
@@ -40,9 +53,9 @@ class ShapeCoverage {
   // An aperture of the given size (diameter or side) drawn from one point to
   // another; a flash when both are the same.
   void AddStroke(double x1, double y1, double x2, double y2, double size, bool square);
-  // True when part of the shape is lost or moved by more than the step;
-  // ends the shape.
-  bool End();
+  // Lost when a probe is missed by more than the step, else changed when a
+  // piece reaches more than the step beyond the outline; ends the shape.
+  Coverage End();
 
  private:
   struct Piece {
@@ -52,7 +65,14 @@ class ShapeCoverage {
     size_t first, count;  // its points in points_ (a stroke: its two ends)
     double xmin, ymin, xmax, ymax;
   };
+  // The arc a round stroke leaves at a convex corner: centre, unit vector
+  // towards the corner, and the sine of half the corner's angle.
+  struct Rounded {
+    double cx, cy, ux, uy, sinHalf, reach;
+  };
   void AddPiece(const Piece& piece);
+  void FindRoundedCorners(double rounding);
+  bool ProbeCovered(double x, double y) const;
   void FillBuckets();
   bool CoveredByOnePiece() const;
   double Distance(const Piece& p, double x, double y) const;
@@ -65,6 +85,8 @@ class ShapeCoverage {
   double tolerance_ = 2;  // the step (or the slack) and a unit of rounding
   std::vector<double> outline_;  // closed
   double box_[4] = {0, 0, 0, 0};  // xmin, ymin, xmax, ymax of the outline
+  double rounding_ = 0;
+  std::vector<Rounded> rounded_;
   std::vector<double> points_;
   std::vector<Piece> pieces_;
   std::vector<std::vector<uint32_t>> buckets_;
@@ -74,5 +96,12 @@ class ShapeCoverage {
 double TwiceArea(std::span<const double> points);
 // Even-odd inside test.
 bool PointInOutline(std::span<const double> points, double x, double y);
+// Whether the file's grid (points at multiples of step) changes a closed or
+// open outline's area by more than 1 %: the area between each edge and the
+// edge between its points on the grid, against the outline's area.
+bool GridChangesArea(std::span<const double> outline, double step);
+// The outline of a rectangle, a box, a polygon or an arc wire (72 segments
+// a turn) after the matrix; empty for the other kinds.
+void ShapeOutline(const ObjectRecord* r, const TransformMatrix& m, std::vector<double>& out);
 
 }  // namespace lom
