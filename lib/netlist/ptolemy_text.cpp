@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "expr/scanner_tokens.h"
+#include "expr/stdmaths.h"
+#include "result/materials.h"
 
 namespace ptolemyText {
 namespace {
@@ -61,6 +63,23 @@ std::string scriptName(const std::string& text) {
   return "'" + text + "'";
 }
 
+bool isReservedWord(const std::string& text) {
+  // The layouts that imported text places; the including script defines them.
+  static const char* const kImportLayouts[] = {"ptLauncher", "ptConnector", "ptGroup", "ptBranchSplitter"};
+  int32_t row = 0;
+  if (text == "this" || findStdFunction(text.c_str(), stdKindFunction, row) || matFindPropertyKind(text.c_str()))
+    return true;
+  for (const char* name : kImportLayouts)
+    if (text == name) return true;
+  return false;
+}
+
+std::string modelName(const std::string& text) {
+  const size_t end = text.find_last_not_of('_');
+  if (end == std::string::npos || !isReservedWord(text.substr(0, end + 1))) return scriptName(text);
+  return scriptName(text + "_");
+}
+
 bool scriptString(const std::string& text, std::string& out) {
   for (char c : text)
     if (c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20) return false;
@@ -94,7 +113,7 @@ bool scriptValue(const std::string& text, std::string& out) {
         if (!callable(name)) return false;
         result += name;
       } else {
-        result += scriptName(name);
+        result += modelName(name);
       }
     } else if (c == '"') {
       const char* end = std::strchr(s + i + 1, '"');
@@ -129,7 +148,7 @@ bool scriptFunction(const std::string& text, std::string& out) {
   const std::string parameter = text.substr(from, to - from);
   std::string body;
   if (!isPlainName(parameter) || !scriptValue(text.substr(arrow + 2), body)) return false;
-  out = scriptName(parameter) + "->" + body;
+  out = modelName(parameter) + "->" + body;
   return true;
 }
 
