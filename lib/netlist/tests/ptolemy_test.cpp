@@ -297,7 +297,8 @@ TEST(Ptolemy, ModelThatIsNoRegularFileIsRefusedUnread) {
 TEST(Ptolemy, FuzzSeedsTranslateOrFailCleanly) {
   // Deep nesting, long values and names, a relation with hundreds of links
   // (a text far beyond a megabyte), links without a point, a lone merger,
-  // nested classes, invalid UTF-8, external entities.
+  // nested classes, invalid UTF-8, external entities, an element text too
+  // long to keep, names that are words of the language.
   const std::filesystem::path seeds = std::filesystem::path(LOM_PTOLEMY_SEEDS);
   int count = 0;
   for (const auto& entry : std::filesystem::directory_iterator(seeds)) {
@@ -313,6 +314,12 @@ TEST(Ptolemy, FuzzSeedsTranslateOrFailCleanly) {
       EXPECT_EQ(text.rfind("ERROR ", 0), 0u);
     } else if (name == "external_entity.xml") {
       EXPECT_EQ(text.find("root:"), std::string::npos);
+    } else if (name == "cut_text.xml") {
+      EXPECT_NE(text.find("\"inst\" has a text of more than 2047 characters"), std::string::npos) << text;
+    } else if (name == "word_names.xml") {
+      EXPECT_NE(text.find(" var minimum_=1;\n var minimum__=2;\n var this_=3;\n var max_=4;"), std::string::npos)
+          << text;
+      EXPECT_NE(text.find(":wfix(0.5),max(minimum_, minimum__) + this_) maximum_;"), std::string::npos) << text;
     } else if (name == "deep.xml") {
       EXPECT_NE(text.find("layout 'ptII$c0'"), std::string::npos) << text.substr(0, 200);
     }
