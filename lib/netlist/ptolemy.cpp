@@ -468,6 +468,9 @@ void SAX2PYX_Ptolemy::writeHeader(layout& c) {
 
 void SAX2PYX_Ptolemy::writeLayout(layout& c) {
   const uint32_t k = contexts_.depth();
+  // A composite without elements is still a layout its instances can place;
+  // its closing brace needs the head.
+  if (k > 2) writeHeader(c);
   std::vector<uint32_t> work;
   std::set<uint32_t> queued;
   if (k < 3) {

@@ -244,6 +244,10 @@ TEST(Ptolemy, FirstContextReadsTheModelLikeANestedComposite) {
             " ml::'ptII$inner'('in'->src@output  : ) inner;\n");
   // A document whose outermost element is no model writes nothing.
   EXPECT_EQ(translate(entity("src", kLaunch)), "");
+  // A class without elements is an empty layout, head and end.
+  EXPECT_EQ(translate(model("<class name=\"E\" extends=\"ptolemy.actor.TypedCompositeActor\">" + param("x", "1") +
+                            "</class>")),
+            kHead + "  layout 'ptII$E' (x=1) {\n   }\n");
 }
 
 TEST(Ptolemy, MirrorAndFlipTurnPortsIntoFlippedPorts) {
