@@ -91,6 +91,9 @@ bool scriptValue(const std::string& text, std::string& out) {
   std::string result;
   const char* s = text.c_str();
   bool any = false;
+  // The brackets open so far: a value closes each of its own and no other,
+  // so it stays one argument of its statement.
+  std::string open;
   for (size_t i = 0; s[i] != '\0';) {
     const char c = s[i];
     if (c == ' ' || c == '\t') {
@@ -128,12 +131,18 @@ bool scriptValue(const std::string& text, std::string& out) {
     } else if (isOperator(c)) {
       // No arrow (a port or a function) and no increment of a variable.
       if ((c == '-' && (s[i + 1] == '>' || s[i + 1] == '-')) || (c == '+' && s[i + 1] == '+')) return false;
+      if (c == '(' || c == '[') open += c;
+      if (c == ')' || c == ']') {
+        if (open.empty() || open.back() != (c == ')' ? '(' : '[')) return false;
+        open.pop_back();
+      }
       result += c;
       ++i;
     } else {
       return false;
     }
   }
+  if (!open.empty()) return false;
   if (!any) return false;
   out = result;
   return true;

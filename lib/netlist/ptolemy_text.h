@@ -29,8 +29,8 @@ bool isReservedWord(const std::string& text);
 std::string modelName(const std::string& text);
 // A value of a parameter: numbers, strings in double quotes (no quote or line
 // break inside), names, the operators + - * / ^ % < > and parentheses,
-// brackets and commas, and calls of the maths and width functions. Names are
-// written through modelName.
+// brackets and commas (each bracket closed in the value), and calls of the
+// maths and width functions. Names are written through modelName.
 bool scriptValue(const std::string& text, std::string& out);
 // A function of one parameter: "NAME->VALUE" or a value alone.
 bool scriptFunction(const std::string& text, std::string& out);

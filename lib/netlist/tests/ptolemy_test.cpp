@@ -347,6 +347,10 @@ TEST(Ptolemy, ModelTextsNeverBecomeCode) {
       {"class name", "\n<class name=\"P(){}\" extends=\"ptolemy.actor.TypedCompositeActor\"></class>",
        "ERROR model.xml:2: \"P(){}\" is no script name"},
       {"comment", "\n" + param("a", "1 /* rest"), "ERROR model.xml:2: \"1 /* rest\" is no script value"},
+      // A bracket the value does not close (or closes without opening) would
+      // take the rest of its statement into the value, or end the call.
+      {"open bracket", "\n" + param("a", "max(1, [2"), "ERROR model.xml:2: \"max(1, [2\" is no script value"},
+      {"closing bracket", "\n\n" + param("a", "1), (2"), "ERROR model.xml:3: \"1), (2\" is no script value"},
       {"call", "\n" + param("a", "fopen(&quot;f&quot;, &quot;w&quot;)"),
        "ERROR model.xml:2: \"fopen(\"f\", \"w\")\" is no script value"},
       {"long", "\n" + param("a", std::string(50, 'x') + ";"),
