@@ -80,10 +80,16 @@ std::string decoded(const std::string& text) {
   return out;
 }
 
-// The script name of a model's element, port or composite name: its
-// identifier form, quoted where the scanner would read a keyword.
+// The script name of a model's port name: its identifier form, quoted where
+// the scanner would read a keyword.
 std::string nameOf(const std::string& text, size_t size = 64) {
   return ptolemyText::scriptName(identifier(text, size, nullptr));
+}
+
+// The script name of a model's element: its identifier form, quoted or
+// renamed where the scanner would not read it as a name.
+std::string elementName(const std::string& text, size_t size = 64) {
+  return ptolemyText::modelName(identifier(text, size, nullptr));
 }
 
 bool written(const SAX2PYX_Ptolemy::btElmDef& r) { return !r.type.empty() && r.type[0] == '$'; }
@@ -156,6 +162,25 @@ void SAX2PYX_Ptolemy::append(const std::string& text) {
   out_ += text;
 }
 
+void SAX2PYX_Ptolemy::appendStatements(const std::string& text, uint32_t count) {
+  append(text);
+  statements_ += count;
+}
+
+SAX2PYX_Ptolemy::btElmDef& SAX2PYX_Ptolemy::ownRecord(layout& c) {
+  btElmDef& last = c.elements.back();
+  // Records start in document order: a record opened deeper than this element
+  // belongs to an element inside it.
+  if (last.depth != depth()) refuse(last.name, "lies inside another element", last.line);
+  return last;
+}
+
+std::string SAX2PYX_Ptolemy::fitted(const btElmDef& r, std::string text) const {
+  if (text.size() > elementTextSize)
+    refuse(r.name, ("has a text of more than " + std::to_string(elementTextSize) + " characters").c_str(), r.line);
+  return text;
+}
+
 void SAX2PYX_Ptolemy::appendf(const char* format, ...) {
   va_list args, again;
   va_start(args, format);
@@ -206,6 +231,8 @@ void SAX2PYX_Ptolemy::appendElement(layout& c, const std::string& type, const ch
   btElmDef record;
   record.type = cut(type, nameSize);
   record.name = cut(name, nameSize);
+  record.depth = depth();
+  record.line = line();
   c.byName.emplace(record.name, static_cast<uint32_t>(c.elements.size()));
   c.elements.push_back(std::move(record));
 }
@@ -328,14 +355,13 @@ void SAX2PYX_Ptolemy::endElementHook(const std::string&, const std::string&, con
     default:
       break;
   }
-  if (c.elements.size() < 2) return;
-  btElmDef& last = c.elements.back();
+  if (c.elements.size() < 2 || kind < kindTrans || kind > kindSelect) return;
+  btElmDef& last = ownRecord(c);
   if (kind == kindBranchOpen) {
     const char* amount = "Amount of branches";
     const std::string count = valueText(parameter(c, amount, "1"), parameterLine(c, amount));
-    last.text = cut(" for(int i_branch=0,n_branch=max(1," + count +
-                        ");i_branch<n_branch;i_branch++) {double branch=i_branch*1.0/max(1,n_branch-1);\n",
-                    elementTextSize);
+    last.text = fitted(last, " for(int i_branch=0,n_branch=max(1," + count +
+                                 ");i_branch<n_branch;i_branch++) {double branch=i_branch*1.0/max(1,n_branch-1);\n");
   } else if (kind == kindBranchClose) {
     last.text = "}\n";
   } else if (kind == kindSelect) {
@@ -343,7 +369,7 @@ void SAX2PYX_Ptolemy::endElementHook(const std::string&, const std::string&, con
     std::string literal;
     if (!ptolemyText::scriptString(name, literal))
       refuse(name, "is no cross-section name", parameterLine(c, "Cross section"));
-    last.text = cut(" mask::CSselect(" + literal + ");\n", elementTextSize);
+    last.text = fitted(last, " mask::CSselect(" + literal + ");\n");
   }
 }
 
@@ -365,7 +391,7 @@ const mlElmDef* SAX2PYX_Ptolemy::findDefinition(const std::string& type) const {
 void SAX2PYX_Ptolemy::completeElement(layout& c) {
   if (c.elements.size() < 2) return;
   const uint32_t index = static_cast<uint32_t>(c.elements.size() - 1);
-  btElmDef& b = c.elements.back();
+  btElmDef& b = ownRecord(c);
   const mlElmDef* def = findDefinition(b.type);
   if (!def) {
     // Dropped: links made to it so far go too, so that no later element
@@ -382,14 +408,14 @@ void SAX2PYX_Ptolemy::completeElement(layout& c) {
   b.mirror = c.elementParameters.count("Mirror input and output") &&
              c.elementParameters["Mirror input and output"] == "true";
   b.flip = c.elementParameters.count("Flip") && c.elementParameters["Flip"] == "true";
+  // A text cut short could end inside a string and turn the strings of every
+  // later statement into code: a text that does not fit is refused whole.
   std::string text = " :";
-  for (uint32_t i = 0; i < def->arguments.count(); ++i) {
+  for (uint32_t i = 0; i < def->arguments.count() && text.size() <= elementTextSize; ++i) {
     if (i > 0) text += ",";
     text += argumentText(*def, def->arguments[i], c);
-    if (text.size() > elementTextSize) break;
   }
-  text += ") " + nameOf(b.name, 768) + ";\n";
-  b.text = cut(text, elementTextSize);
+  b.text = fitted(b, text + ") " + elementName(b.name, 768) + ";\n");
 }
 
 std::string SAX2PYX_Ptolemy::argumentText(const mlElmDef&, const exprArgRecord& arg, layout& c) {
@@ -429,18 +455,22 @@ void SAX2PYX_Ptolemy::writeHeader(layout& c) {
   const uint32_t k = contexts_.depth();
   if (k <= 2) {
     append(" /* --- variable list --- */\n");
-    for (const auto& [name, value] : c.variables) append(" var " + ptolemyText::scriptName(name) + "=" + value + ";\n");
+    for (const auto& [name, value] : c.variables)
+      appendStatements(" var " + ptolemyText::modelName(name) + "=" + value + ";\n");
     append("\n /* --- element list --- */\n");
     return;
   }
   std::string head = std::string(indent(k - 2)) + "layout " + ptolemyText::scriptName("ptII$" + c.name) + " (";
   for (size_t i = 0; i < c.variables.size(); ++i)
-    head += (i > 0 ? "," : "") + ptolemyText::scriptName(c.variables[i].first) + "=" + c.variables[i].second;
+    head += (i > 0 ? "," : "") + ptolemyText::modelName(c.variables[i].first) + "=" + c.variables[i].second;
   append(head + ") {\n");
 }
 
 void SAX2PYX_Ptolemy::writeLayout(layout& c) {
   const uint32_t k = contexts_.depth();
+  // A composite without elements is still a layout its instances can place;
+  // its closing brace needs the head.
+  if (k > 2) writeHeader(c);
   std::vector<uint32_t> work;
   std::set<uint32_t> queued;
   if (k < 3) {
@@ -479,7 +509,7 @@ std::string SAX2PYX_Ptolemy::portText(layout& c, uint32_t e, std::vector<uint32_
       const portRef& to = y->second;
       const std::string port = nameOf(to.port);
       // Element 0 is the composite itself, "this" in its layout.
-      std::string t = (f == 0 ? std::string("this") : nameOf(to.element)) + "@";
+      std::string t = (f == 0 ? std::string("this") : elementName(to.element)) + "@";
       if (self.mirror || other.mirror || self.flip)
         t += std::string("flipPort") + (self.mirror || other.mirror ? "X" : "") + (self.flip ? "Y" : "") + "(" + port +
              ")";
@@ -507,12 +537,13 @@ void SAX2PYX_Ptolemy::writeElement(layout& c, uint32_t e, uint32_t b, std::vecto
   }
   std::string p = portText(c, e, work, queued);
   btElmDef& r = c.elements[e];
-  const std::string id = nameOf(r.name, 768);
+  const std::string id = elementName(r.name, 768);
   std::string type;
   if (r.type[0] != '#') {
-    append(std::string(" ") + in + "ml::" + ptolemyText::scriptName(r.type) + "(" + p + r.text);
+    appendStatements(std::string(" ") + in + "ml::" + ptolemyText::scriptName(r.type) + "(" + p + r.text);
   } else if (r.type == "#Branch") {
-    append(std::string(" ") + in + "ml::ptBranchSplitter(" + p + " :) " + id + ";\n" + in + r.text);
+    // The splitter, and the loop head with its declaration of branch.
+    appendStatements(std::string(" ") + in + "ml::ptBranchSplitter(" + p + " :) " + id + ";\n" + in + r.text, 2);
     r.type[0] = '$';
     std::vector<uint32_t> branch;
     std::set<uint32_t> branchQueued;
@@ -521,10 +552,13 @@ void SAX2PYX_Ptolemy::writeElement(layout& c, uint32_t e, uint32_t b, std::vecto
         if (f != e && f < c.elements.size() && !written(c.elements[f]) && branchQueued.insert(f).second)
           branch.push_back(f);
     c.branchName = id;
+    const uint32_t open = openLoops_++;
     for (size_t n = 0; n < branch.size();) {
       const uint32_t f = branch[n++];
       writeElement(c, f, b + 1, branch, branchQueued, n);
     }
+    // The loop would leave every later statement inside it.
+    if (openLoops_ > open) refuse(r.name, "opens a branch loop that no merger closes", r.line);
     return;
   } else if (r.type == "#branch") {
     if (b > 0) {
@@ -532,11 +566,12 @@ void SAX2PYX_Ptolemy::writeElement(layout& c, uint32_t e, uint32_t b, std::vecto
       // the port statement is left out.
       const size_t arrow = p.find('>');
       if (arrow != std::string::npos)
-        append(std::string(" ") + in + "if(i_branch==0) ml::setPort(" + c.branchName + " : seqI->" +
-               p.substr(arrow + 1) + ");\n");
-      append(std::string(" ") + in + r.text + " " + outer + "ml::ptBranchSplitter(Input->" + c.branchName +
-             "@seqI :) " + id + ";\n");
+        appendStatements(std::string(" ") + in + "if(i_branch==0) ml::setPort(" + c.branchName + " : seqI->" +
+                         p.substr(arrow + 1) + ");\n");
+      appendStatements(std::string(" ") + in + r.text + " " + outer + "ml::ptBranchSplitter(Input->" + c.branchName +
+                       "@seqI :) " + id + ";\n");
       c.branchName.clear();
+      --openLoops_;
       next = work.size();
     } else {
       standardOutput("Error: branch close without open\n");
@@ -544,7 +579,7 @@ void SAX2PYX_Ptolemy::writeElement(layout& c, uint32_t e, uint32_t b, std::vecto
     r.type[0] = '$';
     return;
   } else if (r.type == "#cs-select") {
-    append(r.text);
+    appendStatements(r.text);
     r.text.clear();
     type = "ptConnector";
   } else if (r.type == "#drop") {
@@ -563,7 +598,8 @@ void SAX2PYX_Ptolemy::writeElement(layout& c, uint32_t e, uint32_t b, std::vecto
   } else {
     return;
   }
-  if (!type.empty()) append(std::string(" ") + in + "ml::" + type + "(" + p + " :" + r.text + " ) " + id + ";\n");
+  if (!type.empty())
+    appendStatements(std::string(" ") + in + "ml::" + type + "(" + p + " :" + r.text + " ) " + id + ";\n");
   r.type[0] = '$';
 }
 

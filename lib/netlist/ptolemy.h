@@ -53,7 +53,10 @@ class lclElem : public mlElmDef {
 
 class SAX2PYX_Ptolemy : public SAX2PYX_Bt {
  public:
-  // Texts are cut to these sizes (characters).
+  // Names are cut to nameSize characters (before they take their identifier
+  // form). An element's text (its arguments and name, a loop head, a
+  // selection) is never cut: one longer than elementTextSize ends the
+  // translation with an error at the element's line.
   static constexpr size_t nameSize = 63;
   static constexpr size_t elementTextSize = 2047;
   // The longest text a translation may give; a model beyond it ends the
@@ -66,6 +69,9 @@ class SAX2PYX_Ptolemy : public SAX2PYX_Bt {
   struct btElmDef {
     std::string type, name, text;
     bool mirror = false, flip = false, connected = false;
+    // The element depth and the document line of the element's start.
+    uint32_t depth = 0;
+    unsigned long line = 0;
   };
   // The port text of a link, split at its first point (element, port);
   // point is false for a text without one.
@@ -104,6 +110,11 @@ class SAX2PYX_Ptolemy : public SAX2PYX_Bt {
   void beginDocument();
   // The translated text so far.
   const std::string& text() const { return out_; }
+  // The statements that text holds outside parentheses and brackets: one per
+  // variable and per element written, one more for a branch loop's head, a
+  // merger's port statement and a cross-section selection. Layout headers
+  // and the braces of layouts and loops are none.
+  uint32_t statementCount() const { return statements_; }
 
   xmlFilter* startElementHook(const std::string& uri, const std::string& localName, const std::string& qName,
                               const saxAttributes& attributes) override;
@@ -131,6 +142,13 @@ class SAX2PYX_Ptolemy : public SAX2PYX_Bt {
                     std::set<uint32_t>& queued, size_t& next);
   std::string portText(layout& c, uint32_t e, std::vector<uint32_t>& work, std::set<uint32_t>& queued);
   void append(const std::string& text);
+  // Appends text that holds count statements.
+  void appendStatements(const std::string& text, uint32_t count = 1);
+  // The element record that an element end completes: the last one, which
+  // must be the element's own (an element holding elements is refused).
+  btElmDef& ownRecord(layout& c);
+  // text, refused at r's line when longer than elementTextSize.
+  std::string fitted(const btElmDef& r, std::string text) const;
   void appendf(const char* format, ...) __attribute__((format(printf, 2, 3)));
   layout& top() { return *contexts_.top(); }
   // Ends the translation: "FILE:LINE: " and the text shown, then what is
@@ -148,6 +166,9 @@ class SAX2PYX_Ptolemy : public SAX2PYX_Bt {
   bool hasExclusion_;
   const mlElementRegistry* registry_;
   int32_t relationCounter_ = 0;
+  uint32_t statements_ = 0;
+  // Branch loops written and not yet closed by their merger.
+  uint32_t openLoops_ = 0;
   ccVarArray<ccRefPtr<mlElmDef>> localClasses_{128};
   ccVarStack<layout*> contexts_{16};
 };

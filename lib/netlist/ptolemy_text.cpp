@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "expr/scanner_tokens.h"
+#include "expr/stdmaths.h"
+#include "result/materials.h"
 
 namespace ptolemyText {
 namespace {
@@ -61,6 +63,23 @@ std::string scriptName(const std::string& text) {
   return "'" + text + "'";
 }
 
+bool isReservedWord(const std::string& text) {
+  // The layouts that imported text places; the including script defines them.
+  static const char* const kImportLayouts[] = {"ptLauncher", "ptConnector", "ptGroup", "ptBranchSplitter"};
+  int32_t row = 0;
+  if (text == "this" || findStdFunction(text.c_str(), stdKindFunction, row) || matFindPropertyKind(text.c_str()))
+    return true;
+  for (const char* name : kImportLayouts)
+    if (text == name) return true;
+  return false;
+}
+
+std::string modelName(const std::string& text) {
+  const size_t end = text.find_last_not_of('_');
+  if (end == std::string::npos || !isReservedWord(text.substr(0, end + 1))) return scriptName(text);
+  return scriptName(text + "_");
+}
+
 bool scriptString(const std::string& text, std::string& out) {
   for (char c : text)
     if (c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20) return false;
@@ -72,6 +91,9 @@ bool scriptValue(const std::string& text, std::string& out) {
   std::string result;
   const char* s = text.c_str();
   bool any = false;
+  // The brackets open so far: a value closes each of its own and no other,
+  // so it stays one argument of its statement.
+  std::string open;
   for (size_t i = 0; s[i] != '\0';) {
     const char c = s[i];
     if (c == ' ' || c == '\t') {
@@ -94,7 +116,7 @@ bool scriptValue(const std::string& text, std::string& out) {
         if (!callable(name)) return false;
         result += name;
       } else {
-        result += scriptName(name);
+        result += modelName(name);
       }
     } else if (c == '"') {
       const char* end = std::strchr(s + i + 1, '"');
@@ -109,12 +131,18 @@ bool scriptValue(const std::string& text, std::string& out) {
     } else if (isOperator(c)) {
       // No arrow (a port or a function) and no increment of a variable.
       if ((c == '-' && (s[i + 1] == '>' || s[i + 1] == '-')) || (c == '+' && s[i + 1] == '+')) return false;
+      if (c == '(' || c == '[') open += c;
+      if (c == ')' || c == ']') {
+        if (open.empty() || open.back() != (c == ')' ? '(' : '[')) return false;
+        open.pop_back();
+      }
       result += c;
       ++i;
     } else {
       return false;
     }
   }
+  if (!open.empty()) return false;
   if (!any) return false;
   out = result;
   return true;
@@ -129,7 +157,7 @@ bool scriptFunction(const std::string& text, std::string& out) {
   const std::string parameter = text.substr(from, to - from);
   std::string body;
   if (!isPlainName(parameter) || !scriptValue(text.substr(arrow + 2), body)) return false;
-  out = scriptName(parameter) + "->" + body;
+  out = modelName(parameter) + "->" + body;
   return true;
 }
 

@@ -1,7 +1,8 @@
 #!/bin/sh
 # An imported Ptolemy II model (a local class, a nested composite, ports named
-# "input" and "output") drawn into GDS-II: klayout reads the file and finds
-# the three straights' area, 2 x 40 + 0.5 x 7 + 3 x 12 = 119.5 um2.
+# "input" and "output", parameters named "max", "minimum" and "this") drawn
+# into GDS-II: klayout reads the file and finds the three straights' area,
+# 2 x 40 + 0.5 x 7 + 3 x 12 = 119.5 um2.
 # Usage: ptolemy_gds_check.sh TRELLIS_RUN SOURCE_DIR WORK_FOLDER
 runner=$1
 source=$2

@@ -14,6 +14,7 @@
 #include "netlist/registry.h"
 #include "netlist/waveguides.h"
 #include "platform/testing/tempfolder.h"
+#include "ptolemy_shape.h"
 #include "script_run_fixture.h"
 
 namespace {
@@ -34,7 +35,8 @@ struct Library {
   Library() { registerElement_Waveguides(registry, nullptr); }
 };
 
-// The text of a model, or "ERROR " and the reason.
+// The text of a model, or "ERROR " and the reason. A text must read as the
+// statements the translator wrote, its strings strings.
 std::string translate(const std::string& xml, const char* exclusion = nullptr, std::string* console = nullptr,
                       bool withLibrary = true) {
   Library library;
@@ -42,7 +44,11 @@ std::string translate(const std::string& xml, const char* exclusion = nullptr, s
   std::string error;
   const bool ok = mlTranslatePtolemy(t, xml.data(), xml.size(), error);
   if (console) *console = t.console;
-  return ok ? t.text() : "ERROR " + error;
+  if (!ok) return "ERROR " + error;
+  const PtolemyTextShape shape = ptolemyTextShape(t.text());
+  EXPECT_EQ(shape.fault, "") << t.text().substr(0, 400);
+  EXPECT_EQ(shape.statements, t.statementCount()) << t.text().substr(0, 400);
+  return t.text();
 }
 
 const char* const kLaunch = "ptolemy.brantel.actor.toolbox.ptMaskLaunch";
@@ -60,6 +66,28 @@ std::string link(const std::string& port, const std::string& relation) {
 }
 std::string model(const std::string& body) {
   return "<entity name=\"m\" class=\"ptolemy.actor.TypedCompositeActor\">" + body + "</entity>";
+}
+// A class definition whose layout places one straight of length inner between
+// its ports "input" and "output"; parameters is its parameters.
+std::string padClass(const std::string& name, const std::string& parameters, const std::string& inner) {
+  return "<class name=\"" + name + "\" extends=\"ptolemy.actor.TypedCompositeActor\">" + parameters +
+         entity("inner", kStraight, param("Length", inner)) + link("input", "i1") + link("inner.cin", "i1") +
+         link("inner.cout", "i2") + link("output", "i2") + "</class>";
+}
+// A string as an element's parameter value: the import takes one pair of
+// quotes off.
+std::string stringValue(const std::string& text) { return "&quot;&quot;" + text + "&quot;&quot;"; }
+// The lines of a model after its first: the arguments of the element on line
+// 4 run past the longest element text inside a string; the element after it
+// carries tail as a string. A text cut there would make tail code, and the
+// strings of the rest code.
+std::string cutBody(const std::string& tail) {
+  std::string arguments;
+  for (const char* name : {"a", "b", "c"}) arguments += param(name, stringValue(std::string(700, *name)));
+  return "\n" + padClass("C", param("a", "1") + param("b", "1") + param("c", "1") + param("d", "1"), "1") + "\n" +
+         entity("src", kLaunch) + "\n" + entity("inst", "C", arguments) + "\n" +
+         entity("s", kStraight, param("Length", stringValue(tail))) + "\n" + link("src.output", "r1") +
+         link("inst.input", "r1") + link("inst.output", "r2") + link("s.cin", "r2") + "\n";
 }
 const std::string kHead = " /* --- variable list --- */\n\n /* --- element list --- */\n";
 
@@ -216,6 +244,10 @@ TEST(Ptolemy, FirstContextReadsTheModelLikeANestedComposite) {
             " ml::'ptII$inner'('in'->src@output  : ) inner;\n");
   // A document whose outermost element is no model writes nothing.
   EXPECT_EQ(translate(entity("src", kLaunch)), "");
+  // A class without elements is an empty layout, head and end.
+  EXPECT_EQ(translate(model("<class name=\"E\" extends=\"ptolemy.actor.TypedCompositeActor\">" + param("x", "1") +
+                            "</class>")),
+            kHead + "  layout 'ptII$E' (x=1) {\n   }\n");
 }
 
 TEST(Ptolemy, MirrorAndFlipTurnPortsIntoFlippedPorts) {
@@ -269,7 +301,8 @@ TEST(Ptolemy, ModelThatIsNoRegularFileIsRefusedUnread) {
 TEST(Ptolemy, FuzzSeedsTranslateOrFailCleanly) {
   // Deep nesting, long values and names, a relation with hundreds of links
   // (a text far beyond a megabyte), links without a point, a lone merger,
-  // nested classes, invalid UTF-8, external entities.
+  // nested classes, invalid UTF-8, external entities, an element text too
+  // long to keep, names that are words of the language.
   const std::filesystem::path seeds = std::filesystem::path(LOM_PTOLEMY_SEEDS);
   int count = 0;
   for (const auto& entry : std::filesystem::directory_iterator(seeds)) {
@@ -285,6 +318,12 @@ TEST(Ptolemy, FuzzSeedsTranslateOrFailCleanly) {
       EXPECT_EQ(text.rfind("ERROR ", 0), 0u);
     } else if (name == "external_entity.xml") {
       EXPECT_EQ(text.find("root:"), std::string::npos);
+    } else if (name == "cut_text.xml") {
+      EXPECT_NE(text.find("\"inst\" has a text of more than 2047 characters"), std::string::npos) << text;
+    } else if (name == "word_names.xml") {
+      EXPECT_NE(text.find(" var minimum_=1;\n var minimum__=2;\n var this_=3;\n var max_=4;"), std::string::npos)
+          << text;
+      EXPECT_NE(text.find(":wfix(0.5),max(minimum_, minimum__) + this_) maximum_;"), std::string::npos) << text;
     } else if (name == "deep.xml") {
       EXPECT_NE(text.find("layout 'ptII$c0'"), std::string::npos) << text.substr(0, 200);
     }
@@ -308,6 +347,10 @@ TEST(Ptolemy, ModelTextsNeverBecomeCode) {
       {"class name", "\n<class name=\"P(){}\" extends=\"ptolemy.actor.TypedCompositeActor\"></class>",
        "ERROR model.xml:2: \"P(){}\" is no script name"},
       {"comment", "\n" + param("a", "1 /* rest"), "ERROR model.xml:2: \"1 /* rest\" is no script value"},
+      // A bracket the value does not close (or closes without opening) would
+      // take the rest of its statement into the value, or end the call.
+      {"open bracket", "\n" + param("a", "max(1, [2"), "ERROR model.xml:2: \"max(1, [2\" is no script value"},
+      {"closing bracket", "\n\n" + param("a", "1), (2"), "ERROR model.xml:3: \"1), (2\" is no script value"},
       {"call", "\n" + param("a", "fopen(&quot;f&quot;, &quot;w&quot;)"),
        "ERROR model.xml:2: \"fopen(\"f\", \"w\")\" is no script value"},
       {"long", "\n" + param("a", std::string(50, 'x') + ";"),
@@ -336,11 +379,19 @@ TEST(Ptolemy, ModelTextsNeverBecomeCode) {
       {"keyword names", entity("for", kLaunch) + entity("len", kStraight, param("Length", "printf")) +
                             link("for.in", "r") + link("len.cin", "r"),
        " ml::ptLauncher( : ) 'for';\n ml::Straight(cin->'for'@'in'  :wfix(0.5),'printf') 'len';\n"},
-      // An element named "this" is no composite's port.
+      // An element named "this" is no composite's port: it is renamed, as
+      // quoting leaves "this" what it is.
       {"element named this", entity("src", kLaunch) + entity("this", kStraight, param("Length", "1")) +
                                  entity("b", kStraight, param("Length", "2")) + link("src.output", "r") +
                                  link("this.cin", "r") + link("this.cout", "q") + link("b.cin", "q"),
-       " ml::Straight(cin->src@output  :wfix(0.5),1) 'this';\n ml::Straight(cin->'this'@cout  :wfix(0.5),2) b;\n"},
+       " ml::Straight(cin->src@output  :wfix(0.5),1) this_;\n ml::Straight(cin->this_@cout  :wfix(0.5),2) b;\n"},
+      // A text that does not fit is refused whole, at its element's line:
+      // a cut could end inside a string.
+      {"element text too long", cutBody("2"),
+       "ERROR model.xml:4: \"inst\" has a text of more than 2047 characters"},
+      {"element inside an element", entity("src", kLaunch) + "\n" +
+                                        entity("a", kStraight, "\n" + entity("b", kStraight, param("Length", "1"))),
+       "ERROR model.xml:3: \"b\" lies inside another element"},
   };
   for (const Case& c : cases) {
     const std::string text =
@@ -375,31 +426,92 @@ TEST(Ptolemy, ImportedModelCompilesAndPlacesItsChain) {
   }
 }
 
-// A model whose value carries a statement: the compile ends with the model's
-// line, and the statement never runs.
-TEST(Ptolemy, HostileModelEndsTheCompileAndRunsNothing) {
+// Parameters named like words of the language: keywords (quoted), maths
+// functions (renamed: quoting leaves them functions), a material property,
+// "this", the layouts the import calls, and names that meet such a word once
+// renamed. Each model compiles and places its chain of straights: the model's
+// own, whose lengths are its parameters 1, 2, 4 ..., and the one inside a
+// class whose parameters have the same names, so the chain's end tells that
+// every reference found its own parameter.
+TEST(Ptolemy, ParametersOfAnyNameCompileAndPlace) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"len", "for", "in"},   {"minimum", "maximum"},  {"min", "max", "cos"},   {"this"},
+      {"RefractiveIndex"},    {"ptLauncher", "ptGroup"}, {"minimum", "minimum_", "minimum__"},
+      {"this_", "this"},      {"max_", "max", "x"},
+  };
+  for (const std::vector<std::string>& names : cases) {
+    const size_t k = names.size();
+    std::string variables, classParameters, sum, padArguments, elements;
+    std::string links = link("src.output", "r0");
+    for (size_t i = 0; i < k; ++i) {
+      variables += param(names[i], std::to_string(1 << i));
+      classParameters += param(names[i], "0");
+      padArguments += param(names[i], std::to_string(1 << (k + i)));
+      sum += (i > 0 ? "+" : "") + names[i];
+      const std::string e = "e" + std::to_string(i);
+      // The first length calls max: the call stays a call, its argument is
+      // the parameter.
+      elements += entity(e, kStraight, param("Length", i == 0 ? "max(" + names[i] + ", 0)" : names[i]));
+      links += link(e + ".cin", "r" + std::to_string(i)) + link(e + ".cout", "r" + std::to_string(i + 1));
+    }
+    const std::string last = "r" + std::to_string(k);
+    const std::string xml = model(variables + padClass("Pad", classParameters, sum) + entity("src", kLaunch) +
+                                  elements + entity("pad", "Pad", padArguments) + entity("sink", kSink) + links +
+                                  link("pad.input", last) + link("pad.output", "rp") + link("sink.input", "rp"));
+    const std::string text = translate(xml);
+    ASSERT_EQ(text.rfind("ERROR", 0), std::string::npos) << names[0] << "\n" << text;
+    lom::testing::TempFolder folder;
+    const std::string file = folder.file("model.xml");
+    std::ofstream(file) << xml;
+    ScriptRun r;
+    EXPECT_TRUE(r.script(including(file, "printf(ml::getPort(pad @ output), \"\\n\");\n").c_str()))
+        << names[0] << "\n" << text << r.text();
+    const std::string end = "[" + std::to_string((1 << (2 * k)) - 1) + ",0,0]";
+    EXPECT_NE(r.text().find(end), std::string::npos) << names[0] << " " << end << "\n" << text << r.text();
+    EXPECT_EQ(r.text().find("err"), std::string::npos) << names[0] << "\n" << r.text();
+  }
+}
+
+// Hostile models: each ends the compile with the model's file, line and what
+// is wrong; nothing of the model runs (no file is written, nothing printed),
+// and neither does the including script after it.
+TEST(Ptolemy, HostileModelsEndTheCompileAndRunNothing) {
   lom::testing::TempFolder folder;
   const std::string written = folder.file("written.txt");
   const std::string model = folder.file("model.xml");
-  std::ofstream(model) << "<entity name=\"m\" class=\"ptolemy.actor.TypedCompositeActor\">\n"
-                       << entity("src", kLaunch) << "\n"
-                       << entity("s", kStraight, param("Length", "1) s0; var f = fopen(&quot;" + written +
-                                                                   "&quot;, &quot;txt&quot;, &quot;w&quot;, &quot;x&quot;); "
-                                                                   "fprintf(f, 5); fclose(f); "
-                                                                   "ml::Straight(cin->[0,0] : wfix(1), 1")) +
-                              "\n"
-                       << link("src.output", "r") << link("s.cin", "r") << "\n</entity>\n";
-  ScriptRun r;
-  EXPECT_FALSE(r.script(including(model, "printf(\"after\\n\");\n").c_str()));
-  EXPECT_NE(r.text().find(model + ":3: \"1) s0; var f = fopen("), std::string::npos) << r.text();
-  EXPECT_EQ(r.text().find("after"), std::string::npos) << r.text();
-  EXPECT_FALSE(std::filesystem::exists(written));
-  // A model that is no well-formed XML ends the compile the same way.
-  std::ofstream(model) << "<entity name=\"m\" class=\"ptolemy.actor.TypedCompositeActor\">\n<entity>\n";
-  ScriptRun bad;
-  EXPECT_FALSE(bad.script(including(model, "printf(\"after\\n\");\n").c_str()));
-  EXPECT_NE(bad.text().find(model + ":3:"), std::string::npos) << bad.text();
-  EXPECT_EQ(bad.text().find("after"), std::string::npos) << bad.text();
+  const std::string open = "<entity name=\"m\" class=\"ptolemy.actor.TypedCompositeActor\">";
+  const std::string write = "var f = fopen(&quot;" + written + "&quot;, &quot;txt&quot;, &quot;w&quot;, &quot;x&quot;); "
+                            "fprintf(f, 5); fclose(f);";
+  struct Case {
+    const char* name;
+    std::string xml;
+    std::string message;  // after "FILE:"
+  } cases[] = {
+      {"value with statements",
+       open + "\n" + entity("src", kLaunch) + "\n" +
+           entity("s", kStraight, param("Length", "1) s0; " + write + " ml::Straight(cin->[0,0] : wfix(1), 1")) +
+           "\n" + link("src.output", "r") + link("s.cin", "r") + "\n</entity>\n",
+       "3: \"1) s0; var f = fopen("},
+      // Cut at its longest text, the fourth element's arguments would end
+      // inside a string: the string of the next element would run as code
+      // (printing a mark), its comment would hide the rest of that line.
+      {"element text cut inside a string", open + cutBody(") s0; printf(4242); //") + "</entity>\n",
+       "4: \"inst\" has a text of more than 2047 characters"},
+      {"element inside an element",
+       open + "\n" + entity("src", kLaunch) + "\n" + entity("a", kStraight, "\n" + entity("b", kStraight)) +
+           "</entity>\n",
+       "4: \"b\" lies inside another element"},
+      {"no well-formed XML", open + "\n<entity>\n", "3:"},
+  };
+  for (const Case& c : cases) {
+    std::ofstream(model, std::ios::trunc) << c.xml;
+    ScriptRun r;
+    EXPECT_FALSE(r.script(including(model, "printf(\"after\\n\");\n").c_str())) << c.name;
+    EXPECT_NE(r.text().find(model + ":" + c.message), std::string::npos) << c.name << "\n" << r.text();
+    EXPECT_EQ(r.text().find("after"), std::string::npos) << c.name << "\n" << r.text();
+    EXPECT_EQ(r.text().find("4242"), std::string::npos) << c.name << "\n" << r.text();
+    EXPECT_FALSE(std::filesystem::exists(written)) << c.name;
+  }
 }
 
 }  // namespace
