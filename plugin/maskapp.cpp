@@ -27,7 +27,6 @@ int32_t attributePosition(const exprValue& value) {
   return -1;
 }
 
-constexpr int32_t kUnitDegree = 25;
 
 }  // namespace
 
@@ -56,7 +55,7 @@ void registerMaskAppBuiltins() {
         new maskgen_sptGlbDef(groupMask, "AddGrid", &exprArgChecker::bodyCallback<&exprArgChecker::AddGrid>, 3);
     grid->args.append(Arg::makeExpression("Layer", 1, 0));
     grid->args.append(optionalArg(Arg::makeExpression("PathError", 0.001, btUnit::Length)));
-    grid->args.append(optionalUndefinedArg(Arg::makeExpression("dAlpha", 0.1, kUnitDegree)));
+    grid->args.append(optionalUndefinedArg(Arg::makeExpression("dAlpha", 0.1, btUnit::Degree)));
 
     auto* layer =
         new maskgen_sptGlbDef(groupMask, "AddLayer", &exprArgChecker::bodyCallback<&exprArgChecker::AddLayer>, 5);

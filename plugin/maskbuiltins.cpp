@@ -1,6 +1,7 @@
 // The definitions of the mask application's commands: annotations and
 // reports ("mask" and "sim"), the runner's netlist commands and the
 // component commands. Each calls the runner body of the same name.
+#include "data/units.h"
 #include "expr/exprarg_bodies.h"
 #include "maskapp.h"
 
@@ -9,9 +10,6 @@ namespace {
 using Arg = exprArgChecker::Arg;
 using Def = exprArgChecker::sptGlbDef;
 
-constexpr int32_t kLength = 21;
-constexpr int32_t kSeconds = 6;
-constexpr int32_t kDegree = 25;
 const char* const kHeads = "None\tT\tOpen_Arrow\tClosed_Arrow\tReversed_Open\tReversed_Closed";
 const char* const kTextPositions = "Center\tX0\tX1";
 const char* const kViewModes = "Logical\tsim2D\tsim3D\tGDSII\tCIF";
@@ -23,7 +21,7 @@ Def* define(int32_t group, const char* name, uint32_t capacity) {
   return new Def(group, name, &exprArgChecker::bodyCallback<Body>, capacity);
 }
 
-Arg point(const char* name) { return Arg::makeArray(name, 1, 2, "0.0,0.0", kLength); }
+Arg point(const char* name) { return Arg::makeArray(name, 1, 2, "0.0,0.0", btUnit::Length); }
 
 Arg blank(Arg record) {
   record.optional = true;
@@ -54,7 +52,7 @@ void registerAnnotations() {
 
   Def* region = define<&exprArgChecker::Region>(groupMask, "Region", 4);
   region->args.append(point("Lower-left position"));
-  region->args.append(Arg::makeArray("Upper-right position", 1, 2, "1.0,1.0", kLength));
+  region->args.append(Arg::makeArray("Upper-right position", 1, 2, "1.0,1.0", btUnit::Length));
   region->args.append(optionalArg(Arg::makeBoolean("Define boundary", 0, 0)));
   region->args.append(optionalArg(Arg::makeString("Define zoom", "", 0)));
 }
@@ -84,7 +82,7 @@ void registerReports() {
   animate->args.append(Arg::makeFilename("Filename", "animate.gif", "GIF file (*.gif)|*.gif"));
   animate->args.append(Arg::makeExpression("Picture width", 300, 0));
   animate->args.append(Arg::makeExpression("Picture height", 300, 0));
-  animate->args.append(optionalArg(Arg::makeExpression("Delay ", 1, kSeconds)));
+  animate->args.append(optionalArg(Arg::makeExpression("Delay ", 1, btUnit::Seconds)));
   animate->args.append(optionalArg(Arg::makeBoolean("Loop", 1, 0)));
 }
 
@@ -125,8 +123,8 @@ void registerElementCommands() {
   Def* grid = define<&exprArgChecker::GridElement>(groupMask, "GridElement", 4);
   grid->args.append(Arg::makeExpression("Element", 0, 0));
   grid->args.append(Arg::makeExpression("Base n", 100, 0));
-  grid->args.append(optionalArg(Arg::makeExpression("PathError", 0.01, kLength)));
-  grid->args.append(blank(Arg::makeExpression("dAlpha", 0.1, kDegree)));
+  grid->args.append(optionalArg(Arg::makeExpression("PathError", 0.01, btUnit::Length)));
+  grid->args.append(blank(Arg::makeExpression("dAlpha", 0.1, btUnit::Degree)));
 
   Def* range = define<&exprArgChecker::RangeElement>(groupMask, "RangeElement", 3);
   range->args.append(Arg::makeExpression("Element", 0, 0));

@@ -176,7 +176,7 @@ void RunFractured(const std::string& folder, int64_t shapes, bool keep) {
   row("MANN", folder + "/bench.man", [&] { return ExportManFile(layout, folder + "/bench.man", 1, mann); });
   for (int mode : {1, 2}) {
     GerberOptions o;
-    o.Polygons = mode;
+    o.Polygons = static_cast<GerberRegions>(mode);
     o.Inch = false, o.Decimals = 5;
     const std::string path = folder + (mode == 1 ? "/bench1.gbr" : "/bench2.gbr");
     row(mode == 1 ? "Gerber mode 1 (mm 3.5)" : "Gerber mode 2 (mm 3.5)", path,
@@ -186,7 +186,7 @@ void RunFractured(const std::string& folder, int64_t shapes, bool keep) {
   // shapes, so mode 1 above leaves every piece out and writes only the
   // header. With apertures of 0.25 to 2 um every piece is stroked.
   GerberOptions small;
-  small.Polygons = 1;
+  small.Polygons = GerberRegions::Never;
   small.Inch = false, small.Decimals = 5;
   const int32_t sizes[4] = {250, 500, 1000, 2000};
   for (int i = 0; i < 4; ++i) {

@@ -160,7 +160,7 @@ int Main(int argc, char** argv) {
     for (int table = 0; table < 2; ++table)
       for (int inch = 0; inch < 2; ++inch) {
         GerberOptions o;
-        o.Polygons = mode;
+        o.Polygons = static_cast<GerberRegions>(mode);
         o.Inch = inch == 1;
         o.Decimals = inch ? 4 : 5;
         if (table == 1) {

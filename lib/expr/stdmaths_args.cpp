@@ -1,12 +1,9 @@
 // The argument lists of the standard maths codes.
 #include "expr/stdmaths_args.h"
 
-namespace {
+#include "data/units.h"
 
-// Unit codes of the unit table used here.
-constexpr int32_t kUnitLength = 21;
-constexpr int32_t kUnitDegree = 25;
-constexpr int32_t kUnitPowerLoss = 33;
+namespace {
 
 class listBuilder {
  public:
@@ -25,12 +22,12 @@ class listBuilder {
 // Two lengths, or a length and an angle: the bend conversions 955-966.
 void bendArguments(int32_t code, listBuilder& b) {
   switch (code) {
-    case 955: case 956: b.add("Offset", 1, kUnitLength).add("Length", 1, kUnitLength); break;
-    case 957: case 958: b.add("Radius", 1, kUnitLength).add("Angle", 1, kUnitDegree); break;
-    case 959: case 960: b.add("Offset", 1, kUnitLength).add("Angle", 1, kUnitDegree); break;
-    case 961: case 962: b.add("Length", 1, kUnitLength).add("Angle", 1, kUnitDegree); break;
-    case 963: case 964: b.add("Length", 1, kUnitLength).add("Radius", 1, kUnitLength); break;
-    default: b.add("Offset", 1, kUnitLength).add("Radius", 1, kUnitLength); break;  // 965, 966
+    case 955: case 956: b.add("Offset", 1, btUnit::Length).add("Length", 1, btUnit::Length); break;
+    case 957: case 958: b.add("Radius", 1, btUnit::Length).add("Angle", 1, btUnit::Degree); break;
+    case 959: case 960: b.add("Offset", 1, btUnit::Length).add("Angle", 1, btUnit::Degree); break;
+    case 961: case 962: b.add("Length", 1, btUnit::Length).add("Angle", 1, btUnit::Degree); break;
+    case 963: case 964: b.add("Length", 1, btUnit::Length).add("Radius", 1, btUnit::Length); break;
+    default: b.add("Offset", 1, btUnit::Length).add("Radius", 1, btUnit::Length); break;  // 965, 966
   }
 }
 
@@ -68,7 +65,7 @@ stdArgList stdCallArguments(int32_t code) {
     case 949: polynomArguments(b); break;
     case 950: b.optional("From/Range", 0).optional("To", 1); break;
     case 951: case 952: case 954: break;
-    case 967: b.add("Wavelength", 1.5).add("Loss", 0.1, kUnitPowerLoss); break;
+    case 967: b.add("Wavelength", 1.5).add("Loss", 0.1, btUnit::Power_Loss); break;
     case 968: b.add("Wavelength", 1.5).add("Imaginary part of refr. index", 1e-6); break;
     default:
       if (code >= 955 && code <= 966) {

@@ -141,7 +141,7 @@ TEST_F(EngineFile, ApertureRowsAndUnitsFromTheGerberSection) {
   EXPECT_EQ(t[7], (lom::Aperture{99060, 39, false}));  // missing key: kept
   EXPECT_TRUE(lom::SharedGerberSettings().Inch);       // lower-case "mm" means inch
   EXPECT_EQ(lom::SharedGerberSettings().Integers, 100);
-  EXPECT_EQ(lom::SharedGerberSettings().Polygons, 2);
+  EXPECT_EQ(lom::SharedGerberSettings().Polygons, lom::GerberRegions::WhenNecessary);
   EXPECT_FALSE(lom::SharedTapSettings().Inch);
   EXPECT_EQ(lom::SharedTapSettings().Decimals, 0);
 }

@@ -179,13 +179,13 @@ void GerberWriter::DrawTo(double x, double y) {
 // encloses no area there (a shape below the format's resolution): then it is
 // left out and its shape counted.
 void GerberWriter::BeginRegion(double x, double y) {
-  if (o_.Polygons == 1) return;
+  if (o_.Polygons == GerberRegions::Never) return;
   curX_ = Out(x), curY_ = Out(y);
   region_.assign({curX_, curY_});
 }
 
 void GerberWriter::RegionLineTo(double x, double y) {
-  if (o_.Polygons == 1) return;
+  if (o_.Polygons == GerberRegions::Never) return;
   const int64_t ox = Out(x), oy = Out(y);
   if (ox == curX_ && oy == curY_) return;
   curX_ = ox, curY_ = oy;
@@ -194,7 +194,7 @@ void GerberWriter::RegionLineTo(double x, double y) {
 }
 
 void GerberWriter::EndRegion(double x, double y) {
-  if (o_.Polygons == 1) return;
+  if (o_.Polygons == GerberRegions::Never) return;
   RegionLineTo(x, y);
   curX_ = Out(x), curY_ = Out(y);
   double twiceArea = 0;
@@ -286,7 +286,7 @@ void GerberWriter::WriteRectangle(int64_t x1, int64_t y1, int64_t x2, int64_t y2
   if (y1 > y2) std::swap(y1, y2);
   const int64_t w = x2 - x1, h = y2 - y1;
   const int k = FindAperture(double(std::min(w, h)), true);
-  if (o_.Polygons != 0 && k >= 0 && o_.apertures[k].Square) {
+  if (o_.Polygons != GerberRegions::Always && k >= 0 && o_.apertures[k].Square) {
     Select(k);
     const int64_t s = Size(k), hs = s / 2;
     const int64_t across = w <= h ? w : h;
@@ -321,7 +321,7 @@ void GerberWriter::WriteRectangle(int64_t x1, int64_t y1, int64_t x2, int64_t y2
 void GerberWriter::WriteQuadrilateral(const double* p) {
   const double la = std::hypot(p[0] - p[2], p[1] - p[3]), lb = std::hypot(p[4] - p[2], p[5] - p[3]);
   const double W = std::min(la, lb), L = std::max(la, lb);
-  if (!traced_ && (o_.Polygons == 0 || FindAperture(std::trunc(W), false) < 0 || FindAperture(std::trunc(L), false) < 0))
+  if (!traced_ && (o_.Polygons == GerberRegions::Always || FindAperture(std::trunc(W), false) < 0 || FindAperture(std::trunc(L), false) < 0))
     return Region(std::span<const double>(p, 8));
   const int k = SmallestAperture(false);
   if (k < 0) return;

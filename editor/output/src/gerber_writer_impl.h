@@ -67,7 +67,7 @@ class GerberWriter : public FlashSink {
   void Region(std::span<const double> points);
   // Polygon mode 1 writes no regions: a shape that would be one is left
   // out, and its outline need not be made.
-  bool RegionsWritten() const { return o_.Polygons != 1; }
+  bool RegionsWritten() const { return o_.Polygons != GerberRegions::Never; }
   void Stroke(double x1, double y1, double x2, double y2);
   void StrokePolyline(std::span<const double> points);
   void Drawn(int64_t ax, int64_t ay, int64_t bx, int64_t by);

@@ -62,7 +62,7 @@ void GerberWriter::WriteShape(const ObjectRecord* r, const TransformMatrix& m) {
 
 void GerberWriter::WritePolygon(const int32_t* points, int n, const TransformMatrix& m) {
   if (n < 3) return;
-  if (o_.Polygons == 0) {
+  if (o_.Polygons == GerberRegions::Always) {
     std::vector<double> p;
     for (int i = 0; i < n; ++i) {
       double x = points[2 * i], y = points[2 * i + 1];
@@ -94,7 +94,7 @@ void GerberWriter::PlanPolygon(Fracture& f, const int32_t* points, int n, const 
   const bool traced = plan.traceAperture >= 0;
   // The pieces inside grow by half an aperture: they are cut from the
   // outline the stroke's centre follows, so they end on the polygon's own.
-  plan.pieces = traced ? f.Offset(-inset) : o_.Polygons != 1 || PiecesCanBeStroked(q);
+  plan.pieces = traced ? f.Offset(-inset) : o_.Polygons != GerberRegions::Never || PiecesCanBeStroked(q);
 }
 
 void GerberWriter::WritePlan(const PolygonPlan& plan) {
@@ -108,7 +108,7 @@ void GerberWriter::WritePlan(const PolygonPlan& plan) {
 
 void GerberWriter::Queue(const ObjectRecord* r, const TransformMatrix& m) {
   if (!ObjectRun::Runs()) return WriteObject(r, m);
-  const bool fractured = o_.Polygons != 0 && RecordType(r) == ObjectType::Polygon &&
+  const bool fractured = o_.Polygons != GerberRegions::Always && RecordType(r) == ObjectType::Polygon &&
                          PolygonPointCount(r) >= 3 && PolygonPointCount(r) <= ObjectRun::kMaxFracturedPoints;
   if (runs_.Filling().Add(r, m, fractured)) WritePending(false);
 }
@@ -241,7 +241,7 @@ void GerberWriter::WriteWireSegment(double x1, double y1, double x2, double y2, 
     return p;
   };
   const int k = FindAperture(2 * hw, false);
-  if (o_.Polygons == 0 || k < 0) return Region(outline(hw));
+  if (o_.Polygons == GerberRegions::Always || k < 0) return Region(outline(hw));
   Select(k);
   const double s = Size(k);
   if (2 * hw == s) return Stroke(x1, y1, x2, y2);
@@ -250,7 +250,7 @@ void GerberWriter::WriteWireSegment(double x1, double y1, double x2, double y2, 
 
 void GerberWriter::WriteCircle(double cx, double cy, double r) {
   const int k = FindAperture(2 * r, false);
-  if (o_.Polygons == 0 || k < 0) return Region(CirclePoints(cx, cy, r, kSegments, kSegments));
+  if (o_.Polygons == GerberRegions::Always || k < 0) return Region(CirclePoints(cx, cy, r, kSegments, kSegments));
   Select(k);
   const double s = Size(k);
   if (2 * r == s) return Stroke(cx, cy, cx, cy);
@@ -260,7 +260,7 @@ void GerberWriter::WriteCircle(double cx, double cy, double r) {
 
 void GerberWriter::WriteRing(double cx, double cy, double ri, double ro) {
   const int k = FindAperture(std::trunc(ro - ri), false);
-  if (o_.Polygons == 0 || k < 0) {
+  if (o_.Polygons == GerberRegions::Always || k < 0) {
     std::vector<double> p = CirclePoints(cx, cy, ro, kSegments + 1, kSegments);
     std::vector<double> inner = CirclePoints(cx, cy, ri, kSegments + 1, kSegments);
     for (size_t j = inner.size(); j >= 2; j -= 2) p.push_back(inner[j - 2]), p.push_back(inner[j - 1]);

@@ -74,7 +74,7 @@ void ReadGerberSettings(const IniFile& ini, GerberSettings& settings, ApertureTa
   ReadUnits(ini, kGbr, settings.Inch);
   settings.EndOfBlock = ReadBlockChar(ini, "EndOfBlock", '*');
   settings.ParDelim = ReadBlockChar(ini, "ParDelim", '%');
-  settings.Polygons = ReadIniInt(ini, kGbr, "Polygons", 2, 0, 2);
+  settings.Polygons = static_cast<GerberRegions>(ReadIniInt(ini, kGbr, "Polygons", 2, 0, 2));
   for (int i = 0; i < ApertureTable::kRows; ++i) {
     std::string text = ini.GetString(kGbr, ApertureKey(i), "*", 255);
     ApplyApertureText(text, apertures[i]);
@@ -88,7 +88,7 @@ void WriteGerberSettings(IniFile& ini, const GerberSettings& settings,
   WriteIniString(ini, kGbr, "Units", settings.Inch ? "IN" : "MM");
   WriteIniChar(ini, kGbr, "EndOfBlock", settings.EndOfBlock);
   WriteIniChar(ini, kGbr, "ParDelim", settings.ParDelim);
-  WriteIniInt(ini, kGbr, "Polygons", settings.Polygons);
+  WriteIniInt(ini, kGbr, "Polygons", static_cast<int32_t>(settings.Polygons));
   for (int i = 0; i < ApertureTable::kRows; ++i)
     WriteIniString(ini, kGbr, ApertureKey(i), ApertureText(apertures[i]));
 }

@@ -102,7 +102,7 @@ std::string Written(const Layout& layout, int format) {
     case 1: WriteMann(layout, 1, MannOptions{}, out); break;
     default: {  // mode 1 with apertures that fit most pieces, mode 2 with the built-in ones
       GerberOptions o;
-      o.Polygons = format - 1;
+      o.Polygons = static_cast<GerberRegions>(format - 1);
       o.Inch = false, o.Decimals = 5;
       const int32_t sizes[4] = {250, 500, 1000, 2000};
       if (format == 2)

@@ -180,7 +180,7 @@ TEST_F(GerberPeer, RegionsRoundTripXorIdenticalInKlayout) {
     source.MainSymbol()->InsertPolygon(p.data(), n, 1);
   }
   GerberOptions o;
-  o.Polygons = 0, o.Inch = false, o.Integers = 3, o.Decimals = 6;  // one output unit is 1 nm
+  o.Polygons = GerberRegions::Always, o.Inch = false, o.Integers = 3, o.Decimals = 6;  // one output unit is 1 nm
   ASSERT_TRUE(ExportGbrFile(source, File("random.gbr"), 1, o).ok);
   Layout back;
   ASSERT_TRUE(Read(File("random.gbr"), back));
@@ -380,7 +380,7 @@ TEST_F(GerberPeer, GerbvDrawsEachShapeWithinItsOutline) {
     }
     for (int mode : {0, 1, 2}) {
       GerberOptions o;
-      o.Inch = false, o.Integers = 3, o.Decimals = 5, o.Polygons = mode;
+      o.Inch = false, o.Integers = 3, o.Decimals = 5, o.Polygons = static_cast<GerberRegions>(mode);
       const std::string gbr = File(CFormat("%s_%d.gbr", shape.name.c_str(), mode)), png = File(CFormat("%s_%d.png", shape.name.c_str(), mode));
       const FileResult result = ExportGbrFile(layout, gbr, 1, o);
       ASSERT_TRUE(result.ok) << shape.name;
@@ -475,7 +475,7 @@ TEST_F(GerberPeer, GerbvDrawsWithinOnePercentOrTheExportSaysSo) {
     for (const bool inch : {true, false})
       for (int mode : {0, 1, 2}) {
         GerberOptions o;
-        o.Inch = inch, o.Integers = 3, o.Decimals = inch ? 4 : 5, o.Polygons = mode;
+        o.Inch = inch, o.Integers = 3, o.Decimals = inch ? 4 : 5, o.Polygons = static_cast<GerberRegions>(mode);
         const std::string name = CFormat("%s_%d_%d", shape.name.c_str(), int(inch), mode);
         const std::string gbr = File(name + ".gbr"), png = File(name + ".png");
         const FileResult result = ExportGbrFile(layout, gbr, 1, o);

@@ -76,15 +76,15 @@ TEST(GerberWriter, PolygonModes) {
   f.S().InsertRectangle(0, 0, 5000, 5000, 1);  // narrower than every aperture
   f.S().InsertCircle(0, 0, 1000, 1);
   GerberOptions o = Defaults();
-  o.Polygons = 0;
+  o.Polygons = GerberRegions::Always;
   std::string text = Write(f, o);
   EXPECT_EQ(text.find("G54"), std::string::npos);
   EXPECT_NE(text.find("G36*"), std::string::npos);
-  o.Polygons = 1;
+  o.Polygons = GerberRegions::Never;
   text = Write(f, o);
   EXPECT_EQ(text.find("G36"), std::string::npos);
   EXPECT_EQ(text.find("D01"), std::string::npos);  // nothing fits: left out
-  o.Polygons = 2;
+  o.Polygons = GerberRegions::WhenNecessary;
   text = Write(f, o);
   EXPECT_NE(text.find("G36*"), std::string::npos);
 }
@@ -97,7 +97,7 @@ TEST(GerberWriter, PolygonsWithoutRegionsAreStrokedWhereAnApertureFits) {
   const int32_t large[] = {100000, 0, 140000, 0, 100000, 40000};
   const int32_t slanted[] = {200000, 0, 230000, 9000, 221000, 39000, 191000, 30000};
   GerberOptions o = Defaults();
-  o.Polygons = 1;
+  o.Polygons = GerberRegions::Never;
   Fixture f;
   f.S().InsertPolygon(small, 3, 1);
   EXPECT_EQ(Write(f, o).find("G54"), std::string::npos);
@@ -123,7 +123,7 @@ TEST(GerberWriter, ShapesBelowTheResolutionAreCountedNotWrittenEmpty) {
   f.S().InsertRectangle(-20000000, 0, 20000000, 1000, 1);
   f.S().InsertRectangle(-2540000, -5080000, 1270000, 2540000, 1);  // -100 .. 50 mil by -200 .. 100 mil
   GerberOptions o = Defaults();
-  o.Polygons = 0;
+  o.Polygons = GerberRegions::Always;
   FileResult r;
   std::string text = Write(f, o, &r);
   EXPECT_TRUE(r.ok);
@@ -167,7 +167,7 @@ TEST(GerberWriter, ShapesTheAperturesMissAreRegionsOrCounted) {
       Fixture f;
       f.S().InsertPolygon(shape.points.data(), int(shape.points.size() / 2), 1);
       GerberOptions o = Defaults();
-      o.Inch = false, o.Decimals = 5, o.Polygons = mode;
+      o.Inch = false, o.Decimals = 5, o.Polygons = static_cast<GerberRegions>(mode);
       FileResult r;
       const std::string text = Write(f, o, &r);
       EXPECT_TRUE(r.ok);
@@ -185,7 +185,7 @@ TEST(GerberWriter, ShapesTheAperturesMissAreRegionsOrCounted) {
   Fixture all;
   for (const auto& shape : shapes) all.S().InsertPolygon(shape.points.data(), int(shape.points.size() / 2), 1);
   GerberOptions o = Defaults();
-  o.Inch = false, o.Decimals = 5, o.Polygons = 1;
+  o.Inch = false, o.Decimals = 5, o.Polygons = GerberRegions::Never;
   FileResult r;
   Write(all, o, &r);
   ASSERT_EQ(r.messages.size(), 1u);
@@ -212,7 +212,7 @@ TEST(GerberWriter, TheStepChangesSmallShapesInOneWarning) {
   FileResult r;
   for (int mode : {0, 2}) {
     GerberOptions o = Defaults();
-    o.Polygons = mode;
+    o.Polygons = static_cast<GerberRegions>(mode);
     Write(f, o, &r);
     EXPECT_FALSE(ShapesLost(r)) << mode;
     ASSERT_EQ(r.messages.size(), 1u) << mode;
@@ -225,7 +225,7 @@ TEST(GerberWriter, TheStepChangesSmallShapesInOneWarning) {
     EXPECT_TRUE(r.messages.empty()) << mode << ": " << r.messages[0].text;
   }
   GerberOptions never = Defaults();
-  never.Polygons = 1;
+  never.Polygons = GerberRegions::Never;
   Write(f, never, &r);
   ASSERT_TRUE(ShapesLost(r));
   EXPECT_EQ(r.messages[0].text.rfind("5 shapes were lost", 0), 0u) << r.messages[0].text;
@@ -245,12 +245,12 @@ TEST(GerberWriter, ShapesNoApertureFitsAreCountedWithoutRegions) {
   f.S().InsertBox(300000, 0, 100000, 8000, 45, 1);
   f.S().InsertCircle(500000, 0, 3000, 1);
   GerberOptions o = Defaults();
-  o.Polygons = 1;
+  o.Polygons = GerberRegions::Never;
   FileResult r;
   Write(f, o, &r);
   ASSERT_TRUE(ShapesLost(r));
   EXPECT_EQ(r.messages.back().text.rfind("3 shapes were lost", 0), 0u) << r.messages.back().text;
-  o.Polygons = 2;
+  o.Polygons = GerberRegions::WhenNecessary;
   Write(f, o, &r);
   EXPECT_FALSE(ShapesLost(r));
 }
@@ -274,7 +274,7 @@ TEST(GerberWriter, TinyAperturesEndAtTheSizeLimit) {
 // Read back in regions only with 1 nm output units: the bounds of what came back.
 BoundingBox RegionBounds(Fixture& f) {
   GerberOptions o = Defaults();
-  o.Polygons = 0, o.Inch = false, o.Decimals = 6;
+  o.Polygons = GerberRegions::Always, o.Inch = false, o.Decimals = 6;
   std::stringbuf in(Write(f, o));
   Layout back;
   EXPECT_TRUE(ReadGerber(back, in, GerberSettings{}).ok);
@@ -319,7 +319,7 @@ TEST(GerberWriter, RegionsReadBackAsTheirPolygons) {
   const int32_t p[] = {0, 0, 40000, 0, 10000, 30000};
   f.S().InsertPolygon(p, 3, 1);
   GerberOptions o = Defaults();
-  o.Polygons = 0, o.Inch = false, o.Decimals = 6;
+  o.Polygons = GerberRegions::Always, o.Inch = false, o.Decimals = 6;
   std::stringbuf in(Write(f, o));
   Layout back;
   GerberSettings settings;

@@ -14,7 +14,7 @@ TEST(OutputSettings, BuiltInValues) {
   EXPECT_TRUE(g.Inch);
   EXPECT_EQ(g.EndOfBlock, '*');
   EXPECT_EQ(g.ParDelim, '%');
-  EXPECT_EQ(g.Polygons, 2);
+  EXPECT_EQ(g.Polygons, lom::GerberRegions::WhenNecessary);
   lom::ApertureTable t;
   EXPECT_EQ(t[0], (lom::Aperture{10160, 4, true}));
   EXPECT_EQ(t[3], (lom::Aperture{99060, 39, true}));
@@ -30,12 +30,15 @@ TEST(OutputSettings, BuiltInValues) {
   EXPECT_EQ(&lom::SharedGerberSettings(), &lom::SharedGerberSettings());
 }
 
+constexpr auto kAlways = lom::GerberRegions::Always;
+constexpr auto kWhenNecessary = lom::GerberRegions::WhenNecessary;
+
 TEST(OutputSettings, MissingSectionsGiveTheReadingDefaults) {
   lom::IniFile empty;
   lom::GerberSettings g;
   lom::ApertureTable t;
   lom::ReadGerberSettings(empty, g, t);
-  EXPECT_EQ(g, (lom::GerberSettings{3, 4, true, '*', '%', 2}));
+  EXPECT_EQ(g, (lom::GerberSettings{3, 4, true, '*', '%', kWhenNecessary}));
   EXPECT_EQ(t, lom::ApertureTable());
   lom::TapSettings tap{7, 1, false};
   lom::ReadTapSettings(empty, tap);
@@ -49,14 +52,14 @@ TEST(OutputSettings, GerberValuesAreClampedAndFallBack) {
     lom::GerberSettings expected;
   };
   const Case cases[] = {
-      {"Integers=101\nDecimals=-5\nPolygons=7\n", true, {100, 0, true, '*', '%', 2}},
-      {"Integers=\nDecimals=abc\nPolygons=\n", true, {3, 0, true, '*', '%', 2}},
-      {"Units=MM\nEndOfBlock=#x\nParDelim=$\n", true, {3, 4, false, '#', '$', 2}},
-      {"Units=mm\n", false, {3, 4, true, '*', '%', 2}},  // only an upper-case M means mm
-      {"Units=\n", false, {3, 4, false, '*', '%', 2}},   // empty: the flag stays as it was
-      {"", false, {3, 4, true, '*', '%', 2}},             // missing: "IN"
-      {"EndOfBlock=\nParDelim=\n", true, {3, 4, true, '*', '%', 2}},
-      {"Integers=5x\nPolygons=0\n", true, {5, 4, true, '*', '%', 0}},
+      {"Integers=101\nDecimals=-5\nPolygons=7\n", true, {100, 0, true, '*', '%', kWhenNecessary}},
+      {"Integers=\nDecimals=abc\nPolygons=\n", true, {3, 0, true, '*', '%', kWhenNecessary}},
+      {"Units=MM\nEndOfBlock=#x\nParDelim=$\n", true, {3, 4, false, '#', '$', kWhenNecessary}},
+      {"Units=mm\n", false, {3, 4, true, '*', '%', kWhenNecessary}},  // only an upper-case M means mm
+      {"Units=\n", false, {3, 4, false, '*', '%', kWhenNecessary}},   // empty: the flag stays as it was
+      {"", false, {3, 4, true, '*', '%', kWhenNecessary}},             // missing: "IN"
+      {"EndOfBlock=\nParDelim=\n", true, {3, 4, true, '*', '%', kWhenNecessary}},
+      {"Integers=5x\nPolygons=0\n", true, {5, 4, true, '*', '%', kAlways}},
   };
   for (const Case& c : cases) {
     lom::IniFile ini = lom::IniFile::Parse(std::string("[gbr]\n") + c.section);
@@ -110,7 +113,7 @@ TEST(OutputSettings, RoundTripKeepsOtherSections) {
   lom::testing::TempHome home;
   const std::string path = home.Path("lomira.ini");
   ASSERT_TRUE(lom::WriteFileAtomically(path, "[Grid]\nSizeX=2\n[Gbr]\nOld=1\n[Mann]\nX=3\n"));
-  lom::GerberSettings g{4, 5, false, '!', '@', 1};
+  lom::GerberSettings g{4, 5, false, '!', '@', lom::GerberRegions::Never};
   lom::ApertureTable t;
   t[20] = {1234, 0, true};
   t[0] = {};

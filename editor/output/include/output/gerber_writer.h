@@ -2,8 +2,8 @@
 // statement, the unit, the image name and one definition per defined row of
 // the aperture table (D10..D59), then every shape of the layer as strokes
 // and flashes of the apertures that fit, or as regions (G36/G37) as the
-// Polygons setting allows: 0 regions for everything, 1 never a region (a
-// shape no aperture fits is left out), 2 regions only where no aperture fits.
+// Polygons setting allows (GerberRegions: Always, Never — a shape no aperture
+// fits is left out — or WhenNecessary, only where no aperture fits).
 // Polygons are fractured; their pieces are stroked or filled. One block per
 // line, CR LF.
 //

@@ -15,13 +15,21 @@
 
 namespace lom {
 
+// Where the Gerber writer fills polygons as regions (G36/G37). The values are
+// those of "Polygons" in [Gbr] of the settings file.
+enum class GerberRegions : int32_t {
+  Always = 0,         // every shape is a region
+  Never = 1,          // strokes and flashes only; a shape no aperture fits is left out
+  WhenNecessary = 2,  // a region only where strokes would miss the shape
+};
+
 struct GerberSettings {
   int32_t Integers = 3;    // digits before the decimal point in the format statement
   int32_t Decimals = 4;    // digits after it; sets the coordinate unit
   bool Inch = true;        // true: inches ("IN"), false: millimetres ("MM")
   char EndOfBlock = '*';   // written at the end of every block
   char ParDelim = '%';     // written around every parameter block
-  int32_t Polygons = 2;    // region fill (G36/G37): 0 always, 1 never, 2 only when necessary
+  GerberRegions Polygons = GerberRegions::WhenNecessary;  // region fill (G36/G37)
 
   bool operator==(const GerberSettings&) const = default;
 };

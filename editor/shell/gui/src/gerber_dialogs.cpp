@@ -131,9 +131,9 @@ void TGbrOptionsDlg::Fill(const GerberOptionsRequest& request) {
   Edit4->setText(QString(QChar(s.ParDelim)));
   RadioButton1->setChecked(s.Inch);
   RadioButton2->setChecked(!s.Inch);
-  RadioButton3->setChecked(s.Polygons == 0);
-  RadioButton4->setChecked(s.Polygons == 1);
-  RadioButton5->setChecked(s.Polygons != 0 && s.Polygons != 1);
+  RadioButton3->setChecked(s.Polygons == GerberRegions::Always);
+  RadioButton4->setChecked(s.Polygons == GerberRegions::Never);
+  RadioButton5->setChecked(s.Polygons != GerberRegions::Always && s.Polygons != GerberRegions::Never);
   *apertures_ = request.apertures;
   aperturesChanged_ = false;
 }
@@ -146,7 +146,9 @@ void TGbrOptionsDlg::Read(GerberOptionsRequest& request) const {
   if (!eob.empty()) s.EndOfBlock = eob[0];
   if (!par.empty()) s.ParDelim = par[0];
   s.Inch = RadioButton1->isChecked();
-  s.Polygons = RadioButton3->isChecked() ? 0 : RadioButton4->isChecked() ? 1 : 2;
+  s.Polygons = RadioButton3->isChecked()   ? GerberRegions::Always
+               : RadioButton4->isChecked() ? GerberRegions::Never
+                                           : GerberRegions::WhenNecessary;
   ReadApertures(request);
 }
 

@@ -220,7 +220,7 @@ TEST(ExportDialogs, GerberOptionsAndApertures) {
   dialog.Read(request);
   EXPECT_EQ(request.settings.Decimals, 5);
   EXPECT_FALSE(request.settings.Inch);
-  EXPECT_EQ(request.settings.Polygons, 0);
+  EXPECT_EQ(request.settings.Polygons, lom::GerberRegions::Always);
 }
 
 }  // namespace
