@@ -14,7 +14,8 @@
 // target. Position markers before and inside a sequence belong to its entry.
 //
 // Longer sequences have entries too: a numeric expression of variables,
-// constants and several operators (stored or pushed; a real variable that
+// constants, elements, operators and comparisons (stored, pushed, or
+// followed by the conditional jump on its answer; a real variable that
 // takes itself with operands applied one by one is changed in place), a
 // text variable joined with texts and numbers and stored back (appended to
 // its own text), a call
@@ -22,8 +23,9 @@
 // operator's answer, and the end of a loop pass (BLKpop, the step, the test
 // and the next pass's frame). Elements of arrays have entries of their own
 // (expr_interp_fast_elements.inc): an element read by an index variable or
-// constant, pushed or as a step of a numeric expression, and a number stored
-// into an element. After decoding, a test that enters a block
+// constant, pushed or as a step of a numeric expression, an element read by
+// the index (or row and column) an expression computed before it, and a
+// number stored into an element by indexes given or computed. After decoding, a test that enters a block
 // pushes its frame, a call passes over the callee's first BLKpush, an
 // operation pushed as the last argument of a call and the call are one
 // entry, and so are a test and the return of a variable it goes on to, and
