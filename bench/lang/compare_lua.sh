@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Runs each program NAME.spt of this folder beside NAME.lua (and NAME.py when
-# present): the same algorithm in each language. Checks that all print the
-# same output and prints per case and language the best of three wall times,
-# the peak resident memory and, with --instructions, the instruction count
-# under callgrind; then our ratio to Lua of the count (or of the time).
+# present): the same algorithm in each language. The Python programs run
+# inside a function, as Python is written (their variables are locals, as
+# Lua's are). Checks that all print the same output and prints per case and
+# language the best of three wall times, the peak resident memory and, with
+# --instructions, the instruction count under callgrind; then our ratio to
+# Lua of the count (or of the time), and to Python of the time.
 #
 #   bench/lang/compare_lua.sh [--instructions] [BUILD_DIR] [CASE...]
 #
@@ -73,8 +75,8 @@ measure() {
 }
 
 status=0
-printf '%-8s | %-26s | %-26s | %-26s | %s\n' case "trellis s / MB / instr" "lua s / MB / instr" \
-  "python s / MB / instr" "ratio to lua"
+printf '%-8s | %-26s | %-26s | %-26s | %-16s | %s\n' case "trellis s / MB / instr" "lua s / MB / instr" \
+  "python s / MB / instr" "ratio to lua" "ratio to python"
 for c in "${cases[@]}"; do
   measure spt "$c" "$runner" "$here/$c.spt" || { status=1; continue; }
   s_time=$m_time s_rss=$m_rss s_ins=$m_ins
@@ -101,7 +103,9 @@ for c in "${cases[@]}"; do
   else
     ratio=$(printf '%.1fx time' "$(echo "$s_time / $l_time" | bc -l)")
   fi
-  printf '%-8s | %-26s | %-26s | %-26s | %s\n' "$c" "$(cell "$s_time" "$s_rss" "$s_ins")" \
-    "$(cell "$l_time" "$l_rss" "$l_ins")" "$(cell "$p_time" "$p_rss" "$p_ins")" "$ratio"
+  to_python=""
+  [ -n "$p_time" ] && to_python=$(printf '%.2fx time' "$(echo "$s_time / $p_time" | bc -l)")
+  printf '%-8s | %-26s | %-26s | %-26s | %-16s | %s\n' "$c" "$(cell "$s_time" "$s_rss" "$s_ins")" \
+    "$(cell "$l_time" "$l_rss" "$l_ins")" "$(cell "$p_time" "$p_rss" "$p_ins")" "$ratio" "$to_python"
 done
 exit $status

@@ -14,7 +14,8 @@
 // target. Position markers before and inside a sequence belong to its entry.
 //
 // Longer sequences have entries too: a numeric expression of variables,
-// constants and several operators (stored or pushed; a real variable that
+// constants, elements, operators and comparisons (stored, pushed, or
+// followed by the conditional jump on its answer; a real variable that
 // takes itself with operands applied one by one is changed in place), a
 // text variable joined with texts and numbers and stored back (appended to
 // its own text), a call
@@ -22,8 +23,9 @@
 // operator's answer, and the end of a loop pass (BLKpop, the step, the test
 // and the next pass's frame). Elements of arrays have entries of their own
 // (expr_interp_fast_elements.inc): an element read by an index variable or
-// constant, pushed or as a step of a numeric expression, and a number stored
-// into an element. After decoding, a test that enters a block
+// constant, pushed or as a step of a numeric expression, an element read by
+// the index (or row and column) an expression computed before it, and a
+// number stored into an element by indexes given or computed. After decoding, a test that enters a block
 // pushes its frame, a call passes over the callee's first BLKpush, an
 // operation pushed as the last argument of a call and the call are one
 // entry, and so are a test and the return of a variable it goes on to, and
@@ -57,6 +59,7 @@
 #include "expr/expr_interp.h"
 #include "result/elementtypes.h"
 #include "result/resultarray.h"
+#include "result/resultmatrix.h"
 #include "result/resultitem.h"
 
 namespace {
@@ -311,10 +314,12 @@ struct Number {
 // One step of a numeric expression: its operand (a variable, block a and
 // slot b, a constant, or the element of the array variable c / d by the
 // index variable a / b or the integer constant whole) pushed, or the
-// operator op applied to the top value and the operand, or to the top two
-// values.
+// operator op (an arithmetic operator or a comparison code) applied to the
+// top value and the operand, or to the top two values; or the top value
+// (whole 1) or the top two (whole 2, row and column) replaced by the
+// element of the array or matrix variable c / d that they index (Indexed).
 struct ExprItem {
-  enum Kind : int32_t { Variable, Constant, Operator, Element } kind = Variable;
+  enum Kind : int32_t { Variable, Constant, Operator, Element, Indexed } kind = Variable;
   enum Step : int32_t { Push, Apply, Combine } step = Push;
   // What evaluate does: kind and step in one.
   enum Form : int32_t {
@@ -324,7 +329,9 @@ struct ExprItem {
     ApplyConstant,
     CombineTop,
     PushElement,
-    ApplyElement
+    ApplyElement,
+    IndexTop,
+    IndexTop2
   } form = PushVariable;
   int32_t op = 0;
   int32_t a = 0, b = 0;
@@ -396,9 +403,17 @@ struct ExprItem {
   return a;
 }
 
+[[gnu::always_inline]] inline bool isComparisonCode(int32_t op) { return op >= 49 && op <= 54; }
+
 // a op= b by combined's rules, two integers without the detour through
-// doubles where the answer fits; false for a division by 0.
+// doubles where the answer fits; a comparison gives the integer answer of
+// relation; false for a division by 0.
 [[gnu::always_inline]] inline bool apply(Number& a, const Number& b, int32_t op) {
+  if (isComparisonCode(op)) {
+    a.whole = relation(op, a, b);
+    a.integer = true;
+    return true;
+  }
   if (a.integer && b.integer && op != opDivide) {
     int32_t answer = 0;
     const bool over = op == opAdd        ? __builtin_add_overflow(a.whole, b.whole, &answer)
@@ -1043,6 +1058,8 @@ constexpr int32_t kMaxExprItems = 24, kMaxExprDepth = 8;
 
 // Defined with the element entries (expr_interp_fast_elements.inc), inlined into the steps.
 [[gnu::always_inline]] inline bool elementNumber(FastRun& f, const ExprItem& item, Number& n);
+[[gnu::always_inline]] inline bool indexedNumber(FastRun& f, const ExprItem& item, Number& n);
+[[gnu::always_inline]] inline bool matrixNumber(FastRun& f, const ExprItem& item, Number& row, const Number& column);
 
 // The values of an expression's steps: written before they are read, so
 // left as they are until then.
@@ -1105,15 +1122,11 @@ union ExprValues {
   return false;
 }
 
-// The steps of an expression, integers as integers while the answers fit
-// (evaluateIntegers), the rest by the rules of apply.
-[[gnu::always_inline]] inline bool evaluateSteps(FastRun& f, const FastOp& op, Number& answer) {
-  ExprValues steps;
-  Number* values = steps.number;
-  int32_t depth = 0, i = 0;
-  const ExprItem* items = f.exprItems + op.code;
-  if (items[0].integers && evaluateIntegers(f, items, op.integer, i, values, depth, answer)) return true;
-  for (; i < op.integer; ++i) {
+// The steps of an expression from step i to count by the rules of apply,
+// the values left in values (depth of them).
+[[gnu::always_inline]] inline bool runSteps(FastRun& f, const ExprItem* items, int32_t i, int32_t count,
+                                            Number* values, int32_t& depth) {
+  for (; i < count; ++i) {
     const ExprItem& item = items[i];
     const exprValue* v = nullptr;
     switch (item.form) {
@@ -1137,12 +1150,31 @@ union ExprValues {
         if (!elementNumber(f, item, element) || !apply(values[depth - 1], element, item.op)) return false;
         break;
       }
+      case ExprItem::IndexTop:
+        if (!indexedNumber(f, item, values[depth - 1])) return false;
+        break;
+      case ExprItem::IndexTop2:
+        --depth;
+        if (!matrixNumber(f, item, values[depth - 1], values[depth])) return false;
+        break;
       default:
         --depth;
         if (!apply(values[depth - 1], values[depth], item.op)) return false;
         break;
     }
   }
+  return true;
+}
+
+// The steps of an expression, integers as integers while the answers fit
+// (evaluateIntegers), the rest by the rules of apply.
+[[gnu::always_inline]] inline bool evaluateSteps(FastRun& f, const FastOp& op, Number& answer) {
+  ExprValues steps;
+  Number* values = steps.number;
+  int32_t depth = 0, i = 0;
+  const ExprItem* items = f.exprItems + op.code;
+  if (items[0].integers && evaluateIntegers(f, items, op.integer, i, values, depth, answer)) return true;
+  if (!runSteps(f, items, i, op.integer, values, depth)) return false;
   answer = values[0];
   return true;
 }
@@ -1157,6 +1189,14 @@ int32_t expressionPush(FastRun& f, const FastOp& op) {
   if (!evaluateSteps(f, op, answer)) return kBail;
   pushNumber(f.stack, answer);
   return op.next;
+}
+
+// Such an expression (a comparison last, as a rule) and the jump when its
+// answer is the integer 0: nothing reaches the stack.
+int32_t expressionJump(FastRun& f, const FastOp& op) {
+  Number answer;
+  if (!evaluateSteps(f, op, answer) || !answer.integer) return kBail;
+  return branchOn(f, op, answer.whole);
 }
 
 // x = such an expression, the value not kept (converted first when
@@ -1468,6 +1508,15 @@ bool operandOperatorAt(const exprRunnerBase& r, Reader reader, FastOp& out) {
   return true;
 }
 
+// Whether the step pushes an operand (a variable, a constant, an element).
+bool isOperand(const ExprItem& item) { return item.kind != ExprItem::Operator && item.kind != ExprItem::Indexed; }
+
+// How many values the step leaves on the expression's stack more than it
+// found (an index replaced by its element: none).
+int32_t depthChange(const ExprItem& item) {
+  return item.kind == ExprItem::Operator ? -1 : item.kind == ExprItem::Indexed ? 1 - item.whole : 1;
+}
+
 // The step of an expression that the instruction is, false for others.
 bool exprItemOf(const exprRunnerBase& r, const exprInst* in, int32_t depth, ExprItem& item) {
   FastOp constant;
@@ -1484,7 +1533,7 @@ bool exprItemOf(const exprRunnerBase& r, const exprInst* in, int32_t depth, Expr
   }
   item.kind = ExprItem::Operator;
   item.step = ExprItem::Combine;
-  item.op = operatorOf(in);
+  item.op = isComparison(in) ? in->code : operatorOf(in);
   return item.op >= 0 && depth >= 2;
 }
 
@@ -1494,7 +1543,7 @@ bool exprItemOf(const exprRunnerBase& r, const exprInst* in, int32_t depth, Expr
 int32_t mergeOperands(ExprItem* items, int32_t n) {
   int32_t out = 0;
   for (int32_t i = 0; i < n; ++i) {
-    if (items[i].kind != ExprItem::Operator && i > 0 && i + 1 < n && items[i + 1].kind == ExprItem::Operator) {
+    if (isOperand(items[i]) && i > 0 && i + 1 < n && items[i + 1].kind == ExprItem::Operator) {
       items[out] = items[i];
       items[out].step = ExprItem::Apply;
       items[out++].op = items[++i].op;
@@ -1513,8 +1562,9 @@ bool accumulates(const ExprItem* items, const FastOp& op) {
       items[0].b != op.slot)
     return false;
   for (int32_t i = 1; i < op.integer; ++i)
-    if (items[i].form != ExprItem::ApplyVariable && items[i].form != ExprItem::ApplyConstant &&
-        items[i].form != ExprItem::ApplyElement)
+    if ((items[i].form != ExprItem::ApplyVariable && items[i].form != ExprItem::ApplyConstant &&
+         items[i].form != ExprItem::ApplyElement) ||
+        isComparisonCode(items[i].op))
       return false;
   return true;
 }
@@ -1528,9 +1578,9 @@ bool expressionAt(const exprRunnerBase& r, Reader reader, FastOp& out, std::vect
   bool elements = false;
   Reader end = reader;
   while (n < kMaxExprItems && nextExprItem(r, reader, depth, found[n])) {
-    elements = elements || found[n].kind == ExprItem::Element;
-    const bool isOperator = found[n++].kind == ExprItem::Operator;
-    depth += isOperator ? -1 : 1;
+    elements = elements || found[n].kind == ExprItem::Element || found[n].kind == ExprItem::Indexed;
+    const bool isOperator = found[n].kind == ExprItem::Operator;
+    depth += depthChange(found[n++]);
     operators += isOperator ? 1 : 0;
     if (depth > kMaxExprDepth) break;
     // One operator suffices with an element: no shorter entry reads one.
@@ -1553,7 +1603,13 @@ bool expressionAt(const exprRunnerBase& r, Reader reader, FastOp& out, std::vect
                                                              : plainOperand(r, in, exprCode::storeVar, op.block, op.slot) &&
                                                                    isDropOne(store.next(), store);
   keepItems(found, op.integer, items);
-  if (stored) {
+  Reader branch = end;
+  const exprInst* test = stored ? nullptr : branch.next();
+  if (test && test->code == exprCode::jumpFalse && test->operand != kBail) {
+    op.conversion = 0;
+    op.target = test->operand;
+    out = branch.finish(expressionJump, op);
+  } else if (stored) {
     out = store.finish(accumulates(items.data() + op.code, op) ? accumulate : expressionStore, op);
   } else {
     op.conversion = 0;
@@ -1583,7 +1639,8 @@ void keepItems(ExprItem* found, int32_t n, std::vector<ExprItem>& items) {
     item.number.integer = item.integer;
     item.number.whole = item.whole;
     item.number.real = item.real;
-    const bool variable = item.kind == ExprItem::Variable, element = item.kind == ExprItem::Element;
+    const bool variable = item.kind == ExprItem::Variable;
+    const bool element = item.kind == ExprItem::Element || item.kind == ExprItem::Indexed;
     switch (item.step) {
       case ExprItem::Push:
         item.form = element ? ExprItem::PushElement : variable ? ExprItem::PushVariable : ExprItem::PushConstant;
@@ -1593,8 +1650,9 @@ void keepItems(ExprItem* found, int32_t n, std::vector<ExprItem>& items) {
         break;
       default: item.form = ExprItem::CombineTop; break;
     }
+    if (item.kind == ExprItem::Indexed) item.form = item.whole == 1 ? ExprItem::IndexTop : ExprItem::IndexTop2;
     integers = integers && !element && (variable || item.kind == ExprItem::Operator || item.integer) &&
-               (item.step == ExprItem::Push || item.op != opDivide);
+               (item.step == ExprItem::Push || (item.op != opDivide && !isComparisonCode(item.op)));
     item.integerForm = integerFormOf(item);
   }
   if (n > 0) found[0].integers = integers;
@@ -1812,7 +1870,8 @@ FastOp decodeAt(const exprRunnerBase& r, const exprInst* code, int32_t count, in
   if (callAt(reader, op) || callFunctionAt(reader, op) || returnAt(r, reader, op) || compareJumpAt(r, reader, op) ||
       elementCompareJumpAt(r, reader, op) ||
       textJoinAt(r, reader, op, decoded.textParts) || operateStoreAt(r, reader, op) || assignOperationAt(r, reader, op) ||
-      storeElementValueAt(r, reader, op, decoded.exprItems) || expressionAt(r, reader, op, decoded.exprItems) ||
+      storeElementValueAt(r, reader, op, decoded.exprItems) || storeComputedElementAt(r, reader, op, decoded.exprItems) ||
+      expressionAt(r, reader, op, decoded.exprItems) ||
       pushOperationAt(r, reader, op) ||
       pushElementAt(r, reader, op) || storeElementAt(r, reader, op) || componentAt(r, reader, op) ||
       storeDropAt(r, reader, op) ||
@@ -1882,9 +1941,10 @@ bool callsOrReturns(FastFn fn) {
   return found;
 }
 
-// A comparison with a jump, of a variable or of an element.
+// A comparison with a jump, of a variable, of an element or of an
+// expression.
 bool isCompareJump(FastFn fn) {
-  bool found = false;
+  bool found = fn == expressionJump;
   for (int32_t code = 49; code <= 54; ++code) {
     found = found || fn == byComparison(code, [](auto c) -> FastFn { return compareJump<decltype(c)::value>; });
     found = found || fn == byComparison(code, [](auto c) -> FastFn { return elementCompareJump<decltype(c)::value>; });

@@ -194,7 +194,9 @@ ScriptRuns runScriptThreeWays(const char* text) {
 // and later from a loop, a function first called from inside a decoded loop,
 // an inner loop decoded before its outer one, a loop inside a function) give
 // what the plain loop gives, in a first and in a second run; so do errors
-// in code that ran once or was never decoded, with their positions.
+// in code that ran once or was never decoded, with their positions, and
+// elements read, stored and compared by computed indexes (indexes out of
+// range, real indexes, matrices).
 TEST(RunLoop, CodeDecodedWhenItRepeatsRunsAsThePlainLoop) {
   struct Case {
     const char* name;
@@ -246,6 +248,46 @@ TEST(RunLoop, CodeDecodedWhenItRepeatsRunsAsThePlainLoop) {
        "for (i = 0; i < 9; i++) { if (i > 2) s = s + h(i); }\n"
        "printf(\"not reached\\n\");\n",
        nullptr, false},
+      {"elements read and stored by computed indexes",
+       "double a[12]; int b[12]; double m[3][4]; int i; int j; int n; double s; n = 4;\n"
+       "for (i = 0; i < 12; i++) { a[i * 1 + 0] = i / 2.0; b[11 - i] = i * i; }\n"
+       "for (i = 0; i < 3; i++) for (j = 0; j < n; j++) m[i][j] = i * n + j + 0.5;\n"
+       "for (i = 0; i < 11; i++) s = s + a[i + 1] * b[i] - a[i * 0.5] + a[i / 2.5 + 0.9];\n"
+       "for (i = 0; i < 3; i++) for (j = 1; j < n; j++) s = s + m[i][j - 1] * m[2 - i][j] + a[i * n + j];\n"
+       "for (i = 0; i < 11; i++) b[i + 1] = b[i] + b[i + 1] * 2;\n"
+       "printf(s, \" \", b[11], \" \", m[2][3], \"\\n\");\n",
+       "1117.25 891 11.5\n", true},
+      {"elements compared within an expression and a jump",
+       "double y[6] = {0, 3, 1, 4, 1, 5}; int c; int j; int k; double q;\n"
+       "for (q = 0.5; q < 5; q = q + 1) { j = 5;\n"
+       "  for (k = 0; k < 6; k++) { if ((y[k] > q) != (y[j] > q)) c = c + 1; if (y[k] + y[j] == 4) c = c + 100; j = k; } }\n"
+       "printf(c, \"\\n\");\n",
+       "520\n", true},
+      {"element read out of range by a computed index",
+       "double a[5]; int i; double s;\n"
+       "for (i = 0; i < 5; i++) s = s + a[i * 2 - 1 + 1] * 2;\n"
+       "printf(\"not reached\\n\");\n",
+       "Runtime error: Runtime error: boundary fail [#0 0<=6<5]\nRuntime error: boundary fail [#0 0<=6<5]\n", false},
+      {"element read by a negative real index",
+       "int a[5]; int i; int s;\n"
+       "for (i = 0; i < 5; i++) s = s + a[3 - i * 1.5];\n"
+       "printf(\"not reached\\n\");\n",
+       "Runtime error: Runtime error: boundary fail [#0 0<=-1<5]\nRuntime error: boundary fail [#0 0<=-1<5]\n", false},
+      {"element stored out of range by a computed index",
+       "int a[5]; int i;\n"
+       "for (i = 0; i < 5; i++) a[i + 2] = i;\n"
+       "printf(\"not reached\\n\");\n",
+       "Runtime error: Runtime error: boundary fail [#0 0<=5<5]\nRuntime error: boundary fail [#0 0<=5<5]\n", false},
+      {"matrix element out of range in its second index",
+       "double m[3][3]; int i; int j; double s;\n"
+       "for (i = 0; i < 3; i++) for (j = 0; j < 3; j++) s = s + m[i][j + i];\n"
+       "printf(\"not reached\\n\");\n",
+       "Runtime error: Runtime error: boundary fail [#1 0<=3<3]\nRuntime error: boundary fail [#1 0<=3<3]\n", false},
+      {"real stored into an int element by a computed index",
+       "int a[5]; int i;\n"
+       "for (i = 0; i < 5; i++) a[i * 1] = i / 4.0;\n"
+       "printf(a, \"\\n\");\n",
+       "[0,0,0,0,1]\n", true},
   };
   for (const Case& k : cases) {
     const ScriptRuns r = runScriptThreeWays(k.text);
