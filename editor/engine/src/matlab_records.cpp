@@ -20,7 +20,7 @@ constexpr size_t kNameCut = 200;  // of names and texts in messages
 // One record, copied out of the shared memory before it is looked at.
 struct Record {
   std::vector<uint32_t> words;
-  int type = 0;
+  ObjectType type = ObjectType::None;
   uint8_t layer = 0;
   int32_t Word(size_t i) const { return static_cast<int32_t>(words[i]); }
 };
@@ -70,30 +70,30 @@ Step Reader::Shape(const Record& r) {
   const size_t length = r.words.size();
   std::vector<int32_t> points;
   switch (r.type) {
-    case 1:  // rectangle: two corners
+    case ObjectType::Rectangle:  // two corners
       if (length != kRectangleWords) return Invalid();
       return Made(target_.InsertRectangle(r.Word(1), r.Word(2), r.Word(3), r.Word(4), r.layer),
                   "Unknown error while inserting object");
-    case 5:  // circle: centre, radius
+    case ObjectType::Circle:  // centre, radius
       if (length != kCircleWords || r.Word(3) < 0) return Invalid();
       return Made(target_.InsertCircle(r.Word(1), r.Word(2), r.Word(3), r.layer),
                   "Unknown error while inserting object");
-    case 7:  // arc wire: start, centre, stop, the width word
+    case ObjectType::ArcWire:  // start, centre, stop, the width word
       if (length != kArcWireWords) return Invalid();
       return Made(target_.InsertArcWire(r.Word(kArcCentreX), r.Word(kArcCentreY), r.Word(kArcStartX),
                                         r.Word(kArcStartY), r.Word(kArcStopX), r.Word(kArcStopY),
                                         r.words[kArcWidth], r.layer),
                   "Unknown error while inserting object");
-    case 2:  // box: centre, length, width, angle in thousandths of a degree
+    case ObjectType::Box:  // centre, length, width, angle in thousandths of a degree
       if (length != 6 || r.Word(3) < 0 || r.Word(4) < 0) return Invalid();
       return Made(target_.InsertBox(r.Word(1), r.Word(2), r.Word(3), r.Word(4), r.Word(5) / 1000.0,
                                     r.layer),
                   "Unknown error while inserting object");
-    case 3:  // polygon: bounding box, then the points
+    case ObjectType::Polygon:  // bounding box, then the points
       if (!Points(r, 5, 3, points)) return Invalid();
       return Made(target_.InsertPolygon(points.data(), int(points.size() / 2), r.layer),
                   "Unknown error while inserting object");
-    case 4: {  // wire: bounding box, style and width, then the points
+    case ObjectType::Wire: {  // bounding box, style and width, then the points
       const uint32_t styleWidth = r.words.size() > 5 ? r.words[5] : 0;
       if (!Points(r, 6, 2, points) || (styleWidth >> 28) > 2) return Invalid();
       return Made(target_.InsertWire(points.data(), int(points.size() / 2),
@@ -101,7 +101,7 @@ Step Reader::Shape(const Record& r) {
                                      r.layer),
                   "Unknown error while inserting object");
     }
-    case 6:  // ring: centre, radius, width
+    case ObjectType::Ring:  // centre, radius, width
       if (length != 5 || r.Word(3) < 0 || r.Word(4) < 0) return Invalid();
       return Made(target_.InsertRing(r.Word(1), r.Word(2), r.Word(3), r.Word(4), r.layer),
                   "Unknown error while inserting object");
@@ -125,7 +125,7 @@ Step Reader::Named(const Record& r) {
     if (!std::isfinite(v)) return Invalid();
   const TransformMatrix placement{m[0], m[1], m[2], m[3], m[4], m[5]};
   const std::string shown = name.substr(0, kNameCut);
-  if (r.type == 8)
+  if (r.type == ObjectType::Text)
     return Made(CreateTransformedText(target_, name, height_, placement, r.layer, font_,
                                       SharedBoolEngine()),
                 ("Unable insert text object: " + shown).c_str());
@@ -140,7 +140,7 @@ Step Reader::Named(const Record& r) {
 }
 
 Step Reader::Take(const Record& r) {
-  if (r.type == 8 || r.type == 17) return Named(r);
+  if (r.type == ObjectType::Text || r.type == ObjectType::Reference) return Named(r);
   return Shape(r);
 }
 
@@ -159,7 +159,7 @@ MatlabReadBack ReadMatlabRecords(const uint32_t* words, size_t wordCount, Symbol
     }
     Record r;
     r.words.assign(words + i, words + i + length);
-    r.type = int((header >> 24) & 0x1F);
+    r.type = static_cast<ObjectType>((header >> 24) & 0x1F);
     r.layer = uint8_t((header >> 16) & 0xFF);
     if (reader.Take(r) == Step::Stop) break;
     i += length;
