@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <limits>
+#include <map>
+#include <utility>
 
 #include "num/planegeometry.h"
 
@@ -72,17 +75,26 @@ struct Edge {
 
 class UnionTracer {
  public:
-  UnionTracer(const std::vector<Piece>& pieces, double tol) : pieces_(pieces), tol_(tol) {
+  static constexpr int64_t kMostWork = 20000000;
+
+  UnionTracer(const std::vector<Piece>& pieces, double tol, const shapePoint& origin)
+      : pieces_(pieces), tol_(tol), origin_(origin) {
     for (const Piece& piece : pieces) {
       boxes_.emplace_back();
       for (const shapePoint& p : piece) boxes_.back().add(p);
     }
   }
 
-  // Every boundary part of the union as an edge between merged points.
-  void collect() {
+  // Every boundary part of the union as an edge between merged points;
+  // false when that takes more than kMostWork tests of a point or an edge
+  // against a piece (pieces that nearly all overlap one another).
+  bool collect() {
     for (size_t i = 0; i < pieces_.size(); ++i)
-      for (size_t k = 0, n = pieces_[i].size(); k < n; ++k) cutEdge(i, pieces_[i][k], pieces_[i][(k + 1) % n]);
+      for (size_t k = 0, n = pieces_[i].size(); k < n; ++k) {
+        cutEdge(i, pieces_[i][k], pieces_[i][(k + 1) % n]);
+        if (work_ > kMostWork) return false;
+      }
+    return true;
   }
 
   std::vector<shapePoint> largestLoop() const;
@@ -94,6 +106,7 @@ class UnionTracer {
     edge.add(a), edge.add(b);
     for (size_t j = 0; j < pieces_.size(); ++j) {
       if (j == piece || !edge.meets(boxes_[j], tol_)) continue;
+      ++work_;
       for (size_t k = 0, n = pieces_[j].size(); k < n; ++k)
         cutsAlong(a, b, pieces_[j][k], pieces_[j][(k + 1) % n], tol_, cuts);
     }
@@ -106,12 +119,13 @@ class UnionTracer {
 
   // Whether p-q of the piece is part of the union's boundary: inside no other
   // piece, not between two pieces, and not run along already by a piece before it.
-  bool onBoundary(size_t piece, const shapePoint& p, const shapePoint& q) const {
+  bool onBoundary(size_t piece, const shapePoint& p, const shapePoint& q) {
     const shapePoint middle = between(p, q, 0.5), direction = minus(q, p);
     Box at;
     at.add(middle);
     for (size_t j = 0; j < pieces_.size(); ++j) {
       if (j == piece || !at.meets(boxes_[j], tol_)) continue;
+      ++work_;
       const Place place = placeIn(pieces_[j], middle, direction, tol_);
       if (place == Place::Inside || place == Place::Against || (place == Place::Along && j < piece)) return false;
     }
@@ -123,10 +137,21 @@ class UnionTracer {
     if (from != to) edges_.push_back(Edge{from, to});
   }
 
+  // The merged point within 4 tol of p (looked up in the cells of 8 tol
+  // around it), or p as a new one.
   size_t pointOf(const shapePoint& p) {
-    for (size_t i = 0; i < points_.size(); ++i)
-      if (std::fabs(points_[i].x - p.x) <= 4 * tol_ && std::fabs(points_[i].y - p.y) <= 4 * tol_) return i;
+    const double cell = 8 * tol_;
+    const auto x = static_cast<int64_t>(std::floor((p.x - origin_.x) / cell));
+    const auto y = static_cast<int64_t>(std::floor((p.y - origin_.y) / cell));
+    for (int64_t dx = -1; dx <= 1; ++dx)
+      for (int64_t dy = -1; dy <= 1; ++dy) {
+        const auto found = cells_.find({x + dx, y + dy});
+        if (found == cells_.end()) continue;
+        for (size_t i : found->second)
+          if (std::fabs(points_[i].x - p.x) <= 4 * tol_ && std::fabs(points_[i].y - p.y) <= 4 * tol_) return i;
+      }
     points_.push_back(p);
+    cells_[{x, y}].push_back(points_.size() - 1);
     return points_.size() - 1;
   }
 
@@ -135,6 +160,9 @@ class UnionTracer {
   const std::vector<Piece>& pieces_;
   std::vector<Box> boxes_;
   double tol_;
+  shapePoint origin_;
+  int64_t work_ = 0;
+  std::map<std::pair<int64_t, int64_t>, std::vector<size_t>> cells_;
   std::vector<shapePoint> points_;
   std::vector<Edge> edges_;
 };
@@ -195,11 +223,14 @@ std::vector<shapePoint> UnionTracer::largestLoop() const {
 std::vector<shapePoint> outlineOfUnion(const std::vector<std::vector<shapePoint>>& pieces) {
   Box all;
   for (const Piece& piece : pieces)
-    for (const shapePoint& p : piece) all.add(p);
+    for (const shapePoint& p : piece) {
+      if (!std::isfinite(p.x) || !std::isfinite(p.y)) return {};
+      all.add(p);
+    }
   const double extent = std::max(all.x1 - all.x0, all.y1 - all.y0);
   if (!(extent > 0) || !std::isfinite(extent)) return {};
-  UnionTracer tracer(pieces, 1e-9 * extent);
-  tracer.collect();
+  UnionTracer tracer(pieces, 1e-9 * extent, shapePoint{all.x0, all.y0});
+  if (!tracer.collect()) return {};
   std::vector<shapePoint> outline = tracer.largestLoop();
   if (outline.size() < 3) outline.clear();
   return outline;

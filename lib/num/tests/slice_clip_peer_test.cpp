@@ -198,6 +198,14 @@ TEST(SliceClipPeer, ShortSegmentWireOutlinesAreSimpleAndCoverTheirBands) {
       {"acute short", 4, {{0, 0}, {10, 0}, {9, 1}, {15, 3}}},
       {"tiny square", 10, {{0, 0}, {3, 0}, {3, 3}, {0, 3}}},
       {"long corner", 2, {{0, 0}, {10, 0}, {10, 10}}},
+      {"arc narrower than the wire", 6, [] {
+         Points arc;
+         for (int i = 0; i < 40; ++i) {
+           const double t = std::numbers::pi / 2 * i / 39;
+           arc.push_back({2 * std::sin(t), 2 - 2 * std::cos(t)});
+         }
+         return arc;
+       }()},
   };
   std::ostringstream script;
   script.precision(17);
