@@ -159,13 +159,54 @@ FitbtInterConnect& btCurve::bezierFit(double tol) const { return cachedFit(*this
 
 // --- sampling ------------------------------------------------------------------
 
+namespace {
+
+// The largest distance of the curve between s and s + step from the chord
+// over them: the distance at eight evenly spaced parameters, refined by the
+// parabola through the largest one and its neighbours.
+double sampledDeviation(const btCurve& curve, double s, double step) {
+  constexpr int kParts = 8;
+  shapePoint p[kParts + 1];
+  for (int i = 0; i <= kParts; ++i) curve.evaluate(s + step * i / kParts, &p[i], nullptr, nullptr, nullptr);
+  const shapePoint chord{p[kParts].x - p[0].x, p[kParts].y - p[0].y};
+  const double length = vectorLength(chord);
+  double d[kParts + 1] = {};
+  int worst = 0;
+  for (int i = 1; i < kParts; ++i) {
+    const shapePoint v{p[i].x - p[0].x, p[i].y - p[0].y};
+    d[i] = length > 0 ? std::fabs(crossProduct(chord, v)) / length : vectorLength(v);
+    if (d[i] > d[worst]) worst = i;
+  }
+  if (worst == 0) return 0;
+  const double a = d[worst - 1], b = d[worst], c = d[worst + 1], bend = a - 2 * b + c;
+  // The vertex of the parabola through the three lies within half a part of the middle one.
+  return bend < 0 ? b - (a - c) * (a - c) / (8 * bend) : b;
+}
+
+}  // namespace
+
+// A path step from s whose chord stays within tol of this curve itself (the
+// step of the parabolic fit is exact only on the fit, which may lie up to
+// tol off the curve): shortened until the sampled deviation fits.
+double btCurve::checkedPathStep(double s, double tol) const {
+  double step = pathStep(s, te, tol);
+  if (!(step > 0) || !(tol > 0)) return step;
+  for (int tries = 0; tries < 64 && step > 1e-6; ++tries) {
+    const double worst = sampledDeviation(*this, s, std::min(step, te - s));
+    if (!(worst > tol * (1 + 1e-9))) break;
+    // The deviation of a short arc grows with the square of its step.
+    step *= std::clamp(0.95 * std::sqrt(tol / worst), 0.1, 0.9);
+  }
+  return std::max(step, 1e-6);
+}
+
 // One step of the adaptive walk from s. A step that is not positive (an
 // angle step of 0, a failed search) falls back to 0.001, so the walk always
 // moves on.
 double btCurve::walkStep(const shapeSettings& settings, double s) const {
   double step = 0.001;
   const bool byPath = settings.flags & shapeSettings::byPath;
-  if (byPath) step = pathStep(s, te, settings.pathStep);
+  if (byPath) step = checkedPathStep(s, settings.pathStep);
   if (settings.flags & shapeSettings::byAngle) {
     const double a = angleStep(s, te, settings.angleStep);
     if (!byPath || (1e-6 < a && a < step)) step = a;

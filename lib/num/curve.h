@@ -108,6 +108,7 @@ class btCurve : public virtual IO_Object {
  private:
   void dropFits() const;
   double walkStep(const shapeSettings& settings, double s) const;
+  double checkedPathStep(double s, double tol) const;
 
   mutable FitCurve* parabolicCache_ = nullptr;
   mutable FitbtInterConnect* bezierCache_ = nullptr;

@@ -10,9 +10,11 @@
 #include <memory>
 #include <vector>
 
+#include "num/outlineunion.h"
 #include "num/planegeometry.h"
 #include "num/shapes2d.h"
 #include "num/width.h"
+#include "num/wirepieces.h"
 
 template <class T>
 class shapeWire : public virtual shapes2d<T>, public widthFunction, public virtual ccGenericStore<shapePoint> {
@@ -82,33 +84,44 @@ int shapeWire<T>::getExtent(double& x0, double& y0, double& x1, double& y1, bool
 template <class T>
 shapes2d<T>* shapeWire<T>::makeSource(int) {
   const uint32_t n = this->count();
-  auto* outline = new shapeFixPolygon<T>(2 * n, this->placement, this->payload, this->settings);
   if (n < 2) {
+    auto* outline = new shapeFixPolygon<T>(2 * n, this->placement, this->payload, this->settings);
     outline->applyTransform(affineTransform());
     return outline;
   }
+  std::vector<shapePoint> centre(n), right, left;
+  std::vector<double> widths;
+  for (uint32_t i = 0; i < n; ++i) centre[i] = this->get(i);
   double total = 0;
-  for (uint32_t i = 0; i + 1 < n; ++i) total += std::hypot(this->get(i + 1).x - this->get(i).x, this->get(i + 1).y - this->get(i).y);
-  std::vector<shapePoint> leftSide;
+  for (uint32_t i = 0; i + 1 < n; ++i) total += vectorLength(wireStep(centre, i));
   shapePoint a{kPathCornerUnset, kPathCornerUnset}, b{kPathCornerUnset, kPathCornerUnset};
-  auto direction = [this](uint32_t from, uint32_t to) {
-    return shapePoint{this->get(to).x - this->get(from).x, this->get(to).y - this->get(from).y};
-  };
   auto take = [&](uint32_t i, shapePoint d, double width) {
-    pathCorner(this->get(i), d, width, a, b);
-    outline->appendPlaced(a);
-    leftSide.push_back(b);
+    pathCorner(centre[i], d, width, a, b);
+    right.push_back(a);
+    left.push_back(b);
+    widths.push_back(width);
   };
   bool startGiven = startDirection.x != 0 || startDirection.y != 0;
-  take(0, startGiven ? startDirection : direction(0, 1), this->value(0));
+  take(0, startGiven ? startDirection : wireStep(centre, 0), this->value(0));
   double s = 0;
   for (uint32_t i = 1; i + 1 < n; ++i) {
-    s += std::hypot(this->get(i).x - this->get(i - 1).x, this->get(i).y - this->get(i - 1).y);
-    take(i, direction(i, i + 1), this->value(s / total));
+    s += vectorLength(wireStep(centre, i - 1));
+    take(i, wireStep(centre, i), this->value(s / total));
   }
   bool endGiven = endDirection.x != 0 || endDirection.y != 0;
-  take(n - 1, endGiven ? endDirection : direction(n - 2, n - 1), this->value(1));
-  for (auto p = leftSide.rbegin(); p != leftSide.rend(); ++p) outline->appendPlaced(*p);
+  take(n - 1, endGiven ? endDirection : wireStep(centre, n - 2), this->value(1));
+  std::vector<shapePoint> points;
+  // A segment shorter than the mitre inset of its corners turns a side back
+  // on itself: the outline is then the union of the segments' bands and
+  // the mitres of their outer corners.
+  if (wireSideRunsBack(centre, right, left)) points = outlineOfUnion(wirePieces(centre, widths, right, left));
+  if (points.empty()) {
+    points = right;
+    points.insert(points.end(), left.rbegin(), left.rend());
+  }
+  auto* outline = new shapeFixPolygon<T>(static_cast<uint32_t>(points.size()), this->placement, this->payload,
+                                         this->settings);
+  for (const shapePoint& p : points) outline->appendPlaced(p);
   outline->applyTransform(affineTransform());
   return outline;
 }

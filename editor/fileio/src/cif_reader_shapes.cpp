@@ -101,6 +101,14 @@ void CifReader::ReadBox() {
   int32_t length = field(0, 0), width = field(1, 0);
   const int32_t cx = field(2, 0), cy = field(3, 0), dx = field(4, 1), dy = field(5, 0);
   if (!HasLayer(text)) return;
+  if (length < 0 || width < 0 || (dx == 0 && dy == 0)) {
+    // Read as the box of the sizes' amounts, along x without a direction.
+    if (text.data() != stmt_.data()) stmt_.assign(text);
+    StatementError(dx == 0 && dy == 0 ? "Box with the direction 0 0: it was read along the x axis."
+                                      : "Box of a negative length or width: it was read with their amounts.");
+    length = length < 0 ? SaturatedInt32(-int64_t{length}) : length;
+    width = width < 0 ? SaturatedInt32(-int64_t{width}) : width;
+  }
   if (version_ == 200 || version_ == 210) std::swap(length, width);
   const auto layer = static_cast<uint8_t>(currentLayer_);
   if (dy == 0) {
@@ -188,6 +196,10 @@ bool CifReader::ParseRound(int32_t& radius, int32_t& x, int32_t& y) {
   if (!f.Int(x)) return Error(at + "\nX coordinate of roundflash expected"), false;
   if (!f.Int(y)) return Error(at + "\nY coordinate of roundflash expected"), false;
   radius = version_ == 200 ? value : value / 2;
+  if (value < 0) {
+    StatementError("Round flash of a negative diameter: it was read with its amount.");
+    radius = SaturatedInt32(-int64_t{radius});
+  }
   return true;
 }
 

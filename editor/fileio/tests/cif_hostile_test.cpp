@@ -47,6 +47,7 @@ struct HostileCase {
   const char* name;
   std::string cif;
   bool reported = true;  // false: odd but sound input that reads without an error
+  const char* message = "";  // the start of one reported text, when given
 };
 
 std::vector<HostileCase> Cases() {
@@ -68,7 +69,13 @@ std::vector<HostileCase> Cases() {
       {"HugeScriptCount", "L A; (LomScript 0 0 2147483647 2147483647 1 1 2147483647\nx); E"},
       {"HugeNumbers", "L A; B " + digits + " " + digits + " -" + digits + " 0; W " + digits +
                           " 0 0 " + digits + " 0; R -" + digits + " 0 0;",
-       false},
+       true, "Round flash of a negative diameter"},
+      {"NegativeBoxLength", "L A; B -10 5 0 0;", true, "Box of a negative length or width"},
+      {"NegativeBoxWidth", "L A; B 10 -5 0 0 1 1;", true, "Box of a negative length or width"},
+      {"BoxWithoutDirection", "L A; B 10 5 0 0 0 0;", true, "Box with the direction 0 0"},
+      {"NegativeRoundFlash", "L A; R -10 0 0;", true, "Round flash of a negative diameter"},
+      {"NegativeRoundPair", "(CIF written by Lomira 2.00); L A; R -10 0 0; R 4 0 0;", true,
+       "Round flash of a negative diameter"},
       {"HugeScale", "DS 1 2147483647 1; L A; B 2147483647 1 0 0; C 2 S 1e308 -1e308; DF;"},
       {"InfiniteCallMatrix", "DS 1; L A; B 1 1 0 0; DF; C 1 S 1e300 1e300 S 1e300 1e300; E"},
       {"TooManyPolygonPoints", "L A; P" + Repeat(" 1 2", 40000) + ";"},
@@ -93,6 +100,11 @@ TEST(CifHostile, EveryCaseEndsWithAnError) {
     const auto read = ReadCifText(c.cif, true);
     if (c.reported) {
       EXPECT_GT(read->errors, 0);
+    }
+    if (*c.message) {
+      bool found = false;
+      for (const std::string& text : read->Errors()) found = found || text.rfind(c.message, 0) == 0;
+      EXPECT_TRUE(found) << ::testing::PrintToString(read->Errors());
     }
     EXPECT_LE(read->Errors().size(), 9u);
     ExpectSound(*read->layout);

@@ -26,14 +26,38 @@ int64_t Whole(const std::string& b, size_t& i) {
 }
 
 // A decimal number at i (C conversion of the run of number characters, so
-// that "0X0.3" is not read as hexadecimal), i moved behind it.
-double Decimal(const std::string& b, size_t& i) {
+// that "0X0.3" is not read as hexadecimal), i moved behind it. False, with
+// v 0, when no finite number stands there ("nan", "inf", "1e999", nothing).
+bool Decimal(const std::string& b, size_t& i, double& v) {
   size_t used = 0, end = i;
   while (end < b.size() && end - i < 64 && std::strchr("0123456789+-.eE", b[end]) && b[end]) ++end;
   const std::string rest = b.substr(i, end - i);
-  const double v = CStrToD(rest.c_str(), &used);
+  v = CStrToD(rest.c_str(), &used);
   i += used;
-  return std::isfinite(v) ? v : 0;
+  if (used > 0 && std::isfinite(v)) return true;
+  v = 0;
+  return false;
+}
+
+double Decimal(const std::string& b, size_t& i) {
+  double v;
+  Decimal(b, i, v);
+  return v;
+}
+
+// Why an aperture cannot be drawn, or null when it can: every modifier given
+// is a number, the sizes (C: the diameter, R and O: both sides, P: the
+// diameter) are above 0 and the holes not below 0 (a polygon's vertex count
+// and rotation are left as they are).
+const char* ApertureFault(const GerberAperture& a, int given, bool numbers) {
+  if (!numbers) return "a modifier that is not a number";
+  const int sizes = a.shape == 'R' || a.shape == 'O' ? 2 : a.shape == 'T' ? 0 : 1;
+  for (int k = 0; k < sizes; ++k)
+    if (!(a.m[k] > 0)) return "a size that is not above 0";
+  if (a.shape == 'P') return nullptr;
+  for (int k = sizes; k < given; ++k)
+    if (a.m[k] < 0) return "a hole below 0";
+  return nullptr;
 }
 
 }  // namespace
@@ -64,8 +88,13 @@ bool GerberReader::NextBlock(std::string& block) {
   block.clear();
   const int eob = static_cast<unsigned char>(settings_.EndOfBlock), par = static_cast<unsigned char>(settings_.ParDelim);
   int c = in_.Get();
-  while (c == eob || c == par || c == ' ' || c == '\n') c = in_.Get();
+  while (c == eob || c == par || c == ' ' || c == '\n') {
+    if (c == '\n') ++line_;
+    c = in_.Get();
+  }
+  blockLine_ = line_;
   for (; c >= 0 && c != eob && c != par; c = in_.Get()) {
+    if (c == '\n') ++line_;
     if (static_cast<int64_t>(block.size()) >= limits_.maxBlock)
       throw GerberStop{"A block of the file has no end (more than " + std::to_string(limits_.maxBlock) +
                        " characters)."};
@@ -227,17 +256,28 @@ void GerberReader::ApertureDefinition(const std::string& b, size_t i) {
   GerberAperture a;
   a.shape = b[i++];
   while (i < b.size() && (b[i] == ',' || b[i] == ' ')) ++i;
-  a.m[0] = Decimal(b, i);
-  for (int k = 1; k < 5; ++k) {
+  bool numbers = Decimal(b, i, a.m[0]);
+  int given = 1;
+  for (; given < 5; ++given) {
     const size_t x = b.find('X', i);
     if (x == std::string::npos) break;
     i = x + 1;
-    a.m[k] = Decimal(b, i);
+    numbers = Decimal(b, i, a.m[given]) && numbers;
   }
   const int32_t key = static_cast<int32_t>(std::min<int64_t>(number, INT32_MAX));
+  if (const char* fault = ApertureFault(a, given, numbers)) return RefuseAperture(key, b, fault);
   if (!apertures_.count(key) && static_cast<int32_t>(apertures_.size()) >= limits_.maxApertures)
     throw GerberStop{"The file defines more than " + std::to_string(limits_.maxApertures) + " apertures."};
   apertures_[key] = a;
+}
+
+// The definition is left out (drawing with its number then reports an
+// undefined aperture); the warning names its line and its text.
+void GerberReader::RefuseAperture(int32_t number, const std::string& block, const char* fault) {
+  apertures_.erase(number);
+  if (++apertureMessages_ > kMaxApertureMessages) return;
+  result_.Warning(CFormat("Line %lld: the aperture D%d (%.40s) has %s; it was left out.",
+                          static_cast<long long>(blockLine_), static_cast<int>(number), block.c_str(), fault));
 }
 
 void GerberReader::StepAndRepeat(const std::string& b, size_t i) {

@@ -38,6 +38,7 @@ class GerberReader {
   void Execute();
   size_t FormatStatement(const std::string& b, size_t i);
   void ApertureDefinition(const std::string& b, size_t i);
+  void RefuseAperture(int32_t number, const std::string& block, const char* fault);
   void StepAndRepeat(const std::string& b, size_t i);
   // A coordinate number after its letter; stop is set when a decimal point ends the scan.
   int64_t Coordinate(const std::string& b, size_t& i, int integers, int decimals, bool& stop);
@@ -77,6 +78,7 @@ class GerberReader {
   int32_t repeats_ = 0;
   int64_t copies_ = 0;  // references made by all step and repeat blocks
   int apertureMessages_ = 0;
+  int64_t line_ = 1, blockLine_ = 1;  // the file's line at hand, and the one the block starts on
   int64_t shapesWithoutArea_ = 0;  // regions and shapes left out: no area in database units
 
   // Modal state.

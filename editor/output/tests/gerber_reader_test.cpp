@@ -172,6 +172,38 @@ TEST(GerberReader, HostileInputEndsWithAnError) {
   EXPECT_FALSE(Gerber(apertures, small)->result.ok);
 }
 
+// An aperture whose sizes are not numbers above 0 (once read without a
+// word: C,-5 became a 5 mm circle, C,nan an object of no area) is left out
+// with a warning that names its line; using it then reports its number.
+TEST(GerberReader, AperturesWithoutASoundSizeAreRefusedWithTheirLine) {
+  const struct {
+    const char* definition;
+    const char* fault;
+  } cases[] = {
+      {"C,nan", "a modifier that is not a number"},  {"C,inf", "a modifier that is not a number"},
+      {"C,-5", "a size that is not above 0"},        {"R,nanX1", "a modifier that is not a number"},
+      {"C,0", "a size that is not above 0"},         {"R,1X0", "a size that is not above 0"},
+      {"O,-1X2", "a size that is not above 0"},      {"C,1X-0.5", "a hole below 0"},
+      {"P,0X6", "a size that is not above 0"},       {"C,1e999", "a modifier that is not a number"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.definition);
+    auto r = Gerber("%FSLAX24Y24*%\n%MOMM*%\n%ADD11C,0.1*%\n%ADD10" + std::string(c.definition) +
+                    "*%\nD10*X0Y0D03*\nD11*X0Y0D03*M02*");
+    ASSERT_TRUE(r->result.ok);
+    ASSERT_EQ(r->result.messages.size(), 2u);
+    EXPECT_EQ(r->result.messages[0].level, MsgKind::Warning);
+    EXPECT_EQ(r->result.messages[0].text, "Line 4: the aperture D10 (ADD10" + std::string(c.definition) + ") has " +
+                                              c.fault + "; it was left out.");
+    EXPECT_EQ(r->result.messages[1].text, "Invalid aperture number: D10");
+    EXPECT_EQ(r->records.size(), 1u) << "the flash of D11 only";
+  }
+  // A sound polygon turned by a negative angle stays.
+  auto turned = Gerber(kMmFormat + "%ADD10P,1X6X-30*%D10*X0Y0D03*M02*");
+  EXPECT_TRUE(turned->result.messages.empty());
+  EXPECT_EQ(turned->records.size(), 1u);
+}
+
 // A file cut before M02 reads what it holds and warns (once it loaded partly
 // without a word).
 TEST(GerberReader, MissingEndCodeIsWarned) {

@@ -3,6 +3,7 @@
 // curves, a curve and its mirror) and the cubic between two frames.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -188,6 +189,36 @@ TEST(MaskCurveElements, ClosedCurveIsTracedOnceAround) {
     EXPECT_NEAR(outline.front().x, 1, 1e-15) << c.name;
     EXPECT_NEAR(boundary.area(), pi, 2 * pi * c.maxGap * c.maxGap) << c.name;
   }
+}
+
+// A thin cosine S-bend sampled by a path step of 0.01 once strayed 0.0155
+// from its chords: every point of both exact edges now lies within the path
+// step of the drawn outline.
+TEST(MaskCurveElements, AdaptiveEdgesStayWithinThePathStep) {
+  shapeSettings adaptive(1, 50);
+  adaptive.flags = shapeSettings::byPath;
+  adaptive.pathStep = 0.01;
+  btMaskCosBendFunTaper bend(adaptive, constant(0.001), 100, 30, 0, 1);
+  const std::vector<shapePoint> outline = outlineOf(bend);
+  ASSERT_GT(outline.size(), 8u);
+  double worst = 0;
+  for (int i = 0; i <= 4000; ++i) {
+    const double t = i / 4000.0, dx = 100, dy = 15 * pi * std::sin(pi * t), speed = std::hypot(dx, dy);
+    for (double side : {-0.0005, 0.0005}) {
+      const shapePoint p{100 * t - side * dy / speed, 15 * (1 - std::cos(pi * t)) + side * dx / speed};
+      double nearest = 1e300;
+      for (size_t k = 0; k < outline.size(); ++k) {
+        const shapePoint& a = outline[k];
+        const shapePoint& b = outline[(k + 1) % outline.size()];
+        const double ex = b.x - a.x, ey = b.y - a.y, length2 = ex * ex + ey * ey;
+        const double u = length2 > 0 ? std::clamp(((p.x - a.x) * ex + (p.y - a.y) * ey) / length2, 0.0, 1.0) : 0;
+        nearest = std::min(nearest, std::hypot(p.x - a.x - u * ex, p.y - a.y - u * ey));
+      }
+      worst = std::max(worst, nearest);
+    }
+  }
+  EXPECT_LE(worst, 0.01 * (1 + 1e-6));
+  EXPECT_GT(worst, 0.005) << "the steps use the tolerance, not far less";
 }
 
 TEST(MaskCurveElements, RegionsBetweenCurves) {

@@ -129,8 +129,8 @@ TEST(CurveFits, InterconnectAngleStepTurnsByTheAngle) {
 }
 
 // Every root search chosen by "mask.gridalg" gives path steps whose chords
-// stay within the tolerance on the parabolic piece; the piece itself may lie
-// up to the tolerance off the curve, so on the curve the bound is twice it.
+// stay within the tolerance of the curve itself (the parabolic piece may lie
+// up to the tolerance off the curve; the walk checks its steps on the curve).
 TEST(CurveFits, EveryPathSearchMeetsItsTolerance) {
   RecordingSink sink;
   stdErrorSinkScope scope(&sink);
@@ -153,7 +153,7 @@ TEST(CurveFits, EveryPathSearchMeetsItsTolerance) {
           const double cross = (p1.x - p0.x) * (p.y - p0.y) - (p1.y - p0.y) * (p.x - p0.x);
           worst = std::max(worst, std::fabs(cross) / distance(p0, p1));
         }
-        EXPECT_LE(worst, 2 * tol) << "method " << method << " step " << a << " .. " << b;
+        EXPECT_LE(worst, tol * (1 + 1e-6)) << "method " << method << " step " << a << " .. " << b;
       }
     }
   }

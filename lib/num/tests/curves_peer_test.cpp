@@ -22,11 +22,12 @@ namespace {
 
 constexpr double pi = std::numbers::pi;
 const widthNone none;
+const widthConstant thin(0.001);
 
 struct Case {
   const char* name;
   std::function<btCurve*()> make;
-  const char* speed;     // |c'(t)| in Python
+  const char* speed;     // |c'(t)| in Python; empty to skip the arc length
   const char* position;  // (x, y) of numpy arrays t, for the chord check; empty to skip
 };
 
@@ -49,6 +50,11 @@ std::vector<Case> cases() {
        "(25 * np.sin(2.5 * t), -25 * (1 - np.cos(2.5 * t)))"},
       {"cosine S-bend", [] { return new btCosBend(none, 100, 10); },
        "math.hypot(100, 5 * math.pi * math.sin(math.pi * t))", "(100 * t, 5 * (1 - np.cos(np.pi * t)))"},
+      // The edge half the width to the left of a cosine S-bend (its offset 30):
+      // once 1.55 times the path step away from its chords.
+      {"cosine S-bend edge", [] { return new btCosBend(thin, 100, 30); }, "",
+       "(lambda n: (100 * t - 0.0005 * 15 * np.pi * np.sin(np.pi * t) / n,"
+       " 15 * (1 - np.cos(np.pi * t)) + 0.0005 * 100 / n))(np.hypot(100, 15 * np.pi * np.sin(np.pi * t)))"},
       {"sine S-bend", [] { return new btSinBend(none, 40, 15); },
        "math.hypot(40, 15 * (1 - math.cos(2 * math.pi * t)))",
        "(40 * t, 15 * (t - np.sin(2 * np.pi * t) / (2 * np.pi)))"},
@@ -64,6 +70,7 @@ TEST(CurvesPeer, ArcLengthsAgreeWithScipy) {
   TR2L_REQUIRE_PYTHON_MODULES("scipy.integrate");
   std::string script = "import math\nfrom scipy import integrate\n";
   for (const Case& c : cases()) {
+    if (!*c.speed) continue;
     script += std::string("print(repr(integrate.quad(lambda t: ") + c.speed +
               ", 0, 1, epsabs=0, epsrel=1e-13, limit=500)[0]))\n";
   }
@@ -73,6 +80,7 @@ TEST(CurvesPeer, ArcLengthsAgreeWithScipy) {
   RecordingSink sink;
   stdErrorSinkScope scope(&sink);
   for (const Case& c : cases()) {
+    if (!*c.speed) continue;
     double want = 0;
     ASSERT_TRUE(lines >> want) << c.name;
     std::unique_ptr<btCurve> curve(c.make());
@@ -81,9 +89,9 @@ TEST(CurvesPeer, ArcLengthsAgreeWithScipy) {
   for (const ReceivedMessage& m : sink.log) ADD_FAILURE() << m.text;
 }
 
-// Path-step sampling: every chord stays within twice the path step of the
-// curve (the step is exact on its parabolic piece, which lies within the
-// path step of the curve; a bend of constant width steps on its own arc).
+// Path-step sampling: every chord stays within the path step of the exact
+// curve (the step found on the parabolic piece is checked on the curve; a
+// bend of constant width steps on its own arc).
 TEST(CurvesPeer, SampledChordsStayNearTheCurve) {
   TR2L_REQUIRE_PYTHON_MODULES("numpy");
   std::string script = "import numpy as np\n";
@@ -122,7 +130,7 @@ TEST(CurvesPeer, SampledChordsStayNearTheCurve) {
     ASSERT_TRUE(lines >> count >> increasing >> ratio) << name;
     EXPECT_GT(count, 2) << name;
     EXPECT_EQ(increasing, "True") << name;
-    EXPECT_LE(ratio, 2) << name;
+    EXPECT_LE(ratio, 1 + 1e-6) << name;
   }
 }
 

@@ -5,6 +5,7 @@
 // polygon a shape makes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <memory>
@@ -351,6 +352,25 @@ TEST(Wires, ReversalsDoNotCrossTheOutline) {
   EXPECT_EQ(selfCrossings(outline), 0);
   expectPoints(outline, {{0, -1}, {3, -0.4}, {6, -0.2}, {10, -1}, {10, 1}, {6, 0.2}, {3, 0.4}, {0, 1}});
   EXPECT_NEAR(reversed->area(), 10.8, 1e-12) << "the band of the width's magnitude";
+}
+
+// Segments shorter than their corners' mitre inset: the outline is the union
+// of the bands, without crossings (klayout checks more of them in the slice
+// and clip peer test); a wire whose many bands all overlap still ends, with
+// an outline.
+TEST(Wires, ShortSegmentsGiveTheUnionOfTheBands) {
+  auto shortLeg = wire({{0, 0}, {20, 0}, {20, 4}}, [](double) { return 10.0; });
+  Points outline = outlineOf(*shortLeg);
+  const auto start = std::find_if(outline.begin(), outline.end(), [](shapePoint p) { return p.x == 0 && p.y == -5; });
+  ASSERT_NE(start, outline.end());
+  std::rotate(outline.begin(), start, outline.end());
+  expectPoints(outline, {{0, -5}, {25, -5}, {25, 4}, {20, 4}, {20, 5}, {0, 5}}, 1e-9);
+  auto halfUnit = wire({{0, 0}, {0.5, 0}, {0.5, 0.5}}, [](double) { return 2.0; });
+  EXPECT_EQ(selfCrossings(outlineOf(*halfUnit)), 0);
+  Points tangle;
+  for (int i = 0; i < 200; ++i) tangle.push_back({std::fmod(i * 0.618, 1.0), std::fmod(i * 0.382, 1.0)});
+  auto crowded = wire(tangle, [](double) { return 1000.0; });
+  EXPECT_GE(outlineOf(*crowded).size(), 4u);
 }
 
 TEST(Wires, DescriptionAndTypeName) {

@@ -20,6 +20,8 @@
 #include <vector>
 
 #include "num/shapes2d.h"
+#include "num/shapewire.h"
+#include "num/width.h"
 #include "python_peer.h"
 #include "shape_test_support.h"
 
@@ -171,6 +173,73 @@ TEST(SliceClipPeer, ClippedAreaAndPointTestsAgreeWithKlayout) {
     // klayout rounds the cut points to whole units; the areas agree to that.
     EXPECT_NEAR(ourAreas[i], area, 1e-5 * std::fmax(area, 1e10)) << "polygon " << i;
     EXPECT_EQ(ourInside[i], inside) << "polygon " << i;
+  }
+}
+
+// Wires with a segment shorter than the mitre inset of a corner next to it
+// (w/2 tan(theta/2)), once drawn with an outline that crossed itself or left
+// out part of a band: klayout finds each outline simple (no self-overlapping
+// part) and covering the union of the bands of its segments.
+TEST(SliceClipPeer, ShortSegmentWireOutlinesAreSimpleAndCoverTheirBands) {
+  if (!haveKlayout()) GTEST_SKIP() << "needs klayout";
+  const struct {
+    const char* name;
+    double width;
+    Points centre;
+  } cases[] = {
+      {"half-unit corner", 2, {{0, 0}, {0.5, 0}, {0.5, 0.5}}},
+      {"short last leg", 10, {{0, 0}, {20, 0}, {20, 4}}},
+      {"short first leg", 10, {{0, 4}, {0, 0}, {20, 0}}},
+      {"short step", 10, {{0, 0}, {20, 0}, {20, 1}, {40, 1}}},
+      {"short hairpin", 10, {{0, 0}, {20, 0}, {20, 1}, {0, 1}}},
+      {"short zigzag", 4, {{0, 0}, {10, 0}, {10.5, 0.5}, {11, 0}, {21, 0}}},
+      {"staircase", 6, {{0, 0}, {10, 0}, {10, 1}, {11, 1}, {11, 2}, {20, 2}}},
+      {"sharp short turn", 3, {{0, 0}, {10, 0}, {10.3, 0.3}, {10.3, 10}}},
+      {"acute short", 4, {{0, 0}, {10, 0}, {9, 1}, {15, 3}}},
+      {"tiny square", 10, {{0, 0}, {3, 0}, {3, 3}, {0, 3}}},
+      {"long corner", 2, {{0, 0}, {10, 0}, {10, 10}}},
+      {"arc narrower than the wire", 6, [] {
+         Points arc;
+         for (int i = 0; i < 40; ++i) {
+           const double t = std::numbers::pi / 2 * i / 39;
+           arc.push_back({2 * std::sin(t), 2 - 2 * std::cos(t)});
+         }
+         return arc;
+       }()},
+  };
+  std::ostringstream script;
+  script.precision(17);
+  script << "import math, pya\nS = 1e6\ncases = [\n";
+  for (const auto& c : cases) {
+    shapeFixWire<ccNoObject> wire(static_cast<uint32_t>(c.centre.size()), constantWidth(c.width), ccNoObject{},
+                                  shapeSettings(), shapePoint{0, 0}, shapePoint{0, 0});
+    for (const shapePoint& p : c.centre) wire.append(p);
+    std::unique_ptr<shapes2d<ccNoObject>> outline(wire.makeSource(0));
+    const auto* points = dynamic_cast<ccGenericStore<shapePoint>*>(outline.get());
+    ASSERT_NE(points, nullptr) << c.name;
+    script << "(" << pythonList(pointsOf(*points)) << "," << pythonList(c.centre) << "," << c.width << "),\n";
+  }
+  script << "]\n"
+            "def band(p, q, h):\n"
+            "    L = math.hypot(q[0] - p[0], q[1] - p[1]); nx, ny = -(q[1] - p[1]) / L * h, (q[0] - p[0]) / L * h\n"
+            "    return [(p[0] - nx, p[1] - ny), (q[0] - nx, q[1] - ny), (q[0] + nx, q[1] + ny), (p[0] + nx, p[1] + ny)]\n"
+            "def poly(ps):\n"
+            "    return pya.Polygon([pya.Point(round(x * S), round(y * S)) for x, y in ps], True)\n"
+            "for pts, centre, w in cases:\n"
+            "    raw = pya.Region(); raw.merged_semantics = False; raw.insert(poly(pts))\n"
+            "    bands = pya.Region()\n"
+            "    for p, q in zip(centre, centre[1:]): bands.insert(poly(band(p, q, w / 2)))\n"
+            "    missing = (bands - pya.Region(poly(pts))).area() / S / S\n"
+            "    print(raw.strange_polygon_check().count(), repr(missing))\n";
+  const std::optional<std::string> out = runScript("klayout -b -r", script.str());
+  ASSERT_TRUE(out) << "the klayout script failed";
+  std::istringstream lines(*out);
+  for (const auto& c : cases) {
+    int strange = -1;
+    double missing = -1;
+    ASSERT_TRUE(lines >> strange >> missing) << c.name;
+    EXPECT_EQ(strange, 0) << c.name << ": the outline overlaps itself";
+    EXPECT_LE(missing, 1e-4) << c.name << ": the outline leaves out part of a band";
   }
 }
 

@@ -261,6 +261,10 @@ void GdsReader::Finish(bool readLayerMap) {
     result_.Warning(CFormat("%d elements without the points they need (or arrays without columns "
                             "and rows) have been skipped.",
                             degenerateElements_));
+  if (badMagnifications_)
+    result_.Warning(CFormat("%d placements (SREF, AREF) with a magnification of 0 or less, or above "
+                            "1000000000, have been left out.",
+                            badMagnifications_));
   if (droppedPaths_)
     result_.Warning(CFormat("%d paths of a path type other than 0, 1 and 2 have been left out.",
                             droppedPaths_));

@@ -71,6 +71,7 @@ class GdsReader {
   void MakeBox();
   void MakeReference();
   void MakeArray();
+  bool MagnificationFits();
   int ElementLayer();
   // Layers above 255 are read as 255 (with a warning at the end).
   int ClampedLayer(int layer) {
@@ -131,6 +132,7 @@ class GdsReader {
 
   int degenerateElements_ = 0;  // too few points, or an AREF without columns or rows
   int droppedPaths_ = 0;        // path types without an equivalent (4: variable extensions)
+  int badMagnifications_ = 0;   // placements magnified by 0 or less, or beyond the layout's range
   int labels_ = 0;  // TEXT elements made text objects
   bool longNames_ = false, manyPoints_ = false, highLayers_ = false, unknownRecords_ = false,
        absolute_ = false;

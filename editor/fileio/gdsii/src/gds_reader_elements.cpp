@@ -364,8 +364,19 @@ void GdsReader::MakeBox() {
                               RadiansToDegrees(std::atan2(ly, lx)), static_cast<uint8_t>(layer)));
 }
 
+// A placement magnifies by more than 0 and at most by the layout's range in
+// database units (so a 1 nm shape stays within +-1e9): anything else would
+// flatten to nothing, mirror without the REFLECTION bit, or run beyond the
+// coordinate range. Such a placement is left out and counted.
+bool GdsReader::MagnificationFits() {
+  if (element_.mag > 0 && element_.mag <= double(kMaxCoordinate)) return true;
+  ++badMagnifications_;
+  return false;
+}
+
 void GdsReader::MakeReference() {
   if (!element_.hasSymbol) return Error("SREF element without SNAME record.");
+  if (!MagnificationFits()) return;
   if (element_.absoluteMag || element_.absoluteAngle) absolute_ = true;
   double a = element_.mag, d = element_.reflect ? -element_.mag : element_.mag;
   double sine, cosine;
@@ -379,6 +390,7 @@ void GdsReader::MakeReference() {
 void GdsReader::MakeArray() {
   if (!element_.hasSymbol) return Error("AREF element without SNAME record.");
   if (element_.columns <= 0 || element_.rows <= 0) return void(++degenerateElements_);
+  if (!MagnificationFits()) return;
   if (element_.absoluteMag || element_.absoluteAngle) absolute_ = true;
   const int32_t* p = points_.data();
   const double mag = element_.reflect ? -element_.mag : element_.mag;

@@ -47,9 +47,13 @@ const HostileCase kBodyCases[] = {
      "places a structure inside itself"},
 };
 
-// Elements without what they need are skipped and counted; the read goes on
-// (the boundary after them, the next structure) and one warning after it
-// gives the count.
+constexpr const char* kBadMag =
+    "1 placements (SREF, AREF) with a magnification of 0 or less, or above 1000000000, have been left out.";
+
+// Elements without what they need, and placements magnified by 0 or less or
+// beyond the layout's range, are skipped and counted; the read goes on (the
+// boundary after them, the next structure) and one warning after it gives the
+// count (the row's message, or the one of elements without their points).
 const HostileCase kDegenerateCases[] = {
     {"BOX of four points",
      [](GdsBuilder& b) { b.Empty(kBox).Shorts(kLayer, {1}).Xy({0, 0, 1, 0, 1, 1, 0, 1}); },
@@ -76,6 +80,22 @@ const HostileCase kDegenerateCases[] = {
     {"AREF without COLROW",
      [](GdsBuilder& b) { b.Empty(kAref).Str(kSname, "C").Xy({0, 0, 1, 0, 0, 1}); },
      ""},
+    {"SREF magnified by 1e70",
+     [](GdsBuilder& b) { b.Empty(kSref).Str(kSname, "C").Reals(kMag, {1e70}).Xy({0, 0}); }, kBadMag},
+    {"SREF magnified by 0", [](GdsBuilder& b) { b.Empty(kSref).Str(kSname, "C").Reals(kMag, {0}).Xy({0, 0}); },
+     kBadMag},
+    {"SREF magnified by -2",
+     [](GdsBuilder& b) { b.Empty(kSref).Str(kSname, "C").Reals(kMag, {-2}).Xy({0, 0}); }, kBadMag},
+    {"AREF magnified by 1e70",
+     [](GdsBuilder& b) {
+       b.Empty(kAref).Str(kSname, "C").Reals(kMag, {1e70}).Shorts(kColRow, {2, 2}).Xy({0, 0, 2, 0, 0, 2});
+     },
+     kBadMag},
+    {"AREF magnified by -0.5",
+     [](GdsBuilder& b) {
+       b.Empty(kAref).Str(kSname, "C").Reals(kMag, {-0.5}).Shorts(kColRow, {2, 2}).Xy({0, 0, 2, 0, 0, 2});
+     },
+     kBadMag},
 };
 
 TEST(GdsHostile, DegenerateElementsAreSkippedCountedAndWarnedOnce) {
@@ -90,9 +110,10 @@ TEST(GdsHostile, DegenerateElementsAreSkippedCountedAndWarnedOnce) {
     Layout layout;
     const ReadResult result = ReadBuilt(layout, b);
     EXPECT_TRUE(result.ok);
-    EXPECT_EQ(result.texts,
-              std::vector<std::string>{"1 elements without the points they need (or arrays "
-                                       "without columns and rows) have been skipped."});
+    const std::string expected = *c.message ? c.message
+                                            : "1 elements without the points they need (or arrays "
+                                              "without columns and rows) have been skipped.";
+    EXPECT_EQ(result.texts, std::vector<std::string>{expected});
     ASSERT_NE(layout.FindSymbolByName("NEXT"), nullptr);
     EXPECT_EQ(layout.FindSymbolByName("TOP")->ObjectCount(), 2);
   }
