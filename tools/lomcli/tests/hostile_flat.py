@@ -18,7 +18,7 @@ import tempfile
 from gds_bytes import longs, real8, record, shorts, text
 
 LIMIT_MESSAGE = b"Too many objects: the operation would make more than"
-DRAWN_IN_PART = b"Drawn in part: placements that would draw more than"
+DRAWN_IN_PART = b"Drawn in part: placements of more than"
 
 
 

@@ -405,5 +405,5 @@ TEST(Render, PlacementsPastTheObjectLimitAreDrawnAsCrossedFrames) {
   std::string error;
   EXPECT_EQ(lom::RenderLayoutToPng(layout, {"--size", "64x40"}, out, error), 0);
   EXPECT_EQ(error, lom::DrawLimitMessage());
-  EXPECT_NE(error.find("(the limit set by MaxFlatObjects)"), std::string::npos);
+  EXPECT_NE(error.find("(the MaxFlatObjects limit)"), std::string::npos);
 }

@@ -57,9 +57,8 @@ int64_t DrawBudget::Sum(const SymbolDescription& symbol, int level) {
 }
 
 std::string DrawLimitMessage() {
-  return "Drawn in part: placements that would draw more than " +
-         std::to_string(DbSettings().maxFlatObjects) +
-         " objects (the limit set by MaxFlatObjects) are shown as crossed frames.";
+  return "Drawn in part: placements of more than " + std::to_string(DbSettings().maxFlatObjects) +
+         " objects (the MaxFlatObjects limit) are crossed frames.";
 }
 
 }  // namespace lom

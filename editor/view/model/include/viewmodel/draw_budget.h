@@ -53,8 +53,8 @@ class DrawBudget {
   std::map<std::pair<int32_t, int>, int64_t> costs_;  // (symbol number, level)
 };
 
-// "Drawn in part: placements that would draw more than <limit> objects (the
-// limit set by MaxFlatObjects) are shown as crossed frames."
+// "Drawn in part: placements of more than <limit> objects (the MaxFlatObjects
+// limit) are crossed frames." (short enough for the status bar)
 std::string DrawLimitMessage();
 
 }  // namespace lom
