@@ -36,7 +36,8 @@ int RunRender(Driver& driver, const std::vector<std::string>& args) {
   const auto drawStart = std::chrono::steady_clock::now();
   const int code = RenderLayoutToPng(layout, options, args[1], error);
   if (code == kExitUsage) return driver.Usage(error);
-  if (code != 0) driver.err << "lomcli: " << error << "\n";
+  // A picture drawn in part for the drawing's bound is written, with the reason.
+  if (!error.empty()) driver.err << "lomcli: " << error << "\n";
   if (timed && code == 0) {
     char line[96];
     std::snprintf(line, sizeof line, "read: %.1f ms, draw: %.1f ms\n", readMs,

@@ -29,9 +29,11 @@ std::optional<WindowPlacement> ReadWindowPlacement() {
   const RegistryStore reg = ReadRegistry(RegHive::CurrentUser);
   if (!reg.KeyExists(kEditorRegistryKey)) return std::nullopt;
   WindowPlacement p;
-  for (const Field& f : kFields) {
+  for (int i = 0; i < static_cast<int>(std::size(kFields)); ++i) {
+    const Field& f = kFields[i];
     const std::optional<uint32_t> v = reg.ReadDword(PlacementKey(), f.name);
     if (!v) continue;
+    if (i < kBoundsFields) p.storedBounds = true;
     if (f.signedValue)
       p.*f.signedValue = static_cast<int32_t>(*v);  // left and top may lie left of or above 0
     else

@@ -142,6 +142,7 @@ TEST(WindowPlacement, DefaultsStoredValuesAndMaximisedWindows) {
   EXPECT_EQ(p.width, 800);
   EXPECT_EQ(p.height, 600);
   EXPECT_EQ(p.style, 5u);
+  EXPECT_FALSE(p.storedBounds) << "the first start places the window itself";
 
   p.left = -1200;  // a screen left of the first one
   p.top = 40;
@@ -162,6 +163,7 @@ TEST(WindowPlacement, DefaultsStoredValuesAndMaximisedWindows) {
   EXPECT_EQ(back.full, 1u);
   EXPECT_EQ(back.style, 9u);
   EXPECT_EQ(back.autoadapt, 1u);
+  EXPECT_TRUE(back.storedBounds);
 }
 
 }  // namespace

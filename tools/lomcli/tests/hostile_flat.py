@@ -3,9 +3,12 @@
 stats` and the flattened CIF export must each stop within seconds with the
 limit's message, a failure exit code and no output file. DXF export stays
 small for every one of them: an array is one INSERT with its counts, the
-doubling hierarchy one block per structure.
+doubling hierarchy one block per structure. `lomcli render` draws each within
+the same limit: the picture is written, with the message that it was drawn in
+part (placements past the limit are crossed frames).
 
-usage: hostile_flat.py LOMCLI SCRATCH_FOLDER
+usage: hostile_flat.py LOMCLI SCRATCH_FOLDER [--render]
+(--render when lomcli draws, that is when it was built with the GUI)
 """
 import os
 import subprocess
@@ -15,6 +18,7 @@ import tempfile
 from gds_bytes import longs, real8, record, shorts, text
 
 LIMIT_MESSAGE = b"Too many objects: the operation would make more than"
+DRAWN_IN_PART = b"Drawn in part: placements of more than"
 
 
 
@@ -45,11 +49,12 @@ def huge_aref():
     return library([("LEAF", box()), ("TOP", aref)])
 
 
-def doubling():
-    structures = [("L30", box())]
-    for level in range(29, -1, -1):
+def doubling(levels=30, step=100):
+    """Each level places the one below twice, `step` apart (the box is 100 wide)."""
+    structures = [("L%d" % levels, box())]
+    for level in range(levels - 1, -1, -1):
         nxt = "L%d" % (level + 1)
-        structures.append(("L%d" % level, sref(nxt, 0) + sref(nxt, 100)))
+        structures.append(("L%d" % level, sref(nxt, 0) + sref(nxt, step)))
     return library(structures)
 
 
@@ -69,13 +74,15 @@ def run(cmd):
 
 def main():
     lomcli, scratch = sys.argv[1], sys.argv[2]
+    render = "--render" in sys.argv[3:]
     os.makedirs(scratch, exist_ok=True)
     failures = []
     with tempfile.TemporaryDirectory(dir=scratch) as folder:
         # The DXF of the doubling hierarchy (30 levels of blocks each inserting
         # the next twice) is made by our own writer and read back as a case.
         cases = [("huge_aref", ".gds", huge_aref()), ("doubling", ".gds", doubling()),
-                 ("cif_array", ".cif", cif_array()), ("dxf_inserts", ".dxf", None)]
+                 ("overlapping40", ".gds", doubling(40, 50)), ("cif_array", ".cif", cif_array()),
+                 ("dxf_inserts", ".dxf", None)]
         for name, ext, data in cases:
             path = os.path.join(folder, name + ext)
             if data is None:
@@ -106,6 +113,14 @@ def main():
                 said = result.stdout + result.stderr
                 if result.returncode == 0 or LIMIT_MESSAGE not in said:
                     failures.append("%s %s: exit %d, %r" % (name, what, result.returncode, said[-300:]))
+            picture = os.path.join(folder, name + ".png")
+            result = render and run([lomcli, "render", path, picture, "--size", "320x200"])
+            if not render:
+                pass
+            elif result.returncode != 0 or DRAWN_IN_PART not in result.stderr:
+                failures.append("render %s: exit %d, %r" % (name, result.returncode, result.stderr[-300:]))
+            elif not os.path.exists(picture):
+                failures.append("render %s: no picture" % name)
             for out in ("_out.dxf", "_out.cif"):
                 if os.path.exists(os.path.join(folder, name + out)):
                     failures.append("%s: %s was written" % (name, out))

@@ -36,6 +36,7 @@ struct WindowPlacement {
   uint32_t full = 0;       // non-zero: maximised
   uint32_t style = 5;      // appearance code
   uint32_t autoadapt = 0;  // 1: the appearance follows the desktop's colours
+  bool storedBounds = false;  // read: the bounds were stored (else they are the defaults)
 };
 
 // Nothing when the editor's key does not exist (the window keeps its design);

@@ -13,6 +13,8 @@
 #include "draw/layer_looks.h"
 #include "draw/layout_painter.h"
 #include "engine/print_page.h"
+#include "platform/messages.h"
+#include "viewmodel/draw_budget.h"
 #include "viewmodel/draw_settings.h"
 
 namespace lom {
@@ -36,7 +38,9 @@ void DrawPicture(QPainter& p, Layout& layout, const PictureExtent& e, const Draw
   layout.halfPickTolerance = layout.pickTolerance / 2;
   LayerLooks looks;
   Canvas canvas(p, e.x, e.y);
-  LayoutPainter(layout, settings, looks).DrawToCanvas(canvas, g, nullptr);
+  LayoutPainter painter(layout, settings, looks);
+  painter.DrawToCanvas(canvas, g, nullptr);
+  if (painter.Bounded()) Messages().ShowStatusText(DrawLimitMessage());
 }
 
 }  // namespace

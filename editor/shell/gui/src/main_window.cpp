@@ -13,6 +13,8 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QScreen>
+#include <QGuiApplication>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -166,6 +168,18 @@ void TLomMainWindow::HookLayoutWindow(TLayoutWindow& w) {
   w.View()->placeScriptObject = [this, &w](int32_t x, int32_t y) {
     if (SymbolDescription* s = w.View()->CurrentSymbol()) InsertScriptObjectAt(this, *engine_, *s, x, y);
   };
+  // Once the last layout is gone, nothing it said stays in the status bar.
+  connect(&w, &QObject::destroyed, this, [this] {
+    QTimer::singleShot(0, this, [this] {
+      if (mdi_->subWindowList().isEmpty()) ClearLayoutStatus();
+    });
+  });
+}
+
+void TLomMainWindow::ClearLayoutStatus() {
+  ShowStatusText("");
+  panels_[2]->setText("x:");
+  panels_[3]->setText("y:");
 }
 
 TLayoutWindow* TLomMainWindow::NewLayout() {
@@ -305,12 +319,17 @@ namespace {
 // The tool bars and docking panels keep their layout under the editor's key.
 std::string BarsKey() { return std::string(kEditorRegistryKey) + "\\Toolbars"; }
 
+// The first layout of the window: the layer list's width, and the screen
+// below which the window opens full size.
+constexpr int kFirstLayersWidth = 190;
+constexpr QSize kLargeScreen(1600, 1000);
+
 }  // namespace
 
-void TLomMainWindow::ReadBarState() {
+bool TLomMainWindow::ReadBarState() {
   const RegistryStore store = ReadRegistry(RegHive::CurrentUser);
-  if (const std::optional<std::string> state = store.ReadString(BarsKey(), "state"))
-    restoreState(QByteArray::fromHex(QByteArray::fromStdString(*state)));
+  const std::optional<std::string> state = store.ReadString(BarsKey(), "state");
+  return state && restoreState(QByteArray::fromHex(QByteArray::fromStdString(*state)));
 }
 
 void TLomMainWindow::WriteBarState() const {
@@ -320,11 +339,26 @@ void TLomMainWindow::WriteBarState() const {
 }
 
 void TLomMainWindow::ReadPlacement() {
-  ReadBarState();
+  hasStoredBars_ = ReadBarState();
   const std::optional<WindowPlacement> p = ReadWindowPlacement();
-  if (!p) return;
+  if (!p) return;  // no settings at all: the window keeps its design
+  if (!p->storedBounds) return PlaceFirstWindow();
   if (p->width > 100 && p->height > 100) setGeometry(p->left, p->top, p->width, p->height);
   if (p->full) setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+// The first start has no placement: the window takes the whole screen when
+// it is a small one, else most of it, centred, so that the layout view gets
+// most of the room between the mode bar, the symbol tree and the layer list
+// (which starts narrower than its contents ask for).
+void TLomMainWindow::PlaceFirstWindow() {
+  if (!hasStoredBars_) resizeDocks({layersDock_}, {kFirstLayersWidth}, Qt::Horizontal);
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect a = screen->availableGeometry();
+  if (a.width() < kLargeScreen.width() || a.height() < kLargeScreen.height()) return setGeometry(a);
+  const QSize size(a.width() * 4 / 5, a.height() * 4 / 5);
+  setGeometry(QRect(a.center() - QPoint(size.width() / 2, size.height() / 2), size));
 }
 
 void TLomMainWindow::WritePlacement() const {

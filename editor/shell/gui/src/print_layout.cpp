@@ -19,6 +19,7 @@
 #include "engine/print_page.h"
 #include "platform/messages.h"
 #include "viewmodel/background.h"
+#include "viewmodel/draw_budget.h"
 #include "viewmodel/draw_settings.h"
 #include "widgets/layout_view.h"
 #include "widgets/layout_window.h"
@@ -82,9 +83,11 @@ bool PrintLayout(QPrinter& printer, Layout& layout, const UnitRect& visible, int
   if (background) BackgroundPainter(*background, false).DrawOnPrinter(canvas, layout, visible, g.map);
   settings.BackgroundBlack = false;  // paper is white
   LayerLooks looks;
-  if (layout.CurrentSymbol()) LayoutPainter(layout, settings, looks).DrawToCanvas(canvas, g, nullptr);
+  LayoutPainter painter(layout, settings, looks);
+  if (layout.CurrentSymbol()) painter.DrawToCanvas(canvas, g, nullptr);
   if (grid) PaintGridOnCanvas(*grid, canvas, PrintedView(visible, viewWidth, viewHeight, g.map), false);
   p.end();
+  if (painter.Bounded()) ShowWarning(DrawLimitMessage());
   return true;
 }
 

@@ -17,6 +17,8 @@
 #include "database/symbol.h"
 #include "editor_fixture.h"
 #include "shell/clipboard_picture.h"
+#include "platform/messages.h"
+#include "viewmodel/draw_budget.h"
 #include "viewmodel/draw_settings.h"
 #include "widgets/layout_view.h"
 
@@ -65,6 +67,22 @@ TEST(ClipboardPictureTest, SvgAndPngOfTheCopiedExtent) {
     EXPECT_EQ(picture.data("image/png").size() > 0, true);
     EXPECT_TRUE(picture.data("image/svg+xml").contains("640"));
   }
+}
+
+// The picture of a hierarchy that would draw 2^40 squares is drawn within the
+// drawing's bound, and the status bar says so.
+TEST(ClipboardPictureTest, ADoublingHierarchyIsDrawnWithinTheObjectLimit) {
+  testing::StartGuiApplication();
+  RecordingMessages messages;
+  ScopedMessages scoped(&messages);
+  Layout layout;
+  testing::AddDoubling(layout, 40);
+  ClipboardPicture picture(layout, 2000000, 1000000, [] { return DrawSettings{}; });
+  QImage png;
+  ASSERT_TRUE(png.loadFromData(picture.data("image/png"), "PNG"));
+  EXPECT_GT(Drawn(png, png.rect(), Qt::white), 0);  // the frames
+  ASSERT_FALSE(messages.statusTexts.empty());
+  EXPECT_EQ(messages.statusTexts.back(), DrawLimitMessage());
 }
 
 class ClipboardOffer : public testing::EditorFixture {

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "database/layer.h"
 #include "database/layout.h"
 #include "database/symbol.h"
 #include "dxf/dxf_formats.h"
@@ -40,6 +41,25 @@ inline void StartGuiApplication() {
   RegisterFileFormats();
   RegisterGdsFormats();
   RegisterDxfFormats();
+}
+
+// Symbols 1..levels, each placing the next twice, half overlapping, the last
+// holding one square on layer 1; the main symbol places symbol 1 twice. Flat,
+// 40 levels are 2^40 squares: only a bounded drawing ends.
+inline void AddDoubling(Layout& layout, int levels) {
+  if (!layout.Layer(1))
+    layout.SetLayer(std::make_unique<LayerDescription>(1, "metal", 0x0000ff, 0x0000ff, 0, 0, 0, 1));
+  for (int k = levels; k >= 1; --k) {
+    SymbolDescription* s = layout.NewSymbol(k, "L" + std::to_string(k));
+    if (k == levels) {
+      s->InsertRectangle(0, 0, 100000, 100000, 1);
+      continue;
+    }
+    s->InsertReferenceAt(k + 1, 0, 0);
+    s->InsertReferenceAt(k + 1, 50000, 0);
+  }
+  layout.MainSymbol()->InsertReferenceAt(1, 0, 0);
+  layout.MainSymbol()->InsertReferenceAt(1, 50000, 0);
 }
 
 class EditorFixture : public ::testing::Test {

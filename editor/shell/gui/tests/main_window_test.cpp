@@ -5,6 +5,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QScrollBar>
 #include <QLabel>
 #include <QListWidget>
@@ -12,6 +14,8 @@
 #include <QPushButton>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QDockWidget>
+#include <QToolBar>
 #include <QTreeWidget>
 #include <QWheelEvent>
 #include <QTest>
@@ -19,6 +23,7 @@
 #include <memory>
 #include <string>
 
+#include "database/file_formats.h"
 #include "database/layout.h"
 #include "dxf/dxf_formats.h"
 #include "engine/lom_engine.h"
@@ -32,7 +37,9 @@
 #include "shell/about_box.h"
 #include "shell/main_window.h"
 #include "widgets/layout_view.h"
+#include "viewmodel/draw_budget.h"
 #include "widgets/layout_window.h"
+#include "editor_fixture.h"
 
 namespace {
 
@@ -534,6 +541,63 @@ TEST_F(EditorWindows, AnUnchangedLayoutClosesWithoutAsking) {
   lom::ScopedMessages scoped(&messages);
   EXPECT_TRUE(window_->MdiArea()->subWindowList().front()->close());
   EXPECT_TRUE(messages.boxes.empty());
+}
+
+// Without a stored placement the window takes the screen (a small screen
+// whole); at the size of the README's picture the layout view gets most of
+// the room beside the mode bar, the symbol tree and the layer list.
+TEST_F(EditorWindows, TheFirstWindowFitsTheScreenAndTheViewGetsMostOfTheRoom) {
+  lom::WriteToolPanelDefaults();  // as the program's start does
+  lom::TLomMainWindow first;      // the fixture's window has not written its placement yet
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  EXPECT_EQ(first.geometry().size(), screen.size());
+  first.resize(1280, 800);
+  first.show();
+  lom::TLayoutWindow* w = first.OpenLayoutFile(FixturePath("chip.cif"));
+  ASSERT_NE(w, nullptr);
+  QApplication::processEvents();
+  w->View()->FinishDrawing();
+  const auto* modes = first.findChild<QToolBar*>("modebar");
+  ASSERT_NE(modes, nullptr);
+  const int panels = modes->width() + w->SymbolTree()->width() + first.LayersPanel()->width();
+  EXPECT_GT(w->View()->width(), panels) << "mode bar, symbol tree and layer list " << panels;
+  w->GetLayout()->SetModified(false);
+}
+
+// The status bar keeps nothing of a layout once the last one is closed.
+TEST_F(EditorWindows, ClosingTheLastLayoutClearsTheStatusBar) {
+  ASSERT_NE(OpenChip(), nullptr);
+  ASSERT_NE(window_->NewLayout(), nullptr);
+  for (QMdiSubWindow* sub : window_->MdiArea()->subWindowList()) {
+    window_->ShowStatusText("(0,0),(10,10) dx: 10 dy: 0 angle: 0");
+    window_->ShowCursorX(1500);
+    ASSERT_TRUE(sub->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+  }
+  EXPECT_TRUE(window_->MdiArea()->subWindowList().isEmpty());
+  EXPECT_EQ(window_->StatusPanel(0)->text(), "");
+  EXPECT_EQ(window_->StatusPanel(2)->text(), "x:");
+}
+
+// A small GDS-II file whose 40 levels each place the one below twice (2^40
+// squares flat) opens and is drawn at once: the placements past the object
+// limit are crossed frames, and the status bar says why.
+TEST_F(EditorWindows, ADoublingHierarchyIsDrawnWithinTheObjectLimit) {
+  lom::Layout made;
+  lom::testing::AddDoubling(made, 40);
+  const std::string file = home_.ConfigFolder() + "/doubling40.gds";
+  ASSERT_TRUE(made.SaveFile(file, lom::kFormatGds));
+  lom::TLayoutWindow* w = window_->OpenLayoutFile(file);
+  ASSERT_NE(w, nullptr);
+  QApplication::processEvents();
+  w->View()->FinishDrawing();
+  EXPECT_EQ(window_->StatusPanel(0)->text().toStdString(), lom::DrawLimitMessage());
+  const QImage picture = w->View()->Picture();
+  int red = 0;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) red += (picture.pixel(x, y) & 0xFFFFFF) == 0xFF0000;
+  EXPECT_GT(red, 100);  // the crossed frames
 }
 
 }  // namespace

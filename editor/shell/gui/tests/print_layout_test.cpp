@@ -25,7 +25,9 @@
 #include "editor_fixture.h"
 #include "modal_script.h"
 #include "shell/print_layout.h"
+#include "platform/messages.h"
 #include "viewmodel/background.h"
+#include "viewmodel/draw_budget.h"
 #include "viewmodel/draw_settings.h"
 #include "viewmodel/grid.h"
 #include "database/symbol.h"
@@ -87,6 +89,29 @@ int BluePixels(const QImage& image) {
       blue += c.blue() > 150 && c.red() < 120 && c.green() < 120;
     }
   return blue;
+}
+
+// A hierarchy that would print 2^40 squares prints its frames instead, within
+// the drawing's bound, and says so.
+TEST(PrintLayoutTest, ADoublingHierarchyPrintsWithinTheObjectLimitWithAWarning) {
+  testing::StartGuiApplication();
+  RecordingMessages messages;
+  ScopedMessages scoped(&messages);
+  Layout layout;
+  testing::AddDoubling(layout, 40);
+  const auto dir = std::filesystem::temp_directory_path() / ("lom_print_deep_" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string pdf = (dir / "deep.pdf").string();
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString::fromStdString(pdf));
+  ASSERT_TRUE(PrintLayout(printer, layout, UnitRect{-10000, -10000, 200000, 200000}, 600, 600, nullptr,
+                          nullptr));
+  EXPECT_EQ(PageCount(pdf), 1);
+  ASSERT_EQ(messages.boxes.size(), 1u);
+  EXPECT_EQ(messages.boxes[0].caption, "Warning");
+  EXPECT_EQ(messages.boxes[0].text, DrawLimitMessage());
+  std::filesystem::remove_all(dir);
 }
 
 TEST(PrintLayoutTest, OnePdfPageWithLayoutAndRulers) {

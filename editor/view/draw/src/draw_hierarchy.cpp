@@ -39,6 +39,8 @@ bool Scales(const TransformMatrix& m) {
 // is still tested as it is placed.
 class ArrayPlacement {
  public:
+  static constexpr int64_t kCountedColumns = 4096;
+
   ArrayPlacement(const ArrayView& v, const TransformMatrix& m, const BoundingBox& rel,
                  const UnitRect& window)
       : m_(m), rel_(rel), cols_(v.Columns()), rows_(v.Rows()) {
@@ -70,6 +72,21 @@ class ArrayPlacement {
     const double x = dtoi(j * csx_ + k * rsx_) + ox_, y = dtoi(j * csy_ + k * rsy_) + oy_;
     inst.tx = m_.ApplyX(x, y);
     inst.ty = m_.ApplyY(x, y);
+  }
+  // At least the instances whose frames can meet the window: counted column by
+  // column up to a few thousand columns, beyond that every row of them.
+  int64_t VisibleCount() const {
+    int64_t j0, j1;
+    Columns(j0, j1);
+    if (j1 < j0) return 0;
+    if (j1 - j0 >= kCountedColumns) return (j1 - j0 + 1) * rows_;
+    int64_t count = 0;
+    for (int64_t j = j0; j <= j1; ++j) {
+      int64_t k0, k1;
+      Rows(j, k0, k1);
+      count += std::max<int64_t>(k1 - k0 + 1, 0);
+    }
+    return count;
   }
   // The instance frame, truncated toward zero.
   BoundingBox Frame(const TransformMatrix& inst) const {
@@ -154,8 +171,10 @@ bool SymbolDrawer::DrawReference(ObjectRecord* r, int level, const TransformMatr
   if (!Visible(frame)) return false;
   const QPen pen = RedPen(Scales(combined));
   SelectFramePen(pen);
-  if (placed && s.ShowInteriors && level < s.Levels) {
-    if (s.ShowBorders && DrawAsDot(frame)) return true;
+  // Beyond the level limit, or past the drawing's bound, a crossed frame.
+  const bool interior = placed && s.ShowInteriors && level < s.Levels;
+  if (interior && s.ShowBorders && DrawAsDot(frame)) return true;
+  if (interior && AdmitReference(*placed, combined, level + 1)) {
     Draw(*placed, level + 1, combined);
     if (!s.ShowBorders) return true;
     SelectFramePen(pen);
@@ -182,6 +201,36 @@ void SymbolDrawer::DrawArrayInstance(SymbolDescription& placed, int level, const
   if (!s.ShowBorders) return;
   SelectFramePen(pen);
   DrawFrame(f, false);
+}
+
+// As Draw and its placements visit, with what a placement costs whole when
+// that still fits, else counted through the window in turn.
+int64_t SymbolDrawer::VisibleCost(SymbolDescription& symbol, const TransformMatrix& m, int level,
+                                  int64_t cap) {
+  const DrawSettings& s = *t_.settings;
+  int64_t sum = 0;
+  for (ObjectRecord* r : symbol.Objects()) {
+    if (++sum > cap) return sum;
+    const ObjectType type = RecordType(r);
+    const bool reference = type == ObjectType::Reference && level < s.Levels;
+    const bool array = type == ObjectType::Array && level <= s.Levels;
+    if (!s.ShowInteriors || (!reference && !array)) continue;
+    SymbolDescription* placed = t_.layout->FindSymbolByNumber(Int(r, kRefSymbol));
+    if (!placed) continue;
+    placed->UpdateBounds();
+    if (array) {
+      const ArrayView v(r);
+      if (v.Magnification() == 0 || v.Columns() < 1 || v.Rows() < 1) continue;
+      const ArrayPlacement a(v, m, TransformBox(placed->Bounds(), ArrayInstanceLinear(r, m)), t_.window);
+      sum += budget_->Copies(a.VisibleCount(), *placed, level + 1);
+      continue;
+    }
+    const TransformMatrix combined = m.After(ReferenceView(r).Matrix());
+    if (!Visible(TransformBox(placed->Bounds(), combined))) continue;
+    const int64_t whole = budget_->Cost(*placed, level + 1);
+    sum += whole <= cap - sum ? whole : VisibleCost(*placed, combined, level + 1, cap - sum);
+  }
+  return sum;
 }
 
 bool SymbolDrawer::Interrupted() {
@@ -214,6 +263,10 @@ bool SymbolDrawer::DrawArray(SymbolDescription& owner, ObjectRecord* r, int leve
   }
   placed->UpdateBounds();
   const ArrayPlacement a(v, m, TransformBox(placed->Bounds(), ArrayInstanceLinear(r, m)), t_.window);
+  if (s.ShowInteriors && !AdmitInstances(a.VisibleCount(), *placed, level + 1)) {
+    DrawArrayOutline(owner, r, *placed, level, m, pen, true);
+    return true;
+  }
   TransformMatrix inst = ArrayInstanceLinear(r, m);
   int64_t j0, j1, drawn = 0;
   a.Columns(j0, j1);
@@ -229,18 +282,25 @@ bool SymbolDrawer::DrawArray(SymbolDescription& owner, ObjectRecord* r, int leve
     }
     if (Interrupted()) break;  // the queue test after each column
   }
-  if (!s.ShowBorders) return true;
+  if (s.ShowBorders) DrawArrayOutline(owner, r, *placed, level, m, pen, false);
+  return true;
+}
+
+// The outline of the whole array, labelled at level 0; crossed when its
+// instances were left undrawn for the drawing's bound.
+void SymbolDrawer::DrawArrayOutline(SymbolDescription& owner, ObjectRecord* r,
+                                    const SymbolDescription& placed, int level,
+                                    const TransformMatrix& m, const QPen& pen, bool crossed) {
   BoundingBox box;
-  if (!owner.ArrayBounds(r, box)) return true;
+  if (!owner.ArrayBounds(r, box)) return;
   const BoundingBox outline = TransformBox(box, m);
   SelectFramePen(pen);
-  DrawFrame(outline, false);
+  DrawFrame(outline, crossed);
   if (level == 0) {
     char text[96];
-    std::snprintf(text, sizeof text, "Array of <%.64s>", placed->Name().c_str());
+    std::snprintf(text, sizeof text, "Array of <%.64s>", placed.Name().c_str());
     DrawLabel(outline, text);
   }
-  return true;
 }
 
 // The box of a group or script object transformed like a rectangle: an

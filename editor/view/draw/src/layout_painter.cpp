@@ -45,6 +45,7 @@ bool LayoutPainter::DrawCurrentSymbol(DrawTarget& t, const LayoutViewWindow* vie
   c.SetRop(settings_.BackgroundBlack ? Rop::MergePen : Rop::MaskPen);
   SymbolDrawer drawer(t);
   drawer.Draw(*symbol, 0, TransformMatrix::Identity());
+  bounded_ = drawer.Bounded();
   c.SetRop(Rop::Not);
   drawer.DrawMeasureLine(symbol->measureLine, true);
   c.SetRop(Rop::Copy);

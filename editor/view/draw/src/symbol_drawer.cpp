@@ -7,6 +7,7 @@
 
 #include "database/layer.h"
 #include "database/layout.h"
+#include "database/settings.h"
 #include "viewmodel/draw_geometry.h"
 
 namespace lom {
@@ -17,6 +18,26 @@ constexpr int kMaxDevicePoints = 16000;
 
 }  // namespace
 
+SymbolDrawer::SymbolDrawer(DrawTarget& target) : t_(target) {
+  if (t_.layout && t_.settings) budget_.emplace(*t_.layout, *t_.settings, DbSettings().maxFlatObjects);
+}
+
+// The count of the whole hierarchy is cheap (once per symbol); only a
+// placement that does not fit by it is counted again through the window.
+bool SymbolDrawer::AdmitReference(SymbolDescription& placed, const TransformMatrix& m, int level) {
+  if (!budget_) return true;
+  const int64_t left = budget_->Left();
+  if (budget_->Cost(placed, level) <= left || VisibleCost(placed, m, level, left) <= left) return true;
+  budget_->Refuse();
+  return false;
+}
+
+bool SymbolDrawer::AdmitInstances(int64_t copies, const SymbolDescription& placed, int level) {
+  if (!budget_ || budget_->Copies(copies, placed, level) <= budget_->Left()) return true;
+  budget_->Refuse();
+  return false;
+}
+
 bool SymbolDrawer::Draw(SymbolDescription& symbol, int level, const TransformMatrix& m) {
   if (!symbol.OwnerLayout() || !t_.layout || !t_.canvas || !t_.drawing) return false;
   const DrawSettings& s = *t_.settings;
@@ -24,6 +45,7 @@ bool SymbolDrawer::Draw(SymbolDescription& symbol, int level, const TransformMat
   bool drawFlag = true;
   int countdown = 0;
   for (ObjectRecord* r : symbol.Objects()) {
+    if (budget_) budget_->Spend();
     if (t_.control) {
       // Each symbol polls at its first object and then every 50th, so a stop
       // ends every deeper level at its first object.

@@ -66,6 +66,7 @@ bool PaintLayoutView(QImage& image, ViewPaint& v) {
   if (symbol) {
     LayoutPainter layoutPainter(*v.layout, *v.settings, *v.looks);
     layoutPainter.DrawToView(canvas, image, w, v.control, v.toScreen);
+    v.bounded = layoutPainter.Bounded();
   }
   if (v.grid) {
     if (v.settings->ShowGrid) {
@@ -134,10 +135,11 @@ QImage NewPicture(int width, int height) {
 
 }  // namespace
 
-QImage RenderLayoutToImage(Layout& layout, const RenderOptions& o) {
+QImage RenderLayoutToImage(Layout& layout, const RenderOptions& o, bool* bounded) {
   QImage image = NewPicture(std::max(o.width, 2), std::max(o.height, 2));
   RenderedView r(layout, o, image.width(), image.height());
   PaintLayoutView(image, r.paint);
+  if (bounded) *bounded = r.paint.bounded;
   return image;
 }
 
@@ -186,11 +188,13 @@ int RenderLayoutToPng(Layout& layout, const std::vector<std::string>& options,
   RenderOptions o;
   if (!ParseRenderOptions(options, o, error)) return 2;
   EnsureGuiApplication();
-  const QImage picture = RenderLayoutToImage(layout, o);
+  bool bounded = false;
+  const QImage picture = RenderLayoutToImage(layout, o, &bounded);
   if (!picture.save(QString::fromStdString(out), "PNG", kPngQuality)) {
     error = "cannot write " + out;
     return 1;
   }
+  error = bounded ? DrawLimitMessage() : std::string();
   return 0;
 }
 

@@ -2,10 +2,14 @@
 // a symbol's extent, the rulers and guide lines, and the render entry.
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "database/settings.h"
 #include "draw/background_painter.h"
 #include "draw/grid_painter.h"
 #include "draw/ruler_painter.h"
 #include "draw_test_support.h"
+#include "viewmodel/draw_budget.h"
 #include "viewmodel/ruler.h"
 
 namespace {
@@ -335,3 +339,71 @@ TEST(Render, FitsLikeAFirstPaintOrTakesTheGivenWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+// Symbols 1..levels, each placing the next twice, half overlapping; the last
+// holds one square; the main symbol places symbol 1 twice. Drawn in full it
+// visits about 2^(levels + 1) records.
+void Doubling(lom::Layout& layout, int levels) {
+  lomtest::AddLayer(layout, 1);
+  for (int k = levels; k >= 1; --k) {
+    lom::SymbolDescription* s = layout.NewSymbol(k, "L" + std::to_string(k));
+    if (k == levels) s->InsertRectangle(0, 0, 10000, 10000, 1);
+    else s->InsertReferenceAt(k + 1, 0, 0), s->InsertReferenceAt(k + 1, 100, 0);
+  }
+  layout.MainSymbol()->InsertReferenceAt(1, 0, 0);
+  layout.MainSymbol()->InsertReferenceAt(1, 100, 0);
+}
+
+int CountRgb(const QImage& image, QRgb rgb) {
+  return lomtest::CountPixels(image, rgb, image.rect());
+}
+
+}  // namespace
+
+// One bound, MaxFlatObjects, holds for every drawing: a placement that would
+// visit more than what is left of it is drawn as its crossed frame. The level
+// limit is part of the weighing: a deep hierarchy drawn five levels deep fits.
+TEST(Render, PlacementsPastTheObjectLimitAreDrawnAsCrossedFrames) {
+  lomtest::EnsureGui();
+  struct Case {
+    const char* name;
+    int levels, drawnLevels;
+    int64_t limit;
+    bool bounded, squareDrawn;
+  } const cases[] = {
+      {"40 levels at the default limit", 40, 30, lom::DatabaseSettings().maxFlatObjects, true, false},
+      {"40 levels, five drawn", 40, 5, lom::DatabaseSettings().maxFlatObjects, false, false},
+      {"12 levels within 100000", 12, 30, 100000, false, true},
+      {"12 levels, the first half within 8000", 12, 30, 8000, true, true},
+      {"12 levels past 5000", 12, 30, 5000, true, false},
+  };
+  const int64_t saved = lom::DbSettings().maxFlatObjects;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    lom::DbSettings().maxFlatObjects = c.limit;
+    lom::Layout layout;
+    Doubling(layout, c.levels);
+    lom::RenderOptions o;
+    o.width = 201;
+    o.height = 101;
+    o.levels = c.drawnLevels;
+    bool bounded = !c.bounded;
+    const QImage picture = lom::RenderLayoutToImage(layout, o, &bounded);
+    EXPECT_EQ(bounded, c.bounded);
+    EXPECT_EQ(CountRgb(picture, lomtest::LayerRgb(1)) > 0, c.squareDrawn);
+    if (c.bounded) {
+      EXPECT_GT(CountRgb(picture, lomtest::Rgb(255, 0, 0)), 0);  // the frames
+    }
+  }
+  lom::DbSettings().maxFlatObjects = saved;
+
+  lom::Layout layout;
+  Doubling(layout, 40);
+  const std::string out = ::testing::TempDir() + "doubling40.png";
+  std::string error;
+  EXPECT_EQ(lom::RenderLayoutToPng(layout, {"--size", "64x40"}, out, error), 0);
+  EXPECT_EQ(error, lom::DrawLimitMessage());
+  EXPECT_NE(error.find("(the MaxFlatObjects limit)"), std::string::npos);
+}

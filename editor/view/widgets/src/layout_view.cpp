@@ -19,6 +19,7 @@
 #include "database/undo_list.h"
 #include "database/units.h"
 #include "draw/view_paint.h"
+#include "viewmodel/draw_budget.h"
 #include "viewmodel/draw_layers.h"
 #include "widgets/coordinates_panel.h"
 #include "widgets/libraries.h"
@@ -341,8 +342,9 @@ void TLayoutView::FormPaint() {
       image_.fill(black ? Qt::black : Qt::white);
       v->toScreen(image_);
     }
-    QMetaObject::invokeMethod(self, [self, generation] {
-      if (self) self->PaintFinished(generation);
+    const bool bounded = v->bounded;
+    QMetaObject::invokeMethod(self, [self, generation, bounded] {
+      if (self) self->PaintFinished(generation, bounded);
     }, Qt::QueuedConnection);
   });
 }
@@ -357,9 +359,11 @@ void TLayoutView::ShowPicture(const QImage& picture) {
 // The paint may have fitted the window to the client's aspect: the rulers
 // and the scroll bars follow. The drawing thread posts this just before it
 // ends, so it may still count as running here: only a newer drawing, which
-// reports itself, makes this report stale.
-void TLayoutView::PaintFinished(uint64_t generation) {
+// reports itself, makes this report stale. A drawing that left placements
+// undrawn for its bound says so in the status bar.
+void TLayoutView::PaintFinished(uint64_t generation, bool bounded) {
   if (generation != paintGeneration_) return;
+  if (bounded) SetStatus(DrawLimitMessage());
   if (hRuler_) hRuler_->SetMinMax(std::llround(window_.xmin), std::llround(window_.xmax));
   if (vRuler_) vRuler_->SetMinMax(std::llround(window_.ymin), std::llround(window_.ymax));
   if (onPainted) onPainted();
@@ -477,6 +481,7 @@ void TLayoutView::mouseReleaseEvent(QMouseEvent* event) {
   SettlePicture();
   const uint32_t mode = Mode();
   const QPoint r = event->pos();
+  releasePixel_ = r;
   releasePoint_ = window_.ScreenToLayout(r.x(), r.y());
   releaseSnapped_ = SnappedPoint(releasePoint_);
   if (event->button() == Qt::RightButton) {

@@ -3,6 +3,9 @@
 // (viewmodel/shape_insert.h), shows it inverted, and inserts it when it is
 // finished. A finished object is one undo step; a cancelled one changes
 // nothing in the layout.
+#include <QGuiApplication>
+#include <QStyleHints>
+
 #include "database/symbol.h"
 #include "database/undo_list.h"
 #include "draw/symbol_drawer.h"
@@ -94,7 +97,20 @@ void TLayoutView::InsertMouseUp(uint32_t mode) {
     insert_.refusal.clear();
     return;
   }
+  if (step == ShapeInsert::Step::None && DragSnappedToNothing(mode)) {
+    InsertStep(ShapeInsert::Step::Cancel);
+    SetStatus("Nothing was drawn: the grid snapped the drag to one point. Choose a finer grid "
+              "(Layout > Grid setup) or turn off Snap to grid (Ctrl+Y).");
+    return;
+  }
   InsertStep(step);
+}
+
+// A click leaves a rectangle or circle open for its second click; a drag that
+// the grid took to a single point is over, and leaves no band behind.
+bool TLayoutView::DragSnappedToNothing(uint32_t mode) const {
+  if ((mode != 3 && mode != 6) || !insert_.inserting) return false;
+  return (releasePixel_ - pressPixel_).manhattanLength() >= QGuiApplication::styleHints()->startDragDistance();
 }
 
 void TLayoutView::SuspendInsert() {

@@ -162,6 +162,28 @@ TEST_F(EditModes, RectangleDragIsOneSelectedRectangleAndOneUndoStep) {
   EXPECT_FALSE(layout()->IsModified());
 }
 
+// With a grid coarser than the drag, both ends snap to one point: a drag
+// (unlike a click) then draws nothing, says why and leaves no band behind.
+TEST_F(EditModes, ADragTheGridSnapsToOnePointDrawsNothingAndLeavesNoBand) {
+  engine->Grid().SizeX = engine->Grid().SizeY = 10000000;  // 10 mm, the view shows 4 mm
+  Repaint();
+  for (uint32_t mode : {3u, 6u}) {
+    SCOPED_TRACE(mode);
+    Mode(mode);
+    Repaint();
+    const QImage before = view->Picture();
+    Drag(Px(600, 600), Px(1400, 1100));
+    EXPECT_EQ(symbol().ObjectCount(), 0);
+    EXPECT_FALSE(view->InsertInProgress());
+    EXPECT_EQ(view->Picture(), before) << "a band was left on the picture";
+    EXPECT_EQ(LastStatus().rfind("Nothing was drawn: the grid snapped the drag to one point.", 0), 0u);
+    // A click still starts the two-click shape.
+    Click(Px(600, 600));
+    EXPECT_TRUE(view->InsertInProgress());
+    view->CancelInsert();
+  }
+}
+
 TEST_F(EditModes, PolygonByClicksAndDoubleClickOrRightClick) {
   Mode(4);
   Click(Px(0, 0));

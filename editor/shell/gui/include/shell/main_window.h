@@ -194,7 +194,9 @@ class TLomMainWindow : public QMainWindow, public TLomEngineHost {
   LayerDescription* ListLayer(int index, Layout& layout) const;
   void ApplyToLayer(int index, const std::function<void(Layout&, LayerDescription&)>& f);
   void ReadPlacement();
-  void ReadBarState();
+  bool ReadBarState();
+  void PlaceFirstWindow();
+  void ClearLayoutStatus();
   void WriteBarState() const;
   void HookLayoutWindow(TLayoutWindow& w);
   void WritePlacement() const;
@@ -214,6 +216,7 @@ class TLomMainWindow : public QMainWindow, public TLomEngineHost {
   std::map<std::string, QMenu*> menus_;
   QMenu* popups_[5] = {};
   QDockWidget* layersDock_ = nullptr;
+  bool hasStoredBars_ = false;  // the tool bars and panels came from the registry
   QDockWidget* libsDock_ = nullptr;
   std::unique_ptr<TLibraries> libraries_;
   QTimer* updateTimer_ = nullptr;

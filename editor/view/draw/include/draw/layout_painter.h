@@ -63,6 +63,9 @@ class LayoutPainter {
   // the bitmap.
   bool DrawLayerToBitmap(QImage& bitmap, int32_t xmin, int32_t xmax, int32_t ymin, int32_t ymax,
                          int layer);
+  // True when the last drawing of the current symbol left placements undrawn
+  // for its bound (shown as crossed frames; DrawLimitMessage says why).
+  bool Bounded() const { return bounded_; }
 
  private:
   DrawTarget MakeTarget(Canvas& canvas, const DrawGeometry& geometry) const;
@@ -73,6 +76,7 @@ class LayoutPainter {
   LayerLooks& looks_;
   const QImage* offscreen_ = nullptr;
   ScreenCopy toScreen_;
+  bool bounded_ = false;
 };
 
 }  // namespace lom

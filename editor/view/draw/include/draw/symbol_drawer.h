@@ -12,6 +12,7 @@
 #include <QPen>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "database/bounding_box.h"
@@ -20,6 +21,7 @@
 #include "database/symbol.h"
 #include "database/transform_matrix.h"
 #include "draw/draw_target.h"
+#include "viewmodel/draw_budget.h"
 
 namespace lom {
 
@@ -28,7 +30,7 @@ class SymbolDrawer {
   // Interruption and stack guard of the unlimited one-layer walk.
   static constexpr int kMaxLayerDepth = 4096;
 
-  explicit SymbolDrawer(DrawTarget& target) : t_(target) {}
+  explicit SymbolDrawer(DrawTarget& target);
 
   // Every object of the symbol; level 0 is the symbol shown, references and
   // arrays draw their symbol at level + 1. False only when no drawing entry runs.
@@ -68,6 +70,19 @@ class SymbolDrawer {
   // small rectangle of at least 2 x 2 pixels; true when it did.
   bool DrawAsDot(const BoundingBox& box);
   bool Visible(const BoundingBox& box) const;
+  // Whether a placement fits in what is left of the drawing's bound
+  // (MaxFlatObjects, see DrawBudget): a reference's symbol drawn with the
+  // matrix at `level`, or `copies` instances of an array's symbol. When it
+  // does not, the caller draws the placement's crossed frame and the drawing
+  // counts as bounded.
+  bool AdmitReference(SymbolDescription& placed, const TransformMatrix& m, int level);
+  bool AdmitInstances(int64_t copies, const SymbolDescription& placed, int level);
+  // What drawing the symbol with the matrix at `level` visits, placements
+  // whose frames miss the window counted as their one record; stops soon
+  // after passing `cap`.
+  int64_t VisibleCost(SymbolDescription& symbol, const TransformMatrix& m, int level, int64_t cap);
+  // True when a placement was drawn as its frame for the bound (DrawLimitMessage).
+  bool Bounded() const { return budget_ && budget_->Bounded(); }
 
   // The measuring line of the symbol, or of a measurement record: end bars,
   // optional arrow heads and the length label.
@@ -93,7 +108,11 @@ class SymbolDrawer {
   void DrawMeasureLabel(QPoint p1, QPoint p2, int a, int b, const std::string& text);
   QPoint Px(double x, double y) const { return t_.map(x, y); }
 
+  void DrawArrayOutline(SymbolDescription& owner, ObjectRecord* r, const SymbolDescription& placed,
+                        int level, const TransformMatrix& m, const QPen& pen, bool crossed);
+
   DrawTarget& t_;
+  std::optional<DrawBudget> budget_;  // with a layout and settings to weigh against
 };
 
 // The linear part of an array's instances: the rotation by the array's angle

@@ -46,6 +46,7 @@ struct ViewPaint {
   int resolutionX = 96, resolutionY = 96;  // pixels per inch of the view
   DrawControl* control = nullptr;           // the interruptible drawing's control
   LayoutPainter::ScreenCopy toScreen;       // partial and finished pictures
+  bool bounded = false;  // set by the paint: placements left undrawn for the bound
 };
 
 // Paints the view into the image (its size is the client area). False, with
@@ -53,7 +54,9 @@ struct ViewPaint {
 bool PaintLayoutView(QImage& image, ViewPaint& paint);
 
 // The layout's current symbol drawn as the view shows it, into a new image.
-QImage RenderLayoutToImage(Layout& layout, const RenderOptions& options);
+// `bounded`, when given, tells whether placements were left undrawn for the
+// drawing's bound (DrawLimitMessage).
+QImage RenderLayoutToImage(Layout& layout, const RenderOptions& options, bool* bounded = nullptr);
 
 // The same picture painted on any device (a metafile) of the options' size:
 // the background, the mask and wafer outline and the current symbol as the
@@ -66,7 +69,9 @@ void EnsureGuiApplication();
 // The render command of the test driver, on a layout already opened: the
 // options as ParseRenderOptions takes them (the words after FILE and OUT),
 // the picture written to `out` as PNG. Returns 0, 1 when the picture cannot
-// be written, 2 for wrong options, with the message in `error`. Makes the
+// be written, 2 for wrong options, with the message in `error`; a picture
+// drawn in part for the drawing's bound gives 0 with DrawLimitMessage in
+// `error`. Makes the
 // offscreen Qt application that fonts need when the program has none.
 int RenderLayoutToPng(Layout& layout, const std::vector<std::string>& options,
                       const std::string& out, std::string& error);

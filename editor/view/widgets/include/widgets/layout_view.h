@@ -173,7 +173,7 @@ class TLayoutView : public QWidget, public LayoutViewLink {
   void FormPaint();
   bool AcceptsDragFrom(const QObject* source) const;
   void ShowPicture(const QImage& picture);
-  void PaintFinished(uint64_t generation);
+  void PaintFinished(uint64_t generation, bool bounded);
 
   TLomEngine* engine_ = nullptr;
   std::unique_ptr<Layout> layout_;
@@ -235,6 +235,7 @@ class TLayoutView : public QWidget, public LayoutViewLink {
   void InsertMouseDown(uint32_t mode);
   void InsertMouseMove(uint32_t mode);
   void InsertMouseUp(uint32_t mode);
+  bool DragSnappedToNothing(uint32_t mode) const;
   void InsertStep(ShapeInsert::Step step);
   void DrawInsertFeedback();
 
@@ -258,6 +259,7 @@ class TLayoutView : public QWidget, public LayoutViewLink {
   UnitPoint pressPoint_{}, pressSnapped_{}, movePoint_{}, moveSnapped_{}, releasePoint_{},
       releaseSnapped_{};
   QPoint movePixel_;
+  QPoint releasePixel_;
   bool bandShown_ = false;
   QPoint bandPixel_;
   // mode 0
