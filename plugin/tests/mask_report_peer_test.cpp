@@ -92,6 +92,28 @@ TEST_F(MaskReport, SvgPageIsValidXhtmlWithLegendMaskSectionAndZoom) {
   EXPECT_GE(pictures, 4) << "two legend swatches, the mask, the overview and the zoom";
 }
 
+// A mask without colours is drawn in the default palette, and its legend lists the drawn
+// layer in that colour (it used to list only coloured layers: an empty legend).
+TEST_F(MaskReport, LegendWithoutColoursShowsTheDrawnLayerInItsPaletteColour) {
+  ASSERT_TRUE(run(kScript));
+  const std::string path = kHome.Path("plain.html");
+  exprValue args[5] = {exprValue(path.c_str()), exprValue("Plain"), exprValue(300), exprValue(300),
+                       exprValue(pictureIndex("SVG"))};
+  exprValue result;
+  const maskLayerColours none = [](int32_t, btColor&) { return false; };
+  ASSERT_TRUE(runner.maskSettings().Report(result, args, 5, none, btColor{255, 255, 255}));
+  const std::string page = readFile(path);
+  const size_t legend = page.find("Legend"), row = page.find("Lomira-baselayer");
+  ASSERT_NE(legend, std::string::npos);
+  ASSERT_NE(row, std::string::npos) << "the drawn base layer has its row";
+  const maskLayerColor palette = maskDefaultLayerColor(256);
+  const std::string fill = "fill:rgb(" + std::to_string(palette.red) + "," + std::to_string(palette.green) + "," +
+                           std::to_string(palette.blue) + ")";
+  const size_t swatch = page.find(fill, legend);
+  EXPECT_LT(swatch, row) << "the row's swatch in the colour the mask is drawn in";
+  EXPECT_NE(page.find(fill, row), std::string::npos) << "the mask's picture in the same colour";
+}
+
 TEST_F(MaskReport, PostScriptAndHpglPicturesAreFilesBesideThePage) {
   report("ps.html", "PostScript");
   const std::string first = kHome.Path("ps.html0001.ps");
