@@ -49,14 +49,16 @@ struct MaskReport : MaskRunnerFixture {
     else return false;
     return true;
   }
-  // Writes the report of the script's mask; answers the page's path.
-  std::string report(const char* name, const char* type, const std::string& extra = "") {
+  // Writes the report of the script's mask with the colour table (the stand-in above
+  // unless given); answers the page's path.
+  std::string report(const char* name, const char* type, const std::string& extra = "",
+                     const maskLayerColours& table = colours) {
     EXPECT_TRUE(run(std::string(kScript) + extra));
     const std::string path = kHome.Path(name);
     exprValue args[5] = {exprValue(path.c_str()), exprValue("Waveguides"), exprValue(300), exprValue(300),
                          exprValue(pictureIndex(type))};
     exprValue result;
-    EXPECT_TRUE(runner.maskSettings().Report(result, args, 5, colours, btColor{255, 255, 255}));
+    EXPECT_TRUE(runner.maskSettings().Report(result, args, 5, table, btColor{255, 255, 255}));
     return path;
   }
   static int32_t pictureIndex(const char* type) {
@@ -95,14 +97,8 @@ TEST_F(MaskReport, SvgPageIsValidXhtmlWithLegendMaskSectionAndZoom) {
 // A mask without colours is drawn in the default palette, and its legend lists the drawn
 // layer in that colour (it used to list only coloured layers: an empty legend).
 TEST_F(MaskReport, LegendWithoutColoursShowsTheDrawnLayerInItsPaletteColour) {
-  ASSERT_TRUE(run(kScript));
-  const std::string path = kHome.Path("plain.html");
-  exprValue args[5] = {exprValue(path.c_str()), exprValue("Plain"), exprValue(300), exprValue(300),
-                       exprValue(pictureIndex("SVG"))};
-  exprValue result;
   const maskLayerColours none = [](int32_t, btColor&) { return false; };
-  ASSERT_TRUE(runner.maskSettings().Report(result, args, 5, none, btColor{255, 255, 255}));
-  const std::string page = readFile(path);
+  const std::string page = readFile(report("plain.html", "SVG", "", none));
   const size_t legend = page.find("Legend"), row = page.find("Lomira-baselayer");
   ASSERT_NE(legend, std::string::npos);
   ASSERT_NE(row, std::string::npos) << "the drawn base layer has its row";
