@@ -36,10 +36,7 @@ int32_t sizeSetting(const char* key, int32_t fallback) {
 // A position argument: a point ("[x, y]"), or the first two numbers of an
 // array; (0, 0) when undefined.
 shapePoint pointArg(const exprValue* args, int32_t count, int32_t i) {
-  const exprValue& value = at(args, count, i);
-  if (!value.hasData()) return {0.0, 0.0};
-  if (value.elementCount() >= 2) return {value.element(0).asDouble(), value.element(1).asDouble()};
-  const std::complex<double> point = value.asComplex();
+  const std::complex<double> point = builtinArgPosition(at(args, count, i));
   return {point.real(), point.imag()};
 }
 
@@ -119,26 +116,24 @@ bool exprBtMaskAnnotations::ReportOption(exprValue&, exprValue* args, int32_t co
 
 namespace {
 
-// The legend: one row per layer record that has a colour, a small filled
-// picture of the colour beside the layer's name.
-void writeLegend(txtOutput& out, const btMask& mask, const maskLayerColours& colours, int32_t type,
+// The legend: one row per layer that has a colour or is drawn (maskLegend),
+// a small filled picture of the colour it is drawn in beside its name.
+void writeLegend(txtOutput& out, btMask& mask, const maskLayerColours& colours, int32_t type,
                  const btColor& background) {
   out.heading("Legend", 2);
   out.tableOpenWidths(0, 10, 60, 0);
   const uint8_t back[3] = {background.red, background.green, background.blue};
-  for (uint32_t i = 0; i < mask.layerCount(); ++i) {
-    btColor colour;
-    if (!colours || !colours(mask.layer(i).number, colour)) continue;
+  for (const maskLegendRow& row : maskLegend(mask, colours)) {
     out.newRow();
     out.cellOpen(0, 0, 10, 0);
     if (drawOutput* swatch = out.newPicture(type, 60, 20, back, "")) {
       swatch->setWindow({0, 0}, {1, 1});
-      swatch->setColor(colour);
+      swatch->setColor(row.colour);
       swatch->rectangleBetween({0.05, 0.05}, {0.95, 0.95}, true);
       delete swatch;
     }
     out.cellClose();
-    out.cell(mask.layer(i).name);
+    out.cell(row.name.c_str());
   }
   out.tableClose();
   out.endLine();

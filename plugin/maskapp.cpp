@@ -118,8 +118,11 @@ int32_t exprRunnerMaskApp::elementDefinitionNumber(const char* name) const {
   const int32_t number = mlScriptRunner::elementDefinitionNumber(name);
   if (number != 0) return number;
   const std::string text = std::string("Element '") + (name ? name : "") + "' not known; will be ignored";
-  // A message of the compile: the sources' error sink, not the runner's state.
-  const_cast<exprRunnerMaskApp*>(this)->message(msgIgnored, text.c_str(), static_cast<int32_t>(currentPosition));
+  // A message of the compile (the sources' message sink, not the runner's
+  // state), and an error of the run: the statement places nothing.
+  auto* self = const_cast<exprRunnerMaskApp*>(this);
+  self->message(msgIgnored, text.c_str(), static_cast<int32_t>(currentPosition));
+  self->noteRunError(text.c_str(), currentPosition);
   return 0;
 }
 
@@ -138,14 +141,29 @@ int32_t exprRunnerMaskApp::runtimeError(const char* text) {
   return 0;
 }
 
+void exprRunnerMaskApp::noteRunError(const char* text, uint32_t position) {
+  std::string line = text ? text : "";
+  while (!line.empty() && line.back() == '\n') line.pop_back();
+  if (line.empty()) return;
+  if (runErrorLine_ == 0 && position != 0) runErrorLine_ = static_cast<int32_t>(exprSrcPosition::unpack(position).line);
+  runErrors_ = true;
+  if (txtOutput* out = errorOutput().get()) out->printf("%s\n", line.c_str());
+}
+
 void exprRunnerMaskApp::message(int32_t level, const char* text, int32_t position) {
-  if (firstMessagePosition_ == 0 && position != 0) firstMessagePosition_ = position;
+  // Noted first: a level that stops the statement throws from the base.
+  if (level > msgWarningBandTop) noteRunError(text, static_cast<uint32_t>(position));
   mlScriptRunner::message(level, text, position);
 }
 
-int32_t exprRunnerMaskApp::firstMessageLine() const {
-  if (firstMessagePosition_ == 0) return 0;
-  return static_cast<int32_t>(exprSrcPosition::unpack(static_cast<uint32_t>(firstMessagePosition_)).line);
+void exprRunnerMaskApp::warning(const char* text) {
+  mlScriptRunner::warning(text);
+  if (reporting_) noteRunError(text, currentPosition);
+}
+
+void exprRunnerMaskApp::networkMessage(int32_t level, const char* text, int32_t position) {
+  if (level > msgWarningBandTop) noteRunError(text, static_cast<uint32_t>(position));
+  else if (placing_) placementMessages_.emplace_back(text ? text : "", position);
 }
 
 void exprRunnerMaskApp::compileError(const char* text) {
@@ -163,7 +181,20 @@ mlNetlistObj* exprRunnerMaskApp::placeElement(const mlElmDef* definition, exprVa
                                               exprWidthProfiles& profiles, int32_t count, exprValue& result,
                                               uint32_t position) {
   if (!definition) return nullptr;
-  return mlScriptRunner::placeElement(definition, arguments, profiles, count, result, position);
+  placing_ = true;
+  placementMessages_.clear();
+  mlNetlistObj* placed = nullptr;
+  try {
+    placed = mlScriptRunner::placeElement(definition, arguments, profiles, count, result, position);
+  } catch (...) {
+    placing_ = false;
+    throw;
+  }
+  placing_ = false;
+  if (!placed)
+    for (const auto& [text, at] : placementMessages_) noteRunError(text.c_str(), static_cast<uint32_t>(at));
+  placementMessages_.clear();
+  return placed;
 }
 
 const char* exprRunnerMaskApp::scriptSuffix() { return autoView_ ? kViewEpilogue : nullptr; }
@@ -201,7 +232,16 @@ bool exprRunnerMaskApp::Report(exprValue& result, exprValue* args, exprWidthProf
     colour = btColor{entry.red, entry.green, entry.blue};
     return true;
   };
-  return settings_.Report(result, args, count, colours, background);
+  reporting_ = true;
+  bool written = false;
+  try {
+    written = settings_.Report(result, args, count, colours, background);
+  } catch (...) {
+    reporting_ = false;
+    throw;
+  }
+  reporting_ = false;
+  return written;
 }
 
 bool exprRunnerMaskApp::CSattr(exprValue&, exprValue* args, exprWidthProfiles&, int32_t count) {

@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "mask/crosssection.h"
 #include "mask/mask.h"
@@ -57,14 +59,20 @@ class exprRunnerMaskApp : public mlScriptRunner, public exprBtMaskSettings {
   // A compile error; the parser's recovery may report one fault twice at one
   // place, which is written once.
   void compileError(const char* text) override;
-  // A message of the sources (written as every runner writes it); the
-  // position of the first one that has a position is kept.
+  // A message of the sources (written as every runner writes it); one above
+  // the warnings' band is also an error of the run.
   using mlScriptRunner::message;
   void message(int32_t level, const char* text, int32_t position) override;
-  // The script line of the first message with a position; 0 for none.
-  int32_t firstMessageLine() const;
+  // A warning (written as every runner writes it); while a report is being
+  // written, also an error of the run (the report could not be written).
+  void warning(const char* text) override;
+  using mlScriptRunner::warning;
+  // A message of the network: one above the warnings' band is an error of the
+  // run; so is every message of a placement that the definition refused.
+  void networkMessage(int32_t level, const char* text, int32_t position) override;
   // An element the compile did not know (and said so) places nothing, without
-  // a second message at run time.
+  // a second message at run time. A placement that the definition refuses is
+  // an error of the run with the definition's messages.
   mlNetlistObj* placeElement(const mlElmDef* definition, exprValue* arguments, exprWidthProfiles& profiles,
                              int32_t count, exprValue& result, uint32_t position) override;
   const char* scriptSuffix() override;
@@ -100,11 +108,19 @@ class exprRunnerMaskApp : public mlScriptRunner, public exprBtMaskSettings {
   // "mask::Slicer" (mode, x1, x2, host): cuts the mask along x1..x2. No
   // outside viewer is connected: it warns whether slices were found.
   bool Slicer(exprValue& result, exprValue* args, exprWidthProfiles& profiles, int32_t count) override;
-  // The texts of the failed exports of the run, each ending in a line break
-  // (empty: none), and the script line of the first.
-  void noteExportFailure(const char* text);
-  const std::string& exportFailures() const { return exportFailures_; }
-  int32_t exportFailureLine() const { return exportFailureLine_; }
+  // The errors of the run that do not stop it (an element the compile did not
+  // know, a refused placement, a failed export or report, a network error, a
+  // floating component): each is written as a line of plain text to the error
+  // output, beside the compile and run-time errors, which a host hears.
+  // position: where in the script (0: nowhere); the line of the first one
+  // that has a position is kept.
+  void noteRunError(const char* text, uint32_t position);
+  // The failure of an export at the current position.
+  void noteExportFailure(const char* text) { noteRunError(text, currentPosition); }
+  // Whether noteRunError was called, and the script line of the first error
+  // that has a position (0: none).
+  bool hasRunErrors() const { return runErrors_; }
+  int32_t runErrorLine() const { return runErrorLine_; }
   // The callbacks "mask::lomira" hands the mask to (null: none).
   void setHostCallbacks(const lomscript::HostCallbacks* host) { host_ = host; }
 
@@ -157,9 +173,12 @@ class exprRunnerMaskApp : public mlScriptRunner, public exprBtMaskSettings {
 
   btMask* mask_;
   const lomscript::HostCallbacks* host_ = nullptr;
-  std::string exportFailures_;
-  int32_t exportFailureLine_ = 0;
-  int32_t firstMessagePosition_ = 0;
+  bool runErrors_ = false;
+  int32_t runErrorLine_ = 0;
+  // The messages of the placement in progress (plain text and position).
+  bool placing_ = false;
+  std::vector<std::pair<std::string, int32_t>> placementMessages_;
+  bool reporting_ = false;  // a report is being written
   std::string lastCompileError_;
   uint32_t lastCompileErrorPosition_ = 0;
   bool autoView_;

@@ -2,6 +2,7 @@
 // "mask::gdsii", "mask::cif", "mask::msk", "mask::lomira", "mask::CScreate",
 // "mask::CSadd", "mask::CSselect" and "mask::Slicer".
 #include <cmath>
+#include <complex>
 #include <numbers>
 #include <string>
 
@@ -166,9 +167,11 @@ bool exprRunnerMaskApp::CSselect(exprValue& result, exprValue* args, exprWidthPr
 
 // The frame of the cut: x1 at the origin, the cut along +y, centred on it.
 bool exprRunnerMaskApp::Slicer(exprValue&, exprValue* args, exprWidthProfiles&, int32_t count) {
-  const exprValue &from = builtinArg(args, count, 1), &to = builtinArg(args, count, 2);
-  const shapePoint x1{from.element(0).asDouble(), from.element(1).asDouble()};
-  const shapePoint x2{to.element(0).asDouble(), to.element(1).asDouble()};
+  // Each end a point ("[x, y]") or two numbers ("{x, y}").
+  const std::complex<double> from = builtinArgPosition(builtinArg(args, count, 1));
+  const std::complex<double> to = builtinArgPosition(builtinArg(args, count, 2));
+  const shapePoint x1{from.real(), from.imag()};
+  const shapePoint x2{to.real(), to.imag()};
   const double length = std::hypot(x2.x - x1.x, x2.y - x1.y);
   const double angle = std::atan2(x2.y - x1.y, x2.x - x1.x);
   mlSliceRequest request;
@@ -188,10 +191,4 @@ bool exprRunnerMaskApp::Slicer(exprValue&, exprValue* args, exprWidthProfiles&, 
   const bool found = net().slice(request) && !request.shapes.empty();
   warning(found ? kNoViewer : kNoSlices);
   return true;
-}
-
-void exprRunnerMaskApp::noteExportFailure(const char* text) {
-  if (exportFailures_.empty()) exportFailureLine_ = static_cast<int32_t>(exprSrcPosition::unpack(currentPosition).line);
-  exportFailures_ += text ? text : "";
-  if (exportFailures_.empty() || exportFailures_.back() != '\n') exportFailures_ += '\n';
 }

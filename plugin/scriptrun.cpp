@@ -114,11 +114,12 @@ class HandOverErrors : public stdError_Interface {
   std::string texts;
 };
 
-// What the host hears once the run is over: the run's messages (errors,
-// warnings, the network's reports, failed exports), the time-out and the
-// errors of the hand-over; each once.
+// What the host hears once the run is over: the run's errors (compile and
+// run-time errors, the errors noted while it went on), the time-out or the
+// errors of the hand-over; each once. Warnings and the network's notes stay
+// in the run's messages.
 RunEnd runEnd(LibraryState& state, const exprRunnerMaskApp& runner, const exprDebugger_Reporter& reporter,
-              txtStringOutput& messages, const std::string& handOverErrors, float timeout,
+              txtStringOutput& errors, const std::string& handOverErrors, float timeout,
               const MemoryWatch& memory) {
   bool hostStopped = false;
   {
@@ -126,15 +127,9 @@ RunEnd runEnd(LibraryState& state, const exprRunnerMaskApp& runner, const exprDe
     hostStopped = state.hostStopped;
   }
   RunEnd end;
-  messages.flush();
-  end.text = std::string(messages.text()) + runner.exportFailures();
-  if (runner.hasErrors()) {
-    end.line = firstErrorLine(runner);
-  } else if (!runner.exportFailures().empty()) {
-    end.line = runner.exportFailureLine();
-  } else {
-    end.line = runner.firstMessageLine();
-  }
+  errors.flush();
+  end.text = errors.text();
+  end.line = runner.hasErrors() ? firstErrorLine(runner) : runner.runErrorLine();
   if (reporter.stopRequested() && !hostStopped) {
     char text[160];
     if (memory.exceeded()) {
@@ -151,24 +146,41 @@ RunEnd runEnd(LibraryState& state, const exprRunnerMaskApp& runner, const exprDe
 }
 
 // The network becomes the mask, which goes to the host; both end when the
-// run is stopped. Answers the hand-over's errors.
+// run is stopped. Components left floating are an error of the run (they are
+// not drawn). Answers the hand-over's errors.
 std::string expandAndHandOver(LibraryState& state, exprRunnerMaskApp& runner, btMask& mask,
                               const exprDebugger_Reporter& reporter) {
   if (reporter.stopRequested()) return {};
   RunConsole console(reporter);
   runner.netlistToMask(kHostMode, false, 0, &console);
+  if (runner.net().floatingCount() > 0) {
+    txtStringOutput report(kMessagesSize);
+    runner.net().reportFloatingElements(report);
+    report.flush();
+    runner.noteRunError(report.text(), 0);
+  }
   HandOverErrors errors;
   if (!reporter.stopRequested())
     mask.exportHost(&errors, nullptr, nullptr, &state.host, [&reporter] { return reporter.stopRequested(); });
   return errors.texts;
 }
 
+// What a run collected for an observer: what the script printed, then the
+// run's messages (warnings and notes).
+std::string collectedText(txtStringOutput& collector, txtStringOutput& messages) {
+  collector.flush();
+  messages.flush();
+  return std::string(collector.text()) + messages.text();
+}
+
 // Steps 4 to 12 on a reporter that is current; answers what to report after
-// the hand-over (the compile's error is reported here). The run's messages
-// go to a text of their own, apart from what the script prints.
+// the hand-over (the compile's error is reported here). The run's errors
+// and its other messages go to texts of their own, apart from what the
+// script prints.
 RunEnd compileRunHandOver(LibraryState& state, const char* script, txtdllOutputStream& collector,
                           exprDebugger_Reporter& reporter, float timeout, const MemoryWatch& memory,
                           RunObserver* observer) {
+  txtStringOutput errors(kMessagesSize);
   txtStringOutput messages(kMessagesSize);
   btMask mask(kMaskLayers);
   RunEnd end;
@@ -178,24 +190,24 @@ RunEnd compileRunHandOver(LibraryState& state, const char* script, txtdllOutputS
     auto& runner = static_cast<exprRunnerMaskApp&>(*held);
     collector.flush();
     collector.rewind();
-    runner.errorSink = ccRefOutput(&messages);
+    runner.errorSink = ccRefOutput(&errors);
+    runner.messageSink = ccRefOutput(&messages);
     runner.setNetworkOutput(&messages);
     prepareRunner(state, runner, mask);
     runner.setHostCallbacks(&state.host);
     mask.setRunner(held);
     held.release();
-    if (!compileReported(state, runner, script, messages)) {
-      if (observer) observer->collected(collector.text());
+    if (!compileReported(state, runner, script, errors)) {
+      if (observer) observer->collected(collectedText(collector, messages).c_str());
       mask.clear();
       return end;
     }
     runner.execute(&reporter, 256, nullptr);
     const std::string handOverErrors = expandAndHandOver(state, runner, mask, reporter);
-    end = runEnd(state, runner, reporter, messages, handOverErrors, timeout, memory);
+    end = runEnd(state, runner, reporter, errors, handOverErrors, timeout, memory);
     if (observer) {
       observer->maskHandedOver(mask);
-      collector.flush();
-      observer->collected(collector.text());
+      observer->collected(collectedText(collector, messages).c_str());
     }
   } catch (...) {
     // An internal failure ends the stretch; what was made goes with the mask.

@@ -1,18 +1,20 @@
 // One loaded script library: the host's callbacks, the time-out and the two
 // accuracies kept between runs, and the run of one script.
 //
-// The run's messages (errors, warnings, the network's reports) are kept
-// apart from what the script prints, which is discarded with the run.
-// What reaches the host from one run:
-// - a compile that fails: its messages once through the error callback,
-//   with the line of the first error (0 when it has none, also for a
-//   compile ended by an exception); nothing else;
+// The run's errors are kept apart from its other messages (warnings, the
+// network's notes), and both apart from what the script prints; only the
+// errors reach the host. What reaches the host from one run:
+// - a compile that fails: its errors once through the error callback, with
+//   the line of the first error (0 when it has none, also for a compile
+//   ended by an exception); nothing else;
 // - otherwise the polygons of the mask (layer and polygon callbacks); then,
-//   when there is anything to say, one error callback with the run's
-//   messages, the texts of exports that failed while the script went on,
-//   the time-out and the errors of the hand-over, with the line of the
-//   first error (else of the first failed export, else where the time-out
-//   struck).
+//   when the run had errors, one error callback with them in plain text:
+//   run-time errors, elements the compile did not know, placements refused,
+//   exports and reports that failed, network errors, components left
+//   floating, the time-out and the errors of the hand-over, with the line of
+//   the first run-time error (else of the first other error that has a line,
+//   else where the time-out struck). A run that only warned calls no error
+//   callback.
 // A run that grows the process's memory by more than its bound ends as by
 // the time-out, with the memory's message (runmemory.h).
 // The time-out covers the whole run: the script, the network's expansion
@@ -65,7 +67,7 @@ LibraryState& State();
 void prepareRunner(const LibraryState& state, exprRunnerMaskApp& runner, btMask& mask);
 
 // Compiles the script; when that fails (errors, or an exception), reports
-// the collected text once with the first error's line (0 for none) and
+// the collected errors once with the first error's line (0 for none) and
 // answers false.
 bool compileReported(const LibraryState& state, exprRunnerMaskApp& runner, const char* script,
                      txtStringOutput& collector);
@@ -76,7 +78,8 @@ class RunObserver {
   virtual ~RunObserver() = default;
   // The mask after the hand-over (not called after a failed compile).
   virtual void maskHandedOver(btMask& /*mask*/) {}
-  // The text the run collected since the script's compile began.
+  // The text the run collected since the script's compile began (what the
+  // script printed), followed by the run's warnings and notes.
   virtual void collected(const char* /*text*/) {}
 };
 
@@ -96,6 +99,6 @@ int32_t queryProperty(const LibraryState& state, uint32_t index, char* name, cha
 bool setProperty(LibraryState& state, int32_t index, const char* value);
 
 // The message of a run ended by the time-out.
-constexpr const char* timeoutMessage = "Script stopped at the time-out of %g seconds";
+constexpr const char* timeoutMessage = exprTimeoutMessage;
 
 }  // namespace tr2l

@@ -3,6 +3,7 @@
 // bytes.
 #pragma once
 
+#include <complex>
 #include <cstdint>
 
 #include "result/exprvalue.h"
@@ -26,4 +27,13 @@ inline bool builtinArgColour(const exprValue& v, uint8_t& red, uint8_t& green, u
   green = static_cast<uint8_t>(v.element(1).asInt());
   blue = static_cast<uint8_t>(v.element(2).asInt());
   return true;
+}
+
+// A position argument as x (real part) and y (imaginary part): a point
+// ("[x, y]"), or the first two numbers of an array ("{x, y}"); (0, 0) when
+// undefined.
+inline std::complex<double> builtinArgPosition(const exprValue& v) {
+  if (!v.hasData()) return {0.0, 0.0};
+  if (v.elementCount() >= 2) return {v.element(0).asDouble(), v.element(1).asDouble()};
+  return v.asComplex();
 }

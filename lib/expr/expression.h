@@ -110,8 +110,9 @@ class exprRunnerBase : private exprRunnerBase_Constants,
   using exprSrc::positionText;
   // The runner's output, else the sources' output.
   ccRefOutput currentOutput() override;
-  // Where compile errors, run-time errors, internal errors and warnings go:
-  // the error sink when one is set, else the current output.
+  // Where compile errors, run-time errors and internal errors go (warnings
+  // too, unless a message sink is set): the error sink when one is set, else
+  // the current output.
   ccRefOutput errorOutput();
   exprRunnerBase* runner() override { return this; }
   // Keeps the instruction count in codeMark: where a built-in call's code begins.

@@ -49,7 +49,7 @@ int32_t exprRunnerBase::runtimeError(const char* text) {
 
 // Without a position the trace is ": " alone, and the line is "Warning: text".
 void exprRunnerBase::warning(const char* text) {
-  if (txtOutput* out = errorOutput().get()) {
+  if (txtOutput* out = (messageSink.get() ? messageSink : errorOutput()).get()) {
     std::string trace;
     callTrace(trace, kCurrentPosition);
     if (trace == ": ") trace.clear();

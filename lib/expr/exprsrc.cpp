@@ -67,7 +67,7 @@ std::string exprSrc::errorPrefix(int32_t k) const {
 }
 
 void exprSrc::message(int32_t level, const char* text, int32_t position) {
-  if (txtOutput* out = sourceErrorOutput().get()) {
+  if (txtOutput* out = (messageSink.get() ? messageSink : sourceErrorOutput()).get()) {
     std::string where;
     if (position != 0) where = " @ (" + positionText(static_cast<uint32_t>(position)) + ")";
     out->printf(" == err @ %d : %s ==%s\n", level, text ? text : "", where.c_str());

@@ -101,6 +101,9 @@ class exprSrc : public stdErrorForwarder, public virtual exprArgChecker {
   // host's error callback); empty: the same output as everything else.
   ccRefOutput errorSink;
   ccRefOutput sourceErrorOutput() const { return errorSink.get() ? errorSink : sourceOutput; }
+  // Where warnings and the sources' messages go (a host that hears only the
+  // errors keeps them apart); empty: with the errors.
+  ccRefOutput messageSink;
   // The position the scanner advances; every marker and message carries it.
   uint32_t currentPosition = 0;
   // 1, or 0 while a one-line prologue stands in front of the script.

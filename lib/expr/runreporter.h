@@ -29,6 +29,9 @@
 
 class exprDebugger_Reporter;
 
+// The message of a run its watchdog stopped (printf form, the seconds).
+constexpr const char* exprTimeoutMessage = "Script stopped at the time-out of %g seconds";
+
 // The host's slot that holds the reporter of the run in progress (or null).
 using exprReporterSlot = std::atomic<exprDebugger_Reporter*>;
 

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "data/txtoutput.h"
 #include "data/txtoutputkinds.h"
@@ -181,13 +184,49 @@ drawOutput* btMask::maskReport::picture(txtOutput& out, const Window& extent, Wi
   return drawing;
 }
 
+btColor btMask::maskReport::layerColour(int32_t layer) const { return maskReportColour(colours_, layer); }
+
 // A layer the colour table does not know (a run that declared no layers)
 // takes its default colour: black would vanish on the usual black background.
-btColor btMask::maskReport::layerColour(int32_t layer) const {
+btColor maskReportColour(const maskLayerColours& colours, int32_t layer) {
   btColor colour{0, 0, 0};
-  if (colours_ && colours_(layer, colour)) return colour;
+  if (colours && colours(layer, colour)) return colour;
   const maskLayerColor fallback = maskDefaultLayerColor(static_cast<uint32_t>(layer));
   return btColor{fallback.red, fallback.green, fallback.blue};
+}
+
+namespace {
+
+// The layers of the elements a report draws (all but groups), in the order met.
+class DrawnLayers : public btMask::Tree::HierWalker {
+ public:
+  void visit(btMask::Ref& element, int) override {
+    if (element && !element->isGroup() && seen.insert(element->layer()).second) order.push_back(element->layer());
+  }
+  std::set<int32_t> seen;
+  std::vector<int32_t> order;
+};
+
+}  // namespace
+
+std::vector<maskLegendRow> maskLegend(btMask& mask, const maskLayerColours& colours) {
+  DrawnLayers drawn;
+  drawn.walk(mask.tree(), 0);
+  std::vector<maskLegendRow> rows;
+  std::set<int32_t> listed;
+  for (uint32_t i = 0; i < mask.layerCount(); ++i) {
+    const btMaskLayer& layer = mask.layer(i);
+    btColor colour;
+    const bool coloured = colours && colours(layer.number, colour);
+    if (!coloured && !drawn.seen.count(layer.number)) continue;
+    if (!listed.insert(layer.number).second) continue;
+    rows.push_back({layer.number, layer.name, maskReportColour(colours, layer.number)});
+  }
+  std::sort(drawn.order.begin(), drawn.order.end());
+  for (int32_t layer : drawn.order)
+    if (listed.insert(layer).second)
+      rows.push_back({layer, "Layer " + std::to_string(layer), maskReportColour(colours, layer)});
+  return rows;
 }
 
 bool btMask::report(const maskLayerColours& colours, txtOutput& out, const maskReportSettings& settings) {

@@ -21,6 +21,22 @@
 // for it (its elements then take maskDefaultLayerColor).
 using maskLayerColours = std::function<bool(int32_t layer, btColor& colour)>;
 
+// The colour a report draws a layer in: its colour-table entry, else its
+// default colour (maskDefaultLayerColor); the legend shows the same.
+btColor maskReportColour(const maskLayerColours& colours, int32_t layer);
+
+// One row of a report's legend: a layer and the colour it is drawn in.
+struct maskLegendRow {
+  int32_t layer = 0;
+  std::string name;
+  btColor colour;
+};
+// The legend of a mask's report: every layer record (in the mask's order)
+// that has a colour or holds an element the report draws, then every other
+// layer an element is drawn on (by number, named "Layer <n>"), each in the
+// colour it is drawn in.
+std::vector<maskLegendRow> maskLegend(btMask& mask, const maskLayerColours& colours);
+
 struct maskReportSettings {
   int32_t type = 0;  // picture kind (txtOutput::newPicture)
   int32_t width = 300;

@@ -208,6 +208,10 @@ netCornerPiece::netCornerPiece(mlNetwork* network, const mlCS_Def* cs, double ra
   if (!definition) TR2L_RAISE("Element creation failed");
 }
 
+bool netCornerPiece::makeGeometry(ccVarArray<btMaskElement::Ref>& list, const shapeSettings& settings) {
+  return R <= 0 || netCurveUpDown::makeGeometry(list, settings);
+}
+
 double netCornerPiece::k() const { return cornerK(R, phi); }
 
 uint32_t netCornerPiece::inputPort() const { return mlPortCode("C"); }

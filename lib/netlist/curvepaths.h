@@ -84,6 +84,8 @@ class netCornerPiece : public netCurveUpDown {
   // The same for fillets other components build: the definition is the
   // network's "BeamEndSmoother" ("Element creation failed" without one).
   netCornerPiece(mlNetwork* network, const mlCS_Def* cs, double radius, double angle, double width);
+  // A fillet of radius 0 (a sharp corner) has no area: nothing is drawn.
+  bool makeGeometry(ccVarArray<btMaskElement::Ref>& list, const shapeSettings& settings) override;
   affineTransform portTransform(uint32_t code) override;
   uint32_t inputPort() const override;
   uint32_t outputPort() const override;

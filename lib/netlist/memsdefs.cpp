@@ -475,8 +475,9 @@ mlNetlistObj* mlDef_DualBeamEndSmoother::create(const mlCS_Def* cs, exprValue& r
     return nullptr;
   const double alpha = A * pi / 180, s = std::sin(std::fabs(alpha));
   const double Ra = isSet(arguments, count, 3) ? number(arguments, count, 3) : (1 - s) * R / (1 + s);
-  // A given acute radius of 0 leaves the acute piece without area.
-  if (refuseWhen(*this, isSet(arguments, count, 3) && Ra <= 0, "Radius Acute Corner must be > 0.0", position))
+  // A given acute radius of 0 (the default the documentation shows) leaves the
+  // acute corner sharp, without a fillet; a negative one is refused.
+  if (refuseWhen(*this, isSet(arguments, count, 3) && Ra < 0, "Radius Acute Corner must be >= 0.0", position))
     return nullptr;
   addResult(result, "AcuteRadius", Ra);
   return withPosition(new netDualCornerPiece(*network, cs, this, R, alpha, Wb, Ra), position);

@@ -30,6 +30,7 @@ void mlNetwork::writeLine(int32_t level, const char* text, int32_t position) {
 
 void mlNetwork::message(int32_t level, const char* text, int32_t position) {
   if (!owner_) return;
+  owner_->noteMessage(level, text ? text : "", position);
   ++messages_;
   if (level < msgError && messages_ > messageLimit) {
     ++dropped_;

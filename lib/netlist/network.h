@@ -57,6 +57,9 @@ class mlNetworkOwner {
   virtual std::string positionText(uint32_t position) = 0;
   // The first element definition of that name; none when there is none.
   virtual const mlElmDef* findElement(const char* typeName, bool prepare) = 0;
+  // Every message of the network as it comes (before the count and the
+  // limit decide whether it is written), in plain text.
+  virtual void noteMessage(int32_t /*level*/, const char* /*text*/, int32_t /*position*/) {}
 };
 
 using mlPortList = ccVarArray<mlPortRef>;
@@ -186,6 +189,8 @@ class mlNetwork : public stdError_Interface, public memNonMoveable {
   // component's own name); at most floatingRows rows, then how many more.
   // Written whatever the count of earlier messages; false when none floats.
   bool reportFloatingElements(txtOutput& out);
+  // How many components the last floating report found.
+  int32_t floatingCount() const { return floating_; }
   // A leaf component that no absolute node reaches, or one with an absolute
   // end that still cannot be placed.
   bool isFloating(int32_t number);
@@ -254,5 +259,6 @@ class mlNetwork : public stdError_Interface, public memNonMoveable {
   int32_t seeds_ = 0;
   int32_t messages_ = 0;
   int32_t dropped_ = 0;
+  int32_t floating_ = 0;
   bool changed_ = false;
 };

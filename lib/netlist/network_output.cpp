@@ -151,6 +151,7 @@ bool mlNetwork::reportFloatingElements(txtOutput& out) {
     out.cell(owner_ ? owner_->positionText(component->sourcePosition).c_str() : "");
     out.cell(element.c_str());
   }
+  floating_ = found;
   if (found == 0) return false;
   out.tableClose();
   if (found > floatingRows) out.printf("... %d more floating elements\n", found - floatingRows);

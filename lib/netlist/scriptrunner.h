@@ -81,6 +81,10 @@ class mlScriptRunner : public exprRunnerBase {
   // cannot be read or translated gives no text and a message at level 200.
   bool xmlSourceText(const char* file, const char* argument, std::string& text) override;
 
+  // Each message of the network as it comes, in plain text (the network
+  // writes it too); the base does nothing.
+  virtual void networkMessage(int32_t /*level*/, const char* /*text*/, int32_t /*position*/) {}
+
   // What the network asks of its run: the run's current output, position
   // texts and the registry.
   class NetworkOwner : public mlNetworkOwner {
@@ -92,6 +96,9 @@ class mlScriptRunner : public exprRunnerBase {
     std::string positionText(uint32_t position) override { return runner_.exprSrc::positionText(position); }
     const mlElmDef* findElement(const char* typeName, bool prepare) override {
       return runner_.registry_.findElement(typeName, prepare);
+    }
+    void noteMessage(int32_t level, const char* text, int32_t position) override {
+      runner_.networkMessage(level, text, position);
     }
 
    private:

@@ -124,7 +124,8 @@ TEST_F(CsCommands, SlicerWarnsWhetherItFoundSlicesAndSendsNothing) {
 
 // The answer follows the geometry: a cut finds slices where it crosses a
 // straight between its ends, wherever the straight lies, and none where
-// the straight lies beyond its ends on the same line.
+// the straight lies beyond its ends on the same line; ends written as
+// numbers or as points alike.
 TEST(Slicer, FindsSlicesWhereTheCutCrossesTheGeometry) {
   const struct {
     const char* name;
@@ -139,6 +140,11 @@ TEST(Slicer, FindsSlicesWhereTheCutCrossesTheGeometry) {
       {"turned straight", "[0, 0, 90]", "{-10, 50}, {10, 50}", true},
       {"turned and moved, slanted cut", "[300, -40, 90]", "{290, -5}, {310, 5}", true},
       {"moved away from the cut", "[0, 500, 0]", "{50, -10}, {50, 10}", false},
+      // Ends written as points: their y counts (once read as 0).
+      {"points across the middle", "[0, 0, 0]", "[50, -10], [50, 10]", true},
+      {"points far above, along x", "[0, 0, 0]", "[-10, 999], [10, 999]", false},
+      {"points far above, across", "[0, 0, 0]", "[50, 990], [50, 1010]", false},
+      {"points across a moved straight", "[0, 999, 0]", "[50, 990], [50, 1010]", true},
   };
   for (const auto& c : cases) {
     txtStringOutput out{4096};
@@ -193,15 +199,15 @@ TEST(ExportCommands, FailedExportReachesTheHostAfterTheHandOver) {
   seen = {};
   tr2l::executeScript(state, "ml::Straight(cin->[0,0,0] : wfix(2), 100);\nmask::gdsii(\"~/fine.gds\");\n");
   EXPECT_TRUE(seen.errors.empty()) << seen.errors[0];
-  // A report page that cannot be written: its warning reaches the host (it used to pass in
-  // silence).
+  // A report page that cannot be written is an error of the run: its text reaches the host
+  // (it used to pass in silence).
   seen = {};
   tr2l::executeScript(state,
                       "ml::Straight(cin->[0,0,0] : wfix(2), 100);\n"
                       "mask::Report(\"/nonexistent-folder/r.html\", \"r\", 300, 300);\n");
   EXPECT_EQ(seen.polygons, 1);
   ASSERT_EQ(seen.errors.size(), 1u);
-  EXPECT_EQ(seen.errors[0], "Warning: Cannot open the output file /nonexistent-folder/r.html");
+  EXPECT_EQ(seen.errors[0], "Cannot open the output file /nonexistent-folder/r.html");
   reported = nullptr;
 }
 

@@ -49,14 +49,16 @@ struct MaskReport : MaskRunnerFixture {
     else return false;
     return true;
   }
-  // Writes the report of the script's mask; answers the page's path.
-  std::string report(const char* name, const char* type, const std::string& extra = "") {
+  // Writes the report of the script's mask with the colour table (the stand-in above
+  // unless given); answers the page's path.
+  std::string report(const char* name, const char* type, const std::string& extra = "",
+                     const maskLayerColours& table = colours) {
     EXPECT_TRUE(run(std::string(kScript) + extra));
     const std::string path = kHome.Path(name);
     exprValue args[5] = {exprValue(path.c_str()), exprValue("Waveguides"), exprValue(300), exprValue(300),
                          exprValue(pictureIndex(type))};
     exprValue result;
-    EXPECT_TRUE(runner.maskSettings().Report(result, args, 5, colours, btColor{255, 255, 255}));
+    EXPECT_TRUE(runner.maskSettings().Report(result, args, 5, table, btColor{255, 255, 255}));
     return path;
   }
   static int32_t pictureIndex(const char* type) {
@@ -90,6 +92,22 @@ TEST_F(MaskReport, SvgPageIsValidXhtmlWithLegendMaskSectionAndZoom) {
     at = end;
   }
   EXPECT_GE(pictures, 4) << "two legend swatches, the mask, the overview and the zoom";
+}
+
+// A mask without colours is drawn in the default palette, and its legend lists the drawn
+// layer in that colour (it used to list only coloured layers: an empty legend).
+TEST_F(MaskReport, LegendWithoutColoursShowsTheDrawnLayerInItsPaletteColour) {
+  const maskLayerColours none = [](int32_t, btColor&) { return false; };
+  const std::string page = readFile(report("plain.html", "SVG", "", none));
+  const size_t legend = page.find("Legend"), row = page.find("Lomira-baselayer");
+  ASSERT_NE(legend, std::string::npos);
+  ASSERT_NE(row, std::string::npos) << "the drawn base layer has its row";
+  const maskLayerColor palette = maskDefaultLayerColor(256);
+  const std::string fill = "fill:rgb(" + std::to_string(palette.red) + "," + std::to_string(palette.green) + "," +
+                           std::to_string(palette.blue) + ")";
+  const size_t swatch = page.find(fill, legend);
+  EXPECT_LT(swatch, row) << "the row's swatch in the colour the mask is drawn in";
+  EXPECT_NE(page.find(fill, row), std::string::npos) << "the mask's picture in the same colour";
 }
 
 TEST_F(MaskReport, PostScriptAndHpglPicturesAreFilesBesideThePage) {

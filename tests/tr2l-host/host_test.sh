@@ -25,30 +25,28 @@ expect "error line" 1 "$(count '^ERROR line=3 ')"
 expect "nothing placed" 0 "$(grep -c '^LAYER\|^POLY' "$work/out")"
 expect "error text once" 2 "$(wc -l < "$work/out")"
 
-# A run-time error after 2,000 printed lines: the straight, then one error with its line
-# and its text once; what the script printed does not reach the host.
-fresh_home; run "$scripts/printed_then_runtime_error.spt"
-expect "run-time error" "POLY n=4 0 1 100 1 100 -1 0 -1
-ERROR line=6 Runtime error: boundary fail [#0 0<=3<2]
-DONE" "$(cat "$work/out")"
-
-# Messages of the run reach the host: a misspelt element (once, not again when the run
-# meets it), a straight without a length whose far end never connects (listed as
-# floating by its element's name), a layer the editor cannot take (its polygons are
-# left out).
-fresh_home; run "$scripts/misspelt_element.spt"
-expect "misspelt element" "POLY n=4 0 1 100 1 100 -1 0 -1
-ERROR line=1  == err @ 20 : Element 'Nosuch' not known; will be ignored == @ (line 1, 11)
-DONE" "$(cat "$work/out")"
-fresh_home; run "$scripts/unconnected_straight.spt"
-expect "unconnected straight" "POLY n=4 0 1 100 1 100 -1 0 -1
-ERROR line=0 Floating elements found
-Comp. Defined at ..                 Element
-2     line 2, 40                    Straight
-DONE" "$(cat "$work/out")"
-fresh_home; run "$scripts/layer300_straights.spt"
-expect "layer 300" "ERROR line=0 Layers outside 0..255 cannot be handed to the editor; their polygons were left out: 300" \
-  "$(grep '^ERROR' "$work/out")"
+# Only errors reach the error callback, each once, in plain text with its line (0 when it
+# has none), after the polygons: a run that only warned calls none. One case a line:
+# script|expected output (\n between lines).
+#  - warnings only (an etch response's angle, the slicer's answer): the straight, no error;
+#  - a run-time error after 2,000 printed lines: what the script printed stays out;
+#  - a misspelt element: once (not again when the run meets it), without the run's
+#    " == err @" dressing;
+#  - a placement its definition refuses: the definition's text with its line;
+#  - a straight without a length whose far end never connects: floating, by element name;
+#  - a layer the editor cannot take: an error of the hand-over, its polygons left out.
+straight='POLY n=4 0 1 100 1 100 -1 0 -1'
+while IFS='|' read -r script expected; do
+  fresh_home; run "$scripts/$script"
+  expect "$script" "$(printf "$expected")" "$(cat "$work/out")"
+done <<END
+warnings_only.spt|$straight\nDONE
+printed_then_runtime_error.spt|$straight\nERROR line=6 Runtime error: boundary fail [#0 0<=3<2]\nDONE
+misspelt_element.spt|$straight\nERROR line=1 Element 'Nosuch' not known; will be ignored\nDONE
+refused_placement.spt|$straight\nERROR line=3 Length is too small\nDONE
+unconnected_straight.spt|$straight\nERROR line=0 Floating elements found\nComp. Defined at ..                 Element\n2     line 2, 40                    Straight\nDONE
+layer300_straights.spt|$straight\nPOLY n=4 100 1 150 1 150 -1 100 -1\nERROR line=0 Layers outside 0..255 cannot be handed to the editor; their polygons were left out: 300\nDONE
+END
 
 # The properties, before and after setting them; the set parses in the C locale.
 fresh_home; run --query 1 --query 2 --query 4294967295 --query 7 --set 3 1 --set 2 1 \
@@ -155,10 +153,10 @@ expect "long hand-over error" 1 "$(count '^ERROR line=[1-9][0-9]* Script stopped
 
 # A long built-in looks at the time-out as it goes: docElement of twenty million points
 # (once 840 MB of text in half a minute) ends within twice the time-out and a second, at
-# most a million points written, with the warning.
+# most a million points written; its warning is no error (tr2l-run shows it).
 fresh_home; HOME="$work/home" timeout 5 "$host" --timeout 2 "$scripts/doc_element.spt" > "$work/out" 2> "$work/err"
 expect "docElement ends" 0 $?
-grep -q "docElement: 20000000 points asked, 1000000 written at most" "$work/out" || fail "docElement: $(cat "$work/out")"
+expect "docElement no error" 0 "$(grep '^ERROR' "$work/out" | grep -vc 'time-out')"
 [ ! -f "$work/home/doc.txt" ] || [ "$(wc -c < "$work/home/doc.txt")" -lt 50000000 ] || fail "docElement wrote on"
 
 # The memory bound of a run (run.max_memory_mb, 32 MB here): arrays of twice the size each

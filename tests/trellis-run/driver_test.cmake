@@ -44,3 +44,11 @@ run_driver(2 out --mask-gds ${WORK}/no_such_folder/x.gds good.tr)
 if(NOT err MATCHES "Cannot write ")
   message(FATAL_ERROR "unwritable GDS-II file not reported:\n${err}")
 endif()
+# A run its --timeout stops is a failed run with the time-out's message; a run that ends
+# within its time-out is not.
+file(WRITE ${WORK}/endless.tr "int n = 0;\ndo {\n  n++;\n} while (1)\n")
+run_driver(2 out --timeout 0.2 endless.tr)
+if(NOT err MATCHES "^Script stopped at the time-out of 0.2 seconds\n$")
+  message(FATAL_ERROR "time-out not reported:\n${out}---\n${err}")
+endif()
+run_driver(0 out --timeout 60 good.tr)

@@ -36,7 +36,8 @@
 // errors, run-time errors, internal errors, warnings and the driver's own
 // complaints go to standard error (both plain text outputs). Exit 0 when
 // the script ran (or was listed), 1 on compile errors, 2 when the run failed
-// or the arguments are wrong. A test driver, not shipped.
+// (a run its --timeout stopped: "Script stopped at the time-out of S
+// seconds", and no mask) or the arguments are wrong. A test driver, not shipped.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -144,8 +145,8 @@ class ToolReporter : public exprDebugger_Reporter {
 };
 
 // Runs the script with the reporter; -1 when the positions file can not be
-// written, else what execute answers.
-int32_t runReported(exprRunnerBase& runner, const Options& options, txtOutput& out) {
+// written, else what execute answers. timedOut: the watchdog stopped it.
+int32_t runReported(exprRunnerBase& runner, const Options& options, txtOutput& out, bool& timedOut) {
   std::FILE* positions = options.positions ? std::fopen(options.positions, "w") : nullptr;
   if (options.positions && !positions) {
     std::fprintf(stderr, "Cannot write %s\n", options.positions);
@@ -159,6 +160,7 @@ int32_t runReported(exprRunnerBase& runner, const Options& options, txtOutput& o
     ran = runner.execute(&reporter, options.level, nullptr);
     slot.store(nullptr);
     reporter.endWatchdog();
+    timedOut = reporter.stopRequested();
   }
   if (positions) std::fclose(positions);
   return ran;
@@ -271,11 +273,20 @@ int main(int argc, char** argv) {
     return 0;
   }
   int32_t ran = 0;
+  bool timedOut = false;
   if (std::isnan(options.timeout) && !options.positions && !options.everyInstruction) {
     ran = runner.execute(nullptr, options.level, nullptr);
   } else {
-    ran = runReported(runner, options, out);
+    ran = runReported(runner, options, out, timedOut);
     if (ran < 0) return 2;
+  }
+  if (timedOut) {
+    out.flush();
+    char text[160];
+    std::snprintf(text, sizeof text, exprTimeoutMessage, options.timeout);
+    err.printf("%s\n", text);
+    err.flush();
+    return 2;
   }
   bool printed = true;
   if (ran != 0 && options.mask) printed = printMask(static_cast<mlScriptRunner&>(runner), options, out, err);

@@ -99,7 +99,8 @@ TEST_F(ScriptHostTest, TrellisMessagesReachTheBoxOnce) {
        1000, "Runtime error: boundary fail [#0 0<=3<2]", 5, 1},
       {"int a = 1;\nint b = a + ;\n", 1000, "Error in line 2, 13: syntax error", 2, 0},
       {"ml::Nosuch(cin->[0,0,0] : wfix(2), 100);\n" + straight, 1000,
-       " == err @ 20 : Element 'Nosuch' not known; will be ignored == @ (line 1, 11)", 1, 1},
+       "Element 'Nosuch' not known; will be ignored", 1, 1},
+      {straight + "ml::Straight(cin->[0,0,0] : wfix(2), -5);\n", 1000, "Length is too small", 2, 1},
       {straight + "ml::Straight(cin->[500,500,0] : wfix(2));\n", 1000, "Floating elements found\n", 0, 1},
       {"int i = 0;\ndo { ml::Straight(cin->[0,i*10,0] : wfix(2), 100); i++; } while (i < 5000);\n", 10,
        "Maximum number of generated objects exceeded", -1, 10},
@@ -119,6 +120,24 @@ TEST_F(ScriptHostTest, TrellisMessagesReachTheBoxOnce) {
     } else {
       EXPECT_EQ(text, c.text);
     }
+  }
+}
+
+// A warning is no failure: a Trellis run that only warned shows no box, keeps its straight
+// and succeeds.
+TEST_F(ScriptHostTest, TrellisWarningsShowNoBoxAndDoNotFailTheRun) {
+  ScriptLibraryNames names = Names();
+  names.trellis = kTrellisLibrary;
+  ScriptHosting h(ScriptEngineFlags{true, false, true, true}, names);
+  const std::string straight = "ml::Straight(cin->[0,0,0] : wfix(2), 100);\n";
+  for (const std::string warning : {"material Si { }\netchant BHF;\nsim::SetResponse(Si, BHF, ANISOTROPIC, 2.0, 120);\n",
+                                    "mask::Slicer(Append, [50, -10], [50, 10]);\n"}) {
+    messages.Clear();
+    const ScriptRunOutcome o = Run(h, ObjectType::TrellisScript, straight + warning, 1000);
+    ASSERT_TRUE(o.ran) << warning;
+    EXPECT_FALSE(o.failed) << warning;
+    EXPECT_EQ(Members(o).size(), 1u) << warning;
+    EXPECT_TRUE(messages.boxes.empty()) << warning << (messages.boxes.empty() ? "" : messages.boxes[0].text);
   }
 }
 

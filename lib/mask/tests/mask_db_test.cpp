@@ -11,7 +11,9 @@
 #include "graphics/tests/recordingdraw.h"
 #include "num/viewdc.h"
 #include "mask/annotations.h"
+#include "mask/layercolors.h"
 #include "mask/maskgroup.h"
+#include "mask/maskreport.h"
 #include "mask_test_support.h"
 
 using namespace masktest;
@@ -125,6 +127,55 @@ TEST_F(MaskDb, OnlyMainLevelGeometryOnAnEnabledRecordedLayerReachesTheWriter) {
   EXPECT_TRUE(mask.exportHost(nullptr, nullptr, nullptr, &host));
   EXPECT_EQ(hostRecord().calls, (std::vector<std::string>{"L:#1", "P:4"}));
   EXPECT_EQ(hostRecord().polygons[0][2].x, 1.0);
+}
+
+// The legend of a report: every layer that is drawn or has a colour gets its row, in the
+// colour the report draws it in (a mask without colours once had an empty legend).
+TEST_F(MaskDb, LegendListsEveryDrawnLayerInTheColourItIsDrawnIn) {
+  mask.addLayer(btMaskLayer("base", 256, true), false);
+  mask.addLayer(btMaskLayer("coloured, empty", 5, true), false);
+  mask.addLayer(btMaskLayer("plain, empty", 6, true), false);
+  mask.addElement(square(256, 0, 0));
+  mask.addElement(square(9, 0, 0));  // no record
+  mask.openGroup(new btMaskGroup("g", 1));
+  mask.addElement(square(3, 0, 0));  // no record, inside a group
+  mask.closeGroup();
+  auto colourOf = [](uint32_t layer) {
+    const maskLayerColor c = maskDefaultLayerColor(layer);
+    return btColor{c.red, c.green, c.blue};
+  };
+  const struct {
+    const char* name;
+    maskLayerColours colours;
+    std::vector<maskLegendRow> rows;
+  } cases[] = {
+      {"no colours",
+       nullptr,
+       {{256, "base", colourOf(256)}, {3, "Layer 3", colourOf(3)}, {9, "Layer 9", colourOf(9)}}},
+      {"some colours",
+       [](int32_t layer, btColor& colour) {
+         if (layer != 5 && layer != 9) return false;
+         colour = btColor{1, 2, 3};
+         return true;
+       },
+       {{256, "base", colourOf(256)},
+        {5, "coloured, empty", {1, 2, 3}},
+        {3, "Layer 3", colourOf(3)},
+        {9, "Layer 9", {1, 2, 3}}}},
+  };
+  for (const auto& c : cases) {
+    const std::vector<maskLegendRow> rows = maskLegend(mask, c.colours);
+    ASSERT_EQ(rows.size(), c.rows.size()) << c.name;
+    for (size_t i = 0; i < rows.size(); ++i) {
+      EXPECT_EQ(rows[i].layer, c.rows[i].layer) << c.name << " " << i;
+      EXPECT_EQ(rows[i].name, c.rows[i].name) << c.name << " " << i;
+      EXPECT_EQ(rows[i].colour.red, c.rows[i].colour.red) << c.name << " " << i;
+      EXPECT_EQ(rows[i].colour.green, c.rows[i].colour.green) << c.name << " " << i;
+      EXPECT_EQ(rows[i].colour.blue, c.rows[i].colour.blue) << c.name << " " << i;
+      const btColor drawn = maskReportColour(c.colours, rows[i].layer);
+      EXPECT_EQ(drawn.red, rows[i].colour.red) << c.name << ": the colour the report draws in";
+    }
+  }
 }
 
 TEST_F(MaskDb, BoundsComeFromTheMainLevelAndGroupCallsAndStayCachedAfterATransform) {

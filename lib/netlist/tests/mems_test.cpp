@@ -245,6 +245,11 @@ TEST(Mems, ReturnedSizesOnlyForPlacedElements) {
   std::vector<exprValue> dual = UnitsFixture::numbers({100, 30, 20, 12});
   ASSERT_NE(f.place("DualBeamEndSmoother", dual), nullptr);
   EXPECT_DOUBLE_EQ(f.attribute("AcuteRadius"), 12);
+  // 0, the default the documentation shows, is taken (a sharp acute corner).
+  ASSERT_NE(f.place("DualBeamEndSmoother", UnitsFixture::numbers({100, 30, 20, 0})), nullptr) << f.owner.text();
+  EXPECT_DOUBLE_EQ(f.attribute("AcuteRadius"), 0);
+  EXPECT_EQ(f.place("DualBeamEndSmoother", UnitsFixture::numbers({100, 30, 20, -1})), nullptr);
+  EXPECT_EQ(f.owner.count("Radius Acute Corner must be >= 0.0"), 1);
   EXPECT_EQ(f.place("DualBeamEndSmoother", {100, 30, -1}), nullptr);
   EXPECT_EQ(f.owner.count("Beam width must be >= 0.0"), 1);
   EXPECT_EQ(f.place("BeamEndSmoother", {40, 90}), nullptr);

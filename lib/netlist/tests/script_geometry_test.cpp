@@ -193,8 +193,10 @@ TEST(ScriptGeometry, PlacementsAtTheirArgumentLimits) {
       {"dual 85", "ml::DualBeamEndSmoother(C -> [0, 0] : 40, 85, 20)", nullptr},
       {"smoother 0", "ml::BeamEndSmoother(C -> [0, 0] : 40, 0, 5)", nullptr},
       {"smoother 60", "ml::BeamEndSmoother(C -> [0, 0] : 40, 60, 10)", nullptr},
-      {"dual acute radius 0", "ml::DualBeamEndSmoother(C -> [0, 0] : 100, 30, 20, 0)",
-       "Radius Acute Corner must be > 0.0"},
+      // An acute radius of 0 (the default its documentation shows) leaves that corner sharp.
+      {"dual acute radius 0", "ml::DualBeamEndSmoother(C -> [0, 0] : 100, 30, 20, 0)", nullptr},
+      {"dual acute radius -1", "ml::DualBeamEndSmoother(C -> [0, 0] : 100, 30, 20, -1)",
+       "Radius Acute Corner must be >= 0.0"},
       {"dual", "ml::DualBeamEndSmoother(C -> [0, 0] : 100, 30, 20)", nullptr},
       {"wire with a repeated point", "ml::Wire(cin -> [0, 0] : wfix(2), {[0, 0], [10, 0], [10, 0], [10, 10]})",
        nullptr},

@@ -62,18 +62,17 @@ foreach(part "${members}" "${members3}")
   endif()
 endforeach()
 
-# Each of these reaches the host as one message and fails the run (exit 1): a run-time
-# error after 2,000 printed lines (the message is the error and its line alone), a
-# misspelt element, a straight that never connects its far end, a report that cannot be
-# written, a layer the editor
-# cannot take, and the object limit, past which the
-# hand-over stops.
+# Each of these errors reaches the host as one message in plain text and fails the run
+# (exit 1): a run-time error after 2,000 printed lines (the message is the error and its
+# line alone), a misspelt element, a placement its definition refuses, a straight that
+# never connects its far end, a report that cannot be written, a layer the editor cannot
+# take (an error of the hand-over), and the object limit, past which the hand-over stops.
 function(expect_one_message name body options message members)
   file(WRITE ${WORK}/${name}.spt "${body}")
   run_script(${name} "script-object trellis ${WORK}/${name}.spt layer 5 ${options}\ndump\n" 1)
   string(REGEX MATCHALL "Script error\\.\\.\\." boxes "${out}")
   list(LENGTH boxes n)
-  if(NOT n EQUAL 1 OR NOT out MATCHES "Script error\\.\\.\\.: [^\n]*${message}" OR out MATCHES "line 1999|Runtime error: Runtime error")
+  if(NOT n EQUAL 1 OR NOT out MATCHES "Script error\\.\\.\\.: ${message}" OR out MATCHES "line 1999|Runtime error: Runtime error")
     message(FATAL_ERROR "${name}: one message with '${message}' expected:\n${out}")
   endif()
   expect(${name} "Trellis_script layer=5 flags=s x=0 y=0 ${members}")
@@ -83,11 +82,25 @@ expect_one_message(printed "${straight}int i = 0;\ndo { printf(\"line %d\\n\", i
                    "" "Runtime error: boundary fail" "members=1 ")
 expect_one_message(misspelt "ml::Nosuch(cin->[0,0,0] : wfix(2), 100);\n${straight}"
                    "" "Element 'Nosuch' not known; will be ignored" "members=1 ")
+expect_one_message(refused "${straight}ml::Straight(cin->[0,0,0] : wfix(2), -5);\n"
+                   "" "Length is too small" "members=1 ")
 expect_one_message(unconnected "${straight}ml::Straight(cin->[500,500,0] : wfix(2));\n"
                    "" "Floating elements found" "members=1 ")
 expect_one_message(report "${straight}mask::Report(\"/nonexistent-folder/r.html\", \"r\", 300, 300);\n"
-                   "" "Warning: Cannot open the output file /nonexistent-folder/r.html" "members=1 ")
+                   "" "Cannot open the output file /nonexistent-folder/r.html" "members=1 ")
 expect_one_message(layer300 "mask::AddLayer(\"wg\", 300, RGB(255, 0, 0));\nmask::AddGrid(300);\n${straight}"
                    "" "Layers outside 0..255 cannot be handed to the editor" "members=1 ")
 expect_one_message(limit "int i = 0;\ndo { ml::Straight(cin->[0,i*10,0] : wfix(2), 100); i++; } while (i < 5000);\n"
                    "limit 10" "Maximum number of generated objects exceeded" "members=10 ")
+
+# A warning is no failure: a run that only warned (an etch response's angle beyond 90
+# degrees, the slicer's answer) keeps its straight, shows no message and exits 0.
+foreach(warning "sim::SetResponse(Si, BHF, ANISOTROPIC, 2.0, 120);" "mask::Slicer(Append, [50, -10], [50, 10]);")
+  string(MD5 name "${warning}")
+  file(WRITE ${WORK}/${name}.spt "material Si { }\netchant BHF;\n${straight}${warning}\n")
+  run_script(warn_${name} "script-object trellis ${WORK}/${name}.spt layer 5\ndump\n" 0)
+  if(out MATCHES "Script error|script failed")
+    message(FATAL_ERROR "${warning}: a warning failed the run:\n${out}")
+  endif()
+  expect(warn_${name} "Trellis_script layer=5 flags=s x=0 y=0 members=1 ")
+endforeach()
