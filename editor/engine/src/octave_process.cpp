@@ -5,8 +5,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,8 +19,7 @@
 
 #include "platform/fileutil.h"
 #include "platform/paths.h"
-
-extern char** environ;
+#include "platform/process.h"
 
 namespace lom {
 namespace {
@@ -68,35 +65,22 @@ bool OctaveProcess::Start(std::string* error) {
     close(in[0]), close(in[1]);
     return false;
   }
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, in[1], 0);
-  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-  posix_spawn_file_actions_adddup2(&actions, err[1], 2);
   // Octave runs in a private folder: files in the editor's working folder (functions that
   // shadow Octave's own, an .octaverc) are never on its path.
   if (folder_.empty()) folder_ = MakePrivateFolder();
-  if (!folder_.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder_.c_str());
-  posix_spawnattr_t attr;
-  posix_spawnattr_init(&attr);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF);
-  posix_spawnattr_setpgroup(&attr, 0);
-  sigset_t defaults;
-  sigemptyset(&defaults);
-  sigaddset(&defaults, SIGPIPE);
-  posix_spawnattr_setsigdefault(&attr, &defaults);
   // --interactive keeps Octave going after an error on a piped input; the prompts are
   // emptied before the first one would be printed.
   // The caller is registered while the folder is empty and the path Octave's own.
   std::string first = "PS1('');PS2('');more off;";
   if (!callerFile_.empty()) first += "autoload('lomira_builtin', " + OctaveQuoted(callerFile_) + ");";
-  const char* argv[] = {program_.c_str(), "--no-gui", "--quiet", "--norc", "--no-history",
-                        "--no-line-editing", "--interactive", "--eval",
-                        first.c_str(), "--persist", nullptr};
-  const int failed = posix_spawnp(&pid_, program_.c_str(), &actions, &attr,
-                                  const_cast<char* const*>(argv), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attr);
+  GroupStart start;
+  start.program = program_;
+  start.arguments = {"--no-gui", "--quiet", "--norc", "--no-history", "--no-line-editing",
+                     "--interactive", "--eval", first, "--persist"};
+  start.slots = {{in[1], 0}, {out[1], 1}, {err[1], 2}};
+  start.workingDirectory = folder_;
+  start.searchPath = true;
+  const int failed = StartProcessGroup(start, pid_);
   close(in[1]), close(out[1]), close(err[1]);
   input_ = in[0], output_ = out[0], errors_ = err[0];
   if (failed) {
@@ -119,11 +103,7 @@ void OctaveProcess::CloseDescriptors() {
 }
 
 void OctaveProcess::Kill() {
-  if (pid_ > 0) {
-    kill(-pid_, SIGKILL);
-    while (waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
-    }
-  }
+  if (pid_ > 0) KillProcessGroup(pid_);
   pid_ = -1;
   CloseDescriptors();
   RemoveFolder();

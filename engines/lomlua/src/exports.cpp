@@ -1,6 +1,6 @@
-// The entry points that the editor binds by name. A run is a fresh sandboxed state: the
-// script is compiled, run under the count hook and closed again. Errors go to the host's
-// error callback as "Line N: message" with N as the code.
+// The run of a script behind the entry points (lomscript/engine_control.h). A run is a
+// fresh sandboxed state: the script is compiled, run under the count hook and closed again.
+// Errors go to the host's error callback as "Line N: message" with N as the code.
 #include <lua.hpp>
 
 #include <cstdio>
@@ -112,27 +112,6 @@ void RunScript(const char* script) {
 }  // namespace
 }  // namespace lomlua
 
-extern "C" {
+lomscript::EngineControl& lomscript::TheControl() { return lomlua::Control(); }
 
-LOMSCRIPT_API void _Initialize(LomScriptErrorFn error, LomScriptLayerFn layer,
-                               LomScriptRectangleFn rectangle, LomScriptBoxFn box,
-                               LomScriptPolygonFn polygon, LomScriptWireFn wire,
-                               LomScriptCircleFn circle, LomScriptRingFn ring,
-                               LomScriptTextFn text, LomScriptReferenceFn reference) {
-  lomlua::Control().host.Store(error, layer, rectangle, box, polygon, wire, circle, ring, text, reference);
-}
-
-LOMSCRIPT_API void _InitNode(LomScriptNodeFn node) { lomlua::Control().host.node = node; }
-
-LOMSCRIPT_API void _SetTimeout(float seconds) {
-  if (seconds > 0 && seconds < 1e9f) lomlua::Control().timeoutSeconds = seconds;
-}
-
-LOMSCRIPT_API void _Stop(void) { lomlua::Control().stopRequested = true; }
-
-LOMSCRIPT_API void _Execute(const char* script) {
-  lomlua::Control().stopRequested = false;
-  if (script) lomlua::RunScript(script);
-}
-
-}  // extern "C"
+void lomscript::RunScript(const char* script) { lomlua::RunScript(script); }

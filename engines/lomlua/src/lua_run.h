@@ -2,10 +2,9 @@
 // request, the time-out and the line where the run failed.
 #pragma once
 
-#include <atomic>
 #include <chrono>
 
-#include "lomscript/host_callbacks.h"
+#include "lomscript/engine_control.h"
 
 struct lua_State;
 
@@ -13,10 +12,8 @@ namespace lomlua {
 
 using HostCallbacks = lomscript::HostCallbacks;
 
-struct RunControl {
-  HostCallbacks host;
-  std::atomic<bool> stopRequested{false};
-  double timeoutSeconds = 1000;  // until the host sets another
+// The host's callbacks, the stop request and the time-out, with what one run adds.
+struct RunControl : lomscript::EngineControl {
   std::chrono::steady_clock::time_point deadline;
   bool stopped = false;   // the run ends because the host asked it to
   bool timedOut = false;  // the run ends at the time-out

@@ -2,22 +2,17 @@
 // the runner's messages and the run of the child process.
 #pragma once
 
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
-#include "lomscript/host_callbacks.h"
+#include "lomscript/engine_control.h"
 
 namespace lomscrpt {
 
 using HostCallbacks = lomscript::HostCallbacks;
 
-struct Engine {
-  HostCallbacks host;
-  std::atomic<bool> stopRequested{false};
-  double timeoutSeconds = 1000;  // until the host sets another
-};
+using Engine = lomscript::EngineControl;
 
 Engine& TheEngine();
 

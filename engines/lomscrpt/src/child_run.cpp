@@ -8,7 +8,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,8 +22,7 @@
 
 #include "c_engine.h"
 #include "messages_wire.h"
-
-extern char** environ;
+#include "platform/process.h"
 
 namespace lomscrpt {
 namespace {
@@ -77,15 +75,8 @@ class Child {
   void Kill() {
     kill(pid_, SIGTERM);
     for (int i = 0; i < 3000 && waitpid(pid_, nullptr, WNOHANG) == 0; ++i) usleep(1000);
-    kill(-pid_, SIGKILL);
-    Wait();
-  }
-  int Wait() {
-    int status = 0;
-    while (pid_ > 0 && waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-    }
+    lom::KillProcessGroup(pid_);
     pid_ = -1;
-    return status;
   }
   // Collects the child if it has ended, and ends what it left running in its
   // group; false while it runs.
@@ -118,25 +109,13 @@ bool Child::Start(const char* script, std::string& why) {
   }
   messages_ = Lifted(fds[0]);
   const int out = Lifted(fds[1]);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, input, 0);
-  posix_spawn_file_actions_adddup2(&actions, 2, 1);  // the script's printf goes to our stderr
-  posix_spawn_file_actions_adddup2(&actions, out, kMessageFd);
-  posix_spawnattr_t attr;
-  posix_spawnattr_init(&attr);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF);
-  posix_spawnattr_setpgroup(&attr, 0);
-  sigset_t defaults;
-  sigemptyset(&defaults);
-  sigaddset(&defaults, SIGPIPE);
-  posix_spawnattr_setsigdefault(&attr, &defaults);
   // The runner ends with this process (it checks it still has this parent).
-  std::string parent = std::to_string(getpid());
-  char* argv[] = {const_cast<char*>(runner.c_str()), parent.data(), nullptr};
-  const int failed = posix_spawn(&pid_, runner.c_str(), &actions, &attr, argv, environ);
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attr);
+  lom::GroupStart start;
+  start.program = runner;
+  start.arguments = {std::to_string(getpid())};
+  // The script's printf goes to our stderr.
+  start.slots = {{input, 0}, {2, 1}, {out, kMessageFd}};
+  const int failed = lom::StartProcessGroup(start, pid_);
   close(input);
   close(out);
   if (failed) {

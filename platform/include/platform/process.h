@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace lom {
@@ -31,5 +32,22 @@ void DetachProcess(pid_t pid);
 
 // StartProcess then WaitForProcess; nothing when it could not be started.
 std::optional<int> RunProcess(const ProcessStart& start, std::string* error = nullptr);
+
+// A start for a helper process that is ended as a whole (process_group.cpp): the program
+// leads a new process group, SIGPIPE is back at its default in it, and it inherits the
+// given descriptors on the given slots (and no descriptor that is closed on exec).
+struct GroupStart {
+  std::string program;                     // also argv[0]
+  std::vector<std::string> arguments;      // without the program name
+  std::vector<std::pair<int, int>> slots;  // {descriptor here, its number in the child}
+  std::string workingDirectory;            // empty: the current one
+  bool searchPath = false;                 // a name without '/' is looked for along PATH
+};
+
+// Starts the program; 0 with its process id in pid, or the error number.
+int StartProcessGroup(const GroupStart& start, pid_t& pid);
+
+// Kills the whole group that leader leads and collects the leader.
+void KillProcessGroup(pid_t leader);
 
 }  // namespace lom
