@@ -130,6 +130,42 @@ int OpenRegularFile(const std::string& path) {
 
 namespace {
 
+// Why a file of this kind is not written; "" for the kinds that are.
+const char* KindRefusal(mode_t mode) {
+  if (S_ISREG(mode) || S_ISCHR(mode)) return "";
+  if (S_ISFIFO(mode)) return "is a pipe (FIFO), not a regular file";
+  if (S_ISDIR(mode)) return "is a folder";
+  if (S_ISSOCK(mode)) return "is a socket, not a regular file";
+  return "is a device, not a regular file";
+}
+
+}  // namespace
+
+int OpenWritableFile(const std::string& path, bool truncate, bool append) {
+  const int flags = O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (truncate ? O_TRUNC : 0) |
+                    (append ? O_APPEND : 0);
+  const int fd = ::open(path.c_str(), flags, 0644);
+  if (fd < 0) return -1;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || KindRefusal(st.st_mode)[0] != '\0') {
+    const bool folder = S_ISDIR(st.st_mode);
+    ::close(fd);
+    errno = folder ? EISDIR : EINVAL;
+    return -1;
+  }
+  const int now = ::fcntl(fd, F_GETFL);
+  if (now >= 0) ::fcntl(fd, F_SETFL, now & ~O_NONBLOCK);
+  return fd;
+}
+
+std::string WriteTargetRefusal(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return {};
+  return KindRefusal(st.st_mode);
+}
+
+namespace {
+
 // Reads up to size bytes; false on a read error.
 bool ReadUpTo(int fd, size_t size, std::string& text) {
   text.resize(size);
@@ -189,13 +225,17 @@ AtomicFile::AtomicFile(const std::string& path, Mode mode) : target_(WriteTarget
   struct stat st;
   const bool exists = stat(target_.c_str(), &st) == 0;
   const bool append = mode == Mode::kAppend;
-  if (exists && !S_ISREG(st.st_mode)) {  // a device or a pipe: nothing to replace
-    fd_ = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC | (append ? O_APPEND : 0));
+  if (exists && KindRefusal(st.st_mode)[0] != '\0') {
+    Refuse("cannot write " + target_, std::string("it ") + KindRefusal(st.st_mode));
+    return;
+  }
+  if (exists && S_ISCHR(st.st_mode)) {  // a device: nothing to replace
+    fd_ = OpenWritableFile(target_, false, append);
     if (fd_ < 0) Fail("cannot write " + target_, errno);
     return;
   }
   if (exists && (st.st_mode & 0222) == 0) {
-    Fail("the file is read-only: " + target_, EACCES);
+    Refuse("cannot write " + target_, "the file is read-only");
     return;
   }
   temp_ = target_ + kTempMarker + std::to_string(getpid()) + "-XXXXXX";
@@ -210,7 +250,7 @@ AtomicFile::AtomicFile(const std::string& path, Mode mode) : target_(WriteTarget
 }
 
 void AtomicFile::CopyOldContents() {
-  const int old = ::open(target_.c_str(), O_RDONLY | O_CLOEXEC);
+  const int old = OpenRegularFile(target_);
   if (old < 0) return Fail("cannot read " + target_, errno);
   char block[65536];
   for (;;) {
@@ -224,8 +264,12 @@ void AtomicFile::CopyOldContents() {
 
 AtomicFile::~AtomicFile() { Abort(); }
 
-void AtomicFile::Fail(const std::string& what, int err) {
-  if (error_.empty()) error_ = what + ": " + std::strerror(err);
+void AtomicFile::Fail(const std::string& what, int err) { Refuse(what, std::strerror(err)); }
+
+void AtomicFile::Refuse(const std::string& what, const std::string& reason) {
+  if (!error_.empty()) return;
+  error_ = what + ": " + reason;
+  reason_ = reason;
 }
 
 bool AtomicFile::Write(std::string_view data) {
