@@ -113,21 +113,6 @@ ReadResult ReadFileUpTo(const std::string& path, size_t maxBytes, std::string& t
   return answer;
 }
 
-int OpenRegularFile(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return -1;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    const bool folder = S_ISDIR(st.st_mode);
-    ::close(fd);
-    errno = folder ? EISDIR : EINVAL;
-    return -1;
-  }
-  const int flags = ::fcntl(fd, F_GETFL);
-  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-  return fd;
-}
-
 namespace {
 
 // Why a file of this kind is not written; "" for the kinds that are.
@@ -139,15 +124,14 @@ const char* KindRefusal(mode_t mode) {
   return "is a device, not a regular file";
 }
 
-}  // namespace
-
-int OpenWritableFile(const std::string& path, bool truncate, bool append) {
-  const int flags = O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (truncate ? O_TRUNC : 0) |
-                    (append ? O_APPEND : 0);
-  const int fd = ::open(path.c_str(), flags, 0644);
+// Opens path without blocking and keeps the descriptor, blocking again, only
+// when its kind is accepted; else -1 with errno EISDIR for a folder, EINVAL
+// for anything else.
+int OpenOfKind(const std::string& path, int flags, bool (*accepted)(mode_t)) {
+  const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
   if (fd < 0) return -1;
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || KindRefusal(st.st_mode)[0] != '\0') {
+  if (::fstat(fd, &st) != 0 || !accepted(st.st_mode)) {
     const bool folder = S_ISDIR(st.st_mode);
     ::close(fd);
     errno = folder ? EISDIR : EINVAL;
@@ -156,6 +140,17 @@ int OpenWritableFile(const std::string& path, bool truncate, bool append) {
   const int now = ::fcntl(fd, F_GETFL);
   if (now >= 0) ::fcntl(fd, F_SETFL, now & ~O_NONBLOCK);
   return fd;
+}
+
+}  // namespace
+
+int OpenRegularFile(const std::string& path) {
+  return OpenOfKind(path, O_RDONLY, [](mode_t mode) { return S_ISREG(mode); });
+}
+
+int OpenWritableFile(const std::string& path, bool truncate, bool append) {
+  const int flags = O_WRONLY | O_CREAT | (truncate ? O_TRUNC : 0) | (append ? O_APPEND : 0);
+  return OpenOfKind(path, flags, [](mode_t mode) { return KindRefusal(mode)[0] == '\0'; });
 }
 
 std::string WriteTargetRefusal(const std::string& path) {
