@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <mutex>
 #include <string>
 
 #include "data/stderror.h"
@@ -17,6 +18,9 @@ constexpr int64_t kMb = int64_t{1} << 20;
 // The bound in bytes (0: none) and the resident size when it began.
 std::atomic<int64_t> g_bound{0};
 std::atomic<int64_t> g_start{0};
+// The scopes open now: the first sets the bound, the last one ends it.
+std::mutex g_scopes;
+int32_t g_open = 0;
 
 uint64_t megabytesUp(uint64_t bytes) { return bytes / kMb + (bytes % kMb != 0); }
 
@@ -34,8 +38,10 @@ int64_t residentMemoryBytes() {
   return read && page > 0 ? static_cast<int64_t>(resident) * page : 0;
 }
 
-memoryBudgetScope::memoryBudgetScope(int32_t boundMb) : previousBound_(g_bound.load()), previousStart_(g_start.load()) {
-  if (boundMb <= 0 || previousBound_ > 0) return;
+memoryBudgetScope::memoryBudgetScope(int32_t boundMb) : counted_(boundMb > 0) {
+  if (!counted_) return;
+  const std::lock_guard<std::mutex> hold(g_scopes);
+  if (g_open++ > 0) return;
   const int64_t start = residentMemoryBytes();
   if (start <= 0) return;
   g_start.store(start);
@@ -43,8 +49,9 @@ memoryBudgetScope::memoryBudgetScope(int32_t boundMb) : previousBound_(g_bound.l
 }
 
 memoryBudgetScope::~memoryBudgetScope() {
-  g_bound.store(previousBound_);
-  g_start.store(previousStart_);
+  if (!counted_) return;
+  const std::lock_guard<std::mutex> hold(g_scopes);
+  if (--g_open == 0) g_bound.store(0);
 }
 
 int64_t memoryBudgetLeft() {

@@ -9,9 +9,9 @@
 // the bound and refuses through the error routine, naming both, instead of
 // taking memory the bound does not allow.
 //
-// Without a scope nothing is bounded. The bound is the process's: one run at
-// a time holds a scope (a scope opened inside another keeps the outer one's
-// bound while it lives and restores it at its end).
+// Without a scope nothing is bounded. The bound is the process's: the first
+// of the scopes open at one time sets it (the others keep it), and it ends
+// with the last of them.
 #pragma once
 
 #include <cstdint>
@@ -32,7 +32,7 @@ class memoryBudgetScope {
   memoryBudgetScope& operator=(const memoryBudgetScope&) = delete;
 
  private:
-  int64_t previousBound_, previousStart_;
+  const bool counted_;
 };
 
 // The bytes left of the bound; INT64_MAX while no bound holds.

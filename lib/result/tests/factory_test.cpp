@@ -110,6 +110,19 @@ TEST(ResultFactory, StoresPastTheMemoryBoundAreRefusedBeforeTheyAreMade) {
   EXPECT_EQ(raisedMessage([&] { delete twenty->clone(); }).rfind("An array of 1500000 elements needs 23 MB", 0), 0u);
 }
 
+// Scopes open at one time share the first one's bound, which ends with the last of them,
+// in whatever order they end.
+TEST(ResultFactory, TheMemoryBoundLastsWhileAScopeIsOpen) {
+  EXPECT_EQ(memoryBudgetLeft(), INT64_MAX);
+  auto first = std::make_unique<memoryBudgetScope>(32);
+  auto second = std::make_unique<memoryBudgetScope>(1000);
+  first.reset();
+  EXPECT_LE(memoryBudgetLeft(), int64_t{32} << 20);
+  second.reset();
+  EXPECT_EQ(memoryBudgetLeft(), INT64_MAX);
+  EXPECT_NO_THROW(delete createResult(resultDouble, 8000, 1000));  // 61 MB, unbounded
+}
+
 TEST(ResultFactory, UpConversion) {
   Made four(upConvertArray(exprValue(3.5), 4));
   ASSERT_EQ(four->dimensionCount(), 1u);
