@@ -92,7 +92,7 @@ TEST(ResultFactory, StoresPastTheMemoryBoundAreRefusedBeforeTheyAreMade) {
       {"small", [] { return createResult(resultDouble, 1000, 10); }, ""},
       {"fits", [] { return createResult(resultDouble, 1000, 1000); }, ""},
   };
-  const memoryBudgetScope budget(32);
+  auto budget = std::make_unique<memoryBudgetScope>(32);
   for (const Case& c : cases) {
     if (c.refusal[0] == '\0') {
       EXPECT_NO_THROW(delete c.make()) << c.name;
@@ -103,10 +103,10 @@ TEST(ResultFactory, StoresPastTheMemoryBoundAreRefusedBeforeTheyAreMade) {
     EXPECT_NE(raised.find("left of the run's memory bound of 32 MB (setting run.max_memory_mb)"), std::string::npos)
         << raised;
   }
-  // A copy is charged as well: 23 MB fit the bound once, not twice (an inner scope keeps
-  // the outer bound).
+  // A copy is charged as well: 23 MB fit a bound of 40 MB once, not twice.
+  budget.reset();  // ends the bound of 32 MB: the next scope sets its own
+  budget = std::make_unique<memoryBudgetScope>(40);
   const Made twenty(createResult(resultDouble, 1500000, 0));  // elements and axis: 23 MB
-  const memoryBudgetScope inner(1000);
   EXPECT_EQ(raisedMessage([&] { delete twenty->clone(); }).rfind("An array of 1500000 elements needs 23 MB", 0), 0u);
 }
 
