@@ -1,9 +1,6 @@
 #include "runmemory.h"
 
-#include <unistd.h>
-
 #include <chrono>
-#include <cstdio>
 
 #include "data/inifile.h"
 #include "expr/runreporter.h"
@@ -23,18 +20,10 @@ int32_t runMemoryBoundMb() {
   return mb;
 }
 
-int64_t residentBytes() {
-  std::FILE* statm = std::fopen("/proc/self/statm", "r");
-  if (!statm) return 0;
-  long long size = 0, resident = 0;
-  const bool read = std::fscanf(statm, "%lld %lld", &size, &resident) == 2;
-  std::fclose(statm);
-  const long page = sysconf(_SC_PAGESIZE);
-  return read && page > 0 ? static_cast<int64_t>(resident) * page : 0;
-}
+int64_t residentBytes() { return residentMemoryBytes(); }
 
 MemoryWatch::MemoryWatch(exprDebugger_Reporter& reporter, int32_t boundMb)
-    : reporter_(reporter), boundMb_(boundMb), start_(residentBytes()) {
+    : reporter_(reporter), boundMb_(boundMb), budget_(boundMb), start_(residentBytes()) {
   if (boundMb_ > 0 && start_ > 0) thread_ = std::thread([this] { watch(); });
 }
 

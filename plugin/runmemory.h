@@ -5,6 +5,9 @@
 // "run.max_memory_mb" of ~/bt.ini (megabytes, 2048 when missing or not a
 // positive number).
 //
+// The watch also opens the run's memory budget (data/memorybudget.h), so
+// that one step's large store is refused before it is made.
+//
 // Threads: the watch thread only reads /proc and calls the reporter's stop
 // (an atomic); it ends, and is joined, when the watch is destroyed.
 #pragma once
@@ -14,6 +17,8 @@
 #include <cstdint>
 #include <mutex>
 #include <thread>
+
+#include "data/memorybudget.h"
 
 class exprDebugger_Reporter;
 
@@ -44,6 +49,7 @@ class MemoryWatch {
 
   exprDebugger_Reporter& reporter_;
   const int32_t boundMb_;
+  const memoryBudgetScope budget_;
   const int64_t start_;
   std::atomic<bool> exceeded_{false};
   std::mutex lock_;

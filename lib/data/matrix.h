@@ -25,6 +25,7 @@
 #include <new>
 #include <type_traits>
 
+#include "data/memorybudget.h"
 #include "data/store.h"
 
 class ccDataND {
@@ -238,6 +239,7 @@ uint32_t ccDataRefND<T, N>::storedCount(const Sizes& sizes) {
     if (count > UINT32_MAX) TR2L_RAISE("Matrix too large");
   }
   if (count * sizeof(T) > kMaxBytes) TR2L_RAISE("Matrix too large");
+  memoryBudgetChargeShape(sizes.data(), N, sizeof(T));
   return static_cast<uint32_t>(count);
 }
 

@@ -10,10 +10,14 @@ ccReplacingFile::~ccReplacingFile() { abandon(); }
 bool ccReplacingFile::open(const char* path, bool append) {
   abandon();
   failed_ = false;
+  error_.clear();
   if (!path || path[0] == '\0') return false;
   file_ = std::make_unique<lom::AtomicFile>(
       path, append ? lom::AtomicFile::Mode::kAppend : lom::AtomicFile::Mode::kReplace);
-  if (!file_->Ok()) file_.reset();
+  if (!file_->Ok()) {
+    error_ = file_->Reason();
+    file_.reset();
+  }
   return file_ != nullptr;
 }
 
@@ -26,7 +30,10 @@ size_t ccReplacingFile::write(const void* data, size_t size) {
 
 bool ccReplacingFile::flush() {
   if (!file_) return false;
-  if (!buffer_.empty() && !file_->Write(buffer_)) failed_ = true;
+  if (!buffer_.empty() && !file_->Write(buffer_)) {
+    failed_ = true;
+    if (error_.empty()) error_ = file_->Reason();
+  }
   buffer_.clear();
   return !failed_;
 }
@@ -35,6 +42,7 @@ bool ccReplacingFile::commit() {
   if (!file_) return false;
   const bool ok = flush() && file_->Commit();
   failed_ = failed_ || !ok;
+  if (!ok && error_.empty()) error_ = file_->Reason();
   file_.reset();
   return ok;
 }

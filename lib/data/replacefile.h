@@ -2,8 +2,9 @@
 // through the platform's atomic file (lom::AtomicFile), which puts the new
 // contents in a fresh file beside the target and renames it over the target
 // only once everything was written and handed to the disk. A symbolic link
-// keeps its place (its target is replaced), a read-only target is refused,
-// and a failure at any step leaves the old target as it was.
+// keeps its place (its target is replaced), a read-only target, a FIFO, a
+// socket or a folder is refused without waiting, and a failure at any step
+// leaves the old target as it was.
 #pragma once
 
 #include <cstddef>
@@ -38,11 +39,16 @@ class ccReplacingFile {
 
   bool isOpen() const { return file_ != nullptr; }
   bool failed() const { return failed_; }
+  // Why the open, a write or the commit failed, without the file's name
+  // ("it is a pipe (FIFO), not a regular file", "No space left on device");
+  // "" when nothing failed.
+  const std::string& error() const { return error_; }
 
  private:
   static constexpr size_t kBufferBytes = 65536;
 
   std::unique_ptr<lom::AtomicFile> file_;
   std::string buffer_;
+  std::string error_;
   bool failed_ = false;
 };

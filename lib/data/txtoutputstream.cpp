@@ -1,14 +1,17 @@
 #include "data/txtoutputstream.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "data/userfiles.h"
 #include "data/lineend.h"
 #include "data/stderror.h"
+#include "platform/fileutil.h"
 
 txtOutputStream::~txtOutputStream() = default;
 
@@ -83,11 +86,19 @@ bool txtStringOutputStream::writeFile(const char* name) const {
 
 namespace {
 
-// Devices and pipes ("/dev/null", a FIFO) are written in place: there is no
-// file to replace.
+// A device ("/dev/null") is written in place: there is no file to replace.
+// A FIFO is none: the replacing file refuses it, as it refuses a folder.
 bool isDevice(const char* path) {
   struct stat info {};
-  return ::stat(path, &info) == 0 && (S_ISCHR(info.st_mode) || S_ISFIFO(info.st_mode));
+  return ::stat(path, &info) == 0 && S_ISCHR(info.st_mode);
+}
+
+// The device opened without waiting, in the stream's mode.
+FILE* openDevice(const char* path, const char* mode) {
+  const int fd = lom::OpenWritableFile(path, false, mode[0] == 'a');
+  FILE* handle = fd >= 0 ? ::fdopen(fd, mode[0] == 'a' ? "a" : "w") : nullptr;
+  if (fd >= 0 && !handle) ::close(fd);
+  return handle;
 }
 
 }  // namespace
@@ -106,14 +117,23 @@ bool txtFileOutputStream::open(const char* name, const char* mode) {
   name_ = expanded;
   if (expanded[0] == '\0' || !mode) return false;
   textMode_ = std::strchr(mode, 'b') == nullptr;
-  if ((mode[0] == 'w' || mode[0] == 'a') && !isDevice(expanded)) {
+  const bool writing = mode[0] == 'w' || mode[0] == 'a';
+  std::string reason;
+  if (writing && !isDevice(expanded)) {
     replacing_.open(expanded, mode[0] == 'a');
-  } else {
+    reason = replacing_.error();
+  } else if (writing) {
+    handle_ = openDevice(expanded, mode);
+  } else if ((reason = lom::WriteTargetRefusal(expanded)).empty()) {
     handle_ = std::fopen(expanded, mode);
-    opened_ = handle_ != nullptr;
+  } else {
+    reason = "it " + reason;
   }
-  if (!isOpen()) TR2L_WARNING_FORMAT("Cannot open the output file %s", name_.c_str());
-  return isOpen();
+  opened_ = handle_ != nullptr;
+  if (isOpen()) return true;
+  if (reason.empty()) TR2L_WARNING_FORMAT("Cannot open the output file %s", name_.c_str());
+  else TR2L_WARNING_FORMAT("Cannot open the output file %s: %s", name_.c_str(), reason.c_str());
+  return false;
 }
 
 bool txtFileOutputStream::close() {
@@ -137,7 +157,11 @@ bool txtFileOutputStream::close() {
 }
 
 void txtFileOutputStream::reportLost() {
-  if (!failed_) TR2L_WARNING_FORMAT("Error writing the output file %s", name_.c_str());
+  const std::string& reason = replacing_.error();
+  if (!failed_ && reason.empty()) TR2L_WARNING_FORMAT("Error writing the output file %s", name_.c_str());
+  if (!failed_ && !reason.empty()) {
+    TR2L_WARNING_FORMAT("Error writing the output file %s: %s", name_.c_str(), reason.c_str());
+  }
   failed_ = true;
 }
 

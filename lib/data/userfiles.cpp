@@ -212,7 +212,7 @@ void splitPath(const char* path, strLabelSize<8192>* folder, strLabelSize<8192>*
 
 bool ccFile::open(const char* path, int mode) {
   close();
-  static const char* const modes[] = {"rb", "wb", "a+b"};
+  static const char* const modes[] = {"rb"};
   if (mode < modeRead || mode > modeAppend || emptyText(path)) return false;
   char expanded[userPathSize];
   expandUserPath(path, expanded, sizeof expanded);
@@ -221,10 +221,14 @@ bool ccFile::open(const char* path, int mode) {
     // Only a regular file is read: a FIFO would block the open for ever and a
     // device such as /dev/zero never ends.
     const int fd = lom::OpenRegularFile(expanded);
-    file_ = fd >= 0 ? ::fdopen(fd, modes[mode]) : nullptr;
+    file_ = fd >= 0 ? ::fdopen(fd, modes[0]) : nullptr;
     if (fd >= 0 && !file_) ::close(fd);
   } else {
-    file_ = std::fopen(expanded, modes[mode]);
+    // Writes, too, take a regular file (or a new one) or a device such as
+    // /dev/null, opened without waiting: a FIFO is refused.
+    const int fd = lom::OpenWritableFile(expanded, mode == modeWrite, mode == modeAppend);
+    file_ = fd >= 0 ? ::fdopen(fd, mode == modeWrite ? "wb" : "ab") : nullptr;
+    if (fd >= 0 && !file_) ::close(fd);
   }
   failed_ = false;
   return file_ != nullptr;

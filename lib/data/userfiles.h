@@ -81,8 +81,10 @@ class ccFile {
   ccFile(const ccFile&) = delete;
   ccFile& operator=(const ccFile&) = delete;
 
-  // Opens path with "rb", "wb" (truncating) or "a+b" for modes 0, 1, 2 (any
-  // other mode opens nothing), closing a file open before. True when open.
+  // Opens path to read, to write (truncating) or to append for modes 0, 1, 2
+  // (any other mode opens nothing), closing a file open before. True when
+  // open. Only a regular file (or, to write, a new one or a device such as
+  // /dev/null) is opened, and without waiting: a FIFO is refused.
   bool open(const char* path, int mode);
   // Count of bytes written, and of bytes read (0 at the end of the file).
   size_t writeBytes(const void* data, size_t count);

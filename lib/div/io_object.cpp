@@ -284,9 +284,11 @@ int writeObjects(const char* path, IO_Object* const* objects, size_t count, bool
     TR2L_RAISE(failure.c_str());
   }
   ccReplacingFile file;
-  if (expanded[0] == '\0' || !file.open(expanded, false)) TR2L_RAISE(failure.c_str());
-  if (file.write(bytes.data(), bytes.size()) != bytes.size() || !file.commit()) TR2L_RAISE(failure.c_str());
-  return 0;
+  const bool written = expanded[0] != '\0' && file.open(expanded, false) &&
+                       file.write(bytes.data(), bytes.size()) == bytes.size() && file.commit();
+  if (written) return 0;
+  if (!file.error().empty()) failure.appendFormat(": %s", file.error().c_str());
+  TR2L_RAISE(failure.c_str());
 }
 
 }  // namespace

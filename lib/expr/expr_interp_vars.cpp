@@ -5,6 +5,8 @@
 // A store clones the value it keeps: after it no variable shares data with
 // a stack value or another variable. Pointers to variables may point into
 // the value stack, so none is held across a push.
+#include <cmath>
+#include <cstdint>
 #include <string>
 #include <typeinfo>
 
@@ -308,6 +310,20 @@ void makeArray(exprRunState& s, int32_t operand) {
   s.stack.push(std::move(out));
 }
 
+// The d sizes as the script wrote them, truncated toward zero, the last one
+// on top; a size below 0 or past 2^31 - 1 is refused before it can wrap.
+void popArraySizes(exprRunState& s, int32_t d, int32_t* sizes) {
+  double wanted[6] = {};
+  for (int32_t i = d - 1; i >= 0; --i) wanted[i] = std::trunc(exprPopNumber(s.stack));
+  for (int32_t i = 0; i < d; ++i) {
+    if (wanted[i] < 0) TR2L_RAISE_FORMAT("Array size %.0f of dimension %d is negative", wanted[i], i + 1);
+    if (!(wanted[i] <= INT32_MAX)) {
+      TR2L_RAISE_FORMAT("Array size %.0f of dimension %d is too large (at most %d)", wanted[i], i + 1, INT32_MAX);
+    }
+    sizes[i] = static_cast<int32_t>(wanted[i]);
+  }
+}
+
 // Code 33: an empty array of d dimensions, the sizes popped.
 void createArray(exprRunState& s, int32_t operand) {
   if (operand == 0) {
@@ -318,10 +334,7 @@ void createArray(exprRunState& s, int32_t operand) {
   int32_t d = t.third;
   if (d < 1 || d > 6) TR2L_RAISE_FORMAT("An array has 1 to 6 dimensions, not %d", d);
   int32_t size[6] = {0, 0, 0, 0, 0, 0};
-  for (int32_t i = d - 1; i >= 0; --i) {
-    size[i] = exprPopInteger(s.stack);
-    if (size[i] < 0) TR2L_RAISE_FORMAT("Array size %d of dimension %d is negative", size[i], i + 1);
-  }
+  popArraySizes(s, d, size);
   btResult* r = nullptr;
   switch (d) {
     case 1: r = createResult(t.second, size[0], 0); break;

@@ -116,8 +116,12 @@ gdswriter::~gdswriter() {
 
 bool gdswriter::open(const char* path) {
   char expanded[userPathSize];
-  file_ = openMaskFileSink(path, expanded, sizeof expanded);
-  if (!file_) return fail(2);
+  std::string failure;
+  file_ = openMaskFileSink(path, expanded, sizeof expanded, &failure);
+  if (!file_) {
+    noteFileFailure(failure);
+    return fail(2);
+  }
   return open(*file_, expanded);
 }
 
@@ -219,6 +223,7 @@ bool gdswriter::close() {
   maskOutputSink* sink = sink_;
   sink_ = nullptr;
   if (!sink->finish()) {
+    noteFileFailure(sink->failure());
     message(msgFailure, "GDS-II export error: short write\n", 0);
     return fail(2);
   }
@@ -228,6 +233,7 @@ bool gdswriter::close() {
 bool gdswriter::flush() {
   if (!sink_) return fail(1);
   if (sink_->write(std::string_view(reinterpret_cast<const char*>(buffer_.data()), buffer_.size()))) return true;
+  noteFileFailure(sink_->failure());
   message(msgFailure, "GDS-II export error: short write\n", 0);
   return fail(2);
 }

@@ -1,5 +1,7 @@
 // The export drivers of the mask: each builds its writer, walks the main
 // level into it and reports a failure to the error target at level 200.
+#include <string>
+
 #include "data/messagelevels.h"
 #include "mask/cifwriter.h"
 #include "mask/gdswriter.h"
@@ -35,6 +37,14 @@ bool btMask::exportHost(stdError_Interface* errorTarget, void* context, const cc
 
 namespace {
 
+// The writer's error text, followed by the file and the reason when writing
+// the file failed.
+std::string errorWithFile(maskExport& writer) {
+  std::string text = writer.errorText();
+  if (!writer.fileFailure().empty()) text += "\n" + writer.fileFailure();
+  return text;
+}
+
 // Open, walk, close; the first failure reports the writer's text.
 template <class Writer, class Open>
 bool runFileExport(btMask& mask, Writer& writer, stdError_Interface* errorTarget,
@@ -45,7 +55,7 @@ bool runFileExport(btMask& mask, Writer& writer, stdError_Interface* errorTarget
     btMask::exportML walk(writer, mask.tree(), mask);
     ok = walk.ok && writer.close();
   }
-  if (!ok && errorTarget) errorTarget->message(msgFailure, writer.errorText(), 0);
+  if (!ok && errorTarget) errorTarget->message(msgFailure, errorWithFile(writer).c_str(), 0);
   return ok;
 }
 

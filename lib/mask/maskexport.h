@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "data/stderror.h"
 #include "data/store.h"
@@ -66,8 +67,14 @@ class maskExport : public maskExport_Interface, public stdErrorForwarder, public
   uint32_t maxBoundary() const { return maxBoundary_; }
   int32_t maxWire() const { return maxWire_; }
   btMask* mask() const { return mask_; }
+  // The file and the reason of a failed open, write or completion of the
+  // file ("" when none): the export driver adds it to the error text.
+  const std::string& fileFailure() const { return fileFailure_; }
 
  protected:
+  void noteFileFailure(const std::string& failure) {
+    if (fileFailure_.empty()) fileFailure_ = failure;
+  }
   // A format whose records bound a polygon lowers the configured limit.
   void setMaxBoundary(uint32_t limit) { maxBoundary_ = limit; }
 
@@ -79,6 +86,7 @@ class maskExport : public maskExport_Interface, public stdErrorForwarder, public
   btMask* mask_;
   void* context_;
   ccVarArray<uint32_t> filter_{8};
+  std::string fileFailure_;
 };
 
 // The shared error texts of the host, CIF and MSK writers: 0 "No error" ...

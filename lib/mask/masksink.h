@@ -21,29 +21,40 @@ class maskOutputSink {
   virtual bool finish() = 0;
   // Drops what was written (an older file stays whole).
   virtual void abandon() = 0;
+  // The file and why writing it failed ("/f.gds: No space left on device");
+  // "" when nothing failed or there is no file.
+  virtual std::string failure() const { return {}; }
 };
 
 class maskFileSink : public maskOutputSink {
  public:
   // The path is used as given; open() answers whether the new file was made.
-  bool open(const char* path) { return file_.open(path, false); }
+  bool open(const char* path) {
+    path_ = path ? path : "";
+    return file_.open(path, false);
+  }
   bool write(std::string_view bytes) override {
     return file_.isOpen() && file_.write(bytes.data(), bytes.size()) == bytes.size();
   }
   bool finish() override { return file_.isOpen() && file_.commit(); }
   void abandon() override { file_.abandon(); }
+  std::string failure() const override { return file_.error().empty() ? "" : path_ + ": " + file_.error(); }
 
  private:
   ccReplacingFile file_;
+  std::string path_;
 };
 
 // A file sink at path with a leading "~" expanded (the expanded path goes to
-// expanded, size bytes); null when the new file cannot be made.
-inline std::unique_ptr<maskFileSink> openMaskFileSink(const char* path, char* expanded, size_t size) {
+// expanded, size bytes); null when the new file cannot be made, and then
+// failure (when given) names the file and the reason.
+inline std::unique_ptr<maskFileSink> openMaskFileSink(const char* path, char* expanded, size_t size,
+                                                      std::string* failure = nullptr) {
   expandUserPath(path, expanded, size);
   auto file = std::make_unique<maskFileSink>();
-  if (!file->open(expanded)) return nullptr;
-  return file;
+  if (file->open(expanded)) return file;
+  if (failure) *failure = expanded[0] ? file->failure() : std::string("no file name");
+  return nullptr;
 }
 
 class maskMemorySink : public maskOutputSink {

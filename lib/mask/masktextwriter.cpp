@@ -27,21 +27,31 @@ bool maskTextWriter::open(maskOutputSink& sink, const maskLayerColorTable* colou
 
 bool maskTextWriter::openFile(const char* path) {
   char expanded[userPathSize];
-  file_ = openMaskFileSink(path, expanded, sizeof expanded);
-  if (!file_) return shortWrite();
+  std::string failure;
+  file_ = openMaskFileSink(path, expanded, sizeof expanded, &failure);
+  if (!file_) {
+    noteFileFailure(failure);
+    return shortWrite();
+  }
   sink_ = file_.get();
   return true;
 }
 
 bool maskTextWriter::put(std::string_view text) {
-  if (!sink_ || !sink_->write(text)) return shortWrite();
+  if (!sink_ || !sink_->write(text)) {
+    if (sink_) noteFileFailure(sink_->failure());
+    return shortWrite();
+  }
   return true;
 }
 
 bool maskTextWriter::finish() {
   maskOutputSink* sink = sink_;
   sink_ = nullptr;
-  if (!sink || !sink->finish()) return shortWrite();
+  if (!sink || !sink->finish()) {
+    if (sink) noteFileFailure(sink->failure());
+    return shortWrite();
+  }
   return true;
 }
 

@@ -23,6 +23,7 @@
 #include <string>
 #include <utility>
 
+#include "data/memorybudget.h"
 #include "data/stderror.h"
 #include "result/resultitem.h"
 
@@ -139,7 +140,7 @@ class btResSeries : public btResultItem<T> {
     this->setDefaultAxisValues();
   }
   btResSeries(const btResSeries& other)
-      : IO_Base(), btResultItem<T>(other), elements(other.elements), sizes_(other.sizes_), axes_(other.axes_) {}
+      : IO_Base(), btResultItem<T>(other), elements(charged(other)), sizes_(other.sizes_), axes_(other.axes_) {}
   ~btResSeries() override { dropLoadedAxes(); }
 
   char* getTypeName(char* buffer) const override {
@@ -305,14 +306,27 @@ class btResSeries : public btResultItem<T> {
   static std::array<btResult::Axis, N> newAxes(const Sizes& sizes, std::index_sequence<K...>) {
     return {{btResult::Axis(sizes[K], 0, "")...}};
   }
-  // The number of elements of a shape (64 bits: the store refuses too many).
+  // The number of elements of a shape (64 bits: the store refuses too many),
+  // its elements and axes charged to the run's memory bound first.
   static uint64_t storeSize(const Sizes& sizes) {
+    memoryBudgetChargeShape(sizes.data(), N, sizeof(T), axisBytes(sizes));
     uint64_t n = 1;
     for (uint32_t size : sizes) {
       n *= size;
       if (n > UINT32_MAX) TR2L_RAISE("Matrix too large");
     }
     return n;
+  }
+  // The positions of the axes.
+  static uint64_t axisBytes(const Sizes& sizes) {
+    uint64_t n = 0;
+    for (uint32_t size : sizes) n += size;
+    return n * sizeof(double);
+  }
+  // The elements of other, once a copy of them is charged to the bound.
+  static const btResultRow<T>& charged(const btResSeries& other) {
+    memoryBudgetChargeShape(other.sizes_.data(), N, sizeof(T), axisBytes(other.sizes_));
+    return other.elements;
   }
   btResultRow<T>& nonEmpty() {
     if (elements.count() == 0) TR2L_RAISE("Out of bound");

@@ -113,19 +113,50 @@ ReadResult ReadFileUpTo(const std::string& path, size_t maxBytes, std::string& t
   return answer;
 }
 
-int OpenRegularFile(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+namespace {
+
+// Why a file of this kind is not written; "" for the kinds that are.
+const char* KindRefusal(mode_t mode) {
+  if (S_ISREG(mode) || S_ISCHR(mode)) return "";
+  if (S_ISFIFO(mode)) return "is a pipe (FIFO), not a regular file";
+  if (S_ISDIR(mode)) return "is a folder";
+  if (S_ISSOCK(mode)) return "is a socket, not a regular file";
+  return "is a device, not a regular file";
+}
+
+// Opens path without blocking and keeps the descriptor, blocking again, only
+// when its kind is accepted; else -1 with errno EISDIR for a folder, EINVAL
+// for anything else.
+int OpenOfKind(const std::string& path, int flags, bool (*accepted)(mode_t)) {
+  const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
   if (fd < 0) return -1;
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (::fstat(fd, &st) != 0 || !accepted(st.st_mode)) {
     const bool folder = S_ISDIR(st.st_mode);
     ::close(fd);
     errno = folder ? EISDIR : EINVAL;
     return -1;
   }
-  const int flags = ::fcntl(fd, F_GETFL);
-  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  const int now = ::fcntl(fd, F_GETFL);
+  if (now >= 0) ::fcntl(fd, F_SETFL, now & ~O_NONBLOCK);
   return fd;
+}
+
+}  // namespace
+
+int OpenRegularFile(const std::string& path) {
+  return OpenOfKind(path, O_RDONLY, [](mode_t mode) { return S_ISREG(mode); });
+}
+
+int OpenWritableFile(const std::string& path, bool truncate, bool append) {
+  const int flags = O_WRONLY | O_CREAT | (truncate ? O_TRUNC : 0) | (append ? O_APPEND : 0);
+  return OpenOfKind(path, flags, [](mode_t mode) { return KindRefusal(mode)[0] == '\0'; });
+}
+
+std::string WriteTargetRefusal(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return {};
+  return KindRefusal(st.st_mode);
 }
 
 namespace {
@@ -189,13 +220,17 @@ AtomicFile::AtomicFile(const std::string& path, Mode mode) : target_(WriteTarget
   struct stat st;
   const bool exists = stat(target_.c_str(), &st) == 0;
   const bool append = mode == Mode::kAppend;
-  if (exists && !S_ISREG(st.st_mode)) {  // a device or a pipe: nothing to replace
-    fd_ = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC | (append ? O_APPEND : 0));
+  if (exists && KindRefusal(st.st_mode)[0] != '\0') {
+    Refuse("cannot write " + target_, std::string("it ") + KindRefusal(st.st_mode));
+    return;
+  }
+  if (exists && S_ISCHR(st.st_mode)) {  // a device: nothing to replace
+    fd_ = OpenWritableFile(target_, false, append);
     if (fd_ < 0) Fail("cannot write " + target_, errno);
     return;
   }
   if (exists && (st.st_mode & 0222) == 0) {
-    Fail("the file is read-only: " + target_, EACCES);
+    Refuse("cannot write " + target_, "the file is read-only");
     return;
   }
   temp_ = target_ + kTempMarker + std::to_string(getpid()) + "-XXXXXX";
@@ -210,7 +245,7 @@ AtomicFile::AtomicFile(const std::string& path, Mode mode) : target_(WriteTarget
 }
 
 void AtomicFile::CopyOldContents() {
-  const int old = ::open(target_.c_str(), O_RDONLY | O_CLOEXEC);
+  const int old = OpenRegularFile(target_);
   if (old < 0) return Fail("cannot read " + target_, errno);
   char block[65536];
   for (;;) {
@@ -224,8 +259,12 @@ void AtomicFile::CopyOldContents() {
 
 AtomicFile::~AtomicFile() { Abort(); }
 
-void AtomicFile::Fail(const std::string& what, int err) {
-  if (error_.empty()) error_ = what + ": " + std::strerror(err);
+void AtomicFile::Fail(const std::string& what, int err) { Refuse(what, std::strerror(err)); }
+
+void AtomicFile::Refuse(const std::string& what, const std::string& reason) {
+  if (!error_.empty()) return;
+  error_ = what + ": " + reason;
+  reason_ = reason;
 }
 
 bool AtomicFile::Write(std::string_view data) {

@@ -1,5 +1,6 @@
 #include "platform/fileutil.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -217,6 +218,40 @@ TEST(FileUtil, TemporariesOfKilledWritersAreRemovedAtTheNextWrite) {
   running.Abort();
   EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{"out.cif"});
   EXPECT_EQ(Contents(path), "new");
+}
+
+// A write never waits on a FIFO, with or without a reader: the atomic file and the plain
+// open refuse it, as they refuse a socket or a folder, naming the reason; a new file or a
+// regular one opens.
+TEST(FileUtil, WritesRefusePipesAndFoldersWithoutWaiting) {
+  lom::testing::TempHome home;
+  const std::string pipe = home.Path("pipe"), plain = home.Path("plain.txt");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  struct Case {
+    std::string path;
+    bool reader;  // a reader holds the FIFO open, so that an open for writing would succeed
+    const char* reason;
+  } cases[] = {
+      {pipe, false, "it is a pipe (FIFO), not a regular file"},
+      {pipe, true, "it is a pipe (FIFO), not a regular file"},
+      {home.Path(""), false, "it is a folder"},
+      {plain, false, ""},
+      {"/dev/null", false, ""},
+  };
+  for (const Case& c : cases) {
+    const int reader = c.reader ? ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK) : -1;
+    lom::AtomicFile file(c.path, lom::AtomicFile::Mode::kAppend);
+    EXPECT_EQ(file.Reason(), c.reason) << c.path;
+    EXPECT_EQ(file.Ok(), c.reason[0] == '\0') << c.path;
+    EXPECT_EQ(lom::WriteTargetRefusal(c.path), c.reason[0] ? c.reason + 3 : "") << c.path;
+    const int fd = lom::OpenWritableFile(c.path, false, true);
+    EXPECT_EQ(fd >= 0, c.reason[0] == '\0') << c.path;
+    if (fd >= 0) ::close(fd);
+    if (reader >= 0) ::close(reader);
+  }
+  struct stat st {};
+  ASSERT_EQ(::stat(pipe.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the FIFO was not replaced";
 }
 
 // A device is written in place (there is nothing to replace); a full one fails.

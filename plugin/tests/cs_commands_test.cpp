@@ -195,7 +195,7 @@ TEST(ExportCommands, FailedExportReachesTheHostAfterTheHandOver) {
                       "ml::Straight(last : wfix(2), 50);\n");
   EXPECT_EQ(seen.polygons, 2) << "the script went on";
   ASSERT_EQ(seen.errors.size(), 1u);
-  EXPECT_EQ(seen.errors[0], "Could not write file.\nCheck permissions and available diskspace");
+  EXPECT_EQ(seen.errors[0], "Could not write file.\nCheck permissions and available diskspace\n/nonexistent-folder/x.gds: No such file or directory");
   seen = {};
   tr2l::executeScript(state, "ml::Straight(cin->[0,0,0] : wfix(2), 100);\nmask::gdsii(\"~/fine.gds\");\n");
   EXPECT_TRUE(seen.errors.empty()) << seen.errors[0];
@@ -207,7 +207,7 @@ TEST(ExportCommands, FailedExportReachesTheHostAfterTheHandOver) {
                       "mask::Report(\"/nonexistent-folder/r.html\", \"r\", 300, 300);\n");
   EXPECT_EQ(seen.polygons, 1);
   ASSERT_EQ(seen.errors.size(), 1u);
-  EXPECT_EQ(seen.errors[0], "Cannot open the output file /nonexistent-folder/r.html");
+  EXPECT_EQ(seen.errors[0], "Cannot open the output file /nonexistent-folder/r.html: No such file or directory");
   reported = nullptr;
 }
 

@@ -41,5 +41,40 @@ run "$scripts/error_line3.spt"
 run --timeout 0.2 --polygons "$scripts/endless.spt"
 [ $? = 1 ] && [ "$(grep -c '^ERROR .*time-out of 0.2 seconds' "$work/out")" = 1 ] || fail "time-out: $(cat "$work/out")"
 
+# Hostile runs that one step could carry past the run's bounds: each ends by itself (the
+# runner's timeout 20 would fail it) with exit 1 and its message.
+#   name | setting in ~/bt.ini | script | the message's words (where the refusal before a store
+#   and the watch of the process's growth may both end a run, either message will do)
+mkfifo "$work/home/pipe" || fail "no FIFO"
+straight='ml::Straight(cin->[0,0,0] : wfix(2), 100);'
+fifo='it is a pipe (FIFO), not a regular file'
+while IFS='|' read -r name setting script words; do
+  [ -n "$name" ] || continue
+  printf '%s\r\n' "$setting" > "$work/home/bt.ini"
+  printf '%s\n' "$script" > "$work/hostile.spt"
+  run "$work/hostile.spt" < /dev/null
+  code=$?
+  [ -n "$TR2L_RUN_SHOW" ] && echo "$name: exit $code: $(grep -F -- "$words" "$work/out")"
+  [ $code = 1 ] && grep -qF -- "$words" "$work/out" || fail "$name: exit $code: $(head -c 600 "$work/out")"
+done <<EOF_CASES
+double 19999 x 19999 under 300 MB|run.max_memory_mb=300|double a[19999][19999];|An array of 19999 x 19999 elements needs 3052 MB, more than the
+int 3D under 64 MB|run.max_memory_mb=64|int a[400][400][400];|An array of 400 x 400 x 400 elements needs 245 MB
+text array under 64 MB|run.max_memory_mb=64|string s[100000];|An array of 100000 elements needs
+complex 2D under 64 MB|run.max_memory_mb=64|complex c[3000][3000];|An array of 3000 x 3000 elements needs 138 MB
+copy past the bound|run.max_memory_mb=64|double a[3000000]; double b[3000000]; b = a; double c[3000000]; c = a;|(setting run.max_memory_mb
+growth in one loop|run.max_memory_mb=64|int n = 1; do { double a[n]; a[n-1] = 1; n = n * 2; } while (n < 33554432);|(setting run.max_memory_mb
+2^32 x 2^32|run.max_memory_mb=300|double a[4294967296][4294967296];|Array size 4294967296 of dimension 1 is too large
+3037000500 squared|run.max_memory_mb=300|double a[3037000500][3037000500];|Array size 3037000500 of dimension 1 is too large
+negative size|run.max_memory_mb=300|int n = -5; double a[n];|Array size -5 of dimension 1 is negative
+mask::gdsii into a FIFO||$straight mask::gdsii("~/pipe");|/pipe: $fifo
+mask::cif into a FIFO||$straight mask::cif("~/pipe");|/pipe: $fifo
+mask::msk into a FIFO||$straight mask::msk("~/pipe");|/pipe: $fifo
+mask::Report into a FIFO||$straight mask::Report("~/pipe", "r", 300, 300);|/pipe: $fifo
+mask::btf into a FIFO||$straight mask::btf("~/pipe");|/pipe: $fifo
+mask::netlist into a FIFO||$straight mask::netlist("~/pipe");|/pipe: $fifo
+res::SaveItem into a FIFO||double a[3]; res::SaveItem("~/pipe", a);|Error writing object to file ~/pipe: $fifo
+fopen into a FIFO||var f = fopen("~/pipe", "txt", "w"); fclose(f);|/pipe: $fifo
+EOF_CASES
+
 [ $failures -eq 0 ] || exit 1
 echo "all tr2l-run checks passed"

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <clocale>
 #include <cstring>
@@ -121,7 +122,8 @@ TEST(TxtFileOutput, UnopenableFileIsReportedAndDropsItsText) {
   }
   ASSERT_EQ(sink.log.size(), 1u);
   EXPECT_EQ(sink.log[0].entry, "warning");
-  EXPECT_EQ(sink.log[0].text, "Cannot open the output file " + user.file("missing/report.txt"));
+  EXPECT_EQ(sink.log[0].text,
+            "Cannot open the output file " + user.file("missing/report.txt") + ": No such file or directory");
   EXPECT_FALSE(std::filesystem::exists(user.path() / "missing"));
 }
 
@@ -151,10 +153,26 @@ TEST(TxtFileOutput, FailedWriteKeepsTheOldFile) {
   signal(SIGXFSZ, previousHandler);
   EXPECT_EQ(readFileBytes(target), "previous");
   ASSERT_EQ(sink.log.size(), 1u);
-  EXPECT_EQ(sink.log[0].text, "Error writing the output file " + target);
+  EXPECT_EQ(sink.log[0].text, "Error writing the output file " + target + ": File too large");
   int files = 0;
   for (const auto& entry : std::filesystem::directory_iterator(user.path())) files += entry.exists();
   EXPECT_EQ(files, 1);
+}
+
+// A FIFO is refused at once, named with the reason, in every mode.
+TEST(TxtFileOutput, PipesAreRefusedWithoutWaiting) {
+  TempUserDir user;
+  ASSERT_EQ(::mkfifo(user.file("pipe").c_str(), 0600), 0);
+  RecordingSink sink;
+  stdErrorSinkScope scope(&sink);
+  for (const char* mode : {"w", "a", "wb", "r+"}) {
+    txtFileOutput out("~/pipe", mode);
+    EXPECT_FALSE(out.isOpen()) << mode;
+  }
+  ASSERT_EQ(sink.log.size(), 4u);
+  for (const auto& entry : sink.log) {
+    EXPECT_EQ(entry.text, "Cannot open the output file " + user.file("pipe") + ": it is a pipe (FIFO), not a regular file");
+  }
 }
 
 TEST(TxtFileOutput, DevicesAreWrittenInPlace) {

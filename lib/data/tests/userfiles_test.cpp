@@ -194,7 +194,8 @@ TEST(FileHandle, ModesAndFailures) {
 }
 
 // A FIFO or a device is no file to read: opening one for reading fails at
-// once instead of waiting for a writer or reading without end.
+// once instead of waiting for a writer or reading without end. A FIFO is no
+// file to write either.
 TEST(FileHandle, ReadsOnlyRegularFiles) {
   TempUserDir user;
   ASSERT_EQ(::mkfifo(user.file("pipe").c_str(), 0600), 0);
@@ -205,6 +206,13 @@ TEST(FileHandle, ReadsOnlyRegularFiles) {
   EXPECT_FALSE(fileExists("~/copy.bin"));
   strLabelSize<8192> text("old");
   EXPECT_EQ(readWholeFile("~/pipe", text), 0);
+  // Nor is it one to write: writing, appending and copying onto it fail at once.
+  EXPECT_FALSE(file.open("~/pipe", ccFile::modeWrite));
+  EXPECT_FALSE(file.open("~/pipe", ccFile::modeAppend));
+  ASSERT_TRUE(file.open("~/plain.bin", ccFile::modeWrite));
+  EXPECT_TRUE(file.close());
+  EXPECT_EQ(fileCopy("~/pipe", "~/plain.bin"), 1);
+  EXPECT_TRUE(file.open("/dev/null", ccFile::modeWrite)) << "a device is written in place";
 }
 
 // Names a script gives: one that reaches the text limit may have been cut,

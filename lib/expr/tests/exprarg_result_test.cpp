@@ -508,7 +508,12 @@ TEST_F(SavedItems, FailedWritesRaiseAndKeepTheOldFile) {
   EXPECT_EQ(res("SaveItem", {exprValue("~/old.result"), exprValue(lowTime(), "date")}).raised,
             "Error writing file: Data");
   EXPECT_EQ(res("SaveItem", {exprValue("~/no/such/folder/x.result"), exprValue(1.0)}).raised,
-            "Error writing object to file ~/no/such/folder/x.result");
+            "Error writing object to file ~/no/such/folder/x.result: No such file or directory");
+  // A FIFO would hold the write for ever: it is refused at once.
+  ASSERT_EQ(::mkfifo(user.file("pipe.result").c_str(), 0600), 0);
+  EXPECT_EQ(res("SaveItem", {exprValue("~/pipe.result"), exprValue(1.0)}).raised,
+            "Error writing object to file ~/pipe.result: it is a pipe (FIFO), not a regular file");
+  std::filesystem::remove(user.file("pipe.result"));
   size_t files = 0;
   for (const auto& entry : std::filesystem::directory_iterator(user.path())) files += entry.is_regular_file();
   EXPECT_EQ(files, 1u);  // no temporary file left beside it

@@ -119,6 +119,30 @@ TEST(VariableInstructions, BuildingArrays) {
   EXPECT_EQ(textOf(r.value), "1");
 }
 
+// Sizes that do not fit 32 bits are refused as the script wrote them, before
+// they can wrap to 0 or to a negative size.
+TEST(VariableInstructions, ArraySizesOutsideTheRangeAreRefusedAsWritten) {
+  const struct {
+    double size0, size1;
+    const char* message;  // a part of the message; "" when made
+  } cases[] = {
+      {4294967296.0, 4294967296.0, "Array size 4294967296 of dimension 1 is too large (at most 2147483647)"},
+      {3037000500.0, 3037000500.0, "Array size 3037000500 of dimension 1 is too large (at most 2147483647)"},
+      {2.0, 1e300, "of dimension 2 is too large"},
+      {-5.0, 2.0, "Array size -5 of dimension 1 is negative"},
+      {3.0, -0.5, ""},  // truncated toward zero: a size of 0
+  };
+  for (const auto& c : cases) {
+    Vars v;
+    const int32_t shape = v.t.runner.addOperandTriple(0, 2, 2);
+    const auto r = runCode(v.t, {exprValue(c.size0), exprValue(c.size1)}, {{shape, kCreate}});
+    EXPECT_EQ(r.ok, c.message[0] == '\0') << c.size0;
+    if (c.message[0]) {
+      EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+    }
+  }
+}
+
 TEST(VariableInstructions, AttributesAndStatistics) {
   Vars v;
   v.global(0) = exprValue(2.0);

@@ -3,6 +3,8 @@
 // do not fit, and the MSK read-back precision.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -211,12 +213,15 @@ TEST_F(TextWriters, CoordinatesBeyond32BitsAfterScalingEndTheCifExport) {
 TEST_F(TextWriters, UnwritableFilesReportTheShortWriteAndTheWriteError) {
   layer("a", 1, {0, 0, 0, 0});
   mask.addElement(square(1, 0, 0));
+  ASSERT_EQ(::mkfifo(home.file("pipe.msk").c_str(), 0600), 0);
   EXPECT_FALSE(mask.exportCif("~/missing/x.cif", true, &colours, &log, nullptr, nullptr));
-  EXPECT_FALSE(mask.exportMsk("~/missing/x.msk", &colours, &log, nullptr, nullptr));
-  EXPECT_EQ(log.lines, std::vector<std::string>({"200:CIF export error: short write\n",
-                                                 "200:Could not write file.\nCheck permissions and available diskspace",
-                                                 "200:MSK export error: short write\n",
-                                                 "200:Could not write file.\nCheck permissions and available diskspace"}));
+  EXPECT_FALSE(mask.exportMsk("~/pipe.msk", &colours, &log, nullptr, nullptr));
+  EXPECT_EQ(log.lines,
+            std::vector<std::string>(
+                {"200:CIF export error: short write\n",
+                 "200:Could not write file.\nCheck permissions and available diskspace\n" + home.file("missing/x.cif") + ": No such file or directory",
+                 "200:MSK export error: short write\n",
+                 "200:Could not write file.\nCheck permissions and available diskspace\n" + home.file("pipe.msk") + ": it is a pipe (FIFO), not a regular file"}));
   ASSERT_TRUE(mask.exportMsk("~/x.msk", &colours, &log, nullptr, nullptr));
   EXPECT_EQ(readFileBytes(home.file("x.msk")).rfind("#-#-# MSK written by Brantel B.V. software\r\n", 0), 0u);
 }

@@ -3,6 +3,8 @@
 // leave an older file whole.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -234,7 +236,15 @@ TEST_F(GdsWriter, UnwritableFileReportsAndAFailedExportLeavesTheOlderFileWhole) 
   enable({1});
   mask.addElement(square(1, 0, 0));
   EXPECT_FALSE(mask.exportGds("~/missing/folder/chip.gds", &log, nullptr, nullptr));
-  EXPECT_EQ(log.lines, std::vector<std::string>({"200:Could not write file.\nCheck permissions and available diskspace"}));
+  EXPECT_EQ(log.lines, std::vector<std::string>({"200:Could not write file.\nCheck permissions and available diskspace\n" + home.file("missing/folder/chip.gds") +
+                                                 ": No such file or directory"}));
+  // A FIFO is refused at once, named with the reason, instead of waiting for a reader.
+  ASSERT_EQ(::mkfifo(home.file("pipe.gds").c_str(), 0600), 0);
+  log.lines.clear();
+  EXPECT_FALSE(mask.exportGds("~/pipe.gds", &log, nullptr, nullptr));
+  EXPECT_EQ(log.lines, std::vector<std::string>({"200:Could not write file.\nCheck permissions and available diskspace\n" + home.file("pipe.gds") +
+                                                 ": it is a pipe (FIFO), not a regular file"}));
+  log.lines.clear();
 
   const std::string path = home.file("chip.gds");
   ASSERT_TRUE(mask.exportGds("~/chip.gds", &log, nullptr, nullptr));

@@ -3,9 +3,11 @@
 // negative or cannot be had are refused with a message, not a crash.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "data/memorybudget.h"
 #include "data/tests/test_support.h"
 #include "result/resultfactory.h"
 #include "result/resultmatrixnd.h"
@@ -67,6 +69,58 @@ TEST(ResultFactory, RefusedSizes) {
   EXPECT_EQ(raisedMessage([] { delete createResult(resultDouble, INT32_MAX, INT32_MAX); }), "Matrix too large");
   EXPECT_EQ(raisedMessage([] { delete createResult3D(resultDouble, 65536, 65536, 2); }), "Matrix too large");
   EXPECT_EQ(raisedMessage([] { delete upConvertArray(exprValue(1.0), -1); }), "Negative size for a new result");
+}
+
+// Under a run's memory bound every kind of store is charged before it is made: one that
+// needs more than is left is refused naming its sizes and the bound, and nothing is
+// allocated; small ones and those that fit are made. Outside the bound nothing is charged.
+TEST(ResultFactory, StoresPastTheMemoryBoundAreRefusedBeforeTheyAreMade) {
+  struct Case {
+    const char* name;
+    std::function<btResult*()> make;
+    const char* refusal;  // "" when made
+  } cases[] = {
+      {"doubles", [] { return createResult(resultDouble, 19999, 19999); },
+       "An array of 19999 x 19999 elements needs 3052 MB, more than the "},
+      {"ints 3D", [] { return createResult3D(resultInt, 400, 400, 400); }, "An array of 400 x 400 x 400 elements needs 245 MB"},
+      {"texts", [] { return createResult(resultText, 100000, 0); }, "An array of 100000 elements needs "},
+      {"script values", [] { return createResult(resultNone, 10000000, 0); }, "An array of 10000000 elements needs "},
+      {"too many for 32 bits", [] { return createResult(resultDouble, INT32_MAX, INT32_MAX); },
+       "An array of 2147483647 x 2147483647 elements needs 35184372088832 MB"},
+      {"six dimensions", [] { return createResult6D(resultComplex, 100, 100, 100, 100, 100, 100); },
+       "An array of 100 x 100 x 100 x 100 x 100 x 100 elements needs "},
+      {"small", [] { return createResult(resultDouble, 1000, 10); }, ""},
+      {"fits", [] { return createResult(resultDouble, 1000, 1000); }, ""},
+  };
+  auto budget = std::make_unique<memoryBudgetScope>(32);
+  for (const Case& c : cases) {
+    if (c.refusal[0] == '\0') {
+      EXPECT_NO_THROW(delete c.make()) << c.name;
+      continue;
+    }
+    const std::string raised = raisedMessage([&] { delete c.make(); });
+    EXPECT_EQ(raised.rfind(c.refusal, 0), 0u) << c.name << ": " << raised;
+    EXPECT_NE(raised.find("left of the run's memory bound of 32 MB (setting run.max_memory_mb)"), std::string::npos)
+        << raised;
+  }
+  // A copy is charged as well: 23 MB fit a bound of 40 MB once, not twice.
+  budget.reset();  // ends the bound of 32 MB: the next scope sets its own
+  budget = std::make_unique<memoryBudgetScope>(40);
+  const Made twenty(createResult(resultDouble, 1500000, 0));  // elements and axis: 23 MB
+  EXPECT_EQ(raisedMessage([&] { delete twenty->clone(); }).rfind("An array of 1500000 elements needs 23 MB", 0), 0u);
+}
+
+// Scopes open at one time share the first one's bound, which ends with the last of them,
+// in whatever order they end.
+TEST(ResultFactory, TheMemoryBoundLastsWhileAScopeIsOpen) {
+  EXPECT_EQ(memoryBudgetLeft(), INT64_MAX);
+  auto first = std::make_unique<memoryBudgetScope>(32);
+  auto second = std::make_unique<memoryBudgetScope>(1000);
+  first.reset();
+  EXPECT_LE(memoryBudgetLeft(), int64_t{32} << 20);
+  second.reset();
+  EXPECT_EQ(memoryBudgetLeft(), INT64_MAX);
+  EXPECT_NO_THROW(delete createResult(resultDouble, 8000, 1000));  // 61 MB, unbounded
 }
 
 TEST(ResultFactory, UpConversion) {

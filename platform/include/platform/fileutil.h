@@ -31,6 +31,19 @@ ReadResult ReadRegularFile(const std::string& path, size_t maxBytes, std::string
 // names anything else. The descriptor is blocking again once open.
 int OpenRegularFile(const std::string& path);
 
+// Opens a file a script or a user names for writing, without blocking: a
+// regular file (made with mode 0644 when missing; emptied when truncate) or a
+// character device such as /dev/null, which is written in place. A FIFO (whose
+// open or write could wait for a reader for ever), a socket, a folder or a
+// block device is refused: -1 with errno EINVAL (EISDIR for a folder). The
+// descriptor is blocking again once open.
+int OpenWritableFile(const std::string& path, bool truncate, bool append);
+
+// Why a path that exists cannot be written as a file ("is a pipe (FIFO)",
+// "is a folder", ...), or "" for a regular file, a character device or a
+// missing path. Links are followed.
+std::string WriteTargetRefusal(const std::string& path);
+
 // The sentence that ends a refusal of ReadRegularFile ("is not a regular
 // file", "is larger than 1048576 bytes", "cannot be read"): callers put the
 // name in front.
@@ -51,7 +64,9 @@ bool WriteFileAtomically(const std::string& path, std::string_view data,
 // target only on Commit and is removed otherwise (a failed write, or the
 // object destroyed without Commit). Temporary files of the target left by a
 // writer that was killed (its process gone) are removed when the next one
-// opens. A device or a pipe is written in place. In append mode the new file
+// opens. A character device (/dev/null) is written in place; a FIFO, socket,
+// folder or block device is refused (WriteTargetRefusal) before anything is
+// opened, so that no open or write waits for a reader. In append mode the new file
 // starts as a copy of the old one, so that the appended data, too, reaches the
 // target whole or not at all.
 class AtomicFile {
@@ -70,16 +85,20 @@ class AtomicFile {
   // Removes the temporary file; the target stays as it was.
   void Abort();
   const std::string& Error() const { return error_; }
+  // The same without the file's name, for callers whose message names it
+  // ("No space left on device", "it is a pipe (FIFO), not a regular file").
+  const std::string& Reason() const { return reason_; }
   // The file replaced: the path, or the target of a symbolic link.
   const std::string& Target() const { return target_; }
 
  private:
   void Fail(const std::string& what, int err);
+  void Refuse(const std::string& what, const std::string& reason);
   void CopyOldContents();
 
   std::string target_, temp_;
   int fd_ = -1;
-  std::string error_;
+  std::string error_, reason_;
 };
 
 // An exclusive advisory lock for the read-change-replace of one file, held for
