@@ -27,7 +27,7 @@ void SetUpAttributes(posix_spawnattr_t& attr) {
 
 void SetUpActions(posix_spawn_file_actions_t& actions, const GroupStart& start) {
   posix_spawn_file_actions_init(&actions);
-  for (const auto& [from, to] : start.slots) posix_spawn_file_actions_adddup2(&actions, from, to);
+  for (const auto& [from, to] : start.descriptors) posix_spawn_file_actions_adddup2(&actions, from, to);
   if (!start.workingDirectory.empty())
     posix_spawn_file_actions_addchdir_np(&actions, start.workingDirectory.c_str());
 }

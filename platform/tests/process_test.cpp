@@ -72,7 +72,7 @@ TEST(ProcessGroup, LeadsItsGroupWithSlotsAndSigpipeAtDefault) {
   start.program = "sh";
   start.searchPath = true;
   start.arguments = {"-c", "cut -d' ' -f5 /proc/$$/stat >&5; grep SigIgn /proc/$$/status >&5; pwd >&5"};
-  start.slots = {{fds[1], 5}};
+  start.descriptors = {{fds[1], 5}};
   start.workingDirectory = home.Root();
   pid_t pid = -1;
   ASSERT_EQ(lom::StartProcessGroup(start, pid), 0);
@@ -98,7 +98,7 @@ TEST(ProcessGroup, KillEndsTheWholeGroup) {
   lom::GroupStart start;
   start.program = "/bin/sh";
   start.arguments = {"-c", "sleep 600 & echo $! >&5; exec 5>&-; wait"};
-  start.slots = {{fds[1], 5}};
+  start.descriptors = {{fds[1], 5}};
   pid_t pid = -1;
   ASSERT_EQ(lom::StartProcessGroup(start, pid), 0);
   close(fds[1]);
@@ -120,7 +120,7 @@ TEST(ProcessGroup, KillEndsTheWholeGroup) {
   EXPECT_TRUE(gone);
 
   start.program = "/no/such/program";
-  start.slots.clear();
+  start.descriptors.clear();
   EXPECT_EQ(lom::StartProcessGroup(start, pid), ENOENT);
 }
 

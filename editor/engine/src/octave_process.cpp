@@ -77,7 +77,7 @@ bool OctaveProcess::Start(std::string* error) {
   start.program = program_;
   start.arguments = {"--no-gui", "--quiet", "--norc", "--no-history", "--no-line-editing",
                      "--interactive", "--eval", first, "--persist"};
-  start.slots = {{in[1], 0}, {out[1], 1}, {err[1], 2}};
+  start.descriptors = {{in[1], 0}, {out[1], 1}, {err[1], 2}};
   start.workingDirectory = folder_;
   start.searchPath = true;
   const int failed = StartProcessGroup(start, pid_);

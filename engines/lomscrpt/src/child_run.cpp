@@ -114,7 +114,7 @@ bool Child::Start(const char* script, std::string& why) {
   start.program = runner;
   start.arguments = {std::to_string(getpid())};
   // The script's printf goes to our stderr.
-  start.slots = {{input, 0}, {2, 1}, {out, kMessageFd}};
+  start.descriptors = {{input, 0}, {2, 1}, {out, kMessageFd}};
   const int failed = lom::StartProcessGroup(start, pid_);
   close(input);
   close(out);

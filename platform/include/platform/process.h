@@ -37,11 +37,11 @@ std::optional<int> RunProcess(const ProcessStart& start, std::string* error = nu
 // leads a new process group, SIGPIPE is back at its default in it, and it inherits the
 // given descriptors on the given slots (and no descriptor that is closed on exec).
 struct GroupStart {
-  std::string program;                     // also argv[0]
-  std::vector<std::string> arguments;      // without the program name
-  std::vector<std::pair<int, int>> slots;  // {descriptor here, its number in the child}
-  std::string workingDirectory;            // empty: the current one
-  bool searchPath = false;                 // a name without '/' is looked for along PATH
+  std::string program;                           // also argv[0]
+  std::vector<std::string> arguments;            // without the program name
+  std::vector<std::pair<int, int>> descriptors;  // {descriptor here, its number in the child}
+  std::string workingDirectory;                  // empty: the current one
+  bool searchPath = false;                       // a name without '/' is looked for along PATH
 };
 
 // Starts the program; 0 with its process id in pid, or the error number.
