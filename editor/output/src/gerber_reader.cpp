@@ -265,7 +265,12 @@ void GerberReader::ApertureDefinition(const std::string& b, size_t i) {
     numbers = Decimal(b, i, a.m[given]) && numbers;
   }
   const int32_t key = static_cast<int32_t>(std::min<int64_t>(number, INT32_MAX));
-  if (const char* fault = ApertureFault(a, given, numbers)) return RefuseAperture(key, b, fault);
+  if (a.shape == 'C' && numbers && given == 1 && a.m[0] == 0)
+    a.unsized = CFormat("Line %lld: the aperture D%d (%.40s) has the size 0; what it draws encloses no area and was "
+                        "left out.",
+                        static_cast<long long>(blockLine_), static_cast<int>(key), b.c_str());
+  else if (const char* fault = ApertureFault(a, given, numbers))
+    return RefuseAperture(key, b, fault);
   if (!apertures_.count(key) && static_cast<int32_t>(apertures_.size()) >= limits_.maxApertures)
     throw GerberStop{"The file defines more than " + std::to_string(limits_.maxApertures) + " apertures."};
   apertures_[key] = a;

@@ -18,6 +18,9 @@ class SymbolDescription;
 struct GerberAperture {
   char shape = 0;  // 'C', 'R', 'O', 'P' or 'T'
   double m[5] = {0, 0, 0, 0, 0};
+  // A circle of size 0 (as regions' files define): what it would draw has no
+  // area. The warning its first use gives; emptied once given.
+  std::string unsized;
 };
 
 // Stops the read with the text as the error.
@@ -51,6 +54,7 @@ class GerberReader {
   double Unit() const { return inch_ ? 25.4 : 1; }
   double ModeScale() const;
   const GerberAperture* Current();
+  bool Unsized(const GerberAperture& a);
   void InvalidAperture();
   void Draw();
   void Arc();

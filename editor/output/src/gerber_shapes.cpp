@@ -63,6 +63,14 @@ const GerberAperture* GerberReader::Current() {
   return it == apertures_.end() ? nullptr : &it->second;
 }
 
+// Whether a is a circle of size 0, which draws nothing; its first use says so.
+bool GerberReader::Unsized(const GerberAperture& a) {
+  if (a.shape != 'C' || a.m[0] != 0) return false;
+  if (!a.unsized.empty() && ++apertureMessages_ <= kMaxApertureMessages) result_.Warning(a.unsized);
+  apertures_[aperture_].unsized.clear();
+  return true;
+}
+
 void GerberReader::Wire(const std::vector<double>& p, double width) {
   std::vector<int32_t> q(p.size());
   for (size_t k = 0; k < p.size(); ++k)
@@ -104,6 +112,7 @@ void GerberReader::Rectangle(double x1, double y1, double x2, double y2) {
 void GerberReader::Draw() {
   const GerberAperture* a = Current();
   if (!a) return InvalidAperture();
+  if (Unsized(*a)) return;
   const double sx = X(cx_), sy = Y(cy_), ex = X(nx_), ey = Y(ny_);
   if (a->shape == 'C' || a->shape == 'P') return Wire({sx, sy, ex, ey}, 2.0 * Half(a->m[0], true));
   if (a->shape == 'O') {
@@ -150,7 +159,7 @@ void GerberReader::Arc() {
   if (n < 2) n = 2;
   const double step = (beta - alpha) / n;
   const GerberAperture* a = Current();
-  if (!a) return;
+  if (!a || Unsized(*a)) return;
   std::vector<double> p;
   for (int k = 0; k <= n; ++k) {
     double x = cx + r * std::cos(alpha + k * step), y = cy + r * std::sin(alpha + k * step);
@@ -167,6 +176,7 @@ void GerberReader::Arc() {
 void GerberReader::Flash() {
   const GerberAperture* a = Current();
   if (!a) return InvalidAperture();
+  if (Unsized(*a)) return;
   const int32_t cx = X(nx_), cy = Y(ny_);
   switch (a->shape) {
     case 'C': return FlashCircle(*a, cx, cy);

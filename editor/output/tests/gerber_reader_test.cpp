@@ -182,7 +182,7 @@ TEST(GerberReader, AperturesWithoutASoundSizeAreRefusedWithTheirLine) {
   } cases[] = {
       {"C,nan", "a modifier that is not a number"},  {"C,inf", "a modifier that is not a number"},
       {"C,-5", "a size that is not above 0"},        {"R,nanX1", "a modifier that is not a number"},
-      {"C,0", "a size that is not above 0"},         {"R,1X0", "a size that is not above 0"},
+      {"C,0X0.5", "a size that is not above 0"},     {"R,1X0", "a size that is not above 0"},
       {"O,-1X2", "a size that is not above 0"},      {"C,1X-0.5", "a hole below 0"},
       {"P,0X6", "a size that is not above 0"},       {"C,1e999", "a modifier that is not a number"},
   };
@@ -202,6 +202,22 @@ TEST(GerberReader, AperturesWithoutASoundSizeAreRefusedWithTheirLine) {
   auto turned = Gerber(kMmFormat + "%ADD10P,1X6X-30*%D10*X0Y0D03*M02*");
   EXPECT_TRUE(turned->result.messages.empty());
   EXPECT_EQ(turned->records.size(), 1u);
+}
+
+// A circle of size 0 is a sound definition (gerbv writes one for the regions of its
+// files): used only in regions it gives no word; what it flashes or strokes has no area and
+// is left out with one warning that names its line.
+TEST(GerberReader, ApertureOfSizeZeroDrawsNothingAndSaysSoOnce) {
+  auto r = Gerber("%FSLAX24Y24*%\n%MOMM*%\n%ADD11C,0.1*%\n%ADD10C,0*%\nD10*X0Y0D03*X10000Y0D01*\nD11*X0Y0D03*M02*");
+  ASSERT_TRUE(r->result.ok);
+  ASSERT_EQ(r->result.messages.size(), 1u);
+  EXPECT_EQ(r->result.messages[0].level, MsgKind::Warning);
+  EXPECT_EQ(r->result.messages[0].text,
+            "Line 4: the aperture D10 (ADD10C,0) has the size 0; what it draws encloses no area and was left out.");
+  EXPECT_EQ(r->records.size(), 1u) << "the flash of D11 only";
+  auto region = Gerber(kMmFormat + "%ADD10C,0.0000*%D10*G36*X0Y0D02*X10000Y0D01*X10000Y10000D01*X0Y0D01*G37*M02*");
+  EXPECT_TRUE(region->result.messages.empty());
+  EXPECT_EQ(region->records.size(), 1u);
 }
 
 // A file cut before M02 reads what it holds and warns (once it loaded partly
