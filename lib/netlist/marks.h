@@ -142,9 +142,8 @@ class mlDef_CrossMark : public mlDef_Pictured {
  public:
   // classFile: in the curve folder of the imported models; inverse: the
   // element the description links to, shown as inverseTitle.
-  mlDef_CrossMark(stdError_Interface* errorSink, const char* name, uint32_t argumentCapacity, const char* classFile,
-                  const Mark* marks, uint32_t markCount, const char* what, const char* inverse,
-                  const char* inverseTitle);
+  mlDef_CrossMark(stdError_Interface* errorSink, const char* name, const char* classFile, const Mark* marks,
+                  uint32_t markCount, const char* what, const char* inverse, const char* inverseTitle);
   void writeDescription(txtOutput& out) const override;
 
  private:
