@@ -166,67 +166,54 @@ mlNetlistObj* makeInverse(mlElmDef& def, const mlCS_Def* cs, const exprValue* ar
 
 }  // namespace
 
+template <class Component, bool withBox>
+mlNetlistObj* mlCrossFactory<Component, withBox>::makeDefaultInstance(mlNetwork*, const mlCS_Def* cs,
+                                                                      const refStdFunction&) const {
+  if constexpr (withBox)
+    return new Component(cs, this, 50, 100);
+  else
+    return new Component(cs, this, 50);
+}
+
+template <class Component, bool withBox>
+mlNetlistObj* mlCrossFactory<Component, withBox>::create(const mlCS_Def* cs, exprValue&, exprValue* arguments,
+                                                         exprWidthProfiles&, int32_t count, uint32_t position,
+                                                         mlNetwork*) {
+  if constexpr (withBox)
+    return makeInverse<Component>(*this, cs, arguments, count, position);
+  else
+    return makeSolid<Component>(*this, cs, arguments, count, position);
+}
+
+template class mlCrossFactory<netMaltese, false>;
+template class mlCrossFactory<netIMaltese, true>;
+template class mlCrossFactory<netBrantelCross, false>;
+template class mlCrossFactory<netIBrantelCross, true>;
+
 mlDef_Maltese::mlDef_Maltese(stdError_Interface* sink)
-    : mlDef_CrossMark(sink, "Maltese", "btMaltese.java", kMalteseMarks, std::size(kMalteseMarks),
-                      "The Maltese Cross is the inverse of the ", "IMaltese", "Inverse Maltese Cross") {
+    : mlCrossFactory(sink, "Maltese", "btMaltese.java", kMalteseMarks, std::size(kMalteseMarks),
+                     "The Maltese Cross is the inverse of the ", "IMaltese", "Inverse Maltese Cross") {
   addArgument(lengthArgument("Width", 50));
-}
-
-mlNetlistObj* mlDef_Maltese::makeDefaultInstance(mlNetwork*, const mlCS_Def* cs, const refStdFunction&) const {
-  return new netMaltese(cs, this, 50);
-}
-
-mlNetlistObj* mlDef_Maltese::create(const mlCS_Def* cs, exprValue&, exprValue* arguments, exprWidthProfiles&,
-                                    int32_t count, uint32_t position, mlNetwork*) {
-  return makeSolid<netMaltese>(*this, cs, arguments, count, position);
 }
 
 mlDef_IMaltese::mlDef_IMaltese(stdError_Interface* sink)
-    : mlDef_CrossMark(sink, "IMaltese", "btIMaltese.java", kIMalteseMarks, std::size(kIMalteseMarks),
-                      "The Inverse Maltese Cross is the inverse of the ", "Maltese", "Maltese Cross") {
+    : mlCrossFactory(sink, "IMaltese", "btIMaltese.java", kIMalteseMarks, std::size(kIMalteseMarks),
+                     "The Inverse Maltese Cross is the inverse of the ", "Maltese", "Maltese Cross") {
   addArgument(lengthArgument("Width", 50));
   addArgument(lengthArgument("Box width", 100));
-}
-
-mlNetlistObj* mlDef_IMaltese::makeDefaultInstance(mlNetwork*, const mlCS_Def* cs, const refStdFunction&) const {
-  return new netIMaltese(cs, this, 50, 100);
-}
-
-mlNetlistObj* mlDef_IMaltese::create(const mlCS_Def* cs, exprValue&, exprValue* arguments, exprWidthProfiles&,
-                                     int32_t count, uint32_t position, mlNetwork*) {
-  return makeInverse<netIMaltese>(*this, cs, arguments, count, position);
 }
 
 mlDef_BrantelCross::mlDef_BrantelCross(stdError_Interface* sink)
-    : mlDef_CrossMark(sink, "BrantelCross", "btBrantelCross.java", kMalteseMarks, std::size(kMalteseMarks),
-                      "The Brantel Cross is the inverse of the ", "IBrantelCross", "Inverse Brantel Cross") {
+    : mlCrossFactory(sink, "BrantelCross", "btBrantelCross.java", kMalteseMarks, std::size(kMalteseMarks),
+                     "The Brantel Cross is the inverse of the ", "IBrantelCross", "Inverse Brantel Cross") {
   addArgument(lengthArgument("Width", 50));
-}
-
-mlNetlistObj* mlDef_BrantelCross::makeDefaultInstance(mlNetwork*, const mlCS_Def* cs, const refStdFunction&) const {
-  return new netBrantelCross(cs, this, 50);
-}
-
-mlNetlistObj* mlDef_BrantelCross::create(const mlCS_Def* cs, exprValue&, exprValue* arguments, exprWidthProfiles&,
-                                         int32_t count, uint32_t position, mlNetwork*) {
-  return makeSolid<netBrantelCross>(*this, cs, arguments, count, position);
 }
 
 mlDef_IBrantelCross::mlDef_IBrantelCross(stdError_Interface* sink)
-    : mlDef_CrossMark(sink, "IBrantelCross", "btIBrantelCross.java", kIMalteseMarks, std::size(kIMalteseMarks),
-                      "The Inverse Brantel Cross is the inverse of the ", "BrantelCross", "Brantel Cross") {
+    : mlCrossFactory(sink, "IBrantelCross", "btIBrantelCross.java", kIMalteseMarks, std::size(kIMalteseMarks),
+                     "The Inverse Brantel Cross is the inverse of the ", "BrantelCross", "Brantel Cross") {
   addArgument(lengthArgument("Width", 50));
   addArgument(lengthArgument("Box width", 100));
-}
-
-mlNetlistObj* mlDef_IBrantelCross::makeDefaultInstance(mlNetwork*, const mlCS_Def* cs,
-                                                       const refStdFunction&) const {
-  return new netIBrantelCross(cs, this, 50, 100);
-}
-
-mlNetlistObj* mlDef_IBrantelCross::create(const mlCS_Def* cs, exprValue&, exprValue* arguments, exprWidthProfiles&,
-                                          int32_t count, uint32_t position, mlNetwork*) {
-  return makeInverse<netIBrantelCross>(*this, cs, arguments, count, position);
 }
 
 // ---- vernier -------------------------------------------------------------------------------------
