@@ -313,9 +313,12 @@ const exprArgRecord kOffsetBendArguments[] = {widthArgument(), unsetWhenOmitted(
 }  // namespace
 
 mlDef_Bend::mlDef_Bend(stdError_Interface* sink)
-    : mlDef_Pictured(sink, "Bend", 3, groupBend, kBendPorts, 0, kBendKind,
-                     "Offset is the offset in longitudinal direction.\n",
-                     kBendMarks, 3) {
+    : mlDef_Pictured(sink, {.name = "Bend",
+                            .group = groupBend,
+                            .ports = kBendPorts,
+                            .kind = kBendKind,
+                            .description = "Offset is the offset in longitudinal direction.\n",
+                            .marks = kBendMarks}) {
   addClassPath(kBendPath.c_str());
   addArgument(widthArgument());
   addArgument(lengthArgument("Length", 100));
@@ -338,10 +341,15 @@ mlNetlistObj* mlDef_Bend::create(const mlCS_Def* cs, exprValue&, exprValue* argu
 }
 
 mlDef_BendPolar::mlDef_BendPolar(stdError_Interface* sink)
-    : mlDef_Pictured(sink, "BendPolar", 3, groupBend, kBendPorts, 0, kBendKind,
+    : mlDef_Pictured(
+          sink, {.name = "BendPolar",
+                 .group = groupBend,
+                 .ports = kBendPorts,
+                 .kind = kBendKind,
+                 .description =
                      "Angle is in degrees, it is calculated from the center of the bend. Radius is calculated from "
                      "the center of the bend.\n",
-                     kPolarMarks, 3) {
+                 .marks = kPolarMarks}) {
   addClassPath(kPolarPath.c_str());
   addArgument(widthArgument());
   addArgument(lengthArgument("Radius", 1000));
@@ -384,8 +392,12 @@ mlNetlistObj* makeOffsetBend(mlBoundCenter& def, const mlCS_Def* cs, exprValue* 
 }  // namespace
 
 mlDef_BendCosine::mlDef_BendCosine(stdError_Interface* sink)
-    : mlDef_Pictured(sink, "BendCosine", 3, groupBend, kBendPorts, 0, kBendKind,
-                     "This bend is made by center curve constructed by widthArgument.\n", kCosineMarks, 3) {
+    : mlDef_Pictured(sink, {.name = "BendCosine",
+                            .group = groupBend,
+                            .ports = kBendPorts,
+                            .kind = kBendKind,
+                            .description = "This bend is made by center curve constructed by widthArgument.\n",
+                            .marks = kCosineMarks}) {
   addClassPath(kCosPath.c_str());
   for (const exprArgRecord& a : kOffsetBendArguments) addArgument(a);
 }
@@ -402,9 +414,12 @@ mlNetlistObj* mlDef_BendCosine::create(const mlCS_Def* cs, exprValue&, exprValue
 }
 
 mlDef_BendSine::mlDef_BendSine(stdError_Interface* sink)
-    : mlDef_Pictured(sink, "BendSine", 3, groupBend, kBendPorts, 0, kBendKind,
-                     "This bend is made by center curve with width profiles.\n",
-                     kSineMarks, 3) {
+    : mlDef_Pictured(sink, {.name = "BendSine",
+                            .group = groupBend,
+                            .ports = kBendPorts,
+                            .kind = kBendKind,
+                            .description = "This bend is made by center curve with width profiles.\n",
+                            .marks = kSineMarks}) {
   addClassPath(kSinPath.c_str());
   for (const exprArgRecord& a : kOffsetBendArguments) addArgument(a);
 }
@@ -421,8 +436,12 @@ mlNetlistObj* mlDef_BendSine::create(const mlCS_Def* cs, exprValue&, exprValue* 
 }
 
 mlDef_SBend::mlDef_SBend(stdError_Interface* sink)
-    : mlDef_Pictured(sink, "SBend", 3, groupBend, kBendPorts, 0, kBendKind,
-                     "This bend is made by combining 2 bends.\n", kSineMarks, 3) {
+    : mlDef_Pictured(sink, {.name = "SBend",
+                            .group = groupBend,
+                            .ports = kBendPorts,
+                            .kind = kBendKind,
+                            .description = "This bend is made by combining 2 bends.\n",
+                            .marks = kSineMarks}) {
   for (const exprArgRecord& a : kOffsetBendArguments) addArgument(a);
 }
 
@@ -443,11 +462,16 @@ mlNetlistObj* mlDef_SBend::create(const mlCS_Def* cs, exprValue&, exprValue* arg
 }
 
 mlDef_BendS::mlDef_BendS(stdError_Interface* sink)
-    : mlDef_Pictured(sink, "BendS", 3, groupBend, kBendPorts, 0, kBendKind,
-                     "This bend is made by combining curves: bends and blocks(Rectangles). The width is fixed to "
-                     "simplify the connecting process between different curves.\nOffset for Rectangle = 0 will "
-                     "create S-Bend\n",
-                     kBendSMarks, 3) {
+    : mlDef_Pictured(
+          sink,
+          {.name = "BendS",
+           .group = groupBend,
+           .ports = kBendPorts,
+           .kind = kBendKind,
+           .description = "This bend is made by combining curves: bends and blocks(Rectangles). The width is fixed to "
+                          "simplify the connecting process between different curves.\nOffset for Rectangle = 0 will "
+                          "create S-Bend\n",
+           .marks = kBendSMarks}) {
   addArgument(lengthArgument("Width", 5));
   addArgument(lengthArgument("Radius", 1000));
   addArgument(lengthArgument("Offset", 100));
@@ -469,10 +493,15 @@ mlNetlistObj* mlDef_BendS::create(const mlCS_Def* cs, exprValue&, exprValue* arg
 }
 
 mlDef_BendSB::mlDef_BendSB(stdError_Interface* sink)
-    : mlDef_Pictured(sink, "SB_Bend", 4, groupBend, kBendPorts, 0, kBendKind,
+    : mlDef_Pictured(
+          sink, {.name = "SB_Bend",
+                 .group = groupBend,
+                 .ports = kBendPorts,
+                 .kind = kBendKind,
+                 .description =
                      "This bend is made by combining curves: bends and straights. The width is fixed to simplify the "
                      "connecting process between different curves.\nOffset for Rectangle = 0 will create S-Bend\n",
-                     kSBMarks, 5) {
+                 .marks = kSBMarks}) {
   addClassPath(kSBPath.c_str());
   addArgument(lengthArgument("Width", 50));
   addArgument(lengthArgument("Length", 1000));
@@ -505,10 +534,15 @@ mlNetlistObj* mlDef_BendSB::create(const mlCS_Def* cs, exprValue&, exprValue* ar
 }
 
 mlDef_BendSBPolar::mlDef_BendSBPolar(stdError_Interface* sink)
-    : mlDef_Pictured(sink, "SBBendPolar", 4, groupBend, kBendPorts, 0, kBendKind,
-                     "This bend is made by combining curves:  polar bends and straights. The width is fixed to "
-                     "simplify the connecting process between different curvesLength = 0 will create S-Bend\n",
-                     kSBPolarMarks, 4) {
+    : mlDef_Pictured(
+          sink,
+          {.name = "SBBendPolar",
+           .group = groupBend,
+           .ports = kBendPorts,
+           .kind = kBendKind,
+           .description = "This bend is made by combining curves:  polar bends and straights. The width is fixed to "
+                          "simplify the connecting process between different curvesLength = 0 will create S-Bend\n",
+           .marks = kSBPolarMarks}) {
   addClassPath(kSBPolarPath.c_str());
   addArgument(lengthArgument("Width", 50));
   addArgument(lengthArgument("Length", 100));

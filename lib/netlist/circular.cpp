@@ -110,9 +110,12 @@ const Mark kEllipseMarks[] = {{"Radius (Z axis)", 0, -10, 60, -10, drawDimension
 }  // namespace
 
 mlDef_Circle::mlDef_Circle(stdError_Interface* errorSink)
-    : mlDef_Pictured(errorSink, "Circle", 1, groupCircular, boundBox, 5, 0,
-                     "Circle with radius.\nPorts C=center N=North E=East S=South W=West\n", kCircleMarks,
-                     std::size(kCircleMarks)) {
+    : mlDef_Pictured(errorSink, {.name = "Circle",
+                                 .group = groupCircular,
+                                 .ports = boundBox,
+                                 .extraPorts = 5,
+                                 .description = "Circle with radius.\nPorts C=center N=North E=East S=South W=West\n",
+                                 .marks = kCircleMarks}) {
   addArgument(optional("Radius", 10, unitLength));
   for (const char* port : {"C", "N", "E", "S", "W"}) addPort(port);
   addClassPath("ptolemy/brantel/layout/library/curve/btCircle.java");
@@ -131,10 +134,16 @@ mlNetlistObj* mlDef_Circle::create(const mlCS_Def* cs, exprValue&, exprValue* ar
 }
 
 mlDef_Donut::mlDef_Donut(stdError_Interface* errorSink)
-    : mlDef_Pictured(errorSink, "Donut", 2, groupCircular, boundBox, 9, 0,
-                     "Donut with inner and outer radius.\nPorts C=center Nx=North Ex=East Sx=South Wx=West, With x "
-                     "being o for port on the outer radius and i for port on the inner radius\n",
-                     kDonutMarks, std::size(kDonutMarks)) {
+    : mlDef_Pictured(
+          errorSink,
+          {.name = "Donut",
+           .group = groupCircular,
+           .ports = boundBox,
+           .extraPorts = 9,
+           .description =
+               "Donut with inner and outer radius.\nPorts C=center Nx=North Ex=East Sx=South Wx=West, With x "
+               "being o for port on the outer radius and i for port on the inner radius\n",
+           .marks = kDonutMarks}) {
   addArgument(optional("Outer radius", 10, unitLength));
   addArgument(optional("Inner radius", 2, unitLength));
   for (const char* port : {"C", "No", "Eo", "So", "Wo", "Ni", "Ei", "Si", "Wi"}) addPort(port);
@@ -154,10 +163,15 @@ mlNetlistObj* mlDef_Donut::create(const mlCS_Def* cs, exprValue&, exprValue* arg
 }
 
 mlDef_Ellipse2::mlDef_Ellipse2(stdError_Interface* errorSink)
-    : mlDef_Pictured(errorSink, "Ellipse", 2, groupCircular, boundBox, 7, 0,
-                     "Ellipse with radii in the x direction and the z direction\nPorts C=center N=North E=East "
-                     "S=South W=West F1=focal point1 F2=focal point2\n",
-                     kEllipseMarks, std::size(kEllipseMarks)) {
+    : mlDef_Pictured(
+          errorSink,
+          {.name = "Ellipse",
+           .group = groupCircular,
+           .ports = boundBox,
+           .extraPorts = 7,
+           .description = "Ellipse with radii in the x direction and the z direction\nPorts C=center N=North E=East "
+                          "S=South W=West F1=focal point1 F2=focal point2\n",
+           .marks = kEllipseMarks}) {
   addArgument(optional("Radius (Z axis)", 10, unitLength));
   addArgument(optional("Radius (X axis)", 15, unitLength));
   for (const char* port : {"C", "N", "E", "S", "W", "F1", "F2"}) addPort(port);

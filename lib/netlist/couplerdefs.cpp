@@ -86,8 +86,6 @@ const Mark kStarBaseMarks[] = {
     {"Aout", 31, 0, 27, 2, drawDimensionStyle, true, 0, 2, -2, 1},
 };
 
-std::vector<Mark> marksOf(const Mark* marks, size_t count) { return std::vector<Mark>(marks, marks + count); }
-
 std::vector<Mark> mmi2xNMarks(double y0) {
   return {{" Input Width", 18, y0 - 2.5, 18, y0 + 2.5, drawDimensionStyle},
           {" Output width", 130, y0 - 4, 130, y0 + 4, drawDimensionStyle},
@@ -122,8 +120,14 @@ void mlDef_CouplerMN::addMMIArguments(int32_t M, int32_t N, double lengthOfBody)
 // ---- the blunt branch and the junctions ----------------------------------------------------------
 
 mlDef_Yblunt::mlDef_Yblunt(stdError_Interface* sink)
-    : mlDef_CouplerMN(sink, "Yblunt", 8, 1, 2, groupNSide, boundAll, kindNoBaseType | kindFluid, nullptr,
-                      marksOf(kYbluntMarks, std::size(kYbluntMarks))) {
+    : mlDef_CouplerMN(sink, {.name = "Yblunt",
+                             .group = groupNSide,
+                             .ports = boundAll,
+                             .numbered = true,
+                             .inputs = 1,
+                             .outputs = 2,
+                             .kind = kindNoBaseType | kindFluid,
+                             .marks = kYbluntMarks}) {
   for (const char* name : {"Win", "Wout1", "Wout2"}) addArgument(lengthArgument(name, 5));
   addArgument(lengthArgument("Length", 20));
   addArgument(optional("Wblunt", 1, unitLength));
@@ -148,8 +152,14 @@ mlNetlistObj* mlDef_Yblunt::create(const mlCS_Def* cs, exprValue&, exprValue* a,
 }
 
 mlDef_Sjunction::mlDef_Sjunction(stdError_Interface* sink, int32_t group)
-    : mlDef_CouplerMN(sink, "Sjunction", 7, 1, 2, group, boundAll, kindNoBaseType | kindFluid, nullptr,
-                      marksOf(kSjunctionMarks, std::size(kSjunctionMarks))) {
+    : mlDef_CouplerMN(sink, {.name = "Sjunction",
+                             .group = group,
+                             .ports = boundAll,
+                             .numbered = true,
+                             .inputs = 1,
+                             .outputs = 2,
+                             .kind = kindNoBaseType | kindFluid,
+                             .marks = kSjunctionMarks}) {
   addClassPath(kJunctionPath);
   for (const char* name : {"Width input", "Width channel 1", "Width channel 2"}) addArgument(lengthArgument(name, 5));
   addArgument(lengthArgument("Blunt", 2));
@@ -181,8 +191,14 @@ mlNetlistObj* mlDef_Sjunction::create(const mlCS_Def* cs, exprValue&, exprValue*
 }
 
 mlDef_Yjunction::mlDef_Yjunction(stdError_Interface* sink, const char* name, int32_t group)
-    : mlDef_CouplerMN(sink, name, 8, 1, 2, group, boundAll, kindNoBaseType | kindFluid, nullptr,
-                      marksOf(kYjunctionMarks, std::size(kYjunctionMarks))) {
+    : mlDef_CouplerMN(sink, {.name = name,
+                             .group = group,
+                             .ports = boundAll,
+                             .numbered = true,
+                             .inputs = 1,
+                             .outputs = 2,
+                             .kind = kindNoBaseType | kindFluid,
+                             .marks = kYjunctionMarks}) {
   addClassPath(kJunctionPath);
   addArgument(lengthArgument("Width input", 1));
   addArgument(widthArgument("Width channel 1", 0));
@@ -221,8 +237,14 @@ mlNetlistObj* mlDef_Yjunction::create(const mlCS_Def* cs, exprValue&, exprValue*
 }
 
 mlDef_DirCoupler::mlDef_DirCoupler(stdError_Interface* sink)
-    : mlDef_CouplerMN(sink, "DirectionalCoupler", 7, 2, 2, groupSplitters, boundAll, kindNoBaseType, nullptr,
-                      marksOf(kCouplerMarks, std::size(kCouplerMarks))) {
+    : mlDef_CouplerMN(sink, {.name = "DirectionalCoupler",
+                             .group = groupSplitters,
+                             .ports = boundAll,
+                             .numbered = true,
+                             .inputs = 2,
+                             .outputs = 2,
+                             .kind = kindNoBaseType,
+                             .marks = kCouplerMarks}) {
   addClassPath("ptolemy/brantel/layout/library/combine/comb1st/btDirCoupler.java");
   addArgument(lengthArgument("Width lower channel", 5));
   addArgument(lengthArgument("Width upper channel", 5));
@@ -274,9 +296,15 @@ bool numbered(const char* name, const char* prefix, size_t digits) {
 }  // namespace
 
 mlDef_MMI1xN::mlDef_MMI1xN(stdError_Interface* sink, int32_t outputs)
-    : mlDef_CouplerMN(sink, outputs ? formatted("MMI1x%d", outputs) : std::string("MMI1xN"), outputs ? 6 : 7, 1,
-                      outputs ? outputs : 99, outputs ? groupMMI1xN : groupSplitters, boundAll, kindNoBaseType,
-                      kMMIDescription, marksOf(kMMI1xNMarks, std::size(kMMI1xNMarks))),
+    : mlDef_CouplerMN(sink, {.name = (outputs ? formatted("MMI1x%d", outputs) : std::string("MMI1xN")).c_str(),
+                             .group = outputs ? groupMMI1xN : groupSplitters,
+                             .ports = boundAll,
+                             .numbered = true,
+                             .inputs = 1,
+                             .outputs = outputs ? outputs : 99,
+                             .kind = kindNoBaseType,
+                             .description = kMMIDescription,
+                             .marks = kMMI1xNMarks}),
       N(outputs) {
   addMMIArguments(1, N, 200);
   addArgument(lengthArgument("Gap", 5));
@@ -305,9 +333,15 @@ mlNetlistObj* mlDef_MMI1xN::create(const mlCS_Def* cs, exprValue&, exprValue* a,
 }
 
 mlDef_MMI2xN::mlDef_MMI2xN(stdError_Interface* sink, int32_t inputs, int32_t outputs)
-    : mlDef_CouplerMN(sink, nameFor(inputs, outputs), 7 + (outputs ? 0 : 1) + (inputs ? 0 : 1), inputs, outputs,
-                      outputs ? groupMMI2xN : groupSplitters, boundAll, kindNoBaseType, kMMIDescription,
-                      mmi2xNMarks(inputs == 2 ? 0 : 13)),
+    : mlDef_CouplerMN(sink, {.name = nameFor(inputs, outputs).c_str(),
+                             .group = outputs ? groupMMI2xN : groupSplitters,
+                             .ports = boundAll,
+                             .numbered = true,
+                             .inputs = inputs,
+                             .outputs = outputs,
+                             .kind = kindNoBaseType,
+                             .description = kMMIDescription,
+                             .marks = mmi2xNMarks(inputs == 2 ? 0 : 13)}),
       M(inputs),
       N(outputs) {
   addMMIArguments(2, N, 500);
@@ -364,8 +398,12 @@ mlNetlistObj* mlDef_MMI2xN::create(const mlCS_Def* cs, exprValue&, exprValue* a,
 // ---- the star couplers ---------------------------------------------------------------------------
 
 mlDef_StarBase::mlDef_StarBase(stdError_Interface* sink)
-    : mlDef_Pictured(sink, "StarBase", 4, groupOptics, boundAll, 1, kindNoBaseType, nullptr, kStarBaseMarks,
-                     std::size(kStarBaseMarks)) {
+    : mlDef_Pictured(sink, {.name = "StarBase",
+                            .group = groupOptics,
+                            .ports = boundAll,
+                            .extraPorts = 1,
+                            .kind = kindNoBaseType,
+                            .marks = kStarBaseMarks}) {
   addArgument(angleArgument("Ain", 20));
   addArgument(angleArgument("Aout", 30));
   addArgument(lengthArgument("Rin", 100));
@@ -388,7 +426,11 @@ mlNetlistObj* mlDef_StarBase::create(const mlCS_Def* cs, exprValue&, exprValue* 
 }
 
 mlDef_StarCoupler::mlDef_StarCoupler(stdError_Interface* sink)
-    : mlDef_Pictured(sink, "StarCoupler", 6, groupSplitters, boundAll, 1, kindNoBaseType, nullptr, nullptr, 0) {
+    : mlDef_Pictured(sink, {.name = "StarCoupler",
+                            .group = groupSplitters,
+                            .ports = boundAll,
+                            .extraPorts = 1,
+                            .kind = kindNoBaseType}) {
   addArgument(lengthArgument("FocalLength", 5000));
   addArgument(numberArgument("pitchFPR", 10));
   addArgument(numberArgument("nArray", 100));
@@ -418,9 +460,14 @@ mlNetlistObj* mlDef_StarCoupler::create(const mlCS_Def* cs, exprValue&, exprValu
 }
 
 mlDef_StarCouplerMxN::mlDef_StarCouplerMxN(stdError_Interface* sink, int32_t inputs, int32_t outputs)
-    : mlDef_CouplerMN(sink, nameFor(inputs, outputs), 11, inputs ? inputs : 99, outputs ? outputs : 99,
-                      inputs || outputs ? groupStarMxN : groupSplitters, boundBox | boundCenter,
-                      inputs <= 32 && outputs <= 32 ? uint32_t{kindNoBaseType} : 0u, kStarDescription, {}),
+    : mlDef_CouplerMN(sink, {.name = nameFor(inputs, outputs).c_str(),
+                             .group = inputs || outputs ? groupStarMxN : groupSplitters,
+                             .ports = boundBox | boundCenter,
+                             .numbered = true,
+                             .inputs = inputs ? inputs : 99,
+                             .outputs = outputs ? outputs : 99,
+                             .kind = inputs <= 32 && outputs <= 32 ? uint32_t{kindNoBaseType} : 0u,
+                             .description = kStarDescription}),
       M(inputs),
       N(outputs) {
   addArgument(lengthArgument("Focal length", 5541.25));

@@ -148,11 +148,7 @@ class netStarCouplerMxN : public netCombiner {
 // mlBound_MN), a fixed description and a picture of dimension marks.
 class mlDef_CouplerMN : public mlDef_Pictured {
  public:
-  mlDef_CouplerMN(stdError_Interface* errorSink, const std::string& name, uint32_t argumentCapacity, int32_t inputs,
-                  int32_t outputs, int32_t group, int32_t portFlags, uint32_t kind, const char* description,
-                  std::vector<Mark> marks)
-      : mlDef_Pictured(errorSink, name.c_str(), argumentCapacity, group, portFlags, inputs, outputs, 0, kind,
-                       description, std::move(marks)) {}
+  using mlDef_Pictured::mlDef_Pictured;
 
  protected:
   // The class paths and first five arguments of the MMIs with M (1 or 2)

@@ -145,7 +145,12 @@ void mlDemoCurve::evaluate(double t, shapePoint* pos, shapePoint* d1, shapePoint
 // ---- centre paths --------------------------------------------------------------------------------
 
 mlDef_CenterPath::mlDef_CenterPath(stdError_Interface* sink)
-    : mlDef_Pictured(sink, "CenterPath", 6, groupCurve, boundAll, 1, kPathKind, nullptr, kCenterPathMarks, 2) {
+    : mlDef_Pictured(sink, {.name = "CenterPath",
+                            .group = groupCurve,
+                            .ports = boundAll,
+                            .extraPorts = 1,
+                            .kind = kPathKind,
+                            .marks = kCenterPathMarks}) {
   addArgument(function("XY", "t,t"));
   addArgument(widthArgument());
   addArgument(optional("ViewPoints", kDefaultViewPoints, 0));
@@ -165,7 +170,12 @@ mlNetlistObj* mlDef_CenterPath::create(const mlCS_Def* cs, exprValue&, exprValue
 }
 
 mlDef_CenterPathW::mlDef_CenterPathW(stdError_Interface* sink)
-    : mlDef_Pictured(sink, "CenterPathW", 7, groupCurve, boundAll, 1, kPathKind, nullptr, kCenterPathMarks, 2) {
+    : mlDef_Pictured(sink, {.name = "CenterPathW",
+                            .group = groupCurve,
+                            .ports = boundAll,
+                            .extraPorts = 1,
+                            .kind = kPathKind,
+                            .marks = kCenterPathMarks}) {
   addArgument(function("XY", "t,t"));
   addArgument(widthArgument("Width Offset"));
   addArgument(widthArgument());
@@ -191,7 +201,9 @@ bool mlDef_LastPortCurve::defaultPortName(char* buffer) const {
 }
 
 mlDef_CenterPathCC::mlDef_CenterPathCC(stdError_Interface* sink)
-    : mlDef_LastPortCurve(sink, "CopyCenterPath", 4, groupCurve, boundAll, 1, kPathKind, nullptr, nullptr, 0) {
+    : mlDef_LastPortCurve(
+          sink,
+          {.name = "CopyCenterPath", .group = groupCurve, .ports = boundAll, .extraPorts = 1, .kind = kPathKind}) {
   addArgument(exprArgRecord::makeExpression("Element", 0, 0));
   addArgument(widthArgument());
   addArgument(optional("Location [-1..1]", 0, 0));
@@ -214,7 +226,9 @@ mlNetlistObj* mlDef_CenterPathCC::create(const mlCS_Def* cs, exprValue&, exprVal
 }
 
 mlDef_CenterPathFile::mlDef_CenterPathFile(stdError_Interface* sink)
-    : mlDef_LastPortCurve(sink, "CenterPathFile", 3, groupCurve, boundAll, 1, kPathKind, nullptr, nullptr, 0) {
+    : mlDef_LastPortCurve(
+          sink,
+          {.name = "CenterPathFile", .group = groupCurve, .ports = boundAll, .extraPorts = 1, .kind = kPathKind}) {
   addArgument(exprArgRecord::makeFilename("Curve file", "curve.crv", "*.crv"));
   addArgument(widthArgument());
   addArgument(optional("ViewPoints", kDefaultViewPoints, 0));
@@ -279,7 +293,7 @@ mlNetlistObj* mlDef_CenterPathFile::create(const mlCS_Def* cs, exprValue&, exprV
 // ---- polynomial and connection -------------------------------------------------------------------
 
 mlDef_Polynom::mlDef_Polynom(stdError_Interface* sink)
-    : mlDef_Pictured(sink, "Polynom", 4, groupCurve, boundAll, 0, kPathKind, nullptr, nullptr, 0) {
+    : mlDef_Pictured(sink, {.name = "Polynom", .group = groupCurve, .ports = boundAll, .kind = kPathKind}) {
   addArgument(widthArgument());
   addArgument(exprArgRecord::makeArray("x-Coef", 2, 100, "0,1", unitLength));
   addArgument(exprArgRecord::makeArray("y-Coef", 2, 100, "0,1", unitLength));
@@ -298,8 +312,10 @@ mlNetlistObj* mlDef_Polynom::create(const mlCS_Def* cs, exprValue&, exprValue* a
 }
 
 mlDef_CurveInBetween::mlDef_CurveInBetween(stdError_Interface* sink)
-    : mlDef_Pictured(sink, "InBetween", 3, groupCurve, boundAll, 0, 0,
-                     "For this flexible element some examples are put in the Library.\n", nullptr, 0) {
+    : mlDef_Pictured(sink, {.name = "InBetween",
+                            .group = groupCurve,
+                            .ports = boundAll,
+                            .description = "For this flexible element some examples are put in the Library.\n"}) {
   addArgument(widthArgument());
   addArgument(unsetWhenOmitted("L0", 1, unitLength));
   addArgument(unsetWhenOmitted("L1", 1, unitLength));
@@ -344,7 +360,9 @@ mlNetlistObj* mlDef_CurveInBetween::create(const mlCS_Def* cs, exprValue&, exprV
 // ---- boundary curves -----------------------------------------------------------------------------
 
 mlDef_CurveBoundary::mlDef_CurveBoundary(stdError_Interface* sink)
-    : mlDef_Pictured(sink, "CurveBoundary", 1, groupCurve, boundBox | boundCenter, 0, 0, nullptr, kBoundaryMarks, 1) {
+    : mlDef_Pictured(
+          sink,
+          {.name = "CurveBoundary", .group = groupCurve, .ports = boundBox | boundCenter, .marks = kBoundaryMarks}) {
   addArgument(function("XY", "cos(t*physics::PI*1.5),sin(t*physics::PI*1.5)"));
 }
 
@@ -358,7 +376,8 @@ mlNetlistObj* mlDef_CurveBoundary::create(const mlCS_Def* cs, exprValue&, exprVa
 }
 
 mlDef_CurveSymmetric::mlDef_CurveSymmetric(stdError_Interface* sink)
-    : mlDef_Pictured(sink, "CurveSymmetric", 1, groupCurve, boundAll, 0, 0, nullptr, kSymmetricMarks, 1) {
+    : mlDef_Pictured(sink,
+                     {.name = "CurveSymmetric", .group = groupCurve, .ports = boundAll, .marks = kSymmetricMarks}) {
   addArgument(function("XYsym", "t,t"));
   addClassPaths(kSymmetricClasses, 2);
 }
@@ -374,7 +393,7 @@ mlNetlistObj* mlDef_CurveSymmetric::create(const mlCS_Def* cs, exprValue&, exprV
 }
 
 mlDef_CurveUpDown::mlDef_CurveUpDown(stdError_Interface* sink)
-    : mlDef_Pictured(sink, "CurveUpDown", 2, groupCurve, boundAll, 0, 0, nullptr, kUpDownMarks, 2) {
+    : mlDef_Pictured(sink, {.name = "CurveUpDown", .group = groupCurve, .ports = boundAll, .marks = kUpDownMarks}) {
   addArgument(function("XYup", "t,t"));
   addArgument(function("XYlow", "t,t"));
   addClassPaths(kUpDownClasses, 2);
@@ -401,7 +420,7 @@ mlNetlistObj* mlDef_CurveUpDown::create(const mlCS_Def* cs, exprValue&, exprValu
 }
 
 mlDef_CurveUpDownW::mlDef_CurveUpDownW(stdError_Interface* sink)
-    : mlDef_Pictured(sink, "CurveUpDownW", 4, groupCurve, boundAll, 0, 0, nullptr, kUpDownMarks, 2) {
+    : mlDef_Pictured(sink, {.name = "CurveUpDownW", .group = groupCurve, .ports = boundAll, .marks = kUpDownMarks}) {
   addArgument(function("XYup", "t,t"));
   addArgument(widthArgument("Width-offset"));
   addArgument(function("XYlow", "t,t"));
@@ -421,7 +440,7 @@ mlNetlistObj* mlDef_CurveUpDownW::create(const mlCS_Def* cs, exprValue&, exprVal
 }
 
 mlDef_CurveUpDownCC::mlDef_CurveUpDownCC(stdError_Interface* sink)
-    : mlDef_LastPortCurve(sink, "CopyCurveUpDown", 4, groupCurve, boundAll, 0, 0, nullptr, nullptr, 0) {
+    : mlDef_LastPortCurve(sink, {.name = "CopyCurveUpDown", .group = groupCurve, .ports = boundAll}) {
   addArgument(exprArgRecord::makeExpression("Element", 0, 0));
   addArgument(exprArgRecord::makeExpression("Location [-1..1]", -1, 0));
   addArgument(exprArgRecord::makeExpression("Element", 0, 0));

@@ -38,8 +38,10 @@ void funcOrvel_Spiral::evaluate(double t, shapePoint* pos, shapePoint* d1, shape
 }
 
 mlOrvel_Spiral::mlOrvel_Spiral(stdError_Interface* sink)
-    : mlDef_Pictured(sink, "Orvel_Spiral", 5, groupCompany, boundBox | boundSides | boundCenter, 1, 0, nullptr, nullptr,
-                     0) {
+    : mlDef_Pictured(sink, {.name = "Orvel_Spiral",
+                            .group = groupCompany,
+                            .ports = boundBox | boundSides | boundCenter,
+                            .extraPorts = 1}) {
   addPort("Ref");
   addArgument(exprArgRecord::makeWidthProfile("Width", 0, 1));
   addArgument(exprArgRecord::makeExpression("Rs", 1300, 0));

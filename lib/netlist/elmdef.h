@@ -141,7 +141,8 @@ class mlElmDef : public stdErrorForwarder, public memNonMoveable {
   int32_t group;
   int32_t inputCount = 0;
   int32_t outputCount = 0;
-  ccFixArray<Arg> arguments;
+  // Grows with every addArgument: the capacity a constructor gives is only the room made first.
+  ccVarArray<Arg> arguments;
   ccFixArray<strLabelSize<16>> ports;
   // The port codes of ports, in the same order.
   std::vector<uint32_t> portCodes;
@@ -175,8 +176,11 @@ class mlBoundBox : public mlElmDef {
  protected:
   void addClassPath(const char* path) { classPaths.append(strLabelSize<128>(path)); }
   // The ports of numbered inputs and outputs (see mlBound_MN) after the
-  // corners, with the counts; numberedPortCount says how many they are.
+  // corners, with the counts.
   void addNumberedPorts(int32_t inputs, int32_t outputs, int32_t flags);
+
+ public:
+  // How many ports addNumberedPorts declares.
   static uint32_t numberedPortCount(int32_t inputs, int32_t outputs, int32_t flags);
 };
 

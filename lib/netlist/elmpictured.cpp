@@ -3,23 +3,23 @@
 #include "data/txtoutput.h"
 #include "graphics/drawoutput.h"
 
-mlDef_Pictured::mlDef_Pictured(stdError_Interface* errorSink, const char* name, uint32_t argumentCapacity,
-                               int32_t group, int32_t portFlags, uint32_t extraPorts, uint32_t kind,
-                               const char* description, const Mark* marks, uint32_t markCount)
-    : mlBoundCenter(errorSink, name, argumentCapacity, extraPorts, group, portFlags),
-      kind_(kind),
-      description_(description),
-      marks_(marks, marks + markCount) {}
+namespace {
 
-mlDef_Pictured::mlDef_Pictured(stdError_Interface* errorSink, const char* name, uint32_t argumentCapacity,
-                               int32_t group, int32_t portFlags, int32_t inputs, int32_t outputs, uint32_t extraPorts,
-                               uint32_t kind, const char* description, std::vector<Mark> marks)
-    : mlBoundCenter(errorSink, name, argumentCapacity, numberedPortCount(inputs, outputs, portFlags) + extraPorts,
-                    group, portFlags & boundBox),
-      kind_(kind),
-      description_(description),
-      marks_(std::move(marks)) {
-  addNumberedPorts(inputs, outputs, portFlags);
+uint32_t picturedPortRoom(const mlPicturedDescription& d) {
+  if (!d.numbered) return d.extraPorts;
+  return mlBoundBox::numberedPortCount(d.inputs, d.outputs, d.ports) + d.extraPorts;
+}
+
+}  // namespace
+
+mlDef_Pictured::mlDef_Pictured(stdError_Interface* errorSink, Description d)
+    : mlBoundCenter(errorSink, d.name, static_cast<uint32_t>(d.arguments.size()), picturedPortRoom(d), d.group,
+                    d.numbered ? d.ports & boundBox : d.ports),
+      kind_(d.kind),
+      description_(d.description),
+      marks_(std::move(d.marks)) {
+  if (d.numbered) addNumberedPorts(d.inputs, d.outputs, d.ports);
+  for (const Arg& record : d.arguments) addArgument(record);
 }
 
 void mlDef_Pictured::writeDescription(txtOutput& out) const {

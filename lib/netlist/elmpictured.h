@@ -22,30 +22,54 @@ constexpr uint32_t markFromTick = drawLabelMiddle | drawStartTick | drawEndNotch
 constexpr uint32_t markCurveArrow = drawLabelEnd | drawEndTriangleOn;
 constexpr uint32_t markCurveArrowMiddle = drawLabelMiddle | drawEndTriangleOn;
 
+// A dimension line from (x0, y0) to (x1, y1) of a definition's picture; a
+// curved arrow when it has control points.
+struct mlPicturedMark {
+  const char* label;
+  double x0, y0, x1, y1;
+  uint32_t style;
+  bool curved = false;
+  double cx0 = 0, cy0 = 0, cx1 = 0, cy1 = 0;
+};
+
+// The marks of a picture: a list, a whole array, or count marks from a pointer.
+struct mlPicturedMarks : std::vector<mlPicturedMark> {
+  mlPicturedMarks() = default;
+  mlPicturedMarks(std::initializer_list<mlPicturedMark> list) : vector(list) {}
+  mlPicturedMarks(std::vector<mlPicturedMark> list) : vector(std::move(list)) {}  // NOLINT: a list of marks
+  template <size_t N>
+  mlPicturedMarks(const mlPicturedMark (&array)[N]) : vector(array, array + N) {}  // NOLINT: a whole array
+  mlPicturedMarks(const mlPicturedMark* marks, size_t count) : vector(marks, marks + count) {}
+};
+
+// What a pictured definition is, by name: the element, its documentation
+// group, the boundFlags of its standard ports (with numbered, the corners
+// only, then inputs and outputs numbered as mlBound_MN names them), room for
+// ports of its own after those (extraPorts), the answer of kindFlags, the
+// description (null: no text), the picture and its first arguments (a
+// constructor may add more).
+struct mlPicturedDescription {
+  const char* name;
+  int32_t group;
+  int32_t ports;
+  bool numbered = false;
+  int32_t inputs = 0;
+  int32_t outputs = 0;
+  uint32_t extraPorts = 0;
+  uint32_t kind = 0;
+  const char* description = nullptr;
+  mlPicturedMarks marks = {};
+  std::vector<exprArgRecord> arguments = {};
+};
+
 // Definitions whose description is a fixed text (and lines after it), whose
 // documentation picture is a list of dimension lines and curved arrows, and
 // whose return values are fixed records.
 class mlDef_Pictured : public mlBoundCenter {
  public:
-  // A dimension line from (x0, y0) to (x1, y1); a curved arrow when it has
-  // control points.
-  struct Mark {
-    const char* label;
-    double x0, y0, x1, y1;
-    uint32_t style;
-    bool curved = false;
-    double cx0 = 0, cy0 = 0, cx1 = 0, cy1 = 0;
-  };
-  // kind: the answer of kindFlags; extraPorts: room for ports of its own
-  // after the standard ones of portFlags; description may be null (no text).
-  mlDef_Pictured(stdError_Interface* errorSink, const char* name, uint32_t argumentCapacity, int32_t group,
-                 int32_t portFlags, uint32_t extraPorts, uint32_t kind, const char* description, const Mark* marks,
-                 uint32_t markCount);
-  // The same with numbered inputs and outputs after the corners (the ports
-  // of mlBound_MN) in place of the centre and side ports.
-  mlDef_Pictured(stdError_Interface* errorSink, const char* name, uint32_t argumentCapacity, int32_t group,
-                 int32_t portFlags, int32_t inputs, int32_t outputs, uint32_t extraPorts, uint32_t kind,
-                 const char* description, std::vector<Mark> marks);
+  using Mark = mlPicturedMark;
+  using Description = mlPicturedDescription;
+  mlDef_Pictured(stdError_Interface* errorSink, Description description);
   void writeDescription(txtOutput& out) const override;
   void drawDocumentation(drawOutput& out) const override;
   uint32_t kindFlags() const override { return kind_; }

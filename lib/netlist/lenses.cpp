@@ -91,8 +91,12 @@ affineTransform netEllipticalLens::portTransform(uint32_t code) {
 // ---- the definitions -----------------------------------------------------------------------------
 
 mlDef_Ellipse::mlDef_Ellipse(stdError_Interface* sink)
-    : mlDef_Pictured(sink, "EllipseSliced", 4, groupCircular, kCentre, 0, kindNoBaseType,
-                     "t[0.0,1.0] illustrates partial until full ellipse\n", kEllipseMarks, std::size(kEllipseMarks)) {
+    : mlDef_Pictured(sink, {.name = "EllipseSliced",
+                            .group = groupCircular,
+                            .ports = kCentre,
+                            .kind = kindNoBaseType,
+                            .description = "t[0.0,1.0] illustrates partial until full ellipse\n",
+                            .marks = kEllipseMarks}) {
   addClassPath("ptolemy/brantel/layout/library/curve/generic/btEllipseSliced.java");
   addArgument(exprArgRecord::makeExpression("Radius (Z axis)", 10, unitLength));
   addArgument(exprArgRecord::makeExpression("Radius (X axis)", 5, unitLength));
@@ -122,9 +126,13 @@ mlNetlistObj* mlDef_Ellipse::create(const mlCS_Def* cs, exprValue&, exprValue* a
 }
 
 mlDef_LensArc::mlDef_LensArc(stdError_Interface* sink)
-    : mlDef_Pictured(sink, "ArcLens", 3, groupLens, boundAll, 0, kindNoBaseType,
-                     "Radius should be bigger than Length.\nLength should be bigger than LeftCut\n", kArcMarks,
-                     std::size(kArcMarks)) {
+    : mlDef_Pictured(sink,
+                     {.name = "ArcLens",
+                      .group = groupLens,
+                      .ports = boundAll,
+                      .kind = kindNoBaseType,
+                      .description = "Radius should be bigger than Length.\nLength should be bigger than LeftCut\n",
+                      .marks = kArcMarks}) {
   addClassPath("ptolemy/brantel/layout/library/curve/generic/derive/btLensArc.java");
   addArgument(exprArgRecord::makeExpression("Radius", 10, unitLength));
   addArgument(exprArgRecord::makeExpression("Length", 5, unitLength));
@@ -150,9 +158,13 @@ mlNetlistObj* mlDef_LensArc::create(const mlCS_Def* cs, exprValue&, exprValue* a
 }
 
 mlDef_LensElliptic::mlDef_LensElliptic(stdError_Interface* sink)
-    : mlDef_Pictured(sink, "EllipticalLens", 3, groupLens, boundAll, 0, kindNoBaseType,
-                     "Radius should be bigger than Focus\nFocus should be bigger than Effective Length\n",
-                     kEllipticalMarks, std::size(kEllipticalMarks)) {
+    : mlDef_Pictured(
+          sink, {.name = "EllipticalLens",
+                 .group = groupLens,
+                 .ports = boundAll,
+                 .kind = kindNoBaseType,
+                 .description = "Radius should be bigger than Focus\nFocus should be bigger than Effective Length\n",
+                 .marks = kEllipticalMarks}) {
   addClassPath("ptolemy/brantel/layout/library/combine/comb1st/btLensElliptical.java");
   addArgument(exprArgRecord::makeExpression("Radius", 10, unitLength));
   addArgument(exprArgRecord::makeExpression("Focus", 1, unitLength));
@@ -177,10 +189,16 @@ mlNetlistObj* mlDef_LensElliptic::create(const mlCS_Def* cs, exprValue&, exprVal
 }
 
 mlDef_LensHyperbol::mlDef_LensHyperbol(stdError_Interface* sink)
-    : mlDef_Pictured(sink, "HyperbolicLens", 2, groupLens, boundAll, 1, kindNoBaseType,
+    : mlDef_Pictured(
+          sink, {.name = "HyperbolicLens",
+                 .group = groupLens,
+                 .ports = boundAll,
+                 .extraPorts = 1,
+                 .kind = kindNoBaseType,
+                 .description =
                      "Effective Length should be bigger than Radius\nApproximate ratio between the effective length "
                      "and the radius: -1 < (1- effective_length/radius) <0\n",
-                     kHyperbolicMarks, std::size(kHyperbolicMarks)) {
+                 .marks = kHyperbolicMarks}) {
   addPort("foc");
   addClassPath("ptolemy/brantel/layout/library/combine/comb1st/btLensHyp.java");
   addArgument(exprArgRecord::makeExpression("Radius", 10, unitLength));

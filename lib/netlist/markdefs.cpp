@@ -37,9 +37,11 @@ const Mark kVernierMarks[] = {{"Base", -2, -29, 2, -29, drawDimensionStyle}};
 // ---- arrow ---------------------------------------------------------------------------------------
 
 mlDef_Arrow::mlDef_Arrow(stdError_Interface* sink)
-    : mlDef_Pictured(sink, "Arrow", 2, groupMaskLib, boundBox | boundCenter, 0, 0,
-                     "The Arrow is mainly usefull for mask alignment and/or markers.\n", kArrowMarks,
-                     std::size(kArrowMarks)) {
+    : mlDef_Pictured(sink, {.name = "Arrow",
+                            .group = groupMaskLib,
+                            .ports = boundBox | boundCenter,
+                            .description = "The Arrow is mainly usefull for mask alignment and/or markers.\n",
+                            .marks = kArrowMarks}) {
   addArgument(lengthArgument("Width", 5));
   addArgument(lengthArgument("Length", 10));
   addClassPath("ptolemy/brantel/layout/library/curve/btArrow.java");
@@ -64,11 +66,13 @@ mlNetlistObj* mlDef_Arrow::create(const mlCS_Def* cs, exprValue&, exprValue* arg
 
 // ---- crosses -------------------------------------------------------------------------------------
 
-mlDef_CrossMark::mlDef_CrossMark(stdError_Interface* sink, const char* name, uint32_t argumentCapacity,
-                                 const char* classFile, const Mark* marks, uint32_t markCount, const char* what,
-                                 const char* inverse, const char* inverseTitle)
-    : mlDef_Pictured(sink, name, argumentCapacity, groupMaskLib, boundBox, std::size(kCrossPorts), 0, nullptr, marks,
-                     markCount),
+mlDef_CrossMark::mlDef_CrossMark(stdError_Interface* sink, const char* name, const char* classFile, const Mark* marks,
+                                 uint32_t markCount, const char* what, const char* inverse, const char* inverseTitle)
+    : mlDef_Pictured(sink, {.name = name,
+                            .group = groupMaskLib,
+                            .ports = boundBox,
+                            .extraPorts = std::size(kCrossPorts),
+                            .marks = {marks, markCount}}),
       what_(what),
       inverse_(inverse),
       inverseTitle_(inverseTitle) {
@@ -94,7 +98,7 @@ bool refuseBars(mlElmDef& def, double W, double L, double B, uint32_t position) 
 }  // namespace
 
 mlDef_Cross::mlDef_Cross(stdError_Interface* sink)
-    : mlDef_CrossMark(sink, "Cross", 3, "btCross.java", kCrossMarks, std::size(kCrossMarks),
+    : mlDef_CrossMark(sink, "Cross", "btCross.java", kCrossMarks, std::size(kCrossMarks),
                       "The Cross is the inverse of the ", "ICross", "Invese Cross") {
   addArgument(lengthArgument("Width", 10));
   addArgument(lengthArgument("Length", 10));
@@ -113,7 +117,7 @@ mlNetlistObj* mlDef_Cross::create(const mlCS_Def* cs, exprValue&, exprValue* arg
 }
 
 mlDef_ICross::mlDef_ICross(stdError_Interface* sink)
-    : mlDef_CrossMark(sink, "ICross", 5, "btICross.java", kICrossMarks, std::size(kICrossMarks),
+    : mlDef_CrossMark(sink, "ICross", "btICross.java", kICrossMarks, std::size(kICrossMarks),
                       "The Inverse Cross is the inverse of the ", "Cross", "Cross") {
   addArgument(lengthArgument("Width", 10));
   addArgument(lengthArgument("Length", 10));
@@ -162,74 +166,66 @@ mlNetlistObj* makeInverse(mlElmDef& def, const mlCS_Def* cs, const exprValue* ar
 
 }  // namespace
 
+template <class Component, bool withBox>
+mlNetlistObj* mlCrossFactory<Component, withBox>::makeDefaultInstance(mlNetwork*, const mlCS_Def* cs,
+                                                                      const refStdFunction&) const {
+  if constexpr (withBox)
+    return new Component(cs, this, 50, 100);
+  else
+    return new Component(cs, this, 50);
+}
+
+template <class Component, bool withBox>
+mlNetlistObj* mlCrossFactory<Component, withBox>::create(const mlCS_Def* cs, exprValue&, exprValue* arguments,
+                                                         exprWidthProfiles&, int32_t count, uint32_t position,
+                                                         mlNetwork*) {
+  if constexpr (withBox)
+    return makeInverse<Component>(*this, cs, arguments, count, position);
+  else
+    return makeSolid<Component>(*this, cs, arguments, count, position);
+}
+
+template class mlCrossFactory<netMaltese, false>;
+template class mlCrossFactory<netIMaltese, true>;
+template class mlCrossFactory<netBrantelCross, false>;
+template class mlCrossFactory<netIBrantelCross, true>;
+
 mlDef_Maltese::mlDef_Maltese(stdError_Interface* sink)
-    : mlDef_CrossMark(sink, "Maltese", 1, "btMaltese.java", kMalteseMarks, std::size(kMalteseMarks),
-                      "The Maltese Cross is the inverse of the ", "IMaltese", "Inverse Maltese Cross") {
+    : mlCrossFactory(sink, "Maltese", "btMaltese.java", kMalteseMarks, std::size(kMalteseMarks),
+                     "The Maltese Cross is the inverse of the ", "IMaltese", "Inverse Maltese Cross") {
   addArgument(lengthArgument("Width", 50));
-}
-
-mlNetlistObj* mlDef_Maltese::makeDefaultInstance(mlNetwork*, const mlCS_Def* cs, const refStdFunction&) const {
-  return new netMaltese(cs, this, 50);
-}
-
-mlNetlistObj* mlDef_Maltese::create(const mlCS_Def* cs, exprValue&, exprValue* arguments, exprWidthProfiles&,
-                                    int32_t count, uint32_t position, mlNetwork*) {
-  return makeSolid<netMaltese>(*this, cs, arguments, count, position);
 }
 
 mlDef_IMaltese::mlDef_IMaltese(stdError_Interface* sink)
-    : mlDef_CrossMark(sink, "IMaltese", 2, "btIMaltese.java", kIMalteseMarks, std::size(kIMalteseMarks),
-                      "The Inverse Maltese Cross is the inverse of the ", "Maltese", "Maltese Cross") {
+    : mlCrossFactory(sink, "IMaltese", "btIMaltese.java", kIMalteseMarks, std::size(kIMalteseMarks),
+                     "The Inverse Maltese Cross is the inverse of the ", "Maltese", "Maltese Cross") {
   addArgument(lengthArgument("Width", 50));
   addArgument(lengthArgument("Box width", 100));
-}
-
-mlNetlistObj* mlDef_IMaltese::makeDefaultInstance(mlNetwork*, const mlCS_Def* cs, const refStdFunction&) const {
-  return new netIMaltese(cs, this, 50, 100);
-}
-
-mlNetlistObj* mlDef_IMaltese::create(const mlCS_Def* cs, exprValue&, exprValue* arguments, exprWidthProfiles&,
-                                     int32_t count, uint32_t position, mlNetwork*) {
-  return makeInverse<netIMaltese>(*this, cs, arguments, count, position);
 }
 
 mlDef_BrantelCross::mlDef_BrantelCross(stdError_Interface* sink)
-    : mlDef_CrossMark(sink, "BrantelCross", 1, "btBrantelCross.java", kMalteseMarks, std::size(kMalteseMarks),
-                      "The Brantel Cross is the inverse of the ", "IBrantelCross", "Inverse Brantel Cross") {
+    : mlCrossFactory(sink, "BrantelCross", "btBrantelCross.java", kMalteseMarks, std::size(kMalteseMarks),
+                     "The Brantel Cross is the inverse of the ", "IBrantelCross", "Inverse Brantel Cross") {
   addArgument(lengthArgument("Width", 50));
-}
-
-mlNetlistObj* mlDef_BrantelCross::makeDefaultInstance(mlNetwork*, const mlCS_Def* cs, const refStdFunction&) const {
-  return new netBrantelCross(cs, this, 50);
-}
-
-mlNetlistObj* mlDef_BrantelCross::create(const mlCS_Def* cs, exprValue&, exprValue* arguments, exprWidthProfiles&,
-                                         int32_t count, uint32_t position, mlNetwork*) {
-  return makeSolid<netBrantelCross>(*this, cs, arguments, count, position);
 }
 
 mlDef_IBrantelCross::mlDef_IBrantelCross(stdError_Interface* sink)
-    : mlDef_CrossMark(sink, "IBrantelCross", 2, "btIBrantelCross.java", kIMalteseMarks, std::size(kIMalteseMarks),
-                      "The Inverse Brantel Cross is the inverse of the ", "BrantelCross", "Brantel Cross") {
+    : mlCrossFactory(sink, "IBrantelCross", "btIBrantelCross.java", kIMalteseMarks, std::size(kIMalteseMarks),
+                     "The Inverse Brantel Cross is the inverse of the ", "BrantelCross", "Brantel Cross") {
   addArgument(lengthArgument("Width", 50));
   addArgument(lengthArgument("Box width", 100));
-}
-
-mlNetlistObj* mlDef_IBrantelCross::makeDefaultInstance(mlNetwork*, const mlCS_Def* cs,
-                                                       const refStdFunction&) const {
-  return new netIBrantelCross(cs, this, 50, 100);
-}
-
-mlNetlistObj* mlDef_IBrantelCross::create(const mlCS_Def* cs, exprValue&, exprValue* arguments, exprWidthProfiles&,
-                                          int32_t count, uint32_t position, mlNetwork*) {
-  return makeInverse<netIBrantelCross>(*this, cs, arguments, count, position);
 }
 
 // ---- vernier -------------------------------------------------------------------------------------
 
 mlDef_Vernier::mlDef_Vernier(stdError_Interface* sink)
-    : mlDef_Pictured(sink, "Vernier", 4, groupMaskLib, boundBox | boundSides | boundCenter, 1, 1, 0, 0, nullptr,
-                     {std::begin(kVernierMarks), std::end(kVernierMarks)}) {
+    : mlDef_Pictured(sink, {.name = "Vernier",
+                            .group = groupMaskLib,
+                            .ports = boundBox | boundSides | boundCenter,
+                            .numbered = true,
+                            .inputs = 1,
+                            .outputs = 1,
+                            .marks = kVernierMarks}) {
   addArgument(lengthArgument("Base", 4));
   addArgument(lengthArgument("Resolution", 0.2));
   addArgument(lengthArgument("Stroke", 1));
@@ -277,7 +273,7 @@ void mlDef_Vernier::writeExample(txtOutput& out) const {
 // ---- aligner marks and resolution target ---------------------------------------------------------
 
 mlDef_AlignEVG620::mlDef_AlignEVG620(stdError_Interface* sink)
-    : mlDef_Pictured(sink, "AlignEVG620", 6, groupMaskLib, 0, 1, 0, nullptr, nullptr, 0) {
+    : mlDef_Pictured(sink, {.name = "AlignEVG620", .group = groupMaskLib, .ports = 0, .extraPorts = 1}) {
   addPort("C");
   for (const char* name : {"Mask layer 1", "Mask layer 2", "Mask layer 3", "Mask layer 4", "Mask layer 5"})
     addArgument(numberArgument(name, 0));
@@ -306,7 +302,7 @@ mlNetlistObj* mlDef_AlignEVG620::create(const mlCS_Def* cs, exprValue&, exprValu
 }
 
 mlDef_ResolutionTarget::mlDef_ResolutionTarget(stdError_Interface* sink)
-    : mlDef_Pictured(sink, "ResolutionTarget", 1, groupMaskLib, 0, 1, 0, nullptr, nullptr, 0) {
+    : mlDef_Pictured(sink, {.name = "ResolutionTarget", .group = groupMaskLib, .ports = 0, .extraPorts = 1}) {
   addPort("wher");
   addArgument(lengthArgument("Size of Target", 5));
 }

@@ -142,9 +142,8 @@ class mlDef_CrossMark : public mlDef_Pictured {
  public:
   // classFile: in the curve folder of the imported models; inverse: the
   // element the description links to, shown as inverseTitle.
-  mlDef_CrossMark(stdError_Interface* errorSink, const char* name, uint32_t argumentCapacity, const char* classFile,
-                  const Mark* marks, uint32_t markCount, const char* what, const char* inverse,
-                  const char* inverseTitle);
+  mlDef_CrossMark(stdError_Interface* errorSink, const char* name, const char* classFile, const Mark* marks,
+                  uint32_t markCount, const char* what, const char* inverse, const char* inverseTitle);
   void writeDescription(txtOutput& out) const override;
 
  private:
@@ -156,10 +155,29 @@ class mlDef_CrossMark : public mlDef_Pictured {
 ML_PICTURED_DEFINITION(mlDef_Arrow);
 ML_PICTURED_DEFINITION(mlDef_Cross, mlDef_CrossMark);
 ML_PICTURED_DEFINITION(mlDef_ICross, mlDef_CrossMark);
-ML_PICTURED_DEFINITION(mlDef_Maltese, mlDef_CrossMark);
-ML_PICTURED_DEFINITION(mlDef_IMaltese, mlDef_CrossMark);
-ML_PICTURED_DEFINITION(mlDef_BrantelCross, mlDef_CrossMark);
-ML_PICTURED_DEFINITION(mlDef_IBrantelCross, mlDef_CrossMark);
+
+// The one factory of the crosses made from a width (withBox: and the width
+// of the box around it): create checks the values and makes Component,
+// makeDefaultInstance makes it 50 wide (in a box 100 wide).
+template <class Component, bool withBox>
+class mlCrossFactory : public mlDef_CrossMark {
+ public:
+  using mlDef_CrossMark::mlDef_CrossMark;
+  mlNetlistObj* makeDefaultInstance(mlNetwork* network, const mlCS_Def* cs, const refStdFunction& width) const override;
+  mlNetlistObj* create(const mlCS_Def* cs, exprValue& result, exprValue* arguments, exprWidthProfiles& profiles,
+                       int32_t count, uint32_t position, mlNetwork* network) override;
+};
+
+#define ML_CROSS_DEFINITION(Class, Component, withBox)      \
+  class Class : public mlCrossFactory<Component, withBox> { \
+   public:                                                  \
+    explicit Class(stdError_Interface* errorSink);          \
+  }
+ML_CROSS_DEFINITION(mlDef_Maltese, netMaltese, false);
+ML_CROSS_DEFINITION(mlDef_IMaltese, netIMaltese, true);
+ML_CROSS_DEFINITION(mlDef_BrantelCross, netBrantelCross, false);
+ML_CROSS_DEFINITION(mlDef_IBrantelCross, netIBrantelCross, true);
+
 ML_PICTURED_DEFINITION(mlDef_AlignEVG620);
 ML_PICTURED_DEFINITION(mlDef_ResolutionTarget);
 

@@ -174,7 +174,7 @@ bool netText::makeGeometry(ccVarArray<btMaskElement::Ref>& list, const shapeSett
 // ---- the definitions -----------------------------------------------------------------------------
 
 mlDef_TextBase::mlDef_TextBase(stdError_Interface* sink, const char* name, exprArgRecord fontType)
-    : mlDef_Pictured(sink, name, 4, groupMaskLib, boundBox, 1, 0, nullptr, nullptr, 0) {
+    : mlDef_Pictured(sink, {.name = name, .group = groupMaskLib, .ports = boundBox, .extraPorts = 1}) {
   addPort("wher");
   addArgument(exprArgRecord::makeString("Text", "", 0));
   addArgument(exprArgRecord::makeBoolean("Comment", 1, 0));

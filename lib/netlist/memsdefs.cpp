@@ -103,8 +103,13 @@ const Mark kDualMarks[] = {{"Radius", -11, -35, 55, -70, drawDimensionStyle},
 // ---- comb ----------------------------------------------------------------------------------------
 
 mlDef_Comb::mlDef_Comb(stdError_Interface* sink)
-    : mlDef_Pictured(sink, "Comb", 5, groupMEMS, boundBox | boundCenter, 7, kindMask, "Single comb\n", kCombMarks,
-                     std::size(kCombMarks)) {
+    : mlDef_Pictured(sink, {.name = "Comb",
+                            .group = groupMEMS,
+                            .ports = boundBox | boundCenter,
+                            .extraPorts = 7,
+                            .kind = kindMask,
+                            .description = "Single comb\n",
+                            .marks = kCombMarks}) {
   addPorts({"lto", "lti", "rto", "rti", "lbs", "cbs", "rbs"});
   addArguments({lengthArgument("Tooth width", 2), lengthArgument("Tooth length", 10), lengthArgument("Tooth pitch", 6),
                 numberArgument("Tooth count", 5), lengthArgument("Base height", 4)});
@@ -136,8 +141,13 @@ mlNetlistObj* mlDef_Comb::create(const mlCS_Def* cs, exprValue& result, exprValu
 // ---- comb drive ----------------------------------------------------------------------------------
 
 mlDef_CombDrive::mlDef_CombDrive(stdError_Interface* sink)
-    : mlDef_Pictured(sink, "CombDrive", 7, groupMEMS, boundBox, 17, kindMask,
-                     "Combdrive consisting of two single combs\n", kDriveMarks, std::size(kDriveMarks)) {
+    : mlDef_Pictured(sink, {.name = "CombDrive",
+                            .group = groupMEMS,
+                            .ports = boundBox,
+                            .extraPorts = 17,
+                            .kind = kindMask,
+                            .description = "Combdrive consisting of two single combs\n",
+                            .marks = kDriveMarks}) {
   addPorts({"ci0", "co0", "llto", "llti", "lrto", "lrti", "llbs", "lcbs", "lrbs", "urto", "urti", "ulto", "ulti",
            "urbs", "ucbs", "ulbs"});
   addArguments({lengthArgument("Tooth width", 2), lengthArgument("Tooth length", 10), lengthArgument("Tooth pitch", 8),
@@ -208,8 +218,13 @@ void addRadii(exprValue& result, int32_t n, double p, double Ri, double tw) {
 }  // namespace
 
 mlDef_CurvedComb::mlDef_CurvedComb(stdError_Interface* sink)
-    : mlDef_Pictured(sink, "CurvedComb", 6, groupMEMS, boundBox, 10, kindMask, "Single curved comb\n", kCurvedMarks,
-                     std::size(kCurvedMarks)) {
+    : mlDef_Pictured(sink, {.name = "CurvedComb",
+                            .group = groupMEMS,
+                            .ports = boundBox,
+                            .extraPorts = 10,
+                            .kind = kindMask,
+                            .description = "Single curved comb\n",
+                            .marks = kCurvedMarks}) {
   addPorts({"C", "Crot", "ci0", "co0", "lbs", "rbs", "lto", "rto", "lti", "rti"});
   addArguments({lengthArgument("Tooth width", 2), angleArgument("Tooth angle", 30), lengthArgument("Tooth pitch", 6),
                 numberArgument("Tooth count", 5), lengthArgument("Base inner radius", 50),
@@ -235,8 +250,16 @@ mlNetlistObj* mlDef_CurvedComb::create(const mlCS_Def* cs, exprValue& result, ex
 }
 
 mlDef_CurvedCombDrive::mlDef_CurvedCombDrive(stdError_Interface* sink)
-    : mlDef_Pictured(sink, "CurvedCombDrive", 8, groupMEMS, boundBox | boundSides | boundCenter, 0, 0, 16, kindMask,
-                     "Curved comb drive", {std::begin(kCurvedDriveMarks), std::end(kCurvedDriveMarks)}) {
+    : mlDef_Pictured(sink, {.name = "CurvedCombDrive",
+                            .group = groupMEMS,
+                            .ports = boundBox | boundSides | boundCenter,
+                            .numbered = true,
+                            .inputs = 0,
+                            .outputs = 0,
+                            .extraPorts = 16,
+                            .kind = kindMask,
+                            .description = "Curved comb drive",
+                            .marks = kCurvedDriveMarks}) {
   addPorts({"C", "Crot", "ci0", "llto", "llti", "lrto", "lrti", "llbs", "lrbs", "co0", "urto", "urti", "ulto", "ulti",
            "urbs", "ulbs"});
   addArguments({lengthArgument("Tooth width", 2), angleArgument("Tooth angle", 30), lengthArgument("Tooth pitch", 6),
@@ -288,8 +311,13 @@ bool refuseSpring(mlElmDef& def, const exprValue* arguments, int32_t count, uint
 }  // namespace
 
 mlDef_Spring::mlDef_Spring(stdError_Interface* sink)
-    : mlDef_Pictured(sink, "Spring", 6, groupMEMS, boundBox | boundCenter, 6, kindMask, "Spring", kSpringMarks,
-                     std::size(kSpringMarks)) {
+    : mlDef_Pictured(sink, {.name = "Spring",
+                            .group = groupMEMS,
+                            .ports = boundBox | boundCenter,
+                            .extraPorts = 6,
+                            .kind = kindMask,
+                            .description = "Spring",
+                            .marks = kSpringMarks}) {
   addPorts({"ci0", "li0", "ri0", "co0", "lo0", "ro0"});
   addArguments({lengthArgument("Spring width", 2), lengthArgument("Spring length", 20),
                 lengthArgument("Spring pitch", 10), numberArgument("Spring count", 4),
@@ -314,8 +342,12 @@ mlNetlistObj* mlDef_Spring::create(const mlCS_Def* cs, exprValue&, exprValue* ar
 }
 
 mlDef_FoldedSpring::mlDef_FoldedSpring(stdError_Interface* sink)
-    : mlDef_Pictured(sink, "FoldedSpring", 8, groupMEMS, boundBox, 7, kindMask, nullptr, kFoldedMarks,
-                     std::size(kFoldedMarks)) {
+    : mlDef_Pictured(sink, {.name = "FoldedSpring",
+                            .group = groupMEMS,
+                            .ports = boundBox,
+                            .extraPorts = 7,
+                            .kind = kindMask,
+                            .marks = kFoldedMarks}) {
   addPorts({"cin", "ci0", "li0", "ri0", "co0", "lo0", "ro0"});
   addArguments({lengthArgument("Spring width", 2), lengthArgument("Spring length", 20),
                 lengthArgument("Spring pitch", 10), numberArgument("Spring count", 4),
@@ -351,8 +383,12 @@ mlNetlistObj* mlDef_FoldedSpring::create(const mlCS_Def* cs, exprValue&, exprVal
 // ---- moving pane ---------------------------------------------------------------------------------
 
 mlDef_MovePane::mlDef_MovePane(stdError_Interface* sink)
-    : mlDef_Pictured(sink, "MovePane", 5, groupMEMS, boundBox | boundCenter, 3, kindMask, nullptr, kPaneMarks,
-                     std::size(kPaneMarks)) {
+    : mlDef_Pictured(sink, {.name = "MovePane",
+                            .group = groupMEMS,
+                            .ports = boundBox | boundCenter,
+                            .extraPorts = 3,
+                            .kind = kindMask,
+                            .marks = kPaneMarks}) {
   addPorts({"C", "Lbs", "Rbs"});
   addArguments({lengthArgument("Length", 40), lengthArgument("Width", 30), lengthArgument("Bar width", 2),
                 lengthArgument("Bar pitch", 10), lengthArgument("Overlap", 2)});
@@ -418,8 +454,12 @@ bool refuseFillet(mlElmDef& def, const exprValue* arguments, int32_t count, cons
 }  // namespace
 
 mlDef_BeamEndSmoother::mlDef_BeamEndSmoother(stdError_Interface* sink)
-    : mlDef_Pictured(sink, "BeamEndSmoother", 3, groupMEMS, boundBox, 7, kindMask, nullptr, kSmootherMarks,
-                     std::size(kSmootherMarks)) {
+    : mlDef_Pictured(sink, {.name = "BeamEndSmoother",
+                            .group = groupMEMS,
+                            .ports = boundBox,
+                            .extraPorts = 7,
+                            .kind = kindMask,
+                            .marks = kSmootherMarks}) {
   addPorts({"C", "Cper", "Coff", "Cof2", "Crot", "Lbs", "Rbs"});
   addArguments(
       {lengthArgument("Radius", 40), angleArgument("Angle", 15), unsetWhenOmitted("Beam width", 0, unitLength)});
@@ -443,8 +483,12 @@ mlNetlistObj* mlDef_BeamEndSmoother::create(const mlCS_Def* cs, exprValue&, expr
 }
 
 mlDef_DualBeamEndSmoother::mlDef_DualBeamEndSmoother(stdError_Interface* sink)
-    : mlDef_Pictured(sink, "DualBeamEndSmoother", 4, groupMEMS, boundBox, 5, kindMask, nullptr, kDualMarks,
-                     std::size(kDualMarks)) {
+    : mlDef_Pictured(sink, {.name = "DualBeamEndSmoother",
+                            .group = groupMEMS,
+                            .ports = boundBox,
+                            .extraPorts = 5,
+                            .kind = kindMask,
+                            .marks = kDualMarks}) {
   addPorts({"C", "Coff", "Crot", "Lbs", "Rbs"});
   addArguments({lengthArgument("Radius", 40), angleArgument("Angle", 15), lengthArgument("Beam width", 20),
            unsetWhenOmitted("Radius Acute Corner", 0, unitLength)});

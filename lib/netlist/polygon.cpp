@@ -68,8 +68,9 @@ bool netPolygon::placeFromPorts(const mlPortList& ports, mlNetwork& network, int
 // ---- the definition ------------------------------------------------------------------------------
 
 mlDef_Polygon::mlDef_Polygon(stdError_Interface* errorSink)
-    : mlDef_Pictured(errorSink, "Polygon", 1, groupNSide, boundBox | boundSides | boundCenter, 1, 0, nullptr, nullptr,
-                     0) {
+    : mlDef_Pictured(
+          errorSink,
+          {.name = "Polygon", .group = groupNSide, .ports = boundBox | boundSides | boundCenter, .extraPorts = 1}) {
   addArgument(exprArgRecord::makeArray("xy", 3, 200, "[0,0],[5,1],[3,7]", mlShapeArgs::unitLength));
   addPort("C");
 }

@@ -132,7 +132,7 @@ affineTransform netElmDivider::portTransform(uint32_t code) {
 // ---- the definitions -----------------------------------------------------------------------------
 
 mlDef_Offset::mlDef_Offset(stdError_Interface* errorSink)
-    : mlDef_Pictured(errorSink, "Offset", 3, groupPort, boundCenter, 0, kindNoBaseType, nullptr, nullptr, 0) {
+    : mlDef_Pictured(errorSink, {.name = "Offset", .group = groupPort, .ports = boundCenter, .kind = kindNoBaseType}) {
   addArgument(mlShapeArgs::lengthArgument("Forward", 0));
   addArgument(mlShapeArgs::lengthArgument("Sideward", 0));
   addArgument(mlShapeArgs::angleArgument("Rotation", 0));
@@ -149,7 +149,7 @@ mlNetlistObj* mlDef_Offset::create(const mlCS_Def* cs, exprValue& /*result*/, ex
 }
 
 mlDef_PortRelator::mlDef_PortRelator(stdError_Interface* errorSink)
-    : mlDef_Pictured(errorSink, "PortRelator", 6, groupPort, boundCenter, 0, 0, nullptr, nullptr, 0) {
+    : mlDef_Pictured(errorSink, {.name = "PortRelator", .group = groupPort, .ports = boundCenter}) {
   for (const char* flag : {"setX", "setY", "setA"}) addArgument(exprArgRecord::makeBoolean(flag, 0, 0));
   addArgument(mlShapeArgs::lengthArgument("X", 0));
   addArgument(mlShapeArgs::lengthArgument("Y", 0));
@@ -180,7 +180,7 @@ bool mlDef_PortRelator::defaultPortName(char* buffer) const {
 }
 
 mlDef_Divider::mlDef_Divider(stdError_Interface* errorSink)
-    : mlDef_Pictured(errorSink, "PositionDivider", 3, groupPort, 0, 3, 0, nullptr, nullptr, 0) {
+    : mlDef_Pictured(errorSink, {.name = "PositionDivider", .group = groupPort, .ports = 0, .extraPorts = 3}) {
   addArgument(exprArgRecord::makeExpression("Ratio", 0.5, 0));
   for (const char* port : {"ci0", "ci1", "cout"}) addPort(port);
 }

@@ -78,9 +78,13 @@ const mlDef_Pictured::Mark kRoundedMarks[] = {{"Width", 25, -25, 25, 25, drawDim
 }  // namespace
 
 mlDef_StraightRounded::mlDef_StraightRounded(stdError_Interface* errorSink)
-    : mlDef_Pictured(errorSink, "RectangleRounded", 3, groupNSide, boundBox | boundSides | boundCenter, 5, 0,
-                     "Rectangle with rounded corners.\nPorts C=center N=North E=East S=South W=West\n", kRoundedMarks,
-                     std::size(kRoundedMarks)) {
+    : mlDef_Pictured(errorSink,
+                     {.name = "RectangleRounded",
+                      .group = groupNSide,
+                      .ports = boundBox | boundSides | boundCenter,
+                      .extraPorts = 5,
+                      .description = "Rectangle with rounded corners.\nPorts C=center N=North E=East S=South W=West\n",
+                      .marks = kRoundedMarks}) {
   addArgument(exprArgRecord::makeExpression("Width", 50, unitLength));
   addArgument(optional("Length", 100, unitLength));
   addArgument(exprArgRecord::makeExpression("Radius", 15, unitLength));

@@ -148,12 +148,19 @@ const Mark kMeanderMarks[] = {
 }  // namespace
 
 mlDef_SpiralSegment::mlDef_SpiralSegment(stdError_Interface* sink, bool inOutSpiral)
-    : mlDef_Pictured(sink, inOutSpiral ? "SpiralSegmentInOut" : "SpiralSegment", 5, groupFluidics,
-                     boundBox | boundSides | boundCenter, 1, 1, 1, kindFluid,
-                     inOutSpiral ? "Spiral build from segments with a constant radius, going in and out\n"
-                                 : "Spiral build from segments with a constant radius\n",
-                     inOutSpiral ? std::vector<Mark>(std::begin(kInOutMarks), std::end(kInOutMarks))
-                                 : std::vector<Mark>(std::begin(kSpiralMarks), std::end(kSpiralMarks))),
+    : mlDef_Pictured(
+          sink, {.name = inOutSpiral ? "SpiralSegmentInOut" : "SpiralSegment",
+                 .group = groupFluidics,
+                 .ports = boundBox | boundSides | boundCenter,
+                 .numbered = true,
+                 .inputs = 1,
+                 .outputs = 1,
+                 .extraPorts = 1,
+                 .kind = kindFluid,
+                 .description = inOutSpiral ? "Spiral build from segments with a constant radius, going in and out\n"
+                                            : "Spiral build from segments with a constant radius\n",
+                 .marks = inOutSpiral ? std::vector<Mark>(std::begin(kInOutMarks), std::end(kInOutMarks))
+                                      : std::vector<Mark>(std::begin(kSpiralMarks), std::end(kSpiralMarks))}),
       inOut(inOutSpiral) {
   addPort("C");
   addClassPath(inOut ? "ptolemy/brantel/layout/library/curve/btSpiralSegmentInOut.java"
@@ -192,9 +199,15 @@ mlNetlistObj* mlDef_SpiralSegment::create(const mlCS_Def* cs, exprValue&, exprVa
 }
 
 mlDef_Meander::mlDef_Meander(stdError_Interface* sink)
-    : mlDef_Pictured(sink, "Meander", 8, groupFluidics, boundBox, 1, 1, 0, kindFluid,
-                     "The return value L is the length of the meander.\n",
-                     {std::begin(kMeanderMarks), std::end(kMeanderMarks)}) {
+    : mlDef_Pictured(sink, {.name = "Meander",
+                            .group = groupFluidics,
+                            .ports = boundBox,
+                            .numbered = true,
+                            .inputs = 1,
+                            .outputs = 1,
+                            .kind = kindFluid,
+                            .description = "The return value L is the length of the meander.\n",
+                            .marks = kMeanderMarks}) {
   addClassPath("ptolemy/brantel/layout/library/curve/btMeander.java");
   addArgument(lengthArgument("Width", 10));
   addArgument(lengthArgument("Height", 100));

@@ -97,8 +97,11 @@ const Mark kOffsetMarks[] = {{"Width", 25, -1, 25, 2, drawDimensionStyle},
 }  // namespace
 
 mlDef_Block::mlDef_Block(stdError_Interface* errorSink, const char* name, int32_t groupCode)
-    : mlDef_Pictured(errorSink, name, 2, groupCode, boundBox | boundSides | boundCenter, 0, kStraightKind, nullptr,
-                     kBlockMarks, std::size(kBlockMarks)) {
+    : mlDef_Pictured(errorSink, {.name = name,
+                                 .group = groupCode,
+                                 .ports = boundBox | boundSides | boundCenter,
+                                 .kind = kStraightKind,
+                                 .marks = kBlockMarks}) {
   addArgument(exprArgRecord::makeWidthProfile("Width", 0, 1));
   addArgument(unsetWhenOmitted("Length", 100, unitLength));
   addClassPath(kStraightClass);
@@ -114,8 +117,11 @@ mlNetlistObj* mlDef_Block::create(const mlCS_Def* cs, exprValue&, exprValue* arg
 }
 
 mlDef_StraightOffset::mlDef_StraightOffset(stdError_Interface* errorSink)
-    : mlDef_Pictured(errorSink, "StraightOffset", 3, groupNSide, boundBox | boundSides | boundCenter, 0, kStraightKind,
-                     nullptr, kOffsetMarks, std::size(kOffsetMarks)) {
+    : mlDef_Pictured(errorSink, {.name = "StraightOffset",
+                                 .group = groupNSide,
+                                 .ports = boundBox | boundSides | boundCenter,
+                                 .kind = kStraightKind,
+                                 .marks = kOffsetMarks}) {
   addArgument(exprArgRecord::makeWidthProfile("Width", 0, 1));
   addArgument(unsetWhenOmitted("Length", 100, unitLength));
   addArgument(blank("Offset", 0, unitLength));

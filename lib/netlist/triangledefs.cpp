@@ -28,7 +28,7 @@ void linkToTriangle(txtOutput& out) {
 
 mlDef_Triangle::mlDef_Triangle(stdError_Interface* errorSink, const char* name, uint32_t argumentCount,
                                bool ownArguments)
-    : mlDef_Pictured(errorSink, name, argumentCount, groupNSide, boundBox, 8, 0, nullptr, nullptr, 0) {
+    : mlDef_Pictured(errorSink, {.name = name, .group = groupNSide, .ports = boundBox, .extraPorts = 8}) {
   for (const char* port : kPorts) addPort(port);
   if (!ownArguments) return;
   addArgument(blank("A-angle", 0, unitDegree));

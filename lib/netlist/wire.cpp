@@ -46,7 +46,7 @@ affineTransform netWire::portTransform(uint32_t code) {
 }
 
 mlDef_Wire::mlDef_Wire(stdError_Interface* errorSink)
-    : mlDef_Pictured(errorSink, "Wire", 4, groupNSide, boundBox | boundSides | boundCenter, 0, 0, nullptr, nullptr, 0) {
+    : mlDef_Pictured(errorSink, {.name = "Wire", .group = groupNSide, .ports = boundBox | boundSides | boundCenter}) {
   addArgument(exprArgRecord::makeWidthProfile("Width", 0, 1));
   addArgument(exprArgRecord::makeArray("xy", 3, 200, "[0,0],[5,1],[3,7]", unitLength));
   addArgument(blank("a_in", 0, unitDegree));

@@ -1,5 +1,5 @@
-// A network whose registry holds the straights and basic shapes, with a
-// helper that places one element from numbers, points and a width profile
+// A network whose registry holds the run's straights, bends, curves and
+// basic shapes (the registry a script run has), taken by name, with a helper that places one element from numbers, points and a width profile
 // the way a script call hands them to its definition.
 #pragma once
 
@@ -9,8 +9,8 @@
 #include "data/txtreadyoutputs.h"
 #include "result/exprvalue.h"
 #include "mask/mask.h"
-#include "netlist/basicshapes.h"
 #include "netlist/netobj.h"
+#include "netlist/waveguides.h"
 #include "netlist_fixture.h"
 #include "num/width.h"
 #include "result/resultfactory.h"
@@ -62,7 +62,7 @@ struct ShapeFixture {
   int32_t number = 0;
   const mlCS_Def* cs = nullptr;  // the cross section of the next placements
 
-  ShapeFixture() { registerBasicShapes(owner.registry, &net); }
+  ShapeFixture() { registerElement_Waveguides(owner.registry, &net); }
 
   mlElmDef* definition(const char* name) { return owner.registry.findElement(name, false); }
 

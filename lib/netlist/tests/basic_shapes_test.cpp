@@ -68,7 +68,7 @@ bool hasPoint(const Outline& o, double x, double y, double tolerance = 2e-6) {
 
 // ---- the registry --------------------------------------------------------------------------------
 
-TEST(BasicShapes, RegistrationOrderAndDeclarations) {
+TEST(BasicShapes, Declarations) {
   ShapeFixture f;
   struct Row {
     const char* name;
@@ -93,10 +93,9 @@ TEST(BasicShapes, RegistrationOrderAndDeclarations) {
       {"Polygon", 2, 1, 14, 0, 0, false, false, ""},
       {"Wire", 2, 4, 13, 0, 0, false, false, ""},
   };
-  ASSERT_EQ(f.owner.registry.count(), std::size(rows));
-  for (uint32_t i = 0; i < std::size(rows); ++i) {
-    const Row& r = rows[i];
-    const mlElmDef* def = f.owner.registry.at(i);
+  for (const Row& r : rows) {
+    const mlElmDef* def = f.definition(r.name);
+    ASSERT_NE(def, nullptr) << r.name;
     EXPECT_STREQ(def->name(), r.name);
     EXPECT_EQ(def->group, r.group) << r.name;
     EXPECT_EQ(def->arguments.count(), r.arguments) << r.name;

@@ -109,13 +109,7 @@ using lom::testing::TempFolder;
 
 struct BendPeerFixture : ShapeFixture {
   std::vector<std::unique_ptr<mlCS_Def>> sections;
-  BendPeerFixture() {
-    for (mlElmDef* def : std::initializer_list<mlElmDef*>{
-             new mlDef_Bend(&net), new mlDef_BendPolar(&net), new mlDef_BendS(&net), new mlDef_SBend(&net),
-             new mlDef_BendCosine(&net), new mlDef_BendSine(&net), new mlDef_BendSB(&net),
-             new mlDef_BendSBPolar(&net), new BeamEndDef(&net)})
-      owner.registry.add(def);
-  }
+  BendPeerFixture() { owner.registry.add(new BeamEndDef(&net)); }
   // The cross section of layer for the next placements.
   void onLayer(int32_t layer) {
     sections.push_back(std::make_unique<mlCS_Def>("cs", layer));

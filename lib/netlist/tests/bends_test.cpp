@@ -15,16 +15,6 @@
 namespace {
 
 struct BendFixture : ShapeFixture {
-  BendFixture() {
-    owner.registry.add(new mlDef_Bend(&net));
-    owner.registry.add(new mlDef_BendPolar(&net));
-    owner.registry.add(new mlDef_BendS(&net));
-    owner.registry.add(new mlDef_SBend(&net));
-    owner.registry.add(new mlDef_BendCosine(&net));
-    owner.registry.add(new mlDef_BendSine(&net));
-    owner.registry.add(new mlDef_BendSB(&net));
-    owner.registry.add(new mlDef_BendSBPolar(&net));
-  }
   // The generated elements of a component (placed at the origin).
   ccVarArray<btMaskElement::Ref>& geometry(mlNetlistObj* c) {
     auto* std = dynamic_cast<netObj_StdBase*>(c);
