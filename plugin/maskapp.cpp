@@ -158,7 +158,7 @@ void exprRunnerMaskApp::message(int32_t level, const char* text, int32_t positio
 
 void exprRunnerMaskApp::warning(const char* text) {
   mlScriptRunner::warning(text);
-  if (reporting_) noteRunError(text, currentPosition);
+  if (writingFile_) noteRunError(text, currentPosition);
 }
 
 void exprRunnerMaskApp::networkMessage(int32_t level, const char* text, int32_t position) {
@@ -232,16 +232,7 @@ bool exprRunnerMaskApp::Report(exprValue& result, exprValue* args, exprWidthProf
     colour = btColor{entry.red, entry.green, entry.blue};
     return true;
   };
-  reporting_ = true;
-  bool written = false;
-  try {
-    written = settings_.Report(result, args, count, colours, background);
-  } catch (...) {
-    reporting_ = false;
-    throw;
-  }
-  reporting_ = false;
-  return written;
+  return whileWritingFile([&] { return settings_.Report(result, args, count, colours, background); });
 }
 
 bool exprRunnerMaskApp::CSattr(exprValue&, exprValue* args, exprWidthProfiles&, int32_t count) {

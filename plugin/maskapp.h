@@ -178,7 +178,21 @@ class exprRunnerMaskApp : public mlScriptRunner, public exprBtMaskSettings {
   // The messages of the placement in progress (plain text and position).
   bool placing_ = false;
   std::vector<std::pair<std::string, int32_t>> placementMessages_;
-  bool reporting_ = false;  // a report is being written
+  // A command is writing a file: the warnings it raises (the file cannot be
+  // opened or written) are errors of the run, for what it should hold is lost.
+  bool writingFile_ = false;
+  template <class Write>
+  bool whileWritingFile(Write write) {
+    writingFile_ = true;
+    try {
+      const bool written = write();
+      writingFile_ = false;
+      return written;
+    } catch (...) {
+      writingFile_ = false;
+      throw;
+    }
+  }
   std::string lastCompileError_;
   uint32_t lastCompileErrorPosition_ = 0;
   bool autoView_;

@@ -37,21 +37,24 @@ bool exprRunnerMaskApp::view(exprValue&, exprValue* args, exprWidthProfiles&, in
 }
 
 bool exprRunnerMaskApp::netlist(exprValue&, exprValue* args, exprWidthProfiles&, int32_t count) {
-  std::unique_ptr<txtFileOutput> file;
-  if (count >= 1 && at(args, count, 0).hasData())
-    file = std::make_unique<txtFileOutput>(builtinArgs::text(args, count, 0).c_str(), "w");
-  ccRefOutput current = currentOutput();
-  txtOutput* out = file ? file.get() : current.get();
-  if (!out) return true;
-  mlNetwork& network = net();
-  out->printf("The comp. count = %u and the port count = %u\n", static_cast<unsigned>(network.componentCount()),
-              static_cast<unsigned>(network.portCount()));
-  out->write(" == Component list ==\n");
-  network.printComponents(*out, -1, flagArg(args, count, 1));
-  out->write(" == Connection list ==\n");
-  network.printRelations(*out);
-  if (file) file->close();
-  return true;
+  const bool toFile = count >= 1 && at(args, count, 0).hasData();
+  const auto write = [&] {
+    std::unique_ptr<txtFileOutput> file;
+    if (toFile) file = std::make_unique<txtFileOutput>(builtinArgs::text(args, count, 0).c_str(), "w");
+    ccRefOutput current = currentOutput();
+    txtOutput* out = file ? file.get() : current.get();
+    if (!out) return true;
+    mlNetwork& network = net();
+    out->printf("The comp. count = %u and the port count = %u\n", static_cast<unsigned>(network.componentCount()),
+                static_cast<unsigned>(network.portCount()));
+    out->write(" == Component list ==\n");
+    network.printComponents(*out, -1, flagArg(args, count, 1));
+    out->write(" == Connection list ==\n");
+    network.printRelations(*out);
+    if (file) file->close();
+    return true;
+  };
+  return toFile ? whileWritingFile(write) : write();
 }
 
 bool exprRunnerMaskApp::btf(exprValue&, exprValue* args, exprWidthProfiles&, int32_t count) {
@@ -60,7 +63,10 @@ bool exprRunnerMaskApp::btf(exprValue&, exprValue* args, exprWidthProfiles&, int
   btMask& made = netlistToMask(viewModeArg(args, count, 1), flagArg(args, count, 2), docModeArg(args, count, 3),
                                nullptr);
   char path[userPathSize];
-  made.saveToFile(expandUserPath(builtinArgs::text(args, count, 0).c_str(), path));
+  whileWritingFile([&] {
+    made.saveToFile(expandUserPath(builtinArgs::text(args, count, 0).c_str(), path));
+    return true;
+  });
   pctSetTitle("");
   return true;
 }

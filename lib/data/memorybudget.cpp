@@ -75,7 +75,7 @@ void charge(uint64_t bytes, double megabytes, const char* what) {
                 " (setting run.max_memory_mb)",
                 what, std::ceil(megabytes), static_cast<unsigned long long>(static_cast<uint64_t>(left) / kMb),
                 static_cast<unsigned long long>(g_bound.load() / kMb));
-  TR2L_RAISE(text);
+  stdError_Raise(nullptr, 0, text);  // the user's message, without a source position
 }
 
 }  // namespace

@@ -35,7 +35,10 @@ const char* sourceName(const char* file) {
   }
 }
 
+// The text of a raise; one without a source file is meant for the user as it
+// stands (a bound the script ran into), and is given alone.
 std::string composeMessage(const char* file, int32_t line, const char* text) {
+  if (!file) return std::string(text ? text : "") + "\n";
   std::string message = "Error ";
   message += text ? text : "";
   message += " at ";

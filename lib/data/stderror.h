@@ -69,6 +69,7 @@ class stdErrorForwarder : public stdError_Interface {
 };
 
 // Reports "Error <text> at <file>[line <line>]\n" and throws level 3.
+// Without a file (null) the text is given alone: a message meant for the user as it stands.
 [[noreturn]] void stdError_Raise(const char* file, int32_t line, const char* text);
 // Formats (at most 2047 characters) and raises.
 [[noreturn]] void stdError_RaiseFormat(const char* file, int32_t line, const char* format, ...)

@@ -166,8 +166,11 @@ fresh_home; run --peak "$scripts/two_straights.spt"
 small=$(sed -n 's/^PEAK_MB //p' "$work/out")
 fresh_home; printf 'run.max_memory_mb=32\r\n' > "$work/home/bt.ini"
 run --peak "$scripts/growing_arrays.spt"
-expect "memory bound" "ERROR line=3 Script stopped: the run used more than 32 MB of memory (setting run.max_memory_mb in ~/bt.ini)" \
-  "$(grep '^ERROR' "$work/out")"
+# The array that would pass the bound is refused before it is made; the watch of the
+# process's memory, which stops the run between steps, may come first in a sanitizer build.
+bound='^ERROR line=3 (An array of [0-9]+ elements needs [0-9]+ MB, more than the [0-9]+ MB left of the run.s memory bound of 32 MB \(setting run.max_memory_mb\)|Script stopped: the run used more than 32 MB of memory \(setting run.max_memory_mb in ~/bt.ini\))$'
+expect "memory bound" 1 "$(grep -cE "$bound" "$work/out")"
+expect "memory bound errors" 1 "$(count '^ERROR')"
 [ "$(sed -n 's/^PEAK_MB //p' "$work/out")" -lt $((small + 150)) ] || fail "memory bound: $(cat "$work/out") (small run: $small MB)"
 
 [ $failures -eq 0 ] || exit 1

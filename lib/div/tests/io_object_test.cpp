@@ -434,7 +434,8 @@ TEST_F(ObjectText, WriteFileFailuresRaise) {
   TestLeaf leaf(1, "x");
   EXPECT_THROW(leaf.writeFile("~/no/folder/leaf.obj"), stdError_Range);
   ASSERT_EQ(sink.log.size(), 1u);
-  EXPECT_NE(sink.log[0].text.find("Error writing object to file ~/no/folder/leaf.obj at "), std::string::npos);
+  EXPECT_NE(sink.log[0].text.find("Error writing object to file ~/no/folder/leaf.obj: No such file or directory"),
+            std::string::npos);  // the file and the reason
 
   TestEveryKind noSub;
   writeFileBytes(user.file("partial.obj"), "old");
