@@ -250,13 +250,13 @@ TEST_F(Run, StopsAndTimeOutsBelongToTheirRunOnly) {
 // the loop's line; the time-out ends the whole run, so what was built before
 // it is not expanded or handed over past it.
 TEST_F(Run, TimeOutStopsATightLoopAtItsLine) {
-  state.timeoutSeconds = 0.2f;
+  state.timeoutSeconds = 1.5f;  // the loop is reached first, also in a sanitizer build on a busy machine
   tr2l::executeScript(state,
                       "ml::Straight(cin->[0,0,0] : wfix(2), 100);\nint i = 0;\n"
                       "do { i = i + 1; if (i > 1000) i = 0; } while (1);\n");
   EXPECT_TRUE(seen.polygons.empty());
   ASSERT_EQ(seen.errors.size(), 1u);
-  EXPECT_EQ(seen.errors[0].first, "Script stopped at the time-out of 0.2 seconds");
+  EXPECT_EQ(seen.errors[0].first, "Script stopped at the time-out of 1.5 seconds");
   EXPECT_EQ(seen.errors[0].second, 3);
 }
 

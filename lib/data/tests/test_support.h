@@ -53,12 +53,14 @@ inline std::string raisedText(const std::function<void()>& call) {
   return sink.log[0].text;
 }
 
-// The message text alone, without "Error " and " at <file>[line n]\n".
+// The message text alone, without "Error " and " at <file>[line n]\n" (or, for
+// a message meant for the user as it stands, without its line end).
 inline std::string raisedMessage(const std::function<void()>& call) {
   std::string text = raisedText(call);
   size_t at = text.rfind(" at ");
-  if (text.rfind("Error ", 0) != 0 || at == std::string::npos) return "unexpected form: " + text;
-  return text.substr(6, at - 6);
+  if (text.rfind("Error ", 0) == 0 && at != std::string::npos) return text.substr(6, at - 6);
+  if (!text.empty() && text.back() == '\n' && text.find('\n') == text.size() - 1) return text.substr(0, text.size() - 1);
+  return "unexpected form: " + text;
 }
 
 // Everything written to file descriptors 1 and 2 (in the order written) while
