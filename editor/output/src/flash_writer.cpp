@@ -55,6 +55,20 @@ int Quadrant(int a) {
   return (std::cos(r) < 0 ? 1 : 0) + (std::sin(r) < 0 ? 2 : 0);
 }
 
+// (dx, dy) turned by a tenths of a degree where a is a multiple of 90
+// degrees: exact, where rho (cos, sin)(a + atan2(dy, dx)) is not; false for
+// any other angle.
+bool QuarterTurn(int a, double dx, double dy, double& x, double& y) {
+  if (a % 900 != 0) return false;
+  switch ((a / 900 % 4 + 4) % 4) {
+    case 0: x = dx, y = dy; break;
+    case 1: x = -dy, y = dx; break;
+    case 2: x = -dx, y = -dy; break;
+    default: x = dy, y = -dx; break;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool Refuse(FileResult& result, std::string text) {
@@ -110,7 +124,7 @@ void FlashWriter::Emit(int64_t x, int64_t y, int64_t w, int64_t h, int angle) {
 
 // A last tile thinner than 1 % of the maximum is avoided by tiles of 99 %.
 int64_t FlashWriter::TileStep(int64_t extent) const {
-  const int64_t rest = extent % maxFlash_;
+  const int64_t rest = extent < maxFlash_ ? extent : extent % maxFlash_;
   return rest != 0 && rest < maxFlash_ / 100 ? maxFlash_ - maxFlash_ / 100 : maxFlash_;
 }
 
@@ -168,15 +182,17 @@ void FlashWriter::RotatedFlashes(double x, double y, double length, double width
     for (double t = 0; t < length && !Full(); t += along) {
       const double h = std::min(across, width - s), w = std::min(along, length - t);
       const double dx = (q % 2 ? -1 : 1) * (t + w / 2), dy = s + h / 2 - width / 2;
-      const double phi = a * std::numbers::pi / 1800 + (dx == 0 && dy == 0 ? 0 : Atan2(dy, dx));
-      const double rho = Hypot(dx, dy);
       double fw = w, fh = h;
       int angle = u;
       if (exchange) std::swap(fw, fh);
       if (angle == 900) std::swap(fw, fh), angle = 0;
-      const bool level = phi == 0 && !std::signbit(phi);  // cos 1, sin +0 exactly
-      const double cosPhi = level ? 1.0 : std::cos(phi), sinPhi = level ? 0.0 : std::sin(phi);
-      Emit(dtoi(x + rho * cosPhi), dtoi(y + rho * sinPhi), dtoi(fw), dtoi(fh), angle);
+      double ox = 0, oy = 0;
+      if (!QuarterTurn(a, dx, dy, ox, oy)) {
+        const double phi = a * std::numbers::pi / 1800 + (dx == 0 && dy == 0 ? 0 : Atan2(dy, dx));
+        const double rho = Hypot(dx, dy);
+        ox = rho * std::cos(phi), oy = rho * std::sin(phi);
+      }
+      Emit(dtoi(x + ox), dtoi(y + oy), dtoi(fw), dtoi(fh), angle);
     }
 }
 
@@ -293,8 +309,8 @@ bool FlashWriter::RectangleOnGrid(const ObjectRecord* r, const TransformMatrix& 
   int32_t p[4] = {Int(r, 1), Int(r, 2), Int(r, 3), Int(r, 4)};
   TransformPoints(p, 2, m);
   for (const int32_t v : p) {
-    const double q = ToOutput(double(v));
-    if (q != std::round(q)) return false;
+    const double q = ToOutput(double(v));  // |q| < 2^53: a whole number converts exactly
+    if (!(std::fabs(q) < 9e15) || q != double(int64_t(q))) return false;
   }
   return true;
 }

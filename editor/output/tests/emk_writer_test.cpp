@@ -135,6 +135,21 @@ TEST(EmkWriter, TilesOfNinetyNinePercent) {
   EXPECT_NE(records[1].find("W228"), std::string::npos) << records[1];
 }
 
+// The tiles of a column keep the column's centre line: a quarter turn is
+// exact, where sine and cosine would move single tiles by a unit where the
+// centre falls on half a unit.
+TEST(EmkWriter, TilesOfAColumnShareItsCentreLine) {
+  int moved = 0;
+  for (int32_t x0 = -3000000; x0 < 3000000; x0 += 77777)
+    for (const int32_t w : {100, 300, 1700}) {
+      Layout layout;
+      layout.MainSymbol()->InsertRectangle(x0, 0, x0 + w, 20000000, 1);  // 13 tiles long
+      const auto records = Records(Emk(layout));
+      for (size_t k = 1; k < records.size(); ++k) moved += records[k].find('X') != std::string::npos;
+    }
+  EXPECT_EQ(moved, 0);
+}
+
 TEST(EmkWriter, FlashLimitsFollowTheUnit) {
   Layout layout;
   layout.MainSymbol()->InsertRectangle(0, 0, 100, 3000000, 1);  // 0.1 x 3000 um
