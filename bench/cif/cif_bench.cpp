@@ -16,6 +16,7 @@
 #include "fileio/cif_writer.h"
 #include "platform/messages.h"
 #include "../read_timing.h"
+#include "../seeded_numbers.h"
 
 namespace lom {
 namespace {
@@ -25,11 +26,7 @@ constexpr int kSymbols = 300;
 // Symbol k holds objects / kSymbols records: rectangles and polygons of
 // three to six points, on four layers, spread over a square of 0.2 mm.
 void FillSymbol(SymbolDescription& s, int k, int64_t count) {
-  uint32_t seed = 12345u + static_cast<uint32_t>(k);
-  auto next = [&seed](int32_t range) {
-    seed = seed * 1664525u + 1013904223u;
-    return static_cast<int32_t>((seed >> 8) % static_cast<uint32_t>(range));
-  };
+  bench::SeededNumbers next(12345u + static_cast<uint32_t>(k));
   int32_t points[16];
   for (int64_t i = 0; i < count; ++i) {
     const auto layer = static_cast<uint8_t>(1 + i % 4);

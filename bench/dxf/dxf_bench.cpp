@@ -20,6 +20,7 @@
 #include "fileio/cif_writer.h"
 #include "platform/messages.h"
 #include "../read_timing.h"
+#include "../seeded_numbers.h"
 
 namespace lom {
 namespace {
@@ -27,15 +28,11 @@ namespace {
 constexpr int kSymbols = 200;
 
 void FillSymbol(SymbolDescription& s, int k, int64_t count) {
-  uint32_t seed = 777u + static_cast<uint32_t>(k);
-  auto next = [&seed](int32_t range) {
-    seed = seed * 1664525u + 1013904223u;
-    return static_cast<int32_t>((seed >> 8) % static_cast<uint32_t>(range));
-  };
-  int32_t p[12];
+  bench::SeededNumbers next(777u + static_cast<uint32_t>(k));
   for (int64_t i = 0; i < count; ++i) {
     const auto layer = static_cast<uint8_t>(1 + i % 4);
     const int32_t x = next(200000), y = next(200000);
+    int32_t p[12];
     for (int j = 0; j < 12; j += 2) p[j] = x + next(4000), p[j + 1] = y + next(4000);
     switch (i % 8) {
       case 0: s.InsertRectangle(x, y, x + 100 + next(2000), y + 100 + next(2000), layer); break;

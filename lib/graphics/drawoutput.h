@@ -184,3 +184,12 @@ class drawOutput {
   pointList ys_{256};
   bool enabled_ = true;
 };
+
+// The declarations of a back end that draws every shape and label itself:
+// polygon, polyline, rectangle, ellipse and text.
+#define DRAW_OVERRIDE_SHAPES                                                                               \
+  void polygon(const btColor& colour, bool fill, pointList& xs, pointList& ys) override;                   \
+  void polyline(const btColor& colour, pointList& xs, pointList& ys) override;                             \
+  void rectangle(const btColor& colour, bool fill, int32_t x, int32_t y, int32_t w, int32_t h) override;   \
+  void ellipse(const btColor& colour, bool fill, int32_t cx, int32_t cy, int32_t rx, int32_t ry) override; \
+  void text(const btColor& colour, int32_t x, int32_t y, const char* label, int32_t size, int32_t placement) override

@@ -19,13 +19,8 @@ class drawSVG_JavaScript : public drawOutput {
   drawSVG_JavaScript(txtOutput* output, uint32_t width, uint32_t height, int32_t number, const btColor& background);
   ~drawSVG_JavaScript() override;
 
-  void polygon(const btColor& colour, bool fill, pointList& xs, pointList& ys) override;
-  void polyline(const btColor& colour, pointList& xs, pointList& ys) override;
-  void rectangle(const btColor& colour, bool fill, int32_t x, int32_t y, int32_t w, int32_t h) override;
-  void ellipse(const btColor& colour, bool fill, int32_t cx, int32_t cy, int32_t rx, int32_t ry) override;
+  DRAW_OVERRIDE_SHAPES;
   void image(int32_t a, int32_t b, int32_t c, int32_t d, const char* fileName) override;
-  void text(const btColor& colour, int32_t x, int32_t y, const char* label, int32_t size,
-            int32_t placement) override;
 
   // The text as the body of a double-quoted JavaScript string.
   static std::string scriptString(const char* text);
@@ -48,12 +43,7 @@ class drawSVG_W3C_nb : public drawOutput {
   drawSVG_W3C_nb(txtOutput* output, uint32_t width, uint32_t height, int32_t number, const char* attributes);
   ~drawSVG_W3C_nb() override;
 
-  void polygon(const btColor& colour, bool fill, pointList& xs, pointList& ys) override;
-  void polyline(const btColor& colour, pointList& xs, pointList& ys) override;
-  void rectangle(const btColor& colour, bool fill, int32_t x, int32_t y, int32_t w, int32_t h) override;
-  void ellipse(const btColor& colour, bool fill, int32_t cx, int32_t cy, int32_t rx, int32_t ry) override;
-  void text(const btColor& colour, int32_t x, int32_t y, const char* label, int32_t size,
-            int32_t placement) override;
+  DRAW_OVERRIDE_SHAPES;
 
  protected:
   drawSVG_W3C_nb(txtOutput* output, uint32_t width, uint32_t height, const btColor& background,

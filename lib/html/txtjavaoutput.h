@@ -70,18 +70,7 @@ class txtJavaOutput : public txtJavaStream, public txtMenuSupport {
   void selectClose() override;
   void option(const char* value, const char* text, bool selected) override;
   void button(const char* value, const char* inputType, int32_t symbolNumber) override;
-  void menuLink(const char* click, const char* text, const char* popup) override;
-  void menuIconItem(const char* page, int32_t action, const char* popup, int32_t symbolNumber, const char* format,
-                    ...) override;
-  void menuItem(const char* page, int32_t action, const char* popup, const char* text) override;
-  void menuItemf(const char* page, int32_t action, const char* popup, const char* text, const char* format,
-                 ...) override;
-  void menuOpen(const char* name, int32_t subMenu, const char* cls) override;
-  void menuClose() override;
-  void menuBarEnd() override;
-  void menuSeparator() override;
-  void menuHeader(const char* popup, const char* text) override;
-  int32_t subMenuEntry(const char* popup, const char* text) override;
+  TXT_OVERRIDE_MENU_ITEMS;
   drawOutput* newPicture(int32_t kind, int32_t width, int32_t height, const uint8_t colour[3],
                          const char* fileName) override;
   void menuWrite(const char* text) override;

@@ -97,13 +97,8 @@ class txtJavaStream : public drawOutput, public txtJavaPicture {
   int32_t nextPictureNumber() { return pictureCounter_++; }
   void setWindowedGraphs(bool on) { windowedGraphs_ = on; }
 
-  void polygon(const btColor& colour, bool fill, pointList& xs, pointList& ys) override;
-  void polyline(const btColor& colour, pointList& xs, pointList& ys) override;
-  void rectangle(const btColor& colour, bool fill, int32_t x, int32_t y, int32_t w, int32_t h) override;
-  void ellipse(const btColor& colour, bool fill, int32_t cx, int32_t cy, int32_t rx, int32_t ry) override;
+  DRAW_OVERRIDE_SHAPES;
   void image(int32_t a, int32_t b, int32_t c, int32_t d, const char* fileName) override;
-  void text(const btColor& colour, int32_t x, int32_t y, const char* label, int32_t size,
-            int32_t placement) override;
 
   // ---- life ----------------------------------------------------------------
   // A cached applet whose archive exists is not written again.
@@ -185,13 +180,8 @@ class javaForwarder : public drawOutput {
   javaForwarder(txtJavaStream& target, uint32_t width, uint32_t height, const btColor& background);
   ~javaForwarder() override;
 
-  void polygon(const btColor& colour, bool fill, pointList& xs, pointList& ys) override;
-  void polyline(const btColor& colour, pointList& xs, pointList& ys) override;
-  void rectangle(const btColor& colour, bool fill, int32_t x, int32_t y, int32_t w, int32_t h) override;
-  void ellipse(const btColor& colour, bool fill, int32_t cx, int32_t cy, int32_t rx, int32_t ry) override;
+  DRAW_OVERRIDE_SHAPES;
   void image(int32_t a, int32_t b, int32_t c, int32_t d, const char* fileName) override;
-  void text(const btColor& colour, int32_t x, int32_t y, const char* label, int32_t size,
-            int32_t placement) override;
 
  private:
   txtJavaStream& target_;

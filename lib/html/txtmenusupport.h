@@ -35,6 +35,22 @@ class txtMenuEntry {
   bool hover = true;
 };
 
+// The declarations of an output that writes the menu items itself: links,
+// items, sub-menus, separators and headers (menuBar and menuBegin apart).
+#define TXT_OVERRIDE_MENU_ITEMS                                                                                    \
+  void menuLink(const char* click, const char* text, const char* popup) override;                                  \
+  void menuIconItem(const char* page, int32_t action, const char* popup, int32_t symbolNumber, const char* format, \
+                    ...) override;                                                                                 \
+  void menuItem(const char* page, int32_t action, const char* popup, const char* text) override;                   \
+  void menuItemf(const char* page, int32_t action, const char* popup, const char* text, const char* format, ...)   \
+      override;                                                                                                    \
+  void menuOpen(const char* name, int32_t subMenu, const char* cls) override;                                      \
+  void menuClose() override;                                                                                       \
+  void menuBarEnd() override;                                                                                      \
+  void menuSeparator() override;                                                                                   \
+  void menuHeader(const char* popup, const char* text) override;                                                   \
+  int32_t subMenuEntry(const char* popup, const char* text) override
+
 class txtMenuSupport : public txtOutput {
  public:
   // menus: the menu operations and the page-head scripts are enabled.
@@ -58,18 +74,7 @@ class txtMenuSupport : public txtOutput {
 
   // ---- menus -----------------------------------------------------------------
   void menuBar(const txtMenuEntry* entry, int32_t symbolNumber, ...) override;
-  void menuLink(const char* click, const char* text, const char* popup) override;
-  void menuIconItem(const char* page, int32_t action, const char* popup, int32_t symbolNumber, const char* format,
-                    ...) override;
-  void menuItem(const char* page, int32_t action, const char* popup, const char* text) override;
-  void menuItemf(const char* page, int32_t action, const char* popup, const char* text, const char* format,
-                 ...) override;
-  void menuOpen(const char* name, int32_t subMenu, const char* cls) override;
-  void menuClose() override;
-  void menuBarEnd() override;
-  void menuSeparator() override;
-  void menuHeader(const char* popup, const char* text) override;
-  int32_t subMenuEntry(const char* popup, const char* text) override;
+  TXT_OVERRIDE_MENU_ITEMS;
   void menuBegin(const txtMenuEntry* entry) override;
 
   // ---- own operations --------------------------------------------------------

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "data/messagelevels.h"
@@ -101,6 +102,18 @@ const char* const kStarDescription =
     "the high (possible) channel count. This way the coupler can have 1000 array guides.\n";
 const char* const kJunctionPath = "ptolemy/brantel/layout/library/combine/comb3rd/btYjunction.java";
 
+// A blunt branch or junction: one input and two outputs, numbered, fluid.
+mlPicturedDescription junctionDescription(const char* name, int32_t group, mlPicturedMarks marks) {
+  return {.name = name,
+          .group = group,
+          .ports = boundAll,
+          .numbered = true,
+          .inputs = 1,
+          .outputs = 2,
+          .kind = kindNoBaseType | kindFluid,
+          .marks = std::move(marks)};
+}
+
 }  // namespace
 
 // ---- the shared base ----------------------------------------------------------------------------
@@ -120,14 +133,7 @@ void mlDef_CouplerMN::addMMIArguments(int32_t M, int32_t N, double lengthOfBody)
 // ---- the blunt branch and the junctions ----------------------------------------------------------
 
 mlDef_Yblunt::mlDef_Yblunt(stdError_Interface* sink)
-    : mlDef_CouplerMN(sink, {.name = "Yblunt",
-                             .group = groupNSide,
-                             .ports = boundAll,
-                             .numbered = true,
-                             .inputs = 1,
-                             .outputs = 2,
-                             .kind = kindNoBaseType | kindFluid,
-                             .marks = kYbluntMarks}) {
+    : mlDef_CouplerMN(sink, junctionDescription("Yblunt", groupNSide, kYbluntMarks)) {
   for (const char* name : {"Win", "Wout1", "Wout2"}) addArgument(lengthArgument(name, 5));
   addArgument(lengthArgument("Length", 20));
   addArgument(optional("Wblunt", 1, unitLength));
@@ -152,14 +158,7 @@ mlNetlistObj* mlDef_Yblunt::create(const mlCS_Def* cs, exprValue&, exprValue* a,
 }
 
 mlDef_Sjunction::mlDef_Sjunction(stdError_Interface* sink, int32_t group)
-    : mlDef_CouplerMN(sink, {.name = "Sjunction",
-                             .group = group,
-                             .ports = boundAll,
-                             .numbered = true,
-                             .inputs = 1,
-                             .outputs = 2,
-                             .kind = kindNoBaseType | kindFluid,
-                             .marks = kSjunctionMarks}) {
+    : mlDef_CouplerMN(sink, junctionDescription("Sjunction", group, kSjunctionMarks)) {
   addClassPath(kJunctionPath);
   for (const char* name : {"Width input", "Width channel 1", "Width channel 2"}) addArgument(lengthArgument(name, 5));
   addArgument(lengthArgument("Blunt", 2));
@@ -191,14 +190,7 @@ mlNetlistObj* mlDef_Sjunction::create(const mlCS_Def* cs, exprValue&, exprValue*
 }
 
 mlDef_Yjunction::mlDef_Yjunction(stdError_Interface* sink, const char* name, int32_t group)
-    : mlDef_CouplerMN(sink, {.name = name,
-                             .group = group,
-                             .ports = boundAll,
-                             .numbered = true,
-                             .inputs = 1,
-                             .outputs = 2,
-                             .kind = kindNoBaseType | kindFluid,
-                             .marks = kYjunctionMarks}) {
+    : mlDef_CouplerMN(sink, junctionDescription(name, group, kYjunctionMarks)) {
   addClassPath(kJunctionPath);
   addArgument(lengthArgument("Width input", 1));
   addArgument(widthArgument("Width channel 1", 0));

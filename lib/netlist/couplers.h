@@ -166,18 +166,16 @@ class mlDef_Sjunction : public mlDef_CouplerMN {
  public:
   mlDef_Sjunction(stdError_Interface* errorSink, int32_t group);
   bool isVariant() const override { return group == groupFluidics; }
-  mlNetlistObj* makeDefaultInstance(mlNetwork* network, const mlCS_Def* cs, const refStdFunction& width) const override;
-  mlNetlistObj* create(const mlCS_Def* cs, exprValue& result, exprValue* arguments, exprWidthProfiles& profiles,
-                       int32_t count, uint32_t position, mlNetwork* network) override;
+  ML_OVERRIDE_DEFAULT_INSTANCE;
+  ML_OVERRIDE_CREATE;
 };
 
 // "Yjunction" and "ModeSplitter": the same element under two names.
 class mlDef_Yjunction : public mlDef_CouplerMN {
  public:
   mlDef_Yjunction(stdError_Interface* errorSink, const char* name, int32_t group);
-  mlNetlistObj* makeDefaultInstance(mlNetwork* network, const mlCS_Def* cs, const refStdFunction& width) const override;
-  mlNetlistObj* create(const mlCS_Def* cs, exprValue& result, exprValue* arguments, exprWidthProfiles& profiles,
-                       int32_t count, uint32_t position, mlNetwork* network) override;
+  ML_OVERRIDE_DEFAULT_INSTANCE;
+  ML_OVERRIDE_CREATE;
 };
 
 // The MMIs with one input: N = 0 the open "MMI1xN" with its "Outputs"
@@ -187,9 +185,8 @@ class mlDef_MMI1xN : public mlDef_CouplerMN {
   mlDef_MMI1xN(stdError_Interface* errorSink, int32_t outputs);
   int familyCode() const override { return N == 0 ? groupMMI1xN : groupNone; }
   bool isVariant() const override { return N != 0; }
-  mlNetlistObj* makeDefaultInstance(mlNetwork* network, const mlCS_Def* cs, const refStdFunction& width) const override;
-  mlNetlistObj* create(const mlCS_Def* cs, exprValue& result, exprValue* arguments, exprWidthProfiles& profiles,
-                       int32_t count, uint32_t position, mlNetwork* network) override;
+  ML_OVERRIDE_DEFAULT_INSTANCE;
+  ML_OVERRIDE_CREATE;
 
   int32_t N;
 };
@@ -205,9 +202,8 @@ class mlDef_MMI2xN : public mlDef_CouplerMN {
   bool defaultPortName(char* buffer) const override;
   // The open ones also answer every generated guide name.
   bool hasPort(const char* name) const override;
-  mlNetlistObj* makeDefaultInstance(mlNetwork* network, const mlCS_Def* cs, const refStdFunction& width) const override;
-  mlNetlistObj* create(const mlCS_Def* cs, exprValue& result, exprValue* arguments, exprWidthProfiles& profiles,
-                       int32_t count, uint32_t position, mlNetwork* network) override;
+  ML_OVERRIDE_DEFAULT_INSTANCE;
+  ML_OVERRIDE_CREATE;
 
   int32_t M, N;
 };
@@ -221,9 +217,8 @@ class mlDef_StarCouplerMxN : public mlDef_CouplerMN {
   int familyCode() const override { return M == 0 && N == 0 ? groupStarMxN : groupNone; }
   bool isVariant() const override { return M != 0 || N != 0; }
   bool defaultPortName(char* buffer) const override;
-  mlNetlistObj* makeDefaultInstance(mlNetwork* network, const mlCS_Def* cs, const refStdFunction& width) const override;
-  mlNetlistObj* create(const mlCS_Def* cs, exprValue& result, exprValue* arguments, exprWidthProfiles& profiles,
-                       int32_t count, uint32_t position, mlNetwork* network) override;
+  ML_OVERRIDE_DEFAULT_INSTANCE;
+  ML_OVERRIDE_CREATE;
 
   int32_t M, N;
 };

@@ -144,14 +144,16 @@ void mlDemoCurve::evaluate(double t, shapePoint* pos, shapePoint* d1, shapePoint
 
 // ---- centre paths --------------------------------------------------------------------------------
 
-mlDef_CenterPath::mlDef_CenterPath(stdError_Interface* sink)
-    : mlDef_Pictured(sink, {.name = "CenterPath",
+mlDef_ScriptPath::mlDef_ScriptPath(stdError_Interface* sink, const char* name, uint32_t shift)
+    : mlDef_Pictured(sink, {.name = name,
                             .group = groupCurve,
                             .ports = boundAll,
                             .extraPorts = 1,
                             .kind = kPathKind,
-                            .marks = kCenterPathMarks}) {
+                            .marks = kCenterPathMarks}),
+      shift_(shift) {
   addArgument(function("XY", "t,t"));
+  if (shift) addArgument(widthArgument("Width Offset"));
   addArgument(widthArgument());
   addArgument(optional("ViewPoints", kDefaultViewPoints, 0));
   for (const char* name : {"dXY", "ddXY", "dddXY"}) addArgument(blankFunction(name));
@@ -159,40 +161,14 @@ mlDef_CenterPath::mlDef_CenterPath(stdError_Interface* sink)
   addClassPaths(kCenterPathClasses, 2);
 }
 
-mlNetlistObj* mlDef_CenterPath::makeDefaultInstance(mlNetwork*, const mlCS_Def* cs,
+mlNetlistObj* mlDef_ScriptPath::makeDefaultInstance(mlNetwork*, const mlCS_Def* cs,
                                                     const refStdFunction& width) const {
   return new netCenterPath(cs, this, ccRefPtr<btCurve>(new mlDemoCurve(mlDemoCurve::centrePath)), width, 100);
 }
 
-mlNetlistObj* mlDef_CenterPath::create(const mlCS_Def* cs, exprValue&, exprValue* arguments,
+mlNetlistObj* mlDef_ScriptPath::create(const mlCS_Def* cs, exprValue&, exprValue* arguments,
                                        exprWidthProfiles& functions, int32_t count, uint32_t position, mlNetwork*) {
-  return makeScriptPath(*this, cs, arguments, functions, count, position, 0);
-}
-
-mlDef_CenterPathW::mlDef_CenterPathW(stdError_Interface* sink)
-    : mlDef_Pictured(sink, {.name = "CenterPathW",
-                            .group = groupCurve,
-                            .ports = boundAll,
-                            .extraPorts = 1,
-                            .kind = kPathKind,
-                            .marks = kCenterPathMarks}) {
-  addArgument(function("XY", "t,t"));
-  addArgument(widthArgument("Width Offset"));
-  addArgument(widthArgument());
-  addArgument(optional("ViewPoints", kDefaultViewPoints, 0));
-  for (const char* name : {"dXY", "ddXY", "dddXY"}) addArgument(blankFunction(name));
-  addPort("Ref");
-  addClassPaths(kCenterPathClasses, 2);
-}
-
-mlNetlistObj* mlDef_CenterPathW::makeDefaultInstance(mlNetwork*, const mlCS_Def* cs,
-                                                     const refStdFunction& width) const {
-  return new netCenterPath(cs, this, ccRefPtr<btCurve>(new mlDemoCurve(mlDemoCurve::centrePath)), width, 100);
-}
-
-mlNetlistObj* mlDef_CenterPathW::create(const mlCS_Def* cs, exprValue&, exprValue* arguments,
-                                        exprWidthProfiles& functions, int32_t count, uint32_t position, mlNetwork*) {
-  return makeScriptPath(*this, cs, arguments, functions, count, position, 1);
+  return makeScriptPath(*this, cs, arguments, functions, count, position, shift_);
 }
 
 bool mlDef_LastPortCurve::defaultPortName(char* buffer) const {
@@ -392,50 +368,31 @@ mlNetlistObj* mlDef_CurveSymmetric::create(const mlCS_Def* cs, exprValue&, exprV
   return placed(new netCurveSymmetric(cs, this, ccRefPtr<btCurve>(newExprCurve(functions, 0, 0, 1))), position);
 }
 
-mlDef_CurveUpDown::mlDef_CurveUpDown(stdError_Interface* sink)
-    : mlDef_Pictured(sink, {.name = "CurveUpDown", .group = groupCurve, .ports = boundAll, .marks = kUpDownMarks}) {
-  addArgument(function("XYup", "t,t"));
-  addArgument(function("XYlow", "t,t"));
+mlDef_UpDownCurves::mlDef_UpDownCurves(stdError_Interface* sink, const char* name, bool withWidths)
+    : mlDef_Pictured(sink, {.name = name, .group = groupCurve, .ports = boundAll, .marks = kUpDownMarks}),
+      withWidths_(withWidths) {
+  for (const char* curve : {"XYup", "XYlow"}) {
+    addArgument(function(curve, "t,t"));
+    if (withWidths) addArgument(widthArgument("Width-offset"));
+  }
   addClassPaths(kUpDownClasses, 2);
 }
 
-namespace {
-
-mlNetlistObj* demoUpDown(const mlElmDef* def, const mlCS_Def* cs) {
-  return new netCurveUpDown(cs, def, ccRefPtr<btCurve>(new mlDemoCurve(mlDemoCurve::upDown, 12)),
+mlNetlistObj* mlDef_UpDownCurves::makeDefaultInstance(mlNetwork*, const mlCS_Def* cs, const refStdFunction&) const {
+  return new netCurveUpDown(cs, this, ccRefPtr<btCurve>(new mlDemoCurve(mlDemoCurve::upDown, 12)),
                             ccRefPtr<btCurve>(new mlDemoCurve(mlDemoCurve::upDown, 7)));
 }
 
-}  // namespace
-
-mlNetlistObj* mlDef_CurveUpDown::makeDefaultInstance(mlNetwork*, const mlCS_Def* cs, const refStdFunction&) const {
-  return demoUpDown(this, cs);
-}
-
-mlNetlistObj* mlDef_CurveUpDown::create(const mlCS_Def* cs, exprValue&, exprValue*, exprWidthProfiles& functions,
-                                        int32_t, uint32_t position, mlNetwork*) {
-  ccRefPtr<btCurve> up(newExprCurve(functions, 0, 0, 1));
-  ccRefPtr<btCurve> down(newExprCurve(functions, 1, 0, 1));
-  return placed(new netCurveUpDown(cs, this, up, down), position);
-}
-
-mlDef_CurveUpDownW::mlDef_CurveUpDownW(stdError_Interface* sink)
-    : mlDef_Pictured(sink, {.name = "CurveUpDownW", .group = groupCurve, .ports = boundAll, .marks = kUpDownMarks}) {
-  addArgument(function("XYup", "t,t"));
-  addArgument(widthArgument("Width-offset"));
-  addArgument(function("XYlow", "t,t"));
-  addArgument(widthArgument("Width-offset"));
-  addClassPaths(kUpDownClasses, 2);
-}
-
-mlNetlistObj* mlDef_CurveUpDownW::makeDefaultInstance(mlNetwork*, const mlCS_Def* cs, const refStdFunction&) const {
-  return demoUpDown(this, cs);
-}
-
-mlNetlistObj* mlDef_CurveUpDownW::create(const mlCS_Def* cs, exprValue&, exprValue*, exprWidthProfiles& functions,
+// Curve k (0 upper, 1 lower); with widths each curve's functions are
+// followed by its profile.
+mlNetlistObj* mlDef_UpDownCurves::create(const mlCS_Def* cs, exprValue&, exprValue*, exprWidthProfiles& functions,
                                          int32_t, uint32_t position, mlNetwork*) {
-  ccRefPtr<btCurve> up(newExprWidthCurve(functions, 0, 0, 1));
-  ccRefPtr<btCurve> down(newExprWidthCurve(functions, 2, 0, 1));
+  auto curve = [&](uint32_t k) {
+    if (withWidths_) return ccRefPtr<btCurve>(newExprWidthCurve(functions, 2 * k, 0, 1));
+    return ccRefPtr<btCurve>(newExprCurve(functions, k, 0, 1));
+  };
+  ccRefPtr<btCurve> up = curve(0);
+  ccRefPtr<btCurve> down = curve(1);
   return placed(new netCurveUpDown(cs, this, up, down), position);
 }
 

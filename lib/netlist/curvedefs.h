@@ -21,11 +21,51 @@ class mlDemoCurve : public btNoIO_Curve {
   double k;
 };
 
-ML_PICTURED_DEFINITION(mlDef_CenterPath);
-ML_PICTURED_DEFINITION(mlDef_CenterPathW);
+// The guides along a curve of script functions: shift 0 the plain centre
+// path, shift 1 the one whose curve is offset by a profile of its own (an
+// argument before the width, every later one a place on).
+class mlDef_ScriptPath : public mlDef_Pictured {
+ public:
+  mlDef_ScriptPath(stdError_Interface* errorSink, const char* name, uint32_t shift);
+  ML_OVERRIDE_DEFAULT_INSTANCE;
+  ML_OVERRIDE_CREATE;
+
+ private:
+  uint32_t shift_;
+};
+
+class mlDef_CenterPath : public mlDef_ScriptPath {
+ public:
+  explicit mlDef_CenterPath(stdError_Interface* errorSink) : mlDef_ScriptPath(errorSink, "CenterPath", 0) {}
+};
+
+class mlDef_CenterPathW : public mlDef_ScriptPath {
+ public:
+  explicit mlDef_CenterPathW(stdError_Interface* errorSink) : mlDef_ScriptPath(errorSink, "CenterPathW", 1) {}
+};
+
 ML_PICTURED_DEFINITION(mlDef_CurveBoundary);
-ML_PICTURED_DEFINITION(mlDef_CurveUpDown);
-ML_PICTURED_DEFINITION(mlDef_CurveUpDownW);
+// The shapes between an upper and a lower curve of script functions; with
+// widths, each curve is offset by a profile given after it.
+class mlDef_UpDownCurves : public mlDef_Pictured {
+ public:
+  mlDef_UpDownCurves(stdError_Interface* errorSink, const char* name, bool withWidths);
+  ML_OVERRIDE_DEFAULT_INSTANCE;
+  ML_OVERRIDE_CREATE;
+
+ private:
+  bool withWidths_;
+};
+
+class mlDef_CurveUpDown : public mlDef_UpDownCurves {
+ public:
+  explicit mlDef_CurveUpDown(stdError_Interface* errorSink) : mlDef_UpDownCurves(errorSink, "CurveUpDown", false) {}
+};
+
+class mlDef_CurveUpDownW : public mlDef_UpDownCurves {
+ public:
+  explicit mlDef_CurveUpDownW(stdError_Interface* errorSink) : mlDef_UpDownCurves(errorSink, "CurveUpDownW", true) {}
+};
 ML_PICTURED_DEFINITION(mlDef_CurveSymmetric);
 
 // The definitions without a demonstration instance.
@@ -38,39 +78,18 @@ class mlDef_LastPortCurve : public mlDef_Pictured {
   bool defaultPortName(char* buffer) const override;
 };
 
-class mlDef_CenterPathCC : public mlDef_LastPortCurve {
- public:
-  explicit mlDef_CenterPathCC(stdError_Interface* errorSink);
-  mlNetlistObj* create(const mlCS_Def* cs, exprValue& result, exprValue* arguments, exprWidthProfiles& profiles,
-                       int32_t count, uint32_t position, mlNetwork* network) override;
-};
+ML_PLACED_DEFINITION(mlDef_CenterPathCC, mlDef_LastPortCurve);
 
-class mlDef_CenterPathFile : public mlDef_LastPortCurve {
- public:
-  explicit mlDef_CenterPathFile(stdError_Interface* errorSink);
-  mlNetlistObj* create(const mlCS_Def* cs, exprValue& result, exprValue* arguments, exprWidthProfiles& profiles,
-                       int32_t count, uint32_t position, mlNetwork* network) override;
-};
+ML_PLACED_DEFINITION(mlDef_CenterPathFile, mlDef_LastPortCurve);
 
-class mlDef_Polynom : public mlDef_Pictured {
- public:
-  explicit mlDef_Polynom(stdError_Interface* errorSink);
-  mlNetlistObj* create(const mlCS_Def* cs, exprValue& result, exprValue* arguments, exprWidthProfiles& profiles,
-                       int32_t count, uint32_t position, mlNetwork* network) override;
-};
+ML_PLACED_DEFINITION(mlDef_Polynom, mlDef_Pictured);
 
 class mlDef_CurveInBetween : public mlDef_Pictured {
  public:
   explicit mlDef_CurveInBetween(stdError_Interface* errorSink);
-  mlNetlistObj* create(const mlCS_Def* cs, exprValue& result, exprValue* arguments, exprWidthProfiles& profiles,
-                       int32_t count, uint32_t position, mlNetwork* network) override;
+  ML_OVERRIDE_CREATE;
   bool defaultPortName(char* buffer) const override;
   void writeExample(txtOutput& out) const override;
 };
 
-class mlDef_CurveUpDownCC : public mlDef_LastPortCurve {
- public:
-  explicit mlDef_CurveUpDownCC(stdError_Interface* errorSink);
-  mlNetlistObj* create(const mlCS_Def* cs, exprValue& result, exprValue* arguments, exprWidthProfiles& profiles,
-                       int32_t count, uint32_t position, mlNetwork* network) override;
-};
+ML_PLACED_DEFINITION(mlDef_CurveUpDownCC, mlDef_LastPortCurve);

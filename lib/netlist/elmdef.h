@@ -156,6 +156,23 @@ class mlElmDef : public stdErrorForwarder, public memNonMoveable {
   void addArgument(const Arg& record) { arguments.append(record); }
 };
 
+// The declarations of a definition's overrides of create and of
+// makeDefaultInstance, as every definition class spells them.
+#define ML_OVERRIDE_CREATE                                                                                       \
+  mlNetlistObj* create(const mlCS_Def* cs, exprValue& result, exprValue* arguments, exprWidthProfiles& profiles, \
+                       int32_t count, uint32_t position, mlNetwork* network) override
+#define ML_OVERRIDE_DEFAULT_INSTANCE \
+  mlNetlistObj* makeDefaultInstance(mlNetwork* network, const mlCS_Def* cs, const refStdFunction& width) const override
+
+// The declaration of a definition that has no demonstration instance: its
+// constructor names the element and its arguments, create places it.
+#define ML_PLACED_DEFINITION(Class, Base)          \
+  class Class : public Base {                      \
+   public:                                         \
+    explicit Class(stdError_Interface* errorSink); \
+    ML_OVERRIDE_CREATE;                            \
+  }
+
 // Flag bits of the refinements.
 enum boundFlags : int32_t { boundBox = 1, boundSides = 2, boundCenter = 4, boundAll = boundBox | boundSides | boundCenter };
 

@@ -106,14 +106,13 @@ class mlDef_Pictured : public mlBoundCenter {
 // arguments of a placement and makes the component; makeDefaultInstance
 // makes the one its documentation draws. The base is mlDef_Pictured unless
 // a second argument names a unit's own base (itself on mlDef_Pictured). A
-// definition that overrides more writes the same class out in full.
-#define ML_PICTURED_DEFINITION(Class, ...)                                                                   \
-  class Class : public ML_PICTURED_BASE(__VA_ARGS__ __VA_OPT__(, ) mlDef_Pictured) {                        \
-   public:                                                                                                   \
-    explicit Class(stdError_Interface* errorSink);                                                           \
-    mlNetlistObj* makeDefaultInstance(mlNetwork* network, const mlCS_Def* cs,                                \
-                                      const refStdFunction& width) const override;                           \
-    mlNetlistObj* create(const mlCS_Def* cs, exprValue& result, exprValue* arguments, exprWidthProfiles& profiles, \
-                         int32_t count, uint32_t position, mlNetwork* network) override;                     \
+// definition that overrides more writes its class out in full, with
+// ML_OVERRIDE_DEFAULT_INSTANCE and ML_OVERRIDE_CREATE.
+#define ML_PICTURED_DEFINITION(Class, ...)                                           \
+  class Class : public ML_PICTURED_BASE(__VA_ARGS__ __VA_OPT__(, ) mlDef_Pictured) { \
+   public:                                                                           \
+    explicit Class(stdError_Interface* errorSink);                                   \
+    ML_OVERRIDE_DEFAULT_INSTANCE;                                                    \
+    ML_OVERRIDE_CREATE;                                                              \
   }
 #define ML_PICTURED_BASE(Base, ...) Base

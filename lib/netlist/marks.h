@@ -163,9 +163,8 @@ template <class Component, bool withBox>
 class mlCrossFactory : public mlDef_CrossMark {
  public:
   using mlDef_CrossMark::mlDef_CrossMark;
-  mlNetlistObj* makeDefaultInstance(mlNetwork* network, const mlCS_Def* cs, const refStdFunction& width) const override;
-  mlNetlistObj* create(const mlCS_Def* cs, exprValue& result, exprValue* arguments, exprWidthProfiles& profiles,
-                       int32_t count, uint32_t position, mlNetwork* network) override;
+  ML_OVERRIDE_DEFAULT_INSTANCE;
+  ML_OVERRIDE_CREATE;
 };
 
 #define ML_CROSS_DEFINITION(Class, Component, withBox)      \
@@ -185,9 +184,8 @@ ML_PICTURED_DEFINITION(mlDef_ResolutionTarget);
 class mlDef_Vernier : public mlDef_Pictured {
  public:
   explicit mlDef_Vernier(stdError_Interface* errorSink);
-  mlNetlistObj* makeDefaultInstance(mlNetwork* network, const mlCS_Def* cs, const refStdFunction& width) const override;
-  mlNetlistObj* create(const mlCS_Def* cs, exprValue& result, exprValue* arguments, exprWidthProfiles& profiles,
-                       int32_t count, uint32_t position, mlNetwork* network) override;
+  ML_OVERRIDE_DEFAULT_INSTANCE;
+  ML_OVERRIDE_CREATE;
   void writeExample(txtOutput& out) const override;
 };
 

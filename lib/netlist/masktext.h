@@ -73,16 +73,6 @@ class mlDef_TextBase : public mlDef_Pictured {
   mlDef_TextBase(stdError_Interface* errorSink, const char* name, exprArgRecord fontType);
 };
 
-class mlDef_MaskText : public mlDef_TextBase {
- public:
-  explicit mlDef_MaskText(stdError_Interface* errorSink);
-  mlNetlistObj* create(const mlCS_Def* cs, exprValue& result, exprValue* arguments, exprWidthProfiles& profiles,
-                       int32_t count, uint32_t position, mlNetwork* network) override;
-};
+ML_PLACED_DEFINITION(mlDef_MaskText, mlDef_TextBase);
 
-class mlDef_SystemMaskText : public mlDef_TextBase {
- public:
-  explicit mlDef_SystemMaskText(stdError_Interface* errorSink);
-  mlNetlistObj* create(const mlCS_Def* cs, exprValue& result, exprValue* arguments, exprWidthProfiles& profiles,
-                       int32_t count, uint32_t position, mlNetwork* network) override;
-};
+ML_PLACED_DEFINITION(mlDef_SystemMaskText, mlDef_TextBase);

@@ -197,23 +197,6 @@ class netSymmetricCurveBase : public netObj_Ci2Co {
   ccRefPtr<btCurve> curve;
 };
 
-// Two-ended components with a width profile of their own: fixed by the
-// element, or given with the placement.
-class netObj_Ci2Co_FixedW : public netObj_Ci2Co {
- public:
-  netObj_Ci2Co_FixedW(const mlCS_Def* cs, const mlElmDef* def, const refStdFunction& profile)
-      : netObj_Ci2Co(cs, def), width(profile) {}
-  refStdFunction widthProfile() const override { return width; }
-  refStdFunction width;
-};
-
-class netObj_Ci2CoWF : public netObj_Ci2Co {
- public:
-  netObj_Ci2CoWF(const mlCS_Def* cs, const mlElmDef* def, const refStdFunction& profile)
-      : netObj_Ci2Co(cs, def), width(profile) {}
-  refStdFunction widthProfile() const override { return width; }
-  refStdFunction width;
-};
 
 // A two-ended component placed only when both of its ends have positions of
 // one frame kind (a connection between two fixed ports); its output port is
@@ -238,13 +221,20 @@ class net_dualport : public netObj_Ci2Co {
   mlNetwork* network_ = nullptr;
 };
 
-class net_dualportWF : public net_dualport {
+// A two-ended component of kind Base with a width profile of its own: fixed
+// by the element, or given with the placement.
+template <class Base>
+class netOwnWidth : public Base {
  public:
-  net_dualportWF(const mlCS_Def* cs, const mlElmDef* def, const refStdFunction& profile)
-      : net_dualport(cs, def), width(profile) {}
+  netOwnWidth(const mlCS_Def* cs, const mlElmDef* def, const refStdFunction& profile)
+      : Base(cs, def), width(profile) {}
   refStdFunction widthProfile() const override { return width; }
   refStdFunction width;
 };
+
+using netObj_Ci2Co_FixedW = netOwnWidth<netObj_Ci2Co>;
+using netObj_Ci2CoWF = netObj_Ci2Co_FixedW;
+using net_dualportWF = netOwnWidth<net_dualport>;
 
 // A cache of port transforms by port code for components whose ports are
 // costly to compute (each computation regenerates the geometry). Entries

@@ -32,12 +32,7 @@ class netPolygon : public netObj_StdBase {
   shapeFixPolygon<ccNoObject> polygon;
 };
 
-class mlDef_Polygon : public mlDef_Pictured {
- public:
-  explicit mlDef_Polygon(stdError_Interface* errorSink);
-  mlNetlistObj* create(const mlCS_Def* cs, exprValue& result, exprValue* arguments, exprWidthProfiles& profiles,
-                       int32_t count, uint32_t position, mlNetwork* network) override;
-};
+ML_PLACED_DEFINITION(mlDef_Polygon, mlDef_Pictured);
 
 // The points of an array value, each element read as (x, y) from its point
 // or complex value.

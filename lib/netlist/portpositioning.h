@@ -69,19 +69,13 @@ class netElmDivider : public netObj_Ci2Co {
   bool ratioReported_ = false;  // the ratio's message is written once, not per attempt
 };
 
-class mlDef_Offset : public mlDef_Pictured {
- public:
-  explicit mlDef_Offset(stdError_Interface* errorSink);
-  mlNetlistObj* create(const mlCS_Def* cs, exprValue& result, exprValue* arguments, exprWidthProfiles& profiles,
-                       int32_t count, uint32_t position, mlNetwork* network) override;
-};
+ML_PLACED_DEFINITION(mlDef_Offset, mlDef_Pictured);
 
 class mlDef_PortRelator : public mlDef_Pictured {
  public:
   explicit mlDef_PortRelator(stdError_Interface* errorSink);
   void writeDescription(txtOutput& out) const override;
-  mlNetlistObj* create(const mlCS_Def* cs, exprValue& result, exprValue* arguments, exprWidthProfiles& profiles,
-                       int32_t count, uint32_t position, mlNetwork* network) override;
+  ML_OVERRIDE_CREATE;
   bool defaultPortName(char* buffer) const override;
 };
 
@@ -89,8 +83,7 @@ class mlDef_Divider : public mlDef_Pictured {
  public:
   explicit mlDef_Divider(stdError_Interface* errorSink);
   void writeDescription(txtOutput& out) const override;
-  mlNetlistObj* create(const mlCS_Def* cs, exprValue& result, exprValue* arguments, exprWidthProfiles& profiles,
-                       int32_t count, uint32_t position, mlNetwork* network) override;
+  ML_OVERRIDE_CREATE;
   bool defaultPortName(char* buffer) const override;
 };
 

@@ -61,9 +61,8 @@ class netMeander : public netCombiner_FixedW {
 class mlDef_SpiralSegment : public mlDef_Pictured {
  public:
   mlDef_SpiralSegment(stdError_Interface* errorSink, bool inOut);
-  mlNetlistObj* makeDefaultInstance(mlNetwork* network, const mlCS_Def* cs, const refStdFunction& width) const override;
-  mlNetlistObj* create(const mlCS_Def* cs, exprValue& result, exprValue* arguments, exprWidthProfiles& profiles,
-                       int32_t count, uint32_t position, mlNetwork* network) override;
+  ML_OVERRIDE_DEFAULT_INSTANCE;
+  ML_OVERRIDE_CREATE;
 
   bool inOut;
 };
@@ -84,8 +83,7 @@ class funcOrvel_Spiral : public btNoIO_Curve {
 class mlOrvel_Spiral : public mlDef_Pictured {
  public:
   explicit mlOrvel_Spiral(stdError_Interface* errorSink);
-  mlNetlistObj* create(const mlCS_Def* cs, exprValue& result, exprValue* arguments, exprWidthProfiles& profiles,
-                       int32_t count, uint32_t position, mlNetwork* network) override;
+  ML_OVERRIDE_CREATE;
   bool isHidden() const override { return true; }
 };
 

@@ -39,9 +39,8 @@ class netStraightInBetween : public net_dualportWF {
 class mlDef_Block : public mlDef_Pictured {
  public:
   mlDef_Block(stdError_Interface* errorSink, const char* name, int32_t groupCode);
-  mlNetlistObj* makeDefaultInstance(mlNetwork* network, const mlCS_Def* cs, const refStdFunction& width) const override;
-  mlNetlistObj* create(const mlCS_Def* cs, exprValue& result, exprValue* arguments, exprWidthProfiles& profiles,
-                       int32_t count, uint32_t position, mlNetwork* network) override;
+  ML_OVERRIDE_DEFAULT_INSTANCE;
+  ML_OVERRIDE_CREATE;
 };
 
 ML_PICTURED_DEFINITION(mlDef_StraightOffset);

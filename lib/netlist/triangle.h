@@ -61,11 +61,10 @@ class mlDef_Triangle : public mlDef_Pictured {
 
   explicit mlDef_Triangle(stdError_Interface* errorSink) : mlDef_Triangle(errorSink, "Triangle", 6, true) {}
   void writeDescription(txtOutput& out) const override;
-  mlNetlistObj* makeDefaultInstance(mlNetwork* network, const mlCS_Def* cs, const refStdFunction& width) const override;
+  ML_OVERRIDE_DEFAULT_INSTANCE;
   void drawDocumentation(drawOutput& out) const override;
   void listReturnValues(ccVarArray<Arg>& list) const override;
-  mlNetlistObj* create(const mlCS_Def* cs, exprValue& result, exprValue* arguments, exprWidthProfiles& profiles,
-                       int32_t count, uint32_t position, mlNetwork* network) override;
+  ML_OVERRIDE_CREATE;
 
  protected:
   mlDef_Triangle(stdError_Interface* errorSink, const char* name, uint32_t argumentCount, bool ownArguments);
@@ -87,22 +86,19 @@ class mlDef_Triangle3L : public mlDef_Triangle {
  public:
   explicit mlDef_Triangle3L(stdError_Interface* errorSink);
   void writeDescription(txtOutput& out) const override;
-  mlNetlistObj* create(const mlCS_Def* cs, exprValue& result, exprValue* arguments, exprWidthProfiles& profiles,
-                       int32_t count, uint32_t position, mlNetwork* network) override;
+  ML_OVERRIDE_CREATE;
 };
 
 class mlDef_TriangleL2A : public mlDef_Triangle {
  public:
   explicit mlDef_TriangleL2A(stdError_Interface* errorSink);
   void writeDescription(txtOutput& out) const override;
-  mlNetlistObj* create(const mlCS_Def* cs, exprValue& result, exprValue* arguments, exprWidthProfiles& profiles,
-                       int32_t count, uint32_t position, mlNetwork* network) override;
+  ML_OVERRIDE_CREATE;
 };
 
 class mlDef_Triangle2LA : public mlDef_Triangle {
  public:
   explicit mlDef_Triangle2LA(stdError_Interface* errorSink);
   void writeDescription(txtOutput& out) const override;
-  mlNetlistObj* create(const mlCS_Def* cs, exprValue& result, exprValue* arguments, exprWidthProfiles& profiles,
-                       int32_t count, uint32_t position, mlNetwork* network) override;
+  ML_OVERRIDE_CREATE;
 };

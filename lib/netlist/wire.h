@@ -22,9 +22,4 @@ class netWire : public netObj_Ci2CoWF {
   shapePoint start, end;
 };
 
-class mlDef_Wire : public mlDef_Pictured {
- public:
-  explicit mlDef_Wire(stdError_Interface* errorSink);
-  mlNetlistObj* create(const mlCS_Def* cs, exprValue& result, exprValue* arguments, exprWidthProfiles& profiles,
-                       int32_t count, uint32_t position, mlNetwork* network) override;
-};
+ML_PLACED_DEFINITION(mlDef_Wire, mlDef_Pictured);

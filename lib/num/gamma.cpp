@@ -85,8 +85,6 @@ double gammaLn(double x) {
 
 double stdGammLN::value(double x) const { return gammaLn(x); }
 
-stdGser::stdGser(double a_) : a(a_) {}
-
 double stdGser::value(double x) const {
   double gln = 0;
   return valueAndLnGamma(x, gln);
@@ -106,8 +104,6 @@ double stdGser::valueAndLnGamma(double x, double& gln) const {
   }
   TR2L_RAISE("a too large, ITMAX too small in routine stdGser");
 }
-
-stdGcf::stdGcf(double a_) : a(a_) {}
 
 double stdGcf::value(double x) const {
   double gln = 0;
@@ -136,13 +132,9 @@ double stdGcf::valueAndLnGamma(double x, double& gln) const {
   TR2L_RAISE("a too large, ITMAX too small in routine stdGcf");
 }
 
-stdGammP::stdGammP(double a_) : a(a_) {}
-
 double stdGammP::value(double x) const {
   return incompleteGamma(a, x, false, "Invalid arguments in routine stdGammP");
 }
-
-stdGammQ::stdGammQ(double a_) : a(a_) {}
 
 double stdGammQ::value(double x) const {
   return incompleteGamma(a, x, true, "Invalid arguments in routine stdGammQ");

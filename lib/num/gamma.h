@@ -19,41 +19,44 @@ class stdGammLN : public stdFunction {
   double value(double x) const override;
 };
 
+// The incomplete gamma functions and their parts for a fixed a.
+class stdGammaOfA : public stdFunction {
+ public:
+  explicit stdGammaOfA(double a_) : a(a_) {}
+  double a;
+};
+
 // The series part of P(a, x): "x less than 0 in routine stdGser" below 0,
 // "a too large, ITMAX too small in routine stdGser" after 100 terms.
-class stdGser : public stdFunction {
+class stdGser : public stdGammaOfA {
  public:
-  explicit stdGser(double a);
+  using stdGammaOfA::stdGammaOfA;
   double value(double x) const override;
   // The value, and ln Gamma(a) in gln.
   double valueAndLnGamma(double x, double& gln) const;
-  double a;
 };
 
 // The continued-fraction part, Q(a, x) for x >= a + 1: "a too large, ITMAX
 // too small in routine stdGcf" after 100 steps; 0 at x = +inf.
-class stdGcf : public stdFunction {
+class stdGcf : public stdGammaOfA {
  public:
-  explicit stdGcf(double a);
+  using stdGammaOfA::stdGammaOfA;
   double value(double x) const override;
   double valueAndLnGamma(double x, double& gln) const;
-  double a;
 };
 
 // P(a, x); x < 0 or a <= 0 raises "Invalid arguments in routine stdGammP".
-class stdGammP : public stdFunction {
+class stdGammP : public stdGammaOfA {
  public:
-  explicit stdGammP(double a);
+  using stdGammaOfA::stdGammaOfA;
   double value(double x) const override;
-  double a;
 };
 
 // Q(a, x) = 1 - P(a, x); "Invalid arguments in routine stdGammQ".
-class stdGammQ : public stdFunction {
+class stdGammQ : public stdGammaOfA {
  public:
-  explicit stdGammQ(double a);
+  using stdGammaOfA::stdGammaOfA;
   double value(double x) const override;
-  double a;
 };
 
 class stdErf : public stdFunction {

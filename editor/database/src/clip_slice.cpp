@@ -117,7 +117,8 @@ ObjectRecord* SymbolOutlines::ClipObject(ObjectRecord* r, ClipSide side, int32_t
   return r;
 }
 
-void SymbolOutlines::ClipSelection(ClipSide side, int32_t a, bool leaveOriginal) {
+template <class Cut>
+void SymbolOutlines::CutSelection(bool leaveOriginal, Cut cut) {
   if (leaveOriginal) DuplicateSelection();
   uint32_t at = 0;
   while (ObjectRecord* r = ObjectFrom(at)) {
@@ -126,10 +127,17 @@ void SymbolOutlines::ClipSelection(ClipSide side, int32_t a, bool leaveOriginal)
       at += RecordLength(r);
       continue;
     }
+    at = cut(at, r, b);
+  }
+  FinishCut();
+}
+
+void SymbolOutlines::ClipSelection(ClipSide side, int32_t a, bool leaveOriginal) {
+  CutSelection(leaveOriginal, [&](uint32_t at, ObjectRecord* r, const BoundingBox& b) {
     const int64_t lo = ClipsX(side) ? b.xmin : b.ymin, hi = ClipsX(side) ? b.xmax : b.ymax;
     if (KeepsHigh(side) ? hi <= a : lo >= a) {
       DeleteObject(r);  // wholly on the side cut away
-      continue;
+      return at;
     }
     if (lo < a && a < hi) {
       ClipObject(r, side, a);
@@ -137,11 +145,10 @@ void SymbolOutlines::ClipSelection(ClipSide side, int32_t a, bool leaveOriginal)
     }
     if (ZeroExtent(r)) {
       DeleteObject(r);
-      continue;
+      return at;
     }
-    at += RecordLength(r);
-  }
-  FinishCut();
+    return at + RecordLength(r);
+  });
 }
 
 void SymbolOutlines::ClipLeft(int32_t a, bool leaveOriginal) {
@@ -185,18 +192,10 @@ uint32_t SymbolOutlines::SliceObject(uint32_t at, bool vertical, int32_t a) {
 }
 
 void SymbolOutlines::SliceSelection(bool vertical, int32_t a, bool leaveOriginal) {
-  if (leaveOriginal) DuplicateSelection();
-  uint32_t at = 0;
-  while (ObjectRecord* r = ObjectFrom(at)) {
-    BoundingBox b;
-    if (!IsSelected(r) || !IsShape(r) || !ObjectBounds(r, b)) {
-      at += RecordLength(r);
-      continue;
-    }
+  CutSelection(leaveOriginal, [&](uint32_t at, ObjectRecord* r, const BoundingBox& b) {
     const int64_t lo = vertical ? b.xmin : b.ymin, hi = vertical ? b.xmax : b.ymax;
-    at = lo < a && a < hi ? SliceObject(at, vertical, a) : at + RecordLength(r);
-  }
-  FinishCut();
+    return lo < a && a < hi ? SliceObject(at, vertical, a) : at + RecordLength(r);
+  });
 }
 
 void SymbolOutlines::SliceHorizontal(int32_t a, bool leaveOriginal) {

@@ -12,10 +12,17 @@
 
 #include "data/userfiles.h"
 #include "data/inifile.h"
+#include "platform/testing/processes.h"
+#include "platform/testing/tempfolder.h"
 
 namespace {
 
-std::string folder;
+// The fuzzer's user folder, removed at exit: a memory-backed one where there
+// is one, as every rewrite syncs the file.
+const lom::testing::TempFolder& folder() {
+  static const lom::testing::TempFolder made("fuzz-btini", lom::testing::MemoryBackedFolder());
+  return made;
+}
 
 void writeBytes(const std::string& path, const uint8_t* data, size_t size) {
   FILE* file = std::fopen(path.c_str(), "wb");
@@ -48,34 +55,24 @@ void defineKeys(IniFile& ini) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // A memory-backed folder where there is one: every rewrite syncs the file.
-  char shm[] = "/dev/shm/fuzz-btini-XXXXXX";
-  char tmp[] = "/tmp/fuzz-btini-XXXXXX";
-  char* pattern = mkdtemp(shm);
-  if (!pattern) pattern = mkdtemp(tmp);
-  if (!pattern) abort();
-  folder = pattern;
-  std::atexit([] {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-  });
-  setenv("BRANTEL_USERDIR", folder.c_str(), 1);
+  if (folder().path.empty()) abort();
+  setenv("BRANTEL_USERDIR", folder().path.c_str(), 1);
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  writeBytes(folder + "/bt.ini", data, size);
+  writeBytes(folder().file("bt.ini"), data, size);
   IniFile ini("~/bt.ini", 1024, 256, 4096);
   defineKeys(ini);
   if (ini.read() != 0) abort();
   char text[8192];
   ini.getString("s.t", text, sizeof text);
   ini.write();
-  std::string first = readBytes(folder + "/bt.ini");
+  std::string first = readBytes(folder().file("bt.ini"));
   IniFile again("~/bt.ini", 1024, 256, 4096);
   defineKeys(again);
   if (again.read() != 0) abort();
   again.write();
-  if (readBytes(folder + "/bt.ini") != first) abort();
+  if (readBytes(folder().file("bt.ini")) != first) abort();
   return 0;
 }

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "basic_shapes_fixture.h"
+#include "klayout_regions.h"
 #include "mask/crosssection.h"
 #include "mask/tests/mask_peer_support.h"
 #include "platform/testing/tempfolder.h"
@@ -122,17 +123,8 @@ def put(layer, made, x, y, degrees):
     print(layer, repr(float(area)))
 )";
 
-const char* const kCompare = R"(import pya
-ours = pya.Layout()
-ours.read(oursfile)
-ref = pya.Layout()
-ref.read(reffile)
-layers = sorted(set(i.layer for i in ours.layer_infos()) | set(i.layer for i in ref.layer_infos()))
-def region(layout, layer):
-    index = layout.find_layer(layer, 0)
-    if index is None:
-        return pya.Region()
-    return pya.Region(layout.top_cell().begin_shapes_rec(index)).merged()
+// After the regions head (see klayout_regions.h).
+const char* const kCompare = R"(layers = sorted(set(i.layer for i in ours.layer_infos()) | set(i.layer for i in ref.layer_infos()))
 for layer in layers:
     a, b = region(ours, layer), region(ref, layer)
     print(layer, repr(a.area() * ours.dbu * ours.dbu), (a ^ b).sized(-round(0.001 / ours.dbu)).count())
@@ -198,7 +190,7 @@ TEST(BasicShapesPeer, KlayoutAreasAndXorAgainstGdspyReferences) {
   EXPECT_EQ(f.owner.text(), "");
   script += "library.write_gds(sys.argv[1])\n";
   std::ofstream(generator) << script;
-  std::ofstream(compare) << kCompare;
+  std::ofstream(compare) << kKlayoutRegions << kCompare;
   ASSERT_EQ(shell("/usr/bin/python3 " + sourceDir() + "/scripts/mask_dump_gds.py " + dump + " " + ours +
                   " " + kGrid + " >/dev/null 2>&1 && echo done"),
             "done\n");

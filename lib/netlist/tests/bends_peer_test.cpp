@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "basic_shapes_fixture.h"
+#include "klayout_regions.h"
 #include "mask/crosssection.h"
 #include "mask/tests/mask_peer_support.h"
 #include "netlist/bends.h"
@@ -123,17 +124,8 @@ affineTransform frameOf(int32_t layer) {
 }
 
 // Layer, merged area and (for layers the reference has) the XOR count.
-const char* const kCompare = R"(import pya
-ours = pya.Layout()
-ours.read(oursfile)
-ref = pya.Layout()
-ref.read(reffile)
-def region(layout, layer):
-    index = layout.find_layer(layer, 0)
-    if index is None:
-        return pya.Region()
-    return pya.Region(layout.top_cell().begin_shapes_rec(index)).merged()
-referenced = set(i.layer for i in ref.layer_infos())
+// After the regions head (see klayout_regions.h).
+const char* const kCompare = R"(referenced = set(i.layer for i in ref.layer_infos())
 for layer in sorted(set(i.layer for i in ours.layer_infos())):
     a = region(ours, layer)
     x = (a ^ region(ref, layer)).sized(-round(0.001 / ours.dbu)).count() if layer in referenced else -1
@@ -207,7 +199,7 @@ TEST(BendsPeer, AreasAgainstSampledSectorsAndPolarBendsAgainstGdspy) {
   EXPECT_EQ(f.owner.text(), "");
   reference << "library.write_gds(sys.argv[1])\n";
   std::ofstream(generator) << reference.str();
-  std::ofstream(compare) << kCompare;
+  std::ofstream(compare) << kKlayoutRegions << kCompare;
   ASSERT_EQ(shell("/usr/bin/python3 " + sourceDir() + "/scripts/mask_dump_gds.py " + dump + " " + ours + " " + kGrid +
                   " >/dev/null 2>&1 && echo done"),
             "done\n");

@@ -21,17 +21,13 @@
 #include "mask/mask.h"
 #include "netlist/netobj.h"
 #include "netlist/scriptrunner.h"
+#include "netlist/tests/fuzz_bytes.h"
 #include "num/width.h"
+#include "platform/testing/tempfolder.h"
 
 namespace {
 
-struct Input {
-  const uint8_t* data;
-  size_t size;
-  size_t at = 0;
-  uint8_t byte() { return at < size ? data[at++] : 0; }
-  int32_t small(int32_t range) { return static_cast<int32_t>(byte()) % range; }
-};
+using Input = FuzzBytes;
 
 const double kSpecial[] = {NAN, INFINITY, -INFINITY, 0, 1e300, -1e300, -1, 1e7, 2147483648.0, 1e-3, 0.5, 1};
 const char* const kTexts[] = {"CW", "CCW", "x", ""};
@@ -89,15 +85,9 @@ struct Harness {
 // The runner reads and completes ~/bt.ini: a settings folder of the fuzzer's
 // own, removed at exit, keeps the user's untouched.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  static std::string folder;
-  char pattern[] = "/tmp/fuzz-elements-XXXXXX";
-  if (!mkdtemp(pattern)) abort();
-  folder = pattern;
-  std::atexit([] {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-  });
-  setenv("BRANTEL_USERDIR", folder.c_str(), 1);
+  static const lom::testing::TempFolder folder("fuzz-elements");
+  if (folder.path.empty()) abort();
+  setenv("BRANTEL_USERDIR", folder.path.c_str(), 1);
   return 0;
 }
 

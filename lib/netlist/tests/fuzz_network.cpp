@@ -13,6 +13,7 @@
 
 #include "netlist/network.h"
 #include "netlist/portpositioning.h"
+#include "netlist/tests/fuzz_bytes.h"
 
 namespace {
 
@@ -21,14 +22,7 @@ namespace {
   std::abort();
 }
 
-struct Input {
-  const uint8_t* data;
-  size_t size;
-  size_t at = 0;
-  uint8_t byte() { return at < size ? data[at++] : 0; }
-  int32_t small(int32_t range) { return static_cast<int32_t>(byte()) % range; }
-  double value() { return (static_cast<int32_t>(byte()) - 128) / 8.0; }
-};
+using Input = FuzzBytes;
 
 const uint32_t kPorts[] = {0x63696E /*cin*/, 0x636F7574 /*cout*/, 0x636930 /*ci0*/, 0x636931 /*ci1*/, 0x42696C};
 

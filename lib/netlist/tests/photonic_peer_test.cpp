@@ -18,6 +18,7 @@
 
 #include "mask/crosssection.h"
 #include "mask/tests/mask_peer_support.h"
+#include "klayout_regions.h"
 #include "photonic_fixture.h"
 #include "platform/testing/tempfolder.h"
 
@@ -68,17 +69,8 @@ def guides(layer, wi, wo, W, L, La, gi, go, M, N):
         cell.add(gdspy.Rectangle((L, y - wo / 2), (L + La, y + wo / 2), layer=layer))
 )";
 
-const char* const kCompare = R"(import pya
-ours = pya.Layout()
-ours.read(oursfile)
-ref = pya.Layout()
-ref.read(reffile)
-def region(layout, layer):
-    index = layout.find_layer(layer, 0)
-    if index is None:
-        return pya.Region()
-    return pya.Region(layout.top_cell().begin_shapes_rec(index)).merged()
-for info in ours.layer_infos():
+// After the regions head (see klayout_regions.h).
+const char* const kCompare = R"(for info in ours.layer_infos():
     a, b = region(ours, info.layer), region(ref, info.layer)
     print(info.layer, repr(a.area() * ours.dbu * ours.dbu), (a ^ b).sized(-round(0.001 / ours.dbu)).count())
 )";
@@ -130,7 +122,7 @@ TEST(PhotonicPeer, MergedAreasEqualThePiecesAndMMIsMatchRectangles) {
   EXPECT_EQ(f.owner.text(), "");
   std::ofstream(folder.file("pieces.py")) << kPieces;
   std::ofstream(folder.file("ref.py")) << reference;
-  std::ofstream(folder.file("cmp.py")) << kCompare;
+  std::ofstream(folder.file("cmp.py")) << kKlayoutRegions << kCompare;
   ASSERT_EQ(shell("/usr/bin/python3 " + sourceDir() + "/scripts/mask_dump_gds.py " + dump + " " + ours + " " + kGrid +
                   " >/dev/null 2>&1 && echo done"),
             "done\n");

@@ -68,6 +68,11 @@ class SymbolOutlines : public SymbolEdits {
 
  protected:
   ObjectRecord* RingToClipPolygon(ObjectRecord* r, ClipSide side);
+  // The selection copied first with leaveOriginal, then every selected shape
+  // that has bounds handed to cut(at, record, bounds), which answers the index
+  // of the record after it; the cut finished at the end.
+  template <class Cut>
+  void CutSelection(bool leaveOriginal, Cut cut);
   void ClipSelection(ClipSide side, int32_t a, bool leaveOriginal);
   uint32_t SliceObject(uint32_t at, bool vertical, int32_t a);
   void SliceSelection(bool vertical, int32_t a, bool leaveOriginal);

@@ -12,8 +12,10 @@ namespace lom::testing {
 
 struct TempFolder {
   std::string path;
-  explicit TempFolder(const char* prefix = "lomtest") {
-    std::string pattern = (std::filesystem::temp_directory_path() / (std::string(prefix) + "_XXXXXX")).string();
+  // The folder is made inside base (by default the temporary folder).
+  explicit TempFolder(const char* prefix = "lomtest",
+                      const std::filesystem::path& base = std::filesystem::temp_directory_path()) {
+    std::string pattern = (base / (std::string(prefix) + "_XXXXXX")).string();
     if (mkdtemp(pattern.data())) path = pattern;
   }
   ~TempFolder() {
