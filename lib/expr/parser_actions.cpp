@@ -23,13 +23,6 @@ namespace {
 
 using namespace exprCode;
 
-constexpr int32_t kCodeError = 1010;
-constexpr int32_t kCodeArgMissing = 1013;
-constexpr int32_t kCodeMaterialList = 1117;
-constexpr int32_t kCodeFunctionArgument = 59;
-constexpr int32_t kCodeDateTime = 77;
-constexpr int32_t kCodeReturnFrame = 1008;
-
 // Stores the value on top of the stack in the variable on top of the
 // identifier stack (which stays there) and drops the value.
 // A local of a block lives in the value-stack entry its initial value was
@@ -38,7 +31,7 @@ void storeDeclared() {
   R().pushIdentifier(R().topIdentifier());
   R().variableAccess(0, 1, 0);
   const exprInst& last = R().store.codeArray[R().lastIndex()];
-  if (last.code == 17) {
+  if (last.code == storeVar) {
     int32_t block = R().operandTriple(last.operand).first;
     if (block > 0 && block < exprClassMemberBlock) return;
   }
@@ -244,13 +237,13 @@ void extremumOpen(int32_t code) {
   state().argumentCounts.push(0);
 }
 
-void dateLiteralEnd(bool withTime) { R().emit(kCodeDateTime, withTime ? 1 : 0); }
+void dateLiteralEnd(bool withTime) { R().emit(makeDate, withTime ? 1 : 0); }
 
 // ---- built-in calls and arguments -------------------------------------------------------
 
 void builtinOpen(int32_t group, const char* name) {
   R().openCall(group, name);
-  R().emit(kCodeMaterialList, 0);
+  R().emit(materialListClear, 0);
   state().argumentCounts.push(0);
   state().emptyFirstArguments.push(-1);
 }
@@ -347,7 +340,7 @@ void functionArgumentClose(int32_t count) {
   argumentSeen(5, start);
   int32_t slot = s.rangeVariables.pop();
   int32_t block = s.rangeVariables.pop();
-  R().emit(kCodeFunctionArgument, R().addOperandTriple(block, slot, start));
+  R().emit(functionArgument, R().addOperandTriple(block, slot, start));
   R().closeBlock(false);
 }
 
@@ -465,7 +458,7 @@ void doEnd() {
 
 void errorItem() {
   R().compileError("syntax error");
-  R().emit(kCodeError, 0);
+  R().emit(errorEnd, 0);
 }
 
 // ---- declarations ---------------------------------------------------------------------------
@@ -507,7 +500,7 @@ void declarePlain() {
     int32_t number = R().topIdentifier();
     R().declareObjectOfClass(s.objectClass, number);
     if (R().declarationContext != 0 || R().staticDeclaration) {
-      R().emit(7, -1);
+      R().emit(loadInt, -1);
       R().emitObjectCopy(number, 0, -1, 0);
       R().popValues(1);
     }
@@ -554,7 +547,7 @@ void declareArrayValue(bool sized) {
   if (state().declarationFailed || R().declarationContext == 1) {
     R().popValues(1);
   } else if (sized && !R().staticDeclaration) {
-    R().emit(37, 0);
+    R().emit(initArray, 0);
   } else {
     R().pushIdentifier(R().topIdentifier());
     R().variableAccess(0, sized ? 6 : 1, 0);
@@ -595,14 +588,14 @@ void parameterHead(int32_t slot, int32_t type) {
 }
 
 void parameterDefaultOpen() {
-  R().emit(kCodeArgMissing, 0);
+  R().emit(argMarker, 0);
   if (state().firstDefault < 0) state().firstDefault = state().parameterCount;
 }
 
 void parameterEnd(int32_t dimensions, bool withDefault) {
   State& s = state();
   if (!withDefault && s.firstDefault >= 0) {
-    R().emit(kCodeArgMissing, 0);
+    R().emit(argMarker, 0);
     R().pushIntConstant(0);
   }
   R().declareTypedArgument(s.parameterNumber, s.parameterCount++, dimensions);
@@ -783,7 +776,7 @@ void objectElementAssign(int32_t target, int32_t targetIndexes, int32_t source, 
     R().compileError("size mismatch for types");
     return;
   }
-  R().emit(7, -1);
+  R().emit(loadInt, -1);
   R().emitObjectCopy(target, targetIndexes, -1, 0);
   R().popValues(1);
 }
@@ -890,7 +883,7 @@ void classEnd(int32_t number) {
   --state().classDepth;
   R().closeClassScope(number, true);
   state().jumps.pop();
-  R().emit(kCodeReturnFrame, 0);
+  R().emit(retNoValue, 0);
   state().functionBlocks.pop();
   R().completeDefinition();
 }
