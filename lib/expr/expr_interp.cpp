@@ -65,18 +65,19 @@ bool reachPosition(exprRunState& s, uint32_t position, exprDebugger_Interface* r
                                    static_cast<int32_t>(p.column));
 }
 
-// The group of a code below exprCode::lowLimit: 0 stack and constants,
-// 1 operators, 2 frames, 3 dates, analyses and output, 4 numeric solvers.
+// The group of a code below exprCode::lowLimit.
+enum Group : uint8_t { stackGroup, operatorGroup, frameGroup, outputGroup, solverGroup };
+
 struct GroupTable {
-  uint8_t group[exprCode::lowLimit] = {};
+  Group group[exprCode::lowLimit] = {};
   constexpr GroupTable() {
     using namespace exprCode;
-    group[initArray] = 1;
-    for (int c = operatorFirst; c <= operatorLast; ++c) group[c] = 1;
-    for (int c = blockPush; c <= blockDelete; ++c) group[c] = 2;
-    group[classRefTop] = 2;
-    for (int c = outputFirst; c <= outputLast; ++c) group[c] = 3;
-    for (int c = solverFirst; c <= solverLast; ++c) group[c] = 4;
+    group[initArray] = operatorGroup;
+    for (int c = operatorFirst; c <= operatorLast; ++c) group[c] = operatorGroup;
+    for (int c = blockPush; c <= blockDelete; ++c) group[c] = frameGroup;
+    group[classRefTop] = frameGroup;
+    for (int c = outputFirst; c <= outputLast; ++c) group[c] = outputGroup;  // dates, analyses, outputs
+    for (int c = solverFirst; c <= solverLast; ++c) group[c] = solverGroup;
   }
 };
 constexpr GroupTable kGroups;
@@ -113,10 +114,10 @@ bool execute(exprRunState& s, const exprInst& in) {
   using namespace exprCode;
   if (in.code >= 0 && in.code < lowLimit) {
     switch (kGroups.group[in.code]) {
-      case 1: return exprInterpOperator(s, in);
-      case 2: return exprInterpControl(s, in);
-      case 3: return exprInterpOutput(s, in);
-      case 4: return exprInterpSolve(s, in);
+      case operatorGroup: return exprInterpOperator(s, in);
+      case frameGroup: return exprInterpControl(s, in);
+      case outputGroup: return exprInterpOutput(s, in);
+      case solverGroup: return exprInterpSolve(s, in);
       default: return exprInterpStack(s, in) || exprInterpVariables(s, in);
     }
   }
