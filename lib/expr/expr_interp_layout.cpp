@@ -1,5 +1,5 @@
-// layoutElement .. portAdd: placing elements, collecting width profiles, connecting
-// and moving ports, the element registers. The netlist work is the runner's
+// layoutElement .. portAdd: placing elements, collecting width profiles,
+// connecting and moving ports, the element registers. The netlist work is the runner's
 // netlist environment (defML_base); a runner without network answers with
 // nothing placed and no nodes.
 #include <bit>

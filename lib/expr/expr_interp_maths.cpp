@@ -1,6 +1,6 @@
-// The standard maths functions (mathRad .. mathIm2Loss): the function objects of the
-// maths table applied to the top value element by element, and the codes
-// that compute their result from popped arguments (atan2, hypot, shift,
+// The standard maths functions (mathFirst .. mathLast): the function objects
+// of the maths table applied to the top value element by element, and the
+// codes that compute their result from popped arguments (atan2, hypot, shift,
 // sign, max, min, polynom, random, the database query, the bend, loss and
 // refractive-index functions).
 #include <cmath>
@@ -112,7 +112,8 @@ void databaseQuery(exprRunState& s) {
 bool isZero(double x) { return std::fabs(x) < 1e-300; }
 double sgn(double x) { return isZero(x) ? 0.0 : (x > 0 ? 1.0 : -1.0); }
 
-// mathBendOL2R .. mathIm2Loss of the first argument a and the second b (angles in degrees).
+// mathBendOL2R .. mathIm2Loss of the first argument a and the second b
+// (angles in degrees).
 double bend(int32_t code, double a, double b) {
   const double ra = b * kRadian;  // the angle, where b is one
   switch (code) {

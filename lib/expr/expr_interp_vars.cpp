@@ -245,8 +245,9 @@ bool stepScalar(exprValue& v, int32_t amount) {
   return false;
 }
 
-// postIncrement/postDecrement step after use, preIncrement/preDecrement before; with indexes the pushed value is
-// an independent copy taken after the step.
+// postIncrement/postDecrement step after use, preIncrement/preDecrement
+// before; with indexes the pushed value is an independent copy taken after
+// the step.
 void stepVariable(exprRunState& s, int32_t operand, int32_t code) {
   Access a = resolveVariable(s, operand);
   checkAttributeUse(s, a.indexCount);
