@@ -168,7 +168,7 @@ const stdFunction* exprMathsFunctionOf(const exprInst& in, int32_t& promoteCode)
   // The elementary functions (angles, trigonometric, exponential and
   // hyperbolic ones and their inverses): numbers in, numbers out.
   const int32_t code = in.code;
-  if (!exprCode::isIn(code, exprCode::mathFirst, exprCode::elementaryLast) || code == exprCode::mathLog ||
+  if (!exprCode::inRange(code, exprCode::mathFirst, exprCode::elementaryLast) || code == exprCode::mathLog ||
       code == exprCode::mathSql || takesParameter(code, in.operand))
     return nullptr;
   promoteCode = stdCodeKeepsType(code) ? 0 : 2;
@@ -178,7 +178,7 @@ const stdFunction* exprMathsFunctionOf(const exprInst& in, int32_t& promoteCode)
 bool exprInterpMaths(exprRunState& s, const exprInst& in) {
   ccVarStack<exprValue>& stack = s.stack;
   const int32_t code = in.code;
-  if (!exprCode::textOf(code)) return false;  // a gap between the maths codes
+  if (!exprCode::listingText(code)) return false;  // a gap between the maths codes
   switch (code) {
     case exprCode::mathSql: databaseQuery(s); return true;
     case exprCode::mathAtan2:
@@ -199,11 +199,11 @@ bool exprInterpMaths(exprRunState& s, const exprInst& in) {
       return true;
     default: break;
   }
-  if (exprCode::isIn(code, exprCode::bendFirst, exprCode::mathIm2Loss)) {
+  if (exprCode::inRange(code, exprCode::bendFirst, exprCode::mathIm2Loss)) {
     twoNumbers(stack, code);
     return true;
   }
-  if (!exprCode::isIn(code, exprCode::mathFirst, exprCode::mathRound)) return false;
+  if (!exprCode::inRange(code, exprCode::mathFirst, exprCode::mathRound)) return false;
   if (takesParameter(code, in.operand)) {
     exprNeedValues(stack, 2);
     double parameter = exprPopNumber(stack);

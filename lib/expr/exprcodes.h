@@ -47,44 +47,44 @@ enum : int32_t {
 };
 
 // A code and its text in the program listing.
-struct Entry {
+struct CodeText {
   int32_t code;
   const char* text;
 };
 
-inline constexpr Entry table[] = {
+inline constexpr CodeText codeTexts[] = {
 #define EXPR_CODE(name, code, text) {code, text},
 #include "expr/exprcodes.def"
 #undef EXPR_CODE
 };
-inline constexpr size_t count = sizeof table / sizeof table[0];
+inline constexpr size_t codeCount = sizeof codeTexts / sizeof codeTexts[0];
 
-constexpr bool ascending() {
-  for (size_t i = 1; i < count; ++i)
-    if (table[i - 1].code >= table[i].code) return false;
+constexpr bool listedInOrder() {
+  for (size_t i = 1; i < codeCount; ++i)
+    if (codeTexts[i - 1].code >= codeTexts[i].code) return false;
   return true;
 }
-static_assert(ascending(), "exprcodes.def lists each code once, in ascending order");
+static_assert(listedInOrder(), "exprcodes.def lists each code once, in ascending order");
 
 // The listing text of a code; null for a number that is no code.
-constexpr const char* textOf(int32_t code) {
-  size_t low = 0, high = count;
+constexpr const char* listingText(int32_t code) {
+  size_t low = 0, high = codeCount;
   while (low < high) {
     const size_t middle = (low + high) / 2;
-    if (table[middle].code < code) low = middle + 1;
+    if (codeTexts[middle].code < code) low = middle + 1;
     else high = middle;
   }
-  return low < count && table[low].code == code ? table[low].text : nullptr;
+  return low < codeCount && codeTexts[low].code == code ? codeTexts[low].text : nullptr;
 }
-static_assert(textOf(marker)[0] == '\0' && textOf(builtinCall) != nullptr && textOf(951) == nullptr);
+static_assert(listingText(marker)[0] == '\0' && listingText(builtinCall) != nullptr && listingText(951) == nullptr);
 
-constexpr bool isIn(int32_t code, int32_t first, int32_t last) { return code >= first && code <= last; }
-constexpr bool isOperator(int32_t code) { return isIn(code, operatorFirst, operatorLast); }
-constexpr bool isComparison(int32_t code) { return isIn(code, comparisonFirst, comparisonLast); }
-constexpr bool isPhysics(int32_t code) { return isIn(code, physicsFirst, physicsLast); }
-constexpr bool isMath(int32_t code) { return isIn(code, mathFirst, mathLast); }
-constexpr bool isBend(int32_t code) { return isIn(code, bendFirst, bendLast); }
-constexpr bool isLayout(int32_t code) { return isIn(code, layoutFirst, layoutLast); }
-constexpr bool isOffset(int32_t code) { return isIn(code, offsetFirst, offsetLast); }
+constexpr bool inRange(int32_t code, int32_t first, int32_t last) { return code >= first && code <= last; }
+constexpr bool isOperator(int32_t code) { return inRange(code, operatorFirst, operatorLast); }
+constexpr bool isComparison(int32_t code) { return inRange(code, comparisonFirst, comparisonLast); }
+constexpr bool isPhysics(int32_t code) { return inRange(code, physicsFirst, physicsLast); }
+constexpr bool isMath(int32_t code) { return inRange(code, mathFirst, mathLast); }
+constexpr bool isBend(int32_t code) { return inRange(code, bendFirst, bendLast); }
+constexpr bool isLayout(int32_t code) { return inRange(code, layoutFirst, layoutLast); }
+constexpr bool isOffset(int32_t code) { return inRange(code, offsetFirst, offsetLast); }
 
 }  // namespace exprCode

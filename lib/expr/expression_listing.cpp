@@ -32,10 +32,10 @@ const char* exprRunnerBase::instructionText(const exprInst& instruction) {
                : 0.0;
   };
   auto triple = [this, op]() { return operandTriple(op); };
-  const char* const text = exprCode::textOf(code);
+  const char* const text = exprCode::listingText(code);
   t = "";
   if (!text) {
-    t = exprCode::textOf(exprCode::mathRad);
+    t = exprCode::listingText(exprCode::mathRad);
     return t.c_str();
   }
   switch (code) {

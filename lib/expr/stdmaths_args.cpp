@@ -53,7 +53,7 @@ void extremumArguments(listBuilder& b) {
 
 stdArgList stdCallArguments(int32_t code) {
   listBuilder b;
-  if (!exprCode::isMath(code) || !exprCode::textOf(code)) return b.list;
+  if (!exprCode::isMath(code) || !exprCode::listingText(code)) return b.list;
   switch (code) {
     case exprCode::mathRad:
     case exprCode::mathCos:

@@ -423,16 +423,16 @@ TEST(RunnerListing, EveryCodeKeepsItsNumberAndText) {
   };
   Runner t;
   ASSERT_TRUE(t.compile(fillTables));
-  ASSERT_EQ(std::size(rows), exprCode::count);
+  ASSERT_EQ(std::size(rows), exprCode::codeCount);
   for (size_t i = 0; i < std::size(rows); ++i) {
     const Row& row = rows[i];
     EXPECT_EQ(row.code, row.number) << row.text;
-    EXPECT_EQ(exprCode::table[i].code, row.number) << "row " << i;
+    EXPECT_EQ(exprCode::codeTexts[i].code, row.number) << "row " << i;
     EXPECT_STREQ(t.runner.instructionText(exprInst{row.operand, row.code}), row.text) << "code " << row.number;
   }
   EXPECT_EQ(t.text(), "");
   for (int32_t gap : {85, 899, 951, 952, 954, 969, 1037, 1099, 1120, 1199, 1201})
-    EXPECT_EQ(exprCode::textOf(gap), nullptr) << gap;
+    EXPECT_EQ(exprCode::listingText(gap), nullptr) << gap;
 }
 
 TEST(RunnerListing, ListingHidesMarkersAndShowsTheirPositions) {
