@@ -10,8 +10,6 @@ namespace exparser {
 
 namespace {
 
-using namespace exprCode;
-
 constexpr int32_t kPlaceholder = -99;
 // Port-name operands carry a string index in 15 bits.
 constexpr int32_t kPortIndexLimit = 32768;
@@ -195,7 +193,7 @@ void widthFunctionOpen(int32_t slot) { functionArgumentOpen(slot); }
 void widthFunctionClose(int32_t count) {
   State& s = state();
   indexList(count);
-  R().emit(end, 0);
+  R().emit(exprCode::end, 0);
   int32_t start = s.jumps.pop();
   patchPopped();
   argumentSeen(6, 0);
