@@ -30,18 +30,12 @@ enum : int32_t {
   elementaryLast = mathAtanh,  // mathFirst to here: one number in, one out
   bendFirst = mathBendOL2R,
   bendLast = mathBendOR2A,
-  jumpFirst = jump,  // jump .. call: the operand is an address
-  jumpLast = call,
-  argumentFirst = crossSectionLoad,  // the listing's texts of 1012 .. 1018
-  argumentLast = runtimeError,
   layoutFirst = layoutElement,
   layoutLast = portAdd,
   widthFirst = widthFix,
   widthLast = widthRef,
   crossSectionFirst = csCall,
   crossSectionLast = etchantArgument,
-  shapeFirst = csCall,  // the shapes' codes, csCall .. csEllipse
-  shapeLast = csEllipse,
   offsetFirst = offsetNone,
   offsetLast = offsetPop,
 };
