@@ -54,7 +54,7 @@ const exprInst& fetch(const exprRunState& s, int32_t ip) {
   return code.data()[ip];
 }
 
-// Code 1: the new current position, handed to the reporter; true asks to stop.
+// marker: the new current position, handed to the reporter; true asks to stop.
 bool reachPosition(exprRunState& s, uint32_t position, exprDebugger_Interface* reporter) {
   exprReachPosition(s, position);
   if (!reporter) return false;
@@ -65,17 +65,19 @@ bool reachPosition(exprRunState& s, uint32_t position, exprDebugger_Interface* r
                                    static_cast<int32_t>(p.column));
 }
 
-// The group of a code below 100: 0 stack and constants, 1 operators,
-// 2 frames, 3 dates, analyses and output, 4 numeric solvers.
+// The group of a code below exprCode::lowLimit.
+enum Group : uint8_t { stackGroup, operatorGroup, frameGroup, outputGroup, solverGroup };
+
 struct GroupTable {
-  uint8_t group[100] = {};
+  Group group[exprCode::lowLimit] = {};
   constexpr GroupTable() {
-    group[37] = 1;
-    for (int c = 40; c <= 54; ++c) group[c] = 1;
-    for (int c = 11; c <= 15; ++c) group[c] = 2;
-    group[39] = 2;
-    for (int c = 77; c <= 84; ++c) group[c] = 3;
-    for (int c = 55; c <= 59; ++c) group[c] = 4;
+    using namespace exprCode;
+    group[initArray] = operatorGroup;
+    for (int c = operatorFirst; c <= operatorLast; ++c) group[c] = operatorGroup;
+    for (int c = blockPush; c <= blockDelete; ++c) group[c] = frameGroup;
+    group[classRefTop] = frameGroup;
+    for (int c = outputFirst; c <= outputLast; ++c) group[c] = outputGroup;  // dates, analyses, outputs
+    for (int c = solverFirst; c <= solverLast; ++c) group[c] = solverGroup;
   }
 };
 constexpr GroupTable kGroups;
@@ -83,19 +85,23 @@ constexpr GroupTable kGroups;
 // The group that executes each frequent code, looked up instead of tried in
 // turn; a code without an entry goes through execute.
 using Handler = bool (*)(exprRunState&, const exprInst&);
-constexpr int32_t kHandlerCodes = 1017;
+constexpr int32_t kHandlerCodes = exprCode::print;  // the codes below it
 
 struct HandlerTable {
   Handler handler[kHandlerCodes] = {};
   HandlerTable() {
-    for (int32_t c = 16; c <= 38; ++c) handler[c] = exprInterpVariables;
-    for (int32_t c : {0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 20, 23, 24}) handler[c] = exprInterpStack;
-    for (int32_t c = 60; c <= 76; ++c) handler[c] = exprInterpStack;
-    handler[37] = exprInterpOperator;
-    for (int32_t c = 40; c <= 54; ++c) handler[c] = exprInterpOperator;
-    for (int32_t c : {11, 12, 13, 1000, 1009, 1010}) handler[c] = exprInterpControl;
-    for (int32_t c : {14, 15, 39, 1011, 1013, 1014, 1015, 1016}) handler[c] = exprInterpCalls;
-    for (int32_t c = 1001; c <= 1008; ++c) handler[c] = exprInterpCalls;
+    using namespace exprCode;
+    for (int32_t c = loadVar; c <= classArray; ++c) handler[c] = exprInterpVariables;
+    for (int32_t c : {nop, pop, pushEmpty, swap, exprCode::dup, toggle, loadInt, loadDouble, loadString, loadComplex,
+                      checkType, stackToReg, regToStack})
+      handler[c] = exprInterpStack;
+    for (int32_t c = makePoint; c <= physicsLast; ++c) handler[c] = exprInterpStack;
+    handler[initArray] = exprInterpOperator;
+    for (int32_t c = operatorFirst; c <= operatorLast; ++c) handler[c] = exprInterpOperator;
+    for (int32_t c : {blockPush, segmentPush, blockPop, jump, end, errorEnd}) handler[c] = exprInterpControl;
+    for (int32_t c : {blockSet, blockDelete, classRefTop, classFrame, argMarker, argSearch, argEnd, copyToStatics})
+      handler[c] = exprInterpCalls;
+    for (int32_t c = stackDrop; c <= retNoValue; ++c) handler[c] = exprInterpCalls;
   }
 };
 
@@ -105,19 +111,20 @@ Handler handlerOf(int32_t code) {
 }
 
 bool execute(exprRunState& s, const exprInst& in) {
-  if (in.code >= 0 && in.code < 100) {
+  using namespace exprCode;
+  if (in.code >= 0 && in.code < lowLimit) {
     switch (kGroups.group[in.code]) {
-      case 1: return exprInterpOperator(s, in);
-      case 2: return exprInterpControl(s, in);
-      case 3: return exprInterpOutput(s, in);
-      case 4: return exprInterpSolve(s, in);
+      case operatorGroup: return exprInterpOperator(s, in);
+      case frameGroup: return exprInterpControl(s, in);
+      case outputGroup: return exprInterpOutput(s, in);
+      case solverGroup: return exprInterpSolve(s, in);
       default: return exprInterpStack(s, in) || exprInterpVariables(s, in);
     }
   }
-  if (in.code >= 900 && in.code < 1000) return exprInterpMaths(s, in);
-  if (in.code >= 1019 && in.code <= 1035) return exprInterpLayout(s, in);
-  if (in.code == 1036 || in.code == 1109) return exprInterpMaterial(s, in);
-  if ((in.code >= 1100 || in.code == 1012) && exprInterpCrossSection(s, in)) return true;
+  if (in.code >= mathFirst && in.code < jump) return exprInterpMaths(s, in);
+  if (isLayout(in.code)) return exprInterpLayout(s, in);
+  if (in.code == materialCreate || in.code == materialProperty) return exprInterpMaterial(s, in);
+  if ((in.code >= crossSectionFirst || in.code == crossSectionLoad) && exprInterpCrossSection(s, in)) return true;
   return exprInterpControl(s, in) || exprInterpOutput(s, in);
 }
 

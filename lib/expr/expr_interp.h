@@ -35,11 +35,11 @@ struct exprRunState {
   ccVarStack<int32_t> classStack{10};
   int32_t pendingArguments = 0;
   int32_t analysisArguments = 0;
-  // Scratch registers 0..7 of codes 23 and 24.
+  // Scratch registers 0..7 of stackToReg and regToStack.
   ccFixArray<exprValue> registers{8};
-  // Attribute names appended by code 21 for the next variable instruction.
+  // Attribute names appended by attribute for the next variable instruction.
   ccVarArray<varAttr> attributePath{8};
-  // Where clauses given by code 21, each with the stack index of its value,
+  // Where clauses given by attribute, each with the stack index of its value,
   // until the built-in call whose argument that value is.
   std::vector<std::pair<uint32_t, varAttr>> whereClauses;
 };
@@ -65,14 +65,15 @@ inline void exprReachPosition(exprRunState& s, uint32_t position) {
   if (!calls.isEmpty()) calls.data()[calls.count() - 1] = position;
 }
 
-// The text constant k of the program (code 9 pushes it), made once per
+// The text constant k of the program (loadString pushes it), made once per
 // compiled program; "Out of bound" when there is none (expr_interp_stack.cpp).
 const exprValue& exprTextConstant(exprRunState& s, int32_t k);
-// Codes 0, 2-10, 20, 23, 24, 60-76 (expr_interp_stack.cpp).
+// nop, pop .. loadComplex, checkType, stackToReg, regToStack, makePoint and
+// the physics constants (expr_interp_stack.cpp).
 bool exprInterpStack(exprRunState& s, const exprInst& in);
-// Codes 37, 40-54 (expr_interp_ops.cpp).
+// initArray and the operators (expr_interp_ops.cpp).
 bool exprInterpOperator(exprRunState& s, const exprInst& in);
-// Codes 900-968 (expr_interp_maths.cpp).
+// The maths codes, mathFirst .. mathLast (expr_interp_maths.cpp).
 bool exprInterpMaths(exprRunState& s, const exprInst& in);
 // The shared function object of an elementary maths instruction (sin, exp,
 // atanh ...) that it applies to the top value and nothing else, with the
@@ -80,24 +81,28 @@ bool exprInterpMaths(exprRunState& s, const exprInst& in);
 // instruction.
 class stdFunction;
 const stdFunction* exprMathsFunctionOf(const exprInst& in, int32_t& promoteCode);
-// Codes 77-84, 1017, 1018 (expr_interp_output.cpp).
+// makeDate .. fileSelect, print and runtimeError (expr_interp_output.cpp).
 bool exprInterpOutput(exprRunState& s, const exprInst& in);
-// Codes 16, 17, 21, 22, 25-36 (expr_interp_vars.cpp).
+// loadVar .. classArray but checkType, stackToReg, regToStack
+// (expr_interp_vars.cpp).
 bool exprInterpVariables(exprRunState& s, const exprInst& in);
-// Codes 11-13, 1000, 1009, 1010 (expr_interp_control.cpp).
+// blockPush, segmentPush, blockPop, jump, end and errorEnd
+// (expr_interp_control.cpp).
 bool exprInterpControl(exprRunState& s, const exprInst& in);
-// Codes 55-59 (expr_interp_solve.cpp).
+// The solvers, findExtremum .. functionArgument (expr_interp_solve.cpp).
 bool exprInterpSolve(exprRunState& s, const exprInst& in);
-// Codes 1019-1035 (expr_interp_layout.cpp).
+// The layout codes, layoutElement .. portAdd (expr_interp_layout.cpp).
 bool exprInterpLayout(exprRunState& s, const exprInst& in);
-// Codes 1012, 1100-1108, 1110-1116, 1118, 1119 (expr_interp_cs.cpp).
+// crossSectionLoad and csCall .. etchantArgument but materialProperty and
+// materialListClear (expr_interp_cs.cpp).
 bool exprInterpCrossSection(exprRunState& s, const exprInst& in);
-// Codes 14, 15, 39, 1001-1008, 1011, 1013-1016, 1117, 1200
+// blockSet, blockDelete, classRefTop, stackDrop .. retNoValue, classFrame,
+// argMarker .. copyToStatics, materialListClear and builtinCall
 // (expr_interp_calls.cpp).
 bool exprInterpCalls(exprRunState& s, const exprInst& in);
 
-// Code 1036 (a script material made current) and 1109 (a material property
-// queried) (expr_interp_material.cpp).
+// materialCreate (a script material made current) and materialProperty (a
+// material property queried) (expr_interp_material.cpp).
 bool exprInterpMaterial(exprRunState& s, const exprInst& in);
 
 // The message of a call nesting too deep (script recursion without end),
@@ -127,15 +132,16 @@ inline exprValue& exprOwnValue(exprValue& v) {
 // passed over) is code with operand, and no reporter can see the stack in
 // between: then a value that it drops at once need not be built.
 bool exprNextDrops(const exprRunState& s, int32_t code, int32_t operand);
-// Comparison code 49 to 54 (== != < > <= >=) of two numbers: 1 or 0.
+// A comparison code (exprCode::isComparison: == != < > <= >=) of two
+// numbers: 1 or 0.
 template <class T>
 inline int32_t exprRelation(int32_t code, T x, T y) {
   switch (code) {
-    case 49: return x == y;
-    case 50: return x != y;
-    case 51: return x < y;
-    case 52: return x > y;
-    case 53: return x <= y;
+    case exprCode::equal: return x == y;
+    case exprCode::notEqual: return x != y;
+    case exprCode::less: return x < y;
+    case exprCode::greater: return x > y;
+    case exprCode::lessEqual: return x <= y;
     default: return x >= y;
   }
 }

@@ -17,10 +17,7 @@ const char* const exprCallDepthError =
 
 namespace {
 
-constexpr int32_t kCodeArgMarker = 1013;
-
-
-// Code 14, and 1011 with a frame triple: a frame over the address (block,
+// blockSet, and classFrame with a frame triple: a frame over the address (block,
 // offset), named c; block 0 names a frame in the static values. False when
 // no frame was opened (the error is reported).
 bool openFrameAt(exprRunState& s, int32_t operand) {
@@ -41,7 +38,7 @@ bool openFrameAt(exprRunState& s, int32_t operand) {
   return true;
 }
 
-// The truth of code 1003: an object reference is true when its object
+// The truth of jumpFalse: an object reference is true when its object
 // exists; a text when it is not empty; a time when any field is not 0; any
 // other value when it is not 0 as an integer.
 bool isTrueCondition(const exprValue& v) {
@@ -56,7 +53,7 @@ bool isTrueCondition(const exprValue& v) {
   }
 }
 
-// Code 1004: the code up to target runs once per compiled program.
+// initJump: the code up to target runs once per compiled program.
 void onceJump(exprRunState& s, int32_t target) {
   if (!s.runner.passedOnceBlocks.insert(s.ip).second) s.ip = target;
 }
@@ -68,7 +65,7 @@ int32_t defaultEntry(const exprRunState& s, int32_t target, int32_t n) {
   int32_t found = 0;
   const int64_t last = std::min<int64_t>(target, int64_t{code.count()} - 1);
   for (int64_t a = last; a >= 1; --a)
-    if (code.data()[a].code == kCodeArgMarker && ++found == n) return static_cast<int32_t>(a);
+    if (code.data()[a].code == exprCode::argMarker && ++found == n) return static_cast<int32_t>(a);
   return 0;
 }
 
@@ -82,7 +79,7 @@ void pushCall(exprRunState& s, int32_t target) {
   s.ip = n > 0 ? defaultEntry(s, target, n) : target;
 }
 
-// Code 1006: the method of the object in hand, found from the class on top
+// virtualCall: the method of the object in hand, found from the class on top
 // of the class stack when that differs from the compiled one.
 void callMethod(exprRunState& s, int32_t operand) {
   exprRunnerBase& r = s.runner;
@@ -97,7 +94,7 @@ void callMethod(exprRunState& s, int32_t operand) {
   pushCall(s, target);
 }
 
-// Codes 1007 (keepResult) and 1008.
+// ret (keepResult) and retNoValue.
 void returnFromCall(exprRunState& s, bool keepResult) {
   exprRunnerBase& r = s.runner;
   if (s.returnStack.isEmpty()) TR2L_RAISE("Empty stack");
@@ -113,7 +110,7 @@ void returnFromCall(exprRunState& s, bool keepResult) {
   s.stack.push(std::move(result));
 }
 
-// Code 1001: the top |n| values become the first slots of the top frame; a
+// stackDrop: the top |n| values become the first slots of the top frame; a
 // negative n also pushes a copy of the value at depth |n|. More than the
 // stack holds is "Empty stack".
 void shiftBase(exprRunState& s, int32_t n) {
@@ -123,7 +120,7 @@ void shiftBase(exprRunState& s, int32_t n) {
   if (n < 0) s.stack.push(s.stack[s.stack.count() - k]);
 }
 
-// Code 1016: copies of the top n values, the deepest first, become static
+// copyToStatics: copies of the top n values, the deepest first, become static
 // values; the values stay on the stack.
 void copyToStatics(exprRunState& s, int32_t n) {
   if (n <= 0) return;
@@ -132,7 +129,7 @@ void copyToStatics(exprRunState& s, int32_t n) {
     s.runner.globalValues.append(s.stack[i].clone());
 }
 
-// Code 1200: converts the arguments, calls the definition, pops them and
+// builtinCall: converts the arguments, calls the definition, pops them and
 // pushes the result. running is cleared when the definition may not run at
 // the current level and asks its caller to return.
 // The where clause whose value lies among the arguments from stack index
@@ -175,7 +172,7 @@ void callBuiltin(exprRunState& s, int32_t operand, bool& running) {
 }
 
 // After a built-in that may not run: return from the script function as
-// code 1007 does, or end the run at the outermost level.
+// ret does, or end the run at the outermost level.
 void leaveAfterRefusedCall(exprRunState& s) {
   if (s.returnStack.isEmpty()) {
     s.running = false;
@@ -189,39 +186,39 @@ void leaveAfterRefusedCall(exprRunState& s) {
 bool exprInterpCalls(exprRunState& s, const exprInst& in) {
   programStore& store = s.runner.store;
   switch (in.code) {
-    case 14: openFrameAt(s, in.operand); return true;
-    case 15: store.popFrame(); return true;
-    case 39: store.rebaseFrom(in.operand, static_cast<int32_t>(s.stack.count())); return true;
-    case 1001: shiftBase(s, in.operand); return true;
-    case 1002:
+    case exprCode::blockSet: openFrameAt(s, in.operand); return true;
+    case exprCode::blockDelete: store.popFrame(); return true;
+    case exprCode::classRefTop: store.rebaseFrom(in.operand, static_cast<int32_t>(s.stack.count())); return true;
+    case exprCode::stackDrop: shiftBase(s, in.operand); return true;
+    case exprCode::jumpTrue:
       exprNeedValues(s.stack, 1);
       if (exprPopInteger(s.stack) != 0) s.ip = in.operand;
       return true;
-    case 1003: {
+    case exprCode::jumpFalse: {
       exprNeedValues(s.stack, 1);
       const bool truth = isTrueCondition(s.stack.top());
       s.stack.dropLast();
       if (!truth) s.ip = in.operand;
       return true;
     }
-    case 1004: onceJump(s, in.operand); return true;
-    case 1005: pushCall(s, in.operand); return true;
-    case 1006: callMethod(s, in.operand); return true;
-    case 1007: returnFromCall(s, true); return true;
-    case 1008: returnFromCall(s, false); return true;
-    case 1011:
+    case exprCode::initJump: onceJump(s, in.operand); return true;
+    case exprCode::call: pushCall(s, in.operand); return true;
+    case exprCode::virtualCall: callMethod(s, in.operand); return true;
+    case exprCode::ret: returnFromCall(s, true); return true;
+    case exprCode::retNoValue: returnFromCall(s, false); return true;
+    case exprCode::classFrame:
       if (in.operand == -1) {
         if (s.classStack.count() > 1) s.classStack.dropLast();
       } else if (openFrameAt(s, in.operand)) {
         s.classStack.push(s.runner.operandTriple(in.operand).third);
       }
       return true;
-    case 1013: return true;
-    case 1014: s.pendingArguments = in.operand; return true;
-    case 1015: store.pushFrame(); return true;
-    case 1016: copyToStatics(s, in.operand); return true;
+    case exprCode::argMarker: return true;
+    case exprCode::argSearch: s.pendingArguments = in.operand; return true;
+    case exprCode::argEnd: store.pushFrame(); return true;
+    case exprCode::copyToStatics: copyToStatics(s, in.operand); return true;
     case exprCode::materialListClear: s.runner.clearMaterialList(); return true;
-    case 1200: {
+    case exprCode::builtinCall: {
       bool running = true;
       callBuiltin(s, in.operand, running);
       if (!running) leaveAfterRefusedCall(s);

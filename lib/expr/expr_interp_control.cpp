@@ -6,15 +6,15 @@
 bool exprInterpControl(exprRunState& s, const exprInst& in) {
   programStore& store = s.runner.store;
   switch (in.code) {
-    case 11: store.setFrameBlock(in.operand); return true;
-    case 12:
+    case exprCode::blockPush: store.setFrameBlock(in.operand); return true;
+    case exprCode::segmentPush:
       store.pushFrame();
       store.setFrameBlock(in.operand);
       return true;
-    case 13: store.leaveFrame(true); return true;
-    case 1000: s.ip = in.operand; return true;
-    case 1009: s.running = false; return true;
-    case 1010:
+    case exprCode::blockPop: store.leaveFrame(true); return true;
+    case exprCode::jump: s.ip = in.operand; return true;
+    case exprCode::end: s.running = false; return true;
+    case exprCode::errorEnd:
       s.running = false;
       s.failed = true;
       return true;

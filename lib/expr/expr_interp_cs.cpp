@@ -1,4 +1,5 @@
-// Codes 1012 and 1100-1119 but for the material definitions' 1036 and 1109:
+// crossSectionLoad and csCall .. etchantArgument but for the material
+// definitions' materialCreate and materialProperty:
 // cross-section shapes with their positions and anchors, electrical
 // boundaries, the transform stack of positions and offsets, the background
 // material and the material and etchant argument lists.
@@ -23,19 +24,19 @@ void shape(exprRunState& s, int32_t code, int32_t operand) {
   defCS_base& cs = s.runner.crossSections();
   ccVarStack<exprValue>& st = s.stack;
   switch (code) {
-    case 1102: {
+    case exprCode::csLine: {
       double w = exprPopNumber(st);
       placeShape(s, cs.line(w));
       break;
     }
-    case 1103:
-    case 1105: {
+    case exprCode::csRect:
+    case exprCode::csEllipse: {
       double b = exprPopNumber(st), a = exprPopNumber(st);
-      if (code == 1103) placeShape(s, cs.rect(a, b));
+      if (code == exprCode::csRect) placeShape(s, cs.rect(a, b));
       else placeShape(s, cs.ellipse(a, b));
       break;
     }
-    case 1104: {
+    case exprCode::csTrap: {
       double c = exprPopNumber(st), b = exprPopNumber(st), a = exprPopNumber(st);
       placeShape(s, cs.trap(a, b, c));
       break;
@@ -55,7 +56,7 @@ void shape(exprRunState& s, int32_t code, int32_t operand) {
   }
 }
 
-// Code 1110: the named anchor point of the current object moves to "CP".
+// crossSectionMove: the named anchor point of the current object moves to "CP".
 void moveToPoint(exprRunState& s, int32_t operand) {
   exprRunnerBase& r = s.runner;
   const char* name = r.stringConstantText(operand);
@@ -74,7 +75,7 @@ void moveToPoint(exprRunState& s, int32_t operand) {
   object.y += object.y - p.imag();
 }
 
-// Code 1111: the finished object goes to the registration.
+// crossSectionDone: the finished object goes to the registration.
 void finishShape(exprRunState& s) {
   exprRunnerBase& r = s.runner;
   if (!r.currentCrossSection) return;
@@ -86,7 +87,7 @@ void finishShape(exprRunState& s) {
   r.currentCrossSection = nullptr;
 }
 
-// Code 1106: T stays; the point below it goes.
+// csElectrode: T stays; the point below it goes.
 void electrode(exprRunState& s, int32_t operand) {
   exprRunnerBase& r = s.runner;
   exprNeedValues(s.stack, 2);
@@ -99,24 +100,24 @@ void electrode(exprRunState& s, int32_t operand) {
                                        static_cast<int32_t>(r.globalValues.count()) - 1);
 }
 
-// Codes 1112-1116.
+// offsetNone .. offsetPop.
 void transformStack(exprRunState& s, int32_t code, int32_t operand) {
   exprRunnerBase& r = s.runner;
   ccVarStack<affineTransform>& stack = r.transforms;
-  if (code == 1116) {
+  if (code == exprCode::offsetPop) {
     if (stack.count() <= 1) TR2L_RAISE("Empty stack");
     stack.dropLast();
     return;
   }
   const double sign = operand < 0 ? -1.0 : 1.0;
   affineTransform t;
-  if (code == 1113) {
+  if (code == exprCode::offsetX) {
     double x = exprPopNumber(s.stack);
     t = afTranslation(sign * x, 0);
-  } else if (code == 1114) {
+  } else if (code == exprCode::offsetXY) {
     double y = exprPopNumber(s.stack), x = exprPopNumber(s.stack);
     t = afTranslation(sign * x, sign * y);
-  } else if (code == 1115) {
+  } else if (code == exprCode::offsetXYA) {
     double a = exprPopNumber(s.stack), y = exprPopNumber(s.stack), x = exprPopNumber(s.stack);
     t = afTranslateRotate(sign * x, sign * y, sign * a * kRadiansPerDegree);
   }
@@ -129,28 +130,32 @@ void transformStack(exprRunState& s, int32_t code, int32_t operand) {
 bool exprInterpCrossSection(exprRunState& s, const exprInst& in) {
   exprRunnerBase& r = s.runner;
   switch (in.code) {
-    case 1012: s.stack.push(defCS_base::defaultCrossSection()); return true;
-    case 1100: return true;
-    case 1102: case 1103: case 1104: case 1105: case 1107:
-      shape(s, in.code, in.operand);
-      return true;
-    case 1106: electrode(s, in.operand); return true;
-    case 1108: {
+    case exprCode::crossSectionLoad: s.stack.push(defCS_base::defaultCrossSection()); return true;
+    case exprCode::csCall: return true;
+    case exprCode::csLine:
+    case exprCode::csRect:
+    case exprCode::csTrap:
+    case exprCode::csEllipse:
+    case exprCode::csPolygon: shape(s, in.code, in.operand); return true;
+    case exprCode::csElectrode: electrode(s, in.operand); return true;
+    case exprCode::crossSectionName: {
       const char* name = r.identifierName(in.operand);
       if (name && std::string(name) != "?") r.crossSectionLabel(s.stack.top(), name);
       return true;
     }
-    case 1110: moveToPoint(s, in.operand); return true;
-    case 1111: finishShape(s); return true;
-    case 1112: case 1113: case 1114: case 1115: case 1116:
-      transformStack(s, in.code, in.operand);
-      return true;
-    case 1101: r.backgroundMaterial = r.currentMaterial; return true;
-    case 1118:
+    case exprCode::crossSectionMove: moveToPoint(s, in.operand); return true;
+    case exprCode::crossSectionDone: finishShape(s); return true;
+    case exprCode::offsetNone:
+    case exprCode::offsetX:
+    case exprCode::offsetXY:
+    case exprCode::offsetXYA:
+    case exprCode::offsetPop: transformStack(s, in.code, in.operand); return true;
+    case exprCode::csBackground: r.backgroundMaterial = r.currentMaterial; return true;
+    case exprCode::materialArgument:
       if (r.currentMaterial) r.materialArgs.push_back(r.currentMaterial);
       s.stack.push(exprValue(in.operand));
       return true;
-    case 1119: s.stack.push(exprValue(in.operand)); return true;
+    case exprCode::etchantArgument: s.stack.push(exprValue(in.operand)); return true;
     default: return false;
   }
 }

@@ -1,5 +1,5 @@
-// Codes 1019-1035: placing elements, collecting width profiles, connecting
-// and moving ports, the element registers. The netlist work is the runner's
+// layoutElement .. portAdd: placing elements, collecting width profiles,
+// connecting and moving ports, the element registers. The netlist work is the runner's
 // netlist environment (defML_base); a runner without network answers with
 // nothing placed and no nodes.
 #include <bit>
@@ -43,7 +43,7 @@ void moveRegisters(exprRunnerBase& r) {
   r.elements.previousId = r.elements.currentId;
 }
 
-// Code 1019, operand below 0: the layout group.
+// layoutElement, operand below 0: the layout group.
 void placeGroup(exprRunState& s, int32_t operand) {
   exprRunnerBase& r = s.runner;
   s.stack.push(exprValue(int32_t{0}));
@@ -56,7 +56,7 @@ void placeGroup(exprRunState& s, int32_t operand) {
   if (placed) r.elements.currentId = s.stack.top().asInt();
 }
 
-// Code 1019, operand 0 or more: a library element with k arguments.
+// layoutElement, operand 0 or more: a library element with k arguments.
 void placeLibraryElement(exprRunState& s, int32_t operand) {
   exprRunnerBase& r = s.runner;
   exprValue result(int32_t{0});
@@ -98,22 +98,20 @@ void addConstantProfile(exprRunState& s, double w) {
 void widthProfile(exprRunState& s, int32_t code, int32_t operand) {
   ccVarStack<exprValue>& st = s.stack;
   switch (code) {
-    case 1020:
-      addConstantProfile(s, exprPopNumber(st));
-      break;
-    case 1021:
-    case 1022: {
+    case exprCode::widthFix: addConstantProfile(s, exprPopNumber(st)); break;
+    case exprCode::widthLin:
+    case exprCode::widthPar: {
       double b = exprPopNumber(st), a = exprPopNumber(st);
-      if (code == 1021) addProfile(s, new widthLinear(a, b, kProfileTolerance));
+      if (code == exprCode::widthLin) addProfile(s, new widthLinear(a, b, kProfileTolerance));
       else addProfile(s, new widthParabolic(a, b, kProfileTolerance));
       break;
     }
-    case 1023: {
+    case exprCode::widthExp: {
       double c = exprPopNumber(st), b = exprPopNumber(st), a = exprPopNumber(st);
       addProfile(s, new widthExponential(a, b, c, kProfileTolerance));
       break;
     }
-    case 1024: {
+    case exprCode::widthFun: {
       // The function keeps a copy of the frames; the variable's own frame goes.
       auto* f = new exprRunnerStdFunc(s.runner, {operand, true}, true, kWidthFunctionCache, false);
       s.runner.store.leaveFrame(true);
@@ -143,7 +141,7 @@ bool positionOf(exprRunnerBase& r, exprValue& value, int32_t node, const char* m
   return false;
 }
 
-// Code 1028: the position of a port of T's element, written into T.
+// portQuery: the position of a port of T's element, written into T.
 void portQuery(exprRunState& s, int32_t operand) {
   exprRunnerBase& r = s.runner;
   int32_t node = r.portNode(s.stack.top(), poolText(r, low15(operand)));
@@ -152,7 +150,7 @@ void portQuery(exprRunState& s, int32_t operand) {
   s.stack.top() = std::move(position);
 }
 
-// Code 1029: the placement of the second port seen from the first.
+// portDifference: the placement of the second port seen from the first.
 void portDifference(exprRunState& s, int32_t operand) {
   exprRunnerBase& r = s.runner;
   exprRunnerBase::Triple names = r.operandTriple(operand);
@@ -170,7 +168,7 @@ void portDifference(exprRunState& s, int32_t operand) {
   s.stack.push(std::move(point));
 }
 
-// Code 1030: a transform from three numbers or from a port's position.
+// portTransform: a transform from three numbers or from a port's position.
 void pushPortTransform(exprRunState& s, int32_t operand) {
   exprRunnerBase& r = s.runner;
   if (operand == 0) return;
@@ -203,7 +201,7 @@ void pushRegisters(exprRunnerBase& r, bool push) {
   r.savedElements.pop_back();
 }
 
-// Code 1035.
+// portAdd.
 void ports(exprRunState& s, int32_t operand) {
   exprRunnerBase& r = s.runner;
   if (operand == 0) {
@@ -232,7 +230,7 @@ void relateOrFix(exprRunnerBase& r, int32_t a, int32_t b) {
   else if (a >= 0 || b >= 0) r.fixNode(a >= 0 ? a : b, t, r.currentPosition);
 }
 
-// Code 1026.
+// portConnect.
 void connectPorts(exprRunState& s, int32_t operand) {
   exprRunnerBase& r = s.runner;
   ccVarStack<exprValue>& st = s.stack;
@@ -282,7 +280,7 @@ void connectPorts(exprRunState& s, int32_t operand) {
   relateOrFix(r, a, b);
 }
 
-// Code 1027: gives a port of element e the node of a port named on the stack.
+// portConnectStack: gives a port of element e the node of a port named on the stack.
 void connectFromStack(exprRunState& s, int32_t operand) {
   exprRunnerBase& r = s.runner;
   ccVarStack<exprValue>& st = s.stack;
@@ -311,27 +309,30 @@ void connectFromStack(exprRunState& s, int32_t operand) {
 bool exprInterpLayout(exprRunState& s, const exprInst& in) {
   exprRunnerBase& r = s.runner;
   switch (in.code) {
-    case 1019:
+    case exprCode::layoutElement:
       if (in.operand < 0) placeGroup(s, in.operand);
       else placeLibraryElement(s, in.operand);
       return true;
-    case 1020: case 1021: case 1022: case 1023: case 1024: case 1025:
-      widthProfile(s, in.code, in.operand);
-      return true;
-    case 1026: connectPorts(s, in.operand); return true;
-    case 1027: connectFromStack(s, in.operand); return true;
-    case 1028: portQuery(s, in.operand); return true;
-    case 1029: portDifference(s, in.operand); return true;
-    case 1030: pushPortTransform(s, in.operand); return true;
-    case 1031: composeOnTop(r, afMirror(in.operand)); return true;
-    case 1032: {
+    case exprCode::widthFix:
+    case exprCode::widthLin:
+    case exprCode::widthPar:
+    case exprCode::widthExp:
+    case exprCode::widthFun:
+    case exprCode::widthRef: widthProfile(s, in.code, in.operand); return true;
+    case exprCode::portConnect: connectPorts(s, in.operand); return true;
+    case exprCode::portConnectStack: connectFromStack(s, in.operand); return true;
+    case exprCode::portQuery: portQuery(s, in.operand); return true;
+    case exprCode::portDifference: portDifference(s, in.operand); return true;
+    case exprCode::portTransform: pushPortTransform(s, in.operand); return true;
+    case exprCode::portFlip: composeOnTop(r, afMirror(in.operand)); return true;
+    case exprCode::layoutName: {
       const char* name = r.identifierName(in.operand);
       if (name && std::string(name) != "?") r.nameElement(s.stack.top(), name);
       return true;
     }
-    case 1033: pushRegisters(r, in.operand != 0); return true;
-    case 1034: r.completeElement(s.stack.top()); return true;
-    case 1035: ports(s, in.operand); return true;
+    case exprCode::layoutPushPop: pushRegisters(r, in.operand != 0); return true;
+    case exprCode::elementDone: r.completeElement(s.stack.top()); return true;
+    case exprCode::portAdd: ports(s, in.operand); return true;
     default: return false;
   }
 }

@@ -1,4 +1,4 @@
-// Codes 1036 and 1109: script materials made and their properties queried.
+// materialCreate and materialProperty: script materials made and their properties queried.
 //
 // A material definition's identifier record keeps, by the position of the
 // property's bit (0 for bit 1), the entry of the property's code in its slot
@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr int32_t kCodeMaterial = 1036;
 // Materials extending materials: deeper chains are not followed.
 constexpr int32_t kMaxBaseLevels = 64;
 
@@ -79,7 +78,7 @@ ccRefPtr<defMaterial> boundMaterial(exprRunState& s, const exprIdentInfo& record
   return made;
 }
 
-// Code 1036 (the operand triple's third number: exprMatSettings).
+// materialCreate (the operand triple's third number: exprMatSettings).
 void createMaterial(exprRunState& s, int32_t operand) {
   exprRunnerBase& r = s.runner;
   const exprRunnerBase::Triple t = r.operandTriple(operand);
@@ -140,7 +139,7 @@ exprValue propertyValue(const defMaterial& m, uint32_t bit, int32_t direction) {
   }
 }
 
-// Code 1109; the operand triple names the definition and holds the property
+// materialProperty; the operand triple names the definition and holds the property
 // index plus 256 times the number of arguments on the stack (two for the
 // index: wavelength, then polarisation).
 void queryProperty(exprRunState& s, int32_t operand) {
@@ -172,7 +171,7 @@ void queryProperty(exprRunState& s, int32_t operand) {
 }  // namespace
 
 bool exprInterpMaterial(exprRunState& s, const exprInst& in) {
-  if (in.code == kCodeMaterial) createMaterial(s, in.operand);
+  if (in.code == exprCode::materialCreate) createMaterial(s, in.operand);
   else queryProperty(s, in.operand);
   return true;
 }

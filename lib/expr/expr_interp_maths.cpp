@@ -1,6 +1,6 @@
-// The standard maths functions (codes 900-968): the function objects of the
-// maths table applied to the top value element by element, and the codes
-// that compute their result from popped arguments (atan2, hypot, shift,
+// The standard maths functions (mathFirst .. mathLast): the function objects
+// of the maths table applied to the top value element by element, and the
+// codes that compute their result from popped arguments (atan2, hypot, shift,
 // sign, max, min, polynom, random, the database query, the bend, loss and
 // refractive-index functions).
 #include <cmath>
@@ -31,7 +31,7 @@ void applyCode(ccVarStack<exprValue>& stack, int32_t code, int32_t count, double
 
 void pushDouble(ccVarStack<exprValue>& stack, double x) { stack.push(exprValue(x)); }
 
-// 941: T is the shift a; S <= a makes every element 0, else S - a.
+// mathShift: T is the shift a; S <= a makes every element 0, else S - a.
 void shift(ccVarStack<exprValue>& stack) {
   exprNeedValues(stack, 2);
   exprValue a = std::move(stack.top());
@@ -41,7 +41,7 @@ void shift(ccVarStack<exprValue>& stack) {
   else v.subtractAssign(a.data.useCount() > 1 ? a.clone() : a);
 }
 
-// 946 and 947: the greatest (smallest) of n arguments and their elements;
+// mathMax and mathMin: the greatest (smallest) of n arguments and their elements;
 // the first found of equal candidates, taken from the top down, wins.
 void extreme(ccVarStack<exprValue>& stack, int32_t n, bool greatest) {
   if (n < 1) TR2L_RAISE("Empty stack");
@@ -69,7 +69,7 @@ void extreme(ccVarStack<exprValue>& stack, int32_t n, bool greatest) {
   stack.push(candidate);
 }
 
-// 949: x, a0, a1, ... from the deepest up; a0 + a1 x + a2 x^2 + ...
+// mathPolynom: x, a0, a1, ... from the deepest up; a0 + a1 x + a2 x^2 + ...
 void polynom(ccVarStack<exprValue>& stack, int32_t n) {
   if (n < 2) TR2L_RAISE("Empty stack");
   exprNeedValues(stack, static_cast<uint32_t>(n));
@@ -89,7 +89,7 @@ void polynom(ccVarStack<exprValue>& stack, int32_t n) {
 
 void random(ccVarStack<exprValue>& stack, int32_t operand) {
   if (operand == 1) {
-    applyCode(stack, 950, 1, 0.0);
+    applyCode(stack, exprCode::mathRandom, 1, 0.0);
     return;
   }
   double r = stdRandom15() / 32767.0;
@@ -112,23 +112,25 @@ void databaseQuery(exprRunState& s) {
 bool isZero(double x) { return std::fabs(x) < 1e-300; }
 double sgn(double x) { return isZero(x) ? 0.0 : (x > 0 ? 1.0 : -1.0); }
 
-// 955 to 968 of the first argument a and the second b (angles in degrees).
+// mathBendOL2R .. mathIm2Loss of the first argument a and the second b
+// (angles in degrees).
 double bend(int32_t code, double a, double b) {
   const double ra = b * kRadian;  // the angle, where b is one
   switch (code) {
-    case 955: return isZero(a) ? 100000.0 : (a * a + b * b) / (2 * a);
-    case 956: return isZero(a) && isZero(b) ? 0.0 : std::asin(2 * a * b / (a * a + b * b)) * kDegreesPerRadian;
-    case 957: return a * std::sin(std::fabs(ra));
-    case 958: return (1 - std::cos(ra)) * sgn(b) * a;
-    case 959: return isZero(b) ? 0.0 : std::fabs(std::sin(ra) * a / (1 - std::cos(ra)));
-    case 960: return isZero(b) ? 0.0 : std::fabs(a / (1 - std::cos(ra)));
-    case 961: return isZero(b) ? 0.0 : (1 - std::cos(ra)) * a / std::sin(ra);
-    case 962: return isZero(b) ? 0.0 : a / std::sin(ra);
-    case 963: return b - std::sqrt(b * b - a * a);
-    case 964: return isZero(b) ? 0.0 : std::asin(a / b) * kDegreesPerRadian;
-    case 965: return isZero(b) ? 0.0 : std::sin(std::acos(1 - std::fabs(a) / b)) * sgn(a) * b;
-    case 966: return std::acos(1 - std::fabs(a) / b) * kDegreesPerRadian * sgn(a);
-    case 967: return loss2im(a, b);
+    case exprCode::mathBendOL2R: return isZero(a) ? 100000.0 : (a * a + b * b) / (2 * a);
+    case exprCode::mathBendOL2A:
+      return isZero(a) && isZero(b) ? 0.0 : std::asin(2 * a * b / (a * a + b * b)) * kDegreesPerRadian;
+    case exprCode::mathBendRA2L: return a * std::sin(std::fabs(ra));
+    case exprCode::mathBendRA2O: return (1 - std::cos(ra)) * sgn(b) * a;
+    case exprCode::mathBendOA2L: return isZero(b) ? 0.0 : std::fabs(std::sin(ra) * a / (1 - std::cos(ra)));
+    case exprCode::mathBendOA2R: return isZero(b) ? 0.0 : std::fabs(a / (1 - std::cos(ra)));
+    case exprCode::mathBendLA2O: return isZero(b) ? 0.0 : (1 - std::cos(ra)) * a / std::sin(ra);
+    case exprCode::mathBendLA2R: return isZero(b) ? 0.0 : a / std::sin(ra);
+    case exprCode::mathBendLR2O: return b - std::sqrt(b * b - a * a);
+    case exprCode::mathBendLR2A: return isZero(b) ? 0.0 : std::asin(a / b) * kDegreesPerRadian;
+    case exprCode::mathBendOR2L: return isZero(b) ? 0.0 : std::sin(std::acos(1 - std::fabs(a) / b)) * sgn(a) * b;
+    case exprCode::mathBendOR2A: return std::acos(1 - std::fabs(a) / b) * kDegreesPerRadian * sgn(a);
+    case exprCode::mathLoss2Im: return loss2im(a, b);
     default: return im2loss(a, b);
   }
 }
@@ -139,8 +141,8 @@ void twoNumbers(ccVarStack<exprValue>& stack, int32_t code) {
   double second = exprPopNumber(stack);
   double first = exprPopNumber(stack);
   switch (code) {
-    case 919: pushDouble(stack, std::atan2(first, second)); return;  // atan2(y, x): x is on top
-    case 940: pushDouble(stack, std::sqrt(first * first + second * second)); return;
+    case exprCode::mathAtan2: pushDouble(stack, std::atan2(first, second)); return;  // atan2(y, x): x is on top
+    case exprCode::mathHypot: pushDouble(stack, std::sqrt(first * first + second * second)); return;
     default: pushDouble(stack, bend(code, first, second)); return;
   }
 }
@@ -148,8 +150,14 @@ void twoNumbers(ccVarStack<exprValue>& stack, int32_t code) {
 // Codes whose first popped number is the function's parameter.
 bool takesParameter(int32_t code, int32_t operand) {
   switch (code) {
-    case 911: return operand != 1;
-    case 920: case 923: case 926: case 929: case 938: case 939: case 948: return true;
+    case exprCode::mathLog: return operand != 1;
+    case exprCode::mathBesselI:
+    case exprCode::mathBesselJ:
+    case exprCode::mathBesselK:
+    case exprCode::mathBesselY:
+    case exprCode::mathGammP:
+    case exprCode::mathGammQ:
+    case exprCode::mathMod: return true;
     default: return false;
   }
 }
@@ -160,7 +168,9 @@ const stdFunction* exprMathsFunctionOf(const exprInst& in, int32_t& promoteCode)
   // The elementary functions (angles, trigonometric, exponential and
   // hyperbolic ones and their inverses): numbers in, numbers out.
   const int32_t code = in.code;
-  if (code < 900 || code > 918 || code == 911 || code == 915 || takesParameter(code, in.operand)) return nullptr;
+  if (!exprCode::inRange(code, exprCode::mathFirst, exprCode::elementaryLast) || code == exprCode::mathLog ||
+      code == exprCode::mathSql || takesParameter(code, in.operand))
+    return nullptr;
   promoteCode = stdCodeKeepsType(code) ? 0 : 2;
   return stdSharedCodeFunction(code);
 }
@@ -168,30 +178,32 @@ const stdFunction* exprMathsFunctionOf(const exprInst& in, int32_t& promoteCode)
 bool exprInterpMaths(exprRunState& s, const exprInst& in) {
   ccVarStack<exprValue>& stack = s.stack;
   const int32_t code = in.code;
+  if (!exprCode::listingText(code)) return false;  // a gap between the maths codes
   switch (code) {
-    case 915: databaseQuery(s); return true;
-    case 919: case 940: twoNumbers(stack, code); return true;
-    case 941: shift(stack); return true;
-    case 942: {
+    case exprCode::mathSql: databaseQuery(s); return true;
+    case exprCode::mathAtan2:
+    case exprCode::mathHypot: twoNumbers(stack, code); return true;
+    case exprCode::mathShift: shift(stack); return true;
+    case exprCode::mathSign: {
       double x = exprPopNumber(stack);
       pushDouble(stack, x < 0 ? -1.0 : (x != 0 ? 1.0 : 0.0));
       return true;
     }
-    case 946: case 947: extreme(stack, in.operand, code == 946); return true;
-    case 949: polynom(stack, in.operand); return true;
-    case 950: random(stack, in.operand); return true;
-    case 951: case 952: case 954: return false;
-    case 932:
+    case exprCode::mathMax:
+    case exprCode::mathMin: extreme(stack, in.operand, code == exprCode::mathMax); return true;
+    case exprCode::mathPolynom: polynom(stack, in.operand); return true;
+    case exprCode::mathRandom: random(stack, in.operand); return true;
+    case exprCode::mathAbs:
       applyCode(stack, code, 1, 0.0);
       stack.top().convertType(2);
       return true;
     default: break;
   }
-  if (code >= 955 && code <= 968) {
+  if (exprCode::inRange(code, exprCode::bendFirst, exprCode::mathIm2Loss)) {
     twoNumbers(stack, code);
     return true;
   }
-  if (code < 900 || code > 953) return false;
+  if (!exprCode::inRange(code, exprCode::mathFirst, exprCode::mathRound)) return false;
   if (takesParameter(code, in.operand)) {
     exprNeedValues(stack, 2);
     double parameter = exprPopNumber(stack);

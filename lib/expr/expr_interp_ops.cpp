@@ -146,7 +146,8 @@ bool scalarRelation(const exprValue& a, const exprValue& b, int32_t code, int32_
     double x = 0, y = 0;
     bool xInteger = false, yInteger = false;
     if (!scalarNumber(a, x, xInteger) || !scalarNumber(b, y, yInteger)) return false;
-    if (xInteger != yInteger) answer = code == 50 ? 1 : exprRelation(code, x, y);  // unlike: by number, never equal
+    if (xInteger != yInteger)
+      answer = code == exprCode::notEqual ? 1 : exprRelation(code, x, y);  // unlike: by number, never equal
     else if (xInteger) answer = exprRelation(code, static_cast<int32_t>(x), static_cast<int32_t>(y));
     else answer = exprRelation(code, x, y);
     return true;
@@ -190,22 +191,22 @@ int32_t either(const exprValue& a, const exprValue& b) { return a.asInt() != 0 |
 bool exprInterpOperator(exprRunState& s, const exprInst& in) {
   ccVarStack<exprValue>& stack = s.stack;
   switch (in.code) {
-    case 37:
-    case 40: combine<&exprValue::addAssign>(stack, opAdd); return true;
-    case 41: combine<&exprValue::subtractAssign>(stack, opSubtract); return true;
-    case 42: combine<&exprValue::multiplyAssign>(stack, opMultiply); return true;
-    case 43: divide(stack); return true;
-    case 44: negate(stack); return true;
-    case 45: power(stack); return true;
-    case 46: relate(s, both); return true;
-    case 47: relate(s, either); return true;
-    case 48: setInteger(stack.top(), stack.top().asInt() == 0 ? 1 : 0); return true;
-    case 49: relate(s, valueEqual, 49); return true;
-    case 50: relate(s, valueNotEqual, 50); return true;
-    case 51: relate(s, valueLess, 51); return true;
-    case 52: relate(s, valueGreater, 52); return true;
-    case 53: relate(s, valueLessEqual, 53); return true;
-    case 54: relate(s, valueGreaterEqual, 54); return true;
+    case exprCode::initArray:
+    case exprCode::add: combine<&exprValue::addAssign>(stack, opAdd); return true;
+    case exprCode::subtract: combine<&exprValue::subtractAssign>(stack, opSubtract); return true;
+    case exprCode::multiply: combine<&exprValue::multiplyAssign>(stack, opMultiply); return true;
+    case exprCode::divide: divide(stack); return true;
+    case exprCode::negate: negate(stack); return true;
+    case exprCode::power: power(stack); return true;
+    case exprCode::logicAnd: relate(s, both); return true;
+    case exprCode::logicOr: relate(s, either); return true;
+    case exprCode::logicNot: setInteger(stack.top(), stack.top().asInt() == 0 ? 1 : 0); return true;
+    case exprCode::equal: relate(s, valueEqual, exprCode::equal); return true;
+    case exprCode::notEqual: relate(s, valueNotEqual, exprCode::notEqual); return true;
+    case exprCode::less: relate(s, valueLess, exprCode::less); return true;
+    case exprCode::greater: relate(s, valueGreater, exprCode::greater); return true;
+    case exprCode::lessEqual: relate(s, valueLessEqual, exprCode::lessEqual); return true;
+    case exprCode::greaterEqual: relate(s, valueGreaterEqual, exprCode::greaterEqual); return true;
     default: return false;
   }
 }

@@ -14,7 +14,7 @@
 
 namespace {
 
-// Code 77: day, month, year (year on top), with operand != 0 followed by
+// makeDate: day, month, year (year on top), with operand != 0 followed by
 // hour, minute, second.
 void makeDate(ccVarStack<exprValue>& stack, int32_t operand) {
   exprNeedValues(stack, operand != 0 ? 6 : 3);
@@ -208,11 +208,11 @@ bool exprInterpOutput(exprRunState& s, const exprInst& in) {
   exprRunnerBase& r = s.runner;
   ccVarStack<exprValue>& stack = s.stack;
   switch (in.code) {
-    case 77: makeDate(stack, in.operand); return true;
-    case 78: r.regressionAnalysis(in.operand, s.analysisArguments); return true;
-    case 79: r.spcAnalysis(in.operand, s.analysisArguments); return true;
-    case 80: s.analysisArguments = in.operand; return true;
-    case 81: {
+    case exprCode::makeDate: makeDate(stack, in.operand); return true;
+    case exprCode::regression: r.regressionAnalysis(in.operand, s.analysisArguments); return true;
+    case exprCode::spcAnalysis: r.spcAnalysis(in.operand, s.analysisArguments); return true;
+    case exprCode::analysisArgs: s.analysisArguments = in.operand; return true;
+    case exprCode::filePrint: {
       int32_t n = in.operand < 0 ? 0 : in.operand;
       ccRefOutput target = r.numberedOutput(stack.peek(static_cast<uint32_t>(n)).asInt());
       r.printValues(n, target.get());
@@ -220,7 +220,7 @@ bool exprInterpOutput(exprRunState& s, const exprInst& in) {
       stack.dropLast();
       return true;
     }
-    case 82: {
+    case exprCode::fileClose: {
       int32_t k = stack.top().asInt();
       if (ccRefOutput* o = r.numberedOutputs.lookup(k)) {
         // The elements the script left open end with the file, so that an
@@ -233,10 +233,10 @@ bool exprInterpOutput(exprRunState& s, const exprInst& in) {
       r.numberedOutputs.remove(decltype(r.numberedOutputs)::Entry{k, ccRefOutput()});
       return true;
     }
-    case 83: r.openOutput(in.operand); return true;
-    case 84: r.output = r.numberedOutput(stack.top().asInt()); return true;
-    case 1017: r.printValues(in.operand, r.output.get()); return true;
-    case 1018: r.raiseRuntimeError(in.operand); return true;
+    case exprCode::fileOpen: r.openOutput(in.operand); return true;
+    case exprCode::fileSelect: r.output = r.numberedOutput(stack.top().asInt()); return true;
+    case exprCode::print: r.printValues(in.operand, r.output.get()); return true;
+    case exprCode::runtimeError: r.raiseRuntimeError(in.operand); return true;
     default: return false;
   }
 }

@@ -34,7 +34,7 @@ void finish(exprRunState& s, exprValue answer) {
   s.stack.push(std::move(answer));
 }
 
-// Code 57: pops the tolerance, the upper and the lower bound.
+// integral: pops the tolerance, the upper and the lower bound.
 void integral(exprRunState& s, int32_t operand) {
   exprNeedValues(s.stack, 3);
   const double tolerance = exprPopNumber(s.stack);
@@ -49,7 +49,7 @@ void integral(exprRunState& s, int32_t operand) {
   finish(s, exprValue(answer));
 }
 
-// Code 58: the position stays on the stack (it is the variable's slot).
+// derivative: the position stays on the stack (it is the variable's slot).
 void derivative(exprRunState& s, int32_t operand) {
   exprNeedValues(s.stack, 1);
   const double x = s.stack.top().asDouble();
@@ -84,7 +84,7 @@ double searchRoot(const stdFunction& f, int method, double a, double b, double o
   }
 }
 
-// Code 56: pops the tolerance, the upper and the lower bound; the variable
+// findRoot: pops the tolerance, the upper and the lower bound; the variable
 // gets a slot of its own.
 void root(exprRunState& s, const findOperand& find) {
   exprNeedValues(s.stack, 3);
@@ -199,7 +199,7 @@ void extremumOfSeveral(stdFunction1N& f, int method, ExtremumSearch& search) {
 
 bool searchesSeveral(int method) { return method == 2 || method == 3 || method == 4 || (method >= 7 && method <= 9); }
 
-// Code 55: each variable gets a slot of its own, and one slot more.
+// findExtremum: each variable gets a slot of its own, and one slot more.
 void extremum(exprRunState& s, int32_t operand) {
   const findOperand find = findOf(s.runner, operand);
   const int n = find.variables < 1 ? 1 : find.variables;
@@ -233,7 +233,7 @@ void extremum(exprRunState& s, int32_t operand) {
   finish(s, std::move(answer));
 }
 
-// Code 59: the function goes to the width profiles of the next call. It is
+// functionArgument: the function goes to the width profiles of the next call. It is
 // one of the call's arguments, so it stands on the stack as the integer 0, as
 // the other width profiles do (the call pops as many values as it counts).
 void widthFunction(exprRunState& s, int32_t operand) {
@@ -247,11 +247,11 @@ void widthFunction(exprRunState& s, int32_t operand) {
 
 bool exprInterpSolve(exprRunState& s, const exprInst& in) {
   switch (in.code) {
-    case 55: extremum(s, in.operand); return true;
-    case 56: root(s, findOf(s.runner, in.operand)); return true;
-    case 57: integral(s, in.operand); return true;
-    case 58: derivative(s, in.operand); return true;
-    case 59: widthFunction(s, in.operand); return true;
+    case exprCode::findExtremum: extremum(s, in.operand); return true;
+    case exprCode::findRoot: root(s, findOf(s.runner, in.operand)); return true;
+    case exprCode::integral: integral(s, in.operand); return true;
+    case exprCode::derivative: derivative(s, in.operand); return true;
+    case exprCode::functionArgument: widthFunction(s, in.operand); return true;
     default: return false;
   }
 }

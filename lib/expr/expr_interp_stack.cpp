@@ -8,7 +8,7 @@
 
 namespace {
 
-// Codes 61 to 76 in order.
+// The physics constants, physE0 to physU0 in order.
 constexpr double kPhysics[] = {
     8.8541878e-12,      // e0
     299792458,          // c
@@ -27,8 +27,6 @@ constexpr double kPhysics[] = {
     13.6058,            // Ry
     1.256637061e-06,    // u0
 };
-constexpr int32_t kFirstPhysics = 61;
-constexpr int32_t kLastPhysics = 76;
 
 // Backslash-n becomes a line feed, backslash-t a tab; every other pair and
 // a trailing backslash stay as written.
@@ -66,7 +64,7 @@ void loadComplex(exprRunState& s, int32_t k) {
   s.stack.push(s.runner.constantValues.complex(pool, static_cast<uint32_t>(k)));
 }
 
-// Code 20: depth * 256 + conversion (1 integer, 2 double, 3 complex, 4 point,
+// checkType: depth * 256 + conversion (1 integer, 2 double, 3 complex, 4 point,
 // 5 text, 6 time, 7 at least double).
 void convertAtDepth(exprRunState& s, int32_t operand) {
   static const int32_t kTypes[] = {1, 2, 3, 4, 6, 7};
@@ -110,32 +108,32 @@ bool exprInterpStack(exprRunState& s, const exprInst& in) {
   ccVarStack<exprValue>& stack = s.stack;
   const int32_t op = in.operand;
   switch (in.code) {
-    case 0: return true;
-    case 2: popValues(stack, op); return true;
-    case 3: stack.push(exprValue()); return true;
-    case 4: stack.top().swap(stack.peek(static_cast<uint32_t>(op))); return true;
-    case 5: stack.push(stack.top()); return true;
-    case 6:
+    case exprCode::nop: return true;
+    case exprCode::pop: popValues(stack, op); return true;
+    case exprCode::pushEmpty: stack.push(exprValue()); return true;
+    case exprCode::swap: stack.top().swap(stack.peek(static_cast<uint32_t>(op))); return true;
+    case exprCode::dup: stack.push(stack.top()); return true;
+    case exprCode::toggle:
       if (op < 1) TR2L_RAISE("Empty stack");
       stack.peek(static_cast<uint32_t>(op)).swap(stack.peek(static_cast<uint32_t>(op - 1)));
       return true;
-    case 7: stack.push(exprValue(op)); return true;  // held in the value: nothing to share
-    case 8: loadDouble(s, op); return true;
-    case 9: loadString(s, op); return true;
-    case 10: loadComplex(s, op); return true;
-    case 20: convertAtDepth(s, op); return true;
-    case 23: {
+    case exprCode::loadInt: stack.push(exprValue(op)); return true;  // held in the value: nothing to share
+    case exprCode::loadDouble: loadDouble(s, op); return true;
+    case exprCode::loadString: loadString(s, op); return true;
+    case exprCode::loadComplex: loadComplex(s, op); return true;
+    case exprCode::checkType: convertAtDepth(s, op); return true;
+    case exprCode::stackToReg: {
       exprValue& r = registerAt(s, op);
       r = std::move(stack.top());
       stack.dropLast();
       return true;
     }
-    case 24: stack.push(registerAt(s, op)); return true;
-    case 60: makePoint(stack); return true;
+    case exprCode::regToStack: stack.push(registerAt(s, op)); return true;
+    case exprCode::makePoint: makePoint(stack); return true;
     default:
-      if (in.code < kFirstPhysics || in.code > kLastPhysics) return false;
-      stack.push(s.runner.constantValues.physics(static_cast<uint32_t>(in.code - kFirstPhysics),
-                                                 kPhysics[in.code - kFirstPhysics]));
+      if (!exprCode::isPhysics(in.code)) return false;
+      stack.push(s.runner.constantValues.physics(static_cast<uint32_t>(in.code - exprCode::physicsFirst),
+                                                 kPhysics[in.code - exprCode::physicsFirst]));
       return true;
   }
 }

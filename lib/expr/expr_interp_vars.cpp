@@ -131,7 +131,7 @@ bool sharedOnRead(const exprValue& v) {
   return r && !v.hasAttributeTable() && r->isScalar();
 }
 
-// Codes 16 (read, a clone or a shared scalar) and 32 (reference, shares the
+// loadVar (read, a clone or a shared scalar) and referenceVar (reference, shares the
 // variable).
 void loadVariable(exprRunState& s, int32_t operand, bool reference) {
   Access a = resolveVariable(s, operand);
@@ -184,7 +184,7 @@ void loadVariable(exprRunState& s, int32_t operand, bool reference) {
 // it would then equal it).
 bool soleOwner(const exprValue& v) { return v.data.useCount() <= 1 && v.attributes.useCount() <= 1; }
 
-// Code 17: T on top, the k index values below it; T stays.
+// storeVar: T on top, the k index values below it; T stays.
 void storeVariable(exprRunState& s, int32_t operand) {
   Access a = resolveVariable(s, operand);
   checkAttributeUse(s, a.indexCount);
@@ -245,8 +245,9 @@ bool stepScalar(exprValue& v, int32_t amount) {
   return false;
 }
 
-// Codes 28/29 step after use, 30/31 before; with indexes the pushed value is
-// an independent copy taken after the step.
+// postIncrement/postDecrement step after use, preIncrement/preDecrement
+// before; with indexes the pushed value is an independent copy taken after
+// the step.
 void stepVariable(exprRunState& s, int32_t operand, int32_t code) {
   Access a = resolveVariable(s, operand);
   checkAttributeUse(s, a.indexCount);
@@ -255,8 +256,8 @@ void stepVariable(exprRunState& s, int32_t operand, int32_t code) {
     s.stack.push(exprValue(int32_t{0}));
     return;
   }
-  int32_t amount = code == 28 || code == 30 ? 1 : -1;
-  bool after = code == 28 || code == 29;
+  int32_t amount = code == exprCode::postIncrement || code == exprCode::preIncrement ? 1 : -1;
+  bool after = code == exprCode::postIncrement || code == exprCode::postDecrement;
   exprValue& v = exprOwnValue(*a.variable);
   if (a.indexCount > 0) {
     uint32_t f = indexAt(s, v, a.indexCount, 0);
@@ -278,19 +279,19 @@ void stepVariable(exprRunState& s, int32_t operand, int32_t code) {
   else s.stack.push(after ? std::move(before) : a.variable->clone());
 }
 
-// Codes 22, 25, 26.
+// size0, sizeAll, dims.
 void pushSize(exprRunState& s, int32_t operand, int32_t code) {
   Access a = resolveVariable(s, operand);
-  int32_t d = code == 25 ? exprPopInteger(s.stack) : 0;
+  int32_t d = code == exprCode::sizeAll ? exprPopInteger(s.stack) : 0;
   int32_t answer = 0;
   if (a.variable) {
-    if (code == 26) answer = static_cast<int32_t>(a.variable->dimensionCount());
+    if (code == exprCode::dims) answer = static_cast<int32_t>(a.variable->dimensionCount());
     else if (d >= 0) answer = static_cast<int32_t>(a.variable->dimensionSize(static_cast<uint32_t>(d)));
   }
   s.stack.push(exprValue(answer));
 }
 
-// Code 35: the top n values become one array of the widest element type.
+// arrayIndex: the top n values become one array of the widest element type.
 // The whole operand is the count (the parser packs nothing above it), so a
 // brace list of more than 31 values takes them all off the stack.
 void makeArray(exprRunState& s, int32_t operand) {
@@ -324,7 +325,7 @@ void popArraySizes(exprRunState& s, int32_t d, int32_t* sizes) {
   }
 }
 
-// Code 33: an empty array of d dimensions, the sizes popped.
+// createArray: an empty array of d dimensions, the sizes popped.
 void createArray(exprRunState& s, int32_t operand) {
   if (operand == 0) {
     s.stack.push(exprValue(0.0));
@@ -348,7 +349,7 @@ void createArray(exprRunState& s, int32_t operand) {
   s.stack.push(exprValue(r));
 }
 
-// Code 36: element i of the variable from the i-th of the top n values.
+// assignArray: element i of the variable from the i-th of the top n values.
 // A variable without data (an open-dimension array not yet given a value)
 // takes the n values as a whole new array.
 void assignElements(exprRunState& s, int32_t operand) {
@@ -368,7 +369,7 @@ void assignElements(exprRunState& s, int32_t operand) {
   dropValues(s, n);
 }
 
-// Code 27's modes: 0 object to object, 1 object to stack, 2 stack to object.
+// objectCopy's modes: 0 object to object, 1 object to stack, 2 stack to object.
 struct ObjectCopy {
   Triple to, from;
   int32_t mode = 0, size = 0;
@@ -459,7 +460,7 @@ void copyObject(exprRunState& s, int32_t operand) {
   }
 }
 
-// Code 38: the top values of a class's record become arrays of n objects,
+// classArray: the top values of a class's record become arrays of n objects,
 // each element the constructor's value (a member that is an array itself
 // takes the whole array in each element, not its norm).
 void classArray(exprRunState& s, int32_t operand) {
@@ -482,7 +483,7 @@ void classArray(exprRunState& s, int32_t operand) {
   }
 }
 
-// Codes 18 and 19: this runner knows no external variables.
+// loadExt and storeExt: this runner knows no external variables.
 void externalVariable(exprRunState& s, int32_t operand, bool write) {
   Triple t = s.runner.operandTriple(operand);
   int32_t k = t.third < 0 ? 0 : t.third;
@@ -506,14 +507,14 @@ void externalVariable(exprRunState& s, int32_t operand, bool write) {
 bool exprInterpVariables(exprRunState& s, const exprInst& in) {
   const int32_t op = in.operand;
   switch (in.code) {
-    case 16: loadVariable(s, op, false); return true;
-    case 32: loadVariable(s, op, true); return true;
-    case 17: storeVariable(s, op); return true;
-    case 18: externalVariable(s, op, false); return true;
-    case 19: externalVariable(s, op, true); return true;
-    case 27: copyObject(s, op); return true;
-    case 38: classArray(s, op); return true;
-    case 21:
+    case exprCode::loadVar: loadVariable(s, op, false); return true;
+    case exprCode::referenceVar: loadVariable(s, op, true); return true;
+    case exprCode::storeVar: storeVariable(s, op); return true;
+    case exprCode::loadExt: externalVariable(s, op, false); return true;
+    case exprCode::storeExt: externalVariable(s, op, true); return true;
+    case exprCode::objectCopy: copyObject(s, op); return true;
+    case exprCode::classArray: classArray(s, op); return true;
+    case exprCode::attribute:
       if (op < 0 || static_cast<uint32_t>(op) >= s.runner.attributeRecords.count()) TR2L_RAISE("Out of bound");
       if (s.runner.attributeRecords[static_cast<uint32_t>(op)].isWhereSelection()) {
         exprNeedValues(s.stack, 1);
@@ -522,17 +523,17 @@ bool exprInterpVariables(exprRunState& s, const exprInst& in) {
         s.attributePath.append(s.runner.attributeRecords[static_cast<uint32_t>(op)]);
       }
       return true;
-    case 22:
-    case 25:
-    case 26: pushSize(s, op, in.code); return true;
-    case 28:
-    case 29:
-    case 30:
-    case 31: stepVariable(s, op, in.code); return true;
-    case 33: createArray(s, op); return true;
-    case 34: s.stack.push(exprValue()); return true;
-    case 35: makeArray(s, op); return true;
-    case 36: assignElements(s, op); return true;
+    case exprCode::size0:
+    case exprCode::sizeAll:
+    case exprCode::dims: pushSize(s, op, in.code); return true;
+    case exprCode::postIncrement:
+    case exprCode::postDecrement:
+    case exprCode::preIncrement:
+    case exprCode::preDecrement: stepVariable(s, op, in.code); return true;
+    case exprCode::createArray: createArray(s, op); return true;
+    case exprCode::createArrayStack: s.stack.push(exprValue()); return true;
+    case exprCode::arrayIndex: makeArray(s, op); return true;
+    case exprCode::assignArray: assignElements(s, op); return true;
     default: return false;
   }
 }

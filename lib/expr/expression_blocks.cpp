@@ -6,8 +6,6 @@
 
 namespace {
 
-using namespace exprCode;
-
 bool callable(const exprIdentInfo& r) { return r.isCallable(); }
 bool isObject(const exprIdentInfo& r) { return r.isObject(); }
 bool variableOrCallable(const exprIdentInfo& r) { return (r.kind >= 1 && r.kind <= 8) || r.isCallable(); }
@@ -37,7 +35,7 @@ void exprRunnerBase::openBlock(bool emitFrame) {
   blockStack.push(currentBlock);
   currentBlock = ++blockCounter;
   blockSize(currentBlock) = 0;
-  if (emitFrame) emit(segmentPush, currentBlock);
+  if (emitFrame) emit(exprCode::segmentPush, currentBlock);
 }
 
 void exprRunnerBase::closeBlock(bool emitPop) {
@@ -46,14 +44,14 @@ void exprRunnerBase::closeBlock(bool emitPop) {
     return;
   }
   currentBlock = blockStack.pop();
-  if (emitPop) emitNoArg(blockPop);
+  if (emitPop) emitNoArg(exprCode::blockPop);
 }
 
-uint32_t exprRunnerBase::emitOpenFrame() { return emit(segmentPush, currentBlock); }
+uint32_t exprRunnerBase::emitOpenFrame() { return emit(exprCode::segmentPush, currentBlock); }
 
 int32_t exprRunnerBase::beginFunction(int32_t kind, bool memberFunction) {
   currentFunction = variableIndex(identifierText.c_str(), true, true);
-  jumpStack.push(static_cast<int32_t>(emit(jump, 0)));
+  jumpStack.push(static_cast<int32_t>(emit(exprCode::jump, 0)));
   exprIdentInfo record(kind);
   record.slot = static_cast<int32_t>(store.codeArray.count());
   record.memberFunction = memberFunction ? 1 : 0;
@@ -78,14 +76,14 @@ void exprRunnerBase::setFunctionSignature(int32_t argumentCount, int32_t require
   blockSize(currentBlock) = argumentCount;
   if (currentBlock != 0) {
     record.segment = currentBlock;
-    if (emitBlock) emit(blockPush, currentBlock);
+    if (emitBlock) emit(exprCode::blockPush, currentBlock);
   }
   if (known)
     identifiers.set(static_cast<unsigned long>(frame.first), static_cast<unsigned long>(frame.second), record);
 }
 
 void exprRunnerBase::endFunction(int32_t endValue, bool noResult) {
-  if (!noResult) appendCode(loadInt, -1);
+  if (!noResult) appendCode(exprCode::loadInt, -1);
   emitReturn(0, 0);
   if (!jumpStack.isEmpty()) patchJump(static_cast<uint32_t>(jumpStack.pop()), static_cast<int32_t>(store.codeArray.count()));
   if (!functionFrames.isEmpty()) {
@@ -107,19 +105,19 @@ void exprRunnerBase::emitReturn(int32_t valueCount, int32_t blockCount) {
     exprIdentInfo record;
     if (identifiers.get(static_cast<unsigned long>(frame.first), static_cast<unsigned long>(frame.second), &record) &&
         record.kind == exprIdentInfo::kindLayout)
-      appendCode(layoutPushPop, 0);
+      appendCode(exprCode::layoutPushPop, 0);
   }
-  if (valueCount == 0) appendCode(loadInt, 0);
-  if (valueCount > 1) appendCode(pop, valueCount - 1);
+  if (valueCount == 0) appendCode(exprCode::loadInt, 0);
+  if (valueCount > 1) appendCode(exprCode::pop, valueCount - 1);
   if (blockCount > 0) {
-    appendCode(stackToReg, 0);
+    appendCode(exprCode::stackToReg, 0);
     for (int32_t k = 0; k < blockCount; ++k) {
       emitPositionMarker();
-      appendCode(blockPop, 0);
+      appendCode(exprCode::blockPop, 0);
     }
-    appendCode(regToStack, 0);
+    appendCode(exprCode::regToStack, 0);
   }
-  emit(inDefinition ? ret : end, 0);
+  emit(inDefinition ? exprCode::ret : exprCode::end, 0);
 }
 
 void exprRunnerBase::declareTypedArgument(int32_t number, int32_t slot, int32_t count) {
@@ -164,10 +162,11 @@ void exprRunnerBase::declareArray(int32_t dimensions, bool sizesAreConstant, int
     if (!sizesAreConstant) compileError("Can not assign class array in initialization");
     // Its slots take one leading dimension (a member's own dimensions follow).
     if (dimensions > 1) compileError("An array of objects has one dimension");
-    emit(classArray, addOperandTriple(block, number, dimensions));
+    emit(exprCode::classArray, addOperandTriple(block, number, dimensions));
     return;
   }
-  emit(sizesAreConstant ? createArray : createArrayStack, addOperandTriple(0, declaredType, dimensions));
+  emit(sizesAreConstant ? exprCode::createArray : exprCode::createArrayStack,
+       addOperandTriple(0, declaredType, dimensions));
 }
 
 void exprRunnerBase::emitArrayInit(int32_t count) {
@@ -177,14 +176,14 @@ void exprRunnerBase::emitArrayInit(int32_t count) {
   if (!resolveName(number, record, block, nullptr, "Undefined variable: ", 0, true)) return;
   if (record.kind < 1 || record.kind > 7) {
     evaluationError("Can not init this");
-    appendCode(nop, 0);
+    appendCode(exprCode::nop, 0);
     return;
   }
   if (count >= 1024) evaluationError("Array initialisation too large");
   // Packed as count + 1024 x triple; wraps rather than overflows.
   int32_t at = record.classMember ? block + exprClassMemberBlock : block;
   int64_t operand = int64_t{count} + int64_t{1024} * addOperandTriple(at, record.slot, 0);
-  emit(assignArray, static_cast<int32_t>(operand));
+  emit(exprCode::assignArray, static_cast<int32_t>(operand));
 }
 
 int32_t exprRunnerBase::objectPlace(int32_t number, int32_t indexes, exprIdentInfo& record) {
@@ -207,8 +206,8 @@ int32_t exprRunnerBase::emitObjectCopy(int32_t target, int32_t targetIndexes, in
     }
     int32_t size = recordSize(from);
     useClass(from.classField);
-    emit(classRefTop, classBlock(from.classField));
-    emit(objectCopy, addOperandTriple(0, fromPlace, size + 32768));
+    emit(exprCode::classRefTop, classBlock(from.classField));
+    emit(exprCode::objectCopy, addOperandTriple(0, fromPlace, size + 32768));
     return size;
   }
   if (!place(target, targetIndexes, to, toPlace)) {
@@ -217,7 +216,7 @@ int32_t exprRunnerBase::emitObjectCopy(int32_t target, int32_t targetIndexes, in
   }
   if (source == -1) {
     int32_t size = recordSize(to);
-    emit(objectCopy, addOperandTriple(toPlace, 0, size + 65536));
+    emit(exprCode::objectCopy, addOperandTriple(toPlace, 0, size + 65536));
     return size;
   }
   if (!place(source, sourceIndexes, from, fromPlace)) {
@@ -230,7 +229,7 @@ int32_t exprRunnerBase::emitObjectCopy(int32_t target, int32_t targetIndexes, in
     return size;
   }
   if (from.classField != to.classField) warning("type mismatch (but same size)");
-  emit(objectCopy, addOperandTriple(toPlace, fromPlace, size));
+  emit(exprCode::objectCopy, addOperandTriple(toPlace, fromPlace, size));
   return size;
 }
 
@@ -333,8 +332,8 @@ bool exprRunnerBase::emitCall(int32_t argumentCount, int32_t object, int32_t sup
     }
     return false;
   }
-  appendCode(argEnd, 0);
-  appendCode(blockPush, record.segment);
+  appendCode(exprCode::argEnd, 0);
+  appendCode(exprCode::blockPush, record.segment);
   if (argumentCount > 0) {
     for (int32_t i = 0; i < argumentCount; ++i) {
       exprIdentInfo argument;
@@ -342,20 +341,20 @@ bool exprRunnerBase::emitCall(int32_t argumentCount, int32_t object, int32_t sup
           argument.kind <= 6)
         appendCode(exprCode::checkType, argument.kind + 256 * i);
     }
-    appendCode(stackDrop, argumentCount);
+    appendCode(exprCode::stackDrop, argumentCount);
   }
-  if (argumentCount < record.count) appendCode(argSearch, record.count - argumentCount);
+  if (argumentCount < record.count) appendCode(exprCode::argSearch, record.count - argumentCount);
   switch (record.kind) {
     case exprIdentInfo::kindMaterial:
-      emit(call, record.slot);
+      emit(exprCode::call, record.slot);
       break;
     case exprIdentInfo::kindExtMaterial:
       break;
     default:
       if (record.memberFunction && superLevel == 0)
-        emit(virtualCall, addOperandTriple(classBlock, function, record.slot));
+        emit(exprCode::virtualCall, addOperandTriple(classBlock, function, record.slot));
       else
-        emit(call, record.slot);
+        emit(exprCode::call, record.slot);
       break;
   }
   return true;
@@ -403,9 +402,9 @@ void exprRunnerBase::emitInstantiate(int32_t number) {
   if (record.kind >= 1 && record.kind <= 7) {
     registerInstance(record.classField, block, record.slot);
   } else if (record.kind == exprIdentInfo::kindMaterial) {
-    emit(blockSet, addOperandTriple(block, record.slot, classBlock(record.classField)));
-    emit(call, record.slot);
-    emit(blockDelete, record.classField);
+    emit(exprCode::blockSet, addOperandTriple(block, record.slot, classBlock(record.classField)));
+    emit(exprCode::call, record.slot);
+    emit(exprCode::blockDelete, record.classField);
   } else if (record.kind != 8 && record.kind != 9 && record.kind != 13 && record.kind != 14) {
     compileError("Identifier is not a variable");
   }
@@ -421,7 +420,8 @@ uint32_t exprRunnerBase::useVariableClass(int32_t number) {
 
 void exprRunnerBase::patchJump(uint32_t instruction, int32_t target) {
   exprInst& inst = store.codeArray[instruction];
-  if (inst.code == jump || inst.code == jumpTrue || inst.code == jumpFalse || inst.code == initJump) {
+  if (inst.code == exprCode::jump || inst.code == exprCode::jumpTrue || inst.code == exprCode::jumpFalse ||
+      inst.code == exprCode::initJump) {
     inst.operand = target;
     return;
   }

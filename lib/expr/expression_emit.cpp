@@ -11,8 +11,6 @@
 
 namespace {
 
-using namespace exprCode;
-
 // The element-type code checked for a variable of a kind (0: none).
 int32_t elementTypeOfKind(int32_t kind) {
   switch (kind) {
@@ -70,8 +68,8 @@ uint32_t exprRunnerBase::appendCode(int32_t code, int32_t operand) {
 
 uint32_t exprRunnerBase::emitPositionMarker() {
   const ccVarArray<exprInst>& code = store.codeArray;
-  if (!code.isEmpty() && code[code.count() - 1].code != marker)
-    appendCode(marker, static_cast<int32_t>(currentPosition));
+  if (!code.isEmpty() && code[code.count() - 1].code != exprCode::marker)
+    appendCode(exprCode::marker, static_cast<int32_t>(currentPosition));
   return lastIndex();
 }
 
@@ -84,11 +82,11 @@ uint32_t exprRunnerBase::emitNoArg(int32_t code) { return emit(code, 0); }
 
 uint32_t exprRunnerBase::appendOperator(int32_t code) { return appendCode(code, 0); }
 
-uint32_t exprRunnerBase::pushIntConstant(int32_t value) { return appendCode(loadInt, value); }
+uint32_t exprRunnerBase::pushIntConstant(int32_t value) { return appendCode(exprCode::loadInt, value); }
 
 uint32_t exprRunnerBase::pushDoubleConstant(double value) {
   doubleConstants.append(value);
-  return appendCode(loadDouble, static_cast<int32_t>(doubleConstants.count() - 1));
+  return appendCode(exprCode::loadDouble, static_cast<int32_t>(doubleConstants.count() - 1));
 }
 
 uint32_t exprRunnerBase::pushIntToken() { return pushIntConstant(std::atoi(tokenText.c_str())); }
@@ -99,7 +97,7 @@ uint32_t exprRunnerBase::pushComplexToken() {
   std::string text = tokenText.c_str();
   size_t split = text.find("+I");
   doubleConstants.append(tr2lStrToD(text.substr(0, split).c_str()));
-  uint32_t at = appendCode(loadComplex, static_cast<int32_t>(doubleConstants.count() - 1));
+  uint32_t at = appendCode(exprCode::loadComplex, static_cast<int32_t>(doubleConstants.count() - 1));
   doubleConstants.append(split == std::string::npos ? 0.0 : tr2lStrToD(text.c_str() + split + 2));
   return at;
 }
@@ -118,11 +116,13 @@ const char* exprRunnerBase::stringConstantText(int32_t index) const {
   return stringConstants[static_cast<uint32_t>(index)].c_str();
 }
 
-uint32_t exprRunnerBase::pushStringConstant(const char* text) { return appendCode(loadString, stringConstant(text)); }
+uint32_t exprRunnerBase::pushStringConstant(const char* text) {
+  return appendCode(exprCode::loadString, stringConstant(text));
+}
 
 uint32_t exprRunnerBase::pushStringToken() { return pushStringConstant(tokenText.c_str()); }
 
-uint32_t exprRunnerBase::popValues(int32_t n) { return n != 0 ? appendCode(pop, n) : lastIndex(); }
+uint32_t exprRunnerBase::popValues(int32_t n) { return n != 0 ? appendCode(exprCode::pop, n) : lastIndex(); }
 
 uint32_t exprRunnerBase::checkType(int32_t type, int32_t depth) {
   static const int32_t kTypes[] = {1, 2, 3, 4, 6, 7};
@@ -135,16 +135,16 @@ uint32_t exprRunnerBase::pushDefaultValue(int32_t type) {
   if (declarationContext == 1) return lastIndex();
   switch (type) {
     case 0:  // "var x;": no type and no value yet
-      return emit(pushEmpty, 0);
+      return emit(exprCode::pushEmpty, 0);
     case 1:
     case 7:
-      return emit(loadInt, 0);
+      return emit(exprCode::loadInt, 0);
     case 2:
     case 3:
     case 4:
       return pushDoubleConstant(0.0);
     case 6:
-      return emit(loadString, stringConstant(""));
+      return emit(exprCode::loadString, stringConstant(""));
     case 13:
       return lastIndex();
     default:
@@ -153,9 +153,9 @@ uint32_t exprRunnerBase::pushDefaultValue(int32_t type) {
 }
 
 uint32_t exprRunnerBase::pointLiteral(int32_t a, int32_t b) {
-  appendCode(loadInt, a);
-  appendCode(loadInt, b);
-  return emitNoArg(makePoint);
+  appendCode(exprCode::loadInt, a);
+  appendCode(exprCode::loadInt, b);
+  return emitNoArg(exprCode::makePoint);
 }
 
 uint32_t exprRunnerBase::emitRuntimeError(int32_t operand) { return emit(exprCode::runtimeError, operand); }
@@ -163,19 +163,19 @@ uint32_t exprRunnerBase::emitRuntimeError(int32_t operand) { return emit(exprCod
 uint32_t exprRunnerBase::emitCrossSectionInstruction(int32_t code, int32_t operand, int32_t moveText) {
   appendCode(code, operand);
   exprRunnerBase* target = compilingRunner() ? compilingRunner() : this;
-  if (moveText != -1) target->appendCode(crossSectionMove, moveText);
-  return emitNoArg(crossSectionDone);
+  if (moveText != -1) target->appendCode(exprCode::crossSectionMove, moveText);
+  return emitNoArg(exprCode::crossSectionDone);
 }
 
 uint32_t exprRunnerBase::emitArrayIndex(int32_t count, int32_t extra) {
-  if (count == 0) return emitNoArg(pushEmpty);
+  if (count == 0) return emitNoArg(exprCode::pushEmpty);
   if (count == 1 && extra == 0) return lastIndex();
-  return emit(arrayIndex, count + 32 * extra);
+  return emit(exprCode::arrayIndex, count + 32 * extra);
 }
 
 uint32_t exprRunnerBase::addAttributeRecord(const varAttr& record) {
   attributeRecords.append(record);
-  return appendCode(attribute, static_cast<int32_t>(attributeRecords.count() - 1));
+  return appendCode(exprCode::attribute, static_cast<int32_t>(attributeRecords.count() - 1));
 }
 
 int32_t exprRunnerBase::addOperandTriple(int32_t a, int32_t b, int32_t c) {
@@ -304,13 +304,13 @@ bool exprRunnerBase::checkIndexCount(int32_t dimensions, int32_t given, int32_t 
 }
 
 void exprRunnerBase::emitAccess(int32_t access, int32_t f, int32_t type, bool ext, int32_t argumentCount) {
-  const int32_t load = ext ? loadExt : loadVar;
-  const int32_t storeCode = ext ? storeExt : storeVar;
+  const int32_t load = ext ? exprCode::loadExt : exprCode::loadVar;
+  const int32_t storeCode = ext ? exprCode::storeExt : exprCode::storeVar;
   auto step = [&](int32_t op) {
-    appendCode(loadExt, f);
-    appendCode(loadInt, 1);
+    appendCode(exprCode::loadExt, f);
+    appendCode(exprCode::loadInt, 1);
     appendOperator(op);
-    emit(storeExt, f);
+    emit(exprCode::storeExt, f);
   };
   switch (access) {
     case 0:
@@ -322,20 +322,20 @@ void exprRunnerBase::emitAccess(int32_t access, int32_t f, int32_t type, bool ex
       break;
     case 2:
     case 3:
-      if (ext) step(access == 2 ? add : subtract);
-      else emit(access == 2 ? preIncrement : preDecrement, f);
+      if (ext) step(access == 2 ? exprCode::add : exprCode::subtract);
+      else emit(access == 2 ? exprCode::preIncrement : exprCode::preDecrement, f);
       break;
     case 4:
     case 5:
       if (ext) {
-        appendCode(loadExt, f);
+        appendCode(exprCode::loadExt, f);
         appendOperator(exprCode::dup);
-        appendCode(loadInt, 1);
-        appendOperator(access == 4 ? add : subtract);
-        emit(storeExt, f);
-        appendCode(pop, 1);
+        appendCode(exprCode::loadInt, 1);
+        appendOperator(access == 4 ? exprCode::add : exprCode::subtract);
+        emit(exprCode::storeExt, f);
+        appendCode(exprCode::pop, 1);
       } else {
-        emit(access == 4 ? postIncrement : postDecrement, f);
+        emit(access == 4 ? exprCode::postIncrement : exprCode::postDecrement, f);
       }
       break;
     case 6:
@@ -346,23 +346,23 @@ void exprRunnerBase::emitAccess(int32_t access, int32_t f, int32_t type, bool ex
         loadElementUnder(f, operandTriple(f).third);
       } else {
         appendCode(load, f);
-        appendCode(swap, 1);
+        appendCode(exprCode::swap, 1);
       }
-      appendOperator(add + access - 6);
+      appendOperator(exprCode::add + access - 6);
       checkType(type, 0);
       emit(storeCode, f);
       break;
     case 10:
     case 11:
       if (ext) evaluationError("Can not take the 'len' of extern variables");
-      else emit(access == 10 ? size0 : sizeAll, f);
+      else emit(access == 10 ? exprCode::size0 : exprCode::sizeAll, f);
       break;
     case 12:
-      emit(dims, f);
+      emit(exprCode::dims, f);
       break;
     case 13:
     case 14:
-      emit(analysisArgs, argumentCount);
+      emit(exprCode::analysisArgs, argumentCount);
       appendCode(access == 13 ? exprCode::regression : exprCode::spcAnalysis, f);
       break;
     default:
@@ -375,12 +375,12 @@ void exprRunnerBase::emitAccess(int32_t access, int32_t f, int32_t type, bool ex
 // laid down twice, for the read and for the store, which leaves the indexes,
 // the element and the value in that order.
 void exprRunnerBase::loadElementUnder(int32_t f, int32_t indexes) {
-  appendCode(stackToReg, 7);
-  for (int32_t i = indexes; i-- > 0;) appendCode(stackToReg, i);
+  appendCode(exprCode::stackToReg, 7);
+  for (int32_t i = indexes; i-- > 0;) appendCode(exprCode::stackToReg, i);
   for (int32_t pass = 0; pass < 2; ++pass)
-    for (int32_t i = 0; i < indexes; ++i) appendCode(regToStack, i);
-  appendCode(loadVar, f);
-  appendCode(regToStack, 7);
+    for (int32_t i = 0; i < indexes; ++i) appendCode(exprCode::regToStack, i);
+  appendCode(exprCode::loadVar, f);
+  appendCode(exprCode::regToStack, 7);
 }
 
 int32_t exprRunnerBase::variableAccess(int32_t indexCount, int32_t access, int32_t argumentCount) {
@@ -417,7 +417,7 @@ int32_t exprRunnerBase::referenceVariable() {
   int32_t block = 0;
   if (number == 0 || !resolveName(number, record, block, nullptr, nullptr, 0, false)) {
     evaluationError("Can not find variable reference");
-    appendCode(loadInt, 0);
+    appendCode(exprCode::loadInt, 0);
     return 0;
   }
   if (record.kind == exprIdentInfo::kindExtern) {
@@ -432,7 +432,7 @@ int32_t exprRunnerBase::referenceVariable() {
   checkIndexCount(record.count, 0, number, record.count, record.count);
   int32_t at = record.classMember ? block + exprClassMemberBlock : block;
   int32_t operand = addOperandTriple(at, record.slot, 0);
-  emit(referenceVar, operand);
+  emit(exprCode::referenceVar, operand);
   return operand;
 }
 
@@ -445,20 +445,20 @@ void exprRunnerBase::emitBuiltinCall(int32_t index, int32_t argumentCount) {
     runCompileTimeBuiltin(index, argumentCount);
     return;
   }
-  emit(builtinCall, index * 1024 + argumentCount);
+  emit(exprCode::builtinCall, index * 1024 + argumentCount);
 }
 
 // The argument code since the call opened becomes a subroutine; a short
 // program appended behind it calls it and the built-in, then everything from
 // the mark on goes and the integer 1 stands in for the call.
 void exprRunnerBase::runCompileTimeBuiltin(int32_t index, int32_t argumentCount) {
-  emitNoArg(ret);
+  emitNoArg(exprCode::ret);
   uint32_t mark = static_cast<uint32_t>(codeMark < 0 ? 0 : codeMark);
   uint32_t start = store.codeArray.count();
-  appendCode(segmentPush, 1);
-  appendCode(call, static_cast<int32_t>(mark));
-  appendCode(builtinCall, index * 1024 + argumentCount);
-  appendCode(end, 0);
+  appendCode(exprCode::segmentPush, 1);
+  appendCode(exprCode::call, static_cast<int32_t>(mark));
+  appendCode(exprCode::builtinCall, index * 1024 + argumentCount);
+  appendCode(exprCode::end, 0);
   {
     // The code goes also when the built-in raises.
     struct Cut {
@@ -471,5 +471,5 @@ void exprRunnerBase::runCompileTimeBuiltin(int32_t index, int32_t argumentCount)
     exprValue result;
     run(&result, start, nullptr, 256);
   }
-  appendCode(loadInt, 1);
+  appendCode(exprCode::loadInt, 1);
 }

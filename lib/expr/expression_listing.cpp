@@ -10,17 +10,14 @@
 
 namespace {
 
-const char* const kOperators[] = {"+", "-", "*", "/", "neg", "^", "&&", "||", "!", "==", "!=", "<", ">", "<=", ">="};
-const char* const kPlainTexts1000[] = {"JMP %d", "STCK - #%d", "JMPtrue %d", "JMPfalse %d", "INITJMP %d", "Call %d"};
-const char* const kPlainTexts1012[] = {"CSthis load", "ArgMarker", "ArgSrch %d", "ArgEnd", "Dup->glb #%d", "Print",
-                                       "Runtime error"};
-const char* const kCrossSection[] = {"CS call", "CS background", "CS line", "CS rect", "CS trap", "CS ellipse"};
 const char* const kTypedVariables[] = {"int(%d) #%d",   "double(%d) #%d", "complex(%d) #%d",
                                        "point(%d) #%d", "string(%d) #%d", "time(%d) #%d"};
 
 }  // namespace
 
-// Builds the text in the runner's 100-character buffer (names cut to fit).
+// Builds the text in the runner's 100-character buffer (names cut to fit):
+// the code's listing text (exprcodes.def) filled with what its operand names;
+// a number that is no code shows as a maths function.
 const char* exprRunnerBase::instructionText(const exprInst& instruction) {
   const int32_t op = instruction.operand;
   const int32_t code = instruction.code;
@@ -35,187 +32,122 @@ const char* exprRunnerBase::instructionText(const exprInst& instruction) {
                : 0.0;
   };
   auto triple = [this, op]() { return operandTriple(op); };
+  const char* const text = exprCode::listingText(code);
   t = "";
-  if (code >= 40 && code <= 54) {
-    t = kOperators[code - 40];
-    return t.c_str();
-  }
-  if (code >= 61 && code <= 76) {
-    t = "PhysConst";
-    return t.c_str();
-  }
-  if (code >= 1000 && code <= 1005) {
-    t.format(kPlainTexts1000[code - 1000], op);
-    return t.c_str();
-  }
-  if (code >= 1012 && code <= 1018) {
-    t.format(kPlainTexts1012[code - 1012], op);
-    return t.c_str();
-  }
-  if (code >= 1100 && code <= 1105) {
-    t = kCrossSection[code - 1100];
+  if (!text) {
+    t = exprCode::listingText(exprCode::mathRad);
     return t.c_str();
   }
   switch (code) {
-    case 0: t.format("nop[%d]", op); break;
-    case 1: break;
-    case 2: t.format("POP #%d", op); break;
-    case 3: t = "PSH -empty-"; break;
-    case 4: t.format("Swap%d", op); break;
-    case 5: t = "Dup"; break;
-    case 6: t.format("Toggle%d", op); break;
-    case 7: t.format("LD-const %d", op); break;
-    case 8: t.format("LD-d %lg", dbl(op)); break;
-    case 9: t.format("LD-s %s", str(op)); break;
-    case 10: t.format("LD-c %lg+I%lg", dbl(op), dbl(op == INT32_MAX ? -1 : op + 1)); break;
-    case 11: t.format("BLKpush(%d)", op); break;
-    case 12: t.format("SEGpush(%d)", op); break;
-    case 13: t = "BLKpop()"; break;
-    case 14: { Triple r = triple(); t.format("BLKset %d#%d seg%d", r.first, r.second, r.third); break; }
-    case 15: t.format("BLKdel(%d)", op); break;
-    case 16: { Triple r = triple(); t.format("LDvar %d#%d (#=%d)", r.first, r.second, r.third); break; }
-    case 17: { Triple r = triple(); t.format("STvar %d#%d (#=%d)", r.first, r.second, r.third); break; }
-    case 18: { Triple r = triple(); t.format("LDext %s (#=%d)", identifierName(r.second), r.third); break; }
-    case 19: { Triple r = triple(); t.format("SText %s (#=%d)", identifierName(r.second), r.third); break; }
-    case 20: t.format("CHKtp@%u %d", static_cast<unsigned>(op / 256), op % 256); break;
-    case 21: {
+    case exprCode::loadDouble: t.format(text, dbl(op)); break;
+    case exprCode::loadString: t.format(text, str(op)); break;
+    case exprCode::loadComplex: t.format(text, dbl(op), dbl(op == INT32_MAX ? -1 : op + 1)); break;
+    case exprCode::blockSet:
+    case exprCode::loadVar:
+    case exprCode::storeVar:
+    case exprCode::size0:
+    case exprCode::sizeAll:
+    case exprCode::dims:
+    case exprCode::postIncrement:
+    case exprCode::postDecrement:
+    case exprCode::preIncrement:
+    case exprCode::preDecrement:
+    case exprCode::referenceVar:
+    case exprCode::virtualCall: { Triple r = triple(); t.format(text, r.first, r.second, r.third); break; }
+    case exprCode::loadExt:
+    case exprCode::storeExt: { Triple r = triple(); t.format(text, identifierName(r.second), r.third); break; }
+    case exprCode::checkType: t.format(text, static_cast<unsigned>(op / 256), op % 256); break;
+    case exprCode::attribute: {
       const char* name = op >= 0 && static_cast<uint32_t>(op) < attributeRecords.count()
                              ? attributeRecords[static_cast<uint32_t>(op)].name.c_str()
                              : "?";
-      t.format(" attr->%s", name);
+      t.format(text, name);
       break;
     }
-    case 22: { Triple r = triple(); t.format("size(0) %d#%d (#=%d)", r.first, r.second, r.third); break; }
-    case 23: t.format("stck->reg%d", op); break;
-    case 24: t.format("reg%d->stck", op); break;
-    case 25: { Triple r = triple(); t.format("size(*) %d#%d (#=%d)", r.first, r.second, r.third); break; }
-    case 26: { Triple r = triple(); t.format("dim(0) %d#%d", r.first, r.second); break; }
-    case 27: {
+    case exprCode::objectCopy: {
       Triple r = triple();
       static const char* const kinds[] = {"O->O", "O->S", "S->O"};
       int32_t direction = r.third / 32768;
       Triple to = r.first != 0 ? operandTriple(r.first) : Triple{0, 0, 0};
       Triple from = r.second != 0 ? operandTriple(r.second) : Triple{0, 0, 0};
-      t.format("Obj=[%s sz=%d] %d,%d<=%d,%d", direction >= 0 && direction <= 2 ? kinds[direction] : "<O>",
-               r.third % 32768, to.first, to.second, from.first, from.second);
+      t.format(text, direction >= 0 && direction <= 2 ? kinds[direction] : "<O>", r.third % 32768, to.first,
+               to.second, from.first, from.second);
       break;
     }
-    case 28: { Triple r = triple(); t.format("var++ %d#%d (#=%d)", r.first, r.second, r.third); break; }
-    case 29: { Triple r = triple(); t.format("var-- %d#%d (#=%d)", r.first, r.second, r.third); break; }
-    case 30: { Triple r = triple(); t.format("++var %d#%d (#=%d)", r.first, r.second, r.third); break; }
-    case 31: { Triple r = triple(); t.format("--var %d#%d (#=%d)", r.first, r.second, r.third); break; }
-    case 32: { Triple r = triple(); t.format("REFvar %d#%d (#=%d)", r.first, r.second, r.third); break; }
-    case 33: { Triple r = triple(); t.format("Create#[]=%d %d", r.third, r.second); break; }
-    case 34: { Triple r = triple(); t.format("Create#[*stck]=%d %d", r.third, r.second); break; }
-    case 35: t.format("ArrIndex #%d", op); break;
-    case 36: { Triple r = operandTriple(op / 1024); t.format("Ass %d#%d #=%d", r.first, r.second, op % 1024); break; }
-    case 37: t = "Init array/matrix"; break;
-    case 38: {
+    case exprCode::createArray:
+    case exprCode::createArrayStack: { Triple r = triple(); t.format(text, r.third, r.second); break; }
+    case exprCode::assignArray: { Triple r = operandTriple(op / 1024); t.format(text, r.first, r.second, op % 1024); break; }
+    case exprCode::classArray: {
       Triple r = triple();
       exprIdentInfo record;
       if (!identifiers.get(static_cast<unsigned long>(r.first), static_cast<unsigned long>(r.second), &record))
         evaluationError("fail on class store");
-      t.format("Class#[*stck]=%d %d %d", r.first, r.second, r.third);
+      t.format(text, r.first, r.second, r.third);
       break;
     }
-    case 39: t.format("Cl.Ref->top %d", op); break;
-    case 55: {
+    case exprCode::findExtremum: {
       // (code address, variables x 140 + position x 14 + method, variables)
       const Triple r = triple();
       const findOperand find = decodeFindOperand(uint64_t{static_cast<uint32_t>(r.second)} << 32 |
                                                  static_cast<uint32_t>(r.first));
-      t.format("Find-%sm%s %d, dim=%d,alg=%d", find.position ? "x-" : "f-", find.method > 4 ? "ax" : "in", r.first,
-               find.variables, find.method);
+      t.format(text, find.position ? "x-" : "f-", find.method > 4 ? "ax" : "in", r.first, find.variables,
+               find.method);
       break;
     }
-    case 56: t.format("Find-root %d", triple().first); break;
-    case 57: { Triple r = triple(); t.format("Integral %d [var=%d#%d]", r.third, r.first, r.second); break; }
-    case 58: { Triple r = triple(); t.format("Derivative %d [var=%d#%d]", r.third, r.first, r.second); break; }
-    case 59: { Triple r = triple(); t.format("spt-F(*) @%d [var=%d#%d]", r.third, r.first, r.second); break; }
-    case 60: t = "xy->pnt"; break;
-    case 77: t = op != 0 ? "Pop(6)->DateTime" : "Pop(3)->Date"; break;
-    case 78: t = "Regr-Analyse(lin)"; break;
-    case 79: t = "SPC-Analyse"; break;
-    case 80: t.format("AnaArgs #=%d", op); break;
-    case 81: t = "fprnt"; break;
-    case 82: t = "fclose"; break;
-    case 83: t = "fopen"; break;
-    case 84: t = "fselect"; break;
-    case 915: t = "MySQL"; break;
-    case 948: t = "%"; break;
-    case 1006: { Triple r = triple(); t.format("vCall bid=%d,v=%d,baseaddr=%d", r.first, r.second, r.third); break; }
-    case 1007: t = "RET"; break;
-    case 1008: t = "RETnv"; break;
-    case 1009: t = "END"; break;
-    case 1010: t = "ERR"; break;
-    case 1011:
+    case exprCode::findRoot: t.format(text, triple().first); break;
+    case exprCode::integral:
+    case exprCode::derivative:
+    case exprCode::functionArgument:
+    case exprCode::widthFun: { Triple r = triple(); t.format(text, r.third, r.first, r.second); break; }
+    case exprCode::makeDate: t.format(text, op != 0 ? 6 : 3, op != 0 ? "DateTime" : "Date"); break;
+    case exprCode::classFrame:
       if (op == -1) {
         t = "BSetClas->X";
       } else {
         Triple r = triple();
-        t.format("BSetClas %d#%d seg%d", r.first, r.second, r.third);
+        t.format(text, r.first, r.second, r.third);
       }
       break;
-    case 1019:
+    case exprCode::layoutElement:
       if (op < 0) {
         t.format("MaskLayout<%.255s>", identifierName(~op));
       } else {
         int32_t arguments = 0;
         const mlElmDef* definition = findDefinition(op, arguments);
         const char* name = definition ? definitionName(definition) : nullptr;
-        t.format("MaskGen<%s> #arg=%d", name ? name : "-undef-", arguments);
+        t.format(text, name ? name : "-undef-", arguments);
       }
       break;
-    case 1020: t = "ml::wFix"; break;
-    case 1021: t = "ml::wLin"; break;
-    case 1022: t = "ml::wPar"; break;
-    case 1023: t = "ml::wExp"; break;
-    case 1024: { Triple r = triple(); t.format("ml::wFun @%d [var=%d#%d]", r.third, r.first, r.second); break; }
-    case 1025: t = "ml::wRef"; break;
-    case 1026: {
+    case exprCode::portConnect: {
       int32_t o = op % 32768;
       if (op < 0) t.format("ML@mv %s->newport", str(~op));
       else if (op == 0) t = "ML @last";
       else if (o == 1) t = "ML@mv stack";
       else if (op / 32768 != 0) t.format("ML@mv %s->%s", str(o - 2), str(op / 32768 - 1));
-      else t.format("ML@mv %s", str(o - 2));
+      else t.format(text, str(o - 2));
       break;
     }
-    case 1027: t = "MLmv stck"; break;
-    case 1028: t.format("ML@gt %s", str(op % 32768)); break;
-    case 1029: t = "ML @ diff"; break;
-    case 1030: t.format("ML push %d", op); break;
-    case 1031: t.format("ML-flip%s", op == 1 ? "X" : "Y"); break;
-    case 1032: t.format("LayoutName '%s'", identifierName(op)); break;
-    case 1033: t = op != 0 ? "ml::Push" : "ml::Pop"; break;
-    case 1034: t = "mlElmDone"; break;
-    case 1035: t = "addPort"; break;
-    case 1036: t = "MatCrt"; break;
-    case 1106: t.format("CS elec %s", op == 0 ? "Volt" : op == 1 ? "Power" : "Temp"); break;
-    case 1107: t.format("CS poly (#=%d)", op); break;
-    case 1108: t.format("CrossName '%s'", identifierName(op)); break;
-    case 1109: t.format("MatF>%06X", static_cast<unsigned>(decodeProperty(op))); break;
-    case 1110: t.format("CS @move %s", str(op)); break;
-    case 1111: t = "CS done"; break;
-    case 1112: t = "CSpush 0,0,0"; break;
-    case 1113: t = "CSpush *,0,0"; break;
-    case 1114: t = "CSpush *,*,0"; break;
-    case 1115: t = "CSpush *,*,*"; break;
-    case 1116: t = "CSpop"; break;
-    case 1117: t = "list->0"; break;
-    case 1118: {
+    case exprCode::portQuery: t.format(text, str(op % 32768)); break;
+    case exprCode::portFlip: t.format(text, op == 1 ? "X" : "Y"); break;
+    case exprCode::layoutName:
+    case exprCode::crossSectionName:
+    case exprCode::etchantArgument: t.format(text, identifierName(op)); break;
+    case exprCode::layoutPushPop: t.format(text, op != 0 ? "Push" : "Pop"); break;
+    case exprCode::csElectrode: t.format(text, op == 0 ? "Volt" : op == 1 ? "Power" : "Temp"); break;
+    case exprCode::materialProperty: t.format(text, static_cast<unsigned>(decodeProperty(op))); break;
+    case exprCode::crossSectionMove: t.format(text, str(op)); break;
+    case exprCode::materialArgument: {
       const char* name = identifierName(op);
-      t.format("Mat '%s'->listMat", name[0] == '?' && name[1] == '\0' ? "-MatObj-" : name);
+      t.format(text, name[0] == '?' && name[1] == '\0' ? "-MatObj-" : name);
       break;
     }
-    case 1119: t.format("Etch '%s'->listEtch", identifierName(op)); break;
-    case 1200: {
+    case exprCode::builtinCall: {
       int32_t variant = 0;
       const exprArgChecker::sptGlbDef* definition = exprArgChecker::decodeCallId(op, variant);
-      t.format("spt() %s #%d", definition ? definition->name.c_str() : "-*-()", variant);
+      t.format(text, definition ? definition->name.c_str() : "-*-()", variant);
       break;
     }
-    default: t = " StdMathFunc"; break;
+    default: t.format(text, op); break;  // the plain texts: the operand or nothing
   }
   return t.c_str();
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 }
 %code {
+#include "expr/exprcodes.h"
 #include "expr/parser_actions.h"
 #include "expr/parser_state.h"
 int exlex();
@@ -281,7 +282,7 @@ open_dimensions: ']' { $$ = 100; } | ']' '[' open_dimensions { $$ = $3 + 100; }
 /* blocks and control flow */
 block: '{' '}' | '{' { blockOpen(); } item_list '}' { blockClose(); } ;
 return_statement: "return" ';' { returnStatement(0); } | "return" expression ';' { returnStatement(1); } ;
-if_statement: "if" '(' expression ')' { openJump(1003); } statement else_part ;
+if_statement: "if" '(' expression ')' { openJump(exprCode::jumpFalse); } statement else_part ;
 else_part:
     %empty                       { patchPopped(); }
   | "else" { ifElse(); } statement { patchPopped(); }
@@ -321,18 +322,19 @@ expression_list: expression { $$ = 1; } | expression_list ',' expression { $$ = 
 expression:
     logical_expression
   | element_statement
-  | logical_expression '?' { openJump(1003); } expression ':' { conditionalElse(); } expression { conditionalEnd(); }
+  | logical_expression '?' { openJump(exprCode::jumpFalse); } expression ':' { conditionalElse(); } expression { conditionalEnd(); }
   ;
 logical_expression: comparison | comparison logical_operator logical_expression { emitOp($2); } ;
-logical_operator: "&&" { $$ = 46; } | "||" { $$ = 47; } ;
+logical_operator: "&&" { $$ = exprCode::logicAnd; } | "||" { $$ = exprCode::logicOr; } ;
 comparison: sum | sum comparison_operator comparison { emitOp($2); } ;
-comparison_operator: ">" { $$ = 52; } | "<" { $$ = 51; } | ">=" { $$ = 54; } | "<=" { $$ = 53; }
-                   | "==" { $$ = 49; } | "!=" { $$ = 50; } ;
+comparison_operator: ">" { $$ = exprCode::greater; } | "<" { $$ = exprCode::less; }
+                   | ">=" { $$ = exprCode::greaterEqual; } | "<=" { $$ = exprCode::lessEqual; }
+                   | "==" { $$ = exprCode::equal; } | "!=" { $$ = exprCode::notEqual; } ;
 sum: product | sum sign product { if ($2 != 0) emitOp($2); } ;
 product: power | product product_operator power { emitOp($2); } ;
-sign: '+' { $$ = 40; } | '-' { $$ = 41; } ;
-product_operator: '*' { $$ = 42; } | '/' { $$ = 43; } ;
-power: unary | unary "^" unary { emitOp(45); } ;
+sign: '+' { $$ = exprCode::add; } | '-' { $$ = exprCode::subtract; } ;
+product_operator: '*' { $$ = exprCode::multiply; } | '/' { $$ = exprCode::divide; } ;
+power: unary | unary "^" unary { emitOp(exprCode::power); } ;
 unary:
     variable_reference                            { variableAccess($1, 0); }
   | variable_reference '=' expression             { variableAccess($1, 1); }
@@ -341,8 +343,8 @@ unary:
   | variable_reference step_operator              { variableAccess($1, $2 + 2); }
   | step_operator variable_reference              { variableAccess($2, $1); }
   | constant
-  | '!' unary                                     { emitOp(48); }
-  | sign unary                                    { if ($1 == 41) emitOp(44); }
+  | '!' unary                                     { emitOp(exprCode::logicNot); }
+  | sign unary                                    { if ($1 == exprCode::subtract) emitOp(exprCode::negate); }
   | STRING                                        { stringLiteral($1); }
   | '(' expression_list ')'                       { $$ = $2; }
   | NAME '(' { callOpen($1); } opt_expression_list ')' { callClose($4, 0); }
@@ -356,10 +358,10 @@ unary:
   | STD_FUNCTION '(' std_arguments ')'            { stdCallClose($3); }
   | extremum_word '(' opt_argument_list ')'       { stdCallClose($3); }
   | "physics" "::" PHYS_CONSTANT                  { physicsConstant($3); }
-  | '[' expression ',' expression ']'             { emitOp(60); }
+  | '[' expression ',' expression ']'             { emitOp(exprCode::makePoint); }
   | numeric_operation
   | builtin_call
-  | "fopen" '(' expression_list ')'               { emitWith(83, $3); }
+  | "fopen" '(' expression_list ')'               { emitWith(exprCode::fileOpen, $3); }
   | output_call
   | port_query
   | element_call
@@ -369,11 +371,11 @@ unary:
   | ml_prefix "addPort" '(' ')'                   { newPortNode(); }
   ;
 output_call:
-    "printf" '(' expression_list ')'              { emitWith(1017, $3); }
-  | "fclose" '(' expression ')'                   { emitWith(82, 0); }
-  | "fprintf" '(' expression ',' expression_list ')' { emitWith(81, $5); }
-  | "fselect" '(' expression ')'                  { emitWith(84, 0); }
-  | "runtime" '(' opt_expression_list ')'         { emitWith(1018, $3); }
+    "printf" '(' expression_list ')'              { emitWith(exprCode::print, $3); }
+  | "fclose" '(' expression ')'                   { emitWith(exprCode::fileClose, 0); }
+  | "fprintf" '(' expression ',' expression_list ')' { emitWith(exprCode::filePrint, $5); }
+  | "fselect" '(' expression ')'                  { emitWith(exprCode::fileSelect, 0); }
+  | "runtime" '(' opt_expression_list ')'         { emitWith(exprCode::runtimeError, $3); }
   ;
 super_chain: '.' { $$ = 1; } | '.' "super" super_chain { $$ = $3 + 1; } ;
 step_operator: "++" { $$ = 2; } | "--" { $$ = 3; } ;
@@ -388,7 +390,7 @@ constant:
 date_literal: date_number '-' date_number '-' date_number time_part { dateLiteralEnd($6 != 0); } ;
 date_number: INTEGER { dateNumber($1); } ;
 time_part: %empty { $$ = 0; } | date_number ':' date_number ':' date_number { $$ = 1; } ;
-extremum_word: "minimum" { extremumOpen(947); } | "maximum" { extremumOpen(946); } ;
+extremum_word: "minimum" { extremumOpen(exprCode::mathMin); } | "maximum" { extremumOpen(exprCode::mathMax); } ;
 opt_argument_list: %empty { $$ = 0; } | std_argument_list ;
 variable_reference: NAME { nameReference($1); } selector_list { $$ = $3; }
                   | scope_word { $$ = 0; } ;
@@ -426,14 +428,14 @@ data_function:
   | "SPC_Analysis" '(' NAME ',' analysis_arguments ')' { dataFunction($3, 14, $5); }
   ;
 analysis_arguments: opt_expression { $$ = 1; } | analysis_arguments ',' opt_expression { $$ = $1 + 1; } ;
-opt_expression: %empty { emitWith(3, 0); } | expression ;
+opt_expression: %empty { emitWith(exprCode::pushEmpty, 0); } | expression ;
 
 /* integral, derivative and find: the expression runs as a subroutine */
 numeric_operation:
     "integral" '(' { numericOpen(true); } range integral_accuracy "->" { numericBody(); } expression ')'
-      { numericExpressionEnd(); } item { numericEnd(57); }
+      { numericExpressionEnd(); } item { numericEnd(exprCode::integral); }
   | "derivative" '(' { numericOpen(false); } NAME '=' { rangeVariable($4); } expression "->" { numericBody(); }
-      expression ')' { numericExpressionEnd(); } item { numericEnd(58); }
+      expression ')' { numericExpressionEnd(); } item { numericEnd(exprCode::derivative); }
   | "find" '(' { numericOpen(true); } range_list find_accuracy { numericBody(); } find_position find_method
       expression ')' { numericExpressionEnd(); } item { numericFind($7, $8, $4); }
   ;
@@ -446,7 +448,7 @@ integral_accuracy: %empty { accuracyDefault(1e-15); } | "Accuracy" '(' expressio
 find_accuracy:
     %empty                                        { accuracyDefault(1e-8); }
   | "Accuracy" '(' expression ')'
-  | "Accuracy" '(' expression ',' expression ')'  { emitWith(35, 2); }
+  | "Accuracy" '(' expression ',' expression ')'  { emitWith(exprCode::arrayIndex, 2); }
   ;
 find_position: %empty { $$ = 0; } | "position" { $$ = 1; } ;
 find_method:
@@ -483,7 +485,7 @@ argument:
   | '&' "this"                                    { referenceThisArgument(); }
   | '{' NAME "->" { functionArgumentOpen($2); } expression_list '}' { functionArgumentClose($5); }
   | '{' opt_expression_list '}'                   { indexList($2); argumentSeen(4, $2); }
-  | "RGB" '(' expression ',' expression ',' expression ')' { argumentSeen(7, 0); emitWith(35, 3); }
+  | "RGB" '(' expression ',' expression ',' expression ')' { argumentSeen(7, 0); emitWith(exprCode::arrayIndex, 3); }
   | colour_word                                   { colourWord($1); }
   | where_clause                                  { argumentSeen(12, 0); }
   | width_function
@@ -560,16 +562,16 @@ port_position:
 opt_offset:
     %empty                                        { offsetNone(); }
   | '[' expression offset_rest                    { offsetEnd($3, 1); }
-  | sign '[' expression offset_rest               { offsetEnd($4, $1 == 41 ? -1 : 1); }
+  | sign '[' expression offset_rest               { offsetEnd($4, $1 == exprCode::subtract ? -1 : 1); }
   ;
 offset_rest: ']' { $$ = 1; } | ',' expression offset_angle { $$ = $3 + 1; } ;
 offset_angle: ']' { $$ = 1; } | ',' expression ']' { $$ = 2; } ;
 width_function:
-    "wfix" '(' expression ')'                     { widthArgument(1020); }
-  | "wlin" '(' expression ',' expression ')'      { widthArgument(1021); }
-  | "wpar" '(' expression ',' expression ')'      { widthArgument(1022); }
-  | "wexp" '(' expression ',' expression ',' expression ')' { widthArgument(1023); }
-  | "wref" '(' expression ')'                     { widthArgument(1025); }
+    "wfix" '(' expression ')'                     { widthArgument(exprCode::widthFix); }
+  | "wlin" '(' expression ',' expression ')'      { widthArgument(exprCode::widthLin); }
+  | "wpar" '(' expression ',' expression ')'      { widthArgument(exprCode::widthPar); }
+  | "wexp" '(' expression ',' expression ',' expression ')' { widthArgument(exprCode::widthExp); }
+  | "wref" '(' expression ')'                     { widthArgument(exprCode::widthRef); }
   | "wfun" '{' NAME "->" { widthFunctionOpen($3); } expression_list '}' { widthFunctionClose($6); }
   ;
 
@@ -583,15 +585,15 @@ cs_prefix: "cs" "::" { crossSectionPrefix(); } ;
 cs_statement:
     "cs" "::" "call" cs_call_position NAME '(' { crossSectionCallOpen($5); } opt_expression_list ')' ';'
       { crossSectionCallClose($8, $4 != 0); }
-  | cs_prefix "line" '(' cs_material ':' expression ')' { crossSectionShape(1102, 0, $4); } cs_end
-  | cs_prefix "rectangle" '(' cs_material ':' expression ',' expression ')' { crossSectionShape(1103, 0, $4); }
+  | cs_prefix "line" '(' cs_material ':' expression ')' { crossSectionShape(exprCode::csLine, 0, $4); } cs_end
+  | cs_prefix "rectangle" '(' cs_material ':' expression ',' expression ')' { crossSectionShape(exprCode::csRect, 0, $4); }
       cs_end
   | cs_prefix "trapezoid" '(' cs_material ':' expression ',' expression ',' expression ')'
-      { crossSectionShape(1104, 0, $4); } cs_end
-  | cs_prefix "ellipse" '(' cs_material ':' expression ',' expression ')' { crossSectionShape(1105, 0, $4); }
+      { crossSectionShape(exprCode::csTrap, 0, $4); } cs_end
+  | cs_prefix "ellipse" '(' cs_material ':' expression ',' expression ')' { crossSectionShape(exprCode::csEllipse, 0, $4); }
       cs_end
-  | cs_prefix "polygon" '(' cs_material ':' point_list ')' { crossSectionShape(1107, $6, $4); } cs_end
-  | cs_prefix "background" '(' material_use ')' ';' { emitWith(1101, 0); expressionStatement(1); }
+  | cs_prefix "polygon" '(' cs_material ':' point_list ')' { crossSectionShape(exprCode::csPolygon, $6, $4); } cs_end
+  | cs_prefix "background" '(' material_use ')' ';' { emitWith(exprCode::csBackground, 0); expressionStatement(1); }
   | "cs" "::" "Electrode" '(' expression ':' electrode_kind ')' { electrodeOpen(); } declared_name
       opt_initial_value ';' { electrodeEnd($7, $11 != 0); }
   ;

@@ -21,15 +21,6 @@ namespace exparser {
 
 namespace {
 
-using namespace exprCode;
-
-constexpr int32_t kCodeError = 1010;
-constexpr int32_t kCodeArgMissing = 1013;
-constexpr int32_t kCodeMaterialList = 1117;
-constexpr int32_t kCodeFunctionArgument = 59;
-constexpr int32_t kCodeDateTime = 77;
-constexpr int32_t kCodeReturnFrame = 1008;
-
 // Stores the value on top of the stack in the variable on top of the
 // identifier stack (which stays there) and drops the value.
 // A local of a block lives in the value-stack entry its initial value was
@@ -38,7 +29,7 @@ void storeDeclared() {
   R().pushIdentifier(R().topIdentifier());
   R().variableAccess(0, 1, 0);
   const exprInst& last = R().store.codeArray[R().lastIndex()];
-  if (last.code == 17) {
+  if (last.code == exprCode::storeVar) {
     int32_t block = R().operandTriple(last.operand).first;
     if (block > 0 && block < exprClassMemberBlock) return;
   }
@@ -74,7 +65,7 @@ void patchTo(int32_t jump, int32_t target) { R().patchJump(static_cast<uint32_t>
 void patchPopped() { patchTo(state().jumps.pop(), here()); }
 
 int32_t loopTarget() {
-  if (R().store.codeArray.isEmpty()) R().appendCode(marker, static_cast<int32_t>(R().currentPosition));
+  if (R().store.codeArray.isEmpty()) R().appendCode(exprCode::marker, static_cast<int32_t>(R().currentPosition));
   return static_cast<int32_t>(R().emitPositionMarker());
 }
 
@@ -196,7 +187,7 @@ void dataFunction(int32_t slot, int32_t mode, int32_t count) {
 
 void conditionalElse() {
   IntStack& jumps = state().jumps;
-  jumps.push(static_cast<int32_t>(R().emit(jump, 0)));
+  jumps.push(static_cast<int32_t>(R().emit(exprCode::jump, 0)));
   patchTo(jumps.at(1), here());
 }
 
@@ -244,13 +235,13 @@ void extremumOpen(int32_t code) {
   state().argumentCounts.push(0);
 }
 
-void dateLiteralEnd(bool withTime) { R().emit(kCodeDateTime, withTime ? 1 : 0); }
+void dateLiteralEnd(bool withTime) { R().emit(exprCode::makeDate, withTime ? 1 : 0); }
 
 // ---- built-in calls and arguments -------------------------------------------------------
 
 void builtinOpen(int32_t group, const char* name) {
   R().openCall(group, name);
-  R().emit(kCodeMaterialList, 0);
+  R().emit(exprCode::materialListClear, 0);
   state().argumentCounts.push(0);
   state().emptyFirstArguments.push(-1);
 }
@@ -302,7 +293,7 @@ void colourWord(int32_t index) {
   R().pushIntConstant(colour.red);
   R().pushIntConstant(colour.green);
   R().pushIntConstant(colour.blue);
-  R().appendCode(arrayIndex, 3);
+  R().appendCode(exprCode::arrayIndex, 3);
 }
 
 void referenceArgument(int32_t slot) {
@@ -334,20 +325,20 @@ void functionArgumentOpen(int32_t slot) {
   R().lookupIdentifier(R().currentBlock, number, record);
   state().rangeVariables.push(R().currentBlock);
   state().rangeVariables.push(record.slot);
-  openJump(jump);
+  openJump(exprCode::jump);
   state().jumps.push(here());
 }
 
 void functionArgumentClose(int32_t count) {
   State& s = state();
   indexList(count);
-  R().emit(end, 0);
+  R().emit(exprCode::end, 0);
   int32_t start = s.jumps.pop();
   patchPopped();
   argumentSeen(5, start);
   int32_t slot = s.rangeVariables.pop();
   int32_t block = s.rangeVariables.pop();
-  R().emit(kCodeFunctionArgument, R().addOperandTriple(block, slot, start));
+  R().emit(exprCode::functionArgument, R().addOperandTriple(block, slot, start));
   R().closeBlock(false);
 }
 
@@ -373,9 +364,9 @@ void loopJump(bool isBreak) {
     R().compileError("No loop?");
     return;
   }
-  for (int32_t k = 0; k < s.loopBlocks.top(); ++k) R().emit(blockPop, 0);
+  for (int32_t k = 0; k < s.loopBlocks.top(); ++k) R().emit(exprCode::blockPop, 0);
   int32_t target = isBreak ? s.loops.top() : s.loops.at(1);
-  R().emit(jump, target);
+  R().emit(exprCode::jump, target);
 }
 
 // A material's body must leave its values for the material: no "return"
@@ -394,7 +385,7 @@ void returnStatement(int32_t values) {
 void ifElse() {
   IntStack& jumps = state().jumps;
   int32_t jumpFalseAt = jumps.pop();
-  jumps.push(static_cast<int32_t>(R().emit(jump, 0)));
+  jumps.push(static_cast<int32_t>(R().emit(exprCode::jump, 0)));
   patchTo(jumpFalseAt, here());
 }
 
@@ -405,16 +396,16 @@ void forCondition() { state().jumps.push(loopTarget()); }
 void forStep(int32_t stage) {
   State& s = state();
   if (stage == 0) {
-    openJump(jumpFalse);
-    openJump(jump);
+    openJump(exprCode::jumpFalse);
+    openJump(exprCode::jump);
     int32_t step = loopTarget();
     s.jumps.push(step);
     s.loops.push(step);
     return;
   }
   R().popValues(stage - 1);
-  R().emit(jump, s.jumps.at(3));
-  s.loops.push(static_cast<int32_t>(R().emit(jump, 0)));
+  R().emit(exprCode::jump, s.jumps.at(3));
+  s.loops.push(static_cast<int32_t>(R().emit(exprCode::jump, 0)));
   patchTo(s.jumps.at(1), here());
   s.loopBlocks.push(0);
 }
@@ -425,7 +416,7 @@ void forEnd(bool declared) {
   s.jumps.pop();
   int32_t jumpFalseAt = s.jumps.pop();
   s.jumps.pop();
-  R().emit(jump, step);
+  R().emit(exprCode::jump, step);
   patchTo(s.loops.pop(), here());
   patchTo(jumpFalseAt, here());
   s.loops.pop();
@@ -445,9 +436,9 @@ void forInitOpen() {
 // Loop stack of a do loop, top first: exit trampoline, body start.
 void doOpen() {
   State& s = state();
-  int32_t entry = static_cast<int32_t>(R().emit(jump, 0));
+  int32_t entry = static_cast<int32_t>(R().emit(exprCode::jump, 0));
   s.loops.push(entry);
-  s.loops.push(static_cast<int32_t>(R().appendCode(jump, 0)));
+  s.loops.push(static_cast<int32_t>(R().appendCode(exprCode::jump, 0)));
   int32_t start = loopTarget();
   s.jumps.push(start);
   s.loops.at(1) = start;
@@ -457,7 +448,7 @@ void doOpen() {
 
 void doEnd() {
   State& s = state();
-  R().emit(jumpTrue, s.jumps.pop());
+  R().emit(exprCode::jumpTrue, s.jumps.pop());
   patchTo(s.loops.pop(), here());
   s.loops.pop();
   s.loopBlocks.pop();
@@ -465,14 +456,14 @@ void doEnd() {
 
 void errorItem() {
   R().compileError("syntax error");
-  R().emit(kCodeError, 0);
+  R().emit(exprCode::errorEnd, 0);
 }
 
 // ---- declarations ---------------------------------------------------------------------------
 
 void storageClass(int32_t storage) {
   state().storageClass = storage;
-  if (storage == 2) openJump(initJump);
+  if (storage == 2) openJump(exprCode::initJump);
 }
 
 void declarationType(int32_t type) {
@@ -507,7 +498,7 @@ void declarePlain() {
     int32_t number = R().topIdentifier();
     R().declareObjectOfClass(s.objectClass, number);
     if (R().declarationContext != 0 || R().staticDeclaration) {
-      R().emit(7, -1);
+      R().emit(exprCode::loadInt, -1);
       R().emitObjectCopy(number, 0, -1, 0);
       R().popValues(1);
     }
@@ -554,7 +545,7 @@ void declareArrayValue(bool sized) {
   if (state().declarationFailed || R().declarationContext == 1) {
     R().popValues(1);
   } else if (sized && !R().staticDeclaration) {
-    R().emit(37, 0);
+    R().emit(exprCode::initArray, 0);
   } else {
     R().pushIdentifier(R().topIdentifier());
     R().variableAccess(0, sized ? 6 : 1, 0);
@@ -595,14 +586,14 @@ void parameterHead(int32_t slot, int32_t type) {
 }
 
 void parameterDefaultOpen() {
-  R().emit(kCodeArgMissing, 0);
+  R().emit(exprCode::argMarker, 0);
   if (state().firstDefault < 0) state().firstDefault = state().parameterCount;
 }
 
 void parameterEnd(int32_t dimensions, bool withDefault) {
   State& s = state();
   if (!withDefault && s.firstDefault >= 0) {
-    R().emit(kCodeArgMissing, 0);
+    R().emit(exprCode::argMarker, 0);
     R().pushIntConstant(0);
   }
   R().declareTypedArgument(s.parameterNumber, s.parameterCount++, dimensions);
@@ -644,7 +635,7 @@ void numericClose(int32_t& itemStart, int32_t& expressionStart) {
   State& s = state();
   itemStart = s.jumps.pop();
   expressionStart = s.jumps.pop();
-  R().emit(jump, expressionStart);
+  R().emit(exprCode::jump, expressionStart);
   patchPopped();
 }
 
@@ -689,12 +680,12 @@ void elementRangeSized(int32_t number) {
 void accuracyDefault(double value) { R().pushDoubleConstant(value); }
 
 void numericBody() {
-  openJump(jump);
+  openJump(exprCode::jump);
   state().jumps.push(loopTarget());
 }
 
 void numericExpressionEnd() {
-  R().emit(end, 0);
+  R().emit(exprCode::end, 0);
   state().jumps.push(loopTarget());
 }
 
@@ -783,7 +774,7 @@ void objectElementAssign(int32_t target, int32_t targetIndexes, int32_t source, 
     R().compileError("size mismatch for types");
     return;
   }
-  R().emit(7, -1);
+  R().emit(exprCode::loadInt, -1);
   R().emitObjectCopy(target, targetIndexes, -1, 0);
   R().popValues(1);
 }
@@ -830,7 +821,7 @@ void memberElementOpen(int32_t object, int32_t indexes) {
   s.memberObjects.push(object);
   s.memberObjects.push(place);
   if (place != 0)
-    R().emit(objectCopy, R().addOperandTriple(0, place, R().recordSize(record) + 32768));
+    R().emit(exprCode::objectCopy, R().addOperandTriple(0, place, R().recordSize(record) + 32768));
   else
     R().evaluationError("Variable is not an object / class; or can not be found");
 }
@@ -849,14 +840,14 @@ void memberElementCallClose(int32_t count) {
   int32_t classBlock = R().classBlock(record.classField);
   // A frame of the class's block over the copy (and the arguments above it),
   // for the object's frames to be opened at.
-  R().appendCode(argEnd, 0);
-  R().appendCode(stackDrop, size + count);
-  R().appendCode(blockPush, classBlock);
+  R().appendCode(exprCode::argEnd, 0);
+  R().appendCode(exprCode::stackDrop, size + count);
+  R().appendCode(exprCode::blockPush, classBlock);
   R().openClassScope(record.classField, classBlock, 0);
   R().emitCall(count, object, 0, true);
   R().closeClassScope(record.classField, true);
-  R().appendCode(blockDelete, 0);
-  R().emit(objectCopy, R().addOperandTriple(place, 0, size + 65536));
+  R().appendCode(exprCode::blockDelete, 0);
+  R().emit(exprCode::objectCopy, R().addOperandTriple(place, 0, size + 65536));
   R().useVariableClass(object);
 }
 
@@ -890,7 +881,7 @@ void classEnd(int32_t number) {
   --state().classDepth;
   R().closeClassScope(number, true);
   state().jumps.pop();
-  R().emit(kCodeReturnFrame, 0);
+  R().emit(exprCode::retNoValue, 0);
   state().functionBlocks.pop();
   R().completeDefinition();
 }

@@ -10,25 +10,7 @@ namespace exparser {
 
 namespace {
 
-using namespace exprCode;
-
 constexpr int32_t kPlaceholder = -99;
-constexpr int32_t kPortQuery = 1028;
-constexpr int32_t kPortDifference = 1029;
-constexpr int32_t kFlip = 1031;
-constexpr int32_t kElementName = 1032;
-constexpr int32_t kPushElements = 1033;
-constexpr int32_t kElementDone = 1034;
-constexpr int32_t kNewNode = 1035;
-constexpr int32_t kWidthFunction = 1024;
-constexpr int32_t kOffsetNone = 1112;
-constexpr int32_t kTransformPop = 1116;
-constexpr int32_t kCrossSectionLoad = 1012;
-constexpr int32_t kElectrode = 1106;
-constexpr int32_t kCrossName = 1108;
-constexpr int32_t kEtchantArgument = 1119;
-constexpr int32_t kRound = 953;
-constexpr int32_t kAdd = 40;
 // Port-name operands carry a string index in 15 bits.
 constexpr int32_t kPortIndexLimit = 32768;
 
@@ -111,8 +93,8 @@ void elementPlace(int32_t definition) {
 
 void layoutOpen(int32_t slot) {
   nameReference(slot);
-  R().emit(1019, ~R().topIdentifier());
-  R().emit(kPushElements, 1);
+  R().emit(exprCode::layoutElement, ~R().topIdentifier());
+  R().emit(exprCode::layoutPushPop, 1);
   R().openPortList();
   openPortNames();
 }
@@ -125,7 +107,7 @@ void layoutPorts() {
 void layoutClose(int32_t count) {
   R().emitCall(count, 0, 0, true);
   R().popValues(1);
-  R().emit(kElementDone, 0);
+  R().emit(exprCode::elementDone, 0);
 }
 
 void setPortsOpen() {
@@ -138,7 +120,7 @@ void setPortsClose() {
   R().emitSetPorts();
 }
 
-void elementName(int32_t slot) { declareFromTop(slot, 1, exprIdentInfo::kindInt, kElementName); }
+void elementName(int32_t slot) { declareFromTop(slot, 1, exprIdentInfo::kindInt, exprCode::layoutName); }
 
 // ---- ports --------------------------------------------------------------------------------
 
@@ -152,21 +134,21 @@ int32_t portTargetText(int32_t slot) {
 }
 
 void portJoinText() {
-  R().emit(kRound, 1);
-  R().appendOperator(kAdd);
+  R().emit(exprCode::mathRound, 1);
+  R().appendOperator(exprCode::add);
 }
 
 void portFlip(int32_t mode) { pendingFlip = mode; }
 
-void offsetEnd(int32_t values, int32_t sign) { R().emit(kOffsetNone + values, sign); }
+void offsetEnd(int32_t values, int32_t sign) { R().emit(exprCode::offsetNone + values, sign); }
 
-void offsetNone() { R().emit(kOffsetNone, 1); }
+void offsetNone() { R().emit(exprCode::offsetNone, 1); }
 
 void portLast() { R().addPortEntry(mlPortEntry{0, 0, mlPortEntry::plain, 0}); }
 
 void portPlain(int32_t target, int32_t flip) {
   notePortTarget(target);
-  if (flip != 0) R().emit(kFlip, flip);
+  if (flip != 0) R().emit(exprCode::portFlip, flip);
   R().addPortEntry(mlPortEntry{target, 0, mlPortEntry::plain, target == 1 ? 1 : 0});
 }
 
@@ -174,7 +156,7 @@ void portConnected(int32_t target, int32_t source) {
   if (target == 1) R().compileError("A port name given as text can not be connected; name the port");
   notePortTarget(target);
   if (source < 0) R().compileError("Not supported yet: addPort");
-  if (pendingFlip != 0) R().emit(kFlip, pendingFlip);
+  if (pendingFlip != 0) R().emit(exprCode::portFlip, pendingFlip);
   pendingFlip = 0;
   int32_t second = target >= 2 ? target - 1 : 0;
   R().addPortEntry(mlPortEntry{source < 0 ? 2 : source, second, mlPortEntry::connected, source == 1 ? 2 : 1});
@@ -185,18 +167,18 @@ void portValued(int32_t target) {
   R().addPortEntry(mlPortEntry{target, 0, mlPortEntry::valued, 1});
 }
 
-void newPortNode() { R().emit(kNewNode, 0); }
+void newPortNode() { R().emit(exprCode::portAdd, 0); }
 
 // ---- port queries -------------------------------------------------------------------------
 
-void portQuery(int32_t index) { R().emit(kPortQuery, index); }
+void portQuery(int32_t index) { R().emit(exprCode::portQuery, index); }
 
 int32_t portQueryName(int32_t slot) { return portIndex(text(slot), 0); }
 
 int32_t portQueryWord(const char* word) { return portIndex(word, 0); }
 
 void portDifference(int32_t first, int32_t second) {
-  R().emit(kPortDifference, R().addOperandTriple(first, second, 0));
+  R().emit(exprCode::portDifference, R().addOperandTriple(first, second, 0));
 }
 
 // ---- width functions ------------------------------------------------------------------------
@@ -211,13 +193,13 @@ void widthFunctionOpen(int32_t slot) { functionArgumentOpen(slot); }
 void widthFunctionClose(int32_t count) {
   State& s = state();
   indexList(count);
-  R().emit(end, 0);
+  R().emit(exprCode::end, 0);
   int32_t start = s.jumps.pop();
   patchPopped();
   argumentSeen(6, 0);
   int32_t slot = s.rangeVariables.pop();
   int32_t block = s.rangeVariables.pop();
-  R().emit(kWidthFunction, R().addOperandTriple(block, slot, start));
+  R().emit(exprCode::widthFun, R().addOperandTriple(block, slot, start));
   R().closeBlock(false);
 }
 
@@ -235,19 +217,19 @@ void crossSectionShape(int32_t code, int32_t operand, int32_t moveText) {
 
 void crossSectionEnd(int32_t slot) {
   if (slot < 0) R().popValues(1);
-  else declareFromTop(slot, 0, exprIdentInfo::kindObject2, kCrossName);
+  else declareFromTop(slot, 0, exprIdentInfo::kindObject2, exprCode::crossSectionName);
 }
 
 void crossSectionCallOpen(int32_t slot) {
   nameReference(slot);
-  R().emit(kCrossSectionLoad, 0);
+  R().emit(exprCode::crossSectionLoad, 0);
 }
 
 // The function's value and the descriptor below its arguments go.
 void crossSectionCallClose(int32_t count, bool positioned) {
   R().emitCall(count, 0, 0, true);
   R().popValues(2);
-  if (positioned) R().emit(kTransformPop, 0);
+  if (positioned) R().emit(exprCode::offsetPop, 0);
 }
 
 // The electrode's variable is declared as a static double; its value is
@@ -259,7 +241,7 @@ void electrodeOpen() {
 
 void electrodeEnd(int32_t kind, bool withValue) {
   if (!withValue) R().pushDoubleConstant(0.0);
-  R().emit(kElectrode, kind);
+  R().emit(exprCode::csElectrode, kind);
   declareAssigned();
   state().storageClass = 1;
   R().staticDeclaration = false;
@@ -279,7 +261,7 @@ void etchantArgument(int32_t slot) {
   argumentSeen(11, 0);
   int32_t id = 0, kind = 0;
   R().lookupTypeName(text(slot).c_str(), id, kind);
-  R().emit(kEtchantArgument, id);
+  R().emit(exprCode::etchantArgument, id);
 }
 
 }  // namespace exparser

@@ -18,12 +18,6 @@ namespace exparser {
 
 namespace {
 
-constexpr int32_t kCodeMaterial = 1036;
-constexpr int32_t kCodeProperty = 1109;
-constexpr int32_t kCodeMaterialArgument = 1118;
-constexpr int32_t kCodeReturnValues = 1008;
-constexpr int32_t kCodeFrameAt = 14;
-constexpr int32_t kCodeFrameClose = 15;
 // Materials extending materials: deeper chains get no frames.
 constexpr int32_t kMaxBaseLevels = 64;
 constexpr int32_t kFormMaterialName = 9;
@@ -38,11 +32,11 @@ int32_t recordBlock() {
 // The number of a material name, 0 (reported) when it names none.
 int32_t materialNumber(const char* name) { return R().checkMaterialArgument(name); }
 
-// Code 1036 makes a material of definition number from the values its
+// materialCreate makes a material of definition number from the values its
 // constructor left on the stack.
 void emitMaterial(int32_t number, int32_t how) {
   if (number == 0) return;
-  R().emit(kCodeMaterial, R().addOperandTriple(recordBlock(), number, how));
+  R().emit(exprCode::materialCreate, R().addOperandTriple(recordBlock(), number, how));
 }
 
 // The call of the constructor of material number (its body: parameters and
@@ -107,7 +101,7 @@ void materialBase(int32_t base) {
   // blocks: a frame for each over its values, closed before the return.
   int32_t at = offset;
   for (int32_t level = 0; base != 0 && level < kMaxBaseLevels; ++level, base = r.superclass(base)) {
-    r.emit(kCodeFrameAt, r.addOperandTriple(r.currentBlock, at, r.classBlock(base)));
+    r.emit(exprCode::blockSet, r.addOperandTriple(r.currentBlock, at, r.classBlock(base)));
     ++state().materials.back().baseFrames;
     at += r.baseOffset(base);
   }
@@ -116,11 +110,11 @@ void materialBase(int32_t base) {
 void materialEnd() {
   State& s = state();
   if (!s.materials.empty()) {
-    for (int32_t i = 0; i < s.materials.back().baseFrames; ++i) R().emit(kCodeFrameClose, 0);
+    for (int32_t i = 0; i < s.materials.back().baseFrames; ++i) R().emit(exprCode::blockDelete, 0);
     s.materials.pop_back();
   }
   s.jumps.pop();
-  R().emit(kCodeReturnValues, 0);
+  R().emit(exprCode::retNoValue, 0);
   s.functionBlocks.pop();
   R().completeDefinition();
 }
@@ -195,14 +189,14 @@ void materialArgument(int32_t slot) {
     R().pushIdentifier(number);
     constructMaterial(number, 0);
   }
-  R().emit(kCodeMaterialArgument, number);
+  R().emit(exprCode::materialArgument, number);
 }
 
 // A material made by name with "()" is given as a name; one written in place
 // as a definition.
 void materialUseArgument(int32_t number) {
   argumentSeen(state().materialInPlace ? kFormMaterialType : kFormMaterialName, 0);
-  R().emit(kCodeMaterialArgument, number);
+  R().emit(exprCode::materialArgument, number);
 }
 
 namespace {
@@ -214,7 +208,7 @@ void emitPropertyQuery(int32_t number, int32_t propertySlot, int32_t count) {
   const matPropertyKind* kind = matFindPropertyKind(text(propertySlot).c_str());
   if (number == 0 || !kind) {
     if (!kind) r.compileError("Unknown property for this material");
-    r.emit(0, 0);
+    r.emit(exprCode::nop, 0);
     return;
   }
   const int32_t wanted = propertyArguments(kind->bit);
@@ -229,7 +223,7 @@ void emitPropertyQuery(int32_t number, int32_t propertySlot, int32_t count) {
   if (kind->bit == 1 && count == 0) r.pushDoubleConstant(1.55), ++count;
   if (kind->bit == 1 && count == 1) r.pushIntConstant(0), ++count;
   const int32_t operand = r.addOperandTriple(recordBlock(), number, matPropertyIndex(kind->bit) + 256 * count);
-  r.emit(kCodeProperty, operand);
+  r.emit(exprCode::materialProperty, operand);
 }
 
 // The number of the material variable named in slot, 0 (reported) when the
@@ -269,7 +263,7 @@ void materialVariableDeclare(int32_t definition, int32_t nameSlot) {
   if (definition == 0 || !r.lookupIdentifier(recordBlock(), definition, record)) return;
   r.identifiers.set(static_cast<unsigned long>(recordBlock()), static_cast<unsigned long>(number), record);
   r.materialVariables[number] = definition;
-  r.emit(kCodeMaterial, r.addOperandTriple(recordBlock(), number, exprMatSettings::bindMaterial));
+  r.emit(exprCode::materialCreate, r.addOperandTriple(recordBlock(), number, exprMatSettings::bindMaterial));
 }
 
 int32_t materialVariableUse(int32_t slot) {
@@ -277,14 +271,15 @@ int32_t materialVariableUse(int32_t slot) {
   state().materialInPlace = false;
   const int32_t number = variableNumber(slot);
   if (number == 0) return 0;
-  r.emit(kCodeMaterial, r.addOperandTriple(recordBlock(), number, exprMatSettings::useMaterial));
+  r.emit(exprCode::materialCreate, r.addOperandTriple(recordBlock(), number, exprMatSettings::useMaterial));
   return r.materialDefinition(number);
 }
 
 void materialVariableAssign(int32_t slot) {
   exprRunnerBase& r = R();
   const int32_t number = variableNumber(slot);
-  if (number != 0) r.emit(kCodeMaterial, r.addOperandTriple(recordBlock(), number, exprMatSettings::bindMaterial));
+  if (number != 0)
+    r.emit(exprCode::materialCreate, r.addOperandTriple(recordBlock(), number, exprMatSettings::bindMaterial));
 }
 
 void materialVariableRedeclared(int32_t slot) { redefinition(text(slot)); }

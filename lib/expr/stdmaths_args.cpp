@@ -2,6 +2,7 @@
 #include "expr/stdmaths_args.h"
 
 #include "data/units.h"
+#include "expr/exprcodes.h"
 
 namespace {
 
@@ -19,15 +20,20 @@ class listBuilder {
   }
 };
 
-// Two lengths, or a length and an angle: the bend conversions 955-966.
+// Two lengths, or a length and an angle: the bend conversions.
 void bendArguments(int32_t code, listBuilder& b) {
   switch (code) {
-    case 955: case 956: b.add("Offset", 1, btUnit::Length).add("Length", 1, btUnit::Length); break;
-    case 957: case 958: b.add("Radius", 1, btUnit::Length).add("Angle", 1, btUnit::Degree); break;
-    case 959: case 960: b.add("Offset", 1, btUnit::Length).add("Angle", 1, btUnit::Degree); break;
-    case 961: case 962: b.add("Length", 1, btUnit::Length).add("Angle", 1, btUnit::Degree); break;
-    case 963: case 964: b.add("Length", 1, btUnit::Length).add("Radius", 1, btUnit::Length); break;
-    default: b.add("Offset", 1, btUnit::Length).add("Radius", 1, btUnit::Length); break;  // 965, 966
+    case exprCode::mathBendOL2R:
+    case exprCode::mathBendOL2A: b.add("Offset", 1, btUnit::Length).add("Length", 1, btUnit::Length); break;
+    case exprCode::mathBendRA2L:
+    case exprCode::mathBendRA2O: b.add("Radius", 1, btUnit::Length).add("Angle", 1, btUnit::Degree); break;
+    case exprCode::mathBendOA2L:
+    case exprCode::mathBendOA2R: b.add("Offset", 1, btUnit::Length).add("Angle", 1, btUnit::Degree); break;
+    case exprCode::mathBendLA2O:
+    case exprCode::mathBendLA2R: b.add("Length", 1, btUnit::Length).add("Angle", 1, btUnit::Degree); break;
+    case exprCode::mathBendLR2O:
+    case exprCode::mathBendLR2A: b.add("Length", 1, btUnit::Length).add("Radius", 1, btUnit::Length); break;
+    default: b.add("Offset", 1, btUnit::Length).add("Radius", 1, btUnit::Length); break;  // mathBendOR2L, mathBendOR2A
   }
 }
 
@@ -47,28 +53,45 @@ void extremumArguments(listBuilder& b) {
 
 stdArgList stdCallArguments(int32_t code) {
   listBuilder b;
-  if (code < 900 || code > 968) return b.list;
+  if (!exprCode::isMath(code) || !exprCode::listingText(code)) return b.list;
   switch (code) {
-    case 900: case 902: case 903: case 904: case 912: case 914: case 917: b.add("Radian", 0); break;
-    case 901: b.add("Degree", 0); break;
-    case 905: case 906: case 907: case 913: case 916: case 918: b.add("Y", 0); break;
-    case 908: case 909: case 910: b.add("Value", 0); break;
-    case 911: b.add("Value", 0).optional("Log-base", 10); break;
-    case 915: b.text("Sql", "sql:host/database/user/pass:SELECT .. FROM ..:d"); break;
-    case 919: b.add("Y", 0).add("X", 0); break;
-    case 920: case 923: case 926: case 929: b.add("X", 0).add("Order", 0); break;
-    case 938: case 939: b.add("Value", 0).add("Value", 1); break;
-    case 940: b.add("X", 0).add("Y", 0); break;
-    case 941: b.add("X", 0).add("Start", 0); break;
-    case 946: case 947: extremumArguments(b); break;
-    case 948: b.add("Value", 0).add("Modulo", 1); break;
-    case 949: polynomArguments(b); break;
-    case 950: b.optional("From/Range", 0).optional("To", 1); break;
-    case 951: case 952: case 954: break;
-    case 967: b.add("Wavelength", 1.5).add("Loss", 0.1, btUnit::Power_Loss); break;
-    case 968: b.add("Wavelength", 1.5).add("Imaginary part of refr. index", 1e-6); break;
+    case exprCode::mathRad:
+    case exprCode::mathCos:
+    case exprCode::mathSin:
+    case exprCode::mathTan:
+    case exprCode::mathCosh:
+    case exprCode::mathSinh:
+    case exprCode::mathTanh: b.add("Radian", 0); break;
+    case exprCode::mathDegree: b.add("Degree", 0); break;
+    case exprCode::mathAcos:
+    case exprCode::mathAsin:
+    case exprCode::mathAtan:
+    case exprCode::mathAcosh:
+    case exprCode::mathAsinh:
+    case exprCode::mathAtanh: b.add("Y", 0); break;
+    case exprCode::mathExp:
+    case exprCode::mathLog10:
+    case exprCode::mathLn: b.add("Value", 0); break;
+    case exprCode::mathLog: b.add("Value", 0).optional("Log-base", 10); break;
+    case exprCode::mathSql: b.text("Sql", "sql:host/database/user/pass:SELECT .. FROM ..:d"); break;
+    case exprCode::mathAtan2: b.add("Y", 0).add("X", 0); break;
+    case exprCode::mathBesselI:
+    case exprCode::mathBesselJ:
+    case exprCode::mathBesselK:
+    case exprCode::mathBesselY: b.add("X", 0).add("Order", 0); break;
+    case exprCode::mathGammP:
+    case exprCode::mathGammQ: b.add("Value", 0).add("Value", 1); break;
+    case exprCode::mathHypot: b.add("X", 0).add("Y", 0); break;
+    case exprCode::mathShift: b.add("X", 0).add("Start", 0); break;
+    case exprCode::mathMax:
+    case exprCode::mathMin: extremumArguments(b); break;
+    case exprCode::mathMod: b.add("Value", 0).add("Modulo", 1); break;
+    case exprCode::mathPolynom: polynomArguments(b); break;
+    case exprCode::mathRandom: b.optional("From/Range", 0).optional("To", 1); break;
+    case exprCode::mathLoss2Im: b.add("Wavelength", 1.5).add("Loss", 0.1, btUnit::Power_Loss); break;
+    case exprCode::mathIm2Loss: b.add("Wavelength", 1.5).add("Imaginary part of refr. index", 1e-6); break;
     default:
-      if (code >= 955 && code <= 966) {
+      if (exprCode::isBend(code)) {
         bendArguments(code, b);
       } else {
         b.add("X", 0);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <numbers>
 
+#include "expr/exprcodes.h"
 #include "num/bessel.h"
 #include "num/elementary.h"
 #include "num/gamma.h"
@@ -25,41 +26,41 @@ int32_t orderOf(double parameter) {
 stdFunction* plainFunction(int32_t code) {
   constexpr double kPi = std::numbers::pi;
   switch (code) {
-    case 900: return new stdLin(kPi / 180, 0);
-    case 901: return new stdLin(180 / kPi, 0);
-    case 902: return new stdCos(1, 0, 1);
-    case 903: return new stdSin(1, 0, 1);
-    case 904: return new stdTan;
-    case 905: return new stdArcCos;
-    case 906: return new stdArcSin;
-    case 907: return new stdArcTan;
-    case 908: return new stdExp(1, 0, 1);
-    case 909: return new std10log;
-    case 910: return new stdLn;
-    case 912: return new stdCosh;
-    case 913: return new stdArcCosh;
-    case 914: return new stdSinh;
-    case 916: return new stdArcSinh;
-    case 917: return new stdTanh;
-    case 918: return new stdArcTanh;
-    case 921: return new stdBessI0;
-    case 922: return new stdBessI1;
-    case 924: return new stdBessJ0;
-    case 925: return new stdBessJ1;
-    case 927: return new stdBessK0;
-    case 928: return new stdBessK1;
-    case 930: return new stdBessY0;
-    case 931: return new stdBessY1;
-    case 932: return new stdAbs;
-    case 933: return new stdErf;
-    case 934: return new stdErfc;
-    case 935: return new stdFac;
-    case 936: return new stdFrac;
-    case 937: return new stdGammLN;
-    case 943: return new stdSqr;
-    case 944: return new stdSqrt;
-    case 945: return new stdTrunc;
-    case 953: return new stdRound;
+    case exprCode::mathRad: return new stdLin(kPi / 180, 0);
+    case exprCode::mathDegree: return new stdLin(180 / kPi, 0);
+    case exprCode::mathCos: return new stdCos(1, 0, 1);
+    case exprCode::mathSin: return new stdSin(1, 0, 1);
+    case exprCode::mathTan: return new stdTan;
+    case exprCode::mathAcos: return new stdArcCos;
+    case exprCode::mathAsin: return new stdArcSin;
+    case exprCode::mathAtan: return new stdArcTan;
+    case exprCode::mathExp: return new stdExp(1, 0, 1);
+    case exprCode::mathLog10: return new std10log;
+    case exprCode::mathLn: return new stdLn;
+    case exprCode::mathCosh: return new stdCosh;
+    case exprCode::mathAcosh: return new stdArcCosh;
+    case exprCode::mathSinh: return new stdSinh;
+    case exprCode::mathAsinh: return new stdArcSinh;
+    case exprCode::mathTanh: return new stdTanh;
+    case exprCode::mathAtanh: return new stdArcTanh;
+    case exprCode::mathBesselI0: return new stdBessI0;
+    case exprCode::mathBesselI1: return new stdBessI1;
+    case exprCode::mathBesselJ0: return new stdBessJ0;
+    case exprCode::mathBesselJ1: return new stdBessJ1;
+    case exprCode::mathBesselK0: return new stdBessK0;
+    case exprCode::mathBesselK1: return new stdBessK1;
+    case exprCode::mathBesselY0: return new stdBessY0;
+    case exprCode::mathBesselY1: return new stdBessY1;
+    case exprCode::mathAbs: return new stdAbs;
+    case exprCode::mathErf: return new stdErf;
+    case exprCode::mathErfc: return new stdErfc;
+    case exprCode::mathFac: return new stdFac;
+    case exprCode::mathFrac: return new stdFrac;
+    case exprCode::mathGammLn: return new stdGammLN;
+    case exprCode::mathSqr: return new stdSqr;
+    case exprCode::mathSqrt: return new stdSqrt;
+    case exprCode::mathTrunc: return new stdTrunc;
+    case exprCode::mathRound: return new stdRound;
     default: return nullptr;
   }
 }
@@ -67,15 +68,15 @@ stdFunction* plainFunction(int32_t code) {
 // The functions whose parameter the interpreter pops first.
 stdFunction* parameterFunction(int32_t code, int32_t count, double parameter) {
   switch (code) {
-    case 911: return count == 1 ? static_cast<stdFunction*>(new stdLn) : new stdLogN(parameter);
-    case 920: return new stdBessI(orderOf(parameter));
-    case 923: return new stdBessJ(orderOf(parameter));
-    case 926: return new stdBessK(orderOf(parameter));
-    case 929: return new stdBessY(orderOf(parameter));
-    case 938: return new stdGammP(parameter);
-    case 939: return new stdGammQ(parameter);
-    case 948: return new stdMod(parameter);
-    case 950: return count == 1 ? new stdRandom1 : nullptr;
+    case exprCode::mathLog: return count == 1 ? static_cast<stdFunction*>(new stdLn) : new stdLogN(parameter);
+    case exprCode::mathBesselI: return new stdBessI(orderOf(parameter));
+    case exprCode::mathBesselJ: return new stdBessJ(orderOf(parameter));
+    case exprCode::mathBesselK: return new stdBessK(orderOf(parameter));
+    case exprCode::mathBesselY: return new stdBessY(orderOf(parameter));
+    case exprCode::mathGammP: return new stdGammP(parameter);
+    case exprCode::mathGammQ: return new stdGammQ(parameter);
+    case exprCode::mathMod: return new stdMod(parameter);
+    case exprCode::mathRandom: return count == 1 ? new stdRandom1 : nullptr;
     default: return plainFunction(code);
   }
 }
@@ -88,7 +89,7 @@ refStdFunction stdCodeFunction(int32_t code, int32_t count, double parameter) {
 }
 
 const stdFunction* stdSharedCodeFunction(int32_t code) {
-  constexpr int32_t kFirst = 900, kCount = 54;
+  constexpr int32_t kFirst = exprCode::mathFirst, kCount = exprCode::mathRound - kFirst + 1;
   static const std::array<std::unique_ptr<stdFunction>, kCount> kShared = [] {
     std::array<std::unique_ptr<stdFunction>, kCount> made;
     for (int32_t k = 0; k < kCount; ++k) made[static_cast<size_t>(k)].reset(plainFunction(kFirst + k));
@@ -100,7 +101,15 @@ const stdFunction* stdSharedCodeFunction(int32_t code) {
 
 bool stdCodeKeepsType(int32_t code) {
   switch (code) {
-    case 932: case 935: case 936: case 941: case 943: case 944: case 945: case 948: case 953: return true;
+    case exprCode::mathAbs:
+    case exprCode::mathFac:
+    case exprCode::mathFrac:
+    case exprCode::mathShift:
+    case exprCode::mathSqr:
+    case exprCode::mathSqrt:
+    case exprCode::mathTrunc:
+    case exprCode::mathMod:
+    case exprCode::mathRound: return true;
     default: return false;
   }
 }
