@@ -2092,6 +2092,8 @@ void testThenReturn(FastOps& ops, FastOp& op) {
   for (FastOp* op : entries) testThenReturn(ops, *op);
 }
 
+#include "expr/expr_interp_fast_counted.inc"
+
 // ---------------------------------------------------------------------------
 // Decoding what runs more than once
 //
@@ -2140,6 +2142,7 @@ void decodeRange(const exprRunnerBase& r, exprFastCode& d, int32_t first, int32_
   const std::vector<const FastOp*> chained = chainedEntries(fresh);
   for (FastOp* op : fresh) stepThenTest(ops, *op, chained);
   joinCallEntries(ops, fresh);
+  for (FastOp* op : fresh) countLoop(ops, *op);
   for (const FastOp* op : fresh) d.fns[static_cast<size_t>(op - ops.data())] = op->fn;
 }
 
