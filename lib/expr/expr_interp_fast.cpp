@@ -1247,7 +1247,7 @@ int32_t accumulate(FastRun& f, const FastOp& op) {
 // when that does not apply; the frame is popped where the pass does not go
 // on.
 template <int32_t Code>
-int32_t keepPassFrame(FastRun& f, const FastOp& op) {
+[[gnu::always_inline]] inline int32_t keepPassFrame(FastRun& f, const FastOp& op) {
   const FastOp& step = *op.chain;
   const FastOp& test = f.ops[step.next];
   ccVarStack<exprFrame>& frames = f.store.blockFrames;
@@ -2092,6 +2092,8 @@ void testThenReturn(FastOps& ops, FastOp& op) {
   for (FastOp* op : entries) testThenReturn(ops, *op);
 }
 
+#include "expr/expr_interp_fast_counted.inc"
+
 // ---------------------------------------------------------------------------
 // Decoding what runs more than once
 //
@@ -2140,6 +2142,8 @@ void decodeRange(const exprRunnerBase& r, exprFastCode& d, int32_t first, int32_
   const std::vector<const FastOp*> chained = chainedEntries(fresh);
   for (FastOp* op : fresh) stepThenTest(ops, *op, chained);
   joinCallEntries(ops, fresh);
+  for (FastOp* op : fresh) countLoop(ops, *op);
+  for (FastOp* op : fresh) countPass(ops, *op);
   for (const FastOp* op : fresh) d.fns[static_cast<size_t>(op - ops.data())] = op->fn;
 }
 
