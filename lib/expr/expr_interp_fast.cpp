@@ -380,7 +380,7 @@ struct ExprItem {
 [[gnu::always_inline]] inline int32_t relation(int32_t code, const Number& a, const Number& b) {
   if (a.integer != b.integer) {
     const double x = a.integer ? a.whole : a.real, y = b.integer ? b.whole : b.real;
-    return code == 50 ? 1 : exprRelation(code, x, y);
+    return code == exprCode::notEqual ? 1 : exprRelation(code, x, y);
   }
   if (a.integer) return exprRelation(code, a.whole, b.whole);
   return exprRelation(code, a.real, b.real);
@@ -403,7 +403,7 @@ struct ExprItem {
   return a;
 }
 
-[[gnu::always_inline]] inline bool isComparisonCode(int32_t op) { return op >= 49 && op <= 54; }
+[[gnu::always_inline]] inline bool isComparisonCode(int32_t op) { return exprCode::isComparison(op); }
 
 // a op= b by combined's rules, two integers without the detour through
 // doubles where the answer fits; a comparison gives the integer answer of
@@ -1314,7 +1314,7 @@ int32_t stepCompareJump(FastRun& f, const FastOp& op) {
 }
 
 // The entry of an element operator (opMultiply, opAdd, opDivide, opSubtract)
-// or of a comparison code (49 to 54): entry(c) with c the code as a type.
+// or of a comparison code (exprCode::equal to greaterEqual): entry(c) with c the code as a type.
 template <class Entry>
 FastFn byOperator(int32_t op, Entry entry) {
   switch (op) {
@@ -1329,12 +1329,12 @@ FastFn byOperator(int32_t op, Entry entry) {
 template <class Entry>
 FastFn byComparison(int32_t code, Entry entry) {
   switch (code) {
-    case 49: return entry(std::integral_constant<int32_t, 49>{});
-    case 50: return entry(std::integral_constant<int32_t, 50>{});
-    case 51: return entry(std::integral_constant<int32_t, 51>{});
-    case 52: return entry(std::integral_constant<int32_t, 52>{});
-    case 53: return entry(std::integral_constant<int32_t, 53>{});
-    case 54: return entry(std::integral_constant<int32_t, 54>{});
+    case exprCode::equal: return entry(std::integral_constant<int32_t, exprCode::equal>{});
+    case exprCode::notEqual: return entry(std::integral_constant<int32_t, exprCode::notEqual>{});
+    case exprCode::less: return entry(std::integral_constant<int32_t, exprCode::less>{});
+    case exprCode::greater: return entry(std::integral_constant<int32_t, exprCode::greater>{});
+    case exprCode::lessEqual: return entry(std::integral_constant<int32_t, exprCode::lessEqual>{});
+    case exprCode::greaterEqual: return entry(std::integral_constant<int32_t, exprCode::greaterEqual>{});
     default: return nullptr;
   }
 }
@@ -1405,7 +1405,7 @@ bool constantOf(const exprRunnerBase& r, const exprInst* in, FastOp& op) {
 int32_t operatorOf(const exprInst* in) {
   if (!in) return -1;
   switch (in->code) {
-    case 37:
+    case exprCode::initArray:
     case exprCode::add: return opAdd;
     case exprCode::subtract: return opSubtract;
     case exprCode::multiply: return opMultiply;
@@ -1414,7 +1414,7 @@ int32_t operatorOf(const exprInst* in) {
   }
 }
 
-bool isComparison(const exprInst* in) { return in && in->code >= 49 && in->code <= 54; }
+bool isComparison(const exprInst* in) { return in && exprCode::isComparison(in->code); }
 
 bool isDropOne(const exprInst* in, const Reader& reader) {
   return in && in->code == exprCode::pop && in->operand == 1 && reader.markers <= 1;
@@ -1806,7 +1806,7 @@ bool singleAt(const exprRunnerBase& r, Reader reader, FastOp& out) {
   const int32_t operand = in->operand;
   switch (in->code) {
     case exprCode::nop:
-    case 1013: fn = passMarkers; break;
+    case exprCode::argMarker: fn = passMarkers; break;
     case exprCode::pop: fn = operand > 0 ? popValues : passMarkers; op.code = operand; break;
     case exprCode::loadInt:
     case exprCode::loadDouble: fn = constantOf(r, in, op) ? pushConstant : nullptr; break;
@@ -1945,7 +1945,7 @@ bool callsOrReturns(FastFn fn) {
 // expression.
 bool isCompareJump(FastFn fn) {
   bool found = fn == expressionJump;
-  for (int32_t code = 49; code <= 54; ++code) {
+  for (int32_t code = exprCode::comparisonFirst; code <= exprCode::comparisonLast; ++code) {
     found = found || fn == byComparison(code, [](auto c) -> FastFn { return compareJump<decltype(c)::value>; });
     found = found || fn == byComparison(code, [](auto c) -> FastFn { return elementCompareJump<decltype(c)::value>; });
   }
@@ -2020,7 +2020,7 @@ void endLoopPass(FastOps& ops, FastOp& op) {
   const int32_t block = test.pushBlock;
   const bool keep = block >= 0 && step->block != block && test.block != block && test.block2 != block;
   FastFn fn = nullptr;
-  for (int32_t code = 49; code <= 54; ++code)
+  for (int32_t code = exprCode::comparisonFirst; code <= exprCode::comparisonLast; ++code)
     if (test.fn == byComparison(code, [](auto c) -> FastFn { return compareJump<decltype(c)::value>; }))
       fn = keep ? byComparison(code, [](auto c) -> FastFn { return loopEnd<decltype(c)::value, true>; })
                 : byComparison(code, [](auto c) -> FastFn { return loopEnd<decltype(c)::value, false>; });
@@ -2036,7 +2036,7 @@ void stepThenTest(FastOps& ops, FastOp& op, const std::vector<const FastOp*>& ch
   if (std::binary_search(chained.begin(), chained.end(), &op)) return;
   const FastOp* test = nullptr;
   FastFn fused = nullptr;
-  for (int32_t code = 49; code <= 54 && !fused; ++code) {
+  for (int32_t code = exprCode::comparisonFirst; code <= exprCode::comparisonLast && !fused; ++code) {
     test = entryAt(ops, op.next, byComparison(code, [](auto c) -> FastFn { return compareJump<decltype(c)::value>; }));
     if (!test) continue;
     if (op.fn == stepDrop)
@@ -2076,7 +2076,7 @@ void callWithOperation(FastOps& ops, FastOp& op) {
 // the return of a variable: one entry does both.
 void testThenReturn(FastOps& ops, FastOp& op) {
   FastFn fused = nullptr;
-  for (int32_t code = 49; code <= 54; ++code)
+  for (int32_t code = exprCode::comparisonFirst; code <= exprCode::comparisonLast; ++code)
     if (op.fn == byComparison(code, [](auto c) -> FastFn { return compareJump<decltype(c)::value>; }))
       fused = byComparison(code, [](auto c) -> FastFn { return compareReturn<decltype(c)::value>; });
   const FastOp* back = fused && op.pushBlock < 0 ? entryAt(ops, op.next, returnVariable) : nullptr;
@@ -2175,7 +2175,7 @@ void decodeBody(const exprRunnerBase& r, exprFastCode& d, int32_t first) {
     const exprInst& in = code[last];
     if (isJumpCode(in.code) || in.code == exprCode::initJump) reach = std::max(reach, in.operand);
     const bool leaves =
-        in.code == exprCode::jump || in.code == exprCode::ret || in.code == 1008 || in.code == exprCode::end;
+        in.code == exprCode::jump || in.code == exprCode::ret || in.code == exprCode::retNoValue || in.code == exprCode::end;
     if (leaves && reach <= last) break;
   }
   decodeRange(r, d, first, last);
