@@ -343,6 +343,9 @@ struct ExprItem {
   // Of the first step: the expression has no element, no division and no
   // constant but integers (its steps may run as integers).
   bool integers = false;
+  // Of the first step: the expression has no comparison, no computed index
+  // and no integer constant (its steps may run as reals).
+  bool reals = false;
   // What evaluateIntegers does: form and operator in one.
   enum IntegerForm : int32_t {
     PushInteger,
@@ -1166,14 +1169,66 @@ union ExprValues {
   return true;
 }
 
+// The operand of a step as a real: false where it is not one.
+[[gnu::always_inline]] inline bool realOperand(FastRun& f, const ExprItem& item, const double* values, int32_t& depth,
+                                               double& b) {
+  switch (item.form) {
+    case ExprItem::PushVariable:
+    case ExprItem::ApplyVariable: {
+      const exprValue* v = exprVariable(f, item);
+      if (!v || !v->data.isReal()) return false;
+      b = v->data.real();
+      return true;
+    }
+    case ExprItem::PushConstant:
+    case ExprItem::ApplyConstant: b = item.number.real; return true;
+    case ExprItem::PushElement:
+    case ExprItem::ApplyElement: {
+      Number n;
+      if (!elementNumber(f, item, n) || n.integer) return false;
+      b = n.real;
+      return true;
+    }
+    case ExprItem::CombineTop: b = values[--depth]; return true;
+    default: return false;
+  }
+}
+
+// The steps of an expression whose operands are all reals, in doubles:
+// what apply's rules give then, without their tests of kind at each step.
+// False where an operand is not a real or a divisor is 0 (the steps are
+// then run by those rules from the start: reading changes nothing).
+[[gnu::always_inline]] inline bool evaluateReals(FastRun& f, const ExprItem* items, int32_t count, double& answer) {
+  double values[kMaxExprDepth];
+  int32_t depth = 0;
+  for (int32_t i = 0; i < count; ++i) {
+    const ExprItem& item = items[i];
+    double b = 0;
+    if (!realOperand(f, item, values, depth, b)) return false;
+    if (item.step == ExprItem::Push) {
+      values[depth++] = b;
+      continue;
+    }
+    if (item.op == opDivide && std::fabs(b) < 1e-300) return false;
+    operate(b, item.op, values[depth - 1]);
+  }
+  answer = values[0];
+  return true;
+}
+
 // The steps of an expression, integers as integers while the answers fit
-// (evaluateIntegers), the rest by the rules of apply.
+// (evaluateIntegers), reals as reals (evaluateReals), the rest by the rules
+// of apply.
 [[gnu::always_inline]] inline bool evaluateSteps(FastRun& f, const FastOp& op, Number& answer) {
   ExprValues steps;
   Number* values = steps.number;
   int32_t depth = 0, i = 0;
   const ExprItem* items = f.exprItems + op.code;
   if (items[0].integers && evaluateIntegers(f, items, op.integer, i, values, depth, answer)) return true;
+  if (items[0].reals && evaluateReals(f, items, op.integer, answer.real)) {
+    answer.integer = false;
+    return true;
+  }
   if (!runSteps(f, items, i, op.integer, values, depth)) return false;
   answer = values[0];
   return true;
@@ -1633,7 +1688,7 @@ ExprItem::IntegerForm integerFormOf(const ExprItem& item) {
 
 // The merged steps found (n of them) given their forms and kept in items.
 void keepItems(ExprItem* found, int32_t n, std::vector<ExprItem>& items) {
-  bool integers = true;
+  bool integers = true, reals = true;
   for (int32_t i = 0; i < n; ++i) {
     ExprItem& item = found[i];
     item.number.integer = item.integer;
@@ -1653,9 +1708,11 @@ void keepItems(ExprItem* found, int32_t n, std::vector<ExprItem>& items) {
     if (item.kind == ExprItem::Indexed) item.form = item.whole == 1 ? ExprItem::IndexTop : ExprItem::IndexTop2;
     integers = integers && !element && (variable || item.kind == ExprItem::Operator || item.integer) &&
                (item.step == ExprItem::Push || (item.op != opDivide && !isComparisonCode(item.op)));
+    reals = reals && item.kind != ExprItem::Indexed && (item.kind != ExprItem::Constant || !item.integer) &&
+            (item.step == ExprItem::Push || !isComparisonCode(item.op));
     item.integerForm = integerFormOf(item);
   }
-  if (n > 0) found[0].integers = integers;
+  if (n > 0) found[0].integers = integers, found[0].reals = reals;
   items.insert(items.end(), found, found + n);
 }
 
