@@ -4,11 +4,11 @@
 #include <array>
 #include <cmath>
 #include <memory>
-#include <numbers>
 
 #include "num/bessel.h"
 #include "num/elementary.h"
 #include "num/gamma.h"
+#include "platform/angles.h"
 
 namespace {
 
@@ -23,10 +23,9 @@ int32_t orderOf(double parameter) {
 
 // The functions of one argument that take no parameter.
 stdFunction* plainFunction(int32_t code) {
-  constexpr double kPi = std::numbers::pi;
   switch (code) {
-    case 900: return new stdLin(kPi / 180, 0);
-    case 901: return new stdLin(180 / kPi, 0);
+    case 900: return new stdLin(lom::kRadiansPerDegree, 0);
+    case 901: return new stdLin(lom::kDegreesPerRadian, 0);
     case 902: return new stdCos(1, 0, 1);
     case 903: return new stdSin(1, 0, 1);
     case 904: return new stdTan;

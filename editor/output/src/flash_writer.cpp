@@ -8,6 +8,7 @@
 #include "database/hierarchy_walk.h"
 #include "database/units.h"
 #include "output/export_result.h"
+#include "platform/angles.h"
 #include "platform/cnumber.h"
 
 namespace lom {
@@ -51,7 +52,7 @@ int Quadrant(int a) {
   if (a >= -1799 && a <= -900) return 3;
   if (a >= -2699 && a <= -1800) return 1;
   if (a >= -3599 && a <= -2700) return 0;
-  const double r = a * std::numbers::pi / 1800;
+  const double r = DegreesToRadians(a / 10.0);
   return (std::cos(r) < 0 ? 1 : 0) + (std::sin(r) < 0 ? 2 : 0);
 }
 
@@ -131,7 +132,7 @@ void FlashWriter::OutputRectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2
 // of the length or the width by more than one output unit, the rectangle is
 // cut into pieces that overlap where they meet.
 void FlashWriter::OutputFlash(double x, double y, double length, double width, double theta) {
-  const double a = theta * 1800 / std::numbers::pi;
+  const double a = RadiansToDegrees(theta) * 10;
   const int rounded = dtoi(a);
   const double e1 = std::fabs((a - rounded) * ToOutput(std::fabs(length)) * 0.0017);
   const double e2 = std::fabs((a - rounded) * ToOutput(std::fabs(width)) * 0.0017);
@@ -168,7 +169,7 @@ void FlashWriter::RotatedFlashes(double x, double y, double length, double width
     for (double t = 0; t < length && !Full(); t += along) {
       const double h = std::min(across, width - s), w = std::min(along, length - t);
       const double dx = (q % 2 ? -1 : 1) * (t + w / 2), dy = s + h / 2 - width / 2;
-      const double phi = a * std::numbers::pi / 1800 + (dx == 0 && dy == 0 ? 0 : Atan2(dy, dx));
+      const double phi = DegreesToRadians(a / 10.0) + (dx == 0 && dy == 0 ? 0 : Atan2(dy, dx));
       const double rho = Hypot(dx, dy);
       double fw = w, fh = h;
       int angle = u;
@@ -313,7 +314,7 @@ void FlashWriter::Judged(const ObjectRecord* r, const TransformMatrix& m, F writ
 
 void FlashWriter::Drawn(int64_t x, int64_t y, int64_t w, int64_t h, int angle) {
   if (!coverage_.Active()) return;
-  const double a = angle * std::numbers::pi / 1800, c = std::cos(a), s = std::sin(a);
+  const double a = DegreesToRadians(angle / 10.0), c = std::cos(a), s = std::sin(a);
   const double cx = ToDatabase(double(x)), cy = ToDatabase(double(y));
   const double hw = ToDatabase(double(w)) / 2, hh = ToDatabase(double(h)) / 2;
   const double p[8] = {cx - hw * c + hh * s, cy - hw * s - hh * c, cx + hw * c + hh * s, cy + hw * s - hh * c,
