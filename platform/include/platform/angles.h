@@ -1,6 +1,6 @@
 // Degrees and radians: the one pair of conversion factors every layer uses
 // (the editor's records keep degrees, the geometry works in radians), and the
-// two conversions built on it. Pi itself is std::numbers::pi.
+// two conversions. Pi itself is std::numbers::pi.
 #pragma once
 
 #include <numbers>
@@ -11,7 +11,10 @@ namespace lom {
 constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
 constexpr double kDegreesPerRadian = 180.0 / std::numbers::pi;
 
-constexpr double DegreesToRadians(double degrees) { return degrees * kRadiansPerDegree; }
-constexpr double RadiansToDegrees(double radians) { return radians * kDegreesPerRadian; }
+// Multiplied first, then divided, not multiplied by the factor above: the two
+// differ in the last bit for about a quarter of all angles, and the stored
+// files (a GDS-II angle keeps every bit) and reports were written this way.
+constexpr double DegreesToRadians(double degrees) { return degrees * std::numbers::pi / 180.0; }
+constexpr double RadiansToDegrees(double radians) { return radians * 180.0 / std::numbers::pi; }
 
 }  // namespace lom
