@@ -2,7 +2,6 @@
 
 #include <cstring>
 #include <memory>
-#include <numbers>
 #include <string>
 #include <string_view>
 
@@ -10,6 +9,7 @@
 #include "data/units.h"
 #include "expr/exprarg.h"
 #include "expr/builtinargs.h"
+#include "platform/angles.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ shapeSettings gridSettings(const exprValue& pathError, const exprValue& angleSte
     grid.flags |= shapeSettings::byPath;
   }
   if (angleStep.hasData()) {
-    grid.angleStep = angleStep.asDouble() * std::numbers::pi / 180.0;
+    grid.angleStep = lom::DegreesToRadians(angleStep.asDouble());
     grid.flags |= shapeSettings::byAngle;
   }
   return grid;

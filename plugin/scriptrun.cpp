@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <numbers>
 #include <string>
 
 #include "data/messagelevels.h"
@@ -15,6 +14,7 @@
 #include "maskapp.h"
 #include "runmemory.h"
 #include "num/shapesettings.h"
+#include "platform/angles.h"
 #include "platform/cnumber.h"
 
 namespace tr2l {
@@ -86,7 +86,7 @@ void prepareRunner(const LibraryState& state, exprRunnerMaskApp& runner, btMask&
   }
   if (state.angularAccuracySet) {
     settings.flags |= shapeSettings::byAngle;
-    settings.angleStep = state.angularAccuracy * std::numbers::pi / 180.0;
+    settings.angleStep = lom::DegreesToRadians(state.angularAccuracy);
   }
   if (mlCS_Def* current = runner.currentCrossSectionForEdit()) current->addLayerSettings(settings, {});
   mask.addLayer(btMaskLayer("Lomira-baselayer", kBaseLayer, true), true);

@@ -4,7 +4,6 @@
 // sign, max, min, polynom, random, the database query, the bend, loss and
 // refractive-index functions).
 #include <cmath>
-#include <numbers>
 
 #include "expr/expr_interp.h"
 #include "expr/stdmaths_objects.h"
@@ -13,8 +12,6 @@
 #include "num/planegeometry.h"
 
 namespace {
-
-constexpr double kRadian = std::numbers::pi / 180.0;
 
 // The function of the code (parameter already popped) applied to T, as
 // doubles or keeping the type as the code says.
@@ -115,7 +112,7 @@ double sgn(double x) { return isZero(x) ? 0.0 : (x > 0 ? 1.0 : -1.0); }
 // mathBendOL2R .. mathIm2Loss of the first argument a and the second b
 // (angles in degrees).
 double bend(int32_t code, double a, double b) {
-  const double ra = b * kRadian;  // the angle, where b is one
+  const double ra = b * kRadiansPerDegree;  // the angle, where b is one
   switch (code) {
     case exprCode::mathBendOL2R: return isZero(a) ? 100000.0 : (a * a + b * b) / (2 * a);
     case exprCode::mathBendOL2A:

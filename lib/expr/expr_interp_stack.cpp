@@ -2,6 +2,7 @@
 // element type, use the scratch registers, make points and push the physics
 // constants.
 #include <complex>
+#include <numbers>
 #include <string>
 
 #include "expr/expr_interp.h"
@@ -20,7 +21,7 @@ constexpr double kPhysics[] = {
     1.6749543e-27,      // mn
     1.6726485e-27,      // mp
     6.022045e+23,       // NA
-    3.141592653589793,  // PI
+    std::numbers::pi,   // PI
     1.61803398874989,   // PHI
     1.6021892e-19,      // q
     1.6021892e-19,      // eV

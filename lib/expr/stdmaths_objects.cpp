@@ -4,12 +4,12 @@
 #include <array>
 #include <cmath>
 #include <memory>
-#include <numbers>
 
 #include "expr/exprcodes.h"
 #include "num/bessel.h"
 #include "num/elementary.h"
 #include "num/gamma.h"
+#include "platform/angles.h"
 
 namespace {
 
@@ -24,10 +24,9 @@ int32_t orderOf(double parameter) {
 
 // The functions of one argument that take no parameter.
 stdFunction* plainFunction(int32_t code) {
-  constexpr double kPi = std::numbers::pi;
   switch (code) {
-    case exprCode::mathRad: return new stdLin(kPi / 180, 0);
-    case exprCode::mathDegree: return new stdLin(180 / kPi, 0);
+    case exprCode::mathRad: return new stdLin(lom::kRadiansPerDegree, 0);
+    case exprCode::mathDegree: return new stdLin(lom::kDegreesPerRadian, 0);
     case exprCode::mathCos: return new stdCos(1, 0, 1);
     case exprCode::mathSin: return new stdSin(1, 0, 1);
     case exprCode::mathTan: return new stdTan;

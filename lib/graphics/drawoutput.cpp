@@ -9,10 +9,10 @@
 
 #include "data/messagelevels.h"
 #include "data/stderror.h"
+#include "platform/angles.h"
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
 
 // Round half away from zero, saturated to 32 bits; NaN gives 0.
 int32_t roundDevice(double c) {
@@ -74,7 +74,7 @@ void drawOutput::rectangle(const btColor& colour, bool fill, int32_t x, int32_t 
 void drawOutput::ellipse(const btColor& colour, bool fill, int32_t cx, int32_t cy, int32_t rx, int32_t ry) {
   clearPoints();
   for (int degrees = 0; degrees < 360; degrees += 5) {
-    const double a = degrees * kPi / 180.0;
+    const double a = lom::DegreesToRadians(degrees);
     xs_.append(roundDevice(std::cos(a) * rx + cx));
     ys_.append(roundDevice(std::sin(a) * ry + cy));
   }

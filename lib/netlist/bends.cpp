@@ -10,6 +10,7 @@
 #include "netlist/straights.h"
 #include "num/elementary.h"
 #include "num/shapecurve.h"
+#include "platform/angles.h"
 
 namespace {
 
@@ -96,7 +97,7 @@ txtOutput& netBend::writeInfo(txtOutput& out) {
 
 netBendPolar::netBendPolar(const mlCS_Def* cs, const mlElmDef* def, const refStdFunction& width, double radius,
                            double angleDegrees)
-    : netObj_Ci2CoWF(cs, def, width), R(radius), A(angleDegrees * pi / 180) {}
+    : netObj_Ci2CoWF(cs, def, width), R(radius), A(lom::DegreesToRadians(angleDegrees)) {}
 
 netBendPolar::netBendPolar(mlNetwork* network, const mlCS_Def* cs, const refStdFunction& width, double radius,
                            double angleDegrees)
@@ -199,7 +200,7 @@ txtOutput& netBendSB::writeInfo(txtOutput& out) {
 netBendSBPolar::netBendSBPolar(const mlCS_Def* cs, const mlElmDef* def, double width, double length, double radius,
                                double angleDegrees)
     : netObj_Ci2Co_FixedW(cs, def, fixedWidth(width)), L(length), R(radius) {
-  setAngle(angleDegrees * pi / 180);
+  setAngle(lom::DegreesToRadians(angleDegrees));
 }
 
 netBendSBPolar* netBendSBPolar::fromOffset(const mlCS_Def* cs, const mlElmDef* def, double width, double length,

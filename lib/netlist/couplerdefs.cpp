@@ -10,6 +10,7 @@
 #include "netlist/couplers.h"
 #include "netlist/elmpictured.h"
 #include "netlist/shapeargs.h"
+#include "platform/angles.h"
 
 namespace {
 
@@ -153,7 +154,7 @@ mlNetlistObj* mlDef_Yblunt::create(const mlCS_Def* cs, exprValue&, exprValue* a,
   const double Win = number(a, n, 0), Wo1 = number(a, n, 1), Wo2 = number(a, n, 2);
   if (Win < 0 || Wo1 < 0 || Wo2 < 0) return nullptr;
   return withPosition(new netYblunt(cs, this, Win, Wo1, Wo2, number(a, n, 3), number(a, n, 4), number(a, n, 5),
-                                    number(a, n, 6) * pi / 180, number(a, n, 7) * pi / 180),
+                                    lom::DegreesToRadians(number(a, n, 6)), lom::DegreesToRadians(number(a, n, 7))),
                       position);
 }
 
@@ -219,7 +220,7 @@ mlNetlistObj* mlDef_Yjunction::create(const mlCS_Def* cs, exprValue&, exprValue*
   if (checkWidthProfile(profiles, 0) || checkWidthProfile(profiles, 1)) return nullptr;
   if (refuseWhen(*this, Lt < 0.1, "Length is too small", position)) return nullptr;
   const bool square = std::fabs(a1) >= 90 || std::fabs(a2) >= 90;
-  if (refuseWhen(*this, square || !(std::tan(a1 * pi / 180) + std::tan(a2 * pi / 180) > 0),
+  if (refuseWhen(*this, square || !(std::tan(lom::DegreesToRadians(a1)) + std::tan(lom::DegreesToRadians(a2)) > 0),
                  "The angles must open the branches", position) ||
       !net)
     return nullptr;
@@ -414,7 +415,7 @@ mlNetlistObj* mlDef_StarBase::create(const mlCS_Def* cs, exprValue&, exprValue* 
       refuseWhen(*this, Ain > 85 || Aout > 85, "Angle too big", position) ||
       refuseWhen(*this, Rin < 0.1 || Rout < 0.1, "Radius too small", position))
     return nullptr;
-  return withPosition(new netStarBase(cs, this, Ain * pi / 180, Rin, Aout * pi / 180, Rout), position);
+  return withPosition(new netStarBase(cs, this, lom::DegreesToRadians(Ain), Rin, lom::DegreesToRadians(Aout), Rout), position);
 }
 
 mlDef_StarCoupler::mlDef_StarCoupler(stdError_Interface* sink)

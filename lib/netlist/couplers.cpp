@@ -9,6 +9,7 @@
 #include "netlist/straights.h"
 #include "num/elementary.h"
 #include "num/width.h"
+#include "platform/angles.h"
 
 namespace {
 
@@ -92,13 +93,13 @@ netModeSplitter::netModeSplitter(mlNetwork& net, const mlCS_Def* cs, const mlElm
 // The branch faces start (Wb + e1 cos a1 / 2 + e2 cos a2 / 2) apart and
 // part by the sum of the tangents per unit of x.
 double netModeSplitter::branchRun() const {
-  const double A1 = a1 * pi / 180, A2 = a2 * pi / 180;
+  const double A1 = lom::DegreesToRadians(a1), A2 = lom::DegreesToRadians(a2);
   const double start = Wb + (w1.value(0) * std::cos(A1) + w2.value(0) * std::cos(A2)) / 2;
   return (S - start) / (std::tan(A1) + std::tan(A2));
 }
 
 bool netModeSplitter::makeGeometry(mlNetwork& net, const mlCS_Def* cs) {
-  const double A1 = a1 * pi / 180, A2 = a2 * pi / 180, d = branchRun();
+  const double A1 = lom::DegreesToRadians(a1), A2 = lom::DegreesToRadians(a2), d = branchRun();
   const mlElmDef* straight = memberDefinition("Rectangle");
   const int32_t Y = addMember(new netYblunt(net, cs, Win, w1.value(0), w2.value(0), Lt, Wb, Wb / 2, A1, A2));
   const int32_t R1 = addMember(new netRectangle(cs, straight, w1, d / std::cos(A1), 0));

@@ -14,6 +14,7 @@
 #include "netlist/shapeargs.h"
 #include "netlist/straights.h"
 #include "num/width.h"
+#include "platform/angles.h"
 
 namespace {
 
@@ -225,7 +226,7 @@ uint32_t netCurvedCombDrive::inputPort() const { return mlPortCode("C"); }
 uint32_t netCurvedCombDrive::outputPort() const { return mlPortCode("Crot"); }
 
 bool netCurvedCombDrive::makeGeometry(mlNetwork& net, const mlCS_Def* cs) {
-  const double phi = (2 * thetaT + thetaL + thetaR - thetaO) * std::numbers::pi / 180;
+  const double phi = lom::DegreesToRadians(2 * thetaT + thetaL + thetaR - thetaO);
   const int32_t a = addMember(new netCurvedComb(net, cs, thetaL, Ri, thetaT, tw, p, n));
   const int32_t b = addMember(new netCurvedComb(net, cs, thetaR, Ri + p / 2, thetaT, tw, p, n - 1));
   exportPortByName(a, "C", "C");

@@ -14,6 +14,7 @@
 #include "netlist/mems.h"
 #include "netlist/memsparts.h"
 #include "netlist/shapeargs.h"
+#include "platform/angles.h"
 
 namespace {
 
@@ -446,7 +447,7 @@ bool refuseFillet(mlElmDef& def, const exprValue* arguments, int32_t count, cons
       refuseWhen(def, R <= 0, "Radius must be > 0.0", position) ||
       refuseWhen(def, A <= -90 || A >= 90, "Angle must be within -90 and 90 degrees", position))
     return true;
-  const double turn = (90 - flattest) * pi / 180;
+  const double turn = lom::DegreesToRadians(90 - flattest);
   return refuseWhen(def, R * (1 / std::cos(turn / 2) - 1) < kThinnestFillet,
                     "Angle is too close to 90 degrees: the fillet would have no area", position);
 }
@@ -479,7 +480,7 @@ mlNetlistObj* mlDef_BeamEndSmoother::create(const mlCS_Def* cs, exprValue&, expr
                                             int32_t count, uint32_t position, mlNetwork*) {
   const double R = number(arguments, count, 0), A = number(arguments, count, 1);
   if (refuseFillet(*this, arguments, count, "Only the beam width is optional", R, A, A, position)) return nullptr;
-  return withPosition(new netCornerPiece(cs, this, R, A * pi / 180, number(arguments, count, 2)), position);
+  return withPosition(new netCornerPiece(cs, this, R, lom::DegreesToRadians(A), number(arguments, count, 2)), position);
 }
 
 mlDef_DualBeamEndSmoother::mlDef_DualBeamEndSmoother(stdError_Interface* sink)
@@ -517,7 +518,7 @@ mlNetlistObj* mlDef_DualBeamEndSmoother::create(const mlCS_Def* cs, exprValue& r
       refuseWhen(*this, Wb < 0, "Beam width must be >= 0.0", position) ||
       refuseWhen(*this, !network, "Element creation failed", position))
     return nullptr;
-  const double alpha = A * pi / 180, s = std::sin(std::fabs(alpha));
+  const double alpha = lom::DegreesToRadians(A), s = std::sin(std::fabs(alpha));
   const double Ra = isSet(arguments, count, 3) ? number(arguments, count, 3) : (1 - s) * R / (1 + s);
   // A given acute radius of 0 (the default the documentation shows) leaves the
   // acute corner sharp, without a fillet; a negative one is refused.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <numbers>
 
 #include "data/messagelevels.h"
 #include "div/dbgconsole.h"
@@ -153,7 +154,7 @@ affineTransform netSymmetricCurveBase::frameBetween(double a, double b) const {
   const double dx = d0.x + a * (d1.x - d0.x), dy = d0.y + a * (d1.y - d0.y);
   const affineTransform frame = afTranslateRotate(x, y, std::atan2(dy, dx));
   if (std::fabs(b) < 1e-300) return frame;
-  return frame.compose(afRotation(b > 0 ? M_PI / 2 : -M_PI / 2));
+  return frame.compose(afRotation(b > 0 ? std::numbers::pi / 2 : -std::numbers::pi / 2));
 }
 
 // ---- the network's slice -----------------------------------------------------------------------

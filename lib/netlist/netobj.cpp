@@ -1,6 +1,7 @@
 #include "netlist/netobj.h"
 
 #include <cmath>
+#include <numbers>
 #include <string>
 
 #include "data/messagelevels.h"
@@ -190,8 +191,8 @@ affineTransform netObj_Ci2Co::sidePortTransform(uint32_t code) {
     double turn;
   };
   static const Side kSides[] = {
-      {"lin", 0, 1, 0},          {"rin", 0, -1, 0},  {"ccen", 0.5, 0, 0}, {"lcen", 0.5, 1, M_PI / 2},
-      {"rcen", 0.5, -1, -M_PI / 2}, {"lout", 1, 1, 0}, {"rout", 1, -1, 0},
+      {"lin", 0, 1, 0},          {"rin", 0, -1, 0},  {"ccen", 0.5, 0, 0}, {"lcen", 0.5, 1, std::numbers::pi / 2},
+      {"rcen", 0.5, -1, -std::numbers::pi / 2}, {"lout", 1, 1, 0}, {"rout", 1, -1, 0},
   };
   for (const Side& s : kSides)
     if (mlPortCode(s.name) == code) return transformAt(s.t, s.side).compose(afRotation(s.turn));

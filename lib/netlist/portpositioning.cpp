@@ -8,6 +8,7 @@
 #include "result/exprvalue.h"
 #include "netlist/registry.h"
 #include "netlist/shapeargs.h"
+#include "platform/angles.h"
 
 namespace {
 
@@ -143,7 +144,7 @@ mlNetlistObj* mlDef_Offset::create(const mlCS_Def* cs, exprValue& /*result*/, ex
                                    mlNetwork* /*network*/) {
   auto* offset = new netElmOffset(cs, this, argumentValue(*this, arguments, count, 0),
                                   argumentValue(*this, arguments, count, 1),
-                                  argumentValue(*this, arguments, count, 2) * M_PI / 180.0);
+                                  lom::DegreesToRadians(argumentValue(*this, arguments, count, 2)));
   offset->sourcePosition = position;
   return offset;
 }
@@ -169,7 +170,7 @@ mlNetlistObj* mlDef_PortRelator::create(const mlCS_Def* cs, exprValue& /*result*
                             (flag(1) ? netElmPortRelator::setY : 0);
   auto* relator = new netElmPortRelator(cs, this, argumentValue(*this, arguments, count, 3),
                                         argumentValue(*this, arguments, count, 4),
-                                        argumentValue(*this, arguments, count, 5) * M_PI / 180.0, overrides);
+                                        lom::DegreesToRadians(argumentValue(*this, arguments, count, 5)), overrides);
   relator->sourcePosition = position;
   return relator;
 }

@@ -18,7 +18,7 @@ namespace mlShapeArgs {
 
 constexpr int32_t unitLength = 21;
 constexpr int32_t unitDegree = 25;
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 
 // Whether the placement gave argument i a value.
 inline bool isSet(const exprValue* arguments, int32_t count, uint32_t i) {

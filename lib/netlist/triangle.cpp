@@ -4,6 +4,7 @@
 #include "mask/fixelements.h"
 #include "netlist/shapeargs.h"
 #include "netlist/triangle.h"
+#include "platform/angles.h"
 
 namespace {
 
@@ -48,9 +49,9 @@ affineTransform netTriangle::portTransform(uint32_t code) {
 }
 
 txtOutput& netTriangle::writeInfo(txtOutput& out) {
-  mlShapeArgs::writeRow(out, "A", A * 180 / pi);
-  mlShapeArgs::writeRow(out, "B", B * 180 / pi);
-  mlShapeArgs::writeRow(out, "C", C * 180 / pi);
+  mlShapeArgs::writeRow(out, "A", lom::RadiansToDegrees(A));
+  mlShapeArgs::writeRow(out, "B", lom::RadiansToDegrees(B));
+  mlShapeArgs::writeRow(out, "C", lom::RadiansToDegrees(C));
   mlShapeArgs::writeRow(out, "a", a);
   mlShapeArgs::writeRow(out, "b", b);
   mlShapeArgs::writeRow(out, "c", c);

@@ -8,6 +8,7 @@
 #include "graphics/drawoutput.h"
 #include "netlist/shapeargs.h"
 #include "netlist/triangle.h"
+#include "platform/angles.h"
 
 namespace {
 
@@ -77,7 +78,7 @@ mlNetlistObj* mlDef_Triangle::finish(const char* refusal, const mlTriangleValues
     return nullptr;
   }
   const char* const names[] = {"A", "B", "C", "a", "b", "c"};
-  for (int k = 0; k < 6; ++k) result.addAttribute(names[k], exprValue(k < 3 ? t.v[k] * 180 / pi : t.v[k]));
+  for (int k = 0; k < 6; ++k) result.addAttribute(names[k], exprValue(k < 3 ? lom::RadiansToDegrees(t.v[k]) : t.v[k]));
   auto* made = new netTriangle(cs, this, t.v[Values::A], t.v[Values::B], t.v[Values::C], t.v[Values::a],
                                t.v[Values::b], t.v[Values::c]);
   made->sourcePosition = position;
@@ -94,7 +95,7 @@ mlNetlistObj* mlDef_Triangle::createChosen(const int (&targets)[3][3], const mlC
   if (given < 3 || which < 0 || which > 2) return finish(allNeeded, t, cs, result, position);
   for (uint32_t k = 0; k < 3; ++k) {
     const int target = targets[which][k];
-    t.give(target, number(arguments, count, k) * (target < 3 ? pi / 180 : 1));
+    t.give(target, number(arguments, count, k) * (target < 3 ? lom::kRadiansPerDegree : 1));
   }
   return finish(mlSolveTriangleGeneral(t), t, cs, result, position);
 }
@@ -105,7 +106,7 @@ mlNetlistObj* mlDef_Triangle::create(const mlCS_Def* cs, exprValue& result, expr
   if (refuseNonFinite(*this, arguments, count, position)) return nullptr;
   Values t;
   for (uint32_t k = 0; k < 6; ++k)
-    if (isSet(arguments, count, k)) t.give(static_cast<int>(k), number(arguments, count, k) * (k < 3 ? pi / 180 : 1));
+    if (isSet(arguments, count, k)) t.give(static_cast<int>(k), number(arguments, count, k) * (k < 3 ? lom::kRadiansPerDegree : 1));
   const char* refusal = nullptr;
   if (t.setCount() > 3) refusal = onlyThree;
   else if (t.setCount() < 3) refusal = allNeeded;

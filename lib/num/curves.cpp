@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 
 bool outsideUnit(double t) { return t < 0 || t > 1; }
 

@@ -10,11 +10,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
+
+#include "platform/angles.h"
 
 // Angles: radians in one degree, and degrees in one radian.
-constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
-constexpr double kDegreesPerRadian = 180.0 / std::numbers::pi;
+using lom::kDegreesPerRadian;
+using lom::kRadiansPerDegree;
 
 // The cross product a.x b.y - a.y b.x (the signed area of the parallelogram of a and b).
 template <class P>

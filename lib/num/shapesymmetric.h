@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <memory>
+#include <numbers>
 
 #include "data/refptr.h"
 #include "num/curve.h"
@@ -103,7 +104,7 @@ shapes2d<T>* shapeSymmetric<T>::makeSource(int) {
 
 template <class T>
 void shapeEllipse<T>::evaluate(double t, shapePoint* pos, shapePoint* d1, shapePoint* d2, shapePoint* d3) const {
-  constexpr double pi = 3.141592653589793, pi2 = 9.869604401089358, pi3 = 31.006276680299816;
+  constexpr double pi = std::numbers::pi, pi2 = pi * pi, pi3 = pi2 * pi;
   const double phi = (1 - t) * pi, c = std::cos(phi), s = std::sin(phi);
   if (pos) *pos = {a * c, b * s};
   if (d1) *d1 = {pi * a * s, -pi * b * c};

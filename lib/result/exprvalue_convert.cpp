@@ -3,12 +3,12 @@
 #include <array>
 #include <cmath>
 #include <memory>
-#include <numbers>
 
 #include "data/stderror.h"
 #include "result/exprvalue.h"
 #include "result/elementtypes.h"
 #include "result/resultfactory.h"
+#include "platform/angles.h"
 
 namespace {
 
@@ -116,6 +116,6 @@ shapePoint exprValue::direction() const {
     const std::complex<double> z = complexValue();
     return {z.real(), z.imag()};
   }
-  const double angle = asDouble() * std::numbers::pi / 180.0;
+  const double angle = lom::DegreesToRadians(asDouble());
   return {std::cos(angle), std::sin(angle)};
 }

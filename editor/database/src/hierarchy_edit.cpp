@@ -1,6 +1,5 @@
 // Grouping and taking apart: groups, script objects, references and arrays.
 #include <cmath>
-#include <numbers>
 #include <vector>
 
 #include "database/hierarchy_walk.h"
@@ -8,6 +7,7 @@
 #include "database/record_views.h"
 #include "database/symbol.h"
 #include "database/undo_list.h"
+#include "platform/angles.h"
 #include "platform/messages.h"
 
 namespace lom {
@@ -100,7 +100,7 @@ bool SymbolDescription::ExplodeReference() {
   }
   UpdateSelection();
   if (dm.sx != 1 || dm.sy != 1) ScaleSelection(0, 0, dm.sx, dm.sy, false);
-  if (dm.angle != 0) RotateSelection(0, 0, dm.angle * 180 / std::numbers::pi, false);
+  if (dm.angle != 0) RotateSelection(0, 0, RadiansToDegrees(dm.angle), false);
   MoveSelection(static_cast<int32_t>(std::trunc(dm.tx)), static_cast<int32_t>(std::trunc(dm.ty)),
                 false);
   RebuildUsedSymbols();

@@ -3,10 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "database/layout.h"
 #include "database/units.h"
+#include "platform/angles.h"
 
 namespace lom {
 namespace {
@@ -81,7 +81,7 @@ TransformMatrix ArrayElementMatrix(const ObjectRecord* array, int32_t column, in
   const double dry = (Int(array, kArrayRowEndY) - oy) / rows;
   const double magnification = ReadDouble(array, kArrayMagnification);
   const double sx = std::fabs(magnification), sy = magnification;
-  const double theta = ReadDouble(array, kArrayRotation) * std::numbers::pi / 180.0;
+  const double theta = DegreesToRadians(ReadDouble(array, kArrayRotation));
   TransformMatrix e{sx * std::cos(theta),
                     sx * std::sin(theta),
                     -sy * std::sin(theta),

@@ -3,7 +3,6 @@
 // it, and so does the first test of a click, on a small square round the point.
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "database/geometry.h"
 #include "database/layout.h"
@@ -11,6 +10,7 @@
 #include "database/settings.h"
 #include "database/symbol.h"
 #include "hit_test_support.h"
+#include "platform/angles.h"
 
 namespace lom {
 namespace {
@@ -44,7 +44,7 @@ bool RectangleBox(const RectangleView& v, const HitRect& q) {
 bool RotatedBoxBox(const BoxView& v, const BoundingBox& bounds, const HitRect& q) {
   if (q.allNodes) return Encloses(q, bounds);
   if (!Overlaps(q, bounds)) return false;
-  const double t = v.Angle() * 0.001 * std::numbers::pi / 180.0;
+  const double t = DegreesToRadians(v.Angle() * 0.001);
   const double cs = std::cos(t), sn = std::sin(t);
   const double l = v.BoxLength() / 2.0, w = v.Width() / 2.0;
   const double local[4][2] = {{-l, w}, {-l, -w}, {l, -w}, {l, w}};

@@ -1,12 +1,12 @@
 // The bounding box of every object kind, and the stored boxes of references,
 // arrays, polygons and wires.
 #include <cmath>
-#include <numbers>
 
 #include "database/layout.h"
 #include "database/record_views.h"
 #include "database/settings.h"
 #include "database/symbol.h"
+#include "platform/angles.h"
 
 namespace lom {
 namespace {
@@ -26,7 +26,7 @@ void AddAround(BoxBuilder& b, int64_t cx, int64_t cy, int64_t rx, int64_t ry) {
 }
 
 BoundingBox RotatedBoxBounds(const BoxView& v) {
-  const double a = v.Angle() / 1000.0 * std::numbers::pi / 180.0;
+  const double a = DegreesToRadians(v.Angle() / 1000.0);
   const double length = v.BoxLength(), width = v.Width();
   const double hx = std::fabs(width * std::sin(a) / 2) + std::fabs(length * std::cos(a) / 2);
   const double hy = std::fabs(width * std::cos(a) / 2) + std::fabs(length * std::sin(a) / 2);
@@ -152,7 +152,7 @@ bool ArrayBoundsOf(const ObjectRecord* r, const BoundingBox& symbolBox, Bounding
   const double csy = (v.ColumnEndY() - oy) / columns;
   const double rsx = (v.RowEndX() - ox) / rows;
   const double rsy = (v.RowEndY() - oy) / rows;
-  const double theta = v.Rotation() * std::numbers::pi / 180.0;
+  const double theta = DegreesToRadians(v.Rotation());
   const double m = std::fabs(mag);
   const TransformMatrix t{m * std::cos(theta), m * std::sin(theta), -mag * std::sin(theta),
                           mag * std::cos(theta), 0, 0};

@@ -4,13 +4,13 @@
 // leaves them to its own owner's walk).
 #include <climits>
 #include <cmath>
-#include <numbers>
 #include <utility>
 
 #include "database/layout.h"
 #include "database/record_views.h"
 #include "database/symbol.h"
 #include "database/undo_list.h"
+#include "platform/angles.h"
 #include "platform/settingsio.h"
 #include "record_convert.h"
 
@@ -103,7 +103,7 @@ void SymbolEdits::RotatePoint(int32_t& x, int32_t& y, double cx, double cy, doub
   double nx = 0, ny = 0;
   if (dx != 0 || dy != 0) {
     const double r = std::hypot(dx, dy);
-    const double t = std::atan2(dy, dx) + angle * std::numbers::pi / 180.0;
+    const double t = std::atan2(dy, dx) + DegreesToRadians(angle);
     nx = dtoi(r * std::cos(t));
     ny = dtoi(r * std::sin(t));
   }

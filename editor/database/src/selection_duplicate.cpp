@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "database/symbol.h"
+#include "platform/angles.h"
 #include "platform/messages.h"
 
 namespace lom {
@@ -43,7 +44,7 @@ bool SymbolEdits::DuplicateAsArray(int32_t rows, int32_t columns, int32_t rowSte
   if (!ref || NextSelected(ref) || RecordType(ref) != ObjectType::Reference) return false;
   DecomposedMatrix d = DecomposeMatrix(ReadMatrix(ref, kRefMatrix));
   if (d.sx < 0) d.sx = -d.sx, d.sy = -d.sy, d.angle += std::numbers::pi;
-  const double degrees = std::remainder(d.angle * 180.0 / std::numbers::pi, 360.0);
+  const double degrees = std::remainder(RadiansToDegrees(d.angle), 360.0);
   const double magnification = std::copysign((d.sx + std::fabs(d.sy)) / 2, d.sy);
   int64_t shiftX = 0, shiftY = 0, cs = columnStep, rs = rowStep;
   if (cs < 0) shiftX = (columns - 1) * cs, cs = -cs;

@@ -5,6 +5,7 @@
 
 #include "database/geometry.h"
 #include "database/units.h"
+#include "platform/angles.h"
 
 namespace lom {
 namespace {
@@ -19,7 +20,7 @@ void PutPoint(int32_t* out, int i, double x, double y) {
 
 void BoxToCorners(int32_t* out, int32_t cx, int32_t cy, int32_t length, int32_t width,
                   int32_t angle) {
-  const double t = angle * 0.001 * std::numbers::pi / 180.0;
+  const double t = DegreesToRadians(angle * 0.001);
   const double cs = std::cos(t), sn = std::sin(t);
   const double l = length / 2.0, w = width / 2.0;
   const double local[4][2] = {{-l, w}, {-l, -w}, {l, -w}, {l, w}};

@@ -5,6 +5,7 @@
 
 #include "database/bounding_box.h"
 #include "database/units.h"
+#include "platform/angles.h"
 
 namespace lom {
 
@@ -78,7 +79,7 @@ void SinCosDegrees(double degrees, double& sine, double& cosine) {
     cosine = kCos[k];
     return;
   }
-  const double t = degrees * std::numbers::pi / 180.0;
+  const double t = DegreesToRadians(degrees);
   sine = std::sin(t);
   cosine = std::cos(t);
 }

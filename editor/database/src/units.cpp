@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
-#include <numbers>
 
+#include "platform/angles.h"
 #include "platform/cnumber.h"
 #include "platform/messages.h"
 #include "platform/settingsio.h"
@@ -129,7 +129,7 @@ int32_t TextToDbUnitsOrZero(std::string_view text) {
 
 double TextToRadians(std::string_view text) {
   double v;
-  return ParseUserNumber(text, v) ? v * std::numbers::pi / 180.0 : 0.0;
+  return ParseUserNumber(text, v) ? DegreesToRadians(v) : 0.0;
 }
 
 double TextToFraction(std::string_view text) {

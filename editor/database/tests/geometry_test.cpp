@@ -9,6 +9,7 @@
 #include "database/layout.h"
 #include "database/settings.h"
 #include "database/transform_matrix.h"
+#include "platform/angles.h"
 
 namespace lom {
 namespace {
@@ -39,7 +40,7 @@ TEST(DecomposeMatrix, SpecialCasesAndRoundTrips) {
   // Any rotation and positive x scale comes back; a mirror shows as negative y scale.
   for (double deg : {10.0, 30.0, 45.0, 89.0, 100.0, 135.0, 179.0, -30.0, -100.0, -170.0}) {
     for (double sy : {0.5, 2.0, -1.5}) {
-      const double t = deg * std::numbers::pi / 180, sx = 1.7;
+      const double t = lom::DegreesToRadians(deg), sx = 1.7;
       TransformMatrix m{sx * std::cos(t), sx * std::sin(t), -sy * std::sin(t), sy * std::cos(t), 1, 2};
       DecomposedMatrix d = DecomposeMatrix(m);
       EXPECT_NEAR(d.angle, t, 1e-12) << deg;

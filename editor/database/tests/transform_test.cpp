@@ -2,13 +2,13 @@
 // change, and the duplicates in a grid, as an array and round a centre.
 #include <cmath>
 #include <functional>
-#include <numbers>
 #include <random>
 
 #include "database/convert.h"
 #include "database/geometry.h"
 #include "database/hierarchy_walk.h"
 #include "database/settings.h"
+#include "platform/angles.h"
 #include "test_support.h"
 
 namespace lom {
@@ -30,7 +30,7 @@ struct Motion {
 };
 
 Point Rotated(Point p, double cx, double cy, double degrees) {
-  const double t = degrees * std::numbers::pi / 180;
+  const double t = lom::DegreesToRadians(degrees);
   const double dx = p.x - cx, dy = p.y - cy;
   return {cx + dx * std::cos(t) - dy * std::sin(t), cy + dx * std::sin(t) + dy * std::cos(t)};
 }

@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <numbers>
 #include <sstream>
 
 #include "database/hierarchy_walk.h"
+#include "platform/angles.h"
 #include "platform/cnumber.h"
 #include "platform/fileutil.h"
 #include "test_support.h"
@@ -34,7 +34,7 @@ struct RefSpec {
 
 // The matrix gdspy builds for a reference: mirror y, magnify, rotate, move.
 TransformMatrix RefMatrix(const RefSpec& r) {
-  const double t = r.rotation * std::numbers::pi / 180, m = r.magnification, s = r.mirror ? -1 : 1;
+  const double t = lom::DegreesToRadians(r.rotation), m = r.magnification, s = r.mirror ? -1 : 1;
   return {m * std::cos(t), m * std::sin(t), -s * m * std::sin(t), s * m * std::cos(t),
           static_cast<double>(r.x), static_cast<double>(r.y)};
 }

@@ -9,6 +9,7 @@
 #include "database/symbol.h"
 #include "database/units.h"
 #include "lists/layout_lists.h"
+#include "platform/angles.h"
 #include "platform/cnumber.h"
 #include "platform/messages.h"
 
@@ -38,7 +39,7 @@ void FillPlacement(const TransformMatrix& m, ScaledPlacement& q) {
   q.xscale = GeneralText(d.sx * 100);
   q.yscale = GeneralText(d.sy * 100);
   q.lockAspect = d.sx == d.sy;
-  q.angle = Degrees(dtoi(d.angle * 180000 / std::numbers::pi));
+  q.angle = Degrees(dtoi(RadiansToDegrees(d.angle) * 1000));
 }
 
 // The matrix of the fields; the old offsets are the fallback of the position.

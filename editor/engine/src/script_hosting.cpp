@@ -2,12 +2,12 @@
 #include "engine/script_hosting.h"
 
 #include <cmath>
-#include <numbers>
 
 #include "database/symbol.h"
 #include "database/units.h"
 #include "engine/octave_process.h"
 #include "engine/script_engine.h"
+#include "platform/angles.h"
 #include "platform/cnumber.h"
 #include "platform/messages.h"
 
@@ -102,7 +102,7 @@ void PlaceScriptRecord(SymbolDescription& s, uint32_t index, const TransformMatr
   const DecomposedMatrix d = DecomposeMatrix(placement);
   if (d.sx != 1 || d.sy != 1) s.ScaleObject(s.RecordAt(index), 0, 0, d.sx, d.sy);
   if (d.angle != 0) {
-    const int32_t thousandths = dtoi(d.angle * 180000 / std::numbers::pi);
+    const int32_t thousandths = dtoi(RadiansToDegrees(d.angle) * 1000);
     s.RotateObject(s.RecordAt(index), 0, 0, thousandths / 1000.0);
   }
   const int32_t dx = TruncateCoordinate(d.tx), dy = TruncateCoordinate(d.ty);

@@ -8,6 +8,7 @@
 #include "database/hierarchy_walk.h"
 #include "database/units.h"
 #include "output/export_result.h"
+#include "platform/angles.h"
 #include "platform/cnumber.h"
 
 namespace lom {
@@ -51,7 +52,7 @@ int Quadrant(int a) {
   if (a >= -1799 && a <= -900) return 3;
   if (a >= -2699 && a <= -1800) return 1;
   if (a >= -3599 && a <= -2700) return 0;
-  const double r = a * std::numbers::pi / 1800;
+  const double r = DegreesToRadians(a / 10.0);
   return (std::cos(r) < 0 ? 1 : 0) + (std::sin(r) < 0 ? 2 : 0);
 }
 
@@ -145,7 +146,7 @@ void FlashWriter::OutputRectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2
 // of the length or the width by more than one output unit, the rectangle is
 // cut into pieces that overlap where they meet.
 void FlashWriter::OutputFlash(double x, double y, double length, double width, double theta) {
-  const double a = theta * 1800 / std::numbers::pi;
+  const double a = RadiansToDegrees(theta) * 10;
   const int rounded = dtoi(a);
   const double e1 = std::fabs((a - rounded) * ToOutput(std::fabs(length)) * 0.0017);
   const double e2 = std::fabs((a - rounded) * ToOutput(std::fabs(width)) * 0.0017);
@@ -188,7 +189,7 @@ void FlashWriter::RotatedFlashes(double x, double y, double length, double width
       if (angle == 900) std::swap(fw, fh), angle = 0;
       double ox = 0, oy = 0;
       if (!QuarterTurn(a, dx, dy, ox, oy)) {
-        const double phi = a * std::numbers::pi / 1800 + (dx == 0 && dy == 0 ? 0 : Atan2(dy, dx));
+        const double phi = DegreesToRadians(a / 10.0) + (dx == 0 && dy == 0 ? 0 : Atan2(dy, dx));
         const double rho = Hypot(dx, dy);
         ox = rho * std::cos(phi), oy = rho * std::sin(phi);
       }
@@ -329,7 +330,7 @@ void FlashWriter::Judged(const ObjectRecord* r, const TransformMatrix& m, F writ
 
 void FlashWriter::Drawn(int64_t x, int64_t y, int64_t w, int64_t h, int angle) {
   if (!coverage_.Active()) return;
-  const double a = angle * std::numbers::pi / 1800, c = std::cos(a), s = std::sin(a);
+  const double a = DegreesToRadians(angle / 10.0), c = std::cos(a), s = std::sin(a);
   const double cx = ToDatabase(double(x)), cy = ToDatabase(double(y));
   const double hw = ToDatabase(double(w)) / 2, hh = ToDatabase(double(h)) / 2;
   const double p[8] = {cx - hw * c + hh * s, cy - hw * s - hh * c, cx + hw * c + hh * s, cy + hw * s - hh * c,

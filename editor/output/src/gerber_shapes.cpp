@@ -5,19 +5,18 @@
 
 #include "database/symbol.h"
 #include "gerber_reader_impl.h"
+#include "platform/angles.h"
 #include "platform/cnumber.h"
 
 namespace lom {
 namespace {
-
-constexpr double kDegree = std::numbers::pi / 180;
 
 void Add(std::vector<double>& p, double x, double y) { p.insert(p.end(), {x, y}); }
 
 // Points on a circle about (cx, cy), angles in degrees from `from` in `steps` steps of `step`.
 void ArcPoints(std::vector<double>& p, double cx, double cy, double r, double from, int steps, double step) {
   for (int t = 0; t <= steps; ++t) {
-    const double a = (from + t * step) * kDegree;
+    const double a = (from + t * step) * kRadiansPerDegree;
     Add(p, dtoi(cx + r * std::cos(a)), dtoi(cy + r * std::sin(a)));
   }
 }
@@ -205,7 +204,8 @@ void GerberReader::FlashCircle(const GerberAperture& a, int32_t cx, int32_t cy) 
   const double r = k * a.m[0] * 500000, p = Half(a.m[1], true), q = Half(a.m[2], true);
   std::vector<double> pts;
   Add(pts, dtoi(cx + r), cy);
-  for (int t = 1; t <= 71; ++t) Add(pts, dtoi(cx + r * std::cos(5 * t * kDegree)), dtoi(cy + r * std::sin(5 * t * kDegree)));
+  for (int t = 1; t <= 71; ++t)
+    Add(pts, dtoi(cx + r * std::cos(5 * t * kRadiansPerDegree)), dtoi(cy + r * std::sin(5 * t * kRadiansPerDegree)));
   Add(pts, dtoi(cx + r), cy);
   for (double v : {cx + p, double(cy), cx + p, cy - q, cx - p, cy - q, cx - p, cy + q, cx + p, cy + q, cx + p, double(cy)})
     pts.push_back(v);
@@ -223,7 +223,9 @@ void GerberReader::FlashRectangle(const GerberAperture& a, int32_t cx, int32_t c
   } else {
     const double r = ModeScale() * a.m[2] * Unit() * 500000;
     Add(pts, dtoi(cx + r), cy);
-    for (int t = 1; t <= 71; ++t) Add(pts, dtoi(cx + r * std::cos(-5 * t * kDegree)), dtoi(cy + r * std::sin(-5 * t * kDegree)));
+    for (int t = 1; t <= 71; ++t)
+      Add(pts, dtoi(cx + r * std::cos(-5 * t * kRadiansPerDegree)),
+          dtoi(cy + r * std::sin(-5 * t * kRadiansPerDegree)));
     Add(pts, dtoi(cx + r), cy);
   }
   Polygon(pts);
@@ -272,7 +274,7 @@ void GerberReader::FlashPolygon(const GerberAperture& a, int32_t cx, int32_t cy)
   const int n = static_cast<int>(count);
   std::vector<double> pts;
   for (int t = 0; t < n; ++t) {
-    const double angle = (a.m[2] + t * 360.0 / n) * kDegree;
+    const double angle = (a.m[2] + t * 360.0 / n) * kRadiansPerDegree;
     Add(pts, dtoi(cx + r * std::cos(angle)), dtoi(cy + r * std::sin(angle)));
   }
   if (a.m[3] <= 0) return Polygon(pts);

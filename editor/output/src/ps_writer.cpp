@@ -11,6 +11,7 @@
 #include "database/symbol.h"
 #include "database/units.h"
 #include "output/layer_content.h"
+#include "platform/angles.h"
 #include "platform/cnumber.h"
 
 namespace lom {
@@ -247,7 +248,7 @@ void PsWriter::WriteRing(const ObjectRecord* r) {
 void PsWriter::WriteReferenceCall(int32_t symbol, const TransformMatrix& m) {
   const DecomposedMatrix d = DecomposeMatrix(m);
   std::string call = CFormat("%lf %lf translate ", f_ * d.tx, f_ * d.ty);
-  if (std::sin(d.angle) != 0) call += CFormat("%lf rotate ", d.angle * 180 / std::numbers::pi);
+  if (std::sin(d.angle) != 0) call += CFormat("%lf rotate ", RadiansToDegrees(d.angle));
   if (ScalesPlacement(d))
     call += CFormat("%lf %lf scale ", d.sx, d.sy);
   else if (d.sx < 0 && d.sy < 0)

@@ -8,6 +8,7 @@
 #include <random>
 
 #include "fracture_fixtures.h"
+#include "platform/angles.h"
 
 namespace lom {
 namespace {
@@ -240,7 +241,7 @@ double FarthestOutside(const std::vector<int32_t>& p, const test::CollectingSink
 TEST(Fracture, AcuteCornersReachOutByNoMoreThanTheMargin) {
   for (double degrees : {3.0, 8.0, 15.0, 30.0, 45.0, 60.0})
     for (double turn : {0.0, 0.3, 1.1, 2.0}) {
-      const double a = degrees * std::numbers::pi / 180;
+      const double a = lom::DegreesToRadians(degrees);
       std::vector<double> corners = {0, 0, 60000, 0, 60000 * std::cos(a), 60000 * std::sin(a)};
       std::vector<int32_t> p;
       for (size_t k = 0; k < corners.size(); k += 2) {

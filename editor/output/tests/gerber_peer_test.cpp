@@ -31,6 +31,7 @@
 #include "output/layer_readers.h"
 #include "output/gerber_reader.h"
 #include "output/gerber_writer.h"
+#include "platform/angles.h"
 #include "platform/cnumber.h"
 #include "platform/fileutil.h"
 
@@ -241,7 +242,7 @@ struct CoverageShape {
 };
 
 std::vector<double> Rotated(std::vector<double> p, double degrees) {
-  const double c = std::cos(degrees * M_PI / 180), s = std::sin(degrees * M_PI / 180);
+  const double c = std::cos(lom::DegreesToRadians(degrees)), s = std::sin(lom::DegreesToRadians(degrees));
   for (size_t k = 0; k < p.size(); k += 2) {
     const double x = p[k], y = p[k + 1];
     p[k] = c * x - s * y, p[k + 1] = s * x + c * y;

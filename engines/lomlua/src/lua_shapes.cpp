@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "lua_run.h"
+#include "platform/angles.h"
 
 namespace lomlua {
 namespace {
@@ -59,7 +60,7 @@ void ReadMatrix(lua_State* L, int at, double m[6]) {
     return;
   }
   const double x = luaL_checknumber(L, at), y = luaL_checknumber(L, at + 1);
-  const double angle = luaL_optnumber(L, at + 2, 0) * M_PI / 180;
+  const double angle = lom::DegreesToRadians(luaL_optnumber(L, at + 2, 0));
   const double scale = luaL_optnumber(L, at + 3, 1);
   const double mirror = lua_toboolean(L, at + 4) ? -1 : 1;  // about the x axis, before rotating
   m[0] = scale * std::cos(angle), m[1] = scale * std::sin(angle);

@@ -20,6 +20,7 @@
 #include "mask_peer_support.h"
 #include "mask/curveelements.h"
 #include "mask/mask.h"
+#include "platform/angles.h"
 
 using namespace masktest;
 
@@ -88,7 +89,7 @@ TEST(MaskCurveElementsPeer, KlayoutReadsTheOutlinesWithTheirAreasUncrossed) {
   shapeSettings adaptive;
   adaptive.flags = shapeSettings::byPath | shapeSettings::byAngle;
   adaptive.pathStep = 1e-3;
-  adaptive.angleStep = 0.5 * pi / 180;
+  adaptive.angleStep = lom::DegreesToRadians(0.5);
   const struct {
     const char* name;
     shapeSettings settings;

@@ -26,6 +26,7 @@
 #include "klayout_regions.h"
 #include "mask/crosssection.h"
 #include "mask/tests/mask_peer_support.h"
+#include "platform/angles.h"
 #include "platform/testing/tempfolder.h"
 
 using namespace masktest;
@@ -178,7 +179,7 @@ TEST(BasicShapesPeer, KlayoutAreasAndXorAgainstGdspyReferences) {
   for (const PeerCase& c : cases()) {
     sections.push_back(std::make_unique<mlCS_Def>("cs", ++layer));
     f.cs = sections.back().get();
-    ASSERT_NE(f.place(c.element, c.args, afTranslateRotate(c.x, c.y, c.degrees * M_PI / 180), c.width), 0)
+    ASSERT_NE(f.place(c.element, c.args, afTranslateRotate(c.x, c.y, lom::DegreesToRadians(c.degrees)), c.width), 0)
         << c.element << "\n" << f.owner.text();
     char line[256];
     std::snprintf(line, sizeof line, "put(%d, %s, %.17g, %.17g, %.17g)\n", layer, c.reference, c.x, c.y, c.degrees);

@@ -13,6 +13,7 @@
 #include "netlist/polygon.h"
 #include "netlist/straights.h"
 #include "netlist/triangle.h"
+#include "platform/angles.h"
 #include "triangle_cases.h"
 
 namespace {
@@ -437,7 +438,7 @@ TEST(BasicShapes, TriangleDefaultsAndTheAmbiguousCase) {
   EXPECT_NEAR(f.result.findAttribute("A")->asDouble(), 60, 1e-9);
   // Two triangles have B = 35, a = 40, b = 30: the acute angle A is taken.
   ASSERT_NE(f.make("Triangle", {ShapeArg(), 35.0, ShapeArg(), 40.0, 30.0}), nullptr);
-  EXPECT_NEAR(f.result.findAttribute("A")->asDouble(), std::asin(std::sin(35 * M_PI / 180) * 4 / 3) * 180 / M_PI,
+  EXPECT_NEAR(f.result.findAttribute("A")->asDouble(), lom::RadiansToDegrees(std::asin(std::sin(lom::DegreesToRadians(35)) * 4 / 3)),
               1e-9);
   // Sides 30 and 40 enclosing a right angle A: a = 50.
   ASSERT_NE(f.make("Triangle2LA", {30.0, 40.0, 90.0, 1.0}), nullptr);

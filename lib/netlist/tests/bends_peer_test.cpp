@@ -30,6 +30,7 @@
 #include "netlist/bends.h"
 #include "netlist/curvepaths.h"
 #include "num/tests/python_peer.h"
+#include "platform/angles.h"
 #include "platform/testing/tempfolder.h"
 
 using namespace masktest;
@@ -58,7 +59,7 @@ struct BendCase {
   double length; // of the centre line; NaN: from scipy
 };
 
-double deg(double a) { return a * M_PI / 180; }
+double deg(double a) { return lom::DegreesToRadians(a); }
 
 std::vector<BendCase> bendCases() {
   const ShapeArg u;

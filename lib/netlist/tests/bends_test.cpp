@@ -11,6 +11,7 @@
 #include "netlist/bends.h"
 #include "netlist/straights.h"
 #include "num/width.h"
+#include "platform/angles.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ struct EndCase {
   double joint = 1e-7;   // how far consecutive elements may lie apart
 };
 
-double deg(double a) { return a * M_PI / 180; }
+double deg(double a) { return lom::DegreesToRadians(a); }
 
 // The closed forms: an arc through (L, O) turns by 2 atan2(O, L); an arc of
 // radius R through a ends at (R sin|a|, sign(a) R (1 - cos a)); the S-bends

@@ -10,6 +10,7 @@
 
 #include "netlist/straights.h"
 #include "photonic_fixture.h"
+#include "platform/angles.h"
 
 namespace {
 
@@ -119,8 +120,8 @@ TEST(Couplers, YjunctionBranchesReachTheSeparation) {
     ASSERT_NE(y, 0) << what << f.owner.text();
     const affineTransform co0 = f.port(y, "co0"), co1 = f.port(y, "co1");
     EXPECT_NEAR(co1.ty - co0.ty, S, 1e-9) << what;
-    EXPECT_NEAR(co0.angle(), -c.a1 * M_PI / 180, 1e-9) << what;
-    EXPECT_NEAR(co1.angle(), c.a2 * M_PI / 180, 1e-9) << what;
+    EXPECT_NEAR(co0.angle(), lom::DegreesToRadians(-c.a1), 1e-9) << what;
+    EXPECT_NEAR(co1.angle(), lom::DegreesToRadians(c.a2), 1e-9) << what;
   }
   for (const auto& c : {std::pair{0.0, 0.0}, std::pair{-10.0, 5.0}, std::pair{90.0, 5.0}}) {
     PhotonicFixture f;

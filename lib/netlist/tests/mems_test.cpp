@@ -10,6 +10,7 @@
 
 #include "element_units_fixture.h"
 #include "netlist/curvepaths.h"
+#include "platform/angles.h"
 
 namespace {
 
@@ -75,8 +76,8 @@ TEST(Mems, CurvedCombAgainstAnnulusSectors) {
       const double wb = (n - 1) * p + tw;
       EXPECT_DOUBLE_EQ(f.attribute("r0"), Ri);
       EXPECT_DOUBLE_EQ(f.attribute("r1"), (n - 1) * p + Ri + tw);
-      double sectors = Ab * M_PI / 180 * (Ri + wb / 2) * wb;
-      for (int i = 0; i < n; ++i) sectors += At * M_PI / 180 * (Ri + tw / 2 + i * p) * tw;
+      double sectors = lom::DegreesToRadians(Ab) * (Ri + wb / 2) * wb;
+      for (int i = 0; i < n; ++i) sectors += lom::DegreesToRadians(At) * (Ri + tw / 2 + i * p) * tw;
       const std::string at = "base " + std::to_string(Ab) + " n " + std::to_string(n);
       const auto polygons = f.drawn();
       EXPECT_NEAR(UnitsFixture::totalArea(polygons), sectors, 2e-3 * sectors) << at;
@@ -89,12 +90,12 @@ TEST(Mems, CurvedCombAgainstAnnulusSectors) {
       // The first tooth leaves the base's end at radius Ri, the last one
       // ends at the outer radius; one tooth makes "rto" "lto".
       const affineTransform lto = f.port(f.number, "lto"), rto = f.port(f.number, "rto");
-      const double end = (90 - Ab - At) * M_PI / 180;
+      const double end = lom::DegreesToRadians(90 - Ab - At);
       EXPECT_NEAR(std::atan2(lto.ty, lto.tx), end, 1e-9) << at;
       EXPECT_NEAR(std::hypot(lto.tx, lto.ty), Ri + tw / 2, 1e-9) << at;
       EXPECT_NEAR(std::hypot(rto.tx, rto.ty), Ri + tw / 2 + (n - 1) * p, 1e-9) << at;
-      expectFrameAt(f.port(f.number, "lbs"), Ri * std::cos((90 - Ab / 2) * M_PI / 180),
-                    Ri * std::sin((90 - Ab / 2) * M_PI / 180), (-90 - Ab / 2) * M_PI / 180, 1e-9, at + " lbs");
+      expectFrameAt(f.port(f.number, "lbs"), Ri * std::cos(lom::DegreesToRadians(90 - Ab / 2)),
+                    Ri * std::sin(lom::DegreesToRadians(90 - Ab / 2)), lom::DegreesToRadians(-90 - Ab / 2), 1e-9, at + " lbs");
     }
   }
 }
@@ -107,8 +108,8 @@ TEST(Mems, CurvedCombDriveAreas) {
   ASSERT_NE(f.place("CurvedCombDrive", {tw, At, p, n, Ao, Ri, AL, AR}), nullptr) << f.owner.text();
   const auto sectors = [&](double angleBase, double inner, int teeth) {
     const double wb = (teeth - 1) * p + tw;
-    double sum = angleBase * M_PI / 180 * (inner + wb / 2) * wb;
-    for (int i = 0; i < teeth; ++i) sum += At * M_PI / 180 * (inner + tw / 2 + i * p) * tw;
+    double sum = lom::DegreesToRadians(angleBase) * (inner + wb / 2) * wb;
+    for (int i = 0; i < teeth; ++i) sum += lom::DegreesToRadians(At) * (inner + tw / 2 + i * p) * tw;
     return sum;
   };
   const double expected = sectors(AL, Ri, 4) + sectors(AR, Ri + p / 2, 3);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "data/txtreadyoutputs.h"
+#include "platform/angles.h"
 #include "result/exprvalue.h"
 #include "port_positioning_chain.h"
 
@@ -182,7 +183,7 @@ TEST(PortPositioning, ChainOfOffsetsPlacedByOnePropagation) {
   const OffsetChain chain(f, 1000, 66);
   affineTransform expected;
   for (const OffsetChain::Step& s : chain.steps)
-    expected = expected.compose(afTranslateRotate(s.forward, s.sideward, s.degrees * M_PI / 180));
+    expected = expected.compose(afTranslateRotate(s.forward, s.sideward, lom::DegreesToRadians(s.degrees)));
   for (int32_t c : chain.numbers) ASSERT_TRUE(f.net.componentAt(c)->placed) << c;
   int32_t state = 0;
   const affineTransform far = f.frameOf(chain.numbers.back(), f.cout, state);

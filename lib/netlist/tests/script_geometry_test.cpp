@@ -17,6 +17,7 @@
 #include "netlist/scriptrunner.h"
 #include "num/shapepolygon.h"
 #include "num/planegeometry.h"
+#include "platform/angles.h"
 
 namespace {
 
@@ -272,7 +273,7 @@ TEST(ScriptGeometry, CurveHeldToTheSampleLimitIsDrawnEvenlyWithAWarning) {
   const std::vector<Outline> outlines = s.outlines();
   ASSERT_EQ(outlines.size(), 1u);
   // An annular sector of width 2 along radius 1e4 through 350 degrees.
-  EXPECT_NEAR(area(outlines[0]), 2 * 1e4 * 350 * M_PI / 180, 1e-6 * 2 * 1e4 * 6);
+  EXPECT_NEAR(area(outlines[0]), 2 * 1e4 * lom::DegreesToRadians(350), 1e-6 * 2 * 1e4 * 6);
   EXPECT_NE(s.text().find("BendPolar (comp.ID=0001, name: ring): its path step needs more than 262144 points; "
                           "drawn with 262144 evenly spaced points"),
             std::string::npos)

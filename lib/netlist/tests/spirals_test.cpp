@@ -12,6 +12,7 @@
 #include "netlist/bends.h"
 #include "netlist/straights.h"
 #include "photonic_fixture.h"
+#include "platform/angles.h"
 
 namespace {
 
@@ -112,7 +113,7 @@ TEST(Spirals, FractionalTurnsEndWithTheRestBend) {
   ASSERT_EQ(p.size(), 5u);
   auto* rest = dynamic_cast<netBendPolar*>(p.back());
   ASSERT_NE(rest, nullptr);
-  EXPECT_NEAR(rest->A, -36 * M_PI / 180, 1e-12);
+  EXPECT_NEAR(rest->A, lom::DegreesToRadians(-36), 1e-12);
   EXPECT_NEAR(rest->R, 32, 1e-12);
   const int32_t whole = f.place("SpiralSegment", {20, 3, 6, 1, kCW});
   p = f.pieces(whole);

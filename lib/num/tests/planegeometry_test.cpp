@@ -6,6 +6,8 @@
 #include <numbers>
 #include <random>
 
+#include "platform/angles.h"
+
 namespace {
 
 struct Pt {
@@ -155,8 +157,8 @@ TEST(PlaneGeometry, PathCornersKeepHalfTheWidthFromBothSegments) {
   std::uniform_real_distribution<double> turn(15, 165), heading(-180, 180), length(1, 50), width(0.1, 5);
   for (int i = 0; i < 500; ++i) {
     double w = width(random);
-    double a1 = heading(random) * std::numbers::pi / 180;
-    double a2 = a1 + (i % 2 ? 1 : -1) * turn(random) * std::numbers::pi / 180;
+    double a1 = lom::DegreesToRadians(heading(random));
+    double a2 = a1 + (i % 2 ? 1 : -1) * lom::DegreesToRadians(turn(random));
     double s1 = length(random), s2 = length(random);
     Pt p0{length(random), -length(random)};
     Pt d1{s1 * std::cos(a1), s1 * std::sin(a1)};

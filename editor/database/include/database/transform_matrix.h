@@ -4,7 +4,8 @@
 
 #include <cmath>
 #include <cstdint>
-#include <numbers>
+
+#include "platform/angles.h"
 
 namespace lom {
 
@@ -44,10 +45,6 @@ DecomposedMatrix DecomposeMatrix(const TransformMatrix& m);
 inline bool ScalesPlacement(const DecomposedMatrix& d) {
   return std::fabs(std::fabs(d.sx) - 1) > 0.00001 || std::fabs(std::fabs(d.sy) - 1) > 0.00001;
 }
-
-// Angles between degrees and radians (multiplied first, then divided).
-inline double RadiansToDegrees(double radians) { return radians * 180.0 / std::numbers::pi; }
-inline double DegreesToRadians(double degrees) { return degrees * std::numbers::pi / 180.0; }
 
 // Sine and cosine of an angle in degrees; exactly 0 and +-1 at multiples of 90.
 void SinCosDegrees(double degrees, double& sine, double& cosine);

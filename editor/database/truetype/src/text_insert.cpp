@@ -9,6 +9,7 @@
 #include "boolean/boolean_ops.h"
 #include "database/record_views.h"
 #include "database/units.h"
+#include "platform/angles.h"
 #include "platform/messages.h"
 #include "truetype/truetype_text.h"
 
@@ -313,7 +314,7 @@ ObjectRecord* MakeTransformed(SymbolDescription& s, std::string_view text, int32
   SetGlyphCount(s, at, run.Run(text, 0, 0));
   r = s.RecordAt(at);
   if (d.sx != 1 || d.sy != 1) r = s.ScaleObject(r, 0, 0, d.sx, d.sy);
-  if (d.angle != 0) r = s.RotateObject(r, 0, 0, std::round(d.angle * 180000 / M_PI) * 0.001);
+  if (d.angle != 0) r = s.RotateObject(r, 0, 0, std::round(RadiansToDegrees(d.angle) * 1000) * 0.001);
   const auto tx = static_cast<int32_t>(std::trunc(d.tx)), ty = static_cast<int32_t>(std::trunc(d.ty));
   if (tx != 0 || ty != 0) r = s.OffsetObject(r, tx, ty);
   return r;

@@ -4,9 +4,9 @@
 #include <QImage>
 
 #include <cmath>
-#include <numbers>
 
 #include "database/geometry.h"
+#include "database/transform_matrix.h"
 #include "draw/symbol_drawer.h"
 
 namespace lom {
@@ -70,7 +70,7 @@ void SymbolDrawer::DrawMeasureLabel(QPoint p1, QPoint p2, int a, int b, const st
     c.TextCentred((p1.x() + p2.x()) / 2, (p1.y() + p2.y()) / 2, label, Qt::black, MeasureFont());
     return;
   }
-  double angle = std::atan2(double(p1.y() - p2.y()), double(p2.x() - p1.x())) * 180 / std::numbers::pi;
+  double angle = RadiansToDegrees(std::atan2(double(p1.y() - p2.y()), double(p2.x() - p1.x())));
   if (angle > 90) angle -= 180;
   if (angle < -90) angle += 180;
   const QFont font = MeasureFont();
@@ -108,7 +108,7 @@ bool SymbolDrawer::DrawNode(const NodeView& r, const TransformMatrix& m) {
   const double radius = 2.0 * t_.pickTolerance;
   const QPoint tl = Px(x - radius, y + radius), br = Px(x + radius, y - radius);
   c.Ellipse(tl.x(), tl.y(), br.x() + 1, br.y() + 1);
-  const double angle = r.Angle() / 1000.0 * std::numbers::pi / 180.0;
+  const double angle = DegreesToRadians(r.Angle() / 1000.0);
   const double reach = 4.0 * t_.pickTolerance;
   c.Line(Px(x, y), Px(x + reach * std::cos(angle), y + reach * std::sin(angle)));
   c.SetPen(keepPen);

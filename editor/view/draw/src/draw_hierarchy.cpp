@@ -2,11 +2,11 @@
 // with their frames and labels, and the frames of groups and script objects.
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "database/geometry.h"
 #include "database/layout.h"
 #include "database/record_views.h"
+#include "database/transform_matrix.h"
 #include "draw/symbol_drawer.h"
 
 namespace lom {
@@ -126,7 +126,7 @@ class ArrayPlacement {
 TransformMatrix ArrayInstanceLinear(const ObjectRecord* r, const TransformMatrix& parent) {
   const ArrayView v(r);
   const double mag = v.Magnification();
-  const double t = v.Rotation() * std::numbers::pi / 180.0;
+  const double t = DegreesToRadians(v.Rotation());
   const double am = std::fabs(mag);
   TransformMatrix l = parent.After({am * std::cos(t), am * std::sin(t), -mag * std::sin(t),
                                     mag * std::cos(t), 0, 0});

@@ -2,10 +2,10 @@
 // line; round ends and joints are disks, flat and extended ones fill the
 // wedge between neighbouring segments with a quadrilateral.
 #include <cmath>
-#include <numbers>
 #include <vector>
 
 #include "database/geometry.h"
+#include "database/transform_matrix.h"
 #include "draw/symbol_drawer.h"
 
 namespace lom {
@@ -120,7 +120,7 @@ bool SymbolDrawer::DrawRingAsWire(int32_t cx, int32_t cy, int32_t width, int32_t
   std::vector<int32_t> p;
   p.reserve(2 * (n + 1));
   for (int k = 0; k <= n; ++k) {
-    const double a = (-90.0 + (k % n) * 360.0 / n) * std::numbers::pi / 180.0;
+    const double a = DegreesToRadians(-90.0 + (k % n) * 360.0 / n);
     p.push_back(dtoi(cx + radius * std::cos(a)));
     p.push_back(dtoi(cy + radius * std::sin(a)));
   }

@@ -8,6 +8,7 @@
 #include "database/symbol.h"
 #include "database/undo_list.h"
 #include "database/units.h"
+#include "platform/angles.h"
 
 namespace lom {
 namespace {
@@ -131,7 +132,7 @@ double ArrowDrag::ComputeRotationAngle() {
   return a;
 }
 
-int ArrowDrag::RotationDegrees() const { return dtoi(angle * 180 / std::numbers::pi); }
+int ArrowDrag::RotationDegrees() const { return dtoi(RadiansToDegrees(angle)); }
 
 void ArrowDrag::ConstrainedMove(int32_t& mx, int32_t& my) const {
   mx = dx, my = dy;

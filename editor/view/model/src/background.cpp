@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/angles.h"
 #include "platform/cnumber.h"
 #include "platform/settingsio.h"
 
@@ -96,7 +97,7 @@ std::vector<UnitPoint> TLomBackground::WaferOutline() const {
   points.reserve(361);
   points.push_back({RoundHalfAway(r), 0});
   for (int i = 1; i <= 360; ++i) {
-    const double a = i * M_PI / 180.0;
+    const double a = DegreesToRadians(i);
     points.push_back({RoundHalfAway(r * std::cos(a)), RoundHalfAway(r * std::sin(a))});
   }
   return points;

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cmath>
-#include <numbers>
 
 #include "database/geometry.h"
 #include "database/symbol.h"
 #include "database/units.h"
+#include "platform/angles.h"
 
 namespace lom {
 namespace {
@@ -31,12 +31,12 @@ void DragBox(std::vector<uint32_t>& r, int k, double px, double py, int32_t dx, 
   if (k <= 4) {
     const double radius = std::hypot(vx, vy);
     const double a = vy == 0 ? 0 : std::atan2(vy, vx);
-    const double phi = W(r, kBoxAngle) * std::numbers::pi / 180000;
+    const double phi = DegreesToRadians(W(r, kBoxAngle) / 1000.0);
     W(r, kBoxLength) = dtoi(std::fabs(2 * radius * std::cos(a - phi)));
     W(r, kBoxWidth) = dtoi(std::fabs(2 * radius * std::sin(a - phi)));
     return;
   }
-  double angle = vy == 0 ? 0 : std::atan2(vy, vx) * 180 / std::numbers::pi;
+  double angle = vy == 0 ? 0 : RadiansToDegrees(std::atan2(vy, vx));
   if (vy != 0) angle += k == 5 ? -180 : k == 6 ? 90 : k == 8 ? -90 : 0;
   if (angle > 180) angle -= 360;
   if (angle < -180) angle += 360;
@@ -108,7 +108,7 @@ void DragArray(std::vector<uint32_t>& r, int k, int32_t dx, int32_t dy) {
   Add(r, end + 1, dy);
   const double ex = double(W(r, end)) - ox, ey = double(W(r, end + 1)) - oy;
   if (ex == 0 && ey == 0) return;
-  double rho = std::atan2(ey, ex) * 180 / std::numbers::pi;
+  double rho = RadiansToDegrees(std::atan2(ey, ex));
   if (k == 2) rho += m >= 0 ? -90 : 90;
   rho = IntoHalfTurn(rho);
   WriteDouble(r.data(), kArrayRotation, rho);

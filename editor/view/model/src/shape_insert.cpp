@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "database/symbol.h"
 #include "database/undo_list.h"
 #include "database/units.h"
 #include "viewmodel/snapping.h"
+#include "platform/angles.h"
 
 namespace lom {
 namespace {
@@ -43,7 +43,7 @@ void SnapOrthoVector(int64_t& vx, int64_t& vy) {
 }
 
 std::string DirectionText(int64_t dx, int64_t dy) {
-  const double degrees = std::atan2(double(dy), double(dx)) * 180 / std::numbers::pi;
+  const double degrees = RadiansToDegrees(std::atan2(double(dy), double(dx)));
   return DbUnitsToString(dtoi(degrees * 1000));
 }
 

@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <numbers>
 
 #include "database/layout.h"
 #include "database/record_views.h"
 #include "database/symbol.h"
 #include "database/undo_list.h"
+#include "platform/angles.h"
 #include "viewmodel/snapping.h"
 
 namespace {
@@ -25,8 +25,8 @@ TEST(SnapOrtho, EdgesKeepToMultiplesOf45Degrees) {
   const Case cases[] = {{20, 940, 0}, {30, 866, 866}, {50, 766, 766}, {70, 0, 940}, {-20, 940, 0},
                         {160, -940, 0}};
   for (const Case& c : cases) {
-    int32_t x = static_cast<int32_t>(std::lround(1000 * std::cos(c.degrees * std::numbers::pi / 180)));
-    int32_t y = static_cast<int32_t>(std::lround(1000 * std::sin(c.degrees * std::numbers::pi / 180)));
+    int32_t x = static_cast<int32_t>(std::lround(1000 * std::cos(lom::DegreesToRadians(c.degrees))));
+    int32_t y = static_cast<int32_t>(std::lround(1000 * std::sin(lom::DegreesToRadians(c.degrees))));
     lom::SnapOrthogonal(0, 0, y, x);
     EXPECT_EQ(x, c.x) << c.degrees;
     EXPECT_EQ(y, c.y) << c.degrees;
