@@ -343,8 +343,8 @@ struct ExprItem {
   // Of the first step: the expression has no element, no division and no
   // constant but integers (its steps may run as integers).
   bool integers = false;
-  // Of the first step: the expression has no comparison, no computed index
-  // and no integer constant (its steps may run as reals).
+  // Of the first step: the expression has no comparison and no computed
+  // index (its steps may run as reals).
   bool reals = false;
   // What evaluateIntegers does: form and operator in one.
   enum IntegerForm : int32_t {
@@ -1169,49 +1169,66 @@ union ExprValues {
   return true;
 }
 
-// The operand of a step as a real: false where it is not one.
-[[gnu::always_inline]] inline bool realOperand(FastRun& f, const ExprItem& item, const double* values, int32_t& depth,
-                                               double& b) {
+// The operand of a step as a double, whole telling whether it is an
+// integer: false where it is neither.
+[[gnu::always_inline]] inline bool realOperand(FastRun& f, const ExprItem& item, const double* values,
+                                               const bool* wholes, int32_t& depth, double& b, bool& whole) {
   switch (item.form) {
     case ExprItem::PushVariable:
     case ExprItem::ApplyVariable: {
       const exprValue* v = exprVariable(f, item);
-      if (!v || !v->data.isReal()) return false;
-      b = v->data.real();
+      if (!v || !isNumber(*v)) return false;
+      whole = v->data.isInteger();
+      b = numberOf(*v);
       return true;
     }
     case ExprItem::PushConstant:
-    case ExprItem::ApplyConstant: b = item.number.real; return true;
+    case ExprItem::ApplyConstant:
+      whole = item.number.integer;
+      b = whole ? item.number.whole : item.number.real;
+      return true;
     case ExprItem::PushElement:
     case ExprItem::ApplyElement: {
       Number n;
-      if (!elementNumber(f, item, n) || n.integer) return false;
-      b = n.real;
+      if (!elementNumber(f, item, n)) return false;
+      whole = n.integer;
+      b = whole ? n.whole : n.real;
       return true;
     }
-    case ExprItem::CombineTop: b = values[--depth]; return true;
+    case ExprItem::CombineTop:
+      --depth;
+      b = values[depth];
+      whole = wholes[depth];
+      return true;
     default: return false;
   }
 }
 
-// The steps of an expression whose operands are all reals, in doubles:
-// what apply's rules give then, without their tests of kind at each step.
-// False where an operand is not a real or a divisor is 0 (the steps are
-// then run by those rules from the start: reading changes nothing).
+// The steps of an expression in which no operator meets two integers, in
+// doubles: what apply's rules give then (an integer met by a real becomes
+// that real), without their tests of kind at each step. False where an
+// operand is not a number, two integers meet or a divisor is 0 (the steps
+// are then run by those rules from the start: reading changes nothing).
 [[gnu::always_inline]] inline bool evaluateReals(FastRun& f, const ExprItem* items, int32_t count, double& answer) {
   double values[kMaxExprDepth];
+  bool wholes[kMaxExprDepth];
+  wholes[0] = true;  // no step: no real answer
   int32_t depth = 0;
   for (int32_t i = 0; i < count; ++i) {
     const ExprItem& item = items[i];
     double b = 0;
-    if (!realOperand(f, item, values, depth, b)) return false;
+    bool whole = false;
+    if (!realOperand(f, item, values, wholes, depth, b, whole)) return false;
     if (item.step == ExprItem::Push) {
-      values[depth++] = b;
+      values[depth] = b;
+      wholes[depth++] = whole;
       continue;
     }
-    if (item.op == opDivide && std::fabs(b) < 1e-300) return false;
+    if ((whole && wholes[depth - 1]) || (item.op == opDivide && std::fabs(b) < 1e-300)) return false;
     operate(b, item.op, values[depth - 1]);
+    wholes[depth - 1] = false;
   }
+  if (wholes[0]) return false;
   answer = values[0];
   return true;
 }
@@ -1708,8 +1725,7 @@ void keepItems(ExprItem* found, int32_t n, std::vector<ExprItem>& items) {
     if (item.kind == ExprItem::Indexed) item.form = item.whole == 1 ? ExprItem::IndexTop : ExprItem::IndexTop2;
     integers = integers && !element && (variable || item.kind == ExprItem::Operator || item.integer) &&
                (item.step == ExprItem::Push || (item.op != opDivide && !isComparisonCode(item.op)));
-    reals = reals && item.kind != ExprItem::Indexed && (item.kind != ExprItem::Constant || !item.integer) &&
-            (item.step == ExprItem::Push || !isComparisonCode(item.op));
+    reals = reals && item.kind != ExprItem::Indexed && (item.step == ExprItem::Push || !isComparisonCode(item.op));
     item.integerForm = integerFormOf(item);
   }
   if (n > 0) found[0].integers = integers, found[0].reals = reals;
