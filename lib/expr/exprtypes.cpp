@@ -8,12 +8,6 @@
 
 namespace {
 
-constexpr int32_t kCodeJump = 1000;
-constexpr int32_t kCodeBlockSetFirst = 1011;
-constexpr int32_t kCodeBlockSet = 14;
-constexpr int32_t kCodeBlockDelete = 15;
-constexpr int32_t kCodeMemberPop = 1016;
-
 bool callable(const exprIdentInfo& r) { return r.isCallable(); }
 
 }  // namespace
@@ -37,7 +31,7 @@ void exprTypeSettings::beginDefinition(const char* name, int32_t number, int32_t
   typeDefinitions.push_back(Definition{number, 0, r.currentBlock, 0});
   typeNames[name] = {number, kind};
   bool skip = r.declarationContext != 1;
-  if (skip) r.jumpStack.push(static_cast<int32_t>(r.emit(kCodeJump, 0)));
+  if (skip) r.jumpStack.push(static_cast<int32_t>(r.emit(exprCode::jump, 0)));
   skipJumps_.push_back(skip);
   if (r.blockStack.isEmpty()) stdError_Raise("lib/data/basestore", 296, "Out of bound");
   r.currentFunctionOuterBlock = r.blockStack.peek(r.blockStack.count() - 1);
@@ -191,7 +185,7 @@ int32_t exprTypeSettings::registerMember(int32_t number, bool storeRecord) {
     record.slot = classSlots;
     r.identifiers.set(static_cast<unsigned long>(block), static_cast<unsigned long>(number), record);
   }
-  r.emit(kCodeMemberPop, size);
+  r.emit(exprCode::copyToStatics, size);
   r.popValues(size);
   classSlots += size;
   return number;
@@ -203,7 +197,7 @@ void exprTypeSettings::openClassScope(int32_t classNumber, int32_t block, int32_
   size_t steps = typeDefinitions.size() + 1;
   bool first = true;
   for (int32_t c = classNumber; c != 0 && steps-- > 0; c = superclass(c)) {
-    r.emit(first ? kCodeBlockSetFirst : kCodeBlockSet, r.addOperandTriple(block, running, classBlock(c)));
+    r.emit(first ? exprCode::classFrame : exprCode::blockSet, r.addOperandTriple(block, running, classBlock(c)));
     // The base class's slots follow the class's own parameters.
     const Definition* d = definitionOf(c);
     running += d ? d->baseSize : 0;
@@ -215,8 +209,8 @@ void exprTypeSettings::closeClassScope(int32_t classNumber, bool deleteBlocks) {
   exprRunnerBase& r = self();
   size_t steps = typeDefinitions.size() + 1;
   for (int32_t c = classNumber; deleteBlocks && c != 0 && steps-- > 0; c = superclass(c))
-    r.emit(kCodeBlockDelete, c);
-  r.emit(kCodeBlockSetFirst, -1);
+    r.emit(exprCode::blockDelete, c);
+  r.emit(exprCode::classFrame, -1);
 }
 
 void exprTypeSettings::dumpTypes(txtOutput* output) const {

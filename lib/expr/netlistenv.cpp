@@ -20,14 +20,6 @@
 
 namespace {
 
-constexpr int32_t kSwap = 4;
-constexpr int32_t kToggle = 6;
-constexpr int32_t kPlace = 1019;
-constexpr int32_t kConnect = 1026;
-constexpr int32_t kDone = 1034;
-constexpr int32_t kAssignPort = 1035;
-constexpr int32_t kTransformPop = 1116;
-
 int32_t entryValues(const std::vector<mlPortEntry>& list) {
   int32_t values = 0;
   for (const mlPortEntry& e : list) values += e.values;
@@ -74,16 +66,16 @@ void defML_base::emitPlacement(int32_t definition, int32_t argumentCount) {
   exprRunnerBase& r = *ownerRunner;
   int32_t k = r.closeCall(argumentCount, true);
   if (portLists.empty()) openPortList();
-  for (int32_t i = entryValues(portLists.back()); i >= 1; --i) r.emit(kToggle, k + i);
-  r.emit(kPlace, k * 1024 + definition);
+  for (int32_t i = entryValues(portLists.back()); i >= 1; --i) r.emit(exprCode::toggle, k + i);
+  r.emit(exprCode::layoutElement, k * 1024 + definition);
   emitConnections();
-  r.emit(kDone, 0);
+  r.emit(exprCode::elementDone, 0);
 }
 
 void defML_base::emitPortDefinitions() {
   exprRunnerBase& r = *ownerRunner;
   if (portLists.empty()) openPortList();
-  for (int32_t i = entryValues(portLists.back()); i >= 1; --i) r.emit(kToggle, i);
+  for (int32_t i = entryValues(portLists.back()); i >= 1; --i) r.emit(exprCode::toggle, i);
   emitConnections();
 }
 
@@ -96,27 +88,27 @@ void defML_base::emitConnections() {
     const mlPortEntry& e = *it;
     switch (e.mode) {
       case mlPortEntry::valued:
-        r.emit(kSwap, 1);
-        r.emit(kAssignPort, e.first);
+        r.emit(exprCode::swap, 1);
+        r.emit(exprCode::portAdd, e.first);
         break;
       case mlPortEntry::connected:
         if (e.first == 1) {
           // [e, name, id] -> [id, e, name]
-          r.emit(kSwap, 2);
-          r.emit(kToggle, 1);
+          r.emit(exprCode::swap, 2);
+          r.emit(exprCode::toggle, 1);
         } else {
-          r.emit(kSwap, 1);
+          r.emit(exprCode::swap, 1);
         }
-        r.emit(kConnect, e.second * 32768 + e.first);
+        r.emit(exprCode::portConnect, e.second * 32768 + e.first);
         break;
       case mlPortEntry::plain:
-        if (e.first == 1) r.emit(kSwap, 1);
-        r.emit(kConnect, e.first);
+        if (e.first == 1) r.emit(exprCode::swap, 1);
+        r.emit(exprCode::portConnect, e.first);
         break;
       default:
         TR2L_RAISE("Wrong pars");
     }
-    r.emit(kTransformPop, 0);
+    r.emit(exprCode::offsetPop, 0);
   }
 }
 

@@ -19,11 +19,11 @@ int32_t polarizationCode(int32_t p) { return p > 1 ? 2 : p; }
 // moved into it, the call, and the end of the nested run.
 ccVarArray<exprInst> callProgram(const sptMaterial::PropertyCode& code, int32_t arguments) {
   ccVarArray<exprInst> program(5);
-  program.append(exprInst{0, 1015});
-  program.append(exprInst{code.block, 11});
-  program.append(exprInst{arguments, 1001});
-  program.append(exprInst{code.address, 1005});
-  program.append(exprInst{0, 1009});
+  program.append(exprInst{0, exprCode::argEnd});
+  program.append(exprInst{code.block, exprCode::blockPush});
+  program.append(exprInst{arguments, exprCode::stackDrop});
+  program.append(exprInst{code.address, exprCode::call});
+  program.append(exprInst{0, exprCode::end});
   return program;
 }
 

@@ -12,6 +12,8 @@
 #include "interp_fixture.h"
 #include "result/resultmatrix.h"
 
+namespace c = exprCode;
+
 namespace {
 
 const char* setting(const char* name) {
@@ -80,13 +82,14 @@ TEST_F(SourcesDatabase, ValueForm) {
 
 TEST_F(SourcesDatabase, QueryInstructionFillsAMatrixOrFailsTheRun) {
   runnertest::Runner t;
-  interptest::Run r =
-      interptest::runCode(t, {exprValue(("sql:" + address + ":SELECT id, x FROM cells ORDER BY id:ad").c_str())}, {{0, 915}});
+  interptest::Run r = interptest::runCode(
+      t, {exprValue(("sql:" + address + ":SELECT id, x FROM cells ORDER BY id:ad").c_str())}, {{0, c::mathSql}});
   ASSERT_TRUE(r.ok) << r.output;
   ASSERT_NE(r.value.result(), nullptr);
   EXPECT_EQ(r.value.result()->dimensionSize(0), 3u);
 
-  r = interptest::runCode(t, {exprValue(("sql:" + address + ":SELECT nothing FROM nowhere").c_str())}, {{0, 915}});
+  r = interptest::runCode(t, {exprValue(("sql:" + address + ":SELECT nothing FROM nowhere").c_str())},
+                          {{0, c::mathSql}});
   EXPECT_FALSE(r.ok);
   EXPECT_NE(r.output.find("SQL failed"), std::string::npos) << r.output;
   EXPECT_EQ(r.output.find(setting("LOM_MARIADB_PASSWORD")), std::string::npos) << "the password stays hidden";

@@ -181,8 +181,8 @@ TEST(ScriptCalls, VirtualCallReachesTheMethodOfTheObjectInHand) {
     const int32_t object = r.addOperandTriple(7, 0, objectClass);
     const int32_t method = r.addOperandTriple(40, 3, at(9));
     const std::vector<exprInst> code = {
-        {7, c::segmentPush}, {5, c::loadInt}, {object, 1011},  {0, c::argEnd}, {method, c::virtualCall},
-        {-1, 1011},          {0, c::end},     {2, c::loadInt}, {0, c::ret},    {1, c::loadInt},
+        {7, c::segmentPush}, {5, c::loadInt}, {object, c::classFrame}, {0, c::argEnd}, {method, c::virtualCall},
+        {-1, c::classFrame}, {0, c::end},     {2, c::loadInt},         {0, c::ret},    {1, c::loadInt},
         {0, c::ret}};
     ccVarArray<exprInst> alternative;
     for (const exprInst& in : code) alternative.append(in);

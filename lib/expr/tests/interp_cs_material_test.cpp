@@ -75,7 +75,8 @@ TEST(CrossSectionInstructions, AbsoluteAndRelativeTransforms) {
   // CSpush with operand -1 and x = 2: the absolute translation (-2, 0).
   Script s("");
   ccVarArray<exprInst> code;
-  for (exprInst in : {exprInst{2, 7}, exprInst{-1, 1113}, exprInst{0, 1009}}) code.append(in);
+  for (exprInst in : {exprInst{2, exprCode::loadInt}, exprInst{-1, exprCode::offsetX}, exprInst{0, exprCode::end}})
+    code.append(in);
   ASSERT_TRUE(s.runner.run(nullptr, 0, nullptr, 256, nullptr, &code)) << s.text();
   ASSERT_EQ(s.runner.transforms.count(), 2u);
   EXPECT_DOUBLE_EQ(s.runner.transforms.top().tx, -2);
@@ -83,7 +84,8 @@ TEST(CrossSectionInstructions, AbsoluteAndRelativeTransforms) {
 
   // A relative push composes with the top: (-2, 0) then (1, 1) rotated 90.
   ccVarArray<exprInst> more;
-  for (exprInst in : {exprInst{1, 7}, exprInst{1, 7}, exprInst{90, 7}, exprInst{0, 1115}, exprInst{0, 1009}})
+  for (exprInst in : {exprInst{1, exprCode::loadInt}, exprInst{1, exprCode::loadInt}, exprInst{90, exprCode::loadInt},
+                      exprInst{0, exprCode::offsetXYA}, exprInst{0, exprCode::end}})
     more.append(in);
   ASSERT_TRUE(s.runner.run(nullptr, 0, nullptr, 256, nullptr, &more)) << s.text();
   shapePoint p = s.runner.transforms.top().map(1, 0);
@@ -127,7 +129,9 @@ TEST(MaterialInstructions, ListsTakeTheCurrentMaterialAndTheBackground) {
   Script s("");
   s.runner.currentMaterial = ccRefPtr<defMaterial>(new defMaterial("Si$4"));
   ccVarArray<exprInst> code;
-  for (exprInst in : {exprInst{0, 1117}, exprInst{5, 1118}, exprInst{6, 1119}, exprInst{0, 1101}, exprInst{0, 1009}})
+  for (exprInst in :
+       {exprInst{0, exprCode::materialListClear}, exprInst{5, exprCode::materialArgument},
+        exprInst{6, exprCode::etchantArgument}, exprInst{0, exprCode::csBackground}, exprInst{0, exprCode::end}})
     code.append(in);
   exprValue top;
   ASSERT_TRUE(s.runner.run(&top, 0, nullptr, 256, nullptr, &code)) << s.text();
@@ -219,7 +223,9 @@ TEST(MaterialInstructions, QueryOfANameThatIsNoMaterialEndsTheRun) {
   ASSERT_TRUE(s.run()) << s.text();
   const int32_t number = s.runner.variableIndex("plain", false, false);
   ccVarArray<exprInst> code;
-  for (exprInst in : {exprInst{s.runner.addOperandTriple(1, number, 2), 1109}, exprInst{0, 1009}}) code.append(in);
+  for (exprInst in :
+       {exprInst{s.runner.addOperandTriple(1, number, 2), exprCode::materialProperty}, exprInst{0, exprCode::end}})
+    code.append(in);
   EXPECT_FALSE(s.runner.run(nullptr, 0, nullptr, 256, nullptr, &code));
   const std::string text = s.text();
   const size_t name = text.find("plain"), material = text.find("Material?");
@@ -230,7 +236,9 @@ TEST(MaterialInstructions, QueryOfANameThatIsNoMaterialEndsTheRun) {
   Script t("var plain = 1;");
   ASSERT_TRUE(t.run());
   ccVarArray<exprInst> make;
-  for (exprInst in : {exprInst{t.runner.addOperandTriple(1, number, 0), 1036}, exprInst{0, 1009}}) make.append(in);
+  for (exprInst in :
+       {exprInst{t.runner.addOperandTriple(1, number, 0), exprCode::materialCreate}, exprInst{0, exprCode::end}})
+    make.append(in);
   EXPECT_FALSE(t.runner.run(nullptr, 0, nullptr, 256, nullptr, &make));
   EXPECT_NE(t.text().find("Can not find material definition properties"), std::string::npos) << t.text();
 }

@@ -202,8 +202,10 @@ TEST(LayoutInstructions, WidthProfilesGoToTheNextLibraryPlacementOnly) {
   ASSERT_TRUE(g.compiled) << g.text();
   int32_t layout = g.runner.variableIndex("G", false, false);
   ccVarArray<exprInst> code;
-  for (exprInst in : {exprInst{2, 7}, exprInst{0, 1020}, exprInst{1, 2}, exprInst{~layout, 1019}, exprInst{1, 2},
-                      exprInst{-99, 7}, exprInst{1, 7}, exprInst{1 * 1024 + 1, 1019}, exprInst{0, 1009}})
+  for (exprInst in :
+       {exprInst{2, exprCode::loadInt}, exprInst{0, exprCode::widthFix}, exprInst{1, exprCode::pop},
+        exprInst{~layout, exprCode::layoutElement}, exprInst{1, exprCode::pop}, exprInst{-99, exprCode::loadInt},
+        exprInst{1, exprCode::loadInt}, exprInst{1 * 1024 + 1, exprCode::layoutElement}, exprInst{0, exprCode::end}})
     code.append(in);
   g.runner.store.reset();
   ASSERT_TRUE(g.runner.run(nullptr, 0, nullptr, 256, nullptr, &code)) << g.text();

@@ -43,7 +43,7 @@ TEST(RunLoop, EndAnswersTrueErrorFalseBothWithTheTop) {
   auto end = runCode(t, {}, {{5, c::loadInt}, {0, c::end}, {6, c::loadInt}});
   EXPECT_TRUE(end.ok);
   EXPECT_EQ(end.value.asInt(), 5);
-  auto err = runCode(t, {}, {{5, c::loadInt}, {0, 1010}, {6, c::loadInt}});
+  auto err = runCode(t, {}, {{5, c::loadInt}, {0, c::errorEnd}, {6, c::loadInt}});
   EXPECT_FALSE(err.ok);
   EXPECT_EQ(err.value.asInt(), 5);
   EXPECT_EQ(err.output, "");
@@ -67,7 +67,7 @@ TEST(RunLoop, FailuresEndTheRunFalseWithTheirMessage) {
       {"code 951", {{1, c::loadInt}, {0, 951}}, "Undef instruction"},
       {"code 85", {{0, 85}}, "Undef instruction"},
       {"call past the program", {{5000, c::call}}, "Out of bound"},
-      {"maths domain", {{2, c::loadInt}, {0, 906}}, "asin"},
+      {"maths domain", {{2, c::loadInt}, {0, c::mathAsin}}, "asin"},
   };
   for (const Case& k : cases) {
     Runner t;
@@ -400,7 +400,7 @@ TEST(RunLoop, TheOutputIsRestoredAfterTheRun) {
   txtStringOutput other(64);
   ccRefOutput before(&other);
   t.runner.output = before;
-  auto r = runCode(t, {exprValue(3)}, {{1, 1017}});
+  auto r = runCode(t, {exprValue(3)}, {{1, c::print}});
   EXPECT_TRUE(r.ok);
   EXPECT_EQ(t.text(), "3") << "a run prints to the sources' output";
   EXPECT_EQ(t.runner.output.get(), &other);
@@ -429,7 +429,7 @@ struct NestingRunner : runnertest::Runner {
 TEST(RunLoop, AFailedNestedRunEndsTheEnclosingRun) {
   NestingRunner t;
   ccVarArray<exprInst> code;
-  for (exprInst in : {exprInst{4, c::loadInt}, exprInst{0, 915}, exprInst{5, c::loadInt}, exprInst{0, c::end}})
+  for (exprInst in : {exprInst{4, c::loadInt}, exprInst{0, c::mathSql}, exprInst{5, c::loadInt}, exprInst{0, c::end}})
     code.append(in);
   exprValue result;
   EXPECT_TRUE(t.inner.run(&result, 0, nullptr, 256, nullptr, &code)) << "an inner run that succeeds";
@@ -458,7 +458,7 @@ TEST(RunLoop, AnUnknownExceptionEndsTheRunFalse) {
 
 TEST(RunLoop, AFailedQueryIsARunTimeError) {
   Runner t;
-  auto r = runCode(t, {exprValue("db:nothing")}, {{0, 915}});
+  auto r = runCode(t, {exprValue("db:nothing")}, {{0, c::mathSql}});
   EXPECT_FALSE(r.ok);
   EXPECT_NE(r.output.find("SQL failed"), std::string::npos);
   EXPECT_EQ(r.value.elementType(), 1);

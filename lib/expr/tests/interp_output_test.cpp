@@ -20,6 +20,8 @@ using interptest::runCode;
 using interptest::textOf;
 using runnertest::Runner;
 
+namespace c = exprCode;
+
 exprValue i(int32_t x) { return exprValue(x); }
 exprValue s(const char* x) { return exprValue(x); }
 
@@ -48,7 +50,7 @@ class OutputTest : public ::testing::Test {
 
 TEST_F(OutputTest, PrintWritesValuesBackToBackAndPushesTheCount) {
   Runner t;
-  auto r = runCode(t, {i(1), s("a"), exprValue(2.5)}, {{3, 1017}});
+  auto r = runCode(t, {i(1), s("a"), exprValue(2.5)}, {{3, c::print}});
   EXPECT_TRUE(r.ok);
   EXPECT_EQ(r.output, "1a2.5");
   EXPECT_EQ(r.value.elementType(), 1);
@@ -58,7 +60,16 @@ TEST_F(OutputTest, PrintWritesValuesBackToBackAndPushesTheCount) {
 TEST_F(OutputTest, OpenedNumbersCountOnAndAreNotReused) {
   Runner t;
   t.runner.stringConstants.append(path("report").c_str());
-  auto r = runCode(t, {}, {{0, 9}, {1, 83}, {0, 9}, {1, 83}, {0, 82}, {1, 2}, {0, 9}, {1, 83}, {0, 41}});
+  auto r = runCode(t, {},
+                   {{0, c::loadString},
+                    {1, c::fileOpen},
+                    {0, c::loadString},
+                    {1, c::fileOpen},
+                    {0, c::fileClose},
+                    {1, c::pop},
+                    {0, c::loadString},
+                    {1, c::fileOpen},
+                    {0, c::subtract}});
   EXPECT_TRUE(r.ok) << r.output;
   EXPECT_EQ(r.value.asInt(), -2) << "1 - 3: the open after closing 2 gets 3";
   EXPECT_EQ(t.runner.numberedOutputs.count(), 2u);
@@ -72,7 +83,16 @@ TEST_F(OutputTest, TextFilesAreWrittenFromLevelFourOn) {
     t.runner.stringConstants.append(name.c_str());
     t.runner.stringConstants.append("txt");
     // fopen(name, "txt"), fselect, print 42, fclose.
-    auto r = runCode(t, {}, {{0, 9}, {1, 9}, {2, 83}, {0, 84}, {42, 7}, {1, 1017}, {1, 2}, {0, 82}}, level);
+    auto r = runCode(t, {},
+                     {{0, c::loadString},
+                      {1, c::loadString},
+                      {2, c::fileOpen},
+                      {0, c::fileSelect},
+                      {42, c::loadInt},
+                      {1, c::print},
+                      {1, c::pop},
+                      {0, c::fileClose}},
+                     level);
     EXPECT_TRUE(r.ok) << r.output;
     EXPECT_EQ(exists(name), level == 4) << level;
     if (level == 4) {
@@ -98,7 +118,17 @@ TEST_F(OutputTest, PageTypesWriteWholeEscapedPages) {
     t.runner.stringConstants.append("Report");
     t.runner.stringConstants.append("1<2&3");
     // fopen(name, type, "w", "Report"), fselect, print "1<2&3", fclose.
-    auto r = runCode(t, {}, {{0, 9}, {1, 9}, {2, 9}, {3, 9}, {4, 83}, {0, 84}, {4, 9}, {1, 1017}, {1, 2}, {0, 82}},
+    auto r = runCode(t, {},
+                     {{0, c::loadString},
+                      {1, c::loadString},
+                      {2, c::loadString},
+                      {3, c::loadString},
+                      {4, c::fileOpen},
+                      {0, c::fileSelect},
+                      {4, c::loadString},
+                      {1, c::print},
+                      {1, c::pop},
+                      {0, c::fileClose}},
                      4);
     EXPECT_TRUE(r.ok) << r.output;
     const std::string page = read(name);
@@ -112,7 +142,7 @@ TEST_F(OutputTest, AFileThatCannotBeCreatedIsARunTimeErrorNamingIt) {
   Runner t;
   std::string name = path("no/such/folder/x.txt");
   t.runner.stringConstants.append(name.c_str());
-  auto r = runCode(t, {}, {{0, 9}, {1, 83}}, 4);
+  auto r = runCode(t, {}, {{0, c::loadString}, {1, c::fileOpen}}, 4);
   EXPECT_FALSE(r.ok);
   EXPECT_NE(r.output.find("Runtime error"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find(name), std::string::npos) << r.output;
@@ -128,7 +158,7 @@ TEST_F(OutputTest, ANameTooLongForTheSystemIsRefusedWithItsLength) {
   Runner t;
   const std::string name = "~/" + a + "/" + b + "/" + c + "/" + std::string(200, 'x') + ".txt";
   t.runner.stringConstants.append(name.c_str());
-  auto r = runCode(t, {}, {{0, 9}, {1, 83}}, 4);
+  auto r = runCode(t, {}, {{0, c::loadString}, {1, c::fileOpen}}, 4);
   EXPECT_FALSE(r.ok);
   EXPECT_NE(r.output.find("Can not open output file: The file name is 767 characters long"), std::string::npos)
       << r.output;
@@ -137,11 +167,11 @@ TEST_F(OutputTest, ANameTooLongForTheSystemIsRefusedWithItsLength) {
 
 TEST_F(OutputTest, AnEmptyNameIsNoOutputChangeButGetsItsNumber) {
   Runner t;
-  auto r = runCode(t, {s("")}, {{1, 83}});
+  auto r = runCode(t, {s("")}, {{1, c::fileOpen}});
   EXPECT_FALSE(r.ok);
   EXPECT_NE(r.output.find("No output change"), std::string::npos) << r.output;
   EXPECT_EQ(r.value.asInt(), 1);
-  auto window = runCode(t, {s("@win")}, {{1, 83}});
+  auto window = runCode(t, {s("@win")}, {{1, c::fileOpen}});
   EXPECT_NE(window.output.find("No output change"), std::string::npos) << "no window without a host";
 }
 
@@ -161,7 +191,8 @@ TEST_F(OutputTest, AWindowNameAsksTheHostAndPrintsThere) {
   WindowHost host;
   t.runner.setHookTarget(&host);
   // n = fopen("@plot", "txt", "w", "Plot"); fprintf(n, 5)
-  auto r = runCode(t, {s("@plot"), s("txt"), s("w"), s("Plot")}, {{4, 83}, {5, 7}, {1, 81}}, 4);
+  auto r =
+      runCode(t, {s("@plot"), s("txt"), s("w"), s("Plot")}, {{4, c::fileOpen}, {5, c::loadInt}, {1, c::filePrint}}, 4);
   EXPECT_TRUE(r.ok) << r.output;
   EXPECT_EQ(host.asked, "@plot|Plot|txt");
   EXPECT_EQ(std::string(host.window.text()), "5");
@@ -171,7 +202,7 @@ TEST_F(OutputTest, AWindowNameAsksTheHostAndPrintsThere) {
 
 TEST_F(OutputTest, PrintingToAnUnknownNumberConsumesItsValues) {
   Runner t;
-  auto r = runCode(t, {i(7), i(99), s("x"), s("y")}, {{2, 81}});
+  auto r = runCode(t, {i(7), i(99), s("x"), s("y")}, {{2, c::filePrint}});
   EXPECT_TRUE(r.ok);
   EXPECT_EQ(r.output, "");
   EXPECT_EQ(r.value.asInt(), 2);
@@ -182,7 +213,7 @@ TEST_F(OutputTest, PrintingToAnUnknownNumberConsumesItsValues) {
 TEST_F(OutputTest, ScriptRunTimeErrorCarriesTheSourcePrefix) {
   Runner t;
   int32_t marker = static_cast<int32_t>(exprSrcPosition{0, 12, 5}.packed());
-  auto r = runCode(t, {i(3), s("x")}, {{marker, 1}, {2, 1018}, {1, 7}});
+  auto r = runCode(t, {i(3), s("x")}, {{marker, c::marker}, {2, c::runtimeError}, {1, c::loadInt}});
   EXPECT_FALSE(r.ok);
   EXPECT_NE(r.output.find("<mainfile> @ line 12(5) :3 x"), std::string::npos) << r.output;
   EXPECT_EQ(r.value.asInt(), 2) << "the run ends after the instruction";
@@ -190,10 +221,10 @@ TEST_F(OutputTest, ScriptRunTimeErrorCarriesTheSourcePrefix) {
 
 TEST_F(OutputTest, DatesFromDayMonthYear) {
   Runner t;
-  auto date = runCode(t, {i(5), i(3), i(2007)}, {{0, 77}});
+  auto date = runCode(t, {i(5), i(3), i(2007)}, {{0, c::makeDate}});
   EXPECT_EQ(date.value.elementType(), 7);
   EXPECT_EQ(textOf(date.value), "2007-03-05 00:00:00");
-  auto time = runCode(t, {i(5), i(3), i(2007), i(9), i(4), i(2)}, {{1, 77}});
+  auto time = runCode(t, {i(5), i(3), i(2007), i(9), i(4), i(2)}, {{1, c::makeDate}});
   EXPECT_EQ(textOf(time.value), "2007-03-05 09:04:02");
 }
 
@@ -202,13 +233,13 @@ TEST_F(OutputTest, AnalysesOfAVariable) {
   int32_t slot = t.runner.addOperandTriple(0, 0, 0);
   t.runner.globalValues.item(0) = exprValue(1.5);
   // Regression: four arguments, the third and fourth dropped; kind 7 acts as 1.
-  auto regression = runCode(t, {i(7), i(1), i(8), i(9)}, {{4, 80}, {slot, 78}});
+  auto regression = runCode(t, {i(7), i(1), i(8), i(9)}, {{4, c::analysisArgs}, {slot, c::regression}});
   EXPECT_TRUE(regression.ok) << regression.output;
   EXPECT_EQ(regression.value.elementType(), 1);
   EXPECT_EQ(regression.value.asInt(), 0);
   EXPECT_EQ(regression.value.attributeCount(), 0u);
   EXPECT_EQ(t.runner.store.valueStack.count(), 0u) << "every argument was taken";
-  auto spc = runCode(t, {exprValue(0.5)}, {{1, 80}, {slot, 79}});
+  auto spc = runCode(t, {exprValue(0.5)}, {{1, c::analysisArgs}, {slot, c::spcAnalysis}});
   EXPECT_TRUE(spc.ok);
   EXPECT_EQ(spc.value.asInt(), 0);
   EXPECT_EQ(t.runner.store.valueStack.count(), 0u);

@@ -16,8 +16,7 @@ using interptest::runCode;
 using interptest::textOf;
 using runnertest::Runner;
 
-constexpr int32_t kLoad = 16, kStore = 17, kAttr = 21, kLen = 22, kDims = 26, kStepAfter = 28, kCreate = 33,
-                  kList = 35, kElements = 36;
+namespace c = exprCode;
 
 struct Vars {
   Runner t;
@@ -37,20 +36,34 @@ TEST(VariableInstructions, StoresKeepTheirOwnCopies) {
   // x = y = 1; y++; x
   Vars v;
   int32_t x = v.var(0), y = v.var(1);
-  auto r = runCode(v.t, {}, {{1, 7}, {y, kStore}, {x, kStore}, {1, 2}, {y, kStepAfter}, {1, 2}, {x, kLoad}});
+  auto r = runCode(v.t, {},
+                   {{1, c::loadInt},
+                    {y, c::storeVar},
+                    {x, c::storeVar},
+                    {1, c::pop},
+                    {y, c::postIncrement},
+                    {1, c::pop},
+                    {x, c::loadVar}});
   EXPECT_TRUE(r.ok);
   EXPECT_EQ(textOf(r.value), "1");
   EXPECT_EQ(textOf(v.global(1)), "2");
 
   // q = (p = 2) * 3 leaves p at 2.
   int32_t p = v.var(2), q = v.var(3);
-  r = runCode(v.t, {}, {{2, 7}, {p, kStore}, {3, 7}, {0, 42}, {q, kStore}, {1, 2}, {p, kLoad}});
+  r = runCode(v.t, {},
+              {{2, c::loadInt},
+               {p, c::storeVar},
+               {3, c::loadInt},
+               {0, c::multiply},
+               {q, c::storeVar},
+               {1, c::pop},
+               {p, c::loadVar}});
   EXPECT_EQ(textOf(r.value), "2");
   EXPECT_EQ(textOf(v.global(3)), "6");
 
   // A read of an array is a copy: changing it leaves the variable.
   v.global(4) = intArray({1, 2, 3});
-  r = runCode(v.t, {}, {{v.var(4), kLoad}, {10, 7}, {0, 40}, {1, 2}, {v.var(4), kLoad}});
+  r = runCode(v.t, {}, {{v.var(4), c::loadVar}, {10, c::loadInt}, {0, c::add}, {1, c::pop}, {v.var(4), c::loadVar}});
   EXPECT_EQ(textOf(r.value), "[1,2,3]");
 }
 
@@ -59,21 +72,23 @@ TEST(VariableInstructions, Elements) {
   v.global(0) = intArray({1, 2, 3});
   int32_t a1 = v.var(0, 1);
   // a[2] = 5 leaves 5 and removes the index.
-  auto r = runCode(v.t, {}, {{2, 7}, {5, 7}, {a1, kStore}});
+  auto r = runCode(v.t, {}, {{2, c::loadInt}, {5, c::loadInt}, {a1, c::storeVar}});
   EXPECT_TRUE(r.ok);
   EXPECT_EQ(textOf(r.value), "5");
   EXPECT_EQ(v.t.runner.store.valueStack.count(), 0u);
   EXPECT_EQ(textOf(v.global(0)), "[1,2,5]");
 
   // a[1]++ pushes a copy taken after the step; changing it leaves a.
-  r = runCode(v.t, {}, {{1, 7}, {a1, kStepAfter}, {100, 7}, {0, 40}, {1, 2}, {v.var(0), kLoad}});
+  r = runCode(
+      v.t, {},
+      {{1, c::loadInt}, {a1, c::postIncrement}, {100, c::loadInt}, {0, c::add}, {1, c::pop}, {v.var(0), c::loadVar}});
   EXPECT_EQ(textOf(r.value), "[1,3,5]");
 
   // Index 3 of size 3 and -1: the boundary error, nothing outside written.
   for (int32_t index : {3, -1}) {
     Vars w;
     w.global(0) = intArray({1, 2, 3});
-    r = runCode(w.t, {}, {{index, 7}, {9, 7}, {w.var(0, 1), kStore}});
+    r = runCode(w.t, {}, {{index, c::loadInt}, {9, c::loadInt}, {w.var(0, 1), c::storeVar}});
     EXPECT_FALSE(r.ok);
     std::string expected = "boundary fail [#0 0<=" + std::to_string(index) + "<3]";
     EXPECT_NE(r.output.find(expected), std::string::npos) << r.output;
@@ -83,15 +98,15 @@ TEST(VariableInstructions, Elements) {
 
 TEST(VariableInstructions, BuildingArrays) {
   Vars v;
-  auto r = runCode(v.t, {exprValue(1), exprValue(2.5)}, {{2, kList}});
+  auto r = runCode(v.t, {exprValue(1), exprValue(2.5)}, {{2, c::arrayIndex}});
   EXPECT_EQ(r.value.elementType(), 2);
   EXPECT_EQ(textOf(r.value), "[1,2.5]");
-  r = runCode(v.t, {exprValue(1), exprValue(2)}, {{2, kList}});
+  r = runCode(v.t, {exprValue(1), exprValue(2)}, {{2, c::arrayIndex}});
   EXPECT_EQ(r.value.elementType(), 1);
   // A list of 100 values (a brace list argument) takes them all.
   std::vector<exprValue> hundred = {exprValue(-1)};
   for (int32_t i = 1; i <= 100; ++i) hundred.push_back(exprValue(i));
-  r = runCode(v.t, hundred, {{100, kList}});
+  r = runCode(v.t, hundred, {{100, c::arrayIndex}});
   EXPECT_TRUE(r.ok) << r.output;
   EXPECT_EQ(r.value.elementCount(), 100u);
   EXPECT_EQ(textOf(r.value.element(99)), "100");
@@ -100,22 +115,22 @@ TEST(VariableInstructions, BuildingArrays) {
 
   // A [3][1] integer array is one-dimensional with 3 elements.
   int32_t shape = v.t.runner.addOperandTriple(0, 1, 2);
-  r = runCode(v.t, {exprValue(3), exprValue(1)}, {{shape, kCreate}});
+  r = runCode(v.t, {exprValue(3), exprValue(1)}, {{shape, c::createArray}});
   EXPECT_EQ(r.value.dimensionCount(), 1u);
   EXPECT_EQ(r.value.elementCount(), 3u);
 
   // 40 listed values fill 40 elements and leave nothing behind.
   int32_t forty = v.t.runner.addOperandTriple(0, 1, 1);
-  std::vector<exprInst> code = {{40, 7}, {forty, kCreate}, {v.var(0), kStore}, {1, 2}};
+  std::vector<exprInst> code = {{40, c::loadInt}, {forty, c::createArray}, {v.var(0), c::storeVar}, {1, c::pop}};
   for (int32_t i = 1; i <= 40; ++i) code.push_back({i, 7});
-  code.push_back({v.var(0) * 1024 + 40, kElements});
-  code.push_back({v.var(0), kLen});
+  code.push_back({v.var(0) * 1024 + 40, c::assignArray});
+  code.push_back({v.var(0), c::size0});
   r = runCode(v.t, {}, code);
   EXPECT_TRUE(r.ok) << r.output;
   EXPECT_EQ(textOf(r.value), "40");
   EXPECT_EQ(v.t.runner.store.valueStack.count(), 0u);
   EXPECT_EQ(textOf(v.global(0).element(39)), "40");
-  r = runCode(v.t, {}, {{v.var(0), kDims}});
+  r = runCode(v.t, {}, {{v.var(0), c::dims}});
   EXPECT_EQ(textOf(r.value), "1");
 }
 
@@ -135,7 +150,7 @@ TEST(VariableInstructions, ArraySizesOutsideTheRangeAreRefusedAsWritten) {
   for (const auto& c : cases) {
     Vars v;
     const int32_t shape = v.t.runner.addOperandTriple(0, 2, 2);
-    const auto r = runCode(v.t, {exprValue(c.size0), exprValue(c.size1)}, {{shape, kCreate}});
+    const auto r = runCode(v.t, {exprValue(c.size0), exprValue(c.size1)}, {{shape, c::createArray}});
     EXPECT_EQ(r.ok, c.message[0] == '\0') << c.size0;
     if (c.message[0]) {
       EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
@@ -149,11 +164,11 @@ TEST(VariableInstructions, AttributesAndStatistics) {
   v.global(0).setAttribute("p", exprValue(7));
   v.global(1) = intArray({1, 2, 3});
   int32_t p = v.attribute("p"), q = v.attribute("q");
-  auto r = runCode(v.t, {}, {{p, kAttr}, {v.var(0), kLoad}});
+  auto r = runCode(v.t, {}, {{p, c::attribute}, {v.var(0), c::loadVar}});
   EXPECT_TRUE(r.ok) << r.output;
   EXPECT_EQ(textOf(r.value), "7");
 
-  r = runCode(v.t, {}, {{p, kAttr}, {q, kAttr}, {v.var(0), kLoad}});
+  r = runCode(v.t, {}, {{p, c::attribute}, {q, c::attribute}, {v.var(0), c::loadVar}});
   EXPECT_FALSE(r.ok);
   EXPECT_NE(r.output.find("Attribute 'p.q' not known"), std::string::npos) << r.output;
 
@@ -172,7 +187,7 @@ TEST(VariableInstructions, AttributesAndStatistics) {
     Vars w;
     w.global(0) = exprValue(2.0);
     w.global(1) = intArray({1, 2, 3});
-    r = runCode(w.t, {}, {{w.attribute("", c.selectors), kAttr}, {w.var(c.slot), kLoad}});
+    r = runCode(w.t, {}, {{w.attribute("", c.selectors), c::attribute}, {w.var(c.slot), c::loadVar}});
     EXPECT_TRUE(r.ok) << r.output;
     EXPECT_EQ(textOf(r.value), c.text);
   }
@@ -183,8 +198,9 @@ TEST(VariableInstructions, AttributesAndStatistics) {
     const char* text;
   };
   const Refused refused[] = {
-      {{{0, 7}, {0, kAttr}, {2, kLoad}}, "Can not yet combine attributes and array / matrix operators"},
-      {{{4, 7}, {0, kAttr}, {1, kStore}}, "Using attributes is not ok here"},
+      {{{0, c::loadInt}, {0, c::attribute}, {2, c::loadVar}},
+       "Can not yet combine attributes and array / matrix operators"},
+      {{{4, c::loadInt}, {0, c::attribute}, {1, c::storeVar}}, "Using attributes is not ok here"},
   };
   for (const Refused& c : refused) {
     Vars w;
@@ -200,7 +216,6 @@ TEST(VariableInstructions, AttributesAndStatistics) {
 
 // Objects of three slots: static slots 0-2 and 3-5.
 TEST(VariableInstructions, ObjectCopies) {
-  constexpr int32_t kCopy = 27;
   auto fresh = [](Vars& v) {
     for (uint32_t i = 0; i < 6; ++i) v.global(i) = exprValue(static_cast<int32_t>(i + 1));
   };
@@ -213,7 +228,7 @@ TEST(VariableInstructions, ObjectCopies) {
     Vars v;
     fresh(v);
     int32_t op = v.t.runner.addOperandTriple(v.var(3), v.var(0), 3);
-    auto r = runCode(v.t, {}, {{op, kCopy}, {v.var(0), kStepAfter}, {1, 2}});
+    auto r = runCode(v.t, {}, {{op, c::objectCopy}, {v.var(0), c::postIncrement}, {1, c::pop}});
     EXPECT_TRUE(r.ok) << r.output;
     EXPECT_EQ(slots(v, 3), "1;2;3;");
     EXPECT_EQ(v.t.runner.store.valueStack.count(), 0u);
@@ -222,7 +237,7 @@ TEST(VariableInstructions, ObjectCopies) {
     Vars v;
     fresh(v);
     int32_t op = v.t.runner.addOperandTriple(0, v.var(3), 32768 + 3);
-    auto r = runCode(v.t, {exprValue(9)}, {{op, kCopy}, {0, 40}, {0, 40}, {0, 40}});
+    auto r = runCode(v.t, {exprValue(9)}, {{op, c::objectCopy}, {0, c::add}, {0, c::add}, {0, c::add}});
     EXPECT_EQ(textOf(r.value), "24");
     EXPECT_EQ(v.t.runner.store.valueStack.count(), 0u);
   }
@@ -230,7 +245,8 @@ TEST(VariableInstructions, ObjectCopies) {
     Vars v;
     fresh(v);
     int32_t op = v.t.runner.addOperandTriple(v.var(0), 0, 2 * 32768 + 3);
-    auto r = runCode(v.t, {exprValue(77), exprValue(7), exprValue(8), exprValue(9), exprValue(42)}, {{op, kCopy}});
+    auto r =
+        runCode(v.t, {exprValue(77), exprValue(7), exprValue(8), exprValue(9), exprValue(42)}, {{op, c::objectCopy}});
     EXPECT_TRUE(r.ok) << r.output;
     EXPECT_EQ(textOf(r.value), "42");
     EXPECT_EQ(slots(v, 0), "7;8;9;");
@@ -240,14 +256,13 @@ TEST(VariableInstructions, ObjectCopies) {
   {  // another mode
     Vars v;
     int32_t op = v.t.runner.addOperandTriple(v.var(0), v.var(3), 3 * 32768 + 3);
-    EXPECT_FALSE(runCode(v.t, {}, {{op, kCopy}}).ok);
+    EXPECT_FALSE(runCode(v.t, {}, {{op, c::objectCopy}}).ok);
   }
 }
 
 // Code 38 turns the members of an object on the stack into arrays of the
 // popped length: each keeps its element type, its own sizes following.
 TEST(VariableInstructions, ClassArrays) {
-  constexpr int32_t kClassArray = 38;
   struct Case {
     exprValue member;
     int32_t type;
@@ -265,7 +280,7 @@ TEST(VariableInstructions, ClassArrays) {
   std::vector<exprValue> stack = {exprValue(77)};
   for (const Case& c : cases) stack.push_back(c.member);
   stack.push_back(exprValue(4));
-  auto r = runCode(v.t, stack, {{v.t.runner.addOperandTriple(5, 9, 0), kClassArray}});
+  auto r = runCode(v.t, stack, {{v.t.runner.addOperandTriple(5, 9, 0), c::classArray}});
   EXPECT_TRUE(r.ok) << r.output;
   const auto& values = v.t.runner.store.valueStack;
   // The count is popped and the members replaced in place; the run took the last one as its value.
@@ -284,7 +299,7 @@ TEST(VariableInstructions, ClassArrays) {
   for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(textOf(r.value.element(i)), "[1,2]") << i;
 
   Vars w;
-  r = runCode(w.t, {exprValue(1), exprValue(4)}, {{w.t.runner.addOperandTriple(5, 9, 0), kClassArray}});
+  r = runCode(w.t, {exprValue(1), exprValue(4)}, {{w.t.runner.addOperandTriple(5, 9, 0), c::classArray}});
   EXPECT_FALSE(r.ok);
   EXPECT_NE(r.output.find("fail on class store"), std::string::npos) << r.output;
 }

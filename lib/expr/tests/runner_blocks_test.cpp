@@ -78,7 +78,7 @@ TEST(RunnerBlocks, FunctionSkipJumpLandsPastItsBody) {
   ASSERT_EQ(code[jumpAt].code, 1000);
   EXPECT_EQ(static_cast<uint32_t>(code[jumpAt].operand), bodyEnd);
   EXPECT_EQ(code[bodyEnd - 1].code, 1007) << "the body ends with its return";
-  EXPECT_EQ(code[bodyEnd], (exprInst{5, 7}));
+  EXPECT_EQ(code[bodyEnd], (exprInst{5, exprCode::loadInt}));
   exprIdentInfo record;
   ASSERT_TRUE(t.runner.lookupIdentifier(0, f, record));
   EXPECT_EQ(record.kind, exprIdentInfo::kindFunction);
@@ -87,7 +87,7 @@ TEST(RunnerBlocks, FunctionSkipJumpLandsPastItsBody) {
   EXPECT_EQ(record.segment, 1);
   uint32_t entry = static_cast<uint32_t>(record.slot);
   while (code[entry].code == exprCode::marker) ++entry;
-  EXPECT_EQ(code[entry], (exprInst{1, 11})) << "the entry sets the frame's block";
+  EXPECT_EQ(code[entry], (exprInst{1, exprCode::blockPush})) << "the entry sets the frame's block";
   EXPECT_EQ(t.runner.currentBlock, 0);
 }
 
@@ -223,8 +223,8 @@ TEST(RunnerBlocks, PatchJumpRefusesOtherInstructions) {
     r.patchJump(j, 42);
     r.patchJump(k, 42);
   }));
-  EXPECT_EQ(t.code()[1], (exprInst{42, 1003}));
-  EXPECT_EQ(t.code()[2], (exprInst{1, 7}));
+  EXPECT_EQ(t.code()[1], (exprInst{42, exprCode::jumpFalse}));
+  EXPECT_EQ(t.code()[2], (exprInst{1, exprCode::loadInt}));
   EXPECT_EQ(t.text(), "Instruction is not a jump\n");
 }
 
@@ -376,7 +376,7 @@ TEST(RunnerBlocks, ArrayDeclarationsAndInitialisation) {
   ASSERT_EQ(got.size(), 3u);
   EXPECT_EQ(got[0].operand % 1024, 3);
   EXPECT_EQ(init.runner.operandTriple(got[0].operand / 1024), (exprRunnerBase::Triple{1, 0, 0}));
-  EXPECT_EQ(got[2], (exprInst{0, 0})) << "a function cannot be initialised: a nop";
+  EXPECT_EQ(got[2], (exprInst{0, exprCode::nop})) << "a function cannot be initialised: a nop";
   EXPECT_EQ(init.text(), "Array initialisation too large\nCan not init this\n");
 }
 

@@ -72,7 +72,7 @@ TEST(RunnerEmit, ComplexTokensSplitAtPlusI) {
     ASSERT_EQ(t.runner.doubleConstants.count(), 2u) << c.token;
     EXPECT_EQ(t.runner.doubleConstants[0], c.re) << c.token;
     EXPECT_EQ(t.runner.doubleConstants[1], c.im) << c.token;
-    EXPECT_EQ(t.code()[1], (exprInst{0, 10})) << c.token;
+    EXPECT_EQ(t.code()[1], (exprInst{0, exprCode::loadComplex})) << c.token;
   }
 }
 
@@ -88,7 +88,7 @@ TEST(RunnerEmit, TypeCheckCodes) {
       EXPECT_EQ(code.size(), 2u) << "type " << c.type;
     } else {
       ASSERT_EQ(code.size(), 3u) << "type " << c.type;
-      EXPECT_EQ(code[1], (exprInst{c.operand, 20})) << "type " << c.type;
+      EXPECT_EQ(code[1], (exprInst{c.operand, exprCode::checkType})) << "type " << c.type;
     }
   }
 }
@@ -279,7 +279,7 @@ TEST(RunnerEmit, ReferenceToAVariable) {
   ASSERT_EQ(got.size(), 2u);
   EXPECT_EQ(got[0].code, 32);
   EXPECT_EQ(t.runner.operandTriple(got[0].operand).second, 0);
-  EXPECT_EQ(got[1], (exprInst{0, 7}));
+  EXPECT_EQ(got[1], (exprInst{0, exprCode::loadInt}));
   EXPECT_NE(t.text().find("Identifier is an external variable; can only reference internals"), std::string::npos);
   EXPECT_NE(t.text().find("\nCan not find variable reference\n"), std::string::npos) << t.text();
 }
@@ -304,7 +304,7 @@ TEST(RunnerEmit, AttributeKinds) {
   Runner t;
   record.name = "alpha";
   ASSERT_TRUE(t.compile([&](exprRunnerBase& r) { r.addAttributeRecord(record); }));
-  EXPECT_EQ(t.code()[1], (exprInst{0, 21}));
+  EXPECT_EQ(t.code()[1], (exprInst{0, exprCode::attribute}));
   EXPECT_STREQ(t.runner.attributeRecords[0].name.c_str(), "alpha");
 }
 

@@ -226,7 +226,7 @@ TEST(RunnerErrors, ExceptionsLeavingTheParser) {
     r.pushIntConstant(1);
     stdError_ThrowLevel(80);
   }));
-  EXPECT_EQ(minor.code().back(), (exprInst{0, 1009}));
+  EXPECT_EQ(minor.code().back(), (exprInst{0, exprCode::end}));
   // An error is reported as a reading error and leaves compile.
   Runner error;
   try {
@@ -329,7 +329,7 @@ TEST(RunnerErrors, SysSetLevelSetsAndAnswersTheRunLevel) {
   exprWidthProfiles profiles;
   // The default argument is the position of "runProcNumeric".
   ASSERT_TRUE(t.compile([&](exprRunnerBase& c) { c.pushArgumentDefault(definition->args[0], &c); }));
-  EXPECT_EQ(t.code()[1], (exprInst{runProcNumeric, 7}));
+  EXPECT_EQ(t.code()[1], (exprInst{runProcNumeric, exprCode::loadInt}));
 
   r.runLevel = 256;
   exprValue result;

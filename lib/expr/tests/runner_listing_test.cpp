@@ -193,14 +193,14 @@ TEST(RunnerListing, InstructionTexts) {
     EXPECT_STREQ(t.runner.instructionText(exprInst{row.operand, row.code}), row.text) << "code " << row.code;
   EXPECT_EQ(t.text(), "");
   // A missing class record is reported; a built-in shows its script name.
-  EXPECT_STREQ(t.runner.instructionText(exprInst{8, 38}), "Class#[*stck]=0 99 2");
+  EXPECT_STREQ(t.runner.instructionText(exprInst{8, exprCode::classArray}), "Class#[*stck]=0 99 2");
   EXPECT_EQ(t.text(), "fail on class store\n");
   const int32_t delay = exprArgChecker::findDefinition(groupSys, "delay");  // registered by the runner
   ASSERT_GE(delay, 0);
-  EXPECT_STREQ(t.runner.instructionText(exprInst{delay * 1024 + 2, 1200}), "spt() delay #2");
+  EXPECT_STREQ(t.runner.instructionText(exprInst{delay * 1024 + 2, exprCode::builtinCall}), "spt() delay #2");
   // Long names are cut to the 100-character buffer.
   t.runner.variableIndex(std::string(500, 'L').c_str(), true, false);
-  EXPECT_EQ(std::string(t.runner.instructionText(exprInst{~3, 1019})).size(), 99u);
+  EXPECT_EQ(std::string(t.runner.instructionText(exprInst{~3, exprCode::layoutElement})).size(), 99u);
 }
 
 // Every instruction code once, in the order of the code list: its name keeps

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "data/txtreadyoutputs.h"
+#include "expr/exprcodes.h"
 #include "expr/runreporter.h"
 #include "num/affine.h"
 
@@ -73,15 +74,15 @@ TEST(RunReporter, SwitchingBetweenSources) {
   exprDebugger_Reporter silent(nullptr);  // no output: nothing to write, and the run goes on
   EXPECT_FALSE(silent.attach(&runner));
   EXPECT_FALSE(silent.positionReached(0, "inc.spt", 1, 0));
-  EXPECT_FALSE(silent.instructionReached(3, exprInst{0, 5}));
+  EXPECT_FALSE(silent.instructionReached(3, exprInst{0, exprCode::dup}));
 }
 
 TEST(RunReporter, StopIsSeenAtTheNextMarker) {
   exprDebugger_Reporter reporter(nullptr);
   EXPECT_FALSE(reporter.positionReached(0, "", 1, 0));
-  EXPECT_FALSE(reporter.instructionReached(1, exprInst{0, 40}));
+  EXPECT_FALSE(reporter.instructionReached(1, exprInst{0, exprCode::add}));
   reporter.stop();
-  EXPECT_FALSE(reporter.instructionReached(2, exprInst{0, 40}));  // only markers look
+  EXPECT_FALSE(reporter.instructionReached(2, exprInst{0, exprCode::add}));  // only markers look
   EXPECT_TRUE(reporter.positionReached(0, "", 1, 9));             // the same line
   EXPECT_TRUE(reporter.positionReached(0, "", 2, 0));
 
@@ -127,11 +128,11 @@ TEST(RunReporter, TraceBits) {
     EXPECT_STREQ(out.text(), c.begin);
     reporter.positionReached(0, "", 12, 5);
     out.rewind();
-    EXPECT_FALSE(reporter.instructionReached(42, exprInst{0, 40}));
+    EXPECT_FALSE(reporter.instructionReached(42, exprInst{0, exprCode::add}));
     EXPECT_STREQ(out.text(), c.instruction);
     reporter.detach(&runner);
     out.rewind();
-    EXPECT_FALSE(reporter.instructionReached(43, exprInst{0, 40}));  // detached: no runner to ask
+    EXPECT_FALSE(reporter.instructionReached(43, exprInst{0, exprCode::add}));  // detached: no runner to ask
     EXPECT_STREQ(out.text(), "");
   }
 }
@@ -141,7 +142,7 @@ TEST(RunReporter, NoDebuggerNeverStops) {
   FakeRunner runner;
   EXPECT_FALSE(none.attach(&runner));
   EXPECT_FALSE(none.positionReached(0, "inc.spt", 1, 0));
-  EXPECT_FALSE(none.instructionReached(1, exprInst{0, 1009}));
+  EXPECT_FALSE(none.instructionReached(1, exprInst{0, exprCode::end}));
   EXPECT_EQ(none.output(), nullptr);
   EXPECT_EQ(none.progress(), nullptr);
   EXPECT_EQ(none.attachConsole(nullptr, "x"), -1);
