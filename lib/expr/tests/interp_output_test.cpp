@@ -61,14 +61,8 @@ TEST_F(OutputTest, OpenedNumbersCountOnAndAreNotReused) {
   Runner t;
   t.runner.stringConstants.append(path("report").c_str());
   auto r = runCode(t, {},
-                   {{0, c::loadString},
-                    {1, c::fileOpen},
-                    {0, c::loadString},
-                    {1, c::fileOpen},
-                    {0, c::fileClose},
-                    {1, c::pop},
-                    {0, c::loadString},
-                    {1, c::fileOpen},
+                   {{0, c::loadString}, {1, c::fileOpen}, {0, c::loadString}, {1, c::fileOpen},
+                    {0, c::fileClose}, {1, c::pop}, {0, c::loadString}, {1, c::fileOpen},
                     {0, c::subtract}});
   EXPECT_TRUE(r.ok) << r.output;
   EXPECT_EQ(r.value.asInt(), -2) << "1 - 3: the open after closing 2 gets 3";
@@ -84,14 +78,8 @@ TEST_F(OutputTest, TextFilesAreWrittenFromLevelFourOn) {
     t.runner.stringConstants.append("txt");
     // fopen(name, "txt"), fselect, print 42, fclose.
     auto r = runCode(t, {},
-                     {{0, c::loadString},
-                      {1, c::loadString},
-                      {2, c::fileOpen},
-                      {0, c::fileSelect},
-                      {42, c::loadInt},
-                      {1, c::print},
-                      {1, c::pop},
-                      {0, c::fileClose}},
+                     {{0, c::loadString}, {1, c::loadString}, {2, c::fileOpen}, {0, c::fileSelect},
+                      {42, c::loadInt}, {1, c::print}, {1, c::pop}, {0, c::fileClose}},
                      level);
     EXPECT_TRUE(r.ok) << r.output;
     EXPECT_EQ(exists(name), level == 4) << level;
@@ -109,32 +97,25 @@ TEST_F(OutputTest, PageTypesWriteWholeEscapedPages) {
     const char* end;
   } cases[] = {{"csshtml", "<!DOCTYPE html PUBLIC", "</body>\r\n</html>\r\n"},
                {"html", "<HTML>\r\n<head><TITLE>Report</TITLE>", "</BODY>\r\n</HTML>\r\n"}};
-  for (const auto& c : cases) {
+  for (const auto& kind : cases) {
     Runner t;
-    const std::string name = path((std::string(c.type) + ".html").c_str());
+    const std::string name = path((std::string(kind.type) + ".html").c_str());
     t.runner.stringConstants.append(name.c_str());
-    t.runner.stringConstants.append(c.type);
+    t.runner.stringConstants.append(kind.type);
     t.runner.stringConstants.append("w");
     t.runner.stringConstants.append("Report");
     t.runner.stringConstants.append("1<2&3");
     // fopen(name, type, "w", "Report"), fselect, print "1<2&3", fclose.
     auto r = runCode(t, {},
-                     {{0, c::loadString},
-                      {1, c::loadString},
-                      {2, c::loadString},
-                      {3, c::loadString},
-                      {4, c::fileOpen},
-                      {0, c::fileSelect},
-                      {4, c::loadString},
-                      {1, c::print},
-                      {1, c::pop},
-                      {0, c::fileClose}},
+                     {{0, c::loadString}, {1, c::loadString}, {2, c::loadString}, {3, c::loadString},
+                      {4, c::fileOpen}, {0, c::fileSelect}, {4, c::loadString}, {1, c::print},
+                      {1, c::pop}, {0, c::fileClose}},
                      4);
     EXPECT_TRUE(r.ok) << r.output;
     const std::string page = read(name);
-    EXPECT_EQ(page.rfind(c.head, 0), 0u) << c.type << page;
-    EXPECT_NE(page.find("1&lt;2&amp;3"), std::string::npos) << c.type;
-    EXPECT_EQ(page.substr(page.size() - std::strlen(c.end)), c.end) << c.type;
+    EXPECT_EQ(page.rfind(kind.head, 0), 0u) << kind.type << page;
+    EXPECT_NE(page.find("1&lt;2&amp;3"), std::string::npos) << kind.type;
+    EXPECT_EQ(page.substr(page.size() - std::strlen(kind.end)), kind.end) << kind.type;
   }
 }
 

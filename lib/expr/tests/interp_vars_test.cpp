@@ -147,13 +147,13 @@ TEST(VariableInstructions, ArraySizesOutsideTheRangeAreRefusedAsWritten) {
       {-5.0, 2.0, "Array size -5 of dimension 1 is negative"},
       {3.0, -0.5, ""},  // truncated toward zero: a size of 0
   };
-  for (const auto& c : cases) {
+  for (const auto& k : cases) {
     Vars v;
     const int32_t shape = v.t.runner.addOperandTriple(0, 2, 2);
-    const auto r = runCode(v.t, {exprValue(c.size0), exprValue(c.size1)}, {{shape, c::createArray}});
-    EXPECT_EQ(r.ok, c.message[0] == '\0') << c.size0;
-    if (c.message[0]) {
-      EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+    const auto r = runCode(v.t, {exprValue(k.size0), exprValue(k.size1)}, {{shape, c::createArray}});
+    EXPECT_EQ(r.ok, k.message[0] == '\0') << k.size0;
+    if (k.message[0]) {
+      EXPECT_NE(r.output.find(k.message), std::string::npos) << r.output;
     }
   }
 }
@@ -183,13 +183,13 @@ TEST(VariableInstructions, AttributesAndStatistics) {
       {0, {0, 1, 2, 3, 4}, "[2,2,2,1,2]"},  // one value answers itself, count 1
       {5, {0}, "0"},                    // no data
   };
-  for (const Case& c : cases) {
+  for (const Case& k : cases) {
     Vars w;
     w.global(0) = exprValue(2.0);
     w.global(1) = intArray({1, 2, 3});
-    r = runCode(w.t, {}, {{w.attribute("", c.selectors), c::attribute}, {w.var(c.slot), c::loadVar}});
+    r = runCode(w.t, {}, {{w.attribute("", k.selectors), c::attribute}, {w.var(k.slot), c::loadVar}});
     EXPECT_TRUE(r.ok) << r.output;
-    EXPECT_EQ(textOf(r.value), c.text);
+    EXPECT_EQ(textOf(r.value), k.text);
   }
 
   // Attributes with indexes, and on a store, are refused.
@@ -202,15 +202,15 @@ TEST(VariableInstructions, AttributesAndStatistics) {
        "Can not yet combine attributes and array / matrix operators"},
       {{{4, c::loadInt}, {0, c::attribute}, {1, c::storeVar}}, "Using attributes is not ok here"},
   };
-  for (const Refused& c : refused) {
+  for (const Refused& k : refused) {
     Vars w;
     w.global(0) = intArray({1, 2, 3});
     w.var(0);
     w.var(0, 1);
     w.attribute("p");
-    r = runCode(w.t, {}, c.code);
+    r = runCode(w.t, {}, k.code);
     EXPECT_FALSE(r.ok);
-    EXPECT_NE(r.output.find(c.text), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find(k.text), std::string::npos) << r.output;
   }
 }
 
@@ -278,7 +278,7 @@ TEST(VariableInstructions, ClassArrays) {
   object.classField = 3;  // the object's size
   v.t.runner.identifiers.set(5, 9, object);
   std::vector<exprValue> stack = {exprValue(77)};
-  for (const Case& c : cases) stack.push_back(c.member);
+  for (const Case& k : cases) stack.push_back(k.member);
   stack.push_back(exprValue(4));
   auto r = runCode(v.t, stack, {{v.t.runner.addOperandTriple(5, 9, 0), c::classArray}});
   EXPECT_TRUE(r.ok) << r.output;
@@ -287,10 +287,10 @@ TEST(VariableInstructions, ClassArrays) {
   ASSERT_EQ(values.count(), 3u);
   EXPECT_EQ(textOf(values[0]), "77") << "below the object: untouched";
   for (uint32_t i = 0; i < 2; ++i) {
-    const Case& c = cases[i];
-    EXPECT_EQ(values[i + 1].elementType(), c.type) << i;
-    EXPECT_EQ(values[i + 1].dimensionCount(), c.dimensions) << i;
-    EXPECT_EQ(values[i + 1].elementCount(), c.elements) << i;
+    const Case& k = cases[i];
+    EXPECT_EQ(values[i + 1].elementType(), k.type) << i;
+    EXPECT_EQ(values[i + 1].dimensionCount(), k.dimensions) << i;
+    EXPECT_EQ(values[i + 1].elementCount(), k.elements) << i;
   }
   EXPECT_EQ(r.value.dimensionCount(), cases[2].dimensions);
   EXPECT_EQ(r.value.elementCount(), cases[2].elements);
