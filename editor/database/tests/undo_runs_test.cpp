@@ -53,7 +53,7 @@ class Document {
       if (!IsMember(r) && static_cast<int>(rng_() % 100) < share) s.SelectObject(r);
     s.UpdateSelection();
     s.UndoList().BeginStep();
-    switch (rng_() % 5) {
+    switch (rng_() % 6) {
       case 0: s.DeleteSelectionQuiet(); return "delete";
       case 1: s.DeleteDuplicates(true); return "duplicates";
       case 2:  // as the boolean commands leave it: the shapes out, the results appended
@@ -63,10 +63,13 @@ class Document {
       case 3:
         if (ObjectRecord* r = s.FirstSelected()) s.DeleteObject(r);
         return "one";
-      default:
+      case 4:
         for (int k = 0, n = static_cast<int>(rng_() % 30); k < n; ++k) InsertOne();
         s.DeleteSelectionQuiet();
         return "inserts, then delete";
+      default:
+        LoosenSelectedGroups();
+        return "group headers alone";
     }
   }
 
@@ -94,6 +97,27 @@ class Document {
       }
       default:  // duplicates come often on this coarse grid
         s.InsertRectangle(Coord(), Coord(), Coord() + 1000, Coord() + 1000, layer);
+    }
+  }
+
+  // The selected group headers taken out front to back, each with its delete
+  // entry, and their members left without the member bit (no entry): undo
+  // must make them members again.
+  void LoosenSelectedGroups() {
+    SymbolDescription& s = main();
+    std::vector<uint32_t> headers;
+    for (ObjectRecord* r : s.Objects())
+      if (RecordType(r) == ObjectType::Group && IsSelected(r)) headers.push_back(s.IndexOf(r));
+    uint32_t removed = 0;
+    for (uint32_t at : headers) {
+      const uint32_t i = at - removed;
+      const ObjectRecord* header = s.RecordAt(i);
+      const int32_t members = Int(header, kGroupObjects);
+      removed += RecordLength(header);
+      s.UndoList().AddDelete(i, header);
+      s.RemoveRecordAt(i);
+      ObjectRecord* m = s.RecordAt(i);
+      for (int32_t k = 0; k < members; ++k, m += RecordLength(m)) m[0] &= ~kMemberBit;
     }
   }
 
