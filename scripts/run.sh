@@ -4,7 +4,7 @@
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 install_packages
-build_tree "$ROOT/build" -DLOM_WITH_BENCH=OFF -- lomira4
+build_tree "$ROOT/build" -DLOM_WITH_BENCH=OFF -- lom_deliverables
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
   cat >&2 <<MSG
 The editor is built (build/bin/lomira4), but there is no display to show it on

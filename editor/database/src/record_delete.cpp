@@ -2,14 +2,13 @@
 // duplicates within the selection. Every removed record gets its own undo
 // entry, so undoing a step brings owners back with their members as they were
 // (member bits included).
-#include <cmath>
 #include <cstring>
 #include <unordered_set>
 #include <vector>
 
 #include "database/symbol.h"
 #include "database/undo_list.h"
-#include "platform/messages.h"
+#include "progress_report.h"
 
 namespace lom {
 namespace {
@@ -22,25 +21,6 @@ int FollowingMembers(const ObjectRecord* r) {
   ForEachFollowingMember(r, [&](const ObjectRecord*) { ++n; });
   return n;
 }
-
-// Reports progress only when the shown percentage changes.
-class ProgressReport {
- public:
-  ProgressReport(bool on, int64_t total, int64_t every = 1)
-      : on_(on && total > 0), total_(total), every_(every < 1 ? 1 : every) {}
-  void Done(int64_t k) {
-    if (!on_ || k % every_ != 0) return;
-    const int percent = static_cast<int>(std::lround(k * 100.0 / total_));
-    if (percent == last_) return;
-    last_ = percent;
-    Messages().SetProgress(percent);
-  }
-
- private:
-  bool on_;
-  int64_t total_, every_;
-  int last_ = -1;
-};
 
 }  // namespace
 
@@ -138,7 +118,7 @@ struct RunEqual {
 // identical to it: the same header word and words, and the same member
 // records one by one. Which records go is decided first, comparing the words
 // in place; they are then taken out in one pass, after the undo entries that
-// deleting them one by one from the last back would push.
+// deleting them one by one from the front would push.
 void SymbolEdits::DeleteDuplicates(bool quiet) {
   std::unordered_set<RecordRun, RunHash, RunEqual> kept;
   std::vector<WordSpan> duplicates;
@@ -155,9 +135,12 @@ void SymbolEdits::DeleteDuplicates(bool quiet) {
     duplicates.push_back({IndexOf(r), run.words});
     records += FollowingMembers(r) + 1;
   }
-  for (auto it = duplicates.rbegin(); it != duplicates.rend(); ++it)
-    for (uint32_t words = 0; words < it->words; words += RecordLength(words_ + it->index + words))
-      undo_->AddDelete(it->index, words_ + it->index + words);
+  uint32_t removed = 0;
+  for (const WordSpan& span : duplicates) {
+    for (uint32_t words = 0; words < span.words; words += RecordLength(words_ + span.index + words))
+      undo_->AddDelete(span.index - removed, words_ + span.index + words);
+    removed += span.words;
+  }
   CloseGaps(duplicates, records);
   UpdateSelection();
 }

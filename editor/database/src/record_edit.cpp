@@ -117,6 +117,60 @@ bool SymbolRecords::InsertRecordAt(uint32_t index, const ObjectRecord* record) {
   return true;
 }
 
+bool SymbolRecords::InsertRecordsAt(const std::vector<uint32_t>& at,
+                                    const std::vector<const ObjectRecord*>& saved) {
+  if (at.empty()) return true;
+  uint64_t total = 0;
+  for (size_t k = 0; k < at.size(); ++k) {
+    if (RecordLength(saved[k]) == 0 || at[k] > used_ || (k > 0 && at[k] < at[k - 1])) return false;
+    total += RecordLength(saved[k]);
+  }
+  const uint64_t need = used_ + total;
+  if ((!words_ || need >= capacity_) && !GrowBlock(need, 0, true)) return false;
+  // From the back: each run of present words moves once, to its final place.
+  uint64_t to = need, from = used_, before = 0;
+  std::vector<uint32_t> placed(at.size());
+  for (size_t k = at.size(); k-- > 0;) {
+    const uint32_t length = RecordLength(saved[k]);
+    to -= from - at[k];
+    std::memmove(words_ + to, words_ + at[k], (from - at[k]) * sizeof(ObjectRecord));
+    to -= length;
+    std::memcpy(words_ + to, saved[k], length * sizeof(ObjectRecord));
+    placed[k] = static_cast<uint32_t>(to);
+    if (currentIndex_ >= at[k]) before += length;
+    from = at[k];
+  }
+  used_ = static_cast<uint32_t>(need);
+  words_[used_] = 0;
+  objectCount_ += static_cast<int32_t>(at.size());
+  if (currentIndex_ >= 0) currentIndex_ += static_cast<int64_t>(before);
+  SelectionMayStartAt(at.front());
+  undo_->ForgetLastInsert();
+  // In the order single inserts would put them back, the last first.
+  for (size_t k = at.size(); k-- > 0;) {
+    const ObjectType type = RecordType(saved[k]);
+    if (type == ObjectType::Reference) EnsureSymbolExists(Int(saved[k], kRefSymbol));
+    if (type == ObjectType::Group || IsScriptType(type)) AdoptMembers(placed[k]);
+  }
+  return true;
+}
+
+bool SymbolRecords::RemoveRecordsAt(const std::vector<uint32_t>& at) {
+  if (!words_) return false;
+  std::vector<WordSpan> spans;
+  spans.reserve(at.size());
+  uint64_t next = 0;
+  for (uint32_t index : at) {
+    if (index < next || index >= used_) return false;
+    const uint32_t length = RecordLength(words_ + index);
+    if (length == 0 || static_cast<uint64_t>(index) + length > used_) return false;
+    spans.push_back({index, length});
+    next = static_cast<uint64_t>(index) + length;
+  }
+  CloseGaps(spans, static_cast<int64_t>(spans.size()));
+  return true;
+}
+
 bool SymbolRecords::ReplaceRecordAt(uint32_t index, const ObjectRecord* record) {
   if (!words_ || index >= used_) return false;
   ObjectRecord* r = words_ + index;

@@ -7,6 +7,7 @@
 #include "database/buffer_alloc.h"
 #include "database/symbol.h"
 #include "platform/messages.h"
+#include "progress_report.h"
 
 namespace lom {
 
@@ -113,12 +114,15 @@ int32_t TUndoList::UndoEntry() {
 
 namespace {
 
+bool IsPlacement(const ObjectRecord* r) {
+  const ObjectType t = RecordType(r);
+  return t == ObjectType::Reference || t == ObjectType::Array;
+}
+
 // Per-symbol undo could otherwise bring back a reference to a symbol that
 // has since come to contain this one.
 void ReportRefusedPlacement(const SymbolDescription& symbol, const ObjectRecord* record) {
-  const ObjectType t = RecordType(record);
-  if ((t == ObjectType::Reference || t == ObjectType::Array) &&
-      symbol.WouldBeParent(Int(record, kRefSymbol)))
+  if (IsPlacement(record) && symbol.WouldBeParent(Int(record, kRefSymbol)))
     ShowError("Cannot insert a parent symbol into one of it's child symbols!");
 }
 
@@ -155,9 +159,7 @@ void TUndoList::ModifyRun(std::vector<uint32_t>& at, std::vector<const ObjectRec
     const ObjectRecord* record = words_ + start + 2;
     if (static_cast<int32_t>(words_[start]) != kModify || index >= above) break;
     const uint32_t current = RecordLength(symbol_->RecordAt(static_cast<uint32_t>(index)));
-    const ObjectType t = RecordType(record);
-    if (current == 0 || index + current > above || t == ObjectType::Reference || t == ObjectType::Array)
-      break;
+    if (current == 0 || index + current > above || IsPlacement(record)) break;
     at.push_back(static_cast<uint32_t>(index));
     saved.push_back(record);
     above = index;
@@ -175,19 +177,106 @@ bool TUndoList::UndoModifyRun() {
   std::vector<const ObjectRecord*> saved;
   ModifyRun(at, saved);
   if (at.size() < kModifyRunMinimum || !symbol_->RestoreRecordsAt(at, saved)) return false;
-  int32_t code;
-  int64_t index;
-  const ObjectRecord* record;
-  for (size_t k = 0; k < at.size(); ++k) Pop(code, index, record);
+  PopEntries(at.size());
   return true;
 }
 
+void TUndoList::PopEntries(size_t n) {
+  int32_t code;
+  int64_t index;
+  const ObjectRecord* record;
+  for (size_t k = 0; k < n; ++k) Pop(code, index, record);
+}
+
+// The delete entries on top of the stack that go back in one move of the
+// buffer's tail: pushed front to back (each index at or past the one pushed
+// before it, as deleting a selection pushes them), none saving a placement
+// that the parent rule would now refuse (that one goes alone and is
+// reported). Their indices and saved records, in the order they were pushed.
+void TUndoList::DeleteRun(std::vector<uint32_t>& at, std::vector<const ObjectRecord*>& saved) const {
+  at.clear();
+  saved.clear();
+  int64_t above = symbol_->UsedWords();
+  for (int64_t end = top_; end >= 3;) {
+    const int64_t length = words_[end - 1];
+    if (length <= 3 || length > end) break;
+    const int64_t start = end - length;
+    const int64_t index = words_[start + 1];
+    const ObjectRecord* record = words_ + start + 2;
+    if (static_cast<int32_t>(words_[start]) != kDelete || index > above) break;
+    if (IsPlacement(record) && symbol_->WouldBeParent(Int(record, kRefSymbol))) break;
+    at.push_back(static_cast<uint32_t>(index));
+    saved.push_back(record);
+    above = index;
+    end = start;
+  }
+  std::reverse(at.begin(), at.end());
+  std::reverse(saved.begin(), saved.end());
+}
+
+bool TUndoList::UndoDeleteRun() {
+  std::vector<uint32_t> at;
+  std::vector<const ObjectRecord*> saved;
+  DeleteRun(at, saved);
+  if (at.size() < kMoveRunMinimum || !symbol_->InsertRecordsAt(at, saved)) return false;
+  PopEntries(at.size());
+  return true;
+}
+
+// The insert entries on top of the stack whose objects lie one behind the
+// other, each pushed after the one in front of it (as appending many objects
+// pushes them): none moved another, so all are taken out in one pass.
+void TUndoList::InsertRun(std::vector<uint32_t>& at) const {
+  at.clear();
+  int64_t above = symbol_->UsedWords();
+  for (int64_t end = top_; end >= 3;) {
+    if (words_[end - 1] != 3) break;
+    const int64_t start = end - 3;
+    const int64_t index = words_[start + 1];
+    if (static_cast<int32_t>(words_[start]) != kInsert || index >= above) break;
+    at.push_back(static_cast<uint32_t>(index));
+    above = index;
+    end = start;
+  }
+  std::reverse(at.begin(), at.end());
+}
+
+bool TUndoList::UndoInsertRun() {
+  std::vector<uint32_t> at;
+  InsertRun(at);
+  if (at.size() < kMoveRunMinimum || !symbol_->RemoveRecordsAt(at)) return false;
+  PopEntries(at.size());
+  return true;
+}
+
+// The entries of the last step, its marker included.
+int64_t TUndoList::StepEntries() const {
+  int64_t n = 0;
+  for (int64_t end = top_; end >= 3;) {
+    const int64_t length = words_[end - 1];
+    if (length < 3 || length > end) break;
+    ++n;
+    if (static_cast<int32_t>(words_[end - length]) == kStepMarker) break;
+    end -= length;
+  }
+  return n;
+}
+
+// Runs of entries that rebuild or move the buffer are taken back together,
+// so that a step costs time in proportion to its size, not to its size
+// times the buffer's.
 void TUndoList::Undo() {
   symbol_->DeselectAll();
+  const int64_t step = StepEntries();
+  const int32_t before = entries_;
+  ProgressReport report(step >= kProgressEntries, step);
   for (;;) {
-    if (UndoModifyRun()) continue;
-    const int32_t code = UndoEntry();
-    if (code == kStepMarker || code == 0) break;
+    const bool run = UndoModifyRun() || UndoDeleteRun() || UndoInsertRun();
+    if (!run) {
+      const int32_t code = UndoEntry();
+      if (code == kStepMarker || code == 0) break;
+    }
+    report.Done(before - entries_);
   }
   lastInsert_ = -1;
   symbol_->UpdateSelection();

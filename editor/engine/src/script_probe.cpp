@@ -7,6 +7,7 @@
 
 #include "platform/dynlib.h"
 #include "platform/fileutil.h"
+#include "platform/paths.h"
 
 namespace lom {
 
@@ -43,6 +44,23 @@ ScriptEngineFlags ProbeScriptEngineFlags(const ScriptEngineProbe& probe) {
   flags.trellis = loads(kTrellisLibrary);
   flags.lua = loads(kLuaLibrary);
   return flags;
+}
+
+std::string MissingScriptEnginesText(const ScriptEngineFlags& present) {
+  const std::string folder = ProgramFolder();
+  const auto library = [&](const char* page, const char* name) {
+    return std::string("The ") + page + " page is missing: " + SharedLibraryFileName(name) +
+           " was found neither in " + folder + " nor on the system's library path.\n";
+  };
+  std::string text;
+  if (!present.cScript) text += library("C", kCScriptLibrary);
+  if (!present.matlab)
+    text += std::string("The Matlab page is missing: ") + kMatlabStandIn +
+            " was found in no folder of PATH.\n";
+  if (!present.trellis) text += library("Trellis", kTrellisLibrary);
+  if (!present.lua) text += library("Lua", kLuaLibrary);
+  if (!text.empty()) text.pop_back();
+  return text;
 }
 
 }  // namespace lom

@@ -154,6 +154,17 @@ class SymbolRecords {
   // naming a whole record); false, nothing changed, when memory runs short.
   bool RestoreRecordsAt(const std::vector<uint32_t>& at,
                         const std::vector<const ObjectRecord*>& saved);
+  // Many records put back in one move of the words behind them: saved[k]
+  // goes in front of the word that is at[k] now (indices non-decreasing;
+  // records at the same index keep their order). Each is then treated as
+  // InsertRecordAt treats it, except the parent rule, which the caller has
+  // checked. False, nothing changed, when an index lies beyond the end or
+  // memory runs short.
+  bool InsertRecordsAt(const std::vector<uint32_t>& at,
+                       const std::vector<const ObjectRecord*>& saved);
+  // Many whole records taken out in one pass (indices ascending, records not
+  // overlapping); false, nothing changed, when an index names none.
+  bool RemoveRecordsAt(const std::vector<uint32_t>& at);
   // Moves every record but references and group headers from one layer to another.
   void RenumberLayer(int oldLayer, int newLayer);
   bool UsesLayer(int layer) const;

@@ -69,8 +69,12 @@ class TUndoList {
 
   static constexpr int64_t kFirstBlockSpare = 500;
   static constexpr int64_t kGrowthSpare = 1000;  // or half the stack when larger
-  // Runs of modify entries at least this long are undone in one pass.
+  // Runs of modify entries at least this long are undone in one pass; runs
+  // of delete or insert entries from two on.
   static constexpr size_t kModifyRunMinimum = 64;
+  static constexpr size_t kMoveRunMinimum = 2;
+  // An undo of at least this many entries reports its progress.
+  static constexpr int64_t kProgressEntries = 20000;
 
  private:
   bool PushInsert(int64_t index);
@@ -79,6 +83,12 @@ class TUndoList {
   bool UndoModify(int64_t index, const ObjectRecord* record);
   void ModifyRun(std::vector<uint32_t>& at, std::vector<const ObjectRecord*>& saved) const;
   bool UndoModifyRun();
+  void DeleteRun(std::vector<uint32_t>& at, std::vector<const ObjectRecord*>& saved) const;
+  bool UndoDeleteRun();
+  void InsertRun(std::vector<uint32_t>& at) const;
+  bool UndoInsertRun();
+  void PopEntries(size_t n);
+  int64_t StepEntries() const;
 
   bool changed_ = false;
   bool historyLost_ = false;  // an undo could not be applied; the history was dropped

@@ -34,4 +34,8 @@ bool ProgramOnPath(const std::string& name);
 // Runs the probe: C, MATLAB, Trellis, Lua.
 ScriptEngineFlags ProbeScriptEngineFlags(const ScriptEngineProbe& probe);
 
+// One line for each engine that is not present: its page, the file looked
+// for and where; empty when every engine is present.
+std::string MissingScriptEnginesText(const ScriptEngineFlags& present);
+
 }  // namespace lom

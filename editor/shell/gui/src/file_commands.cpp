@@ -142,7 +142,10 @@ std::optional<int> AskExportLayer(QWidget* parent, const Layout& layout) {
   combo->setCurrentIndex(-1);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   const int32_t layer = ComboBoxLayer(*combo, layout);
-  if (layer < 0) return std::nullopt;
+  if (layer < 0) {
+    ShowWarning("No layer was chosen in the list: nothing was exported.");
+    return std::nullopt;
+  }
   return layer;
 }
 

@@ -17,6 +17,7 @@
 #include <cstring>
 
 #include "database/layout.h"
+#include "engine/script_probe.h"
 #include "shell/script_highlighter.h"
 
 namespace lom {
@@ -67,8 +68,15 @@ TScriptDlg::TScriptDlg(QWidget* parent, const ScriptEngineFlags& present) : TOKR
   side->addWidget(GroupBox4 = MakeBufferGroup());
   side->addStretch(1);
   for (QGroupBox* g : {GroupBox1, GroupBox2, GroupBox3, GroupBox4}) g->setFixedWidth(340);
+  auto* pages = new QVBoxLayout;
+  pages->addWidget(ThePageControl, 1);
+  MissingEngines = new QLabel(QString::fromStdString(MissingScriptEnginesText(present)));
+  MissingEngines->setWordWrap(true);
+  MissingEngines->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  MissingEngines->setVisible(!MissingEngines->text().isEmpty());
+  pages->addWidget(MissingEngines);
   auto* row = new QHBoxLayout(Fields());
-  row->addWidget(ThePageControl, 1);
+  row->addLayout(pages, 1);
   row->addLayout(side);
   connect(CheckLockAspect, &QCheckBox::clicked, this, [this] { CheckLockAspectClick(); });
   connect(EditXscale, &QLineEdit::textChanged, this, [this] { EditXscaleChange(); });

@@ -22,8 +22,9 @@ void RemoveScriptObject(SymbolDescription& symbol, int32_t index) {
   symbol.DeleteSelection();
 }
 
-// What Cancel does to a failed run's object: a new object stays, an edited
-// one goes back to what it was before its dialog opened.
+// What Cancel does to a failed run's object: a new object stays when it
+// made something (a failed compile leaves an empty one, which goes), an
+// edited one goes back to what it was before its dialog opened.
 enum class OnCancel { Keep, Restore };
 
 // A run whose script failed at a known line leaves its object (with what it
@@ -43,10 +44,12 @@ bool ReviseFailedRuns(QWidget* parent, ScriptHosting& hosting, SymbolDescription
     TScriptDlg dialog(parent, hosting.Present());
     dialog.FillFields(fields, *symbol.OwnerLayout());
     if (dialog.exec() != QDialog::Accepted) {
-      if (onCancel == OnCancel::Restore) {
+      const bool empty = Int(failed, kScriptObjects) == 0;
+      if (onCancel == OnCancel::Restore || empty) {
         for (; steps > 0; --steps) symbol.UndoList().Undo();
         symbol.RebuildUsedSymbols();
       }
+      if (onCancel == OnCancel::Keep && empty) return false;
       break;
     }
     fields = dialog.ReadFields();

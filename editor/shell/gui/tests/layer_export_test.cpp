@@ -197,5 +197,37 @@ TEST_F(ExportLayerCommand, TypedExtensionChoosesTheFormat) {
   EXPECT_EQ(messages_.dialogs, std::vector<std::string>{"TGbrOptionsDlg"});
 }
 
+// OK in the layer dialog with no layer chosen: no file dialog, no file, and
+// a message that says why.
+TEST_F(ExportLayerCommand, NoLayerChosenSaysSoAndExportsNothing) {
+  RegisterLayerWriters();
+  StartWindow();
+  Layout made;
+  WithLayer(made).MainSymbol()->InsertRectangle(0, 0, 40000, 20000, 1);
+  const std::string file = home_.ConfigFolder() + "/shapes.cif";
+  ASSERT_TRUE(made.SaveFile(file, kFormatCif));
+  ASSERT_TRUE(window_->Engine().OpenFile(file));
+  int comboIndex = 0;
+  testing::ModalScript script({
+      [&](QWidget* w) {  // the layer dialog, OK as it opened
+        auto* combo = w->findChild<QComboBox*>();
+        comboIndex = combo ? combo->currentIndex() : 0;
+        static_cast<QDialog*>(w)->accept();
+      },
+      [](QWidget* w) {  // a file dialog would be a fault
+        ADD_FAILURE() << "a file dialog opened";
+        static_cast<QDialog*>(w)->reject();
+      },
+  });
+  window_->UpdateActions();
+  window_->Action("ActionFileExportLayer")->trigger();
+  EXPECT_EQ(script.Done(), 1u);
+  EXPECT_EQ(comboIndex, -1) << "no layer is preselected";
+  ASSERT_EQ(messages_.boxes.size(), 1u);
+  EXPECT_EQ(messages_.boxes[0].caption, "Warning");
+  EXPECT_EQ(messages_.boxes[0].text, "No layer was chosen in the list: nothing was exported.");
+  EXPECT_TRUE(messages_.dialogs.empty());
+}
+
 }  // namespace
 }  // namespace lom

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QFontDialog>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -26,6 +27,7 @@
 #include "engine/script_probe.h"
 #include "platform/fileutil.h"
 #include "platform/messages.h"
+#include "platform/paths.h"
 #include "platform/testing/temphome.h"
 #include "shell/script_dlg.h"
 #include "shell/script_object_command.h"
@@ -85,6 +87,18 @@ TEST(ScriptDialogTabs, AbsentEngineHidesItsTab) {
   EXPECT_FALSE(d.ThePageControl->isTabVisible(0));
   EXPECT_FALSE(d.ThePageControl->isTabVisible(1));
   EXPECT_TRUE(d.ThePageControl->isTabVisible(3));
+  // The missing ones are named with the file looked for and where.
+  d.show();
+  ASSERT_TRUE(d.MissingEngines->isVisible());
+  const std::string note = d.MissingEngines->text().toStdString();
+  const std::string folder = lom::ProgramFolder();
+  EXPECT_NE(note.find("The C page is missing: liblomscrpt.so was found neither in " + folder), std::string::npos) << note;
+  EXPECT_NE(note.find("The Trellis page is missing: libtr2l.so was found neither in " + folder), std::string::npos) << note;
+  EXPECT_NE(note.find("octave-cli was found in no folder of PATH"), std::string::npos) << note;
+  EXPECT_EQ(note.find("Lua"), std::string::npos) << note;
+  lom::TScriptDlg all(nullptr, kAll);
+  all.show();
+  EXPECT_FALSE(all.MissingEngines->isVisible());
 }
 
 TEST_F(ScriptDialog, CancelledFontDialogStillLeavesTheFixedHeight) {
@@ -180,6 +194,31 @@ TEST_F(ScriptDialogRun, FailedRunKeepsTheObjectAndReopensOnTheFaultyLine) {
   ASSERT_NE(kept, nullptr);
   EXPECT_EQ(lom::RecordType(kept), lom::ObjectType::LuaScript);
   EXPECT_EQ(lom::RecordText(kept), faulty);
+}
+
+// A new Lua object whose script does not compile made nothing: Cancel in
+// the reopened dialog leaves no empty object behind, also after a second
+// faulty try.
+TEST_F(ScriptDialogRun, CancelAfterAFailedCompileLeavesNoEmptyObject) {
+  lom::ScriptDialogFields fields;
+  fields.kind = lom::ObjectType::LuaScript;
+  fields.Text() = "rectangle(0,0,1,1)\nx = = 1\n";
+  int reopened = 0;
+  OnEachDialog({[](lom::TScriptDlg& d) { d.OKBtn->click(); },
+                [&](lom::TScriptDlg& d) {
+                  ++reopened;
+                  d.LuaMemo->setPlainText("rectangle(0,0,2,2)\ny = = 2\n");
+                  QTest::mouseClick(d.OKBtn, Qt::LeftButton);
+                },
+                [&](lom::TScriptDlg& d) {
+                  ++reopened;
+                  QTest::mouseClick(d.CancelBtn, Qt::LeftButton);
+                }});
+  EXPECT_FALSE(lom::RunScriptDialog(nullptr, hosting, symbol, fields));
+  EXPECT_EQ(reopened, 2);
+  EXPECT_EQ(symbol.ObjectCount(), 0);
+  EXPECT_EQ(symbol.UndoList().EntryCount(), 0);
+  EXPECT_FALSE(layout.IsModified());
 }
 
 // Editing a working script into a faulty one and cancelling the reopened
@@ -322,12 +361,12 @@ TEST_F(ScriptDialogRun, TrellisPageRunsTypedScriptsAndReopensOnTheFaultyLine) {
       EXPECT_EQ(lom::RecordType(target.FirstObject()), lom::ObjectType::TrellisScript);
       EXPECT_EQ(lom::RecordType(lom::SymbolDescription::NextObject(target.FirstObject())), lom::ObjectType::Polygon);
     } else {
-      // The failed object stays, without members, as a failed Lua one does.
-      EXPECT_TRUE(made);
+      // Cancel takes the failed object, which made nothing, out again.
+      EXPECT_FALSE(made);
       EXPECT_EQ(caretLine, c.caretLine);
       EXPECT_EQ(messages.Texts().size(), 1u);
-      ASSERT_EQ(target.ObjectCount(), 1);
-      EXPECT_EQ(lom::RecordType(target.FirstObject()), lom::ObjectType::TrellisScript);
+      EXPECT_EQ(target.ObjectCount(), 0);
+      EXPECT_EQ(target.UndoList().EntryCount(), 0);
     }
   }
 }

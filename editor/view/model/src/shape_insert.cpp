@@ -281,6 +281,13 @@ bool ShapeInsert::Valid() const {
   }
 }
 
+bool ShapeInsert::AtOnePoint() const {
+  if (mode != 5 || record.empty() || pointIndex < 1) return false;
+  for (int i = 1; i < pointIndex; ++i)
+    if (P(i, 0) != P(0, 0) || P(i, 1) != P(0, 1)) return false;
+  return true;
+}
+
 ObjectRecord* ShapeInsert::Insert(SymbolDescription& symbol, int layer) {
   if (!Valid() || layer < 0 || layer > 255) {
     Clear();

@@ -13,6 +13,13 @@
 #include "widgets/layout_view.h"
 
 namespace lom {
+namespace {
+
+constexpr const char* kSnappedToOnePoint =
+    "Nothing was drawn: the grid snapped the drag to one point. Choose a finer grid "
+    "(Layout > Grid setup) or turn off Snap to grid (Ctrl+Y).";
+
+}  // namespace
 
 void TLayoutView::DrawInsertFeedback() {
   std::vector<uint32_t> record = insert_.FeedbackRecord();
@@ -34,6 +41,11 @@ void TLayoutView::InsertStep(ShapeInsert::Step step) {
       break;
     case ShapeInsert::Step::Finish:
       EraseFeedback();
+      if (insert_.AtOnePoint()) {
+        insert_.Clear();
+        SetStatus(kSnappedToOnePoint);
+        return;
+      }
       if (s && insert_.Valid()) {
         if (engine_) {  // the wire takes the settings as they are now
           insert_.wireWidth = engine_->Settings().WireThickness;
@@ -99,8 +111,7 @@ void TLayoutView::InsertMouseUp(uint32_t mode) {
   }
   if (step == ShapeInsert::Step::None && DragSnappedToNothing(mode)) {
     InsertStep(ShapeInsert::Step::Cancel);
-    SetStatus("Nothing was drawn: the grid snapped the drag to one point. Choose a finer grid "
-              "(Layout > Grid setup) or turn off Snap to grid (Ctrl+Y).");
+    SetStatus(kSnappedToOnePoint);
     return;
   }
   InsertStep(step);

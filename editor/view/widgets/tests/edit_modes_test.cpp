@@ -184,6 +184,36 @@ TEST_F(EditModes, ADragTheGridSnapsToOnePointDrawsNothingAndLeavesNoBand) {
   }
 }
 
+// Wire clicks that the grid takes to one point would make a wire of no
+// length, which nobody sees: refused with the words a drag gets, whether the
+// wire is finished by a double click or a right click.
+TEST_F(EditModes, AWireTheGridSnapsToOnePointIsRefused) {
+  engine->Grid().SizeX = engine->Grid().SizeY = 10000000;  // 10 mm, the view shows 4 mm
+  Mode(5);
+  Repaint();
+  for (bool doubleClick : {true, false}) {
+    SCOPED_TRACE(doubleClick);
+    layout()->SetModified(false);
+    Click(Px(600, 600));
+    Click(Px(1400, 1100));
+    if (doubleClick)
+      DoubleClick(Px(1400, 1100));
+    else
+      QTest::mouseClick(view.get(), Qt::RightButton, Qt::NoModifier, Px(1400, 1100));
+    EXPECT_EQ(symbol().ObjectCount(), 0);
+    EXPECT_FALSE(view->InsertInProgress());
+    EXPECT_FALSE(layout()->IsModified());
+    EXPECT_EQ(LastStatus().rfind("Nothing was drawn: the grid snapped the drag to one point.", 0), 0u);
+  }
+  // A finer grid: the same clicks make a wire.
+  engine->Grid().SizeX = engine->Grid().SizeY = 1000;
+  Repaint();
+  Click(Px(600, 600));
+  Click(Px(1400, 1100));
+  DoubleClick(Px(1400, 1100));
+  EXPECT_NE(OnlyObject(ObjectType::Wire), nullptr) << symbol().ObjectCount() << " objects; " << LastStatus();
+}
+
 TEST_F(EditModes, PolygonByClicksAndDoubleClickOrRightClick) {
   Mode(4);
   Click(Px(0, 0));

@@ -25,7 +25,8 @@ class Layout;
 
 class TScriptDlg : public TOKRightDlg {
  public:
-  // Tabs of kinds that are not present are hidden.
+  // Tabs of kinds that are not present are hidden; a line under the pages
+  // says for each what was looked for and where.
   TScriptDlg(QWidget* parent, const ScriptEngineFlags& present);
 
   // Fills every control; the layer combo from the layout's layers. The caret goes to
@@ -43,6 +44,8 @@ class TScriptDlg : public TOKRightDlg {
   QPushButton* ButtonFont;
   QLineEdit *EditMaxObjects, *EditTime, *EditBufSize;
   QTabWidget* ThePageControl;
+  // Under the pages: which engine libraries were looked for and not found.
+  QLabel* MissingEngines;
   QWidget *TabSheet1, *TabSheet2, *TabSheet3, *TabSheet4;
   QPlainTextEdit *ScriptMemo, *MatLabMemo, *TrellisMemo, *LuaMemo;
   // The font the font button edits (the caller's record); null: the default text font.

@@ -60,6 +60,9 @@ class ShapeInsert {
 
   // Whether the finished record makes an object.
   bool Valid() const;
+  // A finished wire whose points all lie on one point (the grid took every
+  // click there): it would make an invisible object.
+  bool AtOnePoint() const;
   // Inserts the finished object on the layer as one undo step; the new
   // record, selected and current, or null. The record is cleared.
   ObjectRecord* Insert(SymbolDescription& symbol, int layer);
