@@ -198,9 +198,10 @@ bool GdsReader::DataTooShort(size_t bytes) {
 
 void GdsReader::ReadBody(GdsInput& in) {
   while (!stop_) {
+    const uint64_t start = in.Position();
     const RecordResult result = ReadRecord(in, record_);
     if (result == RecordResult::End) {
-      Error("Unexpected end of file.");
+      Error(CutFileText(start));
       truncated_ = true;
       break;
     }
@@ -214,6 +215,17 @@ void GdsReader::ReadBody(GdsInput& in) {
     if (record_.type == kBoundary && BoundaryAtOnce(in)) continue;
     Dispatch();
   }
+}
+
+// Where a cut file ends: within a record, or after a whole one but before ENDLIB.
+std::string GdsReader::CutFileText(uint64_t recordStart) const {
+  const auto end = static_cast<unsigned long long>(in_->Position());
+  const auto start = static_cast<unsigned long long>(recordStart);
+  if (start == end)
+    return CFormat("Unexpected end of file.\nThe file %s ends at byte %llu without an ENDLIB record.",
+                   fileName_.c_str(), end);
+  return CFormat("Unexpected end of file.\nThe file %s ends at byte %llu, inside the record that starts at byte %llu.",
+                 fileName_.c_str(), end, start);
 }
 
 void GdsReader::StructureRecord() {
