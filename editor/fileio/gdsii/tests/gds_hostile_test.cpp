@@ -158,6 +158,13 @@ TEST(GdsHostile, TruncatedStreamFailsWithUnexpectedEnd) {
   GdsBuilder header;
   header.Library();
   for (size_t cut = header.bytes.size() + 1; cut < whole.bytes.size(); cut += 3) ExpectCutStreamFails(whole, cut);
+  // Cut inside one of the records before the first structure (after the 6 bytes
+  // of HEADER); one cut between them is a missing record.
+  for (size_t start = 6; start < header.bytes.size();) {
+    const size_t end = start + (size_t{header.bytes[start]} << 8 | header.bytes[start + 1]);
+    for (size_t cut = start + 1; cut < end; ++cut) ExpectCutStreamFails(whole, cut);
+    start = end;
+  }
   Layout layout;
   EXPECT_TRUE(ReadBuilt(layout, whole).ok);
 }
