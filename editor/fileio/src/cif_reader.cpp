@@ -29,16 +29,18 @@ CifReader::CifReader(Layout& layout, std::string fileName, const ReadOptions& op
   stmt_.reserve(256);
 }
 
+// A file cut short opens nothing: saved again under its name, the part read
+// would replace the whole. The layout keeps what was read, as after an error.
 FileResult CifReader::Run() {
   if (!in_.Open(fileName_)) return result_.Fail();
   ReadFile();
-  return result_;
+  return cut_ ? result_.Fail() : result_;
 }
 
 FileResult CifReader::RunOnText(std::string_view text) {
   in_.OpenText(text);
   ReadFile();
-  return result_;
+  return cut_ ? result_.Fail() : result_;
 }
 
 void CifReader::ReadFile() {
@@ -131,6 +133,7 @@ void CifReader::SkipBlanks() {
 bool CifReader::ReadText() {
   stmt_.clear();
   if (in_.TakeUntil(';', stmt_, kStatementChars)) return true;
+  cut_ = true;
   Error("Unexpected end of file.\nStatement: " + std::to_string(statement_) + "\n" +
         stmt_.substr(0, 200));
   return false;
@@ -146,6 +149,7 @@ bool CifReader::ReadCommentText() {
   for (int depth = 1;;) {
     int c = in_.Get();
     if (c < 0) {
+      cut_ = true;
       Error("Unexpected end of file.\nStatement: " + std::to_string(statement_) + "\n(" +
             comment_.substr(0, 199));
       return false;
@@ -172,9 +176,10 @@ void CifReader::DropStatement() {
 }
 
 // A file that ends inside a definition, or before the members that an
-// object announced, was cut short: what was read is kept.
+// object announced, was cut short.
 void CifReader::Finish() {
   const std::string at = "Unexpected end of file.\nStatement: " + std::to_string(statement_);
+  cut_ = cut_ || inDefinition_ || members_.Outstanding();
   if (inDefinition_)
     Error(at + "\nDF expected");
   else if (members_.Outstanding())

@@ -142,6 +142,7 @@ class CifReader {
   int lastProgress_ = -1;
   int64_t nextProgressAt_ = 0;  // no new percentage before this many characters
   bool end_ = false;
+  bool cut_ = false;  // the file ends inside a statement, a comment, a definition or an owner's members
   bool insertFailed_ = false;
   mutable CoordinateLimit coordinateLimit_;  // coordinates beyond +-1e9 limited and counted
 

@@ -367,6 +367,28 @@ TEST(CifReader, StatementOfABoxErrorFromAFile) {
                                 "B 10 10\r\n 0 0"});
 }
 
+// A file cut short fails the read (it opens nothing, so that no save can put
+// the part read in the place of the whole); one that ends cleanly between
+// statements without "E" is read as it stands.
+TEST(CifReader, FileCutShortFailsTheRead) {
+  const struct {
+    const char* name;
+    const char* cif;
+    bool ok;
+  } cases[] = {
+      {"statement", "L A; B 1 1 0 0", false},
+      {"comment", "L A; (abc (def)", false},
+      {"definition", "DS 1; L A; B 1 1 0 0;", false},
+      {"members", "L A; (LomText 0 0 2 10 1 A); P 0 0 1 0 0 1;", false},
+      {"no end statement", "L A; B 1 1 0 0;", true},
+      {"whole", "L A; B 1 1 0 0; E", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ReadCifText(c.cif)->ok, c.ok);
+  }
+}
+
 TEST(CifReader, MissingFileIsAFailureWithoutMessage) {
   Layout layout;
   RecordingMessages messages;

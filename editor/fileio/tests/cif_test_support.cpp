@@ -21,7 +21,7 @@ std::unique_ptr<CifRead> ReadCifText(std::string_view text, bool scripts) {
   ScriptEnginesFound engines(scripts);
   ScopedMessages scoped(&read->messages);
   LoadCifFile reader(*read->layout, "memory.cif");
-  ShowFileMessages(reader.RunOnText(text));
+  read->ok = ShowFileMessages(reader.RunOnText(text));
   read->errors = reader.ErrorCount();
   read->version = reader.WriterVersion();
   return read;
@@ -32,7 +32,7 @@ std::unique_ptr<CifRead> ReadCifFile(const std::string& path) {
   ScriptEnginesFound engines(false);
   ScopedMessages scoped(&read->messages);
   LoadCifFile reader(*read->layout, path);
-  ShowFileMessages(reader.Run());
+  read->ok = ShowFileMessages(reader.Run());
   read->errors = reader.ErrorCount();
   read->version = reader.WriterVersion();
   return read;

@@ -23,6 +23,7 @@ struct CifRead {
   RecordingMessages messages;
   int errors = 0;
   int version = -1;
+  bool ok = false;  // the read's result
 
   std::vector<std::string> Errors() const { return messages.Texts(); }
   std::string Listing() const { return LayoutListing(*layout); }

@@ -65,6 +65,11 @@ FileResult WriteExportFile(const std::string& fileName,
   return result;
 }
 
+bool Refuse(FileResult& result, std::string text) {
+  if (!text.empty()) result.Fail().Error(std::move(text));
+  return result.ok;
+}
+
 std::string TooLargeText(int64_t maxBytes) {
   return CFormat("The file would be larger than %.0f MB; nothing has been written.",
                  double(maxBytes) / (1024 * 1024));

@@ -72,11 +72,6 @@ bool QuarterTurn(int a, double dx, double dy, double& x, double& y) {
 
 }  // namespace
 
-bool Refuse(FileResult& result, std::string text) {
-  if (!text.empty()) result.Fail().Error(std::move(text));
-  return result.ok;
-}
-
 void FlashWriter::SetScale(double factor, int64_t maxFlash, int32_t minimumFlash) {
   multiply_ = factor >= 1;
   k_ = multiply_ ? factor : 1 / factor;

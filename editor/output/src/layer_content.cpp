@@ -4,11 +4,13 @@
 
 namespace lom {
 
-bool LayerHasObjects(const Layout& layout, int layer) {
-  bool found = false;
-  HierarchyWalk walk(layout, layer, [&](const ObjectRecord*, const TransformMatrix&) { found = true; });
-  walk.Run();
-  return found;
+LayerContent InspectLayer(const Layout& layout, int layer) {
+  LayerContent content;
+  HierarchyWalk walk(layout, layer, [&](const ObjectRecord*, const TransformMatrix&) { content.any = true; });
+  if (!walk.Run()) content.refusal = walk.RefusalMessage();
+  return content;
 }
+
+bool LayerHasObjects(const Layout& layout, int layer) { return InspectLayer(layout, layer).any; }
 
 }  // namespace lom

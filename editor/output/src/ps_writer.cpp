@@ -10,6 +10,7 @@
 #include "database/layout.h"
 #include "database/symbol.h"
 #include "database/units.h"
+#include "output/export_result.h"
 #include "output/layer_content.h"
 #include "platform/angles.h"
 #include "platform/cnumber.h"
@@ -76,7 +77,11 @@ FileResult PsWriter::Run() {
   if (!main) return result.Fail();
   main->InvalidateBounds();
   main->UpdateBounds();
-  const bool empty = !LayerHasObjects(layout_, layer_);
+  // A layer the flattening writers refuse is refused here too: an empty file
+  // would pass for an empty layer.
+  const LayerContent content = InspectLayer(layout_, layer_);
+  if (!Refuse(result, content.refusal)) return result;
+  const bool empty = !content.any;
   if (empty) result.Info(EmptyLayerText(layer_));
   f_ = kPointsPerNm * options_.scale;
   ComputeExtent();

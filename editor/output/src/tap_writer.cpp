@@ -9,6 +9,7 @@
 #include "database/hierarchy_walk.h"
 #include "database/layout.h"
 #include "database/units.h"
+#include "output/export_result.h"
 #include "platform/cnumber.h"
 
 namespace lom {
@@ -63,7 +64,8 @@ FileResult TapWriter::Run() {
   HierarchyWalk walk(layout_, layer_, [this](const ObjectRecord* r, const TransformMatrix& m) { Object(r, m); });
   for (tool_ = 1; tool_ <= kTapTools; ++tool_) {
     toolLinePending_ = true;
-    walk.Run();
+    // A layout the walk refuses (too many objects, too deep) is refused whole.
+    if (!walk.Run() && !Refuse(result, walk.RefusalMessage())) return result;
     previous_ = tool_;
   }
   Line("M30");

@@ -115,3 +115,32 @@ run(0 dump ${WORK}/round.gbr)
 expect_match("${out}" "polygon layer=0 [^\n]* 0,0 10000,0 10000,5000 0,5000" "Gerber region read back")
 run(0 dump ${WORK}/rect.emk)
 expect_match("${out}" "rectangle layer=0 flags=- x1=0 y1=0 x2=10000 y2=5000" "EMK read back")
+
+# A layer past the flattening limit (one array of 20000 x 20000 boxes of 1 um:
+# 4e8 objects against the default MaxFlatObjects of 2e8) is refused by every
+# layer writer with the limit's message and exit 1; the file that was there
+# stays whole and nothing is left beside it. (The array is the CIF extension
+# that carries arrays whole.)
+string(JOIN "\r\n" huge "(CIF written by Lomira 4.1);" "L L1;" "DS1 1 10;" "9 BOX;" "L L1;"
+       "B 1000 1000 500 500;" "DF;" "DS3 1 10;" "9 $LomAuto3;" "C 1 T0 0;" "DF;" "DS2 1 10;" "9 TOP;"
+       "(LomArray 1 20000 20000 0 0 20000000 0 0 20000000 0 1072693248 0 0);" "C 3 T0 0;" "DF;" "C 2;" "E")
+file(WRITE ${WORK}/huge.cif "${huge}\r\n")
+file(MAKE_DIRECTORY ${WORK}/huge)
+foreach(type emk mann gerber ps eps tap)
+  set(target ${WORK}/huge/layer.${type})
+  file(WRITE ${target} "old")
+  run(1 export ${WORK}/huge.cif ${target} --layer 0 --type ${type})
+  expect_match("${out}${err}"
+    "Too many objects: the operation would make more than [0-9]+ objects \\(the limit set by MaxFlatObjects\\)"
+    "${type} export past the flattening limit")
+  if("${out}${err}" MATCHES "holds no objects")
+    message(FATAL_ERROR "${type}: the refused layer was called empty:\n${out}${err}")
+  endif()
+  file(READ ${target} kept)
+  file(GLOB left ${WORK}/huge/*)
+  list(LENGTH left count)
+  if(NOT kept STREQUAL "old" OR NOT count EQUAL 1)
+    message(FATAL_ERROR "${type}: the refused export changed the target or left a file (${left})")
+  endif()
+  file(REMOVE ${target})
+endforeach()

@@ -197,6 +197,7 @@ void DxfReader::Insert(const Entity& e) {
     if (g.code == 2) name = g.value.substr(0, 63);
   SymbolDescription* s = name.empty() ? nullptr : SymbolOfName(name);
   if (!s) return Error("Unable to create symbol call");
+  if (!MayPlace(*s, e)) return;
   DxfPlacement p;
   p.x = Get(e, 10), p.y = Get(e, 20), p.sx = Get(e, 41, 1), p.sy = Get(e, 42, 1), p.angle = Get(e, 50);
   const double columns = Get(e, 70, 1), rows = Get(e, 71, 1);
@@ -214,13 +215,31 @@ void DxfReader::Insert(const Entity& e) {
   if (!InsertArrayOf(*s, p)) InsertEach(*s, p);
 }
 
+// A placement closes a cycle only when the block being read is placed somewhere
+// already; until then only a placement of itself can. The walk below the placed
+// block (as long as the chain under it) is thus left out while a file defines
+// its blocks before their users, and a chain of any length reads in linear time.
+// The inserts that follow need no check of their own.
+bool DxfReader::MayPlace(const SymbolDescription& placed, const Entity& e) {
+  const bool cycle = &placed == symbol_ ||
+                     (placed_.count(symbol_->Number()) > 0 && symbol_->WouldBeParent(placed.Number()));
+  if (cycle) {
+    Error(CFormat("INSERT in line %ld: block %s placed in %s would place %s inside itself (a cycle of INSERTs).",
+                  e.line, placed.Name().c_str(), symbol_->Name().c_str(), symbol_->Name().c_str()));
+    return false;
+  }
+  placed_.insert(placed.Number());
+  return true;
+}
+
 // The placement of element (i, j) as a reference matrix.
 void DxfReader::InsertOne(const SymbolDescription& s, const DxfPlacement& p, int32_t i, int32_t j) {
   double sine, cosine;
   SinCosDegrees(p.angle, sine, cosine);
   const TransformMatrix m{p.sx * cosine, p.sx * sine, -p.sy * sine, p.sy * cosine,
                           double(Coord(p.x + i * p.cx + j * p.rx)), double(Coord(p.y + i * p.cy + j * p.ry))};
-  if (!symbol_->InsertReference(s.Number(), m)) Error("Unable to create symbol call");
+  if (!symbol_->InsertReference(s.Number(), m, SymbolInserts::ParentCheck::SelfOnly))
+    Error("Unable to create symbol call");
 }
 
 // An array object holds a magnification with a sign (mirrored about x) and a rotation: it
@@ -232,7 +251,8 @@ bool DxfReader::InsertArrayOf(const SymbolDescription& s, const DxfPlacement& p)
   const double rotation = p.sx > 0 ? p.angle : p.angle + 180;
   Inserted(symbol_->InsertArray(s.Number(), Coord(p.x), Coord(p.y), Coord(p.x + p.columns * p.cx),
                                 Coord(p.y + p.columns * p.cy), Coord(p.x + p.rows * p.rx),
-                                Coord(p.y + p.rows * p.ry), p.columns, p.rows, magnification, rotation));
+                                Coord(p.y + p.rows * p.ry), p.columns, p.rows, magnification, rotation,
+                                SymbolInserts::ParentCheck::SelfOnly));
   return true;
 }
 

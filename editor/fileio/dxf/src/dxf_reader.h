@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -86,6 +87,7 @@ class DxfReader {
   void Polyline(const Entity& header);
   void LwPolyline(const Entity& e);
   void Insert(const Entity& e);
+  bool MayPlace(const SymbolDescription& placed, const Entity& e);
   void InsertOne(const SymbolDescription& s, const DxfPlacement& p, int32_t i, int32_t j);
   bool InsertArrayOf(const SymbolDescription& s, const DxfPlacement& p);
   void InsertEach(const SymbolDescription& s, const DxfPlacement& p);
@@ -109,6 +111,7 @@ class DxfReader {
   bool textsRead_ = false;  // texts went into symbol_ since its entities began
   int errors_ = 0, warnings_ = 0;
   int64_t expandedCopies_ = 0;  // references made for unevenly scaled arrays
+  std::unordered_set<int32_t> placed_;  // the symbols that INSERTs placed so far
   bool tooManyLayers_ = false;
   bool sawEntities_ = false;
   bool entitiesCut_ = false;  // the text ended inside the ENTITIES section

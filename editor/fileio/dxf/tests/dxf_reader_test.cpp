@@ -418,6 +418,74 @@ TEST(DxfReader, CancelledFormOpensNothing) {
   EXPECT_EQ(layout.MainSymbol()->ObjectCount(), 0);
 }
 
+// A chain of blocks, each inserting the next; the last holds a circle, or
+// inserts the first (a cycle). Written with the innermost block first (as
+// writers do) or the outermost first; the main symbol inserts the first block.
+std::string BlockChain(int blocks, bool innermostFirst, bool cycle) {
+  std::string text = Pairs({"0", "SECTION", "2", "BLOCKS"});
+  for (int n = 0; n < blocks; ++n) {
+    const int k = innermostFirst ? blocks - 1 - n : n;
+    text += Pairs({"0", "BLOCK", "2", "B" + std::to_string(k), "10", "0", "20", "0"});
+    if (k < blocks - 1 || cycle)
+      text += Pairs({"0", "INSERT", "2", "B" + std::to_string(k < blocks - 1 ? k + 1 : 0), "10", "0", "20", "0"});
+    else
+      text += Pairs({"0", "CIRCLE", "8", "1", "40", "1"});
+    text += Pairs({"0", "ENDBLK"});
+  }
+  return text + Pairs({"0", "ENDSEC", "0", "SECTION", "2", "ENTITIES", "0", "INSERT", "2", "B0", "0", "ENDSEC",
+                       "0", "EOF"});
+}
+
+// Chains deeper than the walks follow are refused as a whole, in time linear
+// in the chain (20,000 blocks took 44 s when each INSERT walked the chain
+// below it), whichever block comes first; a chain within the limit opens. An
+// INSERT that would close a cycle is refused with its line, and the rest read.
+TEST(DxfReader, DeepChainsAreRefusedAndCyclesBroken) {
+  const std::string dir = ScratchDir("chain");
+  RegisterDxfFormats();
+  const std::string tooDeep = "more than " + std::to_string(HierarchyWalk::kMaxDepth) + " levels deep";
+  const struct {
+    const char* name;
+    int blocks;
+    bool innermostFirst, cycle, ok;
+    std::string message;
+    int inserts = 0;  // of a cycle: every INSERT but the refused one, and but the main
+                      // symbol's own when nothing else places B0 (B0 then becomes the main symbol)
+  } cases[] = {
+      {"20000 innermost first", 20000, true, false, false, tooDeep},
+      {"20000 outermost first", 20000, false, false, false, tooDeep},
+      {"999 levels open", HierarchyWalk::kMaxDepth - 1, true, false, true, ""},
+      {"cycle innermost first", 50, true, true, true,
+       "block B1 placed in B0 would place B0 inside itself (a cycle of INSERTs).", 50},
+      {"cycle outermost first", 50, false, true, true,
+       "block B0 placed in B49 would place B49 inside itself (a cycle of INSERTs).", 49},
+      {"a block inserting itself", 1, true, true, true,
+       "block B0 placed in B0 would place B0 inside itself (a cycle of INSERTs).", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir + "/chain.dxf";
+    { std::ofstream(path, std::ios::binary) << BlockChain(c.blocks, c.innermostFirst, c.cycle); }
+    Layout layout;
+    ReadOptions options;
+    options.dxf = {"1", "0.0", "0.5"};
+    const FileResult result = layout.OpenFile(path, options);
+    EXPECT_EQ(result.ok, c.ok);
+    std::vector<std::string> texts;
+    for (const FileMessage& m : result.messages) texts.push_back(m.text);
+    if (c.message.empty()) {
+      EXPECT_TRUE(texts.empty()) << ::testing::PrintToString(texts);
+      continue;
+    }
+    ASSERT_EQ(texts.size(), 1u) << ::testing::PrintToString(texts);
+    EXPECT_NE(texts[0].find(c.message), std::string::npos) << texts[0];
+    if (!c.cycle) continue;
+    int inserts = 0;
+    for (const auto& symbol : layout.Symbols()) inserts += symbol->ObjectCount();
+    EXPECT_EQ(inserts, c.inserts);
+  }
+}
+
 TEST(DxfReader, HostileTextEndsWithoutCrash) {
   const std::string sound = DxfFile(
       Pairs({"0", "LWPOLYLINE", "8", "1", "70", "1", "10", "0", "20", "0", "42", "0.5", "10", "10",

@@ -61,7 +61,12 @@ bool GdsReader::ReadHeader(GdsInput& in) {
     result_.Error(CFormat("The file %s is not a valid GDS-II file.", fileName_.c_str()));
     return false;
   }
+  uint64_t start = in.Position();
   RecordResult result = ReadRecord(in, record_);
+  if (result == RecordResult::End && in.Position() != start) {  // cut inside the record
+    result_.Error(CutFileText(start));
+    return false;
+  }
   if (result != RecordResult::Ok || record_.length != 28) {
     result_.Error(CFormat("Illegal size of BGNLIB record: %d", static_cast<int>(record_.length)));
     return false;
@@ -70,11 +75,16 @@ bool GdsReader::ReadHeader(GdsInput& in) {
     result_.Error("Missing BGNLIB record.");
     return false;
   }
+  start = in.Position();
   result = ReadRecord(in, record_);
   if (result == RecordResult::Ok && record_.type != kLibName) result_.Error("Missing LIBNAME record.");
-  while (result == RecordResult::Ok && record_.type != kUnits) result = ReadRecord(in, record_);
+  while (result == RecordResult::Ok && record_.type != kUnits) {
+    start = in.Position();
+    result = ReadRecord(in, record_);
+  }
   if (result != RecordResult::Ok) {
-    result_.Error("Missing UNITS record.");
+    const bool cut = result == RecordResult::End && in.Position() != start;
+    result_.Error(cut ? CutFileText(start) : "Missing UNITS record.");
     return false;
   }
   const double dbUnit = record_.DataSize() >= 16 ? GetReal8(record_.data + 8) : 0;
@@ -198,9 +208,10 @@ bool GdsReader::DataTooShort(size_t bytes) {
 
 void GdsReader::ReadBody(GdsInput& in) {
   while (!stop_) {
+    const uint64_t start = in.Position();
     const RecordResult result = ReadRecord(in, record_);
     if (result == RecordResult::End) {
-      Error("Unexpected end of file.");
+      Error(CutFileText(start));
       truncated_ = true;
       break;
     }
@@ -214,6 +225,17 @@ void GdsReader::ReadBody(GdsInput& in) {
     if (record_.type == kBoundary && BoundaryAtOnce(in)) continue;
     Dispatch();
   }
+}
+
+// Where a cut file ends: within a record, or after a whole one but before ENDLIB.
+std::string GdsReader::CutFileText(uint64_t recordStart) const {
+  const auto end = static_cast<unsigned long long>(in_->Position());
+  const auto start = static_cast<unsigned long long>(recordStart);
+  if (start == end)
+    return CFormat("Unexpected end of file.\nThe file %s ends at byte %llu without an ENDLIB record.",
+                   fileName_.c_str(), end);
+  return CFormat("Unexpected end of file.\nThe file %s ends at byte %llu, inside the record that starts at byte %llu.",
+                 fileName_.c_str(), end, start);
 }
 
 void GdsReader::StructureRecord() {

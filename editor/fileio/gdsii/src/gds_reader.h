@@ -48,6 +48,7 @@ class GdsReader {
   void StructureRecord();
   void Finish(bool readLayerMap);
   void Error(const std::string& text);
+  std::string CutFileText(uint64_t recordStart) const;
   // True when the record holds at least `bytes` of data; otherwise an error.
   bool NeedData(size_t bytes) { return record_.DataSize() >= bytes || DataTooShort(bytes); }
   bool DataTooShort(size_t bytes);

@@ -158,6 +158,13 @@ TEST(GdsHostile, TruncatedStreamFailsWithUnexpectedEnd) {
   GdsBuilder header;
   header.Library();
   for (size_t cut = header.bytes.size() + 1; cut < whole.bytes.size(); cut += 3) ExpectCutStreamFails(whole, cut);
+  // Cut inside one of the records before the first structure (after the 6 bytes
+  // of HEADER); one cut between them is a missing record.
+  for (size_t start = 6; start < header.bytes.size();) {
+    const size_t end = start + (size_t{header.bytes[start]} << 8 | header.bytes[start + 1]);
+    for (size_t cut = start + 1; cut < end; ++cut) ExpectCutStreamFails(whole, cut);
+    start = end;
+  }
   Layout layout;
   EXPECT_TRUE(ReadBuilt(layout, whole).ok);
 }
@@ -217,7 +224,13 @@ TEST(GdsHostile, StringWithoutEndAndRecordCutByTheEndOfTheFile) {
   Layout layout;
   const ReadResult result = ReadBuilt(layout, b);
   EXPECT_FALSE(result.ok);  // cut before ENDLIB
-  EXPECT_EQ(result.texts, std::vector<std::string>{"Unexpected end of file."});
+  ASSERT_EQ(result.texts.size(), 1u);
+  // The XY record starts 8 bytes before the end: its header and 4 of its 3996 bytes of data.
+  const std::string end = std::to_string(b.bytes.size()), start = std::to_string(b.bytes.size() - 8);
+  EXPECT_TRUE(result.texts[0].starts_with("Unexpected end of file.\nThe file ")) << result.texts[0];
+  EXPECT_TRUE(result.texts[0].ends_with("/in.gds ends at byte " + end + ", inside the record that starts at byte " +
+                                        start + "."))
+      << result.texts[0];
   ASSERT_NE(layout.FindSymbolByName("ABCD"), nullptr);
   EXPECT_EQ(layout.FindSymbolByName("ABCD")->ObjectCount(), 1);
 }

@@ -304,7 +304,8 @@ TEST(GdsReader, WithoutEndlibTheReadFailsWithoutTheLayerMap) {
   Layout layout;
   const ReadResult result = ReadFile(layout, dir + "/noend.gds");
   EXPECT_FALSE(result.ok);
-  EXPECT_EQ(result.texts, std::vector<std::string>{"Unexpected end of file."});
+  EXPECT_EQ(result.texts, std::vector<std::string>{"Unexpected end of file.\nThe file " + dir + "/noend.gds ends at byte " +
+                                                   std::to_string(b.bytes.size()) + " without an ENDLIB record."});
   EXPECT_TRUE(layout.Layer(1) == nullptr || layout.Layer(1)->name != "Metal one");
 }
 

@@ -54,7 +54,7 @@ inline bool AnyTextContains(const std::vector<std::string>& texts, const std::st
 }
 
 // The first `cut` bytes of a stream, read: a cut stream fails with
-// "Unexpected end of file.".
+// "Unexpected end of file." and says which file ends where.
 inline void ExpectCutStreamFails(const GdsBuilder& whole, size_t cut) {
   SCOPED_TRACE(cut);
   GdsBuilder b;
@@ -63,6 +63,8 @@ inline void ExpectCutStreamFails(const GdsBuilder& whole, size_t cut) {
   const ReadResult result = ReadBuilt(layout, b);
   EXPECT_FALSE(result.ok);
   EXPECT_TRUE(AnyTextContains(result.texts, "Unexpected end of file.")) << ::testing::PrintToString(result.texts);
+  EXPECT_TRUE(AnyTextContains(result.texts, "in.gds ends at byte " + std::to_string(cut)))
+      << ::testing::PrintToString(result.texts);
 }
 
 // The records of a symbol, in buffer order.

@@ -30,8 +30,10 @@ class LoadCifFile {
   LoadCifFile(const LoadCifFile&) = delete;
   LoadCifFile& operator=(const LoadCifFile&) = delete;
 
-  // Reads the whole file; not ok only when it cannot be opened (no message
-  // then). Syntax errors are reported and reading goes on: ok.
+  // Reads the whole file; not ok when it cannot be opened (no message then)
+  // or was cut short: it ends inside a statement, a comment, a definition or
+  // before the members an object announced (reported; the layout keeps what
+  // was read). Syntax errors are reported and reading goes on: ok.
   FileResult Run();
   // Reads CIF text held in memory instead of the file (fuzzing and benchmarks).
   FileResult RunOnText(std::string_view text);

@@ -19,6 +19,10 @@ namespace lom {
 FileResult WriteExportFile(const std::string& fileName,
                              const std::function<FileResult(std::ostream&)>& write);
 
+// Adds text as an error and fails the result unless text is empty; returns
+// whether the result is still ok.
+bool Refuse(FileResult& result, std::string text);
+
 // Writers stop at this file size (a hostile array can place billions of
 // objects) and report it.
 inline constexpr int64_t kMaxExportBytes = int64_t{1} << 31;

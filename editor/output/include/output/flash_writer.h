@@ -25,10 +25,6 @@ namespace lom {
 class Layout;
 struct FileResult;
 
-// Adds text as an error and fails the result unless text is empty; returns
-// whether the result is still ok.
-bool Refuse(FileResult& result, std::string text);
-
 class FlashWriter : protected FlashSink {
  public:
   static constexpr int32_t kOverlap = 100;  // database units added where pieces meet

@@ -31,7 +31,9 @@ struct PsOptions {
 
 // Writes the layer to out. The main symbol's bounds are brought up to date
 // first. A layer without objects writes a valid file with an empty extent
-// at the origin and says so in the result.
+// at the origin and says so in the result. A layout that the flattening
+// writers refuse (more objects than MaxFlatObjects, nested too deep) is
+// refused with the same message and nothing written.
 FileResult WritePs(Layout& layout, int layer, const PsOptions& options, std::ostream& out);
 FileResult ExportPsFile(Layout& layout, const std::string& fileName, int layer,
                           const PsOptions& options);

@@ -31,7 +31,8 @@ inline constexpr int kTapMaxDecimals = 6;
 
 // Writes the layer to out. Warnings: shapes other than circles and rings;
 // holes above 4.0 mm (not drilled, counted); an empty layer is said so.
-// Decimals above 6 are refused (the file then is not written).
+// Decimals above 6 are refused (the file then is not written), and so is a
+// layout past the flattening limit (MaxFlatObjects) or nested too deep.
 FileResult WriteTap(const Layout& layout, int layer, const TapOptions& options, std::ostream& out);
 FileResult ExportTapFile(const Layout& layout, const std::string& fileName, int layer,
                            const TapOptions& options);

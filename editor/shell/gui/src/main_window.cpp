@@ -192,10 +192,7 @@ TLayoutWindow* TLomMainWindow::NewLayout() {
 
 TLayoutWindow* TLomMainWindow::OpenLayoutFile(const std::string& fileName) {
   TLayoutWindow* w = TLayoutWindow::CreateForFile(fileName, engine_.get());
-  if (!w->Opened()) {
-    delete w;
-    return nullptr;
-  }
+  if (!w) return nullptr;
   QMdiSubWindow* sub = mdi_->addSubWindow(w);
   HookLayoutWindow(*w);
   if (mdi_->subWindowList().size() == 1) sub->showMaximized(); else sub->show();

@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScrollBar>
 #include <QLabel>
 #include <QMdiArea>
@@ -78,7 +79,7 @@ QWidget* TLayoutWindow::MakeRightPanel() {
   hRuler_ = new THRulerPanel(panel);
   vRuler_ = new TVRulerPanel(panel);
   view_ = new TLayoutView(panel, engine_, [this] {
-    QTimer::singleShot(0, this, [this] { close(); });
+    if (!opening_) QTimer::singleShot(0, this, [this] { close(); });
   });
   view_->installEventFilter(this);
   view_->SetRulers(hRuler_, vRuler_);
@@ -303,10 +304,22 @@ TLayoutWindow* TLayoutWindow::Create(TLomEngine* engine, QWidget* owner) {
   return w;
 }
 
+// The read's message boxes run event loops of their own: a window that closed
+// itself from one of them would be gone under its creator. A failed read is
+// undone here instead, the window freed before anything else saw it.
 TLayoutWindow* TLayoutWindow::CreateForFile(const std::string& fileName, TLomEngine* engine,
                                             QWidget* owner) {
   auto* w = new TLayoutWindow(engine, owner);
-  w->opened_ = w->view_->OpenFile(fileName);
+  const QPointer<TLayoutWindow> alive(w);
+  w->opening_ = true;
+  const bool opened = w->view_->OpenFile(fileName);
+  if (!alive) return nullptr;  // its owner went while the file was read
+  if (!opened) {
+    delete w;
+    return nullptr;
+  }
+  w->opening_ = false;
+  w->opened_ = true;
   w->setWindowTitle(QString::fromStdString(w->GetLayout()->fileName.empty()
                                                ? fileName : w->GetLayout()->fileName));
   w->FillSymbolTree();

@@ -32,8 +32,8 @@ class TLayoutWindow : public QWidget {
   // engine's global layer table.
   static TLayoutWindow* Create(TLomEngine* engine, QWidget* owner = nullptr);
   // A window for a layout read from the file: the caption is the file name.
-  // When the file cannot be read the window closes itself once the current
-  // event is handled; Opened() tells whether it was read.
+  // Null when the file cannot be read (the reader's messages shown): nothing
+  // else of the editor changes.
   static TLayoutWindow* CreateForFile(const std::string& fileName, TLomEngine* engine,
                                       QWidget* owner = nullptr);
 
@@ -52,7 +52,6 @@ class TLayoutWindow : public QWidget {
   // ActionRemoveHGuides, ActionRemoveVGuides.
   void ActionRemoveHGuidesExecute();
   void ActionRemoveVGuidesExecute();
-  bool Opened() const { return opened_; }
 
   void RepaintView();
   // Home, the arrow keys (Qt key codes); true when the key was used.
@@ -121,6 +120,7 @@ class TLayoutWindow : public QWidget {
   int guideDrag_ = 0;
   int32_t dragValue_ = 0;
   bool opened_ = false;
+  bool opening_ = false;  // CreateForFile is reading: a failed read is undone there
   SymbolDescription* contextSymbol_ = nullptr;
   void TheTreeViewPopup(const QPoint& pos);
   bool treeMode_ = true;
