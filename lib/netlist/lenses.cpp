@@ -48,6 +48,8 @@ const Mark kHyperbolicMarks[] = {
 double netEllipse::xAt(double t) const { return rx * std::cos((1 - t) * pi); }
 
 bool netEllipse::makeGeometry(ccVarArray<btMaskElement::Ref>& list, const shapeSettings& settings) {
+  // A slice of no area (a zero radius, an empty range) is left out.
+  if (rx == 0 || rz == 0 || ts == te) return true;
   append(list, new btMaskEllipse(settings, rx, rz, ts, te), afTranslation(-xAt(ts), 0));
   return true;
 }
