@@ -349,6 +349,8 @@ int main(int argc, char** argv) {
   if (ran != 0 && options.mask) printed = printMask(static_cast<mlScriptRunner&>(runner), options, out, err);
   out.flush();
   err.flush();
-  const bool saidError = options.mask && static_cast<ToolMaskRunner&>(runner).failed();
+  // Components left floating are not drawn: an error, as at the host.
+  const bool saidError = options.mask && (static_cast<ToolMaskRunner&>(runner).failed() ||
+                                          static_cast<ToolMaskRunner&>(runner).net().floatingCount() > 0);
   return ran != 0 && printed && !saidError ? 0 : 2;
 }
