@@ -25,7 +25,7 @@ class exprDebugger_Reporter;
 namespace tr2l {
 
 constexpr int32_t kDefaultRunMemoryMb = 2048;
-constexpr const char* runMemoryKey = "run.max_memory_mb";
+constexpr const char* runMemoryKey = kRunMemoryKey;
 
 // The bound in megabytes from ~/bt.ini.
 int32_t runMemoryBoundMb();

@@ -79,8 +79,9 @@ class RunObserver {
   // The mask after the hand-over (not called after a failed compile).
   virtual void maskHandedOver(btMask& /*mask*/) {}
   // The text the run collected since the script's compile began (what the
-  // script printed), followed by the run's warnings and notes.
-  virtual void collected(const char* /*text*/) {}
+  // script printed), then the run's warnings and notes; both valid for the
+  // call only (they are not copied: printed text may be large).
+  virtual void collected(const char* /*printed*/, const char* /*messages*/) {}
 };
 
 // Compiles, runs, converts and hands over one script text; never throws.

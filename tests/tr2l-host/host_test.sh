@@ -178,5 +178,21 @@ expect "memory bound" 1 "$(grep -cE "$bound" "$work/out")"
 expect "memory bound errors" 1 "$(count '^ERROR')"
 [ "$(sed -n 's/^PEAK_MB //p' "$work/out")" -lt $((small + 150)) ] || fail "memory bound: $(cat "$work/out") (small run: $small MB)"
 
+# Printed text counts against the bound: an endless loop printing 1 MB lines under 32 MB
+# ends with the bound's message, within 150 MB of a small run's.
+fresh_home; printf 'run.max_memory_mb=32\r\n' > "$work/home/bt.ini"
+run --peak "$scripts/printing.spt"
+expect "printing exit" 1 $?
+expect "printing bound" 1 "$(grep -cE '^ERROR line=5 (The collected text output needs [0-9]+ MB, more than the [0-9]+ MB left of the run.s memory bound of 32 MB \(setting run.max_memory_mb\)|Script stopped: the run used more than 32 MB of memory \(setting run.max_memory_mb in ~/bt.ini\))$' "$work/out")"
+[ "$(sed -n 's/^PEAK_MB //p' "$work/out")" -lt $((small + 150)) ] || fail "printing: $(cat "$work/out") (small run: $small MB)"
+
+# A script cannot plant the bound for later runs: the setting is refused and ~/bt.ini keeps
+# what it held.
+fresh_home; printf 'run.max_memory_mb=32\r\n' > "$work/home/bt.ini"
+run "$scripts/planted_bound.spt"
+expect "planted bound exit" 1 $?
+expect "planted bound" 1 "$(count '^ERROR line=2 The setting run.max_memory_mb bounds every run; a script cannot set it$')"
+expect "planted bound file" "run.max_memory_mb=32" "$(grep -a '^run\.' "$work/home/bt.ini" | tr -d '\r')"
+
 [ $failures -eq 0 ] || exit 1
 echo "all tr2l-host checks passed"
