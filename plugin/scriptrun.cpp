@@ -238,10 +238,13 @@ void executeScript(LibraryState& state, const char* script, RunObserver* observe
   if (timeout <= 0) reporter->stop();
   reporter->startWatchdog(static_cast<double>(timeout), &state.currentRun);
   RunEnd end;
+  const RunBoundSettings bounds;
   {
     const MemoryWatch memory(*reporter, state.memoryBoundMb > 0 ? state.memoryBoundMb : runMemoryBoundMb());
     end = compileRunHandOver(state, script, *collector, *reporter, timeout, memory, observer);
   }
+  if (const std::string keys = bounds.restore(); !keys.empty())
+    end.text += lom::CFormat(boundsRestoredMessage, keys.c_str()) + "\n";
   {
     std::lock_guard<std::mutex> lock(state.runLock);
     state.currentRun.store(nullptr);

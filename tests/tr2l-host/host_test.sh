@@ -193,6 +193,14 @@ run "$scripts/planted_bound.spt"
 expect "planted bound exit" 1 $?
 expect "planted bound" 1 "$(count '^ERROR line=2 The setting run.max_memory_mb bounds every run; a script cannot set it$')"
 expect "planted bound file" "run.max_memory_mb=32" "$(grep -a '^run\.' "$work/home/bt.ini" | tr -d '\r')"
+# Nor by writing the file as a text: the run's bounds are set back at its end, the other
+# settings kept, and the run fails with a message that names them.
+fresh_home; printf 'run.max_memory_mb=32\r\nuser.kept=1\r\n' > "$work/home/bt.ini"
+run "$scripts/planted_by_file.spt"
+expect "planted by file exit" 1 $?
+expect "planted by file" 1 "$(count '^ERROR line=0 The run changed the settings that bound runs in ~/bt.ini (run.max_memory_mb); they were set back$')"
+expect "planted by file bound" "run.max_memory_mb=32" "$(grep -a '^run\.' "$work/home/bt.ini" | tr -d '\r')"
+expect "planted by file kept" "user.kept=1" "$(grep -a '^user\.' "$work/home/bt.ini" | tr -d '\r')"
 
 [ $failures -eq 0 ] || exit 1
 echo "all tr2l-host checks passed"
