@@ -117,7 +117,7 @@ btMask& exprRunnerMaskApp::netlistToMask(int32_t viewMode, bool asTree, int32_t 
 int32_t exprRunnerMaskApp::elementDefinitionNumber(const char* name) const {
   const int32_t number = mlScriptRunner::elementDefinitionNumber(name);
   if (number != 0) return number;
-  const std::string text = std::string("Element '") + (name ? name : "") + "' not known; will be ignored";
+  const std::string text = unknownElementText(name);
   // A message of the compile (the sources' message sink, not the runner's
   // state), and an error of the run: the statement places nothing.
   auto* self = const_cast<exprRunnerMaskApp*>(this);

@@ -103,7 +103,8 @@ class exprRunnerMaskApp : public mlScriptRunner, public exprBtMaskSettings {
   // section; nothing for any other kind.
   bool CSadd(exprValue& result, exprValue* args, exprWidthProfiles& profiles, int32_t count) override;
   // "mask::CSselect" (name): answers the current cross section's name, then
-  // selects the named one when a name is given.
+  // selects the named one when a name is given; a name that no cross
+  // section bears is an error of the run (what follows would draw nothing).
   bool CSselect(exprValue& result, exprValue* args, exprWidthProfiles& profiles, int32_t count) override;
   // "mask::Slicer" (mode, x1, x2, host): cuts the mask along x1..x2. No
   // outside viewer is connected: it warns whether slices were found.

@@ -161,7 +161,12 @@ bool exprRunnerMaskApp::CSadd(exprValue&, exprValue*, exprWidthProfiles&, int32_
 bool exprRunnerMaskApp::CSselect(exprValue& result, exprValue* args, exprWidthProfiles&, int32_t count) {
   const mlCS_Def* current = currentCrossSection();
   result = exprValue((current ? current : &defaultCrossSection())->name.c_str());
-  if (builtinArgDefined(args, count, 0)) selectCrossSection(builtinArg(args, count, 0).asText().c_str());
+  if (!builtinArgDefined(args, count, 0)) return true;
+  const std::string name = builtinArg(args, count, 0).asText().c_str();
+  // The default cross section draws nothing: every element placed after a
+  // miss is lost, so the miss is an error of the run, as a floating component.
+  if (!selectCrossSection(name.c_str()))
+    noteRunError(crossSectionMissText(name.c_str()).c_str(), currentPosition);
   return true;
 }
 

@@ -16,7 +16,9 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "data/memorybudget.h"
 
@@ -25,7 +27,7 @@ class exprDebugger_Reporter;
 namespace tr2l {
 
 constexpr int32_t kDefaultRunMemoryMb = 2048;
-constexpr const char* runMemoryKey = "run.max_memory_mb";
+constexpr const char* runMemoryKey = kRunMemoryKey;
 
 // The bound in megabytes from ~/bt.ini.
 int32_t runMemoryBoundMb();
@@ -57,6 +59,27 @@ class MemoryWatch {
   bool ending_ = false;
   std::thread thread_;
 };
+
+// The lines of ~/bt.ini that bound runs (its "run" keys) as they stood when
+// a run began. A script cannot set them through the settings built-ins, but it
+// may write the file as a text; restore() at the end of the run puts those
+// lines back as they were, so that no run widens the bounds of the runs after
+// it, and answers the keys it set back ("" when none changed). A file that
+// cannot be read (or is larger than the settings reader reads) is left alone.
+class RunBoundSettings {
+ public:
+  RunBoundSettings();
+  std::string restore() const;
+
+ private:
+  std::string path_;
+  bool known_ = false;
+  std::vector<std::string> lines_;
+};
+
+// The message of a run whose script changed the settings that bound runs.
+constexpr const char* boundsRestoredMessage =
+    "The run changed the settings that bound runs in ~/bt.ini (%s); they were set back";
 
 // The message of a run that the memory bound ended.
 constexpr const char* memoryMessage =

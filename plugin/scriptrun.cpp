@@ -165,12 +165,12 @@ std::string expandAndHandOver(LibraryState& state, exprRunnerMaskApp& runner, bt
   return errors.texts;
 }
 
-// What a run collected for an observer: what the script printed, then the
+// What a run collected, to an observer: what the script printed, then the
 // run's messages (warnings and notes).
-std::string collectedText(txtStringOutput& collector, txtStringOutput& messages) {
+void showCollected(RunObserver& observer, txtStringOutput& collector, txtStringOutput& messages) {
   collector.flush();
   messages.flush();
-  return std::string(collector.text()) + messages.text();
+  observer.collected(collector.text(), messages.text());
 }
 
 // Steps 4 to 12 on a reporter that is current; answers what to report after
@@ -198,7 +198,7 @@ RunEnd compileRunHandOver(LibraryState& state, const char* script, txtdllOutputS
     mask.setRunner(held);
     held.release();
     if (!compileReported(state, runner, script, errors)) {
-      if (observer) observer->collected(collectedText(collector, messages).c_str());
+      if (observer) showCollected(*observer, collector, messages);
       mask.clear();
       return end;
     }
@@ -207,7 +207,7 @@ RunEnd compileRunHandOver(LibraryState& state, const char* script, txtdllOutputS
     end = runEnd(state, runner, reporter, errors, handOverErrors, timeout, memory);
     if (observer) {
       observer->maskHandedOver(mask);
-      observer->collected(collectedText(collector, messages).c_str());
+      showCollected(*observer, collector, messages);
     }
   } catch (...) {
     // An internal failure ends the stretch; what was made goes with the mask.
@@ -238,10 +238,13 @@ void executeScript(LibraryState& state, const char* script, RunObserver* observe
   if (timeout <= 0) reporter->stop();
   reporter->startWatchdog(static_cast<double>(timeout), &state.currentRun);
   RunEnd end;
+  const RunBoundSettings bounds;
   {
     const MemoryWatch memory(*reporter, state.memoryBoundMb > 0 ? state.memoryBoundMb : runMemoryBoundMb());
     end = compileRunHandOver(state, script, *collector, *reporter, timeout, memory, observer);
   }
+  if (const std::string keys = bounds.restore(); !keys.empty())
+    end.text += lom::CFormat(boundsRestoredMessage, keys.c_str()) + "\n";
   {
     std::lock_guard<std::mutex> lock(state.runLock);
     state.currentRun.store(nullptr);

@@ -16,7 +16,9 @@
 //   else where the time-out struck). A run that only warned calls no error
 //   callback.
 // A run that grows the process's memory by more than its bound ends as by
-// the time-out, with the memory's message (runmemory.h).
+// the time-out, with the memory's message (runmemory.h). Settings that bound
+// runs which the script wrote into ~/bt.ini are set back at the end of the
+// run, with an error that names them.
 // The time-out covers the whole run: the script, the network's expansion
 // and the hand-over all end when it strikes, and so do the expansion and
 // the hand-over when the host asks to stop (as at its object limit); a stop
@@ -79,8 +81,9 @@ class RunObserver {
   // The mask after the hand-over (not called after a failed compile).
   virtual void maskHandedOver(btMask& /*mask*/) {}
   // The text the run collected since the script's compile began (what the
-  // script printed), followed by the run's warnings and notes.
-  virtual void collected(const char* /*text*/) {}
+  // script printed), then the run's warnings and notes; both valid for the
+  // call only (they are not copied: printed text may be large).
+  virtual void collected(const char* /*printed*/, const char* /*messages*/) {}
 };
 
 // Compiles, runs, converts and hands over one script text; never throws.

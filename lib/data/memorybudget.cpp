@@ -8,6 +8,7 @@
 #include <limits>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 #include "data/stderror.h"
 
@@ -27,6 +28,15 @@ uint64_t megabytesUp(uint64_t bytes) { return bytes / kMb + (bytes % kMb != 0); 
 uint64_t saturatedSum(uint64_t a, uint64_t b) { return a > UINT64_MAX - b ? UINT64_MAX : a + b; }
 
 }  // namespace
+
+bool settingBoundsRuns(const char* key) {
+  if (!key) return false;
+  std::string_view k(key);
+  const auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+  while (!k.empty() && blank(k.front())) k.remove_prefix(1);
+  while (!k.empty() && blank(k.back())) k.remove_suffix(1);
+  return k == "run" || k.starts_with("run.");
+}
 
 int64_t residentMemoryBytes() {
   std::FILE* statm = std::fopen("/proc/self/statm", "re");

@@ -20,6 +20,15 @@
 // ordinary growth, and reading the resident size costs a system call.
 inline constexpr uint64_t kMemoryChargeFrom = uint64_t{1} << 20;
 
+// The setting of ~/bt.ini that holds a host's memory bound of a run.
+inline constexpr const char* kRunMemoryKey = "run.max_memory_mb";
+
+// True for a key of the settings that bound runs (the section "run", as the
+// settings file reads it back: blanks around the key do not count). A script
+// may read such a key but not set it: what one run plants would widen the
+// bounds of every later run.
+bool settingBoundsRuns(const char* key);
+
 // The process's resident memory in bytes; 0 when it cannot be read.
 int64_t residentMemoryBytes();
 

@@ -10,6 +10,7 @@
 
 #include "data/userfiles.h"
 #include "data/lineend.h"
+#include "data/memorybudget.h"
 #include "data/stderror.h"
 #include "platform/fileutil.h"
 
@@ -55,6 +56,9 @@ void txtStringOutputStream::append(const char* text, size_t length) {
     return;
   }
   const size_t grown = (2 * capacity_ > total ? 2 * capacity_ : total) + 256;
+  // Collected text counts against a run's memory bound like any other store
+  // (printed text would else grow past it); refused, the text stays as it was.
+  memoryBudgetCharge(grown, "The collected text output");
   char* fresh = static_cast<char*>(std::malloc(grown));
   if (!fresh) throw std::bad_alloc();
   if (used) std::memcpy(fresh, start_, used);

@@ -40,7 +40,9 @@ class txtEmptyOutputStream : public virtual txtOutputStream {
 
 // Collects the text in memory, always zero-terminated. The buffer grows to
 // the larger of twice its capacity and the text's total length, plus 256
-// bytes, whenever the text and its terminator would not fit.
+// bytes, whenever the text and its terminator would not fit; while a run's
+// memory bound holds, a growth it does not leave room for is refused through
+// the error routine (data/memorybudget.h) and the text stays as it was.
 class txtStringOutputStream : public virtual txtOutputStream {
  public:
   // A fresh zero-filled buffer of size bytes (none for 0).

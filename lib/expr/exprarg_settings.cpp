@@ -2,9 +2,13 @@
 // "~/bt.ini" read as an integer, a real or a readable text. Get leaves the
 // file alone; Set adds a key the file does not hold yet with the given value
 // and writes the file, and a key the file holds keeps the file's value.
+// The keys that bound runs are not a script's to set: Set refuses them.
 // Other value types are a warning and give the integer 0.
+#include <string>
+
 #include "expr/exprarg_bodies.h"
 #include "data/inifile_item.h"
+#include "data/memorybudget.h"
 #include "data/stderror.h"
 
 namespace {
@@ -50,6 +54,11 @@ bool callIniFileGet(exprArgChecker&, exprValue& result, exprValue* values, exprW
 }
 
 bool callIniFileSet(exprArgChecker&, exprValue& result, exprValue* values, exprWidthProfiles&, int32_t count) {
+  const strLabelSize<768> key = args::text(values, count, 0);
+  if (settingBoundsRuns(key.c_str())) {
+    const std::string text = std::string("The setting ") + key.c_str() + " bounds every run; a script cannot set it";
+    stdError_Raise(nullptr, 0, text.c_str());  // the user's message, without a source position
+  }
   result = readSetting(values, count, true);
   return true;
 }

@@ -48,6 +48,8 @@ const Mark kHyperbolicMarks[] = {
 double netEllipse::xAt(double t) const { return rx * std::cos((1 - t) * pi); }
 
 bool netEllipse::makeGeometry(ccVarArray<btMaskElement::Ref>& list, const shapeSettings& settings) {
+  // A slice of no area (a zero radius, an empty range) is left out.
+  if (rx == 0 || rz == 0 || ts == te) return true;
   append(list, new btMaskEllipse(settings, rx, rz, ts, te), afTranslation(-xAt(ts), 0));
   return true;
 }
@@ -113,14 +115,12 @@ mlNetlistObj* mlDef_Ellipse::create(const mlCS_Def* cs, exprValue&, exprValue* a
   if (refuseNonFinite(*this, arguments, count, position)) return nullptr;
   const double Z = number(arguments, count, 0), X = number(arguments, count, 1);
   const double t0 = number(arguments, count, 2), t1 = number(arguments, count, 3);
-  // The slice lies within the ellipse's parameter range [0, 1] and encloses
-  // area: no radius of 0, no empty range.
-  if (refuseWhen(*this, Z <= 0, "Radius (Z axis) is too small", position) ||
-      refuseWhen(*this, X <= 0, "Radius (X axis) is too small", position) ||
-      refuseWhen(*this, t1 < 0, "Timeline is too small", position) ||
-      refuseWhen(*this, t0 < 0 || t0 > 1, "Start-t must be between 0 and 1", position) ||
-      refuseWhen(*this, t1 > 1, "End-t must be between 0 and 1", position) ||
-      refuseWhen(*this, t0 == t1, "Timeline is too small", position))
+  // Negative radii and an end before the start of the parameter are refused;
+  // zero radii, an empty slice and a start outside [0, 1] pass (the ellipse
+  // is periodic in its parameter, a zero radius gives a flat outline).
+  if (refuseWhen(*this, Z < 0, "Radius (Z axis) is too small", position) ||
+      refuseWhen(*this, X < 0, "Radius (X axis) is too small", position) ||
+      refuseWhen(*this, t1 < 0, "Timeline is too small", position))
     return nullptr;
   return withPosition(new netEllipse(cs, this, Z, X, t0, t1), position);
 }

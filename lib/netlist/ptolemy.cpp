@@ -94,6 +94,13 @@ std::string elementName(const std::string& text, size_t size = 64) {
 
 bool written(const SAX2PYX_Ptolemy::btElmDef& r) { return !r.type.empty() && r.type[0] == '$'; }
 
+// Why a model's text has no script form: a function the language lacks, or
+// the kind of text it should have been.
+std::string notTranslated(const std::string& missing, const char* kind) {
+  if (missing.empty()) return std::string("is no script ") + kind;
+  return "calls " + missing + ", which the script language does not have";
+}
+
 }  // namespace
 
 // ---- lclElem -------------------------------------------------------------------------------------
@@ -138,8 +145,8 @@ void SAX2PYX_Ptolemy::refuse(const std::string& text, const char* what, unsigned
 }
 
 std::string SAX2PYX_Ptolemy::valueText(const std::string& text, unsigned long at) const {
-  std::string out;
-  if (!ptolemyText::scriptValue(text, out)) refuse(text, "is no script value", at);
+  std::string out, missing;
+  if (!ptolemyText::scriptValue(text, out, &missing)) refuse(text, notTranslated(missing, "value").c_str(), at);
   return out;
 }
 
@@ -197,8 +204,8 @@ void SAX2PYX_Ptolemy::appendf(const char* format, ...) {
 
 int32_t SAX2PYX_Ptolemy::classify(const saxAttributes& attributes, std::string& classText) {
   const uint32_t r = depth() - top().startDepth;
-  if (std::strcmp(attribute(attributes, "extends"), kCompositeClass) == 0) return kindClass;
-  classText = attribute(attributes, "class");
+  if (std::strcmp(attributeText(attributes, "extends"), kCompositeClass) == 0) return kindClass;
+  classText = attributeText(attributes, "class");
   if (classText.empty()) return kindIgnored;
   standardOutput((classText + "\n").c_str());
   if (classText == kCompositeClass) return kindComposite;
@@ -239,7 +246,7 @@ void SAX2PYX_Ptolemy::appendElement(layout& c, const std::string& type, const ch
 
 void SAX2PYX_Ptolemy::startKind(int32_t kind, const std::string& classText, const saxAttributes& attributes) {
   layout& c = top();
-  const char* name = attribute(attributes, "name");
+  const char* name = attributeText(attributes, "name");
   auto pushContext = [&](bool classDefinition) {
     auto* inner = new layout;
     inner->classDefinition = classDefinition;
@@ -269,14 +276,14 @@ void SAX2PYX_Ptolemy::startKind(int32_t kind, const std::string& classText, cons
         const std::string list = "," + exclusion_ + ",";
         if (list.find("," + std::string(name) + ",") != std::string::npos) return;
       }
-      const std::string value = valueText(attribute(attributes, "value"));
+      const std::string value = valueText(attributeText(attributes, "value"));
       c.variables.emplace_back(plainName(name), value);
       if (c.classDefinition && localClasses_.count() > 0)
         static_cast<lclElem*>(localClasses_[localClasses_.count() - 1].get())->addParameter(name, value.c_str());
       return;
     }
     case kindArgument: {
-      const char* value = attribute(attributes, "value");
+      const char* value = attributeText(attributes, "value");
       if (value[0]) {
         c.elementParameters[name] = value;
         c.parameterLines[name] = line();
@@ -311,7 +318,7 @@ void SAX2PYX_Ptolemy::startKind(int32_t kind, const std::string& classText, cons
 
 void SAX2PYX_Ptolemy::link(const saxAttributes& attributes) {
   layout& c = top();
-  const std::string port = attribute(attributes, "port");
+  const std::string port = attributeText(attributes, "port");
   const size_t point = port.find('.');
   uint32_t index = 0;
   std::string text;
@@ -326,7 +333,7 @@ void SAX2PYX_Ptolemy::link(const saxAttributes& attributes) {
   } else {
     text = "this." + port;
   }
-  const std::string relation = attribute(attributes, "relation");
+  const std::string relation = attributeText(attributes, "relation");
   auto found = c.relations.find(relation);
   if (found == c.relations.end()) found = c.relations.emplace(relation, ++relationCounter_).first;
   portRef& ref = c.links[{index, found->second}];
@@ -437,9 +444,9 @@ std::string SAX2PYX_Ptolemy::argumentText(const mlElmDef&, const exprArgRecord& 
     }
     if (choice == "'User Defined'") {
       const std::string function = parameter(c, name + " function", "t->2+cos(t)");
-      std::string text;
-      if (!ptolemyText::scriptFunction(function, text))
-        refuse(function, "is no script function", parameterLine(c, name + " function"));
+      std::string text, missing;
+      if (!ptolemyText::scriptFunction(function, text, &missing))
+        refuse(function, notTranslated(missing, "function").c_str(), parameterLine(c, name + " function"));
       return "wfun{" + text + "}";
     }
     return " /*width values '" + key + "' missing*/ wfix(1)";

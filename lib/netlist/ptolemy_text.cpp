@@ -1,6 +1,7 @@
 #include "netlist/ptolemy_text.h"
 
 #include <cstring>
+#include <utility>
 
 #include "expr/scanner_tokens.h"
 #include "expr/stdmaths.h"
@@ -12,17 +13,22 @@ namespace {
 bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The functions a value may call: none of them reaches files, the network or
-// the run.
-constexpr const char* kCallable[] = {"abs",  "acos", "asin", "atan", "atan2", "ceil",  "cos",  "cosh", "exp",
-                                     "fabs", "floor", "hypot", "log", "log10", "max", "min",  "mod",  "pow",
-                                     "round", "sign", "sin",  "sinh", "sqrt",  "tan",  "tanh", "wfix", "wlin",
-                                     "wapr", "wpar", "wexp"};
+// The functions a value may call, all of the script language's maths and
+// width functions: none of them reaches files, the network or the run.
+constexpr const char* kCallable[] = {"abs",   "acos", "asin", "atan", "atan2", "cos",  "cosh", "exp",
+                                     "hypot", "log",  "log10", "max", "min",   "mod",  "round", "sign",
+                                     "sin",   "sinh", "sqrt", "tan",  "tanh",  "trunc", "wfix", "wlin",
+                                     "wapr",  "wpar", "wexp"};
+// Functions of the model's expressions that the language has under another name.
+constexpr std::pair<const char*, const char*> kRenamed[] = {{"fabs", "abs"}};
 
-bool callable(const std::string& name) {
+// The script's name of a function the model calls; "" when the language has none.
+std::string callableName(const std::string& name) {
   for (const char* c : kCallable)
-    if (name == c) return true;
-  return false;
+    if (name == c) return name;
+  for (const auto& [model, script] : kRenamed)
+    if (name == model) return script;
+  return "";
 }
 
 // Characters copied as they stand; '/' is checked apart so that no comment
@@ -87,7 +93,7 @@ bool scriptString(const std::string& text, std::string& out) {
   return true;
 }
 
-bool scriptValue(const std::string& text, std::string& out) {
+bool scriptValue(const std::string& text, std::string& out, std::string* missing) {
   std::string result;
   const char* s = text.c_str();
   bool any = false;
@@ -113,8 +119,12 @@ bool scriptValue(const std::string& text, std::string& out) {
       size_t next = i;
       while (s[next] == ' ' || s[next] == '\t') ++next;
       if (s[next] == '(') {
-        if (!callable(name)) return false;
-        result += name;
+        const std::string called = callableName(name);
+        if (called.empty()) {
+          if (missing) *missing = name;
+          return false;
+        }
+        result += called;
       } else {
         result += modelName(name);
       }
@@ -148,15 +158,15 @@ bool scriptValue(const std::string& text, std::string& out) {
   return true;
 }
 
-bool scriptFunction(const std::string& text, std::string& out) {
+bool scriptFunction(const std::string& text, std::string& out, std::string* missing) {
   const size_t arrow = text.find("->");
-  if (arrow == std::string::npos) return scriptValue(text, out);
+  if (arrow == std::string::npos) return scriptValue(text, out, missing);
   size_t from = 0, to = arrow;
   while (from < to && text[from] == ' ') ++from;
   while (to > from && text[to - 1] == ' ') --to;
   const std::string parameter = text.substr(from, to - from);
   std::string body;
-  if (!isPlainName(parameter) || !scriptValue(text.substr(arrow + 2), body)) return false;
+  if (!isPlainName(parameter) || !scriptValue(text.substr(arrow + 2), body, missing)) return false;
   out = modelName(parameter) + "->" + body;
   return true;
 }

@@ -30,10 +30,12 @@ std::string modelName(const std::string& text);
 // A value of a parameter: numbers, strings in double quotes (no quote or line
 // break inside), names, the operators + - * / ^ % < > and parentheses,
 // brackets and commas (each bracket closed in the value), and calls of the
-// maths and width functions. Names are written through modelName.
-bool scriptValue(const std::string& text, std::string& out);
+// maths and width functions ("fabs" written as "abs"). Names are written
+// through modelName. A call of a function the language does not have (pow,
+// floor, ceil ...) gives false with its name in missing, when given.
+bool scriptValue(const std::string& text, std::string& out, std::string* missing = nullptr);
 // A function of one parameter: "NAME->VALUE" or a value alone.
-bool scriptFunction(const std::string& text, std::string& out);
+bool scriptFunction(const std::string& text, std::string& out, std::string* missing = nullptr);
 // A string literal: the text in double quotes; false for a text with a double
 // quote, a backslash or a control character.
 bool scriptString(const std::string& text, std::string& out);

@@ -5,6 +5,7 @@
 #include <exception>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "data/label.h"
 #include "data/stderror.h"
@@ -70,6 +71,23 @@ const char* SAX2PYX_Bt::attribute(const saxAttributes& attributes, const char* n
     break;
   }
   return out;
+}
+
+const char* SAX2PYX_Bt::attributeText(const saxAttributes& attributes, const char* name) const {
+  for (const saxAttribute& a : attributes) {
+    if (a.localName != (name ? name : "")) continue;
+    // Entities only shorten a text: a short one fits as it stands.
+    if (a.value.size() >= kAttributeBuffer) {
+      std::string whole(a.value.size() + 1, '\0');
+      strLabelText::decodeEntities(a.value.c_str(), whole.data(), whole.size(), false);
+      if (std::strlen(whole.c_str()) >= kAttributeBuffer)
+        throw saxParseError(file_ + ":" + std::to_string(line_) + ": the attribute \"" + a.localName + "\" holds " +
+                            std::to_string(std::strlen(whole.c_str())) + " characters, more than the " +
+                            std::to_string(kAttributeBuffer - 1) + " a value may have");
+    }
+    break;
+  }
+  return attribute(attributes, name);
 }
 
 void SAX2PYX_Bt::startElement(const std::string& uri, const std::string& localName, const std::string& qName,

@@ -77,6 +77,10 @@ class SAX2PYX_Bt {
   // (quotes kept), cut to 767 characters; "" when there is none. The text
   // lives in one of 256 rotating buffers.
   static const char* attribute(const saxAttributes& attributes, const char* name);
+  // The same for a value the document's translation uses: one that does not
+  // fit the 767 characters is refused (saxParseError with the file and the
+  // element's line), for a cut value would change what the model says.
+  const char* attributeText(const saxAttributes& attributes, const char* name) const;
   // 2n blanks, at most 254.
   static const char* indent(uint32_t n);
 

@@ -54,6 +54,14 @@ mlCS_Def* mlScriptRunner::adoptCrossSection(std::unique_ptr<mlCS_Def> crossSecti
   return crossSections_.back().get();
 }
 
+std::string mlScriptRunner::unknownElementText(const char* name) {
+  return std::string("Element '") + (name ? name : "") + "' not known; will be ignored";
+}
+
+std::string mlScriptRunner::crossSectionMissText(const char* name) {
+  return std::string("CS selection of '") + (name ? name : "") + "' failed, not found";
+}
+
 bool mlScriptRunner::selectCrossSection(const char* name) {
   crossSectionWarned_ = false;
   for (const auto& cs : crossSections_) {
@@ -62,8 +70,7 @@ bool mlScriptRunner::selectCrossSection(const char* name) {
       return true;
     }
   }
-  const std::string text = std::string("CS selection of '") + (name ? name : "") + "' failed, not found";
-  message(msgFallback, text.c_str(), 0);
+  message(msgFallback, crossSectionMissText(name).c_str(), 0);
   current_ = &default_;
   return false;
 }

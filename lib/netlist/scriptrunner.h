@@ -43,6 +43,10 @@ class mlScriptRunner : public exprRunnerBase {
   // "CS selection of '%s' failed, not found" at level 40 and the default one
   // ("_bt_None", number 0) becomes current.
   bool selectCrossSection(const char* name);
+  // "CS selection of '<name>' failed, not found".
+  static std::string crossSectionMissText(const char* name);
+  // "Element '<name>' not known; will be ignored".
+  static std::string unknownElementText(const char* name);
   // 1 angle step, 2 to 4 the tolerances, on the current cross section unless
   // it is the default one; 0 and 5 change nothing.
   void setCrossSectionAttribute(int32_t index, double value);

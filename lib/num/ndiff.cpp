@@ -30,13 +30,12 @@ const Stencil* stencilAt(int order, int stencil) {
 }
 
 // Sum of weight * f(x + offset*h) over the stencil; V is double or a point
-// held as a complex number.
+// held as a complex number. Every sample is taken, also those of weight 0:
+// a function with side effects sees each point of the stencil.
 template <class V, class Sample>
 V applyStencil(const Sample& f, const Stencil& s, double x, double h) {
   V sum{};
-  for (int i = 0; i < s.points; ++i) {
-    if (s.weights[i] != 0) sum += s.weights[i] * f(x + (s.firstOffset + i) * h);
-  }
+  for (int i = 0; i < s.points; ++i) sum += s.weights[i] * f(x + (s.firstOffset + i) * h);
   return sum;
 }
 

@@ -20,19 +20,23 @@
 
 namespace {
 
-int Usage() {
+int Usage(const std::string& refused) {
+  if (!refused.empty()) std::fprintf(stderr, "pixmill-convert: %s\n", refused.c_str());
   std::fprintf(stderr,
                "usage: pixmill-convert [--threshold N] [--invert] [--pixel UM] "
                "[--boxes|--polygons] [--max-nodes N] IN OUT.cif\n");
   return 2;
 }
 
-// Reads the options; false on an unknown option or a missing or bad number.
-bool ParseOptions(int argc, char** argv, pixmill::ConvertSettings& s, std::string& in,
-                  std::string& out) {
+// Reads the options; false on an unknown option or a missing or bad number,
+// with refused saying which, its value and what it takes. Numbers out of
+// their range are brought into it, as the window does.
+bool ParseOptions(int argc, char** argv, pixmill::ConvertSettings& s, std::string& in, std::string& out,
+                  std::string& refused) {
   int files = 0;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
+    const int at = i;  // a number option moves i to its value
     auto number = [&](int64_t& v) {
       if (i + 1 >= argc) return false;
       std::optional<int64_t> n = lom::ParseInt(argv[++i]);
@@ -49,8 +53,14 @@ bool ParseOptions(int argc, char** argv, pixmill::ConvertSettings& s, std::strin
     else if (a == "--max-nodes" && number(v)) s.maxNodes = pixmill::ClampMaxNodes(v);
     else if (a.rfind("--", 0) != 0 && files == 0) in = a, ++files;
     else if (a.rfind("--", 0) != 0 && files == 1) out = a, ++files;
-    else return false;
+    else if (a == "--threshold" || a == "--pixel" || a == "--max-nodes")
+      return refused = a + (i > at ? std::string(" ") + argv[i] : "") + ": " + a + " takes a whole number", false;
+    else if (a.rfind("--", 0) == 0)
+      return refused = "unknown option " + a + "; known: --threshold, --invert, --pixel, --boxes, --polygons, --max-nodes",
+             false;
+    else return refused = "one input and one output only: " + a, false;
   }
+  if (files != 2) refused = "an input picture and an output CIF file are needed";
   return files == 2;
 }
 
@@ -58,8 +68,8 @@ bool ParseOptions(int argc, char** argv, pixmill::ConvertSettings& s, std::strin
 
 int main(int argc, char** argv) {
   pixmill::ConvertSettings settings;
-  std::string in, out;
-  if (!ParseOptions(argc, argv, settings, in, out)) return Usage();
+  std::string in, out, refused;
+  if (!ParseOptions(argc, argv, settings, in, out, refused)) return Usage(refused);
   QImage picture;
   QString error = pixmill::LoadPicture(QString::fromLocal8Bit(in.c_str()), picture);
   if (!error.isEmpty()) {

@@ -36,3 +36,8 @@ run_lister(0 out --help)
 if(NOT out MATCHES "^usage: streamscope-list FILE")
   message(FATAL_ERROR "--help gives no usage:\n${out}")
 endif()
+# An option it does not know is named, not opened as a file.
+run_lister(2 out --bogus)
+if(NOT last_err MATCHES "^streamscope-list: unknown option --bogus; known: --help\nusage: streamscope-list FILE")
+  message(FATAL_ERROR "--bogus not named:\n${last_err}")
+endif()

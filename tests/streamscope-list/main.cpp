@@ -14,7 +14,10 @@ int main(int argc, char** argv) {
     std::fputs(kUsage, stdout);
     return 0;
   }
-  if (argc != 2) {
+  // An option it does not know is named, not read as a file's name.
+  if (argc == 2 && argv[1][0] == '-' && argv[1][1] != '\0')
+    std::fprintf(stderr, "streamscope-list: unknown option %s; known: --help\n", argv[1]);
+  if (argc != 2 || (argv[1][0] == '-' && argv[1][1] != '\0')) {
     std::fputs(kUsage, stderr);
     return 2;
   }

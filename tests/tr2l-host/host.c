@@ -14,6 +14,8 @@
  *   --peak               at the end: "PEAK_MB <n>", the most memory the process held
  *   FILE                 _Execute with the file's text
  * Callbacks print "ERROR line=<n> <text>", "LAYER <text>" and "POLY n=<n> x0 y0 ...".
+ * Exit 0, or 1 when an error came through the error callback (as the editor fails a
+ * run that showed one), 2 on wrong usage or a library that cannot be used.
  * Without --lib the library is libtr2l.so beside this program. A test tool, not shipped. */
 #include <dlfcn.h>
 #include <locale.h>
@@ -45,8 +47,12 @@ static struct {
 } lib;
 static bool stopInCallback = false;
 static long limit = -1, taken = 0;
+static bool errorSeen = false;
 
-static void onError(const char* text, int line) { printf("ERROR line=%d %s\n", line, text ? text : "(null)"); }
+static void onError(const char* text, int line) {
+  errorSeen = true;
+  printf("ERROR line=%d %s\n", line, text ? text : "(null)");
+}
 static void onLayer(const char* layer) { printf("LAYER %s\n", layer ? layer : "(null)"); }
 static void onPolygon(int n, const double* xy) {
   if (limit >= 0 && taken >= limit) {
@@ -156,7 +162,7 @@ int main(int argc, char** argv) {
       free(script);
       printf("DONE\n");
       fflush(stdout);
-      if (unloadAfterRun) return dlclose(lib.handle) == 0 ? 0 : 2;
+      if (unloadAfterRun) return dlclose(lib.handle) != 0 ? 2 : errorSeen ? 1 : 0;
     } else {
       fprintf(stderr, "tr2l-host: unknown argument %s\n", arg);
       return 2;
@@ -169,5 +175,5 @@ int main(int argc, char** argv) {
     printf("PEAK_MB %ld\n", usage.ru_maxrss / 1024);
   }
   dlclose(lib.handle);
-  return 0;
+  return errorSeen ? 1 : 0;
 }

@@ -32,17 +32,22 @@ expect "error text once" 2 "$(wc -l < "$work/out")"
 #  - a run-time error after 2,000 printed lines: what the script printed stays out;
 #  - a misspelt element: once (not again when the run meets it), without the run's
 #    " == err @" dressing;
+#  - a cross section selected that does not exist: what follows it draws nothing;
 #  - a placement its definition refuses: the definition's text with its line;
 #  - a straight without a length whose far end never connects: floating, by element name;
 #  - a layer the editor cannot take: an error of the hand-over, its polygons left out.
 straight='POLY n=4 0 1 100 1 100 -1 0 -1'
+# The host ends with 1 when an error came, 0 after warnings only.
 while IFS='|' read -r script expected; do
   fresh_home; run "$scripts/$script"
+  code=$?
   expect "$script" "$(printf "$expected")" "$(cat "$work/out")"
+  case "$expected" in *ERROR*) expect "$script exit" 1 $code ;; *) expect "$script exit" 0 $code ;; esac
 done <<END
 warnings_only.spt|$straight\nDONE
 printed_then_runtime_error.spt|$straight\nERROR line=6 Runtime error: boundary fail [#0 0<=3<2]\nDONE
 misspelt_element.spt|$straight\nERROR line=1 Element 'Nosuch' not known; will be ignored\nDONE
+cs_select_miss.spt|$straight\nERROR line=2 CS selection of 'wgg' failed, not found\nDONE
 refused_placement.spt|$straight\nERROR line=3 Length is too small\nDONE
 unconnected_straight.spt|$straight\nERROR line=0 Floating elements found\nComp. Defined at ..                 Element\n2     line 2, 40                    Straight\nDONE
 layer300_straights.spt|$straight\nPOLY n=4 100 1 150 1 150 -1 100 -1\nERROR line=0 Layers outside 0..255 cannot be handed to the editor; their polygons were left out: 300\nDONE
@@ -138,7 +143,7 @@ expect "limit lines" 12 "$(wc -l < "$work/out")"
 # library's element tables, the compile): long enough for a sanitizer build on a busy
 # machine to reach the loop.
 fresh_home; run --timeout 5 "$scripts/endless.spt"
-expect "time-out exit" 0 $?
+expect "time-out exit" 1 $?
 expect "time-out error" 1 "$(count '^ERROR line=[1-9][0-9]* Script stopped at the time-out of 5 seconds$')"
 expect "time-out lines" 2 "$(wc -l < "$work/out")"
 
@@ -147,7 +152,7 @@ expect "time-out lines" 2 "$(wc -l < "$work/out")"
 # time-out's message after what arrived by then.
 fresh_home; HOME="$work/home" timeout 5 "$host" --set 1 0.00001 --timeout 2 "$scripts/many_bends.spt" \
   > "$work/out" 2> "$work/err"
-expect "long hand-over ends" 0 $?
+expect "long hand-over ends" 1 $?
 expect "long hand-over error" 1 "$(count '^ERROR line=[1-9][0-9]* Script stopped at the time-out of 2 seconds$')"
 [ "$(count '^POLY')" -lt 3000 ] || fail "long hand-over: every bend arrived"
 
@@ -155,7 +160,7 @@ expect "long hand-over error" 1 "$(count '^ERROR line=[1-9][0-9]* Script stopped
 # (once 840 MB of text in half a minute) ends within twice the time-out and a second, at
 # most a million points written; its warning is no error (tr2l-run shows it).
 fresh_home; HOME="$work/home" timeout 5 "$host" --timeout 2 "$scripts/doc_element.spt" > "$work/out" 2> "$work/err"
-expect "docElement ends" 0 $?
+code=$?; [ $code -le 1 ] || fail "docElement ends: exit $code"
 expect "docElement no error" 0 "$(grep '^ERROR' "$work/out" | grep -vc 'time-out')"
 [ ! -f "$work/home/doc.txt" ] || [ "$(wc -c < "$work/home/doc.txt")" -lt 50000000 ] || fail "docElement wrote on"
 
@@ -172,6 +177,30 @@ bound='^ERROR line=3 (An array of [0-9]+ elements needs [0-9]+ MB, more than the
 expect "memory bound" 1 "$(grep -cE "$bound" "$work/out")"
 expect "memory bound errors" 1 "$(count '^ERROR')"
 [ "$(sed -n 's/^PEAK_MB //p' "$work/out")" -lt $((small + 150)) ] || fail "memory bound: $(cat "$work/out") (small run: $small MB)"
+
+# Printed text counts against the bound: an endless loop printing 1 MB lines under 32 MB
+# ends with the bound's message, within 150 MB of a small run's.
+fresh_home; printf 'run.max_memory_mb=32\r\n' > "$work/home/bt.ini"
+run --peak "$scripts/printing.spt"
+expect "printing exit" 1 $?
+expect "printing bound" 1 "$(grep -cE '^ERROR line=5 (The collected text output needs [0-9]+ MB, more than the [0-9]+ MB left of the run.s memory bound of 32 MB \(setting run.max_memory_mb\)|Script stopped: the run used more than 32 MB of memory \(setting run.max_memory_mb in ~/bt.ini\))$' "$work/out")"
+[ "$(sed -n 's/^PEAK_MB //p' "$work/out")" -lt $((small + 150)) ] || fail "printing: $(cat "$work/out") (small run: $small MB)"
+
+# A script cannot plant the bound for later runs: the setting is refused and ~/bt.ini keeps
+# what it held.
+fresh_home; printf 'run.max_memory_mb=32\r\n' > "$work/home/bt.ini"
+run "$scripts/planted_bound.spt"
+expect "planted bound exit" 1 $?
+expect "planted bound" 1 "$(count '^ERROR line=2 The setting run.max_memory_mb bounds every run; a script cannot set it$')"
+expect "planted bound file" "run.max_memory_mb=32" "$(grep -a '^run\.' "$work/home/bt.ini" | tr -d '\r')"
+# Nor by writing the file as a text: the run's bounds are set back at its end, the other
+# settings kept, and the run fails with a message that names them.
+fresh_home; printf 'run.max_memory_mb=32\r\nuser.kept=1\r\n' > "$work/home/bt.ini"
+run "$scripts/planted_by_file.spt"
+expect "planted by file exit" 1 $?
+expect "planted by file" 1 "$(count '^ERROR line=0 The run changed the settings that bound runs in ~/bt.ini (run.max_memory_mb); they were set back$')"
+expect "planted by file bound" "run.max_memory_mb=32" "$(grep -a '^run\.' "$work/home/bt.ini" | tr -d '\r')"
+expect "planted by file kept" "user.kept=1" "$(grep -a '^user\.' "$work/home/bt.ini" | tr -d '\r')"
 
 [ $failures -eq 0 ] || exit 1
 echo "all tr2l-host checks passed"

@@ -44,14 +44,30 @@ class Observer : public tr2l::RunObserver {
   void maskHandedOver(btMask& mask) override {
     if (btf_) dumped_ = mask.saveToFile(btf_);
   }
-  void collected(const char* text) override { text_ = text ? text : ""; }
-  const std::string& text() const { return text_; }
+  // Kept in a temporary file, not in memory: the run's printed text may be
+  // as large as its memory bound allows, and the driver should not double it.
+  void collected(const char* printed, const char* messages) override {
+    if (!text_) text_ = std::tmpfile();
+    if (!text_) return;
+    std::fputs(printed, text_);
+    std::fputs(messages, text_);
+  }
+  // Writes what was collected to standard output.
+  void show() const {
+    if (!text_) return;
+    std::rewind(text_);
+    char block[65536];
+    for (size_t got; (got = std::fread(block, 1, sizeof block, text_)) > 0;) std::fwrite(block, 1, got, stdout);
+  }
+  ~Observer() override {
+    if (text_) std::fclose(text_);
+  }
   bool dumped() const { return !btf_ || dumped_; }
 
  private:
   const char* btf_;
   bool dumped_ = false;
-  std::string text_;
+  std::FILE* text_ = nullptr;
 };
 
 }  // namespace
@@ -91,7 +107,7 @@ int main(int argc, char** argv) {
   state.host.polygon = onPolygon;
   Observer observer(btf);
   tr2l::executeScript(state, script.str().c_str(), &observer);
-  std::fputs(observer.text().c_str(), stdout);
+  observer.show();
   if (!observer.dumped()) {
     std::fprintf(stderr, "Cannot write %s\n", btf);
     return 2;

@@ -66,6 +66,10 @@ growth in one loop|run.max_memory_mb=64|int n = 1; do { double a[n]; a[n-1] = 1;
 2^32 x 2^32|run.max_memory_mb=300|double a[4294967296][4294967296];|Array size 4294967296 of dimension 1 is too large
 3037000500 squared|run.max_memory_mb=300|double a[3037000500][3037000500];|Array size 3037000500 of dimension 1 is too large
 negative size|run.max_memory_mb=300|int n = -5; double a[n];|Array size -5 of dimension 1 is negative
+misspelt element||ml::Straight(cin->[0,0,0] : wfix(2), 100) a; ml::Straigt(last : wfix(2), 40) b;|ERROR line=1 Element 'Straigt' not known; will be ignored
+cross section that does not exist||$straight mask::CSselect("wgg"); ml::Straight(last : wfix(2), 50);|ERROR line=1 CS selection of 'wgg' failed, not found
+planted memory bound|run.max_memory_mb=300|sys::IniFileSet("run.max_memory_mb", "Integer", 100000);|ERROR line=1 The setting run.max_memory_mb bounds every run; a script cannot set it
+printing under 64 MB|run.max_memory_mb=64|string s = "0123456789abcdef"; int k = 0; do { s = s + s; k++; } while (k < 16); do { printf(s, "\n"); } while (1);|more than the
 mask::gdsii into a FIFO||$straight mask::gdsii("~/pipe");|/pipe: $fifo
 mask::cif into a FIFO||$straight mask::cif("~/pipe");|/pipe: $fifo
 mask::msk into a FIFO||$straight mask::msk("~/pipe");|/pipe: $fifo

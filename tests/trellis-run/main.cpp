@@ -34,10 +34,15 @@
 //
 // What the script prints and the listing go to standard output; compile
 // errors, run-time errors, internal errors, warnings and the driver's own
-// complaints go to standard error (both plain text outputs). Exit 0 when
-// the script ran (or was listed), 1 on compile errors, 2 when the run failed
-// (a run its --timeout stopped: "Script stopped at the time-out of S
-// seconds", and no mask) or the arguments are wrong. A test driver, not shipped.
+// complaints go to standard error (both plain text outputs). With the
+// component library an element the registry does not know is said once, as
+// the compile meets it, in plain text ("Error in line L, C: Element 'X' not
+// known; will be ignored"), and places nothing. Exit 0 when the script ran
+// (or was listed), 1 on compile errors, 2 when the run failed (a run its
+// --timeout stopped: "Script stopped at the time-out of S seconds", and no
+// mask), or it or the mask's expansion said an error (an unknown element, a
+// message above the warnings: a floating component), 2 also when the
+// arguments are wrong: an unknown option is named. A test driver, not shipped.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -48,6 +53,7 @@
 #include <string>
 #include <vector>
 
+#include "data/messagelevels.h"
 #include "data/txtreadyoutputs.h"
 #include "expr/expression.h"
 #include "expr/parser.h"
@@ -73,12 +79,25 @@ struct Options {
   int elementDoc = 0;  // 1 listed definitions, 2 with the variants
   bool elementList = false;
   std::string only;  // ",A,B," or empty for every definition
+  std::string refused;  // why the arguments were not taken
 };
 
 bool number(const char* text, double& value) {
   char* end = nullptr;
   value = std::strtod(text, &end);
   return end != text && *end == '\0' && std::isfinite(value);
+}
+
+// Why an argument was not taken: what a known option takes, or that the
+// option is unknown.
+std::string refusal(const std::string& arg, const char* value) {
+  static const char* const kTakes[][2] = {
+      {"--mask-gds", "a file name"}, {"--level", "a number"},     {"--timeout", "a number of seconds"},
+      {"--positions", "a file name"}, {"--only", "NAME,NAME..."}, {"--mask=", "a mode 0..6"}};
+  for (const auto& [name, takes] : kTakes)
+    if (arg == name || (arg.rfind("--mask=", 0) == 0 && name == std::string("--mask=")))
+      return arg + (value && arg == name ? std::string(" ") + value : "") + ": " + name + " takes " + takes;
+  return "unknown option " + arg;
 }
 
 bool parseOptions(int argc, char** argv, Options& options) {
@@ -114,11 +133,48 @@ bool parseOptions(int argc, char** argv, Options& options) {
     } else if (arg.rfind("--", 0) != 0 && !options.file) {
       options.file = argv[i];
     } else {
+      options.refused = arg.rfind("--", 0) == 0 ? refusal(arg, i + 1 < argc ? argv[i + 1] : nullptr)
+                                                 : "one script only: " + arg;
       return false;
     }
   }
   return options.file != nullptr || options.elementDoc != 0 || options.elementList;
 }
+
+// The component library's runner as the plug-in's runs judge it: an
+// unknown element is an error of the run, said in plain text as the compile
+// meets it; so is every message above the warnings, of the sources or of
+// the network.
+class ToolMaskRunner : public mlScriptRunner {
+ public:
+  using mlScriptRunner::mlScriptRunner;
+  int32_t elementDefinitionNumber(const char* name) const override {
+    const int32_t number = mlScriptRunner::elementDefinitionNumber(name);
+    if (number != 0) return number;
+    failed_ = true;
+    if (txtOutput* out = const_cast<ToolMaskRunner*>(this)->errorOutput().get())
+      out->printf("%s: %s\n", errorPrefix(-1).c_str(), unknownElementText(name).c_str());
+    return 0;
+  }
+  // Said at the compile: placed as nothing, without a second word.
+  mlNetlistObj* placeElement(const mlElmDef* definition, exprValue* arguments, exprWidthProfiles& profiles,
+                             int32_t count, exprValue& result, uint32_t position) override {
+    if (!definition) return nullptr;
+    return mlScriptRunner::placeElement(definition, arguments, profiles, count, result, position);
+  }
+  using mlScriptRunner::message;
+  void message(int32_t level, const char* text, int32_t position) override {
+    if (level > msgWarningBandTop) failed_ = true;
+    mlScriptRunner::message(level, text, position);
+  }
+  void networkMessage(int32_t level, const char*, int32_t) override {
+    if (level > msgWarningBandTop) failed_ = true;
+  }
+  bool failed() const { return failed_; }
+
+ private:
+  mutable bool failed_ = false;
+};
 
 // Standard error as a text output. Unlike standard output it gets no line
 // end when it closes, so a run without messages leaves it empty.
@@ -236,6 +292,7 @@ int writeElementDoc(const Options& options) {
 int main(int argc, char** argv) {
   Options options;
   if (!parseOptions(argc, argv, options)) {
+    if (!options.refused.empty()) std::fprintf(stderr, "trellis-run: %s\n", options.refused.c_str());
     std::fprintf(stderr,
                  "usage: trellis-run [--level N] [--listing] [--timeout S] [--positions FILE] "
                  "[--every-instruction] [--mask[=MODE]] [--grouped] [--components] [--mask-gds GDS] FILE\n"
@@ -251,7 +308,7 @@ int main(int argc, char** argv) {
   ErrorOutput err;
   exInstallParser();
   std::unique_ptr<exprRunnerBase> made;
-  if (options.mask) made = std::make_unique<mlScriptRunner>(ccRefOutput(&out), 256);
+  if (options.mask) made = std::make_unique<ToolMaskRunner>(ccRefOutput(&out), 256);
   else made = std::make_unique<exprRunnerBase>(0, ccRefOutput(&out), nullptr, 256);
   exprRunnerBase& runner = *made;
   runner.errorSink = ccRefOutput(&err);
@@ -292,5 +349,8 @@ int main(int argc, char** argv) {
   if (ran != 0 && options.mask) printed = printMask(static_cast<mlScriptRunner&>(runner), options, out, err);
   out.flush();
   err.flush();
-  return ran != 0 && printed ? 0 : 2;
+  // Components left floating are not drawn: an error, as at the host.
+  const bool saidError = options.mask && (static_cast<ToolMaskRunner&>(runner).failed() ||
+                                          static_cast<ToolMaskRunner&>(runner).net().floatingCount() > 0);
+  return ran != 0 && printed && !saidError ? 0 : 2;
 }

@@ -99,6 +99,12 @@ int TypeCode(const std::string& text) {
   return n && *n > 0 && *n < kExportTypeCount ? static_cast<int>(*n) : 0;
 }
 
+const char* TypeName(int code) {
+  for (const ExportType& t : kTypes)
+    if (t.code == code) return t.name;
+  return "";
+}
+
 std::optional<FileResult> Export(Layout& layout, const LayerCommandArgs& a, int type) {
   switch (type) {
     case kExportEmk: return ExportEmk(layout, a);
@@ -122,6 +128,8 @@ int RunExport(Driver& driver, const std::vector<std::string>& args) {
   const int type = TypeCode(a.type);
   if (a.files.size() != 2 || a.layer < 0 || type == 0)
     return driver.Usage("export takes IN OUT --layer N --type emk|mann|ps|eps|gerber|tap|bmp|cif");
+  if (const std::string bad = LayerOptionRefusal(TypeName(type), a.options); !bad.empty())
+    return driver.Usage("export: " + bad);
 #if defined(LOMCLI_DRAW_HELPER) && !defined(LOMCLI_WITH_BMP)
   if (type == kExportBmp) return RunInDrawHelper(driver, args);
 #endif

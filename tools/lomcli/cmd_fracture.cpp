@@ -14,6 +14,7 @@
 #include "driver.h"
 #include "output/fracture.h"
 #include "platform/cnumber.h"
+#include "platform/textcase.h"
 
 namespace lom {
 namespace {
@@ -43,7 +44,7 @@ class SymbolSink : public FlashSink {
 
 int32_t OptionNm(const LayerCommandArgs& a, const char* key, int32_t fallback) {
   for (const auto& [k, v] : a.options)
-    if (k == key) {
+    if (EqualsNoCase(k, key)) {
       const std::optional<int64_t> n = ParseInt(v);
       return n && *n >= 0 && *n <= 1'000'000'000 ? static_cast<int32_t>(*n) : -1;
     }
@@ -55,6 +56,8 @@ int32_t OptionNm(const LayerCommandArgs& a, const char* key, int32_t fallback) {
 int RunFracture(Driver& driver, const std::vector<std::string>& args) {
   LayerCommandArgs a;
   if (const std::string bad = ParseLayerArguments(args, a); !bad.empty()) return driver.Usage("fracture: " + bad);
+  if (const std::string bad = LayerOptionRefusal("fracture", a.options); !bad.empty())
+    return driver.Usage("fracture: " + bad);
   const int32_t minFlash = OptionNm(a, "MinFlash", 250), margin = OptionNm(a, "Margin", 100);
   if (a.files.size() != 2 || a.layer < 0 || minFlash < 0 || margin < 0)
     return driver.Usage("fracture takes IN OUT --layer N [--opt MinFlash=NM] [--opt Margin=NM]");

@@ -115,7 +115,10 @@ int RunScriptLines(ScriptState& state, std::istream& in, const std::string& name
   for (int number = 1; std::getline(in, line); ++number) {
     const int code = RunLine(state, line);
     if (code == kExitOk) continue;
-    state.driver.err << "lomcli: " << name << ":" << number << ": " << state.message << "\n";
+    state.driver.err << "lomcli: " << name << ":" << number << ": " << state.message;
+    // A refused argument: the line as written shows the value it was given.
+    if (code == kExitUsage) state.driver.err << " (the line: " << line.substr(0, line.find_last_not_of("\r") + 1) << ")";
+    state.driver.err << "\n";
     return code;
   }
   return state.scriptFailed ? kExitFailed : kExitOk;

@@ -32,7 +32,8 @@ int RunCrossSection(Driver& driver, const std::vector<std::string>& args) {
   bool haveLine = false;
   for (size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--line" && i + 1 < args.size()) {
-      if (!ParseLine(args[++i], line)) return driver.Usage("--line takes X1,Y1,X2,Y2 in micrometres");
+      if (!ParseLine(args[i + 1], line)) return driver.Usage("--line " + args[i + 1] + ": --line takes X1,Y1,X2,Y2 in micrometres");
+      ++i;
       haveLine = true;
     } else if (args[i].rfind("--", 0) == 0 || !file.empty()) {
       return driver.Usage("unknown argument " + args[i]);

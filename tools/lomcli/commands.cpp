@@ -2,6 +2,7 @@
 // new command; the usage text follows the table.
 #include <ostream>
 
+#include "database/file_formats.h"
 #include "database/layout.h"
 #include "database/settings.h"
 #include "driver.h"
@@ -86,6 +87,11 @@ bool Driver::Open(Layout& layout, const std::string& path) {
     err << "lomcli: cannot open " << path << "\n";
     return false;
   }
+  if (!LayoutReader(Layout::FileFormatCode(path))) {
+    err << "lomcli: cannot open " << path << ": its extension names no format read here; known: "
+        << KnownExtensions(false) << "\n";
+    return false;
+  }
   ReadOptions options;
   options.dxf = dxf;
   const FileResult result = layout.OpenFile(path, options);
@@ -94,6 +100,11 @@ bool Driver::Open(Layout& layout, const std::string& path) {
 }
 
 bool Driver::Save(Layout& layout, const std::string& path, const SaveAsOptions& saveAs) {
+  if (!LayoutWriter(Layout::FileFormatCode(path))) {
+    err << "lomcli: cannot save " << path << ": its extension names no format written here; known: "
+        << KnownExtensions(true) << "\n";
+    return false;
+  }
   SaveOptions options(saveAs);
   options.circleSegments = DbSettings().circleNumSegments;
   options.ringSegments = DbSettings().ringNumSegments;

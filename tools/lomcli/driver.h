@@ -65,8 +65,9 @@ std::string SaveArguments(const std::vector<std::string>& args, std::vector<std:
 // Registers the readers and writers of every format library in the build.
 void RegisterDriverFormats();
 // A global option of a format library (--dxf-unit, --dxf-width,
-// --dxf-resolution: the DXF options form's three fields); false when unknown.
-bool SetFormatOption(std::string_view name, const std::string& value, DxfOptions& dxf);
+// --dxf-resolution: the DXF options form's three fields); "" when taken, else
+// why not, with the option, the value and what it takes.
+std::string SetFormatOption(std::string_view name, const std::string& value, DxfOptions& dxf);
 const Command* FindCommand(std::string_view name);
 // Keeps the layout a command ends with until the process ends: its memory goes
 // back to the system with the process, at once, where freeing it symbol by
@@ -84,6 +85,10 @@ struct LayerCommandArgs {
 };
 // The parsed arguments; the usage fault, or "".
 std::string ParseLayerArguments(const std::vector<std::string>& args, LayerCommandArgs& parsed);
+// The first --opt that the command ("fracture") or export type ("gerber")
+// does not take, as "option Key=Value: ..." with the key, the value and
+// what is allowed (the keys known, or what the key takes); "" when all are taken.
+std::string LayerOptionRefusal(const std::string& type, const std::vector<std::pair<std::string, std::string>>& options);
 
 // The commands (one file each).
 int RunDump(Driver& driver, const std::vector<std::string>& args);

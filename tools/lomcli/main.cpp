@@ -64,13 +64,15 @@ int Main(int argc, char** argv) {
       return driver.Usage(std::string(arg) + " needs a value");
     if (arg == "--answer") {
       const auto answer = ParseAnswer(argv[++i]);
-      if (!answer) return driver.Usage("--answer takes yes, no or cancel");
+      if (!answer) return driver.Usage(std::string("--answer ") + argv[i] + ": takes yes, no or cancel");
       messages.SetFixedAnswer(answer);
     } else if (arg == "--script-engines") {
-      if (!SetScriptEngines(argv[++i])) return driver.Usage("unknown script engine list");
+      if (!SetScriptEngines(argv[++i]))
+        return driver.Usage(std::string("--script-engines ") + argv[i] +
+                            ": takes none, all or a comma-separated list of c, matlab, trellis, lua");
     } else if (arg.starts_with("--dxf-")) {
-      if (i + 1 >= argc || !SetFormatOption(arg, argv[++i], driver.dxf))
-        return driver.Usage(std::string(arg) + ": unknown option or no value");
+      if (i + 1 >= argc) return driver.Usage(std::string(arg) + " needs a value");
+      if (const std::string bad = SetFormatOption(arg, argv[++i], driver.dxf); !bad.empty()) return driver.Usage(bad);
     } else if (arg == "--help" || arg == "-h") {
       PrintUsage(std::cout);
       return kExitOk;

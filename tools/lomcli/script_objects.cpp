@@ -28,6 +28,24 @@ bool ReadWholeFile(const std::string& path, std::string& text) {
   return true;
 }
 
+// Why the option at args[i] was not taken: the option, its value and what it
+// takes, or that it is unknown (with the options known).
+std::string RunOptionRefusal(const std::vector<std::string>& args, size_t i, ObjectType kind) {
+  static const std::pair<const char*, const char*> kTakes[] = {
+      {"layer", "a layer number 0..255"},         {"limit", "a whole number 1..2147483647"},
+      {"buffer", "a whole number of kB 1..2147483647"}, {"timeout", "a number of seconds"},
+      {"height", "a length in micrometres (not for trellis)"}, {"placement", "six numbers A B C D TX TY"}};
+  const std::string& key = args[i];
+  for (const auto& [name, takes] : kTakes) {
+    if (key != name) continue;
+    if (key == "height" && kind == ObjectType::TrellisScript) return "height: a Trellis object has no text height";
+    std::string given = key;
+    for (size_t k = i + 1; k < args.size() && k <= i + (key == "placement" ? 6 : 1); ++k) given += " " + args[k];
+    return given + ": " + key + " takes " + takes;
+  }
+  return "unknown option " + key + "; known: layer, limit, buffer, timeout, height, placement";
+}
+
 // The optional words after FILE; false, with the usage message set, on a wrong one.
 bool ReadRunOptions(ScriptState& state, const std::vector<std::string>& args, ScriptRun& run) {
   for (size_t i = 2; i < args.size(); ++i) {
@@ -47,10 +65,11 @@ bool ReadRunOptions(ScriptState& state, const std::vector<std::string>& args, Sc
     } else if (key == "placement" && left >= 6) {
       double* m[] = {&run.placement.a, &run.placement.b, &run.placement.c,
                      &run.placement.d, &run.placement.tx, &run.placement.ty};
+      const size_t at = i;
       for (double* v : m)
-        if (!ScriptState::Number(args[++i], *v)) return state.Usage("placement takes six numbers"), false;
+        if (!ScriptState::Number(args[++i], *v)) return state.Usage(RunOptionRefusal(args, at, run.kind)), false;
     } else {
-      return state.Usage("unknown or incomplete option " + key), false;
+      return state.Usage(RunOptionRefusal(args, i, run.kind)), false;
     }
   }
   return true;

@@ -80,6 +80,16 @@ void SetLayerExporter(int exportType, LayerExportFunction exporter) {
   if (ValidExport(exportType)) Table().exporters[exportType] = exporter;
 }
 
+std::string KnownExtensions(bool forWriting) {
+  std::string known;
+  for (const ExtensionCode& e : kExtensions) {
+    if (forWriting ? !LayoutWriter(e.code) : !LayoutReader(e.code)) continue;
+    known += known.empty() ? "." : ", .";
+    for (const char* c = e.extension; *c; ++c) known += static_cast<char>(*c - 'A' + 'a');
+  }
+  return known;
+}
+
 LayoutReadFunction LayoutReader(int32_t format) {
   return ValidFormat(format) ? Table().readers[format] : nullptr;
 }

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "data/memorybudget.h"
 #include "data/txtreadyoutputs.h"
 #include "test_support.h"
 
@@ -104,6 +105,34 @@ TEST(TxtOutputWrite, LongFormattedTextsArriveWhole) {
   txtStringOutput textOnly(0);
   textOnly.textOnlyPrintf("%s", text.c_str());
   EXPECT_EQ(textOnly.length(), 40000u);
+}
+
+// Collected text is charged to a run's memory bound: a growth the bound does
+// not leave room for is refused, naming the bound, and the text stays whole;
+// without a bound the same text grows freely.
+TEST(TxtOutputWrite, CollectedTextIsChargedToTheMemoryBound) {
+  const std::string line(1 << 20, 'x');
+  {
+    const memoryBudgetScope budget(24);
+    txtStringOutput out(16);
+    // Lines until the bound refuses one (doubling, the buffer passes the bound
+    // long before 64 lines).
+    size_t lines = 0;
+    const std::string raised = raisedMessage([&] {
+      for (int more = 0; more < 64; ++more) {
+        out.writeText(line.c_str());
+        ++lines;
+      }
+    });
+    EXPECT_EQ(raised.rfind("The collected text output needs ", 0), 0u) << raised;
+    EXPECT_NE(raised.find("of the run's memory bound of 24 MB (setting run.max_memory_mb)"), std::string::npos) << raised;
+    EXPECT_GT(lines, 0u);
+    EXPECT_EQ(out.length(), lines * line.size()) << "the refused line is not half written";
+    EXPECT_LT(out.capacity(), size_t{24} << 20);
+  }
+  txtStringOutput free(16);
+  for (int i = 0; i < 40; ++i) free.writeText(line.c_str());
+  EXPECT_EQ(free.length(), 40 * line.size());
 }
 
 TEST(TxtOutputWrite, NumbersAndCounts) {

@@ -204,6 +204,27 @@ TEST_F(SettingsBuiltins, UnsupportedTypesWarnAndGiveZero) {
   EXPECT_FALSE(iniExists());
 }
 
+// The keys that bound runs are refused, however the key is written, and the
+// file stays as it was; reading them is allowed, and so are keys that only
+// begin alike.
+TEST_F(SettingsBuiltins, SetRefusesTheKeysThatBoundRuns) {
+  writeFileBytes(user.file("bt.ini"), "run.max_memory_mb=300\r\n");
+  for (const char* key : {"run.max_memory_mb", " run.max_memory_mb ", "run.other", "run"}) {
+    EXPECT_EQ(raisedMessage([key] {
+                callBuiltin(groupSys, "IniFileSet", {exprValue(key), exprValue("Integer"), exprValue(100000)});
+              }),
+              std::string("The setting ") + key + " bounds every run; a script cannot set it")
+        << key;
+  }
+  EXPECT_EQ(iniText(), "run.max_memory_mb=300\r\n");
+  EXPECT_EQ(typed(callBuiltin(groupSys, "IniFileGet", {exprValue("run.max_memory_mb"), exprValue("Integer")})),
+            "int 300");
+  EXPECT_EQ(
+      typed(callBuiltin(groupSys, "IniFileSet", {exprValue("runs.count"), exprValue("Integer"), exprValue(2)})),
+      "int 2");
+  EXPECT_EQ(iniText(), "run.max_memory_mb=300\r\nruns.count=2\r\n");
+}
+
 TEST_F(SettingsBuiltins, AnEmptyKeyIsAnError) {
   EXPECT_EQ(raisedMessage([] {
               callBuiltin(groupSys, "IniFileGet", {exprValue(""), exprValue("Integer")});

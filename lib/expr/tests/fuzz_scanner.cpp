@@ -3,9 +3,9 @@
 // that holds nothing; specifiers give no text.
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
 #include <string>
 
+#include "platform/testing/tempfolder.h"
 #include "scanner_dump.h"
 
 namespace {
@@ -18,13 +18,10 @@ class QuietHost : public ScanTestHost {
   }
 };
 
+// An empty folder of the fuzzer's own, removed at exit.
 const std::string& emptyFolder() {
-  static const std::string folder = [] {
-    std::filesystem::path path = std::filesystem::temp_directory_path() / "fuzz_scanner_empty";
-    std::filesystem::create_directories(path);
-    return path.string();
-  }();
-  return folder;
+  static const lom::testing::TempFolder folder("fuzz-scanner");
+  return folder.path;
 }
 
 }  // namespace

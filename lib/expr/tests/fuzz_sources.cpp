@@ -12,6 +12,7 @@
 #include <string>
 
 #include "exprsrc_host.h"
+#include "platform/testing/tempfolder.h"
 
 namespace {
 
@@ -22,10 +23,12 @@ class OfflineSources : public exprSrc {
 };
 
 // Made once: BRANTEL_USERDIR names an empty folder whose settings file
-// points "appl.include" at another empty folder.
+// points "appl.include" at another empty folder, both in a folder of the
+// fuzzer's own that goes at exit.
 OfflineSources& sources() {
+  static const lom::testing::TempFolder folder("fuzz-sources");
   static std::unique_ptr<OfflineSources> src = [] {
-    std::filesystem::path base = std::filesystem::temp_directory_path() / "fuzz_sources";
+    const std::filesystem::path base = folder.path;
     std::filesystem::create_directories(base / "user");
     std::filesystem::create_directories(base / "include");
     setenv("BRANTEL_USERDIR", (base / "user").c_str(), 1);

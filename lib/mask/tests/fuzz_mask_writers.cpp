@@ -16,6 +16,7 @@
 #include "gdsii/gds_reader.h"
 #include "mask/fixelements.h"
 #include "mask/maskfiles.h"
+#include "platform/testing/tempfolder.h"
 
 namespace {
 
@@ -57,11 +58,11 @@ void readBack(const std::string& bytes, bool gds) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  // A user folder of the fuzzer's own for ~/bt.ini.
+  // A user folder of the fuzzer's own for ~/bt.ini, removed at exit.
+  static const lom::testing::TempFolder folder("fuzz-mask-writers");
   static const bool homeMade = [] {
-    char folder[] = "/tmp/fuzz_mask_writers_XXXXXX";
-    if (!mkdtemp(folder)) fail();
-    setenv("BRANTEL_USERDIR", folder, 1);
+    if (folder.path.empty()) fail();
+    setenv("BRANTEL_USERDIR", folder.path.c_str(), 1);
     forgetUserFolder();
     return true;
   }();

@@ -3,8 +3,6 @@
 // the file of a "CenterPathFile" placement, built and expanded into a mask.
 // Any input reads, draws, or fails through the error routine or a message;
 // it never crashes, hangs or leaks.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -18,6 +16,7 @@
 #include "num/curvefit.h"
 #include "num/tests/curve_file_check.h"
 #include "num/width.h"
+#include "platform/testing/tempfolder.h"
 
 namespace {
 
@@ -58,11 +57,9 @@ void drawCentrePath() {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   stdError_InstallSink(&sink);
   registerCurveClasses();
-  char pattern[] = "/tmp/fuzz_curve_file_XXXXXX";
-  const int handle = mkstemp(pattern);
-  if (handle >= 0) close(handle);
-  fileName = pattern;
-  std::atexit([] { std::remove(fileName.c_str()); });
+  // The curve file lies in a folder of the fuzzer's own, removed at exit.
+  static const lom::testing::TempFolder folder("fuzz-curve-file");
+  fileName = folder.file("input.crv");
   return 0;
 }
 

@@ -103,8 +103,8 @@ TEST(Lenses, HyperbolicFocus) {
   expectFrame(direct.portTransform(mlPortCode("foc")), 10, 0, 0, 1e-12, "direct foc");
 }
 
-// A zero radius leaves 0 / 0 in the slice parameters; a cap wider than the
-// disc has none: both are refused, equal values pass.
+// A zero radius leaves 0 / 0 in the slice parameters of the lenses; a cap
+// wider than the disc has none: both are refused, equal values pass.
 TEST(Lenses, RefusedValues) {
   const struct {
     const char* name;
@@ -116,12 +116,15 @@ TEST(Lenses, RefusedValues) {
       {"HyperbolicLens", {0, 0}, "Radius is too small"},
       {"HyperbolicLens", {10, 20.01}, "Effective Length should be at most twice the Radius"},
       {"HyperbolicLens", {10, 9.9}, "Effective Length should be bigger than Radius"},
-      // A slice outside the ellipse's range or without area never reaches the mask.
-      {"EllipseSliced", {0, 5, 0, 1}, "Radius (Z axis) is too small"},
-      {"EllipseSliced", {10, 0, 0, 1}, "Radius (X axis) is too small"},
-      {"EllipseSliced", {10, 5, -0.1, 0.5}, "Start-t must be between 0 and 1"},
-      {"EllipseSliced", {10, 5, 0, 1.1}, "End-t must be between 0 and 1"},
-      {"EllipseSliced", {10, 5, 0.4, 0.4}, "Timeline is too small"},
+      // Negative radii and a negative end are refused; zero radii, an empty
+      // slice and a start before 0 pass.
+      {"EllipseSliced", {-1, 5, 0, 1}, "Radius (Z axis) is too small"},
+      {"EllipseSliced", {10, -1, 0, 1}, "Radius (X axis) is too small"},
+      {"EllipseSliced", {0, 5, 0, 1}, nullptr},
+      {"EllipseSliced", {10, 0, 0, 1}, nullptr},
+      {"EllipseSliced", {10, 5, -0.1, 0.5}, nullptr},
+      {"EllipseSliced", {10, 5, 0, 1.1}, nullptr},
+      {"EllipseSliced", {10, 5, 0.4, 0.4}, nullptr},
       {"EllipseSliced", {10, 5, 0, 1}, nullptr},
       {"EllipseSliced", {10, 5, 0.9, 0.2}, nullptr},
       {"EllipseSliced", {10, 5, 0, -0.1}, "Timeline is too small"},

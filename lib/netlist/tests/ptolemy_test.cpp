@@ -266,16 +266,38 @@ TEST(Ptolemy, EventsWithoutContextRaiseEmptyStack) {
   EXPECT_NE(testing::internal::GetCapturedStderr().find("Empty stack"), std::string::npos);
 }
 
-TEST(Ptolemy, LongNamesAndValuesAreCutNeverOverrun) {
-  const std::string longName(5000, 'n');
-  const std::string longValue(5000, 'v');
-  const std::string text = translate(model(param(longName, longValue) + entity("src", kLaunch) +
-                                           entity(longName, kStraight, param("Length", longValue + "&amp;amp")) +
-                                           link("src.output", "r") + link(std::string(100, 'n') + ".cin", "r")));
-  // Attribute values are cut to 767 characters, names of records to 63; an
-  // "&" without ";" ends the decoded text.
-  EXPECT_NE(text.find(" var " + std::string(767, 'n') + "=" + std::string(767, 'v') + ";\n"), std::string::npos);
+// Attribute values of up to 767 characters are read whole; a longer one is
+// refused with its element's line, never cut (a cut value says something else:
+// 764 blanks and 12345 read as 123). Names of records are cut to 63.
+TEST(Ptolemy, LongValuesAreReadWholeOrRefused) {
+  const std::string name(767, 'n'), value(767, 'v'), element(700, 'n');
+  const std::string text = translate(model(param(name, value) + entity("src", kLaunch) +
+                                           entity(element, kStraight, param("Length", value)) +
+                                           link("src.output", "r") + link(element + ".cin", "r")));
+  EXPECT_NE(text.find(" var " + name + "=" + value + ";\n"), std::string::npos) << text.substr(0, 300);
   EXPECT_NE(text.find(") " + std::string(63, 'n') + ";\n"), std::string::npos) << text.substr(0, 300);
+
+  const struct {
+    const char* what;
+    std::string body;
+    std::string error;
+  } refused[] = {
+      {"blanks before a number", "\n\n" + param("a", std::string(764, ' ') + "12345"),
+       "ERROR model.xml:3: the attribute \"value\" holds 769 characters, more than the 767 a value may have"},
+      {"a long name", "\n" + param(std::string(5000, 'n'), "1"),
+       "ERROR model.xml:2: the attribute \"name\" holds 5000 characters, more than the 767 a value may have"},
+      // Entities count as the characters they stand for: 768 of them.
+      {"entities", "\n" + param("a", "1&lt;" + std::string(766, '2')),
+       "ERROR model.xml:2: the attribute \"value\" holds 768 characters, more than the 767 a value may have"},
+  };
+  for (const auto& c : refused) {
+    const std::string refusal =
+        translate("<entity name=\"m\" class=\"ptolemy.actor.TypedCompositeActor\">" + c.body + "</entity>");
+    EXPECT_EQ(refusal.rfind(c.error, 0), 0u) << c.what << "\n" << refusal.substr(0, 300);
+  }
+  // 767 characters after decoding pass, however long the text in the file.
+  const std::string entities = translate(model(param("a", "1&lt;" + std::string(765, '2')) + entity("src", kLaunch)));
+  EXPECT_NE(entities.find(" var a=1<" + std::string(765, '2') + ";\n"), std::string::npos) << entities.substr(0, 200);
 }
 
 TEST(Ptolemy, MalformedModelEndsWithTheParseError) {
@@ -352,7 +374,19 @@ TEST(Ptolemy, ModelTextsNeverBecomeCode) {
       {"open bracket", "\n" + param("a", "max(1, [2"), "ERROR model.xml:2: \"max(1, [2\" is no script value"},
       {"closing bracket", "\n\n" + param("a", "1), (2"), "ERROR model.xml:3: \"1), (2\" is no script value"},
       {"call", "\n" + param("a", "fopen(&quot;f&quot;, &quot;w&quot;)"),
-       "ERROR model.xml:2: \"fopen(\"f\", \"w\")\" is no script value"},
+       "ERROR model.xml:2: \"fopen(\"f\", \"w\")\" calls fopen, which the script language does not have"},
+      // Functions of the model's expressions the script language lacks are
+      // refused at the import; fabs is the language's abs.
+      {"pow", "\n\n" + param("a", "pow(2, 3)"), "ERROR model.xml:3: \"pow(2, 3)\" calls pow, which the script language does not have"},
+      {"floor", "\n" + param("a", "1 + floor(2.5)"),
+       "ERROR model.xml:2: \"1 + floor(2.5)\" calls floor, which the script language does not have"},
+      {"ceil", "\n" + param("a", "ceil (2.5)"), "ERROR model.xml:2: \"ceil (2.5)\" calls ceil, which the script language does not have"},
+      {"fabs", "\n" + param("a", "fabs(-2)*2") + entity("src", kLaunch), " var a=abs(-2)*2;\n"},
+      {"width function with pow", entity("src", kLaunch) + "\n" +
+                                      entity("s", kStraight, param("Width choices", "&quot;'User Defined'&quot;") +
+                                                                 param("Width function", "t->pow(t, 2)") + "\n") +
+                                      link("src.output", "r") + link("s.cin", "r"),
+       "ERROR model.xml:2: \"t->pow(t, 2)\" calls pow, which the script language does not have"},
       {"long", "\n" + param("a", std::string(50, 'x') + ";"),
        "ERROR model.xml:2: \"" + std::string(40, 'x') + "...\" is no script value"},
       {"width function", entity("src", kLaunch) + "\n" +

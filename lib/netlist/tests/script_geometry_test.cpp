@@ -171,10 +171,11 @@ TEST(ScriptGeometry, PlacementsAtTheirArgumentLimits) {
       {"meander offsets -+1", "ml::Meander(cin -> [0, 0] : 10, 100, 20, 2, 0, -1, 0, 1)", nullptr},
       {"spiral inner radius 0", "ml::SpiralSegment(cin -> [0, 0] : 0, 2, 5, 3, CW)", "Inner radius must be > 0"},
       {"spiral inner radius 2", "ml::SpiralSegment(cin -> [0, 0] : 2, 2, 5, 3, CW)", nullptr},
-      {"slice start -0.1", "ml::EllipseSliced(cin -> [0, 0] : 10, 5, -0.1, 0.5)", "Start-t must be between 0 and 1"},
-      {"slice end 1.1", "ml::EllipseSliced(cin -> [0, 0] : 10, 5, 0, 1.1)", "End-t must be between 0 and 1"},
-      {"slice empty", "ml::EllipseSliced(cin -> [0, 0] : 10, 5, 0.5, 0.5)", "Timeline is too small"},
-      {"slice radius 0", "ml::EllipseSliced(cin -> [0, 0] : 0, 5, 0, 1)", "Radius (Z axis) is too small"},
+      {"slice end -0.1", "ml::EllipseSliced(cin -> [0, 0] : 10, 5, 0, -0.1)", "Timeline is too small"},
+      {"slice empty", "ml::EllipseSliced(cin -> [0, 0] : 10, 5, 0.5, 0.5)", nullptr, true},
+      {"slice radius 0", "ml::EllipseSliced(cin -> [0, 0] : 0, 5, 0, 1)", nullptr, true},
+      {"slice radius (X) 0", "ml::EllipseSliced(cin -> [0, 0] : 10, 0, 0, 1)", nullptr, true},
+      {"slice radius -1", "ml::EllipseSliced(cin -> [0, 0] : -1, 5, 0, 1)", "Radius (Z axis) is too small"},
       {"slice whole", "ml::EllipseSliced(cin -> [0, 0] : 10, 5, 0, 1)", nullptr},
       {"slice part", "ml::EllipseSliced(cin -> [0, 0] : 10, 5, 0.2, 0.9)", nullptr},
       {"pane bar width 0", "ml::MovePane(cin -> [0, 0] : 40, 30, 0, 10, 2)", "Bar width must be > 0.0"},
@@ -221,6 +222,22 @@ TEST(ScriptGeometry, PlacementsAtTheirArgumentLimits) {
       EXPECT_TRUE(s.outlines().empty()) << c.name;
     else
       expectDrawnRight(s.outlines(), c.name);
+  }
+}
+
+// A slice whose parameter range reaches past the ellipse's [0, 1] is placed
+// and drawn as its parameter gives it: finite points, the slice's ends where
+// the parameter puts them.
+TEST(ScriptGeometry, EllipseSlicesPastTheirRangeArePlaced) {
+  for (const char* placement : {"ml::EllipseSliced(cin -> [0, 0] : 10, 5, -0.1, 0.5)",
+                                "ml::EllipseSliced(cin -> [0, 0] : 10, 5, 0, 1.1)"}) {
+    ScriptMask s;
+    ASSERT_TRUE(s.run(std::string("var e = ") + placement + ";\n")) << placement << s.text();
+    ASSERT_NE(s.runner.net().componentAt(1), nullptr) << placement << s.text();
+    const std::vector<Outline> outlines = s.outlines();
+    ASSERT_EQ(outlines.size(), 1u) << placement;
+    EXPECT_TRUE(finite(outlines[0])) << placement;
+    EXPECT_GT(area(outlines[0]), 1) << placement;
   }
 }
 

@@ -61,6 +61,32 @@ TEST(Derivatives, StepAndCentralStencils) {
   numericDerivative(exp, 1, -10, 10, nullptr, nullptr, nullptr);  // nothing asked: nothing done
 }
 
+// Every point of a stencil is sampled, also those of weight 0 (the centre
+// of the central first and third derivatives): a function with side effects
+// sees each. All three orders sample afresh: 5 + 5 + 7 in the middle, 5 + 6
+// + 7 at an end.
+TEST(Derivatives, EverySampleOfAStencilIsTaken) {
+  const struct {
+    double x, lo, hi;
+    bool d1, d2, d3;
+    int samples;
+  } cases[] = {
+      {2, -1e300, 1e300, true, false, false, 5}, {2, -1e300, 1e300, false, true, false, 5},
+      {2, -1e300, 1e300, false, false, true, 7}, {2, -1e300, 1e300, true, true, true, 17},
+      {1, 1, 2, true, true, true, 18},           {2, 1, 2, true, false, false, 5},
+  };
+  for (const auto& c : cases) {
+    int samples = 0;
+    const Lambda counted([&samples](double x) {
+      ++samples;
+      return x * x;
+    });
+    double d1 = 0, d2 = 0, d3 = 0;
+    numericDerivative(counted, c.x, c.lo, c.hi, c.d1 ? &d1 : nullptr, c.d2 ? &d2 : nullptr, c.d3 ? &d3 : nullptr);
+    EXPECT_EQ(samples, c.samples) << c.x << " " << c.d1 << c.d2 << c.d3;
+  }
+}
+
 // At the ends of the range the one-sided stencils never leave it.
 TEST(Derivatives, OneSidedStencilsStayInTheRange) {
   const double lo = 1, hi = 1.5;

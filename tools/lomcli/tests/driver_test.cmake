@@ -18,10 +18,50 @@ run(1 dump ${WORK}/missing.cif)
 expect_match("${err}" "cannot open" "missing file")
 file(WRITE ${WORK}/plain.txt "hello")
 run(1 dump ${WORK}/plain.txt)
-expect_match("${err}" "^Error: Unknown file format" "unknown format")
+expect_match("${err}" "^lomcli: cannot open [^\n]*plain.txt: its extension names no format read here; known: .cif, .gds, .dxf" "unknown format")
 run(1 convert ${FIXTURES}/every_kind.cif ${WORK}/no/such/folder/x.cif)
 expect_match("${err}" "Error: Unable to save file!" "failed save")
 run(1 convert ${FIXTURES}/every_kind.cif ${WORK}/out.xyz)
+expect_match("${err}" "^lomcli: cannot save [^\n]*out.xyz: its extension names no format written here; known: .cif, .gds" "unknown save format")
+
+# Options and values the commands cannot take are refused (exit 2) with the option, the
+# value and what is allowed, before anything is read or written: arguments|refusal.
+foreach(case
+    "export;IN;OUT.gbr;--layer;1;--type;gerber;--opt;Decimalz=6|option Decimalz=6: unknown key for gerber; known: Integers, Decimals,"
+    "export;IN;OUT.gbr;--layer;1;--type;gerber;--opt;Decimals=abc|option Decimals=abc: Decimals takes a whole number 0..100"
+    "export;IN;OUT.gbr;--layer;1;--type;gerber;--opt;Units=mm|option Units=mm: Units takes one of IN|MM"
+    "export;IN;OUT.gbr;--layer;1;--type;gerber;--opt;D10=big|option D10=big: D10 takes SIZE,MILS,S or SIZE,MILS,R"
+    "export;IN;OUT.tap;--layer;1;--type;tap;--opt;Integers=1.5|option Integers=1.5: Integers takes a whole number 0..100"
+    "export;IN;OUT.man;--layer;1;--type;mann;--opt;Metric=yes|option Metric=yes: Metric takes 0 or 1"
+    "export;IN;OUT.eps;--layer;1;--type;eps;--opt;Scale=-2|option Scale=-2: Scale takes a number above 0"
+    "export;IN;OUT.emk;--layer;1;--type;emk;--opt;Unit=x|option Unit=x: Unit takes a number"
+    "export;IN;OUT.cif;--layer;1;--type;cif;--opt;Scale=2|option Scale=2: unknown key for cif; known: none"
+    "fracture;IN;OUT.cif;--layer;1;--opt;Margni=3|option Margni=3: unknown key for fracture; known: MinFlash, Margin"
+    "fracture;IN;OUT.cif;--layer;1;--opt;MinFlash=-1|option MinFlash=-1: MinFlash takes a whole number 0..1000000000"
+    "render;IN;OUT.png;--size;0x5|--size 0x5: --size needs WxH"
+    "render;IN;OUT.png;--size;20x20;--levels;99|--levels 99: --levels needs a number from 1 to 30"
+    "render;IN;OUT.png;--size;20x20;--glow|unknown option --glow; known: --size"
+    "xsection;--line;1,2;IN|--line 1,2: --line takes X1,Y1,X2,Y2"
+    "--answer;maybe;dump;IN|--answer maybe: takes yes, no or cancel"
+    "--script-engines;perl;dump;IN|--script-engines perl: takes none, all or"
+    "--dxf-width;wide;dump;IN|--dxf-width wide: the width takes a length of 0 or more"
+    "--dxf-colour;1;dump;IN|--dxf-colour: unknown option; known: --dxf-unit")
+  string(FIND "${case}" "|" bar)
+  string(SUBSTRING "${case}" 0 ${bar} arguments)
+  math(EXPR bar "${bar} + 1")
+  string(SUBSTRING "${case}" ${bar} -1 refusal)
+  string(REPLACE "IN" "${FIXTURES}/every_kind.cif" arguments "${arguments}")
+  string(REPLACE "OUT" "${WORK}/refused" arguments "${arguments}")
+  run(2 ${arguments})
+  string(FIND "${err}" "${refusal}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "${arguments}: '${refusal}' expected:\n${err}")
+  endif()
+endforeach()
+file(GLOB refused ${WORK}/refused*)
+if(refused)
+  message(FATAL_ERROR "a refused command wrote ${refused}")
+endif()
 
 # An export (flattened, without extensions) is a success although the
 # layout does not count it as saved; the warnings go to standard error.

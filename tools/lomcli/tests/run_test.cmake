@@ -115,6 +115,13 @@ foreach(case "2;frobnicate;unknown command frobnicate" "2;move 1;move takes DX D
   list(GET case 2 message)
   script(${code} error "# a comment" "open ${layout}" "${line}" dump)
   expect_match("${err}" "error.txt:3: ${message}" "error of '${line}'")
+  # A refused argument is shown with the line as written.
+  if(code EQUAL 2)
+    string(FIND "${err}" "(the line: ${line})\n" shown)
+    if(shown EQUAL -1)
+      message(FATAL_ERROR "'${line}' is not shown with its refusal:\n${err}")
+    endif()
+  endif()
   expect_no_match("${out}" "symbol" "the run must stop at '${line}'")
 endforeach()
 

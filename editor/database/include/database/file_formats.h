@@ -84,6 +84,10 @@ void SetLayerExporter(int exportType, LayerExportFunction exporter);
 // The registered function, or null.
 LayoutReadFunction LayoutReader(int32_t format);
 LayoutSaveFunction LayoutWriter(int32_t format);
+// The file extensions (".cif", ".gds" ...) whose format has a registered
+// reader, or with forWriting a registered writer, in the order of the
+// extension table, joined by ", ": what a file name may end with.
+std::string KnownExtensions(bool forWriting);
 LayerExportFunction LayerExporter(int exportType);
 
 // ---- the options of a read or save the user started ------------------------------

@@ -41,6 +41,12 @@ bool ParseRenderOptions(const std::vector<std::string>& args, RenderOptions& o,
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto missing = [&](size_t n) { return i + n >= args.size(); };
+    // The option with the values given after it, for a refusal.
+    auto given = [&](size_t n) {
+      std::string text = a;
+      for (size_t k = 1; k <= n && i + k < args.size(); ++k) text += " " + args[i + k];
+      return text + ": ";
+    };
     if (a == "--black") {
       o.black = true;
     } else if (a == "--nofill") {
@@ -50,18 +56,20 @@ bool ParseRenderOptions(const std::vector<std::string>& args, RenderOptions& o,
     } else if (a == "--mask") {
       o.mask = true;
     } else if (a == "--size") {
-      if (missing(1) || !ParseSize(args[++i], o)) return error = "--size needs WxH, 2 to 16384 pixels each", false;
+      if (missing(1) || !ParseSize(args[i + 1], o)) return error = given(1) + "--size needs WxH, 2 to 16384 pixels each", false;
+      ++i;
       sized = true;
     } else if (a == "--levels") {
-      const std::optional<int64_t> n = missing(1) ? std::nullopt : ParseInt(args[++i]);
-      if (!n || *n < 1 || *n > 30) return error = "--levels needs a number from 1 to 30", false;
+      const std::optional<int64_t> n = missing(1) ? std::nullopt : ParseInt(args[i + 1]);
+      if (!n || *n < 1 || *n > 30) return error = given(1) + "--levels needs a number from 1 to 30", false;
+      ++i;
       o.levels = static_cast<int>(*n);
     } else if (a == "--window") {
       if (missing(4) || !ParseWindow(args, i + 1, o))
-        return error = "--window needs X1 Y1 X2 Y2 in micrometres with X1 <= X2 and Y1 <= Y2", false;
+        return error = given(4) + "--window needs X1 Y1 X2 Y2 in micrometres with X1 <= X2 and Y1 <= Y2", false;
       i += 4;
     } else {
-      return error = "unknown option " + a, false;
+      return error = "unknown option " + a + "; known: --size, --black, --nofill, --levels, --window, --grid, --mask", false;
     }
   }
   if (!sized) return error = "--size WxH is required", false;

@@ -64,7 +64,8 @@ endforeach()
 
 # Each of these errors reaches the host as one message in plain text and fails the run
 # (exit 1): a run-time error after 2,000 printed lines (the message is the error and its
-# line alone), a misspelt element, a placement its definition refuses, a straight that
+# line alone), a misspelt element, a cross section selected that does not exist (what
+# follows it draws nothing), a placement its definition refuses, a straight that
 # never connects its far end, a report that cannot be written, a layer the editor cannot
 # take (an error of the hand-over), and the object limit, past which the hand-over stops.
 function(expect_one_message name body options message members)
@@ -82,6 +83,8 @@ expect_one_message(printed "${straight}int i = 0;\ndo { printf(\"line %d\\n\", i
                    "" "Runtime error: boundary fail" "members=1 ")
 expect_one_message(misspelt "ml::Nosuch(cin->[0,0,0] : wfix(2), 100);\n${straight}"
                    "" "Element 'Nosuch' not known; will be ignored" "members=1 ")
+expect_one_message(cs_miss "${straight}mask::CSselect(\"wgg\");\nml::Straight(last : wfix(2), 50);\n"
+                   "" "CS selection of 'wgg' failed, not found" "members=1 ")
 expect_one_message(refused "${straight}ml::Straight(cin->[0,0,0] : wfix(2), -5);\n"
                    "" "Length is too small" "members=1 ")
 expect_one_message(unconnected "${straight}ml::Straight(cin->[500,500,0] : wfix(2));\n"
