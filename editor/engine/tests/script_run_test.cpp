@@ -450,5 +450,30 @@ TEST_F(ScriptHostTest, CScriptForkChainInNewSessionsEndsWithTheRun) {
   std::remove(pids.c_str());
 }
 
+// A script that stops its runner (the parent of main's process) before it returns: the
+// host continues the runner, which then ends the child that left the session.
+TEST_F(ScriptHostTest, CScriptThatStopsItsRunnerLeavesNothingBehind) {
+  const std::string pids = ::testing::TempDir() + "lomscrpt-stopped-" + std::to_string(getpid());
+  std::remove(pids.c_str());
+  const std::string script =
+      "#include <stdio.h>\n#include <signal.h>\n#include <unistd.h>\n"
+      "int main(void) {\n"
+      "  if (fork() == 0) { setsid(); FILE *f = fopen(\"" + pids + "\", \"w\"); fprintf(f, \"%d\\n\", getpid());\n"
+      "    fclose(f); for (;;) pause(); }\n"
+      "  while (access(\"" + pids + "\", F_OK) != 0) usleep(1000);\n"
+      "  kill(getppid(), SIGSTOP);\n"
+      "  rectangle(0, 0, 1, 1);\n"
+      "  return 0;\n"
+      "}\n";
+  hosting.timeoutText = "5";
+  Run(hosting, ObjectType::CScript, script);
+  EXPECT_TRUE(messages.Texts().empty());
+  usleep(100000);  // the file is complete
+  const std::vector<pid_t> child = PidsIn(pids);
+  ASSERT_EQ(child.size(), 1u);
+  EXPECT_TRUE(EndsSoon(child[0])) << "the child in a session of its own outlived the run";
+  std::remove(pids.c_str());
+}
+
 }  // namespace
 }  // namespace lom::testing
