@@ -217,7 +217,7 @@ ScriptRunOutcome ScriptHosting::RunMatlabScriptObject(const ScriptRun& run) {
   }
   // A run that changed how Octave finds functions, or left code in the working folder, is
   // followed by a new Octave: nothing of it stands in for the editor's calls of the next.
-  if (octave_->Running() && (octave_->RemoveCode() || !ran.clean)) octave_->Quit();
+  if (octave_->Running() && (octave_->RemoveCode() || !ran.clean)) octave_->Kill();
   matlabError_ = !message.empty();
   if (matlabError_) ShowInfo("Lomira", message.substr(0, 4000));
   r = s.RecordAt(index);

@@ -43,6 +43,9 @@ class OctaveProcess {
 
   // Asks Octave to exit, waits a moment, and kills it when it does not.
   void Quit();
+  // Ends Octave without asking: for one whose functions can no longer be trusted to be
+  // the editor's (an exit command could run a script's own code).
+  void Kill();
 
   // The function through which Octave's own functions are called: "lomira_builtin" with
   // a caller file, else "builtin".
@@ -57,7 +60,6 @@ class OctaveProcess {
   std::string ReportFile() const;
 
  private:
-  void Kill();
   void CloseDescriptors();
   void RemoveFolder();
   Result Converse(const std::string& input, const std::string& marker, double seconds);
