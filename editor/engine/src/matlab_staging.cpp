@@ -25,7 +25,7 @@ bool FunctionName(const std::string& name) {
 }
 
 bool Reserved(const std::string& name) {
-  if (name == "builtin" || name == "lomira_builtin") return true;
+  if (name == "builtin" || name == "lomira_builtin" || name == "lomira_run") return true;
   for (const char* command : kMatlabCommands)
     if (name == command) return true;
   return false;
