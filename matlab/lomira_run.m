@@ -1,36 +1,48 @@
 function lomira_run(lomira_script, staged, home, report, marker)
 % lomira_run(script, staged, home, report, marker): runs the script of a MATLAB script
-% object for the editor. This file lies beside the editor's commands, so every call made
-% here and in the script (directly, by feval or through a handle) finds the functions of
-% private/ first: the editor's commands and lomira_builtin. Nothing a script brings in comes
-% before them: not a class folder such as @double/box.m in a folder it went to, not a
-% command-line function, not an autoload. The function files of the layout's folder and its
-% data files (staged) are on the path while the script runs.
+% object for the editor. The seven commands are functions of this file, so the script's
+% calls find them before anything else; they call the editor's commands (in private/)
+% through handles taken before the script runs, as does every call of the runner's own
+% (through lomira_builtin). Nothing a script does or brings in stands in for them: not a
+% class folder such as @double/box.m in a folder it went to, not a command-line function or
+% an autoload, not a path without the commands' folder. The function files of the layout's
+% folder and its data files (staged) are on the path while the script runs.
 %
 % Afterwards report gets "clean" when Octave is as the run found it (the same working
 % folder, path and autoload table, and the two names the editor calls at the top level,
 % lomira_builtin and lomira_run, still its own), else "changed", and on the next line the
 % last error; marker is printed last. After a changed run the editor starts a new Octave.
-  before = lomira_state();
-  if ~isempty(staged)
-    lomira_builtin('addpath', staged);
+  kept = lomira_kept(lomira_commands());
+  b = kept.lomira_builtin;
+  before = lomira_state(b);
+  if ~b('isempty', staged)
+    b('addpath', staged);
   end
-  quiet = lomira_builtin('warning', 'query', 'Octave:data-file-in-path');
-  lomira_builtin('warning', 'off', 'Octave:data-file-in-path');
+  quiet = b('warning', 'query', 'Octave:data-file-in-path');
+  b('warning', 'off', 'Octave:data-file-in-path');
   lomira_eval(lomira_script);
-  lomira_builtin('warning', quiet.state, 'Octave:data-file-in-path');
-  if ~isempty(staged) && ~isempty(lomira_builtin('strfind', lomira_builtin('path'), staged))
-    lomira_builtin('rmpath', staged);
+  b('warning', quiet.state, 'Octave:data-file-in-path');
+  if ~b('isempty', staged) && ~b('isempty', b('strfind', b('path'), staged))
+    b('rmpath', staged);
   end
-  same = lomira_builtin('strcmp', before, lomira_state()) && lomira_builtin('strcmp', lomira_builtin('pwd'), home);
+  same = b('strcmp', before, lomira_state(b)) && b('strcmp', b('pwd'), home);
   states = {'changed', 'clean'};
-  f = lomira_builtin('fopen', report, 'w');
+  f = b('fopen', report, 'w');
   if f >= 0
-    lomira_builtin('fprintf', f, '%s\n%s', states{same + 1}, lomira_builtin('lasterr'));
-    lomira_builtin('fclose', f);
+    b('fprintf', f, '%s\n%s', states{same + 1}, b('lasterr'));
+    b('fclose', f);
   end
-  lomira_builtin('fprintf', 1, "\n%s\n", marker);
-  lomira_builtin('fflush', 1);
+  b('fprintf', 1, "\n%s\n", marker);
+  b('fflush', 1);
+end
+
+% The handles of the run (kept once given; a script's clear does not reach them).
+function h = lomira_kept(given)
+  persistent handles
+  if nargin > 0
+    handles = given;
+  end
+  h = handles;
 end
 
 % The script in a scope of its own, with the workspace struct Lomira and copies of the
@@ -52,10 +64,45 @@ end
 % What decides how the editor's top-level calls are found: the working folder, the path,
 % the autoload table, and what the two names are at the top level (a variable or a
 % command-line function of that name would stand in for them).
-function s = lomira_state()
-  loads = lomira_builtin('autoload');
+function s = lomira_state(b)
+  loads = b('autoload');
   pairs = [{loads.function}; {loads.file}];
-  names = lomira_builtin('evalin', 'base', 'exist(''lomira_builtin'') * 1000 + exist(''lomira_run'')');
-  s = [lomira_builtin('pwd'), "\n", lomira_builtin('path'), "\n", lomira_builtin('sprintf', '%s=%s;', pairs{:}), ...
-       "\n", lomira_builtin('sprintf', '%d', names)];
+  names = b('evalin', 'base', 'exist(''lomira_builtin'') * 1000 + exist(''lomira_run'')');
+  s = [b('pwd'), "\n", b('path'), "\n", b('sprintf', '%s=%s;', pairs{:}), "\n", b('sprintf', '%d', names)];
+end
+
+% The editor's commands, as the script calls them.
+function polygon(varargin)
+  kept = lomira_kept();
+  kept.polygon(varargin{:});
+end
+
+function wire(varargin)
+  kept = lomira_kept();
+  kept.wire(varargin{:});
+end
+
+function text(varargin)
+  kept = lomira_kept();
+  kept.text(varargin{:});
+end
+
+function box(varargin)
+  kept = lomira_kept();
+  kept.box(varargin{:});
+end
+
+function ring(varargin)
+  kept = lomira_kept();
+  kept.ring(varargin{:});
+end
+
+function symbol(varargin)
+  kept = lomira_kept();
+  kept.symbol(varargin{:});
+end
+
+function layersel(varargin)
+  kept = lomira_kept();
+  kept.layersel(varargin{:});
 end

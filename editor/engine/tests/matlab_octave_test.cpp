@@ -286,9 +286,10 @@ TEST_F(MatlabRunTest, FunctionFilesOfTheFoldersDoNotStandInForTheBridges) {
 // Class folders come before autoloaded functions in Octave: a data folder that a script
 // goes to (cd, addpath) with @double/box.m, @char/layersel.m or @char/lomira_builtin.m in it,
 // a script's autoload of the bridge's helper, a command-line function or a variable of its
-// name, and code that a script writes into the working folder by a relative name. Each
-// is tried in a run (whose own box and layersel must still be the editor's) followed by a
-// run of another layout; no function of the data folder ever runs.
+// name, code that a script writes into the working folder by a relative name, and a path
+// without the commands' folder. Each is tried in a run (whose own box and layersel must
+// still be the editor's) followed by a run of another layout; no function of the data
+// folder ever runs.
 TEST_F(MatlabRunTest, ClassFoldersAndAutoloadsReachNeitherThisRunNorTheNext) {
   REQUIRE_OCTAVE();
   TempFolderGuard data, first, next;
@@ -315,6 +316,7 @@ TEST_F(MatlabRunTest, ClassFoldersAndAutoloadsReachNeitherThisRunNorTheNext) {
       "assignin('base', 'lomira_builtin', 1); assignin('base', 'lomira_run', 2); " + made,
       "mkdir('@char'); copyfile('" + data.Path("@char/lomira_builtin.m") + "', '@char'); " +
           "copyfile('" + data.Path("lomira_builtin.m") + "', '.'); " + made,
+      "restoredefaultpath; cd('" + data.root + "'); clear functions; " + made,
   };
   for (const std::string& script : kScripts) {
     layout.fileName = first.Path("first.cif");
