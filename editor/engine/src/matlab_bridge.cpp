@@ -84,6 +84,9 @@ std::string WorkspaceLines(const SymbolDescription& s, int32_t dataSize, int lay
                            const std::string& home) {
   std::string lines = home.empty() ? std::string() : Call("cd", OctaveQuoted(home)) + ";\n";
   lines += Call("restoredefaultpath") + ";\n" + Call("clear", "'all'") + ";\n";
+  // Global, so that the script, which runs inside the runner, sees the struct the
+  // commands read and change in the base workspace.
+  lines += "global Lomira;\n";
   lines += "Lomira = " + Call("struct", "'datasize', " + std::to_string(dataSize) + ", 'layer', " +
                                             std::to_string(layer)) + ";\n";
   // A layout without layers still gets the field (empty), so that the commands can say so.
@@ -107,17 +110,33 @@ std::string WorkspaceLines(const SymbolDescription& s, int32_t dataSize, int lay
   return lines;
 }
 
-// The script runs inside eval so that its error ends only the script; the error becomes
-// the last error. The function files of the layout's folder (staged) are on the path only
-// while it runs; afterwards Octave is back in its working folder.
-std::string ScriptLine(const std::string& script, const std::string& staged, const std::string& home) {
-  const std::string path = staged.empty() ? std::string() : OctaveQuoted(staged);
-  std::string line = "try, ";
-  if (!path.empty()) line += Call("addpath", path) + "; ";
-  line += Call("eval", OctaveStringLiteral(script)) + "; catch lomira_err, " +
-          Call("lasterr", "lomira_err.message") + "; " + Call("clear", "'lomira_err'") + "; end";
-  if (!path.empty()) line += "; " + Call("rmpath", path);
-  return home.empty() ? line : line + "; " + Call("cd", OctaveQuoted(home)) + ";";
+// The script runs inside the runner (lomira_run.m beside the commands): its calls find the
+// editor's commands before anything the script brings in, its error becomes the last
+// error, and the runner reports whether Octave is still as the run found it. The function
+// and data files of the layout's folder (staged) are on the path only while it runs.
+std::string RunnerCall(const ScriptRun& run, const std::string& staged, const std::string& home,
+                       const std::string& report, const std::string& marker) {
+  return "lomira_run(" + OctaveStringLiteral(run.text) + ", " + OctaveQuoted(staged) + ", " + OctaveQuoted(home) +
+         ", " + OctaveQuoted(report) + ", '" + marker + "');";
+}
+
+// What the runner reported: the run left Octave as it found it, and the last error.
+struct RunnerReport {
+  bool clean = false;
+  std::string lastError;
+};
+
+RunnerReport ReadRunnerReport(const std::string& file) {
+  RunnerReport report;
+  std::string text;
+  if (ReadRegularFile(file, 1 << 20, text) != ReadResult::ok) {
+    report.lastError = "The MATLAB engine (octave-cli) did not report the end of the script";
+    return report;
+  }
+  const size_t line = text.find('\n');
+  report.clean = text.compare(0, line, "clean") == 0;
+  report.lastError = line == std::string::npos ? std::string() : text.substr(line + 1);
+  return report;
 }
 
 std::string EndedText(OctaveProcess::Status status, double seconds) {
@@ -161,7 +180,6 @@ ScriptRunOutcome ScriptHosting::RunMatlabScriptObject(const ScriptRun& run) {
   const std::string folder = matlabFolder.empty() ? DefaultMatlabFolder() : matlabFolder;
   if (!StartMatlab(folder)) return Messages().SetProgress(100), outcome;
   const std::string startup = StartupLines(editorFolder.empty() ? ProgramFolder() : editorFolder);
-  octave_->EmptyFolder();
   const std::string home = octave_->Folder();
   auto done = octave_->Execute(WorkspaceLines(s, dataSize, layer, folder, startup, home), kSetUpSeconds);
   if (done.status != OctaveProcess::Status::Done) {
@@ -174,6 +192,7 @@ ScriptRunOutcome ScriptHosting::RunMatlabScriptObject(const ScriptRun& run) {
   if (!r) return Messages().SetProgress(100), outcome;
   const uint32_t index = s.IndexOf(r);
   MatlabReadBack back;
+  RunnerReport ran;
   SharedMemory memory;
   std::string why;
   if (!memory.Create(SegmentName(), size_t(dataSize), &why)) {
@@ -181,7 +200,11 @@ ScriptRunOutcome ScriptHosting::RunMatlabScriptObject(const ScriptRun& run) {
   } else {
     memory.Words()[0] = 0;
     const MatlabStaging staged(LayoutFolder(s));
-    done = octave_->Execute(ScriptLine(run.text, staged.Folder(), home), seconds);
+    const std::string report = octave_->ReportFile();
+    std::remove(report.c_str());
+    done = octave_->ExecuteMarked(
+        [&](const std::string& marker) { return RunnerCall(run, staged.Folder(), home, report, marker); }, seconds);
+    ran = ReadRunnerReport(report);
     // Whatever Octave left is read within the segment's real size, even after a time-out.
     back = ReadMatlabRecords(memory.Words(), memory.WordCount(), s, run.height, run.font);
     memory.Close();
@@ -189,14 +212,12 @@ ScriptRunOutcome ScriptHosting::RunMatlabScriptObject(const ScriptRun& run) {
   std::string message = back.error;
   if (done.status != OctaveProcess::Status::Done) {
     message = EndedText(done.status, seconds);  // the next run starts a new Octave
-  } else {
-    const auto last =
-        octave_->Execute(Call("fprintf", "1, '%s', " + Call("lasterr")) + ";", kSetUpSeconds);
-    if (message.empty() && last.status == OctaveProcess::Status::Done &&
-        last.output.find("LomiraOk") == std::string::npos)
-      message = last.output;
-    if (last.status != OctaveProcess::Status::Done) message = EndedText(last.status, kSetUpSeconds);
+  } else if (message.empty() && ran.lastError.find("LomiraOk") == std::string::npos) {
+    message = ran.lastError;
   }
+  // A run that changed how Octave finds functions, or left code in the working folder, is
+  // followed by a new Octave: nothing of it stands in for the editor's calls of the next.
+  if (octave_->Running() && (octave_->RemoveCode() || !ran.clean)) octave_->Kill();
   matlabError_ = !message.empty();
   if (matlabError_) ShowInfo("Lomira", message.substr(0, 4000));
   r = s.RecordAt(index);

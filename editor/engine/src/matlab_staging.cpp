@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/octave_process.h"
 #include "platform/fileutil.h"
 #include "platform/paths.h"
 
@@ -24,15 +25,19 @@ bool FunctionName(const std::string& name) {
 }
 
 bool Reserved(const std::string& name) {
-  if (name == "builtin" || name == "lomira_builtin") return true;
+  if (name == "builtin" || name == "lomira_builtin" || name == "lomira_run") return true;
   for (const char* command : kMatlabCommands)
     if (name == command) return true;
   return false;
 }
 
+// The folder's function files, except those of reserved names, and its data files (any
+// other file that Octave does not take for code), which load and fopen find by their bare
+// names on the path.
 bool Staged(const fs::directory_entry& entry) {
   std::error_code ec;
-  if (!entry.is_regular_file(ec) || entry.path().extension() != ".m") return false;
+  if (!entry.is_regular_file(ec)) return false;
+  if (entry.path().extension() != ".m") return !OctaveCodeName(entry.path().filename().string());
   const std::string name = entry.path().stem().string();
   return FunctionName(name) && !Reserved(name);
 }

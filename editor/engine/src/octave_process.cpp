@@ -53,6 +53,15 @@ std::string MakePrivateFolder() {
 
 }  // namespace
 
+bool OctaveCodeName(const std::string& name) {
+  if (name.empty()) return false;
+  if (name[0] == '@' || name[0] == '+' || name == "private" || name == "PKG_ADD" || name == "PKG_DEL") return true;
+  const size_t dot = name.rfind('.');
+  if (dot == std::string::npos) return false;
+  const std::string ext = name.substr(dot);
+  return ext == ".m" || ext == ".oct" || ext.rfind(".mex", 0) == 0;
+}
+
 bool OctaveProcess::Start(std::string* error) {
   if (Running()) return true;
   int in[2], out[2], err[2];
@@ -68,6 +77,7 @@ bool OctaveProcess::Start(std::string* error) {
   // Octave runs in a private folder: files in the editor's working folder (functions that
   // shadow Octave's own, an .octaverc) are never on its path.
   if (folder_.empty()) folder_ = MakePrivateFolder();
+  if (reports_.empty()) reports_ = MakePrivateFolder();
   // --interactive keeps Octave going after an error on a piped input; the prompts are
   // emptied before the first one would be printed.
   // The caller is registered while the folder is empty and the path Octave's own.
@@ -110,17 +120,29 @@ void OctaveProcess::Kill() {
 }
 
 void OctaveProcess::RemoveFolder() {
-  if (folder_.empty()) return;
-  std::error_code ec;
-  std::filesystem::remove_all(folder_, ec);
-  folder_.clear();
+  for (std::string* folder : {&folder_, &reports_}) {
+    if (folder->empty()) continue;
+    std::error_code ec;
+    std::filesystem::remove_all(*folder, ec);
+    folder->clear();
+  }
 }
 
-void OctaveProcess::EmptyFolder() {
-  if (folder_.empty()) return;
+bool OctaveProcess::RemoveCode() {
+  if (folder_.empty()) return false;
+  bool removed = false;
   std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(folder_, ec))
-    std::filesystem::remove_all(entry.path(), ec);
+  for (const auto& entry : std::filesystem::directory_iterator(folder_, ec)) {
+    if (!OctaveCodeName(entry.path().filename().string())) continue;
+    std::error_code gone;
+    std::filesystem::remove_all(entry.path(), gone);
+    removed = true;
+  }
+  return removed;
+}
+
+std::string OctaveProcess::ReportFile() const {
+  return reports_.empty() ? std::string() : JoinPath(reports_, "run-report");
 }
 
 void OctaveProcess::Quit() {
@@ -139,6 +161,18 @@ void OctaveProcess::Quit() {
 }
 
 OctaveProcess::Result OctaveProcess::Execute(const std::string& command, double seconds) {
+  // The marker is printed after the command whatever the command did, through the
+  // caller: no .m file on the path or in a folder the command went to stands in for it.
+  const std::string call = Caller();
+  return ExecuteMarked(
+      [&](const std::string& marker) {
+        return command + "\n" + call + "('fprintf', 1, '\\n" + marker + "\\n'); " + call + "('fflush', 1);";
+      },
+      seconds);
+}
+
+OctaveProcess::Result OctaveProcess::ExecuteMarked(const std::function<std::string(const std::string&)>& command,
+                                                   double seconds) {
   Result result;
   std::string why;
   if (!Start(&why)) {
@@ -148,12 +182,7 @@ OctaveProcess::Result OctaveProcess::Execute(const std::string& command, double 
   // A marker that no script can print by chance or on purpose.
   if (serial_ == 0) serial_ = (uint64_t(std::random_device{}()) << 32) | std::random_device{}();
   const std::string marker = "__LOMIRA_END_" + std::to_string(++serial_) + "__";
-  // The marker is printed after the command whatever the command did, through the
-  // caller: no .m file on the path or in a folder the command went to stands in for it.
-  const std::string call = Caller();
-  const std::string input = command + "\n" + call + "('fprintf', 1, '\\n" + marker + "\\n'); " +
-                            call + "('fflush', 1);\n";
-  return Converse(input, "\n" + marker + "\n", seconds);
+  return Converse(command(marker) + "\n", "\n" + marker + "\n", seconds);
 }
 
 OctaveProcess::Result OctaveProcess::Converse(const std::string& input, const std::string& marker,

@@ -283,6 +283,83 @@ TEST_F(MatlabRunTest, FunctionFilesOfTheFoldersDoNotStandInForTheBridges) {
   EXPECT_EQ(called, "") << "functions of the folders ran";
 }
 
+// Class folders come before autoloaded functions in Octave: a data folder that a script
+// goes to (cd, addpath) with @double/box.m, @char/layersel.m or @char/lomira_builtin.m in it,
+// a script's autoload of the bridge's helper, a command-line function or a variable of its
+// name, code that a script writes into the working folder by a relative name, and a path
+// without the commands' folder. Each is tried in a run (whose own box and layersel must
+// still be the editor's) followed by a run of another layout; no function of the data
+// folder ever runs.
+TEST_F(MatlabRunTest, ClassFoldersAndAutoloadsReachNeitherThisRunNorTheNext) {
+  REQUIRE_OCTAVE();
+  TempFolderGuard data, first, next;
+  const std::string ran = data.Path("ran");
+  const auto record = [&](const std::string& name) {
+    return "function varargout = " + name + "(varargin)\n  f = fopen('" + ran + "', 'a'); fprintf(f, '" + name +
+           "\\n'); fclose(f);\n  varargout = cell(1, nargout);\nend\n";
+  };
+  const struct {
+    const char* folder;
+    const char* name;
+  } kHijackers[] = {{"@double", "box"}, {"@char", "layersel"}, {"@char", "lomira_builtin"},
+                    {"@char", "lomira_run"}, {"@double", "polygon"}, {"", "lomira_builtin"}};
+  for (const auto& h : kHijackers) {
+    std::filesystem::create_directories(data.Path(h.folder));
+    std::ofstream(data.Path(std::string(h.folder) + "/" + h.name + ".m")) << record(h.name);
+  }
+  const std::string made = "layersel('#5'); box(0, 0, 1, 1, 0); polygon([0 0; 1 0; 1 1]);";
+  const std::string kScripts[] = {
+      "cd('" + data.root + "'); " + made,
+      "addpath('" + data.root + "'); " + made,
+      "autoload('lomira_builtin', '" + data.Path("lomira_builtin.m") + "'); " + made,
+      "eval('function lomira_builtin(varargin), end'); " + made,
+      "assignin('base', 'lomira_builtin', 1); assignin('base', 'lomira_run', 2); " + made,
+      "mkdir('@char'); copyfile('" + data.Path("@char/lomira_builtin.m") + "', '@char'); " +
+          "copyfile('" + data.Path("lomira_builtin.m") + "', '.'); " + made,
+      "restoredefaultpath; cd('" + data.root + "'); clear functions; " + made,
+  };
+  for (const std::string& script : kScripts) {
+    layout.fileName = first.Path("first.cif");
+    auto o = Run(script);
+    EXPECT_TRUE(messages.boxes.empty()) << script << ": " << messages.boxes.at(0).text;
+    ASSERT_EQ(Int(symbol->RecordAt(uint32_t(o.recordIndex)), kScriptObjects), 2) << script;
+    EXPECT_EQ(RecordLayer(SymbolDescription::NextObject(symbol->RecordAt(uint32_t(o.recordIndex)))), 5) << script;
+    layout.fileName = next.Path("next.cif");
+    o = Run(made);
+    EXPECT_TRUE(messages.boxes.empty()) << "after " << script << ": " << messages.boxes.at(0).text;
+    EXPECT_EQ(Int(symbol->RecordAt(uint32_t(o.recordIndex)), kScriptObjects), 2) << "after " << script;
+  }
+  std::ifstream calls(ran);
+  const std::string called((std::istreambuf_iterator<char>(calls)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(called, "") << "functions of the data folder ran";
+}
+
+// Script objects hand data to each other through files written by a relative name, and a
+// data file beside the layout is read by its bare name.
+TEST_F(MatlabRunTest, ObjectsHandDataOverByRelativeFileNames) {
+  REQUIRE_OCTAVE();
+  TempFolderGuard beside;
+  std::ofstream(beside.Path("data.txt")) << "7\n";
+  layout.fileName = beside.Path("chip.cif");
+  const struct {
+    const char* script;
+    const char* message;
+  } kRuns[] = {
+      {"x = 42; save('-text', 'shared.txt', 'x'); box(0, 0, 1, 1, 0);", ""},
+      {"load('shared.txt'); d = load('data.txt'); if x ~= 42 || d ~= 7, error('got %g and %g', x, d), end\n"
+       "box(0, 0, x, d, 0);",
+       ""},
+      {"y = fileread('data.txt'); if ~strcmp(strtrim(y), '7'), error('read %s', y), end, box(0, 0, 1, 1, 0);", ""},
+      {"load('nosuch.txt'); box(0, 0, 1, 1, 0);", "load: unable to find file nosuch.txt"},
+  };
+  for (const auto& run : kRuns) {
+    const auto o = Run(run.script);
+    const std::string shown = messages.boxes.empty() ? "" : messages.boxes[0].text;
+    EXPECT_EQ(shown, run.message) << run.script;
+    EXPECT_EQ(Int(symbol->RecordAt(uint32_t(o.recordIndex)), kScriptObjects), *run.message ? 0 : 1) << run.script;
+  }
+}
+
 // The site's start-up script mltoolbox/lomira/local/lomiraRC.m beside the editor runs
 // before every script, and the functions of its folder are on the path; an error in it
 // ends only the start-up script.

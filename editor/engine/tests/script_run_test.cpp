@@ -317,6 +317,14 @@ pid_t PidIn(const std::string& file) {
   return pid;
 }
 
+// The pids a script wrote into file, one a line.
+std::vector<pid_t> PidsIn(const std::string& file) {
+  std::vector<pid_t> pids;
+  std::ifstream in(file);
+  for (pid_t pid; in >> pid;) pids.push_back(pid);
+  return pids;
+}
+
 bool Running(pid_t pid) {
   std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
   std::string number, name, state;
@@ -405,6 +413,66 @@ TEST_F(ScriptHostTest, NothingTheCScriptStartsOutlivesTheRunOrTheHost) {
     }
     std::remove(pidFile.c_str());
   }
+}
+
+// A fork chain whose every generation starts a session of its own and leaves at once:
+// between a fork and the parent's end no scan of the processes sees the newborn (it came
+// after the listing, its parent was gone when read), so the run once ended with the chain
+// still going. Each generation writes its pid before it forks; when the run ends, none of
+// them runs, in ten runs.
+TEST_F(ScriptHostTest, CScriptForkChainInNewSessionsEndsWithTheRun) {
+  const std::string pids = ::testing::TempDir() + "lomscrpt-chain-" + std::to_string(getpid());
+  const std::string script =
+      "#include <stdio.h>\n#include <unistd.h>\n"
+      "int main(void) {\n"
+      "  for (int gen = 0; gen < 100; ++gen) {\n"
+      "    FILE *f = fopen(\"" + pids + "\", \"a\"); fprintf(f, \"%d\\n\", getpid()); fclose(f);\n"
+      "    if (fork() != 0) _exit(0);\n"
+      "    setsid();\n"
+      "  }\n"
+      "  for (;;) pause();\n"
+      "}\n";
+  hosting.timeoutText = "5";
+  for (int run = 0; run < 10; ++run) {
+    std::remove(pids.c_str());
+    messages.Clear();
+    Run(hosting, ObjectType::CScript, script);
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{"No objects generated"}) << "run " << run;
+    std::vector<pid_t> chain = PidsIn(pids);
+    EXPECT_FALSE(chain.empty()) << "run " << run;
+    for (size_t gen = 0; gen < chain.size(); ++gen)
+      EXPECT_FALSE(Running(chain[gen])) << "run " << run << ": generation " << gen << " outlived the run";
+    // A chain that got away forks on for a moment: end it for good, or the next test meets it.
+    for (int round = 0; round < 200 && HasFailure(); ++round, usleep(5000))
+      for (const pid_t pid : PidsIn(pids))
+        if (Running(pid)) kill(pid, SIGKILL);
+  }
+  std::remove(pids.c_str());
+}
+
+// A script that stops its runner (the parent of main's process) before it returns: the
+// host continues the runner, which then ends the child that left the session.
+TEST_F(ScriptHostTest, CScriptThatStopsItsRunnerLeavesNothingBehind) {
+  const std::string pids = ::testing::TempDir() + "lomscrpt-stopped-" + std::to_string(getpid());
+  std::remove(pids.c_str());
+  const std::string script =
+      "#include <stdio.h>\n#include <signal.h>\n#include <unistd.h>\n"
+      "int main(void) {\n"
+      "  if (fork() == 0) { setsid(); FILE *f = fopen(\"" + pids + "\", \"w\"); fprintf(f, \"%d\\n\", getpid());\n"
+      "    fclose(f); for (;;) pause(); }\n"
+      "  while (access(\"" + pids + "\", F_OK) != 0) usleep(1000);\n"
+      "  kill(getppid(), SIGSTOP);\n"
+      "  rectangle(0, 0, 1, 1);\n"
+      "  return 0;\n"
+      "}\n";
+  hosting.timeoutText = "5";
+  Run(hosting, ObjectType::CScript, script);
+  EXPECT_TRUE(messages.Texts().empty());
+  usleep(100000);  // the file is complete
+  const std::vector<pid_t> child = PidsIn(pids);
+  ASSERT_EQ(child.size(), 1u);
+  EXPECT_TRUE(EndsSoon(child[0])) << "the child in a session of its own outlived the run";
+  std::remove(pids.c_str());
 }
 
 }  // namespace

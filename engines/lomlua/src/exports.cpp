@@ -78,7 +78,7 @@ void ReportFailure(lua_State* L) {
   const char* raw = lua_tostring(L, -1);
   std::string text = raw ? raw : "unknown error";
   const int line = SplitMessage(text);
-  if (run.timedOut) {
+  if (run.timedOut || run.expired.load(std::memory_order_relaxed)) {
     char message[160];
     std::snprintf(message, sizeof message, "Script stopped at the time-out of %g seconds",
                   run.timeoutSeconds);
@@ -90,6 +90,7 @@ void ReportFailure(lua_State* L) {
 void RunScript(const char* script) {
   RunControl& run = Control();
   run.stopped = run.timedOut = false;
+  run.expired.store(false, std::memory_order_relaxed);
   const auto span = std::chrono::duration<double>(run.timeoutSeconds);
   run.deadline = std::chrono::steady_clock::now() +
                  std::chrono::duration_cast<std::chrono::steady_clock::duration>(span);
@@ -104,6 +105,7 @@ void RunScript(const char* script) {
     ReportFailure(L);
   } else {
     InstallRunHook(L);
+    Watchdog watchdog(L, run.deadline);
     if (lua_pcall(L, 0, 0, 1) != LUA_OK) ReportFailure(L);
   }
   lua_close(L);

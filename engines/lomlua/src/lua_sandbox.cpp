@@ -14,6 +14,9 @@ namespace {
 // A script may use at most this much memory; beyond it allocations fail and the run ends
 // with Lua's "not enough memory".
 constexpr size_t kMemoryLimit = size_t(512) << 20;
+// Past the deadline no block may grow beyond this: enough for the error that ends the
+// run, too little for a library call that is building a long result.
+constexpr size_t kBlockAfterDeadline = size_t(64) << 10;
 
 struct Budget {
   size_t used = 0;
@@ -28,6 +31,8 @@ void* LimitedAlloc(void* ud, void* ptr, size_t oldSize, size_t newSize) {
     return nullptr;
   }
   if (newSize > old && budget->used - old + newSize > kMemoryLimit) return nullptr;
+  if (newSize > old && newSize > kBlockAfterDeadline && Control().expired.load(std::memory_order_relaxed))
+    return nullptr;
   void* block = std::realloc(ptr, newSize);
   if (block) budget->used = budget->used - old + newSize;
   return block;
@@ -89,6 +94,7 @@ lua_State* NewSandbox() {
     lua_setglobal(L, name);
   }
   lomlua_install_bounded_library(L, CheckRun);
+  InstallBoundedPrint(L);
   lua_getglobal(L, "setmetatable");
   lua_pushcclosure(L, SetMetatableWithoutFinalizer, 1);
   lua_setglobal(L, "setmetatable");
@@ -97,6 +103,8 @@ lua_State* NewSandbox() {
 }
 
 void InstallRunHook(lua_State* L) { lua_sethook(L, RunHook, LUA_MASKCOUNT, 1000); }
+
+void HookEveryInstruction(lua_State* L) { lua_sethook(L, RunHook, LUA_MASKCOUNT, 1); }
 
 void CheckStop(lua_State* L) {
   RunControl& run = Control();

@@ -71,9 +71,11 @@ class Child {
   int Messages() const { return messages_; }
   // Ends the child and everything below it and collects it: the child (the runner's
   // guard) ends what lies below it when asked; its group is killed after that, or when
-  // the guard does not answer within a few seconds.
+  // the guard does not answer within a few seconds. A guard that the script stopped is
+  // continued first.
   void Kill() {
     kill(pid_, SIGTERM);
+    kill(pid_, SIGCONT);
     for (int i = 0; i < 3000 && waitpid(pid_, nullptr, WNOHANG) == 0; ++i) usleep(1000);
     lom::KillProcessGroup(pid_);
     pid_ = -1;

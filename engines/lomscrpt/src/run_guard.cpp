@@ -66,6 +66,12 @@ std::vector<pid_t> Below(pid_t root) {
   return below;
 }
 
+// True while the guard has a child, live, stopped or not yet collected.
+bool HasChildren() {
+  siginfo_t info{};
+  return waitid(P_ALL, 0, &info, WEXITED | WSTOPPED | WNOHANG | WNOWAIT) == 0;
+}
+
 void CollectEnded() {
   while (waitpid(-1, nullptr, WNOHANG) > 0) {
   }
@@ -106,13 +112,16 @@ void CollectEnded() {
 }  // namespace
 
 void EndDescendants() {
-  // Each round ends what lies below and collects it; what those leave orphaned comes
-  // to the guard and is ended in the next round.
+  // Each round ends what a scan finds below and collects it; what those leave orphaned
+  // comes to the guard and is ended in a later round. A scan alone cannot tell when all
+  // is gone: a process born after /proc was listed, to a parent that ended before its
+  // entry was read (a fork chain, each generation leaving at once), is seen by no scan.
+  // The guard's children can: a process whose parent ends is handed to the guard before
+  // that parent becomes a zombie, so while anything lives below, the guard has a child.
   for (int round = 0; round < 3000; ++round) {
-    const std::vector<pid_t> below = Below(getpid());
-    if (below.empty()) return CollectEnded();
-    for (const pid_t pid : below) kill(pid, SIGKILL);
+    for (const pid_t pid : Below(getpid())) kill(pid, SIGKILL);
     CollectEnded();
+    if (!HasChildren()) return;
     usleep(1000);
   }
 }
