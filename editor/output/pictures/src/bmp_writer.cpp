@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <cstring>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "database/layout.h"
+#include "database/settings.h"
 #include "database/symbol.h"
 #include "draw/layer_looks.h"
 #include "draw/canvas.h"
@@ -16,6 +18,7 @@
 #include "draw/symbol_drawer.h"
 #include "output/layer_content.h"
 #include "platform/cnumber.h"
+#include "viewmodel/draw_budget.h"
 #include "viewmodel/draw_settings.h"
 
 namespace lom {
@@ -60,8 +63,13 @@ std::string BmpHeader(int64_t width, int64_t height) {
 
 class BmpWriter {
  public:
+  // The one-layer drawing follows every level; the bands of the picture share
+  // one bound, the drawing's (MaxFlatObjects and the cost of what is drawn).
   BmpWriter(Layout& layout, int layer, const BmpOptions& options, std::ostream& out)
-      : layout_(layout), layer_(layer), o_(options), out_(out) {}
+      : layout_(layout), layer_(layer), o_(options), out_(out) {
+    settings_.Levels = SymbolDrawer::kMaxLayerDepth;
+    budget_.emplace(layout_, settings_, DbSettings().maxFlatObjects);
+  }
 
   FileResult Run();
 
@@ -74,6 +82,7 @@ class BmpWriter {
   const BmpOptions& o_;
   std::ostream& out_;
   DrawSettings settings_;
+  std::optional<DrawBudget> budget_;
   LayerLooks looks_;
   int64_t drawnWidth_ = 0, drawnHeight_ = 0, width_ = 0, height_ = 0;
   QImage band_;
@@ -112,6 +121,7 @@ FileResult BmpWriter::Run() {
     }
     end = first;
   }
+  if (budget_->Bounded()) result.Warning(DrawLimitMessage(budget_->Bound()));
   return result;
 }
 
@@ -137,6 +147,7 @@ void BmpWriter::DrawBand(int64_t firstRow, int64_t rows) {
   t.layout = &layout_;
   t.settings = &settings_;
   t.looks = &looks_;
+  t.budget = &*budget_;
   t.map = DeviceMap{double(o_.xmin), double(o_.ymax), 1.0 / double(d), 1.0 / double(d)};
   const int64_t top = int64_t{o_.ymax} - firstRow * d, bottom = top - rows * d;
   const int64_t margin = 64 * d;

@@ -389,9 +389,9 @@ TEST(Render, PlacementsPastTheObjectLimitAreDrawnAsCrossedFrames) {
     o.width = 201;
     o.height = 101;
     o.levels = c.drawnLevels;
-    bool bounded = !c.bounded;
-    const QImage picture = lom::RenderLayoutToImage(layout, o, &bounded);
-    EXPECT_EQ(bounded, c.bounded);
+    lom::DrawBound bound = lom::DrawBound::Cost;
+    const QImage picture = lom::RenderLayoutToImage(layout, o, &bound);
+    EXPECT_EQ(bound, c.bounded ? lom::DrawBound::Objects : lom::DrawBound::None);
     EXPECT_EQ(CountRgb(picture, lomtest::LayerRgb(1)) > 0, c.squareDrawn);
     if (c.bounded) {
       EXPECT_GT(CountRgb(picture, lomtest::Rgb(255, 0, 0)), 0);  // the frames

@@ -21,8 +21,12 @@ int64_t MulCapped(int64_t a, int64_t b, int64_t cap) {
 
 }  // namespace
 
-DrawBudget::DrawBudget(const Layout& layout, const DrawSettings& settings, int64_t limit)
-    : layout_(layout), settings_(settings), cap_(std::max<int64_t>(limit, 0) + 1), left_(limit) {}
+DrawBudget::DrawBudget(const Layout& layout, const DrawSettings& settings, int64_t limit, int64_t costLimit)
+    : layout_(layout),
+      settings_(settings),
+      cap_(std::max<int64_t>(limit, 0) + 1),
+      left_(limit),
+      costLimit_(costLimit) {}
 
 int64_t DrawBudget::Copies(int64_t copies, const SymbolDescription& symbol, int level) {
   return MulCapped(copies, Cost(symbol, level), cap_);
@@ -56,7 +60,9 @@ int64_t DrawBudget::Sum(const SymbolDescription& symbol, int level) {
   return sum;
 }
 
-std::string DrawLimitMessage() {
+std::string DrawLimitMessage(DrawBound bound) {
+  if (bound == DrawBound::Cost)
+    return "Drawn in part: placements past the drawing's cost (shapes and the area they cover) are crossed frames.";
   return "Drawn in part: placements of more than " + std::to_string(DbSettings().maxFlatObjects) +
          " objects (the MaxFlatObjects limit) are crossed frames.";
 }

@@ -17,6 +17,7 @@
 #include <QPoint>
 #include <QString>
 
+#include <cstdint>
 #include <vector>
 
 #include "draw/raster_rects.h"
@@ -76,7 +77,15 @@ class Canvas {
   void TextBottom(int x, int y, const QString& text, const QColor& color, const QFont& font);
   void TextCentred(int x, int y, const QString& text, const QColor& color, const QFont& font);
 
+  // What has been drawn: the operations, and the pixels their boxes (or, for
+  // lines, their lengths) cover on the device. A drawing weighs its cost by them.
+  int64_t Shapes() const { return shapes_; }
+  int64_t Pixels() const { return pixels_; }
+
  private:
+  // One operation over l..r-1 by t..b-1, counted on the device only.
+  void Meter(int64_t l, int64_t t, int64_t r, int64_t b);
+  void MeterPoints(const QPoint* points, size_t n, bool closed);
   // Hands the current pen and brush to the painter when it does not hold them.
   void Apply();
   void ApplyPen();
@@ -92,6 +101,7 @@ class Canvas {
   QPen pen_;
   QBrush brush_;
   bool penApplied_ = false, brushApplied_ = false;
+  int64_t shapes_ = 0, pixels_ = 0;
 };
 
 }  // namespace lom
