@@ -25,6 +25,9 @@ namespace lom {
 namespace {
 
 constexpr int kHeaderBytes = 14 + 40 + 8;
+// How many times over the drawing may cover a picture too large for the
+// drawing's own cost bound.
+constexpr int64_t kBmpCoverings = 16;
 
 void PutU16(std::string& s, uint32_t v) {
   s += char(v & 0xFF);
@@ -63,12 +66,10 @@ std::string BmpHeader(int64_t width, int64_t height) {
 
 class BmpWriter {
  public:
-  // The one-layer drawing follows every level; the bands of the picture share
-  // one bound, the drawing's (MaxFlatObjects and the cost of what is drawn).
+  // The one-layer drawing follows every level.
   BmpWriter(Layout& layout, int layer, const BmpOptions& options, std::ostream& out)
       : layout_(layout), layer_(layer), o_(options), out_(out) {
     settings_.Levels = SymbolDrawer::kMaxLayerDepth;
-    budget_.emplace(layout_, settings_, DbSettings().maxFlatObjects);
   }
 
   FileResult Run();
@@ -107,6 +108,11 @@ FileResult BmpWriter::Run() {
     return result.Fail();
   }
   if (!LayerHasObjects(layout_, layer_)) result.Info(EmptyLayerText(layer_));
+  // The bands share one bound, the drawing's; a large picture may cost more,
+  // up to covering it a number of times.
+  const int64_t drawnPixels = drawnWidth_ * drawnHeight_;
+  budget_.emplace(layout_, settings_, DbSettings().maxFlatObjects,
+                  std::max(kDrawCostLimit, kBmpCoverings * drawnPixels));
   out_ << BmpHeader(width_, height_);
   // Rows go bottom first; a band is an even number of drawn rows of 32 bits
   // a pixel (the painter's own format: several times faster than 8 bits).

@@ -280,11 +280,7 @@ bool SymbolDrawer::DrawArray(SymbolDescription& owner, ObjectRecord* r, int leve
       a.Place(j, k, inst);
       const BoundingBox f = a.Frame(inst);
       if (!Visible(f)) continue;
-      if (OverCost()) {
-        budget_->Refuse(DrawBound::Cost);
-        cut = true;
-        break;
-      }
+      if ((cut = StopForCost())) break;
       DrawArrayInstance(*placed, level, inst, f, pen);
       if (++drawn % DrawControl::kObjectsPerPoll == 0 && Interrupted()) return true;
     }
@@ -312,7 +308,7 @@ void SymbolDrawer::DrawLayerOfArray(ObjectRecord* r, int layer, const TransformM
     for (int64_t k = k0; k <= k1; ++k) {
       a.Place(j, k, inst);
       if (!Visible(a.Frame(inst))) continue;
-      if (OverCost()) return budget_->Refuse(DrawBound::Cost);
+      if (StopForCost()) return;
       DrawLayer(*placed, layer, inst, depth + 1);
     }
   }

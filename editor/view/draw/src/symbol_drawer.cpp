@@ -35,14 +35,17 @@ bool SymbolDrawer::OverCost() {
   return budget_->OverCost();
 }
 
+bool SymbolDrawer::StopForCost() {
+  if (!OverCost()) return false;
+  budget_->Refuse(DrawBound::Cost);
+  return true;
+}
+
 // The count of the whole hierarchy is cheap (once per symbol); only a
 // placement that does not fit by it is counted again through the window.
 bool SymbolDrawer::AdmitReference(SymbolDescription& placed, const TransformMatrix& m, int level) {
   if (!budget_) return true;
-  if (OverCost()) {
-    budget_->Refuse(DrawBound::Cost);
-    return false;
-  }
+  if (StopForCost()) return false;
   const int64_t left = budget_->Left();
   if (budget_->Cost(placed, level) <= left || VisibleCost(placed, m, level, left) <= left) return true;
   budget_->Refuse(DrawBound::Objects);
@@ -51,10 +54,7 @@ bool SymbolDrawer::AdmitReference(SymbolDescription& placed, const TransformMatr
 
 bool SymbolDrawer::AdmitInstances(int64_t copies, const SymbolDescription& placed, int level) {
   if (!budget_) return true;
-  if (OverCost()) {
-    budget_->Refuse(DrawBound::Cost);
-    return false;
-  }
+  if (StopForCost()) return false;
   if (budget_->Copies(copies, placed, level) <= budget_->Left()) return true;
   budget_->Refuse(DrawBound::Objects);
   return false;
@@ -67,15 +67,10 @@ bool SymbolDrawer::Draw(SymbolDescription& symbol, int level, const TransformMat
   bool drawFlag = true;
   int countdown = 0;
   for (ObjectRecord* r : symbol.Objects()) {
-    if (budget_) {
-      budget_->Spend();
-      // A placement ends early once the drawing has cost too much; its
-      // caller draws it as a crossed frame.
-      if (level > 0 && OverCost()) {
-        budget_->Refuse(DrawBound::Cost);
-        return true;
-      }
-    }
+    if (budget_) budget_->Spend();
+    // A placement ends early once the drawing has cost too much; its caller
+    // draws it as a crossed frame.
+    if (level > 0 && StopForCost()) return true;
     if (t_.control) {
       // Each symbol polls at its first object and then every 50th, so a stop
       // ends every deeper level at its first object.
@@ -154,13 +149,8 @@ bool SymbolDrawer::DrawLayer(SymbolDescription& symbol, int layer, const Transfo
                              int depth) {
   if (!t_.canvas || depth > kMaxLayerDepth) return false;
   for (ObjectRecord* r : symbol.Objects()) {
-    if (budget_) {
-      budget_->Spend();
-      if (depth > 0 && OverCost()) {
-        budget_->Refuse(DrawBound::Cost);
-        return true;
-      }
-    }
+    if (budget_) budget_->Spend();
+    if (depth > 0 && StopForCost()) return true;
     const ObjectType type = RecordType(r);
     if (type == ObjectType::Reference) {
       const ReferenceView v(r);

@@ -81,6 +81,8 @@ class SymbolDrawer {
   // Whether the drawing has cost more than its bound allows (DrawBudget),
   // counting what the canvas drew since the last look.
   bool OverCost();
+  // OverCost, and then the drawing counts as bounded by its cost.
+  bool StopForCost();
   // What drawing the symbol with the matrix at `level` visits, placements
   // whose frames miss the window counted as their one record; stops soon
   // after passing `cap`.
