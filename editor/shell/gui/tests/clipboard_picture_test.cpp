@@ -75,16 +75,13 @@ TEST(ClipboardPictureTest, HostileHierarchiesAreDrawnWithinTheDrawingsBound) {
   testing::StartGuiApplication();
   for (const testing::HostileDrawing& c : testing::kHostileDrawings) {
     SCOPED_TRACE(c.name);
-    RecordingMessages messages;
-    ScopedMessages scoped(&messages);
-    Layout layout;
-    c.make(layout);
-    ClipboardPicture picture(layout, 2000000, 1000000, [] { return DrawSettings{}; });
+    testing::HostileLayout hostile(c);
+    ClipboardPicture picture(hostile.layout, 2000000, 1000000, [] { return DrawSettings{}; });
     QImage png;
     ASSERT_TRUE(png.loadFromData(picture.data("image/png"), "PNG"));
     EXPECT_GT(Drawn(png, png.rect(), Qt::white), 0);  // the frames
-    ASSERT_FALSE(messages.statusTexts.empty());
-    EXPECT_EQ(messages.statusTexts.back(), DrawLimitMessage(c.bound));
+    ASSERT_FALSE(hostile.messages.statusTexts.empty());
+    EXPECT_EQ(hostile.messages.statusTexts.back(), DrawLimitMessage(c.bound));
     EXPECT_FALSE(picture.data("image/svg+xml").isEmpty());
   }
 }

@@ -92,6 +92,14 @@ inline const HostileDrawing kHostileDrawings[] = {
     {"10^7 view-covering boxes", AddCostlyCopies, DrawBound::Cost},
 };
 
+// One of them made, with the messages shown meanwhile recorded.
+struct HostileLayout {
+  explicit HostileLayout(const HostileDrawing& drawing) { drawing.make(layout); }
+  RecordingMessages messages;
+  ScopedMessages scoped{&messages};
+  Layout layout;
+};
+
 class EditorFixture : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { StartGuiApplication(); }

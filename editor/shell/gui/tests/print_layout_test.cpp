@@ -99,15 +99,14 @@ TEST(PrintLayoutTest, HostileHierarchiesPrintWithinTheDrawingsBoundWithAWarning)
   std::filesystem::create_directories(dir);
   for (const testing::HostileDrawing& c : testing::kHostileDrawings) {
     SCOPED_TRACE(c.name);
-    RecordingMessages messages;
-    ScopedMessages scoped(&messages);
-    Layout layout;
-    c.make(layout);
+    testing::HostileLayout hostile(c);
+    const RecordingMessages& messages = hostile.messages;
     const std::string pdf = (dir / "deep.pdf").string();
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(QString::fromStdString(pdf));
-    ASSERT_TRUE(PrintLayout(printer, layout, UnitRect{-10000, -10000, 200000, 200000}, 600, 600, nullptr, nullptr));
+    ASSERT_TRUE(
+        PrintLayout(printer, hostile.layout, UnitRect{-10000, -10000, 200000, 200000}, 600, 600, nullptr, nullptr));
     EXPECT_EQ(PageCount(pdf), 1);
     ASSERT_EQ(messages.boxes.size(), 1u);
     EXPECT_EQ(messages.boxes[0].caption, "Warning");
