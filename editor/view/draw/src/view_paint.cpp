@@ -143,7 +143,7 @@ QImage RenderLayoutToImage(Layout& layout, const RenderOptions& o, DrawBound* bo
   return image;
 }
 
-bool PaintLayoutPicture(Layout& layout, const RenderOptions& o, QPainter& painter) {
+bool PaintLayoutPicture(Layout& layout, const RenderOptions& o, QPainter& painter, DrawBound* bound) {
   const int width = std::max(o.width, 2), height = std::max(o.height, 2);
   RenderedView r(layout, o, width, height);
   LayoutViewWindow& w = r.window;
@@ -159,6 +159,7 @@ bool PaintLayoutPicture(Layout& layout, const RenderOptions& o, QPainter& painte
   if (layout.CurrentSymbol()) {
     LayoutPainter layoutPainter(layout, r.settings, r.looks);
     layoutPainter.DrawToMetafileCanvas(canvas, g, &w);
+    if (bound) *bound = layoutPainter.Bound();
   }
   return true;
 }

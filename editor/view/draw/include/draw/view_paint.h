@@ -60,8 +60,9 @@ QImage RenderLayoutToImage(Layout& layout, const RenderOptions& options, DrawBou
 
 // The same picture painted on any device (a metafile) of the options' size:
 // the background, the mask and wafer outline and the current symbol as the
-// view draws them. False for a size below 2 x 2 pixels.
-bool PaintLayoutPicture(Layout& layout, const RenderOptions& options, QPainter& painter);
+// view draws them. False for a size below 2 x 2 pixels. `bound` as for
+// RenderLayoutToImage.
+bool PaintLayoutPicture(Layout& layout, const RenderOptions& options, QPainter& painter, DrawBound* bound = nullptr);
 
 // Makes the offscreen Qt application that text needs when the program has none.
 void EnsureGuiApplication();
