@@ -65,31 +65,32 @@ void Canvas::Apply() {
 }
 
 void Canvas::Meter(int64_t l, int64_t t, int64_t r, int64_t b) {
-  ++shapes_;
+  ++work_.shapes;
   l = std::max<int64_t>(l, 0), t = std::max<int64_t>(t, 0);
   r = std::min<int64_t>(r, width_), b = std::min<int64_t>(b, height_);
-  if (r > l && b > t) pixels_ += (r - l) * (b - t);
+  if (r > l && b > t) work_.pixels += (r - l) * (b - t);
 }
 
-// A polygon costs its box and its points; a polyline the lengths of its
-// segments (at most the device's size each).
+// A polygon covers its box; a polyline the lengths of its segments (at most
+// the device's size each).
 void Canvas::MeterPoints(const QPoint* p, size_t n, bool closed) {
   if (n == 0) return;
+  work_.points += static_cast<int64_t>(n);
   if (!closed) {
-    ++shapes_;
+    ++work_.shapes;
     const int64_t most = std::max(width_, height_);
     for (size_t i = 1; i < n; ++i)
-      pixels_ += std::min<int64_t>(
+      work_.pixels += std::min<int64_t>(
           std::max(std::abs(int64_t{p[i].x()} - p[i - 1].x()), std::abs(int64_t{p[i].y()} - p[i - 1].y())), most);
     return;
   }
+  ++work_.polygons;
   int64_t l = p[0].x(), t = p[0].y(), r = l, b = t;
   for (size_t i = 1; i < n; ++i) {
     l = std::min<int64_t>(l, p[i].x()), r = std::max<int64_t>(r, p[i].x());
     t = std::min<int64_t>(t, p[i].y()), b = std::max<int64_t>(b, p[i].y());
   }
   Meter(l, t, r + 1, b + 1);
-  pixels_ += static_cast<int64_t>(n);
 }
 
 bool Canvas::FarAway(int x, int y) const {

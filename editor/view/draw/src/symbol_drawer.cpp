@@ -23,14 +23,14 @@ SymbolDrawer::SymbolDrawer(DrawTarget& target) : t_(target) {
   budget_ = t_.budget;
   if (!budget_ && t_.layout && t_.settings)
     budget_ = &ownBudget_.emplace(*t_.layout, *t_.settings, DbSettings().maxFlatObjects);
-  if (t_.canvas) shapesSeen_ = t_.canvas->Shapes(), pixelsSeen_ = t_.canvas->Pixels();
+  if (t_.canvas) seen_ = t_.canvas->Work();
 }
 
 bool SymbolDrawer::OverCost() {
   if (!budget_) return false;
   if (t_.canvas) {
-    budget_->Charge(t_.canvas->Shapes() - shapesSeen_, t_.canvas->Pixels() - pixelsSeen_);
-    shapesSeen_ = t_.canvas->Shapes(), pixelsSeen_ = t_.canvas->Pixels();
+    budget_->Charge(t_.canvas->Work() - seen_);
+    seen_ = t_.canvas->Work();
   }
   return budget_->OverCost();
 }

@@ -60,6 +60,19 @@ int64_t DrawBudget::Sum(const SymbolDescription& symbol, int level) {
   return sum;
 }
 
+DrawWork& DrawWork::operator+=(const DrawWork& w) {
+  visits += w.visits, shapes += w.shapes, polygons += w.polygons, points += w.points, pixels += w.pixels;
+  return *this;
+}
+
+DrawWork DrawWork::operator-(const DrawWork& w) const {
+  return {visits - w.visits, shapes - w.shapes, polygons - w.polygons, points - w.points, pixels - w.pixels};
+}
+
+int64_t CostOf(const DrawWork& w) {
+  return w.visits * kVisitCost + w.shapes * kShapeCost + w.polygons * kPolygonCost + w.points * kPointCost + w.pixels;
+}
+
 std::string DrawLimitMessage(DrawBound bound) {
   if (bound == DrawBound::Cost)
     return "Drawn in part: placements past the drawing's cost (shapes and the area they cover) are crossed frames.";

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "draw/raster_rects.h"
+#include "viewmodel/draw_budget.h"
 
 namespace lom {
 
@@ -77,10 +78,10 @@ class Canvas {
   void TextBottom(int x, int y, const QString& text, const QColor& color, const QFont& font);
   void TextCentred(int x, int y, const QString& text, const QColor& color, const QFont& font);
 
-  // What has been drawn: the operations, and the pixels their boxes (or, for
-  // lines, their lengths) cover on the device. A drawing weighs its cost by them.
-  int64_t Shapes() const { return shapes_; }
-  int64_t Pixels() const { return pixels_; }
+  // What has been drawn: the operations, the polygons among them and the
+  // points of polygons and lines, and the pixels their boxes (for lines, their
+  // lengths) cover on the device. A drawing weighs its cost by them.
+  const DrawWork& Work() const { return work_; }
 
  private:
   // One operation over l..r-1 by t..b-1, counted on the device only.
@@ -101,7 +102,7 @@ class Canvas {
   QPen pen_;
   QBrush brush_;
   bool penApplied_ = false, brushApplied_ = false;
-  int64_t shapes_ = 0, pixels_ = 0;
+  DrawWork work_;
 };
 
 }  // namespace lom

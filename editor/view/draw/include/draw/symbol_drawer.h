@@ -121,7 +121,7 @@ class SymbolDrawer {
   DrawTarget& t_;
   std::optional<DrawBudget> ownBudget_;      // with a layout and settings to weigh against
   DrawBudget* budget_ = nullptr;             // the target's, else the own one
-  int64_t shapesSeen_ = 0, pixelsSeen_ = 0;  // of the canvas, charged to the budget
+  DrawWork seen_;                            // of the canvas, charged to the budget
 };
 
 // The linear part of an array's instances: the rotation by the array's angle

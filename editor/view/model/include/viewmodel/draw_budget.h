@@ -15,11 +15,13 @@
 // A count does not say what drawing costs: a small symbol of a thousand boxes
 // that each cover the view, placed a million times, fits the limit and would
 // fill the picture a billion times over. The budget therefore also meters the
-// drawing as it goes: every record visited, every shape drawn and the pixels
-// it covers (CostOf). Once that passes kDrawCostLimit, placements not yet drawn
-// are crossed frames and a placement being drawn ends early with a crossed
-// frame; the symbol shown itself is always drawn whole. What the meter allows
-// draws in a few seconds; an ordinary layout stays far below it.
+// drawing as it goes: every record visited, every shape drawn, the points of
+// its polygons and the pixels it covers (DrawWork, CostOf). Once that passes
+// kDrawCostLimit, placements not yet drawn are crossed frames and a placement
+// being drawn ends early with a crossed frame; the symbol shown itself is
+// always drawn whole. What the meter allows draws in a few seconds: pixels
+// covering the view thousands of times over, or tens of millions of small
+// shapes; a layout of ten million small polygons seen whole still fits.
 #pragma once
 
 #include <algorithm>
@@ -38,15 +40,19 @@ class SymbolDescription;
 // Which bound left placements undrawn, if any.
 enum class DrawBound { None, Objects, Cost };
 
-// The meter of a drawing, in pixels drawn: a shape or a visited record counts
-// as the pixels that cost about as much time.
+// What a drawing has done: records visited, shapes drawn (each device
+// operation), polygons among them with their points, and pixels covered.
 struct DrawWork {
-  int64_t visits = 0, shapes = 0, pixels = 0;
+  int64_t visits = 0, shapes = 0, polygons = 0, points = 0, pixels = 0;
+
+  DrawWork& operator+=(const DrawWork& w);
+  DrawWork operator-(const DrawWork& w) const;
 };
-constexpr int64_t kVisitCost = 100;
-constexpr int64_t kShapeCost = 1000;
-constexpr int64_t kDrawCostLimit = 8'000'000'000;
-inline int64_t CostOf(const DrawWork& w) { return w.visits * kVisitCost + w.shapes * kShapeCost + w.pixels; }
+// Its cost in pixels: each of the others counts as the pixels that take about
+// as long to fill.
+constexpr int64_t kVisitCost = 40, kShapeCost = 400, kPolygonCost = 600, kPointCost = 8;
+constexpr int64_t kDrawCostLimit = 12'000'000'000;
+int64_t CostOf(const DrawWork& w);
 
 class DrawBudget {
  public:
@@ -61,11 +67,8 @@ class DrawBudget {
     --left_;
     ++work_.visits;
   }
-  // Shapes drawn and the pixels they covered.
-  void Charge(int64_t shapes, int64_t pixels) {
-    work_.shapes += shapes;
-    work_.pixels += pixels;
-  }
+  // What was drawn.
+  void Charge(const DrawWork& drawn) { work_ += drawn; }
   bool OverCost() const { return CostOf(work_) > costLimit_; }
   const DrawWork& Work() const { return work_; }
   // A placement was left undrawn (or drawn in part) for the limit or the
