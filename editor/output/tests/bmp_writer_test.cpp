@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -193,6 +193,48 @@ TEST(BmpWriter, RefusalsAndEmptyLayer) {
     EXPECT_TRUE(Bmp(layout, bad, &failed).empty());
     EXPECT_FALSE(failed.ok);
     EXPECT_EQ(failed.messages.size(), 1u);
+  }
+}
+
+// The bitmap is drawn within the drawing's bounds, shared by its bands, and
+// written whole with a warning when placements were left out: an array of
+// 32767 x 32767 boxes passes MaxFlatObjects; a cell of a thousand boxes that
+// each cover the picture, placed ten thousand times (10^7 boxes), passes what
+// the drawing may cost. Placed once it is drawn whole.
+TEST(BmpWriter, DrawnWithinTheDrawingsBound) {
+  struct Case {
+    const char* name;
+    int boxes;             // in the cell, each a nanometre right of the one before
+    int32_t side, copies;  // of a box; columns and rows of the array
+    int32_t step;          // of the array
+    const char* message;
+  } const cases[] = {
+      {"32767 x 32767 small boxes", 1, 100, 32767, 200, "Drawn in part: placements of more than"},
+      {"10^7 boxes covering the picture", 1000, 100 * kUm, 100, 1, "Drawn in part: placements past the drawing's cost"},
+      {"1000 boxes covering the picture", 1000, 100 * kUm, 1, 1, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Layout layout;
+    SymbolDescription* cell = WithLayer(layout).NewSymbol(1, "C");
+    for (int i = 0; i < c.boxes; ++i) cell->InsertRectangle(i, 0, i + c.side, c.side, 1);
+    const int32_t end = c.copies * c.step;
+    layout.MainSymbol()->InsertArray(1, 0, 0, end, 0, 0, end, c.copies, c.copies, 1.0, 0.0);
+    layout.MainSymbol()->UpdateBounds();
+    BmpOptions o = SuggestBmpOptions(layout);
+    o.resolution = std::max(o.resolution, kUm);
+    FileResult r;
+    const Picture p = Read(Bmp(layout, o, &r));
+    EXPECT_TRUE(r.ok);
+    EXPECT_GT(p.width, 90);
+    const std::vector<std::string> warnings = lomtest::Texts(r, MsgKind::Warning);
+    if (!c.message) {
+      EXPECT_TRUE(warnings.empty());
+      EXPECT_GT(p.black, p.width * p.height / 2);
+      continue;
+    }
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0].rfind(c.message, 0), 0u) << warnings[0];
   }
 }
 

@@ -110,6 +110,25 @@ TEST_F(MetafileExport, WmfHasAValidPlaceableHeaderAndRecordChain) {
   EXPECT_GE(polygons, 2);
 }
 
+// A cell of a thousand boxes that each cover the picture, in an array of
+// 100 x 100 (10^7 boxes), is drawn within the drawing's cost: the file is
+// written and says that it holds the picture in part.
+TEST_F(MetafileExport, CostlyPlacementsAreWrittenInPartWithAWarning) {
+  SymbolDescription* cell = layout.NewSymbol(1, "C");
+  for (int i = 0; i < 1000; ++i) cell->InsertRectangle(i, 0, i + 100000, 50000, 0);
+  layout.MainSymbol()->InsertArray(1, 0, 0, 100, 0, 0, 100, 100, 100, 1.0, 0.0);
+  const auto dir = std::filesystem::temp_directory_path() / ("lommeta_costly" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string path = (dir / "picture.emf").string();
+  const FileResult r = SaveMetaFile(layout, options, path);
+  EXPECT_TRUE(r.ok);
+  ASSERT_EQ(r.messages.size(), 1u);
+  EXPECT_EQ(r.messages[0].level, MsgKind::Warning);
+  EXPECT_EQ(r.messages[0].text, DrawLimitMessage(DrawBound::Cost));
+  EXPECT_GT(std::filesystem::file_size(path), 1000u);
+  std::filesystem::remove_all(dir);
+}
+
 TEST_F(MetafileExport, ReplacesAnExistingFileAndKeepsItOnFailure) {
   const auto dir = std::filesystem::temp_directory_path() / ("lommeta" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);

@@ -5,7 +5,10 @@ limit's message, a failure exit code and no output file. DXF export stays
 small for every one of them: an array is one INSERT with its counts, the
 doubling hierarchy one block per structure. `lomcli render` draws each within
 the same limit: the picture is written, with the message that it was drawn in
-part (placements past the limit are crossed frames).
+part (placements past the limit are crossed frames). Files far below the
+limit whose boxes each cover the picture, placed 10^7 and 10^9 times, are
+drawn within what the drawing may cost, with that message; so is the bitmap
+export of them and of the huge array.
 
 usage: hostile_flat.py LOMCLI SCRATCH_FOLDER [--render]
 (--render when lomcli draws, that is when it was built with the GUI)
@@ -19,6 +22,7 @@ from gds_bytes import longs, real8, record, shorts, text
 
 LIMIT_MESSAGE = b"Too many objects: the operation would make more than"
 DRAWN_IN_PART = b"Drawn in part: placements of more than"
+DRAWN_IN_PART_COST = b"Drawn in part: placements past the drawing's cost"
 
 
 
@@ -47,6 +51,40 @@ def huge_aref():
     aref = record(0x0B, 0) + record(0x12, 6, text("LEAF")) + record(0x13, 2, shorts(32767, 32767))
     aref += record(0x10, 3, longs(0, 0, 32767 * 200, 0, 0, 32767 * 200)) + record(0x11, 0)
     return library([("LEAF", box()), ("TOP", aref)])
+
+
+def copies(top):
+    """A cell of 1000 boxes of 100 um, each 1 nm right of the one before,
+    placed 1000 times by a cell that TOP places `top` times: 10^7 boxes
+    (top 10) or 10^9 (top 1000) in about 100 kB, each covering nearly all of
+    the picture."""
+    side = 100000
+    cell = b"".join(record(0x08, 0) + record(0x0D, 2, shorts(1)) + record(0x0E, 2, shorts(0)) +
+                    record(0x10, 3, longs(i, 0, i + side, 0, i + side, side, i, side, i, 0)) +
+                    record(0x11, 0) for i in range(1000))
+    return library([("C", cell), ("B", b"".join(sref("C", i) for i in range(1000))),
+                    ("TOP", b"".join(sref("B", i) for i in range(top)))])
+
+
+def costly(lomcli, folder, failures):
+    """Render and bitmap export end with the message of the bound that they met."""
+    cases = [("copies1e7", copies(10), DRAWN_IN_PART_COST, ("png", "bmp")),
+             ("copies1e9", copies(1000), DRAWN_IN_PART_COST, ("png",)),
+             ("huge_aref_bmp", huge_aref(), DRAWN_IN_PART, ("bmp",))]
+    for name, data, message, pictures in cases:
+        path = os.path.join(folder, name + ".gds")
+        with open(path, "wb") as f:
+            f.write(data)
+        for kind in pictures:
+            out = path + "." + kind
+            cmd = ([lomcli, "render", path, out, "--size", "320x200"] if kind == "png" else
+                   [lomcli, "export", path, out, "--layer", "1", "--type", "bmp"])
+            result = run(cmd)
+            said = result.stdout + result.stderr
+            if result.returncode != 0 or message not in said:
+                failures.append("%s %s: exit %d, %r" % (name, kind, result.returncode, said[-300:]))
+            elif not os.path.exists(out):
+                failures.append("%s %s: nothing written" % (name, kind))
 
 
 def doubling(levels=30, step=100):
@@ -124,6 +162,8 @@ def main():
             for out in ("_out.dxf", "_out.cif"):
                 if os.path.exists(os.path.join(folder, name + out)):
                     failures.append("%s: %s was written" % (name, out))
+        if render:
+            costly(lomcli, folder, failures)
     for f in failures:
         print("FAIL", f)
     return 1 if failures else 0

@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <cstring>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "database/layout.h"
+#include "database/settings.h"
 #include "database/symbol.h"
 #include "draw/layer_looks.h"
 #include "draw/canvas.h"
@@ -16,12 +18,16 @@
 #include "draw/symbol_drawer.h"
 #include "output/layer_content.h"
 #include "platform/cnumber.h"
+#include "viewmodel/draw_budget.h"
 #include "viewmodel/draw_settings.h"
 
 namespace lom {
 namespace {
 
 constexpr int kHeaderBytes = 14 + 40 + 8;
+// How many times over the drawing may cover a picture too large for the
+// drawing's own cost bound.
+constexpr int64_t kBmpCoverings = 16;
 
 void PutU16(std::string& s, uint32_t v) {
   s += char(v & 0xFF);
@@ -60,8 +66,11 @@ std::string BmpHeader(int64_t width, int64_t height) {
 
 class BmpWriter {
  public:
+  // The one-layer drawing follows every level.
   BmpWriter(Layout& layout, int layer, const BmpOptions& options, std::ostream& out)
-      : layout_(layout), layer_(layer), o_(options), out_(out) {}
+      : layout_(layout), layer_(layer), o_(options), out_(out) {
+    settings_.Levels = SymbolDrawer::kMaxLayerDepth;
+  }
 
   FileResult Run();
 
@@ -74,6 +83,7 @@ class BmpWriter {
   const BmpOptions& o_;
   std::ostream& out_;
   DrawSettings settings_;
+  std::optional<DrawBudget> budget_;
   LayerLooks looks_;
   int64_t drawnWidth_ = 0, drawnHeight_ = 0, width_ = 0, height_ = 0;
   QImage band_;
@@ -98,6 +108,11 @@ FileResult BmpWriter::Run() {
     return result.Fail();
   }
   if (!LayerHasObjects(layout_, layer_)) result.Info(EmptyLayerText(layer_));
+  // The bands share one bound, the drawing's; a large picture may cost more,
+  // up to covering it a number of times.
+  const int64_t drawnPixels = drawnWidth_ * drawnHeight_;
+  budget_.emplace(layout_, settings_, DbSettings().maxFlatObjects,
+                  std::max(kDrawCostLimit, kBmpCoverings * drawnPixels));
   out_ << BmpHeader(width_, height_);
   // Rows go bottom first; a band is an even number of drawn rows of 32 bits
   // a pixel (the painter's own format: several times faster than 8 bits).
@@ -112,6 +127,7 @@ FileResult BmpWriter::Run() {
     }
     end = first;
   }
+  if (budget_->Bounded()) result.Warning(DrawLimitMessage(budget_->Bound()));
   return result;
 }
 
@@ -137,6 +153,7 @@ void BmpWriter::DrawBand(int64_t firstRow, int64_t rows) {
   t.layout = &layout_;
   t.settings = &settings_;
   t.looks = &looks_;
+  t.budget = &*budget_;
   t.map = DeviceMap{double(o_.xmin), double(o_.ymax), 1.0 / double(d), 1.0 / double(d)};
   const int64_t top = int64_t{o_.ymax} - firstRow * d, bottom = top - rows * d;
   const int64_t margin = 64 * d;

@@ -175,26 +175,28 @@ class MetafileDevice : public QPaintDevice {
 
 }  // namespace
 
-std::string MetafileBytes(Layout& layout, const RenderOptions& options, bool wmf) {
+std::string MetafileBytes(Layout& layout, const RenderOptions& options, bool wmf, DrawBound* bound) {
   EnsureGuiApplication();
   const int width = std::max(options.width, 2), height = std::max(options.height, 2);
   MetafileRecorder recorder(wmf ? MetafileKind::Wmf : MetafileKind::Emf, width, height);
   {
     MetafileDevice device(recorder, width, height);
     QPainter painter(&device);
-    PaintLayoutPicture(layout, options, painter);
+    PaintLayoutPicture(layout, options, painter, bound);
   }
   return recorder.Bytes();
 }
 
 FileResult SaveMetaFile(Layout& layout, const RenderOptions& options, const std::string& fileName) {
   FileResult result;
-  const std::string bytes = MetafileBytes(layout, options, MetafileKindOf(fileName) == MetafileKind::Wmf);
+  DrawBound bound = DrawBound::None;
+  const std::string bytes = MetafileBytes(layout, options, MetafileKindOf(fileName) == MetafileKind::Wmf, &bound);
   std::string error;
   if (!WriteFileAtomically(fileName, bytes, &error)) {
     result.Error("Cannot write " + fileName + ": " + error);
     return result.Fail();
   }
+  if (bound != DrawBound::None) result.Warning(DrawLimitMessage(bound));
   return result;
 }
 

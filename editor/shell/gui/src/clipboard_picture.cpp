@@ -40,7 +40,7 @@ void DrawPicture(QPainter& p, Layout& layout, const PictureExtent& e, const Draw
   Canvas canvas(p, e.x, e.y);
   LayoutPainter painter(layout, settings, looks);
   painter.DrawToCanvas(canvas, g, nullptr);
-  if (painter.Bounded()) Messages().ShowStatusText(DrawLimitMessage());
+  if (painter.Bounded()) Messages().ShowStatusText(DrawLimitMessage(painter.Bound()));
 }
 
 }  // namespace

@@ -87,7 +87,7 @@ bool PrintLayout(QPrinter& printer, Layout& layout, const UnitRect& visible, int
   if (layout.CurrentSymbol()) painter.DrawToCanvas(canvas, g, nullptr);
   if (grid) PaintGridOnCanvas(*grid, canvas, PrintedView(visible, viewWidth, viewHeight, g.map), false);
   p.end();
-  if (painter.Bounded()) ShowWarning(DrawLimitMessage());
+  if (painter.Bounded()) ShowWarning(DrawLimitMessage(painter.Bound()));
   return true;
 }
 

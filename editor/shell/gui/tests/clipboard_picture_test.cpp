@@ -69,20 +69,21 @@ TEST(ClipboardPictureTest, SvgAndPngOfTheCopiedExtent) {
   }
 }
 
-// The picture of a hierarchy that would draw 2^40 squares is drawn within the
-// drawing's bound, and the status bar says so.
-TEST(ClipboardPictureTest, ADoublingHierarchyIsDrawnWithinTheObjectLimit) {
+// The picture of a hierarchy that would draw 2^40 squares, or 10^7 boxes that
+// each cover it, is drawn within the drawing's bound, and the status bar says so.
+TEST(ClipboardPictureTest, HostileHierarchiesAreDrawnWithinTheDrawingsBound) {
   testing::StartGuiApplication();
-  RecordingMessages messages;
-  ScopedMessages scoped(&messages);
-  Layout layout;
-  testing::AddDoubling(layout, 40);
-  ClipboardPicture picture(layout, 2000000, 1000000, [] { return DrawSettings{}; });
-  QImage png;
-  ASSERT_TRUE(png.loadFromData(picture.data("image/png"), "PNG"));
-  EXPECT_GT(Drawn(png, png.rect(), Qt::white), 0);  // the frames
-  ASSERT_FALSE(messages.statusTexts.empty());
-  EXPECT_EQ(messages.statusTexts.back(), DrawLimitMessage());
+  for (const testing::HostileDrawing& c : testing::kHostileDrawings) {
+    SCOPED_TRACE(c.name);
+    testing::HostileLayout hostile(c);
+    ClipboardPicture picture(hostile.layout, 2000000, 1000000, [] { return DrawSettings{}; });
+    QImage png;
+    ASSERT_TRUE(png.loadFromData(picture.data("image/png"), "PNG"));
+    EXPECT_GT(Drawn(png, png.rect(), Qt::white), 0);  // the frames
+    ASSERT_FALSE(hostile.messages.statusTexts.empty());
+    EXPECT_EQ(hostile.messages.statusTexts.back(), DrawLimitMessage(c.bound));
+    EXPECT_FALSE(picture.data("image/svg+xml").isEmpty());
+  }
 }
 
 class ClipboardOffer : public testing::EditorFixture {

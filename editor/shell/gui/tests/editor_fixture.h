@@ -23,6 +23,7 @@
 #include "platform/messages.h"
 #include "platform/testing/temphome.h"
 #include "shell/main_window.h"
+#include "viewmodel/draw_budget.h"
 #include "widgets/layout_view.h"
 #include "widgets/layout_window.h"
 
@@ -43,12 +44,15 @@ inline void StartGuiApplication() {
   RegisterDxfFormats();
 }
 
+inline void AddMetalLayer(Layout& layout) {
+  if (!layout.Layer(1)) layout.SetLayer(std::make_unique<LayerDescription>(1, "metal", 0x0000ff, 0x0000ff, 0, 0, 0, 1));
+}
+
 // Symbols 1..levels, each placing the next twice, half overlapping, the last
 // holding one square on layer 1; the main symbol places symbol 1 twice. Flat,
-// 40 levels are 2^40 squares: only a bounded drawing ends.
+// 40 levels are 2^40 squares: only a drawing bounded by its count ends.
 inline void AddDoubling(Layout& layout, int levels) {
-  if (!layout.Layer(1))
-    layout.SetLayer(std::make_unique<LayerDescription>(1, "metal", 0x0000ff, 0x0000ff, 0, 0, 0, 1));
+  AddMetalLayer(layout);
   for (int k = levels; k >= 1; --k) {
     SymbolDescription* s = layout.NewSymbol(k, "L" + std::to_string(k));
     if (k == levels) {
@@ -61,6 +65,40 @@ inline void AddDoubling(Layout& layout, int levels) {
   layout.MainSymbol()->InsertReferenceAt(1, 0, 0);
   layout.MainSymbol()->InsertReferenceAt(1, 50000, 0);
 }
+
+// A cell of a thousand boxes of 100 um on layer 1, each a nanometre right of
+// the one before, placed a thousand times by symbol 2, which the main symbol
+// places ten times: 10^7 boxes, each covering nearly the whole picture of the
+// layout, in a few thousand records (92 kB of GDS-II): only a drawing bounded
+// by its cost ends.
+inline void AddCostlyCopies(Layout& layout) {
+  AddMetalLayer(layout);
+  SymbolDescription* cell = layout.NewSymbol(1, "C");
+  for (int i = 0; i < 1000; ++i) cell->InsertRectangle(i, 0, i + 100000, 100000, 1);
+  SymbolDescription* copier = layout.NewSymbol(2, "B");
+  for (int i = 0; i < 1000; ++i) copier->InsertReferenceAt(1, i, 0);
+  for (int i = 0; i < 10; ++i) layout.MainSymbol()->InsertReferenceAt(2, i, 0);
+}
+
+// The layouts that only a bounded drawing ends, with the bound each meets.
+struct HostileDrawing {
+  const char* name;
+  void (*make)(Layout&);
+  DrawBound bound;
+};
+inline void AddDoubling40(Layout& layout) { AddDoubling(layout, 40); }
+inline const HostileDrawing kHostileDrawings[] = {
+    {"2^40 squares", AddDoubling40, DrawBound::Objects},
+    {"10^7 view-covering boxes", AddCostlyCopies, DrawBound::Cost},
+};
+
+// One of them made, with the messages shown meanwhile recorded.
+struct HostileLayout {
+  explicit HostileLayout(const HostileDrawing& drawing) { drawing.make(layout); }
+  RecordingMessages messages;
+  ScopedMessages scoped{&messages};
+  Layout layout;
+};
 
 class EditorFixture : public ::testing::Test {
  protected:

@@ -580,24 +580,30 @@ TEST_F(EditorWindows, ClosingTheLastLayoutClearsTheStatusBar) {
   EXPECT_EQ(window_->StatusPanel(2)->text(), "x:");
 }
 
-// A small GDS-II file whose 40 levels each place the one below twice (2^40
-// squares flat) opens and is drawn at once: the placements past the object
-// limit are crossed frames, and the status bar says why.
-TEST_F(EditorWindows, ADoublingHierarchyIsDrawnWithinTheObjectLimit) {
-  lom::Layout made;
-  lom::testing::AddDoubling(made, 40);
-  const std::string file = home_.ConfigFolder() + "/doubling40.gds";
-  ASSERT_TRUE(made.SaveFile(file, lom::kFormatGds));
-  lom::TLayoutWindow* w = window_->OpenLayoutFile(file);
-  ASSERT_NE(w, nullptr);
-  QApplication::processEvents();
-  w->View()->FinishDrawing();
-  EXPECT_EQ(window_->StatusPanel(0)->text().toStdString(), lom::DrawLimitMessage());
-  const QImage picture = w->View()->Picture();
-  int red = 0;
-  for (int y = 0; y < picture.height(); ++y)
-    for (int x = 0; x < picture.width(); ++x) red += (picture.pixel(x, y) & 0xFFFFFF) == 0xFF0000;
-  EXPECT_GT(red, 100);  // the crossed frames
+// Small GDS-II files that only a bounded drawing ends (40 levels that each
+// place the one below twice, 2^40 squares flat; 10^7 boxes that each cover the
+// view) open and are drawn at once: the placements past the bound are crossed
+// frames, and the status bar says why.
+TEST_F(EditorWindows, HostileHierarchiesAreDrawnWithinTheDrawingsBound) {
+  for (const lom::testing::HostileDrawing& c : lom::testing::kHostileDrawings) {
+    SCOPED_TRACE(c.name);
+    lom::Layout made;
+    c.make(made);
+    const std::string file = home_.ConfigFolder() + "/hostile.gds";
+    ASSERT_TRUE(made.SaveFile(file, lom::kFormatGds));
+    lom::TLayoutWindow* w = window_->OpenLayoutFile(file);
+    ASSERT_NE(w, nullptr);
+    QApplication::processEvents();
+    w->View()->FinishDrawing();
+    EXPECT_EQ(window_->StatusPanel(0)->text().toStdString(), lom::DrawLimitMessage(c.bound));
+    const QImage picture = w->View()->Picture();
+    int red = 0;
+    for (int y = 0; y < picture.height(); ++y)
+      for (int x = 0; x < picture.width(); ++x) red += (picture.pixel(x, y) & 0xFFFFFF) == 0xFF0000;
+    EXPECT_GT(red, 100);  // the crossed frames (and the red boxes)
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
 }
 
 }  // namespace

@@ -91,26 +91,27 @@ int BluePixels(const QImage& image) {
   return blue;
 }
 
-// A hierarchy that would print 2^40 squares prints its frames instead, within
-// the drawing's bound, and says so.
-TEST(PrintLayoutTest, ADoublingHierarchyPrintsWithinTheObjectLimitWithAWarning) {
+// Hierarchies that would print 2^40 squares, or 10^7 boxes that each cover
+// the page, print their frames instead, within the drawing's bound, and say so.
+TEST(PrintLayoutTest, HostileHierarchiesPrintWithinTheDrawingsBoundWithAWarning) {
   testing::StartGuiApplication();
-  RecordingMessages messages;
-  ScopedMessages scoped(&messages);
-  Layout layout;
-  testing::AddDoubling(layout, 40);
   const auto dir = std::filesystem::temp_directory_path() / ("lom_print_deep_" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
-  const std::string pdf = (dir / "deep.pdf").string();
-  QPrinter printer(QPrinter::HighResolution);
-  printer.setOutputFormat(QPrinter::PdfFormat);
-  printer.setOutputFileName(QString::fromStdString(pdf));
-  ASSERT_TRUE(PrintLayout(printer, layout, UnitRect{-10000, -10000, 200000, 200000}, 600, 600, nullptr,
-                          nullptr));
-  EXPECT_EQ(PageCount(pdf), 1);
-  ASSERT_EQ(messages.boxes.size(), 1u);
-  EXPECT_EQ(messages.boxes[0].caption, "Warning");
-  EXPECT_EQ(messages.boxes[0].text, DrawLimitMessage());
+  for (const testing::HostileDrawing& c : testing::kHostileDrawings) {
+    SCOPED_TRACE(c.name);
+    testing::HostileLayout hostile(c);
+    const RecordingMessages& messages = hostile.messages;
+    const std::string pdf = (dir / "deep.pdf").string();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(pdf));
+    ASSERT_TRUE(
+        PrintLayout(printer, hostile.layout, UnitRect{-10000, -10000, 200000, 200000}, 600, 600, nullptr, nullptr));
+    EXPECT_EQ(PageCount(pdf), 1);
+    ASSERT_EQ(messages.boxes.size(), 1u);
+    EXPECT_EQ(messages.boxes[0].caption, "Warning");
+    EXPECT_EQ(messages.boxes[0].text, DrawLimitMessage(c.bound));
+  }
   std::filesystem::remove_all(dir);
 }
 

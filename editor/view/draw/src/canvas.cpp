@@ -4,6 +4,7 @@
 #include <QRect>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "database/geometry.h"
 
@@ -63,6 +64,35 @@ void Canvas::Apply() {
   brushApplied_ = true;
 }
 
+void Canvas::Meter(int64_t l, int64_t t, int64_t r, int64_t b) {
+  ++work_.shapes;
+  l = std::max<int64_t>(l, 0), t = std::max<int64_t>(t, 0);
+  r = std::min<int64_t>(r, width_), b = std::min<int64_t>(b, height_);
+  if (r > l && b > t) work_.pixels += (r - l) * (b - t);
+}
+
+// A polygon covers its box; a polyline the lengths of its segments (at most
+// the device's size each).
+void Canvas::MeterPoints(const QPoint* p, size_t n, bool closed) {
+  if (n == 0) return;
+  work_.points += static_cast<int64_t>(n);
+  if (!closed) {
+    ++work_.shapes;
+    const int64_t most = std::max(width_, height_);
+    for (size_t i = 1; i < n; ++i)
+      work_.pixels += std::min<int64_t>(
+          std::max(std::abs(int64_t{p[i].x()} - p[i - 1].x()), std::abs(int64_t{p[i].y()} - p[i - 1].y())), most);
+    return;
+  }
+  ++work_.polygons;
+  int64_t l = p[0].x(), t = p[0].y(), r = l, b = t;
+  for (size_t i = 1; i < n; ++i) {
+    l = std::min<int64_t>(l, p[i].x()), r = std::max<int64_t>(r, p[i].x());
+    t = std::min<int64_t>(t, p[i].y()), b = std::max<int64_t>(b, p[i].y());
+  }
+  Meter(l, t, r + 1, b + 1);
+}
+
 bool Canvas::FarAway(int x, int y) const {
   return x < -kSafeRange || x > kSafeRange || y < -kSafeRange || y > kSafeRange;
 }
@@ -74,6 +104,7 @@ void Canvas::Rectangle(int l, int t, int r, int b) {
   // Clamping to a margin around the device keeps every visible pixel.
   l = std::clamp(l, -kMargin, width_ + kMargin), r = std::clamp(r, -kMargin, width_ + kMargin);
   t = std::clamp(t, -kMargin, height_ + kMargin), b = std::clamp(b, -kMargin, height_ + kMargin);
+  Meter(l, t, r, b);
   if (!Inverting(rop_)) {
     const bool mixing = rop_ == Rop::MaskPen || rop_ == Rop::MergePen;
     if (mixing && raster_.Rectangle(l, t, r, b, rop_ == Rop::MergePen, pen_, brush_)) return;
@@ -105,6 +136,7 @@ void Canvas::FillRect(int l, int t, int r, int b, const QColor& color) {
   l = std::clamp(l, -kMargin, width_ + kMargin), r = std::clamp(r, -kMargin, width_ + kMargin);
   t = std::clamp(t, -kMargin, height_ + kMargin), b = std::clamp(b, -kMargin, height_ + kMargin);
   if (r <= l || b <= t) return;
+  Meter(l, t, r, b);
   const QPainter::CompositionMode mode = painter_.compositionMode();
   painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
   painter_.fillRect(QRect(l, t, r - l, b - t), color);
@@ -113,6 +145,7 @@ void Canvas::FillRect(int l, int t, int r, int b, const QColor& color) {
 
 void Canvas::Polygon(const std::vector<QPoint>& points) {
   if (points.empty()) return;
+  MeterPoints(points.data(), points.size(), true);
   Apply();
   painter_.drawPolygon(points.data(), static_cast<int>(points.size()), Qt::WindingFill);
 }
@@ -123,6 +156,7 @@ void Canvas::Polyline(const std::vector<QPoint>& points) {
                                  [this](const QPoint& p) { return FarAway(p.x(), p.y()); });
   ApplyPen();
   if (safe) {
+    MeterPoints(points.data(), points.size(), false);
     painter_.drawPolyline(points.data(), static_cast<int>(points.size()));
     return;
   }
@@ -133,6 +167,8 @@ void Canvas::Line(QPoint a, QPoint b) {
   int32_t x1 = a.x(), y1 = a.y(), x2 = b.x(), y2 = b.y();
   if (!ClipSegmentToWindow(x1, y1, x2, y2, -kMargin, -kMargin, width_ + kMargin, height_ + kMargin))
     return;
+  const QPoint ends[] = {{x1, y1}, {x2, y2}};
+  MeterPoints(ends, 2, false);
   ApplyPen();
   painter_.drawLine(x1, y1, x2, y2);
 }
@@ -141,6 +177,7 @@ void Canvas::Ellipse(int l, int t, int r, int b) {
   if (l > r) std::swap(l, r);
   if (t > b) std::swap(t, b);
   if (FarAway(l, t) || FarAway(r, b)) return;
+  Meter(l, t, r, b);
   Apply();
   painter_.drawEllipse(QRect(l, t, std::max(r - 1 - l, 0), std::max(b - 1 - t, 0)));
 }

@@ -176,10 +176,12 @@ bool SymbolDrawer::DrawReference(ObjectRecord* r, int level, const TransformMatr
   if (interior && s.ShowBorders && DrawAsDot(frame)) return true;
   if (interior && AdmitReference(*placed, combined, level + 1)) {
     Draw(*placed, level + 1, combined);
-    if (!s.ShowBorders) return true;
+    // Ended early for the drawing's cost: crossed.
+    const bool cut = OverCost();
+    if (!s.ShowBorders && !cut) return true;
     SelectFramePen(pen);
     if (level == 0) DrawLabel(frame, placed->Name());
-    DrawFrame(frame, false);
+    DrawFrame(frame, cut);
     return true;
   }
   if (DrawAsDot(frame)) return true;
@@ -269,21 +271,47 @@ bool SymbolDrawer::DrawArray(SymbolDescription& owner, ObjectRecord* r, int leve
   }
   TransformMatrix inst = ArrayInstanceLinear(r, m);
   int64_t j0, j1, drawn = 0;
+  bool cut = false;  // instances left undrawn for the drawing's cost
   a.Columns(j0, j1);
-  for (int64_t j = j0; j <= j1; ++j) {
+  for (int64_t j = j0; j <= j1 && !cut; ++j) {
     int64_t k0, k1;
     a.Rows(j, k0, k1);
     for (int64_t k = k0; k <= k1; ++k) {
       a.Place(j, k, inst);
       const BoundingBox f = a.Frame(inst);
       if (!Visible(f)) continue;
+      if ((cut = StopForCost())) break;
       DrawArrayInstance(*placed, level, inst, f, pen);
       if (++drawn % DrawControl::kObjectsPerPoll == 0 && Interrupted()) return true;
     }
     if (Interrupted()) break;  // the queue test after each column
   }
-  if (s.ShowBorders) DrawArrayOutline(owner, r, *placed, level, m, pen, false);
+  if (s.ShowBorders || cut) DrawArrayOutline(owner, r, *placed, level, m, pen, cut);
   return true;
+}
+
+// One layer of every instance whose frame can meet the window, while the
+// drawing's bound allows.
+void SymbolDrawer::DrawLayerOfArray(ObjectRecord* r, int layer, const TransformMatrix& m, int depth) {
+  const ArrayView v(r);
+  SymbolDescription* placed = t_.layout->FindSymbolByNumber(v.Symbol());
+  if (!placed || v.Magnification() == 0 || v.Columns() < 1 || v.Rows() < 1) return;
+  placed->UpdateBounds();
+  const ArrayPlacement a(v, m, TransformBox(placed->Bounds(), ArrayInstanceLinear(r, m)), t_.window);
+  if (!AdmitInstances(a.VisibleCount(), *placed, depth + 1)) return;
+  TransformMatrix inst = ArrayInstanceLinear(r, m);
+  int64_t j0, j1;
+  a.Columns(j0, j1);
+  for (int64_t j = j0; j <= j1; ++j) {
+    int64_t k0, k1;
+    a.Rows(j, k0, k1);
+    for (int64_t k = k0; k <= k1; ++k) {
+      a.Place(j, k, inst);
+      if (!Visible(a.Frame(inst))) continue;
+      if (StopForCost()) return;
+      DrawLayer(*placed, layer, inst, depth + 1);
+    }
+  }
 }
 
 // The outline of the whole array, labelled at level 0; crossed when its

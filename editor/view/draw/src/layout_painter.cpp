@@ -45,7 +45,7 @@ bool LayoutPainter::DrawCurrentSymbol(DrawTarget& t, const LayoutViewWindow* vie
   c.SetRop(settings_.BackgroundBlack ? Rop::MergePen : Rop::MaskPen);
   SymbolDrawer drawer(t);
   drawer.Draw(*symbol, 0, TransformMatrix::Identity());
-  bounded_ = drawer.Bounded();
+  bound_ = drawer.Bound();
   c.SetRop(Rop::Not);
   drawer.DrawMeasureLine(symbol->measureLine, true);
   c.SetRop(Rop::Copy);
@@ -103,7 +103,9 @@ bool LayoutPainter::DrawLayerToBitmap(QImage& bitmap, int32_t xmin, int32_t xmax
   canvas.SetPen(QPen(Qt::black, 0));
   canvas.SetBrush(Qt::black);
   DrawTarget t = MakeTarget(canvas, g);
-  SymbolDrawer(t).DrawLayer(*main, layer, TransformMatrix::Identity());
+  SymbolDrawer drawer(t);
+  drawer.DrawLayer(*main, layer, TransformMatrix::Identity());
+  bound_ = drawer.Bound();
   return true;
 }
 

@@ -8,6 +8,7 @@
 #include "database/layer.h"
 #include "database/layout.h"
 #include "database/settings.h"
+#include "database/transform_matrix.h"
 #include "viewmodel/draw_geometry.h"
 
 namespace lom {
@@ -19,22 +20,43 @@ constexpr int kMaxDevicePoints = 16000;
 }  // namespace
 
 SymbolDrawer::SymbolDrawer(DrawTarget& target) : t_(target) {
-  if (t_.layout && t_.settings) budget_.emplace(*t_.layout, *t_.settings, DbSettings().maxFlatObjects);
+  budget_ = t_.budget;
+  if (!budget_ && t_.layout && t_.settings)
+    budget_ = &ownBudget_.emplace(*t_.layout, *t_.settings, DbSettings().maxFlatObjects);
+  if (t_.canvas) seen_ = t_.canvas->Work();
+}
+
+bool SymbolDrawer::OverCost() {
+  if (!budget_) return false;
+  if (t_.canvas) {
+    budget_->Charge(t_.canvas->Work() - seen_);
+    seen_ = t_.canvas->Work();
+  }
+  return budget_->OverCost();
+}
+
+bool SymbolDrawer::StopForCost() {
+  if (!OverCost()) return false;
+  budget_->Refuse(DrawBound::Cost);
+  return true;
 }
 
 // The count of the whole hierarchy is cheap (once per symbol); only a
 // placement that does not fit by it is counted again through the window.
 bool SymbolDrawer::AdmitReference(SymbolDescription& placed, const TransformMatrix& m, int level) {
   if (!budget_) return true;
+  if (StopForCost()) return false;
   const int64_t left = budget_->Left();
   if (budget_->Cost(placed, level) <= left || VisibleCost(placed, m, level, left) <= left) return true;
-  budget_->Refuse();
+  budget_->Refuse(DrawBound::Objects);
   return false;
 }
 
 bool SymbolDrawer::AdmitInstances(int64_t copies, const SymbolDescription& placed, int level) {
-  if (!budget_ || budget_->Copies(copies, placed, level) <= budget_->Left()) return true;
-  budget_->Refuse();
+  if (!budget_) return true;
+  if (StopForCost()) return false;
+  if (budget_->Copies(copies, placed, level) <= budget_->Left()) return true;
+  budget_->Refuse(DrawBound::Objects);
   return false;
 }
 
@@ -46,6 +68,9 @@ bool SymbolDrawer::Draw(SymbolDescription& symbol, int level, const TransformMat
   int countdown = 0;
   for (ObjectRecord* r : symbol.Objects()) {
     if (budget_) budget_->Spend();
+    // A placement ends early once the drawing has cost too much; its caller
+    // draws it as a crossed frame.
+    if (level > 0 && StopForCost()) return true;
     if (t_.control) {
       // Each symbol polls at its first object and then every 50th, so a stop
       // ends every deeper level at its first object.
@@ -124,38 +149,25 @@ bool SymbolDrawer::DrawLayer(SymbolDescription& symbol, int layer, const Transfo
                              int depth) {
   if (!t_.canvas || depth > kMaxLayerDepth) return false;
   for (ObjectRecord* r : symbol.Objects()) {
+    if (budget_) budget_->Spend();
+    if (depth > 0 && StopForCost()) return true;
     const ObjectType type = RecordType(r);
     if (type == ObjectType::Reference) {
       const ReferenceView v(r);
-      if (SymbolDescription* placed = t_.layout->FindSymbolByNumber(v.Symbol()))
-        DrawLayer(*placed, layer, m.After(v.Matrix()), depth + 1);
+      SymbolDescription* placed = t_.layout->FindSymbolByNumber(v.Symbol());
+      if (!placed) continue;
+      const TransformMatrix combined = m.After(v.Matrix());
+      placed->UpdateBounds();
+      if (Visible(TransformBox(placed->Bounds(), combined)) && AdmitReference(*placed, combined, depth + 1))
+        DrawLayer(*placed, layer, combined, depth + 1);
     } else if (type == ObjectType::Array) {
-      DrawLayerOfArray(ArrayView(r), layer, m, depth);
+      DrawLayerOfArray(r, layer, m, depth);
     } else if (type >= ObjectType::Rectangle && type <= ObjectType::ArcWire &&
                RecordLayer(r) == layer) {
       DrawPrimitive(r, m);
     }
   }
   return true;
-}
-
-void SymbolDrawer::DrawLayerOfArray(const ArrayView& v, int layer, const TransformMatrix& m,
-                                    int depth) {
-  SymbolDescription* placed = t_.layout->FindSymbolByNumber(v.Symbol());
-  const double mag = v.Magnification();
-  const int32_t cols = v.Columns(), rows = v.Rows();
-  if (!placed || mag == 0 || cols < 1 || rows < 1) return;
-  const double ox = v.OriginX(), oy = v.OriginY();
-  const double csx = (v.ColumnEndX() - ox) / cols, csy = (v.ColumnEndY() - oy) / cols;
-  const double rsx = (v.RowEndX() - ox) / rows, rsy = (v.RowEndY() - oy) / rows;
-  TransformMatrix inst = ArrayInstanceLinear(v.Words(), m);
-  for (int32_t j = 0; j < cols; ++j)
-    for (int32_t k = 0; k < rows; ++k) {
-      const double x = dtoi(j * csx + k * rsx) + ox, y = dtoi(j * csy + k * rsy) + oy;
-      inst.tx = m.ApplyX(x, y);
-      inst.ty = m.ApplyY(x, y);
-      DrawLayer(*placed, layer, inst, depth + 1);
-    }
 }
 
 bool SymbolDrawer::Visible(const BoundingBox& b) const {

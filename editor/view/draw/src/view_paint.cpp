@@ -66,7 +66,7 @@ bool PaintLayoutView(QImage& image, ViewPaint& v) {
   if (symbol) {
     LayoutPainter layoutPainter(*v.layout, *v.settings, *v.looks);
     layoutPainter.DrawToView(canvas, image, w, v.control, v.toScreen);
-    v.bounded = layoutPainter.Bounded();
+    v.bound = layoutPainter.Bound();
   }
   if (v.grid) {
     if (v.settings->ShowGrid) {
@@ -135,15 +135,15 @@ QImage NewPicture(int width, int height) {
 
 }  // namespace
 
-QImage RenderLayoutToImage(Layout& layout, const RenderOptions& o, bool* bounded) {
+QImage RenderLayoutToImage(Layout& layout, const RenderOptions& o, DrawBound* bound) {
   QImage image = NewPicture(std::max(o.width, 2), std::max(o.height, 2));
   RenderedView r(layout, o, image.width(), image.height());
   PaintLayoutView(image, r.paint);
-  if (bounded) *bounded = r.paint.bounded;
+  if (bound) *bound = r.paint.bound;
   return image;
 }
 
-bool PaintLayoutPicture(Layout& layout, const RenderOptions& o, QPainter& painter) {
+bool PaintLayoutPicture(Layout& layout, const RenderOptions& o, QPainter& painter, DrawBound* bound) {
   const int width = std::max(o.width, 2), height = std::max(o.height, 2);
   RenderedView r(layout, o, width, height);
   LayoutViewWindow& w = r.window;
@@ -159,6 +159,7 @@ bool PaintLayoutPicture(Layout& layout, const RenderOptions& o, QPainter& painte
   if (layout.CurrentSymbol()) {
     LayoutPainter layoutPainter(layout, r.settings, r.looks);
     layoutPainter.DrawToMetafileCanvas(canvas, g, &w);
+    if (bound) *bound = layoutPainter.Bound();
   }
   return true;
 }
@@ -188,13 +189,13 @@ int RenderLayoutToPng(Layout& layout, const std::vector<std::string>& options,
   RenderOptions o;
   if (!ParseRenderOptions(options, o, error)) return 2;
   EnsureGuiApplication();
-  bool bounded = false;
-  const QImage picture = RenderLayoutToImage(layout, o, &bounded);
+  DrawBound bound = DrawBound::None;
+  const QImage picture = RenderLayoutToImage(layout, o, &bound);
   if (!picture.save(QString::fromStdString(out), "PNG", kPngQuality)) {
     error = "cannot write " + out;
     return 1;
   }
-  error = bounded ? DrawLimitMessage() : std::string();
+  error = bound != DrawBound::None ? DrawLimitMessage(bound) : std::string();
   return 0;
 }
 

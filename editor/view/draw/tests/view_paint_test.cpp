@@ -389,9 +389,9 @@ TEST(Render, PlacementsPastTheObjectLimitAreDrawnAsCrossedFrames) {
     o.width = 201;
     o.height = 101;
     o.levels = c.drawnLevels;
-    bool bounded = !c.bounded;
-    const QImage picture = lom::RenderLayoutToImage(layout, o, &bounded);
-    EXPECT_EQ(bounded, c.bounded);
+    lom::DrawBound bound = lom::DrawBound::Cost;
+    const QImage picture = lom::RenderLayoutToImage(layout, o, &bound);
+    EXPECT_EQ(bound, c.bounded ? lom::DrawBound::Objects : lom::DrawBound::None);
     EXPECT_EQ(CountRgb(picture, lomtest::LayerRgb(1)) > 0, c.squareDrawn);
     if (c.bounded) {
       EXPECT_GT(CountRgb(picture, lomtest::Rgb(255, 0, 0)), 0);  // the frames
@@ -406,4 +406,62 @@ TEST(Render, PlacementsPastTheObjectLimitAreDrawnAsCrossedFrames) {
   EXPECT_EQ(lom::RenderLayoutToPng(layout, {"--size", "64x40"}, out, error), 0);
   EXPECT_EQ(error, lom::DrawLimitMessage());
   EXPECT_NE(error.find("(the MaxFlatObjects limit)"), std::string::npos);
+}
+
+namespace {
+
+// A cell of a thousand boxes of 100 um, each a nanometre right of the one
+// before, so that each covers nearly the whole picture; symbol 2 places the
+// cell `copies` times at nearly one spot, and the main symbol places symbol 2
+// `top` times, or (`array`) places the cell in an array of copies x copies.
+// 10 x 1000 copies are 10^7 boxes in a few thousand records.
+void CostlyCopies(lom::Layout& layout, int top, int copies, bool array) {
+  lomtest::AddLayer(layout, 1);
+  lom::SymbolDescription* cell = layout.NewSymbol(1, "C");
+  for (int i = 0; i < 1000; ++i) cell->InsertRectangle(i, 0, i + 100000, 100000, 1);
+  if (array) {
+    layout.MainSymbol()->InsertArray(1, 0, 0, copies, 0, 0, copies, copies, copies, 1.0, 0.0);
+    return;
+  }
+  lom::SymbolDescription* copier = layout.NewSymbol(2, "B");
+  for (int i = 0; i < copies; ++i) copier->InsertReferenceAt(1, i, 0);
+  for (int i = 0; i < top; ++i) layout.MainSymbol()->InsertReferenceAt(2, i, 0);
+}
+
+}  // namespace
+
+// What a drawing costs bounds it too: boxes that each cover the picture, far
+// fewer than MaxFlatObjects but placed millions of times, draw until the
+// drawing has cost what a few seconds draw; the placements left are crossed
+// frames, and the render says so. A few thousand such boxes draw whole.
+TEST(Render, CostlyPlacementsAreDrawnAsCrossedFrames) {
+  lomtest::EnsureGui();
+  struct Case {
+    const char* name;
+    int top, copies;
+    bool array, bounded;
+  } const cases[] = {
+      {"10^7 boxes", 10, 1000, false, true},
+      {"10^9 boxes", 1000, 1000, false, true},
+      {"an array of 100 x 100 copies of the cell", 0, 100, true, true},
+      {"10^4 boxes drawn whole", 1, 10, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    lom::Layout layout;
+    CostlyCopies(layout, c.top, c.copies, c.array);
+    const std::string out = ::testing::TempDir() + "costly.png";
+    std::string error;
+    ASSERT_EQ(lom::RenderLayoutToPng(layout, {"--size", "201x101"}, out, error), 0);
+    EXPECT_EQ(error, c.bounded ? lom::DrawLimitMessage(lom::DrawBound::Cost) : std::string());
+    QImage picture;
+    ASSERT_TRUE(picture.load(QString::fromStdString(out)));
+    picture = picture.convertToFormat(QImage::Format_RGB32);
+    // The boxes fill the square in the middle of the picture; the frames run
+    // along its edges, and only crossed ones (red over the boxes) reach its middle.
+    EXPECT_GT(CountRgb(picture, lomtest::LayerRgb(1)), 90 * 90);
+    const QRect middle(80, 30, 40, 40);
+    EXPECT_EQ(lomtest::CountPixels(picture, lomtest::LayerRgb(1), middle) < 40 * 40, c.bounded);
+  }
+  EXPECT_EQ(lom::DrawLimitMessage(lom::DrawBound::Cost).rfind("Drawn in part: ", 0), 0u);
 }

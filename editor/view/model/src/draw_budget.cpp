@@ -21,8 +21,12 @@ int64_t MulCapped(int64_t a, int64_t b, int64_t cap) {
 
 }  // namespace
 
-DrawBudget::DrawBudget(const Layout& layout, const DrawSettings& settings, int64_t limit)
-    : layout_(layout), settings_(settings), cap_(std::max<int64_t>(limit, 0) + 1), left_(limit) {}
+DrawBudget::DrawBudget(const Layout& layout, const DrawSettings& settings, int64_t limit, int64_t costLimit)
+    : layout_(layout),
+      settings_(settings),
+      cap_(std::max<int64_t>(limit, 0) + 1),
+      left_(limit),
+      costLimit_(costLimit) {}
 
 int64_t DrawBudget::Copies(int64_t copies, const SymbolDescription& symbol, int level) {
   return MulCapped(copies, Cost(symbol, level), cap_);
@@ -56,7 +60,22 @@ int64_t DrawBudget::Sum(const SymbolDescription& symbol, int level) {
   return sum;
 }
 
-std::string DrawLimitMessage() {
+DrawWork& DrawWork::operator+=(const DrawWork& w) {
+  visits += w.visits, shapes += w.shapes, polygons += w.polygons, points += w.points, pixels += w.pixels;
+  return *this;
+}
+
+DrawWork DrawWork::operator-(const DrawWork& w) const {
+  return {visits - w.visits, shapes - w.shapes, polygons - w.polygons, points - w.points, pixels - w.pixels};
+}
+
+int64_t CostOf(const DrawWork& w) {
+  return w.visits * kVisitCost + w.shapes * kShapeCost + w.polygons * kPolygonCost + w.points * kPointCost + w.pixels;
+}
+
+std::string DrawLimitMessage(DrawBound bound) {
+  if (bound == DrawBound::Cost)
+    return "Drawn in part: placements past the drawing's cost (shapes and the area they cover) are crossed frames.";
   return "Drawn in part: placements of more than " + std::to_string(DbSettings().maxFlatObjects) +
          " objects (the MaxFlatObjects limit) are crossed frames.";
 }

@@ -342,10 +342,13 @@ void TLayoutView::FormPaint() {
       image_.fill(black ? Qt::black : Qt::white);
       v->toScreen(image_);
     }
-    const bool bounded = v->bounded;
-    QMetaObject::invokeMethod(self, [self, generation, bounded] {
-      if (self) self->PaintFinished(generation, bounded);
-    }, Qt::QueuedConnection);
+    const DrawBound bound = v->bound;
+    QMetaObject::invokeMethod(
+        self,
+        [self, generation, bound] {
+          if (self) self->PaintFinished(generation, bound);
+        },
+        Qt::QueuedConnection);
   });
 }
 
@@ -361,9 +364,9 @@ void TLayoutView::ShowPicture(const QImage& picture) {
 // ends, so it may still count as running here: only a newer drawing, which
 // reports itself, makes this report stale. A drawing that left placements
 // undrawn for its bound says so in the status bar.
-void TLayoutView::PaintFinished(uint64_t generation, bool bounded) {
+void TLayoutView::PaintFinished(uint64_t generation, DrawBound bound) {
   if (generation != paintGeneration_) return;
-  if (bounded) SetStatus(DrawLimitMessage());
+  if (bound != DrawBound::None) SetStatus(DrawLimitMessage(bound));
   if (hRuler_) hRuler_->SetMinMax(std::llround(window_.xmin), std::llround(window_.xmax));
   if (vRuler_) vRuler_->SetMinMax(std::llround(window_.ymin), std::llround(window_.ymax));
   if (onPainted) onPainted();

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "output/export_result.h"
+#include "viewmodel/draw_budget.h"
 #include "viewmodel/render_options.h"
 
 namespace lom {
@@ -16,9 +17,11 @@ namespace lom {
 class Layout;
 
 // The current symbol as a freshly opened view of the options' size shows it.
+// A picture drawn in part for the drawing's bound is written with a warning.
 FileResult SaveMetaFile(Layout& layout, const RenderOptions& options, const std::string& fileName);
 
-// The bytes of that picture.
-std::string MetafileBytes(Layout& layout, const RenderOptions& options, bool wmf);
+// The bytes of that picture; `bound`, when given, tells whether placements
+// were left undrawn for the drawing's bound, and which.
+std::string MetafileBytes(Layout& layout, const RenderOptions& options, bool wmf, DrawBound* bound = nullptr);
 
 }  // namespace lom

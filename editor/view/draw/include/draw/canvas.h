@@ -17,9 +17,11 @@
 #include <QPoint>
 #include <QString>
 
+#include <cstdint>
 #include <vector>
 
 #include "draw/raster_rects.h"
+#include "viewmodel/draw_budget.h"
 
 namespace lom {
 
@@ -76,7 +78,15 @@ class Canvas {
   void TextBottom(int x, int y, const QString& text, const QColor& color, const QFont& font);
   void TextCentred(int x, int y, const QString& text, const QColor& color, const QFont& font);
 
+  // What has been drawn: the operations, the polygons among them and the
+  // points of polygons and lines, and the pixels their boxes (for lines, their
+  // lengths) cover on the device. A drawing weighs its cost by them.
+  const DrawWork& Work() const { return work_; }
+
  private:
+  // One operation over l..r-1 by t..b-1, counted on the device only.
+  void Meter(int64_t l, int64_t t, int64_t r, int64_t b);
+  void MeterPoints(const QPoint* points, size_t n, bool closed);
   // Hands the current pen and brush to the painter when it does not hold them.
   void Apply();
   void ApplyPen();
@@ -92,6 +102,7 @@ class Canvas {
   QPen pen_;
   QBrush brush_;
   bool penApplied_ = false, brushApplied_ = false;
+  DrawWork work_;
 };
 
 }  // namespace lom

@@ -14,6 +14,7 @@
 #include "draw/canvas.h"
 #include "draw/layer_looks.h"
 #include "viewmodel/background.h"
+#include "viewmodel/draw_budget.h"
 #include "viewmodel/draw_control.h"
 #include "viewmodel/draw_settings.h"
 
@@ -51,6 +52,9 @@ struct DrawTarget {
   bool viewCanvas = false;     // the target is the view (measure labels are combined by XOR)
   bool directToView = false;   // drawn onto the view's canvas: arrays poll the control too
   DrawControl* control = nullptr;  // set when the drawing may be interrupted
+  // The bound shared by several drawings of one picture (the bands of a
+  // bitmap); without it each drawing with a layout and settings has its own.
+  DrawBudget* budget = nullptr;
 
   QFont labelFont = LabelFont();
   QColor textColor = QColor(255, 0, 0);

@@ -63,9 +63,10 @@ class LayoutPainter {
   // the bitmap.
   bool DrawLayerToBitmap(QImage& bitmap, int32_t xmin, int32_t xmax, int32_t ymin, int32_t ymax,
                          int layer);
-  // True when the last drawing of the current symbol left placements undrawn
-  // for its bound (shown as crossed frames; DrawLimitMessage says why).
-  bool Bounded() const { return bounded_; }
+  // True when the last drawing left placements undrawn for its bound (shown
+  // as crossed frames; DrawLimitMessage(Bound()) says why).
+  bool Bounded() const { return bound_ != DrawBound::None; }
+  DrawBound Bound() const { return bound_; }
 
  private:
   DrawTarget MakeTarget(Canvas& canvas, const DrawGeometry& geometry) const;
@@ -76,7 +77,7 @@ class LayoutPainter {
   LayerLooks& looks_;
   const QImage* offscreen_ = nullptr;
   ScreenCopy toScreen_;
-  bool bounded_ = false;
+  DrawBound bound_ = DrawBound::None;
 };
 
 }  // namespace lom

@@ -75,14 +75,21 @@ class SymbolDrawer {
   // matrix at `level`, or `copies` instances of an array's symbol. When it
   // does not, the caller draws the placement's crossed frame and the drawing
   // counts as bounded.
+  // Once the drawing's cost has passed its bound, no placement is admitted.
   bool AdmitReference(SymbolDescription& placed, const TransformMatrix& m, int level);
   bool AdmitInstances(int64_t copies, const SymbolDescription& placed, int level);
+  // Whether the drawing has cost more than its bound allows (DrawBudget),
+  // counting what the canvas drew since the last look.
+  bool OverCost();
+  // OverCost, and then the drawing counts as bounded by its cost.
+  bool StopForCost();
   // What drawing the symbol with the matrix at `level` visits, placements
   // whose frames miss the window counted as their one record; stops soon
   // after passing `cap`.
   int64_t VisibleCost(SymbolDescription& symbol, const TransformMatrix& m, int level, int64_t cap);
   // True when a placement was drawn as its frame for the bound (DrawLimitMessage).
   bool Bounded() const { return budget_ && budget_->Bounded(); }
+  DrawBound Bound() const { return budget_ ? budget_->Bound() : DrawBound::None; }
 
   // The measuring line of the symbol, or of a measurement record: end bars,
   // optional arrow heads and the length label.
@@ -93,7 +100,7 @@ class SymbolDrawer {
 
  private:
   void DrawKind(const ObjectRecord* r, int level, const TransformMatrix& m);
-  void DrawLayerOfArray(const ArrayView& array, int layer, const TransformMatrix& m, int depth);
+  void DrawLayerOfArray(ObjectRecord* array, int layer, const TransformMatrix& m, int depth);
   bool SelectLayer(int layer, ObjectType type);
   void SelectFramePen(const QPen& pen);
   void DrawFrame(const BoundingBox& frame, bool diagonals);
@@ -112,7 +119,9 @@ class SymbolDrawer {
                         int level, const TransformMatrix& m, const QPen& pen, bool crossed);
 
   DrawTarget& t_;
-  std::optional<DrawBudget> budget_;  // with a layout and settings to weigh against
+  std::optional<DrawBudget> ownBudget_;      // with a layout and settings to weigh against
+  DrawBudget* budget_ = nullptr;             // the target's, else the own one
+  DrawWork seen_;                            // of the canvas, charged to the budget
 };
 
 // The linear part of an array's instances: the rotation by the array's angle

@@ -46,7 +46,7 @@ struct ViewPaint {
   int resolutionX = 96, resolutionY = 96;  // pixels per inch of the view
   DrawControl* control = nullptr;           // the interruptible drawing's control
   LayoutPainter::ScreenCopy toScreen;       // partial and finished pictures
-  bool bounded = false;  // set by the paint: placements left undrawn for the bound
+  DrawBound bound = DrawBound::None;        // set by the paint: placements left undrawn for a bound
 };
 
 // Paints the view into the image (its size is the client area). False, with
@@ -54,14 +54,15 @@ struct ViewPaint {
 bool PaintLayoutView(QImage& image, ViewPaint& paint);
 
 // The layout's current symbol drawn as the view shows it, into a new image.
-// `bounded`, when given, tells whether placements were left undrawn for the
-// drawing's bound (DrawLimitMessage).
-QImage RenderLayoutToImage(Layout& layout, const RenderOptions& options, bool* bounded = nullptr);
+// `bound`, when given, tells whether placements were left undrawn for one of
+// the drawing's bounds, and which (DrawLimitMessage).
+QImage RenderLayoutToImage(Layout& layout, const RenderOptions& options, DrawBound* bound = nullptr);
 
 // The same picture painted on any device (a metafile) of the options' size:
 // the background, the mask and wafer outline and the current symbol as the
-// view draws them. False for a size below 2 x 2 pixels.
-bool PaintLayoutPicture(Layout& layout, const RenderOptions& options, QPainter& painter);
+// view draws them. False for a size below 2 x 2 pixels. `bound` as for
+// RenderLayoutToImage.
+bool PaintLayoutPicture(Layout& layout, const RenderOptions& options, QPainter& painter, DrawBound* bound = nullptr);
 
 // Makes the offscreen Qt application that text needs when the program has none.
 void EnsureGuiApplication();

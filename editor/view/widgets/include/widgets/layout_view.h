@@ -19,6 +19,7 @@
 #include "database/layout_view.h"
 #include "draw/layer_looks.h"
 #include "viewmodel/arrow_drag.h"
+#include "viewmodel/draw_budget.h"
 #include "viewmodel/draw_control.h"
 #include "viewmodel/draw_settings.h"
 #include "viewmodel/grid.h"
@@ -173,7 +174,7 @@ class TLayoutView : public QWidget, public LayoutViewLink {
   void FormPaint();
   bool AcceptsDragFrom(const QObject* source) const;
   void ShowPicture(const QImage& picture);
-  void PaintFinished(uint64_t generation, bool bounded);
+  void PaintFinished(uint64_t generation, DrawBound bound);
 
   TLomEngine* engine_ = nullptr;
   std::unique_ptr<Layout> layout_;
