@@ -235,6 +235,8 @@ TEST(BmpWriter, DrawnWithinTheDrawingsBound) {
     }
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_EQ(warnings[0].rfind(c.message, 0), 0u) << warnings[0];
+    // A layer drawn in part is no empty layer.
+    for (const std::string& text : lomtest::MessageTexts(r)) EXPECT_EQ(text.find("holds no objects"), std::string::npos) << text;
   }
 }
 

@@ -107,7 +107,10 @@ FileResult BmpWriter::Run() {
     result.Error("The bitmap would be larger than 100 MB.");
     return result.Fail();
   }
-  if (!LayerHasObjects(layout_, layer_)) result.Info(EmptyLayerText(layer_));
+  // A walk refused for its size is no empty layer: the drawing's bound says
+  // what was left out.
+  const LayerContent content = InspectLayer(layout_, layer_);
+  if (!content.any && content.refusal.empty()) result.Info(EmptyLayerText(layer_));
   // The bands share one bound, the drawing's; a large picture may cost more,
   // up to covering it a number of times.
   const int64_t drawnPixels = drawnWidth_ * drawnHeight_;
