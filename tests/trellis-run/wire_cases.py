@@ -1,7 +1,7 @@
 """Random wires for the outline judge: short and long segments, sharp and
 shallow turns, wires that cross themselves and wires that close into rings,
-any width, placement angle and end direction. Writes a Trellis script of
-ml::Wire elements (3 to 13 points), each placed in a cell of its own, and the same wires as
+any width and placement angle. Writes a Trellis script of ml::Wire elements
+(3 to 200 points), each placed in a cell of its own, and the same wires as
 JSON for the judge (wire_judge.py).
 Usage: wire_cases.py SEED COUNT SCRIPT JSON"""
 import json
@@ -66,10 +66,29 @@ def crossing(rng, width):
     return points
 
 
+def coil(rng, width):
+    """A long wire (up to the element's 200 points) that winds round a few
+    times and crosses itself: an outline of hundreds of points with holes,
+    which the GDS-II writer cuts into pieces."""
+    turn = rng.uniform(25, 45)
+    points = []
+    for i in range(rng.randint(120, 200)):
+        a = 2 * math.pi * i / turn
+        r = 100 + 60 * math.sin(i * 0.3) + rng.uniform(-20, 20)
+        points.append((r * math.cos(a), r * math.sin(a)))
+    return points
+
+
 def wire(rng):
     width = math.exp(rng.uniform(math.log(0.5), math.log(30)))
     kind = rng.random()
+    if kind < 0.03:
+        return finish(rng, coil(rng, width), min(width, 12))
     points = walk(rng, width) if kind < 0.6 else ring(rng, width) if kind < 0.8 else crossing(rng, width)
+    return finish(rng, points, width)
+
+
+def finish(rng, points, width):
     kept = [points[0]]
     for p in points[1:]:
         if math.hypot(p[0] - kept[-1][0], p[1] - kept[-1][1]) > 0.01:
