@@ -9,7 +9,13 @@
 // and triangles, wires), each beside the time of reading that layer back
 // from a GDS-II file (the best of three runs each).
 //
-//   QT_QPA_PLATFORM=offscreen bench_export [folder] [objects] [shapes] [keep]
+// Then EMK and Gerber (default options, and millimetres with 6 decimals) of a layer of
+// `general` general shapes beside the read of that layer: polygons of 5 to
+// 12 points, wires of 3 to 5 points with slanted segments, and references
+// to a symbol of ten such shapes turned by any angle (each reference counts
+// its ten flattened objects).
+//
+//   QT_QPA_PLATFORM=offscreen bench_export [folder] [objects] [shapes] [keep] [general]
 //
 // With "keep" the fractured exports stay in the folder (bench.emk, bench.man,
 // bench1.gbr, bench2.gbr, bench1s.gbr), so two builds can be compared byte
@@ -26,6 +32,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -40,6 +47,7 @@
 #include "output/ps_writer.h"
 #include "output/tap_writer.h"
 #include "platform/messages.h"
+#include "../seeded_numbers.h"
 
 namespace lom {
 namespace {
@@ -197,6 +205,80 @@ void RunFractured(const std::string& folder, int64_t shapes, bool keep) {
   row("Gerber mode 1, 0.25-2 um", smallPath, [&] { return ExportGbrFile(layout, smallPath, 1, small); });
 }
 
+// A polygon of 5 to 12 points round (x, y) at rising angles with radii of
+// 40 to 100 % of r, or (one in four) a wire of 3 to 5 points with slanted
+// segments.
+void GeneralShape(SymbolDescription& s, bench::SeededNumbers& next, int32_t x, int32_t y, int32_t r) {
+  std::vector<int32_t> p;
+  if (next(4) == 0) {
+    const int n = 3 + next(3);
+    for (int k = 0; k < n; ++k) p.push_back(x + k * r / 2), p.push_back(y + next(r) - r / 2);
+    s.InsertWire(p.data(), n, 500 + next(1500), next(3), 1);
+    return;
+  }
+  const int n = 5 + next(8);
+  for (int k = 0; k < n; ++k) {
+    const double angle = 2 * M_PI * (k + next(80) / 100.0) / n, radius = r * (0.4 + next(60) / 100.0);
+    p.push_back(x + static_cast<int32_t>(std::lround(radius * std::cos(angle))));
+    p.push_back(y + static_cast<int32_t>(std::lround(radius * std::sin(angle))));
+  }
+  s.InsertPolygon(p.data(), n, 1);
+}
+
+// general flattened objects every 40 um: 39 of 40 directly on the
+// layer, the rest through references (ten objects each) turned by any angle.
+void BuildGeneral(Layout& layout, int64_t general) {
+  bench::SeededNumbers next(7);
+  SymbolDescription& cell = *layout.NewSymbol(1, "ten");
+  for (int k = 0; k < 10; ++k) GeneralShape(cell, next, (k % 5) * 20000, (k / 5) * 20000, 5000);
+  cell.InvalidateBounds();
+  cell.UpdateBounds();
+  SymbolDescription& s = *layout.MainSymbol();
+  for (int64_t k = 0, placed = 0; placed < general; ++k) {
+    const auto x = static_cast<int32_t>((k % 1000) * 40000), y = static_cast<int32_t>((k / 1000) * 40000);
+    if (k % 40 == 39) {
+      const double a = next(3600) / 10.0 * M_PI / 180;
+      s.InsertReference(1, TransformMatrix{std::cos(a), std::sin(a), -std::sin(a), std::cos(a), double(x), double(y)});
+      placed += 10;
+    } else {
+      GeneralShape(s, next, x, y, 5000);
+      placed += 1;
+    }
+  }
+  s.InvalidateBounds();
+  s.UpdateBounds();
+}
+
+void RunGeneral(const std::string& folder, int64_t general) {
+  std::printf("general shapes, %lld flattened objects on one layer\n", static_cast<long long>(general));
+  Layout layout;
+  BuildGeneral(layout, general);
+  const std::string gds = folder + "/bench_general.gds";
+  SaveGdsFile(layout, gds).Run();
+  double read = 1e9;
+  for (int k = 0; k < 3; ++k)
+    read = std::min(read, Seconds([&] {
+                      Layout back;
+                      LoadGdsFile(back, gds).Run();
+                    }));
+  std::remove(gds.c_str());
+  std::printf("  read of the layer (GDS-II)  %6.3f s\n", read);
+  auto row = [&](const char* name, const std::string& path, const std::function<FileResult()>& write) {
+    double t = 1e9;
+    for (int k = 0; k < 2; ++k) t = std::min(t, Seconds([&] { write(); }));
+    struct stat info {};
+    stat(path.c_str(), &info);
+    std::printf("  %-26s %6.3f s  %5.1fx the read  %7.1f MB\n", name, t, t / read, double(info.st_size) / 1e6);
+    std::remove(path.c_str());
+  };
+  row("EMK", folder + "/general.emk", [&] { return ExportEmkFile(layout, folder + "/general.emk", 1, EmkOptions{}); });
+  row("Gerber (defaults)", folder + "/general.gbr",
+      [&] { return ExportGbrFile(layout, folder + "/general.gbr", 1, GerberOptions{}); });
+  GerberOptions mm;
+  mm.Inch = false, mm.Decimals = 6;
+  row("Gerber (mm 3.6)", folder + "/general.gbr", [&] { return ExportGbrFile(layout, folder + "/general.gbr", 1, mm); });
+}
+
 int Main(int argc, char** argv) {
   const std::string folder = argc > 1 ? argv[1] : "/tmp";
   const int64_t objects = argc > 2 ? std::atoll(argv[2]) : 1000000;
@@ -212,6 +294,8 @@ int Main(int argc, char** argv) {
     Run(folder, objects, true);
   }
   if (shapes > 0) RunFractured(folder, shapes, argc > 4 && std::string(argv[4]) == "keep");
+  const int64_t general = argc > 5 ? std::atoll(argv[5]) : 400000;
+  if (general > 0) RunGeneral(folder, general);
   return 0;
 }
 

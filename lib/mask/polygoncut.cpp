@@ -190,6 +190,9 @@ bool maskEarClip(const ccGenericStore<shapePoint>& points, maskPolygonCut& cut) 
     if (orientation * orient(a, b, c) <= 0) return false;
     for (uint32_t w = next[next[v]]; w != previous[v]; w = next[w]) {
       const shapePoint& p = points.get(w);
+      // A point repeated at a corner of the ear (where a polygon with a hole
+      // runs along its cut and back) does not keep it from being one.
+      if ((p.x == a.x && p.y == a.y) || (p.x == b.x && p.y == b.y) || (p.x == c.x && p.y == c.y)) continue;
       if (orientation * orient(a, b, p) >= 0 && orientation * orient(b, c, p) >= 0 &&
           orientation * orient(c, a, p) >= 0)
         return false;

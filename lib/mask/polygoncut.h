@@ -10,8 +10,10 @@
 //
 // On other concave outlines a chord may leave the polygon, and the pieces
 // would then cover more than the polygon and less of it. maskCutPolygon
-// checks every chord; when one leaves a simple polygon it cuts the polygon
-// into triangles by ear clipping instead (up to maskEarClipLimit points).
+// checks every chord; when one leaves a simple polygon (or one with holes
+// joined by cuts, as wire outlines that enclose a hole are) it cuts the
+// polygon into triangles by ear clipping instead (up to maskEarClipLimit
+// points).
 // Polygons that cross themselves, and larger ones, keep the zip cut.
 #pragma once
 
@@ -35,8 +37,9 @@ void maskZipCut(const ccGenericStore<shapePoint>& points, uint32_t limit, maskPo
 // polygon: they touch no edge but at their ends and start into the inside
 // at both ends. False also when the check would take too much memory.
 bool maskZipChordsInside(const ccGenericStore<shapePoint>& points, const maskPolygonCut& cut);
-// Triangles of a simple polygon (n - 2 of them; none for a point on the
-// line of its neighbours); false when no ear is found
+// Triangles of a simple polygon, or of one whose holes are joined to it by
+// cuts run there and back (n - 2 of them; none for a point on the line of
+// its neighbours); false when no ear is found
 // (the polygon crosses itself) or it has more than maskEarClipLimit points.
 bool maskEarClip(const ccGenericStore<shapePoint>& points, maskPolygonCut& cut);
 // The cut a writer uses: the zip cut, or the triangles when a zip chord

@@ -97,7 +97,9 @@ class UnionTracer {
     return true;
   }
 
-  std::vector<shapePoint> largestLoop() const;
+  // The closed loops of the boundary, each with the union on its left
+  // (holes clockwise), without points on straight runs.
+  std::vector<std::vector<shapePoint>> loops() const;
 
  private:
   void cutEdge(size_t piece, const shapePoint& a, const shapePoint& b) {
@@ -191,30 +193,93 @@ std::vector<size_t> UnionTracer::traceFrom(size_t first, std::vector<bool>& used
   }
 }
 
-std::vector<shapePoint> UnionTracer::largestLoop() const {
+std::vector<std::vector<shapePoint>> UnionTracer::loops() const {
   std::vector<std::vector<size_t>> out(points_.size());
   for (size_t e = 0; e < edges_.size(); ++e) out[edges_[e].from].push_back(e);
   std::vector<bool> used(edges_.size(), false);
-  std::vector<size_t> best;
-  double bestArea = 0;
+  std::vector<std::vector<shapePoint>> found;
   for (size_t e = 0; e < edges_.size(); ++e) {
     if (used[e]) continue;
     const std::vector<size_t> loop = traceFrom(e, used, out);
-    double area = 0;
-    for (size_t k = 0; k < loop.size(); ++k)
-      area += crossProduct(points_[loop[k]], points_[loop[(k + 1) % loop.size()]]);
-    if (area > bestArea) bestArea = area, best = loop;
+    // Points on a straight run between their neighbours are left out.
+    std::vector<shapePoint> outline;
+    for (size_t k = 0, n = loop.size(); k < n; ++k) {
+      const shapePoint& before = outline.empty() ? points_[loop[n - 1]] : outline.back();
+      const shapePoint& p = points_[loop[k]];
+      const shapePoint& after = points_[loop[(k + 1) % n]];
+      const shapePoint u = minus(p, before), v = minus(after, p);
+      if (std::fabs(crossProduct(u, v)) <= tol_ * (vectorLength(u) + vectorLength(v)) && dotProduct(u, v) > 0) continue;
+      outline.push_back(p);
+    }
+    if (outline.size() >= 3) found.push_back(std::move(outline));
   }
-  // Points on a straight run between their neighbours are left out.
+  return found;
+}
+
+double signedArea(const std::vector<shapePoint>& loop) {
+  double area = 0;
+  for (size_t k = 0; k < loop.size(); ++k) area += crossProduct(loop[k], loop[(k + 1) % loop.size()]);
+  return area / 2;
+}
+
+// Whether p lies inside the loop (crossings of a ray to the right).
+bool insideLoop(const std::vector<shapePoint>& loop, const shapePoint& p) {
+  bool inside = false;
+  for (size_t i = 0, n = loop.size(); i < n; ++i) {
+    const shapePoint& a = loop[i];
+    const shapePoint& b = loop[(i + 1) % n];
+    if ((a.y > p.y) != (b.y > p.y) && p.x < a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y)) inside = !inside;
+  }
+  return inside;
+}
+
+// Joins a hole (clockwise) to the outline by a cut from its rightmost point
+// straight to the right, to the first edge of the outline it meets: the
+// outline runs in along the cut, round the hole and back out. Holes are
+// joined from the rightmost one on, so no hole not yet joined lies on a cut.
+void joinHole(std::vector<shapePoint>& outline, const std::vector<shapePoint>& hole) {
+  size_t h = 0;
+  for (size_t k = 1; k < hole.size(); ++k)
+    if (hole[k].x > hole[h].x || (hole[k].x == hole[h].x && hole[k].y > hole[h].y)) h = k;
+  const shapePoint from = hole[h];
+  size_t edge = outline.size();
+  double nearest = std::numeric_limits<double>::infinity();
+  for (size_t i = 0, n = outline.size(); i < n; ++i) {
+    const shapePoint& a = outline[i];
+    const shapePoint& b = outline[(i + 1) % n];
+    if ((a.y > from.y) == (b.y > from.y)) continue;
+    const double x = a.x + (from.y - a.y) * (b.x - a.x) / (b.y - a.y);
+    if (x >= from.x && x < nearest) nearest = x, edge = i;
+  }
+  if (edge == outline.size()) return;
+  const shapePoint to{nearest, from.y};
+  std::vector<shapePoint> joined(outline.begin(), outline.begin() + static_cast<std::ptrdiff_t>(edge) + 1);
+  joined.push_back(to);
+  for (size_t k = 0; k <= hole.size(); ++k) joined.push_back(hole[(h + k) % hole.size()]);
+  joined.push_back(to);
+  joined.insert(joined.end(), outline.begin() + static_cast<std::ptrdiff_t>(edge) + 1, outline.end());
+  outline.swap(joined);
+}
+
+// The loop of the largest area with the holes inside it joined by cuts.
+std::vector<shapePoint> outlineWithHoles(std::vector<std::vector<shapePoint>> loops, double smallest) {
   std::vector<shapePoint> outline;
-  for (size_t k = 0, n = best.size(); k < n; ++k) {
-    const shapePoint& before = outline.empty() ? points_[best[n - 1]] : outline.back();
-    const shapePoint& p = points_[best[k]];
-    const shapePoint& after = points_[best[(k + 1) % n]];
-    const shapePoint u = minus(p, before), v = minus(after, p);
-    if (std::fabs(crossProduct(u, v)) <= tol_ * (vectorLength(u) + vectorLength(v)) && dotProduct(u, v) > 0) continue;
-    outline.push_back(p);
+  double largest = 0;
+  for (std::vector<shapePoint>& loop : loops) {
+    const double area = signedArea(loop);
+    if (area > largest) largest = area, outline = loop;
   }
+  std::vector<std::vector<shapePoint>> holes;
+  for (std::vector<shapePoint>& loop : loops)
+    if (signedArea(loop) < -smallest && insideLoop(outline, between(loop[0], loop[1], 0.5)))
+      holes.push_back(std::move(loop));
+  const auto right = [](const std::vector<shapePoint>& loop) {
+    double x = loop[0].x;
+    for (const shapePoint& p : loop) x = std::max(x, p.x);
+    return x;
+  };
+  std::stable_sort(holes.begin(), holes.end(), [&](const auto& a, const auto& b) { return right(a) > right(b); });
+  for (const std::vector<shapePoint>& hole : holes) joinHole(outline, hole);
   return outline;
 }
 
@@ -231,7 +296,7 @@ std::vector<shapePoint> outlineOfUnion(const std::vector<std::vector<shapePoint>
   if (!(extent > 0) || !std::isfinite(extent)) return {};
   UnionTracer tracer(pieces, 1e-9 * extent, shapePoint{all.x0, all.y0});
   if (!tracer.collect()) return {};
-  std::vector<shapePoint> outline = tracer.largestLoop();
+  std::vector<shapePoint> outline = outlineWithHoles(tracer.loops(), 1e-10 * extent * extent);
   if (outline.size() < 3) outline.clear();
   return outline;
 }

@@ -3,7 +3,8 @@
 // directions ((0, 0): the direction of the end segment). The outline, the
 // wire's source, is the right side from start to end followed by the left
 // side from end to start, mitred at bends (pathCorner places the two sides at
-// every centre point).
+// every centre point); where that fails, the union of the segments' bands
+// and outer mitres, holes kept.
 #pragma once
 
 #include <cmath>
@@ -111,10 +112,11 @@ shapes2d<T>* shapeWire<T>::makeSource(int) {
   bool endGiven = endDirection.x != 0 || endDirection.y != 0;
   take(n - 1, endGiven ? endDirection : wireStep(centre, n - 2), this->value(1));
   std::vector<shapePoint> points;
-  // A segment shorter than the mitre inset of its corners turns a side back
-  // on itself: the outline is then the union of the segments' bands and
-  // the mitres of their outer corners.
-  if (wireSideRunsBack(centre, right, left)) points = outlineOfUnion(wirePieces(centre, widths, right, left));
+  // Where the mitred outline fails (a segment too short for the joins at its
+  // ends, a wire crossing itself or closing into a ring) the outline is the
+  // union of the segments' bands and the mitres of their outer corners,
+  // holes joined by cuts.
+  if (wireNeedsUnion(centre, widths, right, left)) points = outlineOfUnion(wirePieces(centre, widths, right, left));
   if (points.empty()) {
     points = right;
     points.insert(points.end(), left.rbegin(), left.rend());

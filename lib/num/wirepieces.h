@@ -1,6 +1,7 @@
-// The parts of a wire's outline where a segment is shorter than the mitre
-// inset of its corners (w/2 tan(theta/2)): there the mitred sides run back
-// on themselves, and the outline is drawn as the union of the pieces below.
+// The parts of a wire's outline where the mitred outline fails: segments
+// shorter than the joins of their corners, wires that cross themselves or
+// close into rings. There the outline is drawn as the union of the pieces
+// below.
 #pragma once
 
 #include <cstdint>
@@ -13,10 +14,14 @@ inline shapePoint wireStep(const std::vector<shapePoint>& centre, uint32_t i) {
   return shapePoint{centre[i + 1].x - centre[i].x, centre[i + 1].y - centre[i].y};
 }
 
-// Whether a side of the mitred outline (right[i], left[i]: the outline
-// points at centre point i) runs against the direction of its segment.
-bool wireSideRunsBack(const std::vector<shapePoint>& centre, const std::vector<shapePoint>& right,
-                      const std::vector<shapePoint>& left);
+// Whether the mitred outline (right[i], left[i]: the outline points at
+// centre point i) differs from the union of the pieces below: a side runs
+// back on itself, a segment is too short for the joins at its two ends (the
+// inner mitre or the neighbour band's corner reaches past its other end), or
+// the outline crosses or touches itself (a wire that crosses itself or
+// closes into a ring).
+bool wireNeedsUnion(const std::vector<shapePoint>& centre, const std::vector<double>& widths,
+                    const std::vector<shapePoint>& right, const std::vector<shapePoint>& left);
 
 // The pieces whose union is the wire: the band of every segment of a length
 // (across the segment at the widths of its ends; at the wire's two ends

@@ -10,22 +10,33 @@
 namespace lom {
 namespace {
 
-double SegmentDistance(double px, double py, double ax, double ay, double bx, double by) {
+// Whether the distance d from p to the segment a-b (std::hypot of the
+// offset to its nearest point) is at most limit, or with a radius (a
+// stroke's half width) whether max(0, d - radius) is. The square of the
+// offset decides unless it lies within a guard band (far wider than the
+// rounding of either way) about the limit; there d itself is taken, so the
+// answer is always that of d.
+bool SegmentWithin(double px, double py, double ax, double ay, double bx, double by, double radius, double limit) {
   const double dx = bx - ax, dy = by - ay, len2 = dx * dx + dy * dy;
   double t = len2 > 0 ? ((px - ax) * dx + (py - ay) * dy) / len2 : 0;
   t = std::clamp(t, 0.0, 1.0);
-  return std::hypot(px - (ax + t * dx), py - (ay + t * dy));
+  const double u = px - (ax + t * dx), v = py - (ay + t * dy), d2 = u * u + v * v, reach = limit + radius;
+  if (limit >= 0 && reach > 0 && std::isfinite(reach) && std::isfinite(d2)) {
+    if (d2 < reach * reach * (1 - 1e-9)) return true;
+    if (d2 > reach * reach * (1 + 1e-9)) return false;
+  }
+  const double d = std::hypot(u, v);
+  return radius > 0 ? std::max(0.0, d - radius) <= limit : d <= limit;
 }
 
-// Distance from a point to the edges of a closed run of x, y pairs.
-double EdgeDistance(std::span<const double> p, double x, double y) {
-  double best = INFINITY;
+// Whether some edge of a closed run of x, y pairs lies within limit of (x, y).
+bool EdgesWithin(std::span<const double> p, double x, double y, double limit) {
   const size_t n = p.size() / 2;
   for (size_t k = 0; k < n; ++k) {
     const size_t next = k + 1 == n ? 0 : k + 1;
-    best = std::min(best, SegmentDistance(x, y, p[2 * k], p[2 * k + 1], p[2 * next], p[2 * next + 1]));
+    if (SegmentWithin(x, y, p[2 * k], p[2 * k + 1], p[2 * next], p[2 * next + 1], 0, limit)) return true;
   }
-  return best;
+  return false;
 }
 
 double Cross(double ox, double oy, double ax, double ay, double bx, double by) {
@@ -179,7 +190,7 @@ bool ShapeCoverage::CoveredByOnePiece() const {
   for (const Piece& p : pieces_) {
     if (!p.convex) continue;
     bool all = true;
-    for (size_t k = 0; k < n && all; ++k) all = Distance(p, outline_[2 * k], outline_[2 * k + 1]) <= tolerance_;
+    for (size_t k = 0; k < n && all; ++k) all = Within(p, outline_[2 * k], outline_[2 * k + 1], tolerance_);
     if (all) return true;
   }
   return false;
@@ -211,11 +222,11 @@ void ShapeCoverage::AddStroke(double x1, double y1, double x2, double y2, double
   AddPiece(piece);
 }
 
-double ShapeCoverage::Distance(const Piece& p, double x, double y) const {
+bool ShapeCoverage::Within(const Piece& p, double x, double y, double limit) const {
   const double* q = points_.data() + p.first;
-  if (p.stroke) return std::max(0.0, SegmentDistance(x, y, q[0], q[1], q[2], q[3]) - p.radius);
+  if (p.stroke) return SegmentWithin(x, y, q[0], q[1], q[2], q[3], p.radius, limit);
   const std::span<const double> poly(q, 2 * p.count);
-  return PointInOutline(poly, x, y) ? 0 : EdgeDistance(poly, x, y);
+  return PointInOutline(poly, x, y) ? 0 <= limit : EdgesWithin(poly, x, y, limit);
 }
 
 bool ShapeCoverage::Covered(double x, double y) const {
@@ -223,7 +234,7 @@ bool ShapeCoverage::Covered(double x, double y) const {
   for (const uint32_t id : buckets_[size_t(Bucket(y, 1)) * kBuckets + size_t(Bucket(x, 0))]) {
     const Piece& p = pieces_[id];
     if (x < p.xmin - tol || x > p.xmax + tol || y < p.ymin - tol || y > p.ymax + tol) continue;
-    if (Distance(p, x, y) <= tol) return true;
+    if (Within(p, x, y, tol)) return true;
   }
   return false;
 }
@@ -263,7 +274,7 @@ bool ShapeCoverage::Moved() const {
   size_t at = 0;
   auto outside = [&](double x, double y) {
     if (at++ % stride != 0) return false;
-    return !PointInOutline(outline_, x, y) && EdgeDistance(outline_, x, y) > tol;
+    return !PointInOutline(outline_, x, y) && !EdgesWithin(outline_, x, y, tol);
   };
   for (const Piece& p : pieces_) {
     const double* q = points_.data() + p.first;

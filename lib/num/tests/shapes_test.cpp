@@ -373,6 +373,38 @@ TEST(Wires, ShortSegmentsGiveTheUnionOfTheBands) {
   EXPECT_GE(outlineOf(*crowded).size(), 4u);
 }
 
+// Where the mitred outline fails, the outline is the union of the bands and
+// the outer mitres (areas measured by klayout on a 10 pm grid): a short
+// first leg whose neighbour band reaches behind its start, and wires whose
+// bands enclose a hole, which is kept and joined to the outline by a cut
+// (the cut's two ends appear twice).
+TEST(Wires, OutlineIsTheUnionOfBandsAndMitresWithHoles) {
+  struct Case {
+    const char* name;
+    Points centre;
+    double width, area;
+    int holes;
+  };
+  const Case cases[] = {
+      {"a short first leg at 45 degrees", {{0, 0}, {3, 3}, {100, 3}}, 20, 2032.852840, 0},
+      {"a shorter one, narrower", {{0, 0}, {1, 1}, {40, 1}}, 6, 242.985280, 0},
+      {"a ring that runs on past its start", {{0, 0}, {30, 0}, {30, 30}, {2, 30}, {2, 2}, {4, 2}}, 5, 579, 1},
+      {"a ring closed at its start", {{0, 0}, {40, 0}, {40, 40}, {0, 40}, {0, 0}}, 4, 636, 1},
+      {"a wire crossing itself", {{0, 0}, {20, 0}, {20, 20}, {10, -10}}, 2, 139.029039, 1},
+  };
+  for (const Case& c : cases) {
+    auto w = wire(c.centre, [&](double) { return c.width; });
+    const Points outline = outlineOf(*w);
+    EXPECT_NEAR(w->area(), c.area, 1e-3) << c.name;
+    EXPECT_EQ(selfCrossings(outline), 0) << c.name;
+    int repeated = 0;
+    for (size_t i = 0; i < outline.size(); ++i)
+      for (size_t j = i + 1; j < outline.size(); ++j)
+        repeated += std::hypot(outline[i].x - outline[j].x, outline[i].y - outline[j].y) < 1e-9;
+    EXPECT_EQ(repeated, 2 * c.holes) << c.name;
+  }
+}
+
 TEST(Wires, DescriptionAndTypeName) {
   auto w = wire({{0, 0}, {10, 0}}, [](double) { return 2.0; }, {1, 0}, {0, 0});
   std::string text = description(*w);

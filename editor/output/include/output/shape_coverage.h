@@ -75,7 +75,8 @@ class ShapeCoverage {
   bool ProbeCovered(double x, double y) const;
   void FillBuckets();
   bool CoveredByOnePiece() const;
-  double Distance(const Piece& p, double x, double y) const;
+  // Whether the distance from (x, y) to the piece is at most limit.
+  bool Within(const Piece& p, double x, double y, double limit) const;
   bool Covered(double x, double y) const;
   bool Lost() const;
   bool Moved() const;
