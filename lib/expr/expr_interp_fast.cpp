@@ -14,7 +14,8 @@
 // target. Position markers before and inside a sequence belong to its entry.
 //
 // Longer sequences have entries too: a numeric expression of variables,
-// constants, elements, operators and comparisons (stored, pushed, or
+// constants, elements, operators, comparisons and maths functions of one
+// number (stored, pushed, or
 // followed by the conditional jump on its answer; a real variable that
 // takes itself with operands applied one by one is changed in place), a
 // text variable joined with texts and numbers and stored back (appended to
@@ -317,9 +318,10 @@ struct Number {
 // operator op (an arithmetic operator or a comparison code) applied to the
 // top value and the operand, or to the top two values; or the top value
 // (whole 1) or the top two (whole 2, row and column) replaced by the
-// element of the array or matrix variable c / d that they index (Indexed).
+// element of the array or matrix variable c / d that they index (Indexed);
+// or a maths function of one number applied to the top value (Function).
 struct ExprItem {
-  enum Kind : int32_t { Variable, Constant, Operator, Element, Indexed } kind = Variable;
+  enum Kind : int32_t { Variable, Constant, Operator, Element, Indexed, Function } kind = Variable;
   enum Step : int32_t { Push, Apply, Combine } step = Push;
   // What evaluate does: kind and step in one.
   enum Form : int32_t {
@@ -331,7 +333,8 @@ struct ExprItem {
     PushElement,
     ApplyElement,
     IndexTop,
-    IndexTop2
+    IndexTop2,
+    ApplyFunction
   } form = PushVariable;
   int32_t op = 0;
   int32_t a = 0, b = 0;
@@ -340,6 +343,10 @@ struct ExprItem {
   int32_t whole = 0;
   double real = 0;
   Number number;  // the constant
+  // A maths function of one number applied to the top value (Function),
+  // which an integer first becomes a real for when promote is 2.
+  const stdFunction* function = nullptr;
+  int32_t promote = 0;
   // Of the first step: the expression has no element, no division and no
   // constant but integers (its steps may run as integers).
   bool integers = false;
@@ -430,6 +437,18 @@ struct ExprItem {
   if (op == opDivide && std::fabs(b.integer ? b.whole : b.real) < 1e-300) return false;
   a = combined(a, b, op);
   return true;
+}
+
+// The maths function of a step applied to n as the plain instruction
+// applies it to a number held in place: an integer made a real first when
+// the function gives reals, else kept an integer by the real-to-int rule.
+[[gnu::always_inline]] inline void applyFunctionTo(Number& n, const stdFunction& function, int32_t promote) {
+  if (n.integer && promote >= resultDouble) {
+    n.real = n.whole;
+    n.integer = false;
+  }
+  if (n.integer) btElement<int32_t>::applyFunction(function, n.whole);
+  else btElement<double>::applyFunction(function, n.real);
 }
 
 [[gnu::always_inline]] inline void setNumber(exprValue& v, const Number& n) {
@@ -1160,6 +1179,7 @@ union ExprValues {
         --depth;
         if (!matrixNumber(f, item, values[depth - 1], values[depth])) return false;
         break;
+      case ExprItem::ApplyFunction: applyFunctionTo(values[depth - 1], *item.function, item.promote); break;
       default:
         --depth;
         if (!apply(values[depth - 1], values[depth], item.op)) return false;
@@ -1216,6 +1236,13 @@ union ExprValues {
   int32_t depth = 0;
   for (int32_t i = 0; i < count; ++i) {
     const ExprItem& item = items[i];
+    if (item.form == ExprItem::ApplyFunction) {
+      // An integer that the function keeps an integer goes by the general rules.
+      if (wholes[depth - 1] && item.promote < resultDouble) return false;
+      btElement<double>::applyFunction(*item.function, values[depth - 1]);
+      wholes[depth - 1] = false;
+      continue;
+    }
     double b = 0;
     bool whole = false;
     if (!realOperand(f, item, values, wholes, depth, b, whole)) return false;
@@ -1581,12 +1608,17 @@ bool operandOperatorAt(const exprRunnerBase& r, Reader reader, FastOp& out) {
 }
 
 // Whether the step pushes an operand (a variable, a constant, an element).
-bool isOperand(const ExprItem& item) { return item.kind != ExprItem::Operator && item.kind != ExprItem::Indexed; }
+bool isOperand(const ExprItem& item) {
+  return item.kind != ExprItem::Operator && item.kind != ExprItem::Indexed && item.kind != ExprItem::Function;
+}
 
 // How many values the step leaves on the expression's stack more than it
 // found (an index replaced by its element: none).
 int32_t depthChange(const ExprItem& item) {
-  return item.kind == ExprItem::Operator ? -1 : item.kind == ExprItem::Indexed ? 1 - item.whole : 1;
+  return item.kind == ExprItem::Operator   ? -1
+         : item.kind == ExprItem::Indexed  ? 1 - item.whole
+         : item.kind == ExprItem::Function ? 0
+                                           : 1;
 }
 
 // The step of an expression that the instruction is, false for others.
@@ -1602,6 +1634,11 @@ bool exprItemOf(const exprRunnerBase& r, const exprInst* in, int32_t depth, Expr
     item.whole = constant.integer;
     item.real = constant.constant;
     return true;
+  }
+  if (in && (item.function = exprMathsFunctionOf(*in, item.promote))) {
+    item.kind = ExprItem::Function;
+    item.step = ExprItem::Combine;
+    return depth >= 1;
   }
   item.kind = ExprItem::Operator;
   item.step = ExprItem::Combine;
@@ -1651,7 +1688,7 @@ bool expressionAt(const exprRunnerBase& r, Reader reader, FastOp& out, std::vect
   Reader end = reader;
   while (n < kMaxExprItems && nextExprItem(r, reader, depth, found[n])) {
     elements = elements || found[n].kind == ExprItem::Element || found[n].kind == ExprItem::Indexed;
-    const bool isOperator = found[n].kind == ExprItem::Operator;
+    const bool isOperator = found[n].kind == ExprItem::Operator || found[n].kind == ExprItem::Function;
     depth += depthChange(found[n++]);
     operators += isOperator ? 1 : 0;
     if (depth > kMaxExprDepth) break;
@@ -1723,7 +1760,9 @@ void keepItems(ExprItem* found, int32_t n, std::vector<ExprItem>& items) {
       default: item.form = ExprItem::CombineTop; break;
     }
     if (item.kind == ExprItem::Indexed) item.form = item.whole == 1 ? ExprItem::IndexTop : ExprItem::IndexTop2;
-    integers = integers && !element && (variable || item.kind == ExprItem::Operator || item.integer) &&
+    if (item.kind == ExprItem::Function) item.form = ExprItem::ApplyFunction;
+    integers = integers && !element && item.kind != ExprItem::Function &&
+               (variable || item.kind == ExprItem::Operator || item.integer) &&
                (item.step == ExprItem::Push || (item.op != opDivide && !isComparisonCode(item.op)));
     reals = reals && item.kind != ExprItem::Indexed && (item.step == ExprItem::Push || !isComparisonCode(item.op));
     item.integerForm = integerFormOf(item);
