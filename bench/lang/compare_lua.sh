@@ -50,7 +50,7 @@ fi
 pin=()
 [ -n "$core" ] && pin=(taskset -c "$core")
 ticks=0
-perf stat -x, -e msr/tsc/ -o /dev/null true 2>/dev/null && ticks=1
+perf stat -x, -e duration_time,msr/tsc/ -o /dev/null true 2>/dev/null && ticks=1
 
 cases=("$@")
 if [ ${#cases[@]} -eq 0 ]; then
@@ -61,16 +61,21 @@ trap 'rm -rf "$work"' EXIT
 
 # timed_run KEY COMMAND...: one run; appends "SECONDS TICKS" to KEY.times
 # (TICKS 0 without perf), the peak resident memory in kB to KEY.rss, and
-# leaves the output in KEY.out. Fails when the run fails.
+# leaves the output in KEY.out. Fails when the run fails. With perf, the
+# time is perf's own of the program (its start-up not counted).
 timed_run() {
   local key=$1; shift
-  local t0 t1 n=0 counting=()
-  [ $ticks = 1 ] && counting=(perf stat -x, -e msr/tsc/ -o "$key.perf" --)
+  local t0 t1 t n=0 counting=()
+  [ $ticks = 1 ] && counting=(perf stat -x, -e duration_time,msr/tsc/ -o "$key.perf" --)
   t0=$(date +%s.%N)
-  "${pin[@]}" /usr/bin/time -f %M -o "$key.rss" "${counting[@]}" "$@" >"$key.out" 2>&1 || return 1
+  "${pin[@]}" "${counting[@]}" /usr/bin/time -f %M -o "$key.rss" "$@" >"$key.out" 2>&1 || return 1
   t1=$(date +%s.%N)
-  [ $ticks = 1 ] && n=$(awk -F, '/msr\/tsc/ { print $1 + 0 }' "$key.perf")
-  echo "$(echo "$t1 - $t0" | bc -l) ${n:-0}" >>"$key.times"
+  t=$(echo "$t1 - $t0" | bc -l)
+  if [ $ticks = 1 ]; then
+    n=$(awk -F, '/msr\/tsc/ { print $1 + 0 }' "$key.perf")
+    t=$(awk -F, '/duration_time/ { printf "%.6f", $1 / 1e9 }' "$key.perf")
+  fi
+  echo "$t ${n:-0}" >>"$key.times"
 }
 
 # median: the median of the numbers on standard input, one a line.

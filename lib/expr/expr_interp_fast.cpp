@@ -367,6 +367,21 @@ struct ExprItem {
     SubtractTop,
     MultiplyTop
   } integerForm = PushInteger;
+  // What evaluateReals does: a push, a function, or an application of the
+  // operator (RealApplyVariable + 0 multiply, 1 add, 2 divide, 3 subtract)
+  // to the top value with an operand or to the top two (RealCombineTop);
+  // RealOther for every other step.
+  enum RealForm : int32_t {
+    RealPushVariable,
+    RealPushConstant,
+    RealPushElement,
+    RealFunction,
+    RealApplyVariable,
+    RealApplyConstant = RealApplyVariable + 4,
+    RealApplyElement = RealApplyConstant + 4,
+    RealCombineTop = RealApplyElement + 4,
+    RealOther = RealCombineTop + 4
+  } realForm = RealOther;
 };
 
 [[gnu::always_inline]] inline Number numberIn(const exprValue& v) {
@@ -1189,39 +1204,55 @@ union ExprValues {
   return true;
 }
 
-// The operand of a step as a double, whole telling whether it is an
-// integer: false where it is neither.
-[[gnu::always_inline]] inline bool realOperand(FastRun& f, const ExprItem& item, const double* values,
-                                               const bool* wholes, int32_t& depth, double& b, bool& whole) {
-  switch (item.form) {
-    case ExprItem::PushVariable:
-    case ExprItem::ApplyVariable: {
-      const exprValue* v = exprVariable(f, item);
-      if (!v || !isNumber(*v)) return false;
-      whole = v->data.isInteger();
-      b = numberOf(*v);
-      return true;
-    }
-    case ExprItem::PushConstant:
-    case ExprItem::ApplyConstant:
-      whole = item.number.integer;
-      b = whole ? item.number.whole : item.number.real;
-      return true;
-    case ExprItem::PushElement:
-    case ExprItem::ApplyElement: {
-      Number n;
-      if (!elementNumber(f, item, n)) return false;
-      whole = n.integer;
-      b = whole ? n.whole : n.real;
-      return true;
-    }
-    case ExprItem::CombineTop:
-      --depth;
-      b = values[depth];
-      whole = wholes[depth];
-      return true;
-    default: return false;
+// The operand of a pushing or applying step as a double, whole telling
+// whether it is an integer: false where it is neither.
+[[gnu::always_inline]] inline bool variableOperand(FastRun& f, const ExprItem& item, double& b, bool& whole) {
+  const exprValue* v = plainVariable(f, item.a, item.b);
+  if (!v || v->hasAttributeTable()) return false;
+  if (v->data.isReal()) {
+    b = v->data.real();
+    whole = false;
+    return true;
   }
+  if (!v->data.isInteger()) return false;
+  b = v->data.integer();
+  whole = true;
+  return true;
+}
+
+[[gnu::always_inline]] inline bool elementOperand(FastRun& f, const ExprItem& item, double& b, bool& whole) {
+  Number n;
+  if (!elementNumber(f, item, n)) return false;
+  whole = n.integer;
+  b = whole ? n.whole : n.real;
+  return true;
+}
+
+// value op= b as apply's rules give it where an integer meets a real (a
+// real answer): false where two integers meet or a divisor is 0.
+template <int32_t Op>
+[[gnu::always_inline]] inline bool applyReal(double b, bool whole, double& value, bool& valueWhole) {
+  if ((whole && valueWhole) || (Op == opDivide && std::fabs(b) < 1e-300)) return false;
+  operate(b, Op, value);
+  valueWhole = false;
+  return true;
+}
+
+// An operand (Kind 0 a variable, 1 a constant, 2 an element) applied by Op
+// to the top value as applyReal does it.
+template <int32_t Kind, int32_t Op>
+[[gnu::always_inline]] inline bool applyOperand(FastRun& f, const ExprItem& item, double& top, bool& topWhole) {
+  double b = 0;
+  bool whole = false;
+  if constexpr (Kind == 0) {
+    if (!variableOperand(f, item, b, whole)) return false;
+  } else if constexpr (Kind == 1) {
+    b = item.real;
+    whole = item.integer;
+  } else {
+    if (!elementOperand(f, item, b, whole)) return false;
+  }
+  return applyReal<Op>(b, whole, top, topWhole);
 }
 
 // The steps of an expression in which no operator meets two integers, in
@@ -1229,34 +1260,76 @@ union ExprValues {
 // that real), without their tests of kind at each step. False where an
 // operand is not a number, two integers meet or a divisor is 0 (the steps
 // are then run by those rules from the start: reading changes nothing).
+// The top value stays in top (a register), the values below it in values;
+// each step is one branch of one switch (realForm: the form and the
+// operator in one).
 [[gnu::always_inline]] inline bool evaluateReals(FastRun& f, const ExprItem* items, int32_t count, double& answer) {
-  double values[kMaxExprDepth];
-  bool wholes[kMaxExprDepth];
-  wholes[0] = true;  // no step: no real answer
-  int32_t depth = 0;
+  using R = ExprItem::RealForm;
+  double values[kMaxExprDepth + 1];
+  bool wholes[kMaxExprDepth + 1];
+  double top = 0, b = 0;
+  bool topWhole = true, whole = false;  // no step: no real answer
+  int32_t below = 0;  // the values under top, the first of them a place holder
+  auto push = [&]() __attribute__((always_inline)) {
+    values[below] = top;
+    wholes[below++] = topWhole;
+    top = b;
+    topWhole = whole;
+  };
+  // The top two values combined by Op into one.
+  auto combine = [&]<int32_t Op>() __attribute__((always_inline)) {
+    double left = values[--below];
+    bool leftWhole = wholes[below];
+    if (!applyReal<Op>(top, topWhole, left, leftWhole)) return false;
+    top = left;
+    topWhole = false;
+    return true;
+  };
   for (int32_t i = 0; i < count; ++i) {
     const ExprItem& item = items[i];
-    if (item.form == ExprItem::ApplyFunction) {
-      // An integer that the function keeps an integer goes by the general rules.
-      if (wholes[depth - 1] && item.promote < resultDouble) return false;
-      btElement<double>::applyFunction(*item.function, values[depth - 1]);
-      wholes[depth - 1] = false;
-      continue;
+    bool done = true;
+    switch (static_cast<int32_t>(item.realForm)) {
+      case R::RealPushVariable:
+        done = variableOperand(f, item, b, whole);
+        if (done) push();
+        break;
+      case R::RealPushConstant:
+        b = item.real;
+        whole = item.integer;
+        push();
+        break;
+      case R::RealPushElement:
+        done = elementOperand(f, item, b, whole);
+        if (done) push();
+        break;
+      case R::RealFunction:
+        // An integer that the function keeps an integer goes by the general rules.
+        done = !topWhole || item.promote >= resultDouble;
+        if (done) btElement<double>::applyFunction(*item.function, top);
+        topWhole = false;
+        break;
+      case R::RealApplyVariable + 0: done = applyOperand<0, opMultiply>(f, item, top, topWhole); break;
+      case R::RealApplyVariable + 1: done = applyOperand<0, opAdd>(f, item, top, topWhole); break;
+      case R::RealApplyVariable + 2: done = applyOperand<0, opDivide>(f, item, top, topWhole); break;
+      case R::RealApplyVariable + 3: done = applyOperand<0, opSubtract>(f, item, top, topWhole); break;
+      case R::RealApplyConstant + 0: done = applyOperand<1, opMultiply>(f, item, top, topWhole); break;
+      case R::RealApplyConstant + 1: done = applyOperand<1, opAdd>(f, item, top, topWhole); break;
+      case R::RealApplyConstant + 2: done = applyOperand<1, opDivide>(f, item, top, topWhole); break;
+      case R::RealApplyConstant + 3: done = applyOperand<1, opSubtract>(f, item, top, topWhole); break;
+      case R::RealApplyElement + 0: done = applyOperand<2, opMultiply>(f, item, top, topWhole); break;
+      case R::RealApplyElement + 1: done = applyOperand<2, opAdd>(f, item, top, topWhole); break;
+      case R::RealApplyElement + 2: done = applyOperand<2, opDivide>(f, item, top, topWhole); break;
+      case R::RealApplyElement + 3: done = applyOperand<2, opSubtract>(f, item, top, topWhole); break;
+      case R::RealCombineTop + 0: done = combine.template operator()<opMultiply>(); break;
+      case R::RealCombineTop + 1: done = combine.template operator()<opAdd>(); break;
+      case R::RealCombineTop + 2: done = combine.template operator()<opDivide>(); break;
+      case R::RealCombineTop + 3: done = combine.template operator()<opSubtract>(); break;
+      default: done = false; break;
     }
-    double b = 0;
-    bool whole = false;
-    if (!realOperand(f, item, values, wholes, depth, b, whole)) return false;
-    if (item.step == ExprItem::Push) {
-      values[depth] = b;
-      wholes[depth++] = whole;
-      continue;
-    }
-    if ((whole && wholes[depth - 1]) || (item.op == opDivide && std::fabs(b) < 1e-300)) return false;
-    operate(b, item.op, values[depth - 1]);
-    wholes[depth - 1] = false;
+    if (!done) return false;
   }
-  if (wholes[0]) return false;
-  answer = values[0];
+  if (topWhole) return false;
+  answer = top;
   return true;
 }
 
@@ -1740,6 +1813,24 @@ ExprItem::IntegerForm integerFormOf(const ExprItem& item) {
   }
 }
 
+// The real form of a step with its form (ExprItem::RealForm).
+ExprItem::RealForm realFormOf(const ExprItem& item) {
+  using R = ExprItem::RealForm;
+  const int32_t op = item.op == opMultiply ? 0 : item.op == opAdd ? 1 : item.op == opDivide ? 2 : 3;
+  const bool arithmetic = item.op == opMultiply || item.op == opAdd || item.op == opDivide || item.op == opSubtract;
+  switch (item.form) {
+    case ExprItem::PushVariable: return R::RealPushVariable;
+    case ExprItem::PushConstant: return R::RealPushConstant;
+    case ExprItem::PushElement: return R::RealPushElement;
+    case ExprItem::ApplyFunction: return R::RealFunction;
+    case ExprItem::ApplyVariable: return arithmetic ? static_cast<R>(R::RealApplyVariable + op) : R::RealOther;
+    case ExprItem::ApplyConstant: return arithmetic ? static_cast<R>(R::RealApplyConstant + op) : R::RealOther;
+    case ExprItem::ApplyElement: return arithmetic ? static_cast<R>(R::RealApplyElement + op) : R::RealOther;
+    case ExprItem::CombineTop: return arithmetic ? static_cast<R>(R::RealCombineTop + op) : R::RealOther;
+    default: return R::RealOther;
+  }
+}
+
 // The merged steps found (n of them) given their forms and kept in items.
 void keepItems(ExprItem* found, int32_t n, std::vector<ExprItem>& items) {
   bool integers = true, reals = true;
@@ -1766,6 +1857,7 @@ void keepItems(ExprItem* found, int32_t n, std::vector<ExprItem>& items) {
                (item.step == ExprItem::Push || (item.op != opDivide && !isComparisonCode(item.op)));
     reals = reals && item.kind != ExprItem::Indexed && (item.step == ExprItem::Push || !isComparisonCode(item.op));
     item.integerForm = integerFormOf(item);
+    item.realForm = realFormOf(item);
   }
   if (n > 0) found[0].integers = integers, found[0].reals = reals;
   items.insert(items.end(), found, found + n);
