@@ -1120,42 +1120,51 @@ union ExprValues {
 // values found so far (depth of them).
 [[gnu::always_inline]] inline bool evaluateIntegers(FastRun& f, const ExprItem* items, int32_t count, int32_t& i,
                                                     Number* values, int32_t& depth, Number& answer) {
-  int32_t wholes[kMaxExprDepth];
+  // The top value stays in top (a register), the values below it in below,
+  // whose first entry is a place holder: depth values in all.
+  int32_t below[kMaxExprDepth + 1];
+  int32_t top = 0;
+  auto push = [&](int32_t value) __attribute__((always_inline)) {
+    below[depth++] = top;
+    top = value;
+  };
+  // The top two values combined by op into one.
+  auto combine = [&](int32_t op) __attribute__((always_inline)) {
+    int32_t left = below[depth - 1];
+    if (!applyInteger(left, top, op)) return false;
+    top = left;
+    --depth;
+    return true;
+  };
   for (; i < count; ++i) {
     const ExprItem& item = items[i];
     int32_t b = 0;
     bool done = false;
     switch (item.integerForm) {
-      case ExprItem::PushInteger: done = integerVariable(f, item, wholes[depth]); depth += done ? 1 : 0; break;
-      case ExprItem::PushWhole: done = true; wholes[depth++] = item.whole; break;
-      case ExprItem::AddInteger: done = integerVariable(f, item, b) && applyInteger(wholes[depth - 1], b, opAdd); break;
-      case ExprItem::SubtractInteger:
-        done = integerVariable(f, item, b) && applyInteger(wholes[depth - 1], b, opSubtract);
+      case ExprItem::PushInteger:
+        done = integerVariable(f, item, b);
+        if (done) push(b);
         break;
-      case ExprItem::MultiplyInteger:
-        done = integerVariable(f, item, b) && applyInteger(wholes[depth - 1], b, opMultiply);
-        break;
-      case ExprItem::AddWhole: done = applyInteger(wholes[depth - 1], item.whole, opAdd); break;
-      case ExprItem::SubtractWhole: done = applyInteger(wholes[depth - 1], item.whole, opSubtract); break;
-      case ExprItem::MultiplyWhole: done = applyInteger(wholes[depth - 1], item.whole, opMultiply); break;
-      case ExprItem::AddTop: done = applyInteger(wholes[depth - 2], wholes[depth - 1], opAdd); depth -= done ? 1 : 0; break;
-      case ExprItem::SubtractTop:
-        done = applyInteger(wholes[depth - 2], wholes[depth - 1], opSubtract);
-        depth -= done ? 1 : 0;
-        break;
-      default:
-        done = applyInteger(wholes[depth - 2], wholes[depth - 1], opMultiply);
-        depth -= done ? 1 : 0;
-        break;
+      case ExprItem::PushWhole: done = true; push(item.whole); break;
+      case ExprItem::AddInteger: done = integerVariable(f, item, b) && applyInteger(top, b, opAdd); break;
+      case ExprItem::SubtractInteger: done = integerVariable(f, item, b) && applyInteger(top, b, opSubtract); break;
+      case ExprItem::MultiplyInteger: done = integerVariable(f, item, b) && applyInteger(top, b, opMultiply); break;
+      case ExprItem::AddWhole: done = applyInteger(top, item.whole, opAdd); break;
+      case ExprItem::SubtractWhole: done = applyInteger(top, item.whole, opSubtract); break;
+      case ExprItem::MultiplyWhole: done = applyInteger(top, item.whole, opMultiply); break;
+      case ExprItem::AddTop: done = combine(opAdd); break;
+      case ExprItem::SubtractTop: done = combine(opSubtract); break;
+      default: done = combine(opMultiply); break;
     }
     if (!done) break;
   }
   if (i == count) {
     answer.integer = true;
-    answer.whole = wholes[0];
+    answer.whole = top;
     return true;
   }
-  for (int32_t k = 0; k < depth; ++k) values[k] = Number{true, wholes[k], 0};
+  for (int32_t k = 1; k < depth; ++k) values[k - 1] = Number{true, below[k], 0};
+  if (depth > 0) values[depth - 1] = Number{true, top, 0};
   return false;
 }
 
