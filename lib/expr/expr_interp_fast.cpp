@@ -350,8 +350,8 @@ struct ExprItem {
   // Of the first step: the expression has no element, no division and no
   // constant but integers (its steps may run as integers).
   bool integers = false;
-  // Of the first step: the expression has no comparison and no computed
-  // index (its steps may run as reals).
+  // Of the first step: the expression has no computed index (its steps may
+  // run as reals).
   bool reals = false;
   // What evaluateIntegers does: form and operator in one.
   enum IntegerForm : int32_t {
@@ -369,7 +369,8 @@ struct ExprItem {
   } integerForm = PushInteger;
   // What evaluateReals does: a push, a function, or an application of the
   // operator (RealApplyVariable + 0 multiply, 1 add, 2 divide, 3 subtract)
-  // to the top value with an operand or to the top two (RealCombineTop);
+  // or of the comparison op (RealCompareVariable ...) to the top value with
+  // an operand or to the top two (RealCombineTop, RealCompareTop);
   // RealOther for every other step.
   enum RealForm : int32_t {
     RealPushVariable,
@@ -380,7 +381,11 @@ struct ExprItem {
     RealApplyConstant = RealApplyVariable + 4,
     RealApplyElement = RealApplyConstant + 4,
     RealCombineTop = RealApplyElement + 4,
-    RealOther = RealCombineTop + 4
+    RealCompareVariable = RealCombineTop + 4,  // the comparison op
+    RealCompareConstant,
+    RealCompareElement,
+    RealCompareTop,
+    RealOther
   } realForm = RealOther;
 };
 
@@ -1264,20 +1269,22 @@ template <int32_t Kind, int32_t Op>
   return applyReal<Op>(b, whole, top, topWhole);
 }
 
-// The steps of an expression in which no operator meets two integers, in
-// doubles: what apply's rules give then (an integer met by a real becomes
-// that real), without their tests of kind at each step. False where an
-// operand is not a number, two integers meet or a divisor is 0 (the steps
-// are then run by those rules from the start: reading changes nothing).
+// The steps of an expression in which no arithmetic operator meets two
+// integers, in doubles: what apply's rules give then (an integer met by a
+// real becomes that real, a comparison gives the integer answer of
+// relation), without their tests of kind at each step. False where an
+// operand is not a number, two integers meet in arithmetic or a divisor is
+// 0 (the steps are then run by those rules from the start: reading changes
+// nothing).
 // The top value stays in top (a register), the values below it in values;
 // each step is one branch of one switch (realForm: the form and the
 // operator in one).
-[[gnu::always_inline]] inline bool evaluateReals(FastRun& f, const ExprItem* items, int32_t count, double& answer) {
+[[gnu::always_inline]] inline bool evaluateReals(FastRun& f, const ExprItem* items, int32_t count, Number& answer) {
   using R = ExprItem::RealForm;
   double values[kMaxExprDepth + 1];
   bool wholes[kMaxExprDepth + 1];
   double top = 0, b = 0;
-  bool topWhole = true, whole = false;  // no step: no real answer
+  bool topWhole = true, whole = false;
   int32_t below = 0;  // the values under top, the first of them a place holder
   auto push = [&]() __attribute__((always_inline)) {
     values[below] = top;
@@ -1293,6 +1300,13 @@ template <int32_t Kind, int32_t Op>
     top = left;
     topWhole = false;
     return true;
+  };
+  // top = the comparison of top with b: an integer answer.
+  auto compare = [&](int32_t code) __attribute__((always_inline)) {
+    const Number left{topWhole, topWhole ? static_cast<int32_t>(top) : 0, top};
+    const Number right{whole, whole ? static_cast<int32_t>(b) : 0, b};
+    top = relation(code, left, right);
+    topWhole = true;
   };
   for (int32_t i = 0; i < count; ++i) {
     const ExprItem& item = items[i];
@@ -1333,13 +1347,35 @@ template <int32_t Kind, int32_t Op>
       case R::RealCombineTop + 1: done = combine.template operator()<opAdd>(); break;
       case R::RealCombineTop + 2: done = combine.template operator()<opDivide>(); break;
       case R::RealCombineTop + 3: done = combine.template operator()<opSubtract>(); break;
+      case R::RealCompareVariable:
+        done = variableOperand(f, item, b, whole);
+        if (done) compare(item.op);
+        break;
+      case R::RealCompareConstant:
+        b = item.real;
+        whole = item.integer;
+        compare(item.op);
+        break;
+      case R::RealCompareElement:
+        done = elementOperand(f, item, b, whole);
+        if (done) compare(item.op);
+        break;
+      case R::RealCompareTop:
+        b = top;
+        whole = topWhole;
+        top = values[--below];
+        topWhole = wholes[below];
+        compare(item.op);
+        break;
       default: done = false; break;
     }
     if (!done) return false;
   }
-  if (topWhole) return false;
-  answer = top;
-  return true;
+  // A whole answer is an integer operand or a comparison's answer, exact.
+  answer.integer = topWhole;
+  if (topWhole) answer.whole = static_cast<int32_t>(top);
+  else answer.real = top;
+  return count > 0;
 }
 
 // The steps of an expression, integers as integers while the answers fit
@@ -1351,10 +1387,7 @@ template <int32_t Kind, int32_t Op>
   int32_t depth = 0, i = 0;
   const ExprItem* items = f.exprItems + op.code;
   if (items[0].integers && evaluateIntegers(f, items, op.integer, i, values, depth, answer)) return true;
-  if (items[0].reals && evaluateReals(f, items, op.integer, answer.real)) {
-    answer.integer = false;
-    return true;
-  }
+  if (items[0].reals && evaluateReals(f, items, op.integer, answer)) return true;
   if (!runSteps(f, items, i, op.integer, values, depth)) return false;
   answer = values[0];
   return true;
@@ -1827,6 +1860,15 @@ ExprItem::RealForm realFormOf(const ExprItem& item) {
   using R = ExprItem::RealForm;
   const int32_t op = item.op == opMultiply ? 0 : item.op == opAdd ? 1 : item.op == opDivide ? 2 : 3;
   const bool arithmetic = item.op == opMultiply || item.op == opAdd || item.op == opDivide || item.op == opSubtract;
+  if (item.step != ExprItem::Push && item.kind != ExprItem::Function && isComparisonCode(item.op)) {
+    switch (item.form) {
+      case ExprItem::ApplyVariable: return R::RealCompareVariable;
+      case ExprItem::ApplyConstant: return R::RealCompareConstant;
+      case ExprItem::ApplyElement: return R::RealCompareElement;
+      case ExprItem::CombineTop: return R::RealCompareTop;
+      default: return R::RealOther;
+    }
+  }
   switch (item.form) {
     case ExprItem::PushVariable: return R::RealPushVariable;
     case ExprItem::PushConstant: return R::RealPushConstant;
@@ -1864,7 +1906,7 @@ void keepItems(ExprItem* found, int32_t n, std::vector<ExprItem>& items) {
     integers = integers && !element && item.kind != ExprItem::Function &&
                (variable || item.kind == ExprItem::Operator || item.integer) &&
                (item.step == ExprItem::Push || (item.op != opDivide && !isComparisonCode(item.op)));
-    reals = reals && item.kind != ExprItem::Indexed && (item.step == ExprItem::Push || !isComparisonCode(item.op));
+    reals = reals && item.kind != ExprItem::Indexed;
     item.integerForm = integerFormOf(item);
     item.realForm = realFormOf(item);
   }

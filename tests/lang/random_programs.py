@@ -37,6 +37,7 @@ REALS = ["x", "y", "z"]
 COMPLEXES = ["p", "q"]
 # Maths functions of one number: some make integers reals, some keep them.
 FUNCTIONS = ["sqrt", "sqr", "sin", "exp", "trunc", "round", "atan", "cosh"]
+RELATIONS = ["<", ">", "<=", ">=", "==", "!="]
 
 
 class Program:
@@ -108,7 +109,8 @@ def real_operand(rng, counters, program):
                lambda: f"m[{row_of(rng, counters)}][{row_of(rng, counters)}]",
                lambda: int_operand(rng, counters),
                lambda: f"sqrt({pick(rng, REALS)} * {pick(rng, REALS)})",
-               lambda: f"{pick(rng, FUNCTIONS)}({pick(rng, [pick(rng, REALS), int_operand(rng, counters)])})"]
+               lambda: f"{pick(rng, FUNCTIONS)}({pick(rng, [pick(rng, REALS), int_operand(rng, counters)])})",
+               lambda: f"({pick(rng, REALS + INTS)} {pick(rng, RELATIONS)} {int_operand(rng, counters)})"]
     if program.calls:
         choices.append(lambda: f"f({pick(rng, REALS)}, {int_operand(rng, counters)})")
     return pick(rng, choices)()
@@ -131,7 +133,7 @@ def complex_expr(rng, counters, program):
 
 
 def condition(rng, counters, program):
-    rel = pick(rng, ["<", ">", "<=", ">=", "==", "!="])
+    rel = pick(rng, RELATIONS)
     kind = rng.randrange(3)
     if kind == 0:
         return f"{int_expr(rng, counters)} {rel} {int_operand(rng, counters)}"
