@@ -3,11 +3,21 @@
 # present): the same algorithm in each language. The Python programs run
 # inside a function, as Python is written (their variables are locals, as
 # Lua's are). Checks that all print the same output and prints per case and
-# language the best of three wall times, the peak resident memory and, with
-# --instructions, the instruction count under callgrind; then our ratio to
-# Lua of the count (or of the time), and to Python of the time.
+# language the median wall time, the peak resident memory and, with
+# --instructions, the instruction count under callgrind and the instructions
+# per cycle of the timed runs; then our ratios to Lua (instructions and time)
+# and to Python (time).
 #
-#   bench/lang/compare_lua.sh [--instructions] [BUILD_DIR] [CASE...]
+#   bench/lang/compare_lua.sh [--instructions] [--rounds N] [--core C] [BUILD_DIR] [CASE...]
+#
+# The wall times are paired: each of N rounds (default 5) runs ours, Lua's
+# and Python's program one after the other, so that a busy machine slows the
+# three alike; a time is the median over the rounds, a ratio the median of
+# the rounds' own ratios. --core C runs every program on core C (taskset).
+# The cycles are the time-stamp counter's ticks while the program ran (perf's
+# msr/tsc event, the reference clock); the instructions per cycle divide
+# callgrind's count by the median of those ticks, and stay empty where perf
+# cannot count them.
 #
 # BUILD_DIR holds bin/trellis-run (default build-rel, a Release build, else
 # build); the cases default to every program. Python 3 is /usr/bin/python3;
@@ -17,8 +27,15 @@
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
-instructions=0
-if [ "${1:-}" = --instructions ]; then instructions=1; shift; fi
+instructions=0 rounds=5 core=""
+while [ $# -gt 0 ]; do
+  case $1 in
+    --instructions) instructions=1; shift ;;
+    --rounds) rounds=$2; shift 2 ;;
+    --core) core=$2; shift 2 ;;
+    *) break ;;
+  esac
+done
 . "$root/bench/trellis_runner.sh"
 runner=$(trellis_runner "$root" "${1:-}")
 [ $# -gt 0 ] && shift
@@ -30,6 +47,10 @@ python=/usr/bin/python3
 if [ $instructions = 1 ] && ! command -v valgrind >/dev/null; then
   echo "no valgrind (apt-get install valgrind)" >&2; exit 1
 fi
+pin=()
+[ -n "$core" ] && pin=(taskset -c "$core")
+ticks=0
+perf stat -x, -e duration_time,msr/tsc/ -o /dev/null true 2>/dev/null && ticks=1
 
 cases=("$@")
 if [ ${#cases[@]} -eq 0 ]; then
@@ -38,20 +59,36 @@ fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# best_of_three OUT COMMAND...: the shortest wall time of three runs in
-# seconds and the peak resident memory of the last in kB ("TIME KB"); the
-# output of the last run goes to OUT. Fails when a run fails.
-best_of_three() {
-  local out=$1; shift
-  local best="" t0 t1 t
-  for _ in 1 2 3; do
-    t0=$(date +%s.%N)
-    /usr/bin/time -f %M -o "$work/rss" "$@" >"$out" 2>&1 || return 1
-    t1=$(date +%s.%N)
-    t=$(echo "$t1 - $t0" | bc -l)
-    if [ -z "$best" ] || [ "$(echo "$t < $best" | bc -l)" = 1 ]; then best=$t; fi
-  done
-  printf '%.3f %s' "$best" "$(tail -n 1 "$work/rss")"
+# timed_run KEY COMMAND...: one run; appends "SECONDS TICKS" to KEY.times
+# (TICKS 0 without perf), the peak resident memory in kB to KEY.rss, and
+# leaves the output in KEY.out. Fails when the run fails. With perf, the
+# time is perf's own of the program (its start-up not counted).
+timed_run() {
+  local key=$1; shift
+  local t0 t1 t n=0 counting=()
+  [ $ticks = 1 ] && counting=(perf stat -x, -e duration_time,msr/tsc/ -o "$key.perf" --)
+  t0=$(date +%s.%N)
+  "${pin[@]}" "${counting[@]}" /usr/bin/time -f %M -o "$key.rss" "$@" >"$key.out" 2>&1 || return 1
+  t1=$(date +%s.%N)
+  t=$(echo "$t1 - $t0" | bc -l)
+  if [ $ticks = 1 ]; then
+    n=$(awk -F, '/msr\/tsc/ { print $1 + 0 }' "$key.perf")
+    t=$(awk -F, '/duration_time/ { printf "%.6f", $1 / 1e9 }' "$key.perf")
+  fi
+  echo "$t ${n:-0}" >>"$key.times"
+}
+
+# median: the median of the numbers on standard input, one a line.
+median() {
+  sort -g | awk '{ v[NR] = $1 } END { if (NR == 0) exit; print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+# column N FILE: field N of every line of FILE.
+column() { awk -v n="$1" '{ print $n }' "$2"; }
+
+# paired_ratio A B: the median over the rounds of A's time over B's.
+paired_ratio() {
+  paste -d' ' "$1.times" "$2.times" | awk '{ print $1 / $3 }' | median
 }
 
 # instruction_count COMMAND...: the instructions callgrind counts for the run.
@@ -60,52 +97,55 @@ instruction_count() {
     sed -n 's/.*Collected : *\([0-9]*\).*/\1/p'
 }
 
-# measure LANG CASE COMMAND...: sets m_time, m_rss and m_ins; fails (with
-# the output shown) when the program fails.
-measure() {
-  local lang=$1 c=$2; shift 2
-  local r
-  if ! r=$(best_of_three "$work/$c.$lang.out" "$@"); then
-    echo "$c: $lang failed:"; cat "$work/$c.$lang.out"; return 1
-  fi
-  read -r m_time m_rss <<<"$r"
-  m_ins=""
-  [ $instructions = 1 ] && m_ins=$(instruction_count "$@")
-  return 0
+# cell KEY INSTRUCTIONS: "median s, MB, instructions, IPC" of one language.
+cell() {
+  local key=$1 ins=$2 time tick ipc=""
+  [ -f "$key.times" ] || return 0
+  time=$(column 1 "$key.times" | median)
+  tick=$(column 2 "$key.times" | median)
+  if [ -n "$ins" ] && [ "$(echo "$tick > 0" | bc -l)" = 1 ]; then ipc=$(printf '%.2f' "$(echo "$ins / $tick" | bc -l)"); fi
+  printf '%6.3fs %4dMB %11s %4s' "$time" "$(($(tail -n 1 "$key.rss") / 1024))" "$ins" "$ipc"
 }
 
 status=0
-printf '%-8s | %-26s | %-26s | %-26s | %-16s | %s\n' case "trellis s / MB / instr" "lua s / MB / instr" \
-  "python s / MB / instr" "ratio to lua" "ratio to python"
+printf '%-8s | %-32s | %-32s | %-32s | %-18s | %s\n' case "trellis s / MB / instr / IPC" "lua s / MB / instr / IPC" \
+  "python s / MB / instr / IPC" "to lua: instr time" "to python: time"
 for c in "${cases[@]}"; do
-  measure spt "$c" "$runner" "$here/$c.spt" || { status=1; continue; }
-  s_time=$m_time s_rss=$m_rss s_ins=$m_ins
-  measure lua "$c" "$lua" "$here/$c.lua" || { status=1; continue; }
-  l_time=$m_time l_rss=$m_rss l_ins=$m_ins
-  p_time="" p_rss="" p_ins=""
-  if [ -n "$python" ] && [ -f "$here/$c.py" ]; then
-    if measure py "$c" "$python" "$here/$c.py"; then
-      p_time=$m_time p_rss=$m_rss p_ins=$m_ins
-      if ! diff -B -q "$work/$c.spt.out" "$work/$c.py.out" >/dev/null; then
-        echo "$c: python output differs:"; diff -B "$work/$c.spt.out" "$work/$c.py.out" | head -5; status=1
+  langs=(spt lua)
+  [ -n "$python" ] && [ -f "$here/$c.py" ] && langs+=(py)
+  failed=0
+  for ((r = 0; r < rounds && !failed; r++)); do
+    for lang in "${langs[@]}"; do
+      case $lang in
+        spt) cmd=("$runner" "$here/$c.spt") ;;
+        lua) cmd=("$lua" "$here/$c.lua") ;;
+        py) cmd=("$python" "$here/$c.py") ;;
+      esac
+      if ! timed_run "$work/$c.$lang" "${cmd[@]}"; then
+        echo "$c: $lang failed:"; cat "$work/$c.$lang.out"; failed=1; status=1; break
       fi
-    else
-      status=1
-    fi
-  fi
+    done
+  done
+  [ $failed = 1 ] && continue
   # The run of a script ends its output with a line feed of its own.
-  if ! diff -B -q "$work/$c.spt.out" "$work/$c.lua.out" >/dev/null; then
-    echo "$c: outputs differ:"; diff -B "$work/$c.spt.out" "$work/$c.lua.out" | head -5; status=1
+  for lang in lua py; do
+    [ -f "$work/$c.$lang.out" ] || continue
+    if ! diff -B -q "$work/$c.spt.out" "$work/$c.$lang.out" >/dev/null; then
+      echo "$c: $lang output differs:"; diff -B "$work/$c.spt.out" "$work/$c.$lang.out" | head -5; status=1
+    fi
+  done
+  s_ins="" l_ins="" p_ins=""
+  if [ $instructions = 1 ]; then
+    s_ins=$(instruction_count "$runner" "$here/$c.spt")
+    l_ins=$(instruction_count "$lua" "$here/$c.lua")
+    [ -f "$work/$c.py.times" ] && p_ins=$(instruction_count "$python" "$here/$c.py")
   fi
-  cell() { [ -n "$1" ] && printf '%7ss %5dMB %12s' "$1" "$(($2 / 1024))" "$3"; }
-  if [ -n "$s_ins" ] && [ -n "$l_ins" ]; then
-    ratio=$(printf '%.1fx instr' "$(echo "$s_ins / $l_ins" | bc -l)")
-  else
-    ratio=$(printf '%.1fx time' "$(echo "$s_time / $l_time" | bc -l)")
-  fi
+  to_lua=$(printf '%9s %5.2fx' "" "$(paired_ratio "$work/$c.spt" "$work/$c.lua")")
+  [ -n "$s_ins" ] && [ -n "$l_ins" ] && to_lua=$(printf '%8.2fx %5.2fx' "$(echo "$s_ins / $l_ins" | bc -l)" \
+    "$(paired_ratio "$work/$c.spt" "$work/$c.lua")")
   to_python=""
-  [ -n "$p_time" ] && to_python=$(printf '%.2fx time' "$(echo "$s_time / $p_time" | bc -l)")
-  printf '%-8s | %-26s | %-26s | %-26s | %-16s | %s\n' "$c" "$(cell "$s_time" "$s_rss" "$s_ins")" \
-    "$(cell "$l_time" "$l_rss" "$l_ins")" "$(cell "$p_time" "$p_rss" "$p_ins")" "$ratio" "$to_python"
+  [ -f "$work/$c.py.times" ] && to_python=$(printf '%5.2fx' "$(paired_ratio "$work/$c.spt" "$work/$c.py")")
+  printf '%-8s | %-32s | %-32s | %-32s | %-18s | %s\n' "$c" "$(cell "$work/$c.spt" "$s_ins")" \
+    "$(cell "$work/$c.lua" "$l_ins")" "$(cell "$work/$c.py" "$p_ins")" "$to_lua" "$to_python"
 done
 exit $status

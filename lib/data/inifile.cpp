@@ -501,10 +501,17 @@ int IniFile::write(const char* path) {
   bool targetExists = ::stat(expanded, &info) == 0;
   std::string current;
   if (targetExists && !readSettingsText(expanded, current)) return 1;
-  if (targetExists && !lom::WriteFileAtomically(std::string(expanded) + ".bkp", current)) return 1;
   std::string text;
   bool failed = false;
   int result = writeInto(targetExists ? &current : nullptr, text, failed);
+  const std::string backup = std::string(expanded) + ".bkp";
+  // Where the file and its backup hold what writing them would leave, they
+  // stay as they are (each runner writes its defaults back: no replacement
+  // and no wait for the disk when nothing changes).
+  std::string kept;
+  if (targetExists && !failed && text == current && readSettingsText(backup.c_str(), kept) && kept == current)
+    return result;
+  if (targetExists && !lom::WriteFileAtomically(backup, current)) return 1;
   if (failed || !lom::WriteFileAtomically(expanded, text)) return 1;
   return result;
 }

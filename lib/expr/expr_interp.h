@@ -75,8 +75,8 @@ bool exprInterpStack(exprRunState& s, const exprInst& in);
 bool exprInterpOperator(exprRunState& s, const exprInst& in);
 // The maths codes, mathFirst .. mathLast (expr_interp_maths.cpp).
 bool exprInterpMaths(exprRunState& s, const exprInst& in);
-// The shared function object of an elementary maths instruction (sin, exp,
-// atanh ...) that it applies to the top value and nothing else, with the
+// The shared function object of a maths instruction of one number (sin, exp,
+// sqrt ...) that it applies to the top value and nothing else, with the
 // type the value is raised to first (0 or 2); null for every other
 // instruction.
 class stdFunction;

@@ -14,7 +14,8 @@
 // target. Position markers before and inside a sequence belong to its entry.
 //
 // Longer sequences have entries too: a numeric expression of variables,
-// constants, elements, operators and comparisons (stored, pushed, or
+// constants, elements, operators, comparisons and maths functions of one
+// number (stored, pushed, or
 // followed by the conditional jump on its answer; a real variable that
 // takes itself with operands applied one by one is changed in place), a
 // text variable joined with texts and numbers and stored back (appended to
@@ -317,9 +318,10 @@ struct Number {
 // operator op (an arithmetic operator or a comparison code) applied to the
 // top value and the operand, or to the top two values; or the top value
 // (whole 1) or the top two (whole 2, row and column) replaced by the
-// element of the array or matrix variable c / d that they index (Indexed).
+// element of the array or matrix variable c / d that they index (Indexed);
+// or a maths function of one number applied to the top value (Function).
 struct ExprItem {
-  enum Kind : int32_t { Variable, Constant, Operator, Element, Indexed } kind = Variable;
+  enum Kind : int32_t { Variable, Constant, Operator, Element, Indexed, Function } kind = Variable;
   enum Step : int32_t { Push, Apply, Combine } step = Push;
   // What evaluate does: kind and step in one.
   enum Form : int32_t {
@@ -331,7 +333,8 @@ struct ExprItem {
     PushElement,
     ApplyElement,
     IndexTop,
-    IndexTop2
+    IndexTop2,
+    ApplyFunction
   } form = PushVariable;
   int32_t op = 0;
   int32_t a = 0, b = 0;
@@ -340,11 +343,15 @@ struct ExprItem {
   int32_t whole = 0;
   double real = 0;
   Number number;  // the constant
+  // A maths function of one number applied to the top value (Function),
+  // which an integer first becomes a real for when promote is 2.
+  const stdFunction* function = nullptr;
+  int32_t promote = 0;
   // Of the first step: the expression has no element, no division and no
   // constant but integers (its steps may run as integers).
   bool integers = false;
-  // Of the first step: the expression has no comparison and no computed
-  // index (its steps may run as reals).
+  // Of the first step: the expression has no computed index (its steps may
+  // run as reals).
   bool reals = false;
   // What evaluateIntegers does: form and operator in one.
   enum IntegerForm : int32_t {
@@ -360,6 +367,26 @@ struct ExprItem {
     SubtractTop,
     MultiplyTop
   } integerForm = PushInteger;
+  // What evaluateReals does: a push, a function, or an application of the
+  // operator (RealApplyVariable + 0 multiply, 1 add, 2 divide, 3 subtract)
+  // or of the comparison op (RealCompareVariable ...) to the top value with
+  // an operand or to the top two (RealCombineTop, RealCompareTop);
+  // RealOther for every other step.
+  enum RealForm : int32_t {
+    RealPushVariable,
+    RealPushConstant,
+    RealPushElement,
+    RealFunction,
+    RealApplyVariable,
+    RealApplyConstant = RealApplyVariable + 4,
+    RealApplyElement = RealApplyConstant + 4,
+    RealCombineTop = RealApplyElement + 4,
+    RealCompareVariable = RealCombineTop + 4,  // the comparison op
+    RealCompareConstant,
+    RealCompareElement,
+    RealCompareTop,
+    RealOther
+  } realForm = RealOther;
 };
 
 [[gnu::always_inline]] inline Number numberIn(const exprValue& v) {
@@ -430,6 +457,18 @@ struct ExprItem {
   if (op == opDivide && std::fabs(b.integer ? b.whole : b.real) < 1e-300) return false;
   a = combined(a, b, op);
   return true;
+}
+
+// The maths function of a step applied to n as the plain instruction
+// applies it to a number held in place: an integer made a real first when
+// the function gives reals, else kept an integer by the real-to-int rule.
+[[gnu::always_inline]] inline void applyFunctionTo(Number& n, const stdFunction& function, int32_t promote) {
+  if (n.integer && promote >= resultDouble) {
+    n.real = n.whole;
+    n.integer = false;
+  }
+  if (n.integer) btElement<int32_t>::applyFunction(function, n.whole);
+  else btElement<double>::applyFunction(function, n.real);
 }
 
 [[gnu::always_inline]] inline void setNumber(exprValue& v, const Number& n) {
@@ -1086,42 +1125,51 @@ union ExprValues {
 // values found so far (depth of them).
 [[gnu::always_inline]] inline bool evaluateIntegers(FastRun& f, const ExprItem* items, int32_t count, int32_t& i,
                                                     Number* values, int32_t& depth, Number& answer) {
-  int32_t wholes[kMaxExprDepth];
+  // The top value stays in top (a register), the values below it in below,
+  // whose first entry is a place holder: depth values in all.
+  int32_t below[kMaxExprDepth + 1];
+  int32_t top = 0;
+  auto push = [&](int32_t value) __attribute__((always_inline)) {
+    below[depth++] = top;
+    top = value;
+  };
+  // The top two values combined by op into one.
+  auto combine = [&](int32_t op) __attribute__((always_inline)) {
+    int32_t left = below[depth - 1];
+    if (!applyInteger(left, top, op)) return false;
+    top = left;
+    --depth;
+    return true;
+  };
   for (; i < count; ++i) {
     const ExprItem& item = items[i];
     int32_t b = 0;
     bool done = false;
     switch (item.integerForm) {
-      case ExprItem::PushInteger: done = integerVariable(f, item, wholes[depth]); depth += done ? 1 : 0; break;
-      case ExprItem::PushWhole: done = true; wholes[depth++] = item.whole; break;
-      case ExprItem::AddInteger: done = integerVariable(f, item, b) && applyInteger(wholes[depth - 1], b, opAdd); break;
-      case ExprItem::SubtractInteger:
-        done = integerVariable(f, item, b) && applyInteger(wholes[depth - 1], b, opSubtract);
+      case ExprItem::PushInteger:
+        done = integerVariable(f, item, b);
+        if (done) push(b);
         break;
-      case ExprItem::MultiplyInteger:
-        done = integerVariable(f, item, b) && applyInteger(wholes[depth - 1], b, opMultiply);
-        break;
-      case ExprItem::AddWhole: done = applyInteger(wholes[depth - 1], item.whole, opAdd); break;
-      case ExprItem::SubtractWhole: done = applyInteger(wholes[depth - 1], item.whole, opSubtract); break;
-      case ExprItem::MultiplyWhole: done = applyInteger(wholes[depth - 1], item.whole, opMultiply); break;
-      case ExprItem::AddTop: done = applyInteger(wholes[depth - 2], wholes[depth - 1], opAdd); depth -= done ? 1 : 0; break;
-      case ExprItem::SubtractTop:
-        done = applyInteger(wholes[depth - 2], wholes[depth - 1], opSubtract);
-        depth -= done ? 1 : 0;
-        break;
-      default:
-        done = applyInteger(wholes[depth - 2], wholes[depth - 1], opMultiply);
-        depth -= done ? 1 : 0;
-        break;
+      case ExprItem::PushWhole: done = true; push(item.whole); break;
+      case ExprItem::AddInteger: done = integerVariable(f, item, b) && applyInteger(top, b, opAdd); break;
+      case ExprItem::SubtractInteger: done = integerVariable(f, item, b) && applyInteger(top, b, opSubtract); break;
+      case ExprItem::MultiplyInteger: done = integerVariable(f, item, b) && applyInteger(top, b, opMultiply); break;
+      case ExprItem::AddWhole: done = applyInteger(top, item.whole, opAdd); break;
+      case ExprItem::SubtractWhole: done = applyInteger(top, item.whole, opSubtract); break;
+      case ExprItem::MultiplyWhole: done = applyInteger(top, item.whole, opMultiply); break;
+      case ExprItem::AddTop: done = combine(opAdd); break;
+      case ExprItem::SubtractTop: done = combine(opSubtract); break;
+      default: done = combine(opMultiply); break;
     }
     if (!done) break;
   }
   if (i == count) {
     answer.integer = true;
-    answer.whole = wholes[0];
+    answer.whole = top;
     return true;
   }
-  for (int32_t k = 0; k < depth; ++k) values[k] = Number{true, wholes[k], 0};
+  for (int32_t k = 1; k < depth; ++k) values[k - 1] = Number{true, below[k], 0};
+  if (depth > 0) values[depth - 1] = Number{true, top, 0};
   return false;
 }
 
@@ -1160,6 +1208,7 @@ union ExprValues {
         --depth;
         if (!matrixNumber(f, item, values[depth - 1], values[depth])) return false;
         break;
+      case ExprItem::ApplyFunction: applyFunctionTo(values[depth - 1], *item.function, item.promote); break;
       default:
         --depth;
         if (!apply(values[depth - 1], values[depth], item.op)) return false;
@@ -1169,68 +1218,164 @@ union ExprValues {
   return true;
 }
 
-// The operand of a step as a double, whole telling whether it is an
-// integer: false where it is neither.
-[[gnu::always_inline]] inline bool realOperand(FastRun& f, const ExprItem& item, const double* values,
-                                               const bool* wholes, int32_t& depth, double& b, bool& whole) {
-  switch (item.form) {
-    case ExprItem::PushVariable:
-    case ExprItem::ApplyVariable: {
-      const exprValue* v = exprVariable(f, item);
-      if (!v || !isNumber(*v)) return false;
-      whole = v->data.isInteger();
-      b = numberOf(*v);
-      return true;
-    }
-    case ExprItem::PushConstant:
-    case ExprItem::ApplyConstant:
-      whole = item.number.integer;
-      b = whole ? item.number.whole : item.number.real;
-      return true;
-    case ExprItem::PushElement:
-    case ExprItem::ApplyElement: {
-      Number n;
-      if (!elementNumber(f, item, n)) return false;
-      whole = n.integer;
-      b = whole ? n.whole : n.real;
-      return true;
-    }
-    case ExprItem::CombineTop:
-      --depth;
-      b = values[depth];
-      whole = wholes[depth];
-      return true;
-    default: return false;
+// The operand of a pushing or applying step as a double, whole telling
+// whether it is an integer: false where it is neither.
+[[gnu::always_inline]] inline bool variableOperand(FastRun& f, const ExprItem& item, double& b, bool& whole) {
+  const exprValue* v = plainVariable(f, item.a, item.b);
+  if (!v || v->hasAttributeTable()) return false;
+  if (v->data.isReal()) {
+    b = v->data.real();
+    whole = false;
+    return true;
   }
+  if (!v->data.isInteger()) return false;
+  b = v->data.integer();
+  whole = true;
+  return true;
 }
 
-// The steps of an expression in which no operator meets two integers, in
-// doubles: what apply's rules give then (an integer met by a real becomes
-// that real), without their tests of kind at each step. False where an
-// operand is not a number, two integers meet or a divisor is 0 (the steps
-// are then run by those rules from the start: reading changes nothing).
-[[gnu::always_inline]] inline bool evaluateReals(FastRun& f, const ExprItem* items, int32_t count, double& answer) {
-  double values[kMaxExprDepth];
-  bool wholes[kMaxExprDepth];
-  wholes[0] = true;  // no step: no real answer
-  int32_t depth = 0;
+[[gnu::always_inline]] inline bool elementOperand(FastRun& f, const ExprItem& item, double& b, bool& whole) {
+  Number n;
+  if (!elementNumber(f, item, n)) return false;
+  whole = n.integer;
+  b = whole ? n.whole : n.real;
+  return true;
+}
+
+// value op= b as apply's rules give it where an integer meets a real (a
+// real answer): false where two integers meet or a divisor is 0.
+template <int32_t Op>
+[[gnu::always_inline]] inline bool applyReal(double b, bool whole, double& value, bool& valueWhole) {
+  if ((whole && valueWhole) || (Op == opDivide && std::fabs(b) < 1e-300)) return false;
+  operate(b, Op, value);
+  valueWhole = false;
+  return true;
+}
+
+// An operand (Kind 0 a variable, 1 a constant, 2 an element) applied by Op
+// to the top value as applyReal does it.
+template <int32_t Kind, int32_t Op>
+[[gnu::always_inline]] inline bool applyOperand(FastRun& f, const ExprItem& item, double& top, bool& topWhole) {
+  double b = 0;
+  bool whole = false;
+  if constexpr (Kind == 0) {
+    if (!variableOperand(f, item, b, whole)) return false;
+  } else if constexpr (Kind == 1) {
+    b = item.real;
+    whole = item.integer;
+  } else {
+    if (!elementOperand(f, item, b, whole)) return false;
+  }
+  return applyReal<Op>(b, whole, top, topWhole);
+}
+
+// The steps of an expression in which no arithmetic operator meets two
+// integers, in doubles: what apply's rules give then (an integer met by a
+// real becomes that real, a comparison gives the integer answer of
+// relation), without their tests of kind at each step. False where an
+// operand is not a number, two integers meet in arithmetic or a divisor is
+// 0 (the steps are then run by those rules from the start: reading changes
+// nothing).
+// The top value stays in top (a register), the values below it in values;
+// each step is one branch of one switch (realForm: the form and the
+// operator in one).
+[[gnu::always_inline]] inline bool evaluateReals(FastRun& f, const ExprItem* items, int32_t count, Number& answer) {
+  using R = ExprItem::RealForm;
+  double values[kMaxExprDepth + 1];
+  bool wholes[kMaxExprDepth + 1];
+  double top = 0, b = 0;
+  bool topWhole = true, whole = false;
+  int32_t below = 0;  // the values under top, the first of them a place holder
+  auto push = [&]() __attribute__((always_inline)) {
+    values[below] = top;
+    wholes[below++] = topWhole;
+    top = b;
+    topWhole = whole;
+  };
+  // The top two values combined by Op into one.
+  auto combine = [&]<int32_t Op>() __attribute__((always_inline)) {
+    double left = values[--below];
+    bool leftWhole = wholes[below];
+    if (!applyReal<Op>(top, topWhole, left, leftWhole)) return false;
+    top = left;
+    topWhole = false;
+    return true;
+  };
+  // top = the comparison of top with b: an integer answer.
+  auto compare = [&](int32_t code) __attribute__((always_inline)) {
+    const Number left{topWhole, topWhole ? static_cast<int32_t>(top) : 0, top};
+    const Number right{whole, whole ? static_cast<int32_t>(b) : 0, b};
+    top = relation(code, left, right);
+    topWhole = true;
+  };
   for (int32_t i = 0; i < count; ++i) {
     const ExprItem& item = items[i];
-    double b = 0;
-    bool whole = false;
-    if (!realOperand(f, item, values, wholes, depth, b, whole)) return false;
-    if (item.step == ExprItem::Push) {
-      values[depth] = b;
-      wholes[depth++] = whole;
-      continue;
+    bool done = true;
+    switch (static_cast<int32_t>(item.realForm)) {
+      case R::RealPushVariable:
+        done = variableOperand(f, item, b, whole);
+        if (done) push();
+        break;
+      case R::RealPushConstant:
+        b = item.real;
+        whole = item.integer;
+        push();
+        break;
+      case R::RealPushElement:
+        done = elementOperand(f, item, b, whole);
+        if (done) push();
+        break;
+      case R::RealFunction:
+        // An integer that the function keeps an integer goes by the general rules.
+        done = !topWhole || item.promote >= resultDouble;
+        if (done) btElement<double>::applyFunction(*item.function, top);
+        topWhole = false;
+        break;
+      case R::RealApplyVariable + 0: done = applyOperand<0, opMultiply>(f, item, top, topWhole); break;
+      case R::RealApplyVariable + 1: done = applyOperand<0, opAdd>(f, item, top, topWhole); break;
+      case R::RealApplyVariable + 2: done = applyOperand<0, opDivide>(f, item, top, topWhole); break;
+      case R::RealApplyVariable + 3: done = applyOperand<0, opSubtract>(f, item, top, topWhole); break;
+      case R::RealApplyConstant + 0: done = applyOperand<1, opMultiply>(f, item, top, topWhole); break;
+      case R::RealApplyConstant + 1: done = applyOperand<1, opAdd>(f, item, top, topWhole); break;
+      case R::RealApplyConstant + 2: done = applyOperand<1, opDivide>(f, item, top, topWhole); break;
+      case R::RealApplyConstant + 3: done = applyOperand<1, opSubtract>(f, item, top, topWhole); break;
+      case R::RealApplyElement + 0: done = applyOperand<2, opMultiply>(f, item, top, topWhole); break;
+      case R::RealApplyElement + 1: done = applyOperand<2, opAdd>(f, item, top, topWhole); break;
+      case R::RealApplyElement + 2: done = applyOperand<2, opDivide>(f, item, top, topWhole); break;
+      case R::RealApplyElement + 3: done = applyOperand<2, opSubtract>(f, item, top, topWhole); break;
+      case R::RealCombineTop + 0: done = combine.template operator()<opMultiply>(); break;
+      case R::RealCombineTop + 1: done = combine.template operator()<opAdd>(); break;
+      case R::RealCombineTop + 2: done = combine.template operator()<opDivide>(); break;
+      case R::RealCombineTop + 3: done = combine.template operator()<opSubtract>(); break;
+      case R::RealCompareVariable:
+        done = variableOperand(f, item, b, whole);
+        if (done) compare(item.op);
+        break;
+      case R::RealCompareConstant:
+        b = item.real;
+        whole = item.integer;
+        compare(item.op);
+        break;
+      case R::RealCompareElement:
+        done = elementOperand(f, item, b, whole);
+        if (done) compare(item.op);
+        break;
+      case R::RealCompareTop:
+        b = top;
+        whole = topWhole;
+        top = values[--below];
+        topWhole = wholes[below];
+        compare(item.op);
+        break;
+      default: done = false; break;
     }
-    if ((whole && wholes[depth - 1]) || (item.op == opDivide && std::fabs(b) < 1e-300)) return false;
-    operate(b, item.op, values[depth - 1]);
-    wholes[depth - 1] = false;
+    if (!done) return false;
   }
-  if (wholes[0]) return false;
-  answer = values[0];
-  return true;
+  // A whole answer is an integer operand or a comparison's answer, exact.
+  answer.integer = topWhole;
+  if (topWhole) answer.whole = static_cast<int32_t>(top);
+  else answer.real = top;
+  return count > 0;
 }
 
 // The steps of an expression, integers as integers while the answers fit
@@ -1242,10 +1387,7 @@ union ExprValues {
   int32_t depth = 0, i = 0;
   const ExprItem* items = f.exprItems + op.code;
   if (items[0].integers && evaluateIntegers(f, items, op.integer, i, values, depth, answer)) return true;
-  if (items[0].reals && evaluateReals(f, items, op.integer, answer.real)) {
-    answer.integer = false;
-    return true;
-  }
+  if (items[0].reals && evaluateReals(f, items, op.integer, answer)) return true;
   if (!runSteps(f, items, i, op.integer, values, depth)) return false;
   answer = values[0];
   return true;
@@ -1581,12 +1723,17 @@ bool operandOperatorAt(const exprRunnerBase& r, Reader reader, FastOp& out) {
 }
 
 // Whether the step pushes an operand (a variable, a constant, an element).
-bool isOperand(const ExprItem& item) { return item.kind != ExprItem::Operator && item.kind != ExprItem::Indexed; }
+bool isOperand(const ExprItem& item) {
+  return item.kind != ExprItem::Operator && item.kind != ExprItem::Indexed && item.kind != ExprItem::Function;
+}
 
 // How many values the step leaves on the expression's stack more than it
 // found (an index replaced by its element: none).
 int32_t depthChange(const ExprItem& item) {
-  return item.kind == ExprItem::Operator ? -1 : item.kind == ExprItem::Indexed ? 1 - item.whole : 1;
+  return item.kind == ExprItem::Operator   ? -1
+         : item.kind == ExprItem::Indexed  ? 1 - item.whole
+         : item.kind == ExprItem::Function ? 0
+                                           : 1;
 }
 
 // The step of an expression that the instruction is, false for others.
@@ -1602,6 +1749,11 @@ bool exprItemOf(const exprRunnerBase& r, const exprInst* in, int32_t depth, Expr
     item.whole = constant.integer;
     item.real = constant.constant;
     return true;
+  }
+  if (in && (item.function = exprMathsFunctionOf(*in, item.promote))) {
+    item.kind = ExprItem::Function;
+    item.step = ExprItem::Combine;
+    return depth >= 1;
   }
   item.kind = ExprItem::Operator;
   item.step = ExprItem::Combine;
@@ -1651,7 +1803,7 @@ bool expressionAt(const exprRunnerBase& r, Reader reader, FastOp& out, std::vect
   Reader end = reader;
   while (n < kMaxExprItems && nextExprItem(r, reader, depth, found[n])) {
     elements = elements || found[n].kind == ExprItem::Element || found[n].kind == ExprItem::Indexed;
-    const bool isOperator = found[n].kind == ExprItem::Operator;
+    const bool isOperator = found[n].kind == ExprItem::Operator || found[n].kind == ExprItem::Function;
     depth += depthChange(found[n++]);
     operators += isOperator ? 1 : 0;
     if (depth > kMaxExprDepth) break;
@@ -1703,6 +1855,33 @@ ExprItem::IntegerForm integerFormOf(const ExprItem& item) {
   }
 }
 
+// The real form of a step with its form (ExprItem::RealForm).
+ExprItem::RealForm realFormOf(const ExprItem& item) {
+  using R = ExprItem::RealForm;
+  const int32_t op = item.op == opMultiply ? 0 : item.op == opAdd ? 1 : item.op == opDivide ? 2 : 3;
+  const bool arithmetic = item.op == opMultiply || item.op == opAdd || item.op == opDivide || item.op == opSubtract;
+  if (item.step != ExprItem::Push && item.kind != ExprItem::Function && isComparisonCode(item.op)) {
+    switch (item.form) {
+      case ExprItem::ApplyVariable: return R::RealCompareVariable;
+      case ExprItem::ApplyConstant: return R::RealCompareConstant;
+      case ExprItem::ApplyElement: return R::RealCompareElement;
+      case ExprItem::CombineTop: return R::RealCompareTop;
+      default: return R::RealOther;
+    }
+  }
+  switch (item.form) {
+    case ExprItem::PushVariable: return R::RealPushVariable;
+    case ExprItem::PushConstant: return R::RealPushConstant;
+    case ExprItem::PushElement: return R::RealPushElement;
+    case ExprItem::ApplyFunction: return R::RealFunction;
+    case ExprItem::ApplyVariable: return arithmetic ? static_cast<R>(R::RealApplyVariable + op) : R::RealOther;
+    case ExprItem::ApplyConstant: return arithmetic ? static_cast<R>(R::RealApplyConstant + op) : R::RealOther;
+    case ExprItem::ApplyElement: return arithmetic ? static_cast<R>(R::RealApplyElement + op) : R::RealOther;
+    case ExprItem::CombineTop: return arithmetic ? static_cast<R>(R::RealCombineTop + op) : R::RealOther;
+    default: return R::RealOther;
+  }
+}
+
 // The merged steps found (n of them) given their forms and kept in items.
 void keepItems(ExprItem* found, int32_t n, std::vector<ExprItem>& items) {
   bool integers = true, reals = true;
@@ -1723,10 +1902,13 @@ void keepItems(ExprItem* found, int32_t n, std::vector<ExprItem>& items) {
       default: item.form = ExprItem::CombineTop; break;
     }
     if (item.kind == ExprItem::Indexed) item.form = item.whole == 1 ? ExprItem::IndexTop : ExprItem::IndexTop2;
-    integers = integers && !element && (variable || item.kind == ExprItem::Operator || item.integer) &&
+    if (item.kind == ExprItem::Function) item.form = ExprItem::ApplyFunction;
+    integers = integers && !element && item.kind != ExprItem::Function &&
+               (variable || item.kind == ExprItem::Operator || item.integer) &&
                (item.step == ExprItem::Push || (item.op != opDivide && !isComparisonCode(item.op)));
-    reals = reals && item.kind != ExprItem::Indexed && (item.step == ExprItem::Push || !isComparisonCode(item.op));
+    reals = reals && item.kind != ExprItem::Indexed;
     item.integerForm = integerFormOf(item);
+    item.realForm = realFormOf(item);
   }
   if (n > 0) found[0].integers = integers, found[0].reals = reals;
   items.insert(items.end(), found, found + n);

@@ -159,14 +159,36 @@ bool takesParameter(int32_t code, int32_t operand) {
   }
 }
 
+// Codes that exprInterpMaths runs by a rule of their own (or, for mathLog,
+// by its argument count).
+bool hasOwnRule(int32_t code) {
+  switch (code) {
+    case exprCode::mathLog:
+    case exprCode::mathSql:
+    case exprCode::mathAtan2:
+    case exprCode::mathHypot:
+    case exprCode::mathShift:
+    case exprCode::mathSign:
+    case exprCode::mathMax:
+    case exprCode::mathMin:
+    case exprCode::mathPolynom:
+    case exprCode::mathRandom:
+    case exprCode::mathAbs: return true;
+    default: return false;
+  }
+}
+
 }  // namespace
 
 const stdFunction* exprMathsFunctionOf(const exprInst& in, int32_t& promoteCode) {
-  // The elementary functions (angles, trigonometric, exponential and
-  // hyperbolic ones and their inverses): numbers in, numbers out.
+  // The functions of one number that exprInterpMaths applies through the
+  // shared function of the code alone (angles, trigonometric, exponential
+  // and hyperbolic ones and their inverses, Bessel functions of order 0 and
+  // 1, erf, factorial, fraction, square, square root, truncation, rounding):
+  // numbers in, numbers out.
   const int32_t code = in.code;
-  if (!exprCode::inRange(code, exprCode::mathFirst, exprCode::elementaryLast) || code == exprCode::mathLog ||
-      code == exprCode::mathSql || takesParameter(code, in.operand))
+  if (!exprCode::inRange(code, exprCode::mathFirst, exprCode::mathRound) || !exprCode::listingText(code) ||
+      hasOwnRule(code) || takesParameter(code, in.operand))
     return nullptr;
   promoteCode = stdCodeKeepsType(code) ? 0 : 2;
   return stdSharedCodeFunction(code);

@@ -161,6 +161,23 @@ TEST_F(SettingsFile, RewriteKeepsOtherLinesInOrderAndABackup) {
   EXPECT_EQ(ini.write(), 0);
   EXPECT_EQ(iniText(), first);
   EXPECT_EQ(readFileBytes(user.file("bt.ini.bkp")), first);
+  // A write that would change neither file replaces neither; one that
+  // changes the file does both again.
+  auto inode = [](const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+  };
+  const auto fileNode = inode(iniPath()), backupNode = inode(user.file("bt.ini.bkp"));
+  EXPECT_EQ(ini.write(), 0);
+  EXPECT_EQ(inode(iniPath()), fileNode);
+  EXPECT_EQ(inode(user.file("bt.ini.bkp")), backupNode);
+  writeFileBytes(user.file("bt.ini.bkp"), "older\n");
+  EXPECT_EQ(ini.write(), 0);
+  EXPECT_EQ(readFileBytes(user.file("bt.ini.bkp")), first);
+  ini.setInt("new.count", 3, true);
+  EXPECT_EQ(ini.write(), 0);
+  EXPECT_EQ(readFileBytes(user.file("bt.ini.bkp")), first);
+  EXPECT_NE(iniText(), first);
 }
 
 // The same settings with each kind of line end read to the same values; the
