@@ -286,10 +286,19 @@ bool Fracture::Inside(int64_t x, int64_t y) {
   if (row == 0 || row >= ny_) return false;
   const uint32_t from = rowStart_[row], to = rowStart_[row + 1];
   Spend(to - from + 1);
+  // The edges of the row span it, so each crossing lies between its edge's
+  // ends (rounded by far less than a unit): a point left or right of both
+  // ends is answered without the division.
   bool inside = false;
   for (uint32_t k = from; k < to; ++k) {
     const int e = rowEdges_[k];
-    const double x1 = X(e), y1 = Y(e), x2 = X(e + 1), y2 = Y(e + 1);
+    const int32_t ax = X(e), bx = X(e + 1);
+    if (px < std::min(ax, bx)) {
+      inside = !inside;
+      continue;
+    }
+    if (px > std::max(ax, bx)) continue;
+    const double x1 = ax, y1 = Y(e), x2 = bx, y2 = Y(e + 1);
     if (px < x1 + (py - y1) * (x2 - x1) / (y2 - y1)) inside = !inside;
   }
   return inside;
