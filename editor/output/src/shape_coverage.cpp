@@ -30,11 +30,18 @@ bool SegmentWithin(double px, double py, double ax, double ay, double bx, double
 }
 
 // Whether some edge of a closed run of x, y pairs lies within limit of (x, y).
+// An edge whose box lies more than limit and a unit away across x or y is
+// not (the nearest point on it lies in its box, rounded by far less).
 bool EdgesWithin(std::span<const double> p, double x, double y, double limit) {
   const size_t n = p.size() / 2;
+  const double reach = limit + 1;
   for (size_t k = 0; k < n; ++k) {
     const size_t next = k + 1 == n ? 0 : k + 1;
-    if (SegmentWithin(x, y, p[2 * k], p[2 * k + 1], p[2 * next], p[2 * next + 1], 0, limit)) return true;
+    const double ax = p[2 * k], ay = p[2 * k + 1], bx = p[2 * next], by = p[2 * next + 1];
+    if (x < std::min(ax, bx) - reach || x > std::max(ax, bx) + reach || y < std::min(ay, by) - reach ||
+        y > std::max(ay, by) + reach)
+      continue;
+    if (SegmentWithin(x, y, ax, ay, bx, by, 0, limit)) return true;
   }
   return false;
 }
