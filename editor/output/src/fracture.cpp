@@ -224,11 +224,16 @@ void Fracture::MarkInsideCells() {
   for (int i = 1; i < ny_; ++i) {
     const int32_t y = Mid(ys_[i - 1], ys_[i]);
     crossings.clear();
-    for (int k = 0; k < n; ++k) {
-      const int p = k == 0 ? n - 1 : k - 1;
+    auto cross = [&](int p, int k) {
       const double x1 = X(p), y1 = Y(p), x2 = X(k), y2 = Y(k);
       if ((y1 <= y && y < y2) || (y2 <= y && y < y1))
         crossings.push_back(x1 + (y - y1) * (x2 - x1) / (y2 - y1));
+    };
+    // A centre line within the row meets just the edges that span it.
+    if (fastCellTests && !rowStart_.empty() && ys_[i - 1] <= y && y < ys_[i]) {
+      for (uint32_t q = rowStart_[i]; q < rowStart_[i + 1]; ++q) cross(rowEdges_[q], rowEdges_[q] + 1);
+    } else {
+      for (int k = 0; k < n; ++k) cross(k == 0 ? n - 1 : k - 1, k);
     }
     std::sort(crossings.begin(), crossings.end());
     size_t atOrLeft = 0;
