@@ -213,8 +213,13 @@ void ShapeCoverage::FillBuckets() {
 bool ShapeCoverage::CoveredByOnePiece() const {
   const size_t n = outline_.size() / 2;
   if (n > 64) return false;
+  // A piece whose box, widened by the tolerance and a unit, does not hold
+  // the outline's box lies beyond the tolerance from the corner at that side.
+  const double reach = tolerance_ + 1;
   for (const Piece& p : pieces_) {
     if (!p.convex) continue;
+    if (box_[0] < p.xmin - reach || box_[2] > p.xmax + reach || box_[1] < p.ymin - reach || box_[3] > p.ymax + reach)
+      continue;
     bool all = true;
     for (size_t k = 0; k < n && all; ++k) all = Within(p, outline_[2 * k], outline_[2 * k + 1], tolerance_);
     if (all) return true;
