@@ -224,11 +224,16 @@ void Fracture::MarkInsideCells() {
   for (int i = 1; i < ny_; ++i) {
     const int32_t y = Mid(ys_[i - 1], ys_[i]);
     crossings.clear();
-    for (int k = 0; k < n; ++k) {
-      const int p = k == 0 ? n - 1 : k - 1;
+    auto cross = [&](int p, int k) {
       const double x1 = X(p), y1 = Y(p), x2 = X(k), y2 = Y(k);
       if ((y1 <= y && y < y2) || (y2 <= y && y < y1))
         crossings.push_back(x1 + (y - y1) * (x2 - x1) / (y2 - y1));
+    };
+    // A centre line within the row meets just the edges that span it.
+    if (fastCellTests && !rowStart_.empty() && ys_[i - 1] <= y && y < ys_[i]) {
+      for (uint32_t q = rowStart_[i]; q < rowStart_[i + 1]; ++q) cross(rowEdges_[q], rowEdges_[q] + 1);
+    } else {
+      for (int k = 0; k < n; ++k) cross(k == 0 ? n - 1 : k - 1, k);
     }
     std::sort(crossings.begin(), crossings.end());
     size_t atOrLeft = 0;
@@ -286,10 +291,19 @@ bool Fracture::Inside(int64_t x, int64_t y) {
   if (row == 0 || row >= ny_) return false;
   const uint32_t from = rowStart_[row], to = rowStart_[row + 1];
   Spend(to - from + 1);
+  // The edges of the row span it, so each crossing lies between its edge's
+  // ends (rounded by far less than a unit): a point left or right of both
+  // ends is answered without the division.
   bool inside = false;
   for (uint32_t k = from; k < to; ++k) {
     const int e = rowEdges_[k];
-    const double x1 = X(e), y1 = Y(e), x2 = X(e + 1), y2 = Y(e + 1);
+    const int32_t ax = X(e), bx = X(e + 1);
+    if (px < std::min(ax, bx)) {
+      inside = !inside;
+      continue;
+    }
+    if (px > std::max(ax, bx)) continue;
+    const double x1 = ax, y1 = Y(e), x2 = bx, y2 = Y(e + 1);
     if (px < x1 + (py - y1) * (x2 - x1) / (y2 - y1)) inside = !inside;
   }
   return inside;

@@ -70,6 +70,10 @@ class ShapeCoverage {
   struct Rounded {
     double cx, cy, ux, uy, sinHalf, reach;
   };
+  // The buckets a piece lies in (none when i0 > i1).
+  struct Span {
+    int i0, i1, j0, j1;
+  };
   void AddPiece(const Piece& piece);
   void FindRoundedCorners(double rounding);
   bool ProbeCovered(double x, double y) const;
@@ -91,6 +95,9 @@ class ShapeCoverage {
   std::vector<double> points_;
   std::vector<Piece> pieces_;
   std::vector<std::vector<uint32_t>> buckets_;
+  std::vector<Span> spans_;  // of each piece
+  mutable size_t lastCover_ = 0;  // the piece that covered the last probe
+  mutable std::vector<double> crossings_;
 };
 
 // Twice the signed area of a closed or open outline of x, y pairs.
