@@ -320,7 +320,8 @@ template <class F>
 void FlashWriter::Judged(const ObjectRecord* r, const TransformMatrix& m, F write) {
   if (RectangleOnGrid(r, m)) return write();
   ShapeOutline(r, m, outline_);
-  coverage_.Begin(outline_, ToDatabase(1), kOverlap);
+  if (ShapePartsOf(r, m, parts_)) coverage_.Begin(parts_, ToDatabase(1), kOverlap);
+  else coverage_.Begin(outline_, ToDatabase(1), kOverlap);
   enlarged_ = false;
   write();
   const Coverage verdict = coverage_.End();

@@ -286,7 +286,7 @@ void GerberWriter::WriteRectangle(int64_t x1, int64_t y1, int64_t x2, int64_t y2
   if (y1 > y2) std::swap(y1, y2);
   const int64_t w = x2 - x1, h = y2 - y1;
   const int k = FindAperture(double(std::min(w, h)), true);
-  if (o_.Polygons != GerberRegions::Always && k >= 0 && o_.apertures[k].Square) {
+  if (!RegionsOnly() && k >= 0 && o_.apertures[k].Square) {
     Select(k);
     const int64_t s = Size(k), hs = s / 2;
     const int64_t across = w <= h ? w : h;
@@ -321,23 +321,19 @@ void GerberWriter::WriteRectangle(int64_t x1, int64_t y1, int64_t x2, int64_t y2
 void GerberWriter::WriteQuadrilateral(const double* p) {
   const double la = std::hypot(p[0] - p[2], p[1] - p[3]), lb = std::hypot(p[4] - p[2], p[5] - p[3]);
   const double W = std::min(la, lb), L = std::max(la, lb);
-  if (!traced_ && (o_.Polygons == GerberRegions::Always || FindAperture(std::trunc(W), false) < 0 || FindAperture(std::trunc(L), false) < 0))
+  if (!traced_ && (RegionsOnly() || FindAperture(std::trunc(W), false) < 0 || FindAperture(std::trunc(L), false) < 0))
     return Region(std::span<const double>(p, 8));
   const int k = SmallestAperture(false);
   if (k < 0) return;
   // The rings round the corners off by (sqrt 2 - 1) times half the aperture:
   // more than a step is a region where regions are written. Without regions
   // the rounding belongs to the strokes and only what they miss beyond it
-  // is lost. A polygon's pieces are judged with the polygon.
-  const bool alone = !traced_ && !coverage_.Active();
-  if (alone && RegionsWritten() && (std::numbers::sqrt2 - 1) * Size(k) / 2 > factor_ + 1)
+  // is lost; with them, strokes that miss the box make it a region. A
+  // polygon's (or a wire's) pieces are judged with it.
+  if (traced_ || coverage_.Active()) return StrokeQuadrilateral(p, k);
+  if (RegionsWritten() && (std::numbers::sqrt2 - 1) * Size(k) / 2 > factor_ + 1)
     return Region(std::span<const double>(p, 8));
-  if (alone) coverage_.Begin(std::span<const double>(p, 8), factor_, 0, StrokeRounding());
-  StrokeQuadrilateral(p, k);
-  if (!alone) return;
-  const Coverage verdict = coverage_.End();
-  lost_ |= verdict == Coverage::kLost;
-  changed_ |= verdict == Coverage::kChanged;
+  WriteJudged(std::vector<double>(p, p + 8), [&] { StrokeQuadrilateral(p, k); });
 }
 
 // Rings of strokes from the outside in, starting with aperture k.
@@ -439,8 +435,14 @@ void ReportLosses(const GerberWriter& writer, const GerberOptions& o, FileResult
     AddShapesLost(result, writer.ShapesLost(),
                   "lost by more than one step of the file (" + step + ") without regions",
                   "polygon fill \"Only when necessary\"");
+  // Strokes that change a shape are helped by regions, the grid by finer units.
   const std::string finer = FinerUnitText(o);
-  AddShapesChanged(result, writer.ShapesChanged(), step, finer.empty() ? std::string("a larger shape") : finer);
+  const int64_t byStrokes = writer.ShapesChangedByStrokes(), byGrid = writer.ShapesChanged() - byStrokes;
+  if (byStrokes > 0 && o.Polygons == GerberRegions::Never)
+    AddShapesChanged(result, byStrokes, step, "polygon fill \"Only when necessary\"");
+  else
+    AddShapesChanged(result, byStrokes, step, finer.empty() ? std::string("a larger shape") : finer);
+  AddShapesChanged(result, byGrid, step, finer.empty() ? std::string("a larger shape") : finer);
 }
 
 FileResult WriteGerber(const Layout& layout, int layer, const GerberOptions& options, std::ostream& out) {

@@ -42,6 +42,9 @@ class GerberWriter : public FlashSink {
   // Shapes moved by more than a step or whose area the file's grid changes
   // by more than 1 %.
   int64_t ShapesChanged() const { return shapesChanged_; }
+  // Of those, shapes whose strokes changed them (polygon fill "Never"):
+  // regions would keep them.
+  int64_t ShapesChangedByStrokes() const { return shapesChangedByStrokes_; }
   double Step() const { return factor_; }
 
   // FlashSink: the pieces of a fractured polygon.
@@ -85,11 +88,11 @@ class GerberWriter : public FlashSink {
   // area by more than 1 % on the file's grid.
   template <class F>
   void WriteCounted(const ObjectRecord* r, const TransformMatrix& m, F write) {
-    traced_ = preferSquare_ = belowResolution_ = lost_ = changed_ = false;
+    traced_ = preferSquare_ = belowResolution_ = lost_ = changed_ = strokesChanged_ = false;
     if (!Full()) write();
     if (belowResolution_) ++shapesBelowResolution_;
     else if (lost_) ++shapesLost_;
-    else if (changed_ || GridChanges(r, m)) ++shapesChanged_;
+    else if (changed_ || GridChanges(r, m)) ++shapesChanged_, shapesChangedByStrokes_ += strokesChanged_;
   }
   bool GridChanges(const ObjectRecord* r, const TransformMatrix& m);
   // A fractured polygon: its outline, then its pieces (pieces()), judged
@@ -99,24 +102,53 @@ class GerberWriter : public FlashSink {
   template <class F>
   void WriteJudged(const std::vector<double>& outline, F pieces) {
     coverage_.Begin(outline, factor_, 0, RegionsWritten() ? 0 : StrokeRounding());
-    holding_ = coverage_.Active() && RegionsWritten();
+    WriteHeld(pieces, [&] { Region(outline); });
+  }
+  // A wire, a circle or a ring (write()) judged against its parts; where
+  // strokes miss it and regions are allowed, it is written with regions.
+  template <class F>
+  void WriteParts(const ObjectRecord* r, const TransformMatrix& m, F write) {
+    ShapePartsOf(r, m, parts_);
+    coverage_.Begin(parts_, factor_);
+    WriteHeld(write, [&] {
+      allRegions_ = true;
+      coverage_.Begin(parts_, factor_);
+      write();
+      Count(coverage_.End());
+      allRegions_ = false;
+    });
+  }
+  // The pieces of the shape begun in coverage_, held back in polygon fill
+  // "Only when necessary" and replaced by regions() when they do not draw
+  // it; otherwise written and their verdict counted.
+  template <class F, class G>
+  void WriteHeld(F pieces, G regions) {
+    holding_ = coverage_.Active() && o_.Polygons == GerberRegions::WhenNecessary;
     const int64_t bytesBefore = bytes_;
     pieces();
     const Coverage verdict = coverage_.End();
-    if (!holding_) {
-      lost_ |= verdict == Coverage::kLost;
-      changed_ |= verdict == Coverage::kChanged;
-      return;
-    }
+    if (!holding_) return Count(verdict);
     holding_ = false;
     if (verdict != Coverage::kKept) {
       bytes_ = bytesBefore;
-      Region(outline);
+      held_.clear();
+      regions();
     } else {
       out_.Append(held_);
     }
     held_.clear();
   }
+  // With regions a shape is not lost for want of them: what they miss the
+  // file's grid changed.
+  void Count(Coverage verdict) {
+    if (verdict == Coverage::kLost && RegionsWritten()) verdict = Coverage::kChanged;
+    lost_ |= verdict == Coverage::kLost;
+    changed_ |= verdict == Coverage::kChanged;
+    strokesChanged_ |= verdict != Coverage::kKept && !RegionsOnly();
+  }
+  // Every shape a region: polygon fill "Always", or a shape its strokes
+  // would not draw.
+  bool RegionsOnly() const { return o_.Polygons == GerberRegions::Always || allRegions_; }
   // Half the smallest round aperture: how far round strokes cut a corner.
   double StrokeRounding() const { return smallest_[0] >= 0 && !o_.apertures[smallest_[0]].Square ? Size(smallest_[0]) / 2.0 : 0; }
   // Shapes, database units after the matrix.
@@ -156,6 +188,10 @@ class GerberWriter : public FlashSink {
   int64_t shapesBelowResolution_ = 0;
   bool lost_ = false, changed_ = false;
   int64_t shapesLost_ = 0, shapesChanged_ = 0;
+  bool strokesChanged_ = false;  // the shape's strokes, not the grid, changed it
+  int64_t shapesChangedByStrokes_ = 0;
+  bool allRegions_ = false;
+  ShapeParts parts_;  // of the wire, circle or ring judged
   std::vector<double> shapeOutline_;  // of the shape judged on the grid
   ShapeCoverage coverage_;  // of the polygon being written
   int current_ = -1;        // the aperture selected

@@ -82,8 +82,76 @@ bool PointInOutline(std::span<const double> p, double x, double y) {
   return inside;
 }
 
+void ShapeParts::AddOutline(std::span<const double> points) {
+  parts.push_back({Kind::kOutline, values.size(), points.size() - points.size() % 2});
+  values.insert(values.end(), points.begin(), points.begin() + std::ptrdiff_t(parts.back().count));
+}
+
+void ShapeParts::AddBand(double x1, double y1, double x2, double y2, double radius) {
+  parts.push_back({Kind::kBand, values.size(), 5});
+  values.insert(values.end(), {x1, y1, x2, y2, radius});
+}
+
+void ShapeParts::AddRing(double cx, double cy, double inner, double outer) {
+  parts.push_back({Kind::kRing, values.size(), 4});
+  values.insert(values.end(), {cx, cy, inner, outer});
+}
+
+void ShapeCoverage::Begin(const ShapeParts& shape, double step, double slack) {
+  active_ = parts_ = false;
+  points_.clear(), pieces_.clear(), exact_.clear(), exactPoints_.clear(), outline_.clear(), rounded_.clear();
+  missing_ = excess_ = cut_ = 0;
+  rounding_ = 0;
+  if (!(step > 0)) return;
+  for (const ShapeParts::Part& part : shape.parts) {
+    const double* v = shape.values.data() + part.first;
+    Piece piece{false, true, 0, exactPoints_.size(), 0, 0, 0, 0, 0};
+    switch (part.kind) {
+      case ShapeParts::Kind::kOutline: {
+        if (part.count < 6) continue;
+        piece.convex = false, piece.count = part.count / 2;
+        piece.xmin = piece.xmax = v[0], piece.ymin = piece.ymax = v[1];
+        for (size_t k = 0; k < part.count; k += 2) {
+          piece.xmin = std::min(piece.xmin, v[k]), piece.xmax = std::max(piece.xmax, v[k]);
+          piece.ymin = std::min(piece.ymin, v[k + 1]), piece.ymax = std::max(piece.ymax, v[k + 1]);
+        }
+        exactPoints_.insert(exactPoints_.end(), v, v + part.count);
+        break;
+      }
+      case ShapeParts::Kind::kBand: {
+        const double r = v[4];
+        if (!(r > 0)) continue;
+        piece.stroke = true, piece.radius = r, piece.count = 2;
+        piece.xmin = std::min(v[0], v[2]) - r, piece.xmax = std::max(v[0], v[2]) + r;
+        piece.ymin = std::min(v[1], v[3]) - r, piece.ymax = std::max(v[1], v[3]) + r;
+        exactPoints_.insert(exactPoints_.end(), v, v + 4);
+        break;
+      }
+      case ShapeParts::Kind::kRing: {
+        const double r = v[3];
+        if (!(r > 0) || !(v[2] < r)) continue;
+        piece.radius = r, piece.inner = std::max(v[2], 0.0), piece.count = 1;
+        piece.xmin = v[0] - r, piece.xmax = v[0] + r, piece.ymin = v[1] - r, piece.ymax = v[1] + r;
+        exactPoints_.insert(exactPoints_.end(), v, v + 2);
+        break;
+      }
+    }
+    exact_.push_back(piece);
+  }
+  if (exact_.empty()) return;
+  box_[0] = exact_[0].xmin, box_[1] = exact_[0].ymin, box_[2] = exact_[0].xmax, box_[3] = exact_[0].ymax;
+  for (const Piece& p : exact_) {
+    box_[0] = std::min(box_[0], p.xmin), box_[1] = std::min(box_[1], p.ymin);
+    box_[2] = std::max(box_[2], p.xmax), box_[3] = std::max(box_[3], p.ymax);
+  }
+  if (!(box_[2] > box_[0] && box_[3] > box_[1])) return;
+  tolerance_ = std::max(step, slack) + 1;
+  active_ = parts_ = true;
+}
+
 void ShapeCoverage::Begin(std::span<const double> outline, double step, double slack, double rounding) {
-  active_ = false;
+  active_ = parts_ = false;
+  missing_ = excess_ = cut_ = 0;
   points_.clear(), pieces_.clear();
   outline_.assign(outline.begin(), outline.end() - (outline.size() % 2));
   const size_t n = outline_.size();
@@ -96,6 +164,8 @@ void ShapeCoverage::Begin(std::span<const double> outline, double step, double s
     box_[1] = std::min(box_[1], outline_[k + 1]), box_[3] = std::max(box_[3], outline_[k + 1]);
   }
   FindRoundedCorners(rounding);
+  exactPoints_ = outline_;
+  exact_.assign(1, Piece{false, false, 0, 0, outline_.size() / 2, box_[0], box_[1], box_[2], box_[3]});
   active_ = true;
 }
 
@@ -129,6 +199,7 @@ void ShapeCoverage::FindRoundedCorners(double rounding) {
   // Corners rounded off by more than a twentieth of the shape are not a
   // rounding but a loss of it (a triangle hardly wider than the aperture).
   if (cut > kMostRounded * std::fabs(TwiceArea(outline_)) / 2) rounded_.clear();
+  cut_ = rounded_.empty() ? 0 : cut;
 }
 
 // A probe between a convex corner and its arc is judged at the nearest
@@ -282,11 +353,152 @@ bool ShapeCoverage::Moved() const {
 Coverage ShapeCoverage::End() {
   if (!active_) return Coverage::kKept;
   active_ = false;
+  if (parts_) {
+    MeasureArea();
+    if (missing_ > kLostShare) return Coverage::kLost;
+    return missing_ + excess_ > kChangedShare ? Coverage::kChanged : Coverage::kKept;
+  }
   const bool moved = Moved();
   if (rounded_.empty() && CoveredByOnePiece()) return moved ? Coverage::kChanged : Coverage::kKept;
   FillBuckets();
   if (Lost()) return Coverage::kLost;
-  return moved ? Coverage::kChanged : Coverage::kKept;
+  if (moved) return Coverage::kChanged;
+  MeasureArea();
+  return missing_ + excess_ > kChangedShare ? Coverage::kChanged : Coverage::kKept;
+}
+
+// The stretches of the line at height y that a piece (of the shape or
+// drawn) covers.
+void ShapeCoverage::AddSpans(const Piece& p, const double* q, double y, Spans& out) {
+  if (y < p.ymin || y > p.ymax) return;
+  if (p.inner > 0 || (!p.stroke && p.count == 1)) {  // a ring about q
+    const double dy = y - q[1], outer = std::sqrt(std::max(0.0, p.radius * p.radius - dy * dy));
+    if (std::fabs(dy) >= p.inner) return out.push_back({q[0] - outer, q[0] + outer});
+    const double inner = std::sqrt(std::max(0.0, p.inner * p.inner - dy * dy));
+    out.push_back({q[0] - outer, q[0] - inner});
+    out.push_back({q[0] + inner, q[0] + outer});
+    return;
+  }
+  if (p.stroke) {  // convex: the union of two disks and the band between
+    double lo = INFINITY, hi = -INFINITY;
+    const double r = p.radius;
+    for (int e = 0; e < 2; ++e) {
+      const double dy = y - q[2 * e + 1];
+      if (std::fabs(dy) > r) continue;
+      const double h = std::sqrt(r * r - dy * dy);
+      lo = std::min(lo, q[2 * e] - h), hi = std::max(hi, q[2 * e] + h);
+    }
+    const double dx = q[2] - q[0], dy = q[3] - q[1], len = std::hypot(dx, dy);
+    if (len > 0) {
+      const double nx = -dy / len * r, ny = dx / len * r;
+      const double band[8] = {q[0] + nx, q[1] + ny, q[2] + nx, q[3] + ny, q[2] - nx, q[3] - ny, q[0] - nx, q[1] - ny};
+      for (int k = 0, j = 3; k < 4; j = k++) {
+        const double yi = band[2 * k + 1], yj = band[2 * j + 1];
+        if ((yi > y) == (yj > y)) continue;
+        const double x = band[2 * k] + (y - yi) * (band[2 * j] - band[2 * k]) / (yj - yi);
+        lo = std::min(lo, x), hi = std::max(hi, x);
+      }
+    }
+    if (lo < hi) out.push_back({lo, hi});
+    return;
+  }
+  double cross[64];
+  std::vector<double> many;
+  size_t found = 0;
+  for (size_t k = 0, j = p.count - 1; k < p.count; j = k++) {
+    const double yi = q[2 * k + 1], yj = q[2 * j + 1];
+    if ((yi > y) == (yj > y)) continue;
+    const double x = q[2 * k] + (y - yi) * (q[2 * j] - q[2 * k]) / (yj - yi);
+    if (found < 64) cross[found] = x;
+    else {
+      if (found == 64) many.assign(cross, cross + 64);
+      many.push_back(x);
+    }
+    ++found;
+  }
+  double* c = found <= 64 ? cross : many.data();
+  std::sort(c, c + found);
+  for (size_t k = 0; k + 1 < found; k += 2) out.push_back({c[k], c[k + 1]});
+}
+
+namespace {
+
+// Sorted, overlapping stretches joined; returns their length.
+double Join(std::vector<std::pair<double, double>>& s) {
+  std::sort(s.begin(), s.end());
+  size_t n = 0;
+  double length = 0;
+  for (const auto& v : s) {
+    if (n > 0 && v.first <= s[n - 1].second) s[n - 1].second = std::max(s[n - 1].second, v.second);
+    else s[n++] = v;
+  }
+  s.resize(n);
+  for (const auto& v : s) length += v.second - v.first;
+  return length;
+}
+
+// The length two joined lists of stretches share.
+double Shared(const std::vector<std::pair<double, double>>& a, const std::vector<std::pair<double, double>>& b) {
+  double length = 0;
+  for (size_t i = 0, j = 0; i < a.size() && j < b.size();) {
+    length += std::max(0.0, std::min(a[i].second, b[j].second) - std::max(a[i].first, b[j].first));
+    if (a[i].second < b[j].second) ++i;
+    else ++j;
+  }
+  return length;
+}
+
+}  // namespace
+
+// Every corner's height (where the lengths across bend) and an even grid of
+// kAreaLines between the lowest and the highest, at most kMaxAreaLines.
+std::vector<double> ShapeCoverage::LineHeights() const {
+  double lo = box_[1], hi = box_[3];
+  for (const Piece& p : pieces_) lo = std::min(lo, p.ymin), hi = std::max(hi, p.ymax);
+  std::vector<double> y;
+  for (int k = 0; k <= kAreaLines; ++k) y.push_back(lo + (hi - lo) * k / kAreaLines);
+  auto corners = [&](const std::vector<Piece>& set, const std::vector<double>& points) {
+    for (const Piece& p : set) {
+      y.push_back(p.ymin), y.push_back(p.ymax);
+      if (p.stroke || p.inner > 0 || p.count < 3) {
+        if (p.stroke) y.push_back(points[p.first + 1]), y.push_back(points[p.first + 3]);
+        continue;
+      }
+      for (size_t k = 0; k < p.count; ++k) y.push_back(points[p.first + 2 * k + 1]);
+    }
+  };
+  corners(exact_, exactPoints_);
+  corners(pieces_, points_);
+  std::sort(y.begin(), y.end());
+  y.erase(std::unique(y.begin(), y.end()), y.end());
+  if (y.size() > kMaxAreaLines) {
+    std::vector<double> fewer;
+    for (size_t k = 0; k < kMaxAreaLines; ++k) fewer.push_back(y[k * (y.size() - 1) / (kMaxAreaLines - 1)]);
+    y.swap(fewer);
+  }
+  return y;
+}
+
+// The area of the shape, of it that nothing drawn covers and of what is
+// drawn beyond it, summed over thin slices (each measured across its
+// middle). Round strokes' rounding of convex corners is no loss.
+void ShapeCoverage::MeasureArea() {
+  missing_ = excess_ = 0;
+  const std::vector<double> y = LineHeights();
+  Spans shape, drawn;
+  double area = 0, missing = 0, excess = 0;
+  for (size_t k = 0; k + 1 < y.size(); ++k) {
+    const double h = y[k + 1] - y[k], at = (y[k] + y[k + 1]) / 2;
+    if (!(h > 0)) continue;
+    shape.clear(), drawn.clear();
+    for (const Piece& p : exact_) AddSpans(p, exactPoints_.data() + p.first, at, shape);
+    for (const Piece& p : pieces_) AddSpans(p, points_.data() + p.first, at, drawn);
+    const double a = Join(shape), d = Join(drawn), both = Shared(shape, drawn);
+    area += a * h, missing += (a - both) * h, excess += (d - both) * h;
+  }
+  if (!(area > 0)) return;
+  missing_ = std::max(0.0, missing - cut_) / area;
+  excess_ = excess / area;
 }
 
 // Each edge against the edge between its ends on the grid: the area swept
@@ -336,6 +548,82 @@ void ShapeOutline(const ObjectRecord* r, const TransformMatrix& m, std::vector<d
   }
   TransformPoints(p.data(), static_cast<int>(p.size() / 2), m);
   out.assign(p.begin(), p.end());
+}
+
+namespace {
+
+void Transformed(const TransformMatrix& m, double& x, double& y) {
+  const double tx = m.ApplyX(x, y), ty = m.ApplyY(x, y);
+  x = tx, y = ty;
+}
+
+// A length of the record after the matrix (its x axis scaled).
+double TransformedLength(const TransformMatrix& m, double length) {
+  double ox = length, oy = 0, zx = 0, zy = 0;
+  Transformed(m, ox, oy), Transformed(m, zx, zy);
+  return std::hypot(ox - zx, oy - zy);
+}
+
+// A wire's segments as bands; flat and extended ends as rectangles with a
+// disk at every joint, extended ends lengthened by half the width.
+void WireParts(const ObjectRecord* r, const TransformMatrix& m, ShapeParts& out) {
+  const uint32_t word = static_cast<uint32_t>(Int(r, kWireWidth));
+  const int ends = WireEndStyle(word);
+  const double hw = TransformedLength(m, WidthOf(word) / 2.0);
+  std::vector<double> p;
+  const int32_t* w = WirePoints(r);
+  for (int i = 0; i < std::max(WirePointCount(r), 0); ++i) {
+    double x = w[2 * i], y = w[2 * i + 1];
+    Transformed(m, x, y);
+    if (!p.empty() && x == p[p.size() - 2] && y == p.back()) continue;
+    p.push_back(x), p.push_back(y);
+  }
+  const size_t n = p.size() / 2;
+  if (n < 2 || !(hw > 0)) return;
+  if (ends == 2) {
+    auto extend = [&](size_t a, size_t b) {
+      const double dx = p[2 * a] - p[2 * b], dy = p[2 * a + 1] - p[2 * b + 1], len = std::hypot(dx, dy);
+      p[2 * a] += dx * hw / len, p[2 * a + 1] += dy * hw / len;
+    };
+    extend(0, 1), extend(n - 1, n - 2);
+  }
+  for (size_t k = 0; k + 1 < n; ++k) {
+    const double x1 = p[2 * k], y1 = p[2 * k + 1], x2 = p[2 * k + 2], y2 = p[2 * k + 3];
+    if (ends == 0) {
+      out.AddBand(x1, y1, x2, y2, hw);
+      continue;
+    }
+    const double len = std::hypot(x2 - x1, y2 - y1), ox = (y2 - y1) * hw / len, oy = (x2 - x1) * hw / len;
+    const double q[8] = {x1 - ox, y1 + oy, x1 + ox, y1 - oy, x2 + ox, y2 - oy, x2 - ox, y2 + oy};
+    out.AddOutline(q);
+    if (k > 0) out.AddBand(x1, y1, x1, y1, hw);
+  }
+}
+
+}  // namespace
+
+bool ShapePartsOf(const ObjectRecord* r, const TransformMatrix& m, ShapeParts& out) {
+  out.Clear();
+  switch (RecordType(r)) {
+    case ObjectType::Wire:
+      WireParts(r, m, out);
+      return true;
+    case ObjectType::Circle: {
+      double cx = Int(r, kCircleCx), cy = Int(r, kCircleCy);
+      Transformed(m, cx, cy);
+      out.AddRing(cx, cy, 0, TransformedLength(m, Int(r, kCircleRadius)));
+      return true;
+    }
+    case ObjectType::Ring: {
+      double cx = Int(r, kRingCx), cy = Int(r, kRingCy);
+      Transformed(m, cx, cy);
+      const double rc = TransformedLength(m, Int(r, kRingRadius)), half = TransformedLength(m, Int(r, kRingWidth)) / 2;
+      out.AddRing(cx, cy, rc - half, rc + half);
+      return true;
+    }
+    default:
+      return false;
+  }
 }
 
 }  // namespace lom

@@ -108,6 +108,7 @@ class FlashWriter : protected FlashSink {
   bool enlarged_ = false;
   ShapeCoverage coverage_;
   std::vector<double> outline_;
+  ShapeParts parts_;  // of a wire, a circle or a ring
   int64_t maxFlashes_ = 200'000'000;
   Fracture fracture_;  // reused for every polygon
   ObjectRuns runs_;

@@ -34,6 +34,24 @@ namespace lom {
 // (moved by more than a step, or its area by more than 1 %), or lost.
 enum class Coverage { kKept, kChanged, kLost };
 
+// A shape as the union of simple parts, database units after the matrix:
+// filled outlines (even-odd), round-ended bands (a disk when both ends are
+// one point) and rings. Wires, circles and rings are judged through it.
+struct ShapeParts {
+  enum class Kind { kOutline, kBand, kRing };
+  struct Part {
+    Kind kind;
+    size_t first, count;  // its numbers in values
+  };
+  std::vector<Part> parts;
+  std::vector<double> values;  // an outline's x, y pairs; a band's ends and radius; a ring's centre and radii
+  void Clear() { parts.clear(), values.clear(); }
+  void AddOutline(std::span<const double> points);
+  void AddBand(double x1, double y1, double x2, double y2, double radius);
+  void AddRing(double cx, double cy, double inner, double outer);
+  bool Empty() const { return parts.empty(); }
+};
+
 class ShapeCoverage {
  public:
   static constexpr int kGrid = 8;             // interior probes per side
@@ -41,11 +59,18 @@ class ShapeCoverage {
   static constexpr size_t kMaxCorners = 512;  // vertices probed
   static constexpr size_t kMaxMovedTests = 2048;
   static constexpr double kMostRounded = 0.05;  // of the area, rounded off at the corners
+  static constexpr double kChangedShare = 0.01;  // of the area, missing or drawn beyond
+  static constexpr double kLostShare = 0.05;     // of a shape of parts, missing
+  static constexpr int kAreaLines = 256;         // even lines across the area judged
+  static constexpr size_t kMaxAreaLines = 4096;
 
   // outline: x, y pairs, closed or not; step > 0. A writer whose pieces
   // overlap by design may allow that much more (slack); one whose round
   // strokes draw the outline rounds its convex corners by their radius.
   void Begin(std::span<const double> outline, double step, double slack = 0, double rounding = 0);
+  // A shape of several parts (a wire, a circle, a ring): judged by the area
+  // drawn alone.
+  void Begin(const ShapeParts& shape, double step, double slack = 0);
   bool Active() const { return active_; }
   // A filled polygon (a region, a flash) of x, y pairs; convex when the
   // caller knows it is (a flash).
@@ -54,17 +79,25 @@ class ShapeCoverage {
   // another; a flash when both are the same.
   void AddStroke(double x1, double y1, double x2, double y2, double size, bool square);
   // Lost when a probe is missed by more than the step, else changed when a
-  // piece reaches more than the step beyond the outline; ends the shape.
+  // piece reaches more than the step beyond the outline or the area drawn
+  // differs from the shape's by more than 1 % (less the rounding of round
+  // strokes at convex corners); ends the shape.
   Coverage End();
+  // Of the shape last ended: the area missing and drawn beyond it, as
+  // shares of its area (zero when it needed no measuring).
+  double Missing() const { return missing_; }
+  double Excess() const { return excess_; }
 
  private:
   struct Piece {
-    bool stroke;        // else a polygon
+    bool stroke;        // else a polygon (or a ring, when inner > 0)
     bool convex;
     double radius;      // of a round stroke
     size_t first, count;  // its points in points_ (a stroke: its two ends)
     double xmin, ymin, xmax, ymax;
+    double inner = 0;   // of a ring: centre at first, outer radius in radius
   };
+  using Spans = std::vector<std::pair<double, double>>;
   // The arc a round stroke leaves at a convex corner: centre, unit vector
   // towards the corner, and the sine of half the corner's angle.
   struct Rounded {
@@ -80,6 +113,16 @@ class ShapeCoverage {
   bool Lost() const;
   bool Moved() const;
   int Bucket(double v, int axis) const;
+  // The area judge: the shape's parts and the pieces drawn, cut by lines
+  // across at every corner's height and on a fine even grid between.
+  void MeasureArea();
+  static void AddSpans(const Piece& p, const double* points, double y, Spans& out);
+  std::vector<double> LineHeights() const;
+
+  bool parts_ = false;  // judged from exact_ by area alone
+  std::vector<double> exactPoints_;
+  std::vector<Piece> exact_;  // the shape's parts (the outline, when one)
+  double missing_ = 0, excess_ = 0, cut_ = 0;
 
   bool active_ = false;
   double tolerance_ = 2;  // the step (or the slack) and a unit of rounding
@@ -103,5 +146,9 @@ bool GridChangesArea(std::span<const double> outline, double step);
 // The outline of a rectangle, a box, a polygon or an arc wire (72 segments
 // a turn) after the matrix; empty for the other kinds.
 void ShapeOutline(const ObjectRecord* r, const TransformMatrix& m, std::vector<double>& out);
+// The parts of a wire (its segment bands, round joints and ends as its end
+// style gives them), a circle or a ring after the matrix; false for the
+// other kinds.
+bool ShapePartsOf(const ObjectRecord* r, const TransformMatrix& m, ShapeParts& out);
 
 }  // namespace lom
