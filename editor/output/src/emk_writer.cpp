@@ -103,7 +103,9 @@ EmkResult WriteEmk(const Layout& layout, int layer, const EmkOptions& options, s
   if (writer.PolygonsUnfilled()) result.Warning(kRoundingText);
   AddShapesLost(result, writer.ShapesLost(), CFormat("lost by more than %g um", writer.Tolerance() * 1e-3),
                 "a smaller unit and minimum flash size");
-  AddShapesChanged(result, writer.ShapesChanged(), CFormat("%g um", writer.Tolerance() * 1e-3), "a smaller unit");
+  const std::string step = CFormat("%g um", writer.Tolerance() * 1e-3);
+  AddShapesChanged(result, writer.ShapesChanged() - writer.ShapesEnlarged(), step, "a smaller unit");
+  AddShapesChanged(result, writer.ShapesEnlarged(), step, "a smaller minimum flash size");
   return result;
 }
 

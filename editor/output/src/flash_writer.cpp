@@ -326,7 +326,8 @@ void FlashWriter::Judged(const ObjectRecord* r, const TransformMatrix& m, F writ
   write();
   const Coverage verdict = coverage_.End();
   if (verdict == Coverage::kLost) ++shapesLost_;
-  else if (!enlarged_ && (verdict == Coverage::kChanged || GridChangesArea(outline_, ToDatabase(1)))) ++shapesChanged_;
+  else if (verdict == Coverage::kChanged || (!enlarged_ && GridChangesArea(outline_, ToDatabase(1))))
+    ++shapesChanged_, shapesEnlarged_ += enlarged_;
 }
 
 void FlashWriter::Drawn(int64_t x, int64_t y, int64_t w, int64_t h, int angle) {

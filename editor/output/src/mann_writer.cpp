@@ -188,7 +188,9 @@ MannResult WriteMann(const Layout& layout, int layer, const MannOptions& options
     result.Warning(kRoundingText);
   AddShapesLost(result, writer.ShapesLost(), CFormat("lost by more than %g um", writer.Tolerance() * 1e-3),
                 "a finer resolution and a smaller minimum flash size");
-  AddShapesChanged(result, writer.ShapesChanged(), CFormat("%g um", writer.Tolerance() * 1e-3), "a finer resolution");
+  const std::string step = CFormat("%g um", writer.Tolerance() * 1e-3);
+  AddShapesChanged(result, writer.ShapesChanged() - writer.ShapesEnlarged(), step, "a finer resolution");
+  AddShapesChanged(result, writer.ShapesEnlarged(), step, "a smaller minimum flash size");
   return result;
 }
 

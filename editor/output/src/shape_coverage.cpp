@@ -457,14 +457,23 @@ std::vector<double> ShapeCoverage::LineHeights() const {
   for (const Piece& p : pieces_) lo = std::min(lo, p.ymin), hi = std::max(hi, p.ymax);
   std::vector<double> y;
   for (int k = 0; k <= kAreaLines; ++k) y.push_back(lo + (hi - lo) * k / kAreaLines);
+  // Round edges at even steps of their angle: the lines crowd where the
+  // length across a circle changes fastest.
+  auto circle = [&](double cy, double r) {
+    for (int k = 0; k <= kCircleLines; ++k) y.push_back(cy + r * std::cos(std::numbers::pi * k / kCircleLines));
+  };
   auto corners = [&](const std::vector<Piece>& set, const std::vector<double>& points) {
     for (const Piece& p : set) {
       y.push_back(p.ymin), y.push_back(p.ymax);
-      if (p.stroke || p.inner > 0 || p.count < 3) {
-        if (p.stroke) y.push_back(points[p.first + 1]), y.push_back(points[p.first + 3]);
-        continue;
+      const double* q = points.data() + p.first;
+      if (p.stroke) {
+        circle(q[1], p.radius), circle(q[3], p.radius);
+      } else if (p.inner > 0 || p.count < 3) {
+        circle(q[1], p.radius);
+        if (p.inner > 0) circle(q[1], p.inner);
+      } else {
+        for (size_t k = 0; k < p.count; ++k) y.push_back(q[2 * k + 1]);
       }
-      for (size_t k = 0; k < p.count; ++k) y.push_back(points[p.first + 2 * k + 1]);
     }
   };
   corners(exact_, exactPoints_);

@@ -44,6 +44,9 @@ class FlashWriter : protected FlashSink {
   // The others that the flashes move by more than a unit beyond their
   // outline, or whose area the file's grid changes by more than 1 %.
   int64_t ShapesChanged() const { return shapesChanged_; }
+  // Of those, shapes changed because flashes were raised to the minimum
+  // size: a smaller minimum flash keeps them.
+  int64_t ShapesEnlarged() const { return shapesEnlarged_; }
   // What the shapes are judged by, in database units: one output unit, or
   // the overlap of the pieces where that is more.
   double Tolerance() const { return std::max(ToDatabase(1), double(kOverlap)); }
@@ -58,8 +61,8 @@ class FlashWriter : protected FlashSink {
   double ToOutput(double v) const { return multiply_ ? v * k_ : v / k_; }
   double ToDatabase(double v) const { return multiply_ ? v / k_ : v * k_; }
 
-  // A flash of the shape being written was raised to the minimum size: the
-  // shape is then told of by that warning, not counted as changed.
+  // A flash of the shape being written was raised to the minimum size: a
+  // shape it changes is counted apart, for the setting that keeps it.
   void FlashEnlarged() { enlarged_ = true; }
   // One flash in output units; angle in tenths of a degree, 0..899.
   virtual void EmitFlash(int64_t x, int64_t y, int64_t w, int64_t h, int angle) = 0;
@@ -105,6 +108,7 @@ class FlashWriter : protected FlashSink {
   int64_t flashes_ = 0;
   int64_t shapesLost_ = 0;
   int64_t shapesChanged_ = 0;
+  int64_t shapesEnlarged_ = 0;
   bool enlarged_ = false;
   ShapeCoverage coverage_;
   std::vector<double> outline_;

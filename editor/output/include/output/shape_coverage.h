@@ -62,6 +62,7 @@ class ShapeCoverage {
   static constexpr double kChangedShare = 0.01;  // of the area, missing or drawn beyond
   static constexpr double kLostShare = 0.05;     // of a shape of parts, missing
   static constexpr int kAreaLines = 256;         // even lines across the area judged
+  static constexpr int kCircleLines = 32;       // lines across each round edge
   static constexpr size_t kMaxAreaLines = 4096;
 
   // outline: x, y pairs, closed or not; step > 0. A writer whose pieces
