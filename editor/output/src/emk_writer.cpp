@@ -39,7 +39,7 @@ class EmkFlashWriter : public FlashWriter {
   void EmitFlash(int64_t x, int64_t y, int64_t w, int64_t h, int angle) override {
     if (w < minFlash_) w = minFlash_, increased_ = true, FlashEnlarged();
     if (h < minFlash_) h = minFlash_, increased_ = true, FlashEnlarged();
-    Drawn(x, y, w, h, angle);
+    Drawn(double(x), double(y), double(w), double(h), angle);
     char record[5 * 25 + 1];
     char* at = record;
     const int64_t values[5] = {x, y, w, h, angle};
@@ -104,8 +104,10 @@ EmkResult WriteEmk(const Layout& layout, int layer, const EmkOptions& options, s
   AddShapesLost(result, writer.ShapesLost(), CFormat("lost by more than %g um", writer.Tolerance() * 1e-3),
                 "a smaller unit and minimum flash size");
   const std::string step = CFormat("%g um", writer.Tolerance() * 1e-3);
-  AddShapesChanged(result, writer.ShapesChanged() - writer.ShapesEnlarged(), step, "a smaller unit");
-  AddShapesChanged(result, writer.ShapesEnlarged(), step, "a smaller minimum flash size");
+  // Flashes raised to the minimum size are kept by a smaller one.
+  const int64_t enlarged = writer.ShapesEnlarged(), others = writer.ShapesChanged() - enlarged;
+  AddShapesChanged(result, writer.ShapesChanged(), step,
+                   enlarged == 0 ? "a smaller unit" : others == 0 ? "a smaller minimum flash size" : "a smaller unit and minimum flash size");
   return result;
 }
 

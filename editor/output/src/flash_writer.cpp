@@ -330,11 +330,11 @@ void FlashWriter::Judged(const ObjectRecord* r, const TransformMatrix& m, F writ
     ++shapesChanged_, shapesEnlarged_ += enlarged_;
 }
 
-void FlashWriter::Drawn(int64_t x, int64_t y, int64_t w, int64_t h, int angle) {
+void FlashWriter::Drawn(double x, double y, double w, double h, int angle) {
   if (!coverage_.Active()) return;
   const double a = DegreesToRadians(angle / 10.0), c = std::cos(a), s = std::sin(a);
-  const double cx = ToDatabase(double(x)), cy = ToDatabase(double(y));
-  const double hw = ToDatabase(double(w)) / 2, hh = ToDatabase(double(h)) / 2;
+  const double cx = ToDatabase(x), cy = ToDatabase(y);
+  const double hw = ToDatabase(w) / 2, hh = ToDatabase(h) / 2;
   const double p[8] = {cx - hw * c + hh * s, cy - hw * s - hh * c, cx + hw * c + hh * s, cy + hw * s - hh * c,
                        cx + hw * c - hh * s, cy + hw * s + hh * c, cx - hw * c - hh * s, cy - hw * s + hh * c};
   coverage_.AddPolygon(p, true);

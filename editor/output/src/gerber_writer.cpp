@@ -139,6 +139,7 @@ void GerberWriter::WriteObject(const ObjectRecord* r, const TransformMatrix& m) 
 }
 
 bool GerberWriter::GridChanges(const ObjectRecord* r, const TransformMatrix& m) {
+  if (ShapePartsOf(r, m, parts_)) return GridChangesArea(parts_, factor_);
   ShapeOutline(r, m, shapeOutline_);
   return GridChangesArea(shapeOutline_, factor_);
 }
@@ -425,24 +426,23 @@ std::string StepText(const GerberWriter& writer, const GerberOptions& o) {
 }  // namespace
 
 void ReportLosses(const GerberWriter& writer, const GerberOptions& o, FileResult& result) {
-  const std::string step = StepText(writer, o);
-  if (writer.ShapesBelowResolution() > 0) {
-    const std::string finer = FinerUnitText(o);
+  const std::string step = StepText(writer, o), finer = FinerUnitText(o);
+  const std::string finerOrLarger = finer.empty() ? std::string("a larger shape") : finer;
+  if (writer.ShapesBelowResolution() > 0)
     AddShapesLost(result, writer.ShapesBelowResolution(), "left out: smaller than one step of the file (" + step + ")",
-                  finer.empty() ? std::string("a larger shape") : finer);
-  }
+                  finerOrLarger);
+  // Strokes that lose or change a shape are helped by regions; where the
+  // file's grid changes it too, by finer units as well.
+  const std::string regions = "polygon fill \"Only when necessary\"";
+  auto withFiner = [&](bool offTheGrid) { return offTheGrid && !finer.empty() ? regions + " and " + finer : regions; };
   if (writer.ShapesLost() > 0)
     AddShapesLost(result, writer.ShapesLost(),
                   "lost by more than one step of the file (" + step + ") without regions",
-                  "polygon fill \"Only when necessary\"");
-  // Strokes that change a shape are helped by regions, the grid by finer units.
-  const std::string finer = FinerUnitText(o);
+                  withFiner(writer.LostOffTheGrid()));
   const int64_t byStrokes = writer.ShapesChangedByStrokes(), byGrid = writer.ShapesChanged() - byStrokes;
-  if (byStrokes > 0 && o.Polygons == GerberRegions::Never)
-    AddShapesChanged(result, byStrokes, step, "polygon fill \"Only when necessary\"");
-  else
-    AddShapesChanged(result, byStrokes, step, finer.empty() ? std::string("a larger shape") : finer);
-  AddShapesChanged(result, byGrid, step, finer.empty() ? std::string("a larger shape") : finer);
+  const bool strokes = byStrokes > 0 && o.Polygons == GerberRegions::Never;
+  AddShapesChanged(result, writer.ShapesChanged(), step,
+                   strokes ? withFiner(writer.StrokesOffTheGrid() || byGrid > 0) : finerOrLarger);
 }
 
 FileResult WriteGerber(const Layout& layout, int layer, const GerberOptions& options, std::ostream& out) {

@@ -45,6 +45,10 @@ class GerberWriter : public FlashSink {
   // Of those, shapes whose strokes changed them (polygon fill "Never"):
   // regions would keep them.
   int64_t ShapesChangedByStrokes() const { return shapesChangedByStrokes_; }
+  // Whether some of the shapes lost, or changed by strokes, the file's grid
+  // changes as well: regions alone would not keep those.
+  bool LostOffTheGrid() const { return lostOffTheGrid_; }
+  bool StrokesOffTheGrid() const { return strokesOffTheGrid_; }
   double Step() const { return factor_; }
 
   // FlashSink: the pieces of a fractured polygon.
@@ -91,18 +95,25 @@ class GerberWriter : public FlashSink {
     traced_ = preferSquare_ = belowResolution_ = lost_ = changed_ = strokesChanged_ = false;
     if (!Full()) write();
     if (belowResolution_) ++shapesBelowResolution_;
-    else if (lost_) ++shapesLost_;
+    else if (lost_) ++shapesLost_, lostOffTheGrid_ |= GridChanges(r, m);
     else if (changed_ || GridChanges(r, m)) ++shapesChanged_, shapesChangedByStrokes_ += strokesChanged_;
+    if (strokesChanged_ && !lost_ && changed_) strokesOffTheGrid_ |= GridChanges(r, m);
   }
   bool GridChanges(const ObjectRecord* r, const TransformMatrix& m);
   // A fractured polygon: its outline, then its pieces (pieces()), judged
   // against the polygon. With regions allowed, a polygon the strokes miss or
   // move by more than a step is written as one region instead; without, the
   // rounding of the smallest round aperture at its corners is no loss.
+  // The region put in their place is of the shape's own outline (without
+  // the points the fracturing adds), judged in its turn.
   template <class F>
   void WriteJudged(const std::vector<double>& outline, F pieces) {
     coverage_.Begin(outline, factor_, 0, RegionsWritten() ? 0 : StrokeRounding());
-    WriteHeld(pieces, [&] { Region(outline); });
+    WriteHeld(pieces, [&] {
+      coverage_.Begin(outline, factor_);
+      Region(outline);
+      Count(coverage_.End());
+    });
   }
   // A wire, a circle or a ring (write()) judged against its parts; where
   // strokes miss it and regions are allowed, it is written with regions.
@@ -111,11 +122,9 @@ class GerberWriter : public FlashSink {
     ShapePartsOf(r, m, parts_);
     coverage_.Begin(parts_, factor_);
     WriteHeld(write, [&] {
-      allRegions_ = true;
       coverage_.Begin(parts_, factor_);
       write();
       Count(coverage_.End());
-      allRegions_ = false;
     });
   }
   // The pieces of the shape begun in coverage_, held back in polygon fill
@@ -132,7 +141,9 @@ class GerberWriter : public FlashSink {
     if (verdict != Coverage::kKept) {
       bytes_ = bytesBefore;
       held_.clear();
+      allRegions_ = true;
       regions();
+      allRegions_ = false;
     } else {
       out_.Append(held_);
     }
@@ -164,7 +175,7 @@ class GerberWriter : public FlashSink {
     std::vector<double> tracePath;
     bool pieces = false;
     std::vector<int32_t> grown, inset;  // TraceOutline's outlines, kept for the next polygon
-    std::vector<double> outline;         // the polygon after the matrix, closed
+    std::vector<double> outline;         // the polygon after the matrix
   };
   void WritePolygon(const int32_t* points, int n, const TransformMatrix& m);
   // Prepares f (the outline grown back when traced); reads only settings.
@@ -190,6 +201,7 @@ class GerberWriter : public FlashSink {
   int64_t shapesLost_ = 0, shapesChanged_ = 0;
   bool strokesChanged_ = false;  // the shape's strokes, not the grid, changed it
   int64_t shapesChangedByStrokes_ = 0;
+  bool lostOffTheGrid_ = false, strokesOffTheGrid_ = false;
   bool allRegions_ = false;
   ShapeParts parts_;  // of the wire, circle or ring judged
   std::vector<double> shapeOutline_;  // of the shape judged on the grid

@@ -89,7 +89,14 @@ void GerberWriter::PlanPolygon(Fracture& f, const int32_t* points, int n, const 
     if (q[k] != q[k - 2] && q[k + 1] != q[k - 1]) axisParallel = false;
   plan.preferSquare = axisParallel;
   plan.traceAperture = -1;
-  plan.outline.assign(q.begin(), q.end());
+  // The shape judged and, where its pieces fail, written as a region: the
+  // record's own points (the fracture's added ones would move on the grid).
+  plan.outline.clear();
+  for (int i = 0; i < n; ++i) {
+    double x = points[2 * i], y = points[2 * i + 1];
+    Transform(m, x, y);
+    plan.outline.push_back(x), plan.outline.push_back(y);
+  }
   const int32_t inset = TraceOutline(q, plan);
   const bool traced = plan.traceAperture >= 0;
   // The pieces inside grow by half an aperture: they are cut from the

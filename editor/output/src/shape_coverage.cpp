@@ -513,8 +513,13 @@ void ShapeCoverage::MeasureArea() {
 // Each edge against the edge between its ends on the grid: the area swept
 // between them (two triangles where they cross) summed over the outline.
 bool GridChangesArea(std::span<const double> p, double step) {
+  const double area = std::fabs(TwiceArea(p)) / 2;
+  return area > 0 && GridSweptArea(p, step) > 0.01 * area;
+}
+
+double GridSweptArea(std::span<const double> p, double step) {
   const size_t n = p.size() / 2;
-  if (n < 3 || !(step > 0)) return false;
+  if (n < 3 || !(step > 0)) return 0;
   auto snap = [step](double v) { return std::round(v / step) * step; };
   double swept = 0;
   for (size_t k = 0; k < n; ++k) {
@@ -528,7 +533,49 @@ bool GridChangesArea(std::span<const double> p, double step) {
     if (a0 + a1 == 0) continue;
     swept += (d0 >= 0) == (d1 >= 0) ? len * (a0 + a1) / 2 : len * (d0 * d0 + d1 * d1) / (2 * (a0 + a1));
   }
-  const double area = std::fabs(TwiceArea(p)) / 2;
+  return swept;
+}
+
+// Each part as the outline a writer's regions give it (round ends and
+// circles by their corners), summed.
+bool GridChangesArea(const ShapeParts& shape, double step) {
+  double swept = 0, area = 0;
+  std::vector<double> p;
+  auto arc = [&p](double cx, double cy, double r, double from, double to, int n) {
+    for (int k = 0; k <= n; ++k) {
+      const double a = from + (to - from) * k / n;
+      p.push_back(cx + r * std::cos(a)), p.push_back(cy + r * std::sin(a));
+    }
+  };
+  for (const ShapeParts::Part& part : shape.parts) {
+    const double* v = shape.values.data() + part.first;
+    p.clear();
+    switch (part.kind) {
+      case ShapeParts::Kind::kOutline:
+        p.assign(v, v + part.count);
+        area += std::fabs(TwiceArea(p)) / 2;
+        swept += GridSweptArea(p, step);
+        break;
+      case ShapeParts::Kind::kBand: {
+        const double a = std::atan2(v[3] - v[1], v[2] - v[0]), r = v[4];
+        arc(v[2], v[3], r, a - std::numbers::pi / 2, a + std::numbers::pi / 2, 6);
+        arc(v[0], v[1], r, a + std::numbers::pi / 2, a + 3 * std::numbers::pi / 2, 6);
+        area += 2 * r * std::hypot(v[2] - v[0], v[3] - v[1]) + std::numbers::pi * r * r;
+        swept += GridSweptArea(p, step);
+        break;
+      }
+      case ShapeParts::Kind::kRing:
+        arc(v[0], v[1], v[3], 0, 2 * std::numbers::pi, 72);
+        swept += GridSweptArea(p, step);
+        area += std::numbers::pi * (v[3] * v[3] - v[2] * v[2]);
+        if (v[2] > 0) {
+          p.clear();
+          arc(v[0], v[1], v[2], 0, 2 * std::numbers::pi, 72);
+          swept += GridSweptArea(p, step);
+        }
+        break;
+    }
+  }
   return area > 0 && swept > 0.01 * area;
 }
 

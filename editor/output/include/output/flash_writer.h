@@ -69,7 +69,7 @@ class FlashWriter : protected FlashSink {
   // The flash as the file finally gives it (enlarged, its angle rounded; not
   // mirrored): what the shape being written is judged by. w runs along the
   // angle, h across it.
-  void Drawn(int64_t x, int64_t y, int64_t w, int64_t h, int angle);
+  void Drawn(double x, double y, double w, double h, int angle);
 
   // Database units: an axis-parallel rectangle by two corners; a rotated one
   // by the midpoint of its start side, its length along theta and its width.

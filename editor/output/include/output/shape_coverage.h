@@ -144,6 +144,10 @@ bool PointInOutline(std::span<const double> points, double x, double y);
 // open outline's area by more than 1 %: the area between each edge and the
 // edge between its points on the grid, against the outline's area.
 bool GridChangesArea(std::span<const double> outline, double step);
+// The same for a shape of parts.
+bool GridChangesArea(const ShapeParts& shape, double step);
+// The area between an outline's edges and their ends' places on the grid.
+double GridSweptArea(std::span<const double> outline, double step);
 // The outline of a rectangle, a box, a polygon or an arc wire (72 segments
 // a turn) after the matrix; empty for the other kinds.
 void ShapeOutline(const ObjectRecord* r, const TransformMatrix& m, std::vector<double>& out);
