@@ -480,7 +480,7 @@ def judge_one(args, index):
     rng = random.Random(args.seed * 1000003 + index)
     kind = KINDS[index % len(KINDS)]
     cif_body, parts = None, None
-    while cif_body is None or area_of(parts, 200) <= 0:
+    while cif_body is None or area_of(parts, 400) < 250000:  # no shape of no area
         cif_body, parts, on = make_shape(rng, kind)
     # Moved off the origin by whole inch steps (keeping the grid) so that
     # a picture from the origin holds it with a margin on every side.
@@ -571,6 +571,11 @@ def klayout_pass(entries, exact_files, work):
             e["missing"], e["beyond"] = 1.0, 0.0
 
 
+def reported_without_advice(rep):
+    texts = ([rep["lost"]] if rep["lost"] else []) + rep["changed"]
+    return any(advice(t) is None for t in texts)
+
+
 def verdicts(e):
     """The rules broken by one export."""
     faults = []
@@ -586,6 +591,8 @@ def verdicts(e):
         faults.append("lost but kept")
     if rep["changed"] and not rep["lost"] and off < MIN_OFF:
         faults.append("changed but exact")
+    if reported_without_advice(rep) and off < MIN_OFF:
+        faults.append("reported but exact")
     if rep["lost"] and "necessary" in e["variant"] and not e["advised"]:
         faults.append("lost with regions")
     if e["advised"] and (rep["lost"] or rep["changed"]):

@@ -101,13 +101,12 @@ EmkResult WriteEmk(const Layout& layout, int layer, const EmkOptions& options, s
   writer.Finish();
   if (writer.Increased()) result.Warning(kFlashesIncreasedText);
   if (writer.PolygonsUnfilled()) result.Warning(kRoundingText);
+  const std::string unit = "a smaller unit", flash = "a smaller minimum flash size",
+                    both = "a smaller unit and minimum flash size";
   AddShapesLost(result, writer.ShapesLost(), CFormat("lost by more than %g um", writer.Tolerance() * 1e-3),
-                "a smaller unit and minimum flash size");
-  const std::string step = CFormat("%g um", writer.Tolerance() * 1e-3);
-  // Flashes raised to the minimum size are kept by a smaller one.
-  const int64_t enlarged = writer.ShapesEnlarged(), others = writer.ShapesChanged() - enlarged;
-  AddShapesChanged(result, writer.ShapesChanged(), step,
-                   enlarged == 0 ? "a smaller unit" : others == 0 ? "a smaller minimum flash size" : "a smaller unit and minimum flash size");
+                writer.Keep(true, unit, flash, both));
+  AddShapesChanged(result, writer.ShapesChanged(), CFormat("%g um", writer.Tolerance() * 1e-3),
+                   writer.Keep(false, unit, flash, both));
   return result;
 }
 

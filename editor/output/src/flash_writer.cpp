@@ -320,14 +320,28 @@ template <class F>
 void FlashWriter::Judged(const ObjectRecord* r, const TransformMatrix& m, F write) {
   if (RectangleOnGrid(r, m)) return write();
   ShapeOutline(r, m, outline_);
-  if (ShapePartsOf(r, m, parts_)) coverage_.Begin(parts_, ToDatabase(1), kOverlap);
+  const bool parts = ShapePartsOf(r, m, parts_);
+  if (parts) coverage_.Begin(parts_, ToDatabase(1), kOverlap);
   else coverage_.Begin(outline_, ToDatabase(1), kOverlap);
   enlarged_ = false;
   write();
   const Coverage verdict = coverage_.End();
-  if (verdict == Coverage::kLost) ++shapesLost_;
-  else if (verdict == Coverage::kChanged || (!enlarged_ && GridChangesArea(outline_, ToDatabase(1))))
-    ++shapesChanged_, shapesEnlarged_ += enlarged_;
+  if (verdict == Coverage::kKept && (enlarged_ || !GridChangesArea(outline_, ToDatabase(1)))) return;
+  // Off, though neither the unit nor the minimum flash is to blame: the
+  // writer's own flashes (of round ends, bends and circles) cannot do better.
+  const bool unit = parts ? GridChangesArea(parts_, ToDatabase(1)) : GridChangesArea(outline_, ToDatabase(1));
+  const bool drawing = !enlarged_ && !unit && verdict != Coverage::kKept;
+  if (verdict == Coverage::kLost) ++shapesLost_, shapesLostAsDrawn_ += drawing;
+  else ++shapesChanged_, shapesEnlarged_ += enlarged_, shapesChangedAsDrawn_ += drawing;
+}
+
+std::string FlashWriter::Keep(bool lost, const std::string& unit, const std::string& flash,
+                              const std::string& both) const {
+  const int64_t n = lost ? shapesLost_ : shapesChanged_;
+  if (n == (lost ? shapesLostAsDrawn_ : shapesChangedAsDrawn_)) return {};
+  if (lost) return both;
+  const int64_t others = n - shapesEnlarged_ - shapesChangedAsDrawn_;
+  return shapesEnlarged_ == 0 ? unit : others == 0 ? flash : both;
 }
 
 void FlashWriter::Drawn(double x, double y, double w, double h, int angle) {

@@ -194,18 +194,15 @@ MannResult WriteMann(const Layout& layout, int layer, const MannOptions& options
     result.Warning(kFlashesIncreasedText);
   else if (writer.PolygonsUnfilled())
     result.Warning(kRoundingText);
-  const char* const format = "the Mann 3600 format (four quadrants)";
-  const bool finer = writer.AtTheFormatsUnit();
+  // At the single quadrant's unit only the four-quadrant format keeps more.
+  const std::string format = "the Mann 3600 format (four quadrants)", flash = "a smaller minimum flash size";
+  const bool single = writer.AtTheFormatsUnit();
+  const std::string unit = single ? format : "a finer resolution";
+  const std::string both = single ? format + " and " + flash : unit + " and " + flash;
   AddShapesLost(result, writer.ShapesLost(), CFormat("lost by more than %g um", writer.Tolerance() * 1e-3),
-                finer ? format : "a finer resolution and a smaller minimum flash size");
-  const std::string step = CFormat("%g um", writer.Tolerance() * 1e-3);
-  // Flashes raised to the minimum size are kept by a smaller one.
-  const int64_t enlarged = writer.ShapesEnlarged(), others = writer.ShapesChanged() - enlarged;
-  AddShapesChanged(result, writer.ShapesChanged(), step,
-                   finer           ? format
-                   : enlarged == 0 ? "a finer resolution"
-                   : others == 0   ? "a smaller minimum flash size"
-                                   : "a finer resolution and a smaller minimum flash size");
+                writer.Keep(true, unit, flash, both));
+  AddShapesChanged(result, writer.ShapesChanged(), CFormat("%g um", writer.Tolerance() * 1e-3),
+                   writer.Keep(false, unit, flash, both));
   return result;
 }
 

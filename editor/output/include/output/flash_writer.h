@@ -47,6 +47,13 @@ class FlashWriter : protected FlashSink {
   // Of those, shapes changed because flashes were raised to the minimum
   // size: a smaller minimum flash keeps them.
   int64_t ShapesEnlarged() const { return shapesEnlarged_; }
+  // Shapes lost or changed by the flashes the writer makes of them, whatever
+  // the unit and the minimum flash: no setting keeps them.
+  int64_t ShapesLostAsDrawn() const { return shapesLostAsDrawn_; }
+  int64_t ShapesChangedAsDrawn() const { return shapesChangedAsDrawn_; }
+  // The setting that keeps the shapes lost (lost) or changed: the unit, the
+  // minimum flash, both, or none (empty) where the flashes are to blame.
+  std::string Keep(bool lost, const std::string& unit, const std::string& flash, const std::string& both) const;
   // What the shapes are judged by, in database units: one output unit, or
   // the overlap of the pieces where that is more.
   double Tolerance() const { return std::max(ToDatabase(1), double(kOverlap)); }
@@ -109,6 +116,7 @@ class FlashWriter : protected FlashSink {
   int64_t shapesLost_ = 0;
   int64_t shapesChanged_ = 0;
   int64_t shapesEnlarged_ = 0;
+  int64_t shapesLostAsDrawn_ = 0, shapesChangedAsDrawn_ = 0;
   bool enlarged_ = false;
   ShapeCoverage coverage_;
   std::vector<double> outline_;
