@@ -302,18 +302,20 @@ void FlashWriter::WriteRing(int32_t cx, int32_t cy, int32_t radius, int32_t widt
 }
 
 
-// An axis-parallel rectangle with its corners on the file's grid is drawn
-// by its tiles as it is (within half a unit where a tile's centre is
-// halved): it needs no judging.
+// An axis-parallel rectangle with its corners on the file's grid, an even
+// number of units wide and high, is drawn by its tiles as it is: it needs no
+// judging. (An odd one's centre falls on half a unit and moves by it.)
 bool FlashWriter::RectangleOnGrid(const ObjectRecord* r, const TransformMatrix& m) const {
   if (RecordType(r) != ObjectType::Rectangle || !((m.b == 0 && m.c == 0) || (m.a == 0 && m.d == 0))) return false;
   int32_t p[4] = {Int(r, 1), Int(r, 2), Int(r, 3), Int(r, 4)};
   TransformPoints(p, 2, m);
-  for (const int32_t v : p) {
-    const double q = ToOutput(double(v));  // |q| < 2^53: a whole number converts exactly
-    if (!(std::fabs(q) < 9e15) || q != double(int64_t(q))) return false;
+  int64_t q[4];
+  for (int k = 0; k < 4; ++k) {
+    const double v = ToOutput(double(p[k]));  // |v| < 2^53: a whole number converts exactly
+    if (!(std::fabs(v) < 9e15) || v != double(int64_t(v))) return false;
+    q[k] = int64_t(v);
   }
-  return true;
+  return (q[2] - q[0]) % 2 == 0 && (q[3] - q[1]) % 2 == 0;
 }
 
 template <class F>
@@ -329,7 +331,8 @@ void FlashWriter::Judged(const ObjectRecord* r, const TransformMatrix& m, F writ
   if (verdict == Coverage::kKept && (enlarged_ || !GridChangesArea(outline_, ToDatabase(1)))) return;
   // Off, though neither the unit nor the minimum flash is to blame: the
   // writer's own flashes (of round ends, bends and circles) cannot do better.
-  const bool unit = parts ? GridChangesArea(parts_, ToDatabase(1)) : GridChangesArea(outline_, ToDatabase(1));
+  const bool unit = (parts ? GridChangesArea(parts_, ToDatabase(1)) : GridChangesArea(outline_, ToDatabase(1))) ||
+                    coverage_.Missing() + coverage_.Excess() <= coverage_.StepShare(ToDatabase(1));
   const bool drawing = !enlarged_ && !unit && verdict != Coverage::kKept;
   if (verdict == Coverage::kLost) ++shapesLost_, shapesLostAsDrawn_ += drawing;
   else ++shapesChanged_, shapesEnlarged_ += enlarged_, shapesChangedAsDrawn_ += drawing;

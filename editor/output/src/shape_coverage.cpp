@@ -243,17 +243,60 @@ void ShapeCoverage::FillBuckets() {
 }
 
 // An outline lies within the hull of its corners: within one convex piece
-// when they all do.
-bool ShapeCoverage::CoveredByOnePiece() const {
+// when they all do (that piece, else null).
+const ShapeCoverage::Piece* ShapeCoverage::CoveredByOnePiece() const {
   const size_t n = outline_.size() / 2;
-  if (n > 64) return false;
+  if (n > 64) return nullptr;
   for (const Piece& p : pieces_) {
     if (!p.convex) continue;
     bool all = true;
     for (size_t k = 0; k < n && all; ++k) all = Distance(p, outline_[2 * k], outline_[2 * k + 1]) <= tolerance_;
-    if (all) return true;
+    if (all) return &p;
   }
-  return false;
+  return nullptr;
+}
+
+namespace {
+
+// The area an outline shares with a convex polygon (the outline clipped by
+// each of its edges in turn).
+double SharedArea(std::vector<double> in, std::span<const double> convex) {
+  const size_t m = convex.size() / 2;
+  const double turn = TwiceArea(convex) > 0 ? 1 : -1;
+  std::vector<double> out;
+  for (size_t e = 0; e < m && in.size() >= 6; ++e) {
+    const double ax = convex[2 * e], ay = convex[2 * e + 1];
+    const double bx = convex[2 * ((e + 1) % m)], by = convex[2 * ((e + 1) % m) + 1];
+    auto side = [&](double x, double y) { return turn * Cross(ax, ay, bx, by, x, y); };
+    out.clear();
+    const size_t n = in.size() / 2;
+    for (size_t k = 0; k < n; ++k) {
+      const size_t j = k == 0 ? n - 1 : k - 1;
+      const double px = in[2 * j], py = in[2 * j + 1], qx = in[2 * k], qy = in[2 * k + 1];
+      const double sp = side(px, py), sq = side(qx, qy);
+      if ((sp >= 0) != (sq >= 0)) {
+        const double t = sp / (sp - sq);
+        out.push_back(px + t * (qx - px)), out.push_back(py + t * (qy - py));
+      }
+      if (sq >= 0) out.push_back(qx), out.push_back(qy);
+    }
+    in.swap(out);
+  }
+  return in.size() >= 6 ? std::fabs(TwiceArea(in)) / 2 : 0;
+}
+
+}  // namespace
+
+// The area of the shape and of the one piece that covers it, against the
+// area they share.
+void ShapeCoverage::MeasureOnePiece(const Piece& p) {
+  missing_ = excess_ = 0;
+  const double area = std::fabs(TwiceArea(outline_)) / 2;
+  if (!(area > 0) || p.stroke) return;
+  const std::span<const double> piece(points_.data() + p.first, 2 * p.count);
+  const double shared = SharedArea(outline_, piece);
+  missing_ = std::max(0.0, area - shared) / area;
+  excess_ = std::max(0.0, std::fabs(TwiceArea(piece)) / 2 - shared) / area;
 }
 
 void ShapeCoverage::AddPolygon(std::span<const double> p, bool convex) {
@@ -359,12 +402,38 @@ Coverage ShapeCoverage::End() {
     return missing_ + excess_ > kChangedShare ? Coverage::kChanged : Coverage::kKept;
   }
   const bool moved = Moved();
-  if (rounded_.empty() && CoveredByOnePiece()) return moved ? Coverage::kChanged : Coverage::kKept;
+  if (const Piece* one = rounded_.empty() ? CoveredByOnePiece() : nullptr) {
+    MeasureOnePiece(*one);
+    return moved || missing_ + excess_ > kChangedShare ? Coverage::kChanged : Coverage::kKept;
+  }
   FillBuckets();
   if (Lost()) return Coverage::kLost;
   if (moved) return Coverage::kChanged;
   MeasureArea();
   return missing_ + excess_ > kChangedShare ? Coverage::kChanged : Coverage::kKept;
+}
+
+double ShapeCoverage::StepShare(double step) const {
+  double length = 0, area = 0;
+  for (const Piece& p : exact_) {
+    const double* q = exactPoints_.data() + p.first;
+    if (p.stroke) {
+      const double len = std::hypot(q[2] - q[0], q[3] - q[1]);
+      length += 2 * len + 2 * std::numbers::pi * p.radius;
+      area += 2 * p.radius * len + std::numbers::pi * p.radius * p.radius;
+    } else if (p.inner > 0 || p.count < 3) {
+      length += 2 * std::numbers::pi * (p.radius + p.inner);
+      area += std::numbers::pi * (p.radius * p.radius - p.inner * p.inner);
+    } else {
+      const std::span<const double> outline(q, 2 * p.count);
+      area += std::fabs(TwiceArea(outline)) / 2;
+      for (size_t k = 0; k < p.count; ++k) {
+        const size_t next = k + 1 == p.count ? 0 : k + 1;
+        length += std::hypot(q[2 * next] - q[2 * k], q[2 * next + 1] - q[2 * k + 1]);
+      }
+    }
+  }
+  return area > 0 ? length * step / area : 0;
 }
 
 // The stretches of the line at height y that a piece (of the shape or

@@ -88,6 +88,9 @@ class ShapeCoverage {
   // shares of its area (zero when it needed no measuring).
   double Missing() const { return missing_; }
   double Excess() const { return excess_; }
+  // What moving every edge of the shape last begun by a step could change
+  // of its area, as a share of it: off by less, a finer unit keeps it.
+  double StepShare(double step) const;
 
  private:
   struct Piece {
@@ -108,7 +111,8 @@ class ShapeCoverage {
   void FindRoundedCorners(double rounding);
   bool ProbeCovered(double x, double y) const;
   void FillBuckets();
-  bool CoveredByOnePiece() const;
+  const Piece* CoveredByOnePiece() const;
+  void MeasureOnePiece(const Piece& p);
   double Distance(const Piece& p, double x, double y) const;
   bool Covered(double x, double y) const;
   bool Lost() const;
