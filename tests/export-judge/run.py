@@ -593,7 +593,7 @@ def verdicts(e):
         faults.append("changed but exact")
     if reported_without_advice(rep) and off < MIN_OFF:
         faults.append("reported but exact")
-    if rep["lost"] and "necessary" in e["variant"] and not e["advised"]:
+    if rep["lost"] and "without regions" in rep["lost"] and e["opts"].get("Polygons") == "2":
         faults.append("lost with regions")
     if e["advised"] and (rep["lost"] or rep["changed"]):
         faults.append("advice did not help")

@@ -92,11 +92,12 @@ class GerberWriter : public FlashSink {
   // area by more than 1 % on the file's grid.
   template <class F>
   void WriteCounted(const ObjectRecord* r, const TransformMatrix& m, F write) {
-    traced_ = preferSquare_ = belowResolution_ = lost_ = changed_ = strokesChanged_ = false;
+    traced_ = preferSquare_ = belowResolution_ = lost_ = changed_ = strokesChanged_ = judged_ = false;
     if (!Full()) write();
+    // A shape judged by what was drawn needs no estimate of the grid's part.
     if (belowResolution_) ++shapesBelowResolution_;
     else if (lost_) ++shapesLost_, lostOffTheGrid_ |= GridChanges(r, m);
-    else if (changed_ || GridChanges(r, m)) ++shapesChanged_, shapesChangedByStrokes_ += strokesChanged_;
+    else if (changed_ || (!judged_ && GridChanges(r, m))) ++shapesChanged_, shapesChangedByStrokes_ += strokesChanged_;
     if (strokesChanged_ && !lost_ && changed_) strokesOffTheGrid_ |= GridChanges(r, m);
   }
   bool GridChanges(const ObjectRecord* r, const TransformMatrix& m);
@@ -152,6 +153,7 @@ class GerberWriter : public FlashSink {
   // With regions a shape is not lost for want of them: what they miss the
   // file's grid changed.
   void Count(Coverage verdict) {
+    judged_ = true;
     if (verdict == Coverage::kLost && RegionsWritten()) verdict = Coverage::kChanged;
     lost_ |= verdict == Coverage::kLost;
     changed_ |= verdict == Coverage::kChanged;
@@ -203,6 +205,7 @@ class GerberWriter : public FlashSink {
   int64_t shapesChangedByStrokes_ = 0;
   bool lostOffTheGrid_ = false, strokesOffTheGrid_ = false;
   bool allRegions_ = false;
+  bool judged_ = false;  // the shape's verdict came from what was drawn
   ShapeParts parts_;  // of the wire, circle or ring judged
   std::vector<double> shapeOutline_;  // of the shape judged on the grid
   ShapeCoverage coverage_;  // of the polygon being written

@@ -407,10 +407,12 @@ Coverage ShapeCoverage::End() {
     return moved || missing_ + excess_ > kChangedShare ? Coverage::kChanged : Coverage::kKept;
   }
   FillBuckets();
-  if (Lost()) return Coverage::kLost;
-  if (moved) return Coverage::kChanged;
+  const bool lost = Lost();
   MeasureArea();
-  return missing_ + excess_ > kChangedShare ? Coverage::kChanged : Coverage::kKept;
+  // A part missing by more than a step is a loss when it is more than 1 %
+  // of the shape; a smaller one (a sliver, a corner) moves the outline.
+  if (lost) return missing_ > kChangedShare ? Coverage::kLost : Coverage::kChanged;
+  return moved || missing_ + excess_ > kChangedShare ? Coverage::kChanged : Coverage::kKept;
 }
 
 double ShapeCoverage::StepShare(double step) const {

@@ -48,10 +48,11 @@ TEST(ShapeCoverage, LostOrMovedByMoreThanAStep) {
        {{0, 0, 1000, 0, 1000, 400, 0, 400}, {0, 600, 1000, 600, 1000, 1000, 0, 1000}, {0, 0, 400, 0, 400, 1000, 0, 1000},
         {600, 0, 1000, 0, 1000, 1000, 600, 1000}},
        {}, 10, kLost},
+      // Corners missing by more than a step but 0.2 % of the area: changed.
       {"round strokes round the corners off", kSquare, {{r, r, 1000 - r, r, 1000 - r, 1000 - r, r, 1000 - r}},
        {{r, r, 1000 - r, r, 2 * r, false}, {1000 - r, r, 1000 - r, 1000 - r, 2 * r, false},
         {1000 - r, 1000 - r, r, 1000 - r, 2 * r, false}, {r, 1000 - r, r, r, 2 * r, false}},
-       10, kLost},
+       10, kChanged},
       {"the same within a coarse step", kSquare, {{r, r, 1000 - r, r, 1000 - r, 1000 - r, r, 1000 - r}},
        {{r, r, 1000 - r, r, 2 * r, false}, {1000 - r, r, 1000 - r, 1000 - r, 2 * r, false},
         {1000 - r, 1000 - r, r, 1000 - r, 2 * r, false}, {r, 1000 - r, r, r, 2 * r, false}},
