@@ -38,7 +38,7 @@ INCH_STEP = 2540.0  # nm: one step of the default Gerber format
 TOLERANCE = 0.01   # of the area, silent exports
 FLOOR_PIXELS = 0.1  # of a pixel along the outline: gerbv's anti-aliasing
 SNAP_PIXELS = 0.5  # of a pixel along the outline: corners off the pixels, put on them
-MAX_PIXELS = 1200
+MAX_PIXELS = 600
 MIN_OFF = 0.003    # a report on a shape drawn closer than this is false
 ADVICE_ROUNDS = 1  # the advice is followed once: it must remove the report
 CIRCLE_POINTS = 720
@@ -147,7 +147,10 @@ def raster(parts, x0, y0, pixel, w, h, sub=4):
     """Exact share of every pixel in the shape (exact across, sub lines up)."""
     img = np.zeros((h, w))
     cols = np.arange(w, dtype=float)
-    for row in range(h):
+    _, ylo, _, yhi = bounds(parts)
+    first = max(0, int((y0 + h * pixel - yhi) / pixel) - 1)
+    last = min(h, int((y0 + h * pixel - ylo) / pixel) + 2)
+    for row in range(first, last):
         acc = np.zeros(w)
         for s in range(sub):
             y = y0 + (h - row - (s + 0.5) / sub) * pixel
@@ -621,7 +624,7 @@ def main():
             return 0
     os.makedirs(args.work, exist_ok=True)
     entries, exact_files = [], {}
-    with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
+    with concurrent.futures.ProcessPoolExecutor(max_workers=args.jobs) as pool:
         futures = {pool.submit(judge_one, args, i): i for i in range(args.first, args.first + args.count)}
         for fut in concurrent.futures.as_completed(futures):
             res, exact = fut.result()

@@ -100,7 +100,7 @@ void ShapeParts::AddRing(double cx, double cy, double inner, double outer) {
 void ShapeCoverage::Begin(const ShapeParts& shape, double step, double slack) {
   active_ = parts_ = false;
   points_.clear(), pieces_.clear(), exact_.clear(), exactPoints_.clear(), outline_.clear(), rounded_.clear();
-  missing_ = excess_ = cut_ = 0;
+  missing_ = excess_ = 0;
   rounding_ = 0;
   if (!(step > 0)) return;
   for (const ShapeParts::Part& part : shape.parts) {
@@ -151,7 +151,7 @@ void ShapeCoverage::Begin(const ShapeParts& shape, double step, double slack) {
 
 void ShapeCoverage::Begin(std::span<const double> outline, double step, double slack, double rounding) {
   active_ = parts_ = false;
-  missing_ = excess_ = cut_ = 0;
+  missing_ = excess_ = 0;
   points_.clear(), pieces_.clear();
   outline_.assign(outline.begin(), outline.end() - (outline.size() % 2));
   const size_t n = outline_.size();
@@ -199,7 +199,6 @@ void ShapeCoverage::FindRoundedCorners(double rounding) {
   // Corners rounded off by more than a twentieth of the shape are not a
   // rounding but a loss of it (a triangle hardly wider than the aperture).
   if (cut > kMostRounded * std::fabs(TwiceArea(outline_)) / 2) rounded_.clear();
-  cut_ = rounded_.empty() ? 0 : cut;
 }
 
 // A probe between a convex corner and its arc is judged at the nearest
@@ -561,7 +560,8 @@ std::vector<double> ShapeCoverage::LineHeights() const {
 
 // The area of the shape, of it that nothing drawn covers and of what is
 // drawn beyond it, summed over thin slices (each measured across its
-// middle). Round strokes' rounding of convex corners is no loss.
+// middle). Round strokes' rounding of convex corners is no loss of a part,
+// but it counts in the area: more than 1 % changes the shape.
 void ShapeCoverage::MeasureArea() {
   missing_ = excess_ = 0;
   const std::vector<double> y = LineHeights();
@@ -577,7 +577,7 @@ void ShapeCoverage::MeasureArea() {
     area += a * h, missing += (a - both) * h, excess += (d - both) * h;
   }
   if (!(area > 0)) return;
-  missing_ = std::max(0.0, missing - cut_) / area;
+  missing_ = missing / area;
   excess_ = excess / area;
 }
 

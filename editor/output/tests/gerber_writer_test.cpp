@@ -229,11 +229,20 @@ TEST(GerberWriter, TheStepChangesSmallShapesInOneWarning) {
   Write(f, never, &r);
   ASSERT_TRUE(ShapesLost(r));
   EXPECT_EQ(r.messages[0].text.rfind("5 shapes were lost", 0), 0u) << r.messages[0].text;
+  // Round strokes cut the corners of a box: 0.2 % of a 200 x 60 um box
+  // says nothing; 1.1 % of a 100 x 20 um one is a change only regions keep.
   Fixture box;
-  box.S().InsertBox(0, 0, 100000, 20000, 30, 1);
+  box.S().InsertBox(0, 0, 200000, 60000, 30, 1);
   never.Inch = false, never.Decimals = 5;
   Write(box, never, &r);
   EXPECT_TRUE(r.messages.empty()) << r.messages[0].text;
+  Fixture narrow;
+  narrow.S().InsertBox(0, 0, 100000, 20000, 30, 1);
+  Write(narrow, never, &r);
+  ASSERT_EQ(r.messages.size(), 1u);
+  EXPECT_EQ(r.messages[0].text,
+            "1 shape was moved by more than one step of the file (0.01 um) or changed in area by more than 1 %; polygon "
+            "fill \"Only when necessary\" keeps it.");
 }
 
 // Other shapes no aperture fits are lost without regions: a wire narrower

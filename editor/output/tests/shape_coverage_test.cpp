@@ -76,10 +76,11 @@ TEST(ShapeCoverage, LostOrMovedByMoreThanAStep) {
        {{0, 0, 1000, 0, 1000, 400, 0, 400}, {0, 600, 1000, 600, 1000, 1000, 0, 1000}},
        {}, 10, kLost, 300},
       {"a triangle too small for the aperture", {0, 0, 100, 0, 50, 87}, {}, {}, 2, kLost, 2 * r},
+      // Its corners rounded off are no lost part, but 1.3 % of its area.
       {"a right triangle's strokes, rounded", {0, 0, 1000, 0, 0, 1000}, {{r, r, 1000 - 2.414 * r, r, r, 1000 - 2.414 * r}},
        {{r, r, 1000 - 2.414 * r, r, 2 * r, false}, {1000 - 2.414 * r, r, r, 1000 - 2.414 * r, 2 * r, false},
         {r, 1000 - 2.414 * r, r, r, 2 * r, false}},
-       10, kKept, r},
+       10, kChanged, r},
   };
   for (const Case& c : cases) {
     ShapeCoverage coverage;

@@ -79,10 +79,11 @@ class ShapeCoverage {
   // An aperture of the given size (diameter or side) drawn from one point to
   // another; a flash when both are the same.
   void AddStroke(double x1, double y1, double x2, double y2, double size, bool square);
-  // Lost when a probe is missed by more than the step, else changed when a
-  // piece reaches more than the step beyond the outline or the area drawn
-  // differs from the shape's by more than 1 % (less the rounding of round
-  // strokes at convex corners); ends the shape.
+  // Lost when a probe is missed by more than the step (beyond the rounding
+  // of round strokes at convex corners) and more than 1 % of the area is
+  // missing, else changed when a piece reaches more than the step beyond
+  // the outline, a probe is missed or the area drawn differs from the
+  // shape's by more than 1 %; ends the shape.
   Coverage End();
   // Of the shape last ended: the area missing and drawn beyond it, as
   // shares of its area (zero when it needed no measuring).
@@ -127,7 +128,7 @@ class ShapeCoverage {
   bool parts_ = false;  // judged from exact_ by area alone
   std::vector<double> exactPoints_;
   std::vector<Piece> exact_;  // the shape's parts (the outline, when one)
-  double missing_ = 0, excess_ = 0, cut_ = 0;
+  double missing_ = 0, excess_ = 0;
 
   bool active_ = false;
   double tolerance_ = 2;  // the step (or the slack) and a unit of rounding
