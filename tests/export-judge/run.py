@@ -41,6 +41,9 @@ SNAP_PIXELS = 0.5  # of a pixel along the outline: corners off the pixels, put o
 MAX_PIXELS = 600
 MIN_OFF = 0.003    # a report on a shape drawn closer than this is false
 ADVICE_ROUNDS = 1  # the advice is followed once: it must remove the report
+# The rules every export keeps; the others (advice that helps in one step, a
+# change too small for the pictures to see) are counted and shown.
+CORE_RULES = {"silent but off", "lost with regions", "failed", "lost but exit 0", "reported but exact"}
 CIRCLE_POINTS = 720
 
 # ---------------------------------------------------------------------------
@@ -439,6 +442,14 @@ def follow(kind, opts, keep):
     return o if o != opts else None
 
 
+def compare(exact, drawn, pixel, area):
+    """Shares of the shape's area missing from the picture and drawn beyond it."""
+    img = exact[(0, 0)]
+    px2 = pixel * pixel
+    return (float(np.clip(img - drawn, 0, None).sum() * px2 / area),
+            float(np.clip(drawn - img, 0, None).sum() * px2 / area))
+
+
 def window(parts):
     """Pixel size and pixels of a picture from the origin (gerbv takes no
     other origin) that holds the shape with a margin. gerbv puts a region's
@@ -516,14 +527,23 @@ def judge_one(args, index):
             if kind_out == "gerber" and rep["written"]:
                 drawn = render(out, out + ".png", out + ".pgm", pixel, pixels, ox, oy)
                 if exact_img is None:
-                    exact_img = raster(parts, ox, oy, pixel, pixels, pixels)
-                px2 = pixel * pixel
-                entry["missing"] = float(np.clip(exact_img - drawn, 0, None).sum() * px2 / area)
-                entry["beyond"] = float(np.clip(drawn - exact_img, 0, None).sum() * px2 / area)
+                    exact_img = {(0, 0): raster(parts, ox, oy, pixel, pixels, pixels)}
                 # Corners off the picture's pixels (millimetre files of shapes
                 # off the inch grid) move by up to half a pixel.
                 per_pixel = SNAP_PIXELS if opts.get("Units") == "MM" and not on else FLOOR_PIXELS
                 entry["floor"] = per_pixel * perimeter(parts) * pixel / area + 0.002
+                entry["missing"], entry["beyond"] = compare(exact_img, drawn, pixel, area)
+                if entry["missing"] + entry["beyond"] > TOLERANCE + entry["floor"]:
+                    # gerbv puts a whole drawing up to half a pixel aside: the
+                    # best of those places is judged.
+                    for dx in (-1, 0, 1):
+                        for dy in (-1, 0, 1):
+                            if (dx, dy) not in exact_img:
+                                exact_img[(dx, dy)] = raster(parts, ox - dx * pixel / 2, oy - dy * pixel / 2, pixel,
+                                                             pixels, pixels)
+                            m, b = compare({(0, 0): exact_img[(dx, dy)]}, drawn, pixel, area)
+                            if m + b < entry["missing"] + entry["beyond"]:
+                                entry["missing"], entry["beyond"] = m, b
                 results.append(entry)
             elif kind_out in ("emk", "mann") and rep["written"]:
                 gds = out + ".gds"
@@ -617,6 +637,9 @@ def main():
     ap.add_argument("--jobs", type=int, default=2)
     ap.add_argument("--keep", action="store_true")
     ap.add_argument("--json", help="write every export's judgement here")
+    ap.add_argument("--fail-on", default="all",
+                    help='"all" rules, or "core": a silent export off, a report on an exact shape, a shape '
+                         'lost for want of regions where regions are written, a failed export')
     args = ap.parse_args()
     for tool in ("gerbv", "klayout", "convert"):
         if not shutil.which(tool):
@@ -652,7 +675,8 @@ def main():
         print("  %-22s %d" % (fault, len(es)))
     if not args.keep:
         shutil.rmtree(args.work, ignore_errors=True)
-    return 1 if broken else 0
+    failing = broken if args.fail_on == "all" else {k: v for k, v in broken.items() if k in CORE_RULES}
+    return 1 if failing else 0
 
 
 if __name__ == "__main__":
