@@ -562,17 +562,40 @@ std::vector<double> ShapeCoverage::LineHeights() const {
 // drawn beyond it, summed over thin slices (each measured across its
 // middle). Round strokes' rounding of convex corners is no loss of a part,
 // but it counts in the area: more than 1 % changes the shape.
+// The pieces of a set that a rising line crosses: each joins when the line
+// reaches its bottom and leaves once it is past its top.
+class ShapeCoverage::Sweep {
+ public:
+  Sweep(const std::vector<Piece>& pieces, const std::vector<double>& points) : pieces_(pieces), points_(points) {
+    order_.resize(pieces.size());
+    for (size_t k = 0; k < order_.size(); ++k) order_[k] = uint32_t(k);
+    std::sort(order_.begin(), order_.end(), [&](uint32_t a, uint32_t b) { return pieces[a].ymin < pieces[b].ymin; });
+  }
+  void Spans(double y, ShapeCoverage::Spans& out) {
+    while (next_ < order_.size() && pieces_[order_[next_]].ymin <= y) active_.push_back(order_[next_++]);
+    std::erase_if(active_, [&](uint32_t k) { return pieces_[k].ymax < y; });
+    for (const uint32_t k : active_) AddSpans(pieces_[k], points_.data() + pieces_[k].first, y, out);
+  }
+
+ private:
+  const std::vector<Piece>& pieces_;
+  const std::vector<double>& points_;
+  std::vector<uint32_t> order_, active_;
+  size_t next_ = 0;
+};
+
 void ShapeCoverage::MeasureArea() {
   missing_ = excess_ = 0;
   const std::vector<double> y = LineHeights();
   Spans shape, drawn;
+  Sweep exact(exact_, exactPoints_), pieces(pieces_, points_);
   double area = 0, missing = 0, excess = 0;
   for (size_t k = 0; k + 1 < y.size(); ++k) {
     const double h = y[k + 1] - y[k], at = (y[k] + y[k + 1]) / 2;
     if (!(h > 0)) continue;
     shape.clear(), drawn.clear();
-    for (const Piece& p : exact_) AddSpans(p, exactPoints_.data() + p.first, at, shape);
-    for (const Piece& p : pieces_) AddSpans(p, points_.data() + p.first, at, drawn);
+    exact.Spans(at, shape);
+    pieces.Spans(at, drawn);
     const double a = Join(shape), d = Join(drawn), both = Shared(shape, drawn);
     area += a * h, missing += (a - both) * h, excess += (d - both) * h;
   }

@@ -121,6 +121,7 @@ class ShapeCoverage {
   int Bucket(double v, int axis) const;
   // The area judge: the shape's parts and the pieces drawn, cut by lines
   // across at every corner's height and on a fine even grid between.
+  class Sweep;
   void MeasureArea();
   static void AddSpans(const Piece& p, const double* points, double y, Spans& out);
   std::vector<double> LineHeights() const;
