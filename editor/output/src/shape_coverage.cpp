@@ -547,7 +547,9 @@ std::vector<double> ShapeCoverage::LineHeights() const {
     }
   };
   corners(exact_, exactPoints_);
-  corners(pieces_, points_);
+  // The corners of a few pieces as well; many pieces (a fractured polygon)
+  // meet the outline where its own corners are, and fill it between.
+  if (points_.size() / 2 <= kPieceCornerLines) corners(pieces_, points_);
   std::sort(y.begin(), y.end());
   y.erase(std::unique(y.begin(), y.end()), y.end());
   if (y.size() > kMaxAreaLines) {

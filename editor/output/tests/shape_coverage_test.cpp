@@ -122,9 +122,9 @@ TEST(ShapeCoverage, DegenerateInput) {
 // but 4 % of the area: the area drawn tells.
 TEST(ShapeCoverage, GapsWithinAStepShowInTheArea) {
   std::vector<std::vector<double>> strips;
-  for (double y = 0; y < 1000; y += 25) strips.push_back({0, y, 1000, y, 1000, y + 24, 0, y + 24});
+  for (double y = 0; y < 1000; y += 125) strips.push_back({0, y, 1000, y, 1000, y + 120, 0, y + 120});
   ShapeCoverage coverage;
-  coverage.Begin(kSquare, 10);
+  coverage.Begin(kSquare, 10);  // a step of 10: every probe lies within 2.5 of a strip
   for (const auto& strip : strips) coverage.AddPolygon(strip);
   EXPECT_EQ(coverage.End(), Coverage::kChanged);
   EXPECT_NEAR(coverage.Missing(), 0.04, 0.002);

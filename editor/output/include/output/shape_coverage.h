@@ -61,9 +61,10 @@ class ShapeCoverage {
   static constexpr double kMostRounded = 0.05;  // of the area, rounded off at the corners
   static constexpr double kChangedShare = 0.01;  // of the area, missing or drawn beyond
   static constexpr double kLostShare = 0.05;     // of a shape of parts, missing
-  static constexpr int kAreaLines = 256;         // even lines across the area judged
-  static constexpr int kCircleLines = 32;       // lines across each round edge
-  static constexpr size_t kMaxAreaLines = 4096;
+  static constexpr int kAreaLines = 64;          // even lines across the area judged
+  static constexpr size_t kPieceCornerLines = 64;  // pieces' corners that set lines too
+  static constexpr int kCircleLines = 16;       // lines across each round edge
+  static constexpr size_t kMaxAreaLines = 512;
 
   // outline: x, y pairs, closed or not; step > 0. A writer whose pieces
   // overlap by design may allow that much more (slack); one whose round
