@@ -288,19 +288,25 @@ void GerberWriter::WriteRectangle(int64_t x1, int64_t y1, int64_t x2, int64_t y2
   const int64_t w = x2 - x1, h = y2 - y1;
   const int k = FindAperture(double(std::min(w, h)), true);
   if (!RegionsOnly() && k >= 0 && o_.apertures[k].Square) {
-    Select(k);
-    const int64_t s = Size(k), hs = s / 2;
-    const int64_t across = w <= h ? w : h;
-    int64_t n = 1, step = 0;
-    if (s < across) n = across / s + 1, step = std::max<int64_t>(1, across / n);
-    int64_t at = (w <= h ? x1 : y1) + hs;
-    for (int64_t i = 1; i < n && !Full(); ++i, at += step) {
-      if (w <= h) Stroke(double(at), double(y1 + hs), double(at), double(y2 - hs));
-      else Stroke(double(x1 + hs), double(at), double(x2 - hs), double(at));
-    }
-    if (w <= h) Stroke(double(x2 - hs), double(y1 + hs), double(x2 - hs), double(y2 - hs));
-    else Stroke(double(x1 + hs), double(y2 - hs), double(x2 - hs), double(y2 - hs));
-    return;
+    auto strokes = [&] {
+      Select(k);
+      const int64_t s = Size(k), hs = s / 2;
+      const int64_t across = w <= h ? w : h;
+      int64_t n = 1, step = 0;
+      if (s < across) n = across / s + 1, step = std::max<int64_t>(1, across / n);
+      int64_t at = (w <= h ? x1 : y1) + hs;
+      for (int64_t i = 1; i < n && !Full(); ++i, at += step) {
+        if (w <= h) Stroke(double(at), double(y1 + hs), double(at), double(y2 - hs));
+        else Stroke(double(x1 + hs), double(at), double(x2 - hs), double(at));
+      }
+      if (w <= h) Stroke(double(x2 - hs), double(y1 + hs), double(x2 - hs), double(y2 - hs));
+      else Stroke(double(x1 + hs), double(y2 - hs), double(x2 - hs), double(y2 - hs));
+    };
+    // Strokes whose half size is off the file's grid move the rectangle: a
+    // rectangle of its own is judged (and made a region where allowed).
+    if (traced_ || coverage_.Active()) return strokes();
+    const double corners[] = {double(x1), double(y1), double(x2), double(y1), double(x2), double(y2), double(x1), double(y2)};
+    return WriteJudged(std::vector<double>(corners, corners + 8), strokes);
   }
   if (traced_) {
     const int j = SmallestAperture(preferSquare_);

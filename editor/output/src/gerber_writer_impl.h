@@ -32,7 +32,10 @@ class GerberWriter : public FlashSink {
   void Queue(const ObjectRecord* r, const TransformMatrix& m);
   void WritePending(bool last);
   void Finish();
-  bool Full() const { return bytes_ > o_.maxBytes; }
+  // Also while a shape's strokes are held back beyond kMaxHeld bytes: they
+  // stop, and a region takes their place.
+  bool Full() const { return bytes_ > o_.maxBytes || (holding_ && held_.size() > kMaxHeld); }
+  static constexpr size_t kMaxHeld = size_t{16} << 20;
   // Shapes with a region that enclosed no area in output units (left out).
   int64_t ShapesBelowResolution() const { return shapesBelowResolution_; }
   // Shapes drawn with apertures that missed part of them by more than one

@@ -265,7 +265,8 @@ TEST(GerberWriter, ShapesNoApertureFitsAreCountedWithoutRegions) {
   EXPECT_FALSE(ShapesLost(r));
 }
 
-// A 1 nm aperture on a large shape is bounded by the file size, not a hang.
+// A 1 nm aperture on a large shape is bounded by the file size, not a hang;
+// where regions are allowed, strokes that run long give way to a region.
 TEST(GerberWriter, TinyAperturesEndAtTheSizeLimit) {
   Fixture f;
   f.S().InsertCircle(0, 0, 5000000, 1);
@@ -276,9 +277,15 @@ TEST(GerberWriter, TinyAperturesEndAtTheSizeLimit) {
   o.apertures[0] = {1, 0, true};
   o.apertures[4] = {1, 0, false};
   o.maxBytes = 1 << 20;
+  o.Polygons = GerberRegions::Never;
   FileResult r;
   Write(f, o, &r);
   EXPECT_FALSE(r.ok);
+  o.Polygons = GerberRegions::WhenNecessary;
+  const std::string text = Write(f, o, &r);
+  EXPECT_TRUE(r.ok) << lomtest::ErrorText(r);
+  EXPECT_LT(text.size(), size_t{1} << 20);
+  EXPECT_NE(text.find("G36"), std::string::npos);
 }
 
 // Read back in regions only with 1 nm output units: the bounds of what came back.
