@@ -36,7 +36,6 @@ import numpy as np
 HERE = os.path.dirname(os.path.abspath(__file__))
 INCH_STEP = 2540.0  # nm: one step of the default Gerber format
 TOLERANCE = 0.01   # of the area, silent exports
-FLOOR_PIXELS = 0.1  # of a pixel along the outline: gerbv's anti-aliasing
 SNAP_PIXELS = 0.5  # of a pixel along the outline: corners off the pixels, put on them
 MAX_PIXELS = 600
 MIN_OFF = 0.003    # a report on a shape drawn closer than this is false
@@ -528,10 +527,10 @@ def judge_one(args, index):
                 drawn = render(out, out + ".png", out + ".pgm", pixel, pixels, ox, oy)
                 if exact_img is None:
                     exact_img = {(0, 0): raster(parts, ox, oy, pixel, pixels, pixels)}
-                # Corners off the picture's pixels (millimetre files of shapes
-                # off the inch grid) move by up to half a pixel.
-                per_pixel = SNAP_PIXELS if opts.get("Units") == "MM" and not on else FLOOR_PIXELS
-                entry["floor"] = per_pixel * perimeter(parts) * pixel / area + 0.002
+                # gerbv puts corners off its pixels (of round ends, of strokes'
+                # paths, of any shape off the inch grid) on them: up to half a
+                # pixel along the outline.
+                entry["floor"] = SNAP_PIXELS * perimeter(parts) * pixel / area + 0.002
                 entry["missing"], entry["beyond"] = compare(exact_img, drawn, pixel, area)
                 if entry["missing"] + entry["beyond"] > TOLERANCE + entry["floor"]:
                     # gerbv puts a whole drawing up to half a pixel aside: the
