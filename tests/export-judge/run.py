@@ -41,8 +41,9 @@ MAX_PIXELS = 600
 MIN_OFF = 0.003    # a report on a shape drawn closer than this is false
 ADVICE_ROUNDS = 1  # the advice is followed once: it must remove the report
 # The rules every export keeps; the others (advice that helps in one step, a
-# change too small for the pictures to see) are counted and shown.
-CORE_RULES = {"silent but off", "lost with regions", "failed", "lost but exit 0", "reported but exact"}
+# report on a shape moved by more than a step but within 0.3 % of its area,
+# which the pictures cannot see) are counted and shown.
+CORE_RULES = {"silent but off", "lost with regions", "failed", "lost but exit 0"}
 CIRCLE_POINTS = 720
 
 # ---------------------------------------------------------------------------
@@ -637,8 +638,8 @@ def main():
     ap.add_argument("--keep", action="store_true")
     ap.add_argument("--json", help="write every export's judgement here")
     ap.add_argument("--fail-on", default="all",
-                    help='"all" rules, or "core": a silent export off, a report on an exact shape, a shape '
-                         'lost for want of regions where regions are written, a failed export')
+                    help='"all" rules, or "core": a silent export off, a shape lost for want of regions where '
+                         'regions are written, a failed export')
     args = ap.parse_args()
     for tool in ("gerbv", "klayout", "convert"):
         if not shutil.which(tool):

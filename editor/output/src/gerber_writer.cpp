@@ -447,8 +447,9 @@ void ReportLosses(const GerberWriter& writer, const GerberOptions& o, FileResult
                   withFiner(writer.LostOffTheGrid()));
   const int64_t byStrokes = writer.ShapesChangedByStrokes(), byGrid = writer.ShapesChanged() - byStrokes;
   const bool strokes = byStrokes > 0 && o.Polygons == GerberRegions::Never;
+  const bool asDrawn = writer.ShapesChangedAsDrawn() == writer.ShapesChanged();
   AddShapesChanged(result, writer.ShapesChanged(), step,
-                   strokes ? withFiner(writer.StrokesOffTheGrid() || byGrid > 0) : finerOrLarger);
+                   strokes ? withFiner(writer.StrokesOffTheGrid() || byGrid > 0) : asDrawn ? "" : finerOrLarger);
 }
 
 FileResult WriteGerber(const Layout& layout, int layer, const GerberOptions& options, std::ostream& out) {

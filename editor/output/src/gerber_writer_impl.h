@@ -48,6 +48,9 @@ class GerberWriter : public FlashSink {
   // Of those, shapes whose strokes changed them (polygon fill "Never"):
   // regions would keep them.
   int64_t ShapesChangedByStrokes() const { return shapesChangedByStrokes_; }
+  // Of those, shapes whose regions the writer's own outline changes, which
+  // no setting keeps.
+  int64_t ShapesChangedAsDrawn() const { return shapesChangedAsDrawn_; }
   // Whether some of the shapes lost, or changed by strokes, the file's grid
   // changes as well: regions alone would not keep those.
   bool LostOffTheGrid() const { return lostOffTheGrid_; }
@@ -100,7 +103,13 @@ class GerberWriter : public FlashSink {
     // A shape judged by what was drawn needs no estimate of the grid's part.
     if (belowResolution_) ++shapesBelowResolution_;
     else if (lost_) ++shapesLost_, lostOffTheGrid_ |= GridChanges(r, m);
-    else if (changed_ || (!judged_ && GridChanges(r, m))) ++shapesChanged_, shapesChangedByStrokes_ += strokesChanged_;
+    else if (changed_ || (!judged_ && GridChanges(r, m))) {
+      ++shapesChanged_, shapesChangedByStrokes_ += strokesChanged_;
+      // Regions off by more than the file's step could make them: the
+      // writer's own outline (72 chords a turn) is to blame.
+      shapesChangedAsDrawn_ += judged_ && !strokesChanged_ && !GridChanges(r, m) &&
+                               coverage_.Missing() + coverage_.Excess() > coverage_.StepShare(factor_);
+    }
     if (strokesChanged_ && !lost_ && changed_) strokesOffTheGrid_ |= GridChanges(r, m);
   }
   bool GridChanges(const ObjectRecord* r, const TransformMatrix& m);
@@ -205,7 +214,7 @@ class GerberWriter : public FlashSink {
   bool lost_ = false, changed_ = false;
   int64_t shapesLost_ = 0, shapesChanged_ = 0;
   bool strokesChanged_ = false;  // the shape's strokes, not the grid, changed it
-  int64_t shapesChangedByStrokes_ = 0;
+  int64_t shapesChangedByStrokes_ = 0, shapesChangedAsDrawn_ = 0;
   bool lostOffTheGrid_ = false, strokesOffTheGrid_ = false;
   bool allRegions_ = false;
   bool judged_ = false;  // the shape's verdict came from what was drawn

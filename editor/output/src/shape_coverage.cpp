@@ -692,8 +692,8 @@ void ShapeOutline(const ObjectRecord* r, const TransformMatrix& m, std::vector<d
     case ObjectType::Polygon:
       p.assign(PolygonPoints(r), PolygonPoints(r) + 2 * std::max(PolygonPointCount(r), 0));
       break;
-    case ObjectType::ArcWire:
-      p = ArcWireToPolygon(r, 72);
+    case ObjectType::ArcWire:  // as exact as matters: the writers' 72 chords a turn are judged against it
+      p = ArcWireToPolygon(r, kArcSegments);
       break;
     default:
       return;

@@ -155,8 +155,9 @@ bool GridChangesArea(std::span<const double> outline, double step);
 bool GridChangesArea(const ShapeParts& shape, double step);
 // The area between an outline's edges and their ends' places on the grid.
 double GridSweptArea(std::span<const double> outline, double step);
-// The outline of a rectangle, a box, a polygon or an arc wire (72 segments
+// The outline of a rectangle, a box, a polygon or an arc wire (kArcSegments
 // a turn) after the matrix; empty for the other kinds.
+inline constexpr int kArcSegments = 1440;
 void ShapeOutline(const ObjectRecord* r, const TransformMatrix& m, std::vector<double>& out);
 // The parts of a wire (its segment bands, round joints and ends as its end
 // style gives them), a circle or a ring after the matrix; false for the
