@@ -61,7 +61,7 @@ class ShapeCoverage {
   static constexpr double kMostRounded = 0.05;  // of the area, rounded off at the corners
   static constexpr double kChangedShare = 0.01;  // of the area, missing or drawn beyond
   static constexpr double kLostShare = 0.05;     // of a shape of parts, missing
-  static constexpr int kAreaLines = 64;          // even lines across the area judged
+  static constexpr int kAreaLines = 32;          // even lines across the area judged
   static constexpr size_t kPieceCornerLines = 64;  // pieces' corners that set lines too
   static constexpr int kCircleLines = 16;       // lines across each round edge
   static constexpr size_t kMaxAreaLines = 512;
