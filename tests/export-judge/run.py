@@ -40,6 +40,7 @@ SNAP_PIXELS = 0.5  # of a pixel along the outline: corners off the pixels, put o
 MAX_PIXELS = 600
 MIN_OFF = 0.003    # a report on a shape drawn closer than this is false
 ADVICE_ROUNDS = 1  # the advice is followed once: it must remove the report
+KLAYOUT_BATCH = 100
 # The rules every export keeps; the others (advice that helps in one step, a
 # report on a shape moved by more than a step but within 0.3 % of its area,
 # which the pictures cannot see) are counted and shown.
@@ -569,26 +570,27 @@ def judge_one(args, index):
 
 
 def klayout_pass(entries, exact_files, work):
-    jobs = os.path.join(work, "klayout_jobs.txt")
-    out = os.path.join(work, "klayout_out.txt")
-    keyed = {}
-    with open(jobs, "w") as f:
-        for k, e in enumerate(entries):
-            if e.get("readback"):
+    """klayout's areas of what our readers read back, 100 files a run (a
+    run's memory stays small)."""
+    keyed = {k: e for k, e in enumerate(entries) if e.get("readback")}
+    keys = sorted(keyed)
+    for start in range(0, len(keys), KLAYOUT_BATCH):
+        jobs = os.path.join(work, "klayout_jobs%d.txt" % start)
+        out = os.path.join(work, "klayout_out%d.txt" % start)
+        with open(jobs, "w") as f:
+            for k in keys[start:start + KLAYOUT_BATCH]:
+                e = keyed[k]
                 f.write("%d %s %s %.12g\n" % (k, exact_files[e["shape"]], e["readback"], e["scale"]))
-                keyed[k] = e
-    if not keyed:
-        return
-    subprocess.run(["klayout", "-b", "-r", os.path.join(HERE, "klayout_judge.py"), "-rd", "jobs=" + jobs, "-rd",
-                    "out=" + out], check=True, capture_output=True, timeout=3600)
-    with open(out) as f:
-        for line in f:
-            k, want, got, missing, beyond = line.split()
-            e = keyed[int(k)]
-            want = float(want)
-            e["klayout_area_um2"] = want
-            e["missing"] = float(missing) / want if want > 0 else 1
-            e["beyond"] = float(beyond) / want if want > 0 else 0
+        subprocess.run(["klayout", "-b", "-r", os.path.join(HERE, "klayout_judge.py"), "-rd", "jobs=" + jobs, "-rd",
+                        "out=" + out], check=True, capture_output=True, timeout=3600)
+        with open(out) as f:
+            for line in f:
+                k, want, got, missing, beyond = line.split()
+                e = keyed[int(k)]
+                want = float(want)
+                e["klayout_area_um2"] = want
+                e["missing"] = float(missing) / want if want > 0 else 1
+                e["beyond"] = float(beyond) / want if want > 0 else 0
     for e in entries:
         if "missing" not in e:
             e["missing"], e["beyond"] = 1.0, 0.0
