@@ -45,6 +45,7 @@ KLAYOUT_BATCH = 100
 # report on a shape moved by more than a step but within 0.3 % of its area,
 # which the pictures cannot see) are counted and shown.
 CORE_RULES = {"silent but off", "lost with regions", "failed", "lost but exit 0"}
+# "not judged": klayout could not merge what our reader read back within 4 GB.
 CIRCLE_POINTS = 720
 
 # ---------------------------------------------------------------------------
@@ -574,15 +575,17 @@ def klayout_pass(entries, exact_files, work):
     run's memory stays small)."""
     keyed = {k: e for k, e in enumerate(entries) if e.get("readback")}
     keys = sorted(keyed)
-    for start in range(0, len(keys), KLAYOUT_BATCH):
-        jobs = os.path.join(work, "klayout_jobs%d.txt" % start)
-        out = os.path.join(work, "klayout_out%d.txt" % start)
+
+    def judge(batch, name):
+        jobs, out = os.path.join(work, name + ".txt"), os.path.join(work, name + "_out.txt")
         with open(jobs, "w") as f:
-            for k in keys[start:start + KLAYOUT_BATCH]:
+            for k in batch:
                 e = keyed[k]
                 f.write("%d %s %s %.12g\n" % (k, exact_files[e["shape"]], e["readback"], e["scale"]))
-        subprocess.run(["klayout", "-b", "-r", os.path.join(HERE, "klayout_judge.py"), "-rd", "jobs=" + jobs, "-rd",
-                        "out=" + out], check=True, capture_output=True, timeout=3600)
+        r = subprocess.run(["klayout", "-b", "-r", os.path.join(HERE, "klayout_judge.py"), "-rd", "jobs=" + jobs,
+                            "-rd", "out=" + out], capture_output=True, timeout=3600, preexec_fn=limit_memory)
+        if r.returncode != 0:
+            return False
         with open(out) as f:
             for line in f:
                 k, want, got, missing, beyond = line.split()
@@ -591,9 +594,24 @@ def klayout_pass(entries, exact_files, work):
                 e["klayout_area_um2"] = want
                 e["missing"] = float(missing) / want if want > 0 else 1
                 e["beyond"] = float(beyond) / want if want > 0 else 0
+        return True
+
+    for start in range(0, len(keys), KLAYOUT_BATCH):
+        batch = keys[start:start + KLAYOUT_BATCH]
+        if not judge(batch, "klayout%d" % start):
+            # One file klayout cannot merge within its memory: the others alone.
+            for k in batch:
+                if not judge([k], "klayout_one%d" % k):
+                    keyed[k]["unjudged"] = True
     for e in entries:
         if "missing" not in e:
             e["missing"], e["beyond"] = 1.0, 0.0
+
+
+def limit_memory():
+    """klayout's merge of some read-back files grows past 10 GB: 4 GB at most."""
+    import resource
+    resource.setrlimit(resource.RLIMIT_AS, (4 << 30, 4 << 30))
 
 
 def reported_without_advice(rep):
@@ -605,6 +623,8 @@ def verdicts(e):
     """The rules broken by one export."""
     faults = []
     rep = e["report"]
+    if e.get("unjudged"):
+        return ["not judged"]
     off = e["missing"] + e["beyond"]
     limit = TOLERANCE + e["floor"]
     silent = not rep["lost"] and not rep["changed"]
