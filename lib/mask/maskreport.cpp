@@ -166,6 +166,8 @@ drawOutput* btMask::maskReport::picture(txtOutput& out, const Window& extent, Wi
   const double d = m * (window.upperRight.y - window.lowerLeft.y) / h;
   window.lowerLeft.y -= d;
   window.upperRight.y += d;
+  maskPictureAspect(window.lowerLeft.x, window.lowerLeft.y, window.upperRight.x, window.upperRight.y, std::max(w, 1),
+                    h + 2 * m);
   const uint8_t background[3] = {settings_.background.red, settings_.background.green, settings_.background.blue};
   drawOutput* drawing = out.newPicture(settings_.type, std::max(w, 1), h + 2 * m, background, "");
   if (!drawing) return nullptr;
@@ -182,6 +184,18 @@ drawOutput* btMask::maskReport::picture(txtOutput& out, const Window& extent, Wi
       zooms->push_back({region->lowerLeft, region->upperRight, region->zoomName});
   }
   return drawing;
+}
+
+void maskPictureAspect(double& x0, double& y0, double& x1, double& y1, int32_t w, int32_t h) {
+  if (w <= 0 || h <= 0) return;
+  const double across = (x1 - x0) / w, up = (y1 - y0) / h, scale = std::max(across, up);
+  if (!(scale > 0) || !std::isfinite(scale)) return;
+  auto grow = [scale](double& low, double& high, int32_t pixels) {
+    const double middle = 0.5 * (low + high), half = 0.5 * scale * pixels;
+    low = middle - half, high = middle + half;
+  };
+  if (across < scale) grow(x0, x1, w);
+  if (up < scale) grow(y0, y1, h);
 }
 
 btColor btMask::maskReport::layerColour(int32_t layer) const { return maskReportColour(colours_, layer); }

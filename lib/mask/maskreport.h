@@ -37,6 +37,11 @@ struct maskLegendRow {
 // colour it is drawn in.
 std::vector<maskLegendRow> maskLegend(btMask& mask, const maskLayerColours& colours);
 
+// The window of a picture of w by h pixels grown about its middle, across
+// or up, until a micrometre takes as many pixels both ways: pictures keep
+// the layout's aspect.
+void maskPictureAspect(double& x0, double& y0, double& x1, double& y1, int32_t w, int32_t h);
+
 struct maskReportSettings {
   int32_t type = 0;  // picture kind (txtOutput::newPicture)
   int32_t width = 300;

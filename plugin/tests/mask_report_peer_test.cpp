@@ -3,6 +3,7 @@
 // pictures by hp2xx. Each check skips when its reader is missing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -92,6 +93,31 @@ TEST_F(MaskReport, SvgPageIsValidXhtmlWithLegendMaskSectionAndZoom) {
     at = end;
   }
   EXPECT_GE(pictures, 4) << "two legend swatches, the mask, the overview and the zoom";
+}
+
+// A 30 x 20 um block in a square picture is drawn 1.5 times as wide as it is
+// tall: a micrometre takes as many pixels across as up.
+TEST_F(MaskReport, PicturesKeepTheLayoutsAspect) {
+  ASSERT_TRUE(run("ml::Polygon(C -> [0, 0, 0] : {[0,0], [30,0], [30,20], [0,20]});\nmask::view(CIF);\n"));
+  const std::string path = kHome.Path("block.html");
+  exprValue args[5] = {exprValue(path.c_str()), exprValue("Block"), exprValue(300), exprValue(300),
+                       exprValue(pictureIndex("SVG"))};
+  exprValue result;
+  ASSERT_TRUE(runner.maskSettings().Report(result, args, 5, colours, btColor{255, 255, 255}));
+  const std::string page = readFile(path);
+  // The mask's picture: the inline SVG 300 wide; the block is its red polygon.
+  const size_t picture = page.find("width=\"300\"");
+  ASSERT_NE(picture, std::string::npos) << page;
+  const size_t red = page.find("fill:rgb(255,0,0)", picture);
+  ASSERT_NE(red, std::string::npos) << page.substr(picture);
+  const std::string tag = "<polygon points=\"";
+  const size_t polygon = page.rfind(tag, red) + tag.size();
+  std::istringstream points(page.substr(polygon, page.find('"', polygon) - polygon));
+  double xmin = 1e9, xmax = -1e9, ymin = 1e9, ymax = -1e9, x, y;
+  char comma;
+  while (points >> x >> comma >> y) xmin = std::min(xmin, x), xmax = std::max(xmax, x), ymin = std::min(ymin, y), ymax = std::max(ymax, y);
+  ASSERT_GT(ymax - ymin, 0) << page.substr(polygon, 200);
+  EXPECT_NEAR((xmax - xmin) / (ymax - ymin), 1.5, 0.05) << page.substr(polygon, 200);
 }
 
 // A mask without colours is drawn in the default palette, and its legend lists the drawn

@@ -39,7 +39,7 @@ class EmkFlashWriter : public FlashWriter {
   void EmitFlash(int64_t x, int64_t y, int64_t w, int64_t h, int angle) override {
     if (w < minFlash_) w = minFlash_, increased_ = true, FlashEnlarged();
     if (h < minFlash_) h = minFlash_, increased_ = true, FlashEnlarged();
-    Drawn(x, y, w, h, angle);
+    Drawn(double(x), double(y), double(w), double(h), angle);
     char record[5 * 25 + 1];
     char* at = record;
     const int64_t values[5] = {x, y, w, h, angle};
@@ -101,9 +101,12 @@ EmkResult WriteEmk(const Layout& layout, int layer, const EmkOptions& options, s
   writer.Finish();
   if (writer.Increased()) result.Warning(kFlashesIncreasedText);
   if (writer.PolygonsUnfilled()) result.Warning(kRoundingText);
+  const std::string unit = "a smaller unit", flash = "a smaller minimum flash size",
+                    both = "a smaller unit and minimum flash size";
   AddShapesLost(result, writer.ShapesLost(), CFormat("lost by more than %g um", writer.Tolerance() * 1e-3),
-                "a smaller unit and minimum flash size");
-  AddShapesChanged(result, writer.ShapesChanged(), CFormat("%g um", writer.Tolerance() * 1e-3), "a smaller unit");
+                writer.Keep(true, unit, flash, both));
+  AddShapesChanged(result, writer.ShapesChanged(), CFormat("%g um", writer.Tolerance() * 1e-3),
+                   writer.Keep(false, unit, flash, both));
   return result;
 }
 

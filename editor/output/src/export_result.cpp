@@ -83,13 +83,22 @@ std::string ShapeCount(int64_t n) {
   return n == 1 ? std::string("1 shape") : CFormat("%lld shapes", static_cast<long long>(n));
 }
 
+namespace {
+
+// "; <keep> keeps them." or, where no setting would, the end of the sentence.
+std::string Keeps(const std::string& keep, int64_t n) {
+  if (keep.empty()) return ".";
+  return "; " + keep + (n == 1 ? " keeps it." : " keeps them.");
+}
+
+}  // namespace
+
 // "3 shapes were lost or moved by more than 0.01 um (one step of the file);
 // <keep> keeps them."
 void AddShapesLost(FileResult& result, int64_t n, const std::string& what, const std::string& keep) {
   if (n <= 0) return;
   result.Add(MsgKind::Warning, kShapesLostCaption,
-             CFormat("%s %s %s; %s keeps %s.", ShapeCount(n).c_str(), n == 1 ? "was" : "were", what.c_str(),
-                     keep.c_str(), n == 1 ? "it" : "them"));
+             CFormat("%s %s %s", ShapeCount(n).c_str(), n == 1 ? "was" : "were", what.c_str()) + Keeps(keep, n));
 }
 
 // "2 shapes were moved by more than one step of the file (0.0001 inch) or
@@ -97,9 +106,9 @@ void AddShapesLost(FileResult& result, int64_t n, const std::string& what, const
 void AddShapesChanged(FileResult& result, int64_t n, const std::string& step, const std::string& keep) {
   if (n <= 0) return;
   result.Add(MsgKind::Warning, kShapesChangedCaption,
-             CFormat("%s %s moved by more than one step of the file (%s) or changed in area by more than 1 %%; %s "
-                     "keeps %s.",
-                     ShapeCount(n).c_str(), n == 1 ? "was" : "were", step.c_str(), keep.c_str(), n == 1 ? "it" : "them"));
+             CFormat("%s %s moved by more than one step of the file (%s) or changed in area by more than 1 %%",
+                     ShapeCount(n).c_str(), n == 1 ? "was" : "were", step.c_str()) +
+                 Keeps(keep, n));
 }
 
 bool ShapesLost(const FileResult& result) {

@@ -297,37 +297,56 @@ void FlashWriter::WriteRing(int32_t cx, int32_t cy, int32_t radius, int32_t widt
 }
 
 
-// An axis-parallel rectangle with its corners on the file's grid is drawn
-// by its tiles as it is (within half a unit where a tile's centre is
-// halved): it needs no judging.
+// An axis-parallel rectangle with its corners on the file's grid, an even
+// number of units wide and high, is drawn by its tiles as it is: it needs no
+// judging. (An odd one's centre falls on half a unit and moves by it.)
 bool FlashWriter::RectangleOnGrid(const ObjectRecord* r, const TransformMatrix& m) const {
   if (RecordType(r) != ObjectType::Rectangle || !((m.b == 0 && m.c == 0) || (m.a == 0 && m.d == 0))) return false;
   int32_t p[4] = {Int(r, 1), Int(r, 2), Int(r, 3), Int(r, 4)};
   TransformPoints(p, 2, m);
-  for (const int32_t v : p) {
-    const double q = ToOutput(double(v));  // |q| < 2^53: a whole number converts exactly
-    if (!(std::fabs(q) < 9e15) || q != double(int64_t(q))) return false;
+  int64_t q[4];
+  for (int k = 0; k < 4; ++k) {
+    const double v = ToOutput(double(p[k]));  // |v| < 2^53: a whole number converts exactly
+    if (!(std::fabs(v) < 9e15) || v != double(int64_t(v))) return false;
+    q[k] = int64_t(v);
   }
-  return true;
+  return (q[2] - q[0]) % 2 == 0 && (q[3] - q[1]) % 2 == 0;
 }
 
 template <class F>
 void FlashWriter::Judged(const ObjectRecord* r, const TransformMatrix& m, F write) {
   if (RectangleOnGrid(r, m)) return write();
   ShapeOutline(r, m, outline_);
-  coverage_.Begin(outline_, ToDatabase(1), kOverlap);
+  const bool parts = ShapePartsOf(r, m, parts_);
+  if (parts) coverage_.Begin(parts_, ToDatabase(1), kOverlap);
+  else coverage_.Begin(outline_, ToDatabase(1), kOverlap);
   enlarged_ = false;
   write();
   const Coverage verdict = coverage_.End();
-  if (verdict == Coverage::kLost) ++shapesLost_;
-  else if (!enlarged_ && (verdict == Coverage::kChanged || GridChangesArea(outline_, ToDatabase(1)))) ++shapesChanged_;
+  if (verdict == Coverage::kKept && (enlarged_ || !GridChangesArea(outline_, ToDatabase(1)))) return;
+  // Off, though neither the unit nor the minimum flash is to blame: the
+  // writer's own flashes (of round ends, bends and circles) cannot do better.
+  const bool unit = (parts ? GridChangesArea(parts_, ToDatabase(1)) : GridChangesArea(outline_, ToDatabase(1))) ||
+                    coverage_.Missing() + coverage_.Excess() <= coverage_.StepShare(ToDatabase(1));
+  const bool drawing = !enlarged_ && !unit && verdict != Coverage::kKept;
+  if (verdict == Coverage::kLost) ++shapesLost_, shapesLostAsDrawn_ += drawing;
+  else ++shapesChanged_, shapesEnlarged_ += enlarged_, shapesChangedAsDrawn_ += drawing;
 }
 
-void FlashWriter::Drawn(int64_t x, int64_t y, int64_t w, int64_t h, int angle) {
+std::string FlashWriter::Keep(bool lost, const std::string& unit, const std::string& flash,
+                              const std::string& both) const {
+  const int64_t n = lost ? shapesLost_ : shapesChanged_;
+  if (n == (lost ? shapesLostAsDrawn_ : shapesChangedAsDrawn_)) return {};
+  if (lost) return both;
+  const int64_t others = n - shapesEnlarged_ - shapesChangedAsDrawn_;
+  return shapesEnlarged_ == 0 ? unit : others == 0 ? flash : both;
+}
+
+void FlashWriter::Drawn(double x, double y, double w, double h, int angle) {
   if (!coverage_.Active()) return;
   const double a = DegreesToRadians(angle / 10.0), c = std::cos(a), s = std::sin(a);
-  const double cx = ToDatabase(double(x)), cy = ToDatabase(double(y));
-  const double hw = ToDatabase(double(w)) / 2, hh = ToDatabase(double(h)) / 2;
+  const double cx = ToDatabase(x), cy = ToDatabase(y);
+  const double hw = ToDatabase(w) / 2, hh = ToDatabase(h) / 2;
   const double p[8] = {cx - hw * c + hh * s, cy - hw * s - hh * c, cx + hw * c + hh * s, cy + hw * s - hh * c,
                        cx + hw * c - hh * s, cy + hw * s + hh * c, cx - hw * c - hh * s, cy - hw * s + hh * c};
   coverage_.AddPolygon(p, true);

@@ -139,6 +139,7 @@ void GerberWriter::WriteObject(const ObjectRecord* r, const TransformMatrix& m) 
 }
 
 bool GerberWriter::GridChanges(const ObjectRecord* r, const TransformMatrix& m) {
+  if (ShapePartsOf(r, m, parts_)) return GridChangesArea(parts_, factor_);
   ShapeOutline(r, m, shapeOutline_);
   return GridChangesArea(shapeOutline_, factor_);
 }
@@ -286,20 +287,26 @@ void GerberWriter::WriteRectangle(int64_t x1, int64_t y1, int64_t x2, int64_t y2
   if (y1 > y2) std::swap(y1, y2);
   const int64_t w = x2 - x1, h = y2 - y1;
   const int k = FindAperture(double(std::min(w, h)), true);
-  if (o_.Polygons != GerberRegions::Always && k >= 0 && o_.apertures[k].Square) {
-    Select(k);
-    const int64_t s = Size(k), hs = s / 2;
-    const int64_t across = w <= h ? w : h;
-    int64_t n = 1, step = 0;
-    if (s < across) n = across / s + 1, step = std::max<int64_t>(1, across / n);
-    int64_t at = (w <= h ? x1 : y1) + hs;
-    for (int64_t i = 1; i < n && !Full(); ++i, at += step) {
-      if (w <= h) Stroke(double(at), double(y1 + hs), double(at), double(y2 - hs));
-      else Stroke(double(x1 + hs), double(at), double(x2 - hs), double(at));
-    }
-    if (w <= h) Stroke(double(x2 - hs), double(y1 + hs), double(x2 - hs), double(y2 - hs));
-    else Stroke(double(x1 + hs), double(y2 - hs), double(x2 - hs), double(y2 - hs));
-    return;
+  if (!RegionsOnly() && k >= 0 && o_.apertures[k].Square) {
+    auto strokes = [&] {
+      Select(k);
+      const int64_t s = Size(k), hs = s / 2;
+      const int64_t across = w <= h ? w : h;
+      int64_t n = 1, step = 0;
+      if (s < across) n = across / s + 1, step = std::max<int64_t>(1, across / n);
+      int64_t at = (w <= h ? x1 : y1) + hs;
+      for (int64_t i = 1; i < n && !Full(); ++i, at += step) {
+        if (w <= h) Stroke(double(at), double(y1 + hs), double(at), double(y2 - hs));
+        else Stroke(double(x1 + hs), double(at), double(x2 - hs), double(at));
+      }
+      if (w <= h) Stroke(double(x2 - hs), double(y1 + hs), double(x2 - hs), double(y2 - hs));
+      else Stroke(double(x1 + hs), double(y2 - hs), double(x2 - hs), double(y2 - hs));
+    };
+    // Strokes whose half size is off the file's grid move the rectangle: a
+    // rectangle of its own is judged (and made a region where allowed).
+    if (traced_ || coverage_.Active()) return strokes();
+    const double corners[] = {double(x1), double(y1), double(x2), double(y1), double(x2), double(y2), double(x1), double(y2)};
+    return WriteJudged(std::vector<double>(corners, corners + 8), strokes);
   }
   if (traced_) {
     const int j = SmallestAperture(preferSquare_);
@@ -321,23 +328,19 @@ void GerberWriter::WriteRectangle(int64_t x1, int64_t y1, int64_t x2, int64_t y2
 void GerberWriter::WriteQuadrilateral(const double* p) {
   const double la = std::hypot(p[0] - p[2], p[1] - p[3]), lb = std::hypot(p[4] - p[2], p[5] - p[3]);
   const double W = std::min(la, lb), L = std::max(la, lb);
-  if (!traced_ && (o_.Polygons == GerberRegions::Always || FindAperture(std::trunc(W), false) < 0 || FindAperture(std::trunc(L), false) < 0))
+  if (!traced_ && (RegionsOnly() || FindAperture(std::trunc(W), false) < 0 || FindAperture(std::trunc(L), false) < 0))
     return Region(std::span<const double>(p, 8));
   const int k = SmallestAperture(false);
   if (k < 0) return;
   // The rings round the corners off by (sqrt 2 - 1) times half the aperture:
   // more than a step is a region where regions are written. Without regions
   // the rounding belongs to the strokes and only what they miss beyond it
-  // is lost. A polygon's pieces are judged with the polygon.
-  const bool alone = !traced_ && !coverage_.Active();
-  if (alone && RegionsWritten() && (std::numbers::sqrt2 - 1) * Size(k) / 2 > factor_ + 1)
+  // is lost; with them, strokes that miss the box make it a region. A
+  // polygon's (or a wire's) pieces are judged with it.
+  if (traced_ || coverage_.Active()) return StrokeQuadrilateral(p, k);
+  if (RegionsWritten() && (std::numbers::sqrt2 - 1) * Size(k) / 2 > factor_ + 1)
     return Region(std::span<const double>(p, 8));
-  if (alone) coverage_.Begin(std::span<const double>(p, 8), factor_, 0, StrokeRounding());
-  StrokeQuadrilateral(p, k);
-  if (!alone) return;
-  const Coverage verdict = coverage_.End();
-  lost_ |= verdict == Coverage::kLost;
-  changed_ |= verdict == Coverage::kChanged;
+  WriteJudged(std::vector<double>(p, p + 8), [&] { StrokeQuadrilateral(p, k); });
 }
 
 // Rings of strokes from the outside in, starting with aperture k.
@@ -429,18 +432,24 @@ std::string StepText(const GerberWriter& writer, const GerberOptions& o) {
 }  // namespace
 
 void ReportLosses(const GerberWriter& writer, const GerberOptions& o, FileResult& result) {
-  const std::string step = StepText(writer, o);
-  if (writer.ShapesBelowResolution() > 0) {
-    const std::string finer = FinerUnitText(o);
+  const std::string step = StepText(writer, o), finer = FinerUnitText(o);
+  const std::string finerOrLarger = finer.empty() ? std::string("a larger shape") : finer;
+  if (writer.ShapesBelowResolution() > 0)
     AddShapesLost(result, writer.ShapesBelowResolution(), "left out: smaller than one step of the file (" + step + ")",
-                  finer.empty() ? std::string("a larger shape") : finer);
-  }
+                  finerOrLarger);
+  // Strokes that lose or change a shape are helped by regions; where the
+  // file's grid changes it too, by finer units as well.
+  const std::string regions = "polygon fill \"Only when necessary\"";
+  auto withFiner = [&](bool offTheGrid) { return offTheGrid && !finer.empty() ? regions + " and " + finer : regions; };
   if (writer.ShapesLost() > 0)
     AddShapesLost(result, writer.ShapesLost(),
                   "lost by more than one step of the file (" + step + ") without regions",
-                  "polygon fill \"Only when necessary\"");
-  const std::string finer = FinerUnitText(o);
-  AddShapesChanged(result, writer.ShapesChanged(), step, finer.empty() ? std::string("a larger shape") : finer);
+                  withFiner(writer.LostOffTheGrid()));
+  const int64_t byStrokes = writer.ShapesChangedByStrokes(), byGrid = writer.ShapesChanged() - byStrokes;
+  const bool strokes = byStrokes > 0 && o.Polygons == GerberRegions::Never;
+  const bool asDrawn = writer.ShapesChangedAsDrawn() == writer.ShapesChanged();
+  AddShapesChanged(result, writer.ShapesChanged(), step,
+                   strokes ? withFiner(writer.StrokesOffTheGrid() || byGrid > 0) : asDrawn ? "" : finerOrLarger);
 }
 
 FileResult WriteGerber(const Layout& layout, int layer, const GerberOptions& options, std::ostream& out) {

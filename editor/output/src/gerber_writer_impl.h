@@ -32,7 +32,10 @@ class GerberWriter : public FlashSink {
   void Queue(const ObjectRecord* r, const TransformMatrix& m);
   void WritePending(bool last);
   void Finish();
-  bool Full() const { return bytes_ > o_.maxBytes; }
+  // Also while a shape's strokes are held back beyond kMaxHeld bytes: they
+  // stop, and a region takes their place.
+  bool Full() const { return bytes_ > o_.maxBytes || (holding_ && held_.size() > kMaxHeld); }
+  static constexpr size_t kMaxHeld = size_t{16} << 20;
   // Shapes with a region that enclosed no area in output units (left out).
   int64_t ShapesBelowResolution() const { return shapesBelowResolution_; }
   // Shapes drawn with apertures that missed part of them by more than one
@@ -42,6 +45,16 @@ class GerberWriter : public FlashSink {
   // Shapes moved by more than a step or whose area the file's grid changes
   // by more than 1 %.
   int64_t ShapesChanged() const { return shapesChanged_; }
+  // Of those, shapes whose strokes changed them (polygon fill "Never"):
+  // regions would keep them.
+  int64_t ShapesChangedByStrokes() const { return shapesChangedByStrokes_; }
+  // Of those, shapes whose regions the writer's own outline changes, which
+  // no setting keeps.
+  int64_t ShapesChangedAsDrawn() const { return shapesChangedAsDrawn_; }
+  // Whether some of the shapes lost, or changed by strokes, the file's grid
+  // changes as well: regions alone would not keep those.
+  bool LostOffTheGrid() const { return lostOffTheGrid_; }
+  bool StrokesOffTheGrid() const { return strokesOffTheGrid_; }
   double Step() const { return factor_; }
 
   // FlashSink: the pieces of a fractured polygon.
@@ -85,38 +98,82 @@ class GerberWriter : public FlashSink {
   // area by more than 1 % on the file's grid.
   template <class F>
   void WriteCounted(const ObjectRecord* r, const TransformMatrix& m, F write) {
-    traced_ = preferSquare_ = belowResolution_ = lost_ = changed_ = false;
+    traced_ = preferSquare_ = belowResolution_ = lost_ = changed_ = strokesChanged_ = judged_ = false;
     if (!Full()) write();
+    // A shape judged by what was drawn needs no estimate of the grid's part.
     if (belowResolution_) ++shapesBelowResolution_;
-    else if (lost_) ++shapesLost_;
-    else if (changed_ || GridChanges(r, m)) ++shapesChanged_;
+    else if (lost_) ++shapesLost_, lostOffTheGrid_ |= GridChanges(r, m);
+    else if (changed_ || (!judged_ && GridChanges(r, m))) {
+      ++shapesChanged_, shapesChangedByStrokes_ += strokesChanged_;
+      // Regions off by more than the file's step could make them: the
+      // writer's own outline (72 chords a turn) is to blame.
+      shapesChangedAsDrawn_ += judged_ && !strokesChanged_ && !GridChanges(r, m) &&
+                               coverage_.Missing() + coverage_.Excess() > coverage_.StepShare(factor_);
+    }
+    if (strokesChanged_ && !lost_ && changed_) strokesOffTheGrid_ |= GridChanges(r, m);
   }
   bool GridChanges(const ObjectRecord* r, const TransformMatrix& m);
   // A fractured polygon: its outline, then its pieces (pieces()), judged
   // against the polygon. With regions allowed, a polygon the strokes miss or
   // move by more than a step is written as one region instead; without, the
   // rounding of the smallest round aperture at its corners is no loss.
+  // The region put in their place is of the shape's own outline (without
+  // the points the fracturing adds), judged in its turn.
   template <class F>
   void WriteJudged(const std::vector<double>& outline, F pieces) {
     coverage_.Begin(outline, factor_, 0, RegionsWritten() ? 0 : StrokeRounding());
-    holding_ = coverage_.Active() && RegionsWritten();
+    WriteHeld(pieces, [&] {
+      coverage_.Begin(outline, factor_);
+      Region(outline);
+      Count(coverage_.End());
+    });
+  }
+  // A wire, a circle or a ring (write()) judged against its parts; where
+  // strokes miss it and regions are allowed, it is written with regions.
+  template <class F>
+  void WriteParts(const ObjectRecord* r, const TransformMatrix& m, F write) {
+    ShapePartsOf(r, m, parts_);
+    coverage_.Begin(parts_, factor_);
+    WriteHeld(write, [&] {
+      coverage_.Begin(parts_, factor_);
+      write();
+      Count(coverage_.End());
+    });
+  }
+  // The pieces of the shape begun in coverage_, held back in polygon fill
+  // "Only when necessary" and replaced by regions() when they do not draw
+  // it; otherwise written and their verdict counted.
+  template <class F, class G>
+  void WriteHeld(F pieces, G regions) {
+    holding_ = coverage_.Active() && o_.Polygons == GerberRegions::WhenNecessary;
     const int64_t bytesBefore = bytes_;
     pieces();
     const Coverage verdict = coverage_.End();
-    if (!holding_) {
-      lost_ |= verdict == Coverage::kLost;
-      changed_ |= verdict == Coverage::kChanged;
-      return;
-    }
+    if (!holding_) return Count(verdict);
     holding_ = false;
     if (verdict != Coverage::kKept) {
       bytes_ = bytesBefore;
-      Region(outline);
+      held_.clear();
+      allRegions_ = true;
+      regions();
+      allRegions_ = false;
     } else {
       out_.Append(held_);
     }
     held_.clear();
   }
+  // With regions a shape is not lost for want of them: what they miss the
+  // file's grid changed.
+  void Count(Coverage verdict) {
+    judged_ = true;
+    if (verdict == Coverage::kLost && RegionsWritten()) verdict = Coverage::kChanged;
+    lost_ |= verdict == Coverage::kLost;
+    changed_ |= verdict == Coverage::kChanged;
+    strokesChanged_ |= verdict != Coverage::kKept && !RegionsOnly();
+  }
+  // Every shape a region: polygon fill "Always", or a shape its strokes
+  // would not draw.
+  bool RegionsOnly() const { return o_.Polygons == GerberRegions::Always || allRegions_; }
   // Half the smallest round aperture: how far round strokes cut a corner.
   double StrokeRounding() const { return smallest_[0] >= 0 && !o_.apertures[smallest_[0]].Square ? Size(smallest_[0]) / 2.0 : 0; }
   // Shapes, database units after the matrix.
@@ -132,7 +189,7 @@ class GerberWriter : public FlashSink {
     std::vector<double> tracePath;
     bool pieces = false;
     std::vector<int32_t> grown, inset;  // TraceOutline's outlines, kept for the next polygon
-    std::vector<double> outline;         // the polygon after the matrix, closed
+    std::vector<double> outline;         // the polygon after the matrix
   };
   void WritePolygon(const int32_t* points, int n, const TransformMatrix& m);
   // Prepares f (the outline grown back when traced); reads only settings.
@@ -156,6 +213,12 @@ class GerberWriter : public FlashSink {
   int64_t shapesBelowResolution_ = 0;
   bool lost_ = false, changed_ = false;
   int64_t shapesLost_ = 0, shapesChanged_ = 0;
+  bool strokesChanged_ = false;  // the shape's strokes, not the grid, changed it
+  int64_t shapesChangedByStrokes_ = 0, shapesChangedAsDrawn_ = 0;
+  bool lostOffTheGrid_ = false, strokesOffTheGrid_ = false;
+  bool allRegions_ = false;
+  bool judged_ = false;  // the shape's verdict came from what was drawn
+  ShapeParts parts_;  // of the wire, circle or ring judged
   std::vector<double> shapeOutline_;  // of the shape judged on the grid
   ShapeCoverage coverage_;  // of the polygon being written
   int current_ = -1;        // the aperture selected

@@ -38,18 +38,18 @@ void GerberWriter::WriteShape(const ObjectRecord* r, const TransformMatrix& m) {
     case ObjectType::Polygon:
       return WritePolygon(PolygonPoints(r), std::max(PolygonPointCount(r), 0), m);
     case ObjectType::Wire:
-      return WriteWire(r, m);
+      return WriteParts(r, m, [&] { WriteWire(r, m); });
     case ObjectType::Circle: {
       double cx = Int(r, kCircleCx), cy = Int(r, kCircleCy), ex = cx + Int(r, kCircleRadius), ey = cy;
       Transform(m, cx, cy), Transform(m, ex, ey);
-      return WriteCircle(cx, cy, dtoi(std::hypot(ex - cx, ey - cy)));
+      return WriteParts(r, m, [&] { WriteCircle(cx, cy, dtoi(std::hypot(ex - cx, ey - cy))); });
     }
     case ObjectType::Ring: {
       double cx = Int(r, kRingCx), cy = Int(r, kRingCy), rx = cx + Int(r, kRingRadius), ry = cy;
       double wx = cx + Int(r, kRingWidth), wy = cy;
       Transform(m, cx, cy), Transform(m, rx, ry), Transform(m, wx, wy);
       const double rc = std::hypot(rx - cx, ry - cy), half = std::hypot(wx - cx, wy - cy) / 2;
-      return WriteRing(cx, cy, rc - half, rc + half);
+      return WriteParts(r, m, [&] { WriteRing(cx, cy, rc - half, rc + half); });
     }
     case ObjectType::ArcWire: {
       const std::vector<int32_t> outline = ArcWireToPolygon(r, kSegments);
@@ -89,7 +89,14 @@ void GerberWriter::PlanPolygon(Fracture& f, const int32_t* points, int n, const 
     if (q[k] != q[k - 2] && q[k + 1] != q[k - 1]) axisParallel = false;
   plan.preferSquare = axisParallel;
   plan.traceAperture = -1;
-  plan.outline.assign(q.begin(), q.end());
+  // The shape judged and, where its pieces fail, written as a region: the
+  // record's own points (the fracture's added ones would move on the grid).
+  plan.outline.clear();
+  for (int i = 0; i < n; ++i) {
+    double x = points[2 * i], y = points[2 * i + 1];
+    Transform(m, x, y);
+    plan.outline.push_back(x), plan.outline.push_back(y);
+  }
   const int32_t inset = TraceOutline(q, plan);
   const bool traced = plan.traceAperture >= 0;
   // The pieces inside grow by half an aperture: they are cut from the
@@ -241,7 +248,7 @@ void GerberWriter::WriteWireSegment(double x1, double y1, double x2, double y2, 
     return p;
   };
   const int k = FindAperture(2 * hw, false);
-  if (o_.Polygons == GerberRegions::Always || k < 0) return Region(outline(hw));
+  if (RegionsOnly() || k < 0) return Region(outline(hw));
   Select(k);
   const double s = Size(k);
   if (2 * hw == s) return Stroke(x1, y1, x2, y2);
@@ -250,7 +257,7 @@ void GerberWriter::WriteWireSegment(double x1, double y1, double x2, double y2, 
 
 void GerberWriter::WriteCircle(double cx, double cy, double r) {
   const int k = FindAperture(2 * r, false);
-  if (o_.Polygons == GerberRegions::Always || k < 0) return Region(CirclePoints(cx, cy, r, kSegments, kSegments));
+  if (RegionsOnly() || k < 0) return Region(CirclePoints(cx, cy, r, kSegments, kSegments));
   Select(k);
   const double s = Size(k);
   if (2 * r == s) return Stroke(cx, cy, cx, cy);
@@ -260,7 +267,7 @@ void GerberWriter::WriteCircle(double cx, double cy, double r) {
 
 void GerberWriter::WriteRing(double cx, double cy, double ri, double ro) {
   const int k = FindAperture(std::trunc(ro - ri), false);
-  if (o_.Polygons == GerberRegions::Always || k < 0) {
+  if (RegionsOnly() || k < 0) {
     std::vector<double> p = CirclePoints(cx, cy, ro, kSegments + 1, kSegments);
     std::vector<double> inner = CirclePoints(cx, cy, ri, kSegments + 1, kSegments);
     for (size_t j = inner.size(); j >= 2; j -= 2) p.push_back(inner[j - 2]), p.push_back(inner[j - 1]);

@@ -73,12 +73,20 @@ class MannFlashWriter : public FlashWriter {
   int64_t Records() const { return records_; }
   bool Increased() const { return increased_; }
   bool Negative() const { return negative_; }
+  // A single quadrant holds whole micrometres (tenths of a mil): at that
+  // resolution or a finer one only the four-quadrant format keeps more.
+  bool AtTheFormatsUnit() const { return o_.singleQuadrant && multiplier_ < 1 + 1e-9; }
 
  protected:
   void EmitFlash(int64_t x, int64_t y, int64_t w, int64_t h, int a) override {
     if (w < m_) w = m_, increased_ = true, FlashEnlarged();
     if (h < m_) h = m_, increased_ = true, FlashEnlarged();
-    Drawn(x, y, w, h, o_.angleStep == 1.0 ? 10 * dtoi(a * 0.1) : a);
+    const int drawnAngle = o_.angleStep == 1.0 ? 10 * dtoi(a * 0.1) : a;
+    if (o_.singleQuadrant)  // the file's whole units, whatever the resolution
+      Drawn(double(Single(x)) / multiplier_, double(Single(y)) / multiplier_, double(Single(w)) / multiplier_,
+            double(Single(h)) / multiplier_, drawnAngle);
+    else
+      Drawn(double(x), double(y), double(w), double(h), drawnAngle);
     if (o_.mirror) {
       x = o_.singleQuadrant ? mirrorLimit_ - x : -x;
       if (a != 0) std::swap(w, h), a = 900 - a;  // mirrored in tenths of a degree
@@ -186,9 +194,15 @@ MannResult WriteMann(const Layout& layout, int layer, const MannOptions& options
     result.Warning(kFlashesIncreasedText);
   else if (writer.PolygonsUnfilled())
     result.Warning(kRoundingText);
+  // At the single quadrant's unit only the four-quadrant format keeps more.
+  const std::string format = "the Mann 3600 format (four quadrants)", flash = "a smaller minimum flash size";
+  const bool single = writer.AtTheFormatsUnit();
+  const std::string unit = single ? format : "a finer resolution";
+  const std::string both = single ? format + " and " + flash : unit + " and " + flash;
   AddShapesLost(result, writer.ShapesLost(), CFormat("lost by more than %g um", writer.Tolerance() * 1e-3),
-                "a finer resolution and a smaller minimum flash size");
-  AddShapesChanged(result, writer.ShapesChanged(), CFormat("%g um", writer.Tolerance() * 1e-3), "a finer resolution");
+                writer.Keep(true, unit, flash, both));
+  AddShapesChanged(result, writer.ShapesChanged(), CFormat("%g um", writer.Tolerance() * 1e-3),
+                   writer.Keep(false, unit, flash, both));
   return result;
 }
 

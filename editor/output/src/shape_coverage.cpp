@@ -10,40 +10,22 @@
 namespace lom {
 namespace {
 
-// Whether the distance d from p to the segment a-b (std::hypot of the
-// offset to its nearest point) is at most limit, or with a radius (a
-// stroke's half width) whether max(0, d - radius) is. The square of the
-// offset decides unless it lies within a guard band (far wider than the
-// rounding of either way) about the limit; there d itself is taken, so the
-// answer is always that of d.
-bool SegmentWithin(double px, double py, double ax, double ay, double bx, double by, double radius, double limit) {
+double SegmentDistance(double px, double py, double ax, double ay, double bx, double by) {
   const double dx = bx - ax, dy = by - ay, len2 = dx * dx + dy * dy;
   double t = len2 > 0 ? ((px - ax) * dx + (py - ay) * dy) / len2 : 0;
   t = std::clamp(t, 0.0, 1.0);
-  const double u = px - (ax + t * dx), v = py - (ay + t * dy), d2 = u * u + v * v, reach = limit + radius;
-  if (limit >= 0 && reach > 0 && std::isfinite(reach) && std::isfinite(d2)) {
-    if (d2 < reach * reach * (1 - 1e-9)) return true;
-    if (d2 > reach * reach * (1 + 1e-9)) return false;
-  }
-  const double d = std::hypot(u, v);
-  return radius > 0 ? std::max(0.0, d - radius) <= limit : d <= limit;
+  return std::hypot(px - (ax + t * dx), py - (ay + t * dy));
 }
 
-// Whether some edge of a closed run of x, y pairs lies within limit of (x, y).
-// An edge whose box lies more than limit and a unit away across x or y is
-// not (the nearest point on it lies in its box, rounded by far less).
-bool EdgesWithin(std::span<const double> p, double x, double y, double limit) {
+// Distance from a point to the edges of a closed run of x, y pairs.
+double EdgeDistance(std::span<const double> p, double x, double y) {
+  double best = INFINITY;
   const size_t n = p.size() / 2;
-  const double reach = limit + 1;
   for (size_t k = 0; k < n; ++k) {
     const size_t next = k + 1 == n ? 0 : k + 1;
-    const double ax = p[2 * k], ay = p[2 * k + 1], bx = p[2 * next], by = p[2 * next + 1];
-    if (x < std::min(ax, bx) - reach || x > std::max(ax, bx) + reach || y < std::min(ay, by) - reach ||
-        y > std::max(ay, by) + reach)
-      continue;
-    if (SegmentWithin(x, y, ax, ay, bx, by, 0, limit)) return true;
+    best = std::min(best, SegmentDistance(x, y, p[2 * k], p[2 * k + 1], p[2 * next], p[2 * next + 1]));
   }
-  return false;
+  return best;
 }
 
 double Cross(double ox, double oy, double ax, double ay, double bx, double by) {
@@ -100,24 +82,76 @@ bool PointInOutline(std::span<const double> p, double x, double y) {
   return inside;
 }
 
-namespace {
-
-// Where the edges that PointInOutline counts at height y cross it (its own
-// arithmetic): a point of that row is inside when an odd number of them lie
-// right of it.
-void RowCrossings(std::span<const double> p, double y, std::vector<double>& out) {
-  out.clear();
-  const size_t n = p.size() / 2;
-  for (size_t k = 0, j = n - 1; k < n; j = k++) {
-    const double xi = p[2 * k], yi = p[2 * k + 1], xj = p[2 * j], yj = p[2 * j + 1];
-    if ((yi > y) != (yj > y)) out.push_back((xj - xi) * (y - yi) / (yj - yi) + xi);
-  }
+void ShapeParts::AddOutline(std::span<const double> points) {
+  parts.push_back({Kind::kOutline, values.size(), points.size() - points.size() % 2});
+  values.insert(values.end(), points.begin(), points.begin() + std::ptrdiff_t(parts.back().count));
 }
 
-}  // namespace
+void ShapeParts::AddBand(double x1, double y1, double x2, double y2, double radius) {
+  parts.push_back({Kind::kBand, values.size(), 5});
+  values.insert(values.end(), {x1, y1, x2, y2, radius});
+}
+
+void ShapeParts::AddRing(double cx, double cy, double inner, double outer) {
+  parts.push_back({Kind::kRing, values.size(), 4});
+  values.insert(values.end(), {cx, cy, inner, outer});
+}
+
+void ShapeCoverage::Begin(const ShapeParts& shape, double step, double slack) {
+  active_ = parts_ = false;
+  points_.clear(), pieces_.clear(), exact_.clear(), exactPoints_.clear(), outline_.clear(), rounded_.clear();
+  missing_ = excess_ = 0;
+  rounding_ = 0;
+  if (!(step > 0)) return;
+  for (const ShapeParts::Part& part : shape.parts) {
+    const double* v = shape.values.data() + part.first;
+    Piece piece{false, true, 0, exactPoints_.size(), 0, 0, 0, 0, 0};
+    switch (part.kind) {
+      case ShapeParts::Kind::kOutline: {
+        if (part.count < 6) continue;
+        piece.convex = false, piece.count = part.count / 2;
+        piece.xmin = piece.xmax = v[0], piece.ymin = piece.ymax = v[1];
+        for (size_t k = 0; k < part.count; k += 2) {
+          piece.xmin = std::min(piece.xmin, v[k]), piece.xmax = std::max(piece.xmax, v[k]);
+          piece.ymin = std::min(piece.ymin, v[k + 1]), piece.ymax = std::max(piece.ymax, v[k + 1]);
+        }
+        exactPoints_.insert(exactPoints_.end(), v, v + part.count);
+        break;
+      }
+      case ShapeParts::Kind::kBand: {
+        const double r = v[4];
+        if (!(r > 0)) continue;
+        piece.stroke = true, piece.radius = r, piece.count = 2;
+        piece.xmin = std::min(v[0], v[2]) - r, piece.xmax = std::max(v[0], v[2]) + r;
+        piece.ymin = std::min(v[1], v[3]) - r, piece.ymax = std::max(v[1], v[3]) + r;
+        exactPoints_.insert(exactPoints_.end(), v, v + 4);
+        break;
+      }
+      case ShapeParts::Kind::kRing: {
+        const double r = v[3];
+        if (!(r > 0) || !(v[2] < r)) continue;
+        piece.radius = r, piece.inner = std::max(v[2], 0.0), piece.count = 1;
+        piece.xmin = v[0] - r, piece.xmax = v[0] + r, piece.ymin = v[1] - r, piece.ymax = v[1] + r;
+        exactPoints_.insert(exactPoints_.end(), v, v + 2);
+        break;
+      }
+    }
+    exact_.push_back(piece);
+  }
+  if (exact_.empty()) return;
+  box_[0] = exact_[0].xmin, box_[1] = exact_[0].ymin, box_[2] = exact_[0].xmax, box_[3] = exact_[0].ymax;
+  for (const Piece& p : exact_) {
+    box_[0] = std::min(box_[0], p.xmin), box_[1] = std::min(box_[1], p.ymin);
+    box_[2] = std::max(box_[2], p.xmax), box_[3] = std::max(box_[3], p.ymax);
+  }
+  if (!(box_[2] > box_[0] && box_[3] > box_[1])) return;
+  tolerance_ = std::max(step, slack) + 1;
+  active_ = parts_ = true;
+}
 
 void ShapeCoverage::Begin(std::span<const double> outline, double step, double slack, double rounding) {
-  active_ = false;
+  active_ = parts_ = false;
+  missing_ = excess_ = 0;
   points_.clear(), pieces_.clear();
   outline_.assign(outline.begin(), outline.end() - (outline.size() % 2));
   const size_t n = outline_.size();
@@ -130,6 +164,8 @@ void ShapeCoverage::Begin(std::span<const double> outline, double step, double s
     box_[1] = std::min(box_[1], outline_[k + 1]), box_[3] = std::max(box_[3], outline_[k + 1]);
   }
   FindRoundedCorners(rounding);
+  exactPoints_ = outline_;
+  exact_.assign(1, Piece{false, false, 0, 0, outline_.size() / 2, box_[0], box_[1], box_[2], box_[3]});
   active_ = true;
 }
 
@@ -192,8 +228,6 @@ void ShapeCoverage::AddPiece(const Piece& piece) { pieces_.push_back(piece); }
 void ShapeCoverage::FillBuckets() {
   buckets_.resize(kBuckets * kBuckets);
   for (auto& b : buckets_) b.clear();
-  spans_.assign(pieces_.size(), Span{1, 0, 1, 0});
-  lastCover_ = 0;
   const double tol = tolerance_;
   for (size_t id = 0; id < pieces_.size(); ++id) {
     const Piece& piece = pieces_[id];
@@ -202,29 +236,66 @@ void ShapeCoverage::FillBuckets() {
       continue;
     const int i0 = Bucket(piece.xmin - tol, 0), i1 = Bucket(piece.xmax + tol, 0);
     const int j0 = Bucket(piece.ymin - tol, 1), j1 = Bucket(piece.ymax + tol, 1);
-    spans_[id] = {i0, i1, j0, j1};
     for (int j = j0; j <= j1; ++j)
       for (int i = i0; i <= i1; ++i) buckets_[size_t(j) * kBuckets + size_t(i)].push_back(uint32_t(id));
   }
 }
 
 // An outline lies within the hull of its corners: within one convex piece
-// when they all do.
-bool ShapeCoverage::CoveredByOnePiece() const {
+// when they all do (that piece, else null).
+const ShapeCoverage::Piece* ShapeCoverage::CoveredByOnePiece() const {
   const size_t n = outline_.size() / 2;
-  if (n > 64) return false;
-  // A piece whose box, widened by the tolerance and a unit, does not hold
-  // the outline's box lies beyond the tolerance from the corner at that side.
-  const double reach = tolerance_ + 1;
+  if (n > 64) return nullptr;
   for (const Piece& p : pieces_) {
     if (!p.convex) continue;
-    if (box_[0] < p.xmin - reach || box_[2] > p.xmax + reach || box_[1] < p.ymin - reach || box_[3] > p.ymax + reach)
-      continue;
     bool all = true;
-    for (size_t k = 0; k < n && all; ++k) all = Within(p, outline_[2 * k], outline_[2 * k + 1], tolerance_);
-    if (all) return true;
+    for (size_t k = 0; k < n && all; ++k) all = Distance(p, outline_[2 * k], outline_[2 * k + 1]) <= tolerance_;
+    if (all) return &p;
   }
-  return false;
+  return nullptr;
+}
+
+namespace {
+
+// The area an outline shares with a convex polygon (the outline clipped by
+// each of its edges in turn).
+double SharedArea(std::vector<double> in, std::span<const double> convex) {
+  const size_t m = convex.size() / 2;
+  const double turn = TwiceArea(convex) > 0 ? 1 : -1;
+  std::vector<double> out;
+  for (size_t e = 0; e < m && in.size() >= 6; ++e) {
+    const double ax = convex[2 * e], ay = convex[2 * e + 1];
+    const double bx = convex[2 * ((e + 1) % m)], by = convex[2 * ((e + 1) % m) + 1];
+    auto side = [&](double x, double y) { return turn * Cross(ax, ay, bx, by, x, y); };
+    out.clear();
+    const size_t n = in.size() / 2;
+    for (size_t k = 0; k < n; ++k) {
+      const size_t j = k == 0 ? n - 1 : k - 1;
+      const double px = in[2 * j], py = in[2 * j + 1], qx = in[2 * k], qy = in[2 * k + 1];
+      const double sp = side(px, py), sq = side(qx, qy);
+      if ((sp >= 0) != (sq >= 0)) {
+        const double t = sp / (sp - sq);
+        out.push_back(px + t * (qx - px)), out.push_back(py + t * (qy - py));
+      }
+      if (sq >= 0) out.push_back(qx), out.push_back(qy);
+    }
+    in.swap(out);
+  }
+  return in.size() >= 6 ? std::fabs(TwiceArea(in)) / 2 : 0;
+}
+
+}  // namespace
+
+// The area of the shape and of the one piece that covers it, against the
+// area they share.
+void ShapeCoverage::MeasureOnePiece(const Piece& p) {
+  missing_ = excess_ = 0;
+  const double area = std::fabs(TwiceArea(outline_)) / 2;
+  if (!(area > 0) || p.stroke) return;
+  const std::span<const double> piece(points_.data() + p.first, 2 * p.count);
+  const double shared = SharedArea(outline_, piece);
+  missing_ = std::max(0.0, area - shared) / area;
+  excess_ = std::max(0.0, std::fabs(TwiceArea(piece)) / 2 - shared) / area;
 }
 
 void ShapeCoverage::AddPolygon(std::span<const double> p, bool convex) {
@@ -253,32 +324,19 @@ void ShapeCoverage::AddStroke(double x1, double y1, double x2, double y2, double
   AddPiece(piece);
 }
 
-bool ShapeCoverage::Within(const Piece& p, double x, double y, double limit) const {
+double ShapeCoverage::Distance(const Piece& p, double x, double y) const {
   const double* q = points_.data() + p.first;
-  if (p.stroke) return SegmentWithin(x, y, q[0], q[1], q[2], q[3], p.radius, limit);
+  if (p.stroke) return std::max(0.0, SegmentDistance(x, y, q[0], q[1], q[2], q[3]) - p.radius);
   const std::span<const double> poly(q, 2 * p.count);
-  return PointInOutline(poly, x, y) ? 0 <= limit : EdgesWithin(poly, x, y, limit);
+  return PointInOutline(poly, x, y) ? 0 : EdgeDistance(poly, x, y);
 }
 
-// Whether any piece of the probe's bucket covers it. Probes come close
-// together, so the piece that covered the last one is tried first when it
-// lies in this bucket too: the answer is the same in any order.
 bool ShapeCoverage::Covered(double x, double y) const {
   const double tol = tolerance_;
-  auto covers = [&](const Piece& p) {
-    if (x < p.xmin - tol || x > p.xmax + tol || y < p.ymin - tol || y > p.ymax + tol) return false;
-    return Within(p, x, y, tol);
-  };
-  const int i = Bucket(x, 0), j = Bucket(y, 1);
-  const size_t last = lastCover_;
-  if (last < spans_.size()) {
-    const Span& s = spans_[last];
-    if (s.i0 <= i && i <= s.i1 && s.j0 <= j && j <= s.j1 && covers(pieces_[last])) return true;
-  }
-  for (const uint32_t id : buckets_[size_t(j) * kBuckets + size_t(i)]) {
-    if (id == last || !covers(pieces_[id])) continue;
-    lastCover_ = id;
-    return true;
+  for (const uint32_t id : buckets_[size_t(Bucket(y, 1)) * kBuckets + size_t(Bucket(x, 0))]) {
+    const Piece& p = pieces_[id];
+    if (x < p.xmin - tol || x > p.xmax + tol || y < p.ymin - tol || y > p.ymax + tol) continue;
+    if (Distance(p, x, y) <= tol) return true;
   }
   return false;
 }
@@ -300,16 +358,12 @@ bool ShapeCoverage::Lost() const {
       if (!ProbeCovered(ax + t * (bx - ax), ay + t * (by - ay))) return true;
     }
   }
-  for (int j = 0; j < kGrid; ++j) {
-    const double y = box_[1] + (j + 0.5) * (box_[3] - box_[1]) / kGrid;
-    RowCrossings(outline_, y, crossings_);
+  for (int j = 0; j < kGrid; ++j)
     for (int i = 0; i < kGrid; ++i) {
       const double x = box_[0] + (i + 0.5) * (box_[2] - box_[0]) / kGrid;
-      size_t right = 0;
-      for (const double c : crossings_) right += x < c;
-      if (right % 2 == 1 && !ProbeCovered(x, y)) return true;
+      const double y = box_[1] + (j + 0.5) * (box_[3] - box_[1]) / kGrid;
+      if (PointInOutline(outline_, x, y) && !ProbeCovered(x, y)) return true;
     }
-  }
   return false;
 }
 
@@ -322,7 +376,7 @@ bool ShapeCoverage::Moved() const {
   size_t at = 0;
   auto outside = [&](double x, double y) {
     if (at++ % stride != 0) return false;
-    return !PointInOutline(outline_, x, y) && !EdgesWithin(outline_, x, y, tol);
+    return !PointInOutline(outline_, x, y) && EdgeDistance(outline_, x, y) > tol;
   };
   for (const Piece& p : pieces_) {
     const double* q = points_.data() + p.first;
@@ -341,18 +395,227 @@ bool ShapeCoverage::Moved() const {
 Coverage ShapeCoverage::End() {
   if (!active_) return Coverage::kKept;
   active_ = false;
+  if (parts_) {
+    MeasureArea();
+    if (missing_ > kLostShare) return Coverage::kLost;
+    return missing_ + excess_ > kChangedShare ? Coverage::kChanged : Coverage::kKept;
+  }
   const bool moved = Moved();
-  if (rounded_.empty() && CoveredByOnePiece()) return moved ? Coverage::kChanged : Coverage::kKept;
+  if (const Piece* one = rounded_.empty() ? CoveredByOnePiece() : nullptr) {
+    MeasureOnePiece(*one);
+    return moved || missing_ + excess_ > kChangedShare ? Coverage::kChanged : Coverage::kKept;
+  }
   FillBuckets();
-  if (Lost()) return Coverage::kLost;
-  return moved ? Coverage::kChanged : Coverage::kKept;
+  const bool lost = Lost();
+  MeasureArea();
+  // A part missing by more than a step is a loss when it is more than 1 %
+  // of the shape; a smaller one (a sliver, a corner) moves the outline.
+  if (lost) return missing_ > kChangedShare ? Coverage::kLost : Coverage::kChanged;
+  return moved || missing_ + excess_ > kChangedShare ? Coverage::kChanged : Coverage::kKept;
+}
+
+double ShapeCoverage::StepShare(double step) const {
+  double length = 0, area = 0;
+  for (const Piece& p : exact_) {
+    const double* q = exactPoints_.data() + p.first;
+    if (p.stroke) {
+      const double len = std::hypot(q[2] - q[0], q[3] - q[1]);
+      length += 2 * len + 2 * std::numbers::pi * p.radius;
+      area += 2 * p.radius * len + std::numbers::pi * p.radius * p.radius;
+    } else if (p.inner > 0 || p.count < 3) {
+      length += 2 * std::numbers::pi * (p.radius + p.inner);
+      area += std::numbers::pi * (p.radius * p.radius - p.inner * p.inner);
+    } else {
+      const std::span<const double> outline(q, 2 * p.count);
+      area += std::fabs(TwiceArea(outline)) / 2;
+      for (size_t k = 0; k < p.count; ++k) {
+        const size_t next = k + 1 == p.count ? 0 : k + 1;
+        length += std::hypot(q[2 * next] - q[2 * k], q[2 * next + 1] - q[2 * k + 1]);
+      }
+    }
+  }
+  return area > 0 ? length * step / area : 0;
+}
+
+// The stretches of the line at height y that a piece (of the shape or
+// drawn) covers.
+void ShapeCoverage::AddSpans(const Piece& p, const double* q, double y, Spans& out) {
+  if (y < p.ymin || y > p.ymax) return;
+  if (p.inner > 0 || (!p.stroke && p.count == 1)) {  // a ring about q
+    const double dy = y - q[1], outer = std::sqrt(std::max(0.0, p.radius * p.radius - dy * dy));
+    if (std::fabs(dy) >= p.inner) return out.push_back({q[0] - outer, q[0] + outer});
+    const double inner = std::sqrt(std::max(0.0, p.inner * p.inner - dy * dy));
+    out.push_back({q[0] - outer, q[0] - inner});
+    out.push_back({q[0] + inner, q[0] + outer});
+    return;
+  }
+  if (p.stroke) {  // convex: the union of two disks and the band between
+    double lo = INFINITY, hi = -INFINITY;
+    const double r = p.radius;
+    for (int e = 0; e < 2; ++e) {
+      const double dy = y - q[2 * e + 1];
+      if (std::fabs(dy) > r) continue;
+      const double h = std::sqrt(r * r - dy * dy);
+      lo = std::min(lo, q[2 * e] - h), hi = std::max(hi, q[2 * e] + h);
+    }
+    const double dx = q[2] - q[0], dy = q[3] - q[1], len = std::hypot(dx, dy);
+    if (len > 0) {
+      const double nx = -dy / len * r, ny = dx / len * r;
+      const double band[8] = {q[0] + nx, q[1] + ny, q[2] + nx, q[3] + ny, q[2] - nx, q[3] - ny, q[0] - nx, q[1] - ny};
+      for (int k = 0, j = 3; k < 4; j = k++) {
+        const double yi = band[2 * k + 1], yj = band[2 * j + 1];
+        if ((yi > y) == (yj > y)) continue;
+        const double x = band[2 * k] + (y - yi) * (band[2 * j] - band[2 * k]) / (yj - yi);
+        lo = std::min(lo, x), hi = std::max(hi, x);
+      }
+    }
+    if (lo < hi) out.push_back({lo, hi});
+    return;
+  }
+  double cross[64];
+  std::vector<double> many;
+  size_t found = 0;
+  for (size_t k = 0, j = p.count - 1; k < p.count; j = k++) {
+    const double yi = q[2 * k + 1], yj = q[2 * j + 1];
+    if ((yi > y) == (yj > y)) continue;
+    const double x = q[2 * k] + (y - yi) * (q[2 * j] - q[2 * k]) / (yj - yi);
+    if (found < 64) cross[found] = x;
+    else {
+      if (found == 64) many.assign(cross, cross + 64);
+      many.push_back(x);
+    }
+    ++found;
+  }
+  double* c = found <= 64 ? cross : many.data();
+  std::sort(c, c + found);
+  for (size_t k = 0; k + 1 < found; k += 2) out.push_back({c[k], c[k + 1]});
+}
+
+namespace {
+
+// Sorted, overlapping stretches joined; returns their length.
+double Join(std::vector<std::pair<double, double>>& s) {
+  std::sort(s.begin(), s.end());
+  size_t n = 0;
+  double length = 0;
+  for (const auto& v : s) {
+    if (n > 0 && v.first <= s[n - 1].second) s[n - 1].second = std::max(s[n - 1].second, v.second);
+    else s[n++] = v;
+  }
+  s.resize(n);
+  for (const auto& v : s) length += v.second - v.first;
+  return length;
+}
+
+// The length two joined lists of stretches share.
+double Shared(const std::vector<std::pair<double, double>>& a, const std::vector<std::pair<double, double>>& b) {
+  double length = 0;
+  for (size_t i = 0, j = 0; i < a.size() && j < b.size();) {
+    length += std::max(0.0, std::min(a[i].second, b[j].second) - std::max(a[i].first, b[j].first));
+    if (a[i].second < b[j].second) ++i;
+    else ++j;
+  }
+  return length;
+}
+
+}  // namespace
+
+// Every corner's height (where the lengths across bend) and an even grid of
+// kAreaLines between the lowest and the highest, at most kMaxAreaLines.
+std::vector<double> ShapeCoverage::LineHeights() const {
+  double lo = box_[1], hi = box_[3];
+  for (const Piece& p : pieces_) lo = std::min(lo, p.ymin), hi = std::max(hi, p.ymax);
+  std::vector<double> y;
+  for (int k = 0; k <= kAreaLines; ++k) y.push_back(lo + (hi - lo) * k / kAreaLines);
+  // Round edges at even steps of their angle: the lines crowd where the
+  // length across a circle changes fastest.
+  auto circle = [&](double cy, double r) {
+    for (int k = 0; k <= kCircleLines; ++k) y.push_back(cy + r * std::cos(std::numbers::pi * k / kCircleLines));
+  };
+  auto corners = [&](const std::vector<Piece>& set, const std::vector<double>& points) {
+    for (const Piece& p : set) {
+      y.push_back(p.ymin), y.push_back(p.ymax);
+      const double* q = points.data() + p.first;
+      if (p.stroke) {
+        circle(q[1], p.radius), circle(q[3], p.radius);
+      } else if (p.inner > 0 || p.count < 3) {
+        circle(q[1], p.radius);
+        if (p.inner > 0) circle(q[1], p.inner);
+      } else {
+        for (size_t k = 0; k < p.count; ++k) y.push_back(q[2 * k + 1]);
+      }
+    }
+  };
+  corners(exact_, exactPoints_);
+  // The corners of a few pieces as well; many pieces (a fractured polygon)
+  // meet the outline where its own corners are, and fill it between.
+  if (points_.size() / 2 <= kPieceCornerLines) corners(pieces_, points_);
+  std::sort(y.begin(), y.end());
+  y.erase(std::unique(y.begin(), y.end()), y.end());
+  if (y.size() > kMaxAreaLines) {
+    std::vector<double> fewer;
+    for (size_t k = 0; k < kMaxAreaLines; ++k) fewer.push_back(y[k * (y.size() - 1) / (kMaxAreaLines - 1)]);
+    y.swap(fewer);
+  }
+  return y;
+}
+
+// The area of the shape, of it that nothing drawn covers and of what is
+// drawn beyond it, summed over thin slices (each measured across its
+// middle). Round strokes' rounding of convex corners is no loss of a part,
+// but it counts in the area: more than 1 % changes the shape.
+// The pieces of a set that a rising line crosses: each joins when the line
+// reaches its bottom and leaves once it is past its top.
+class ShapeCoverage::Sweep {
+ public:
+  Sweep(const std::vector<Piece>& pieces, const std::vector<double>& points) : pieces_(pieces), points_(points) {
+    order_.resize(pieces.size());
+    for (size_t k = 0; k < order_.size(); ++k) order_[k] = uint32_t(k);
+    std::sort(order_.begin(), order_.end(), [&](uint32_t a, uint32_t b) { return pieces[a].ymin < pieces[b].ymin; });
+  }
+  void Spans(double y, ShapeCoverage::Spans& out) {
+    while (next_ < order_.size() && pieces_[order_[next_]].ymin <= y) active_.push_back(order_[next_++]);
+    std::erase_if(active_, [&](uint32_t k) { return pieces_[k].ymax < y; });
+    for (const uint32_t k : active_) AddSpans(pieces_[k], points_.data() + pieces_[k].first, y, out);
+  }
+
+ private:
+  const std::vector<Piece>& pieces_;
+  const std::vector<double>& points_;
+  std::vector<uint32_t> order_, active_;
+  size_t next_ = 0;
+};
+
+void ShapeCoverage::MeasureArea() {
+  missing_ = excess_ = 0;
+  const std::vector<double> y = LineHeights();
+  Spans shape, drawn;
+  Sweep exact(exact_, exactPoints_), pieces(pieces_, points_);
+  double area = 0, missing = 0, excess = 0;
+  for (size_t k = 0; k + 1 < y.size(); ++k) {
+    const double h = y[k + 1] - y[k], at = (y[k] + y[k + 1]) / 2;
+    if (!(h > 0)) continue;
+    shape.clear(), drawn.clear();
+    exact.Spans(at, shape);
+    pieces.Spans(at, drawn);
+    const double a = Join(shape), d = Join(drawn), both = Shared(shape, drawn);
+    area += a * h, missing += (a - both) * h, excess += (d - both) * h;
+  }
+  if (!(area > 0)) return;
+  missing_ = missing / area;
+  excess_ = excess / area;
 }
 
 // Each edge against the edge between its ends on the grid: the area swept
 // between them (two triangles where they cross) summed over the outline.
 bool GridChangesArea(std::span<const double> p, double step) {
+  const double area = std::fabs(TwiceArea(p)) / 2;
+  return area > 0 && GridSweptArea(p, step) > 0.01 * area;
+}
+
+double GridSweptArea(std::span<const double> p, double step) {
   const size_t n = p.size() / 2;
-  if (n < 3 || !(step > 0)) return false;
+  if (n < 3 || !(step > 0)) return 0;
   auto snap = [step](double v) { return std::round(v / step) * step; };
   double swept = 0;
   for (size_t k = 0; k < n; ++k) {
@@ -366,7 +629,49 @@ bool GridChangesArea(std::span<const double> p, double step) {
     if (a0 + a1 == 0) continue;
     swept += (d0 >= 0) == (d1 >= 0) ? len * (a0 + a1) / 2 : len * (d0 * d0 + d1 * d1) / (2 * (a0 + a1));
   }
-  const double area = std::fabs(TwiceArea(p)) / 2;
+  return swept;
+}
+
+// Each part as the outline a writer's regions give it (round ends and
+// circles by their corners), summed.
+bool GridChangesArea(const ShapeParts& shape, double step) {
+  double swept = 0, area = 0;
+  std::vector<double> p;
+  auto arc = [&p](double cx, double cy, double r, double from, double to, int n) {
+    for (int k = 0; k <= n; ++k) {
+      const double a = from + (to - from) * k / n;
+      p.push_back(cx + r * std::cos(a)), p.push_back(cy + r * std::sin(a));
+    }
+  };
+  for (const ShapeParts::Part& part : shape.parts) {
+    const double* v = shape.values.data() + part.first;
+    p.clear();
+    switch (part.kind) {
+      case ShapeParts::Kind::kOutline:
+        p.assign(v, v + part.count);
+        area += std::fabs(TwiceArea(p)) / 2;
+        swept += GridSweptArea(p, step);
+        break;
+      case ShapeParts::Kind::kBand: {
+        const double a = std::atan2(v[3] - v[1], v[2] - v[0]), r = v[4];
+        arc(v[2], v[3], r, a - std::numbers::pi / 2, a + std::numbers::pi / 2, 6);
+        arc(v[0], v[1], r, a + std::numbers::pi / 2, a + 3 * std::numbers::pi / 2, 6);
+        area += 2 * r * std::hypot(v[2] - v[0], v[3] - v[1]) + std::numbers::pi * r * r;
+        swept += GridSweptArea(p, step);
+        break;
+      }
+      case ShapeParts::Kind::kRing:
+        arc(v[0], v[1], v[3], 0, 2 * std::numbers::pi, 72);
+        swept += GridSweptArea(p, step);
+        area += std::numbers::pi * (v[3] * v[3] - v[2] * v[2]);
+        if (v[2] > 0) {
+          p.clear();
+          arc(v[0], v[1], v[2], 0, 2 * std::numbers::pi, 72);
+          swept += GridSweptArea(p, step);
+        }
+        break;
+    }
+  }
   return area > 0 && swept > 0.01 * area;
 }
 
@@ -387,14 +692,90 @@ void ShapeOutline(const ObjectRecord* r, const TransformMatrix& m, std::vector<d
     case ObjectType::Polygon:
       p.assign(PolygonPoints(r), PolygonPoints(r) + 2 * std::max(PolygonPointCount(r), 0));
       break;
-    case ObjectType::ArcWire:
-      p = ArcWireToPolygon(r, 72);
+    case ObjectType::ArcWire:  // as exact as matters: the writers' 72 chords a turn are judged against it
+      p = ArcWireToPolygon(r, kArcSegments);
       break;
     default:
       return;
   }
   TransformPoints(p.data(), static_cast<int>(p.size() / 2), m);
   out.assign(p.begin(), p.end());
+}
+
+namespace {
+
+void Transformed(const TransformMatrix& m, double& x, double& y) {
+  const double tx = m.ApplyX(x, y), ty = m.ApplyY(x, y);
+  x = tx, y = ty;
+}
+
+// A length of the record after the matrix (its x axis scaled).
+double TransformedLength(const TransformMatrix& m, double length) {
+  double ox = length, oy = 0, zx = 0, zy = 0;
+  Transformed(m, ox, oy), Transformed(m, zx, zy);
+  return std::hypot(ox - zx, oy - zy);
+}
+
+// A wire's segments as bands; flat and extended ends as rectangles with a
+// disk at every joint, extended ends lengthened by half the width.
+void WireParts(const ObjectRecord* r, const TransformMatrix& m, ShapeParts& out) {
+  const uint32_t word = static_cast<uint32_t>(Int(r, kWireWidth));
+  const int ends = WireEndStyle(word);
+  const double hw = TransformedLength(m, WidthOf(word) / 2.0);
+  std::vector<double> p;
+  const int32_t* w = WirePoints(r);
+  for (int i = 0; i < std::max(WirePointCount(r), 0); ++i) {
+    double x = w[2 * i], y = w[2 * i + 1];
+    Transformed(m, x, y);
+    if (!p.empty() && x == p[p.size() - 2] && y == p.back()) continue;
+    p.push_back(x), p.push_back(y);
+  }
+  const size_t n = p.size() / 2;
+  if (n < 2 || !(hw > 0)) return;
+  if (ends == 2) {
+    auto extend = [&](size_t a, size_t b) {
+      const double dx = p[2 * a] - p[2 * b], dy = p[2 * a + 1] - p[2 * b + 1], len = std::hypot(dx, dy);
+      p[2 * a] += dx * hw / len, p[2 * a + 1] += dy * hw / len;
+    };
+    extend(0, 1), extend(n - 1, n - 2);
+  }
+  for (size_t k = 0; k + 1 < n; ++k) {
+    const double x1 = p[2 * k], y1 = p[2 * k + 1], x2 = p[2 * k + 2], y2 = p[2 * k + 3];
+    if (ends == 0) {
+      out.AddBand(x1, y1, x2, y2, hw);
+      continue;
+    }
+    const double len = std::hypot(x2 - x1, y2 - y1), ox = (y2 - y1) * hw / len, oy = (x2 - x1) * hw / len;
+    const double q[8] = {x1 - ox, y1 + oy, x1 + ox, y1 - oy, x2 + ox, y2 - oy, x2 - ox, y2 + oy};
+    out.AddOutline(q);
+    if (k > 0) out.AddBand(x1, y1, x1, y1, hw);
+  }
+}
+
+}  // namespace
+
+bool ShapePartsOf(const ObjectRecord* r, const TransformMatrix& m, ShapeParts& out) {
+  out.Clear();
+  switch (RecordType(r)) {
+    case ObjectType::Wire:
+      WireParts(r, m, out);
+      return true;
+    case ObjectType::Circle: {
+      double cx = Int(r, kCircleCx), cy = Int(r, kCircleCy);
+      Transformed(m, cx, cy);
+      out.AddRing(cx, cy, 0, TransformedLength(m, Int(r, kCircleRadius)));
+      return true;
+    }
+    case ObjectType::Ring: {
+      double cx = Int(r, kRingCx), cy = Int(r, kRingCy);
+      Transformed(m, cx, cy);
+      const double rc = TransformedLength(m, Int(r, kRingRadius)), half = TransformedLength(m, Int(r, kRingWidth)) / 2;
+      out.AddRing(cx, cy, rc - half, rc + half);
+      return true;
+    }
+    default:
+      return false;
+  }
 }
 
 }  // namespace lom

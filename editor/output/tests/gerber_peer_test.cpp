@@ -447,8 +447,8 @@ double RoundingArea(const std::vector<double>& p, double r) {
 // format (inches with 4 decimals: 2.54 um a step) and in millimetres with 5,
 // drawn by gerbv (anti-aliased, about 600 pixels across the shape) against
 // the exact outline: the area drawn outside it plus the area missing in it
-// (without regions less the rounding of the smallest aperture at the
-// corners, which belongs to the mode). Within 0.8 % the export says
+// (without regions the rounding of the smallest aperture at the corners
+// counts too: only regions keep the corners). Within 0.8 % the export says
 // nothing; beyond 1.5 % it counts the shape in one warning, as lost only
 // where a real part is missing; the band between is left to the export's
 // own estimate.
@@ -497,8 +497,10 @@ TEST_F(GerberPeer, GerbvDrawsWithinOnePercentOrTheExportSaysSo) {
             outside += std::max(0.0, drawn - in), missing += std::max(0.0, in - drawn);
           }
         outside *= pixel * pixel, missing *= pixel * pixel;
+        // Without regions the rounding of the corners is no loss of a part,
+        // but the shape drawn is off by it as by anything else.
         const double rounding = mode == 1 ? RoundingArea(shape.outline, roundRadius) : 0;
-        const double off = (outside + std::max(0.0, missing - rounding)) / area;
+        const double off = (outside + missing) / area;
         int warnings = 0;
         for (const FileMessage& m : result.messages) warnings += m.caption == kShapesLostCaption || m.caption == kShapesChangedCaption;
         std::printf("%-16s %-4s mode %d: outside %.2f %%, missing %.2f %% (rounding %.2f %%): %s\n", shape.name.c_str(),

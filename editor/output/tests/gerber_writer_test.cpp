@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <sstream>
 #include <vector>
 
@@ -229,11 +230,20 @@ TEST(GerberWriter, TheStepChangesSmallShapesInOneWarning) {
   Write(f, never, &r);
   ASSERT_TRUE(ShapesLost(r));
   EXPECT_EQ(r.messages[0].text.rfind("5 shapes were lost", 0), 0u) << r.messages[0].text;
+  // Round strokes cut the corners of a box: 0.2 % of a 200 x 60 um box
+  // says nothing; 1.1 % of a 100 x 20 um one is a change only regions keep.
   Fixture box;
-  box.S().InsertBox(0, 0, 100000, 20000, 30, 1);
+  box.S().InsertBox(0, 0, 200000, 60000, 30, 1);
   never.Inch = false, never.Decimals = 5;
   Write(box, never, &r);
   EXPECT_TRUE(r.messages.empty()) << r.messages[0].text;
+  Fixture narrow;
+  narrow.S().InsertBox(0, 0, 100000, 20000, 30, 1);
+  Write(narrow, never, &r);
+  ASSERT_EQ(r.messages.size(), 1u);
+  EXPECT_EQ(r.messages[0].text,
+            "1 shape was moved by more than one step of the file (0.01 um) or changed in area by more than 1 %; polygon "
+            "fill \"Only when necessary\" keeps it.");
 }
 
 // Other shapes no aperture fits are lost without regions: a wire narrower
@@ -255,7 +265,8 @@ TEST(GerberWriter, ShapesNoApertureFitsAreCountedWithoutRegions) {
   EXPECT_FALSE(ShapesLost(r));
 }
 
-// A 1 nm aperture on a large shape is bounded by the file size, not a hang.
+// A 1 nm aperture on a large shape is bounded by the file size, not a hang;
+// where regions are allowed, strokes that run long give way to a region.
 TEST(GerberWriter, TinyAperturesEndAtTheSizeLimit) {
   Fixture f;
   f.S().InsertCircle(0, 0, 5000000, 1);
@@ -266,9 +277,15 @@ TEST(GerberWriter, TinyAperturesEndAtTheSizeLimit) {
   o.apertures[0] = {1, 0, true};
   o.apertures[4] = {1, 0, false};
   o.maxBytes = 1 << 20;
+  o.Polygons = GerberRegions::Never;
   FileResult r;
   Write(f, o, &r);
   EXPECT_FALSE(r.ok);
+  o.Polygons = GerberRegions::WhenNecessary;
+  const std::string text = Write(f, o, &r);
+  EXPECT_TRUE(r.ok) << lomtest::ErrorText(r);
+  EXPECT_LT(text.size(), size_t{1} << 20);
+  EXPECT_NE(text.find("G36"), std::string::npos);
 }
 
 // Read back in regions only with 1 nm output units: the bounds of what came back.
@@ -330,6 +347,66 @@ TEST(GerberWriter, RegionsReadBackAsTheirPolygons) {
   std::vector<int32_t> got(PolygonPoints(r), PolygonPoints(r) + 2 * PolygonPointCount(r));
   ASSERT_GE(got.size(), 6u);
   for (int k = 0; k < 6; ++k) EXPECT_EQ(got[k], p[k]);
+}
+
+// Polygon fill "Only when necessary" writes a region wherever strokes do
+// not draw a shape: turned boxes of 11-30 um at 40-60 degrees are never
+// lost for want of regions; at 10 nm a step they are drawn as they are.
+TEST(GerberWriter, TurnedBoxesGetRegionsWhenNecessary) {
+  Fixture f;
+  uint32_t seed = 5;
+  auto next = [&seed](double lo, double hi) {
+    seed = seed * 1664525u + 1013904223u;
+    return lo + (hi - lo) * (seed >> 8) / double(1u << 24);
+  };
+  for (int k = 0; k < 60; ++k)
+    f.S().InsertBox((k % 10) * 60000, (k / 10) * 60000, int32_t(next(11000, 30000)), int32_t(next(11000, 30000)),
+                    next(40, 60), 1);
+  GerberOptions o = Defaults();
+  o.Polygons = GerberRegions::WhenNecessary;
+  FileResult r;
+  Write(f, o, &r);
+  EXPECT_FALSE(ShapesLost(r)) << r.messages[0].text;
+  o.Inch = false, o.Decimals = 5;
+  Write(f, o, &r);
+  EXPECT_TRUE(r.messages.empty()) << r.messages[0].text;
+  o.Polygons = GerberRegions::Never;
+  Write(f, o, &r);
+  ASSERT_FALSE(r.messages.empty());
+  EXPECT_NE(r.messages.back().text.find("polygon fill \"Only when necessary\" keeps"), std::string::npos)
+      << r.messages.back().text;
+}
+
+// Wires, circles and rings are judged like every other shape: small ones
+// the default format's 2.54 um step changes are counted, with the setting
+// that keeps them; millimetres with 6 decimals say nothing.
+TEST(GerberWriter, WiresCirclesAndRingsAreJudged) {
+  const int32_t zigzag[] = {0, 0, 10000, 6000, 20000, 0, 30000, 6000};
+  const int32_t slanted[] = {0, 0, 86603, 50000};
+  const struct {
+    const char* name;
+    std::function<void(SymbolDescription&)> insert;
+  } cases[] = {
+      {"a 3 um zigzag wire", [&](SymbolDescription& s) { s.InsertWire(zigzag, 4, 3000, 0, 1); }},
+      {"a 6 um wire at 30 degrees, flat ends", [&](SymbolDescription& s) { s.InsertWire(slanted, 2, 6000, 1, 1); }},
+      {"a circle of radius 21.3 um", [](SymbolDescription& s) { s.InsertCircle(0, 0, 21300, 1); }},
+      {"a ring 3 um wide", [](SymbolDescription& s) { s.InsertRing(0, 0, 20000, 3000, 1); }},
+  };
+  for (const auto& c : cases)
+    for (const GerberRegions mode : {GerberRegions::Always, GerberRegions::WhenNecessary}) {
+      Fixture f;
+      c.insert(f.S());
+      GerberOptions o = Defaults();
+      o.Polygons = mode;
+      FileResult r;
+      Write(f, o, &r);
+      ASSERT_EQ(r.messages.size(), 1u) << c.name;
+      EXPECT_EQ(r.messages[0].caption, kShapesChangedCaption) << c.name;
+      EXPECT_NE(r.messages[0].text.find("more decimals or millimetres keeps it"), std::string::npos) << c.name;
+      o.Inch = false, o.Decimals = 6;
+      Write(f, o, &r);
+      EXPECT_TRUE(r.messages.empty()) << c.name << ": " << r.messages[0].text;
+    }
 }
 
 }  // namespace

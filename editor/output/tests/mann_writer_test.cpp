@@ -116,8 +116,11 @@ TEST(MannWriter, WarningsOneAtATime) {
   Layout tiny;
   tiny.MainSymbol()->InsertRectangle(100000, 100000, 101000, 101000, 1);  // 1 um, below 5 um
   Mann(tiny, o, &r);
-  ASSERT_EQ(Texts(r, MsgKind::Warning).size(), 1u);
+  // The raised flash draws 25 times the square: counted as well, with the
+  // setting that keeps it.
+  ASSERT_EQ(Texts(r, MsgKind::Warning).size(), 2u);
   EXPECT_EQ(Texts(r, MsgKind::Warning)[0], "Some flashes were increased to the minimum flash size.");
+  EXPECT_NE(Texts(r, MsgKind::Warning)[1].find("a smaller minimum flash size keeps it"), std::string::npos);
 }
 
 // With its default settings (English, 0.25 mil a step, a minimum flash of

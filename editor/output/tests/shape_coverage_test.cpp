@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "database/layout.h"
+#include "database/symbol.h"
+
 #include <cmath>
 #include <vector>
 
@@ -33,7 +36,9 @@ TEST(ShapeCoverage, LostOrMovedByMoreThanAStep) {
   const double r = 50;  // a round aperture of 100 on the square's corners
   const Case cases[] = {
       {"its own flash", kSquare, {kSquare}, {}, 10, kKept},
-      {"a flash one step smaller", kSquare, {{5, 5, 995, 5, 995, 995, 5, 995}}, {}, 10, kKept},
+      {"a flash within a step, its area within 1 %", kSquare, {{2, 2, 998, 2, 998, 998, 2, 998}}, {}, 10, kKept},
+      // Within a step everywhere but 2 % short of the area.
+      {"a flash one step smaller", kSquare, {{5, 5, 995, 5, 995, 995, 5, 995}}, {}, 10, kChanged},
       {"a flash three steps smaller", kSquare, {{30, 30, 970, 30, 970, 970, 30, 970}}, {}, 10, kLost},
       {"a flash three steps beyond", kSquare, {{-30, 0, 1000, 0, 1000, 1000, -30, 1000}}, {}, 10, kChanged},
       {"two halves", kSquare, {{0, 0, 500, 0, 500, 1000, 0, 1000}, {500, 0, 1000, 0, 1000, 1000, 500, 1000}}, {}, 10,
@@ -43,10 +48,11 @@ TEST(ShapeCoverage, LostOrMovedByMoreThanAStep) {
        {{0, 0, 1000, 0, 1000, 400, 0, 400}, {0, 600, 1000, 600, 1000, 1000, 0, 1000}, {0, 0, 400, 0, 400, 1000, 0, 1000},
         {600, 0, 1000, 0, 1000, 1000, 600, 1000}},
        {}, 10, kLost},
+      // Corners missing by more than a step but 0.2 % of the area: changed.
       {"round strokes round the corners off", kSquare, {{r, r, 1000 - r, r, 1000 - r, 1000 - r, r, 1000 - r}},
        {{r, r, 1000 - r, r, 2 * r, false}, {1000 - r, r, 1000 - r, 1000 - r, 2 * r, false},
         {1000 - r, 1000 - r, r, 1000 - r, 2 * r, false}, {r, 1000 - r, r, r, 2 * r, false}},
-       10, kLost},
+       10, kChanged},
       {"the same within a coarse step", kSquare, {{r, r, 1000 - r, r, 1000 - r, 1000 - r, r, 1000 - r}},
        {{r, r, 1000 - r, r, 2 * r, false}, {1000 - r, r, 1000 - r, 1000 - r, 2 * r, false},
         {1000 - r, 1000 - r, r, 1000 - r, 2 * r, false}, {r, 1000 - r, r, r, 2 * r, false}},
@@ -70,10 +76,11 @@ TEST(ShapeCoverage, LostOrMovedByMoreThanAStep) {
        {{0, 0, 1000, 0, 1000, 400, 0, 400}, {0, 600, 1000, 600, 1000, 1000, 0, 1000}},
        {}, 10, kLost, 300},
       {"a triangle too small for the aperture", {0, 0, 100, 0, 50, 87}, {}, {}, 2, kLost, 2 * r},
+      // Its corners rounded off are no lost part, but 1.3 % of its area.
       {"a right triangle's strokes, rounded", {0, 0, 1000, 0, 0, 1000}, {{r, r, 1000 - 2.414 * r, r, r, 1000 - 2.414 * r}},
        {{r, r, 1000 - 2.414 * r, r, 2 * r, false}, {1000 - 2.414 * r, r, r, 1000 - 2.414 * r, 2 * r, false},
         {r, 1000 - 2.414 * r, r, r, 2 * r, false}},
-       10, kKept, r},
+       10, kChanged, r},
   };
   for (const Case& c : cases) {
     ShapeCoverage coverage;
@@ -108,6 +115,107 @@ TEST(ShapeCoverage, DegenerateInput) {
     EXPECT_FALSE(coverage.Active());
     coverage.AddPolygon(std::vector<double>{0, 0, 10, 0, 10, 10});
     EXPECT_EQ(coverage.End(), Coverage::kKept);
+  }
+}
+
+// Strips that leave gaps narrower than a step between them miss no probe,
+// but 4 % of the area: the area drawn tells.
+TEST(ShapeCoverage, GapsWithinAStepShowInTheArea) {
+  std::vector<std::vector<double>> strips;
+  for (double y = 0; y < 1000; y += 125) strips.push_back({0, y, 1000, y, 1000, y + 120, 0, y + 120});
+  ShapeCoverage coverage;
+  coverage.Begin(kSquare, 10);  // a step of 10: every probe lies within 2.5 of a strip
+  for (const auto& strip : strips) coverage.AddPolygon(strip);
+  EXPECT_EQ(coverage.End(), Coverage::kChanged);
+  EXPECT_NEAR(coverage.Missing(), 0.04, 0.002);
+  EXPECT_NEAR(coverage.Excess(), 0, 1e-9);
+}
+
+std::vector<double> Circle(double cx, double cy, double r, int n) {
+  std::vector<double> p;
+  for (int k = 0; k < n; ++k) p.push_back(cx + r * std::cos(2 * M_PI * k / n)), p.push_back(cy + r * std::sin(2 * M_PI * k / n));
+  return p;
+}
+
+// Wires, circles and rings are judged as the union of their parts by the
+// area drawn: missing or beyond by more than 1 % is changed, missing more
+// than 5 % lost.
+TEST(ShapeCoverage, ShapesOfPartsByTheirArea) {
+  ShapeParts disk, ring, roundWire, flatWire;
+  disk.AddRing(0, 0, 0, 1000);
+  ring.AddRing(0, 0, 500, 1000);
+  roundWire.AddBand(0, 0, 1000, 0, 100), roundWire.AddBand(1000, 0, 1000, 1000, 100);
+  const std::vector<double> legs[] = {{0, -100, 1100, -100, 1100, 100, 0, 100}, {900, 0, 1100, 0, 1100, 1000, 900, 1000}};
+  flatWire.AddOutline(std::vector<double>{0, -100, 1000, -100, 1000, 100, 0, 100});
+  flatWire.AddOutline(std::vector<double>{900, 0, 1100, 0, 1100, 1000, 900, 1000});
+  flatWire.AddBand(1000, 0, 1000, 0, 100);
+  const struct {
+    const char* name;
+    const ShapeParts& shape;
+    std::vector<std::vector<double>> polygons;
+    std::vector<Stroke> strokes;
+    Coverage judged;
+  } cases[] = {
+      {"a disk as 72 corners", disk, {Circle(0, 0, 1000, 72)}, {}, kKept},
+      {"a disk as 12 corners", disk, {Circle(0, 0, 1000, 12)}, {}, kChanged},
+      {"a disk as its inner square", disk, {Circle(0, 0, 1000, 4)}, {}, kLost},
+      {"a disk one aperture", disk, {}, {{0, 0, 0, 0, 2000, false}}, kKept},
+      {"a ring filled", ring, {Circle(0, 0, 1000, 360)}, {}, kChanged},
+      {"a ring as a stroked circle", ring, {}, {}, kLost},
+      {"a round wire as strokes of its width", roundWire, {}, {{0, 0, 1000, 0, 200, false}, {1000, 0, 1000, 1000, 200, false}}, kKept},
+      {"a flat wire without its joint", flatWire, {legs[0], legs[1]}, {}, kKept},
+      {"a flat wire's legs cut at the joint", flatWire,
+       {{0, -100, 1000, -100, 1000, 100, 0, 100}, {900, 100, 1100, 100, 1100, 1000, 900, 1000}}, {}, kChanged},
+  };
+  for (const auto& c : cases) {
+    ShapeCoverage coverage;
+    coverage.Begin(c.shape, 10);
+    ASSERT_TRUE(coverage.Active()) << c.name;
+    for (const auto& p : c.polygons) coverage.AddPolygon(p);
+    for (const Stroke& k : c.strokes) coverage.AddStroke(k.x1, k.y1, k.x2, k.y2, k.size, k.square);
+    EXPECT_EQ(coverage.End(), c.judged) << c.name << ": missing " << coverage.Missing() << ", beyond " << coverage.Excess();
+  }
+}
+
+// The parts of the kinds judged by them, after the matrix (twice the
+// size), against outlines drawn from their definitions: a wire's segment
+// rectangles with its ends as its style gives them and a disk at its joint,
+// a circle, a ring.
+TEST(ShapeCoverage, PartsOfWiresCirclesAndRings) {
+  Layout layout;
+  SymbolDescription& s = *layout.MainSymbol();
+  const int32_t path[] = {0, 0, 10000, 0, 10000, 10000};
+  const std::vector<double> joint = Circle(20000, 0, 2000, 360);
+  // The ring's outline: round the outside, in along a cut, round the inside
+  // the other way and out again.
+  std::vector<double> ring = Circle(0, 0, 12000, 360), inner = Circle(0, 0, 8000, 360);
+  ring.insert(ring.end(), {12000, 0, 8000, 0});
+  for (size_t k = inner.size(); k >= 4; k -= 2) ring.insert(ring.end(), {inner[k - 2], inner[k - 1]});
+  ring.insert(ring.end(), {8000, 0});
+  const struct {
+    ObjectRecord* r;
+    std::vector<std::vector<double>> drawn;
+  } cases[] = {
+      {s.InsertWire(path, 3, 2000, 0, 1),
+       {{0, -2000, 20000, -2000, 20000, 2000, 0, 2000}, {18000, 0, 22000, 0, 22000, 20000, 18000, 20000},
+        Circle(0, 0, 2000, 360), joint, Circle(20000, 20000, 2000, 360)}},
+      {s.InsertWire(path, 3, 2000, 1, 1),
+       {{0, -2000, 20000, -2000, 20000, 2000, 0, 2000}, {18000, 0, 22000, 0, 22000, 20000, 18000, 20000}, joint}},
+      {s.InsertWire(path, 3, 2000, 2, 1),
+       {{-2000, -2000, 20000, -2000, 20000, 2000, -2000, 2000}, {18000, 0, 22000, 0, 22000, 22000, 18000, 22000}, joint}},
+      {s.InsertCircle(0, 0, 5000, 1), {Circle(0, 0, 10000, 360)}},
+      {s.InsertRing(0, 0, 5000, 2000, 1), {ring}},
+  };
+  const TransformMatrix twice{2, 0, 0, 2, 0, 0};
+  ShapeParts parts;
+  for (const auto& c : cases) {
+    ASSERT_TRUE(ShapePartsOf(c.r, twice, parts));
+    ShapeCoverage coverage;
+    coverage.Begin(parts, 1);
+    for (const auto& p : c.drawn) coverage.AddPolygon(p);
+    EXPECT_EQ(coverage.End(), Coverage::kKept) << ObjectTypeName(RecordType(c.r)) << ": missing " << coverage.Missing() << ", beyond "
+                                               << coverage.Excess();
+    EXPECT_LT(coverage.Missing() + coverage.Excess(), 0.001) << ObjectTypeName(RecordType(c.r)) << " " << coverage.Missing();
   }
 }
 

@@ -341,3 +341,32 @@ TEST_F(MaskDb, DisplayShowsGeometryTextsAndCalledGroupsInPlace) {
 }
 
 }  // namespace
+
+// A report picture's window grows about its middle until a micrometre takes
+// as many pixels across as up: a 30 x 20 um block in a square picture is
+// drawn wider than tall, as it is.
+TEST(MaskPictureAspect, OneScaleBothWays) {
+  const struct {
+    const char* name;
+    double x0, y0, x1, y1;
+    int32_t w, h;
+    double wantX0, wantY0, wantX1, wantY1;
+  } cases[] = {
+      {"wide block, square picture", 0, 0, 30, 20, 300, 300, 0, -5, 30, 25},
+      {"tall block, square picture", 10, 0, 20, 40, 100, 100, -5, 0, 35, 40},
+      {"block and picture alike", -4, -2, 4, 2, 640, 320, -4, -2, 4, 2},
+      {"wide picture of a square", 0, 0, 10, 10, 640, 480, -1.6666666666666667, 0, 11.666666666666666, 10},
+      {"no picture", 0, 0, 30, 20, 0, 300, 0, 0, 30, 20},
+  };
+  for (const auto& c : cases) {
+    double x0 = c.x0, y0 = c.y0, x1 = c.x1, y1 = c.y1;
+    maskPictureAspect(x0, y0, x1, y1, c.w, c.h);
+    EXPECT_DOUBLE_EQ(x0, c.wantX0) << c.name;
+    EXPECT_DOUBLE_EQ(y0, c.wantY0) << c.name;
+    EXPECT_DOUBLE_EQ(x1, c.wantX1) << c.name;
+    EXPECT_DOUBLE_EQ(y1, c.wantY1) << c.name;
+    if (c.w > 0 && c.h > 0) {
+      EXPECT_NEAR((x1 - x0) / c.w, (y1 - y0) / c.h, 1e-12) << c.name;
+    }
+  }
+}

@@ -66,8 +66,7 @@ run(0 export ${WORK}/lossy.cif ${WORK}/lossy0.gbr ${mm5} --opt Polygons=0)
 # In the default format (inches with 4 decimals, 2.54 um a step) the same
 # shapes change by more than 1 % of their area: one warning that names the
 # setting that keeps them, and no failure; without regions they are still
-# lost. A 100 x 20 um box turned by 30 degrees, drawn without regions, is
-# only rounded at its corners by the round aperture: no loss.
+# lost.
 set(changed "3 shapes were moved by more than one step of the file \\(0\\.0001 inch\\) or changed in area by more than 1 %; more decimals or millimetres keeps them")
 foreach(mode 0 2)
   run(0 export ${WORK}/lossy.cif ${WORK}/lossy_in${mode}.gbr --layer 0 --type gerber --opt Polygons=${mode})
@@ -76,16 +75,25 @@ endforeach()
 run(1 export ${WORK}/lossy.cif ${WORK}/lossy_in1.gbr --layer 0 --type gerber --opt Polygons=1)
 expect_match("${out}${err}" "3 shapes were lost" "shapes lost in the default format without regions")
 # The README's tour exports a layer of its own file in millimetres with six
-# decimals: nothing is lost or changed.
+# decimals: nothing is lost; only the file's wires tens of nanometres wide,
+# placed at 45 degrees, change by more than 1 % on a 1 nm grid (judged apart
+# against gerbv: a 49 nm one is drawn 3.8 % too large), and only a larger
+# shape would keep them.
 get_filename_component(tour ${CMAKE_CURRENT_LIST_DIR}/../../../tests/fixtures/cif/every_kind.cif ABSOLUTE)
 run(0 export ${tour} ${WORK}/tour.gbr --layer 1 --type gerber --opt Units=MM --opt Decimals=6)
-if(NOT "${out}${err}" STREQUAL "")
-  message(FATAL_ERROR "the README's export example gave a message:\n${out}${err}")
+string(STRIP "${out}${err}" tourText)
+if(NOT tourText MATCHES "^Shapes changed: [0-9]+ shapes were moved by more than one step of the file \\(0\\.001 um\\) or changed in area by more than 1 %; a larger shape keeps them\\.$")
+  message(FATAL_ERROR "the README's export example gave another message:\n${out}${err}")
 endif()
+# A 10 x 2 um box turned by 30 degrees, drawn without regions: the strokes
+# change it by more than 1 %, and only regions keep it; with them (the
+# advice followed) nothing is said.
 file(WRITE ${WORK}/turned.cif "L L1;\r\nB 10000 2000 0 0 866 500;\r\nE\r\n")
 run(0 export ${WORK}/turned.cif ${WORK}/turned1.gbr ${mm5} --opt Polygons=1)
+expect_match("${out}${err}" "changed in area by more than 1 %; polygon fill \"Only when necessary\" keeps it" "a turned box drawn by strokes")
+run(0 export ${WORK}/turned.cif ${WORK}/turned2.gbr ${mm5} --opt Polygons=2)
 if(NOT "${out}${err}" STREQUAL "")
-  message(FATAL_ERROR "a turned box drawn without regions gave a message:\n${out}${err}")
+  message(FATAL_ERROR "a turned box with regions allowed gave a message:\n${out}${err}")
 endif()
 
 # The fracturing writes its pieces into a layout file. An axis-parallel outline is covered

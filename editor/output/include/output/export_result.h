@@ -42,6 +42,7 @@ inline constexpr const char* kShapesLostCaption = "Shapes lost";
 inline constexpr const char* kShapesChangedCaption = "Shapes changed";
 // "1 shape" or "<n> shapes".
 std::string ShapeCount(int64_t n);
+// An empty keep: no setting would keep them (the sentence ends there).
 void AddShapesLost(FileResult& result, int64_t n, const std::string& what, const std::string& keep);
 // step: the file's step as the user reads it ("0.0001 inch").
 void AddShapesChanged(FileResult& result, int64_t n, const std::string& step, const std::string& keep);

@@ -40,6 +40,16 @@ class FlashWriter : protected FlashSink {
   // The others that the flashes move by more than a unit beyond their
   // outline, or whose area the file's grid changes by more than 1 %.
   int64_t ShapesChanged() const { return shapesChanged_; }
+  // Of those, shapes changed because flashes were raised to the minimum
+  // size: a smaller minimum flash keeps them.
+  int64_t ShapesEnlarged() const { return shapesEnlarged_; }
+  // Shapes lost or changed by the flashes the writer makes of them, whatever
+  // the unit and the minimum flash: no setting keeps them.
+  int64_t ShapesLostAsDrawn() const { return shapesLostAsDrawn_; }
+  int64_t ShapesChangedAsDrawn() const { return shapesChangedAsDrawn_; }
+  // The setting that keeps the shapes lost (lost) or changed: the unit, the
+  // minimum flash, both, or none (empty) where the flashes are to blame.
+  std::string Keep(bool lost, const std::string& unit, const std::string& flash, const std::string& both) const;
   // What the shapes are judged by, in database units: one output unit, or
   // the overlap of the pieces where that is more.
   double Tolerance() const { return std::max(ToDatabase(1), double(kOverlap)); }
@@ -54,15 +64,15 @@ class FlashWriter : protected FlashSink {
   double ToOutput(double v) const { return multiply_ ? v * k_ : v / k_; }
   double ToDatabase(double v) const { return multiply_ ? v / k_ : v * k_; }
 
-  // A flash of the shape being written was raised to the minimum size: the
-  // shape is then told of by that warning, not counted as changed.
+  // A flash of the shape being written was raised to the minimum size: a
+  // shape it changes is counted apart, for the setting that keeps it.
   void FlashEnlarged() { enlarged_ = true; }
   // One flash in output units; angle in tenths of a degree, 0..899.
   virtual void EmitFlash(int64_t x, int64_t y, int64_t w, int64_t h, int angle) = 0;
   // The flash as the file finally gives it (enlarged, its angle rounded; not
   // mirrored): what the shape being written is judged by. w runs along the
   // angle, h across it.
-  void Drawn(int64_t x, int64_t y, int64_t w, int64_t h, int angle);
+  void Drawn(double x, double y, double w, double h, int angle);
 
   // Database units: an axis-parallel rectangle by two corners; a rotated one
   // by the midpoint of its start side, its length along theta and its width.
@@ -101,9 +111,12 @@ class FlashWriter : protected FlashSink {
   int64_t flashes_ = 0;
   int64_t shapesLost_ = 0;
   int64_t shapesChanged_ = 0;
+  int64_t shapesEnlarged_ = 0;
+  int64_t shapesLostAsDrawn_ = 0, shapesChangedAsDrawn_ = 0;
   bool enlarged_ = false;
   ShapeCoverage coverage_;
   std::vector<double> outline_;
+  ShapeParts parts_;  // of a wire, a circle or a ring
   int64_t maxFlashes_ = 200'000'000;
   Fracture fracture_;  // reused for every polygon
   ObjectRuns runs_;

@@ -34,6 +34,24 @@ namespace lom {
 // (moved by more than a step, or its area by more than 1 %), or lost.
 enum class Coverage { kKept, kChanged, kLost };
 
+// A shape as the union of simple parts, database units after the matrix:
+// filled outlines (even-odd), round-ended bands (a disk when both ends are
+// one point) and rings. Wires, circles and rings are judged through it.
+struct ShapeParts {
+  enum class Kind { kOutline, kBand, kRing };
+  struct Part {
+    Kind kind;
+    size_t first, count;  // its numbers in values
+  };
+  std::vector<Part> parts;
+  std::vector<double> values;  // an outline's x, y pairs; a band's ends and radius; a ring's centre and radii
+  void Clear() { parts.clear(), values.clear(); }
+  void AddOutline(std::span<const double> points);
+  void AddBand(double x1, double y1, double x2, double y2, double radius);
+  void AddRing(double cx, double cy, double inner, double outer);
+  bool Empty() const { return parts.empty(); }
+};
+
 class ShapeCoverage {
  public:
   static constexpr int kGrid = 8;             // interior probes per side
@@ -41,11 +59,20 @@ class ShapeCoverage {
   static constexpr size_t kMaxCorners = 512;  // vertices probed
   static constexpr size_t kMaxMovedTests = 2048;
   static constexpr double kMostRounded = 0.05;  // of the area, rounded off at the corners
+  static constexpr double kChangedShare = 0.01;  // of the area, missing or drawn beyond
+  static constexpr double kLostShare = 0.05;     // of a shape of parts, missing
+  static constexpr int kAreaLines = 32;          // even lines across the area judged
+  static constexpr size_t kPieceCornerLines = 64;  // pieces' corners that set lines too
+  static constexpr int kCircleLines = 16;       // lines across each round edge
+  static constexpr size_t kMaxAreaLines = 512;
 
   // outline: x, y pairs, closed or not; step > 0. A writer whose pieces
   // overlap by design may allow that much more (slack); one whose round
   // strokes draw the outline rounds its convex corners by their radius.
   void Begin(std::span<const double> outline, double step, double slack = 0, double rounding = 0);
+  // A shape of several parts (a wire, a circle, a ring): judged by the area
+  // drawn alone.
+  void Begin(const ShapeParts& shape, double step, double slack = 0);
   bool Active() const { return active_; }
   // A filled polygon (a region, a flash) of x, y pairs; convex when the
   // caller knows it is (a flash).
@@ -53,38 +80,57 @@ class ShapeCoverage {
   // An aperture of the given size (diameter or side) drawn from one point to
   // another; a flash when both are the same.
   void AddStroke(double x1, double y1, double x2, double y2, double size, bool square);
-  // Lost when a probe is missed by more than the step, else changed when a
-  // piece reaches more than the step beyond the outline; ends the shape.
+  // Lost when a probe is missed by more than the step (beyond the rounding
+  // of round strokes at convex corners) and more than 1 % of the area is
+  // missing, else changed when a piece reaches more than the step beyond
+  // the outline, a probe is missed or the area drawn differs from the
+  // shape's by more than 1 %; ends the shape.
   Coverage End();
+  // Of the shape last ended: the area missing and drawn beyond it, as
+  // shares of its area (zero when it needed no measuring).
+  double Missing() const { return missing_; }
+  double Excess() const { return excess_; }
+  // What moving every edge of the shape last begun by a step could change
+  // of its area, as a share of it: off by less, a finer unit keeps it.
+  double StepShare(double step) const;
 
  private:
   struct Piece {
-    bool stroke;        // else a polygon
+    bool stroke;        // else a polygon (or a ring, when inner > 0)
     bool convex;
     double radius;      // of a round stroke
     size_t first, count;  // its points in points_ (a stroke: its two ends)
     double xmin, ymin, xmax, ymax;
+    double inner = 0;   // of a ring: centre at first, outer radius in radius
   };
+  using Spans = std::vector<std::pair<double, double>>;
   // The arc a round stroke leaves at a convex corner: centre, unit vector
   // towards the corner, and the sine of half the corner's angle.
   struct Rounded {
     double cx, cy, ux, uy, sinHalf, reach;
   };
-  // The buckets a piece lies in (none when i0 > i1).
-  struct Span {
-    int i0, i1, j0, j1;
-  };
   void AddPiece(const Piece& piece);
   void FindRoundedCorners(double rounding);
   bool ProbeCovered(double x, double y) const;
   void FillBuckets();
-  bool CoveredByOnePiece() const;
-  // Whether the distance from (x, y) to the piece is at most limit.
-  bool Within(const Piece& p, double x, double y, double limit) const;
+  const Piece* CoveredByOnePiece() const;
+  void MeasureOnePiece(const Piece& p);
+  double Distance(const Piece& p, double x, double y) const;
   bool Covered(double x, double y) const;
   bool Lost() const;
   bool Moved() const;
   int Bucket(double v, int axis) const;
+  // The area judge: the shape's parts and the pieces drawn, cut by lines
+  // across at every corner's height and on a fine even grid between.
+  class Sweep;
+  void MeasureArea();
+  static void AddSpans(const Piece& p, const double* points, double y, Spans& out);
+  std::vector<double> LineHeights() const;
+
+  bool parts_ = false;  // judged from exact_ by area alone
+  std::vector<double> exactPoints_;
+  std::vector<Piece> exact_;  // the shape's parts (the outline, when one)
+  double missing_ = 0, excess_ = 0;
 
   bool active_ = false;
   double tolerance_ = 2;  // the step (or the slack) and a unit of rounding
@@ -95,9 +141,6 @@ class ShapeCoverage {
   std::vector<double> points_;
   std::vector<Piece> pieces_;
   std::vector<std::vector<uint32_t>> buckets_;
-  std::vector<Span> spans_;  // of each piece
-  mutable size_t lastCover_ = 0;  // the piece that covered the last probe
-  mutable std::vector<double> crossings_;
 };
 
 // Twice the signed area of a closed or open outline of x, y pairs.
@@ -108,8 +151,17 @@ bool PointInOutline(std::span<const double> points, double x, double y);
 // open outline's area by more than 1 %: the area between each edge and the
 // edge between its points on the grid, against the outline's area.
 bool GridChangesArea(std::span<const double> outline, double step);
-// The outline of a rectangle, a box, a polygon or an arc wire (72 segments
+// The same for a shape of parts.
+bool GridChangesArea(const ShapeParts& shape, double step);
+// The area between an outline's edges and their ends' places on the grid.
+double GridSweptArea(std::span<const double> outline, double step);
+// The outline of a rectangle, a box, a polygon or an arc wire (kArcSegments
 // a turn) after the matrix; empty for the other kinds.
+inline constexpr int kArcSegments = 1440;
 void ShapeOutline(const ObjectRecord* r, const TransformMatrix& m, std::vector<double>& out);
+// The parts of a wire (its segment bands, round joints and ends as its end
+// style gives them), a circle or a ring after the matrix; false for the
+// other kinds.
+bool ShapePartsOf(const ObjectRecord* r, const TransformMatrix& m, ShapeParts& out);
 
 }  // namespace lom

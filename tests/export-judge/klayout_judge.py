@@ -1,0 +1,54 @@
+# klayout -b -r klayout_judge.py -rd jobs=JOBS.txt -rd out=RESULTS.txt
+#
+# Each line of JOBS.txt: "<key> <exact.txt> <file.gds> <scale>". exact.txt
+# holds the exact shape as polygons, one a line of x y pairs in nm (their
+# union, each even-odd); file.gds is what our reader made of an exported
+# file (every layer), scaled by <scale> about the origin. Writes per line
+# "<key> <exact um2> <read um2> <missing um2> <beyond um2>" after merging both.
+import pya
+
+
+def exact_region(path):
+    region = pya.Region()
+    with open(path) as f:
+        for line in f:
+            v = [float(t) for t in line.split()]
+            if len(v) < 6:
+                continue
+            pts = [pya.Point(int(round(v[k])), int(round(v[k + 1]))) for k in range(0, len(v) - 1, 2)]
+            region.insert(pya.Polygon(pts, True))
+    # Each polygon on its own even-odd, then the union of them all.
+    return region.merged()
+
+
+def read_region(path, scale):
+    ly = pya.Layout()
+    ly.read(path)
+    region = pya.Region()
+    if ly.top_cells():
+        top = ly.top_cells()[0]
+        for li in ly.layer_indexes():
+            region.insert(pya.Region(top.begin_shapes_rec(li)))
+    # Our GDS is in nm: one database unit.
+    factor = ly.dbu / 0.001
+    region = region.merged()
+    if abs(scale * factor - 1) > 1e-12:
+        region = region.transformed(pya.ICplxTrans(scale * factor, 0, False, 0, 0))
+    return region.merged()
+
+
+def area(region):
+    return region.area() * 1e-6
+
+
+with open(jobs) as f, open(out, "w") as o:
+    for line in f:
+        parts = line.split()
+        if len(parts) != 4:
+            continue
+        key, exact, gds, scale = parts
+        want = exact_region(exact)
+        got = read_region(gds, float(scale))
+        missing = want - got
+        beyond = got - want
+        o.write("%s %.9f %.9f %.9f %.9f\n" % (key, area(want), area(got), area(missing), area(beyond)))

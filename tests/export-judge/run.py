@@ -1,0 +1,705 @@
+#!/usr/bin/python3
+"""Random shapes, each exported alone, judged against the exact shape.
+
+  run.py LOMCLI WORKDIR [--seed N] [--count N] [--jobs N] [--first N] [--keep]
+
+Every shape (boxes, turned boxes, polygons with notches and holes, bands at
+45 degrees, wires of every end style, circles, rings, arc wires; 1-500 um,
+any angle, on and off the file's grid) goes into a CIF file of its own and is
+exported by `lomcli export`:
+  - Gerber in polygon fill "Always", "Never" and "Only when necessary", each
+    in the default format (inch, 4 decimals) and in millimetres with 6
+    decimals; gerbv draws the file and its pixels are compared with an exact
+    rasterization of the shape;
+  - EMK and MANN, at their defaults and with a fine unit; our readers read the
+    files back and klayout compares the area read with the exact shape.
+The rules: a silent export draws the shape within 1 % of its area (plus the
+judge's pixel floor); a shape reported lost or changed really is off; the
+advice given, when followed, removes the report; polygon fill "Only when
+necessary" never reports a shape lost. Prints one line per fault and a
+summary; exits 1 when a rule is broken.
+"""
+import argparse
+import concurrent.futures
+import json
+import math
+import os
+import random
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+import numpy as np
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+INCH_STEP = 2540.0  # nm: one step of the default Gerber format
+TOLERANCE = 0.01   # of the area, silent exports
+SNAP_PIXELS = 0.5  # of a pixel along the outline: corners off the pixels, put on them
+MAX_PIXELS = 600
+MIN_OFF = 0.003    # a report on a shape drawn closer than this is false
+ADVICE_ROUNDS = 1  # the advice is followed once: it must remove the report
+KLAYOUT_BATCH = 100
+# The rules every export keeps; the others (advice that helps in one step, a
+# report on a shape moved by more than a step but within 0.3 % of its area,
+# which the pictures cannot see) are counted and shown.
+CORE_RULES = {"silent but off", "lost with regions", "failed", "lost but exit 0"}
+# "not judged": klayout could not merge what our reader read back within 4 GB.
+CIRCLE_POINTS = 720
+
+# ---------------------------------------------------------------------------
+# The exact shape: parts whose union it is (as the export's own judge, but
+# written apart): ("poly", [x, y, ...]) even-odd, ("band", x1, y1, x2, y2, r)
+# a segment with round ends, ("ring", cx, cy, inner, outer).
+
+
+def poly_spans(p, y, out):
+    xs = []
+    n = len(p) // 2
+    for k in range(n):
+        j = k - 1 if k else n - 1
+        yi, yj = p[2 * k + 1], p[2 * j + 1]
+        if (yi > y) != (yj > y):
+            xs.append(p[2 * k] + (y - yi) * (p[2 * j] - p[2 * k]) / (yj - yi))
+    xs.sort()
+    for k in range(0, len(xs) - 1, 2):
+        out.append((xs[k], xs[k + 1]))
+
+
+def band_spans(x1, y1, x2, y2, r, y, out):
+    lo, hi = math.inf, -math.inf
+    for cx, cy in ((x1, y1), (x2, y2)):
+        d = y - cy
+        if abs(d) <= r:
+            h = math.sqrt(r * r - d * d)
+            lo, hi = min(lo, cx - h), max(hi, cx + h)
+    dx, dy = x2 - x1, y2 - y1
+    length = math.hypot(dx, dy)
+    if length > 0:
+        nx, ny = -dy / length * r, dx / length * r
+        tmp = []
+        poly_spans([x1 + nx, y1 + ny, x2 + nx, y2 + ny, x2 - nx, y2 - ny, x1 - nx, y1 - ny], y, tmp)
+        for a, b in tmp:
+            lo, hi = min(lo, a), max(hi, b)
+    if lo < hi:
+        out.append((lo, hi))
+
+
+def ring_spans(cx, cy, ri, ro, y, out):
+    d = y - cy
+    if abs(d) >= ro:
+        return
+    ho = math.sqrt(ro * ro - d * d)
+    if abs(d) >= ri:
+        out.append((cx - ho, cx + ho))
+        return
+    hi = math.sqrt(ri * ri - d * d)
+    out.append((cx - ho, cx - hi))
+    out.append((cx + hi, cx + ho))
+
+
+def spans(parts, y):
+    out = []
+    for p in parts:
+        if p[0] == "poly":
+            poly_spans(p[1], y, out)
+        elif p[0] == "band":
+            band_spans(*p[1:], y, out)
+        else:
+            ring_spans(*p[1:], y, out)
+    out.sort()
+    joined = []
+    for a, b in out:
+        if joined and a <= joined[-1][1]:
+            joined[-1] = (joined[-1][0], max(joined[-1][1], b))
+        else:
+            joined.append((a, b))
+    return joined
+
+
+def bounds(parts):
+    xs, ys = [], []
+    for p in parts:
+        if p[0] == "poly":
+            xs += p[1][0::2]
+            ys += p[1][1::2]
+        elif p[0] == "band":
+            r = p[5]
+            xs += [p[1] - r, p[1] + r, p[3] - r, p[3] + r]
+            ys += [p[2] - r, p[2] + r, p[4] - r, p[4] + r]
+        else:
+            xs += [p[1] - p[4], p[1] + p[4]]
+            ys += [p[2] - p[4], p[2] + p[4]]
+    return min(xs), min(ys), max(xs), max(ys)
+
+
+def perimeter(parts):
+    total = 0
+    for p in parts:
+        if p[0] == "poly":
+            q = p[1]
+            n = len(q) // 2
+            total += sum(math.hypot(q[2 * k] - q[2 * k - 2], q[2 * k + 1] - q[2 * k - 1]) for k in range(n))
+        elif p[0] == "band":
+            total += 2 * math.hypot(p[3] - p[1], p[4] - p[2]) + 2 * math.pi * p[5]
+        else:
+            total += 2 * math.pi * (p[3] + p[4])
+    return total
+
+
+def raster(parts, x0, y0, pixel, w, h, sub=4):
+    """Exact share of every pixel in the shape (exact across, sub lines up)."""
+    img = np.zeros((h, w))
+    cols = np.arange(w, dtype=float)
+    _, ylo, _, yhi = bounds(parts)
+    first = max(0, int((y0 + h * pixel - yhi) / pixel) - 1)
+    last = min(h, int((y0 + h * pixel - ylo) / pixel) + 2)
+    for row in range(first, last):
+        acc = np.zeros(w)
+        for s in range(sub):
+            y = y0 + (h - row - (s + 0.5) / sub) * pixel
+            for a, b in spans(parts, y):
+                a, b = (a - x0) / pixel, (b - x0) / pixel
+                acc += np.clip(b - cols, 0, 1) - np.clip(a - cols, 0, 1)
+        img[row] = acc / sub
+    return img
+
+
+def polygons(parts):
+    """The parts as polygons (even-odd each) for klayout, circles by many points."""
+    out = []
+
+    def circle(cx, cy, r, reverse=False):
+        pts = []
+        for k in range(CIRCLE_POINTS):
+            a = 2 * math.pi * k / CIRCLE_POINTS
+            pts += [cx + r * math.cos(a), cy + r * math.sin(a)]
+        if reverse:
+            pts = [v for k in range(len(pts) - 2, -1, -2) for v in (pts[k], pts[k + 1])]
+        return pts
+
+    for p in parts:
+        if p[0] == "poly":
+            out.append(p[1])
+        elif p[0] == "band":
+            _, x1, y1, x2, y2, r = p
+            out.append(circle(x1, y1, r))
+            out.append(circle(x2, y2, r))
+            d = math.hypot(x2 - x1, y2 - y1)
+            if d > 0:
+                nx, ny = -(y2 - y1) / d * r, (x2 - x1) / d * r
+                out.append([x1 + nx, y1 + ny, x2 + nx, y2 + ny, x2 - nx, y2 - ny, x1 - nx, y1 - ny])
+        else:
+            _, cx, cy, ri, ro = p
+            outer = circle(cx, cy, ro)
+            if ri > 0:
+                inner = circle(cx, cy, ri, True)
+                # Round the outside, in along a cut at angle 0, round the inside the other way.
+                outer = outer + [outer[0], outer[1], inner[-2], inner[-1]] + inner[:-2] + [inner[-2], inner[-1]]
+            out.append(outer)
+    return out
+
+
+# ---------------------------------------------------------------------------
+# Random shapes: CIF text (database units of 1 nm) and exact parts.
+
+KINDS = ["rect", "box", "polygon", "holed", "band45", "wire", "circle", "ring", "arc"]
+
+
+def snap(v, on_grid):
+    return int(round(v / INCH_STEP) * INCH_STEP) if on_grid else int(round(v))
+
+
+def size_um(rng):
+    return 10 ** rng.uniform(0, math.log10(500))
+
+
+def make_shape(rng, kind):
+    s = size_um(rng) * 1000
+    on = rng.random() < 0.4
+    c = 0.0
+    if kind == "rect":
+        w, h = snap(max(s * rng.uniform(0.2, 1), 1000), on), snap(max(s * rng.uniform(0.2, 1), 1000), on)
+        w, h = max(w, INCH_STEP if on else 1000), max(h, INCH_STEP if on else 1000)
+        x1, y1 = snap(rng.uniform(-s, s) / 4, on), snap(rng.uniform(-s, s) / 4, on)
+        return "B %d %d %d %d;" % (w, h, x1 + w / 2, y1 + h / 2) if (w % 2 == 0 and h % 2 == 0) else None, \
+            [("poly", [x1, y1, x1 + w, y1, x1 + w, y1 + h, x1, y1 + h])], on
+    if kind == "box":
+        length, width = int(max(s, 1000)), int(max(s * rng.uniform(0.05, 1), 1000))
+        mdeg = rng.randrange(0, 360000)
+        a = math.radians(mdeg / 1000)
+        cif = "B %d %d 0 0 %d %d;" % (length, width, round(math.cos(a) * 1e6), round(math.sin(a) * 1e6))
+        ca, sa = math.cos(a), math.sin(a)
+        pts = []
+        for u, v in ((-1, -1), (1, -1), (1, 1), (-1, 1)):
+            x, y = u * length / 2, v * width / 2
+            pts += [ca * x - sa * y, sa * x + ca * y]
+        return cif, [("poly", pts)], False
+    if kind in ("polygon", "holed"):
+        n = rng.randrange(3, 13)
+        angles = sorted(rng.uniform(0, 2 * math.pi) for _ in range(n))
+        rot = rng.uniform(0, 2 * math.pi)
+        low = 0.6 if kind == "holed" else 0.3
+        pts = []
+        for a in angles:
+            r = s / 2 * rng.uniform(low, 1)
+            pts += [snap(r * math.cos(a + rot), on), snap(r * math.sin(a + rot), on)]
+        if kind == "holed":
+            # A regular hole well inside, joined to the outside by a cut.
+            m = rng.randrange(3, 9)
+            hr = s / 2 * rng.uniform(0.1, 0.25)
+            hole = []
+            for k in range(m):
+                a = -2 * math.pi * k / m
+                hole += [snap(hr * math.cos(a), on), snap(hr * math.sin(a), on)]
+            pts = pts + [pts[0], pts[1]] + hole + [hole[0], hole[1]]
+        corners = list(zip(pts[0::2], pts[1::2]))
+        if kind == "polygon" and len(set(corners)) != len(corners):
+            return None, None, on
+        if not simple_enough(pts):
+            return None, None, on
+        return "P " + " ".join(str(int(v)) for v in pts) + ";", [("poly", [float(v) for v in pts])], on
+    if kind == "band45":
+        # A band at 45 degrees with every corner on the inch grid.
+        k = max(1, int(s / INCH_STEP))
+        t = max(1, int(s * rng.uniform(0.05, 0.3) / INCH_STEP))
+        g = INCH_STEP
+        pts = [0, 0, k * g, k * g, k * g - t * g, k * g, -t * g, 0] if rng.random() < 0.5 else \
+            [0, 0, t * g, 0, t * g + k * g, k * g, k * g, k * g]
+        pts = [int(v) for v in pts]
+        return "P " + " ".join(str(v) for v in pts) + ";", [("poly", [float(v) for v in pts])], True
+    if kind == "wire":
+        style = rng.randrange(3)
+        width = int(max(1000, s * rng.uniform(0.02, 0.3)))
+        if on:
+            width = int(max(2, round(width / (2 * INCH_STEP))) * 2 * INCH_STEP)
+        n = rng.randrange(2, 6)
+        pts = [0, 0]
+        heading = rng.uniform(0, 2 * math.pi)
+        for _ in range(n - 1):
+            heading += rng.choice([-1, 1]) * rng.uniform(0, math.pi * 0.9)
+            step = s * rng.uniform(0.1, 1)
+            pts += [snap(pts[-2] + step * math.cos(heading), on), snap(pts[-1] + step * math.sin(heading), on)]
+        clean = [pts[0], pts[1]]
+        for k in range(2, len(pts), 2):
+            if pts[k] != clean[-2] or pts[k + 1] != clean[-1]:
+                clean += [pts[k], pts[k + 1]]
+        if len(clean) < 4:
+            return None, None, on
+        cif = "(LomWireStyle %d);\nW %d %s;" % (style, width, " ".join(str(int(v)) for v in clean))
+        return cif, wire_parts(clean, width / 2, style), on
+    if kind == "circle":
+        r = max(500, int(s / 2))
+        if on:
+            r = max(1, round(r / INCH_STEP)) * int(INCH_STEP)
+        return "R %d 0 0;" % (2 * r), [("ring", 0.0, 0.0, 0.0, float(r))], on
+    if kind == "ring":
+        r = max(1000, int(s / 2))
+        w = int(max(1000, r * rng.uniform(0.1, 1.5)))
+        if w % 2:
+            w += 1
+        # The ring's comment, then the wire other readers see (skipped by ours).
+        cif = "(LomWireStyle 0);\n(LomRing %d 0 0 %d);\nW %d 0 %d 0 %d;" % (w, r, w, -r, -r)
+        return cif, [("ring", 0.0, 0.0, max(0.0, r - w / 2), r + w / 2)], False
+    if kind == "arc":
+        r = max(2000, int(s / 2))
+        w = int(max(1000, r * rng.uniform(0.05, 0.8)))
+        style = rng.choice([0, 1])
+        a0 = rng.uniform(0, 2 * math.pi)
+        sweep = rng.uniform(math.radians(10), math.radians(300))
+        sx, sy = round(r * math.cos(a0)), round(r * math.sin(a0))
+        r = math.hypot(sx, sy)
+        ex, ey = round(r * math.cos(a0 + sweep)), round(r * math.sin(a0 + sweep))
+        word = (style << 28) | w
+        cif = "(LomArcWire %d %d %d 0 0 %d %d);\nP 0 0 1 0 1 1;" % (word, sx, sy, ex, ey)
+        a1 = math.atan2(ey, ex)
+        sweep = (a1 - math.atan2(sy, sx)) % (2 * math.pi)
+        pts = []
+        steps = max(8, int(CIRCLE_POINTS * sweep / (2 * math.pi)))
+        for k in range(steps + 1):
+            a = a0 + sweep * k / steps
+            pts += [(r + w / 2) * math.cos(a), (r + w / 2) * math.sin(a)]
+        for k in range(steps, -1, -1):
+            a = a0 + sweep * k / steps
+            pts += [(r - w / 2) * math.cos(a), (r - w / 2) * math.sin(a)]
+        parts = [("poly", pts)]
+        if style == 0:
+            parts += [("ring", float(sx), float(sy), 0.0, w / 2), ("ring", float(ex), float(ey), 0.0, w / 2)]
+        return cif, parts, False
+    raise ValueError(kind)
+
+
+def simple_enough(pts):
+    """No two edges cross (the cut of a hole runs back along itself)."""
+    n = len(pts) // 2
+    segs = [(pts[2 * k], pts[2 * k + 1], pts[2 * ((k + 1) % n)], pts[2 * ((k + 1) % n) + 1]) for k in range(n)]
+
+    def cross(o, a, b):
+        return (a[0] - o[0]) * (b[1] - o[1]) - (a[1] - o[1]) * (b[0] - o[0])
+
+    for i in range(n):
+        for j in range(i + 2, n):
+            if i == 0 and j == n - 1:
+                continue
+            a, b = segs[i][:2], segs[i][2:]
+            c, d = segs[j][:2], segs[j][2:]
+            if a in (c, d) or b in (c, d):
+                continue
+            d1, d2 = cross(c, d, a), cross(c, d, b)
+            d3, d4 = cross(a, b, c), cross(a, b, d)
+            if ((d1 > 0) != (d2 > 0)) and ((d3 > 0) != (d4 > 0)) and d1 * d2 != 0 and d3 * d4 != 0:
+                return False
+    return True
+
+
+def wire_parts(p, hw, style):
+    p = [float(v) for v in p]
+    n = len(p) // 2
+    if style == 2:
+        for a, b in ((0, 1), (n - 1, n - 2)):
+            dx, dy = p[2 * a] - p[2 * b], p[2 * a + 1] - p[2 * b + 1]
+            d = math.hypot(dx, dy)
+            p[2 * a] += dx * hw / d
+            p[2 * a + 1] += dy * hw / d
+    parts = []
+    for k in range(n - 1):
+        x1, y1, x2, y2 = p[2 * k:2 * k + 4]
+        if style == 0:
+            parts.append(("band", x1, y1, x2, y2, hw))
+            continue
+        d = math.hypot(x2 - x1, y2 - y1)
+        ox, oy = (y2 - y1) * hw / d, (x2 - x1) * hw / d
+        parts.append(("poly", [x1 - ox, y1 + oy, x1 + ox, y1 - oy, x2 + ox, y2 - oy, x2 - ox, y2 + oy]))
+        if k > 0:
+            parts.append(("ring", x1, y1, 0.0, hw))
+    return parts
+
+
+def area_of(parts, lines=4000):
+    x0, y0, x1, y1 = bounds(parts)
+    h = (y1 - y0) / lines
+    return sum(sum(b - a for a, b in spans(parts, y0 + (k + 0.5) * h)) for k in range(lines)) * h
+
+
+# ---------------------------------------------------------------------------
+# Exports and reports.
+
+VARIANTS = [
+    ("gbr-always-inch", "gerber", {"Polygons": "0"}),
+    ("gbr-never-inch", "gerber", {"Polygons": "1"}),
+    ("gbr-necessary-inch", "gerber", {"Polygons": "2"}),
+    ("gbr-always-mm6", "gerber", {"Polygons": "0", "Units": "MM", "Decimals": "6"}),
+    ("gbr-never-mm6", "gerber", {"Polygons": "1", "Units": "MM", "Decimals": "6"}),
+    ("gbr-necessary-mm6", "gerber", {"Polygons": "2", "Units": "MM", "Decimals": "6"}),
+    ("emk-default", "emk", {}),
+    ("emk-fine", "emk", {"Unit": "0.01", "MinFlash": "0.01"}),
+    ("mann-default", "mann", {}),
+    ("mann-fine", "mann", {"Mann1600": "0", "Metric": "1", "MinStep": "0.1", "MinFlash": "0.1", "FlashStep": "0.1"}),
+]
+
+
+def export(lomcli, cif, out, kind, opts):
+    cmd = [lomcli, "export", cif, out, "--layer", "0", "--type", kind]
+    for k, v in opts.items():
+        cmd += ["--opt", "%s=%s" % (k, v)]
+    r = subprocess.run(cmd, capture_output=True, text=True, timeout=120)
+    text = r.stdout + r.stderr
+    lost = re.search(r"Shapes lost: (.*)", text)
+    changed = re.findall(r"Shapes changed: (.*)", text)
+    return {"rc": r.returncode, "text": text.strip(), "lost": lost.group(1) if lost else None,
+            "changed": changed, "written": os.path.exists(out)}
+
+
+def advice(report):
+    m = re.search(r"; (.*) keeps (it|them)\.", report)
+    return m.group(1) if m else None
+
+
+def follow(kind, opts, keep):
+    """The options with the advice followed; None when it names no setting."""
+    o = dict(opts)
+    if keep is None:
+        return None
+    if 'polygon fill "Only when necessary"' in keep:
+        o["Polygons"] = "2"
+    if "millimetres" in keep or "more decimals" in keep:
+        o["Units"], o["Decimals"] = "MM", "6"
+    if kind == "emk":
+        if "smaller unit" in keep:
+            o["Unit"] = "%g" % (float(o.get("Unit", 0.1)) / 10)
+        if "minimum flash" in keep:
+            o["MinFlash"] = "%g" % (float(o.get("MinFlash", 2.54)) / 100)
+    if kind == "mann":
+        if "Mann 3600" in keep:
+            o["Mann1600"] = "0"
+        if "finer resolution" in keep:
+            metric = o.get("Metric") == "1"
+            if o.get("Mann1600", "1") != "0":  # a single quadrant: down to its unit
+                o["MinStep"] = "1" if metric else "0.1"
+            else:
+                o["MinStep"] = "%g" % (float(o.get("MinStep", 0.1 if metric else 0.005)) / 10)
+        if "minimum flash" in keep:
+            o["MinFlash"] = "%g" % (float(o.get("MinFlash", 5 if o.get("Metric") == "1" else 0.25)) / 100)
+    return o if o != opts else None
+
+
+def compare(exact, drawn, pixel, area):
+    """Shares of the shape's area missing from the picture and drawn beyond it."""
+    img = exact[(0, 0)]
+    px2 = pixel * pixel
+    return (float(np.clip(img - drawn, 0, None).sum() * px2 / area),
+            float(np.clip(drawn - img, 0, None).sum() * px2 / area))
+
+
+def window(parts):
+    """Pixel size and pixels of a picture from the origin (gerbv takes no
+    other origin) that holds the shape with a margin. gerbv puts a region's
+    corners on whole pixels: a pixel of a whole fraction of the default
+    format's step keeps the corners of its files where they are."""
+    x0, y0, x1, y1 = bounds(parts)
+    reach = max(x1, y1) * 1.05
+    k = max(1, int(MAX_PIXELS * INCH_STEP / reach))
+    pixel = INCH_STEP / k
+    return pixel, 0.0, 0.0, int(math.ceil(reach / pixel))
+
+
+def render(gbr, png, pgm, pixel, pixels, ox, oy):
+    """gerbv's picture of the file, its lower left corner at (ox, oy) nm: the
+    share of every pixel drawn."""
+    dpi = 25.4e6 / pixel
+    origin = "0x0"
+    subprocess.run(["gerbv", "-x", "png", "-D", "%.9f" % dpi, "-B", "0", "-O", origin, "-w", "%dx%d" % (pixels, pixels),
+                    "-b", "#ffffff", "-f", "#000000ff", "-o", png, gbr], capture_output=True, timeout=120, check=True)
+    subprocess.run(["convert", png, "-colorspace", "gray", "-depth", "8", pgm], check=True, timeout=60)
+    with open(pgm, "rb") as f:
+        data = f.read()
+    m = re.match(rb"P5\s+(\d+)\s+(\d+)\s+(\d+)\s", data)
+    w, h = int(m.group(1)), int(m.group(2))
+    grey = np.frombuffer(data[m.end():m.end() + w * h], dtype=np.uint8).reshape(h, w)
+    return 1 - grey / 255.0
+
+
+def moved(parts, dx, dy):
+    out = []
+    for p in parts:
+        if p[0] == "poly":
+            out.append(("poly", [v + (dx if k % 2 == 0 else dy) for k, v in enumerate(p[1])]))
+        elif p[0] == "band":
+            out.append(("band", p[1] + dx, p[2] + dy, p[3] + dx, p[4] + dy, p[5]))
+        else:
+            out.append(("ring", p[1] + dx, p[2] + dy, p[3], p[4]))
+    return out
+
+
+def judge_one(args, index):
+    rng = random.Random(args.seed * 1000003 + index)
+    kind = KINDS[index % len(KINDS)]
+    cif_body, parts = None, None
+    while cif_body is None or area_of(parts, 400) < 250000:  # no shape of no area
+        cif_body, parts, on = make_shape(rng, kind)
+    # Moved off the origin by whole inch steps (keeping the grid) so that
+    # a picture from the origin holds it with a margin on every side.
+    x0, y0, x1, y1 = bounds(parts)
+    extent = max(x1 - x0, y1 - y0)
+    shift = math.ceil((0.15 * extent - min(x0, y0) + 1000) / INCH_STEP) * INCH_STEP
+    work = os.path.join(args.work, "s%06d" % index)
+    os.makedirs(work, exist_ok=True)
+    cif = os.path.join(work, "shape.cif")
+    with open(cif, "w") as f:
+        f.write("(1 unit = 0.001 micron);\nDS1 1 10;\nL L1;\n%s\nDF;\nDS2 1 10;\nC 1 T %d %d;\nDF;\nC 2;\nE\n"
+                % (cif_body, shift, shift))
+    parts = moved(parts, shift, shift)
+    area = area_of(parts)
+    exact_file = os.path.join(work, "exact.txt")
+    with open(exact_file, "w") as f:
+        for poly in polygons(parts):
+            f.write(" ".join("%.3f" % v for v in poly) + "\n")
+    results = []
+    pixel, ox, oy, pixels = window(parts)
+    exact_img = None
+    klayout_jobs = []
+    for name, kind_out, opts in VARIANTS:
+        ext = {"gerber": "gbr", "emk": "emk", "mann": "man"}[kind_out]
+        for attempt in range(ADVICE_ROUNDS + 1):
+            out = os.path.join(work, "%s-%d.%s" % (name, attempt, ext))
+            rep = export(args.lomcli, cif, out, kind_out, opts)
+            entry = {"shape": index, "kind": kind, "on_grid": on, "variant": name, "advised": attempt,
+                     "opts": opts, "area_um2": area * 1e-6, "report": rep}
+            if kind_out == "gerber" and rep["written"]:
+                drawn = render(out, out + ".png", out + ".pgm", pixel, pixels, ox, oy)
+                if exact_img is None:
+                    exact_img = {(0, 0): raster(parts, ox, oy, pixel, pixels, pixels)}
+                # gerbv puts corners off its pixels (of round ends, of strokes'
+                # paths, of any shape off the inch grid) on them: up to half a
+                # pixel along the outline.
+                entry["floor"] = SNAP_PIXELS * perimeter(parts) * pixel / area + 0.002
+                entry["missing"], entry["beyond"] = compare(exact_img, drawn, pixel, area)
+                if entry["missing"] + entry["beyond"] > TOLERANCE + entry["floor"]:
+                    # gerbv puts a whole drawing up to half a pixel aside: the
+                    # best of those places is judged.
+                    for dx in (-1, 0, 1):
+                        for dy in (-1, 0, 1):
+                            if (dx, dy) not in exact_img:
+                                exact_img[(dx, dy)] = raster(parts, ox - dx * pixel / 2, oy - dy * pixel / 2, pixel,
+                                                             pixels, pixels)
+                            m, b = compare({(0, 0): exact_img[(dx, dy)]}, drawn, pixel, area)
+                            if m + b < entry["missing"] + entry["beyond"]:
+                                entry["missing"], entry["beyond"] = m, b
+                results.append(entry)
+            elif kind_out in ("emk", "mann") and rep["written"]:
+                gds = out + ".gds"
+                c = subprocess.run([args.lomcli, "convert", out, gds], capture_output=True, text=True, timeout=120)
+                scale = 1.0
+                if kind_out == "emk" and "Unit" in opts:
+                    scale = float(opts["Unit"]) / 0.1  # our reader takes the default unit
+                entry["readback"] = gds if c.returncode == 0 and os.path.exists(gds) else None
+                entry["scale"] = scale
+                entry["floor"] = 0.002
+                results.append(entry)
+            else:
+                entry["missing"], entry["beyond"], entry["floor"] = 1.0, 0.0, 0.0
+                results.append(entry)
+            reported = rep["lost"] or rep["changed"]
+            keep = advice(rep["lost"] or (rep["changed"][0] if rep["changed"] else "")) if reported else None
+            opts2 = follow(kind_out, opts, keep) if keep else None
+            entry["advice"] = keep
+            if opts2 is None or attempt == ADVICE_ROUNDS:
+                break
+            opts = opts2
+    return results, exact_file
+
+
+def klayout_pass(entries, exact_files, work):
+    """klayout's areas of what our readers read back, 100 files a run (a
+    run's memory stays small)."""
+    keyed = {k: e for k, e in enumerate(entries) if e.get("readback")}
+    keys = sorted(keyed)
+
+    def judge(batch, name):
+        jobs, out = os.path.join(work, name + ".txt"), os.path.join(work, name + "_out.txt")
+        with open(jobs, "w") as f:
+            for k in batch:
+                e = keyed[k]
+                f.write("%d %s %s %.12g\n" % (k, exact_files[e["shape"]], e["readback"], e["scale"]))
+        r = subprocess.run(["klayout", "-b", "-r", os.path.join(HERE, "klayout_judge.py"), "-rd", "jobs=" + jobs,
+                            "-rd", "out=" + out], capture_output=True, timeout=3600, preexec_fn=limit_memory)
+        if r.returncode != 0:
+            return False
+        with open(out) as f:
+            for line in f:
+                k, want, got, missing, beyond = line.split()
+                e = keyed[int(k)]
+                want = float(want)
+                e["klayout_area_um2"] = want
+                e["missing"] = float(missing) / want if want > 0 else 1
+                e["beyond"] = float(beyond) / want if want > 0 else 0
+        return True
+
+    for start in range(0, len(keys), KLAYOUT_BATCH):
+        batch = keys[start:start + KLAYOUT_BATCH]
+        if not judge(batch, "klayout%d" % start):
+            # One file klayout cannot merge within its memory: the others alone.
+            for k in batch:
+                if not judge([k], "klayout_one%d" % k):
+                    keyed[k]["unjudged"] = True
+    for e in entries:
+        if "missing" not in e:
+            e["missing"], e["beyond"] = 1.0, 0.0
+
+
+def limit_memory():
+    """klayout's merge of some read-back files grows past 10 GB: 4 GB at most."""
+    import resource
+    resource.setrlimit(resource.RLIMIT_AS, (4 << 30, 4 << 30))
+
+
+def reported_without_advice(rep):
+    texts = ([rep["lost"]] if rep["lost"] else []) + rep["changed"]
+    return any(advice(t) is None for t in texts)
+
+
+def verdicts(e):
+    """The rules broken by one export."""
+    faults = []
+    rep = e["report"]
+    if e.get("unjudged"):
+        return ["not judged"]
+    off = e["missing"] + e["beyond"]
+    limit = TOLERANCE + e["floor"]
+    silent = not rep["lost"] and not rep["changed"]
+    if rep["rc"] not in (0, 1):
+        faults.append("failed")
+    elif silent and off > limit:
+        faults.append("silent but off")
+    if rep["lost"] and e["missing"] < MIN_OFF:
+        faults.append("lost but kept")
+    if rep["changed"] and not rep["lost"] and off < MIN_OFF:
+        faults.append("changed but exact")
+    if reported_without_advice(rep) and off < MIN_OFF:
+        faults.append("reported but exact")
+    if rep["lost"] and "without regions" in rep["lost"] and e["opts"].get("Polygons") == "2":
+        faults.append("lost with regions")
+    if e["advised"] and (rep["lost"] or rep["changed"]):
+        faults.append("advice did not help")
+    if rep["rc"] == 0 and rep["lost"]:
+        faults.append("lost but exit 0")
+    if "klayout_area_um2" in e and abs(e["klayout_area_um2"] - e["area_um2"]) > 0.002 * e["area_um2"]:
+        faults.append("model areas differ")
+    return faults
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("lomcli")
+    ap.add_argument("work")
+    ap.add_argument("--seed", type=int, default=1)
+    ap.add_argument("--count", type=int, default=40)
+    ap.add_argument("--first", type=int, default=0)
+    ap.add_argument("--jobs", type=int, default=2)
+    ap.add_argument("--keep", action="store_true")
+    ap.add_argument("--json", help="write every export's judgement here")
+    ap.add_argument("--fail-on", default="all",
+                    help='"all" rules, or "core": a silent export off, a shape lost for want of regions where '
+                         'regions are written, a failed export')
+    args = ap.parse_args()
+    for tool in ("gerbv", "klayout", "convert"):
+        if not shutil.which(tool):
+            print("SKIP: %s is missing" % tool)
+            return 0
+    os.makedirs(args.work, exist_ok=True)
+    entries, exact_files = [], {}
+    with concurrent.futures.ProcessPoolExecutor(max_workers=args.jobs) as pool:
+        futures = {pool.submit(judge_one, args, i): i for i in range(args.first, args.first + args.count)}
+        for fut in concurrent.futures.as_completed(futures):
+            res, exact = fut.result()
+            entries += res
+            exact_files[futures[fut]] = exact
+    klayout_pass(entries, exact_files, args.work)
+    entries.sort(key=lambda e: (e["shape"], VARIANTS.index(next(v for v in VARIANTS if v[0] == e["variant"])), e["advised"]))
+    broken = {}
+    for e in entries:
+        e["faults"] = verdicts(e)
+        for fault in e["faults"]:
+            broken.setdefault(fault, []).append(e)
+            print("FAULT %-20s shape %d %-8s %-20s%s missing %.2f %% beyond %.2f %% (floor %.2f %%): %s" % (
+                fault, e["shape"], e["kind"], e["variant"], " advised" if e["advised"] else "", 100 * e["missing"],
+                100 * e["beyond"], 100 * e["floor"], e["report"]["text"].replace("\n", " | ") or "silent"))
+    if args.json:
+        with open(args.json, "w") as f:
+            json.dump(entries, f)
+    first = [e for e in entries if not e["advised"]]
+    silent = sum(1 for e in first if not e["report"]["lost"] and not e["report"]["changed"])
+    print("seed %d: %d shapes, %d exports (%d silent, %d reported, %d advice followed), %d faults" % (
+        args.seed, args.count, len(first), silent, len(first) - silent, len(entries) - len(first),
+        sum(len(e["faults"]) for e in entries)))
+    for fault, es in sorted(broken.items()):
+        print("  %-22s %d" % (fault, len(es)))
+    if not args.keep:
+        shutil.rmtree(args.work, ignore_errors=True)
+    failing = broken if args.fail_on == "all" else {k: v for k, v in broken.items() if k in CORE_RULES}
+    return 1 if failing else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
