@@ -46,6 +46,10 @@ foreach(case
     "--script-engines;perl;dump;IN|--script-engines perl: takes none, all or"
     "--dxf-width;wide;dump;IN|--dxf-width wide: the width takes a length of 0 or more"
     "--dxf-colour;1;dump;IN|--dxf-colour: unknown option; known: --dxf-unit")
+  # render is there only where the drawing is built (with the windows).
+  if(NOT WITH_RENDER AND case MATCHES "^render;")
+    continue()
+  endif()
   string(FIND "${case}" "|" bar)
   string(SUBSTRING "${case}" 0 ${bar} arguments)
   math(EXPR bar "${bar} + 1")
