@@ -142,12 +142,12 @@ bool TUndoList::UndoModify(int64_t index, const ObjectRecord* record) {
   return false;
 }
 
-// The modify entries on top of the stack that can be taken back in one pass
-// over the buffer: each names a record lying wholly below the one named by
-// the entry above it (as a rewrite of many records leaves them), and none
-// saved a placement (those go one by one through the parent rule). Returns
-// their indices and saved records, lowest index first.
-void TUndoList::ModifyRun(std::vector<uint32_t>& at, std::vector<const ObjectRecord*>& saved) const {
+// The entries of one kind on top of the stack, newest first, for as long as
+// fits(index, above, record) holds, where above is the index of the entry
+// taken before it (at first the end of the buffer). Returns their indices and
+// saved records in the order they were pushed.
+void TUndoList::TopRun(int32_t kind, const RunFit& fits, std::vector<uint32_t>& at,
+                       std::vector<const ObjectRecord*>& saved) const {
   at.clear();
   saved.clear();
   int64_t above = symbol_->UsedWords();
@@ -157,9 +157,7 @@ void TUndoList::ModifyRun(std::vector<uint32_t>& at, std::vector<const ObjectRec
     const int64_t start = end - length;
     const int64_t index = words_[start + 1];
     const ObjectRecord* record = words_ + start + 2;
-    if (static_cast<int32_t>(words_[start]) != kModify || index >= above) break;
-    const uint32_t current = RecordLength(symbol_->RecordAt(static_cast<uint32_t>(index)));
-    if (current == 0 || index + current > above || IsPlacement(record)) break;
+    if (static_cast<int32_t>(words_[start]) != kind || !fits(index, above, record)) break;
     at.push_back(static_cast<uint32_t>(index));
     saved.push_back(record);
     above = index;
@@ -169,9 +167,22 @@ void TUndoList::ModifyRun(std::vector<uint32_t>& at, std::vector<const ObjectRec
   std::reverse(saved.begin(), saved.end());
 }
 
-// A long run of modify entries is applied in one rebuild of the buffer, so
-// that taking back a rewrite of many records that changed their lengths does
-// not move the buffer's tail once per record.
+// The modify entries on top of the stack that can be taken back in one pass
+// over the buffer: each names a record lying wholly below the one named by
+// the entry above it (as a rewrite of many records leaves them), and none
+// saved a placement (those go one by one through the parent rule). Returns
+// their indices and saved records, lowest index first.
+void TUndoList::ModifyRun(std::vector<uint32_t>& at, std::vector<const ObjectRecord*>& saved) const {
+  TopRun(
+      kModify,
+      [this](int64_t index, int64_t above, const ObjectRecord* record) {
+        if (index >= above) return false;
+        const uint32_t current = RecordLength(symbol_->RecordAt(static_cast<uint32_t>(index)));
+        return current != 0 && index + current <= above && !IsPlacement(record);
+      },
+      at, saved);
+}
+
 bool TUndoList::UndoModifyRun() {
   std::vector<uint32_t> at;
   std::vector<const ObjectRecord*> saved;
@@ -194,24 +205,12 @@ void TUndoList::PopEntries(size_t n) {
 // that the parent rule would now refuse (that one goes alone and is
 // reported). Their indices and saved records, in the order they were pushed.
 void TUndoList::DeleteRun(std::vector<uint32_t>& at, std::vector<const ObjectRecord*>& saved) const {
-  at.clear();
-  saved.clear();
-  int64_t above = symbol_->UsedWords();
-  for (int64_t end = top_; end >= 3;) {
-    const int64_t length = words_[end - 1];
-    if (length <= 3 || length > end) break;
-    const int64_t start = end - length;
-    const int64_t index = words_[start + 1];
-    const ObjectRecord* record = words_ + start + 2;
-    if (static_cast<int32_t>(words_[start]) != kDelete || index > above) break;
-    if (IsPlacement(record) && symbol_->WouldBeParent(Int(record, kRefSymbol))) break;
-    at.push_back(static_cast<uint32_t>(index));
-    saved.push_back(record);
-    above = index;
-    end = start;
-  }
-  std::reverse(at.begin(), at.end());
-  std::reverse(saved.begin(), saved.end());
+  TopRun(
+      kDelete,
+      [this](int64_t index, int64_t above, const ObjectRecord* record) {
+        return index <= above && !(IsPlacement(record) && symbol_->WouldBeParent(Int(record, kRefSymbol)));
+      },
+      at, saved);
 }
 
 bool TUndoList::UndoDeleteRun() {

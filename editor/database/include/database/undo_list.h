@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "database/object_record.h"
@@ -81,6 +82,9 @@ class TUndoList {
   bool Reserve(int64_t n);
   bool UndoDelete(int64_t index, const ObjectRecord* record);
   bool UndoModify(int64_t index, const ObjectRecord* record);
+  using RunFit = std::function<bool(int64_t index, int64_t above, const ObjectRecord* record)>;
+  void TopRun(int32_t kind, const RunFit& fits, std::vector<uint32_t>& at,
+              std::vector<const ObjectRecord*>& saved) const;
   void ModifyRun(std::vector<uint32_t>& at, std::vector<const ObjectRecord*>& saved) const;
   bool UndoModifyRun();
   void DeleteRun(std::vector<uint32_t>& at, std::vector<const ObjectRecord*>& saved) const;
