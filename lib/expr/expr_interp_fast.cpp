@@ -705,6 +705,22 @@ template <int32_t Op>
   return true;
 }
 
+// x = y of scalar variables (y block3 / slot3) where y holds a number or
+// a complex number without attributes: stored as storeDrop stores the
+// value LDvar y pushed, nothing reaching the stack.
+int32_t copyStore(FastRun& f, const FastOp& op) {
+  const exprValue* y = plainVariable(f, op.block3, op.slot3);
+  if (!y || y->hasAttributeTable()) return kBail;
+  if (isNumber(*y)) return storeAnswer(plainVariable(f, op.block, op.slot), numberIn(*y), op.conversion) ? op.next : kBail;
+  exprValue* x = plainVariable(f, op.block, op.slot);
+  if (!y->data.isComplex() || !x || op.conversion != 0 || (!isNumber(*x) && !x->data.isComplex() && !x->data.isEmpty()))
+    return kBail;
+  x->data.setComplex(y->data.first(), y->data.second());
+  x->attributes.release();
+  x->errorFlag = 0;
+  return op.next;
+}
+
 // e op= b of two integers where the answer is an integer that fits (op
 // addition, subtraction or multiplication); false otherwise.
 [[gnu::always_inline]] inline bool applyInteger(int32_t& e, int32_t b, int32_t op) {
@@ -1730,6 +1746,16 @@ bool assignOperationAt(const exprRunnerBase& r, Reader reader, FastOp& out) {
   return true;
 }
 
+// LDvar y, [CHKtp@0 1|2], STvar x, POP #1.
+bool copyStoreAt(const exprRunnerBase& r, Reader reader, FastOp& out) {
+  FastOp op;
+  if (!plainOperand(r, reader.next(), exprCode::loadVar, op.block3, op.slot3) || (op.block3 == 0 && op.slot3 < 0) ||
+      !readStore(r, reader, op.conversion, op.block, op.slot))
+    return false;
+  out = reader.finish(copyStore, op);
+  return true;
+}
+
 bool pushOperationAt(const exprRunnerBase& r, Reader reader, FastOp& out) {
   FastOp op;
   if (!readOperation(r, reader, op)) return false;
@@ -2154,6 +2180,7 @@ FastOp decodeAt(const exprRunnerBase& r, const exprInst* code, int32_t count, in
   if (callAt(reader, op) || callFunctionAt(reader, op) || returnAt(r, reader, op) || compareJumpAt(r, reader, op) ||
       elementCompareJumpAt(r, reader, op) ||
       textJoinAt(r, reader, op, decoded.textParts) || operateStoreAt(r, reader, op) || assignOperationAt(r, reader, op) ||
+      copyStoreAt(r, reader, op) ||
       storeElementValueAt(r, reader, op, decoded.exprItems) || storeComputedElementAt(r, reader, op, decoded.exprItems) ||
       expressionAt(r, reader, op, decoded.exprItems) ||
       pushOperationAt(r, reader, op) ||
