@@ -350,9 +350,6 @@ struct ExprItem {
   // Of the first step: the expression has no element, no division and no
   // constant but integers (its steps may run as integers).
   bool integers = false;
-  // Of the first step: the expression has no computed index (its steps may
-  // run as reals).
-  bool reals = false;
   // What evaluateIntegers does: form and operator in one.
   enum IntegerForm : int32_t {
     PushInteger,
@@ -385,6 +382,8 @@ struct ExprItem {
     RealCompareConstant,
     RealCompareElement,
     RealCompareTop,
+    RealIndexTop,   // the top value replaced by the element it indexes
+    RealIndexTop2,  // the top two (row, column) by the matrix element
     RealOther
   } realForm = RealOther;
 };
@@ -704,6 +703,22 @@ template <int32_t Op>
   x->attributes.release();
   x->errorFlag = 0;
   return true;
+}
+
+// x = y of scalar variables (y block3 / slot3) where y holds a number or
+// a complex number without attributes: stored as storeDrop stores the
+// value LDvar y pushed, nothing reaching the stack.
+int32_t copyStore(FastRun& f, const FastOp& op) {
+  const exprValue* y = plainVariable(f, op.block3, op.slot3);
+  if (!y || y->hasAttributeTable()) return kBail;
+  if (isNumber(*y)) return storeAnswer(plainVariable(f, op.block, op.slot), numberIn(*y), op.conversion) ? op.next : kBail;
+  exprValue* x = plainVariable(f, op.block, op.slot);
+  if (!y->data.isComplex() || !x || op.conversion != 0 || (!isNumber(*x) && !x->data.isComplex() && !x->data.isEmpty()))
+    return kBail;
+  x->data.setComplex(y->data.first(), y->data.second());
+  x->attributes.release();
+  x->errorFlag = 0;
+  return op.next;
 }
 
 // e op= b of two integers where the answer is an integer that fits (op
@@ -1242,11 +1257,18 @@ union ExprValues {
   return true;
 }
 
-// value op= b as apply's rules give it where an integer meets a real (a
-// real answer): false where two integers meet or a divisor is 0.
+// value op= b as apply's rules give it: two integers (held exactly in the
+// doubles) as integers while the answer fits, else a real answer; false
+// where two integers divide or overflow, or a divisor is 0.
 template <int32_t Op>
 [[gnu::always_inline]] inline bool applyReal(double b, bool whole, double& value, bool& valueWhole) {
-  if ((whole && valueWhole) || (Op == opDivide && std::fabs(b) < 1e-300)) return false;
+  if (whole && valueWhole) {
+    int32_t e = static_cast<int32_t>(value);
+    if (Op == opDivide || !applyInteger(e, static_cast<int32_t>(b), Op)) return false;
+    value = e;
+    return true;
+  }
+  if (Op == opDivide && std::fabs(b) < 1e-300) return false;
   operate(b, Op, value);
   valueWhole = false;
   return true;
@@ -1269,13 +1291,14 @@ template <int32_t Kind, int32_t Op>
   return applyReal<Op>(b, whole, top, topWhole);
 }
 
-// The steps of an expression in which no arithmetic operator meets two
-// integers, in doubles: what apply's rules give then (an integer met by a
-// real becomes that real, a comparison gives the integer answer of
-// relation), without their tests of kind at each step. False where an
-// operand is not a number, two integers meet in arithmetic or a divisor is
-// 0 (the steps are then run by those rules from the start: reading changes
-// nothing).
+// The steps of an expression in doubles, each value marked whole or not:
+// what apply's rules give (two integers as integers while the answer fits,
+// an integer met by a real becomes that real, a comparison gives the
+// integer answer of relation, an index its element), without their tests
+// of kind at each step. False where an operand is not a number, two
+// integers divide or overflow, a divisor is 0 or an element is not taken
+// here (the steps are then run by those rules from the start: reading
+// changes nothing).
 // The top value stays in top (a register), the values below it in values;
 // each step is one branch of one switch (realForm: the form and the
 // operator in one).
@@ -1298,8 +1321,16 @@ template <int32_t Kind, int32_t Op>
     bool leftWhole = wholes[below];
     if (!applyReal<Op>(top, topWhole, left, leftWhole)) return false;
     top = left;
-    topWhole = false;
+    topWhole = leftWhole;
     return true;
+  };
+  // The element that the number x (whole or not) indexes, made the top value.
+  auto element = [&](bool found, const Number& x) __attribute__((always_inline)) {
+    if (found) {
+      top = x.integer ? x.whole : x.real;
+      topWhole = x.integer;
+    }
+    return found;
   };
   // top = the comparison of top with b: an integer answer.
   auto compare = [&](int32_t code) __attribute__((always_inline)) {
@@ -1360,6 +1391,19 @@ template <int32_t Kind, int32_t Op>
         done = elementOperand(f, item, b, whole);
         if (done) compare(item.op);
         break;
+      case R::RealIndexTop: {
+        Number x{topWhole, topWhole ? static_cast<int32_t>(top) : 0, top};
+        done = element(indexedNumber(f, item, x), x);
+        break;
+      }
+      case R::RealIndexTop2: {
+        const Number column{topWhole, topWhole ? static_cast<int32_t>(top) : 0, top};
+        const double row = values[--below];
+        const bool rowWhole = wholes[below];
+        Number x{rowWhole, rowWhole ? static_cast<int32_t>(row) : 0, row};
+        done = element(matrixNumber(f, item, x, column), x);
+        break;
+      }
       case R::RealCompareTop:
         b = top;
         whole = topWhole;
@@ -1387,7 +1431,7 @@ template <int32_t Kind, int32_t Op>
   int32_t depth = 0, i = 0;
   const ExprItem* items = f.exprItems + op.code;
   if (items[0].integers && evaluateIntegers(f, items, op.integer, i, values, depth, answer)) return true;
-  if (items[0].reals && evaluateReals(f, items, op.integer, answer)) return true;
+  if (evaluateReals(f, items, op.integer, answer)) return true;
   if (!runSteps(f, items, i, op.integer, values, depth)) return false;
   answer = values[0];
   return true;
@@ -1702,6 +1746,16 @@ bool assignOperationAt(const exprRunnerBase& r, Reader reader, FastOp& out) {
   return true;
 }
 
+// LDvar y, [CHKtp@0 1|2], STvar x, POP #1.
+bool copyStoreAt(const exprRunnerBase& r, Reader reader, FastOp& out) {
+  FastOp op;
+  if (!plainOperand(r, reader.next(), exprCode::loadVar, op.block3, op.slot3) || (op.block3 == 0 && op.slot3 < 0) ||
+      !readStore(r, reader, op.conversion, op.block, op.slot))
+    return false;
+  out = reader.finish(copyStore, op);
+  return true;
+}
+
 bool pushOperationAt(const exprRunnerBase& r, Reader reader, FastOp& out) {
   FastOp op;
   if (!readOperation(r, reader, op)) return false;
@@ -1874,6 +1928,8 @@ ExprItem::RealForm realFormOf(const ExprItem& item) {
     case ExprItem::PushConstant: return R::RealPushConstant;
     case ExprItem::PushElement: return R::RealPushElement;
     case ExprItem::ApplyFunction: return R::RealFunction;
+    case ExprItem::IndexTop: return R::RealIndexTop;
+    case ExprItem::IndexTop2: return R::RealIndexTop2;
     case ExprItem::ApplyVariable: return arithmetic ? static_cast<R>(R::RealApplyVariable + op) : R::RealOther;
     case ExprItem::ApplyConstant: return arithmetic ? static_cast<R>(R::RealApplyConstant + op) : R::RealOther;
     case ExprItem::ApplyElement: return arithmetic ? static_cast<R>(R::RealApplyElement + op) : R::RealOther;
@@ -1884,7 +1940,7 @@ ExprItem::RealForm realFormOf(const ExprItem& item) {
 
 // The merged steps found (n of them) given their forms and kept in items.
 void keepItems(ExprItem* found, int32_t n, std::vector<ExprItem>& items) {
-  bool integers = true, reals = true;
+  bool integers = true;
   for (int32_t i = 0; i < n; ++i) {
     ExprItem& item = found[i];
     item.number.integer = item.integer;
@@ -1906,11 +1962,10 @@ void keepItems(ExprItem* found, int32_t n, std::vector<ExprItem>& items) {
     integers = integers && !element && item.kind != ExprItem::Function &&
                (variable || item.kind == ExprItem::Operator || item.integer) &&
                (item.step == ExprItem::Push || (item.op != opDivide && !isComparisonCode(item.op)));
-    reals = reals && item.kind != ExprItem::Indexed;
     item.integerForm = integerFormOf(item);
     item.realForm = realFormOf(item);
   }
-  if (n > 0) found[0].integers = integers, found[0].reals = reals;
+  if (n > 0) found[0].integers = integers;
   items.insert(items.end(), found, found + n);
 }
 
@@ -2125,6 +2180,7 @@ FastOp decodeAt(const exprRunnerBase& r, const exprInst* code, int32_t count, in
   if (callAt(reader, op) || callFunctionAt(reader, op) || returnAt(r, reader, op) || compareJumpAt(r, reader, op) ||
       elementCompareJumpAt(r, reader, op) ||
       textJoinAt(r, reader, op, decoded.textParts) || operateStoreAt(r, reader, op) || assignOperationAt(r, reader, op) ||
+      copyStoreAt(r, reader, op) ||
       storeElementValueAt(r, reader, op, decoded.exprItems) || storeComputedElementAt(r, reader, op, decoded.exprItems) ||
       expressionAt(r, reader, op, decoded.exprItems) ||
       pushOperationAt(r, reader, op) ||

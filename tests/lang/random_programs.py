@@ -175,6 +175,12 @@ def statement(rng, program, counters, indent, depth):
         # the body changes its loop's counter (only upwards: the loop ends)
         i = counters[-1]
         program.add(f"{pad}if ({int_operand(rng, counters)} > {int_constant(rng)}) {i} = {i} + 1;")
+    elif roll < 0.75:
+        # a copy of one variable into another (an integer into a real or a
+        # complex, a real into a complex, or one of the same kind)
+        target = pick(rng, INTS + REALS + COMPLEXES)
+        sources = INTS if target in INTS else INTS + REALS if target in REALS else INTS + REALS + COMPLEXES
+        program.add(f"{pad}{target} = {pick(rng, sources + counters)};")
     elif roll < 0.77:
         program.add(f"{pad}printf({pick(rng, INTS)}, \" \", {pick(rng, REALS)}, \" \", "
                     f"{pick(rng, COMPLEXES)}, \" \", ad[{index_of(rng, counters)}], \"\\n\");")
