@@ -411,20 +411,16 @@ bool Fracture::SegmentHitsOutline(double x1, double y1, double x2, double y2) {
       return false;
     return BoxedSegmentsMeet(x1, y1, x2, y2, ax, ay, bx, by);
   };
-  const BucketRange b = BucketsOf(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2));
   const bool finite = (x1 - x1) + (y1 - y1) + (x2 - x2) + (y2 - y2) == 0;
   if (!bucketsFilled_ && finite) {
-    const int side = bucketsPerSide_ + 1;
-    const uint32_t* s = bucketSums_.data();
-    const int64_t entries = int64_t(s[(b.i1 + 1) * side + b.j1 + 1]) - s[b.i0 * side + b.j1 + 1] -
-                            s[(b.i1 + 1) * side + b.j0] + s[b.i0 * side + b.j0];
-    Spend(entries + int64_t(b.i1 - b.i0 + 1) * (b.j1 - b.j0 + 1));
+    Spend(SmallOutlineWork(x1, y1, x2, y2));
     for (const EdgeBox& g : edgeBoxes_) {
       if (xhi < g.xmin || g.xmax < xlo || yhi < g.ymin || g.ymax < ylo) continue;
       if (BoxedSegmentsMeet(x1, y1, x2, y2, g.ax, g.ay, g.bx, g.by)) return true;
     }
     return false;
   }
+  const BucketRange b = BucketsOf(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2));
   if (!bucketsFilled_) FillBuckets();
   ++stamp_;
   if (b.i0 == b.i1 && b.j0 == b.j1) {
@@ -447,6 +443,49 @@ bool Fracture::SegmentHitsOutline(double x1, double y1, double x2, double y2) {
       }
     }
   return hit;
+}
+
+// The work a small outline's segment test counts: the edge entries and the
+// buckets under the segment's box, as a walk of the buckets would count them.
+int64_t Fracture::SmallOutlineWork(double x1, double y1, double x2, double y2) const {
+  const BucketRange b = BucketsOf(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2));
+  const int side = bucketsPerSide_ + 1;
+  const uint32_t* s = bucketSums_.data();
+  const int64_t entries = int64_t(s[(b.i1 + 1) * side + b.j1 + 1]) - s[b.i0 * side + b.j1 + 1] -
+                          s[(b.i1 + 1) * side + b.j0] + s[b.i0 * side + b.j0];
+  return entries + int64_t(b.i1 - b.i0 + 1) * (b.j1 - b.j0 + 1);
+}
+
+// SegmentHitsOutline for the sides of a closed quadrilateral, one after the
+// other until one hits. A small outline's edges are sorted out once against
+// the box of all four sides (an edge apart from it is apart from every side);
+// each side tested counts the same work as its own test would.
+bool Fracture::QuadHitsOutline(const double (&x)[4], const double (&y)[4]) {
+  bool finite = true;
+  for (int k = 0; k < 4; ++k) finite &= (x[k] - x[k]) + (y[k] - y[k]) == 0;
+  if (bucketStart_.empty() || bucketsFilled_ || !finite) {
+    for (int k = 0; k < 4; ++k)
+      if (SegmentHitsOutline(x[k], y[k], x[(k + 1) % 4], y[(k + 1) % 4])) return true;
+    return false;
+  }
+  const double xlo = std::min({x[0], x[1], x[2], x[3]}), xhi = std::max({x[0], x[1], x[2], x[3]});
+  const double ylo = std::min({y[0], y[1], y[2], y[3]}), yhi = std::max({y[0], y[1], y[2], y[3]});
+  const EdgeBox* near[kSmallOutline];
+  int count = 0;
+  for (const EdgeBox& g : edgeBoxes_)
+    if (!(xhi < g.xmin || g.xmax < xlo || yhi < g.ymin || g.ymax < ylo)) near[count++] = &g;
+  for (int k = 0; k < 4; ++k) {
+    const double x1 = x[k], y1 = y[k], x2 = x[(k + 1) % 4], y2 = y[(k + 1) % 4];
+    Spend(SmallOutlineWork(x1, y1, x2, y2));
+    const double sxlo = std::min(x1, x2), sxhi = std::max(x1, x2);
+    const double sylo = std::min(y1, y2), syhi = std::max(y1, y2);
+    for (int q = 0; q < count; ++q) {
+      const EdgeBox& g = *near[q];
+      if (sxhi < g.xmin || g.xmax < sxlo || syhi < g.ymin || g.ymax < sylo) continue;
+      if (BoxedSegmentsMeet(x1, y1, x2, y2, g.ax, g.ay, g.bx, g.by)) return true;
+    }
+  }
+  return false;
 }
 
 bool Fracture::Write(FlashSink& sink) {
@@ -620,8 +659,7 @@ bool Fracture::FlashFits(double x, double y, double length, double width, double
     cx[k] = x + along[k] * ux + across[k] * nx;
     cy[k] = y + along[k] * uy + across[k] * ny;
   }
-  for (int k = 0; k < 4; ++k)
-    if (SegmentHitsOutline(cx[k], cy[k], cx[(k + 1) % 4], cy[(k + 1) % 4])) return false;
+  if (QuadHitsOutline(cx, cy)) return false;
   return Inside(dtoi(x + length / 2 * ux), dtoi(y + length / 2 * uy));
 }
 

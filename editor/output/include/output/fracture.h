@@ -126,6 +126,8 @@ class Fracture {
   };
   BucketRange BucketsOf(double x0, double y0, double x1, double y1) const;
   bool SegmentHitsOutline(double x1, double y1, double x2, double y2);
+  int64_t SmallOutlineWork(double x1, double y1, double x2, double y2) const;
+  bool QuadHitsOutline(const double (&x)[4], const double (&y)[4]);
 
   void FlashSlantedEdge(int e);
   double WantedWidth(int e, double slope);
