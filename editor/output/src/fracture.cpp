@@ -20,6 +20,7 @@ constexpr uint16_t kCovered = 1 << 14;
 constexpr uint16_t kDone = 1 << 15;
 constexpr int kMaxTriangleDepth = 12;
 constexpr int kMaxStripDepth = 10;
+constexpr size_t kMaxKeptCells = size_t(1) << 22;
 
 int Counter(uint16_t cell) { return (cell & kCounterMask) >> kCounterShift; }
 
@@ -48,7 +49,7 @@ Fracture::Fracture(const int32_t* points, int n, int32_t minimumFlash, int32_t m
 void Fracture::Assign(const int32_t* points, int n, int32_t minimumFlash, int32_t margin) {
   minimumFlash_ = std::max<int32_t>(minimumFlash, 1);
   margin_ = margin;
-  edgeCells_ = droppedPieces_ = false;
+  edgeCells_ = droppedPieces_ = crossedKept_ = false;
   counterClockwise_ = true;
   nx_ = ny_ = 0;
   xs_.clear(), ys_.clear(), cells_.clear(), cellEdges_.clear();
@@ -198,17 +199,35 @@ void Fracture::ForEachCrossedCell(int e, F f) const {
   }
 }
 
+// The cells of every slanted edge are kept in the order they came, edge by
+// edge, for the later passes over an edge's cells; none are kept when there
+// would be more than kMaxKeptCells (the passes then find them again).
+template <class F>
+void Fracture::ForEachKeptCrossedCell(int e, F f) const {
+  if (!crossedKept_) return ForEachCrossedCell(e, f);
+  for (uint32_t k = crossedStart_[e]; k < crossedStart_[e + 1]; ++k) f(crossedCells_[k].first, crossedCells_[k].second);
+}
+
 void Fracture::ClassifyCells() {
   cellEdges_.clear();
+  crossedCells_.clear();
+  crossedStart_.assign(std::max(Count(), 1), 0);
+  bool keep = fastCellTests;
   for (int e = 0; e + 1 < Count(); ++e) {
+    crossedStart_[e] = static_cast<uint32_t>(crossedCells_.size());
     if (!Slanted(e)) continue;
     edgeCells_ = true;
     ForEachCrossedCell(e, [&](int j, int i) {
       uint16_t& cell = cells_[CellIndex(j, i)];
       if (Counter(cell) < 1023) cell = static_cast<uint16_t>(cell + (1 << kCounterShift));
       if (cellEdges_.size() < static_cast<size_t>(kMaxGridCells)) cellEdges_.emplace_back(CellIndex(j, i), e);
+      keep = keep && crossedCells_.size() < kMaxKeptCells;
+      if (keep) crossedCells_.push_back({j, i});
     });
   }
+  if (!keep) crossedCells_.clear();
+  crossedKept_ = keep;
+  crossedStart_.back() = static_cast<uint32_t>(crossedCells_.size());
   // A cell takes each edge once and the edges came in order: sorting the
   // pairs keeps every cell's edges in the order they came.
   std::sort(cellEdges_.begin(), cellEdges_.end());
@@ -516,7 +535,7 @@ double Fracture::WantedWidth(int e, double slope) {
   const Edge g = OrderedEdge(e);
   const bool rising = g.y1 > g.y0;
   double h = 0;
-  ForEachCrossedCell(e, [&](int j, int i) {
+  ForEachKeptCrossedCell(e, [&](int j, int i) {
     if (Counter(cells_[CellIndex(j, i)]) != 1) return;
     const Cell c = CellBox(j, i);
     int32_t x, y;
@@ -616,7 +635,7 @@ void Fracture::MarkCoveredCells(int e, double vx, double vy) {
 // reaches their far corner, else the rest between the flash and that corner
 // is written here and the cell is done.
 void Fracture::FinishCrossedCells(int e, double h, double vx, double vy, double slope) {
-  ForEachCrossedCell(e, [&](int j, int i) {
+  ForEachKeptCrossedCell(e, [&](int j, int i) {
     uint16_t& cell = cells_[CellIndex(j, i)];
     if (Counter(cell) != 1 || budget_ < 0) return;
     const Cell c = CellBox(j, i);
