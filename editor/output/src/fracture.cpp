@@ -400,16 +400,14 @@ void Fracture::FillBuckets() {
 // The floor of the quotient, limited to 0 .. bucketsPerSide_ - 1, decided
 // by comparisons: the floor is at most 0 below 1 and at least the last
 // bucket from there on; between, it is the truncation.
-// It never falls as v grows, so the bucket of the smaller of two values is
-// the smaller of their buckets.
-int Fracture::BucketOf(double v, int k) const {
-  const double q = (v - bucketOrigin_[k]) / bucketSize_[k];
-  if (!(q >= 1)) return 0;
-  return q >= bucketsPerSide_ - 1 ? bucketsPerSide_ - 1 : static_cast<int>(q);
-}
-
 Fracture::BucketRange Fracture::BucketsOf(double x0, double y0, double x1, double y1) const {
-  return {BucketOf(x0, 0), BucketOf(x1, 0), BucketOf(y0, 1), BucketOf(y1, 1)};
+  const double last = bucketsPerSide_ - 1;
+  auto cell = [&](double v, int k) {
+    const double q = (v - bucketOrigin_[k]) / bucketSize_[k];
+    if (!(q >= 1)) return 0;
+    return q >= last ? bucketsPerSide_ - 1 : static_cast<int>(q);
+  };
+  return {cell(x0, 0), cell(x1, 0), cell(y0, 1), cell(y1, 1)};
 }
 
 // An edge lies in a bucket once, so a segment within one bucket needs no
@@ -434,7 +432,7 @@ bool Fracture::SegmentHitsOutline(double x1, double y1, double x2, double y2) {
   };
   const bool finite = (x1 - x1) + (y1 - y1) + (x2 - x2) + (y2 - y2) == 0;
   if (!bucketsFilled_ && finite) {
-    Spend(SmallOutlineWork(BucketsOf(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2))));
+    Spend(SmallOutlineWork(x1, y1, x2, y2));
     for (const EdgeBox& g : edgeBoxes_) {
       if (xhi < g.xmin || g.xmax < xlo || yhi < g.ymin || g.ymax < ylo) continue;
       if (BoxedSegmentsMeet(x1, y1, x2, y2, g.ax, g.ay, g.bx, g.by)) return true;
@@ -468,7 +466,8 @@ bool Fracture::SegmentHitsOutline(double x1, double y1, double x2, double y2) {
 
 // The work a small outline's segment test counts: the edge entries and the
 // buckets under the segment's box, as a walk of the buckets would count them.
-int64_t Fracture::SmallOutlineWork(const BucketRange& b) const {
+int64_t Fracture::SmallOutlineWork(double x1, double y1, double x2, double y2) const {
+  const BucketRange b = BucketsOf(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2));
   const int side = bucketsPerSide_ + 1;
   const uint32_t* s = bucketSums_.data();
   const int64_t entries = int64_t(s[(b.i1 + 1) * side + b.j1 + 1]) - s[b.i0 * side + b.j1 + 1] -
@@ -494,13 +493,9 @@ bool Fracture::QuadHitsOutline(const double (&x)[4], const double (&y)[4]) {
   int count = 0;
   for (const EdgeBox& g : edgeBoxes_)
     if (!(xhi < g.xmin || g.xmax < xlo || yhi < g.ymin || g.ymax < ylo)) near[count++] = &g;
-  int column[4], row[4];  // each corner's bucket
-  for (int k = 0; k < 4; ++k) column[k] = BucketOf(x[k], 0), row[k] = BucketOf(y[k], 1);
   for (int k = 0; k < 4; ++k) {
-    const int n = (k + 1) % 4;
-    const double x1 = x[k], y1 = y[k], x2 = x[n], y2 = y[n];
-    Spend(SmallOutlineWork({std::min(column[k], column[n]), std::max(column[k], column[n]), std::min(row[k], row[n]),
-                            std::max(row[k], row[n])}));
+    const double x1 = x[k], y1 = y[k], x2 = x[(k + 1) % 4], y2 = y[(k + 1) % 4];
+    Spend(SmallOutlineWork(x1, y1, x2, y2));
     const double sxlo = std::min(x1, x2), sxhi = std::max(x1, x2);
     const double sylo = std::min(y1, y2), syhi = std::max(y1, y2);
     for (int q = 0; q < count; ++q) {

@@ -127,10 +127,9 @@ class Fracture {
   struct BucketRange {
     int j0, j1, i0, i1;  // columns and rows of buckets, inclusive
   };
-  int BucketOf(double v, int k) const;  // k: 0 for x, 1 for y
   BucketRange BucketsOf(double x0, double y0, double x1, double y1) const;
   bool SegmentHitsOutline(double x1, double y1, double x2, double y2);
-  int64_t SmallOutlineWork(const BucketRange& b) const;
+  int64_t SmallOutlineWork(double x1, double y1, double x2, double y2) const;
   bool QuadHitsOutline(const double (&x)[4], const double (&y)[4]);
 
   void FlashSlantedEdge(int e);
