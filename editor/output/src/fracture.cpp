@@ -20,6 +20,7 @@ constexpr uint16_t kCovered = 1 << 14;
 constexpr uint16_t kDone = 1 << 15;
 constexpr int kMaxTriangleDepth = 12;
 constexpr int kMaxStripDepth = 10;
+constexpr size_t kMaxKeptCells = size_t(1) << 22;
 
 int Counter(uint16_t cell) { return (cell & kCounterMask) >> kCounterShift; }
 
@@ -48,7 +49,7 @@ Fracture::Fracture(const int32_t* points, int n, int32_t minimumFlash, int32_t m
 void Fracture::Assign(const int32_t* points, int n, int32_t minimumFlash, int32_t margin) {
   minimumFlash_ = std::max<int32_t>(minimumFlash, 1);
   margin_ = margin;
-  edgeCells_ = droppedPieces_ = false;
+  edgeCells_ = droppedPieces_ = crossedKept_ = false;
   counterClockwise_ = true;
   nx_ = ny_ = 0;
   xs_.clear(), ys_.clear(), cells_.clear(), cellEdges_.clear();
@@ -198,17 +199,35 @@ void Fracture::ForEachCrossedCell(int e, F f) const {
   }
 }
 
+// The cells of every slanted edge are kept in the order they came, edge by
+// edge, for the later passes over an edge's cells; none are kept when there
+// would be more than kMaxKeptCells (the passes then find them again).
+template <class F>
+void Fracture::ForEachKeptCrossedCell(int e, F f) const {
+  if (!crossedKept_) return ForEachCrossedCell(e, f);
+  for (uint32_t k = crossedStart_[e]; k < crossedStart_[e + 1]; ++k) f(crossedCells_[k].first, crossedCells_[k].second);
+}
+
 void Fracture::ClassifyCells() {
   cellEdges_.clear();
+  crossedCells_.clear();
+  crossedStart_.assign(std::max(Count(), 1), 0);
+  bool keep = fastCellTests;
   for (int e = 0; e + 1 < Count(); ++e) {
+    crossedStart_[e] = static_cast<uint32_t>(crossedCells_.size());
     if (!Slanted(e)) continue;
     edgeCells_ = true;
     ForEachCrossedCell(e, [&](int j, int i) {
       uint16_t& cell = cells_[CellIndex(j, i)];
       if (Counter(cell) < 1023) cell = static_cast<uint16_t>(cell + (1 << kCounterShift));
       if (cellEdges_.size() < static_cast<size_t>(kMaxGridCells)) cellEdges_.emplace_back(CellIndex(j, i), e);
+      keep = keep && crossedCells_.size() < kMaxKeptCells;
+      if (keep) crossedCells_.push_back({j, i});
     });
   }
+  if (!keep) crossedCells_.clear();
+  crossedKept_ = keep;
+  crossedStart_.back() = static_cast<uint32_t>(crossedCells_.size());
   // A cell takes each edge once and the edges came in order: sorting the
   // pairs keeps every cell's edges in the order they came.
   std::sort(cellEdges_.begin(), cellEdges_.end());
@@ -411,20 +430,16 @@ bool Fracture::SegmentHitsOutline(double x1, double y1, double x2, double y2) {
       return false;
     return BoxedSegmentsMeet(x1, y1, x2, y2, ax, ay, bx, by);
   };
-  const BucketRange b = BucketsOf(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2));
   const bool finite = (x1 - x1) + (y1 - y1) + (x2 - x2) + (y2 - y2) == 0;
   if (!bucketsFilled_ && finite) {
-    const int side = bucketsPerSide_ + 1;
-    const uint32_t* s = bucketSums_.data();
-    const int64_t entries = int64_t(s[(b.i1 + 1) * side + b.j1 + 1]) - s[b.i0 * side + b.j1 + 1] -
-                            s[(b.i1 + 1) * side + b.j0] + s[b.i0 * side + b.j0];
-    Spend(entries + int64_t(b.i1 - b.i0 + 1) * (b.j1 - b.j0 + 1));
+    Spend(SmallOutlineWork(x1, y1, x2, y2));
     for (const EdgeBox& g : edgeBoxes_) {
       if (xhi < g.xmin || g.xmax < xlo || yhi < g.ymin || g.ymax < ylo) continue;
       if (BoxedSegmentsMeet(x1, y1, x2, y2, g.ax, g.ay, g.bx, g.by)) return true;
     }
     return false;
   }
+  const BucketRange b = BucketsOf(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2));
   if (!bucketsFilled_) FillBuckets();
   ++stamp_;
   if (b.i0 == b.i1 && b.j0 == b.j1) {
@@ -447,6 +462,49 @@ bool Fracture::SegmentHitsOutline(double x1, double y1, double x2, double y2) {
       }
     }
   return hit;
+}
+
+// The work a small outline's segment test counts: the edge entries and the
+// buckets under the segment's box, as a walk of the buckets would count them.
+int64_t Fracture::SmallOutlineWork(double x1, double y1, double x2, double y2) const {
+  const BucketRange b = BucketsOf(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2));
+  const int side = bucketsPerSide_ + 1;
+  const uint32_t* s = bucketSums_.data();
+  const int64_t entries = int64_t(s[(b.i1 + 1) * side + b.j1 + 1]) - s[b.i0 * side + b.j1 + 1] -
+                          s[(b.i1 + 1) * side + b.j0] + s[b.i0 * side + b.j0];
+  return entries + int64_t(b.i1 - b.i0 + 1) * (b.j1 - b.j0 + 1);
+}
+
+// SegmentHitsOutline for the sides of a closed quadrilateral, one after the
+// other until one hits. A small outline's edges are sorted out once against
+// the box of all four sides (an edge apart from it is apart from every side);
+// each side tested counts the same work as its own test would.
+bool Fracture::QuadHitsOutline(const double (&x)[4], const double (&y)[4]) {
+  bool finite = true;
+  for (int k = 0; k < 4; ++k) finite &= (x[k] - x[k]) + (y[k] - y[k]) == 0;
+  if (bucketStart_.empty() || bucketsFilled_ || !finite) {
+    for (int k = 0; k < 4; ++k)
+      if (SegmentHitsOutline(x[k], y[k], x[(k + 1) % 4], y[(k + 1) % 4])) return true;
+    return false;
+  }
+  const double xlo = std::min({x[0], x[1], x[2], x[3]}), xhi = std::max({x[0], x[1], x[2], x[3]});
+  const double ylo = std::min({y[0], y[1], y[2], y[3]}), yhi = std::max({y[0], y[1], y[2], y[3]});
+  const EdgeBox* near[kSmallOutline];
+  int count = 0;
+  for (const EdgeBox& g : edgeBoxes_)
+    if (!(xhi < g.xmin || g.xmax < xlo || yhi < g.ymin || g.ymax < ylo)) near[count++] = &g;
+  for (int k = 0; k < 4; ++k) {
+    const double x1 = x[k], y1 = y[k], x2 = x[(k + 1) % 4], y2 = y[(k + 1) % 4];
+    Spend(SmallOutlineWork(x1, y1, x2, y2));
+    const double sxlo = std::min(x1, x2), sxhi = std::max(x1, x2);
+    const double sylo = std::min(y1, y2), syhi = std::max(y1, y2);
+    for (int q = 0; q < count; ++q) {
+      const EdgeBox& g = *near[q];
+      if (sxhi < g.xmin || g.xmax < sxlo || syhi < g.ymin || g.ymax < sylo) continue;
+      if (BoxedSegmentsMeet(x1, y1, x2, y2, g.ax, g.ay, g.bx, g.by)) return true;
+    }
+  }
+  return false;
 }
 
 bool Fracture::Write(FlashSink& sink) {
@@ -477,7 +535,7 @@ double Fracture::WantedWidth(int e, double slope) {
   const Edge g = OrderedEdge(e);
   const bool rising = g.y1 > g.y0;
   double h = 0;
-  ForEachCrossedCell(e, [&](int j, int i) {
+  ForEachKeptCrossedCell(e, [&](int j, int i) {
     if (Counter(cells_[CellIndex(j, i)]) != 1) return;
     const Cell c = CellBox(j, i);
     int32_t x, y;
@@ -577,7 +635,7 @@ void Fracture::MarkCoveredCells(int e, double vx, double vy) {
 // reaches their far corner, else the rest between the flash and that corner
 // is written here and the cell is done.
 void Fracture::FinishCrossedCells(int e, double h, double vx, double vy, double slope) {
-  ForEachCrossedCell(e, [&](int j, int i) {
+  ForEachKeptCrossedCell(e, [&](int j, int i) {
     uint16_t& cell = cells_[CellIndex(j, i)];
     if (Counter(cell) != 1 || budget_ < 0) return;
     const Cell c = CellBox(j, i);
@@ -620,8 +678,7 @@ bool Fracture::FlashFits(double x, double y, double length, double width, double
     cx[k] = x + along[k] * ux + across[k] * nx;
     cy[k] = y + along[k] * uy + across[k] * ny;
   }
-  for (int k = 0; k < 4; ++k)
-    if (SegmentHitsOutline(cx[k], cy[k], cx[(k + 1) % 4], cy[(k + 1) % 4])) return false;
+  if (QuadHitsOutline(cx, cy)) return false;
   return Inside(dtoi(x + length / 2 * ux), dtoi(y + length / 2 * uy));
 }
 

@@ -113,6 +113,9 @@ class Fracture {
   // Calls f(j, i) for every cell that slanted edge e crosses.
   template <class F>
   void ForEachCrossedCell(int e, F f) const;
+  // The same cells from the lists ClassifyCells keeps.
+  template <class F>
+  void ForEachKeptCrossedCell(int e, F f) const;
   void ClassifyCells();
   void MarkInsideCells();
   bool Inside(int64_t x, int64_t y);
@@ -126,6 +129,8 @@ class Fracture {
   };
   BucketRange BucketsOf(double x0, double y0, double x1, double y1) const;
   bool SegmentHitsOutline(double x1, double y1, double x2, double y2);
+  int64_t SmallOutlineWork(double x1, double y1, double x2, double y2) const;
+  bool QuadHitsOutline(const double (&x)[4], const double (&y)[4]);
 
   void FlashSlantedEdge(int e);
   double WantedWidth(int e, double slope);
@@ -158,6 +163,10 @@ class Fracture {
   int nx_ = 0, ny_ = 0;
   std::vector<uint16_t> cells_;
   std::vector<std::pair<int64_t, int>> cellEdges_;  // (cell, edge), sorted by cell, edges in order
+  // The cells (column, row) of edge e: crossedCells_[crossedStart_[e] .. crossedStart_[e + 1]).
+  std::vector<std::pair<int, int>> crossedCells_;
+  std::vector<uint32_t> crossedStart_;
+  bool crossedKept_ = false;
   int bucketsPerSide_ = 0;
   double bucketOrigin_[2] = {0, 0}, bucketSize_[2] = {1, 1};
   // The edges of bucket k are bucketEdges_[bucketStart_[k] .. bucketStart_[k + 1]).
