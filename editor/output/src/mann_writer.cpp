@@ -73,9 +73,9 @@ class MannFlashWriter : public FlashWriter {
   int64_t Records() const { return records_; }
   bool Increased() const { return increased_; }
   bool Negative() const { return negative_; }
-  // A single quadrant holds whole micrometres (tenths of a mil): at that
-  // resolution or a finer one only the four-quadrant format keeps more.
-  bool AtTheFormatsUnit() const { return o_.singleQuadrant && multiplier_ < 1 + 1e-9; }
+  // A single quadrant holds whole micrometres (tenths of a mil), whatever
+  // the resolution: finer, only the four-quadrant format goes.
+  double FinestStep() const override { return o_.singleQuadrant ? ToDatabase(1) / multiplier_ : 0; }
 
  protected:
   void EmitFlash(int64_t x, int64_t y, int64_t w, int64_t h, int a) override {
@@ -194,15 +194,16 @@ MannResult WriteMann(const Layout& layout, int layer, const MannOptions& options
     result.Warning(kFlashesIncreasedText);
   else if (writer.PolygonsUnfilled())
     result.Warning(kRoundingText);
-  // At the single quadrant's unit only the four-quadrant format keeps more.
-  const std::string format = "the Mann 3600 format (four quadrants)", flash = "a smaller minimum flash size";
-  const bool single = writer.AtTheFormatsUnit();
-  const std::string unit = single ? format : "a finer resolution";
-  const std::string both = single ? format + " and " + flash : unit + " and " + flash;
+  // Finer than the single quadrant's unit only the four-quadrant format goes.
+  auto keep = [&](bool lost) -> std::string {
+    const FlashWriter::Needs n = writer.Keep(lost);
+    const std::string unit = n.format ? "the Mann 3600 format (four quadrants)" : n.unit ? "a finer resolution" : "";
+    const std::string flash = n.flash ? "a smaller minimum flash size" : "";
+    return unit.empty() ? flash : flash.empty() ? unit : unit + " and " + flash;
+  };
   AddShapesLost(result, writer.ShapesLost(), CFormat("lost by more than %g um", writer.Tolerance() * 1e-3),
-                writer.Keep(true, unit, flash, both));
-  AddShapesChanged(result, writer.ShapesChanged(), CFormat("%g um", writer.Tolerance() * 1e-3),
-                   writer.Keep(false, unit, flash, both));
+                keep(true));
+  AddShapesChanged(result, writer.ShapesChanged(), CFormat("%g um", writer.Tolerance() * 1e-3), keep(false));
   return result;
 }
 
