@@ -343,6 +343,11 @@ void ShapeCoverage::AddPolygon(std::span<const double> p, bool convex) {
     piece.xmin = std::min(piece.xmin, p[k]), piece.xmax = std::max(piece.xmax, p[k]);
     piece.ymin = std::min(piece.ymin, p[k + 1]), piece.ymax = std::max(piece.ymax, p[k + 1]);
   }
+  if (p.size() == 8) {
+    bool upright = true;
+    for (size_t k = 0, j = 3; k < 4; j = k++) upright &= p[2 * k] == p[2 * j] || p[2 * k + 1] == p[2 * j + 1];
+    piece.upright = upright;
+  }
   AddPiece(piece);
 }
 
@@ -497,6 +502,12 @@ double ShapeCoverage::StepShare(double step) const {
 // drawn) covers.
 void ShapeCoverage::AddSpans(const Piece& p, const double* q, double y, Spans& out) {
   if (y < p.ymin || y > p.ymax) return;
+  // Crossed by the line from its bottom up to (not at) its top, where its
+  // two upright edges give its left and right sides.
+  if (p.upright) {
+    if (y < p.ymax) out.push_back({p.xmin, p.xmax});
+    return;
+  }
   if (p.inner > 0 || (!p.stroke && p.count == 1)) {  // a ring about q
     const double dy = y - q[1], outer = std::sqrt(std::max(0.0, p.radius * p.radius - dy * dy));
     if (std::fabs(dy) >= p.inner) return out.push_back({q[0] - outer, q[0] + outer});

@@ -102,6 +102,7 @@ class ShapeCoverage {
     size_t first, count;  // its points in points_ (a stroke: its two ends)
     double xmin, ymin, xmax, ymax;
     double inner = 0;   // of a ring: centre at first, outer radius in radius
+    bool upright = false;  // a polygon of four corners and edges along the axes
   };
   using Spans = std::vector<std::pair<double, double>>;
   // The arc a round stroke leaves at a convex corner: centre, unit vector
