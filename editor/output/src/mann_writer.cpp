@@ -194,10 +194,13 @@ MannResult WriteMann(const Layout& layout, int layer, const MannOptions& options
     result.Warning(kFlashesIncreasedText);
   else if (writer.PolygonsUnfilled())
     result.Warning(kRoundingText);
-  // Finer than the single quadrant's unit only the four-quadrant format goes.
+  // Finer than the single quadrant's unit only the four-quadrant format
+  // goes, at a resolution as fine as the shape needs.
   auto keep = [&](bool lost) -> std::string {
     const FlashWriter::Needs n = writer.Keep(lost);
-    const std::string unit = n.format ? "the Mann 3600 format (four quadrants)" : n.unit ? "a finer resolution" : "";
+    const std::string unit = n.format ? "the Mann 3600 format (four quadrants) at a finer resolution"
+                             : n.unit ? "a finer resolution"
+                                      : "";
     const std::string flash = n.flash ? "a smaller minimum flash size" : "";
     return unit.empty() ? flash : flash.empty() ? unit : unit + " and " + flash;
   };

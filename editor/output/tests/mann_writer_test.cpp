@@ -142,11 +142,11 @@ TEST(MannWriter, ShapesLostOrMovedAreCountedOnce) {
   EXPECT_EQ(std::count_if(warnings.begin(), warnings.end(), [](const std::string& t) { return t.find("shapes were") != std::string::npos; }), 1);
   ASSERT_GE(warnings.size(), 2u);
   EXPECT_EQ(warnings[warnings.size() - 2],
-            "2 shapes were lost by more than 6.35 um; the Mann 3600 format (four quadrants) and a smaller minimum flash "
-            "size keeps them.");
+            "2 shapes were lost by more than 6.35 um; the Mann 3600 format (four quadrants) at a finer resolution and a "
+            "smaller minimum flash size keeps them.");
   EXPECT_EQ(warnings.back(),
             "1 shape was moved by more than one step of the file (6.35 um) or changed in area by more than 1 %; the Mann "
-            "3600 format (four quadrants) keeps it.");
+            "3600 format (four quadrants) at a finer resolution keeps it.");
   MannOptions fine = Preset(false, true);
   fine.resolution = fine.minFlash = 0.00001;
   fine.angleStep = 0.1;
