@@ -101,12 +101,14 @@ EmkResult WriteEmk(const Layout& layout, int layer, const EmkOptions& options, s
   writer.Finish();
   if (writer.Increased()) result.Warning(kFlashesIncreasedText);
   if (writer.PolygonsUnfilled()) result.Warning(kRoundingText);
-  const std::string unit = "a smaller unit", flash = "a smaller minimum flash size",
-                    both = "a smaller unit and minimum flash size";
+  auto keep = [&](bool lost) -> std::string {
+    const FlashWriter::Needs n = writer.Keep(lost);
+    if (n.unit && n.flash) return "a smaller unit and minimum flash size";
+    return n.unit ? "a smaller unit" : n.flash ? "a smaller minimum flash size" : "";
+  };
   AddShapesLost(result, writer.ShapesLost(), CFormat("lost by more than %g um", writer.Tolerance() * 1e-3),
-                writer.Keep(true, unit, flash, both));
-  AddShapesChanged(result, writer.ShapesChanged(), CFormat("%g um", writer.Tolerance() * 1e-3),
-                   writer.Keep(false, unit, flash, both));
+                keep(true));
+  AddShapesChanged(result, writer.ShapesChanged(), CFormat("%g um", writer.Tolerance() * 1e-3), keep(false));
   return result;
 }
 

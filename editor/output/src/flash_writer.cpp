@@ -324,22 +324,30 @@ void FlashWriter::Judged(const ObjectRecord* r, const TransformMatrix& m, F writ
   write();
   const Coverage verdict = coverage_.End();
   if (verdict == Coverage::kKept && (enlarged_ || !GridChangesArea(outline_, ToDatabase(1)))) return;
-  // Off, though neither the unit nor the minimum flash is to blame: the
-  // writer's own flashes (of round ends, bends and circles) cannot do better.
-  const bool unit = (parts ? GridChangesArea(parts_, ToDatabase(1)) : GridChangesArea(outline_, ToDatabase(1))) ||
-                    coverage_.Missing() + coverage_.Excess() <= coverage_.StepShare(ToDatabase(1));
+  // What keeps it: a finer unit where the grid changes its area, where a
+  // step explains what is off, or where a raised flash hides what a step
+  // changes of a small shape; the minimum flash where one was raised.
+  // Off by more than a step and 1 %, the writer's own flashes (of round
+  // ends, bends and circles) are to blame: no setting keeps it.
+  const double step = ToDatabase(1), off = coverage_.Missing() + coverage_.Excess();
+  const double share = coverage_.StepShare(step);
+  auto grid = [&](double s) { return parts ? GridChangesArea(parts_, s) : GridChangesArea(outline_, s); };
+  const bool unit = (grid(step) || off <= share || (enlarged_ && share > ShapeCoverage::kChangedShare)) &&
+                    (enlarged_ || off <= share + ShapeCoverage::kChangedShare);
   const bool drawing = !enlarged_ && !unit && verdict != Coverage::kKept;
-  if (verdict == Coverage::kLost) ++shapesLost_, shapesLostAsDrawn_ += drawing;
+  // The finest unit the format allows keeps it when its grid leaves the
+  // area and what is off, shrunk with the step, is within 1 %.
+  const double finest = FinestStep();
+  const bool format = unit && finest > 0 &&
+                      (grid(finest) || (enlarged_ ? coverage_.StepShare(finest) : off * finest / step) >
+                                           ShapeCoverage::kChangedShare);
+  const bool lost = verdict == Coverage::kLost;
+  if (!drawing) {
+    Needs& n = needs_[lost];
+    n.flash |= enlarged_, n.format |= format, n.unit |= unit && !format;
+  }
+  if (lost) ++shapesLost_, shapesLostAsDrawn_ += drawing;
   else ++shapesChanged_, shapesEnlarged_ += enlarged_, shapesChangedAsDrawn_ += drawing;
-}
-
-std::string FlashWriter::Keep(bool lost, const std::string& unit, const std::string& flash,
-                              const std::string& both) const {
-  const int64_t n = lost ? shapesLost_ : shapesChanged_;
-  if (n == (lost ? shapesLostAsDrawn_ : shapesChangedAsDrawn_)) return {};
-  if (lost) return both;
-  const int64_t others = n - shapesEnlarged_ - shapesChangedAsDrawn_;
-  return shapesEnlarged_ == 0 ? unit : others == 0 ? flash : both;
 }
 
 void FlashWriter::Drawn(double x, double y, double w, double h, int angle) {

@@ -73,11 +73,16 @@ class MannFlashWriter : public FlashWriter {
   int64_t Records() const { return records_; }
   bool Increased() const { return increased_; }
   bool Negative() const { return negative_; }
-  // A single quadrant holds whole micrometres (tenths of a mil): at that
-  // resolution or a finer one only the four-quadrant format keeps more.
-  bool AtTheFormatsUnit() const { return o_.singleQuadrant && multiplier_ < 1 + 1e-9; }
+  // A single quadrant holds whole micrometres (tenths of a mil), whatever
+  // the resolution: finer, only the four-quadrant format goes. That one
+  // holds six decimals of a millimetre (an inch): finer, nothing goes.
+  double FinestStep() const override {
+    return o_.singleQuadrant ? ToDatabase(1) / multiplier_ : ToDatabase(1e-6 / o_.resolution);
+  }
+  bool SingleQuadrant() const { return o_.singleQuadrant; }
 
  protected:
+  double AsWritten(int64_t v) const { return std::round(double(v) * o_.resolution * 1e6) / 1e6 / o_.resolution; }
   void EmitFlash(int64_t x, int64_t y, int64_t w, int64_t h, int a) override {
     if (w < m_) w = m_, increased_ = true, FlashEnlarged();
     if (h < m_) h = m_, increased_ = true, FlashEnlarged();
@@ -85,8 +90,8 @@ class MannFlashWriter : public FlashWriter {
     if (o_.singleQuadrant)  // the file's whole units, whatever the resolution
       Drawn(double(Single(x)) / multiplier_, double(Single(y)) / multiplier_, double(Single(w)) / multiplier_,
             double(Single(h)) / multiplier_, drawnAngle);
-    else
-      Drawn(double(x), double(y), double(w), double(h), drawnAngle);
+    else  // as the file's six decimals give them, whatever the resolution
+      Drawn(AsWritten(x), AsWritten(y), AsWritten(w), AsWritten(h), drawnAngle);
     if (o_.mirror) {
       x = o_.singleQuadrant ? mirrorLimit_ - x : -x;
       if (a != 0) std::swap(w, h), a = 900 - a;  // mirrored in tenths of a degree
@@ -194,15 +199,20 @@ MannResult WriteMann(const Layout& layout, int layer, const MannOptions& options
     result.Warning(kFlashesIncreasedText);
   else if (writer.PolygonsUnfilled())
     result.Warning(kRoundingText);
-  // At the single quadrant's unit only the four-quadrant format keeps more.
-  const std::string format = "the Mann 3600 format (four quadrants)", flash = "a smaller minimum flash size";
-  const bool single = writer.AtTheFormatsUnit();
-  const std::string unit = single ? format : "a finer resolution";
-  const std::string both = single ? format + " and " + flash : unit + " and " + flash;
+  // Finer than the single quadrant's unit only the four-quadrant format
+  // goes, at a resolution as fine as the shape needs.
+  auto keep = [&](bool lost) -> std::string {
+    const FlashWriter::Needs n = writer.Keep(lost);
+    if (n.format && !writer.SingleQuadrant()) return std::string();
+    const std::string unit = n.format ? "the Mann 3600 format (four quadrants) at a finer resolution"
+                             : n.unit ? "a finer resolution"
+                                      : "";
+    const std::string flash = n.flash ? "a smaller minimum flash size" : "";
+    return unit.empty() ? flash : flash.empty() ? unit : unit + " and " + flash;
+  };
   AddShapesLost(result, writer.ShapesLost(), CFormat("lost by more than %g um", writer.Tolerance() * 1e-3),
-                writer.Keep(true, unit, flash, both));
-  AddShapesChanged(result, writer.ShapesChanged(), CFormat("%g um", writer.Tolerance() * 1e-3),
-                   writer.Keep(false, unit, flash, both));
+                keep(true));
+  AddShapesChanged(result, writer.ShapesChanged(), CFormat("%g um", writer.Tolerance() * 1e-3), keep(false));
   return result;
 }
 

@@ -28,6 +28,35 @@ double EdgeDistance(std::span<const double> p, double x, double y) {
   return best;
 }
 
+// Whether some edge of a closed run of x, y pairs lies within limit of
+// (x, y). An edge whose box lies more than limit and a unit away across x or
+// y is not (the nearest point on it lies in its box).
+bool EdgesWithin(std::span<const double> p, double x, double y, double limit) {
+  const size_t n = p.size() / 2;
+  const double reach = limit + 1;
+  for (size_t k = 0; k < n; ++k) {
+    const size_t next = k + 1 == n ? 0 : k + 1;
+    const double ax = p[2 * k], ay = p[2 * k + 1], bx = p[2 * next], by = p[2 * next + 1];
+    if (x < std::min(ax, bx) - reach || x > std::max(ax, bx) + reach || y < std::min(ay, by) - reach ||
+        y > std::max(ay, by) + reach)
+      continue;
+    if (SegmentDistance(x, y, ax, ay, bx, by) <= limit) return true;
+  }
+  return false;
+}
+
+// Where the edges that PointInOutline counts at height y cross it (its own
+// arithmetic): a point of that row is inside when an odd number of them lie
+// right of it.
+void RowCrossings(std::span<const double> p, double y, std::vector<double>& out) {
+  out.clear();
+  const size_t n = p.size() / 2;
+  for (size_t k = 0, j = n - 1; k < n; j = k++) {
+    const double xi = p[2 * k], yi = p[2 * k + 1], xj = p[2 * j], yj = p[2 * j + 1];
+    if ((yi > y) != (yj > y)) out.push_back((xj - xi) * (y - yi) / (yj - yi) + xi);
+  }
+}
+
 double Cross(double ox, double oy, double ax, double ay, double bx, double by) {
   return (ax - ox) * (by - oy) - (ay - oy) * (bx - ox);
 }
@@ -228,6 +257,8 @@ void ShapeCoverage::AddPiece(const Piece& piece) { pieces_.push_back(piece); }
 void ShapeCoverage::FillBuckets() {
   buckets_.resize(kBuckets * kBuckets);
   for (auto& b : buckets_) b.clear();
+  spans_.assign(pieces_.size(), Span{1, 0, 1, 0});
+  lastCover_ = 0;
   const double tol = tolerance_;
   for (size_t id = 0; id < pieces_.size(); ++id) {
     const Piece& piece = pieces_[id];
@@ -236,6 +267,7 @@ void ShapeCoverage::FillBuckets() {
       continue;
     const int i0 = Bucket(piece.xmin - tol, 0), i1 = Bucket(piece.xmax + tol, 0);
     const int j0 = Bucket(piece.ymin - tol, 1), j1 = Bucket(piece.ymax + tol, 1);
+    spans_[id] = {i0, i1, j0, j1};
     for (int j = j0; j <= j1; ++j)
       for (int i = i0; i <= i1; ++i) buckets_[size_t(j) * kBuckets + size_t(i)].push_back(uint32_t(id));
   }
@@ -246,10 +278,15 @@ void ShapeCoverage::FillBuckets() {
 const ShapeCoverage::Piece* ShapeCoverage::CoveredByOnePiece() const {
   const size_t n = outline_.size() / 2;
   if (n > 64) return nullptr;
+  // A piece whose box, widened by the tolerance and a unit, does not hold
+  // the outline's box lies beyond the tolerance from the corner at that side.
+  const double reach = tolerance_ + 1;
   for (const Piece& p : pieces_) {
     if (!p.convex) continue;
+    if (box_[0] < p.xmin - reach || box_[2] > p.xmax + reach || box_[1] < p.ymin - reach || box_[3] > p.ymax + reach)
+      continue;
     bool all = true;
-    for (size_t k = 0; k < n && all; ++k) all = Distance(p, outline_[2 * k], outline_[2 * k + 1]) <= tolerance_;
+    for (size_t k = 0; k < n && all; ++k) all = Within(p, outline_[2 * k], outline_[2 * k + 1], tolerance_);
     if (all) return &p;
   }
   return nullptr;
@@ -306,6 +343,11 @@ void ShapeCoverage::AddPolygon(std::span<const double> p, bool convex) {
     piece.xmin = std::min(piece.xmin, p[k]), piece.xmax = std::max(piece.xmax, p[k]);
     piece.ymin = std::min(piece.ymin, p[k + 1]), piece.ymax = std::max(piece.ymax, p[k + 1]);
   }
+  if (p.size() == 8) {
+    bool upright = true;
+    for (size_t k = 0, j = 3; k < 4; j = k++) upright &= p[2 * k] == p[2 * j] || p[2 * k + 1] == p[2 * j + 1];
+    piece.upright = upright;
+  }
   AddPiece(piece);
 }
 
@@ -324,19 +366,34 @@ void ShapeCoverage::AddStroke(double x1, double y1, double x2, double y2, double
   AddPiece(piece);
 }
 
-double ShapeCoverage::Distance(const Piece& p, double x, double y) const {
+// Whether a piece lies within limit of a point, passing over the edges far
+// from it.
+bool ShapeCoverage::Within(const Piece& p, double x, double y, double limit) const {
   const double* q = points_.data() + p.first;
-  if (p.stroke) return std::max(0.0, SegmentDistance(x, y, q[0], q[1], q[2], q[3]) - p.radius);
+  if (p.stroke) return SegmentDistance(x, y, q[0], q[1], q[2], q[3]) - p.radius <= limit;
   const std::span<const double> poly(q, 2 * p.count);
-  return PointInOutline(poly, x, y) ? 0 : EdgeDistance(poly, x, y);
+  return PointInOutline(poly, x, y) ? 0 <= limit : EdgesWithin(poly, x, y, limit);
 }
 
+// Whether any piece of the probe's bucket covers it. Probes come close
+// together, so the piece that covered the last one is tried first when it
+// lies in this bucket too: the answer is the same in any order.
 bool ShapeCoverage::Covered(double x, double y) const {
   const double tol = tolerance_;
-  for (const uint32_t id : buckets_[size_t(Bucket(y, 1)) * kBuckets + size_t(Bucket(x, 0))]) {
-    const Piece& p = pieces_[id];
-    if (x < p.xmin - tol || x > p.xmax + tol || y < p.ymin - tol || y > p.ymax + tol) continue;
-    if (Distance(p, x, y) <= tol) return true;
+  auto covers = [&](const Piece& p) {
+    if (x < p.xmin - tol || x > p.xmax + tol || y < p.ymin - tol || y > p.ymax + tol) return false;
+    return Within(p, x, y, tol);
+  };
+  const int i = Bucket(x, 0), j = Bucket(y, 1);
+  const size_t last = lastCover_;
+  if (last < spans_.size()) {
+    const Span& s = spans_[last];
+    if (s.i0 <= i && i <= s.i1 && s.j0 <= j && j <= s.j1 && covers(pieces_[last])) return true;
+  }
+  for (const uint32_t id : buckets_[size_t(j) * kBuckets + size_t(i)]) {
+    if (id == last || !covers(pieces_[id])) continue;
+    lastCover_ = id;
+    return true;
   }
   return false;
 }
@@ -358,12 +415,16 @@ bool ShapeCoverage::Lost() const {
       if (!ProbeCovered(ax + t * (bx - ax), ay + t * (by - ay))) return true;
     }
   }
-  for (int j = 0; j < kGrid; ++j)
+  for (int j = 0; j < kGrid; ++j) {
+    const double y = box_[1] + (j + 0.5) * (box_[3] - box_[1]) / kGrid;
+    RowCrossings(outline_, y, crossings_);
     for (int i = 0; i < kGrid; ++i) {
       const double x = box_[0] + (i + 0.5) * (box_[2] - box_[0]) / kGrid;
-      const double y = box_[1] + (j + 0.5) * (box_[3] - box_[1]) / kGrid;
-      if (PointInOutline(outline_, x, y) && !ProbeCovered(x, y)) return true;
+      size_t right = 0;
+      for (const double c : crossings_) right += x < c;
+      if (right % 2 == 1 && !ProbeCovered(x, y)) return true;
     }
+  }
   return false;
 }
 
@@ -441,6 +502,12 @@ double ShapeCoverage::StepShare(double step) const {
 // drawn) covers.
 void ShapeCoverage::AddSpans(const Piece& p, const double* q, double y, Spans& out) {
   if (y < p.ymin || y > p.ymax) return;
+  // Crossed by the line from its bottom up to (not at) its top, where its
+  // two upright edges give its left and right sides.
+  if (p.upright) {
+    if (y < p.ymax) out.push_back({p.xmin, p.xmax});
+    return;
+  }
   if (p.inner > 0 || (!p.stroke && p.count == 1)) {  // a ring about q
     const double dy = y - q[1], outer = std::sqrt(std::max(0.0, p.radius * p.radius - dy * dy));
     if (std::fabs(dy) >= p.inner) return out.push_back({q[0] - outer, q[0] + outer});

@@ -98,14 +98,15 @@ TEST(EmkWriter, ShapesLostOrMovedAreCountedOnce) {
   ASSERT_TRUE(r.ok) << ErrorText(r);
   ASSERT_TRUE(ShapesLost(r));
   // The third shape's flashes were enlarged: that warning tells of it, and
-  // the count of shapes changed names the setting that keeps it.
+  // the count of shapes changed names the settings that keep it (at a 1 um
+  // grid the small shape would change without the raised flash too).
   const auto warnings = Texts(r, MsgKind::Warning);
   ASSERT_FALSE(warnings.empty());
   EXPECT_EQ(warnings.front(), kFlashesIncreasedText);
   auto has = [&](const char* text) { return std::find(warnings.begin(), warnings.end(), text) != warnings.end(); };
   EXPECT_TRUE(has("2 shapes were lost by more than 1 um; a smaller unit and minimum flash size keeps them."));
   EXPECT_TRUE(has("1 shape was moved by more than one step of the file (1 um) or changed in area by more than 1 %; a "
-                  "smaller minimum flash size keeps it."));
+                  "smaller unit and minimum flash size keeps it."));
   EmkOptions fine;
   fine.unit = 0.01, fine.minFlash = 0.01;
   Emk(layout, fine, &r);
@@ -165,10 +166,11 @@ TEST(EmkWriter, FlashLimitsFollowTheUnit) {
   ASSERT_EQ(records.size(), 2u);  // 1524 units of 1 um, not 15240
   EXPECT_NE(records[0].find("V1524"), std::string::npos) << records[0];
   EXPECT_NE(records[0].find("W2"), std::string::npos) << records[0];
-  // Drawn 2 um wide, the 0.1 um line is 20 times its area: it is counted.
+  // Drawn 2 um wide, the 0.1 um line is 20 times its area: it is counted,
+  // and a 1 um unit could not draw it either.
   ASSERT_EQ(Texts(r, MsgKind::Warning).size(), 2u);
   EXPECT_EQ(Texts(r, MsgKind::Warning)[0], kFlashesIncreasedText);
-  EXPECT_NE(Texts(r, MsgKind::Warning)[1].find("a smaller minimum flash size keeps it"), std::string::npos);
+  EXPECT_NE(Texts(r, MsgKind::Warning)[1].find("a smaller unit and minimum flash size keeps it"), std::string::npos);
 
   EmkOptions mils;
   mils.mils = true, mils.unit = 0.01, mils.minFlash = 0.1, mils.maxFlash = 60;

@@ -127,7 +127,8 @@ TEST(MannWriter, WarningsOneAtATime) {
 // one step) two of the small shapes lose parts by more than a step and the
 // third keeps them but changes in area by more than 1 %: each is counted
 // once, the losses in one warning, the change in another, each naming the
-// settings that keep them. At 10 nm metric steps they are kept, and a
+// settings that keep them (finer than the single quadrant's 2.54 um: the
+// four-quadrant format). At 10 nm metric steps they are kept, and a
 // 100 um square is no loss at the default step.
 TEST(MannWriter, ShapesLostOrMovedAreCountedOnce) {
   Layout layout;
@@ -141,10 +142,11 @@ TEST(MannWriter, ShapesLostOrMovedAreCountedOnce) {
   EXPECT_EQ(std::count_if(warnings.begin(), warnings.end(), [](const std::string& t) { return t.find("shapes were") != std::string::npos; }), 1);
   ASSERT_GE(warnings.size(), 2u);
   EXPECT_EQ(warnings[warnings.size() - 2],
-            "2 shapes were lost by more than 6.35 um; a finer resolution and a smaller minimum flash size keeps them.");
+            "2 shapes were lost by more than 6.35 um; the Mann 3600 format (four quadrants) at a finer resolution and a "
+            "smaller minimum flash size keeps them.");
   EXPECT_EQ(warnings.back(),
-            "1 shape was moved by more than one step of the file (6.35 um) or changed in area by more than 1 %; a finer "
-            "resolution keeps it.");
+            "1 shape was moved by more than one step of the file (6.35 um) or changed in area by more than 1 %; the Mann "
+            "3600 format (four quadrants) at a finer resolution keeps it.");
   MannOptions fine = Preset(false, true);
   fine.resolution = fine.minFlash = 0.00001;
   fine.angleStep = 0.1;

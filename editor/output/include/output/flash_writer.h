@@ -47,9 +47,14 @@ class FlashWriter : protected FlashSink {
   // the unit and the minimum flash: no setting keeps them.
   int64_t ShapesLostAsDrawn() const { return shapesLostAsDrawn_; }
   int64_t ShapesChangedAsDrawn() const { return shapesChangedAsDrawn_; }
-  // The setting that keeps the shapes lost (lost) or changed: the unit, the
-  // minimum flash, both, or none (empty) where the flashes are to blame.
-  std::string Keep(bool lost, const std::string& unit, const std::string& flash, const std::string& both) const;
+  // What keeps every shape lost (lost) or changed that a setting keeps: a
+  // finer unit, one finer than the format allows (format), a smaller
+  // minimum flash; none where the flashes are to blame.
+  struct Needs {
+    bool unit = false, format = false, flash = false;
+    bool Any() const { return unit || format || flash; }
+  };
+  Needs Keep(bool lost) const { return needs_[lost]; }
   // What the shapes are judged by, in database units: one output unit, or
   // the overlap of the pieces where that is more.
   double Tolerance() const { return std::max(ToDatabase(1), double(kOverlap)); }
@@ -69,6 +74,9 @@ class FlashWriter : protected FlashSink {
   void FlashEnlarged() { enlarged_ = true; }
   // One flash in output units; angle in tenths of a degree, 0..899.
   virtual void EmitFlash(int64_t x, int64_t y, int64_t w, int64_t h, int angle) = 0;
+  // The finest step (database units) the format allows at any resolution,
+  // or 0 when the unit may be as fine as wanted.
+  virtual double FinestStep() const { return 0; }
   // The flash as the file finally gives it (enlarged, its angle rounded; not
   // mirrored): what the shape being written is judged by. w runs along the
   // angle, h across it.
@@ -113,6 +121,7 @@ class FlashWriter : protected FlashSink {
   int64_t shapesChanged_ = 0;
   int64_t shapesEnlarged_ = 0;
   int64_t shapesLostAsDrawn_ = 0, shapesChangedAsDrawn_ = 0;
+  Needs needs_[2];  // of the shapes changed, lost
   bool enlarged_ = false;
   ShapeCoverage coverage_;
   std::vector<double> outline_;

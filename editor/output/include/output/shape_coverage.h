@@ -102,6 +102,7 @@ class ShapeCoverage {
     size_t first, count;  // its points in points_ (a stroke: its two ends)
     double xmin, ymin, xmax, ymax;
     double inner = 0;   // of a ring: centre at first, outer radius in radius
+    bool upright = false;  // a polygon of four corners and edges along the axes
   };
   using Spans = std::vector<std::pair<double, double>>;
   // The arc a round stroke leaves at a convex corner: centre, unit vector
@@ -109,13 +110,17 @@ class ShapeCoverage {
   struct Rounded {
     double cx, cy, ux, uy, sinHalf, reach;
   };
+  // The buckets a piece lies in (none when i0 > i1).
+  struct Span {
+    int i0, i1, j0, j1;
+  };
   void AddPiece(const Piece& piece);
   void FindRoundedCorners(double rounding);
   bool ProbeCovered(double x, double y) const;
   void FillBuckets();
   const Piece* CoveredByOnePiece() const;
   void MeasureOnePiece(const Piece& p);
-  double Distance(const Piece& p, double x, double y) const;
+  bool Within(const Piece& p, double x, double y, double limit) const;
   bool Covered(double x, double y) const;
   bool Lost() const;
   bool Moved() const;
@@ -141,6 +146,9 @@ class ShapeCoverage {
   std::vector<double> points_;
   std::vector<Piece> pieces_;
   std::vector<std::vector<uint32_t>> buckets_;
+  std::vector<Span> spans_;  // of each piece
+  mutable size_t lastCover_ = 0;  // the piece that covered the last probe
+  mutable std::vector<double> crossings_;
 };
 
 // Twice the signed area of a closed or open outline of x, y pairs.
