@@ -9,10 +9,8 @@ PROGRAM=$1
 GOOD=$2
 GDS=$3
 WORK=$4
-rm -rf "$WORK" && mkdir -p "$WORK/tmp" "$WORK/run" && chmod 700 "$WORK/run" || exit 1
-export QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME="$WORK" HOME="$WORK" TMPDIR="$WORK/tmp"
-export XDG_RUNTIME_DIR="$WORK/run"
-fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/editor_start.sh"
+private_folders "$WORK"
 
 # The one-box file cut inside its XY record (which starts at byte 118), and
 # 5 kB of random bytes.
@@ -28,13 +26,7 @@ done
 
 LOM_QUIT_AFTER_MS=6000 "$PROGRAM" "$GOOD" > "$WORK/first.out" 2>&1 &
 first=$!
-socket="$WORK/run/lomira4-$(id -u)"
-i=0
-while [ ! -S "$socket" ]; do
-  i=$((i + 1))
-  [ $i -gt 600 ] && { kill $first; fail "the first editor never listened"; }
-  sleep 0.1
-done
+wait_for_socket $first
 for bad in cut.gds random.gds; do
   "$PROGRAM" "$WORK/$bad" > "$WORK/second_$bad.out" 2>&1 || fail "handing over $bad failed"
 done

@@ -6,10 +6,8 @@
 PROGRAM=$1
 FILE=$2
 WORK=$3
-rm -rf "$WORK" && mkdir -p "$WORK/tmp" "$WORK/run" && chmod 700 "$WORK/run" || exit 1
-export QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME="$WORK" HOME="$WORK" TMPDIR="$WORK/tmp"
-export XDG_RUNTIME_DIR="$WORK/run"
-fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/editor_start.sh"
+private_folders "$WORK"
 
 printf 'SZDD' > "$WORK/tmp/LOMIRA4.EX_"
 LOM_QUIT_AFTER_MS=300 "$PROGRAM" removeupdate > "$WORK/remove.out" 2>&1 || fail "removeupdate start failed"
@@ -17,13 +15,7 @@ LOM_QUIT_AFTER_MS=300 "$PROGRAM" removeupdate > "$WORK/remove.out" 2>&1 || fail 
 
 LOM_QUIT_ON_OPEN=1 LOM_QUIT_AFTER_MS=120000 "$PROGRAM" > "$WORK/first.out" 2>&1 &
 first=$!
-socket="$WORK/run/lomira4-$(id -u)"
-i=0
-while [ ! -S "$socket" ]; do
-  i=$((i + 1))
-  [ $i -gt 600 ] && { kill $first; fail "the first editor never listened"; }
-  sleep 0.1
-done
+wait_for_socket $first
 "$PROGRAM" "$FILE" > "$WORK/second.out" 2>&1
 rc=$?
 wait $first
