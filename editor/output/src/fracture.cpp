@@ -58,6 +58,8 @@ void Fracture::Assign(const int32_t* points, int n, int32_t minimumFlash, int32_
   stamps_.clear();
   sink_ = nullptr;
   budget_ = budgetGiven_ = kWorkBudget;
+  owed_.clear();
+  owedMost_ = 0;
   points_.clear();
   for (int i = 0; i < n; ++i) {
     const int32_t x = points[2 * i], y = points[2 * i + 1];
@@ -167,6 +169,8 @@ bool Fracture::BuildGrid() {
   // The work grows with the square of the outline; a small outline gets a
   // small budget, so hostile small inputs end quickly.
   budget_ = budgetGiven_ = static_cast<int64_t>(std::min(double(kWorkBudget), kBaseWork + 128.0 * n * n));
+  owed_.clear();
+  owedMost_ = 0;
   counterClockwise_ = TwiceSignedArea(points_.data(), n) > 0;
   cells_.assign(static_cast<size_t>(nx_) * ny_, 0);
   BuildEdgeIndex();
@@ -263,7 +267,7 @@ void Fracture::MarkInsideCells() {
       if (Counter(cell) != 0) continue;
       cell |= ((crossings.size() - atOrLeft) % 2 == 1) ? kInside : kOutside;
     }
-    Spend(n + nx_);
+    Charge(n + nx_);
   }
 }
 
@@ -303,13 +307,13 @@ void Fracture::BuildRowIndex() {
 bool Fracture::Inside(int64_t x, int64_t y) {
   const int32_t px = ClampCoordinate(x), py = ClampCoordinate(y);
   if (!fastCellTests || rowStart_.empty()) {
-    Spend(Count());
+    Charge(Count());
     return PointInPolygon(px, py, points_.data(), Count());
   }
   const auto row = std::upper_bound(ys_.begin(), ys_.end(), py) - ys_.begin();
   if (row == 0 || row >= ny_) return false;
   const uint32_t from = rowStart_[row], to = rowStart_[row + 1];
-  Spend(to - from + 1);
+  Charge(to - from + 1);
   // The edges of the row span it, so each crossing lies between its edge's
   // ends (rounded by far less than a unit): a point left or right of both
   // ends is answered without the division.
@@ -377,6 +381,8 @@ void Fracture::BuildEdgeIndex() {
                                               bucketSums_[i * side + j];
   }
   for (size_t k = 0; k < buckets; ++k) bucketStart_[k + 1] += bucketStart_[k];
+  // Every entry and every bucket: the most a small outline's test counts.
+  smallTestMost_ = static_cast<int64_t>(bucketStart_[buckets]) + static_cast<int64_t>(buckets);
   if (n - 1 > kSmallOutline || !fastCellTests) FillBuckets();
 }
 
@@ -432,7 +438,7 @@ bool Fracture::SegmentHitsOutline(double x1, double y1, double x2, double y2) {
   };
   const bool finite = (x1 - x1) + (y1 - y1) + (x2 - x2) + (y2 - y2) == 0;
   if (!bucketsFilled_ && finite) {
-    Spend(SmallOutlineWork(x1, y1, x2, y2));
+    Owe(x1, y1, x2, y2);
     for (const EdgeBox& g : edgeBoxes_) {
       if (xhi < g.xmin || g.xmax < xlo || yhi < g.ymin || g.ymax < ylo) continue;
       if (BoxedSegmentsMeet(x1, y1, x2, y2, g.ax, g.ay, g.bx, g.by)) return true;
@@ -445,7 +451,7 @@ bool Fracture::SegmentHitsOutline(double x1, double y1, double x2, double y2) {
   if (b.i0 == b.i1 && b.j0 == b.j1) {
     const size_t k = static_cast<size_t>(b.i0) * bucketsPerSide_ + b.j0;
     const uint32_t from = bucketStart_[k], to = bucketStart_[k + 1];
-    Spend(static_cast<int64_t>(to - from) + 1);
+    Charge(static_cast<int64_t>(to - from) + 1);
     for (uint32_t q = from; q < to && !hit; ++q) hit = test(bucketEdges_[q]);
     return hit;
   }
@@ -453,7 +459,7 @@ bool Fracture::SegmentHitsOutline(double x1, double y1, double x2, double y2) {
     for (int j = b.j0; j <= b.j1; ++j) {
       const size_t k = static_cast<size_t>(i) * bucketsPerSide_ + j;
       const uint32_t from = bucketStart_[k], to = bucketStart_[k + 1];
-      Spend(static_cast<int64_t>(to - from) + 1);
+      Charge(static_cast<int64_t>(to - from) + 1);
       for (uint32_t q = from; q < to && !hit; ++q) {
         const int e = bucketEdges_[q];
         if (stamps_[e] == stamp_) continue;
@@ -473,6 +479,29 @@ int64_t Fracture::SmallOutlineWork(double x1, double y1, double x2, double y2) c
   const int64_t entries = int64_t(s[(b.i1 + 1) * side + b.j1 + 1]) - s[b.i0 * side + b.j1 + 1] -
                           s[(b.i1 + 1) * side + b.j0] + s[b.i0 * side + b.j0];
   return entries + int64_t(b.i1 - b.i0 + 1) * (b.j1 - b.j0 + 1);
+}
+
+void Fracture::Owe(double x1, double y1, double x2, double y2) {
+  if (owed_.size() < kMaxOwed) {
+    owed_.push_back({x1, y1, x2, y2});
+    owedMost_ += smallTestMost_;
+    budget_ -= smallTestMost_;
+    return;
+  }
+  Settle();
+  Charge(SmallOutlineWork(x1, y1, x2, y2));
+}
+
+void Fracture::Settle() {
+  budget_ = Remaining();
+  owed_.clear();
+  owedMost_ = 0;
+}
+
+int64_t Fracture::Remaining() const {
+  int64_t left = budget_ + owedMost_;
+  for (const OwedTest& t : owed_) left -= SmallOutlineWork(t.x1, t.y1, t.x2, t.y2);
+  return left;
 }
 
 // SegmentHitsOutline for the sides of a closed quadrilateral, one after the
@@ -495,7 +524,7 @@ bool Fracture::QuadHitsOutline(const double (&x)[4], const double (&y)[4]) {
     if (!(xhi < g.xmin || g.xmax < xlo || yhi < g.ymin || g.ymax < ylo)) near[count++] = &g;
   for (int k = 0; k < 4; ++k) {
     const double x1 = x[k], y1 = y[k], x2 = x[(k + 1) % 4], y2 = y[(k + 1) % 4];
-    Spend(SmallOutlineWork(x1, y1, x2, y2));
+    Owe(x1, y1, x2, y2);
     const double sxlo = std::min(x1, x2), sxhi = std::max(x1, x2);
     const double sylo = std::min(y1, y2), syhi = std::max(y1, y2);
     for (int q = 0; q < count; ++q) {
@@ -510,12 +539,12 @@ bool Fracture::QuadHitsOutline(const double (&x)[4], const double (&y)[4]) {
 bool Fracture::Write(FlashSink& sink) {
   if (cells_.empty()) return budget_ < 0;
   sink_ = &sink;
-  for (int e = 0; e + 1 < Count() && budget_ >= 0; ++e)
+  for (int e = 0; e + 1 < Count() && Within(); ++e)
     if (Slanted(e)) FlashSlantedEdge(e);
   MergeInsideCells();
   const bool unfilled = edgeCells_ && FillEdgeCells();
   sink_ = nullptr;
-  return unfilled || droppedPieces_ || budget_ < 0;
+  return unfilled || droppedPieces_ || !Within();
 }
 
 // ---- the flash along each slanted edge ---------------------------------------
@@ -524,7 +553,7 @@ void Fracture::FlashSlantedEdge(int e) {
   const double slope = (double(Y(e + 1)) - Y(e)) / (double(X(e + 1)) - X(e));
   double vx = 0, vy = 0;
   const double h = FlashAlongEdge(e, WantedWidth(e, slope), vx, vy);
-  if (vx == 0 || vy == 0 || budget_ < 0) return;
+  if (vx == 0 || vy == 0 || !Within()) return;
   MarkCoveredCells(e, vx, vy);
   FinishCrossedCells(e, h, vx, vy, slope);
 }
@@ -576,14 +605,14 @@ double Fracture::FlashAlongEdge(int e, double h, double& vx, double& vy) {
   const double nx = -dy / len * side, ny = dx / len * side;
   double t = 1.01 * h;
   if (minimumFlash_ > t) t = 0.51 * len;
-  while (!StripFits(e, len, t, nx, ny) && budget_ >= 0) {
+  while (!StripFits(e, len, t, nx, ny) && Within()) {
     t /= 2;
     if (!(t > minimumFlash_)) {
       if (minimumFlash_ > t) t = 0;
       break;
     }
   }
-  if (budget_ < 0 || !(t >= minimumFlash_)) t = 0;
+  if (!Within() || !(t >= minimumFlash_)) t = 0;
   if (t > 0) sink_->OutputFlash(X(e) + t / 2 * nx, Y(e) + t / 2 * ny, len, t, std::atan2(dy, dx));
   vx = t * nx;
   vy = t * ny;
@@ -637,7 +666,7 @@ void Fracture::MarkCoveredCells(int e, double vx, double vy) {
 void Fracture::FinishCrossedCells(int e, double h, double vx, double vy, double slope) {
   ForEachKeptCrossedCell(e, [&](int j, int i) {
     uint16_t& cell = cells_[CellIndex(j, i)];
-    if (Counter(cell) != 1 || budget_ < 0) return;
+    if (Counter(cell) != 1 || !Within()) return;
     const Cell c = CellBox(j, i);
     const int32_t fx = vx > 0 ? c.c : c.a, fy = vy > 0 ? c.d : c.b;
     if (DistanceToLine(X(e), Y(e), slope, fx, fy) <= h) {
@@ -763,7 +792,7 @@ void Fracture::MergeInsideCells() {
 bool Fracture::FillEdgeCells() {
   bool unfilled = false;
   size_t k = 0;
-  while (k < cellEdges_.size() && budget_ >= 0) {
+  while (k < cellEdges_.size() && Within()) {
     const int64_t index = cellEdges_[k].first;
     size_t end = k;
     while (end < cellEdges_.size() && cellEdges_[end].first == index) ++end;

@@ -86,8 +86,8 @@ class Fracture {
 
   int Count() const { return static_cast<int>(points_.size() / 2); }
   const std::vector<int32_t>& Points() const { return points_; }
-  bool WorkLimitReached() const { return budget_ < 0; }
-  int64_t WorkDone() const { return budgetGiven_ - budget_; }
+  bool WorkLimitReached() const { return Remaining() < 0; }
+  int64_t WorkDone() const { return budgetGiven_ - Remaining(); }
 
  private:
   struct Edge {
@@ -105,10 +105,23 @@ class Fracture {
   Edge OrderedEdge(int i) const;
   int64_t CellIndex(int j, int i) const { return j + static_cast<int64_t>(i) * nx_; }
   Cell CellBox(int j, int i) const { return {xs_[j - 1], ys_[i - 1], xs_[j], ys_[i]}; }
+  // The work counted (Charge) or counted and checked against the budget
+  // (Spend). The budget is kept as if every test owed counted its most: while
+  // that stays within it, so does the exact count; beyond, the work owed is
+  // counted exactly (Settle) and decides.
+  void Charge(int64_t units) { budget_ -= units; }
   bool Spend(int64_t units) {
     budget_ -= units;
+    return Within();
+  }
+  bool Within() { return budget_ >= 0 || Settled(); }
+  bool Settled() {
+    Settle();
     return budget_ >= 0;
   }
+  void Owe(double x1, double y1, double x2, double y2);
+  void Settle();
+  int64_t Remaining() const;  // the budget left, the work owed counted
 
   // Calls f(j, i) for every cell that slanted edge e crosses.
   template <class F>
@@ -184,6 +197,16 @@ class Fracture {
   };
   std::vector<EdgeBox> edgeBoxes_;  // the edges of a small outline
   std::vector<uint32_t> bucketSums_;
+  // A small outline's segment tests owe their work, counted (Settle) only
+  // when the budget could run out with it, or at the end of Write: the
+  // count needs the buckets under each segment, which normally nobody asks.
+  struct OwedTest {
+    double x1, y1, x2, y2;
+  };
+  static constexpr size_t kMaxOwed = 4096;
+  std::vector<OwedTest> owed_;
+  int64_t owedMost_ = 0;       // the most the tests owed may count, already taken from budget_
+  int64_t smallTestMost_ = 0;  // the most one small outline's test counts
   std::vector<double> crossings_;  // one row's crossings while marking inside cells
   std::vector<char> sharp_;        // the sharp corners while corner points are added
   std::vector<BucketRange> bucketRanges_;         // each edge's buckets while the index is built
