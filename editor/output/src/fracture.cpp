@@ -247,16 +247,21 @@ void Fracture::MarkInsideCells() {
   for (int i = 1; i < ny_; ++i) {
     const int32_t y = Mid(ys_[i - 1], ys_[i]);
     crossings.clear();
-    auto cross = [&](int p, int k) {
-      const double x1 = X(p), y1 = Y(p), x2 = X(k), y2 = Y(k);
+    auto cross = [&](double x1, double y1, double x2, double y2) {
       if ((y1 <= y && y < y2) || (y2 <= y && y < y1))
         crossings.push_back(x1 + (y - y1) * (x2 - x1) / (y2 - y1));
     };
     // A centre line within the row meets just the edges that span it.
     if (fastCellTests && !rowStart_.empty() && ys_[i - 1] <= y && y < ys_[i]) {
-      for (uint32_t q = rowStart_[i]; q < rowStart_[i + 1]; ++q) cross(rowEdges_[q], rowEdges_[q] + 1);
+      for (uint32_t q = rowStart_[i]; q < rowStart_[i + 1]; ++q) {
+        const RowEdge& r = rowEdges_[q];
+        cross(r.x1, r.y1, r.x1 + r.dx, r.y1 + r.dy);
+      }
     } else {
-      for (int k = 0; k < n; ++k) cross(k == 0 ? n - 1 : k - 1, k);
+      for (int k = 0; k < n; ++k) {
+        const int p = k == 0 ? n - 1 : k - 1;
+        cross(X(p), Y(p), X(k), Y(k));
+      }
     }
     std::sort(crossings.begin(), crossings.end());
     size_t atOrLeft = 0;
@@ -298,20 +303,26 @@ void Fracture::BuildRowIndex() {
   for (int i = 0; i < ny_; ++i) rowStart_[i + 1] += rowStart_[i];
   rowEdges_.resize(rowStart_[ny_]);
   fill_.assign(rowStart_.begin(), rowStart_.end() - 1);
-  for (int e = 0; e + 1 < n; ++e)
-    for (int i = rows[e].first; i <= rows[e].second; ++i) rowEdges_[fill_[i]++] = e;
+  for (int e = 0; e + 1 < n; ++e) {
+    const RowEdge r{double(X(e)), double(Y(e)), double(X(e + 1)) - X(e), double(Y(e + 1)) - Y(e),
+                    std::min(X(e), X(e + 1)), std::max(X(e), X(e + 1))};
+    for (int i = rows[e].first; i <= rows[e].second; ++i) rowEdges_[fill_[i]++] = r;
+  }
 }
 
 // The even-odd test of PointInPolygon over the edges of the point's row,
-// with the same arithmetic, so the answer is the same.
-bool Fracture::Inside(int64_t x, int64_t y) {
+// with the same arithmetic, so the answer is the same. A caller that knows
+// the row the point probably lies in names it (row); any other is found.
+bool Fracture::Inside(int64_t x, int64_t y, int row) {
   const int32_t px = ClampCoordinate(x), py = ClampCoordinate(y);
   if (!fastCellTests || rowStart_.empty()) {
     Charge(Count());
     return PointInPolygon(px, py, points_.data(), Count());
   }
-  const auto row = std::upper_bound(ys_.begin(), ys_.end(), py) - ys_.begin();
-  if (row == 0 || row >= ny_) return false;
+  if (!(row >= 1 && row < ny_ && ys_[row - 1] <= py && py < ys_[row])) {
+    row = static_cast<int>(std::upper_bound(ys_.begin(), ys_.end(), py) - ys_.begin());
+    if (row == 0 || row >= ny_) return false;
+  }
   const uint32_t from = rowStart_[row], to = rowStart_[row + 1];
   Charge(to - from + 1);
   // The edges of the row span it, so each crossing lies between its edge's
@@ -319,15 +330,13 @@ bool Fracture::Inside(int64_t x, int64_t y) {
   // ends is answered without the division.
   bool inside = false;
   for (uint32_t k = from; k < to; ++k) {
-    const int e = rowEdges_[k];
-    const int32_t ax = X(e), bx = X(e + 1);
-    if (px < std::min(ax, bx)) {
+    const RowEdge& r = rowEdges_[k];
+    if (px < r.xmin) {
       inside = !inside;
       continue;
     }
-    if (px > std::max(ax, bx)) continue;
-    const double x1 = ax, y1 = Y(e), x2 = bx, y2 = Y(e + 1);
-    if (px < x1 + (py - y1) * (x2 - x1) / (y2 - y1)) inside = !inside;
+    if (px > r.xmax) continue;
+    if (px < r.x1 + (py - r.y1) * r.dx / r.dy) inside = !inside;
   }
   return inside;
 }
@@ -569,11 +578,11 @@ double Fracture::WantedWidth(int e, double slope) {
     const Cell c = CellBox(j, i);
     int32_t x, y;
     if (rising) {
-      const bool tl = Inside(c.a, c.d);
+      const bool tl = Inside(c.a, c.d, i + 1);
       x = tl ? c.a : c.c;
       y = tl ? c.d : c.b;
     } else {
-      const bool bl = Inside(c.a, c.b);
+      const bool bl = Inside(c.a, c.b, i);
       x = bl ? c.a : c.c;
       y = bl ? c.b : c.d;
     }
@@ -827,8 +836,8 @@ void Fracture::FillEdgeCell(int j, int i, int e) {
   const bool done = (cells_[CellIndex(j, i)] & kDone) != 0;
   auto crossing = [&](int32_t y) { return ClampCoordinate(int64_t(g.x0) + dtoi((double(y) - g.y0) / m)); };
   if (m >= 0) {
-    const bool bIn = Inside(int64_t(c.c) - 1, int64_t(c.b) + 1), cIn = Inside(int64_t(c.a) + 1, int64_t(c.d) - 1);
-    if (bIn && cIn && Inside(Mid(c.a, c.c), Mid(c.b, c.d))) sink_->OutputRectangle(c.a, c.b, c.c, c.d);
+    const bool bIn = Inside(int64_t(c.c) - 1, int64_t(c.b) + 1, i), cIn = Inside(int64_t(c.a) + 1, int64_t(c.d) - 1, i);
+    if (bIn && cIn && Inside(Mid(c.a, c.c), Mid(c.b, c.d), i)) sink_->OutputRectangle(c.a, c.b, c.c, c.d);
     if (bIn == cIn) return;
     const bool topLeft = !bIn;
     int32_t bottom = c.b, top = c.d, entry, exit;
@@ -853,8 +862,8 @@ void Fracture::FillEdgeCell(int j, int i, int e) {
       EdgeCellTriangle(entry, bottom, exit, top, exit, bottom);
     return;
   }
-  const bool bIn = Inside(int64_t(c.a) + 1, int64_t(c.b) + 1), cIn = Inside(int64_t(c.c) - 1, int64_t(c.d) - 1);
-  if (bIn && cIn && Inside(Mid(c.a, c.c), Mid(c.b, c.d))) sink_->OutputRectangle(c.a, c.b, c.c, c.d);
+  const bool bIn = Inside(int64_t(c.a) + 1, int64_t(c.b) + 1, i), cIn = Inside(int64_t(c.c) - 1, int64_t(c.d) - 1, i);
+  if (bIn && cIn && Inside(Mid(c.a, c.c), Mid(c.b, c.d), i)) sink_->OutputRectangle(c.a, c.b, c.c, c.d);
   if (bIn == cIn) return;
   const bool topRight = !bIn;
   int32_t bottom = c.b, top = c.d, entry, exit;

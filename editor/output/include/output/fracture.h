@@ -131,7 +131,7 @@ class Fracture {
   void ForEachKeptCrossedCell(int e, F f) const;
   void ClassifyCells();
   void MarkInsideCells();
-  bool Inside(int64_t x, int64_t y);
+  bool Inside(int64_t x, int64_t y, int row = 0);
   void BuildEdgeIndex();
   template <class F>
   void EachBucket(int e, F f) const;  // f(k) for every bucket k of edge e
@@ -214,8 +214,13 @@ class Fracture {
   std::vector<uint32_t> fill_;     // next free place of each list while the indexes are built
   // The edges that span each grid row (row i: ys[i - 1] .. ys[i]), row by
   // row: a point whose y lies in the row is crossed only by these.
+  // Each entry holds what the crossing of its edge is computed from.
+  struct RowEdge {
+    double x1, y1, dx, dy;  // the edge's first end and its extent
+    int32_t xmin, xmax;
+  };
   std::vector<uint32_t> rowStart_;
-  std::vector<int> rowEdges_;
+  std::vector<RowEdge> rowEdges_;
   std::vector<uint32_t> stamps_;
   uint32_t stamp_ = 0;
   FlashSink* sink_ = nullptr;
