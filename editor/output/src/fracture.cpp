@@ -36,6 +36,24 @@ double Turn(double in, double out) {
 
 std::atomic<bool> fastCellTests{true};
 
+// DistanceToLine from one line (through (x0, y0) with the slope) to many
+// points: the same arithmetic, with what depends on the line alone computed
+// once.
+class LineDistance {
+ public:
+  LineDistance(int32_t x0, int32_t y0, double slope)
+      : y0_(y0), m1_(slope), m2_(-1 / slope), b1_(double(y0) - slope * double(x0)), d_(m1_ - m2_) {}
+  double operator()(int32_t x, int32_t y) const {
+    if (m1_ == 0) return std::fabs(static_cast<double>(y) - y0_);
+    const int32_t fx = dtoi(((double(y) - m2_ * double(x)) - b1_) / d_);
+    const int32_t fy = dtoi(m1_ * fx + b1_);
+    return std::hypot(static_cast<double>(x) - fx, static_cast<double>(y) - fy);
+  }
+
+ private:
+  double y0_, m1_, m2_, b1_, d_;
+};
+
 int IndexOf(const std::vector<int32_t>& v, int32_t x) {
   return static_cast<int>(std::lower_bound(v.begin(), v.end(), x) - v.begin());
 }
@@ -572,6 +590,7 @@ void Fracture::FlashSlantedEdge(int e) {
 double Fracture::WantedWidth(int e, double slope) {
   const Edge g = OrderedEdge(e);
   const bool rising = g.y1 > g.y0;
+  const LineDistance distance(X(e), Y(e), slope);
   double h = 0;
   ForEachKeptCrossedCell(e, [&](int j, int i) {
     if (Counter(cells_[CellIndex(j, i)]) != 1) return;
@@ -586,7 +605,7 @@ double Fracture::WantedWidth(int e, double slope) {
       x = bl ? c.a : c.c;
       y = bl ? c.b : c.d;
     }
-    h = std::max(h, DistanceToLine(X(e), Y(e), slope, x, y));
+    h = std::max(h, distance(x, y));
   });
   return h;
 }
@@ -673,12 +692,13 @@ void Fracture::MarkCoveredCells(int e, double vx, double vy) {
 // reaches their far corner, else the rest between the flash and that corner
 // is written here and the cell is done.
 void Fracture::FinishCrossedCells(int e, double h, double vx, double vy, double slope) {
+  const LineDistance distance(X(e), Y(e), slope);
   ForEachKeptCrossedCell(e, [&](int j, int i) {
     uint16_t& cell = cells_[CellIndex(j, i)];
     if (Counter(cell) != 1 || !Within()) return;
     const Cell c = CellBox(j, i);
     const int32_t fx = vx > 0 ? c.c : c.a, fy = vy > 0 ? c.d : c.b;
-    if (DistanceToLine(X(e), Y(e), slope, fx, fy) <= h) {
+    if (distance(fx, fy) <= h) {
       cell |= kCovered;
       return;
     }
@@ -686,7 +706,7 @@ void Fracture::FinishCrossedCells(int e, double h, double vx, double vy, double 
     if (!ClipSegmentToWindow(x1, y1, x2, y2, c.a, c.b, c.c, c.d)) return;
     const int32_t kx = vx > 0 ? std::max(x1, x2) : std::min(x1, x2);
     const int32_t ky = vy > 0 ? std::max(y1, y2) : std::min(y1, y2);
-    const double dk = DistanceToLine(X(e), Y(e), slope, kx, ky);
+    const double dk = distance(kx, ky);
     if (dk >= h) {
       const int32_t bx0 = std::min(x1, x2), bx1 = std::max(x1, x2), by0 = std::min(y1, y2), by1 = std::max(y1, y2);
       int32_t m1x = ClampCoordinate(int64_t(x1) + TruncateCoordinate(vx));
