@@ -209,6 +209,7 @@ class GerberWriter : public FlashSink {
   bool traced_ = false, preferSquare_ = false;
   int64_t curX_ = 0, curY_ = 0;
   std::vector<int64_t> region_;  // the open region's points, output units
+  std::vector<double> drawn_;    // a region's points as judged, database units
   bool belowResolution_ = false;
   int64_t shapesBelowResolution_ = 0;
   bool lost_ = false, changed_ = false;
