@@ -791,22 +791,28 @@ void Fracture::FillTriangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int3
 // Runs of inside cells that no flash covers, along rows or along columns,
 // whichever way gives fewer runs over all inside cells.
 void Fracture::MergeInsideCells() {
-  auto inside = [&](int j, int i) { return (cells_[CellIndex(j, i)] & kInside) != 0; };
+  const uint16_t* cells = cells_.data();
   int64_t rowRuns = 0, columnRuns = 0;
-  for (int i = 1; i < ny_; ++i)
+  for (int i = 1; i < ny_; ++i) {
+    const uint16_t* row = cells + CellIndex(0, i);
+    const uint16_t* below = row - nx_;
     for (int j = 1; j < nx_; ++j) {
-      rowRuns += inside(j, i) && (j == 1 || !inside(j - 1, i));
-      columnRuns += inside(j, i) && (i == 1 || !inside(j, i - 1));
+      if (!(row[j] & kInside)) continue;
+      rowRuns += j == 1 || !(row[j - 1] & kInside);
+      columnRuns += i == 1 || !(below[j] & kInside);
     }
-  auto open = [&](int j, int i) { return inside(j, i) && !(cells_[CellIndex(j, i)] & kCovered); };
+  }
+  auto open = [](uint16_t cell) { return (cell & (kInside | kCovered)) == kInside; };
   const bool alongRows = columnRuns >= rowRuns;
   const int outer = alongRows ? ny_ : nx_, inner = alongRows ? nx_ : ny_;
+  // Along a row the next cell is the next word; along a column, a row on.
+  const int64_t step = alongRows ? 1 : nx_;
   for (int o = 1; o < outer; ++o) {
+    const uint16_t* line = cells + (alongRows ? CellIndex(0, o) : CellIndex(o, 0));
     for (int k = 1; k < inner; ++k) {
-      auto at = [&](int q) { return alongRows ? open(q, o) : open(o, q); };
-      if (!at(k)) continue;
+      if (!open(line[k * step])) continue;
       int last = k;
-      while (last + 1 < inner && at(last + 1)) ++last;
+      while (last + 1 < inner && open(line[(last + 1) * step])) ++last;
       if (alongRows)
         sink_->OutputRectangle(xs_[k - 1], ys_[o - 1], xs_[last], ys_[o]);
       else
