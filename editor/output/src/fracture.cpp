@@ -191,6 +191,9 @@ bool Fracture::BuildGrid() {
   owedMost_ = 0;
   counterClockwise_ = TwiceSignedArea(points_.data(), n) > 0;
   cells_.assign(static_cast<size_t>(nx_) * ny_, 0);
+  columnOf_.resize(n);
+  rowOf_.resize(n);
+  for (int i = 0; i < n; ++i) columnOf_[i] = IndexOf(xs_, X(i)), rowOf_[i] = IndexOf(ys_, Y(i));
   BuildEdgeIndex();
   BuildRowIndex();
   ClassifyCells();
@@ -203,7 +206,7 @@ bool Fracture::BuildGrid() {
 template <class F>
 void Fracture::ForEachCrossedCell(int e, F f) const {
   const Edge g = OrderedEdge(e);
-  const int jFirst = IndexOf(xs_, g.x0) + 1, jLast = IndexOf(xs_, g.x1);
+  const int jFirst = std::min(columnOf_[e], columnOf_[e + 1]) + 1, jLast = std::max(columnOf_[e], columnOf_[e + 1]);
   const double ratio = (double(g.y1) - g.y0) / (double(g.x1) - g.x0);
   for (int j = jFirst; j <= jLast; ++j) {
     const double ya = g.y0 + double(dtoi((double(xs_[j - 1]) - g.x0) * ratio));
@@ -310,7 +313,7 @@ void Fracture::BuildRowIndex() {
   int64_t entries = 0;
   for (int e = 0; e + 1 < n; ++e) {
     const int32_t lo = std::min(Y(e), Y(e + 1)), hi = std::max(Y(e), Y(e + 1));
-    const int first = IndexOf(ys_, lo), last = IndexOf(ys_, hi);
+    const int first = std::min(rowOf_[e], rowOf_[e + 1]), last = std::max(rowOf_[e], rowOf_[e + 1]);
     entries += last - first;
     rows[e] = {first + 1, lo == hi ? first : last};
   }

@@ -174,6 +174,7 @@ class Fracture {
   bool counterClockwise_ = true;
   std::vector<int32_t> xs_, ys_;
   int nx_ = 0, ny_ = 0;
+  std::vector<int> columnOf_, rowOf_;  // each point's place in xs_ and ys_
   std::vector<uint16_t> cells_;
   std::vector<std::pair<int64_t, int>> cellEdges_;  // (cell, edge), sorted by cell, edges in order
   // The cells (column, row) of edge e: crossedCells_[crossedStart_[e] .. crossedStart_[e + 1]).
