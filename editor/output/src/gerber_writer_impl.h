@@ -220,6 +220,7 @@ class GerberWriter : public FlashSink {
   bool allRegions_ = false;
   bool judged_ = false;  // the shape's verdict came from what was drawn
   ShapeParts parts_;  // of the wire, circle or ring judged
+  std::vector<double> wirePoints_, segmentOutline_;  // of the wire being written
   std::vector<double> shapeOutline_;  // of the shape judged on the grid
   ShapeCoverage coverage_;  // of the polygon being written
   int current_ = -1;        // the aperture selected
