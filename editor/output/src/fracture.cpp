@@ -511,13 +511,8 @@ int64_t Fracture::SmallOutlineWork(double x1, double y1, double x2, double y2) c
   return entries + int64_t(b.i1 - b.i0 + 1) * (b.j1 - b.j0 + 1);
 }
 
-void Fracture::Owe(double x1, double y1, double x2, double y2) {
-  if (owed_.size() < kMaxOwed) {
-    owed_.push_back({x1, y1, x2, y2});
-    owedMost_ += smallTestMost_;
-    budget_ -= smallTestMost_;
-    return;
-  }
+// The list of tests owed is full: they are counted, and so is this one.
+void Fracture::OweBeyondList(double x1, double y1, double x2, double y2) {
   Settle();
   Charge(SmallOutlineWork(x1, y1, x2, y2));
 }
@@ -539,8 +534,9 @@ int64_t Fracture::Remaining() const {
 // the box of all four sides (an edge apart from it is apart from every side);
 // each side tested counts the same work as its own test would.
 bool Fracture::QuadHitsOutline(const double (&x)[4], const double (&y)[4]) {
-  bool finite = true;
-  for (int k = 0; k < 4; ++k) finite &= (x[k] - x[k]) + (y[k] - y[k]) == 0;
+  const bool finite = (x[0] - x[0]) + (x[1] - x[1]) + (x[2] - x[2]) + (x[3] - x[3]) + (y[0] - y[0]) + (y[1] - y[1]) +
+                          (y[2] - y[2]) + (y[3] - y[3]) ==
+                      0;
   if (bucketStart_.empty() || bucketsFilled_ || !finite) {
     for (int k = 0; k < 4; ++k)
       if (SegmentHitsOutline(x[k], y[k], x[(k + 1) % 4], y[(k + 1) % 4])) return true;

@@ -119,7 +119,13 @@ class Fracture {
     Settle();
     return budget_ >= 0;
   }
-  void Owe(double x1, double y1, double x2, double y2);
+  void Owe(double x1, double y1, double x2, double y2) {
+    if (owed_.size() >= kMaxOwed) return OweBeyondList(x1, y1, x2, y2);
+    owed_.push_back({x1, y1, x2, y2});
+    owedMost_ += smallTestMost_;
+    budget_ -= smallTestMost_;
+  }
+  void OweBeyondList(double x1, double y1, double x2, double y2);
   void Settle();
   int64_t Remaining() const;  // the budget left, the work owed counted
 
