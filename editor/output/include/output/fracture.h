@@ -205,8 +205,8 @@ class Fracture {
   std::vector<EdgeBox> edgeBoxes_;  // the edges of a small outline
   std::vector<uint32_t> bucketSums_;
   // A small outline's segment tests owe their work, counted (Settle) only
-  // when the budget could run out with it, or at the end of Write: the
-  // count needs the buckets under each segment, which normally nobody asks.
+  // when the budget could run out with it, or when WorkDone asks: the count
+  // needs the buckets under each segment, which normally nobody asks for.
   struct OwedTest {
     double x1, y1, x2, y2;
   };
@@ -219,13 +219,13 @@ class Fracture {
   std::vector<BucketRange> bucketRanges_;         // each edge's buckets while the index is built
   std::vector<std::pair<int, int>> edgeRanges_;  // each edge's rows while the row index is built
   std::vector<uint32_t> fill_;     // next free place of each list while the indexes are built
-  // The edges that span each grid row (row i: ys[i - 1] .. ys[i]), row by
-  // row: a point whose y lies in the row is crossed only by these.
-  // Each entry holds what the crossing of its edge is computed from.
+  // An edge as the inside test computes its crossing.
   struct RowEdge {
     double x1, y1, dx, dy;  // the edge's first end and its extent
     int32_t xmin, xmax;
   };
+  // The edges that span each grid row (row i: ys[i - 1] .. ys[i]), row by
+  // row: a point whose y lies in the row is crossed only by these.
   std::vector<uint32_t> rowStart_;
   std::vector<RowEdge> rowEdges_;
   std::vector<uint32_t> stamps_;
