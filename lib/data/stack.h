@@ -96,8 +96,11 @@ class ccStack : public A {
   }
 };
 
+// Final: code that holds a stack by reference then reaches its count and
+// buffer at fixed offsets, without looking up where its virtual base lies
+// (the interpreter does so for every value it pushes or pops).
 template <class T>
-class ccVarStack : public ccStack<T, ccVarArray<T>> {
+class ccVarStack final : public ccStack<T, ccVarArray<T>> {
   using Base = ccStack<T, ccVarArray<T>>;
 
  public:
