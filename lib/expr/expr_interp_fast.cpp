@@ -128,7 +128,7 @@ struct FastRun {
   const FastOp* ops = nullptr;           // the entries, by address
   const ExprItem* exprItems = nullptr;   // the steps of the expressions
   // Attribute names wait for the next variable instruction (only an
-  // instruction run the plain way names them).
+  // instruction run the plain way names them); no frame is known then.
   bool attributesNamed = false;
   // The form whose entries these are (its undecoded entries decode parts of
   // it while the run goes on).
@@ -210,31 +210,57 @@ void passPosition(FastRun& f, uint32_t position) {
 [[gnu::always_inline]] inline bool isNumber(const exprValue& v) { return v.data.isInteger() || v.data.isReal(); }
 [[gnu::always_inline]] inline double numberOf(const exprValue& v) { return v.data.isInteger() ? v.data.integer() : v.data.real(); }
 
-// The variable's value in the value stack (under a frame of its block) or
-// the static values; null where the plain instruction would have more to do
-// (grow the static values, a frame in the static values, a slot outside the
-// stack, an unknown block).
-// A block found before is asked for first: the lookups keep no static
-// block (0) or class member block, so no such block is found there.
-[[gnu::always_inline]] inline exprValue* variableAt(FastRun& f, int32_t block, int32_t slot) {
+// The variable of a block whose topmost frame is not known (or of the
+// static block or a class member block): found in the frames or the static
+// values; null where the plain instruction would have more to do (grow the
+// static values, a frame in the static values, a slot outside the stack, an
+// unknown block). A frame found is kept unless attributes are named (see
+// plainVariable). Out of line: the entries keep only the known frame's path.
+[[gnu::noinline]] exprValue* variableFound(FastRun& f, int32_t block, int32_t slot) {
   programStore& st = f.store;
-  FrameEntry& known = f.frames[block & 7];
-  if (known.block != block) {
-    if (block == 0 || block >= exprClassMemberBlock) {
-      if (slot < 0 || static_cast<uint32_t>(slot) >= st.globalValues.count()) return nullptr;
-      return st.globalValues.data() + slot;
-    }
-    const exprFrame* frames = st.blockFrames.data();
-    uint32_t i = st.blockFrames.count();
-    while (i-- > 0 && frames[i].second != block) {
-    }
-    if (i == UINT32_MAX || frames[i].third != 0) return nullptr;
+  if (block == 0 || block >= exprClassMemberBlock) {
+    if (slot < 0 || static_cast<uint32_t>(slot) >= st.globalValues.count()) return nullptr;
+    return st.globalValues.data() + slot;
+  }
+  const exprFrame* frames = st.blockFrames.data();
+  uint32_t i = st.blockFrames.count();
+  while (i-- > 0 && frames[i].second != block) {
+  }
+  if (i == UINT32_MAX || frames[i].third != 0) return nullptr;
+  if (!f.attributesNamed) {
+    FrameEntry& known = f.frames[block & 7];
     known.block = block;
     known.base = frames[i].first;
   }
-  const int64_t at = int64_t{slot} + known.base;
+  const int64_t at = int64_t{slot} + frames[i].first;
   if (static_cast<uint64_t>(at) >= st.valueStack.count()) return nullptr;
   return st.valueStack.data() + at;
+}
+
+// The variable's value in the value stack (under a frame of its block) or
+// the static values, as variableFound finds it; a block found before is
+// asked for first (the lookups keep no static block (0) or class member
+// block, so no such block is found there).
+template <bool Plain>
+[[gnu::always_inline]] inline exprValue* variableIn(FastRun& f, int32_t block, int32_t slot) {
+  const FrameEntry& known = f.frames[block & 7];
+  if (known.block != block) [[unlikely]] {
+    // No frame is known while attributes are named: a known frame answers
+    // for a plain variable without asking.
+    if (Plain && f.attributesNamed) return nullptr;
+    return variableFound(f, block, slot);
+  }
+  programStore& st = f.store;
+  const int64_t at = int64_t{slot} + known.base;
+  if (static_cast<uint64_t>(at) >= st.valueStack.count()) return nullptr;
+  exprValue* v = st.valueStack.data() + at;
+  // A slot below the count lies in the buffer.
+  if (v == nullptr) __builtin_unreachable();
+  return v;
+}
+
+[[gnu::always_inline]] inline exprValue* variableAt(FastRun& f, int32_t block, int32_t slot) {
+  return variableIn<false>(f, block, slot);
 }
 
 // The topmost frame of the block changes (pushed, popped, renamed, moved).
@@ -252,13 +278,14 @@ void passPosition(FastRun& f, uint32_t position) {
 // (the static block and the class member blocks are never kept: their
 // variables are not in the frames).
 [[gnu::always_inline]] inline void knowFrame(FastRun& f, int32_t block, int32_t base) {
-  if (block <= 0 || block >= exprClassMemberBlock) return;
+  if (block <= 0 || block >= exprClassMemberBlock || f.attributesNamed) return;
   FrameEntry& known = f.frames[block & 7];
   known.block = block;
   known.base = base;
 }
 
-// After every instruction run the plain way: eight stores, no loop.
+// After every instruction run the plain way (and before attributes are
+// named): eight stores, no loop.
 void forgetFrames(FastRun& f) {
   static_assert(sizeof(FastRun::frames) == 8 * sizeof(FrameEntry));
   FrameEntry* known = f.frames;
@@ -267,9 +294,9 @@ void forgetFrames(FastRun& f) {
 }
 
 // The variable a reading or storing instruction may use without the plain
-// instruction's attribute handling.
+// instruction's attribute handling: none while attributes are named.
 [[gnu::always_inline]] inline exprValue* plainVariable(FastRun& f, int32_t block, int32_t slot) {
-  return f.attributesNamed ? nullptr : variableAt(f, block, slot);
+  return variableIn<true>(f, block, slot);
 }
 
 // The real-to-int rule of the element arithmetic.
