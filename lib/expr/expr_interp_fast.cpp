@@ -1438,7 +1438,9 @@ template <int32_t Kind, int32_t Op>
         topWhole = wholes[below];
         compare(item.op);
         break;
-      default: done = false; break;
+      case R::RealOther: done = false; break;
+      // Every step has one of the forms above (realFormOf): no range test.
+      default: __builtin_unreachable();
     }
     if (!done) return false;
   }
