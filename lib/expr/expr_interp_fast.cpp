@@ -604,11 +604,10 @@ int32_t compare(FastRun& f, const FastOp& op) {
   knowFrame(f, block, base);
 }
 
-// A variable compared with a constant or a variable, and the jump when the
-// answer is 0: nothing reaches the stack.
+// A variable (a, found as plainVariable finds (op.block, op.slot)) compared
+// with a constant or a variable.
 template <int32_t Code>
-[[gnu::always_inline]] inline bool compared(FastRun& f, const FastOp& op, int32_t& answer) {
-  const exprValue* a = plainVariable(f, op.block, op.slot);
+[[gnu::always_inline]] inline bool comparedWith(FastRun& f, const FastOp& op, const exprValue* a, int32_t& answer) {
   if (!a || !isNumber(*a)) return false;
   if (op.block2 == 0 && op.slot2 < 0) {
     answer = a->data.isInteger() && op.integerConstant ? exprRelation(Code, a->data.integer(), op.integer)
@@ -619,6 +618,22 @@ template <int32_t Code>
     answer = relation(Code, numberIn(*a), numberIn(*b));
   }
   return true;
+}
+
+// A variable compared with a constant or a variable, and the jump when the
+// answer is 0: nothing reaches the stack.
+template <int32_t Code>
+[[gnu::always_inline]] inline bool compared(FastRun& f, const FastOp& op, int32_t& answer) {
+  return comparedWith<Code>(f, op, plainVariable(f, op.block, op.slot), answer);
+}
+
+// compared for the test after a step whose variable x (plainVariable's) the
+// step changed: x itself when the test reads the same variable first.
+template <int32_t Code>
+[[gnu::always_inline]] inline bool comparedAfter(FastRun& f, const FastOp& step, const exprValue* x, const FastOp& test,
+                                                 int32_t& answer) {
+  if (test.block == step.block && test.slot == step.slot) return comparedWith<Code>(f, test, x, answer);
+  return compared<Code>(f, test, answer);
 }
 
 // Where a comparison with a jump goes on from its answer (the frame of the
@@ -776,9 +791,9 @@ int32_t assignOperation(FastRun& f, const FastOp& op) {
 // x = x op c or x = x op z where x keeps its kind (integers whose answer
 // fits, a real not stored as an integer) is changed in place, others as
 // assignOperation does them.
+// x is the variable as plainVariable finds it.
 template <int32_t Op>
-[[gnu::always_inline]] inline int32_t updateInPlace(FastRun& f, const FastOp& op) {
-  exprValue* x = plainVariable(f, op.block, op.slot);
+[[gnu::always_inline]] inline int32_t updateInPlace(FastRun& f, const FastOp& op, exprValue* x) {
   if (!x || !isNumber(*x) || x->hasAttributeTable()) return assignOperation<Op>(f, op);
   Number b = constantIn(op);
   if (op.block2 != 0 || op.slot2 >= 0) {
@@ -799,7 +814,7 @@ template <int32_t Op>
 
 template <int32_t Op>
 int32_t updateOperation(FastRun& f, const FastOp& op) {
-  return updateInPlace<Op>(f, op);
+  return updateInPlace<Op>(f, op, plainVariable(f, op.block, op.slot));
 }
 
 // y op c or y op z pushed.
@@ -811,9 +826,9 @@ int32_t pushOperation(FastRun& f, const FastOp& op) {
   return op.next;
 }
 
-// A scalar variable stepped by the amount, the value not kept.
-[[gnu::always_inline]] inline int32_t stepVariable(FastRun& f, const FastOp& op) {
-  exprValue* v = plainVariable(f, op.block, op.slot);
+// A scalar variable (v, as plainVariable finds it) stepped by the amount,
+// the value not kept.
+[[gnu::always_inline]] inline int32_t stepVariable(FastRun& f, const FastOp& op, exprValue* v) {
   if (!v || !isNumber(*v)) return kBail;
   const int32_t how = op.code > 0 ? opAdd : opSubtract;
   int32_t stepped = 0;
@@ -827,6 +842,10 @@ int32_t pushOperation(FastRun& f, const FastOp& op) {
     v->data.integerRef() = toInteger(x);
   }
   return op.next;
+}
+
+[[gnu::always_inline]] inline int32_t stepVariable(FastRun& f, const FastOp& op) {
+  return stepVariable(f, op, plainVariable(f, op.block, op.slot));
 }
 
 int32_t stepDrop(FastRun& f, const FastOp& op) { return stepVariable(f, op); }
@@ -1550,10 +1569,11 @@ template <int32_t Code>
     return at;
   };
   if (op.hasJumpPosition) passPosition(f, op.jumpPosition);
-  if (stepVariable(f, step) == kBail) return leave(op.next);
+  exprValue* x = plainVariable(f, step.block, step.slot);
+  if (stepVariable(f, step, x) == kBail) return leave(op.next);
   if (step.hasPosition) passPosition(f, step.position);
   int32_t answer = 0;
-  if (!compared<Code>(f, test, answer)) return leave(step.next);
+  if (!comparedAfter<Code>(f, step, x, test, answer)) return leave(step.next);
   if (answer == 0) {
     if (test.hasJumpPosition) passPosition(f, test.jumpPosition);
     return leave(test.target);
@@ -1576,10 +1596,13 @@ int32_t loopEnd(FastRun& f, const FastOp& op) {
   if (blockPop(f, op) == kBail) return kBail;
   if (op.hasJumpPosition) passPosition(f, op.jumpPosition);
   const FastOp& step = *op.chain;
-  if (stepVariable(f, step) == kBail) return op.next;
+  exprValue* x = plainVariable(f, step.block, step.slot);
+  if (stepVariable(f, step, x) == kBail) return op.next;
   if (step.hasPosition) passPosition(f, step.position);
-  const int32_t after = compareJump<Code>(f, f.ops[step.next]);
-  return after == kBail ? step.next : after;
+  const FastOp& test = f.ops[step.next];
+  int32_t answer = 0;
+  if (!comparedAfter<Code>(f, step, x, test, answer)) return step.next;
+  return branchOn(f, test, answer);
 }
 
 // A step of a variable or x = x op b that goes on at the test of a loop
@@ -1589,14 +1612,15 @@ int32_t loopEnd(FastRun& f, const FastOp& op) {
 // Step 0 is a step of a variable, 1 and 2 x = x + b and x = x - b.
 template <int32_t Step, int32_t Code>
 int32_t stepCompareJump(FastRun& f, const FastOp& op) {
-  const int32_t next = Step == 0   ? stepVariable(f, op)
-                       : Step == 1 ? updateInPlace<opAdd>(f, op)
-                                   : updateInPlace<opSubtract>(f, op);
+  exprValue* x = plainVariable(f, op.block, op.slot);
+  const int32_t next = Step == 0   ? stepVariable(f, op, x)
+                       : Step == 1 ? updateInPlace<opAdd>(f, op, x)
+                                   : updateInPlace<opSubtract>(f, op, x);
   if (next == kBail) return kBail;
   if (op.hasJumpPosition) passPosition(f, op.jumpPosition);
   const FastOp& test = *op.chain;
   int32_t answer = 0;
-  if (!compared<Code>(f, test, answer)) return next;
+  if (!comparedAfter<Code>(f, op, x, test, answer)) return next;
   return branchOn(f, test, answer);
 }
 
