@@ -350,7 +350,7 @@ struct Number {
 struct ExprItem {
   enum Kind : int32_t { Variable, Constant, Operator, Element, Indexed, Function } kind = Variable;
   enum Step : int32_t { Push, Apply, Combine } step = Push;
-  // What evaluate does: kind and step in one.
+  // What runSteps does: kind and step in one.
   enum Form : int32_t {
     PushVariable,
     PushConstant,
@@ -1485,8 +1485,6 @@ template <int32_t Kind, int32_t Op>
   return true;
 }
 
-// evaluateSteps for the entries of elements (inlined in the entries here).
-bool evaluate(FastRun& f, const FastOp& op, Number& answer) { return evaluateSteps(f, op, answer); }
 
 // A numeric expression of variables, constants and at least two operators,
 // its value pushed.
