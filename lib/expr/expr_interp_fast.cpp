@@ -1485,7 +1485,6 @@ template <int32_t Kind, int32_t Op>
   return true;
 }
 
-
 // A numeric expression of variables, constants and at least two operators,
 // its value pushed.
 int32_t expressionPush(FastRun& f, const FastOp& op) {
