@@ -1347,14 +1347,23 @@ template <int32_t Kind, int32_t Op>
 // changes nothing).
 // The top value stays in top (a register), the values below it in values;
 // each step is one branch of one switch (realForm: the form and the
-// operator in one).
-[[gnu::always_inline]] inline bool evaluateReals(FastRun& f, const ExprItem* items, int32_t count, Number& answer) {
+// operator in one). Pushed: the first step, a push, is done already and
+// pushed the real first.
+template <bool Pushed = false>
+[[gnu::always_inline]] inline bool evaluateReals(FastRun& f, const ExprItem* items, int32_t count, Number& answer,
+                                                 double first = 0) {
   using R = ExprItem::RealForm;
   double values[kMaxExprDepth + 1];
   bool wholes[kMaxExprDepth + 1];
   double top = 0, b = 0;
   bool topWhole = true, whole = false;
   int32_t below = 0;  // the values under top, the first of them a place holder
+  if (Pushed) {
+    values[below] = top;
+    wholes[below++] = topWhole;
+    top = first;
+    topWhole = false;
+  }
   auto push = [&]() __attribute__((always_inline)) {
     values[below] = top;
     wholes[below++] = topWhole;
@@ -1385,7 +1394,7 @@ template <int32_t Kind, int32_t Op>
     top = relation(code, left, right);
     topWhole = true;
   };
-  for (int32_t i = 0; i < count; ++i) {
+  for (int32_t i = Pushed ? 1 : 0; i < count; ++i) {
     const ExprItem& item = items[i];
     bool done = true;
     switch (static_cast<int32_t>(item.realForm)) {
