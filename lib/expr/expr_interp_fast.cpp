@@ -128,7 +128,7 @@ struct FastRun {
   const FastOp* ops = nullptr;           // the entries, by address
   const ExprItem* exprItems = nullptr;   // the steps of the expressions
   // Attribute names wait for the next variable instruction (only an
-  // instruction run the plain way names them).
+  // instruction run the plain way names them); no frame is known then.
   bool attributesNamed = false;
   // The form whose entries these are (its undecoded entries decode parts of
   // it while the run goes on).
@@ -210,31 +210,57 @@ void passPosition(FastRun& f, uint32_t position) {
 [[gnu::always_inline]] inline bool isNumber(const exprValue& v) { return v.data.isInteger() || v.data.isReal(); }
 [[gnu::always_inline]] inline double numberOf(const exprValue& v) { return v.data.isInteger() ? v.data.integer() : v.data.real(); }
 
-// The variable's value in the value stack (under a frame of its block) or
-// the static values; null where the plain instruction would have more to do
-// (grow the static values, a frame in the static values, a slot outside the
-// stack, an unknown block).
-// A block found before is asked for first: the lookups keep no static
-// block (0) or class member block, so no such block is found there.
-[[gnu::always_inline]] inline exprValue* variableAt(FastRun& f, int32_t block, int32_t slot) {
+// The variable of a block whose topmost frame is not known (or of the
+// static block or a class member block): found in the frames or the static
+// values; null where the plain instruction would have more to do (grow the
+// static values, a frame in the static values, a slot outside the stack, an
+// unknown block). A frame found is kept unless attributes are named (see
+// plainVariable). Out of line: the entries keep only the known frame's path.
+[[gnu::noinline]] exprValue* variableFound(FastRun& f, int32_t block, int32_t slot) {
   programStore& st = f.store;
-  FrameEntry& known = f.frames[block & 7];
-  if (known.block != block) {
-    if (block == 0 || block >= exprClassMemberBlock) {
-      if (slot < 0 || static_cast<uint32_t>(slot) >= st.globalValues.count()) return nullptr;
-      return st.globalValues.data() + slot;
-    }
-    const exprFrame* frames = st.blockFrames.data();
-    uint32_t i = st.blockFrames.count();
-    while (i-- > 0 && frames[i].second != block) {
-    }
-    if (i == UINT32_MAX || frames[i].third != 0) return nullptr;
+  if (block == 0 || block >= exprClassMemberBlock) {
+    if (slot < 0 || static_cast<uint32_t>(slot) >= st.globalValues.count()) return nullptr;
+    return st.globalValues.data() + slot;
+  }
+  const exprFrame* frames = st.blockFrames.data();
+  uint32_t i = st.blockFrames.count();
+  while (i-- > 0 && frames[i].second != block) {
+  }
+  if (i == UINT32_MAX || frames[i].third != 0) return nullptr;
+  if (!f.attributesNamed) {
+    FrameEntry& known = f.frames[block & 7];
     known.block = block;
     known.base = frames[i].first;
   }
-  const int64_t at = int64_t{slot} + known.base;
+  const int64_t at = int64_t{slot} + frames[i].first;
   if (static_cast<uint64_t>(at) >= st.valueStack.count()) return nullptr;
   return st.valueStack.data() + at;
+}
+
+// The variable's value in the value stack (under a frame of its block) or
+// the static values, as variableFound finds it; a block found before is
+// asked for first (the lookups keep no static block (0) or class member
+// block, so no such block is found there).
+template <bool Plain>
+[[gnu::always_inline]] inline exprValue* variableIn(FastRun& f, int32_t block, int32_t slot) {
+  const FrameEntry& known = f.frames[block & 7];
+  if (known.block != block) [[unlikely]] {
+    // No frame is known while attributes are named: a known frame answers
+    // for a plain variable without asking.
+    if (Plain && f.attributesNamed) return nullptr;
+    return variableFound(f, block, slot);
+  }
+  programStore& st = f.store;
+  const int64_t at = int64_t{slot} + known.base;
+  if (static_cast<uint64_t>(at) >= st.valueStack.count()) return nullptr;
+  exprValue* v = st.valueStack.data() + at;
+  // A slot below the count lies in the buffer.
+  if (v == nullptr) __builtin_unreachable();
+  return v;
+}
+
+[[gnu::always_inline]] inline exprValue* variableAt(FastRun& f, int32_t block, int32_t slot) {
+  return variableIn<false>(f, block, slot);
 }
 
 // The topmost frame of the block changes (pushed, popped, renamed, moved).
@@ -252,13 +278,14 @@ void passPosition(FastRun& f, uint32_t position) {
 // (the static block and the class member blocks are never kept: their
 // variables are not in the frames).
 [[gnu::always_inline]] inline void knowFrame(FastRun& f, int32_t block, int32_t base) {
-  if (block <= 0 || block >= exprClassMemberBlock) return;
+  if (block <= 0 || block >= exprClassMemberBlock || f.attributesNamed) return;
   FrameEntry& known = f.frames[block & 7];
   known.block = block;
   known.base = base;
 }
 
-// After every instruction run the plain way: eight stores, no loop.
+// After every instruction run the plain way (and before attributes are
+// named): eight stores, no loop.
 void forgetFrames(FastRun& f) {
   static_assert(sizeof(FastRun::frames) == 8 * sizeof(FrameEntry));
   FrameEntry* known = f.frames;
@@ -267,9 +294,9 @@ void forgetFrames(FastRun& f) {
 }
 
 // The variable a reading or storing instruction may use without the plain
-// instruction's attribute handling.
+// instruction's attribute handling: none while attributes are named.
 [[gnu::always_inline]] inline exprValue* plainVariable(FastRun& f, int32_t block, int32_t slot) {
-  return f.attributesNamed ? nullptr : variableAt(f, block, slot);
+  return variableIn<true>(f, block, slot);
 }
 
 // The real-to-int rule of the element arithmetic.
@@ -323,7 +350,7 @@ struct Number {
 struct ExprItem {
   enum Kind : int32_t { Variable, Constant, Operator, Element, Indexed, Function } kind = Variable;
   enum Step : int32_t { Push, Apply, Combine } step = Push;
-  // What evaluate does: kind and step in one.
+  // What runSteps does: kind and step in one.
   enum Form : int32_t {
     PushVariable,
     PushConstant,
@@ -577,11 +604,10 @@ int32_t compare(FastRun& f, const FastOp& op) {
   knowFrame(f, block, base);
 }
 
-// A variable compared with a constant or a variable, and the jump when the
-// answer is 0: nothing reaches the stack.
+// A variable (a, found as plainVariable finds (op.block, op.slot)) compared
+// with a constant or a variable.
 template <int32_t Code>
-[[gnu::always_inline]] inline bool compared(FastRun& f, const FastOp& op, int32_t& answer) {
-  const exprValue* a = plainVariable(f, op.block, op.slot);
+[[gnu::always_inline]] inline bool comparedWith(FastRun& f, const FastOp& op, const exprValue* a, int32_t& answer) {
   if (!a || !isNumber(*a)) return false;
   if (op.block2 == 0 && op.slot2 < 0) {
     answer = a->data.isInteger() && op.integerConstant ? exprRelation(Code, a->data.integer(), op.integer)
@@ -592,6 +618,22 @@ template <int32_t Code>
     answer = relation(Code, numberIn(*a), numberIn(*b));
   }
   return true;
+}
+
+// A variable compared with a constant or a variable, and the jump when the
+// answer is 0: nothing reaches the stack.
+template <int32_t Code>
+[[gnu::always_inline]] inline bool compared(FastRun& f, const FastOp& op, int32_t& answer) {
+  return comparedWith<Code>(f, op, plainVariable(f, op.block, op.slot), answer);
+}
+
+// compared for the test after a step whose variable x (plainVariable's) the
+// step changed: x itself when the test reads the same variable first.
+template <int32_t Code>
+[[gnu::always_inline]] inline bool comparedAfter(FastRun& f, const FastOp& step, const exprValue* x, const FastOp& test,
+                                                 int32_t& answer) {
+  if (test.block == step.block && test.slot == step.slot) return comparedWith<Code>(f, test, x, answer);
+  return compared<Code>(f, test, answer);
 }
 
 // Where a comparison with a jump goes on from its answer (the frame of the
@@ -749,9 +791,9 @@ int32_t assignOperation(FastRun& f, const FastOp& op) {
 // x = x op c or x = x op z where x keeps its kind (integers whose answer
 // fits, a real not stored as an integer) is changed in place, others as
 // assignOperation does them.
+// x is the variable as plainVariable finds it.
 template <int32_t Op>
-[[gnu::always_inline]] inline int32_t updateInPlace(FastRun& f, const FastOp& op) {
-  exprValue* x = plainVariable(f, op.block, op.slot);
+[[gnu::always_inline]] inline int32_t updateInPlace(FastRun& f, const FastOp& op, exprValue* x) {
   if (!x || !isNumber(*x) || x->hasAttributeTable()) return assignOperation<Op>(f, op);
   Number b = constantIn(op);
   if (op.block2 != 0 || op.slot2 >= 0) {
@@ -772,7 +814,7 @@ template <int32_t Op>
 
 template <int32_t Op>
 int32_t updateOperation(FastRun& f, const FastOp& op) {
-  return updateInPlace<Op>(f, op);
+  return updateInPlace<Op>(f, op, plainVariable(f, op.block, op.slot));
 }
 
 // y op c or y op z pushed.
@@ -784,9 +826,9 @@ int32_t pushOperation(FastRun& f, const FastOp& op) {
   return op.next;
 }
 
-// A scalar variable stepped by the amount, the value not kept.
-[[gnu::always_inline]] inline int32_t stepVariable(FastRun& f, const FastOp& op) {
-  exprValue* v = plainVariable(f, op.block, op.slot);
+// A scalar variable (v, as plainVariable finds it) stepped by the amount,
+// the value not kept.
+[[gnu::always_inline]] inline int32_t stepVariable(FastRun& f, const FastOp& op, exprValue* v) {
   if (!v || !isNumber(*v)) return kBail;
   const int32_t how = op.code > 0 ? opAdd : opSubtract;
   int32_t stepped = 0;
@@ -800,6 +842,10 @@ int32_t pushOperation(FastRun& f, const FastOp& op) {
     v->data.integerRef() = toInteger(x);
   }
   return op.next;
+}
+
+[[gnu::always_inline]] inline int32_t stepVariable(FastRun& f, const FastOp& op) {
+  return stepVariable(f, op, plainVariable(f, op.block, op.slot));
 }
 
 int32_t stepDrop(FastRun& f, const FastOp& op) { return stepVariable(f, op); }
@@ -1301,14 +1347,23 @@ template <int32_t Kind, int32_t Op>
 // changes nothing).
 // The top value stays in top (a register), the values below it in values;
 // each step is one branch of one switch (realForm: the form and the
-// operator in one).
-[[gnu::always_inline]] inline bool evaluateReals(FastRun& f, const ExprItem* items, int32_t count, Number& answer) {
+// operator in one). Pushed: the first step, a push, is done already and
+// pushed the real first.
+template <bool Pushed = false>
+[[gnu::always_inline]] inline bool evaluateReals(FastRun& f, const ExprItem* items, int32_t count, Number& answer,
+                                                 double first = 0) {
   using R = ExprItem::RealForm;
   double values[kMaxExprDepth + 1];
   bool wholes[kMaxExprDepth + 1];
   double top = 0, b = 0;
   bool topWhole = true, whole = false;
   int32_t below = 0;  // the values under top, the first of them a place holder
+  if (Pushed) {
+    values[below] = top;
+    wholes[below++] = topWhole;
+    top = first;
+    topWhole = false;
+  }
   auto push = [&]() __attribute__((always_inline)) {
     values[below] = top;
     wholes[below++] = topWhole;
@@ -1339,7 +1394,7 @@ template <int32_t Kind, int32_t Op>
     top = relation(code, left, right);
     topWhole = true;
   };
-  for (int32_t i = 0; i < count; ++i) {
+  for (int32_t i = Pushed ? 1 : 0; i < count; ++i) {
     const ExprItem& item = items[i];
     bool done = true;
     switch (static_cast<int32_t>(item.realForm)) {
@@ -1411,7 +1466,9 @@ template <int32_t Kind, int32_t Op>
         topWhole = wholes[below];
         compare(item.op);
         break;
-      default: done = false; break;
+      case R::RealOther: done = false; break;
+      // Every step has one of the forms above (realFormOf): no range test.
+      default: __builtin_unreachable();
     }
     if (!done) return false;
   }
@@ -1436,9 +1493,6 @@ template <int32_t Kind, int32_t Op>
   answer = values[0];
   return true;
 }
-
-// evaluateSteps for the entries of elements (inlined in the entries here).
-bool evaluate(FastRun& f, const FastOp& op, Number& answer) { return evaluateSteps(f, op, answer); }
 
 // A numeric expression of variables, constants and at least two operators,
 // its value pushed.
@@ -1521,10 +1575,11 @@ template <int32_t Code>
     return at;
   };
   if (op.hasJumpPosition) passPosition(f, op.jumpPosition);
-  if (stepVariable(f, step) == kBail) return leave(op.next);
+  exprValue* x = plainVariable(f, step.block, step.slot);
+  if (stepVariable(f, step, x) == kBail) return leave(op.next);
   if (step.hasPosition) passPosition(f, step.position);
   int32_t answer = 0;
-  if (!compared<Code>(f, test, answer)) return leave(step.next);
+  if (!comparedAfter<Code>(f, step, x, test, answer)) return leave(step.next);
   if (answer == 0) {
     if (test.hasJumpPosition) passPosition(f, test.jumpPosition);
     return leave(test.target);
@@ -1547,10 +1602,13 @@ int32_t loopEnd(FastRun& f, const FastOp& op) {
   if (blockPop(f, op) == kBail) return kBail;
   if (op.hasJumpPosition) passPosition(f, op.jumpPosition);
   const FastOp& step = *op.chain;
-  if (stepVariable(f, step) == kBail) return op.next;
+  exprValue* x = plainVariable(f, step.block, step.slot);
+  if (stepVariable(f, step, x) == kBail) return op.next;
   if (step.hasPosition) passPosition(f, step.position);
-  const int32_t after = compareJump<Code>(f, f.ops[step.next]);
-  return after == kBail ? step.next : after;
+  const FastOp& test = f.ops[step.next];
+  int32_t answer = 0;
+  if (!comparedAfter<Code>(f, step, x, test, answer)) return step.next;
+  return branchOn(f, test, answer);
 }
 
 // A step of a variable or x = x op b that goes on at the test of a loop
@@ -1560,14 +1618,15 @@ int32_t loopEnd(FastRun& f, const FastOp& op) {
 // Step 0 is a step of a variable, 1 and 2 x = x + b and x = x - b.
 template <int32_t Step, int32_t Code>
 int32_t stepCompareJump(FastRun& f, const FastOp& op) {
-  const int32_t next = Step == 0   ? stepVariable(f, op)
-                       : Step == 1 ? updateInPlace<opAdd>(f, op)
-                                   : updateInPlace<opSubtract>(f, op);
+  exprValue* x = plainVariable(f, op.block, op.slot);
+  const int32_t next = Step == 0   ? stepVariable(f, op, x)
+                       : Step == 1 ? updateInPlace<opAdd>(f, op, x)
+                                   : updateInPlace<opSubtract>(f, op, x);
   if (next == kBail) return kBail;
   if (op.hasJumpPosition) passPosition(f, op.jumpPosition);
   const FastOp& test = *op.chain;
   int32_t answer = 0;
-  if (!compared<Code>(f, test, answer)) return next;
+  if (!comparedAfter<Code>(f, op, x, test, answer)) return next;
   return branchOn(f, test, answer);
 }
 

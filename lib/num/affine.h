@@ -57,7 +57,9 @@ affineTransform afLocalFrame(const shapePoint& point, const shapePoint& directio
 
 // A stack of placements that is never empty: the identity is pushed at
 // construction. Drawing contexts and mask writers keep one (capacity 64).
-class affineStack : public ccVarStack<affineTransform> {
+class affineStack : public ccStack<affineTransform, ccVarArray<affineTransform>, affineStack> {
+  using Base = ccStack<affineTransform, ccVarArray<affineTransform>, affineStack>;
+
  public:
-  explicit affineStack(uint32_t capacity = 64) : ccVarStack<affineTransform>(capacity) { push(affineTransform{}); }
+  explicit affineStack(uint32_t capacity = 64) : Base(capacity) { push(affineTransform{}); }
 };

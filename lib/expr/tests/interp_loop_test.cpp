@@ -196,7 +196,9 @@ ScriptRuns runScriptThreeWays(const char* text) {
 // what the plain loop gives, in a first and in a second run; so do errors
 // in code that ran once or was never decoded, with their positions, and
 // elements read, stored and compared by computed indexes (indexes out of
-// range, real indexes, matrices).
+// range, real indexes, matrices), steps with the tests after them inside
+// loops run as counted passes, elements updated from themselves, and
+// complex numbers met by numbers.
 TEST(RunLoop, CodeDecodedWhenItRepeatsRunsAsThePlainLoop) {
   struct Case {
     const char* name;
@@ -283,6 +285,29 @@ TEST(RunLoop, CodeDecodedWhenItRepeatsRunsAsThePlainLoop) {
        "for (i = 0; i < 3; i++) for (j = 0; j < 3; j++) s = s + m[i][j + i];\n"
        "printf(\"not reached\\n\");\n",
        "Runtime error: Runtime error: boundary fail [#1 0<=3<3]\nRuntime error: boundary fail [#1 0<=3<3]\n", false},
+      {"a step and the test after it inside a counted pass, on integers, past the integer range and on reals",
+       "int s; int k; int i; int big; double d;\n"
+       "for (i = 0; i < 40; i++) { k = k + 7; if (k >= 30) k = k - 30; s = s + k * 3 - 15;\n"
+       "  big = big + 300000000; if (big > 2000000000) d = d + 1; d = d + 0.5; if (d >= 3.25) d = d - 3; }\n"
+       "printf(s, \" \", k, \" \", big, \" \", d, \"\\n\");\n",
+       "1140 10 -884901888 1\n", true},
+      {"complex numbers combined with numbers on either side",
+       "complex q = 1+I2; double x = 0.5; int i; complex r;\n"
+       "for (i = 0; i < 5; i++) { r = x - q; r = r / q; q = 2 / q + r * i; r = i - r; q = q - 0.25; }\n"
+       "printf(q, \" \", r, \"\\n\");\n",
+       "-5.13136+I-0.0932688 5.11017+I0.0116586\n", true},
+      {"elements updated from themselves: real and int arrays, a division by 0 on the way",
+       "double a[4]; int b[4]; int i; int k; double z;\n"
+       "for (i = 0; i < 4; i++) { a[i] = i + 0.5; b[i] = i; }\n"
+       "for (i = 0; i < 10; i++) { a[k] = a[k] * 1.5 - z; b[k] = b[k] * 2 + 1; a[2] = a[2] + b[k] / 2.0;\n"
+       "  a[k] = a[k] / (z - 0.5); z = z + 0.25; k = k + 1; if (k >= 4) k = 0; }\n"
+       "printf(a, \" \", b, \"\\n\");\n",
+       "[-7.83333,-16.4286,1.5e+300,20.2] [7,15,11,15]\n", true},
+      {"element updated from itself out of range",
+       "double a[4]; int i;\n"
+       "for (i = 0; i < 6; i++) a[i] = a[i] + i * 2;\n"
+       "printf(\"not reached\\n\");\n",
+       "Runtime error: Runtime error: boundary fail [#0 0<=4<4]\nRuntime error: boundary fail [#0 0<=4<4]\n", false},
       {"real stored into an int element by a computed index",
        "int a[5]; int i;\n"
        "for (i = 0; i < 5; i++) a[i * 1] = i / 4.0;\n"
