@@ -127,10 +127,41 @@ class ShapeCoverage {
   int Bucket(double v, int axis) const;
   // The area judge: the shape's parts and the pieces drawn, cut by lines
   // across at every corner's height and on a fine even grid between.
-  class Sweep;
+  // A set of pieces met by lines that rise: a polygon's edges join when a
+  // line reaches their lower end and leave at their upper one, round pieces
+  // (strokes, rings) join and leave whole.
+  class LineSweep {
+   public:
+    void Reset(const std::vector<Piece>& pieces, const std::vector<double>& points);
+    // The stretches the set covers of the line at height y, no lower than
+    // the last line's.
+    void Cover(double y, Spans& out);
+
+   private:
+    struct Edge {
+      double ylo, yhi, x, y, dx, dy;  // from the point (x, y) by (dx, dy)
+      uint32_t piece;
+    };
+    struct Round {
+      const Piece* piece;
+      const double* points;
+      bool band;
+      double corners[8];  // of a stroke's band, when it has a length
+    };
+    static void RoundCover(const Round& r, double y, Spans& out);
+    static void PairUp(std::vector<double>& crossings, Spans& out);
+    std::vector<Edge> edges_;
+    std::vector<uint32_t> activeEdges_;  // in the order of their pieces
+    std::vector<Round> rounds_;
+    std::vector<uint32_t> activeRounds_;
+    size_t nextEdge_ = 0, nextRound_ = 0;
+    std::vector<double> crossings_;
+  };
   void MeasureArea();
-  static void AddSpans(const Piece& p, const double* points, double y, Spans& out);
-  std::vector<double> LineHeights() const;
+  void LineHeights();
+  LineSweep shapeLines_, drawnLines_;
+  std::vector<double> lines_;
+  Spans shapeSpans_, drawnSpans_;
 
   bool parts_ = false;  // judged from exact_ by area alone
   std::vector<double> exactPoints_;

@@ -1,0 +1,210 @@
+// The area judge of ShapeCoverage: the shape and the pieces drawn cut by
+// lines across, each line's stretches of the shape, of what is drawn and of
+// both summed over the slices between the lines.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+
+#include "output/shape_coverage.h"
+
+namespace lom {
+namespace {
+
+// Sorted, overlapping stretches joined; returns their length.
+double Join(std::vector<std::pair<double, double>>& s) {
+  std::sort(s.begin(), s.end());
+  size_t n = 0;
+  double length = 0;
+  for (const auto& v : s) {
+    if (n > 0 && v.first <= s[n - 1].second) s[n - 1].second = std::max(s[n - 1].second, v.second);
+    else s[n++] = v;
+  }
+  s.resize(n);
+  for (const auto& v : s) length += v.second - v.first;
+  return length;
+}
+
+// The length two joined lists of stretches share.
+double Shared(const std::vector<std::pair<double, double>>& a, const std::vector<std::pair<double, double>>& b) {
+  double length = 0;
+  for (size_t i = 0, j = 0; i < a.size() && j < b.size();) {
+    length += std::max(0.0, std::min(a[i].second, b[j].second) - std::max(a[i].first, b[j].first));
+    if (a[i].second < b[j].second) ++i;
+    else ++j;
+  }
+  return length;
+}
+
+// Round edges at even steps of their angle: the lines crowd where the
+// length across a circle changes fastest.
+constexpr int kCircleSteps = ShapeCoverage::kCircleLines;
+const std::array<double, kCircleSteps + 1>& CircleSteps() {
+  static const std::array<double, kCircleSteps + 1> steps = [] {
+    std::array<double, kCircleSteps + 1> c{};
+    for (int k = 0; k <= kCircleSteps; ++k) c[size_t(k)] = std::cos(std::numbers::pi * k / kCircleSteps);
+    return c;
+  }();
+  return steps;
+}
+
+bool IsRound(bool stroke, double inner, size_t count) { return stroke || inner > 0 || count == 1; }
+
+}  // namespace
+
+void ShapeCoverage::LineSweep::Reset(const std::vector<Piece>& pieces, const std::vector<double>& points) {
+  edges_.clear(), activeEdges_.clear(), rounds_.clear(), activeRounds_.clear();
+  nextEdge_ = nextRound_ = 0;
+  for (size_t id = 0; id < pieces.size(); ++id) {
+    const Piece& p = pieces[id];
+    const double* q = points.data() + p.first;
+    if (IsRound(p.stroke, p.inner, p.count)) {
+      Round r{&p, q, false, {}};
+      const double dx = q[2] - q[0], dy = q[3] - q[1], len = p.stroke ? std::hypot(dx, dy) : 0;
+      if (len > 0) {
+        const double nx = -dy / len * p.radius, ny = dx / len * p.radius;
+        const double band[8] = {q[0] + nx, q[1] + ny, q[2] + nx, q[3] + ny, q[2] - nx, q[3] - ny, q[0] - nx, q[1] - ny};
+        std::copy(band, band + 8, r.corners);
+        r.band = true;
+      }
+      rounds_.push_back(r);
+      continue;
+    }
+    // An edge meets the lines from its lower end up to, not at, its upper
+    // one; a level edge meets none.
+    for (size_t k = 0, j = p.count - 1; k < p.count; j = k++) {
+      const double yi = q[2 * k + 1], yj = q[2 * j + 1];
+      if (!(yi < yj || yj < yi)) continue;
+      edges_.push_back({std::min(yi, yj), std::max(yi, yj), q[2 * k], yi, q[2 * j] - q[2 * k], yj - yi, uint32_t(id)});
+    }
+  }
+  std::sort(edges_.begin(), edges_.end(), [](const Edge& a, const Edge& b) { return a.ylo < b.ylo; });
+  std::sort(rounds_.begin(), rounds_.end(), [](const Round& a, const Round& b) { return a.piece->ymin < b.piece->ymin; });
+}
+
+// A polygon's crossings of a line, sorted, bound the stretches inside it
+// in pairs.
+void ShapeCoverage::LineSweep::PairUp(std::vector<double>& c, Spans& out) {
+  if (c.size() == 2) return out.push_back({std::min(c[0], c[1]), std::max(c[0], c[1])});
+  std::sort(c.begin(), c.end());
+  for (size_t k = 0; k + 1 < c.size(); k += 2) out.push_back({c[k], c[k + 1]});
+}
+
+void ShapeCoverage::LineSweep::Cover(double y, Spans& out) {
+  while (nextEdge_ < edges_.size() && edges_[nextEdge_].ylo <= y) {
+    const uint32_t id = uint32_t(nextEdge_++);
+    auto at = activeEdges_.end();
+    while (at != activeEdges_.begin() && edges_[*(at - 1)].piece > edges_[id].piece) --at;
+    activeEdges_.insert(at, id);
+  }
+  std::erase_if(activeEdges_, [&](uint32_t k) { return edges_[k].yhi <= y; });
+  crossings_.clear();
+  for (size_t k = 0; k < activeEdges_.size(); ++k) {
+    const Edge& e = edges_[activeEdges_[k]];
+    crossings_.push_back(e.x + (y - e.y) * e.dx / e.dy);
+    if (k + 1 < activeEdges_.size() && edges_[activeEdges_[k + 1]].piece == e.piece) continue;
+    PairUp(crossings_, out);
+    crossings_.clear();
+  }
+  while (nextRound_ < rounds_.size() && rounds_[nextRound_].piece->ymin <= y) activeRounds_.push_back(uint32_t(nextRound_++));
+  std::erase_if(activeRounds_, [&](uint32_t k) { return rounds_[k].piece->ymax < y; });
+  for (const uint32_t k : activeRounds_) RoundCover(rounds_[k], y, out);
+}
+
+// A ring's (or a disk's) stretches, or a stroke's: the union of the disks
+// at its ends and the band between, convex.
+void ShapeCoverage::LineSweep::RoundCover(const Round& round, double y, Spans& out) {
+  const Piece& p = *round.piece;
+  const double* q = round.points;
+  if (!p.stroke) {
+    const double dy = y - q[1], outer = std::sqrt(std::max(0.0, p.radius * p.radius - dy * dy));
+    if (std::fabs(dy) >= p.inner) return out.push_back({q[0] - outer, q[0] + outer});
+    const double inner = std::sqrt(std::max(0.0, p.inner * p.inner - dy * dy));
+    out.push_back({q[0] - outer, q[0] - inner});
+    out.push_back({q[0] + inner, q[0] + outer});
+    return;
+  }
+  double lo = INFINITY, hi = -INFINITY;
+  const double r = p.radius;
+  for (int e = 0; e < 2; ++e) {
+    const double dy = y - q[2 * e + 1];
+    if (std::fabs(dy) > r) continue;
+    const double h = std::sqrt(r * r - dy * dy);
+    lo = std::min(lo, q[2 * e] - h), hi = std::max(hi, q[2 * e] + h);
+  }
+  if (round.band) {
+    const double* band = round.corners;
+    for (int k = 0, j = 3; k < 4; j = k++) {
+      const double yi = band[2 * k + 1], yj = band[2 * j + 1];
+      if ((yi > y) == (yj > y)) continue;
+      const double x = band[2 * k] + (y - yi) * (band[2 * j] - band[2 * k]) / (yj - yi);
+      lo = std::min(lo, x), hi = std::max(hi, x);
+    }
+  }
+  if (lo < hi) out.push_back({lo, hi});
+}
+
+// Every corner's height (where the lengths across bend) and an even grid of
+// kAreaLines between the lowest and the highest, at most kMaxAreaLines.
+void ShapeCoverage::LineHeights() {
+  double lo = box_[1], hi = box_[3];
+  for (const Piece& p : pieces_) lo = std::min(lo, p.ymin), hi = std::max(hi, p.ymax);
+  std::vector<double>& y = lines_;
+  y.clear();
+  for (int k = 0; k <= kAreaLines; ++k) y.push_back(lo + (hi - lo) * k / kAreaLines);
+  const auto& steps = CircleSteps();
+  auto circle = [&](double cy, double r) {
+    for (const double c : steps) y.push_back(cy + r * c);
+  };
+  auto corners = [&](const std::vector<Piece>& set, const std::vector<double>& points) {
+    for (const Piece& p : set) {
+      y.push_back(p.ymin), y.push_back(p.ymax);
+      const double* q = points.data() + p.first;
+      if (p.stroke) {
+        circle(q[1], p.radius), circle(q[3], p.radius);
+      } else if (p.inner > 0 || p.count < 3) {
+        circle(q[1], p.radius);
+        if (p.inner > 0) circle(q[1], p.inner);
+      } else {
+        for (size_t k = 0; k < p.count; ++k) y.push_back(q[2 * k + 1]);
+      }
+    }
+  };
+  corners(exact_, exactPoints_);
+  // The corners of a few pieces as well; many pieces (a fractured polygon)
+  // meet the outline where its own corners are, and fill it between.
+  if (points_.size() / 2 <= kPieceCornerLines) corners(pieces_, points_);
+  std::sort(y.begin(), y.end());
+  y.erase(std::unique(y.begin(), y.end()), y.end());
+  if (y.size() > kMaxAreaLines) {
+    std::vector<double> fewer;
+    for (size_t k = 0; k < kMaxAreaLines; ++k) fewer.push_back(y[k * (y.size() - 1) / (kMaxAreaLines - 1)]);
+    y.swap(fewer);
+  }
+}
+
+// The area of the shape, of it that nothing drawn covers and of what is
+// drawn beyond it, summed over thin slices (each measured across its
+// middle). Round strokes' rounding of convex corners is no loss of a part,
+// but it counts in the area: more than 1 % changes the shape.
+void ShapeCoverage::MeasureArea() {
+  missing_ = excess_ = 0;
+  LineHeights();
+  shapeLines_.Reset(exact_, exactPoints_);
+  drawnLines_.Reset(pieces_, points_);
+  double area = 0, missing = 0, excess = 0;
+  for (size_t k = 0; k + 1 < lines_.size(); ++k) {
+    const double h = lines_[k + 1] - lines_[k], at = (lines_[k] + lines_[k + 1]) / 2;
+    if (!(h > 0)) continue;
+    shapeSpans_.clear(), drawnSpans_.clear();
+    shapeLines_.Cover(at, shapeSpans_);
+    drawnLines_.Cover(at, drawnSpans_);
+    const double a = Join(shapeSpans_), d = Join(drawnSpans_), both = Shared(shapeSpans_, drawnSpans_);
+    area += a * h, missing += (a - both) * h, excess += (d - both) * h;
+  }
+  if (!(area > 0)) return;
+  missing_ = missing / area;
+  excess_ = excess / area;
+}
+
+}  // namespace lom
