@@ -12,8 +12,19 @@ namespace lom {
 namespace {
 
 // Sorted, overlapping stretches joined; returns their length.
+// (Stretches that start together join whatever their order.)
 double Join(std::vector<std::pair<double, double>>& s) {
-  std::sort(s.begin(), s.end());
+  if (s.size() == 1) return s[0].second - s[0].first;
+  if (s.size() <= 16) {  // by insertion: a line meets few
+    for (size_t k = 1; k < s.size(); ++k) {
+      const std::pair<double, double> v = s[k];
+      size_t j = k;
+      for (; j > 0 && v.first < s[j - 1].first; --j) s[j] = s[j - 1];
+      s[j] = v;
+    }
+  } else {
+    std::sort(s.begin(), s.end());
+  }
   size_t n = 0;
   double length = 0;
   for (const auto& v : s) {
@@ -48,72 +59,100 @@ const std::array<double, kCircleSteps + 1>& CircleSteps() {
   return steps;
 }
 
-bool IsRound(bool stroke, double inner, size_t count) { return stroke || inner > 0 || count == 1; }
-
 }  // namespace
 
 void ShapeCoverage::LineSweep::Reset(const std::vector<Piece>& pieces, const std::vector<double>& points) {
-  edges_.clear(), activeEdges_.clear(), rounds_.clear(), activeRounds_.clear();
-  nextEdge_ = nextRound_ = 0;
-  for (size_t id = 0; id < pieces.size(); ++id) {
-    const Piece& p = pieces[id];
+  items_.clear(), active_.clear(), edges_.clear();
+  next_ = 0;
+  for (const Piece& p : pieces) {
     const double* q = points.data() + p.first;
-    if (IsRound(p.stroke, p.inner, p.count)) {
-      Round r{&p, q, false, {}};
-      const double dx = q[2] - q[0], dy = q[3] - q[1], len = p.stroke ? std::hypot(dx, dy) : 0;
+    const Kind kind = p.upright ? Kind::kUpright : p.stroke || p.inner > 0 || p.count == 1 ? Kind::kRound : Kind::kPolygon;
+    Item item{&p, q, kind, false, p.ymin, p.ymax, {}, uint32_t(edges_.size()), 0, 0, 0};
+    if (p.stroke) {
+      const double dx = q[2] - q[0], dy = q[3] - q[1], len = std::hypot(dx, dy);
       if (len > 0) {
         const double nx = -dy / len * p.radius, ny = dx / len * p.radius;
         const double band[8] = {q[0] + nx, q[1] + ny, q[2] + nx, q[3] + ny, q[2] - nx, q[3] - ny, q[0] - nx, q[1] - ny};
-        std::copy(band, band + 8, r.corners);
-        r.band = true;
+        std::copy(band, band + 8, item.corners);
+        item.band = true;
       }
-      rounds_.push_back(r);
-      continue;
+    } else if (kind == Kind::kPolygon && p.count > 4) {
+      for (size_t k = 0, j = p.count - 1; k < p.count; j = k++) {
+        const double yi = q[2 * k + 1], yj = q[2 * j + 1];
+        if (yi < yj || yj < yi)  // a level edge meets no line
+          edges_.push_back({std::min(yi, yj), std::max(yi, yj), q[2 * k], yi, q[2 * j] - q[2 * k], yj - yi});
+      }
+      item.edgeCount = uint32_t(edges_.size() - item.firstEdge);
+      std::sort(edges_.begin() + item.firstEdge, edges_.end(), [](const Edge& a, const Edge& b) { return a.ylo < b.ylo; });
     }
-    // An edge meets the lines from its lower end up to, not at, its upper
-    // one; a level edge meets none.
-    for (size_t k = 0, j = p.count - 1; k < p.count; j = k++) {
-      const double yi = q[2 * k + 1], yj = q[2 * j + 1];
-      if (!(yi < yj || yj < yi)) continue;
-      edges_.push_back({std::min(yi, yj), std::max(yi, yj), q[2 * k], yi, q[2 * j] - q[2 * k], yj - yi, uint32_t(id)});
-    }
+    items_.push_back(item);
   }
-  std::sort(edges_.begin(), edges_.end(), [](const Edge& a, const Edge& b) { return a.ylo < b.ylo; });
-  std::sort(rounds_.begin(), rounds_.end(), [](const Round& a, const Round& b) { return a.piece->ymin < b.piece->ymin; });
-}
-
-// A polygon's crossings of a line, sorted, bound the stretches inside it
-// in pairs.
-void ShapeCoverage::LineSweep::PairUp(std::vector<double>& c, Spans& out) {
-  if (c.size() == 2) return out.push_back({std::min(c[0], c[1]), std::max(c[0], c[1])});
-  std::sort(c.begin(), c.end());
-  for (size_t k = 0; k + 1 < c.size(); k += 2) out.push_back({c[k], c[k + 1]});
+  activeEdges_.resize(edges_.size());
+  std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) { return a.piece->ymin < b.piece->ymin; });
 }
 
 void ShapeCoverage::LineSweep::Cover(double y, Spans& out) {
-  while (nextEdge_ < edges_.size() && edges_[nextEdge_].ylo <= y) {
-    const uint32_t id = uint32_t(nextEdge_++);
-    auto at = activeEdges_.end();
-    while (at != activeEdges_.begin() && edges_[*(at - 1)].piece > edges_[id].piece) --at;
-    activeEdges_.insert(at, id);
+  while (next_ < items_.size() && items_[next_].ymin <= y) active_.push_back(uint32_t(next_++));
+  std::erase_if(active_, [&](uint32_t k) { return items_[k].ymax < y; });
+  for (const uint32_t k : active_) {
+    Item& item = items_[k];
+    switch (item.kind) {
+      case Kind::kUpright:  // from its bottom up to (not at) its top
+        if (y < item.ymax) out.push_back({item.piece->xmin, item.piece->xmax});
+        break;
+      case Kind::kRound:
+        RoundCover(item, y, out);
+        break;
+      case Kind::kPolygon:
+        PolygonCover(item, y, out);
+        break;
+    }
   }
-  std::erase_if(activeEdges_, [&](uint32_t k) { return edges_[k].yhi <= y; });
-  crossings_.clear();
-  for (size_t k = 0; k < activeEdges_.size(); ++k) {
-    const Edge& e = edges_[activeEdges_[k]];
-    crossings_.push_back(e.x + (y - e.y) * e.dx / e.dy);
-    if (k + 1 < activeEdges_.size() && edges_[activeEdges_[k + 1]].piece == e.piece) continue;
-    PairUp(crossings_, out);
-    crossings_.clear();
+}
+
+// A polygon's crossings of the line, sorted, bound its stretches in pairs
+// (two of them, the most a convex one has, need no sorting).
+void ShapeCoverage::LineSweep::PolygonCover(Item& item, double y, Spans& out) {
+  const Piece& p = *item.piece;
+  if (p.count <= 4) {  // a triangle or a quadrilateral: its edges at once
+    const double* q = item.points;
+    double c[4];
+    size_t found = 0;
+    for (size_t k = 0, j = p.count - 1; k < p.count; j = k++) {
+      const double yi = q[2 * k + 1], yj = q[2 * j + 1];
+      if ((yi > y) != (yj > y)) c[found++] = q[2 * k] + (y - yi) * (q[2 * j] - q[2 * k]) / (yj - yi);
+    }
+    if (found == 2) return out.push_back({std::min(c[0], c[1]), std::max(c[0], c[1])});
+    for (size_t k = 1; k < found; ++k)  // crossing itself
+      for (size_t j = k; j > 0 && c[j] < c[j - 1]; --j) std::swap(c[j], c[j - 1]);
+    for (size_t k = 0; k + 1 < found; k += 2) out.push_back({c[k], c[k + 1]});
+    return;
   }
-  while (nextRound_ < rounds_.size() && rounds_[nextRound_].piece->ymin <= y) activeRounds_.push_back(uint32_t(nextRound_++));
-  std::erase_if(activeRounds_, [&](uint32_t k) { return rounds_[k].piece->ymax < y; });
-  for (const uint32_t k : activeRounds_) RoundCover(rounds_[k], y, out);
+  const Edge* edges = edges_.data() + item.firstEdge;
+  uint32_t* active = activeEdges_.data() + item.firstEdge;
+  while (item.nextEdge < item.edgeCount && edges[item.nextEdge].ylo <= y) active[item.activeEdges++] = item.nextEdge++;
+  uint32_t n = 0;
+  for (uint32_t k = 0; k < item.activeEdges; ++k)
+    if (edges[active[k]].yhi > y) active[n++] = active[k];
+  item.activeEdges = n;
+  auto at = [&](uint32_t k) {
+    const Edge& e = edges[active[k]];
+    return e.x + (y - e.y) * e.dx / e.dy;
+  };
+  if (n == 2) {
+    const double a = at(0), b = at(1);
+    return out.push_back({std::min(a, b), std::max(a, b)});
+  }
+  if (n == 0) return;
+  many_.clear();
+  for (uint32_t k = 0; k < n; ++k) many_.push_back(at(k));
+  std::sort(many_.begin(), many_.end());
+  for (size_t k = 0; k + 1 < n; k += 2) out.push_back({many_[k], many_[k + 1]});
 }
 
 // A ring's (or a disk's) stretches, or a stroke's: the union of the disks
 // at its ends and the band between, convex.
-void ShapeCoverage::LineSweep::RoundCover(const Round& round, double y, Spans& out) {
+void ShapeCoverage::LineSweep::RoundCover(const Item& round, double y, Spans& out) {
   const Piece& p = *round.piece;
   const double* q = round.points;
   if (!p.stroke) {
@@ -149,9 +188,8 @@ void ShapeCoverage::LineSweep::RoundCover(const Round& round, double y, Spans& o
 void ShapeCoverage::LineHeights() {
   double lo = box_[1], hi = box_[3];
   for (const Piece& p : pieces_) lo = std::min(lo, p.ymin), hi = std::max(hi, p.ymax);
-  std::vector<double>& y = lines_;
+  std::vector<double>& y = corners_;
   y.clear();
-  for (int k = 0; k <= kAreaLines; ++k) y.push_back(lo + (hi - lo) * k / kAreaLines);
   const auto& steps = CircleSteps();
   auto circle = [&](double cy, double r) {
     for (const double c : steps) y.push_back(cy + r * c);
@@ -175,12 +213,18 @@ void ShapeCoverage::LineHeights() {
   // meet the outline where its own corners are, and fill it between.
   if (points_.size() / 2 <= kPieceCornerLines) corners(pieces_, points_);
   std::sort(y.begin(), y.end());
+  double even[kAreaLines + 1];  // rising
+  for (int k = 0; k <= kAreaLines; ++k) even[k] = lo + (hi - lo) * k / kAreaLines;
+  lines_.resize(y.size() + kAreaLines + 1);
+  std::merge(y.begin(), y.end(), even, even + kAreaLines + 1, lines_.begin());
+  y.swap(lines_);
   y.erase(std::unique(y.begin(), y.end()), y.end());
   if (y.size() > kMaxAreaLines) {
     std::vector<double> fewer;
     for (size_t k = 0; k < kMaxAreaLines; ++k) fewer.push_back(y[k * (y.size() - 1) / (kMaxAreaLines - 1)]);
     y.swap(fewer);
   }
+  lines_.swap(y);
 }
 
 // The area of the shape, of it that nothing drawn covers and of what is

@@ -127,9 +127,8 @@ class ShapeCoverage {
   int Bucket(double v, int axis) const;
   // The area judge: the shape's parts and the pieces drawn, cut by lines
   // across at every corner's height and on a fine even grid between.
-  // A set of pieces met by lines that rise: a polygon's edges join when a
-  // line reaches their lower end and leave at their upper one, round pieces
-  // (strokes, rings) join and leave whole.
+  // A set of pieces met by lines that rise: each joins when a line reaches
+  // its bottom and leaves once they are past its top.
   class LineSweep {
    public:
     void Reset(const std::vector<Piece>& pieces, const std::vector<double>& points);
@@ -138,29 +137,34 @@ class ShapeCoverage {
     void Cover(double y, Spans& out);
 
    private:
+    // A polygon's edge from the point (x, y) by (dx, dy): it meets the
+    // lines from its lower end up to, not at, its upper one.
     struct Edge {
-      double ylo, yhi, x, y, dx, dy;  // from the point (x, y) by (dx, dy)
-      uint32_t piece;
+      double ylo, yhi, x, y, dx, dy;
     };
-    struct Round {
+    enum class Kind : uint8_t { kUpright, kPolygon, kRound };
+    struct Item {
       const Piece* piece;
       const double* points;
-      bool band;
-      double corners[8];  // of a stroke's band, when it has a length
+      Kind kind;
+      bool band;          // a stroke of a length
+      double ymin, ymax;  // the piece's
+      double corners[8];  // of its band
+      uint32_t firstEdge, edgeCount, nextEdge, activeEdges;  // a polygon's edges by their lower ends
     };
-    static void RoundCover(const Round& r, double y, Spans& out);
-    static void PairUp(std::vector<double>& crossings, Spans& out);
+    void PolygonCover(Item& item, double y, Spans& out);
+    static void RoundCover(const Item& r, double y, Spans& out);
+    std::vector<double> many_;  // the crossings of a polygon of many
+    std::vector<Item> items_;  // by their bottoms
+    std::vector<uint32_t> active_;
     std::vector<Edge> edges_;
-    std::vector<uint32_t> activeEdges_;  // in the order of their pieces
-    std::vector<Round> rounds_;
-    std::vector<uint32_t> activeRounds_;
-    size_t nextEdge_ = 0, nextRound_ = 0;
-    std::vector<double> crossings_;
+    std::vector<uint32_t> activeEdges_;  // each polygon's, where its edges are
+    size_t next_ = 0;
   };
   void MeasureArea();
   void LineHeights();
   LineSweep shapeLines_, drawnLines_;
-  std::vector<double> lines_;
+  std::vector<double> lines_, corners_;
   Spans shapeSpans_, drawnSpans_;
 
   bool parts_ = false;  // judged from exact_ by area alone
