@@ -116,7 +116,7 @@ void ShapeParts::AddRing(double cx, double cy, double inner, double outer) {
 }
 
 void ShapeCoverage::Begin(const ShapeParts& shape, double step, double slack) {
-  active_ = parts_ = false;
+  active_ = parts_ = measuring_ = false;
   points_.clear(), pieces_.clear(), exact_.clear(), exactPoints_.clear(), outline_.clear(), rounded_.clear();
   missing_ = excess_ = 0;
   rounding_ = 0;
@@ -168,7 +168,7 @@ void ShapeCoverage::Begin(const ShapeParts& shape, double step, double slack) {
 }
 
 void ShapeCoverage::Begin(std::span<const double> outline, double step, double slack, double rounding) {
-  active_ = parts_ = false;
+  active_ = parts_ = measuring_ = false;
   missing_ = excess_ = 0;
   points_.clear(), pieces_.clear();
   outline_.assign(outline.begin(), outline.end() - (outline.size() % 2));
@@ -446,22 +446,24 @@ Coverage ShapeCoverage::End() {
   if (!active_) return Coverage::kKept;
   active_ = false;
   if (parts_) {
-    MeasureArea();
-    if (missing_ > kLostShare) return Coverage::kLost;
+    BeginArea();
+    if (MissingMoreThan(kLostShare)) return Coverage::kLost;
+    Finish();
     return missing_ + excess_ > kChangedShare ? Coverage::kChanged : Coverage::kKept;
   }
   if (const Piece* one = rounded_.empty() ? CoveredByOnePiece() : nullptr) {
     MeasureOnePiece(*one);
     return missing_ + excess_ > kChangedShare || Moved() ? Coverage::kChanged : Coverage::kKept;
   }
-  MeasureArea();
+  BeginArea();
   // A part missing by more than a step is a loss when it is more than 1 %
   // of the shape; a smaller one (a sliver, a corner) moves the outline. The
   // probes and the pieces' corners are looked at only where they decide.
-  if (missing_ > kChangedShare) {
+  if (MissingMoreThan(kChangedShare)) {
     FillBuckets();
     return Lost() ? Coverage::kLost : Coverage::kChanged;
   }
+  Finish();
   if (missing_ + excess_ > kChangedShare || Moved()) return Coverage::kChanged;
   FillBuckets();
   return Lost() ? Coverage::kChanged : Coverage::kKept;

@@ -37,7 +37,7 @@ double Join(std::vector<std::pair<double, double>>& s) {
 }
 
 // The length two joined lists of stretches share.
-double Shared(const std::vector<std::pair<double, double>>& a, const std::vector<std::pair<double, double>>& b) {
+double Shared(std::span<const std::pair<double, double>> a, std::span<const std::pair<double, double>> b) {
   double length = 0;
   for (size_t i = 0, j = 0; i < a.size() && j < b.size();) {
     length += std::max(0.0, std::min(a[i].second, b[j].second) - std::max(a[i].first, b[j].first));
@@ -67,7 +67,7 @@ void ShapeCoverage::LineSweep::Reset(const std::vector<Piece>& pieces, const std
   for (const Piece& p : pieces) {
     const double* q = points.data() + p.first;
     const Kind kind = p.upright ? Kind::kUpright : p.stroke || p.inner > 0 || p.count == 1 ? Kind::kRound : Kind::kPolygon;
-    Item item{&p, q, kind, false, p.ymin, p.ymax, {}, uint32_t(edges_.size()), 0, 0, 0};
+    Item item{&p, q, kind, false, p.ymin, p.ymax, {}, uint32_t(edges_.size()), 0, 0, 0, 0};
     if (p.stroke) {
       const double dx = q[2] - q[0], dy = q[3] - q[1], len = std::hypot(dx, dy);
       if (len > 0) {
@@ -76,7 +76,7 @@ void ShapeCoverage::LineSweep::Reset(const std::vector<Piece>& pieces, const std
         std::copy(band, band + 8, item.corners);
         item.band = true;
       }
-    } else if (kind == Kind::kPolygon && p.count > 4) {
+    } else if (kind == Kind::kPolygon && !Chains(item)) {
       for (size_t k = 0, j = p.count - 1; k < p.count; j = k++) {
         const double yi = q[2 * k + 1], yj = q[2 * j + 1];
         if (yi < yj || yj < yi)  // a level edge meets no line
@@ -91,6 +91,57 @@ void ShapeCoverage::LineSweep::Reset(const std::vector<Piece>& pieces, const std
   std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) { return a.piece->ymin < b.piece->ymin; });
 }
 
+// A polygon's two sides from its (first) lowest corner to its (first)
+// highest, when each of them rises all the way: a line from its bottom up
+// to its top crosses each side once, on one edge that a cursor finds.
+bool ShapeCoverage::LineSweep::Chains(Item& item) {
+  const size_t n = item.piece->count;
+  const double* q = item.points;
+  size_t low = 0, high = 0;
+  for (size_t k = 1; k < n; ++k) {
+    if (q[2 * k + 1] < q[2 * low + 1]) low = k;
+    if (q[2 * k + 1] > q[2 * high + 1]) high = k;
+  }
+  // The edge from corner k to the corner before it, as the crossings take it.
+  auto edge = [&](size_t k) {
+    const size_t j = k == 0 ? n - 1 : k - 1;
+    const double yi = q[2 * k + 1], yj = q[2 * j + 1];
+    return Edge{std::min(yi, yj), std::max(yi, yj), q[2 * k], yi, q[2 * j] - q[2 * k], yj - yi};
+  };
+  const size_t first = edges_.size();
+  auto side = [&](int turn) {
+    for (size_t k = low; k != high;) {
+      const size_t next = (k + n + size_t(turn)) % n;
+      if (q[2 * next + 1] < q[2 * k + 1]) return false;  // falls: not one rise
+      if (q[2 * next + 1] > q[2 * k + 1]) edges_.push_back(edge(turn > 0 ? next : k));
+      k = next;
+    }
+    return true;
+  };
+  if (!(q[2 * high + 1] > q[2 * low + 1]) || !side(1)) return edges_.resize(first), false;
+  item.split = uint32_t(edges_.size() - first);
+  if (!side(-1)) return edges_.resize(first), false;
+  item.kind = Kind::kMonotone;
+  item.edgeCount = uint32_t(edges_.size() - first);
+  item.activeEdges = item.split;
+  return true;
+}
+
+// The side's edge the line meets (on a cursor that only rises).
+inline void ShapeCoverage::LineSweep::MonotoneCover(Item& item, double y, Spans& out) {
+  const Edge* edges = edges_.data() + item.firstEdge;
+  uint32_t left = item.nextEdge, right = item.activeEdges;
+  while (left < item.split && edges[left].yhi <= y) ++left;
+  while (right < item.edgeCount && edges[right].yhi <= y) ++right;
+  item.nextEdge = left, item.activeEdges = right;
+  if (left == item.split || right == item.edgeCount) return;
+  const Edge& a = edges[left];
+  const Edge& b = edges[right];
+  if (!(a.ylo <= y) || !(b.ylo <= y)) return;
+  const double xa = a.x + (y - a.y) * a.dx / a.dy, xb = b.x + (y - b.y) * b.dx / b.dy;
+  out.push_back({std::min(xa, xb), std::max(xa, xb)});
+}
+
 void ShapeCoverage::LineSweep::Cover(double y, Spans& out) {
   while (next_ < items_.size() && items_[next_].ymin <= y) active_.push_back(uint32_t(next_++));
   std::erase_if(active_, [&](uint32_t k) { return items_[k].ymax < y; });
@@ -103,6 +154,9 @@ void ShapeCoverage::LineSweep::Cover(double y, Spans& out) {
       case Kind::kRound:
         RoundCover(item, y, out);
         break;
+      case Kind::kMonotone:
+        MonotoneCover(item, y, out);
+        break;
       case Kind::kPolygon:
         PolygonCover(item, y, out);
         break;
@@ -113,21 +167,6 @@ void ShapeCoverage::LineSweep::Cover(double y, Spans& out) {
 // A polygon's crossings of the line, sorted, bound its stretches in pairs
 // (two of them, the most a convex one has, need no sorting).
 void ShapeCoverage::LineSweep::PolygonCover(Item& item, double y, Spans& out) {
-  const Piece& p = *item.piece;
-  if (p.count <= 4) {  // a triangle or a quadrilateral: its edges at once
-    const double* q = item.points;
-    double c[4];
-    size_t found = 0;
-    for (size_t k = 0, j = p.count - 1; k < p.count; j = k++) {
-      const double yi = q[2 * k + 1], yj = q[2 * j + 1];
-      if ((yi > y) != (yj > y)) c[found++] = q[2 * k] + (y - yi) * (q[2 * j] - q[2 * k]) / (yj - yi);
-    }
-    if (found == 2) return out.push_back({std::min(c[0], c[1]), std::max(c[0], c[1])});
-    for (size_t k = 1; k < found; ++k)  // crossing itself
-      for (size_t j = k; j > 0 && c[j] < c[j - 1]; --j) std::swap(c[j], c[j - 1]);
-    for (size_t k = 0; k + 1 < found; k += 2) out.push_back({c[k], c[k + 1]});
-    return;
-  }
   const Edge* edges = edges_.data() + item.firstEdge;
   uint32_t* active = activeEdges_.data() + item.firstEdge;
   while (item.nextEdge < item.edgeCount && edges[item.nextEdge].ylo <= y) active[item.activeEdges++] = item.nextEdge++;
@@ -231,24 +270,49 @@ void ShapeCoverage::LineHeights() {
 // drawn beyond it, summed over thin slices (each measured across its
 // middle). Round strokes' rounding of convex corners is no loss of a part,
 // but it counts in the area: more than 1 % changes the shape.
-void ShapeCoverage::MeasureArea() {
+void ShapeCoverage::BeginArea() {
   missing_ = excess_ = 0;
   LineHeights();
   shapeLines_.Reset(exact_, exactPoints_);
   drawnLines_.Reset(pieces_, points_);
-  double area = 0, missing = 0, excess = 0;
+  slices_.clear(), shapeSpans_.clear();
+  area_ = missingSum_ = excessSum_ = 0;
   for (size_t k = 0; k + 1 < lines_.size(); ++k) {
     const double h = lines_[k + 1] - lines_[k], at = (lines_[k] + lines_[k + 1]) / 2;
     if (!(h > 0)) continue;
-    shapeSpans_.clear(), drawnSpans_.clear();
-    shapeLines_.Cover(at, shapeSpans_);
-    drawnLines_.Cover(at, drawnSpans_);
-    const double a = Join(shapeSpans_), d = Join(drawnSpans_), both = Shared(shapeSpans_, drawnSpans_);
-    area += a * h, missing += (a - both) * h, excess += (d - both) * h;
+    drawnSpans_.clear();
+    shapeLines_.Cover(at, drawnSpans_);
+    const double a = Join(drawnSpans_);
+    slices_.push_back({at, h, a, shapeSpans_.size(), drawnSpans_.size()});
+    shapeSpans_.insert(shapeSpans_.end(), drawnSpans_.begin(), drawnSpans_.end());
+    area_ += a * h;
   }
-  if (!(area > 0)) return;
-  missing_ = missing / area;
-  excess_ = excess / area;
+  nextSlice_ = 0;
+  measuring_ = true;
+}
+
+void ShapeCoverage::MeasureLines(double missingLimit) {
+  while (nextSlice_ < slices_.size()) {
+    const Slice& line = slices_[nextSlice_++];
+    drawnSpans_.clear();
+    drawnLines_.Cover(line.at, drawnSpans_);
+    const double d = Join(drawnSpans_);
+    const double both = Shared(std::span(shapeSpans_).subspan(line.first, line.count), drawnSpans_);
+    missingSum_ += (line.length - both) * line.h, excessSum_ += (d - both) * line.h;
+    if (missingSum_ > missingLimit) return;
+  }
+  measuring_ = false;
+  if (!(area_ > 0)) return;
+  missing_ = missingSum_ / area_;
+  excess_ = excessSum_ / area_;
+}
+
+// Whether more than the share of the shape is missing, measured only as
+// far as it takes: the part found so far (each line's part is no less than
+// nought, but for a rounding of its own) exceeds it.
+bool ShapeCoverage::MissingMoreThan(double share) {
+  if (measuring_) MeasureLines(share * area_ * (1 + 1e-9));
+  return measuring_ || missing_ > share;
 }
 
 }  // namespace lom
