@@ -67,16 +67,18 @@ void ShapeCoverage::LineSweep::Reset(const std::vector<Piece>& pieces, const std
   for (const Piece& p : pieces) {
     const double* q = points.data() + p.first;
     const Kind kind = p.upright ? Kind::kUpright : p.stroke || p.inner > 0 || p.count == 1 ? Kind::kRound : Kind::kPolygon;
-    Item item{&p, q, kind, false, p.ymin, p.ymax, {}, uint32_t(edges_.size()), 0, 0, 0, 0};
+    Item item{&p, q, kind, false, false, p.ymin, p.ymax, {}, uint32_t(edges_.size()), 0, 0, 0, 0};
     if (p.stroke) {
       const double dx = q[2] - q[0], dy = q[3] - q[1], len = std::hypot(dx, dy);
       if (len > 0) {
         const double nx = -dy / len * p.radius, ny = dx / len * p.radius;
         const double band[8] = {q[0] + nx, q[1] + ny, q[2] + nx, q[3] + ny, q[2] - nx, q[3] - ny, q[0] - nx, q[1] - ny};
         std::copy(band, band + 8, item.corners);
-        item.band = true;
+        item.band = true, item.sides = Chains(item, band, 4);  // a rectangle rises on both sides
       }
-    } else if (kind == Kind::kPolygon && !Chains(item)) {
+    } else if (kind == Kind::kPolygon && Chains(item, q, p.count)) {
+      item.kind = Kind::kMonotone;
+    } else if (kind == Kind::kPolygon) {
       for (size_t k = 0, j = p.count - 1; k < p.count; j = k++) {
         const double yi = q[2 * k + 1], yj = q[2 * j + 1];
         if (yi < yj || yj < yi)  // a level edge meets no line
@@ -94,9 +96,7 @@ void ShapeCoverage::LineSweep::Reset(const std::vector<Piece>& pieces, const std
 // A polygon's two sides from its (first) lowest corner to its (first)
 // highest, when each of them rises all the way: a line from its bottom up
 // to its top crosses each side once, on one edge that a cursor finds.
-bool ShapeCoverage::LineSweep::Chains(Item& item) {
-  const size_t n = item.piece->count;
-  const double* q = item.points;
+bool ShapeCoverage::LineSweep::Chains(Item& item, const double* q, size_t n) {
   size_t low = 0, high = 0;
   for (size_t k = 1; k < n; ++k) {
     if (q[2 * k + 1] < q[2 * low + 1]) low = k;
@@ -121,25 +121,29 @@ bool ShapeCoverage::LineSweep::Chains(Item& item) {
   if (!(q[2 * high + 1] > q[2 * low + 1]) || !side(1)) return edges_.resize(first), false;
   item.split = uint32_t(edges_.size() - first);
   if (!side(-1)) return edges_.resize(first), false;
-  item.kind = Kind::kMonotone;
   item.edgeCount = uint32_t(edges_.size() - first);
   item.activeEdges = item.split;
   return true;
 }
 
 // The side's edge the line meets (on a cursor that only rises).
-inline void ShapeCoverage::LineSweep::MonotoneCover(Item& item, double y, Spans& out) {
+inline bool ShapeCoverage::LineSweep::SidesAt(Item& item, double y, double& xa, double& xb) {
   const Edge* edges = edges_.data() + item.firstEdge;
   uint32_t left = item.nextEdge, right = item.activeEdges;
   while (left < item.split && edges[left].yhi <= y) ++left;
   while (right < item.edgeCount && edges[right].yhi <= y) ++right;
   item.nextEdge = left, item.activeEdges = right;
-  if (left == item.split || right == item.edgeCount) return;
+  if (left == item.split || right == item.edgeCount) return false;
   const Edge& a = edges[left];
   const Edge& b = edges[right];
-  if (!(a.ylo <= y) || !(b.ylo <= y)) return;
-  const double xa = a.x + (y - a.y) * a.dx / a.dy, xb = b.x + (y - b.y) * b.dx / b.dy;
-  out.push_back({std::min(xa, xb), std::max(xa, xb)});
+  if (!(a.ylo <= y) || !(b.ylo <= y)) return false;
+  xa = a.x + (y - a.y) * a.dx / a.dy, xb = b.x + (y - b.y) * b.dx / b.dy;
+  return true;
+}
+
+inline void ShapeCoverage::LineSweep::MonotoneCover(Item& item, double y, Spans& out) {
+  double xa, xb;
+  if (SidesAt(item, y, xa, xb)) out.push_back({std::min(xa, xb), std::max(xa, xb)});
 }
 
 void ShapeCoverage::LineSweep::Cover(double y, Spans& out) {
@@ -191,7 +195,7 @@ void ShapeCoverage::LineSweep::PolygonCover(Item& item, double y, Spans& out) {
 
 // A ring's (or a disk's) stretches, or a stroke's: the union of the disks
 // at its ends and the band between, convex.
-void ShapeCoverage::LineSweep::RoundCover(const Item& round, double y, Spans& out) {
+void ShapeCoverage::LineSweep::RoundCover(Item& round, double y, Spans& out) {
   const Piece& p = *round.piece;
   const double* q = round.points;
   if (!p.stroke) {
@@ -210,7 +214,10 @@ void ShapeCoverage::LineSweep::RoundCover(const Item& round, double y, Spans& ou
     const double h = std::sqrt(r * r - dy * dy);
     lo = std::min(lo, q[2 * e] - h), hi = std::max(hi, q[2 * e] + h);
   }
-  if (round.band) {
+  double xa, xb;
+  if (round.sides && SidesAt(round, y, xa, xb)) {
+    lo = std::min({lo, xa, xb}), hi = std::max({hi, xa, xb});
+  } else if (round.band && !round.sides) {
     const double* band = round.corners;
     for (int k = 0, j = 3; k < 4; j = k++) {
       const double yi = band[2 * k + 1], yj = band[2 * j + 1];

@@ -149,7 +149,8 @@ class ShapeCoverage {
       const Piece* piece;
       const double* points;
       Kind kind;
-      bool band;          // a stroke of a length
+      bool band;          // a stroke of a length (its band's sides as a polygon's)
+      bool sides;         // the band's sides found as they rise
       double ymin, ymax;  // the piece's
       double corners[8];  // of its band
       // A polygon's edges by their lower ends and a cursor in them; of one
@@ -157,10 +158,12 @@ class ShapeCoverage {
       // each side in turn (the second from firstEdge + split).
       uint32_t firstEdge, edgeCount, nextEdge, activeEdges, split;
     };
-    bool Chains(Item& item);
+    bool Chains(Item& item, const double* points, size_t count);
+    // The edges the line meets on each side (false when it meets none).
+    bool SidesAt(Item& item, double y, double& xa, double& xb);
     void MonotoneCover(Item& item, double y, Spans& out);
     void PolygonCover(Item& item, double y, Spans& out);
-    static void RoundCover(const Item& r, double y, Spans& out);
+    void RoundCover(Item& r, double y, Spans& out);
     std::vector<double> many_;  // the crossings of a polygon of many
     std::vector<Item> items_;  // by their bottoms
     std::vector<uint32_t> active_;
