@@ -61,6 +61,14 @@ const std::array<double, kCircleSteps + 1>& CircleSteps() {
 
 }  // namespace
 
+// The edge from corner k of a polygon of n corners to the corner before
+// it, as a line's crossing of it is found.
+ShapeCoverage::LineSweep::Edge ShapeCoverage::LineSweep::EdgeTo(const double* q, size_t n, size_t k) {
+  const size_t j = k == 0 ? n - 1 : k - 1;
+  const double yi = q[2 * k + 1], yj = q[2 * j + 1];
+  return Edge{std::min(yi, yj), std::max(yi, yj), q[2 * k], yi, q[2 * j] - q[2 * k], yj - yi};
+}
+
 void ShapeCoverage::LineSweep::Reset(const std::vector<Piece>& pieces, const std::vector<double>& points) {
   items_.clear(), active_.clear(), edges_.clear();
   next_ = 0;
@@ -79,10 +87,9 @@ void ShapeCoverage::LineSweep::Reset(const std::vector<Piece>& pieces, const std
     } else if (kind == Kind::kPolygon && Chains(item, q, p.count)) {
       item.kind = Kind::kMonotone;
     } else if (kind == Kind::kPolygon) {
-      for (size_t k = 0, j = p.count - 1; k < p.count; j = k++) {
-        const double yi = q[2 * k + 1], yj = q[2 * j + 1];
-        if (yi < yj || yj < yi)  // a level edge meets no line
-          edges_.push_back({std::min(yi, yj), std::max(yi, yj), q[2 * k], yi, q[2 * j] - q[2 * k], yj - yi});
+      for (size_t k = 0; k < p.count; ++k) {
+        const Edge e = EdgeTo(q, p.count, k);
+        if (e.ylo < e.yhi) edges_.push_back(e);  // a level edge meets no line
       }
       item.edgeCount = uint32_t(edges_.size() - item.firstEdge);
       std::sort(edges_.begin() + item.firstEdge, edges_.end(), [](const Edge& a, const Edge& b) { return a.ylo < b.ylo; });
@@ -102,18 +109,12 @@ bool ShapeCoverage::LineSweep::Chains(Item& item, const double* q, size_t n) {
     if (q[2 * k + 1] < q[2 * low + 1]) low = k;
     if (q[2 * k + 1] > q[2 * high + 1]) high = k;
   }
-  // The edge from corner k to the corner before it, as the crossings take it.
-  auto edge = [&](size_t k) {
-    const size_t j = k == 0 ? n - 1 : k - 1;
-    const double yi = q[2 * k + 1], yj = q[2 * j + 1];
-    return Edge{std::min(yi, yj), std::max(yi, yj), q[2 * k], yi, q[2 * j] - q[2 * k], yj - yi};
-  };
   const size_t first = edges_.size();
   auto side = [&](int turn) {
     for (size_t k = low; k != high;) {
       const size_t next = (k + n + size_t(turn)) % n;
       if (q[2 * next + 1] < q[2 * k + 1]) return false;  // falls: not one rise
-      if (q[2 * next + 1] > q[2 * k + 1]) edges_.push_back(edge(turn > 0 ? next : k));
+      if (q[2 * next + 1] > q[2 * k + 1]) edges_.push_back(EdgeTo(q, n, turn > 0 ? next : k));
       k = next;
     }
     return true;

@@ -158,6 +158,7 @@ class ShapeCoverage {
       // each side in turn (the second from firstEdge + split).
       uint32_t firstEdge, edgeCount, nextEdge, activeEdges, split;
     };
+    static Edge EdgeTo(const double* points, size_t count, size_t k);
     bool Chains(Item& item, const double* points, size_t count);
     // The edges the line meets on each side (false when it meets none).
     bool SidesAt(Item& item, double y, double& xa, double& xb);
