@@ -9,7 +9,7 @@
 // and triangles, wires), each beside the time of reading that layer back
 // from a GDS-II file (the best of three runs each).
 //
-// Then EMK and Gerber (default options, and millimetres with 6 decimals) of a layer of
+// Then EMK, MANN and Gerber (default options, and millimetres with 6 decimals) of a layer of
 // `general` general shapes beside the read of that layer: polygons of 5 to
 // 12 points, wires of 3 to 5 points with slanted segments, and references
 // to a symbol of ten such shapes turned by any angle (each reference counts
@@ -272,6 +272,9 @@ void RunGeneral(const std::string& folder, int64_t general) {
     std::remove(path.c_str());
   };
   row("EMK", folder + "/general.emk", [&] { return ExportEmkFile(layout, folder + "/general.emk", 1, EmkOptions{}); });
+  MannOptions mann;
+  ApplyMannPreset(mann, false, true);
+  row("MANN", folder + "/general.man", [&] { return ExportManFile(layout, folder + "/general.man", 1, mann); });
   row("Gerber (defaults)", folder + "/general.gbr",
       [&] { return ExportGbrFile(layout, folder + "/general.gbr", 1, GerberOptions{}); });
   GerberOptions mm;

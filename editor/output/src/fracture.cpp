@@ -36,6 +36,24 @@ double Turn(double in, double out) {
 
 std::atomic<bool> fastCellTests{true};
 
+// DistanceToLine from one line (through (x0, y0) with the slope) to many
+// points: the same arithmetic, with what depends on the line alone computed
+// once.
+class LineDistance {
+ public:
+  LineDistance(int32_t x0, int32_t y0, double slope)
+      : y0_(y0), m1_(slope), m2_(-1 / slope), b1_(double(y0) - slope * double(x0)), d_(m1_ - m2_) {}
+  double operator()(int32_t x, int32_t y) const {
+    if (m1_ == 0) return std::fabs(static_cast<double>(y) - y0_);
+    const int32_t fx = dtoi(((double(y) - m2_ * double(x)) - b1_) / d_);
+    const int32_t fy = dtoi(m1_ * fx + b1_);
+    return std::hypot(static_cast<double>(x) - fx, static_cast<double>(y) - fy);
+  }
+
+ private:
+  double y0_, m1_, m2_, b1_, d_;
+};
+
 int IndexOf(const std::vector<int32_t>& v, int32_t x) {
   return static_cast<int>(std::lower_bound(v.begin(), v.end(), x) - v.begin());
 }
@@ -58,6 +76,8 @@ void Fracture::Assign(const int32_t* points, int n, int32_t minimumFlash, int32_
   stamps_.clear();
   sink_ = nullptr;
   budget_ = budgetGiven_ = kWorkBudget;
+  owed_.clear();
+  owedMost_ = 0;
   points_.clear();
   for (int i = 0; i < n; ++i) {
     const int32_t x = points[2 * i], y = points[2 * i + 1];
@@ -167,8 +187,13 @@ bool Fracture::BuildGrid() {
   // The work grows with the square of the outline; a small outline gets a
   // small budget, so hostile small inputs end quickly.
   budget_ = budgetGiven_ = static_cast<int64_t>(std::min(double(kWorkBudget), kBaseWork + 128.0 * n * n));
+  owed_.clear();
+  owedMost_ = 0;
   counterClockwise_ = TwiceSignedArea(points_.data(), n) > 0;
   cells_.assign(static_cast<size_t>(nx_) * ny_, 0);
+  columnOf_.resize(n);
+  rowOf_.resize(n);
+  for (int i = 0; i < n; ++i) columnOf_[i] = IndexOf(xs_, X(i)), rowOf_[i] = IndexOf(ys_, Y(i));
   BuildEdgeIndex();
   BuildRowIndex();
   ClassifyCells();
@@ -181,7 +206,7 @@ bool Fracture::BuildGrid() {
 template <class F>
 void Fracture::ForEachCrossedCell(int e, F f) const {
   const Edge g = OrderedEdge(e);
-  const int jFirst = IndexOf(xs_, g.x0) + 1, jLast = IndexOf(xs_, g.x1);
+  const int jFirst = std::min(columnOf_[e], columnOf_[e + 1]) + 1, jLast = std::max(columnOf_[e], columnOf_[e + 1]);
   const double ratio = (double(g.y1) - g.y0) / (double(g.x1) - g.x0);
   for (int j = jFirst; j <= jLast; ++j) {
     const double ya = g.y0 + double(dtoi((double(xs_[j - 1]) - g.x0) * ratio));
@@ -243,16 +268,21 @@ void Fracture::MarkInsideCells() {
   for (int i = 1; i < ny_; ++i) {
     const int32_t y = Mid(ys_[i - 1], ys_[i]);
     crossings.clear();
-    auto cross = [&](int p, int k) {
-      const double x1 = X(p), y1 = Y(p), x2 = X(k), y2 = Y(k);
+    auto cross = [&](double x1, double y1, double x2, double y2) {
       if ((y1 <= y && y < y2) || (y2 <= y && y < y1))
         crossings.push_back(x1 + (y - y1) * (x2 - x1) / (y2 - y1));
     };
     // A centre line within the row meets just the edges that span it.
     if (fastCellTests && !rowStart_.empty() && ys_[i - 1] <= y && y < ys_[i]) {
-      for (uint32_t q = rowStart_[i]; q < rowStart_[i + 1]; ++q) cross(rowEdges_[q], rowEdges_[q] + 1);
+      for (uint32_t q = rowStart_[i]; q < rowStart_[i + 1]; ++q) {
+        const RowEdge& r = rowEdges_[q];
+        cross(r.x1, r.y1, r.x1 + r.dx, r.y1 + r.dy);
+      }
     } else {
-      for (int k = 0; k < n; ++k) cross(k == 0 ? n - 1 : k - 1, k);
+      for (int k = 0; k < n; ++k) {
+        const int p = k == 0 ? n - 1 : k - 1;
+        cross(X(p), Y(p), X(k), Y(k));
+      }
     }
     std::sort(crossings.begin(), crossings.end());
     size_t atOrLeft = 0;
@@ -263,7 +293,7 @@ void Fracture::MarkInsideCells() {
       if (Counter(cell) != 0) continue;
       cell |= ((crossings.size() - atOrLeft) % 2 == 1) ? kInside : kOutside;
     }
-    Spend(n + nx_);
+    Charge(n + nx_);
   }
 }
 
@@ -283,7 +313,7 @@ void Fracture::BuildRowIndex() {
   int64_t entries = 0;
   for (int e = 0; e + 1 < n; ++e) {
     const int32_t lo = std::min(Y(e), Y(e + 1)), hi = std::max(Y(e), Y(e + 1));
-    const int first = IndexOf(ys_, lo), last = IndexOf(ys_, hi);
+    const int first = std::min(rowOf_[e], rowOf_[e + 1]), last = std::max(rowOf_[e], rowOf_[e + 1]);
     entries += last - first;
     rows[e] = {first + 1, lo == hi ? first : last};
   }
@@ -294,36 +324,40 @@ void Fracture::BuildRowIndex() {
   for (int i = 0; i < ny_; ++i) rowStart_[i + 1] += rowStart_[i];
   rowEdges_.resize(rowStart_[ny_]);
   fill_.assign(rowStart_.begin(), rowStart_.end() - 1);
-  for (int e = 0; e + 1 < n; ++e)
-    for (int i = rows[e].first; i <= rows[e].second; ++i) rowEdges_[fill_[i]++] = e;
+  for (int e = 0; e + 1 < n; ++e) {
+    const RowEdge r{double(X(e)), double(Y(e)), double(X(e + 1)) - X(e), double(Y(e + 1)) - Y(e),
+                    std::min(X(e), X(e + 1)), std::max(X(e), X(e + 1))};
+    for (int i = rows[e].first; i <= rows[e].second; ++i) rowEdges_[fill_[i]++] = r;
+  }
 }
 
 // The even-odd test of PointInPolygon over the edges of the point's row,
-// with the same arithmetic, so the answer is the same.
-bool Fracture::Inside(int64_t x, int64_t y) {
+// with the same arithmetic, so the answer is the same. A caller that knows
+// the row the point probably lies in names it (row); any other is found.
+bool Fracture::Inside(int64_t x, int64_t y, int row) {
   const int32_t px = ClampCoordinate(x), py = ClampCoordinate(y);
   if (!fastCellTests || rowStart_.empty()) {
-    Spend(Count());
+    Charge(Count());
     return PointInPolygon(px, py, points_.data(), Count());
   }
-  const auto row = std::upper_bound(ys_.begin(), ys_.end(), py) - ys_.begin();
-  if (row == 0 || row >= ny_) return false;
+  if (!(row >= 1 && row < ny_ && ys_[row - 1] <= py && py < ys_[row])) {
+    row = static_cast<int>(std::upper_bound(ys_.begin(), ys_.end(), py) - ys_.begin());
+    if (row == 0 || row >= ny_) return false;
+  }
   const uint32_t from = rowStart_[row], to = rowStart_[row + 1];
-  Spend(to - from + 1);
+  Charge(to - from + 1);
   // The edges of the row span it, so each crossing lies between its edge's
   // ends (rounded by far less than a unit): a point left or right of both
   // ends is answered without the division.
   bool inside = false;
   for (uint32_t k = from; k < to; ++k) {
-    const int e = rowEdges_[k];
-    const int32_t ax = X(e), bx = X(e + 1);
-    if (px < std::min(ax, bx)) {
+    const RowEdge& r = rowEdges_[k];
+    if (px < r.xmin) {
       inside = !inside;
       continue;
     }
-    if (px > std::max(ax, bx)) continue;
-    const double x1 = ax, y1 = Y(e), x2 = bx, y2 = Y(e + 1);
-    if (px < x1 + (py - y1) * (x2 - x1) / (y2 - y1)) inside = !inside;
+    if (px > r.xmax) continue;
+    if (px < r.x1 + (py - r.y1) * r.dx / r.dy) inside = !inside;
   }
   return inside;
 }
@@ -377,6 +411,8 @@ void Fracture::BuildEdgeIndex() {
                                               bucketSums_[i * side + j];
   }
   for (size_t k = 0; k < buckets; ++k) bucketStart_[k + 1] += bucketStart_[k];
+  // Every entry and every bucket: the most a small outline's test counts.
+  smallTestMost_ = static_cast<int64_t>(bucketStart_[buckets]) + static_cast<int64_t>(buckets);
   if (n - 1 > kSmallOutline || !fastCellTests) FillBuckets();
 }
 
@@ -432,7 +468,7 @@ bool Fracture::SegmentHitsOutline(double x1, double y1, double x2, double y2) {
   };
   const bool finite = (x1 - x1) + (y1 - y1) + (x2 - x2) + (y2 - y2) == 0;
   if (!bucketsFilled_ && finite) {
-    Spend(SmallOutlineWork(x1, y1, x2, y2));
+    Owe(x1, y1, x2, y2);
     for (const EdgeBox& g : edgeBoxes_) {
       if (xhi < g.xmin || g.xmax < xlo || yhi < g.ymin || g.ymax < ylo) continue;
       if (BoxedSegmentsMeet(x1, y1, x2, y2, g.ax, g.ay, g.bx, g.by)) return true;
@@ -445,7 +481,7 @@ bool Fracture::SegmentHitsOutline(double x1, double y1, double x2, double y2) {
   if (b.i0 == b.i1 && b.j0 == b.j1) {
     const size_t k = static_cast<size_t>(b.i0) * bucketsPerSide_ + b.j0;
     const uint32_t from = bucketStart_[k], to = bucketStart_[k + 1];
-    Spend(static_cast<int64_t>(to - from) + 1);
+    Charge(static_cast<int64_t>(to - from) + 1);
     for (uint32_t q = from; q < to && !hit; ++q) hit = test(bucketEdges_[q]);
     return hit;
   }
@@ -453,7 +489,7 @@ bool Fracture::SegmentHitsOutline(double x1, double y1, double x2, double y2) {
     for (int j = b.j0; j <= b.j1; ++j) {
       const size_t k = static_cast<size_t>(i) * bucketsPerSide_ + j;
       const uint32_t from = bucketStart_[k], to = bucketStart_[k + 1];
-      Spend(static_cast<int64_t>(to - from) + 1);
+      Charge(static_cast<int64_t>(to - from) + 1);
       for (uint32_t q = from; q < to && !hit; ++q) {
         const int e = bucketEdges_[q];
         if (stamps_[e] == stamp_) continue;
@@ -475,13 +511,32 @@ int64_t Fracture::SmallOutlineWork(double x1, double y1, double x2, double y2) c
   return entries + int64_t(b.i1 - b.i0 + 1) * (b.j1 - b.j0 + 1);
 }
 
+// The list of tests owed is full: they are counted, and so is this one.
+void Fracture::OweBeyondList(double x1, double y1, double x2, double y2) {
+  Settle();
+  Charge(SmallOutlineWork(x1, y1, x2, y2));
+}
+
+void Fracture::Settle() {
+  budget_ = Remaining();
+  owed_.clear();
+  owedMost_ = 0;
+}
+
+int64_t Fracture::Remaining() const {
+  int64_t left = budget_ + owedMost_;
+  for (const OwedTest& t : owed_) left -= SmallOutlineWork(t.x1, t.y1, t.x2, t.y2);
+  return left;
+}
+
 // SegmentHitsOutline for the sides of a closed quadrilateral, one after the
 // other until one hits. A small outline's edges are sorted out once against
 // the box of all four sides (an edge apart from it is apart from every side);
 // each side tested counts the same work as its own test would.
 bool Fracture::QuadHitsOutline(const double (&x)[4], const double (&y)[4]) {
-  bool finite = true;
-  for (int k = 0; k < 4; ++k) finite &= (x[k] - x[k]) + (y[k] - y[k]) == 0;
+  const bool finite = (x[0] - x[0]) + (x[1] - x[1]) + (x[2] - x[2]) + (x[3] - x[3]) + (y[0] - y[0]) + (y[1] - y[1]) +
+                          (y[2] - y[2]) + (y[3] - y[3]) ==
+                      0;
   if (bucketStart_.empty() || bucketsFilled_ || !finite) {
     for (int k = 0; k < 4; ++k)
       if (SegmentHitsOutline(x[k], y[k], x[(k + 1) % 4], y[(k + 1) % 4])) return true;
@@ -495,7 +550,7 @@ bool Fracture::QuadHitsOutline(const double (&x)[4], const double (&y)[4]) {
     if (!(xhi < g.xmin || g.xmax < xlo || yhi < g.ymin || g.ymax < ylo)) near[count++] = &g;
   for (int k = 0; k < 4; ++k) {
     const double x1 = x[k], y1 = y[k], x2 = x[(k + 1) % 4], y2 = y[(k + 1) % 4];
-    Spend(SmallOutlineWork(x1, y1, x2, y2));
+    Owe(x1, y1, x2, y2);
     const double sxlo = std::min(x1, x2), sxhi = std::max(x1, x2);
     const double sylo = std::min(y1, y2), syhi = std::max(y1, y2);
     for (int q = 0; q < count; ++q) {
@@ -510,12 +565,12 @@ bool Fracture::QuadHitsOutline(const double (&x)[4], const double (&y)[4]) {
 bool Fracture::Write(FlashSink& sink) {
   if (cells_.empty()) return budget_ < 0;
   sink_ = &sink;
-  for (int e = 0; e + 1 < Count() && budget_ >= 0; ++e)
+  for (int e = 0; e + 1 < Count() && Within(); ++e)
     if (Slanted(e)) FlashSlantedEdge(e);
   MergeInsideCells();
   const bool unfilled = edgeCells_ && FillEdgeCells();
   sink_ = nullptr;
-  return unfilled || droppedPieces_ || budget_ < 0;
+  return unfilled || droppedPieces_ || !Within();
 }
 
 // ---- the flash along each slanted edge ---------------------------------------
@@ -524,7 +579,7 @@ void Fracture::FlashSlantedEdge(int e) {
   const double slope = (double(Y(e + 1)) - Y(e)) / (double(X(e + 1)) - X(e));
   double vx = 0, vy = 0;
   const double h = FlashAlongEdge(e, WantedWidth(e, slope), vx, vy);
-  if (vx == 0 || vy == 0 || budget_ < 0) return;
+  if (vx == 0 || vy == 0 || !Within()) return;
   MarkCoveredCells(e, vx, vy);
   FinishCrossedCells(e, h, vx, vy, slope);
 }
@@ -534,21 +589,22 @@ void Fracture::FlashSlantedEdge(int e) {
 double Fracture::WantedWidth(int e, double slope) {
   const Edge g = OrderedEdge(e);
   const bool rising = g.y1 > g.y0;
+  const LineDistance distance(X(e), Y(e), slope);
   double h = 0;
   ForEachKeptCrossedCell(e, [&](int j, int i) {
     if (Counter(cells_[CellIndex(j, i)]) != 1) return;
     const Cell c = CellBox(j, i);
     int32_t x, y;
     if (rising) {
-      const bool tl = Inside(c.a, c.d);
+      const bool tl = Inside(c.a, c.d, i + 1);
       x = tl ? c.a : c.c;
       y = tl ? c.d : c.b;
     } else {
-      const bool bl = Inside(c.a, c.b);
+      const bool bl = Inside(c.a, c.b, i);
       x = bl ? c.a : c.c;
       y = bl ? c.b : c.d;
     }
-    h = std::max(h, DistanceToLine(X(e), Y(e), slope, x, y));
+    h = std::max(h, distance(x, y));
   });
   return h;
 }
@@ -576,14 +632,14 @@ double Fracture::FlashAlongEdge(int e, double h, double& vx, double& vy) {
   const double nx = -dy / len * side, ny = dx / len * side;
   double t = 1.01 * h;
   if (minimumFlash_ > t) t = 0.51 * len;
-  while (!StripFits(e, len, t, nx, ny) && budget_ >= 0) {
+  while (!StripFits(e, len, t, nx, ny) && Within()) {
     t /= 2;
     if (!(t > minimumFlash_)) {
       if (minimumFlash_ > t) t = 0;
       break;
     }
   }
-  if (budget_ < 0 || !(t >= minimumFlash_)) t = 0;
+  if (!Within() || !(t >= minimumFlash_)) t = 0;
   if (t > 0) sink_->OutputFlash(X(e) + t / 2 * nx, Y(e) + t / 2 * ny, len, t, std::atan2(dy, dx));
   vx = t * nx;
   vy = t * ny;
@@ -635,12 +691,13 @@ void Fracture::MarkCoveredCells(int e, double vx, double vy) {
 // reaches their far corner, else the rest between the flash and that corner
 // is written here and the cell is done.
 void Fracture::FinishCrossedCells(int e, double h, double vx, double vy, double slope) {
+  const LineDistance distance(X(e), Y(e), slope);
   ForEachKeptCrossedCell(e, [&](int j, int i) {
     uint16_t& cell = cells_[CellIndex(j, i)];
-    if (Counter(cell) != 1 || budget_ < 0) return;
+    if (Counter(cell) != 1 || !Within()) return;
     const Cell c = CellBox(j, i);
     const int32_t fx = vx > 0 ? c.c : c.a, fy = vy > 0 ? c.d : c.b;
-    if (DistanceToLine(X(e), Y(e), slope, fx, fy) <= h) {
+    if (distance(fx, fy) <= h) {
       cell |= kCovered;
       return;
     }
@@ -648,7 +705,7 @@ void Fracture::FinishCrossedCells(int e, double h, double vx, double vy, double 
     if (!ClipSegmentToWindow(x1, y1, x2, y2, c.a, c.b, c.c, c.d)) return;
     const int32_t kx = vx > 0 ? std::max(x1, x2) : std::min(x1, x2);
     const int32_t ky = vy > 0 ? std::max(y1, y2) : std::min(y1, y2);
-    const double dk = DistanceToLine(X(e), Y(e), slope, kx, ky);
+    const double dk = distance(kx, ky);
     if (dk >= h) {
       const int32_t bx0 = std::min(x1, x2), bx1 = std::max(x1, x2), by0 = std::min(y1, y2), by1 = std::max(y1, y2);
       int32_t m1x = ClampCoordinate(int64_t(x1) + TruncateCoordinate(vx));
@@ -733,22 +790,28 @@ void Fracture::FillTriangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int3
 // Runs of inside cells that no flash covers, along rows or along columns,
 // whichever way gives fewer runs over all inside cells.
 void Fracture::MergeInsideCells() {
-  auto inside = [&](int j, int i) { return (cells_[CellIndex(j, i)] & kInside) != 0; };
+  const uint16_t* cells = cells_.data();
   int64_t rowRuns = 0, columnRuns = 0;
-  for (int i = 1; i < ny_; ++i)
+  for (int i = 1; i < ny_; ++i) {
+    const uint16_t* row = cells + CellIndex(0, i);
+    const uint16_t* below = row - nx_;
     for (int j = 1; j < nx_; ++j) {
-      rowRuns += inside(j, i) && (j == 1 || !inside(j - 1, i));
-      columnRuns += inside(j, i) && (i == 1 || !inside(j, i - 1));
+      if (!(row[j] & kInside)) continue;
+      rowRuns += j == 1 || !(row[j - 1] & kInside);
+      columnRuns += i == 1 || !(below[j] & kInside);
     }
-  auto open = [&](int j, int i) { return inside(j, i) && !(cells_[CellIndex(j, i)] & kCovered); };
+  }
+  auto open = [](uint16_t cell) { return (cell & (kInside | kCovered)) == kInside; };
   const bool alongRows = columnRuns >= rowRuns;
   const int outer = alongRows ? ny_ : nx_, inner = alongRows ? nx_ : ny_;
+  // Along a row the next cell is the next word; along a column, a row on.
+  const int64_t step = alongRows ? 1 : nx_;
   for (int o = 1; o < outer; ++o) {
+    const uint16_t* line = cells + (alongRows ? CellIndex(0, o) : CellIndex(o, 0));
     for (int k = 1; k < inner; ++k) {
-      auto at = [&](int q) { return alongRows ? open(q, o) : open(o, q); };
-      if (!at(k)) continue;
+      if (!open(line[k * step])) continue;
       int last = k;
-      while (last + 1 < inner && at(last + 1)) ++last;
+      while (last + 1 < inner && open(line[(last + 1) * step])) ++last;
       if (alongRows)
         sink_->OutputRectangle(xs_[k - 1], ys_[o - 1], xs_[last], ys_[o]);
       else
@@ -763,7 +826,7 @@ void Fracture::MergeInsideCells() {
 bool Fracture::FillEdgeCells() {
   bool unfilled = false;
   size_t k = 0;
-  while (k < cellEdges_.size() && budget_ >= 0) {
+  while (k < cellEdges_.size() && Within()) {
     const int64_t index = cellEdges_[k].first;
     size_t end = k;
     while (end < cellEdges_.size() && cellEdges_[end].first == index) ++end;
@@ -798,8 +861,8 @@ void Fracture::FillEdgeCell(int j, int i, int e) {
   const bool done = (cells_[CellIndex(j, i)] & kDone) != 0;
   auto crossing = [&](int32_t y) { return ClampCoordinate(int64_t(g.x0) + dtoi((double(y) - g.y0) / m)); };
   if (m >= 0) {
-    const bool bIn = Inside(int64_t(c.c) - 1, int64_t(c.b) + 1), cIn = Inside(int64_t(c.a) + 1, int64_t(c.d) - 1);
-    if (bIn && cIn && Inside(Mid(c.a, c.c), Mid(c.b, c.d))) sink_->OutputRectangle(c.a, c.b, c.c, c.d);
+    const bool bIn = Inside(int64_t(c.c) - 1, int64_t(c.b) + 1, i), cIn = Inside(int64_t(c.a) + 1, int64_t(c.d) - 1, i);
+    if (bIn && cIn && Inside(Mid(c.a, c.c), Mid(c.b, c.d), i)) sink_->OutputRectangle(c.a, c.b, c.c, c.d);
     if (bIn == cIn) return;
     const bool topLeft = !bIn;
     int32_t bottom = c.b, top = c.d, entry, exit;
@@ -824,8 +887,8 @@ void Fracture::FillEdgeCell(int j, int i, int e) {
       EdgeCellTriangle(entry, bottom, exit, top, exit, bottom);
     return;
   }
-  const bool bIn = Inside(int64_t(c.a) + 1, int64_t(c.b) + 1), cIn = Inside(int64_t(c.c) - 1, int64_t(c.d) - 1);
-  if (bIn && cIn && Inside(Mid(c.a, c.c), Mid(c.b, c.d))) sink_->OutputRectangle(c.a, c.b, c.c, c.d);
+  const bool bIn = Inside(int64_t(c.a) + 1, int64_t(c.b) + 1, i), cIn = Inside(int64_t(c.c) - 1, int64_t(c.d) - 1, i);
+  if (bIn && cIn && Inside(Mid(c.a, c.c), Mid(c.b, c.d), i)) sink_->OutputRectangle(c.a, c.b, c.c, c.d);
   if (bIn == cIn) return;
   const bool topRight = !bIn;
   int32_t bottom = c.b, top = c.d, entry, exit;

@@ -209,9 +209,9 @@ void GerberWriter::EndRegion(double x, double y) {
     return;
   }
   if (coverage_.Active()) {
-    std::vector<double> drawn(region_.begin(), region_.end());
-    for (double& v : drawn) v *= factor_;
-    coverage_.AddPolygon(drawn);
+    drawn_.assign(region_.begin(), region_.end());
+    for (double& v : drawn_) v *= factor_;
+    coverage_.AddPolygon(drawn_);
   }
   CodeLine("G36");
   PointLine("G01", region_[0], region_[1], '2');

@@ -209,6 +209,7 @@ class GerberWriter : public FlashSink {
   bool traced_ = false, preferSquare_ = false;
   int64_t curX_ = 0, curY_ = 0;
   std::vector<int64_t> region_;  // the open region's points, output units
+  std::vector<double> drawn_;    // a region's points as judged, database units
   bool belowResolution_ = false;
   int64_t shapesBelowResolution_ = 0;
   bool lost_ = false, changed_ = false;
@@ -219,6 +220,7 @@ class GerberWriter : public FlashSink {
   bool allRegions_ = false;
   bool judged_ = false;  // the shape's verdict came from what was drawn
   ShapeParts parts_;  // of the wire, circle or ring judged
+  std::vector<double> wirePoints_, segmentOutline_;  // of the wire being written
   std::vector<double> shapeOutline_;  // of the shape judged on the grid
   ShapeCoverage coverage_;  // of the polygon being written
   int current_ = -1;        // the aperture selected

@@ -198,7 +198,8 @@ int32_t GerberWriter::TraceOutline(const std::vector<int32_t>& closed, PolygonPl
 void GerberWriter::WriteWire(const ObjectRecord* r, const TransformMatrix& m) {
   const uint32_t word = static_cast<uint32_t>(Int(r, kWireWidth));
   const int ends = WireEndStyle(word);
-  std::vector<double> p;
+  std::vector<double>& p = wirePoints_;
+  p.clear();
   const int32_t* w = WirePoints(r);
   for (int i = 0; i < WirePointCount(r); ++i) {
     if (i > 0 && w[2 * i] == w[2 * i - 2] && w[2 * i + 1] == w[2 * i - 1]) continue;
@@ -237,9 +238,10 @@ void GerberWriter::WriteWireSegment(double x1, double y1, double x2, double y2, 
     const double q[8] = {x1 - ox, y1 + oy, x1 + ox, y1 - oy, x2 + ox, y2 - oy, x2 - ox, y2 + oy};
     return WriteQuadrilateral(q);
   }
-  auto outline = [&](double r) {
+  auto outline = [&](double r) -> const std::vector<double>& {
     const double ox = dtoi(dy * r / len), oy = dtoi(dx * r / len);
-    std::vector<double> p = {x1 - ox, y1 + oy};
+    std::vector<double>& p = segmentOutline_;
+    p.assign({x1 - ox, y1 + oy});
     const double alpha = std::atan2(oy, -ox), beta = std::atan2(-oy, ox);
     for (int k = 1; k <= 5; ++k) p.push_back(dtoi(x1 + r * std::cos(alpha + k * std::numbers::pi / 6))), p.push_back(dtoi(y1 + r * std::sin(alpha + k * std::numbers::pi / 6)));
     p.insert(p.end(), {x1 + ox, y1 - oy, x2 + ox, y2 - oy});

@@ -86,8 +86,8 @@ class Fracture {
 
   int Count() const { return static_cast<int>(points_.size() / 2); }
   const std::vector<int32_t>& Points() const { return points_; }
-  bool WorkLimitReached() const { return budget_ < 0; }
-  int64_t WorkDone() const { return budgetGiven_ - budget_; }
+  bool WorkLimitReached() const { return Remaining() < 0; }
+  int64_t WorkDone() const { return budgetGiven_ - Remaining(); }
 
  private:
   struct Edge {
@@ -105,10 +105,29 @@ class Fracture {
   Edge OrderedEdge(int i) const;
   int64_t CellIndex(int j, int i) const { return j + static_cast<int64_t>(i) * nx_; }
   Cell CellBox(int j, int i) const { return {xs_[j - 1], ys_[i - 1], xs_[j], ys_[i]}; }
+  // The work counted (Charge) or counted and checked against the budget
+  // (Spend). The budget is kept as if every test owed counted its most: while
+  // that stays within it, so does the exact count; beyond, the work owed is
+  // counted exactly (Settle) and decides.
+  void Charge(int64_t units) { budget_ -= units; }
   bool Spend(int64_t units) {
     budget_ -= units;
+    return Within();
+  }
+  bool Within() { return budget_ >= 0 || Settled(); }
+  bool Settled() {
+    Settle();
     return budget_ >= 0;
   }
+  void Owe(double x1, double y1, double x2, double y2) {
+    if (owed_.size() >= kMaxOwed) return OweBeyondList(x1, y1, x2, y2);
+    owed_.push_back({x1, y1, x2, y2});
+    owedMost_ += smallTestMost_;
+    budget_ -= smallTestMost_;
+  }
+  void OweBeyondList(double x1, double y1, double x2, double y2);
+  void Settle();
+  int64_t Remaining() const;  // the budget left, the work owed counted
 
   // Calls f(j, i) for every cell that slanted edge e crosses.
   template <class F>
@@ -118,7 +137,7 @@ class Fracture {
   void ForEachKeptCrossedCell(int e, F f) const;
   void ClassifyCells();
   void MarkInsideCells();
-  bool Inside(int64_t x, int64_t y);
+  bool Inside(int64_t x, int64_t y, int row = 0);
   void BuildEdgeIndex();
   template <class F>
   void EachBucket(int e, F f) const;  // f(k) for every bucket k of edge e
@@ -161,6 +180,7 @@ class Fracture {
   bool counterClockwise_ = true;
   std::vector<int32_t> xs_, ys_;
   int nx_ = 0, ny_ = 0;
+  std::vector<int> columnOf_, rowOf_;  // each point's place in xs_ and ys_
   std::vector<uint16_t> cells_;
   std::vector<std::pair<int64_t, int>> cellEdges_;  // (cell, edge), sorted by cell, edges in order
   // The cells (column, row) of edge e: crossedCells_[crossedStart_[e] .. crossedStart_[e + 1]).
@@ -184,15 +204,30 @@ class Fracture {
   };
   std::vector<EdgeBox> edgeBoxes_;  // the edges of a small outline
   std::vector<uint32_t> bucketSums_;
+  // A small outline's segment tests owe their work, counted (Settle) only
+  // when the budget could run out with it, or when WorkDone asks: the count
+  // needs the buckets under each segment, which normally nobody asks for.
+  struct OwedTest {
+    double x1, y1, x2, y2;
+  };
+  static constexpr size_t kMaxOwed = 4096;
+  std::vector<OwedTest> owed_;
+  int64_t owedMost_ = 0;       // the most the tests owed may count, already taken from budget_
+  int64_t smallTestMost_ = 0;  // the most one small outline's test counts
   std::vector<double> crossings_;  // one row's crossings while marking inside cells
   std::vector<char> sharp_;        // the sharp corners while corner points are added
   std::vector<BucketRange> bucketRanges_;         // each edge's buckets while the index is built
   std::vector<std::pair<int, int>> edgeRanges_;  // each edge's rows while the row index is built
   std::vector<uint32_t> fill_;     // next free place of each list while the indexes are built
+  // An edge as the inside test computes its crossing.
+  struct RowEdge {
+    double x1, y1, dx, dy;  // the edge's first end and its extent
+    int32_t xmin, xmax;
+  };
   // The edges that span each grid row (row i: ys[i - 1] .. ys[i]), row by
   // row: a point whose y lies in the row is crossed only by these.
   std::vector<uint32_t> rowStart_;
-  std::vector<int> rowEdges_;
+  std::vector<RowEdge> rowEdges_;
   std::vector<uint32_t> stamps_;
   uint32_t stamp_ = 0;
   FlashSink* sink_ = nullptr;
