@@ -17,17 +17,6 @@ double SegmentDistance(double px, double py, double ax, double ay, double bx, do
   return std::hypot(px - (ax + t * dx), py - (ay + t * dy));
 }
 
-// Distance from a point to the edges of a closed run of x, y pairs.
-double EdgeDistance(std::span<const double> p, double x, double y) {
-  double best = INFINITY;
-  const size_t n = p.size() / 2;
-  for (size_t k = 0; k < n; ++k) {
-    const size_t next = k + 1 == n ? 0 : k + 1;
-    best = std::min(best, SegmentDistance(x, y, p[2 * k], p[2 * k + 1], p[2 * next], p[2 * next + 1]));
-  }
-  return best;
-}
-
 // Whether some edge of a closed run of x, y pairs lies within limit of
 // (x, y). An edge whose box lies more than limit and a unit away across x or
 // y is not (the nearest point on it lies in its box).
@@ -127,7 +116,7 @@ void ShapeParts::AddRing(double cx, double cy, double inner, double outer) {
 }
 
 void ShapeCoverage::Begin(const ShapeParts& shape, double step, double slack) {
-  active_ = parts_ = false;
+  active_ = parts_ = measuring_ = false;
   points_.clear(), pieces_.clear(), exact_.clear(), exactPoints_.clear(), outline_.clear(), rounded_.clear();
   missing_ = excess_ = 0;
   rounding_ = 0;
@@ -179,7 +168,7 @@ void ShapeCoverage::Begin(const ShapeParts& shape, double step, double slack) {
 }
 
 void ShapeCoverage::Begin(std::span<const double> outline, double step, double slack, double rounding) {
-  active_ = parts_ = false;
+  active_ = parts_ = measuring_ = false;
   missing_ = excess_ = 0;
   points_.clear(), pieces_.clear();
   outline_.assign(outline.begin(), outline.end() - (outline.size() % 2));
@@ -437,7 +426,7 @@ bool ShapeCoverage::Moved() const {
   size_t at = 0;
   auto outside = [&](double x, double y) {
     if (at++ % stride != 0) return false;
-    return !PointInOutline(outline_, x, y) && EdgeDistance(outline_, x, y) > tol;
+    return !PointInOutline(outline_, x, y) && !EdgesWithin(outline_, x, y, tol);
   };
   for (const Piece& p : pieces_) {
     const double* q = points_.data() + p.first;
@@ -457,22 +446,27 @@ Coverage ShapeCoverage::End() {
   if (!active_) return Coverage::kKept;
   active_ = false;
   if (parts_) {
-    MeasureArea();
-    if (missing_ > kLostShare) return Coverage::kLost;
+    BeginArea();
+    if (MissingMoreThan(kLostShare)) return Coverage::kLost;
+    Finish();
     return missing_ + excess_ > kChangedShare ? Coverage::kChanged : Coverage::kKept;
   }
-  const bool moved = Moved();
   if (const Piece* one = rounded_.empty() ? CoveredByOnePiece() : nullptr) {
     MeasureOnePiece(*one);
-    return moved || missing_ + excess_ > kChangedShare ? Coverage::kChanged : Coverage::kKept;
+    return missing_ + excess_ > kChangedShare || Moved() ? Coverage::kChanged : Coverage::kKept;
   }
-  FillBuckets();
-  const bool lost = Lost();
-  MeasureArea();
+  BeginArea();
   // A part missing by more than a step is a loss when it is more than 1 %
-  // of the shape; a smaller one (a sliver, a corner) moves the outline.
-  if (lost) return missing_ > kChangedShare ? Coverage::kLost : Coverage::kChanged;
-  return moved || missing_ + excess_ > kChangedShare ? Coverage::kChanged : Coverage::kKept;
+  // of the shape; a smaller one (a sliver, a corner) moves the outline. The
+  // probes and the pieces' corners are looked at only where they decide.
+  if (MissingMoreThan(kChangedShare)) {
+    FillBuckets();
+    return Lost() ? Coverage::kLost : Coverage::kChanged;
+  }
+  Finish();
+  if (missing_ + excess_ > kChangedShare || Moved()) return Coverage::kChanged;
+  FillBuckets();
+  return Lost() ? Coverage::kChanged : Coverage::kKept;
 }
 
 double ShapeCoverage::StepShare(double step) const {
@@ -496,181 +490,6 @@ double ShapeCoverage::StepShare(double step) const {
     }
   }
   return area > 0 ? length * step / area : 0;
-}
-
-// The stretches of the line at height y that a piece (of the shape or
-// drawn) covers.
-void ShapeCoverage::AddSpans(const Piece& p, const double* q, double y, Spans& out) {
-  if (y < p.ymin || y > p.ymax) return;
-  // Crossed by the line from its bottom up to (not at) its top, where its
-  // two upright edges give its left and right sides.
-  if (p.upright) {
-    if (y < p.ymax) out.push_back({p.xmin, p.xmax});
-    return;
-  }
-  if (p.inner > 0 || (!p.stroke && p.count == 1)) {  // a ring about q
-    const double dy = y - q[1], outer = std::sqrt(std::max(0.0, p.radius * p.radius - dy * dy));
-    if (std::fabs(dy) >= p.inner) return out.push_back({q[0] - outer, q[0] + outer});
-    const double inner = std::sqrt(std::max(0.0, p.inner * p.inner - dy * dy));
-    out.push_back({q[0] - outer, q[0] - inner});
-    out.push_back({q[0] + inner, q[0] + outer});
-    return;
-  }
-  if (p.stroke) {  // convex: the union of two disks and the band between
-    double lo = INFINITY, hi = -INFINITY;
-    const double r = p.radius;
-    for (int e = 0; e < 2; ++e) {
-      const double dy = y - q[2 * e + 1];
-      if (std::fabs(dy) > r) continue;
-      const double h = std::sqrt(r * r - dy * dy);
-      lo = std::min(lo, q[2 * e] - h), hi = std::max(hi, q[2 * e] + h);
-    }
-    const double dx = q[2] - q[0], dy = q[3] - q[1], len = std::hypot(dx, dy);
-    if (len > 0) {
-      const double nx = -dy / len * r, ny = dx / len * r;
-      const double band[8] = {q[0] + nx, q[1] + ny, q[2] + nx, q[3] + ny, q[2] - nx, q[3] - ny, q[0] - nx, q[1] - ny};
-      for (int k = 0, j = 3; k < 4; j = k++) {
-        const double yi = band[2 * k + 1], yj = band[2 * j + 1];
-        if ((yi > y) == (yj > y)) continue;
-        const double x = band[2 * k] + (y - yi) * (band[2 * j] - band[2 * k]) / (yj - yi);
-        lo = std::min(lo, x), hi = std::max(hi, x);
-      }
-    }
-    if (lo < hi) out.push_back({lo, hi});
-    return;
-  }
-  double cross[64];
-  std::vector<double> many;
-  size_t found = 0;
-  for (size_t k = 0, j = p.count - 1; k < p.count; j = k++) {
-    const double yi = q[2 * k + 1], yj = q[2 * j + 1];
-    if ((yi > y) == (yj > y)) continue;
-    const double x = q[2 * k] + (y - yi) * (q[2 * j] - q[2 * k]) / (yj - yi);
-    if (found < 64) cross[found] = x;
-    else {
-      if (found == 64) many.assign(cross, cross + 64);
-      many.push_back(x);
-    }
-    ++found;
-  }
-  double* c = found <= 64 ? cross : many.data();
-  std::sort(c, c + found);
-  for (size_t k = 0; k + 1 < found; k += 2) out.push_back({c[k], c[k + 1]});
-}
-
-namespace {
-
-// Sorted, overlapping stretches joined; returns their length.
-double Join(std::vector<std::pair<double, double>>& s) {
-  std::sort(s.begin(), s.end());
-  size_t n = 0;
-  double length = 0;
-  for (const auto& v : s) {
-    if (n > 0 && v.first <= s[n - 1].second) s[n - 1].second = std::max(s[n - 1].second, v.second);
-    else s[n++] = v;
-  }
-  s.resize(n);
-  for (const auto& v : s) length += v.second - v.first;
-  return length;
-}
-
-// The length two joined lists of stretches share.
-double Shared(const std::vector<std::pair<double, double>>& a, const std::vector<std::pair<double, double>>& b) {
-  double length = 0;
-  for (size_t i = 0, j = 0; i < a.size() && j < b.size();) {
-    length += std::max(0.0, std::min(a[i].second, b[j].second) - std::max(a[i].first, b[j].first));
-    if (a[i].second < b[j].second) ++i;
-    else ++j;
-  }
-  return length;
-}
-
-}  // namespace
-
-// Every corner's height (where the lengths across bend) and an even grid of
-// kAreaLines between the lowest and the highest, at most kMaxAreaLines.
-std::vector<double> ShapeCoverage::LineHeights() const {
-  double lo = box_[1], hi = box_[3];
-  for (const Piece& p : pieces_) lo = std::min(lo, p.ymin), hi = std::max(hi, p.ymax);
-  std::vector<double> y;
-  for (int k = 0; k <= kAreaLines; ++k) y.push_back(lo + (hi - lo) * k / kAreaLines);
-  // Round edges at even steps of their angle: the lines crowd where the
-  // length across a circle changes fastest.
-  auto circle = [&](double cy, double r) {
-    for (int k = 0; k <= kCircleLines; ++k) y.push_back(cy + r * std::cos(std::numbers::pi * k / kCircleLines));
-  };
-  auto corners = [&](const std::vector<Piece>& set, const std::vector<double>& points) {
-    for (const Piece& p : set) {
-      y.push_back(p.ymin), y.push_back(p.ymax);
-      const double* q = points.data() + p.first;
-      if (p.stroke) {
-        circle(q[1], p.radius), circle(q[3], p.radius);
-      } else if (p.inner > 0 || p.count < 3) {
-        circle(q[1], p.radius);
-        if (p.inner > 0) circle(q[1], p.inner);
-      } else {
-        for (size_t k = 0; k < p.count; ++k) y.push_back(q[2 * k + 1]);
-      }
-    }
-  };
-  corners(exact_, exactPoints_);
-  // The corners of a few pieces as well; many pieces (a fractured polygon)
-  // meet the outline where its own corners are, and fill it between.
-  if (points_.size() / 2 <= kPieceCornerLines) corners(pieces_, points_);
-  std::sort(y.begin(), y.end());
-  y.erase(std::unique(y.begin(), y.end()), y.end());
-  if (y.size() > kMaxAreaLines) {
-    std::vector<double> fewer;
-    for (size_t k = 0; k < kMaxAreaLines; ++k) fewer.push_back(y[k * (y.size() - 1) / (kMaxAreaLines - 1)]);
-    y.swap(fewer);
-  }
-  return y;
-}
-
-// The area of the shape, of it that nothing drawn covers and of what is
-// drawn beyond it, summed over thin slices (each measured across its
-// middle). Round strokes' rounding of convex corners is no loss of a part,
-// but it counts in the area: more than 1 % changes the shape.
-// The pieces of a set that a rising line crosses: each joins when the line
-// reaches its bottom and leaves once it is past its top.
-class ShapeCoverage::Sweep {
- public:
-  Sweep(const std::vector<Piece>& pieces, const std::vector<double>& points) : pieces_(pieces), points_(points) {
-    order_.resize(pieces.size());
-    for (size_t k = 0; k < order_.size(); ++k) order_[k] = uint32_t(k);
-    std::sort(order_.begin(), order_.end(), [&](uint32_t a, uint32_t b) { return pieces[a].ymin < pieces[b].ymin; });
-  }
-  void Spans(double y, ShapeCoverage::Spans& out) {
-    while (next_ < order_.size() && pieces_[order_[next_]].ymin <= y) active_.push_back(order_[next_++]);
-    std::erase_if(active_, [&](uint32_t k) { return pieces_[k].ymax < y; });
-    for (const uint32_t k : active_) AddSpans(pieces_[k], points_.data() + pieces_[k].first, y, out);
-  }
-
- private:
-  const std::vector<Piece>& pieces_;
-  const std::vector<double>& points_;
-  std::vector<uint32_t> order_, active_;
-  size_t next_ = 0;
-};
-
-void ShapeCoverage::MeasureArea() {
-  missing_ = excess_ = 0;
-  const std::vector<double> y = LineHeights();
-  Spans shape, drawn;
-  Sweep exact(exact_, exactPoints_), pieces(pieces_, points_);
-  double area = 0, missing = 0, excess = 0;
-  for (size_t k = 0; k + 1 < y.size(); ++k) {
-    const double h = y[k + 1] - y[k], at = (y[k] + y[k + 1]) / 2;
-    if (!(h > 0)) continue;
-    shape.clear(), drawn.clear();
-    exact.Spans(at, shape);
-    pieces.Spans(at, drawn);
-    const double a = Join(shape), d = Join(drawn), both = Shared(shape, drawn);
-    area += a * h, missing += (a - both) * h, excess += (d - both) * h;
-  }
-  if (!(area > 0)) return;
-  missing_ = missing / area;
-  excess_ = excess / area;
 }
 
 // Each edge against the edge between its ends on the grid: the area swept

@@ -7,7 +7,10 @@
 #include "database/layout.h"
 #include "database/symbol.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <random>
 #include <vector>
 
 namespace lom {
@@ -216,6 +219,146 @@ TEST(ShapeCoverage, PartsOfWiresCirclesAndRings) {
     EXPECT_EQ(coverage.End(), Coverage::kKept) << ObjectTypeName(RecordType(c.r)) << ": missing " << coverage.Missing() << ", beyond "
                                                << coverage.Excess();
     EXPECT_LT(coverage.Missing() + coverage.Excess(), 0.001) << ObjectTypeName(RecordType(c.r)) << " " << coverage.Missing();
+  }
+}
+
+// The area judge against an exact count on random cases it must measure
+// exactly: rectilinear shapes and pieces (lines at every corner meet
+// lengths that are constant between them), and random polygons cut into
+// trapezoids at their corners' heights, whole and with one left out.
+std::vector<double> RandomStaircase(std::mt19937& random) {
+  std::uniform_int_distribution<int> step(1, 200);
+  std::vector<double> p = {0, 0};
+  double x = 0, y = 0;
+  const int stairs = std::uniform_int_distribution<int>(1, 5)(random);
+  for (int k = 0; k < stairs; ++k) {
+    x += step(random), p.insert(p.end(), {x, y});
+    y += step(random), p.insert(p.end(), {x, y});
+  }
+  p.insert(p.end(), {0, y});
+  return p;
+}
+
+// The area of the cells of a grid through every corner that lie in the
+// shape (even-odd, by its upright edges), in any rectangle or in both.
+struct CellAreas {
+  double shape = 0, drawn = 0, both = 0;
+};
+CellAreas CountCells(const std::vector<double>& shape, const std::vector<std::vector<double>>& rects) {
+  std::vector<double> xs, ys;
+  for (const auto* set : {&shape}) for (size_t k = 0; k < set->size(); k += 2) xs.push_back((*set)[k]), ys.push_back((*set)[k + 1]);
+  for (const auto& r : rects) for (size_t k = 0; k < r.size(); k += 2) xs.push_back(r[k]), ys.push_back(r[k + 1]);
+  std::sort(xs.begin(), xs.end()), std::sort(ys.begin(), ys.end());
+  CellAreas a;
+  for (size_t i = 0; i + 1 < xs.size(); ++i)
+    for (size_t j = 0; j + 1 < ys.size(); ++j) {
+      const double cx = (xs[i] + xs[i + 1]) / 2, cy = (ys[j] + ys[j + 1]) / 2, cell = (xs[i + 1] - xs[i]) * (ys[j + 1] - ys[j]);
+      bool in = false;
+      for (size_t k = 0, n = shape.size() / 2; k < n; ++k) {
+        const double ax = shape[2 * k], ay = shape[2 * k + 1], by = shape[(2 * k + 3) % (2 * n)];
+        if (ax == shape[(2 * k + 2) % (2 * n)] && cx < ax && (ay < cy) != (by < cy)) in = !in;
+      }
+      bool drawn = false;
+      for (const auto& r : rects) {
+        const auto [x0, x1] = std::minmax({r[0], r[2], r[4], r[6]});
+        const auto [y0, y1] = std::minmax({r[1], r[3], r[5], r[7]});
+        drawn |= x0 < cx && cx < x1 && y0 < cy && cy < y1;
+      }
+      a.shape += in * cell, a.drawn += drawn * cell, a.both += (in && drawn) * cell;
+    }
+  return a;
+}
+
+// A simple polygon round the origin, cut into trapezoids between the
+// heights of its corners.
+std::vector<std::vector<double>> Trapezoids(const std::vector<double>& p) {
+  std::vector<double> ys;
+  for (size_t k = 1; k < p.size(); k += 2) ys.push_back(p[k]);
+  std::sort(ys.begin(), ys.end());
+  ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+  std::vector<std::vector<double>> out;
+  const size_t n = p.size() / 2;
+  for (size_t s = 0; s + 1 < ys.size(); ++s) {
+    const double y0 = ys[s], y1 = ys[s + 1], mid = (y0 + y1) / 2;
+    std::vector<std::array<double, 3>> cuts;  // x at the middle, the bottom and the top
+    for (size_t k = 0; k < n; ++k) {
+      const double ax = p[2 * k], ay = p[2 * k + 1], bx = p[(2 * k + 2) % (2 * n)], by = p[(2 * k + 3) % (2 * n)];
+      if ((ay > mid) == (by > mid)) continue;
+      auto at = [&](double y) { return ax + (y - ay) * (bx - ax) / (by - ay); };
+      cuts.push_back({at(mid), at(y0), at(y1)});
+    }
+    std::sort(cuts.begin(), cuts.end());
+    for (size_t k = 0; k + 1 < cuts.size(); k += 2)
+      out.push_back({cuts[k][1], y0, cuts[k + 1][1], y0, cuts[k + 1][2], y1, cuts[k][2], y1});
+  }
+  return out;
+}
+
+TEST(ShapeCoverage, AreaAgainstAnExactCount) {
+  std::mt19937 random(20261217);
+  std::uniform_int_distribution<int> coordinate(-50, 700);
+  for (int round = 0; round < 300; ++round) {
+    const std::vector<double> shape = RandomStaircase(random);
+    std::vector<std::vector<double>> rects;
+    const int count = std::uniform_int_distribution<int>(0, 12)(random);  // corners that set lines
+    for (int k = 0; k < count; ++k) {
+      const double x0 = coordinate(random), y0 = coordinate(random);
+      const double x1 = x0 + 1 + coordinate(random) % 300, y1 = y0 + 1 + coordinate(random) % 300;
+      rects.push_back({x0, y0, x1, y0, x1, y1, x0, y1});
+      if (k % 3 == 1) std::rotate(rects.back().begin(), rects.back().begin() + 2, rects.back().end());
+    }
+    ShapeCoverage coverage;
+    coverage.Begin(shape, 1);
+    ASSERT_TRUE(coverage.Active());
+    for (size_t k = 0; k < rects.size(); ++k) {
+      // Every third as five corners: measured as a polygon, not a rectangle.
+      // (Not said to be convex: one convex piece round the shape's corners
+      // is measured alone.)
+      std::vector<double> p = rects[k];
+      if (k % 3 == 2) p.insert(p.begin() + 2, {(p[0] + p[2]) / 2, p[1]});
+      coverage.AddPolygon(p);
+    }
+    const Coverage judged = coverage.End();
+    const CellAreas exact = CountCells(shape, rects);
+    const double missing = (exact.shape - exact.both) / exact.shape, beyond = (exact.drawn - exact.both) / exact.shape;
+    EXPECT_NEAR(coverage.Missing(), missing, 1e-12) << "round " << round;
+    EXPECT_NEAR(coverage.Excess(), beyond, 1e-12) << "round " << round;
+    if (missing + beyond > 0.01) {
+      EXPECT_NE(judged, Coverage::kKept) << "round " << round;
+    }
+  }
+  std::uniform_real_distribution<double> angle(0, 2 * M_PI), radius(200, 1000);
+  for (int round = 0; round < 300; ++round) {
+    std::vector<double> angles(size_t(std::uniform_int_distribution<int>(3, 14)(random)));
+    for (double& a : angles) a = angle(random);
+    std::sort(angles.begin(), angles.end());
+    // Simple when no turn from one corner to the next is half a turn or more.
+    bool simple = angles.front() + 2 * M_PI - angles.back() < M_PI;
+    for (size_t k = 1; k < angles.size(); ++k) simple &= angles[k] - angles[k - 1] < M_PI;
+    if (!simple) continue;
+    std::vector<double> shape;
+    for (const double a : angles) {
+      const double r = radius(random);
+      shape.push_back(std::round(r * std::cos(a))), shape.push_back(std::round(r * std::sin(a)));
+    }
+    const std::vector<std::vector<double>> pieces = Trapezoids(shape);
+    if (pieces.empty() || !(std::fabs(TwiceArea(shape)) > 0)) continue;
+    const size_t left = std::uniform_int_distribution<size_t>(0, pieces.size() - 1)(random);
+    for (const bool whole : {true, false}) {
+      ShapeCoverage coverage;
+      coverage.Begin(shape, 1);
+      for (size_t k = 0; k < pieces.size(); ++k)
+        if (whole || k != left) coverage.AddPolygon(pieces[k], k % 2 == 0);
+      const Coverage judged = coverage.End();
+      const double gone = whole ? 0 : std::fabs(TwiceArea(pieces[left])) / std::fabs(TwiceArea(shape));
+      if (whole) {
+        EXPECT_EQ(judged, Coverage::kKept) << "round " << round;
+      }
+      if (whole || gone > 0.01) {
+        EXPECT_NEAR(coverage.Missing(), gone, 1e-9) << "round " << round << (whole ? " whole" : " one left out");
+        EXPECT_NEAR(coverage.Excess(), 0, 1e-9) << "round " << round << (whole ? " whole" : " one left out");
+      }
+    }
   }
 }
 

@@ -21,6 +21,7 @@
 // flash) needs its corners only.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -87,9 +88,10 @@ class ShapeCoverage {
   // shape's by more than 1 %; ends the shape.
   Coverage End();
   // Of the shape last ended: the area missing and drawn beyond it, as
-  // shares of its area (zero when it needed no measuring).
-  double Missing() const { return missing_; }
-  double Excess() const { return excess_; }
+  // shares of its area (zero when it needed no measuring), measured to the
+  // end when first asked (a verdict may need only part of it).
+  double Missing() { return Finish(), missing_; }
+  double Excess() { return Finish(), excess_; }
   // What moving every edge of the shape last begun by a step could change
   // of its area, as a share of it: off by less, a finer unit keeps it.
   double StepShare(double step) const;
@@ -127,10 +129,70 @@ class ShapeCoverage {
   int Bucket(double v, int axis) const;
   // The area judge: the shape's parts and the pieces drawn, cut by lines
   // across at every corner's height and on a fine even grid between.
-  class Sweep;
-  void MeasureArea();
-  static void AddSpans(const Piece& p, const double* points, double y, Spans& out);
-  std::vector<double> LineHeights() const;
+  // A set of pieces met by lines that rise: each joins when a line reaches
+  // its bottom and leaves once they are past its top.
+  class LineSweep {
+   public:
+    void Reset(const std::vector<Piece>& pieces, const std::vector<double>& points);
+    // The stretches the set covers of the line at height y, no lower than
+    // the last line's.
+    void Cover(double y, Spans& out);
+
+   private:
+    // A polygon's edge from the point (x, y) by (dx, dy): it meets the
+    // lines from its lower end up to, not at, its upper one.
+    struct Edge {
+      double ylo, yhi, x, y, dx, dy;
+    };
+    enum class Kind : uint8_t { kUpright, kMonotone, kPolygon, kRound };
+    struct Item {
+      const Piece* piece;
+      const double* points;
+      Kind kind;
+      bool band;          // a stroke of a length (its band's sides as a polygon's)
+      bool sides;         // the band's sides found as they rise
+      double ymin, ymax;  // the piece's
+      double corners[8];  // of its band
+      // A polygon's edges by their lower ends and a cursor in them; of one
+      // that rises on both sides from its bottom to its top, the edges of
+      // each side in turn (the second from firstEdge + split).
+      uint32_t firstEdge, edgeCount, nextEdge, activeEdges, split;
+    };
+    static Edge EdgeTo(const double* points, size_t count, size_t k);
+    bool Chains(Item& item, const double* points, size_t count);
+    // The edges the line meets on each side (false when it meets none).
+    bool SidesAt(Item& item, double y, double& xa, double& xb);
+    void MonotoneCover(Item& item, double y, Spans& out);
+    void PolygonCover(Item& item, double y, Spans& out);
+    void RoundCover(Item& r, double y, Spans& out);
+    std::vector<double> many_;  // the crossings of a polygon of many
+    std::vector<Item> items_;  // by their bottoms
+    std::vector<uint32_t> active_;
+    std::vector<Edge> edges_;
+    std::vector<uint32_t> activeEdges_;  // each polygon's, where its edges are
+    size_t next_ = 0;
+  };
+  // The shape's stretches on every line first (its area), then what is
+  // drawn on them, line by line until the part missing so far exceeds a
+  // limit (the rest when asked).
+  void BeginArea();
+  void MeasureLines(double missingLimit);
+  void Finish() {
+    if (measuring_) MeasureLines(INFINITY);
+  }
+  bool MissingMoreThan(double share);
+  void LineHeights();
+  LineSweep shapeLines_, drawnLines_;
+  std::vector<double> lines_, corners_;
+  Spans shapeSpans_, drawnSpans_;
+  struct Slice {
+    double at, h, length;  // its middle line, its height, the shape's length across
+    size_t first, count;   // its stretches of the shape in shapeSpans_
+  };
+  std::vector<Slice> slices_;
+  size_t nextSlice_ = 0;
+  double area_ = 0, missingSum_ = 0, excessSum_ = 0;
+  bool measuring_ = false;  // lines left to measure
 
   bool parts_ = false;  // judged from exact_ by area alone
   std::vector<double> exactPoints_;

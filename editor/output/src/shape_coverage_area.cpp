@@ -1,0 +1,326 @@
+// The area judge of ShapeCoverage: the shape and the pieces drawn cut by
+// lines across, each line's stretches of the shape, of what is drawn and of
+// both summed over the slices between the lines.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+
+#include "output/shape_coverage.h"
+
+namespace lom {
+namespace {
+
+// Sorted, overlapping stretches joined; returns their length.
+// (Stretches that start together join whatever their order.)
+double Join(std::vector<std::pair<double, double>>& s) {
+  if (s.size() == 1) return s[0].second - s[0].first;
+  if (s.size() <= 16) {  // by insertion: a line meets few
+    for (size_t k = 1; k < s.size(); ++k) {
+      const std::pair<double, double> v = s[k];
+      size_t j = k;
+      for (; j > 0 && v.first < s[j - 1].first; --j) s[j] = s[j - 1];
+      s[j] = v;
+    }
+  } else {
+    std::sort(s.begin(), s.end());
+  }
+  size_t n = 0;
+  double length = 0;
+  for (const auto& v : s) {
+    if (n > 0 && v.first <= s[n - 1].second) s[n - 1].second = std::max(s[n - 1].second, v.second);
+    else s[n++] = v;
+  }
+  s.resize(n);
+  for (const auto& v : s) length += v.second - v.first;
+  return length;
+}
+
+// The length two joined lists of stretches share.
+double Shared(std::span<const std::pair<double, double>> a, std::span<const std::pair<double, double>> b) {
+  double length = 0;
+  for (size_t i = 0, j = 0; i < a.size() && j < b.size();) {
+    length += std::max(0.0, std::min(a[i].second, b[j].second) - std::max(a[i].first, b[j].first));
+    if (a[i].second < b[j].second) ++i;
+    else ++j;
+  }
+  return length;
+}
+
+// Round edges at even steps of their angle: the lines crowd where the
+// length across a circle changes fastest.
+constexpr int kCircleSteps = ShapeCoverage::kCircleLines;
+const std::array<double, kCircleSteps + 1>& CircleSteps() {
+  static const std::array<double, kCircleSteps + 1> steps = [] {
+    std::array<double, kCircleSteps + 1> c{};
+    for (int k = 0; k <= kCircleSteps; ++k) c[size_t(k)] = std::cos(std::numbers::pi * k / kCircleSteps);
+    return c;
+  }();
+  return steps;
+}
+
+}  // namespace
+
+// The edge from corner k of a polygon of n corners to the corner before
+// it, as a line's crossing of it is found.
+ShapeCoverage::LineSweep::Edge ShapeCoverage::LineSweep::EdgeTo(const double* q, size_t n, size_t k) {
+  const size_t j = k == 0 ? n - 1 : k - 1;
+  const double yi = q[2 * k + 1], yj = q[2 * j + 1];
+  return Edge{std::min(yi, yj), std::max(yi, yj), q[2 * k], yi, q[2 * j] - q[2 * k], yj - yi};
+}
+
+void ShapeCoverage::LineSweep::Reset(const std::vector<Piece>& pieces, const std::vector<double>& points) {
+  items_.clear(), active_.clear(), edges_.clear();
+  next_ = 0;
+  for (const Piece& p : pieces) {
+    const double* q = points.data() + p.first;
+    const Kind kind = p.upright ? Kind::kUpright : p.stroke || p.inner > 0 || p.count == 1 ? Kind::kRound : Kind::kPolygon;
+    Item item{&p, q, kind, false, false, p.ymin, p.ymax, {}, uint32_t(edges_.size()), 0, 0, 0, 0};
+    if (p.stroke) {
+      const double dx = q[2] - q[0], dy = q[3] - q[1], len = std::hypot(dx, dy);
+      if (len > 0) {
+        const double nx = -dy / len * p.radius, ny = dx / len * p.radius;
+        const double band[8] = {q[0] + nx, q[1] + ny, q[2] + nx, q[3] + ny, q[2] - nx, q[3] - ny, q[0] - nx, q[1] - ny};
+        std::copy(band, band + 8, item.corners);
+        item.band = true, item.sides = Chains(item, band, 4);  // a rectangle rises on both sides
+      }
+    } else if (kind == Kind::kPolygon && Chains(item, q, p.count)) {
+      item.kind = Kind::kMonotone;
+    } else if (kind == Kind::kPolygon) {
+      for (size_t k = 0; k < p.count; ++k) {
+        const Edge e = EdgeTo(q, p.count, k);
+        if (e.ylo < e.yhi) edges_.push_back(e);  // a level edge meets no line
+      }
+      item.edgeCount = uint32_t(edges_.size() - item.firstEdge);
+      std::sort(edges_.begin() + item.firstEdge, edges_.end(), [](const Edge& a, const Edge& b) { return a.ylo < b.ylo; });
+    }
+    items_.push_back(item);
+  }
+  activeEdges_.resize(edges_.size());
+  std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) { return a.piece->ymin < b.piece->ymin; });
+}
+
+// A polygon's two sides from its (first) lowest corner to its (first)
+// highest, when each of them rises all the way: a line from its bottom up
+// to its top crosses each side once, on one edge that a cursor finds.
+bool ShapeCoverage::LineSweep::Chains(Item& item, const double* q, size_t n) {
+  size_t low = 0, high = 0;
+  for (size_t k = 1; k < n; ++k) {
+    if (q[2 * k + 1] < q[2 * low + 1]) low = k;
+    if (q[2 * k + 1] > q[2 * high + 1]) high = k;
+  }
+  const size_t first = edges_.size();
+  auto side = [&](int turn) {
+    for (size_t k = low; k != high;) {
+      const size_t next = (k + n + size_t(turn)) % n;
+      if (q[2 * next + 1] < q[2 * k + 1]) return false;  // falls: not one rise
+      if (q[2 * next + 1] > q[2 * k + 1]) edges_.push_back(EdgeTo(q, n, turn > 0 ? next : k));
+      k = next;
+    }
+    return true;
+  };
+  if (!(q[2 * high + 1] > q[2 * low + 1]) || !side(1)) return edges_.resize(first), false;
+  item.split = uint32_t(edges_.size() - first);
+  if (!side(-1)) return edges_.resize(first), false;
+  item.edgeCount = uint32_t(edges_.size() - first);
+  item.activeEdges = item.split;
+  return true;
+}
+
+// The side's edge the line meets (on a cursor that only rises).
+inline bool ShapeCoverage::LineSweep::SidesAt(Item& item, double y, double& xa, double& xb) {
+  const Edge* edges = edges_.data() + item.firstEdge;
+  uint32_t left = item.nextEdge, right = item.activeEdges;
+  while (left < item.split && edges[left].yhi <= y) ++left;
+  while (right < item.edgeCount && edges[right].yhi <= y) ++right;
+  item.nextEdge = left, item.activeEdges = right;
+  if (left == item.split || right == item.edgeCount) return false;
+  const Edge& a = edges[left];
+  const Edge& b = edges[right];
+  if (!(a.ylo <= y) || !(b.ylo <= y)) return false;
+  xa = a.x + (y - a.y) * a.dx / a.dy, xb = b.x + (y - b.y) * b.dx / b.dy;
+  return true;
+}
+
+inline void ShapeCoverage::LineSweep::MonotoneCover(Item& item, double y, Spans& out) {
+  double xa, xb;
+  if (SidesAt(item, y, xa, xb)) out.push_back({std::min(xa, xb), std::max(xa, xb)});
+}
+
+void ShapeCoverage::LineSweep::Cover(double y, Spans& out) {
+  while (next_ < items_.size() && items_[next_].ymin <= y) active_.push_back(uint32_t(next_++));
+  std::erase_if(active_, [&](uint32_t k) { return items_[k].ymax < y; });
+  for (const uint32_t k : active_) {
+    Item& item = items_[k];
+    switch (item.kind) {
+      case Kind::kUpright:  // from its bottom up to (not at) its top
+        if (y < item.ymax) out.push_back({item.piece->xmin, item.piece->xmax});
+        break;
+      case Kind::kRound:
+        RoundCover(item, y, out);
+        break;
+      case Kind::kMonotone:
+        MonotoneCover(item, y, out);
+        break;
+      case Kind::kPolygon:
+        PolygonCover(item, y, out);
+        break;
+    }
+  }
+}
+
+// A polygon's crossings of the line, sorted, bound its stretches in pairs
+// (two of them, the most a convex one has, need no sorting).
+void ShapeCoverage::LineSweep::PolygonCover(Item& item, double y, Spans& out) {
+  const Edge* edges = edges_.data() + item.firstEdge;
+  uint32_t* active = activeEdges_.data() + item.firstEdge;
+  while (item.nextEdge < item.edgeCount && edges[item.nextEdge].ylo <= y) active[item.activeEdges++] = item.nextEdge++;
+  uint32_t n = 0;
+  for (uint32_t k = 0; k < item.activeEdges; ++k)
+    if (edges[active[k]].yhi > y) active[n++] = active[k];
+  item.activeEdges = n;
+  auto at = [&](uint32_t k) {
+    const Edge& e = edges[active[k]];
+    return e.x + (y - e.y) * e.dx / e.dy;
+  };
+  if (n == 2) {
+    const double a = at(0), b = at(1);
+    return out.push_back({std::min(a, b), std::max(a, b)});
+  }
+  if (n == 0) return;
+  many_.clear();
+  for (uint32_t k = 0; k < n; ++k) many_.push_back(at(k));
+  std::sort(many_.begin(), many_.end());
+  for (size_t k = 0; k + 1 < n; k += 2) out.push_back({many_[k], many_[k + 1]});
+}
+
+// A ring's (or a disk's) stretches, or a stroke's: the union of the disks
+// at its ends and the band between, convex.
+void ShapeCoverage::LineSweep::RoundCover(Item& round, double y, Spans& out) {
+  const Piece& p = *round.piece;
+  const double* q = round.points;
+  if (!p.stroke) {
+    const double dy = y - q[1], outer = std::sqrt(std::max(0.0, p.radius * p.radius - dy * dy));
+    if (std::fabs(dy) >= p.inner) return out.push_back({q[0] - outer, q[0] + outer});
+    const double inner = std::sqrt(std::max(0.0, p.inner * p.inner - dy * dy));
+    out.push_back({q[0] - outer, q[0] - inner});
+    out.push_back({q[0] + inner, q[0] + outer});
+    return;
+  }
+  double lo = INFINITY, hi = -INFINITY;
+  const double r = p.radius;
+  for (int e = 0; e < 2; ++e) {
+    const double dy = y - q[2 * e + 1];
+    if (std::fabs(dy) > r) continue;
+    const double h = std::sqrt(r * r - dy * dy);
+    lo = std::min(lo, q[2 * e] - h), hi = std::max(hi, q[2 * e] + h);
+  }
+  double xa, xb;
+  if (round.sides && SidesAt(round, y, xa, xb)) {
+    lo = std::min({lo, xa, xb}), hi = std::max({hi, xa, xb});
+  } else if (round.band && !round.sides) {
+    const double* band = round.corners;
+    for (int k = 0, j = 3; k < 4; j = k++) {
+      const double yi = band[2 * k + 1], yj = band[2 * j + 1];
+      if ((yi > y) == (yj > y)) continue;
+      const double x = band[2 * k] + (y - yi) * (band[2 * j] - band[2 * k]) / (yj - yi);
+      lo = std::min(lo, x), hi = std::max(hi, x);
+    }
+  }
+  if (lo < hi) out.push_back({lo, hi});
+}
+
+// Every corner's height (where the lengths across bend) and an even grid of
+// kAreaLines between the lowest and the highest, at most kMaxAreaLines.
+void ShapeCoverage::LineHeights() {
+  double lo = box_[1], hi = box_[3];
+  for (const Piece& p : pieces_) lo = std::min(lo, p.ymin), hi = std::max(hi, p.ymax);
+  std::vector<double>& y = corners_;
+  y.clear();
+  const auto& steps = CircleSteps();
+  auto circle = [&](double cy, double r) {
+    for (const double c : steps) y.push_back(cy + r * c);
+  };
+  auto corners = [&](const std::vector<Piece>& set, const std::vector<double>& points) {
+    for (const Piece& p : set) {
+      y.push_back(p.ymin), y.push_back(p.ymax);
+      const double* q = points.data() + p.first;
+      if (p.stroke) {
+        circle(q[1], p.radius), circle(q[3], p.radius);
+      } else if (p.inner > 0 || p.count < 3) {
+        circle(q[1], p.radius);
+        if (p.inner > 0) circle(q[1], p.inner);
+      } else {
+        for (size_t k = 0; k < p.count; ++k) y.push_back(q[2 * k + 1]);
+      }
+    }
+  };
+  corners(exact_, exactPoints_);
+  // The corners of a few pieces as well; many pieces (a fractured polygon)
+  // meet the outline where its own corners are, and fill it between.
+  if (points_.size() / 2 <= kPieceCornerLines) corners(pieces_, points_);
+  std::sort(y.begin(), y.end());
+  double even[kAreaLines + 1];  // rising
+  for (int k = 0; k <= kAreaLines; ++k) even[k] = lo + (hi - lo) * k / kAreaLines;
+  lines_.resize(y.size() + kAreaLines + 1);
+  std::merge(y.begin(), y.end(), even, even + kAreaLines + 1, lines_.begin());
+  y.swap(lines_);
+  y.erase(std::unique(y.begin(), y.end()), y.end());
+  if (y.size() > kMaxAreaLines) {
+    std::vector<double> fewer;
+    for (size_t k = 0; k < kMaxAreaLines; ++k) fewer.push_back(y[k * (y.size() - 1) / (kMaxAreaLines - 1)]);
+    y.swap(fewer);
+  }
+  lines_.swap(y);
+}
+
+// The area of the shape, of it that nothing drawn covers and of what is
+// drawn beyond it, summed over thin slices (each measured across its
+// middle). Round strokes' rounding of convex corners is no loss of a part,
+// but it counts in the area: more than 1 % changes the shape.
+void ShapeCoverage::BeginArea() {
+  missing_ = excess_ = 0;
+  LineHeights();
+  shapeLines_.Reset(exact_, exactPoints_);
+  drawnLines_.Reset(pieces_, points_);
+  slices_.clear(), shapeSpans_.clear();
+  area_ = missingSum_ = excessSum_ = 0;
+  for (size_t k = 0; k + 1 < lines_.size(); ++k) {
+    const double h = lines_[k + 1] - lines_[k], at = (lines_[k] + lines_[k + 1]) / 2;
+    if (!(h > 0)) continue;
+    drawnSpans_.clear();
+    shapeLines_.Cover(at, drawnSpans_);
+    const double a = Join(drawnSpans_);
+    slices_.push_back({at, h, a, shapeSpans_.size(), drawnSpans_.size()});
+    shapeSpans_.insert(shapeSpans_.end(), drawnSpans_.begin(), drawnSpans_.end());
+    area_ += a * h;
+  }
+  nextSlice_ = 0;
+  measuring_ = true;
+}
+
+void ShapeCoverage::MeasureLines(double missingLimit) {
+  while (nextSlice_ < slices_.size()) {
+    const Slice& line = slices_[nextSlice_++];
+    drawnSpans_.clear();
+    drawnLines_.Cover(line.at, drawnSpans_);
+    const double d = Join(drawnSpans_);
+    const double both = Shared(std::span(shapeSpans_).subspan(line.first, line.count), drawnSpans_);
+    missingSum_ += (line.length - both) * line.h, excessSum_ += (d - both) * line.h;
+    if (missingSum_ > missingLimit) return;
+  }
+  measuring_ = false;
+  if (!(area_ > 0)) return;
+  missing_ = missingSum_ / area_;
+  excess_ = excessSum_ / area_;
+}
+
+// Whether more than the share of the shape is missing, measured only as
+// far as it takes: the part found so far (each line's part is no less than
+// nought, but for a rounding of its own) exceeds it.
+bool ShapeCoverage::MissingMoreThan(double share) {
+  if (measuring_) MeasureLines(share * area_ * (1 + 1e-9));
+  return measuring_ || missing_ > share;
+}
+
+}  // namespace lom
