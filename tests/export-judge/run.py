@@ -41,11 +41,13 @@ MAX_PIXELS = 600
 MIN_OFF = 0.003    # a report on a shape drawn closer than this is false
 ADVICE_ROUNDS = 1  # the advice is followed once: it must remove the report
 KLAYOUT_BATCH = 100
+KLAYOUT_BUDGET = 30  # seconds to merge one file read back
 # The rules every export keeps; the others (advice that helps in one step, a
 # report on a shape moved by more than a step but within 0.3 % of its area,
 # which the pictures cannot see) are counted and shown.
 CORE_RULES = {"silent but off", "lost with regions", "failed", "lost but exit 0"}
-# "not judged": klayout could not merge what our reader read back within 4 GB.
+# "not judged": klayout could not merge what our reader read back within 4 GB
+# or its time budget.
 CIRCLE_POINTS = 720
 
 # ---------------------------------------------------------------------------
@@ -570,39 +572,57 @@ def judge_one(args, index):
     return results, exact_file
 
 
-def klayout_pass(entries, exact_files, work):
+def klayout_pass(entries, exact_files, work, jobs):
     """klayout's areas of what our readers read back, 100 files a run (a
-    run's memory stays small)."""
+    run's memory stays small), several runs at once. A run that fails is
+    split in halves down to the file that fails it."""
     keyed = {k: e for k, e in enumerate(entries) if e.get("readback")}
     keys = sorted(keyed)
 
     def judge(batch, name):
-        jobs, out = os.path.join(work, name + ".txt"), os.path.join(work, name + "_out.txt")
-        with open(jobs, "w") as f:
+        jobs_file, out = os.path.join(work, name + ".txt"), os.path.join(work, name + "_out.txt")
+        with open(jobs_file, "w") as f:
             for k in batch:
                 e = keyed[k]
                 f.write("%d %s %s %.12g\n" % (k, exact_files[e["shape"]], e["readback"], e["scale"]))
-        r = subprocess.run(["klayout", "-b", "-r", os.path.join(HERE, "klayout_judge.py"), "-rd", "jobs=" + jobs,
-                            "-rd", "out=" + out], capture_output=True, timeout=3600, preexec_fn=limit_memory)
-        if r.returncode != 0:
-            return False
-        with open(out) as f:
-            for line in f:
-                k, want, got, missing, beyond = line.split()
-                e = keyed[int(k)]
-                want = float(want)
-                e["klayout_area_um2"] = want
-                e["missing"] = float(missing) / want if want > 0 else 1
-                e["beyond"] = float(beyond) / want if want > 0 else 0
-        return True
+        try:
+            r = subprocess.run(["klayout", "-b", "-r", os.path.join(HERE, "klayout_judge.py"), "-rd",
+                                "jobs=" + jobs_file, "-rd", "out=" + out, "-rd", "budget=%g" % KLAYOUT_BUDGET],
+                               capture_output=True, timeout=KLAYOUT_BUDGET * len(batch) + 600,
+                               preexec_fn=limit_memory)
+            ok = r.returncode == 0
+        except subprocess.TimeoutExpired:
+            ok = False
+        done = set()
+        if os.path.exists(out):
+            with open(out) as f:
+                for line in f:
+                    v = line.split()
+                    if len(v) == 2 and v[1] == "unjudged":
+                        keyed[int(v[0])]["unjudged"] = True
+                        done.add(int(v[0]))
+                        continue
+                    if len(v) != 5:
+                        continue
+                    k, want, got, missing, beyond = int(v[0]), float(v[1]), float(v[2]), float(v[3]), float(v[4])
+                    e = keyed[k]
+                    e["klayout_area_um2"] = want
+                    e["missing"] = missing / want if want > 0 else 1
+                    e["beyond"] = beyond / want if want > 0 else 0
+                    done.add(k)
+        rest = [k for k in batch if k not in done]
+        if ok or not rest:
+            return
+        if len(rest) == 1:
+            keyed[rest[0]]["unjudged"] = True
+            return
+        half = len(rest) // 2
+        judge(rest[:half], name + "a")
+        judge(rest[half:], name + "b")
 
-    for start in range(0, len(keys), KLAYOUT_BATCH):
-        batch = keys[start:start + KLAYOUT_BATCH]
-        if not judge(batch, "klayout%d" % start):
-            # One file klayout cannot merge within its memory: the others alone.
-            for k in batch:
-                if not judge([k], "klayout_one%d" % k):
-                    keyed[k]["unjudged"] = True
+    with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
+        list(pool.map(lambda start: judge(keys[start:start + KLAYOUT_BATCH], "klayout%d" % start),
+                      range(0, len(keys), KLAYOUT_BATCH)))
     for e in entries:
         if "missing" not in e:
             e["missing"], e["beyond"] = 1.0, 0.0
@@ -675,7 +695,7 @@ def main():
             res, exact = fut.result()
             entries += res
             exact_files[futures[fut]] = exact
-    klayout_pass(entries, exact_files, args.work)
+    klayout_pass(entries, exact_files, args.work, args.jobs)
     entries.sort(key=lambda e: (e["shape"], VARIANTS.index(next(v for v in VARIANTS if v[0] == e["variant"])), e["advised"]))
     broken = {}
     for e in entries:

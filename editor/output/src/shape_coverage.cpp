@@ -819,6 +819,30 @@ void WireParts(const ObjectRecord* r, const TransformMatrix& m, ShapeParts& out)
   }
 }
 
+// An arc wire with round ends: its sides (the outline of the same arc with
+// flat ends, kArcSegments a turn) and a disk at each end. The outline's own
+// round ends are eight chords a half turn: a short, wide arc drawn by them
+// is short of the shape by up to 2.5 % of its ends.
+bool ArcWireParts(const ObjectRecord* r, const TransformMatrix& m, ShapeParts& out) {
+  const uint32_t word = static_cast<uint32_t>(Int(r, kArcWidth));
+  if (ArcEndStyle(word) != 0 || RecordLength(r) < uint32_t(kArcWireWords)) return false;
+  ObjectRecord flat[kArcWireWords];
+  std::copy(r, r + kArcWireWords, flat);
+  flat[kArcWidth] = (word & ~(uint32_t(7) << 28)) | (uint32_t(1) << 28);
+  std::vector<int32_t> p = ArcWireToPolygon(flat, kArcSegments);
+  if (p.size() < 6) return false;
+  TransformPoints(p.data(), static_cast<int>(p.size() / 2), m);
+  const std::vector<double> sides(p.begin(), p.end());
+  out.AddOutline(sides);
+  const double hw = TransformedLength(m, WidthOf(word) / 2.0);
+  for (const int at : {kArcStartX, kArcStopX}) {
+    double x = Int(r, at), y = Int(r, at + 1);
+    Transformed(m, x, y);
+    out.AddRing(x, y, 0, hw);
+  }
+  return true;
+}
+
 }  // namespace
 
 bool ShapePartsOf(const ObjectRecord* r, const TransformMatrix& m, ShapeParts& out) {
@@ -827,6 +851,8 @@ bool ShapePartsOf(const ObjectRecord* r, const TransformMatrix& m, ShapeParts& o
     case ObjectType::Wire:
       WireParts(r, m, out);
       return true;
+    case ObjectType::ArcWire:
+      return ArcWireParts(r, m, out);
     case ObjectType::Circle: {
       double cx = Int(r, kCircleCx), cy = Int(r, kCircleCy);
       Transformed(m, cx, cy);
