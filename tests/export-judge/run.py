@@ -419,7 +419,10 @@ def advice(report):
 
 
 def follow(kind, opts, keep):
-    """The options with the advice followed; None when it names no setting."""
+    """The options with the advice followed; None when it names no setting.
+    The flash formats name the values: "a unit of 0.01 um", "a resolution
+    of 0.001 mils", "a minimum flash size of 0.0254 um", "the Mann 3600
+    format (four quadrants) at ..." (its presets, then the values named)."""
     o = dict(opts)
     if keep is None:
         return None
@@ -427,22 +430,14 @@ def follow(kind, opts, keep):
         o["Polygons"] = "2"
     if "millimetres" in keep or "more decimals" in keep:
         o["Units"], o["Decimals"] = "MM", "6"
-    if kind == "emk":
-        if "smaller unit" in keep:
-            o["Unit"] = "%g" % (float(o.get("Unit", 0.1)) / 10)
-        if "minimum flash" in keep:
-            o["MinFlash"] = "%g" % (float(o.get("MinFlash", 2.54)) / 100)
-    if kind == "mann":
-        if "Mann 3600" in keep:
-            o["Mann1600"] = "0"
-        if "finer resolution" in keep:
-            metric = o.get("Metric") == "1"
-            if o.get("Mann1600", "1") != "0":  # a single quadrant: down to its unit
-                o["MinStep"] = "1" if metric else "0.1"
-            else:
-                o["MinStep"] = "%g" % (float(o.get("MinStep", 0.1 if metric else 0.005)) / 10)
-        if "minimum flash" in keep:
-            o["MinFlash"] = "%g" % (float(o.get("MinFlash", 5 if o.get("Metric") == "1" else 0.25)) / 100)
+    value = r"([0-9.eE+-]+) (?:um|mils)"
+    named = {"Unit": re.search("a unit of " + value, keep), "MinStep": re.search("a resolution of " + value, keep),
+             "MinFlash": re.search("a minimum flash size of " + value, keep)}
+    if kind == "mann" and "Mann 3600" in keep:
+        o["Mann1600"] = "0"
+    for key, m in named.items():
+        if m and (kind == "emk") == (key != "MinStep"):
+            o[key] = m.group(1)
     return o if o != opts else None
 
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "buffered_out.h"
 #include "database/units.h"
@@ -73,15 +74,68 @@ class MannFlashWriter : public FlashWriter {
   int64_t Records() const { return records_; }
   bool Increased() const { return increased_; }
   bool Negative() const { return negative_; }
+  // The settings tried on a shape the file changes, from the least change.
   // A single quadrant holds whole micrometres (tenths of a mil), whatever
-  // the resolution: finer, only the four-quadrant format goes. That one
-  // holds six decimals of a millimetre (an inch): finer, nothing goes.
-  double FinestStep() const override {
-    return o_.singleQuadrant ? ToDatabase(1) / multiplier_ : ToDatabase(1e-6 / o_.resolution);
+  // the resolution: its finest resolution, a hundredth of the minimum flash,
+  // both; then the four-quadrant format (its presets) at its own resolution,
+  // at the finest its six decimals of a millimetre (an inch) hold, and
+  // there with the smallest flash. In four quadrants: a tenth of the
+  // resolution (not below the finest), a hundredth of the minimum flash,
+  // both, the finest resolution and flash.
+  static constexpr int kSettings = 6;
+  static std::optional<MannOptions> Setting(const MannOptions& o, int k) {
+    MannOptions t = o;
+    const double finest = o.singleQuadrant ? (o.metric ? 1e-3 : 1e-4) : 1e-6;
+    const double finer = o.singleQuadrant ? finest : std::max(o.resolution / 10, finest);
+    if (!o.singleQuadrant && k >= 4) return std::nullopt;
+    if (k <= 2) {
+      if (k != 1) t.resolution = std::min(o.resolution, finer);
+      if (k != 0) t.minFlash = o.minFlash / 100;
+    } else if (!o.singleQuadrant) {  // k == 3
+      t.resolution = finest, t.minFlash = std::min(o.minFlash, finest);
+    } else {
+      ApplyMannPreset(t, false, o.metric);
+      if (k >= 4) t.resolution = 1e-6;
+      if (k == 5) t.minFlash = 1e-6;
+    }
+    if (t == o) return std::nullopt;
+    return t;
   }
-  bool SingleQuadrant() const { return o_.singleQuadrant; }
+  // What setting k of Setting is, for the user: the format's presets are
+  // named by the values that matter.
+  static std::string Advice(const MannOptions& o, int k) {
+    const std::optional<MannOptions> t = k < 0 ? std::nullopt : Setting(o, k);
+    if (!t) return {};
+    const bool format = t->singleQuadrant != o.singleQuadrant;
+    const char* units = o.metric ? "um" : "mils";
+    auto field = [](double v) { return v / 0.001; };
+    std::string text;
+    if (t->resolution < o.resolution || format)
+      text = CFormat("a resolution of %g %s", field(t->resolution), units);
+    if (t->minFlash < o.minFlash || format)
+      text += (text.empty() ? "" : " and ") + CFormat("a minimum flash size of %g %s", field(t->minFlash), units);
+    return format ? "the Mann 3600 format (four quadrants) at " + text : text;
+  }
 
  protected:
+  int64_t MinimumFlash() const override { return m_; }
+  // A single quadrant writes whole micrometres (tenths of a mil): whole steps
+  // of a resolution that is not a whole number of them are cut. Four
+  // quadrants write six decimals: steps that are not whole millionths are
+  // rounded.
+  bool WholeUnitsExact() const override {
+    if (o_.singleQuadrant) return wholeMultiplier_;
+    const double millionths = o_.resolution * 1e6;
+    return millionths >= 1 && std::fabs(millionths - std::round(millionths)) < 1e-9;
+  }
+  int Settings() const override { return kSettings; }
+  bool KeptAt(int k, const ObjectRecord* r, const TransformMatrix& m) override {
+    const std::optional<MannOptions> t = Setting(o_, k);
+    if (!t) return false;
+    std::ostream none(nullptr);
+    MannFlashWriter trial(*t, none);
+    return trial.KeptAlone(r, m);
+  }
   double AsWritten(int64_t v) const { return std::round(double(v) * o_.resolution * 1e6) / 1e6 / o_.resolution; }
   void EmitFlash(int64_t x, int64_t y, int64_t w, int64_t h, int a) override {
     if (w < m_) w = m_, increased_ = true, FlashEnlarged();
@@ -199,20 +253,10 @@ MannResult WriteMann(const Layout& layout, int layer, const MannOptions& options
     result.Warning(kFlashesIncreasedText);
   else if (writer.PolygonsUnfilled())
     result.Warning(kRoundingText);
-  // Finer than the single quadrant's unit only the four-quadrant format
-  // goes, at a resolution as fine as the shape needs.
-  auto keep = [&](bool lost) -> std::string {
-    const FlashWriter::Needs n = writer.Keep(lost);
-    if (n.format && !writer.SingleQuadrant()) return std::string();
-    const std::string unit = n.format ? "the Mann 3600 format (four quadrants) at a finer resolution"
-                             : n.unit ? "a finer resolution"
-                                      : "";
-    const std::string flash = n.flash ? "a smaller minimum flash size" : "";
-    return unit.empty() ? flash : flash.empty() ? unit : unit + " and " + flash;
-  };
+  const std::string keep = MannFlashWriter::Advice(options, writer.Keep());
   AddShapesLost(result, writer.ShapesLost(), CFormat("lost by more than %g um", writer.Tolerance() * 1e-3),
-                keep(true));
-  AddShapesChanged(result, writer.ShapesChanged(), CFormat("%g um", writer.Tolerance() * 1e-3), keep(false));
+                keep);
+  AddShapesChanged(result, writer.ShapesChanged(), CFormat("%g um", writer.Tolerance() * 1e-3), keep);
   return result;
 }
 
