@@ -429,27 +429,49 @@ std::string StepText(const GerberWriter& writer, const GerberOptions& o) {
   return o.Inch ? CFormat("%g inch", writer.Step() / 25.4e6) : CFormat("%g um", writer.Step() * 1e-3);
 }
 
+// Whether a writer of these settings keeps every shape, each written alone.
+bool KeepsAll(const GerberOptions& o, const std::vector<std::pair<const ObjectRecord*, TransformMatrix>>& shapes) {
+  std::ostream none(nullptr);
+  GerberWriter trial(o, none);
+  trial.Header();
+  for (const auto& [r, m] : shapes) trial.WriteObject(r, m);
+  return trial.ShapesBelowResolution() + trial.ShapesLost() + trial.ShapesChanged() == 0 && !trial.Full();
+}
+
+// The first setting that keeps every shape counted (those tried): regions
+// where strokes draw them, finer units (millimetres at six decimals), both;
+// empty when none does.
+std::string KeepingSetting(const GerberWriter& writer, const GerberOptions& o) {
+  if (writer.Counted().empty()) return {};
+  const std::string regionsText = "polygon fill \"Only when necessary\"", finerText = FinerUnitText(o);
+  GerberOptions regions = o, finer = o, both = o;
+  regions.Polygons = both.Polygons = o.Polygons == GerberRegions::Never ? GerberRegions::WhenNecessary : o.Polygons;
+  finer.Inch = both.Inch = false;
+  finer.Decimals = both.Decimals = kGerberMaxDecimals;
+  const bool moreRegions = regions.Polygons != o.Polygons, finerUnits = !finerText.empty();
+  const struct {
+    bool tried;
+    const GerberOptions& options;
+    std::string text;
+  } settings[] = {{moreRegions, regions, regionsText},
+                  {finerUnits, finer, finerText},
+                  {moreRegions && finerUnits, both, regionsText + " and " + finerText}};
+  for (const auto& s : settings)
+    if (s.tried && KeepsAll(s.options, writer.Counted())) return s.text;
+  return {};
+}
+
 }  // namespace
 
 void ReportLosses(const GerberWriter& writer, const GerberOptions& o, FileResult& result) {
-  const std::string step = StepText(writer, o), finer = FinerUnitText(o);
-  const std::string finerOrLarger = finer.empty() ? std::string("a larger shape") : finer;
+  const std::string step = StepText(writer, o), keep = KeepingSetting(writer, o);
   if (writer.ShapesBelowResolution() > 0)
     AddShapesLost(result, writer.ShapesBelowResolution(), "left out: smaller than one step of the file (" + step + ")",
-                  finerOrLarger);
-  // Strokes that lose or change a shape are helped by regions; where the
-  // file's grid changes it too, by finer units as well.
-  const std::string regions = "polygon fill \"Only when necessary\"";
-  auto withFiner = [&](bool offTheGrid) { return offTheGrid && !finer.empty() ? regions + " and " + finer : regions; };
+                  keep.empty() ? std::string("a larger shape") : keep);
   if (writer.ShapesLost() > 0)
-    AddShapesLost(result, writer.ShapesLost(),
-                  "lost by more than one step of the file (" + step + ") without regions",
-                  withFiner(writer.LostOffTheGrid()));
-  const int64_t byStrokes = writer.ShapesChangedByStrokes(), byGrid = writer.ShapesChanged() - byStrokes;
-  const bool strokes = byStrokes > 0 && o.Polygons == GerberRegions::Never;
-  const bool asDrawn = writer.ShapesChangedAsDrawn() == writer.ShapesChanged();
-  AddShapesChanged(result, writer.ShapesChanged(), step,
-                   strokes ? withFiner(writer.StrokesOffTheGrid() || byGrid > 0) : asDrawn ? "" : finerOrLarger);
+    AddShapesLost(result, writer.ShapesLost(), "lost by more than one step of the file (" + step + ") without regions",
+                  keep);
+  AddShapesChanged(result, writer.ShapesChanged(), step, keep);
 }
 
 FileResult WriteGerber(const Layout& layout, int layer, const GerberOptions& options, std::ostream& out) {
