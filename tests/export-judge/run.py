@@ -435,8 +435,9 @@ def follow(kind, opts, keep):
              "MinFlash": re.search("a minimum flash size of " + value, keep)}
     if kind == "mann" and "Mann 3600" in keep:
         o["Mann1600"] = "0"
+    keys = {"emk": ("Unit", "MinFlash"), "mann": ("MinStep", "MinFlash")}.get(kind, ())
     for key, m in named.items():
-        if m and (kind == "emk") == (key != "MinStep"):
+        if m and key in keys:
             o[key] = m.group(1)
     return o if o != opts else None
 
