@@ -119,11 +119,12 @@ class MannFlashWriter : public FlashWriter {
 
  protected:
   int64_t MinimumFlash() const override { return m_; }
-  // A single quadrant writes whole micrometres (tenths of a mil): whole steps
-  // of a resolution that is not a whole number of them are cut. Four
-  // quadrants write six decimals: steps that are not whole millionths are
-  // rounded.
+  // A single quadrant writes whole micrometres (tenths of a mil, read with
+  // the half tenth of quarter-mil steps): whole steps of another resolution
+  // are cut, or read a half tenth off. Four quadrants write six decimals:
+  // steps that are not whole millionths are rounded.
   bool WholeUnitsExact() const override {
+    if (o_.singleQuadrant && !o_.metric) return multiplier_ == 2.5 || (wholeMultiplier_ && std::fmod(multiplier_, 5) == 0);
     if (o_.singleQuadrant) return wholeMultiplier_;
     const double millionths = o_.resolution * 1e6;
     return millionths >= 1 && std::fabs(millionths - std::round(millionths)) < 1e-9;
@@ -142,8 +143,7 @@ class MannFlashWriter : public FlashWriter {
     if (h < m_) h = m_, increased_ = true, FlashEnlarged();
     const int drawnAngle = o_.angleStep == 1.0 ? 10 * dtoi(a * 0.1) : a;
     if (o_.singleQuadrant)  // the file's whole units, whatever the resolution
-      Drawn(double(Single(x)) / multiplier_, double(Single(y)) / multiplier_, double(Single(w)) / multiplier_,
-            double(Single(h)) / multiplier_, drawnAngle);
+      Drawn(SingleAsRead(x), SingleAsRead(y), SingleAsRead(w), SingleAsRead(h), drawnAngle);
     else  // as the file's six decimals give them, whatever the resolution
       Drawn(AsWritten(x), AsWritten(y), AsWritten(w), AsWritten(h), drawnAngle);
     if (o_.mirror) {
@@ -187,6 +187,15 @@ class MannFlashWriter : public FlashWriter {
     if (o_.singleQuadrant) return std::string_view(text, static_cast<size_t>(PutInteger(text, v) - text));
     if (k == 4) return Fixed(text, double(v) * 0.1, 1);
     return FourQuadrantNumber(text, double(v) * o_.resolution, o_.implicitDecimalPoint);
+  }
+  // A single-quadrant number as the format reads it, in steps: English
+  // numbers are tenths of a mil, a last digit 2 or 7 standing for the half
+  // tenth that quarter-mil steps leave and the writer cuts.
+  double SingleAsRead(int64_t v) const {
+    const int64_t n = Single(v);
+    const int64_t digit = (n < 0 ? -n : n) % 10;
+    const double half = !o_.metric && (digit == 2 || digit == 7) ? (n < 0 ? -0.5 : 0.5) : 0;
+    return (double(n) + half) / multiplier_;
   }
   int64_t Single(int64_t v) const {
     return wholeMultiplier_ ? v * static_cast<int64_t>(std::round(multiplier_))

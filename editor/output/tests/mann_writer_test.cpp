@@ -211,6 +211,20 @@ TEST(MannWriter, SettingsNamedKeepTheShape) {
   }
 }
 
+// In the single-quadrant English format a quarter-mil step is 2.5 tenths of
+// a mil: the writer cuts the half tenth, and a last digit 2 or 7 gives it
+// back when the file is read. Squares two steps wide, their centres on odd
+// and even steps, are kept as they are, said of none of them.
+TEST(MannWriter, QuarterMilStepsAreKept) {
+  for (int k = 1; k <= 6; ++k) {
+    Layout layout;
+    layout.MainSymbol()->InsertRectangle(6350 * k, 6350 * k, 6350 * (k + 2), 6350 * (k + 2), 1);
+    MannResult r;
+    Mann(layout, MannOptions{}, &r);
+    EXPECT_FALSE(lomtest::SettingsNamed(r).reported) << k << ": " << lomtest::MessageTexts(r).back();
+  }
+}
+
 TEST(MannWriter, MirrorAgainstTheMaximumCoordinate) {
   MannOptions o = Preset(true, true);  // range 0..100 mm
   o.mirror = true;
