@@ -298,7 +298,9 @@ namespace {
 // each of its edges in turn).
 double SharedArea(std::vector<double> in, std::span<const double> convex) {
   const size_t m = convex.size() / 2;
-  const double turn = TwiceArea(convex) > 0 ? 1 : -1;
+  const double twice = TwiceArea(convex);
+  if (twice == 0) return 0;  // a flash of no size covers nothing
+  const double turn = twice > 0 ? 1 : -1;
   std::vector<double> out;
   for (size_t e = 0; e < m && in.size() >= 6; ++e) {
     const double ax = convex[2 * e], ay = convex[2 * e + 1];
