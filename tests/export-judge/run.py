@@ -421,8 +421,9 @@ def advice(report):
 def follow(kind, opts, keep):
     """The options with the advice followed; None when it names no setting.
     The flash formats name the values: "a unit of 0.01 um", "a resolution
-    of 0.001 mils", "a minimum flash size of 0.0254 um", "the Mann 3600
-    format (four quadrants) at ..." (its presets, then the values named)."""
+    of 0.001 mils", "a minimum flash size of 0.0254 um", "an angle step of
+    0.1 degrees", "the Mann 3600 format (four quadrants) at ..." (its
+    presets, then the values named)."""
     o = dict(opts)
     if keep is None:
         return None
@@ -435,6 +436,9 @@ def follow(kind, opts, keep):
              "MinFlash": re.search("a minimum flash size of " + value, keep)}
     if kind == "mann" and "Mann 3600" in keep:
         o["Mann1600"] = "0"
+    angle = re.search(r"an angle step of ([0-9.]+) degrees", keep)
+    if kind == "mann" and angle:
+        o["Astep"] = angle.group(1)
     keys = {"emk": ("Unit", "MinFlash"), "mann": ("MinStep", "MinFlash")}.get(kind, ())
     for key, m in named.items():
         if m and key in keys:

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 #include "buffered_out.h"
 #include "database/units.h"
@@ -77,26 +78,30 @@ class MannFlashWriter : public FlashWriter {
   // The settings tried on a shape the file changes, from the least change.
   // A single quadrant holds whole micrometres (tenths of a mil), whatever
   // the resolution: its finest resolution, a hundredth of the minimum flash,
-  // both; then the four-quadrant format (its presets) at its own resolution,
-  // at the finest its six decimals of a millimetre (an inch) hold, and
-  // there with the smallest flash. In four quadrants: a tenth of the
-  // resolution (not below the finest), a hundredth of the minimum flash,
-  // both, the finest resolution and flash.
-  static constexpr int kSettings = 6;
+  // both, both with angles in tenths of a degree; then the four-quadrant
+  // format (its presets) at its own resolution, at the finest its six
+  // decimals of a millimetre (an inch) hold, and there with the smallest
+  // flash. In four quadrants: a tenth of the resolution (not below the
+  // finest), a hundredth of the minimum flash, both, both in tenths of a
+  // degree, the finest resolution and flash. Beyond the first three,
+  // angles in whole degrees become tenths.
+  static constexpr int kSettings = 7;
   static std::optional<MannOptions> Setting(const MannOptions& o, int k) {
     MannOptions t = o;
+    if (k >= 3 && o.angleStep == 1.0) t.angleStep = 0.1;
     const double finest = o.singleQuadrant ? (o.metric ? 1e-3 : 1e-4) : 1e-6;
     const double finer = o.singleQuadrant ? finest : std::max(o.resolution / 10, finest);
-    if (!o.singleQuadrant && k >= 4) return std::nullopt;
-    if (k <= 2) {
+    if (k <= 3) {
       if (k != 1) t.resolution = std::min(o.resolution, finer);
       if (k != 0) t.minFlash = o.minFlash / 100;
-    } else if (!o.singleQuadrant) {  // k == 3
+      if (k == 3 && t.angleStep == o.angleStep) return std::nullopt;
+    } else if (!o.singleQuadrant) {
+      if (k > 4) return std::nullopt;
       t.resolution = finest, t.minFlash = std::min(o.minFlash, finest);
     } else {
       ApplyMannPreset(t, false, o.metric);
-      if (k >= 4) t.resolution = 1e-6;
-      if (k == 5) t.minFlash = 1e-6;
+      if (k >= 5) t.resolution = 1e-6;
+      if (k == 6) t.minFlash = 1e-6;
     }
     if (t == o) return std::nullopt;
     return t;
@@ -109,11 +114,14 @@ class MannFlashWriter : public FlashWriter {
     const bool format = t->singleQuadrant != o.singleQuadrant;
     const char* units = o.metric ? "um" : "mils";
     auto field = [](double v) { return v / 0.001; };
-    std::string text;
-    if (t->resolution < o.resolution || format)
-      text = CFormat("a resolution of %g %s", field(t->resolution), units);
+    std::vector<std::string> named;
+    if (t->resolution < o.resolution || format) named.push_back(CFormat("a resolution of %g %s", field(t->resolution), units));
     if (t->minFlash < o.minFlash || format)
-      text += (text.empty() ? "" : " and ") + CFormat("a minimum flash size of %g %s", field(t->minFlash), units);
+      named.push_back(CFormat("a minimum flash size of %g %s", field(t->minFlash), units));
+    if (t->angleStep != o.angleStep) named.push_back(CFormat("an angle step of %g degrees", t->angleStep));
+    std::string text;  // "a, b and c"
+    for (size_t k = 0; k < named.size(); ++k)
+      text += (k == 0 ? "" : k + 1 == named.size() ? " and " : ", ") + named[k];
     return format ? "the Mann 3600 format (four quadrants) at " + text : text;
   }
 

@@ -144,10 +144,11 @@ TEST(MannWriter, ShapesLostOrMovedAreCountedOnce) {
   ASSERT_GE(warnings.size(), 2u);
   EXPECT_EQ(warnings[warnings.size() - 2],
             "2 shapes were lost by more than 6.35 um; the Mann 3600 format (four quadrants) at a resolution of 0.001 "
-            "mils and a minimum flash size of 0.001 mils keeps them.");
+            "mils, a minimum flash size of 0.001 mils and an angle step of 0.1 degrees keeps them.");
   EXPECT_EQ(warnings.back(),
             "1 shape was moved by more than one step of the file (6.35 um) or changed in area by more than 1 %; the Mann "
-            "3600 format (four quadrants) at a resolution of 0.001 mils and a minimum flash size of 0.001 mils keeps it.");
+            "3600 format (four quadrants) at a resolution of 0.001 mils, a minimum flash size of 0.001 mils and an angle "
+            "step of 0.1 degrees keeps it.");
   MannOptions fine = Preset(false, true);
   fine.resolution = fine.minFlash = 0.00001;
   fine.angleStep = 0.1;
@@ -206,6 +207,7 @@ TEST(MannWriter, SettingsNamedKeepTheShape) {
     if (named.fourQuadrant) ApplyMannPreset(o, false, o.metric);
     if (!std::isnan(named.resolution)) o.resolution = named.resolution * 0.001;
     if (!std::isnan(named.minFlash)) o.minFlash = named.minFlash * 0.001;
+    if (!std::isnan(named.angleStep)) o.angleStep = named.angleStep;
     Mann(layout, o, &r);
     EXPECT_FALSE(lomtest::SettingsNamed(r).reported) << c.name << ": " << lomtest::MessageTexts(r).back();
   }

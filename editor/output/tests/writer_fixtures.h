@@ -71,12 +71,15 @@ inline std::vector<SmallShape> SmallShapes() {
 
 // What the warnings of lost and changed shapes tell the user to set, by
 // value ("a unit of 0.01 um", "a resolution of 0.001 mils", "a minimum flash
-// size of 0.0254 um", "the Mann 3600 format (four quadrants)"); NaN where
+// size of 0.0254 um", "an angle step of 0.1 degrees", "the Mann 3600 format
+// (four quadrants)"); NaN where
 // they name nothing. reported: some shapes were lost or changed.
 struct NamedSettings {
   bool reported = false, fourQuadrant = false;
-  double unit = NAN, resolution = NAN, minFlash = NAN;
-  bool Any() const { return fourQuadrant || !std::isnan(unit) || !std::isnan(resolution) || !std::isnan(minFlash); }
+  double unit = NAN, resolution = NAN, minFlash = NAN, angleStep = NAN;
+  bool Any() const {
+    return fourQuadrant || !std::isnan(unit) || !std::isnan(resolution) || !std::isnan(minFlash) || !std::isnan(angleStep);
+  }
 };
 inline NamedSettings SettingsNamed(const lom::FileResult& r) {
   NamedSettings named;
@@ -91,6 +94,8 @@ inline NamedSettings SettingsNamed(const lom::FileResult& r) {
     value(t, "a unit of", named.unit);
     value(t, "a resolution of", named.resolution);
     value(t, "a minimum flash size of", named.minFlash);
+    std::smatch m;
+    if (std::regex_search(t, m, std::regex("an angle step of ([0-9.]+) degrees"))) named.angleStep = std::stod(m[1]);
   }
   return named;
 }
