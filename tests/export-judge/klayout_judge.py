@@ -4,7 +4,9 @@
 # holds the exact shape as polygons, one a line of x y pairs in nm (their
 # union, each even-odd); file.gds is what our reader made of an exported
 # file (every layer), scaled by <scale> about the origin. Writes per line
-# "<key> <exact um2> <read um2> <missing um2> <beyond um2>" after merging both,
+# "<key> <exact um2> <read um2> <missing um2> <beyond um2> <edges um>" after
+# merging both (edges: the length of the outlines of the shapes read, before
+# merging: what the reader's rounding to whole nm can move),
 # or "<key> unjudged" when merging what was read takes longer than the
 # budget (thousands of flashes at slightly different angles cross each other
 # everywhere: klayout's merge of such a file can take hours).
@@ -30,7 +32,8 @@ def exact_region(path):
 
 
 def read_region(path, scale):
-    """The union of what was read, merged a chunk at a time; None past the budget."""
+    """The union of what was read, merged a chunk at a time, and the length
+    of the outlines read (um); None past the budget."""
     ly = pya.Layout()
     ly.read(path)
     polygons = []
@@ -40,6 +43,7 @@ def read_region(path, scale):
             for p in pya.Region(top.begin_shapes_rec(li)).each():
                 polygons.append(p)
     start = time.time()
+    edges = sum(p.perimeter() for p in polygons) * scale * ly.dbu
     region = pya.Region()
     for k in range(0, len(polygons), CHUNK):
         chunk = pya.Region()
@@ -47,12 +51,12 @@ def read_region(path, scale):
             chunk.insert(p)
         region = (region + chunk).merged()
         if time.time() - start > BUDGET:
-            return None
+            return None, 0
     # Our GDS is in nm: one database unit.
     factor = ly.dbu / 0.001
     if abs(scale * factor - 1) > 1e-12:
         region = region.transformed(pya.ICplxTrans(scale * factor, 0, False, 0, 0))
-    return region.merged()
+    return region.merged(), edges
 
 
 def area(region):
@@ -65,7 +69,7 @@ with open(jobs) as f, open(out, "w") as o:
         if len(parts) != 4:
             continue
         key, exact, gds, scale = parts
-        got = read_region(gds, float(scale))
+        got, edges = read_region(gds, float(scale))
         if got is None:
             o.write("%s unjudged\n" % key)
             o.flush()
@@ -73,5 +77,5 @@ with open(jobs) as f, open(out, "w") as o:
         want = exact_region(exact)
         missing = want - got
         beyond = got - want
-        o.write("%s %.9f %.9f %.9f %.9f\n" % (key, area(want), area(got), area(missing), area(beyond)))
+        o.write("%s %.9f %.9f %.9f %.9f %.6f\n" % (key, area(want), area(got), area(missing), area(beyond), edges))
         o.flush()

@@ -602,11 +602,19 @@ def klayout_pass(entries, exact_files, work, jobs):
                         keyed[int(v[0])]["unjudged"] = True
                         done.add(int(v[0]))
                         continue
-                    if len(v) != 5:
+                    if len(v) != 6:
                         continue
                     k, want, got, missing, beyond = int(v[0]), float(v[1]), float(v[2]), float(v[3]), float(v[4])
                     e = keyed[k]
                     e["klayout_area_um2"] = want
+                    if e["variant"].startswith("mann") and want > 0:
+                        # The reader puts each edge on whole nm (a flash with
+                        # an odd number of steps across, its centre on a whole
+                        # step, has its edges on half steps): up to half a nm
+                        # along every edge read. At 1 nm a MANN file's arc of
+                        # 11 um2 read back is 1.38 % short, its flashes
+                        # themselves 0.71 % (parsed apart, at 1 pm).
+                        e["floor"] += 0.0005 * float(v[5]) / want
                     e["missing"] = missing / want if want > 0 else 1
                     e["beyond"] = beyond / want if want > 0 else 0
                     done.add(k)
