@@ -1,12 +1,14 @@
 # klayout -b -r klayout_judge.py -rd jobs=JOBS.txt -rd out=RESULTS.txt [-rd budget=SECONDS]
 #
-# Each line of JOBS.txt: "<key> <exact.txt> <file.gds> <scale>". exact.txt
+# Each line of JOBS.txt: "<key> <exact.txt> <file.gds> <scale> <step nm>". exact.txt
 # holds the exact shape as polygons, one a line of x y pairs in nm (their
 # union, each even-odd); file.gds is what our reader made of an exported
 # file (every layer), scaled by <scale> about the origin. Writes per line
 # "<key> <exact um2> <read um2> <missing um2> <beyond um2> <edges um>" after
 # merging both (edges: the length of the outlines of the shapes read, before
-# merging: what the reader's rounding to whole nm can move),
+# merging: what the reader's rounding to whole nm can move), then
+# "<missing beyond a step um2> <beyond by more than a step um2>" (0 0 when
+# the step is 0),
 # or "<key> unjudged" when merging what was read takes longer than the
 # budget (thousands of flashes at slightly different angles cross each other
 # everywhere: klayout's merge of such a file can take hours).
@@ -66,9 +68,9 @@ def area(region):
 with open(jobs) as f, open(out, "w") as o:
     for line in f:
         parts = line.split()
-        if len(parts) != 4:
+        if len(parts) != 5:
             continue
-        key, exact, gds, scale = parts
+        key, exact, gds, scale, step = parts
         got, edges = read_region(gds, float(scale))
         if got is None:
             o.write("%s unjudged\n" % key)
@@ -77,5 +79,9 @@ with open(jobs) as f, open(out, "w") as o:
         want = exact_region(exact)
         missing = want - got
         beyond = got - want
-        o.write("%s %.9f %.9f %.9f %.9f %.6f\n" % (key, area(want), area(got), area(missing), area(beyond), edges))
+        step = int(round(float(step)))
+        far_missing = area(want - got.sized(step + 1)) if step > 0 else 0
+        far_beyond = area(got - want.sized(step + 1)) if step > 0 else 0
+        o.write("%s %.9f %.9f %.9f %.9f %.6f %.9f %.9f\n" % (key, area(want), area(got), area(missing), area(beyond),
+                                                         edges, far_missing, far_beyond))
         o.flush()

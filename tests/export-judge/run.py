@@ -584,7 +584,8 @@ def klayout_pass(entries, exact_files, work, jobs):
         with open(jobs_file, "w") as f:
             for k in batch:
                 e = keyed[k]
-                f.write("%d %s %s %.12g\n" % (k, exact_files[e["shape"]], e["readback"], e["scale"]))
+                f.write("%d %s %s %.12g %.1f\n" % (k, exact_files[e["shape"]], e["readback"], e["scale"],
+                                                   reported_step(e["report"])))
         try:
             r = subprocess.run(["klayout", "-b", "-r", os.path.join(HERE, "klayout_judge.py"), "-rd",
                                 "jobs=" + jobs_file, "-rd", "out=" + out, "-rd", "budget=%g" % KLAYOUT_BUDGET],
@@ -602,11 +603,12 @@ def klayout_pass(entries, exact_files, work, jobs):
                         keyed[int(v[0])]["unjudged"] = True
                         done.add(int(v[0]))
                         continue
-                    if len(v) != 6:
+                    if len(v) != 8:
                         continue
                     k, want, got, missing, beyond = int(v[0]), float(v[1]), float(v[2]), float(v[3]), float(v[4])
                     e = keyed[k]
                     e["klayout_area_um2"] = want
+                    e["far"] = float(v[6]) + float(v[7]) > 0
                     if e["variant"].startswith("mann") and want > 0:
                         # The reader puts each edge on whole nm (a flash with
                         # an odd number of steps across, its centre on a whole
@@ -642,6 +644,17 @@ def limit_memory():
     resource.setrlimit(resource.RLIMIT_AS, (4 << 30, 4 << 30))
 
 
+def reported_step(rep):
+    """The step (nm) a report says the shape was moved or lost by more
+    than: "one step of the file (0.1 um)", "lost by more than 6.35 um"; 0
+    when silent."""
+    for text in rep["changed"] + ([rep["lost"]] if rep["lost"] else []):
+        m = re.search(r"(?:one step of the file \(|lost by more than )([0-9.e+-]+) (um|inch)", text)
+        if m:
+            return float(m.group(1)) * (1000 if m.group(2) == "um" else 25.4e6)
+    return 0
+
+
 def reported_without_advice(rep):
     texts = ([rep["lost"]] if rep["lost"] else []) + rep["changed"]
     return any(advice(t) is None for t in texts)
@@ -662,9 +675,12 @@ def verdicts(e):
         faults.append("silent but off")
     if rep["lost"] and e["missing"] < MIN_OFF:
         faults.append("lost but kept")
-    if rep["changed"] and not rep["lost"] and off < MIN_OFF:
+    # Read back, nothing lies further than the step from the shape, nor
+    # misses it by more (klayout's sizing; unknown for Gerber).
+    near = not e.get("far", False)
+    if rep["changed"] and not rep["lost"] and off < MIN_OFF and near:
         faults.append("changed but exact")
-    if reported_without_advice(rep) and off < MIN_OFF:
+    if reported_without_advice(rep) and off < MIN_OFF and near:
         faults.append("reported but exact")
     if rep["lost"] and "without regions" in rep["lost"] and e["opts"].get("Polygons") == "2":
         faults.append("lost with regions")
