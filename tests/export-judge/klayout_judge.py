@@ -8,7 +8,7 @@
 # merging both (edges: the length of the outlines of the shapes read, before
 # merging: what the reader's rounding to whole nm can move), then
 # "<missing beyond a step um2> <beyond by more than a step um2>" (0 0 when
-# the step is 0),
+# the step is 0 or the areas differ by more than FAR_CHECKED of the shape),
 # or "<key> unjudged" when merging what was read takes longer than the
 # budget (thousands of flashes at slightly different angles cross each other
 # everywhere: klayout's merge of such a file can take hours).
@@ -18,6 +18,7 @@ import pya
 
 BUDGET = float(globals().get("budget", "30"))
 CHUNK = 200
+FAR_CHECKED = 0.005
 
 
 def exact_region(path):
@@ -79,9 +80,11 @@ with open(jobs) as f, open(out, "w") as o:
         want = exact_region(exact)
         missing = want - got
         beyond = got - want
+        # Only where the areas are close (sizing is slow).
         step = int(round(float(step)))
-        far_missing = area(want - got.sized(step + 1)) if step > 0 else 0
-        far_beyond = area(got - want.sized(step + 1)) if step > 0 else 0
+        close = step > 0 and area(missing) + area(beyond) < FAR_CHECKED * area(want)
+        far_missing = area(want - got.sized(step + 1)) if close else 0
+        far_beyond = area(got - want.sized(step + 1)) if close else 0
         o.write("%s %.9f %.9f %.9f %.9f %.6f %.9f %.9f\n" % (key, area(want), area(got), area(missing), area(beyond),
                                                          edges, far_missing, far_beyond))
         o.flush()
