@@ -63,8 +63,10 @@ class EmkFlashWriter : public FlashWriter {
   int Settings() const override { return kSettings; }
   bool KeptAt(int k, const ObjectRecord* r, const TransformMatrix& m) override {
     if ((k == 1 || k == 2 || k == 4) && !(o_.minFlash > 0)) return false;
+    EmkOptions t = Setting(o_, k);
+    t.maxFlashes = std::min(t.maxFlashes, kTrialFlashes);
     std::ostream none(nullptr);
-    EmkFlashWriter trial(Setting(o_, k), none);
+    EmkFlashWriter trial(t, none);
     return trial.KeptAlone(r, m);
   }
   void EmitFlash(int64_t x, int64_t y, int64_t w, int64_t h, int angle) override {

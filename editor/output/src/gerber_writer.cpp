@@ -429,8 +429,10 @@ std::string StepText(const GerberWriter& writer, const GerberOptions& o) {
   return o.Inch ? CFormat("%g inch", writer.Step() / 25.4e6) : CFormat("%g um", writer.Step() * 1e-3);
 }
 
-// Whether a writer of these settings keeps every shape, each written alone.
-bool KeepsAll(const GerberOptions& o, const std::vector<std::pair<const ObjectRecord*, TransformMatrix>>& shapes) {
+// Whether a writer of these settings keeps every shape, each written alone
+// (within 64 MB of text for them all).
+bool KeepsAll(GerberOptions o, const std::vector<std::pair<const ObjectRecord*, TransformMatrix>>& shapes) {
+  o.maxBytes = std::min<int64_t>(o.maxBytes, int64_t{64} << 20);
   std::ostream none(nullptr);
   GerberWriter trial(o, none);
   trial.Header();

@@ -139,8 +139,9 @@ class MannFlashWriter : public FlashWriter {
   }
   int Settings() const override { return kSettings; }
   bool KeptAt(int k, const ObjectRecord* r, const TransformMatrix& m) override {
-    const std::optional<MannOptions> t = Setting(o_, k);
+    std::optional<MannOptions> t = Setting(o_, k);
     if (!t) return false;
+    t->maxFlashes = std::min(t->maxFlashes, kTrialFlashes);
     std::ostream none(nullptr);
     MannFlashWriter trial(*t, none);
     return trial.KeptAlone(r, m);

@@ -45,8 +45,11 @@ class FlashWriter : protected FlashSink {
   // again: one setting for all that both warnings name; -1 when none does,
   // none was tried or no setting keeps one of them.
   int Keep();
-  // Shapes tried at other settings in one run, at most.
+  // Shapes tried at other settings in one run, at most, and the flashes a
+  // writer of other settings writes for one (a finer unit cuts a turned box
+  // into many more pieces): one that needs more keeps nothing.
   static constexpr int kMaxTrials = 32;
+  static constexpr int64_t kTrialFlashes = 1'000'000;
   // What the shapes are judged by, in database units: one output unit, or
   // the overlap of the pieces where that is more.
   double Tolerance() const { return std::max(ToDatabase(1), double(kOverlap)); }
