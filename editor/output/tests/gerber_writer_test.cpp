@@ -246,6 +246,57 @@ TEST(GerberWriter, TheStepChangesSmallShapesInOneWarning) {
             "fill \"Only when necessary\" keeps it.");
 }
 
+// A warning names the setting that keeps what it counts, tried on them:
+// set so, they are kept; where none would keep them (a wire's round joints
+// drawn by the region's chords), none is named.
+TEST(GerberWriter, SettingNamedKeepsTheShapes) {
+  static const int32_t zigzag[] = {0, 0, 20000, 20000, 40000, 0, 60000, 20000};
+  struct Case {
+    const char* name;
+    void (*insert)(SymbolDescription&);
+    bool inch;
+    int decimals;
+    GerberRegions mode;
+  };
+  const Case cases[] = {
+      {"small shapes, inch", [](SymbolDescription& s) {
+         for (const lomtest::SmallShape& small : lomtest::SmallShapes())
+           s.InsertPolygon(small.points.data(), int(small.points.size() / 2), 1);
+       }, true, 4, GerberRegions::WhenNecessary},
+      {"a narrow turned box by strokes", [](SymbolDescription& s) { s.InsertBox(0, 0, 100000, 20000, 30, 1); }, false, 5,
+       GerberRegions::Never},
+      // Millimetres alone would leave it to strokes no aperture fits.
+      {"a 1 um square by strokes, inch", [](SymbolDescription& s) { s.InsertRectangle(0, 0, 1000, 1000, 1); }, true, 4,
+       GerberRegions::Never},
+      {"a 3 um zigzag wire, regions", [](SymbolDescription& s) { s.InsertWire(zigzag, 4, 3000, 0, 1); }, true, 4,
+       GerberRegions::Always},
+      {"a 3 um zigzag wire, strokes", [](SymbolDescription& s) { s.InsertWire(zigzag, 4, 3000, 0, 1); }, true, 4,
+       GerberRegions::Never},
+      {"a 3 um zigzag wire, when necessary", [](SymbolDescription& s) { s.InsertWire(zigzag, 4, 3000, 0, 1); }, true, 4,
+       GerberRegions::WhenNecessary},
+  };
+  for (const Case& c : cases) {
+    Fixture f;
+    c.insert(f.S());
+    GerberOptions o = Defaults();
+    o.Inch = c.inch, o.Decimals = c.decimals, o.Polygons = c.mode;
+    FileResult r;
+    Write(f, o, &r);
+    ASSERT_FALSE(r.messages.empty()) << c.name;
+    const std::string& text = r.messages.back().text;
+    const bool regions = text.find("polygon fill \"Only when necessary\"") != std::string::npos;
+    const bool finer = text.find("millimetres") != std::string::npos || text.find("more decimals") != std::string::npos;
+    if (!regions && !finer) {
+      EXPECT_EQ(text.find("keeps"), std::string::npos) << c.name << ": " << text;
+      continue;
+    }
+    if (regions) o.Polygons = GerberRegions::WhenNecessary;
+    if (finer) o.Inch = false, o.Decimals = kGerberMaxDecimals;
+    Write(f, o, &r);
+    EXPECT_TRUE(r.messages.empty()) << c.name << ": " << text << " | then: " << r.messages[0].text;
+  }
+}
+
 // Other shapes no aperture fits are lost without regions: a wire narrower
 // than every aperture, a rotated box, a small circle; each counted once.
 TEST(GerberWriter, ShapesNoApertureFitsAreCountedWithoutRegions) {
