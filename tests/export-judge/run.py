@@ -429,8 +429,10 @@ def follow(kind, opts, keep):
         return None
     if 'polygon fill "Only when necessary"' in keep:
         o["Polygons"] = "2"
-    if "millimetres" in keep or "more decimals" in keep:
+    if "millimetres" in keep:
         o["Units"], o["Decimals"] = "MM", "6"
+    elif "more decimals" in keep:
+        o["Decimals"] = "6"
     value = r"([0-9.eE+-]+) (?:um|mils)"
     named = {"Unit": re.search("a unit of " + value, keep), "MinStep": re.search("a resolution of " + value, keep),
              "MinFlash": re.search("a minimum flash size of " + value, keep)}

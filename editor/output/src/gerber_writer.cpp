@@ -417,14 +417,6 @@ bool GerberWriter::OutputTriangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2
 
 namespace {
 
-// What keeps a shape smaller than one output unit: more decimals, else
-// millimetres (at six decimals in millimetres a unit is a database unit).
-std::string FinerUnitText(const GerberOptions& o) {
-  if (o.Decimals < kGerberMaxDecimals)
-    return o.Inch ? "more decimals or millimetres" : "more decimals";
-  return o.Inch ? "millimetres" : "";
-}
-
 std::string StepText(const GerberWriter& writer, const GerberOptions& o) {
   return o.Inch ? CFormat("%g inch", writer.Step() / 25.4e6) : CFormat("%g um", writer.Step() * 1e-3);
 }
@@ -440,27 +432,32 @@ bool KeepsAll(GerberOptions o, const std::vector<std::pair<const ObjectRecord*, 
   return trial.ShapesBelowResolution() + trial.ShapesLost() + trial.ShapesChanged() == 0 && !trial.Full();
 }
 
+// The finer units that keep every shape counted (strokes or regions as
+// in o): "more decimals or millimetres" when both do, either alone, else
+// empty. More decimals are six; millimetres, at six decimals.
+std::string FinerUnitsKeeping(const GerberWriter& writer, GerberOptions o) {
+  GerberOptions decimals = o, millimetres = o;
+  decimals.Decimals = millimetres.Decimals = kGerberMaxDecimals;
+  millimetres.Inch = false;
+  const bool moreDecimals = o.Decimals < kGerberMaxDecimals && KeepsAll(decimals, writer.Counted());
+  const bool inMillimetres = o.Inch && KeepsAll(millimetres, writer.Counted());
+  if (moreDecimals && inMillimetres) return "more decimals or millimetres";
+  return moreDecimals ? "more decimals" : inMillimetres ? "millimetres" : "";
+}
+
 // The first setting that keeps every shape counted (those tried): regions
-// where strokes draw them, finer units (millimetres at six decimals), both;
-// empty when none does.
+// where strokes draw them, finer units, both; empty when none does.
 std::string KeepingSetting(const GerberWriter& writer, const GerberOptions& o) {
   if (writer.Counted().empty()) return {};
-  const std::string regionsText = "polygon fill \"Only when necessary\"", finerText = FinerUnitText(o);
-  GerberOptions regions = o, finer = o, both = o;
-  regions.Polygons = both.Polygons = o.Polygons == GerberRegions::Never ? GerberRegions::WhenNecessary : o.Polygons;
-  finer.Inch = both.Inch = false;
-  finer.Decimals = both.Decimals = kGerberMaxDecimals;
-  const bool moreRegions = regions.Polygons != o.Polygons, finerUnits = !finerText.empty();
-  const struct {
-    bool tried;
-    const GerberOptions& options;
-    std::string text;
-  } settings[] = {{moreRegions, regions, regionsText},
-                  {finerUnits, finer, finerText},
-                  {moreRegions && finerUnits, both, regionsText + " and " + finerText}};
-  for (const auto& s : settings)
-    if (s.tried && KeepsAll(s.options, writer.Counted())) return s.text;
-  return {};
+  const std::string regionsText = "polygon fill \"Only when necessary\"";
+  GerberOptions regions = o;
+  regions.Polygons = o.Polygons == GerberRegions::Never ? GerberRegions::WhenNecessary : o.Polygons;
+  const bool moreRegions = regions.Polygons != o.Polygons;
+  if (moreRegions && KeepsAll(regions, writer.Counted())) return regionsText;
+  if (const std::string finer = FinerUnitsKeeping(writer, o); !finer.empty()) return finer;
+  if (!moreRegions) return {};
+  const std::string finer = FinerUnitsKeeping(writer, regions);
+  return finer.empty() ? std::string() : regionsText + " and " + finer;
 }
 
 }  // namespace

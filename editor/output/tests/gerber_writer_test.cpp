@@ -130,9 +130,10 @@ TEST(GerberWriter, ShapesBelowTheResolutionAreCountedNotWrittenEmpty) {
   EXPECT_TRUE(r.ok);
   ASSERT_EQ(r.messages.size(), 1u);
   EXPECT_EQ(r.messages[0].caption, kShapesLostCaption);
+  // Six decimals of an inch (25.4 nm) still change the 1 um triangle by
+  // more than 1 %: only millimetres keep both.
   EXPECT_EQ(r.messages[0].text,
-            "2 shapes were left out: smaller than one step of the file (0.0001 inch); more decimals or millimetres "
-            "keeps them.");
+            "2 shapes were left out: smaller than one step of the file (0.0001 inch); millimetres keeps them.");
   EXPECT_EQ(text.find("G36*"), text.rfind("G36*"));  // one region: the large rectangle
   EXPECT_NE(text.find("G36*\r\nG01X-1000Y-2000D02*\r\nX500Y-2000D01*\r\nX500Y1000D01*\r\n"
                       "X-1000Y1000D01*\r\nX-1000Y-2000D01*\r\nX-1000Y-2000D02*\r\nG37*\r\n"),
@@ -285,13 +286,14 @@ TEST(GerberWriter, SettingNamedKeepsTheShapes) {
     ASSERT_FALSE(r.messages.empty()) << c.name;
     const std::string& text = r.messages.back().text;
     const bool regions = text.find("polygon fill \"Only when necessary\"") != std::string::npos;
-    const bool finer = text.find("millimetres") != std::string::npos || text.find("more decimals") != std::string::npos;
+    const bool millimetres = text.find("millimetres") != std::string::npos;
+    const bool finer = millimetres || text.find("more decimals") != std::string::npos;
     if (!regions && !finer) {
       EXPECT_EQ(text.find("keeps"), std::string::npos) << c.name << ": " << text;
       continue;
     }
     if (regions) o.Polygons = GerberRegions::WhenNecessary;
-    if (finer) o.Inch = false, o.Decimals = kGerberMaxDecimals;
+    if (finer) o.Inch = o.Inch && !millimetres, o.Decimals = kGerberMaxDecimals;
     Write(f, o, &r);
     EXPECT_TRUE(r.messages.empty()) << c.name << ": " << text << " | then: " << r.messages[0].text;
   }
