@@ -70,8 +70,8 @@ class EmkFlashWriter : public FlashWriter {
     return trial.KeptAlone(r, m);
   }
   void EmitFlash(int64_t x, int64_t y, int64_t w, int64_t h, int angle) override {
-    if (w < minFlash_) w = minFlash_, increased_ = true, FlashEnlarged();
-    if (h < minFlash_) h = minFlash_, increased_ = true, FlashEnlarged();
+    if (w < minFlash_) w = minFlash_, increased_ = true;
+    if (h < minFlash_) h = minFlash_, increased_ = true;
     Drawn(double(x), double(y), double(w), double(h), angle);
     char record[5 * 25 + 1];
     char* at = record;

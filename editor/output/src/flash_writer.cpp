@@ -330,7 +330,6 @@ void FlashWriter::Judged(const ObjectRecord* r, const TransformMatrix& m, F writ
   // A shape too small or thin to judge by what is drawn is judged by what
   // the file's grid does to its outline.
   const bool judged = coverage_.Active();
-  enlarged_ = false;
   write();
   const Coverage verdict = coverage_.End();
   if (verdict == Coverage::kKept && (judged || !GridChangesArea(outline_, ToDatabase(1)))) return;

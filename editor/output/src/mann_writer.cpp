@@ -148,8 +148,8 @@ class MannFlashWriter : public FlashWriter {
   }
   double AsWritten(int64_t v) const { return std::round(double(v) * o_.resolution * 1e6) / 1e6 / o_.resolution; }
   void EmitFlash(int64_t x, int64_t y, int64_t w, int64_t h, int a) override {
-    if (w < m_) w = m_, increased_ = true, FlashEnlarged();
-    if (h < m_) h = m_, increased_ = true, FlashEnlarged();
+    if (w < m_) w = m_, increased_ = true;
+    if (h < m_) h = m_, increased_ = true;
     const int drawnAngle = o_.angleStep == 1.0 ? 10 * dtoi(a * 0.1) : a;
     if (o_.singleQuadrant)  // the file's whole units, whatever the resolution
       Drawn(SingleAsRead(x), SingleAsRead(y), SingleAsRead(w), SingleAsRead(h), drawnAngle);

@@ -64,8 +64,6 @@ class FlashWriter : protected FlashSink {
   double ToOutput(double v) const { return multiply_ ? v * k_ : v / k_; }
   double ToDatabase(double v) const { return multiply_ ? v / k_ : v * k_; }
 
-  // A flash of the shape being written was raised to the minimum size.
-  void FlashEnlarged() { enlarged_ = true; }
   // One flash in output units; angle in tenths of a degree, 0..899.
   virtual void EmitFlash(int64_t x, int64_t y, int64_t w, int64_t h, int angle) = 0;
   // The format's other settings (finer steps, smaller flashes, another
@@ -134,7 +132,6 @@ class FlashWriter : protected FlashSink {
   bool keptByNone_ = false;  // a shape tried that no setting keeps
   int trials_ = 0;
   bool trial_ = false;  // a writer that only tells whether it keeps a shape
-  bool enlarged_ = false;
   ShapeCoverage coverage_;
   std::vector<double> outline_;
   ShapeParts parts_;  // of a wire, a circle or a ring
