@@ -14,10 +14,14 @@ exported by `lomcli export`:
   - EMK and MANN, at their defaults and with a fine unit; our readers read the
     files back and klayout compares the area read with the exact shape.
 The rules: a silent export draws the shape within 1 % of its area (plus the
-judge's pixel floor); a shape reported lost or changed really is off; the
-advice given, when followed, removes the report; polygon fill "Only when
-necessary" never reports a shape lost. Prints one line per fault and a
-summary; exits 1 when a rule is broken.
+judge's pixel floor; for MANN, the half nm our reader's rounding moves each
+edge); a shape reported lost or changed really is off (by its area, or, read
+back from EMK and MANN, by parts further than the step reported); the advice
+given, when followed (the values the flash formats name), removes the
+report; polygon fill "Only when necessary" never reports a shape lost.
+Prints one line per fault and a summary; exits 1 when a rule is broken.
+Long runs go in pieces: --first N --count M judges shapes N..N+M-1 of the
+seed, the same as in one run.
 """
 import argparse
 import concurrent.futures
