@@ -248,8 +248,8 @@ TEST(GerberWriter, TheStepChangesSmallShapesInOneWarning) {
 }
 
 // A warning names the setting that keeps what it counts, tried on them:
-// set so, they are kept; where none would keep them (a wire's round joints
-// drawn by the region's chords), none is named.
+// set so, they are kept; where none would keep them (round ends drawn by
+// the outline's chords), none is named.
 TEST(GerberWriter, SettingNamedKeepsTheShapes) {
   static const int32_t zigzag[] = {0, 0, 20000, 20000, 40000, 0, 60000, 20000};
   struct Case {
@@ -271,6 +271,10 @@ TEST(GerberWriter, SettingNamedKeepsTheShapes) {
        GerberRegions::Never},
       {"a 3 um zigzag wire, regions", [](SymbolDescription& s) { s.InsertWire(zigzag, 4, 3000, 0, 1); }, true, 4,
        GerberRegions::Always},
+      // Its round ends are the outline's eight chords a half turn: 1.2 % short.
+      {"a short wide arc wire with round ends",
+       [](SymbolDescription& s) { s.InsertArcWire(0, 0, 48000, 0, 41569, 24000, MakeArcWidthWord(24000, 0, false), 1); },
+       false, 6, GerberRegions::Always},
       {"a 3 um zigzag wire, strokes", [](SymbolDescription& s) { s.InsertWire(zigzag, 4, 3000, 0, 1); }, true, 4,
        GerberRegions::Never},
       {"a 3 um zigzag wire, when necessary", [](SymbolDescription& s) { s.InsertWire(zigzag, 4, 3000, 0, 1); }, true, 4,
