@@ -65,7 +65,8 @@ void GerberWriter::WriteShape(const ObjectRecord* r, const TransformMatrix& m) {
         }
         coverage_.Begin(parts_, factor_);
         coverage_.AddPolygon(p);
-        Count(coverage_.End());
+        // Kept so, the file's grid may still change it: that is judged apart.
+        if (const Coverage verdict = coverage_.End(); verdict != Coverage::kKept) Count(verdict);
       }
       return;
     }
