@@ -78,17 +78,20 @@ class MannFlashWriter : public FlashWriter {
   // The settings tried on a shape the file changes, from the least change.
   // A single quadrant holds whole micrometres (tenths of a mil), whatever
   // the resolution: its finest resolution, a hundredth of the minimum flash,
-  // both, both with angles in tenths of a degree; then the four-quadrant
-  // format (its presets) at its own resolution, at the finest its six
-  // decimals of a millimetre (an inch) hold, and there with the smallest
-  // flash. In four quadrants: a tenth of the resolution (not below the
-  // finest), a hundredth of the minimum flash, both, both in tenths of a
-  // degree, the finest resolution and flash. Beyond the first three,
-  // angles in whole degrees become tenths.
+  // both; then the four-quadrant format (its presets) at its own
+  // resolution, at the finest its six decimals of a millimetre (an inch)
+  // hold, and there with the smallest flash. In four quadrants: a tenth of
+  // the resolution (not below the finest), a hundredth of the minimum flash,
+  // both, both in tenths of a degree, the finest resolution and flash.
+  // Beyond the first three, angles in whole degrees become tenths, in four
+  // quadrants only.
   static constexpr int kSettings = 7;
   static std::optional<MannOptions> Setting(const MannOptions& o, int k) {
     MannOptions t = o;
-    if (k >= 3 && o.angleStep == 1.0) t.angleStep = 0.1;
+    // A single quadrant writes tenths of a degree as whole numbers that a
+    // reader set to whole degrees takes for degrees: only four quadrants
+    // (decimal degrees) go to tenths.
+    if (k >= 3 && o.angleStep == 1.0 && (k >= 4 || !o.singleQuadrant)) t.angleStep = 0.1;
     const double finest = o.singleQuadrant ? (o.metric ? 1e-3 : 1e-4) : 1e-6;
     const double finer = o.singleQuadrant ? finest : std::max(o.resolution / 10, finest);
     if (k <= 3) {

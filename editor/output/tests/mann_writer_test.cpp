@@ -193,6 +193,10 @@ TEST(MannWriter, SettingsNamedKeepTheShape) {
       {"a short wide arc wire with round ends",
        [](SymbolDescription& s) { s.InsertArcWire(0, 0, 48000, 0, 41569, 24000, MakeArcWidthWord(24000, 0, false), 1); },
        fine, false},
+      // A single quadrant writes tenths of a degree as whole numbers a reader
+      // set to degrees misreads: no angle step is named for it.
+      {"a long box turned by 0.18 degrees, defaults",
+       [](SymbolDescription& s) { s.InsertBox(0, 0, 262502, 66334, 180.177, 1); }, MannOptions{}, true},
   };
   for (const Case& c : cases) {
     Layout layout;
@@ -203,6 +207,9 @@ TEST(MannWriter, SettingsNamedKeepTheShape) {
     EXPECT_TRUE(named.reported) << c.name;
     EXPECT_EQ(named.Any(), c.named) << c.name << ": " << lomtest::MessageTexts(r).back();
     if (!named.Any()) continue;
+    if (c.options.singleQuadrant && !named.fourQuadrant) {
+      EXPECT_TRUE(std::isnan(named.angleStep)) << c.name;
+    }
     MannOptions o = c.options;
     if (named.fourQuadrant) ApplyMannPreset(o, false, o.metric);
     if (!std::isnan(named.resolution)) o.resolution = named.resolution * 0.001;
