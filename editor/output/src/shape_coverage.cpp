@@ -282,7 +282,8 @@ const ShapeCoverage::Piece* ShapeCoverage::CoveredByOnePiece() const {
   // the outline's box lies beyond the tolerance from the corner at that side.
   const double reach = tolerance_ + 1;
   for (const Piece& p : pieces_) {
-    if (!p.convex) continue;
+    // A stroke's area (a band with round ends) is measured with the others.
+    if (!p.convex || p.stroke) continue;
     if (box_[0] < p.xmin - reach || box_[2] > p.xmax + reach || box_[1] < p.ymin - reach || box_[3] > p.ymax + reach)
       continue;
     bool all = true;

@@ -252,6 +252,18 @@ TEST(ShapeCoverage, ArcWireWithRoundEnds) {
   EXPECT_LT(wholeMissing, 0.001);
 }
 
+// One round stroke along a box a little wider than it, its corners within a
+// step of the stroke: the area it misses (8 % of the box) is measured, not
+// taken for the whole box covered by one piece.
+TEST(ShapeCoverage, OneStrokeAlongABoxIsMeasured) {
+  const std::vector<double> box = {0, 0, 34000, 0, 34000, 11000, 0, 11000};
+  ShapeCoverage coverage;
+  coverage.Begin(box, 2540);
+  coverage.AddStroke(5080, 5500, 28920, 5500, 10160, false);
+  EXPECT_NE(coverage.End(), Coverage::kKept);
+  EXPECT_GT(coverage.Missing(), 0.05);
+}
+
 // A flash of no size (a size rounded to nothing) covers nothing, even within
 // a step of a shape smaller than the step.
 TEST(ShapeCoverage, FlashOfNoSizeCoversNothing) {
