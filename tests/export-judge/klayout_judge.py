@@ -1,11 +1,24 @@
-# klayout -b -r klayout_judge.py -rd jobs=JOBS.txt -rd out=RESULTS.txt
+# klayout -b -r klayout_judge.py -rd jobs=JOBS.txt -rd out=RESULTS.txt [-rd budget=SECONDS]
 #
-# Each line of JOBS.txt: "<key> <exact.txt> <file.gds> <scale>". exact.txt
+# Each line of JOBS.txt: "<key> <exact.txt> <file.gds> <scale> <step nm>". exact.txt
 # holds the exact shape as polygons, one a line of x y pairs in nm (their
 # union, each even-odd); file.gds is what our reader made of an exported
 # file (every layer), scaled by <scale> about the origin. Writes per line
-# "<key> <exact um2> <read um2> <missing um2> <beyond um2>" after merging both.
+# "<key> <exact um2> <read um2> <missing um2> <beyond um2> <edges um>" after
+# merging both (edges: the length of the outlines of the shapes read, before
+# merging: what the reader's rounding to whole nm can move), then
+# "<missing beyond a step um2> <beyond by more than a step um2>" (0 0 when
+# the step is 0 or the areas differ by more than FAR_CHECKED of the shape),
+# or "<key> unjudged" when merging what was read takes longer than the
+# budget (thousands of flashes at slightly different angles cross each other
+# everywhere: klayout's merge of such a file can take hours).
+import time
+
 import pya
+
+BUDGET = float(globals().get("budget", "30"))
+CHUNK = 200
+FAR_CHECKED = 0.005
 
 
 def exact_region(path):
@@ -22,19 +35,31 @@ def exact_region(path):
 
 
 def read_region(path, scale):
+    """The union of what was read, merged a chunk at a time, and the length
+    of the outlines read (um); None past the budget."""
     ly = pya.Layout()
     ly.read(path)
-    region = pya.Region()
+    polygons = []
     if ly.top_cells():
         top = ly.top_cells()[0]
         for li in ly.layer_indexes():
-            region.insert(pya.Region(top.begin_shapes_rec(li)))
+            for p in pya.Region(top.begin_shapes_rec(li)).each():
+                polygons.append(p)
+    start = time.time()
+    edges = sum(p.perimeter() for p in polygons) * scale * ly.dbu
+    region = pya.Region()
+    for k in range(0, len(polygons), CHUNK):
+        chunk = pya.Region()
+        for p in polygons[k:k + CHUNK]:
+            chunk.insert(p)
+        region = (region + chunk).merged()
+        if time.time() - start > BUDGET:
+            return None, 0
     # Our GDS is in nm: one database unit.
     factor = ly.dbu / 0.001
-    region = region.merged()
     if abs(scale * factor - 1) > 1e-12:
         region = region.transformed(pya.ICplxTrans(scale * factor, 0, False, 0, 0))
-    return region.merged()
+    return region.merged(), edges
 
 
 def area(region):
@@ -44,11 +69,22 @@ def area(region):
 with open(jobs) as f, open(out, "w") as o:
     for line in f:
         parts = line.split()
-        if len(parts) != 4:
+        if len(parts) != 5:
             continue
-        key, exact, gds, scale = parts
+        key, exact, gds, scale, step = parts
+        got, edges = read_region(gds, float(scale))
+        if got is None:
+            o.write("%s unjudged\n" % key)
+            o.flush()
+            continue
         want = exact_region(exact)
-        got = read_region(gds, float(scale))
         missing = want - got
         beyond = got - want
-        o.write("%s %.9f %.9f %.9f %.9f\n" % (key, area(want), area(got), area(missing), area(beyond)))
+        # Only where the areas are close (sizing is slow).
+        step = int(round(float(step)))
+        close = step > 0 and area(missing) + area(beyond) < FAR_CHECKED * area(want)
+        far_missing = area(want - got.sized(step + 1)) if close else 0
+        far_beyond = area(got - want.sized(step + 1)) if close else 0
+        o.write("%s %.9f %.9f %.9f %.9f %.6f %.9f %.9f\n" % (key, area(want), area(got), area(missing), area(beyond),
+                                                         edges, far_missing, far_beyond))
+        o.flush()

@@ -14,10 +14,14 @@ exported by `lomcli export`:
   - EMK and MANN, at their defaults and with a fine unit; our readers read the
     files back and klayout compares the area read with the exact shape.
 The rules: a silent export draws the shape within 1 % of its area (plus the
-judge's pixel floor); a shape reported lost or changed really is off; the
-advice given, when followed, removes the report; polygon fill "Only when
-necessary" never reports a shape lost. Prints one line per fault and a
-summary; exits 1 when a rule is broken.
+judge's pixel floor; for MANN, the half nm our reader's rounding moves each
+edge); a shape reported lost or changed really is off (by its area, or, read
+back from EMK and MANN, by parts further than the step reported); the advice
+given, when followed (the values the flash formats name), removes the
+report; polygon fill "Only when necessary" never reports a shape lost.
+Prints one line per fault and a summary; exits 1 when a rule is broken.
+Long runs go in pieces: --first N --count M judges shapes N..N+M-1 of the
+seed, the same as in one run.
 """
 import argparse
 import concurrent.futures
@@ -41,11 +45,13 @@ MAX_PIXELS = 600
 MIN_OFF = 0.003    # a report on a shape drawn closer than this is false
 ADVICE_ROUNDS = 1  # the advice is followed once: it must remove the report
 KLAYOUT_BATCH = 100
+KLAYOUT_BUDGET = 30  # seconds to merge one file read back
 # The rules every export keeps; the others (advice that helps in one step, a
 # report on a shape moved by more than a step but within 0.3 % of its area,
 # which the pictures cannot see) are counted and shown.
 CORE_RULES = {"silent but off", "lost with regions", "failed", "lost but exit 0"}
-# "not judged": klayout could not merge what our reader read back within 4 GB.
+# "not judged": klayout could not merge what our reader read back within 4 GB
+# or its time budget.
 CIRCLE_POINTS = 720
 
 # ---------------------------------------------------------------------------
@@ -417,30 +423,32 @@ def advice(report):
 
 
 def follow(kind, opts, keep):
-    """The options with the advice followed; None when it names no setting."""
+    """The options with the advice followed; None when it names no setting.
+    The flash formats name the values: "a unit of 0.01 um", "a resolution
+    of 0.001 mils", "a minimum flash size of 0.0254 um", "an angle step of
+    0.1 degrees", "the Mann 3600 format (four quadrants) at ..." (its
+    presets, then the values named)."""
     o = dict(opts)
     if keep is None:
         return None
     if 'polygon fill "Only when necessary"' in keep:
         o["Polygons"] = "2"
-    if "millimetres" in keep or "more decimals" in keep:
+    if "millimetres" in keep:
         o["Units"], o["Decimals"] = "MM", "6"
-    if kind == "emk":
-        if "smaller unit" in keep:
-            o["Unit"] = "%g" % (float(o.get("Unit", 0.1)) / 10)
-        if "minimum flash" in keep:
-            o["MinFlash"] = "%g" % (float(o.get("MinFlash", 2.54)) / 100)
-    if kind == "mann":
-        if "Mann 3600" in keep:
-            o["Mann1600"] = "0"
-        if "finer resolution" in keep:
-            metric = o.get("Metric") == "1"
-            if o.get("Mann1600", "1") != "0":  # a single quadrant: down to its unit
-                o["MinStep"] = "1" if metric else "0.1"
-            else:
-                o["MinStep"] = "%g" % (float(o.get("MinStep", 0.1 if metric else 0.005)) / 10)
-        if "minimum flash" in keep:
-            o["MinFlash"] = "%g" % (float(o.get("MinFlash", 5 if o.get("Metric") == "1" else 0.25)) / 100)
+    elif "more decimals" in keep:
+        o["Decimals"] = "6"
+    value = r"([0-9.eE+-]+) (?:um|mils)"
+    named = {"Unit": re.search("a unit of " + value, keep), "MinStep": re.search("a resolution of " + value, keep),
+             "MinFlash": re.search("a minimum flash size of " + value, keep)}
+    if kind == "mann" and "Mann 3600" in keep:
+        o["Mann1600"] = "0"
+    angle = re.search(r"an angle step of ([0-9.]+) degrees", keep)
+    if kind == "mann" and angle:
+        o["Astep"] = angle.group(1)
+    keys = {"emk": ("Unit", "MinFlash"), "mann": ("MinStep", "MinFlash")}.get(kind, ())
+    for key, m in named.items():
+        if m and key in keys:
+            o[key] = m.group(1)
     return o if o != opts else None
 
 
@@ -570,39 +578,67 @@ def judge_one(args, index):
     return results, exact_file
 
 
-def klayout_pass(entries, exact_files, work):
+def klayout_pass(entries, exact_files, work, jobs):
     """klayout's areas of what our readers read back, 100 files a run (a
-    run's memory stays small)."""
+    run's memory stays small), several runs at once. A run that fails is
+    split in halves down to the file that fails it."""
     keyed = {k: e for k, e in enumerate(entries) if e.get("readback")}
     keys = sorted(keyed)
 
     def judge(batch, name):
-        jobs, out = os.path.join(work, name + ".txt"), os.path.join(work, name + "_out.txt")
-        with open(jobs, "w") as f:
+        jobs_file, out = os.path.join(work, name + ".txt"), os.path.join(work, name + "_out.txt")
+        with open(jobs_file, "w") as f:
             for k in batch:
                 e = keyed[k]
-                f.write("%d %s %s %.12g\n" % (k, exact_files[e["shape"]], e["readback"], e["scale"]))
-        r = subprocess.run(["klayout", "-b", "-r", os.path.join(HERE, "klayout_judge.py"), "-rd", "jobs=" + jobs,
-                            "-rd", "out=" + out], capture_output=True, timeout=3600, preexec_fn=limit_memory)
-        if r.returncode != 0:
-            return False
-        with open(out) as f:
-            for line in f:
-                k, want, got, missing, beyond = line.split()
-                e = keyed[int(k)]
-                want = float(want)
-                e["klayout_area_um2"] = want
-                e["missing"] = float(missing) / want if want > 0 else 1
-                e["beyond"] = float(beyond) / want if want > 0 else 0
-        return True
+                f.write("%d %s %s %.12g %.1f\n" % (k, exact_files[e["shape"]], e["readback"], e["scale"],
+                                                   reported_step(e["report"])))
+        try:
+            r = subprocess.run(["klayout", "-b", "-r", os.path.join(HERE, "klayout_judge.py"), "-rd",
+                                "jobs=" + jobs_file, "-rd", "out=" + out, "-rd", "budget=%g" % KLAYOUT_BUDGET],
+                               capture_output=True, timeout=KLAYOUT_BUDGET * len(batch) + 600,
+                               preexec_fn=limit_memory)
+            ok = r.returncode == 0
+        except subprocess.TimeoutExpired:
+            ok = False
+        done = set()
+        if os.path.exists(out):
+            with open(out) as f:
+                for line in f:
+                    v = line.split()
+                    if len(v) == 2 and v[1] == "unjudged":
+                        keyed[int(v[0])]["unjudged"] = True
+                        done.add(int(v[0]))
+                        continue
+                    if len(v) != 8:
+                        continue
+                    k, want, got, missing, beyond = int(v[0]), float(v[1]), float(v[2]), float(v[3]), float(v[4])
+                    e = keyed[k]
+                    e["klayout_area_um2"] = want
+                    e["far"] = float(v[6]) + float(v[7]) > 0
+                    if e["variant"].startswith("mann") and want > 0:
+                        # The reader puts each edge on whole nm (a flash with
+                        # an odd number of steps across, its centre on a whole
+                        # step, has its edges on half steps): up to half a nm
+                        # along every edge read. At 1 nm a MANN file's arc of
+                        # 11 um2 read back is 1.38 % short, its flashes
+                        # themselves 0.71 % (parsed apart, at 1 pm).
+                        e["floor"] += 0.0005 * float(v[5]) / want
+                    e["missing"] = missing / want if want > 0 else 1
+                    e["beyond"] = beyond / want if want > 0 else 0
+                    done.add(k)
+        rest = [k for k in batch if k not in done]
+        if ok or not rest:
+            return
+        if len(rest) == 1:
+            keyed[rest[0]]["unjudged"] = True
+            return
+        half = len(rest) // 2
+        judge(rest[:half], name + "a")
+        judge(rest[half:], name + "b")
 
-    for start in range(0, len(keys), KLAYOUT_BATCH):
-        batch = keys[start:start + KLAYOUT_BATCH]
-        if not judge(batch, "klayout%d" % start):
-            # One file klayout cannot merge within its memory: the others alone.
-            for k in batch:
-                if not judge([k], "klayout_one%d" % k):
-                    keyed[k]["unjudged"] = True
+    with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
+        list(pool.map(lambda start: judge(keys[start:start + KLAYOUT_BATCH], "klayout%d" % start),
+                      range(0, len(keys), KLAYOUT_BATCH)))
     for e in entries:
         if "missing" not in e:
             e["missing"], e["beyond"] = 1.0, 0.0
@@ -612,6 +648,17 @@ def limit_memory():
     """klayout's merge of some read-back files grows past 10 GB: 4 GB at most."""
     import resource
     resource.setrlimit(resource.RLIMIT_AS, (4 << 30, 4 << 30))
+
+
+def reported_step(rep):
+    """The step (nm) a report says the shape was moved or lost by more
+    than: "one step of the file (0.1 um)", "lost by more than 6.35 um"; 0
+    when silent."""
+    for text in rep["changed"] + ([rep["lost"]] if rep["lost"] else []):
+        m = re.search(r"(?:one step of the file \(|lost by more than )([0-9.e+-]+) (um|inch)", text)
+        if m:
+            return float(m.group(1)) * (1000 if m.group(2) == "um" else 25.4e6)
+    return 0
 
 
 def reported_without_advice(rep):
@@ -634,9 +681,12 @@ def verdicts(e):
         faults.append("silent but off")
     if rep["lost"] and e["missing"] < MIN_OFF:
         faults.append("lost but kept")
-    if rep["changed"] and not rep["lost"] and off < MIN_OFF:
+    # Read back, nothing lies further than the step from the shape, nor
+    # misses it by more (klayout's sizing; unknown for Gerber).
+    near = not e.get("far", False)
+    if rep["changed"] and not rep["lost"] and off < MIN_OFF and near:
         faults.append("changed but exact")
-    if reported_without_advice(rep) and off < MIN_OFF:
+    if reported_without_advice(rep) and off < MIN_OFF and near:
         faults.append("reported but exact")
     if rep["lost"] and "without regions" in rep["lost"] and e["opts"].get("Polygons") == "2":
         faults.append("lost with regions")
@@ -675,7 +725,7 @@ def main():
             res, exact = fut.result()
             entries += res
             exact_files[futures[fut]] = exact
-    klayout_pass(entries, exact_files, args.work)
+    klayout_pass(entries, exact_files, args.work, args.jobs)
     entries.sort(key=lambda e: (e["shape"], VARIANTS.index(next(v for v in VARIANTS if v[0] == e["variant"])), e["advised"]))
     broken = {}
     for e in entries:

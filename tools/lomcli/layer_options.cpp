@@ -8,62 +8,37 @@
 #include <string>
 
 #include "driver.h"
+#include "output/setting_keys.h"
 #include "platform/cnumber.h"
 #include "platform/textcase.h"
 
 namespace lom {
 namespace {
 
-enum class Takes { integer, number, positive, flag, character, choice, aperture };
+using Takes = SettingTakes;
+using OptionKey = SettingKey;
 
-struct OptionKey {
-  const char* key;
-  Takes takes;
-  int minimum = 0, maximum = 0;  // integer
-  const char* choices = "";       // choice: "|"-separated, exact (the readers look at the case)
-};
-
-// The EMK writer judges the ranges of its numbers itself (and says why).
+// The writers with a settings section take the keys their settings readers
+// read. EMK, bitmaps and the fracturing have none: their keys are these (the
+// EMK writer judges the ranges of its numbers itself, and says why).
 constexpr OptionKey kEmk[] = {{"Units", Takes::choice, 0, 0, "mils|um"},
                               {"Unit", Takes::number},
                               {"MinFlash", Takes::number},
                               {"MaxFlash", Takes::number}};
-constexpr OptionKey kMann[] = {{"Scale", Takes::positive},    {"Metric", Takes::flag},
-                               {"Mann1600", Takes::flag},     {"MirrorX", Takes::flag},
-                               {"XminYmin", Takes::number},   {"XmaxYmax", Takes::number},
-                               {"MinStep", Takes::positive},  {"MinFlash", Takes::number},
-                               {"MaxFlash", Takes::positive}, {"FlashStep", Takes::number},
-                               {"Astep", Takes::positive},    {"ImplicitDP", Takes::flag},
-                               {"UseLineBreaks", Takes::flag}, {"InsertHeader", Takes::flag}};
-constexpr OptionKey kEps[] = {{"Scale", Takes::positive}, {"UseMask", Takes::flag}, {"Invert", Takes::flag}};
-constexpr OptionKey kGerber[] = {{"Integers", Takes::integer, 0, 100},
-                                 {"Decimals", Takes::integer, 0, 100},
-                                 {"Units", Takes::choice, 0, 0, "IN|MM"},
-                                 {"EndOfBlock", Takes::character},
-                                 {"ParDelim", Takes::character},
-                                 {"Polygons", Takes::integer, 0, 2},
-                                 {"D10", Takes::aperture},
-                                 {"D11", Takes::aperture},
-                                 {"D12", Takes::aperture},
-                                 {"D13", Takes::aperture},
-                                 {"D14", Takes::aperture},
-                                 {"D15", Takes::aperture},
-                                 {"D16", Takes::aperture},
-                                 {"D17", Takes::aperture}};
-constexpr OptionKey kTap[] = {{"Integers", Takes::integer, 0, 100},
-                              {"Decimals", Takes::integer, 0, 100},
-                              {"Units", Takes::choice, 0, 0, "IN|MM"}};
 constexpr OptionKey kBmp[] = {{"Resolution", Takes::positive}};
 constexpr OptionKey kFracture[] = {{"MinFlash", Takes::integer, 0, 1'000'000'000},
                                    {"Margin", Takes::integer, 0, 1'000'000'000}};
 
-struct KeySet {
-  const char* type;
-  std::span<const OptionKey> keys;
-};
-constexpr KeySet kKeySets[] = {{"emk", kEmk},       {"mann", kMann}, {"ps", kEps},   {"eps", kEps},
-                               {"gerber", kGerber}, {"tap", kTap},   {"bmp", kBmp},  {"cif", {}},
-                               {"fracture", kFracture}};
+std::span<const OptionKey> KeysOf(const std::string& type) {
+  if (EqualsNoCase(type, "emk")) return kEmk;
+  if (EqualsNoCase(type, "mann")) return MannSettingKeys();
+  if (EqualsNoCase(type, "ps") || EqualsNoCase(type, "eps")) return EpsSettingKeys();
+  if (EqualsNoCase(type, "gerber")) return GerberSettingKeys();
+  if (EqualsNoCase(type, "tap")) return TapSettingKeys();
+  if (EqualsNoCase(type, "bmp")) return kBmp;
+  if (EqualsNoCase(type, "fracture")) return kFracture;
+  return {};
+}
 
 bool Finite(const std::string& value, double& number) {
   const std::optional<double> v = ParseDouble(value);
@@ -133,9 +108,7 @@ std::string KnownKeys(std::span<const OptionKey> keys) {
 }  // namespace
 
 std::string LayerOptionRefusal(const std::string& type, const std::vector<std::pair<std::string, std::string>>& options) {
-  std::span<const OptionKey> keys;
-  for (const KeySet& set : kKeySets)
-    if (EqualsNoCase(type, set.type)) keys = set.keys;
+  const std::span<const OptionKey> keys = KeysOf(type);
   for (const auto& [key, value] : options) {
     const OptionKey* found = nullptr;
     for (const OptionKey& k : keys)

@@ -1,5 +1,6 @@
 #include "output/emk_writer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "buffered_out.h"
@@ -19,7 +20,7 @@ int64_t Limit(const EmkOptions& o, double size) { return dtoi(SizeMicrometres(o,
 
 class EmkFlashWriter : public FlashWriter {
  public:
-  EmkFlashWriter(const EmkOptions& o, std::ostream& out) : out_(out) {
+  EmkFlashWriter(const EmkOptions& o, std::ostream& out) : o_(o), out_(out) {
     minFlash_ = Limit(o, o.minFlash);
     SetFlashCap(o.maxFlashes);
     const double factor = 0.001 / UnitMicrometres(o);
@@ -35,10 +36,42 @@ class EmkFlashWriter : public FlashWriter {
   }
   bool Increased() const { return increased_; }
 
+  // The settings tried on a shape the file changes, from the least change:
+  // a tenth of the unit, a hundredth of the minimum flash, both, a
+  // hundredth of the unit with it, and with a ten-thousandth of the flash.
+  static constexpr int kSettings = 5;
+  static EmkOptions Setting(const EmkOptions& o, int k) {
+    EmkOptions t = o;
+    if (k != 1) t.unit = o.unit / (k >= 3 ? 100 : 10);
+    if (k != 0) t.minFlash = o.minFlash / (k == 4 ? 10000 : 100);
+    return t;
+  }
+  // What setting k of Setting is, for the user.
+  static std::string Advice(const EmkOptions& o, int k) {
+    if (k < 0) return {};
+    const EmkOptions t = Setting(o, k);
+    const char* units = o.mils ? "mils" : "um";
+    std::string text;
+    if (t.unit < o.unit) text = CFormat("a unit of %g %s", t.unit, units);
+    if (t.minFlash < o.minFlash)
+      text += (text.empty() ? "" : " and ") + CFormat("a minimum flash size of %g %s", t.minFlash, units);
+    return text;
+  }
+
  protected:
+  int64_t MinimumFlash() const override { return minFlash_; }
+  int Settings() const override { return kSettings; }
+  bool KeptAt(int k, const ObjectRecord* r, const TransformMatrix& m) override {
+    if ((k == 1 || k == 2 || k == 4) && !(o_.minFlash > 0)) return false;
+    EmkOptions t = Setting(o_, k);
+    t.maxFlashes = std::min(t.maxFlashes, kTrialFlashes);
+    std::ostream none(nullptr);
+    EmkFlashWriter trial(t, none);
+    return trial.KeptAlone(r, m);
+  }
   void EmitFlash(int64_t x, int64_t y, int64_t w, int64_t h, int angle) override {
-    if (w < minFlash_) w = minFlash_, increased_ = true, FlashEnlarged();
-    if (h < minFlash_) h = minFlash_, increased_ = true, FlashEnlarged();
+    if (w < minFlash_) w = minFlash_, increased_ = true;
+    if (h < minFlash_) h = minFlash_, increased_ = true;
     Drawn(double(x), double(y), double(w), double(h), angle);
     char record[5 * 25 + 1];
     char* at = record;
@@ -71,6 +104,7 @@ class EmkFlashWriter : public FlashWriter {
     for (int64_t k = blockChars_; k < kEmkBlock; ++k) out_.Append('.');
   }
 
+  const EmkOptions o_;
   BufferedOut out_;
   int64_t minFlash_ = 0;
   int64_t blockChars_ = 1;
@@ -101,14 +135,10 @@ EmkResult WriteEmk(const Layout& layout, int layer, const EmkOptions& options, s
   writer.Finish();
   if (writer.Increased()) result.Warning(kFlashesIncreasedText);
   if (writer.PolygonsUnfilled()) result.Warning(kRoundingText);
-  auto keep = [&](bool lost) -> std::string {
-    const FlashWriter::Needs n = writer.Keep(lost);
-    if (n.unit && n.flash) return "a smaller unit and minimum flash size";
-    return n.unit ? "a smaller unit" : n.flash ? "a smaller minimum flash size" : "";
-  };
+  const std::string keep = EmkFlashWriter::Advice(options, writer.Keep());
   AddShapesLost(result, writer.ShapesLost(), CFormat("lost by more than %g um", writer.Tolerance() * 1e-3),
-                keep(true));
-  AddShapesChanged(result, writer.ShapesChanged(), CFormat("%g um", writer.Tolerance() * 1e-3), keep(false));
+                keep);
+  AddShapesChanged(result, writer.ShapesChanged(), CFormat("%g um", writer.Tolerance() * 1e-3), keep);
   return result;
 }
 

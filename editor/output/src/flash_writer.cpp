@@ -298,10 +298,13 @@ void FlashWriter::WriteRing(int32_t cx, int32_t cy, int32_t radius, int32_t widt
 
 
 // An axis-parallel rectangle with its corners on the file's grid, an even
-// number of units wide and high, is drawn by its tiles as it is: it needs no
-// judging. (An odd one's centre falls on half a unit and moves by it.)
+// number of units wide and high, is drawn by its tiles as it is when none of
+// them is raised to the minimum flash and the file writes whole units as
+// they are: it needs no judging. (An odd one's centre falls on half a unit
+// and moves by it.)
 bool FlashWriter::RectangleOnGrid(const ObjectRecord* r, const TransformMatrix& m) const {
   if (RecordType(r) != ObjectType::Rectangle || !((m.b == 0 && m.c == 0) || (m.a == 0 && m.d == 0))) return false;
+  if (!WholeUnitsExact()) return false;
   int32_t p[4] = {Int(r, 1), Int(r, 2), Int(r, 3), Int(r, 4)};
   TransformPoints(p, 2, m);
   int64_t q[4];
@@ -310,7 +313,11 @@ bool FlashWriter::RectangleOnGrid(const ObjectRecord* r, const TransformMatrix& 
     if (!(std::fabs(v) < 9e15) || v != double(int64_t(v))) return false;
     q[k] = int64_t(v);
   }
-  return (q[2] - q[0]) % 2 == 0 && (q[3] - q[1]) % 2 == 0;
+  auto tiles = [&](int64_t extent) {  // every tile at least the minimum flash
+    const int64_t step = TileStep(extent), rest = extent % step;
+    return extent % 2 == 0 && std::min(extent, step) >= MinimumFlash() && (rest == 0 || rest >= MinimumFlash());
+  };
+  return tiles(q[2] - q[0]) && tiles(q[3] - q[1]);
 }
 
 template <class F>
@@ -320,34 +327,37 @@ void FlashWriter::Judged(const ObjectRecord* r, const TransformMatrix& m, F writ
   const bool parts = ShapePartsOf(r, m, parts_);
   if (parts) coverage_.Begin(parts_, ToDatabase(1), kOverlap);
   else coverage_.Begin(outline_, ToDatabase(1), kOverlap);
-  enlarged_ = false;
+  // A shape too small or thin to judge by what is drawn is judged by what
+  // the file's grid does to its outline.
+  const bool judged = coverage_.Active();
   write();
   const Coverage verdict = coverage_.End();
-  if (verdict == Coverage::kKept && (enlarged_ || !GridChangesArea(outline_, ToDatabase(1)))) return;
-  // What keeps it: a finer unit where the grid changes its area, where a
-  // step explains what is off, or where a raised flash hides what a step
-  // changes of a small shape; the minimum flash where one was raised.
-  // Off by more than a step and 1 %, the writer's own flashes (of round
-  // ends, bends and circles) are to blame: no setting keeps it.
-  const double step = ToDatabase(1), off = coverage_.Missing() + coverage_.Excess();
-  const double share = coverage_.StepShare(step);
-  auto grid = [&](double s) { return parts ? GridChangesArea(parts_, s) : GridChangesArea(outline_, s); };
-  const bool unit = (grid(step) || off <= share || (enlarged_ && share > ShapeCoverage::kChangedShare)) &&
-                    (enlarged_ || off <= share + ShapeCoverage::kChangedShare);
-  const bool drawing = !enlarged_ && !unit && verdict != Coverage::kKept;
-  // The finest unit the format allows keeps it when its grid leaves the
-  // area and what is off, shrunk with the step, is within 1 %.
-  const double finest = FinestStep();
-  const bool format = unit && finest > 0 &&
-                      (grid(finest) || (enlarged_ ? coverage_.StepShare(finest) : off * finest / step) >
-                                           ShapeCoverage::kChangedShare);
+  if (verdict == Coverage::kKept && (judged || !GridChangesArea(outline_, ToDatabase(1)))) return;
   const bool lost = verdict == Coverage::kLost;
-  if (!drawing) {
-    Needs& n = needs_[lost];
-    n.flash |= enlarged_, n.format |= format, n.unit |= unit && !format;
+  ++(lost ? shapesLost_ : shapesChanged_);
+  if (trial_ || trials_ >= kMaxTrials) return;
+  ++trials_;
+  for (int k = 0; k < Settings(); ++k)
+    if (KeptAt(k, r, m)) return tried_.push_back({r, m, k});
+  keptByNone_ = true;
+}
+
+int FlashWriter::Keep() {
+  if (tried_.empty() || keptByNone_) return -1;
+  int k = 0;
+  for (const Tried& t : tried_) k = std::max(k, t.first);
+  for (; k < Settings(); ++k) {
+    bool all = true;
+    for (const Tried& t : tried_) all = all && (t.first == k || KeptAt(k, t.r, t.m));
+    if (all) return k;
   }
-  if (lost) ++shapesLost_, shapesLostAsDrawn_ += drawing;
-  else ++shapesChanged_, shapesEnlarged_ += enlarged_, shapesChangedAsDrawn_ += drawing;
+  return -1;
+}
+
+bool FlashWriter::KeptAlone(const ObjectRecord* r, const TransformMatrix& m) {
+  trial_ = true;
+  WriteObject(r, m);
+  return shapesLost_ + shapesChanged_ == 0 && !Full();
 }
 
 void FlashWriter::Drawn(double x, double y, double w, double h, int angle) {

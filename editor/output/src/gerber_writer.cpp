@@ -417,39 +417,60 @@ bool GerberWriter::OutputTriangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2
 
 namespace {
 
-// What keeps a shape smaller than one output unit: more decimals, else
-// millimetres (at six decimals in millimetres a unit is a database unit).
-std::string FinerUnitText(const GerberOptions& o) {
-  if (o.Decimals < kGerberMaxDecimals)
-    return o.Inch ? "more decimals or millimetres" : "more decimals";
-  return o.Inch ? "millimetres" : "";
-}
-
 std::string StepText(const GerberWriter& writer, const GerberOptions& o) {
   return o.Inch ? CFormat("%g inch", writer.Step() / 25.4e6) : CFormat("%g um", writer.Step() * 1e-3);
+}
+
+// Whether a writer of these settings keeps every shape, each written alone
+// (within 64 MB of text for them all).
+bool KeepsAll(GerberOptions o, const std::vector<std::pair<const ObjectRecord*, TransformMatrix>>& shapes) {
+  o.maxBytes = std::min<int64_t>(o.maxBytes, int64_t{64} << 20);
+  std::ostream none(nullptr);
+  GerberWriter trial(o, none);
+  trial.Header();
+  for (const auto& [r, m] : shapes) trial.WriteObject(r, m);
+  return trial.ShapesBelowResolution() + trial.ShapesLost() + trial.ShapesChanged() == 0 && !trial.Full();
+}
+
+// The finer units that keep every shape counted (strokes or regions as
+// in o): "more decimals or millimetres" when both do, either alone, else
+// empty. More decimals are six; millimetres, at six decimals.
+std::string FinerUnitsKeeping(const GerberWriter& writer, GerberOptions o) {
+  GerberOptions decimals = o, millimetres = o;
+  decimals.Decimals = millimetres.Decimals = kGerberMaxDecimals;
+  millimetres.Inch = false;
+  const bool moreDecimals = o.Decimals < kGerberMaxDecimals && KeepsAll(decimals, writer.Counted());
+  const bool inMillimetres = o.Inch && KeepsAll(millimetres, writer.Counted());
+  if (moreDecimals && inMillimetres) return "more decimals or millimetres";
+  return moreDecimals ? "more decimals" : inMillimetres ? "millimetres" : "";
+}
+
+// The first setting that keeps every shape counted (those tried): regions
+// where strokes draw them, finer units, both; empty when none does.
+std::string KeepingSetting(const GerberWriter& writer, const GerberOptions& o) {
+  if (writer.Counted().empty()) return {};
+  const std::string regionsText = "polygon fill \"Only when necessary\"";
+  GerberOptions regions = o;
+  regions.Polygons = o.Polygons == GerberRegions::Never ? GerberRegions::WhenNecessary : o.Polygons;
+  const bool moreRegions = regions.Polygons != o.Polygons;
+  if (moreRegions && KeepsAll(regions, writer.Counted())) return regionsText;
+  if (const std::string finer = FinerUnitsKeeping(writer, o); !finer.empty()) return finer;
+  if (!moreRegions) return {};
+  const std::string finer = FinerUnitsKeeping(writer, regions);
+  return finer.empty() ? std::string() : regionsText + " and " + finer;
 }
 
 }  // namespace
 
 void ReportLosses(const GerberWriter& writer, const GerberOptions& o, FileResult& result) {
-  const std::string step = StepText(writer, o), finer = FinerUnitText(o);
-  const std::string finerOrLarger = finer.empty() ? std::string("a larger shape") : finer;
+  const std::string step = StepText(writer, o), keep = KeepingSetting(writer, o);
   if (writer.ShapesBelowResolution() > 0)
     AddShapesLost(result, writer.ShapesBelowResolution(), "left out: smaller than one step of the file (" + step + ")",
-                  finerOrLarger);
-  // Strokes that lose or change a shape are helped by regions; where the
-  // file's grid changes it too, by finer units as well.
-  const std::string regions = "polygon fill \"Only when necessary\"";
-  auto withFiner = [&](bool offTheGrid) { return offTheGrid && !finer.empty() ? regions + " and " + finer : regions; };
+                  keep.empty() ? std::string("a larger shape") : keep);
   if (writer.ShapesLost() > 0)
-    AddShapesLost(result, writer.ShapesLost(),
-                  "lost by more than one step of the file (" + step + ") without regions",
-                  withFiner(writer.LostOffTheGrid()));
-  const int64_t byStrokes = writer.ShapesChangedByStrokes(), byGrid = writer.ShapesChanged() - byStrokes;
-  const bool strokes = byStrokes > 0 && o.Polygons == GerberRegions::Never;
-  const bool asDrawn = writer.ShapesChangedAsDrawn() == writer.ShapesChanged();
-  AddShapesChanged(result, writer.ShapesChanged(), step,
-                   strokes ? withFiner(writer.StrokesOffTheGrid() || byGrid > 0) : asDrawn ? "" : finerOrLarger);
+    AddShapesLost(result, writer.ShapesLost(), "lost by more than one step of the file (" + step + ") without regions",
+                  keep);
+  AddShapesChanged(result, writer.ShapesChanged(), step, keep);
 }
 
 FileResult WriteGerber(const Layout& layout, int layer, const GerberOptions& options, std::ostream& out) {

@@ -45,16 +45,10 @@ class GerberWriter : public FlashSink {
   // Shapes moved by more than a step or whose area the file's grid changes
   // by more than 1 %.
   int64_t ShapesChanged() const { return shapesChanged_; }
-  // Of those, shapes whose strokes changed them (polygon fill "Never"):
-  // regions would keep them.
-  int64_t ShapesChangedByStrokes() const { return shapesChangedByStrokes_; }
-  // Of those, shapes whose regions the writer's own outline changes, which
-  // no setting keeps.
-  int64_t ShapesChangedAsDrawn() const { return shapesChangedAsDrawn_; }
-  // Whether some of the shapes lost, or changed by strokes, the file's grid
-  // changes as well: regions alone would not keep those.
-  bool LostOffTheGrid() const { return lostOffTheGrid_; }
-  bool StrokesOffTheGrid() const { return strokesOffTheGrid_; }
+  // The shapes counted in those three, the first kMaxTried of them: the
+  // settings a warning names are tried on them.
+  static constexpr size_t kMaxTried = 32;
+  const std::vector<std::pair<const ObjectRecord*, TransformMatrix>>& Counted() const { return counted_; }
   double Step() const { return factor_; }
 
   // FlashSink: the pieces of a fractured polygon.
@@ -98,19 +92,15 @@ class GerberWriter : public FlashSink {
   // area by more than 1 % on the file's grid.
   template <class F>
   void WriteCounted(const ObjectRecord* r, const TransformMatrix& m, F write) {
-    traced_ = preferSquare_ = belowResolution_ = lost_ = changed_ = strokesChanged_ = judged_ = false;
+    traced_ = preferSquare_ = belowResolution_ = lost_ = changed_ = judged_ = false;
     if (!Full()) write();
     // A shape judged by what was drawn needs no estimate of the grid's part.
+    bool counted = true;
     if (belowResolution_) ++shapesBelowResolution_;
-    else if (lost_) ++shapesLost_, lostOffTheGrid_ |= GridChanges(r, m);
-    else if (changed_ || (!judged_ && GridChanges(r, m))) {
-      ++shapesChanged_, shapesChangedByStrokes_ += strokesChanged_;
-      // Regions off by more than the file's step could make them: the
-      // writer's own outline (72 chords a turn) is to blame.
-      shapesChangedAsDrawn_ += judged_ && !strokesChanged_ && !GridChanges(r, m) &&
-                               coverage_.Missing() + coverage_.Excess() > coverage_.StepShare(factor_);
-    }
-    if (strokesChanged_ && !lost_ && changed_) strokesOffTheGrid_ |= GridChanges(r, m);
+    else if (lost_) ++shapesLost_;
+    else if (changed_ || (!judged_ && GridChanges(r, m))) ++shapesChanged_;
+    else counted = false;
+    if (counted && counted_.size() < kMaxTried) counted_.push_back({r, m});
   }
   bool GridChanges(const ObjectRecord* r, const TransformMatrix& m);
   // A fractured polygon: its outline, then its pieces (pieces()), judged
@@ -169,7 +159,6 @@ class GerberWriter : public FlashSink {
     if (verdict == Coverage::kLost && RegionsWritten()) verdict = Coverage::kChanged;
     lost_ |= verdict == Coverage::kLost;
     changed_ |= verdict == Coverage::kChanged;
-    strokesChanged_ |= verdict != Coverage::kKept && !RegionsOnly();
   }
   // Every shape a region: polygon fill "Always", or a shape its strokes
   // would not draw.
@@ -214,9 +203,7 @@ class GerberWriter : public FlashSink {
   int64_t shapesBelowResolution_ = 0;
   bool lost_ = false, changed_ = false;
   int64_t shapesLost_ = 0, shapesChanged_ = 0;
-  bool strokesChanged_ = false;  // the shape's strokes, not the grid, changed it
-  int64_t shapesChangedByStrokes_ = 0, shapesChangedAsDrawn_ = 0;
-  bool lostOffTheGrid_ = false, strokesOffTheGrid_ = false;
+  std::vector<std::pair<const ObjectRecord*, TransformMatrix>> counted_;
   bool allRegions_ = false;
   bool judged_ = false;  // the shape's verdict came from what was drawn
   ShapeParts parts_;  // of the wire, circle or ring judged

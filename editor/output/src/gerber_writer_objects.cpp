@@ -53,7 +53,22 @@ void GerberWriter::WriteShape(const ObjectRecord* r, const TransformMatrix& m) {
     }
     case ObjectType::ArcWire: {
       const std::vector<int32_t> outline = ArcWireToPolygon(r, kSegments);
-      return WritePolygon(outline.data(), static_cast<int>(outline.size() / 2), m);
+      WritePolygon(outline.data(), static_cast<int>(outline.size() / 2), m);
+      // Round ends: the outline's eight chords a half turn at each end, and
+      // 72 a turn along the sides, against the true shape.
+      if (!Full() && outline.size() >= 6 && ShapePartsOf(r, m, parts_)) {
+        std::vector<double> p;
+        for (size_t k = 0; k + 1 < outline.size(); k += 2) {
+          double x = outline[k], y = outline[k + 1];
+          Transform(m, x, y);
+          p.push_back(x), p.push_back(y);
+        }
+        coverage_.Begin(parts_, factor_);
+        coverage_.AddPolygon(p);
+        // Kept so, the file's grid may still change it: that is judged apart.
+        if (const Coverage verdict = coverage_.End(); verdict != Coverage::kKept) Count(verdict);
+      }
+      return;
     }
     default:
       return;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "output/mann_settings.h"
+#include "output/setting_keys.h"
 #include "platform/cnumber.h"
 #include "platform/profile.h"
 
@@ -10,6 +11,17 @@ namespace lom {
 namespace {
 
 constexpr const char* kMann = "Mann";
+
+constexpr SettingKey kMannKeys[] = {{"Scale", SettingTakes::positive},    {"Metric", SettingTakes::flag},
+                                    {"Mann1600", SettingTakes::flag},     {"MirrorX", SettingTakes::flag},
+                                    {"XminYmin", SettingTakes::number},   {"XmaxYmax", SettingTakes::number},
+                                    {"MinStep", SettingTakes::positive},  {"MinFlash", SettingTakes::number},
+                                    {"MaxFlash", SettingTakes::positive}, {"FlashStep", SettingTakes::number},
+                                    {"Astep", SettingTakes::positive},    {"ImplicitDP", SettingTakes::flag},
+                                    {"UseLineBreaks", SettingTakes::flag}, {"InsertHeader", SettingTakes::flag}};
+
+// The key's name in the list.
+consteval const char* K(std::string_view key) { return Key(kMannKeys, key).key; }
 
 // The dialog fields Edit4 to Edit7 show micrometres or mils.
 constexpr double kFieldToLength = 0.001;
@@ -42,6 +54,8 @@ std::optional<bool> ReadFlag(const IniFile& ini, const char* key) {
 
 }  // namespace
 
+std::span<const SettingKey> MannSettingKeys() { return kMannKeys; }
+
 void ApplyMannPreset(MannOptions& o, bool singleQuadrant, bool metric) {
   o.singleQuadrant = singleQuadrant;
   o.metric = metric;
@@ -57,21 +71,21 @@ void ApplyMannPreset(MannOptions& o, bool singleQuadrant, bool metric) {
 // The radio buttons come first and load their preset; stored numbers then
 // replace it. A missing or empty key keeps what is there.
 void ReadMannSettings(const IniFile& ini, MannOptions& o) {
-  if (auto v = ReadNumber(ini, "Scale"); v && *v > 0) o.scale = *v;
-  const bool metric = ReadFlag(ini, "Metric").value_or(o.metric);
-  const bool single = ReadFlag(ini, "Mann1600").value_or(o.singleQuadrant);
+  if (auto v = ReadNumber(ini, K("Scale")); v && *v > 0) o.scale = *v;
+  const bool metric = ReadFlag(ini, K("Metric")).value_or(o.metric);
+  const bool single = ReadFlag(ini, K("Mann1600")).value_or(o.singleQuadrant);
   ApplyMannPreset(o, single, metric);
-  if (auto v = ReadFlag(ini, "MirrorX")) o.mirror = *v;
-  if (auto v = ReadNumber(ini, "XminYmin")) o.minCoordinate = *v;
-  if (auto v = ReadNumber(ini, "XmaxYmax")) o.maxCoordinate = *v;
-  if (auto v = ReadNumber(ini, "MinStep"); v && *v > 0) o.resolution = *v * kFieldToLength;
-  if (auto v = ReadNumber(ini, "MinFlash"); v && *v >= 0) o.minFlash = *v * kFieldToLength;
-  if (auto v = ReadNumber(ini, "MaxFlash"); v && *v > 0) o.maxFlash = *v * kFieldToLength;
-  if (auto v = ReadNumber(ini, "FlashStep")) o.flashStep = *v * kFieldToLength;
-  if (auto v = ReadNumber(ini, "Astep"); v && *v > 0) o.angleStep = *v;
-  if (auto v = ReadFlag(ini, "ImplicitDP")) o.implicitDecimalPoint = *v;
-  if (auto v = ReadFlag(ini, "UseLineBreaks")) o.lineBreaks = *v;
-  if (auto v = ReadFlag(ini, "InsertHeader")) o.header = *v;
+  if (auto v = ReadFlag(ini, K("MirrorX"))) o.mirror = *v;
+  if (auto v = ReadNumber(ini, K("XminYmin"))) o.minCoordinate = *v;
+  if (auto v = ReadNumber(ini, K("XmaxYmax"))) o.maxCoordinate = *v;
+  if (auto v = ReadNumber(ini, K("MinStep")); v && *v > 0) o.resolution = *v * kFieldToLength;
+  if (auto v = ReadNumber(ini, K("MinFlash")); v && *v >= 0) o.minFlash = *v * kFieldToLength;
+  if (auto v = ReadNumber(ini, K("MaxFlash")); v && *v > 0) o.maxFlash = *v * kFieldToLength;
+  if (auto v = ReadNumber(ini, K("FlashStep"))) o.flashStep = *v * kFieldToLength;
+  if (auto v = ReadNumber(ini, K("Astep")); v && *v > 0) o.angleStep = *v;
+  if (auto v = ReadFlag(ini, K("ImplicitDP"))) o.implicitDecimalPoint = *v;
+  if (auto v = ReadFlag(ini, K("UseLineBreaks"))) o.lineBreaks = *v;
+  if (auto v = ReadFlag(ini, K("InsertHeader"))) o.header = *v;
   if (o.header) o.lineBreaks = false;  // the dialog disables line breaks with blocks
 }
 
@@ -83,20 +97,20 @@ MannOptions& SharedMannOptions() {
 void WriteMannSettings(IniFile& ini, const MannOptions& o) {
   auto number = [&](const char* key, double v) { ini.SetString(kMann, key, CFormat("%.15g", v)); };
   auto flag = [&](const char* key, bool v) { ini.SetString(kMann, key, v ? "1" : "0"); };
-  number("Scale", o.scale);
-  flag("Metric", o.metric);
-  flag("Mann1600", o.singleQuadrant);
-  flag("MirrorX", o.mirror);
-  number("XminYmin", o.minCoordinate);
-  number("XmaxYmax", o.maxCoordinate);
-  number("MinStep", o.resolution / kFieldToLength);
-  number("MinFlash", o.minFlash / kFieldToLength);
-  number("MaxFlash", o.maxFlash / kFieldToLength);
-  number("FlashStep", o.flashStep / kFieldToLength);
-  number("Astep", o.angleStep);
-  flag("ImplicitDP", o.implicitDecimalPoint);
-  flag("UseLineBreaks", o.lineBreaks);
-  flag("InsertHeader", o.header);
+  number(K("Scale"), o.scale);
+  flag(K("Metric"), o.metric);
+  flag(K("Mann1600"), o.singleQuadrant);
+  flag(K("MirrorX"), o.mirror);
+  number(K("XminYmin"), o.minCoordinate);
+  number(K("XmaxYmax"), o.maxCoordinate);
+  number(K("MinStep"), o.resolution / kFieldToLength);
+  number(K("MinFlash"), o.minFlash / kFieldToLength);
+  number(K("MaxFlash"), o.maxFlash / kFieldToLength);
+  number(K("FlashStep"), o.flashStep / kFieldToLength);
+  number(K("Astep"), o.angleStep);
+  flag(K("ImplicitDP"), o.implicitDecimalPoint);
+  flag(K("UseLineBreaks"), o.lineBreaks);
+  flag(K("InsertHeader"), o.header);
 }
 
 }  // namespace lom

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 #include "buffered_out.h"
 #include "database/units.h"
@@ -73,23 +75,87 @@ class MannFlashWriter : public FlashWriter {
   int64_t Records() const { return records_; }
   bool Increased() const { return increased_; }
   bool Negative() const { return negative_; }
+  // The settings tried on a shape the file changes, from the least change.
   // A single quadrant holds whole micrometres (tenths of a mil), whatever
-  // the resolution: finer, only the four-quadrant format goes. That one
-  // holds six decimals of a millimetre (an inch): finer, nothing goes.
-  double FinestStep() const override {
-    return o_.singleQuadrant ? ToDatabase(1) / multiplier_ : ToDatabase(1e-6 / o_.resolution);
+  // the resolution: its finest resolution, a hundredth of the minimum flash,
+  // both; then the four-quadrant format (its presets) at its own
+  // resolution, at the finest its six decimals of a millimetre (an inch)
+  // hold, and there with the smallest flash. In four quadrants: a tenth of
+  // the resolution (not below the finest), a hundredth of the minimum flash,
+  // both, both in tenths of a degree, the finest resolution and flash.
+  // Beyond the first three, angles in whole degrees become tenths, in four
+  // quadrants only.
+  static constexpr int kSettings = 7;
+  static std::optional<MannOptions> Setting(const MannOptions& o, int k) {
+    MannOptions t = o;
+    // A single quadrant writes tenths of a degree as whole numbers that a
+    // reader set to whole degrees takes for degrees: only four quadrants
+    // (decimal degrees) go to tenths.
+    if (k >= 3 && o.angleStep == 1.0 && (k >= 4 || !o.singleQuadrant)) t.angleStep = 0.1;
+    const double finest = o.singleQuadrant ? (o.metric ? 1e-3 : 1e-4) : 1e-6;
+    const double finer = o.singleQuadrant ? finest : std::max(o.resolution / 10, finest);
+    if (k <= 3) {
+      if (k != 1) t.resolution = std::min(o.resolution, finer);
+      if (k != 0) t.minFlash = o.minFlash / 100;
+      if (k == 3 && t.angleStep == o.angleStep) return std::nullopt;
+    } else if (!o.singleQuadrant) {
+      if (k > 4) return std::nullopt;
+      t.resolution = finest, t.minFlash = std::min(o.minFlash, finest);
+    } else {
+      ApplyMannPreset(t, false, o.metric);
+      if (k >= 5) t.resolution = 1e-6;
+      if (k == 6) t.minFlash = 1e-6;
+    }
+    if (t == o) return std::nullopt;
+    return t;
   }
-  bool SingleQuadrant() const { return o_.singleQuadrant; }
+  // What setting k of Setting is, for the user: the format's presets are
+  // named by the values that matter.
+  static std::string Advice(const MannOptions& o, int k) {
+    const std::optional<MannOptions> t = k < 0 ? std::nullopt : Setting(o, k);
+    if (!t) return {};
+    const bool format = t->singleQuadrant != o.singleQuadrant;
+    const char* units = o.metric ? "um" : "mils";
+    auto field = [](double v) { return v / 0.001; };
+    std::vector<std::string> named;
+    if (t->resolution < o.resolution || format) named.push_back(CFormat("a resolution of %g %s", field(t->resolution), units));
+    if (t->minFlash < o.minFlash || format)
+      named.push_back(CFormat("a minimum flash size of %g %s", field(t->minFlash), units));
+    if (t->angleStep != o.angleStep) named.push_back(CFormat("an angle step of %g degrees", t->angleStep));
+    std::string text;  // "a, b and c"
+    for (size_t k = 0; k < named.size(); ++k)
+      text += (k == 0 ? "" : k + 1 == named.size() ? " and " : ", ") + named[k];
+    return format ? "the Mann 3600 format (four quadrants) at " + text : text;
+  }
 
  protected:
+  int64_t MinimumFlash() const override { return m_; }
+  // A single quadrant writes whole micrometres (tenths of a mil, read with
+  // the half tenth of quarter-mil steps): whole steps of another resolution
+  // are cut, or read a half tenth off. Four quadrants write six decimals:
+  // steps that are not whole millionths are rounded.
+  bool WholeUnitsExact() const override {
+    if (o_.singleQuadrant && !o_.metric) return multiplier_ == 2.5 || (wholeMultiplier_ && std::fmod(multiplier_, 5) == 0);
+    if (o_.singleQuadrant) return wholeMultiplier_;
+    const double millionths = o_.resolution * 1e6;
+    return millionths >= 1 && std::fabs(millionths - std::round(millionths)) < 1e-9;
+  }
+  int Settings() const override { return kSettings; }
+  bool KeptAt(int k, const ObjectRecord* r, const TransformMatrix& m) override {
+    std::optional<MannOptions> t = Setting(o_, k);
+    if (!t) return false;
+    t->maxFlashes = std::min(t->maxFlashes, kTrialFlashes);
+    std::ostream none(nullptr);
+    MannFlashWriter trial(*t, none);
+    return trial.KeptAlone(r, m);
+  }
   double AsWritten(int64_t v) const { return std::round(double(v) * o_.resolution * 1e6) / 1e6 / o_.resolution; }
   void EmitFlash(int64_t x, int64_t y, int64_t w, int64_t h, int a) override {
-    if (w < m_) w = m_, increased_ = true, FlashEnlarged();
-    if (h < m_) h = m_, increased_ = true, FlashEnlarged();
+    if (w < m_) w = m_, increased_ = true;
+    if (h < m_) h = m_, increased_ = true;
     const int drawnAngle = o_.angleStep == 1.0 ? 10 * dtoi(a * 0.1) : a;
     if (o_.singleQuadrant)  // the file's whole units, whatever the resolution
-      Drawn(double(Single(x)) / multiplier_, double(Single(y)) / multiplier_, double(Single(w)) / multiplier_,
-            double(Single(h)) / multiplier_, drawnAngle);
+      Drawn(SingleAsRead(x), SingleAsRead(y), SingleAsRead(w), SingleAsRead(h), drawnAngle);
     else  // as the file's six decimals give them, whatever the resolution
       Drawn(AsWritten(x), AsWritten(y), AsWritten(w), AsWritten(h), drawnAngle);
     if (o_.mirror) {
@@ -133,6 +199,15 @@ class MannFlashWriter : public FlashWriter {
     if (o_.singleQuadrant) return std::string_view(text, static_cast<size_t>(PutInteger(text, v) - text));
     if (k == 4) return Fixed(text, double(v) * 0.1, 1);
     return FourQuadrantNumber(text, double(v) * o_.resolution, o_.implicitDecimalPoint);
+  }
+  // A single-quadrant number as the format reads it, in steps: English
+  // numbers are tenths of a mil, a last digit 2 or 7 standing for the half
+  // tenth that quarter-mil steps leave and the writer cuts.
+  double SingleAsRead(int64_t v) const {
+    const int64_t n = Single(v);
+    const int64_t digit = (n < 0 ? -n : n) % 10;
+    const double half = !o_.metric && (digit == 2 || digit == 7) ? (n < 0 ? -0.5 : 0.5) : 0;
+    return (double(n) + half) / multiplier_;
   }
   int64_t Single(int64_t v) const {
     return wholeMultiplier_ ? v * static_cast<int64_t>(std::round(multiplier_))
@@ -199,20 +274,10 @@ MannResult WriteMann(const Layout& layout, int layer, const MannOptions& options
     result.Warning(kFlashesIncreasedText);
   else if (writer.PolygonsUnfilled())
     result.Warning(kRoundingText);
-  // Finer than the single quadrant's unit only the four-quadrant format
-  // goes, at a resolution as fine as the shape needs.
-  auto keep = [&](bool lost) -> std::string {
-    const FlashWriter::Needs n = writer.Keep(lost);
-    if (n.format && !writer.SingleQuadrant()) return std::string();
-    const std::string unit = n.format ? "the Mann 3600 format (four quadrants) at a finer resolution"
-                             : n.unit ? "a finer resolution"
-                                      : "";
-    const std::string flash = n.flash ? "a smaller minimum flash size" : "";
-    return unit.empty() ? flash : flash.empty() ? unit : unit + " and " + flash;
-  };
+  const std::string keep = MannFlashWriter::Advice(options, writer.Keep());
   AddShapesLost(result, writer.ShapesLost(), CFormat("lost by more than %g um", writer.Tolerance() * 1e-3),
-                keep(true));
-  AddShapesChanged(result, writer.ShapesChanged(), CFormat("%g um", writer.Tolerance() * 1e-3), keep(false));
+                keep);
+  AddShapesChanged(result, writer.ShapesChanged(), CFormat("%g um", writer.Tolerance() * 1e-3), keep);
   return result;
 }
 

@@ -1,5 +1,7 @@
 #include "output/outputsettings.h"
 
+#include "output/setting_keys.h"
+
 #include "platform/cnumber.h"
 #include "platform/settingsio.h"
 
@@ -10,9 +12,43 @@ constexpr const char* kGbr = "Gbr";
 constexpr const char* kTap = "Tap";
 constexpr const char* kEps = "Eps";
 
+// "D10" to "D59", the aperture table's rows.
+struct ApertureNames {
+  char text[ApertureTable::kRows][4];
+};
+constexpr ApertureNames kApertureNames = [] {
+  ApertureNames n{};
+  for (int i = 0; i < ApertureTable::kRows; ++i) {
+    const int code = i + ApertureTable::kFirstCode;
+    n.text[i][0] = 'D', n.text[i][1] = char('0' + code / 10), n.text[i][2] = char('0' + code % 10);
+  }
+  return n;
+}();
+constexpr int kApertureKeys = 6;  // where the rows begin
+constexpr std::array<SettingKey, kApertureKeys + ApertureTable::kRows> kGerberKeys = [] {
+  std::array<SettingKey, kApertureKeys + ApertureTable::kRows> k{
+      {{"Integers", SettingTakes::integer, 0, 100},
+       {"Decimals", SettingTakes::integer, 0, 100},
+       {"Units", SettingTakes::choice, 0, 0, "IN|MM"},
+       {"EndOfBlock", SettingTakes::character},
+       {"ParDelim", SettingTakes::character},
+       {"Polygons", SettingTakes::integer, 0, 2}}};
+  for (int i = 0; i < ApertureTable::kRows; ++i) k[size_t(kApertureKeys + i)] = {kApertureNames.text[i], SettingTakes::aperture};
+  return k;
+}();
+constexpr SettingKey kTapKeys[] = {{"Integers", SettingTakes::integer, 0, 100},
+                                   {"Decimals", SettingTakes::integer, 0, 100},
+                                   {"Units", SettingTakes::choice, 0, 0, "IN|MM"}};
+constexpr SettingKey kEpsKeys[] = {
+    {"Scale", SettingTakes::positive}, {"UseMask", SettingTakes::flag}, {"Invert", SettingTakes::flag}};
+
+int32_t ReadInt(const IniFile& ini, const char* section, const SettingKey& k, int32_t def) {
+  return ReadIniInt(ini, section, k.key, def, k.minimum, k.maximum);
+}
+
 // Units: inch unless the text begins with an upper-case "M"; empty keeps the flag.
 void ReadUnits(const IniFile& ini, const char* section, bool& inch) {
-  std::string units = ini.GetString(section, "Units", "IN", 255);
+  std::string units = ini.GetString(section, Key(kTapKeys, "Units").key, "IN", 255);
   if (!units.empty()) inch = units.front() != 'M';
 }
 
@@ -24,6 +60,10 @@ char ReadBlockChar(const IniFile& ini, const char* key, char def) {
 }
 
 }  // namespace
+
+std::span<const SettingKey> GerberSettingKeys() { return kGerberKeys; }
+std::span<const SettingKey> TapSettingKeys() { return kTapKeys; }
+std::span<const SettingKey> EpsSettingKeys() { return kEpsKeys; }
 
 ApertureTable::ApertureTable() {
   const int32_t sizes[4] = {10160, 20320, 40640, 99060};
@@ -69,14 +109,14 @@ void ApplyApertureText(std::string_view text, Aperture& aperture) {
 }
 
 void ReadGerberSettings(const IniFile& ini, GerberSettings& settings, ApertureTable& apertures) {
-  settings.Integers = ReadIniInt(ini, kGbr, "Integers", 3, 0, 100);
-  settings.Decimals = ReadIniInt(ini, kGbr, "Decimals", 4, 0, 100);
+  settings.Integers = ReadInt(ini, kGbr, Key(kGerberKeys, "Integers"), 3);
+  settings.Decimals = ReadInt(ini, kGbr, Key(kGerberKeys, "Decimals"), 4);
   ReadUnits(ini, kGbr, settings.Inch);
-  settings.EndOfBlock = ReadBlockChar(ini, "EndOfBlock", '*');
-  settings.ParDelim = ReadBlockChar(ini, "ParDelim", '%');
-  settings.Polygons = static_cast<GerberRegions>(ReadIniInt(ini, kGbr, "Polygons", 2, 0, 2));
+  settings.EndOfBlock = ReadBlockChar(ini, Key(kGerberKeys, "EndOfBlock").key, '*');
+  settings.ParDelim = ReadBlockChar(ini, Key(kGerberKeys, "ParDelim").key, '%');
+  settings.Polygons = static_cast<GerberRegions>(ReadInt(ini, kGbr, Key(kGerberKeys, "Polygons"), 2));
   for (int i = 0; i < ApertureTable::kRows; ++i) {
-    std::string text = ini.GetString(kGbr, ApertureKey(i), "*", 255);
+    std::string text = ini.GetString(kGbr, kGerberKeys[size_t(kApertureKeys + i)].key, "*", 255);
     ApplyApertureText(text, apertures[i]);
   }
 }
@@ -94,8 +134,8 @@ void WriteGerberSettings(IniFile& ini, const GerberSettings& settings,
 }
 
 void ReadTapSettings(const IniFile& ini, TapSettings& settings) {
-  settings.Integers = ReadIniInt(ini, kTap, "Integers", 2, 0, 100);
-  settings.Decimals = ReadIniInt(ini, kTap, "Decimals", 4, 0, 100);
+  settings.Integers = ReadInt(ini, kTap, Key(kTapKeys, "Integers"), 2);
+  settings.Decimals = ReadInt(ini, kTap, Key(kTapKeys, "Decimals"), 4);
   ReadUnits(ini, kTap, settings.Inch);
 }
 
@@ -111,10 +151,10 @@ EpsSettings& SharedEpsSettings() {
 }
 
 void ReadEpsSettings(const IniFile& ini, EpsSettings& settings) {
-  const std::optional<double> scale = ParseDouble(ini.GetString(kEps, "Scale", "1.0"));
+  const std::optional<double> scale = ParseDouble(ini.GetString(kEps, Key(kEpsKeys, "Scale").key, "1.0"));
   settings.Scale = scale && *scale > 0 ? *scale : 1.0;
-  settings.UseMask = ReadIniBool(ini, kEps, "UseMask", false);
-  settings.Invert = ReadIniBool(ini, kEps, "Invert", false);
+  settings.UseMask = ReadIniBool(ini, kEps, Key(kEpsKeys, "UseMask").key, false);
+  settings.Invert = ReadIniBool(ini, kEps, Key(kEpsKeys, "Invert").key, false);
 }
 
 void WriteEpsSettings(IniFile& ini, const EpsSettings& settings) {

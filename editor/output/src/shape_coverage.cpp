@@ -271,7 +271,8 @@ const ShapeCoverage::Piece* ShapeCoverage::CoveredByOnePiece() const {
   // the outline's box lies beyond the tolerance from the corner at that side.
   const double reach = tolerance_ + 1;
   for (const Piece& p : pieces_) {
-    if (!p.convex) continue;
+    // A stroke's area (a band with round ends) is measured with the others.
+    if (!p.convex || p.stroke) continue;
     if (box_[0] < p.xmin - reach || box_[2] > p.xmax + reach || box_[1] < p.ymin - reach || box_[3] > p.ymax + reach)
       continue;
     bool all = true;
@@ -287,7 +288,9 @@ namespace {
 // each of its edges in turn).
 double SharedArea(std::vector<double> in, std::span<const double> convex) {
   const size_t m = convex.size() / 2;
-  const double turn = TwiceArea(convex) > 0 ? 1 : -1;
+  const double twice = TwiceArea(convex);
+  if (twice == 0) return 0;  // a flash of no size covers nothing
+  const double turn = twice > 0 ? 1 : -1;
   std::vector<double> out;
   for (size_t e = 0; e < m && in.size() >= 6; ++e) {
     const double ax = convex[2 * e], ay = convex[2 * e + 1];
@@ -638,6 +641,30 @@ void WireParts(const ObjectRecord* r, const TransformMatrix& m, ShapeParts& out)
   }
 }
 
+// An arc wire with round ends: its sides (the outline of the same arc with
+// flat ends, kArcSegments a turn) and a disk at each end. The outline's own
+// round ends are eight chords a half turn: a short, wide arc drawn by them
+// is short of the shape by up to 2.5 % of its ends.
+bool ArcWireParts(const ObjectRecord* r, const TransformMatrix& m, ShapeParts& out) {
+  const uint32_t word = static_cast<uint32_t>(Int(r, kArcWidth));
+  if (ArcEndStyle(word) != 0 || RecordLength(r) < uint32_t(kArcWireWords)) return false;
+  ObjectRecord flat[kArcWireWords];
+  std::copy(r, r + kArcWireWords, flat);
+  flat[kArcWidth] = (word & ~(uint32_t(7) << 28)) | (uint32_t(1) << 28);
+  std::vector<int32_t> p = ArcWireToPolygon(flat, kArcSegments);
+  if (p.size() < 6) return false;
+  TransformPoints(p.data(), static_cast<int>(p.size() / 2), m);
+  const std::vector<double> sides(p.begin(), p.end());
+  out.AddOutline(sides);
+  const double hw = TransformedLength(m, WidthOf(word) / 2.0);
+  for (const int at : {kArcStartX, kArcStopX}) {
+    double x = Int(r, at), y = Int(r, at + 1);
+    Transformed(m, x, y);
+    out.AddRing(x, y, 0, hw);
+  }
+  return true;
+}
+
 }  // namespace
 
 bool ShapePartsOf(const ObjectRecord* r, const TransformMatrix& m, ShapeParts& out) {
@@ -646,6 +673,8 @@ bool ShapePartsOf(const ObjectRecord* r, const TransformMatrix& m, ShapeParts& o
     case ObjectType::Wire:
       WireParts(r, m, out);
       return true;
+    case ObjectType::ArcWire:
+      return ArcWireParts(r, m, out);
     case ObjectType::Circle: {
       double cx = Int(r, kCircleCx), cy = Int(r, kCircleCy);
       Transformed(m, cx, cy);

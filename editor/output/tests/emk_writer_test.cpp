@@ -98,19 +98,66 @@ TEST(EmkWriter, ShapesLostOrMovedAreCountedOnce) {
   ASSERT_TRUE(r.ok) << ErrorText(r);
   ASSERT_TRUE(ShapesLost(r));
   // The third shape's flashes were enlarged: that warning tells of it, and
-  // the count of shapes changed names the settings that keep it (at a 1 um
-  // grid the small shape would change without the raised flash too).
+  // the counts of shapes lost and changed name the one setting that keeps
+  // all three (at a 1 um grid the small shape would change without the
+  // raised flash too).
   const auto warnings = Texts(r, MsgKind::Warning);
   ASSERT_FALSE(warnings.empty());
   EXPECT_EQ(warnings.front(), kFlashesIncreasedText);
   auto has = [&](const char* text) { return std::find(warnings.begin(), warnings.end(), text) != warnings.end(); };
-  EXPECT_TRUE(has("2 shapes were lost by more than 1 um; a smaller unit and minimum flash size keeps them."));
+  EXPECT_TRUE(has("2 shapes were lost by more than 1 um; a unit of 0.01 um and a minimum flash size of 0.0005 um "
+                  "keeps them."));
   EXPECT_TRUE(has("1 shape was moved by more than one step of the file (1 um) or changed in area by more than 1 %; a "
-                  "smaller unit and minimum flash size keeps it."));
+                  "unit of 0.01 um and a minimum flash size of 0.0005 um keeps it."));
   EmkOptions fine;
   fine.unit = 0.01, fine.minFlash = 0.01;
   Emk(layout, fine, &r);
   EXPECT_FALSE(ShapesLost(r)) << lomtest::MessageTexts(r).back();
+}
+
+// A shape the file changes or loses is reported with the settings that keep
+// it, by value: set as named, they keep it; where the writer's own flashes
+// are to blame (an arc wire's round ends are eight chords a half turn)
+// nothing is named.
+TEST(EmkWriter, SettingsNamedKeepTheShape) {
+  struct Case {
+    const char* name;
+    void (*insert)(SymbolDescription&);
+    EmkOptions options;
+    bool named;  // a setting keeps it
+  };
+  const Case cases[] = {
+      {"small shapes at 1 um",
+       [](SymbolDescription& s) {
+         for (const lomtest::SmallShape& shape : lomtest::SmallShapes())
+           s.InsertPolygon(shape.points.data(), int(shape.points.size() / 2), 1);
+       },
+       {1, 5, 1524}, true},
+      {"a 0.1 um line at 1 um", [](SymbolDescription& s) { s.InsertRectangle(0, 0, 100, 3000000, 1); }, {1, 2, 1524},
+       true},
+      {"a 1 um square, 2.54 um flashes", [](SymbolDescription& s) { s.InsertRectangle(0, 0, 1000, 1000, 1); }, {},
+       true},
+      {"a turned 3.3 um box at 1 um", [](SymbolDescription& s) { s.InsertBox(0, 0, 3300, 3300, 30.0, 1); },
+       {1, 0.5, 1524}, true},
+      {"a short wide arc wire with round ends",
+       [](SymbolDescription& s) { s.InsertArcWire(0, 0, 48000, 0, 41569, 24000, MakeArcWidthWord(24000, 0, false), 1); },
+       {0.01, 0.01, 1524}, false},
+  };
+  for (const Case& c : cases) {
+    Layout layout;
+    c.insert(*layout.MainSymbol());
+    EmkResult r;
+    Emk(layout, c.options, &r);
+    const lomtest::NamedSettings named = lomtest::SettingsNamed(r);
+    EXPECT_TRUE(named.reported) << c.name;
+    EXPECT_EQ(named.Any(), c.named) << c.name << ": " << lomtest::MessageTexts(r).back();
+    if (!named.Any()) continue;
+    EmkOptions o = c.options;
+    if (!std::isnan(named.unit)) o.unit = named.unit;
+    if (!std::isnan(named.minFlash)) o.minFlash = named.minFlash;
+    Emk(layout, o, &r);
+    EXPECT_FALSE(lomtest::SettingsNamed(r).reported) << c.name << ": " << lomtest::MessageTexts(r).back();
+  }
 }
 
 TEST(EmkWriter, ModalValuesAndRepeatedFlashes) {
@@ -170,7 +217,9 @@ TEST(EmkWriter, FlashLimitsFollowTheUnit) {
   // and a 1 um unit could not draw it either.
   ASSERT_EQ(Texts(r, MsgKind::Warning).size(), 2u);
   EXPECT_EQ(Texts(r, MsgKind::Warning)[0], kFlashesIncreasedText);
-  EXPECT_NE(Texts(r, MsgKind::Warning)[1].find("a smaller unit and minimum flash size keeps it"), std::string::npos);
+  EXPECT_NE(Texts(r, MsgKind::Warning)[1].find("a unit of 0.01 um and a minimum flash size of 0.02 um keeps it"),
+            std::string::npos)
+      << Texts(r, MsgKind::Warning)[1];
 
   EmkOptions mils;
   mils.mils = true, mils.unit = 0.01, mils.minFlash = 0.1, mils.maxFlash = 60;

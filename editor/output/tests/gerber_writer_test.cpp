@@ -130,9 +130,10 @@ TEST(GerberWriter, ShapesBelowTheResolutionAreCountedNotWrittenEmpty) {
   EXPECT_TRUE(r.ok);
   ASSERT_EQ(r.messages.size(), 1u);
   EXPECT_EQ(r.messages[0].caption, kShapesLostCaption);
+  // Six decimals of an inch (25.4 nm) still change the 1 um triangle by
+  // more than 1 %: only millimetres keep both.
   EXPECT_EQ(r.messages[0].text,
-            "2 shapes were left out: smaller than one step of the file (0.0001 inch); more decimals or millimetres "
-            "keeps them.");
+            "2 shapes were left out: smaller than one step of the file (0.0001 inch); millimetres keeps them.");
   EXPECT_EQ(text.find("G36*"), text.rfind("G36*"));  // one region: the large rectangle
   EXPECT_NE(text.find("G36*\r\nG01X-1000Y-2000D02*\r\nX500Y-2000D01*\r\nX500Y1000D01*\r\n"
                       "X-1000Y1000D01*\r\nX-1000Y-2000D01*\r\nX-1000Y-2000D02*\r\nG37*\r\n"),
@@ -244,6 +245,62 @@ TEST(GerberWriter, TheStepChangesSmallShapesInOneWarning) {
   EXPECT_EQ(r.messages[0].text,
             "1 shape was moved by more than one step of the file (0.01 um) or changed in area by more than 1 %; polygon "
             "fill \"Only when necessary\" keeps it.");
+}
+
+// A warning names the setting that keeps what it counts, tried on them:
+// set so, they are kept; where none would keep them (round ends drawn by
+// the outline's chords), none is named.
+TEST(GerberWriter, SettingNamedKeepsTheShapes) {
+  static const int32_t zigzag[] = {0, 0, 20000, 20000, 40000, 0, 60000, 20000};
+  struct Case {
+    const char* name;
+    void (*insert)(SymbolDescription&);
+    bool inch;
+    int decimals;
+    GerberRegions mode;
+  };
+  const Case cases[] = {
+      {"small shapes, inch", [](SymbolDescription& s) {
+         for (const lomtest::SmallShape& small : lomtest::SmallShapes())
+           s.InsertPolygon(small.points.data(), int(small.points.size() / 2), 1);
+       }, true, 4, GerberRegions::WhenNecessary},
+      {"a narrow turned box by strokes", [](SymbolDescription& s) { s.InsertBox(0, 0, 100000, 20000, 30, 1); }, false, 5,
+       GerberRegions::Never},
+      // Millimetres alone would leave it to strokes no aperture fits.
+      {"a 1 um square by strokes, inch", [](SymbolDescription& s) { s.InsertRectangle(0, 0, 1000, 1000, 1); }, true, 4,
+       GerberRegions::Never},
+      {"a 3 um zigzag wire, regions", [](SymbolDescription& s) { s.InsertWire(zigzag, 4, 3000, 0, 1); }, true, 4,
+       GerberRegions::Always},
+      // Its round ends are the outline's eight chords a half turn: 1.2 % short.
+      {"a short wide arc wire with round ends",
+       [](SymbolDescription& s) { s.InsertArcWire(0, 0, 48000, 0, 41569, 24000, MakeArcWidthWord(24000, 0, false), 1); },
+       false, 6, GerberRegions::Always},
+      {"a 3 um zigzag wire, strokes", [](SymbolDescription& s) { s.InsertWire(zigzag, 4, 3000, 0, 1); }, true, 4,
+       GerberRegions::Never},
+      {"a 3 um zigzag wire, when necessary", [](SymbolDescription& s) { s.InsertWire(zigzag, 4, 3000, 0, 1); }, true, 4,
+       GerberRegions::WhenNecessary},
+  };
+  for (const Case& c : cases) {
+    Fixture f;
+    c.insert(f.S());
+    GerberOptions o = Defaults();
+    o.Inch = c.inch, o.Decimals = c.decimals, o.Polygons = c.mode;
+    FileResult r;
+    Write(f, o, &r);
+    ASSERT_FALSE(r.messages.empty()) << c.name;
+    const std::string& text = r.messages.back().text;
+    const bool regions = text.find("polygon fill \"Only when necessary\"") != std::string::npos;
+    const bool millimetres = text.find("millimetres") != std::string::npos;
+    const bool finer = millimetres || text.find("more decimals") != std::string::npos;
+    if (!regions && !finer) {
+      EXPECT_EQ(text.find("keeps"), std::string::npos) << c.name << ": " << text;
+      continue;
+    }
+    if (regions) o.Polygons = GerberRegions::WhenNecessary;
+    if (finer) o.Inch = o.Inch && !millimetres, o.Decimals = kGerberMaxDecimals;
+    Write(f, o, &r);
+    EXPECT_TRUE(r.messages.empty()) << c.name << ": " << text << " | then: " << r.messages[0].text;
+  }
 }
 
 // Other shapes no aperture fits are lost without regions: a wire narrower

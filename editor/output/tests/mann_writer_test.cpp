@@ -120,15 +120,16 @@ TEST(MannWriter, WarningsOneAtATime) {
   // setting that keeps it.
   ASSERT_EQ(Texts(r, MsgKind::Warning).size(), 2u);
   EXPECT_EQ(Texts(r, MsgKind::Warning)[0], "Some flashes were increased to the minimum flash size.");
-  EXPECT_NE(Texts(r, MsgKind::Warning)[1].find("a smaller minimum flash size keeps it"), std::string::npos);
+  EXPECT_NE(Texts(r, MsgKind::Warning)[1].find("a minimum flash size of"), std::string::npos)
+      << Texts(r, MsgKind::Warning)[1];
 }
 
 // With its default settings (English, 0.25 mil a step, a minimum flash of
 // one step) two of the small shapes lose parts by more than a step and the
 // third keeps them but changes in area by more than 1 %: each is counted
-// once, the losses in one warning, the change in another, each naming the
-// settings that keep them (finer than the single quadrant's 2.54 um: the
-// four-quadrant format). At 10 nm metric steps they are kept, and a
+// once, the losses in one warning, the change in another, both naming the
+// one setting that keeps all three (finer than the single quadrant's
+// 2.54 um: the four-quadrant format, at its finest). At 10 nm metric steps they are kept, and a
 // 100 um square is no loss at the default step.
 TEST(MannWriter, ShapesLostOrMovedAreCountedOnce) {
   Layout layout;
@@ -142,11 +143,12 @@ TEST(MannWriter, ShapesLostOrMovedAreCountedOnce) {
   EXPECT_EQ(std::count_if(warnings.begin(), warnings.end(), [](const std::string& t) { return t.find("shapes were") != std::string::npos; }), 1);
   ASSERT_GE(warnings.size(), 2u);
   EXPECT_EQ(warnings[warnings.size() - 2],
-            "2 shapes were lost by more than 6.35 um; the Mann 3600 format (four quadrants) at a finer resolution and a "
-            "smaller minimum flash size keeps them.");
+            "2 shapes were lost by more than 6.35 um; the Mann 3600 format (four quadrants) at a resolution of 0.001 "
+            "mils, a minimum flash size of 0.001 mils and an angle step of 0.1 degrees keeps them.");
   EXPECT_EQ(warnings.back(),
             "1 shape was moved by more than one step of the file (6.35 um) or changed in area by more than 1 %; the Mann "
-            "3600 format (four quadrants) at a finer resolution keeps it.");
+            "3600 format (four quadrants) at a resolution of 0.001 mils, a minimum flash size of 0.001 mils and an angle "
+            "step of 0.1 degrees keeps it.");
   MannOptions fine = Preset(false, true);
   fine.resolution = fine.minFlash = 0.00001;
   fine.angleStep = 0.1;
@@ -154,6 +156,82 @@ TEST(MannWriter, ShapesLostOrMovedAreCountedOnce) {
   EXPECT_FALSE(ShapesLost(r)) << lomtest::MessageTexts(r).back();
   Mann(Square(1000000, 500000), MannOptions{}, &r);
   EXPECT_FALSE(ShapesLost(r));
+}
+
+// A shape the file changes or loses is reported with the one setting that
+// keeps it, by value (the four-quadrant format as its presets give it, with
+// the resolution and minimum flash named): set so, the shape is kept; where
+// the writer's own flashes are to blame nothing is named.
+TEST(MannWriter, SettingsNamedKeepTheShape) {
+  struct Case {
+    const char* name;
+    void (*insert)(SymbolDescription&);
+    MannOptions options;
+    bool named;  // a setting keeps it
+  };
+  MannOptions fine = Preset(false, true);
+  fine.resolution = fine.minFlash = 0.0001;
+  const Case cases[] = {
+      {"small shapes, defaults",
+       [](SymbolDescription& s) {
+         for (const lomtest::SmallShape& shape : lomtest::SmallShapes())
+           s.InsertPolygon(shape.points.data(), int(shape.points.size() / 2), 1);
+       },
+       MannOptions{}, true},
+      {"a 1 um square, single metric", [](SymbolDescription& s) { s.InsertRectangle(0, 0, 1000, 1000, 1); },
+       Preset(true, true), true},
+      // 2.5 tenths of a mil a step: whole steps are cut to whole tenths.
+      {"a 1.5 step square, defaults", [](SymbolDescription& s) { s.InsertRectangle(0, 0, 9525, 9525, 1); },
+       MannOptions{}, true},
+      {"a turned 3.3 um box, four metric", [](SymbolDescription& s) { s.InsertBox(0, 0, 3300, 3300, 30.0, 1); },
+       [] {
+         MannOptions o = Preset(false, true);
+         o.resolution = o.minFlash = 0.001;
+         return o;
+       }(),
+       true},
+      {"a short wide arc wire with round ends",
+       [](SymbolDescription& s) { s.InsertArcWire(0, 0, 48000, 0, 41569, 24000, MakeArcWidthWord(24000, 0, false), 1); },
+       fine, false},
+      // A single quadrant writes tenths of a degree as whole numbers a reader
+      // set to degrees misreads: no angle step is named for it.
+      {"a long box turned by 0.18 degrees, defaults",
+       [](SymbolDescription& s) { s.InsertBox(0, 0, 262502, 66334, 180.177, 1); }, MannOptions{}, true},
+  };
+  for (const Case& c : cases) {
+    Layout layout;
+    c.insert(*layout.MainSymbol());
+    MannResult r;
+    Mann(layout, c.options, &r);
+    const lomtest::NamedSettings named = lomtest::SettingsNamed(r);
+    EXPECT_TRUE(named.reported) << c.name;
+    EXPECT_EQ(named.Any(), c.named) << c.name << ": " << lomtest::MessageTexts(r).back();
+    if (!named.Any()) continue;
+    if (c.options.singleQuadrant && !named.fourQuadrant) {
+      EXPECT_TRUE(std::isnan(named.angleStep)) << c.name;
+    }
+    MannOptions o = c.options;
+    if (named.fourQuadrant) ApplyMannPreset(o, false, o.metric);
+    if (!std::isnan(named.resolution)) o.resolution = named.resolution * 0.001;
+    if (!std::isnan(named.minFlash)) o.minFlash = named.minFlash * 0.001;
+    if (!std::isnan(named.angleStep)) o.angleStep = named.angleStep;
+    Mann(layout, o, &r);
+    EXPECT_FALSE(lomtest::SettingsNamed(r).reported) << c.name << ": " << lomtest::MessageTexts(r).back();
+  }
+}
+
+// In the single-quadrant English format a quarter-mil step is 2.5 tenths of
+// a mil: the writer cuts the half tenth, and a last digit 2 or 7 gives it
+// back when the file is read. Squares two steps wide, their centres on odd
+// and even steps, are kept as they are, said of none of them.
+TEST(MannWriter, QuarterMilStepsAreKept) {
+  for (int k = 1; k <= 6; ++k) {
+    Layout layout;
+    layout.MainSymbol()->InsertRectangle(6350 * k, 6350 * k, 6350 * (k + 2), 6350 * (k + 2), 1);
+    MannResult r;
+    Mann(layout, MannOptions{}, &r);
+    EXPECT_FALSE(lomtest::SettingsNamed(r).reported) << k << ": " << lomtest::MessageTexts(r).back();
+  }
 }
 
 TEST(MannWriter, MirrorAgainstTheMaximumCoordinate) {

@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
+#include <string>
+#include <vector>
+
+#include "output/mann_settings.h"
+#include "output/setting_keys.h"
+
 #include "platform/fileutil.h"
 #include "platform/testing/temphome.h"
 
@@ -165,3 +172,85 @@ TEST(OutputSettings, EpsValuesReadAndWrittenBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// A value of what a key takes that no reader defaults to.
+std::string Unusual(const lom::SettingKey& k) {
+  switch (k.takes) {
+    case lom::SettingTakes::integer: return std::to_string(k.maximum == 2 ? 1 : 7);
+    case lom::SettingTakes::number: return "0.37";
+    case lom::SettingTakes::positive: return "0.37";
+    case lom::SettingTakes::flag: return "";  // both values are tried
+    case lom::SettingTakes::character: return "#";
+    case lom::SettingTakes::choice: return std::string(k.choices).substr(std::string(k.choices).find('|') + 1);
+    case lom::SettingTakes::aperture: return "3333,13,S";
+  }
+  return "";
+}
+
+}  // namespace
+
+// The command line checks its options against the keys of each settings
+// section: every key listed is one that the section's reader reads (its value
+// set alone changes what is read; MANN's line breaks count without its
+// 512-character blocks only).
+TEST(OutputSettings, EveryKeyListedIsRead) {
+  struct Section {
+    const char* name;
+    std::span<const lom::SettingKey> keys;
+    std::string (*read)(const lom::IniFile&);
+    const char* base = nullptr;  // a key set to "0" throughout
+  };
+  const Section sections[] = {
+      {"Gbr", lom::GerberSettingKeys(),
+       [](const lom::IniFile& ini) {
+         lom::GerberSettings s;
+         lom::ApertureTable a;
+         lom::ReadGerberSettings(ini, s, a);
+         lom::IniFile out;
+         lom::WriteGerberSettings(out, s, a);
+         return out.ToText();
+       }},
+      {"Tap", lom::TapSettingKeys(),
+       [](const lom::IniFile& ini) {
+         lom::TapSettings s;
+         lom::ReadTapSettings(ini, s);
+         lom::IniFile out;
+         lom::WriteTapSettings(out, s);
+         return out.ToText();
+       }},
+      {"Eps", lom::EpsSettingKeys(),
+       [](const lom::IniFile& ini) {
+         lom::EpsSettings s;
+         lom::ReadEpsSettings(ini, s);
+         lom::IniFile out;
+         lom::WriteEpsSettings(out, s);
+         return out.ToText();
+       }},
+      {"Mann", lom::MannSettingKeys(),
+       [](const lom::IniFile& ini) {
+         lom::MannOptions o;
+         lom::ReadMannSettings(ini, o);
+         lom::IniFile out;
+         lom::WriteMannSettings(out, o);
+         return out.ToText();
+       },
+       "InsertHeader"},
+  };
+  for (const Section& s : sections) {
+    lom::IniFile base;
+    if (s.base) base.SetString(s.name, s.base, "0");
+    const std::string plain = s.read(base);
+    for (const lom::SettingKey& k : s.keys) {
+      bool changed = false;
+      for (const std::string& value : k.takes == lom::SettingTakes::flag ? std::vector<std::string>{"0", "1"}
+                                                                         : std::vector<std::string>{Unusual(k)}) {
+        lom::IniFile ini = base;
+        ini.SetString(s.name, k.key, value);
+        changed |= s.read(ini) != plain;
+      }
+      EXPECT_TRUE(changed) << s.name << " " << k.key;
+    }
+  }
+}

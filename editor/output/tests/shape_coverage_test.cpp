@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "database/geometry.h"
 #include "database/layout.h"
 #include "database/symbol.h"
 
@@ -360,6 +361,60 @@ TEST(ShapeCoverage, AreaAgainstAnExactCount) {
       }
     }
   }
+}
+
+// An arc wire with round ends is judged against round ends: its own outline
+// (eight chords a half turn at each end) draws a short, wide one more than
+// 1 % short; the sides with true disks at the ends draw it whole. A flat
+// one has no parts: its outline is exact.
+TEST(ShapeCoverage, ArcWireWithRoundEnds) {
+  Layout layout;
+  SymbolDescription& s = *layout.MainSymbol();
+  const ObjectRecord* round = s.InsertArcWire(0, 0, 48000, 0, 41569, 24000, MakeArcWidthWord(24000, 0, false), 1);
+  const ObjectRecord* flat = s.InsertArcWire(0, 0, 48000, 0, 41569, 24000, MakeArcWidthWord(24000, 1, false), 1);
+  ShapeParts parts;
+  EXPECT_FALSE(ShapePartsOf(flat, TransformMatrix{}, parts));
+  ASSERT_TRUE(ShapePartsOf(round, TransformMatrix{}, parts));
+  auto judged = [&](const std::vector<std::vector<double>>& drawn) {
+    ShapeCoverage coverage;
+    coverage.Begin(parts, 1);
+    for (const auto& p : drawn) coverage.AddPolygon(p);
+    const Coverage verdict = coverage.End();
+    return std::pair{verdict, coverage.Missing()};
+  };
+  auto outline = [](const ObjectRecord* r, int segments) {
+    const std::vector<int32_t> p = ArcWireToPolygon(r, segments);
+    return std::vector<double>(p.begin(), p.end());
+  };
+  const auto [own, ownMissing] = judged({outline(round, 1440)});
+  EXPECT_EQ(own, Coverage::kChanged);
+  EXPECT_GT(ownMissing, 0.01);
+  const auto [whole, wholeMissing] =
+      judged({outline(flat, 1440), Circle(48000, 0, 12000, 720), Circle(41569, 24000, 12000, 720)});
+  EXPECT_EQ(whole, Coverage::kKept);
+  EXPECT_LT(wholeMissing, 0.001);
+}
+
+// One round stroke along a box a little wider than it, its corners within a
+// step of the stroke: the area it misses (8 % of the box) is measured, not
+// taken for the whole box covered by one piece.
+TEST(ShapeCoverage, OneStrokeAlongABoxIsMeasured) {
+  const std::vector<double> box = {0, 0, 34000, 0, 34000, 11000, 0, 11000};
+  ShapeCoverage coverage;
+  coverage.Begin(box, 2540);
+  coverage.AddStroke(5080, 5500, 28920, 5500, 10160, false);
+  EXPECT_NE(coverage.End(), Coverage::kKept);
+  EXPECT_GT(coverage.Missing(), 0.05);
+}
+
+// A flash of no size (a size rounded to nothing) covers nothing, even within
+// a step of a shape smaller than the step.
+TEST(ShapeCoverage, FlashOfNoSizeCoversNothing) {
+  ShapeCoverage coverage;
+  coverage.Begin(kSquare, 5000);
+  coverage.AddPolygon(std::vector<double>{500, 500, 500, 500, 500, 500, 500, 500}, true);
+  EXPECT_NE(coverage.End(), Coverage::kKept);
+  EXPECT_EQ(coverage.Missing(), 1);
 }
 
 // The file's grid changes the area of a small shape off it by more than

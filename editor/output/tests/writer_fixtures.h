@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -66,6 +67,37 @@ inline std::vector<SmallShape> SmallShapes() {
   return {{"star", star},
           {"line", {100000, 0, 105657, -5657, 205657, 94343, 200000, 100000}},
           {"triangle", {250000, 0, 270000, 0, 260000, 17321}}};
+}
+
+// What the warnings of lost and changed shapes tell the user to set, by
+// value ("a unit of 0.01 um", "a resolution of 0.001 mils", "a minimum flash
+// size of 0.0254 um", "an angle step of 0.1 degrees", "the Mann 3600 format
+// (four quadrants)"); NaN where
+// they name nothing. reported: some shapes were lost or changed.
+struct NamedSettings {
+  bool reported = false, fourQuadrant = false;
+  double unit = NAN, resolution = NAN, minFlash = NAN, angleStep = NAN;
+  bool Any() const {
+    return fourQuadrant || !std::isnan(unit) || !std::isnan(resolution) || !std::isnan(minFlash) || !std::isnan(angleStep);
+  }
+};
+inline NamedSettings SettingsNamed(const lom::FileResult& r) {
+  NamedSettings named;
+  auto value = [](const std::string& text, const char* what, double& v) {
+    std::smatch m;
+    if (std::regex_search(text, m, std::regex(std::string(what) + " ([0-9.e+-]+) (um|mils)"))) v = std::stod(m[1]);
+  };
+  for (const std::string& t : Texts(r, lom::MsgKind::Warning)) {
+    if (t.find("shape was") == std::string::npos && t.find("shapes were") == std::string::npos) continue;
+    named.reported = true;
+    named.fourQuadrant |= t.find("the Mann 3600 format (four quadrants)") != std::string::npos;
+    value(t, "a unit of", named.unit);
+    value(t, "a resolution of", named.resolution);
+    value(t, "a minimum flash size of", named.minFlash);
+    std::smatch m;
+    if (std::regex_search(t, m, std::regex("an angle step of ([0-9.]+) degrees"))) named.angleStep = std::stod(m[1]);
+  }
+  return named;
 }
 
 // Runs a writer function (out) -> FileResult and returns the text.

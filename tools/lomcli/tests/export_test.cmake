@@ -77,12 +77,12 @@ expect_match("${out}${err}" "3 shapes were lost" "shapes lost in the default for
 # The README's tour exports a layer of its own file in millimetres with six
 # decimals: nothing is lost; only the file's wires tens of nanometres wide,
 # placed at 45 degrees, change by more than 1 % on a 1 nm grid (judged apart
-# against gerbv: a 49 nm one is drawn 3.8 % too large), and only a larger
-# shape would keep them.
+# against gerbv: a 49 nm one is drawn 3.8 % too large), and no setting of
+# the format would keep them: none is named.
 get_filename_component(tour ${CMAKE_CURRENT_LIST_DIR}/../../../tests/fixtures/cif/every_kind.cif ABSOLUTE)
 run(0 export ${tour} ${WORK}/tour.gbr --layer 1 --type gerber --opt Units=MM --opt Decimals=6)
 string(STRIP "${out}${err}" tourText)
-if(NOT tourText MATCHES "^Shapes changed: [0-9]+ shapes were moved by more than one step of the file \\(0\\.001 um\\) or changed in area by more than 1 %; a larger shape keeps them\\.$")
+if(NOT tourText MATCHES "^Shapes changed: [0-9]+ shapes were moved by more than one step of the file \\(0\\.001 um\\) or changed in area by more than 1 %\\.$")
   message(FATAL_ERROR "the README's export example gave another message:\n${out}${err}")
 endif()
 # A 10 x 2 um box turned by 30 degrees, drawn without regions: the strokes

@@ -40,21 +40,16 @@ class FlashWriter : protected FlashSink {
   // The others that the flashes move by more than a unit beyond their
   // outline, or whose area the file's grid changes by more than 1 %.
   int64_t ShapesChanged() const { return shapesChanged_; }
-  // Of those, shapes changed because flashes were raised to the minimum
-  // size: a smaller minimum flash keeps them.
-  int64_t ShapesEnlarged() const { return shapesEnlarged_; }
-  // Shapes lost or changed by the flashes the writer makes of them, whatever
-  // the unit and the minimum flash: no setting keeps them.
-  int64_t ShapesLostAsDrawn() const { return shapesLostAsDrawn_; }
-  int64_t ShapesChangedAsDrawn() const { return shapesChangedAsDrawn_; }
-  // What keeps every shape lost (lost) or changed that a setting keeps: a
-  // finer unit, one finer than the format allows (format), a smaller
-  // minimum flash; none where the flashes are to blame.
-  struct Needs {
-    bool unit = false, format = false, flash = false;
-    bool Any() const { return unit || format || flash; }
-  };
-  Needs Keep(bool lost) const { return needs_[lost]; }
+  // The first of the format's other settings (an index of KeptAt) that
+  // keeps every shape lost or changed that was tried, each written alone
+  // again: one setting for all that both warnings name; -1 when none does,
+  // none was tried or no setting keeps one of them.
+  int Keep();
+  // Shapes tried at other settings in one run, at most, and the flashes a
+  // writer of other settings writes for one (a finer unit cuts a turned box
+  // into many more pieces): one that needs more keeps nothing.
+  static constexpr int kMaxTrials = 32;
+  static constexpr int64_t kTrialFlashes = 1'000'000;
   // What the shapes are judged by, in database units: one output unit, or
   // the overlap of the pieces where that is more.
   double Tolerance() const { return std::max(ToDatabase(1), double(kOverlap)); }
@@ -69,14 +64,22 @@ class FlashWriter : protected FlashSink {
   double ToOutput(double v) const { return multiply_ ? v * k_ : v / k_; }
   double ToDatabase(double v) const { return multiply_ ? v / k_ : v * k_; }
 
-  // A flash of the shape being written was raised to the minimum size: a
-  // shape it changes is counted apart, for the setting that keeps it.
-  void FlashEnlarged() { enlarged_ = true; }
   // One flash in output units; angle in tenths of a degree, 0..899.
   virtual void EmitFlash(int64_t x, int64_t y, int64_t w, int64_t h, int angle) = 0;
-  // The finest step (database units) the format allows at any resolution,
-  // or 0 when the unit may be as fine as wanted.
-  virtual double FinestStep() const { return 0; }
+  // The format's other settings (finer steps, smaller flashes, another
+  // format), from the least change: how many, and whether a writer of
+  // setting k keeps a shape that this one changes or loses (through
+  // KeptAlone; false when the setting does not apply).
+  virtual int Settings() const { return 0; }
+  virtual bool KeptAt(int, const ObjectRecord*, const TransformMatrix&) { return false; }
+  // The smallest flash written, in output units: smaller ones are raised.
+  virtual int64_t MinimumFlash() const { return 0; }
+  // Whether every whole output unit is written as it is (not rounded or cut
+  // to the file's own digits).
+  virtual bool WholeUnitsExact() const { return true; }
+  // Whether this writer, at its settings, keeps the shape written alone
+  // (it tries nothing further itself).
+  bool KeptAlone(const ObjectRecord* r, const TransformMatrix& m);
   // The flash as the file finally gives it (enlarged, its angle rounded; not
   // mirrored): what the shape being written is judged by. w runs along the
   // angle, h across it.
@@ -119,10 +122,16 @@ class FlashWriter : protected FlashSink {
   int64_t flashes_ = 0;
   int64_t shapesLost_ = 0;
   int64_t shapesChanged_ = 0;
-  int64_t shapesEnlarged_ = 0;
-  int64_t shapesLostAsDrawn_ = 0, shapesChangedAsDrawn_ = 0;
-  Needs needs_[2];  // of the shapes changed, lost
-  bool enlarged_ = false;
+  // Shapes lost or changed that a setting keeps: the first that does.
+  struct Tried {
+    const ObjectRecord* r;
+    TransformMatrix m;
+    int first;
+  };
+  std::vector<Tried> tried_;
+  bool keptByNone_ = false;  // a shape tried that no setting keeps
+  int trials_ = 0;
+  bool trial_ = false;  // a writer that only tells whether it keeps a shape
   ShapeCoverage coverage_;
   std::vector<double> outline_;
   ShapeParts parts_;  // of a wire, a circle or a ring

@@ -230,8 +230,8 @@ double GridSweptArea(std::span<const double> outline, double step);
 inline constexpr int kArcSegments = 1440;
 void ShapeOutline(const ObjectRecord* r, const TransformMatrix& m, std::vector<double>& out);
 // The parts of a wire (its segment bands, round joints and ends as its end
-// style gives them), a circle or a ring after the matrix; false for the
-// other kinds.
+// style gives them), a circle, a ring or an arc wire with round ends (its
+// sides and a disk at each end) after the matrix; false for the other kinds.
 bool ShapePartsOf(const ObjectRecord* r, const TransformMatrix& m, ShapeParts& out);
 
 }  // namespace lom
