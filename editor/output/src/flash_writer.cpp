@@ -343,7 +343,8 @@ void FlashWriter::Judged(const ObjectRecord* r, const TransformMatrix& m, F writ
 }
 
 int FlashWriter::Keep() {
-  if (tried_.empty() || keptByNone_) return -1;
+  // A setting is named only when every shape counted was tried with it.
+  if (tried_.empty() || keptByNone_ || shapesLost_ + shapesChanged_ > trials_) return -1;
   int k = 0;
   for (const Tried& t : tried_) k = std::max(k, t.first);
   for (; k < Settings(); ++k) {

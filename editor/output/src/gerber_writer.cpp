@@ -448,7 +448,9 @@ std::string FinerUnitsKeeping(const GerberWriter& writer, GerberOptions o) {
 // The first setting that keeps every shape counted (those tried): regions
 // where strokes draw them, finer units, both; empty when none does.
 std::string KeepingSetting(const GerberWriter& writer, const GerberOptions& o) {
-  if (writer.Counted().empty()) return {};
+  // A setting is named only when every shape counted was tried with it.
+  const int64_t counted = int64_t{writer.ShapesBelowResolution()} + writer.ShapesLost() + writer.ShapesChanged();
+  if (writer.Counted().empty() || counted > static_cast<int64_t>(writer.Counted().size())) return {};
   const std::string regionsText = "polygon fill \"Only when necessary\"";
   GerberOptions regions = o;
   regions.Polygons = o.Polygons == GerberRegions::Never ? GerberRegions::WhenNecessary : o.Polygons;

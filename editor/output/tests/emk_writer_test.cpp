@@ -160,6 +160,20 @@ TEST(EmkWriter, SettingsNamedKeepTheShape) {
   }
 }
 
+// Settings are tried on the first shapes counted only: with more shapes off
+// than that, no setting is named (it was not tried on them all).
+TEST(EmkWriter, NoSettingNamedPastTheShapesTried) {
+  for (const int count : {3, 40}) {
+    Layout layout;
+    for (int k = 0; k < count; ++k) layout.MainSymbol()->InsertRectangle(k * 10000, 0, k * 10000 + 1000, 1000, 1);
+    EmkResult r;
+    Emk(layout, {}, &r);
+    const lomtest::NamedSettings named = lomtest::SettingsNamed(r);
+    EXPECT_TRUE(named.reported) << count;
+    EXPECT_EQ(named.Any(), count < 32) << count << ": " << lomtest::MessageTexts(r).back();
+  }
+}
+
 TEST(EmkWriter, ModalValuesAndRepeatedFlashes) {
   Layout layout;
   layout.MainSymbol()->InsertRectangle(0, 0, 10000, 5000, 1);

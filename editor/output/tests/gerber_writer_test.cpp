@@ -427,11 +427,12 @@ TEST(GerberWriter, TurnedBoxesGetRegionsWhenNecessary) {
   o.Inch = false, o.Decimals = 5;
   Write(f, o, &r);
   EXPECT_TRUE(r.messages.empty()) << r.messages[0].text;
+  // Without regions more shapes are off than the export tries settings on:
+  // it names none rather than one it did not try on them all.
   o.Polygons = GerberRegions::Never;
   Write(f, o, &r);
   ASSERT_FALSE(r.messages.empty());
-  EXPECT_NE(r.messages.back().text.find("polygon fill \"Only when necessary\" keeps"), std::string::npos)
-      << r.messages.back().text;
+  for (const auto& m : r.messages) EXPECT_EQ(m.text.find("keeps"), std::string::npos) << m.text;
 }
 
 // Wires, circles and rings are judged like every other shape: small ones
