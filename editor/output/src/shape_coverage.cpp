@@ -286,27 +286,29 @@ namespace {
 
 // The area an outline shares with a convex polygon (the outline clipped by
 // each of its edges in turn).
-double SharedArea(std::vector<double> in, std::span<const double> convex) {
+double SharedArea(std::span<const double> outline, std::span<const double> convex) {
   const size_t m = convex.size() / 2;
   const double twice = TwiceArea(convex);
   if (twice == 0) return 0;  // a flash of no size covers nothing
   const double turn = twice > 0 ? 1 : -1;
-  std::vector<double> out;
+  thread_local std::vector<double> in, out;
+  in.assign(outline.begin(), outline.end());
   for (size_t e = 0; e < m && in.size() >= 6; ++e) {
     const double ax = convex[2 * e], ay = convex[2 * e + 1];
     const double bx = convex[2 * ((e + 1) % m)], by = convex[2 * ((e + 1) % m) + 1];
-    auto side = [&](double x, double y) { return turn * Cross(ax, ay, bx, by, x, y); };
     out.clear();
     const size_t n = in.size() / 2;
+    double sp = turn * Cross(ax, ay, bx, by, in[2 * n - 2], in[2 * n - 1]);
     for (size_t k = 0; k < n; ++k) {
       const size_t j = k == 0 ? n - 1 : k - 1;
       const double px = in[2 * j], py = in[2 * j + 1], qx = in[2 * k], qy = in[2 * k + 1];
-      const double sp = side(px, py), sq = side(qx, qy);
+      const double sq = turn * Cross(ax, ay, bx, by, qx, qy);
       if ((sp >= 0) != (sq >= 0)) {
         const double t = sp / (sp - sq);
         out.push_back(px + t * (qx - px)), out.push_back(py + t * (qy - py));
       }
       if (sq >= 0) out.push_back(qx), out.push_back(qy);
+      sp = sq;
     }
     in.swap(out);
   }
@@ -445,16 +447,21 @@ bool ShapeCoverage::Moved() const {
   return false;
 }
 
+// The sampled measure stops early where it is past a bound beyond doubt;
+// near one, the exact measure settles it.
 Coverage ShapeCoverage::End() {
   if (!active_) return Coverage::kKept;
   active_ = false;
   if (parts_) {
     BeginArea();
-    if (MissingMoreThan(kLostShare)) return Coverage::kLost;
+    if (MissingMoreThan(kLostShare * kDoubtAbove)) return Coverage::kLost;
     Finish();
+    Settle();
+    if (missing_ > kLostShare) return Coverage::kLost;
     return missing_ + excess_ > kChangedShare ? Coverage::kChanged : Coverage::kKept;
   }
-  if (const Piece* one = rounded_.empty() ? CoveredByOnePiece() : nullptr) {
+  // One flash round a shape's corners (a box and its flash).
+  if (const Piece* one = rounded_.empty() && pieces_.size() == 1 ? CoveredByOnePiece() : nullptr) {
     MeasureOnePiece(*one);
     return missing_ + excess_ > kChangedShare || Moved() ? Coverage::kChanged : Coverage::kKept;
   }
@@ -462,11 +469,11 @@ Coverage ShapeCoverage::End() {
   // A part missing by more than a step is a loss when it is more than 1 %
   // of the shape; a smaller one (a sliver, a corner) moves the outline. The
   // probes and the pieces' corners are looked at only where they decide.
-  if (MissingMoreThan(kChangedShare)) {
+  const bool missing = MissingMoreThan(kChangedShare * kDoubtAbove) || (Finish(), Settle(), missing_ > kChangedShare);
+  if (missing) {
     FillBuckets();
     return Lost() ? Coverage::kLost : Coverage::kChanged;
   }
-  Finish();
   if (missing_ + excess_ > kChangedShare || Moved()) return Coverage::kChanged;
   FillBuckets();
   return Lost() ? Coverage::kChanged : Coverage::kKept;

@@ -363,6 +363,131 @@ TEST(ShapeCoverage, AreaAgainstAnExactCount) {
   }
 }
 
+// A turned rectangle drawn as a stack of upright flashes inside it, each
+// row as wide as the rectangle is all along the row, on a grid (as a flash
+// file's rows of many corners are), judged with a step wider than the
+// rows: only the area decides. Lines across between the rows' corners read
+// the part missing at each row's middle, up to several times too small or
+// too large; the verdict follows the exact area.
+TEST(ShapeCoverage, RowsOfFlashesNearTheBound) {
+  std::mt19937 random(31);
+  std::uniform_real_distribution<double> turn(0.05, 1.5), length(20000, 60000), width(3000, 12000);
+  int changed = 0;
+  for (int round = 0; round < 400; ++round) {
+    const double a = turn(random), l = length(random), w = width(random), c = std::cos(a), s = std::sin(a);
+    const std::vector<double> shape = {0, 0, l * c, l * s, l * c - w * s, l * s + w * c, -w * s, w * c};
+    const double row = std::uniform_real_distribution<double>(20, 120)(random), grid = 10;
+    double ylo = INFINITY, yhi = -INFINITY;
+    for (size_t k = 1; k < 8; k += 2) ylo = std::min(ylo, shape[k]), yhi = std::max(yhi, shape[k]);
+    // The shape's extent across at a height (within its own).
+    auto across = [&](double y, double& left, double& right) {
+      left = INFINITY, right = -INFINITY;
+      y = std::clamp(y, ylo, yhi);
+      for (size_t k = 0; k < 4; ++k) {
+        const double ax = shape[2 * k], ay = shape[2 * k + 1], bx = shape[(2 * k + 2) % 8], by = shape[(2 * k + 3) % 8];
+        if (std::min(ay, by) > y || std::max(ay, by) < y || ay == by) continue;
+        const double x = ax + (y - ay) * (bx - ax) / (by - ay);
+        left = std::min(left, x), right = std::max(right, x);
+      }
+    };
+    // Nothing is drawn beyond the shape: what is missing is the shape less
+    // the rows.
+    ShapeCoverage coverage;
+    coverage.Begin(shape, 3 * row);
+    double drawn = 0;
+    for (double y = std::ceil(ylo / row) * row; y + row <= yhi; y += row) {
+      double x0 = -INFINITY, x1 = INFINITY, left, right;
+      std::vector<double> at = {y, y + row};
+      for (size_t k = 1; k < 8; k += 2)
+        if (shape[k] > y && shape[k] < y + row) at.push_back(shape[k]);
+      for (const double h : at) across(h, left, right), x0 = std::max(x0, left), x1 = std::min(x1, right);
+      x0 = std::ceil(x0 / grid) * grid, x1 = std::floor(x1 / grid) * grid;
+      if (!(x1 > x0)) continue;
+      coverage.AddPolygon(std::vector<double>{x0, y, x1, y, x1, y + row, x0, y + row}, true);
+      drawn += (x1 - x0) * row;
+    }
+    const Coverage judged = coverage.End();
+    const double missing = 1 - drawn / (l * w);
+    if (std::fabs(missing - 0.01) < 1e-6) continue;  // on the bound itself
+    changed += missing > 0.01;
+    EXPECT_EQ(judged, missing > 0.01 ? Coverage::kChanged : Coverage::kKept) << "round " << round << ": " << missing << " missing";
+  }
+  EXPECT_GT(changed, 20);
+}
+
+// Thin rings drawn by turned flashes round them (as flash files draw
+// them), a little too wide or narrow or off the middle: the measure and the
+// verdict follow the area counted on fine lines across, the ring exact on
+// each (chords that cut a thin ring's edges move it by a good part of 1 %).
+TEST(ShapeCoverage, ThinRingsOfFlashes) {
+  std::mt19937 random(1852);
+  std::uniform_real_distribution<double> outer(5000, 30000), share(0.03, 0.15), off(-0.008, 0.008);
+  int changed = 0;
+  for (int round = 0; round < 40; ++round) {
+    const double ro = outer(random), w = ro * share(random), ri = ro - w, mid = ro - w / 2;
+    const int count = std::uniform_int_distribution<int>(90, 300)(random);
+    const double along = 2 * mid * std::tan(M_PI / count) * 1.02, across = w * (1 + off(random)), shift = w * off(random);
+    std::vector<std::vector<double>> flashes;
+    for (int k = 0; k < count; ++k) {
+      const double a = 2 * M_PI * k / count, c = std::cos(a), s = std::sin(a), r = mid + shift;
+      std::vector<double> f;
+      for (const auto& [u, v] : {std::pair{-1, -1}, {1, -1}, {1, 1}, {-1, 1}}) {
+        const double radial = r + v * across / 2, tangent = u * along / 2;
+        f.push_back(radial * c - tangent * s), f.push_back(radial * s + tangent * c);
+      }
+      flashes.push_back(f);
+    }
+    ShapeParts ring;
+    ring.AddRing(0, 0, ri, ro);
+    ShapeCoverage coverage;
+    coverage.Begin(ring, 10);
+    for (const auto& f : flashes) coverage.AddPolygon(f, true);
+    const Coverage judged = coverage.End();
+    // The fine count: 20,000 lines across.
+    double area = 0, missing = 0, beyond = 0;
+    const int lines = 12000;
+    const double h = 2 * (ro + w) / lines;
+    for (int i = 0; i < lines; ++i) {
+      const double y = -(ro + w) + (i + 0.5) * h;
+      std::vector<std::pair<double, int>> cuts;  // x, +1 in / -1 out; the ring's own marked 2
+      if (std::fabs(y) < ro) {
+        const double xo = std::sqrt(ro * ro - y * y);
+        cuts.push_back({-xo, 2}), cuts.push_back({xo, -2});
+        if (std::fabs(y) < ri) {
+          const double xi = std::sqrt(ri * ri - y * y);
+          cuts.push_back({-xi, -2}), cuts.push_back({xi, 2});
+        }
+      }
+      for (const auto& f : flashes) {
+        std::vector<double> xs;
+        for (size_t k = 0; k < 4; ++k) {
+          const double ax = f[2 * k], ay = f[2 * k + 1], bx = f[(2 * k + 2) % 8], by = f[(2 * k + 3) % 8];
+          if ((ay > y) != (by > y)) xs.push_back(ax + (y - ay) * (bx - ax) / (by - ay));
+        }
+        if (xs.size() == 2) cuts.push_back({std::min(xs[0], xs[1]), 1}), cuts.push_back({std::max(xs[0], xs[1]), -1});
+      }
+      std::sort(cuts.begin(), cuts.end());
+      int inRing = 0, inDrawn = 0;
+      for (size_t k = 0; k + 1 < cuts.size(); ++k) {
+        (std::abs(cuts[k].second) == 2 ? inRing : inDrawn) += cuts[k].second > 0 ? 1 : -1;
+        const double len = (cuts[k + 1].first - cuts[k].first) * h;
+        area += (inRing > 0) * len, missing += (inRing > 0 && inDrawn == 0) * len, beyond += (inRing == 0 && inDrawn > 0) * len;
+      }
+    }
+    missing /= area, beyond /= area;
+    // Near the bound the measure is exact but for the count's own error.
+    if (missing + beyond > 0.005 && missing + beyond < 0.02) {
+      EXPECT_NEAR(coverage.Missing(), missing, 1e-4) << "round " << round;
+      EXPECT_NEAR(coverage.Excess(), beyond, 1e-4) << "round " << round;
+    }
+    if (std::fabs(missing + beyond - 0.01) < 1e-4) continue;  // too near the bound for the count
+    changed += missing + beyond > 0.01;
+    EXPECT_EQ(judged, missing > 0.05 ? Coverage::kLost : missing + beyond > 0.01 ? Coverage::kChanged : Coverage::kKept)
+        << "round " << round << ": " << missing << " missing, " << beyond << " beyond";
+  }
+  EXPECT_GT(changed, 3);
+}
+
 // An arc wire with round ends is judged against round ends: its own outline
 // (eight chords a half turn at each end) draws a short, wide one more than
 // 1 % short; the sides with true disks at the ends draw it whole. A flat

@@ -15,10 +15,15 @@
 //   c.AddPolygon(flash); c.AddStroke(x1, y1, x2, y2, size, square); ...
 //   if (c.End() == Coverage::kLost) ++shapesLost;
 //
+// The area drawn and missing is measured on lines across (every corner's
+// height and an even grid); where that puts it near a bound a verdict turns
+// on (within a third to three times 1 % or 5 %), an exact sweep of the
+// straight-edged pieces settles it (AreaSweep).
+//
 // The work is bounded: a few hundred probes and a sample of the pieces'
-// corners a shape, each probe tested against the pieces of its bucket. A
-// shape whose corners lie within one convex piece (a rectangle and its
-// flash) needs its corners only.
+// corners a shape, each probe tested against the pieces of its bucket, and
+// the exact sweep within kExactWork. A shape whose corners lie within its
+// one convex piece (a rectangle and its flash) needs its corners only.
 #pragma once
 
 #include <cmath>
@@ -28,6 +33,7 @@
 
 #include "database/object_record.h"
 #include "database/transform_matrix.h"
+#include "output/area_sweep.h"
 
 namespace lom {
 
@@ -66,6 +72,10 @@ class ShapeCoverage {
   static constexpr size_t kPieceCornerLines = 64;  // pieces' corners that set lines too
   static constexpr int kCircleLines = 16;       // lines across each round edge
   static constexpr size_t kMaxAreaLines = 512;
+  // The sampled measure within these shares of a bound is settled exactly,
+  // within a bound of work.
+  static constexpr double kDoubtBelow = 1.0 / 3, kDoubtAbove = 3;
+  static constexpr size_t kExactWork = size_t(1) << 21;
 
   // outline: x, y pairs, closed or not; step > 0. A writer whose pieces
   // overlap by design may allow that much more (slack); one whose round
@@ -172,6 +182,13 @@ class ShapeCoverage {
     std::vector<uint32_t> activeEdges_;  // each polygon's, where its edges are
     size_t next_ = 0;
   };
+  // The area missing and beyond measured exactly, where the pieces have
+  // straight edges and the work stays within its bound.
+  void Settle();
+  bool MeasureExactly();
+  static void Chords(const Piece& p, const double* q, double radius, double width, std::vector<double>& out);
+  AreaSweep sweep_;
+  std::vector<double> chords_;
   // The shape's stretches on every line first (its area), then what is
   // drawn on them, line by line until the part missing so far exceeds a
   // limit (the rest when asked).

@@ -1,0 +1,124 @@
+#include "output/area_sweep.h"
+
+#include <algorithm>
+
+namespace lom {
+
+void AreaSweep::Clear() {
+  edges_.clear();
+  sum_ = {};
+}
+
+void AreaSweep::AddLoop(const double* xy, size_t n, Side side, uint32_t owner) {
+  const uint32_t id = 2 * owner + (side == kDrawn ? 1 : 0);
+  for (size_t k = 0; k < n; ++k) {
+    const size_t j = k + 1 == n ? 0 : k + 1;
+    const double ax = xy[2 * k], ay = xy[2 * k + 1], bx = xy[2 * j], by = xy[2 * j + 1];
+    if (ay < by) edges_.push_back({ay, by, ax, bx, id});
+    else if (by < ay) edges_.push_back({by, ay, bx, ax, id});  // a level edge meets no line across
+  }
+}
+
+bool AreaSweep::Measure(size_t budget, Areas& out) {
+  sum_ = {};
+  out = {};
+  if (edges_.size() > budget) return false;
+  std::sort(edges_.begin(), edges_.end(), [](const Edge& a, const Edge& b) { return a.ylo < b.ylo; });
+  std::vector<double>& heights = heights_;
+  heights.clear();
+  uint32_t owners = 0;
+  for (const Edge& e : edges_) heights.push_back(e.ylo), heights.push_back(e.yhi), owners = std::max(owners, e.owner + 1);
+  std::sort(heights.begin(), heights.end());
+  heights.erase(std::unique(heights.begin(), heights.end()), heights.end());
+  parity_.assign(owners, 0);
+  active_.clear();
+  size_t next = 0, work = edges_.size();
+  for (size_t k = 0; k + 1 < heights.size(); ++k) {
+    const double y0 = heights[k], y1 = heights[k + 1];
+    std::erase_if(active_, [&](uint32_t e) { return edges_[e].yhi <= y0; });
+    for (; next < edges_.size() && edges_[next].ylo <= y0; ++next) active_.push_back(uint32_t(next));
+    if (!Slice(y0, y1, work, budget)) return false;
+  }
+  out = sum_;
+  return true;
+}
+
+// One slice between heights where no edge begins or ends: the active edges
+// ordered by x at its bottom, then by x at its top (each pair that changes
+// order crosses once inside the slice), a line across the middle of each
+// part between crossings.
+bool AreaSweep::Slice(double y0, double y1, size_t& work, size_t budget) {
+  const size_t n = active_.size();
+  x0_.resize(edges_.size()), x1_.resize(edges_.size());
+  for (const uint32_t a : active_) {
+    const Edge& e = edges_[a];
+    const double slope = (e.xhi - e.xlo) / (e.yhi - e.ylo);
+    x0_[a] = e.ylo == y0 ? e.xlo : e.xlo + (y0 - e.ylo) * slope;
+    x1_[a] = e.yhi == y1 ? e.xhi : e.xlo + (y1 - e.ylo) * slope;
+  }
+  // By insertion: the order at the last slice's top is nearly this one.
+  auto before = [&](uint32_t a, uint32_t b) { return x0_[a] < x0_[b] || (x0_[a] == x0_[b] && x1_[a] < x1_[b]); };
+  for (size_t i = 1; i < n; ++i) {
+    const uint32_t v = active_[i];
+    size_t j = i;
+    for (; j > 0 && before(v, active_[j - 1]); --j) active_[j] = active_[j - 1];
+    active_[j] = v;
+  }
+  cuts_.clear();
+  cuts_.push_back(0), cuts_.push_back(1);
+  for (size_t i = 1; i < n; ++i) {
+    const uint32_t v = active_[i];
+    size_t j = i;
+    for (; j > 0 && x1_[active_[j - 1]] > x1_[v]; --j) {
+      const uint32_t u = active_[j - 1];
+      const double gap0 = x0_[v] - x0_[u], gap1 = x1_[u] - x1_[v];  // both > 0 when they cross
+      if (gap0 > 0) cuts_.push_back(gap0 / (gap0 + gap1));
+      active_[j] = u;
+      if (++work > budget) return false;
+    }
+    active_[j] = v;
+  }
+  std::sort(cuts_.begin(), cuts_.end());
+  const double height = y1 - y0;
+  for (size_t c = 0; c + 1 < cuts_.size(); ++c) {
+    const double h = (cuts_[c + 1] - cuts_[c]) * height;
+    if (!(h > 0)) continue;
+    work += n;
+    if (work > budget) return false;
+    Line((cuts_[c] + cuts_[c + 1]) / 2, h);
+  }
+  return true;
+}
+
+// The lengths across one line, inside the shape, drawn and both, times the
+// height of the part of the slice it stands for.
+void AreaSweep::Line(double t, double h) {
+  // By insertion from the order at the slice's top: only the edges that
+  // cross above the line change places.
+  line_.clear();
+  for (const uint32_t a : active_) {
+    const Crossing c{x0_[a] + t * (x1_[a] - x0_[a]), edges_[a].owner};
+    size_t j = line_.size();
+    line_.push_back(c);
+    for (; j > 0 && c.x < line_[j - 1].x; --j) line_[j] = line_[j - 1];
+    line_[j] = c;
+  }
+  int inShape = 0, inDrawn = 0;
+  double shape = 0, drawn = 0, both = 0;
+  for (size_t k = 0; k < line_.size(); ++k) {
+    if (k > 0) {
+      const double len = line_[k].x - line_[k - 1].x;
+      if (inShape > 0) shape += len;
+      if (inDrawn > 0) drawn += len;
+      if (inShape > 0 && inDrawn > 0) both += len;
+    }
+    const uint32_t owner = line_[k].owner;
+    const int step = (parity_[owner] ^= 1) ? 1 : -1;
+    (owner & 1 ? inDrawn : inShape) += step;
+  }
+  sum_.shape += shape * h;
+  sum_.missing += (shape - both) * h;
+  sum_.beyond += (drawn - both) * h;
+}
+
+}  // namespace lom

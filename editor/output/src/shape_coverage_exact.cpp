@@ -1,0 +1,92 @@
+// The area judge of ShapeCoverage without sampling, for pieces of straight
+// edges (flashes and regions): the shape's round parts cut into chords.
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "output/shape_coverage.h"
+
+namespace lom {
+namespace {
+
+// Chords as many as keep them within this share of the part's width of
+// its circle. Their corners lie outside the circle by as much as their
+// middles lie inside it on average, so a stretch of them neither adds to
+// the part nor takes from it.
+constexpr double kChordShare = 2e-4;
+
+int ChordsPerTurn(double radius, double width) {
+  const double n = std::numbers::pi * std::sqrt(radius / (3 * kChordShare * std::max(width, 1e-9 * radius)));
+  return 2 * static_cast<int>(std::clamp(std::ceil(n / 2), 16.0, 1024.0));
+}
+
+}  // namespace
+
+// A band with round ends (a disk when both ends are one point), or a
+// ring's or disk's circle, as a loop of chords: the band's ends are half
+// circles from one side to the other, its sides as they are.
+void ShapeCoverage::Chords(const Piece& p, const double* q, double radius, double width, std::vector<double>& out) {
+  out.clear();
+  const int n = ChordsPerTurn(radius, width);
+  const double turn = 2 * std::numbers::pi / n, corner = radius * (1 + turn * turn / 12);
+  const double len = p.stroke ? std::hypot(q[2] - q[0], q[3] - q[1]) : 0;
+  if (!(len > 0)) {
+    for (int k = 0; k < n; ++k) out.push_back(q[0] + corner * std::cos(k * turn)), out.push_back(q[1] + corner * std::sin(k * turn));
+    return;
+  }
+  const double ux = (q[2] - q[0]) / len, uy = (q[3] - q[1]) / len;
+  // The half ahead of (cx, cy) along sign * u, in turn from the side on its
+  // right to the side on its left.
+  auto half = [&](double cx, double cy, double sign) {
+    const double rx = uy * sign, ry = -ux * sign;  // towards the right side
+    out.push_back(cx + radius * rx), out.push_back(cy + radius * ry);
+    for (int k = 1; k < n / 2; ++k) {
+      const double c = std::cos(k * turn), s = std::sin(k * turn);
+      out.push_back(cx + corner * (c * rx - s * ry)), out.push_back(cy + corner * (s * rx + c * ry));
+    }
+    out.push_back(cx - radius * rx), out.push_back(cy - radius * ry);
+  };
+  half(q[2], q[3], 1);
+  half(q[0], q[1], -1);
+}
+
+bool ShapeCoverage::MeasureExactly() {
+  for (const Piece& p : pieces_)
+    if (p.stroke) return false;  // round strokes are measured on sampled lines
+  sweep_.Clear();
+  uint32_t owner = 0;
+  for (const Piece& p : exact_) {
+    const double* q = exactPoints_.data() + p.first;
+    if (!p.stroke && p.inner == 0 && p.count >= 3) {
+      sweep_.AddLoop(q, p.count, AreaSweep::kShape, owner++);
+      continue;
+    }
+    const double width = p.inner > 0 ? p.radius - p.inner : p.radius;
+    Chords(p, q, p.radius, width, chords_);
+    sweep_.AddLoop(chords_.data(), chords_.size() / 2, AreaSweep::kShape, owner);
+    if (p.inner > 0) {
+      Chords(p, q, p.inner, width, chords_);
+      sweep_.AddLoop(chords_.data(), chords_.size() / 2, AreaSweep::kShape, owner);
+    }
+    ++owner;
+  }
+  for (uint32_t k = 0; k < pieces_.size(); ++k)
+    sweep_.AddLoop(points_.data() + pieces_[k].first, pieces_[k].count, AreaSweep::kDrawn, k);
+  AreaSweep::Areas a;
+  if (!sweep_.Measure(kExactWork, a)) return false;
+  measuring_ = false;
+  area_ = a.shape;
+  missing_ = area_ > 0 ? a.missing / area_ : 0;
+  excess_ = area_ > 0 ? a.beyond / area_ : 0;
+  return true;
+}
+
+// Where the sampled measure lies near a bound a verdict turns on, the
+// exact one decides (when it can be had within its work).
+void ShapeCoverage::Settle() {
+  auto near = [](double v, double bound) { return v > bound * kDoubtBelow && v < bound * kDoubtAbove; };
+  if (near(missing_ + excess_, kChangedShare) || near(missing_, kChangedShare) || (parts_ && near(missing_, kLostShare)))
+    MeasureExactly();
+}
+
+}  // namespace lom

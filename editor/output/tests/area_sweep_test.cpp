@@ -1,0 +1,114 @@
+// The exact area sweep against an independent count: random loops (turned
+// boxes, stars that cross themselves, polygons with holes, overlapping
+// pieces) measured on a very fine even grid of lines, and the work bound.
+#include "output/area_sweep.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <vector>
+
+namespace lom {
+namespace {
+
+struct Loop {
+  std::vector<double> xy;
+  AreaSweep::Side side;
+  uint32_t owner;
+};
+
+// A star of n points round (cx, cy): radii at random, so it may cross itself.
+std::vector<double> RandomStar(std::mt19937& random, double cx, double cy, double size) {
+  std::uniform_real_distribution<double> radius(0.2 * size, size), turn(0, 2 * M_PI);
+  const int n = std::uniform_int_distribution<int>(3, 9)(random);
+  const double start = turn(random);
+  const bool ordered = random() % 2 == 0;  // else corners in any order: edges cross
+  std::vector<double> p;
+  for (int k = 0; k < n; ++k) {
+    const double a = ordered ? start + 2 * M_PI * k / n : turn(random), r = radius(random);
+    p.push_back(std::round(cx + r * std::cos(a))), p.push_back(std::round(cy + r * std::sin(a)));
+  }
+  return p;
+}
+
+// Lengths inside the shape (any owner's loops, even-odd), drawn and both
+// on `lines` even lines across, summed as the lines' slices.
+AreaSweep::Areas CountOnLines(const std::vector<Loop>& loops, int lines) {
+  double ylo = INFINITY, yhi = -INFINITY;
+  for (const Loop& l : loops)
+    for (size_t k = 1; k < l.xy.size(); k += 2) ylo = std::min(ylo, l.xy[k]), yhi = std::max(yhi, l.xy[k]);
+  AreaSweep::Areas a;
+  const double h = (yhi - ylo) / lines;
+  for (int i = 0; i < lines; ++i) {
+    const double y = ylo + (i + 0.5) * h;
+    std::vector<std::pair<double, size_t>> cuts;  // x, loop
+    for (size_t l = 0; l < loops.size(); ++l) {
+      const auto& p = loops[l].xy;
+      for (size_t k = 0, n = p.size() / 2; k < n; ++k) {
+        const double ax = p[2 * k], ay = p[2 * k + 1], bx = p[(2 * k + 2) % (2 * n)], by = p[(2 * k + 3) % (2 * n)];
+        if ((ay > y) != (by > y)) cuts.push_back({ax + (y - ay) * (bx - ax) / (by - ay), l});
+      }
+    }
+    std::sort(cuts.begin(), cuts.end());
+    std::vector<int> inside(2 * loops.size() + 2, 0);  // parity by side and owner
+    auto in = [&](AreaSweep::Side side) {
+      for (size_t l = 0; l < loops.size(); ++l)
+        if (loops[l].side == side && inside[2 * loops[l].owner + side] % 2) return true;
+      return false;
+    };
+    for (size_t k = 0; k + 1 < cuts.size(); ++k) {
+      const Loop& l = loops[cuts[k].second];
+      ++inside[2 * l.owner + l.side];
+      const double len = (cuts[k + 1].first - cuts[k].first) * h;
+      const bool s = in(AreaSweep::kShape), d = in(AreaSweep::kDrawn);
+      a.shape += s * len, a.missing += (s && !d) * len, a.beyond += (d && !s) * len;
+    }
+  }
+  return a;
+}
+
+TEST(AreaSweep, AgainstAFineCount) {
+  std::mt19937 random(20261217);
+  std::uniform_real_distribution<double> at(0, 3000);
+  for (int round = 0; round < 40; ++round) {
+    std::vector<Loop> loops;
+    const int parts = std::uniform_int_distribution<int>(1, 3)(random);
+    for (int k = 0; k < parts; ++k) {
+      loops.push_back({RandomStar(random, at(random), at(random), 1500), AreaSweep::kShape, uint32_t(k)});
+      if (k == 0 && round % 3 == 0)  // a hole in the first part
+        loops.push_back({RandomStar(random, loops[0].xy[0], loops[0].xy[1], 300), AreaSweep::kShape, 0});
+    }
+    const int pieces = std::uniform_int_distribution<int>(0, 12)(random);
+    for (int k = 0; k < pieces; ++k)
+      loops.push_back({RandomStar(random, at(random), at(random), 800), AreaSweep::kDrawn, uint32_t(k)});
+    AreaSweep sweep;
+    for (const Loop& l : loops) sweep.AddLoop(l.xy.data(), l.xy.size() / 2, l.side, l.owner);
+    AreaSweep::Areas exact;
+    ASSERT_TRUE(sweep.Measure(size_t(1) << 30, exact));
+    const AreaSweep::Areas count = CountOnLines(loops, 20000);
+    const double tolerance = 2e-5 * std::max(count.shape, 1e5);
+    EXPECT_NEAR(exact.shape, count.shape, tolerance) << "round " << round;
+    EXPECT_NEAR(exact.missing, count.missing, tolerance) << "round " << round;
+    EXPECT_NEAR(exact.beyond, count.beyond, tolerance) << "round " << round;
+  }
+}
+
+// Past its bound of work the sweep measures nothing and says so.
+TEST(AreaSweep, WorkBound) {
+  std::mt19937 random(7);
+  AreaSweep sweep;
+  for (uint32_t k = 0; k < 200; ++k) {
+    const std::vector<double> p = RandomStar(random, 1000, 1000, 1000);
+    sweep.AddLoop(p.data(), p.size() / 2, k % 2 ? AreaSweep::kDrawn : AreaSweep::kShape, k);
+  }
+  AreaSweep::Areas a;
+  EXPECT_FALSE(sweep.Measure(1000, a));
+  EXPECT_EQ(a.shape, 0);
+  EXPECT_TRUE(sweep.Measure(size_t(1) << 30, a));
+  EXPECT_GT(a.shape, 0);
+}
+
+}  // namespace
+}  // namespace lom
