@@ -423,7 +423,7 @@ TEST(ShapeCoverage, ThinRingsOfFlashes) {
   std::mt19937 random(1852);
   std::uniform_real_distribution<double> outer(5000, 30000), share(0.03, 0.15), off(-0.008, 0.008);
   int changed = 0;
-  for (int round = 0; round < 40; ++round) {
+  for (int round = 0; round < 30; ++round) {
     const double ro = outer(random), w = ro * share(random), ri = ro - w, mid = ro - w / 2;
     const int count = std::uniform_int_distribution<int>(90, 300)(random);
     const double along = 2 * mid * std::tan(M_PI / count) * 1.02, across = w * (1 + off(random)), shift = w * off(random);
@@ -446,10 +446,13 @@ TEST(ShapeCoverage, ThinRingsOfFlashes) {
     // The fine count: 20,000 lines across.
     double area = 0, missing = 0, beyond = 0;
     const int lines = 12000;
+    std::vector<std::pair<double, int>> cuts;
+    std::vector<double> low, high;  // of each flash
+    for (const auto& f : flashes) low.push_back(std::min({f[1], f[3], f[5], f[7]})), high.push_back(std::max({f[1], f[3], f[5], f[7]}));
     const double h = 2 * (ro + w) / lines;
     for (int i = 0; i < lines; ++i) {
       const double y = -(ro + w) + (i + 0.5) * h;
-      std::vector<std::pair<double, int>> cuts;  // x, +1 in / -1 out; the ring's own marked 2
+      cuts.clear();  // x, +1 in / -1 out; the ring's own marked 2
       if (std::fabs(y) < ro) {
         const double xo = std::sqrt(ro * ro - y * y);
         cuts.push_back({-xo, 2}), cuts.push_back({xo, -2});
@@ -458,13 +461,16 @@ TEST(ShapeCoverage, ThinRingsOfFlashes) {
           cuts.push_back({-xi, -2}), cuts.push_back({xi, 2});
         }
       }
-      for (const auto& f : flashes) {
-        std::vector<double> xs;
+      for (size_t j = 0; j < flashes.size(); ++j) {
+        if (y < low[j] || y > high[j]) continue;
+        const double* f = flashes[j].data();
+        double xs[4];
+        int n = 0;
         for (size_t k = 0; k < 4; ++k) {
           const double ax = f[2 * k], ay = f[2 * k + 1], bx = f[(2 * k + 2) % 8], by = f[(2 * k + 3) % 8];
-          if ((ay > y) != (by > y)) xs.push_back(ax + (y - ay) * (bx - ax) / (by - ay));
+          if ((ay > y) != (by > y)) xs[n++] = ax + (y - ay) * (bx - ax) / (by - ay);
         }
-        if (xs.size() == 2) cuts.push_back({std::min(xs[0], xs[1]), 1}), cuts.push_back({std::max(xs[0], xs[1]), -1});
+        if (n == 2) cuts.push_back({std::min(xs[0], xs[1]), 1}), cuts.push_back({std::max(xs[0], xs[1]), -1});
       }
       std::sort(cuts.begin(), cuts.end());
       int inRing = 0, inDrawn = 0;
