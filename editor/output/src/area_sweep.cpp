@@ -14,8 +14,8 @@ void AreaSweep::AddLoop(const double* xy, size_t n, Side side, uint32_t owner) {
   for (size_t k = 0; k < n; ++k) {
     const size_t j = k + 1 == n ? 0 : k + 1;
     const double ax = xy[2 * k], ay = xy[2 * k + 1], bx = xy[2 * j], by = xy[2 * j + 1];
-    if (ay < by) edges_.push_back({ay, by, ax, bx, id});
-    else if (by < ay) edges_.push_back({by, ay, bx, ax, id});  // a level edge meets no line across
+    if (ay < by) edges_.push_back({ay, by, ax, bx, (bx - ax) / (by - ay), id});
+    else if (by < ay) edges_.push_back({by, ay, bx, ax, (ax - bx) / (ay - by), id});  // a level edge meets no line across
   }
 }
 
@@ -52,9 +52,8 @@ bool AreaSweep::Slice(double y0, double y1, size_t& work, size_t budget) {
   x0_.resize(edges_.size()), x1_.resize(edges_.size());
   for (const uint32_t a : active_) {
     const Edge& e = edges_[a];
-    const double slope = (e.xhi - e.xlo) / (e.yhi - e.ylo);
-    x0_[a] = e.ylo == y0 ? e.xlo : e.xlo + (y0 - e.ylo) * slope;
-    x1_[a] = e.yhi == y1 ? e.xhi : e.xlo + (y1 - e.ylo) * slope;
+    x0_[a] = e.ylo == y0 ? e.xlo : e.xlo + (y0 - e.ylo) * e.slope;
+    x1_[a] = e.yhi == y1 ? e.xhi : e.xlo + (y1 - e.ylo) * e.slope;
   }
   // By insertion: the order at the last slice's top is nearly this one.
   auto before = [&](uint32_t a, uint32_t b) { return x0_[a] < x0_[b] || (x0_[a] == x0_[b] && x1_[a] < x1_[b]); };

@@ -30,9 +30,18 @@ void ShapeCoverage::Chords(const Piece& p, const double* q, double radius, doubl
   const int n = ChordsPerTurn(radius, width);
   const double turn = 2 * std::numbers::pi / n, corner = radius * (1 + turn * turn / 12);
   const double len = p.stroke ? std::hypot(q[2] - q[0], q[3] - q[1]) : 0;
+  const double c = std::cos(turn), s = std::sin(turn);
+  // From (x, y) on a circle round (cx, cy), count corners a turn apart.
+  auto arc = [&](double cx, double cy, double x, double y, int count) {
+    for (int k = 0; k < count; ++k) {
+      const double nx = c * x - s * y, ny = s * x + c * y;
+      x = nx, y = ny;
+      out.push_back(cx + x), out.push_back(cy + y);
+    }
+  };
   if (!(len > 0)) {
-    for (int k = 0; k < n; ++k) out.push_back(q[0] + corner * std::cos(k * turn)), out.push_back(q[1] + corner * std::sin(k * turn));
-    return;
+    out.push_back(q[0] + corner), out.push_back(q[1]);
+    return arc(q[0], q[1], corner, 0, n - 1);
   }
   const double ux = (q[2] - q[0]) / len, uy = (q[3] - q[1]) / len;
   // The half ahead of (cx, cy) along sign * u, in turn from the side on its
@@ -40,10 +49,7 @@ void ShapeCoverage::Chords(const Piece& p, const double* q, double radius, doubl
   auto half = [&](double cx, double cy, double sign) {
     const double rx = uy * sign, ry = -ux * sign;  // towards the right side
     out.push_back(cx + radius * rx), out.push_back(cy + radius * ry);
-    for (int k = 1; k < n / 2; ++k) {
-      const double c = std::cos(k * turn), s = std::sin(k * turn);
-      out.push_back(cx + corner * (c * rx - s * ry)), out.push_back(cy + corner * (s * rx + c * ry));
-    }
+    arc(cx, cy, corner * rx, corner * ry, n / 2 - 1);
     out.push_back(cx - radius * rx), out.push_back(cy - radius * ry);
   };
   half(q[2], q[3], 1);

@@ -40,6 +40,7 @@ class AreaSweep {
  private:
   struct Edge {
     double ylo, yhi, xlo, xhi;  // x at its lower and its upper end
+    double slope;               // x by y
     uint32_t owner;
   };
   struct Crossing {
