@@ -4,10 +4,7 @@
 
 namespace lom {
 
-void AreaSweep::Clear() {
-  edges_.clear();
-  sum_ = {};
-}
+void AreaSweep::Clear() { edges_.clear(); }
 
 void AreaSweep::AddLoop(const double* xy, size_t n, Side side, uint32_t owner) {
   const uint32_t id = 2 * owner + (side == kDrawn ? 1 : 0);
@@ -24,17 +21,16 @@ bool AreaSweep::Measure(size_t budget, Areas& out) {
   out = {};
   if (edges_.size() > budget) return false;
   std::sort(edges_.begin(), edges_.end(), [](const Edge& a, const Edge& b) { return a.ylo < b.ylo; });
-  std::vector<double>& heights = heights_;
-  heights.clear();
+  heights_.clear();
   uint32_t owners = 0;
-  for (const Edge& e : edges_) heights.push_back(e.ylo), heights.push_back(e.yhi), owners = std::max(owners, e.owner + 1);
-  std::sort(heights.begin(), heights.end());
-  heights.erase(std::unique(heights.begin(), heights.end()), heights.end());
+  for (const Edge& e : edges_) heights_.push_back(e.ylo), heights_.push_back(e.yhi), owners = std::max(owners, e.owner + 1);
+  std::sort(heights_.begin(), heights_.end());
+  heights_.erase(std::unique(heights_.begin(), heights_.end()), heights_.end());
   parity_.assign(owners, 0);
   active_.clear();
   size_t next = 0, work = edges_.size();
-  for (size_t k = 0; k + 1 < heights.size(); ++k) {
-    const double y0 = heights[k], y1 = heights[k + 1];
+  for (size_t k = 0; k + 1 < heights_.size(); ++k) {
+    const double y0 = heights_[k], y1 = heights_[k + 1];
     std::erase_if(active_, [&](uint32_t e) { return edges_[e].yhi <= y0; });
     for (; next < edges_.size() && edges_[next].ylo <= y0; ++next) active_.push_back(uint32_t(next));
     if (!Slice(y0, y1, work, budget)) return false;

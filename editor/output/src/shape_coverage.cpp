@@ -447,17 +447,23 @@ bool ShapeCoverage::Moved() const {
   return false;
 }
 
-// The sampled measure stops early where it is past a bound beyond doubt;
-// near one, the exact measure settles it.
+// Whether more than the share of the shape is missing: past three times it
+// on the sampled lines (measured only that far), else once the whole
+// measure is settled (exactly, when near a bound). Either way the area
+// measured is then what it is for the rest of the verdict.
+bool ShapeCoverage::MissingOver(double share) {
+  if (MissingMoreThan(share * kDoubtAbove)) return true;
+  Finish();
+  Settle();
+  return missing_ > share;
+}
+
 Coverage ShapeCoverage::End() {
   if (!active_) return Coverage::kKept;
   active_ = false;
   if (parts_) {
     BeginArea();
-    if (MissingMoreThan(kLostShare * kDoubtAbove)) return Coverage::kLost;
-    Finish();
-    Settle();
-    if (missing_ > kLostShare) return Coverage::kLost;
+    if (MissingOver(kLostShare)) return Coverage::kLost;
     return missing_ + excess_ > kChangedShare ? Coverage::kChanged : Coverage::kKept;
   }
   // One flash round a shape's corners (a box and its flash).
@@ -469,8 +475,7 @@ Coverage ShapeCoverage::End() {
   // A part missing by more than a step is a loss when it is more than 1 %
   // of the shape; a smaller one (a sliver, a corner) moves the outline. The
   // probes and the pieces' corners are looked at only where they decide.
-  const bool missing = MissingMoreThan(kChangedShare * kDoubtAbove) || (Finish(), Settle(), missing_ > kChangedShare);
-  if (missing) {
+  if (MissingOver(kChangedShare)) {
     FillBuckets();
     return Lost() ? Coverage::kLost : Coverage::kChanged;
   }

@@ -35,7 +35,6 @@ class AreaSweep {
   // beyond it; false, measuring nothing, when the work would pass the budget
   // (a unit an edge met by a line, or crossing found).
   bool Measure(size_t budget, Areas& out);
-  size_t EdgeCount() const { return edges_.size(); }
 
  private:
   struct Edge {

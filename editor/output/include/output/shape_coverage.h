@@ -198,6 +198,7 @@ class ShapeCoverage {
     if (measuring_) MeasureLines(INFINITY);
   }
   bool MissingMoreThan(double share);
+  bool MissingOver(double share);
   void LineHeights();
   LineSweep shapeLines_, drawnLines_;
   std::vector<double> lines_, corners_;
