@@ -42,6 +42,27 @@ double IntoPlusMinusPi(double a) {
   return a;
 }
 
+// cos and sin of an angle in tenths of a degree, the values std::cos and
+// std::sin give, from a table for the flashes' angles (0..899).
+void TenthsCosSin(int tenths, double& c, double& s) {
+  struct Table {
+    double cs[900][2];
+    Table() {
+      for (int k = 0; k < 900; ++k) {
+        const double a = DegreesToRadians(k / 10.0);
+        cs[k][0] = std::cos(a), cs[k][1] = std::sin(a);
+      }
+    }
+  };
+  static const Table table;
+  if (tenths >= 0 && tenths < 900) {
+    c = table.cs[tenths][0], s = table.cs[tenths][1];
+    return;
+  }
+  const double a = DegreesToRadians(tenths / 10.0);
+  c = std::cos(a), s = std::sin(a);
+}
+
 // The quadrant of an angle in tenths of a degree, as the tiling counts it.
 int Quadrant(int a) {
   if (a >= 1 && a <= 900) return 0;
@@ -105,13 +126,18 @@ void FlashWriter::WritePending(bool last) {
     });
   };
   auto write = [&](int set) {
+    deferring_ = true;
     runs_.Run(set).ForEach([&](const ObjectRun::Object& p, ptrdiff_t job) {
+      if (waiting_[filling_].drawn.size() > kMaxWaitingValues) StartJudging();
       if (job < 0 || batch_.Pieces(set, job).Overflowed()) return WriteObject(p.record, p.m);
       Judged(p.record, p.m, [&] { batch_.Pieces(set, job).Replay(*this); });
       polygonsUnfilled_ |= batch_.Unfilled(set, job);
     });
+    StartJudging();
+    deferring_ = false;
   };
   runs_.Advance(batch_, last, start, write);
+  if (last) FinishJudging();
 }
 
 void FlashWriter::Emit(int64_t x, int64_t y, int64_t w, int64_t h, int angle) {
@@ -323,18 +349,53 @@ bool FlashWriter::RectangleOnGrid(const ObjectRecord* r, const TransformMatrix& 
 template <class F>
 void FlashWriter::Judged(const ObjectRecord* r, const TransformMatrix& m, F write) {
   if (RectangleOnGrid(r, m)) return write();
-  ShapeOutline(r, m, outline_);
-  const bool parts = ShapePartsOf(r, m, parts_);
-  if (parts) coverage_.Begin(parts_, ToDatabase(1), kOverlap);
-  else coverage_.Begin(outline_, ToDatabase(1), kOverlap);
+  Waiting& w = waiting_[filling_];
+  w.pending.push_back({r, m, w.drawn.size() / 2, 0});
+  recording_ = true;
+  write();
+  recording_ = false;
+  w.pending.back().count = w.drawn.size() / 2 - w.pending.back().first;
+  if (!deferring_) StartJudging(), FinishJudging();
+}
+
+Coverage FlashWriter::JudgeShape(Judge& judge, const Pending& p, const std::vector<double>& drawn) const {
+  ShapeOutline(p.r, p.m, judge.outline);
+  ShapeCoverage& coverage = judge.coverage;
+  if (ShapePartsOf(p.r, p.m, judge.parts)) coverage.Begin(judge.parts, ToDatabase(1), kOverlap);
+  else coverage.Begin(judge.outline, ToDatabase(1), kOverlap);
   // A shape too small or thin to judge by what is drawn is judged by what
   // the file's grid does to its outline.
-  const bool judged = coverage_.Active();
-  write();
-  const Coverage verdict = coverage_.End();
-  if (verdict == Coverage::kKept && (judged || !GridChangesArea(outline_, ToDatabase(1)))) return;
-  const bool lost = verdict == Coverage::kLost;
-  ++(lost ? shapesLost_ : shapesChanged_);
+  const bool judged = coverage.Active();
+  if (judged)
+    for (size_t k = 0; k < p.count; k += 4) coverage.AddPolygon({drawn.data() + 2 * (p.first + k), 8}, true);
+  const Coverage verdict = coverage.End();
+  if (verdict == Coverage::kKept && !judged && GridChangesArea(judge.outline, ToDatabase(1))) return Coverage::kChanged;
+  return verdict;
+}
+
+void FlashWriter::StartJudging() {
+  FinishJudging();
+  Waiting& w = waiting_[filling_];
+  w.verdicts.resize(w.pending.size());
+  judging_.Start(w.pending.size(), [this, &w](size_t k, size_t thread) {
+    w.verdicts[k] = JudgeShape(judges_[thread], w.pending[k], w.drawn);
+  });
+  inFlight_ = true;
+  filling_ = 1 - filling_;
+}
+
+void FlashWriter::FinishJudging() {
+  if (!inFlight_) return;
+  judging_.Finish();
+  inFlight_ = false;
+  Waiting& w = waiting_[1 - filling_];
+  for (size_t k = 0; k < w.pending.size(); ++k) Count(w.verdicts[k], w.pending[k].r, w.pending[k].m);
+  w.pending.clear(), w.drawn.clear();
+}
+
+void FlashWriter::Count(Coverage verdict, const ObjectRecord* r, const TransformMatrix& m) {
+  if (verdict == Coverage::kKept) return;
+  ++(verdict == Coverage::kLost ? shapesLost_ : shapesChanged_);
   if (trial_ || trials_ >= kMaxTrials) return;
   ++trials_;
   for (int k = 0; k < Settings(); ++k)
@@ -362,13 +423,15 @@ bool FlashWriter::KeptAlone(const ObjectRecord* r, const TransformMatrix& m) {
 }
 
 void FlashWriter::Drawn(double x, double y, double w, double h, int angle) {
-  if (!coverage_.Active()) return;
-  const double a = DegreesToRadians(angle / 10.0), c = std::cos(a), s = std::sin(a);
+  if (!recording_) return;
+  double c, s;
+  TenthsCosSin(angle, c, s);
   const double cx = ToDatabase(x), cy = ToDatabase(y);
   const double hw = ToDatabase(w) / 2, hh = ToDatabase(h) / 2;
   const double p[8] = {cx - hw * c + hh * s, cy - hw * s - hh * c, cx + hw * c + hh * s, cy + hw * s - hh * c,
                        cx + hw * c - hh * s, cy + hw * s + hh * c, cx - hw * c - hh * s, cy - hw * s + hh * c};
-  coverage_.AddPolygon(p, true);
+  std::vector<double>& drawn = waiting_[filling_].drawn;
+  drawn.insert(drawn.end(), p, p + 8);
 }
 
 void FlashWriter::WriteObject(const ObjectRecord* r, const TransformMatrix& m) {

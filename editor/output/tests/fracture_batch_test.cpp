@@ -93,13 +93,16 @@ TEST(FractureBatch, RecordedPiecesAreThoseOfEachPolygonFracturedAlone) {
 }
 
 // A layer of more objects than two runs hold (one is written while the next
-// is fractured): polygons (those over 64 points fractured where they come),
-// rectangles, turned boxes, wires and circles.
+// is fractured and the one before judged): polygons (those over 64 points
+// fractured where they come), rectangles, turned boxes, wires and circles.
+// The file, then what the writer says of it (shapes lost and changed, and
+// the setting that keeps them).
 std::string Written(const Layout& layout, int format) {
   std::ostringstream out;
+  FileResult r;
   switch (format) {
-    case 0: WriteEmk(layout, 1, EmkOptions{}, out); break;
-    case 1: WriteMann(layout, 1, MannOptions{}, out); break;
+    case 0: r = WriteEmk(layout, 1, EmkOptions{}, out); break;
+    case 1: r = WriteMann(layout, 1, MannOptions{}, out); break;
     default: {  // mode 1 with apertures that fit most pieces, mode 2 with the built-in ones
       GerberOptions o;
       o.Polygons = static_cast<GerberRegions>(format - 1);
@@ -107,10 +110,12 @@ std::string Written(const Layout& layout, int format) {
       const int32_t sizes[4] = {250, 500, 1000, 2000};
       if (format == 2)
         for (int i = 0; i < 4; ++i) o.apertures[i] = {sizes[i], 0, true}, o.apertures[i + 4] = {sizes[i], 0, false};
-      WriteGerber(layout, 1, o, out);
+      r = WriteGerber(layout, 1, o, out);
     }
   }
-  return out.str();
+  std::string said;
+  for (const FileMessage& m : r.messages) said += m.caption + ": " + m.text + "\n";
+  return out.str() + "\n----\n" + said;
 }
 
 TEST(ObjectRun, WritersGiveTheFileOfObjectsWrittenWhereTheyCome) {
@@ -145,6 +150,12 @@ TEST(ObjectRun, WritersGiveTheFileOfObjectsWrittenWhereTheyCome) {
     const std::string inRuns = Written(layout, format);
     EXPECT_GT(alone.size(), 10000u);
     EXPECT_TRUE(alone == inRuns);
+    // Shapes changed or lost are counted the same whenever they are judged.
+    const std::string said = alone.substr(alone.find("\n----\n"));
+    EXPECT_EQ(said, inRuns.substr(inRuns.find("\n----\n")));
+    if (format < 2) {
+      EXPECT_NE(said.find("Shapes "), std::string::npos) << said;
+    }
   }
 }
 

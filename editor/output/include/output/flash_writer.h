@@ -18,6 +18,7 @@
 #include "database/transform_matrix.h"
 #include "output/fracture.h"
 #include "output/fracture_batch.h"
+#include "output/job_pool.h"
 #include "output/shape_coverage.h"
 
 namespace lom {
@@ -92,9 +93,38 @@ class FlashWriter : protected FlashSink {
 
  private:
   void WriteObject(const ObjectRecord* r, const TransformMatrix& m);
-  // write() judged against the shape's outline when it has one.
+  // write() judged against the shape's outline when it has one: the
+  // flashes drawn are kept, and the shape waits to be judged with the rest
+  // of its run (at once when no run is being written).
   template <class F>
   void Judged(const ObjectRecord* r, const TransformMatrix& m, F write);
+  // A shape written, waiting: its flashes as drawn, count corners from
+  // first (x, y pairs in drawn).
+  struct Pending {
+    const ObjectRecord* r;
+    TransformMatrix m;
+    size_t first, count;
+  };
+  struct Waiting {
+    std::vector<Pending> pending;
+    std::vector<double> drawn;
+    std::vector<Coverage> verdicts;
+  };
+  // What a thread judges with.
+  struct Judge {
+    ShapeCoverage coverage;
+    std::vector<double> outline;
+    ShapeParts parts;  // of a wire, a circle or a ring
+  };
+  // Reads only the writer's settings and the shape: the pool's threads
+  // judge several at once.
+  Coverage JudgeShape(Judge& judge, const Pending& p, const std::vector<double>& drawn) const;
+  // The shapes waiting go to the pool's threads to be judged while the
+  // writer goes on (those handed over before are counted first); Finish
+  // waits for them and counts them in the order they came.
+  void StartJudging();
+  void FinishJudging();
+  void Count(Coverage verdict, const ObjectRecord* r, const TransformMatrix& m);
   bool RectangleOnGrid(const ObjectRecord* r, const TransformMatrix& m) const;
   void WriteShape(const ObjectRecord* r, const TransformMatrix& m);
   // The walk's objects wait in runs until a run of them is complete; the
@@ -132,13 +162,19 @@ class FlashWriter : protected FlashSink {
   bool keptByNone_ = false;  // a shape tried that no setting keeps
   int trials_ = 0;
   bool trial_ = false;  // a writer that only tells whether it keeps a shape
-  ShapeCoverage coverage_;
-  std::vector<double> outline_;
-  ShapeParts parts_;  // of a wire, a circle or a ring
+  // Shapes waiting to be judged while runs are written (deferring_): those
+  // being written (filling_) and those the threads judge (the other, when
+  // inFlight_); the flashes drawn for them while recording_.
+  static constexpr size_t kMaxWaitingValues = size_t(1) << 20;
+  bool deferring_ = false, recording_ = false, inFlight_ = false;
+  Waiting waiting_[2];
+  int filling_ = 0;
+  std::vector<Judge> judges_ = std::vector<Judge>(JobPool::kMaxThreads);
   int64_t maxFlashes_ = 200'000'000;
   Fracture fracture_;  // reused for every polygon
   ObjectRuns runs_;
   FractureBatch batch_;  // after runs_: its threads end before the runs go
+  JobPool judging_;      // last: its threads end before the shapes waiting go
 };
 
 }  // namespace lom

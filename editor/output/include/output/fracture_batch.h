@@ -20,15 +20,13 @@
 // bounded whatever the polygons.
 #pragma once
 
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <mutex>
-#include <thread>
 #include <vector>
 
 #include "output/fracture.h"
+#include "output/job_pool.h"
 
 namespace lom {
 
@@ -101,48 +99,27 @@ class ObjectRun {
 
 class FractureBatch {
  public:
-  FractureBatch() = default;
-  FractureBatch(const FractureBatch&) = delete;
-  FractureBatch& operator=(const FractureBatch&) = delete;
-  // Ends the helper threads.
-  ~FractureBatch();
-
   // Fractures job `job` with f into out; returns what Fracture::Write (or
   // the refusal of BuildGrid) says about unfilled pieces.
   using Work = std::function<bool(size_t job, Fracture& f, PieceRecorder& out)>;
 
-  // Starts work for jobs 0 .. count - 1 on the helpers (started with the
-  // first run that has jobs enough for them, kept until the batch ends) and
-  // returns; their pieces go to set 0 or 1. Finish takes part in the run on
-  // the calling thread and returns when every job is done. While a run
-  // goes on, the caller may replay the pieces of the other set: a writer
-  // writes one run while the next is fractured.
+  // Starts work for jobs 0 .. count - 1 on the pool's helpers and returns;
+  // their pieces go to set 0 or 1. Finish takes part in the run on the
+  // calling thread and returns when every job is done. While a run goes
+  // on, the caller may replay the pieces of the other set: a writer writes
+  // one run while the next is fractured.
   void Start(int set, size_t count, bool drawsTriangles, Work work);
-  void Finish();
+  void Finish() { pool_.Finish(); }
   // Start and Finish.
   void Run(int set, size_t count, bool drawsTriangles, Work work);
   const PieceRecorder& Pieces(int set, size_t job) const { return recorders_[set][job]; }
   bool Unfilled(int set, size_t job) const { return unfilled_[set][job] != 0; }
 
  private:
-  void Help(size_t thread, uint64_t seen);
-  void Share(size_t thread);
-
   std::vector<PieceRecorder> recorders_[2];
   std::vector<char> unfilled_[2];
-  std::vector<Fracture> fractures_;  // one for each thread, kept from run to run
-  // The run the helpers share: its work, set, jobs and the next job not taken.
-  Work work_;
-  int set_ = 0;
-  size_t count_ = 0;
-  bool drawsTriangles_ = false;
-  size_t next_ = 0;
-  size_t active_ = 0;      // threads inside a piece of the run
-  uint64_t generation_ = 0;  // counts the runs; a helper waits for the next
-  bool stop_ = false;
-  std::mutex mutex_;
-  std::condition_variable start_, done_;
-  std::vector<std::thread> helpers_;
+  std::vector<Fracture> fractures_ = std::vector<Fracture>(JobPool::kMaxThreads);  // one a thread, kept
+  JobPool pool_;  // last: its threads end before what they use goes
 };
 
 // Two runs of objects: one is written while the next is fractured.

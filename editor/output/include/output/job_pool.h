@@ -1,0 +1,58 @@
+// Jobs 0 .. count - 1 shared among a few threads: helpers started with the
+// first run that has jobs enough for them and kept until the pool ends,
+// and the caller, who takes part when it waits for the run.
+//
+//   pool.Start(count, [&](size_t job, size_t thread) { ... });
+//   ... other work on the calling thread ...
+//   pool.Finish();  // every job done
+//
+// thread (0 .. kMaxThreads - 1) tells the job which of the caller's per-
+// thread state it may use; 0 is the caller's.
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace lom {
+
+class JobPool {
+ public:
+  static constexpr size_t kMaxThreads = 4;
+  using Work = std::function<void(size_t job, size_t thread)>;
+
+  JobPool() = default;
+  JobPool(const JobPool&) = delete;
+  JobPool& operator=(const JobPool&) = delete;
+  // Ends the helper threads.
+  ~JobPool();
+
+  // Starts the jobs on the helpers and returns. The work is changed only
+  // here: the run before must be finished.
+  void Start(size_t count, Work work);
+  // Takes part in the run on the calling thread and returns when every job
+  // is done.
+  void Finish();
+  void Run(size_t count, Work work) { Start(count, std::move(work)), Finish(); }
+
+ private:
+  void Help(size_t thread, uint64_t seen);
+  void Share(size_t thread);
+
+  // The run the helpers share: its work, jobs and the next job not taken.
+  Work work_;
+  size_t count_ = 0;
+  size_t next_ = 0;
+  size_t active_ = 0;        // threads inside a piece of the run
+  uint64_t generation_ = 0;  // counts the runs; a helper waits for the next
+  bool stop_ = false;
+  std::mutex mutex_;
+  std::condition_variable start_, done_;
+  std::vector<std::thread> helpers_;
+};
+
+}  // namespace lom
