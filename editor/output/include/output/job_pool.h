@@ -22,7 +22,7 @@ namespace lom {
 
 class JobPool {
  public:
-  static constexpr size_t kMaxThreads = 4;
+  static constexpr size_t kMaxThreads = 8;
   using Work = std::function<void(size_t job, size_t thread)>;
 
   JobPool() = default;
