@@ -1,6 +1,5 @@
 #include "output/fracture_batch.h"
 
-#include <algorithm>
 #include <atomic>
 
 namespace lom {
