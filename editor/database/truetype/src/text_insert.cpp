@@ -335,6 +335,12 @@ int64_t PlaceTextWithGlyphs(SymbolDescription& s, std::string_view text, int32_t
   ObjectRecord* r = s.InsertText(x, y, 0, text, height, font, static_cast<uint8_t>(layer));
   if (!r) return -1;
   const uint32_t at = s.IndexOf(r);
+  // A height of zero or less (a damaged file's) has no glyphs to draw: the
+  // text stays as its bare record.
+  if (height <= 0) {
+    if (select) s.SelectObject(r);
+    return at;
+  }
   int32_t made = height;
   double factor = 1;
   if (height < kSmallText) {

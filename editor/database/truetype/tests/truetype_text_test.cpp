@@ -158,6 +158,19 @@ TEST_F(TrueTypeTest, SmallTextsAreMadeLargeAndScaledBack) {
   }
 }
 
+// A damaged file's text of height zero or less (-120 um once overflowed the
+// enlargement of small texts) keeps its record and draws no glyphs.
+TEST_F(TrueTypeTest, ATextOfNoHeightKeepsItsRecordWithoutGlyphs) {
+  for (int32_t height : {0, -500, -120000, INT32_MIN}) {
+    SCOPED_TRACE(height);
+    ObjectRecord* t = InsertTextWithGlyphs(*s, "Hi", height, 0, 0, 30, 3, dejavu, engine);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(Int(t, kTextHeight), height);
+    EXPECT_EQ(Int(t, kTextMembers), 0);
+    EXPECT_TRUE(Glyphs(t).empty());
+  }
+}
+
 TEST_F(TrueTypeTest, ATextThroughAMatrixEqualsOneScaledAndTurnedAfterwards) {
   const TransformMatrix m{0, 2, -2, 0, 0, 0};  // scale 2, a quarter turn
   ObjectRecord* viaMatrix = InsertTransformedText(*s, "Lo", 1000000, m, 3, dejavu, engine);
