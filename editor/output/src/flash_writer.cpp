@@ -120,7 +120,7 @@ void FlashWriter::Queue(const ObjectRecord* r, const TransformMatrix& m) {
 
 void FlashWriter::WritePending(bool last) {
   auto start = [&](int set) {
-    batch_.Start(set, runs_.Run(set).Jobs(), false, [this, set](size_t job, Fracture& f, PieceRecorder& out) {
+    batch_.Start(set, runs_.Run(set).Jobs(), false, [this, set](size_t job, size_t, Fracture& f, PieceRecorder& out) {
       const ObjectRun::Object& p = runs_.Run(set).Job(job);
       return FracturePolygon(f, PolygonPoints(p.record), std::max(PolygonPointCount(p.record), 0), p.m, out);
     });

@@ -62,7 +62,7 @@ void FractureBatch::Start(int set, size_t count, bool drawsTriangles, Work work)
   unfilled_[set].assign(count, 0);
   pool_.Start(count, [this, set, drawsTriangles, work = std::move(work)](size_t job, size_t thread) {
     recorders_[set][job].Start(drawsTriangles);
-    unfilled_[set][job] = work(job, fractures_[thread], recorders_[set][job]) ? 1 : 0;
+    unfilled_[set][job] = work(job, thread, fractures_[thread], recorders_[set][job]) ? 1 : 0;
   });
 }
 

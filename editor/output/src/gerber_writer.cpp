@@ -44,6 +44,8 @@ GerberWriter::GerberWriter(const GerberOptions& options, std::ostream& out) : o_
   PlanApertures();
 }
 
+GerberWriter::~GerberWriter() = default;
+
 // The choices below, made once: each shape's apertures by size (of one size
 // the first row last), the smallest of all and the smallest preferring a shape.
 void GerberWriter::PlanApertures() {

@@ -3,7 +3,9 @@
 // (gerber_writer_objects.cpp).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <ostream>
 #include <span>
 #include <string>
@@ -20,11 +22,14 @@
 
 namespace lom {
 
+struct GerberJudge;
+
 class GerberWriter : public FlashSink {
  public:
   static constexpr int kSegments = 72;
 
   GerberWriter(const GerberOptions& options, std::ostream& out);
+  ~GerberWriter() override;
   void Header();
   void WriteObject(const ObjectRecord* r, const TransformMatrix& m);
   // The walk's objects wait for a run; its polygons are fractured on several
@@ -142,6 +147,7 @@ class GerberWriter : public FlashSink {
     if (!holding_) return Count(verdict);
     holding_ = false;
     if (verdict != Coverage::kKept) {
+      peakBytes_ = std::max(peakBytes_, bytes_);
       bytes_ = bytesBefore;
       held_.clear();
       allRegions_ = true;
@@ -181,6 +187,22 @@ class GerberWriter : public FlashSink {
     std::vector<double> outline;         // the polygon after the matrix
   };
   void WritePolygon(const int32_t* points, int n, const TransformMatrix& m);
+  // Polygons that a run's threads fracture.
+  bool Fractures(const ObjectRecord* r) const;
+  // A polygon fractured on a thread, its plan and pieces written.
+  void WriteFractured(const ObjectRun::Object& p, const PolygonPlan& plan, const PieceRecorder& pieces);
+  // Every object of a run is judged ahead on the run's threads by a writer
+  // of the same settings (a GerberJudge, its text thrown away): its
+  // verdicts in order, and the most text its writing held at once. Written
+  // in its turn, the object takes those verdicts when no limit of the
+  // file's size can have cut it short; it is the same object written the
+  // same way, so its verdicts are the same.
+  struct Ahead {
+    std::vector<ShapeCoverage::Known> verdicts;
+    int64_t peak = 0;
+  };
+  void JudgeAhead(const ObjectRun::Object& p, const PolygonPlan* plan, const PieceRecorder* pieces, Ahead& out);
+  void WriteJob(int set, const ObjectRun::Object& p, size_t job);
   // Prepares f (the outline grown back when traced); reads only settings.
   void PlanPolygon(Fracture& f, const int32_t* points, int n, const TransformMatrix& m, PolygonPlan& plan) const;
   void WritePlan(const PolygonPlan& plan);
@@ -195,6 +217,7 @@ class GerberWriter : public FlashSink {
   BufferedOut out_;
   double factor_ = 1;  // database units per output unit
   int64_t bytes_ = 0;
+  int64_t peakBytes_ = 0;  // of a shape's strokes held back and dropped
   bool traced_ = false, preferSquare_ = false;
   int64_t curX_ = 0, curY_ = 0;
   std::vector<int64_t> region_;  // the open region's points, output units
@@ -217,10 +240,20 @@ class GerberWriter : public FlashSink {
   PolygonPlan plan_;   // of the polygon written where it comes
   ObjectRuns runs_;
   std::vector<PolygonPlan> plans_[2];  // of each run's jobs
+  std::vector<Ahead> ahead_[2];        // of each run's jobs
+  std::vector<std::unique_ptr<GerberJudge>> judges_;  // one a thread, made there
   FractureBatch batch_;  // last: its threads end before the runs go
   std::vector<std::pair<int32_t, int>> bySize_[2];  // (size, row) of the round and the square apertures
   int smallest_[2] = {-1, -1};                      // SmallestAperture(false), SmallestAperture(true)
   int smallestOfAll_ = -1;
+};
+
+// The writer that judges a run's objects ahead on one of its threads; its
+// text goes nowhere.
+struct GerberJudge {
+  explicit GerberJudge(const GerberOptions& options) : writer(options, none) {}
+  std::ostream none{nullptr};
+  GerberWriter writer;
 };
 
 // The warnings of the shapes left out or lost, once each.

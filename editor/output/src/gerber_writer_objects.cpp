@@ -128,35 +128,73 @@ void GerberWriter::WritePlan(const PolygonPlan& plan) {
   traced_ = true;
 }
 
+bool GerberWriter::Fractures(const ObjectRecord* r) const {
+  return o_.Polygons != GerberRegions::Always && RecordType(r) == ObjectType::Polygon && PolygonPointCount(r) >= 3 &&
+         PolygonPointCount(r) <= ObjectRun::kMaxFracturedPoints;
+}
+
+// Every object is a job of its run: judged there ahead, and a polygon
+// fractured there too.
 void GerberWriter::Queue(const ObjectRecord* r, const TransformMatrix& m) {
   if (!ObjectRun::Runs()) return WriteObject(r, m);
-  const bool fractured = o_.Polygons != GerberRegions::Always && RecordType(r) == ObjectType::Polygon &&
-                         PolygonPointCount(r) >= 3 && PolygonPointCount(r) <= ObjectRun::kMaxFracturedPoints;
-  if (runs_.Filling().Add(r, m, fractured)) WritePending(false);
+  if (runs_.Filling().Add(r, m, true)) WritePending(false);
+}
+
+void GerberWriter::WriteFractured(const ObjectRun::Object& p, const PolygonPlan& plan, const PieceRecorder& pieces) {
+  WriteCounted(p.record, p.m, [&] {
+    WriteJudged(plan.outline, [&] {
+      WritePlan(plan);
+      if (plan.pieces) pieces.Replay(*this);
+    });
+  });
+}
+
+// On a run's thread: the object written as its turn will write it, from
+// an empty file, its text dropped.
+void GerberWriter::JudgeAhead(const ObjectRun::Object& p, const PolygonPlan* plan, const PieceRecorder* pieces,
+                              Ahead& out) {
+  out.verdicts.clear();
+  bytes_ = peakBytes_ = 0;
+  coverage_.Record(&out.verdicts);
+  if (plan) WriteFractured(p, *plan, *pieces);
+  else WriteObject(p.record, p.m);
+  coverage_.Record(nullptr);
+  out.peak = std::max(peakBytes_, bytes_);
+}
+
+void GerberWriter::WriteJob(int set, const ObjectRun::Object& p, size_t job) {
+  const Ahead& ahead = ahead_[set][job];
+  const bool sure = ahead.peak <= o_.maxBytes - bytes_ && ahead.peak <= int64_t{kMaxHeld};
+  if (sure) coverage_.Replay(ahead.verdicts);
+  if (Fractures(p.record) && !batch_.Pieces(set, job).Overflowed()) WriteFractured(p, plans_[set][job], batch_.Pieces(set, job));
+  else WriteObject(p.record, p.m);
+  coverage_.Replay({});
 }
 
 void GerberWriter::WritePending(bool last) {
   auto start = [&](int set) {
-    std::vector<PolygonPlan>& plans = plans_[set];
-    if (plans.size() < runs_.Run(set).Jobs()) plans.resize(runs_.Run(set).Jobs());
-    batch_.Start(set, runs_.Run(set).Jobs(), true, [this, set](size_t job, Fracture& f, PieceRecorder& out) {
+    const size_t jobs = runs_.Run(set).Jobs();
+    if (plans_[set].size() < jobs) plans_[set].resize(jobs);
+    if (ahead_[set].size() < jobs) ahead_[set].resize(jobs);
+    if (judges_.empty()) judges_.resize(JobPool::kMaxThreads);
+    batch_.Start(set, jobs, true, [this, set](size_t job, size_t thread, Fracture& f, PieceRecorder& out) {
       const ObjectRun::Object& p = runs_.Run(set).Job(job);
       PolygonPlan& plan = plans_[set][job];
-      PlanPolygon(f, PolygonPoints(p.record), PolygonPointCount(p.record), p.m, plan);
-      if (plan.pieces && f.BuildGrid()) f.Write(out);
+      const bool fractured = Fractures(p.record);
+      if (fractured) {
+        PlanPolygon(f, PolygonPoints(p.record), PolygonPointCount(p.record), p.m, plan);
+        if (plan.pieces && f.BuildGrid()) f.Write(out);
+      }
+      if (!judges_[thread]) judges_[thread] = std::make_unique<GerberJudge>(o_);
+      const bool recorded = fractured && !out.Overflowed();
+      judges_[thread]->writer.JudgeAhead(p, recorded ? &plan : nullptr, recorded ? &out : nullptr, ahead_[set][job]);
       return false;
     });
   };
   auto write = [&](int set) {
     runs_.Run(set).ForEach([&](const ObjectRun::Object& p, ptrdiff_t job) {
-      if (job < 0 || batch_.Pieces(set, job).Overflowed()) return WriteObject(p.record, p.m);
-      WriteCounted(p.record, p.m, [&] {
-        const PolygonPlan& plan = plans_[set][job];
-        WriteJudged(plan.outline, [&] {
-          WritePlan(plan);
-          if (plan.pieces) batch_.Pieces(set, job).Replay(*this);
-        });
-      });
+      if (job < 0) return WriteObject(p.record, p.m);
+      WriteJob(set, p, size_t(job));
     });
   };
   runs_.Advance(batch_, last, start, write);

@@ -115,7 +115,19 @@ void ShapeParts::AddRing(double cx, double cy, double inner, double outer) {
   values.insert(values.end(), {cx, cy, inner, outer});
 }
 
+bool ShapeCoverage::TakeKnown() {
+  known_ = false;
+  if (nextKnown_ >= replay_.size()) return false;
+  const Known& k = replay_[nextKnown_++];
+  known_ = true, active_ = k.active, knownVerdict_ = k.verdict;
+  parts_ = measuring_ = false;
+  missing_ = excess_ = 0;
+  points_.clear(), pieces_.clear();
+  return true;
+}
+
 void ShapeCoverage::Begin(const ShapeParts& shape, double step, double slack) {
+  if (TakeKnown()) return;
   active_ = parts_ = measuring_ = false;
   points_.clear(), pieces_.clear(), exact_.clear(), exactPoints_.clear(), outline_.clear(), rounded_.clear();
   missing_ = excess_ = 0;
@@ -168,6 +180,7 @@ void ShapeCoverage::Begin(const ShapeParts& shape, double step, double slack) {
 }
 
 void ShapeCoverage::Begin(std::span<const double> outline, double step, double slack, double rounding) {
+  if (TakeKnown()) return;
   active_ = parts_ = measuring_ = false;
   missing_ = excess_ = 0;
   points_.clear(), pieces_.clear();
@@ -330,7 +343,7 @@ void ShapeCoverage::MeasureOnePiece(const Piece& p) {
 }
 
 void ShapeCoverage::AddPolygon(std::span<const double> p, bool convex) {
-  if (!active_ || p.size() < 6) return;
+  if (!active_ || known_ || p.size() < 6) return;
   Piece piece{false, convex, 0, points_.size(), p.size() / 2, p[0], p[1], p[0], p[1]};
   for (size_t k = 0; k + 1 < p.size(); k += 2) {
     points_.push_back(p[k]), points_.push_back(p[k + 1]);
@@ -346,7 +359,7 @@ void ShapeCoverage::AddPolygon(std::span<const double> p, bool convex) {
 }
 
 void ShapeCoverage::AddStroke(double x1, double y1, double x2, double y2, double size, bool square) {
-  if (!active_ || !(size > 0)) return;
+  if (!active_ || known_ || !(size > 0)) return;
   const double h = size / 2;
   if (square) {
     std::vector<std::pair<double, double>> q;
@@ -459,6 +472,17 @@ bool ShapeCoverage::MissingOver(double share) {
 }
 
 Coverage ShapeCoverage::End() {
+  const bool judged = active_;
+  if (known_) {
+    known_ = active_ = false;
+    return judged ? knownVerdict_ : Coverage::kKept;
+  }
+  const Coverage verdict = Judge();
+  if (record_) record_->push_back({judged, verdict});
+  return verdict;
+}
+
+Coverage ShapeCoverage::Judge() {
   if (!active_) return Coverage::kKept;
   active_ = false;
   if (parts_) {

@@ -73,7 +73,7 @@ TEST(FractureBatch, RecordedPiecesAreThoseOfEachPolygonFracturedAlone) {
   for (const bool drawsTriangles : {false, true}) {
     FractureBatch batch;
     batch.Run(0, polygons.size(), drawsTriangles,
-              [&](size_t job, Fracture& f, PieceRecorder& out) { return FractureInto(f, polygons[job], out); });
+              [&](size_t job, size_t, Fracture& f, PieceRecorder& out) { return FractureInto(f, polygons[job], out); });
     size_t overflowed = 0;
     for (size_t k = 0; k < polygons.size(); ++k) {
       SCOPED_TRACE(k);
@@ -103,6 +103,13 @@ std::string Written(const Layout& layout, int format) {
   switch (format) {
     case 0: r = WriteEmk(layout, 1, EmkOptions{}, out); break;
     case 1: r = WriteMann(layout, 1, MannOptions{}, out); break;
+    case 4:
+    case 5: {  // the defaults ("Only when necessary", inches), then cut short by a size limit
+      GerberOptions o;
+      if (format == 5) o.maxBytes = 150000;  // about half the file
+      r = WriteGerber(layout, 1, o, out);
+      break;
+    }
     default: {  // mode 1 with apertures that fit most pieces, mode 2 with the built-in ones
       GerberOptions o;
       o.Polygons = static_cast<GerberRegions>(format - 1);
@@ -142,7 +149,7 @@ TEST(ObjectRun, WritersGiveTheFileOfObjectsWrittenWhereTheyCome) {
       default: s.InsertCircle(x, y + 70000, 4000, 1);
     }
   }
-  for (int format = 0; format < 4; ++format) {
+  for (int format = 0; format < 6; ++format) {
     SCOPED_TRACE(format);
     ObjectRun::SetRuns(false);
     const std::string alone = Written(layout, format);

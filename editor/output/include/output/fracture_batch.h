@@ -8,7 +8,7 @@
 // before. The sink receives the same calls with the same values as when each
 // polygon is fractured where it comes, so the file is the same.
 //
-//   batch.Run(0, count, false, [&](size_t job, Fracture& f, PieceRecorder& out) {
+//   batch.Run(0, count, false, [&](size_t job, size_t thread, Fracture& f, PieceRecorder& out) {
 //     ... f.Assign(...), f.BuildGrid() ...; return f.Write(out);
 //   });
 //   for each job in order: if (!batch.Pieces(0, job).Overflowed()) batch.Pieces(0, job).Replay(sink);
@@ -99,9 +99,10 @@ class ObjectRun {
 
 class FractureBatch {
  public:
-  // Fractures job `job` with f into out; returns what Fracture::Write (or
-  // the refusal of BuildGrid) says about unfilled pieces.
-  using Work = std::function<bool(size_t job, Fracture& f, PieceRecorder& out)>;
+  // Fractures job `job` with f into out on `thread` (as JobPool numbers
+  // them: f is that thread's); returns what
+  // Fracture::Write (or the refusal of BuildGrid) says about unfilled pieces.
+  using Work = std::function<bool(size_t job, size_t thread, Fracture& f, PieceRecorder& out)>;
 
   // Starts work for jobs 0 .. count - 1 on the pool's helpers and returns;
   // their pieces go to set 0 or 1. Finish takes part in the run on the

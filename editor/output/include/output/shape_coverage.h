@@ -106,6 +106,18 @@ class ShapeCoverage {
   // of its area, as a share of it: off by less, a finer unit keeps it.
   double StepShare(double step) const;
 
+  // Verdicts judged beforehand, shape by shape in the same order, by a
+  // writer of the same settings on another thread. Record gathers them:
+  // each End adds its verdict and whether the shape was judged at all.
+  // Replay hands them back: each Begin takes the next, and its End gives
+  // it without judging; past the last, shapes are judged again.
+  struct Known {
+    bool active;
+    Coverage verdict;
+  };
+  void Record(std::vector<Known>* into) { record_ = into; }
+  void Replay(std::span<const Known> known) { replay_ = known, nextKnown_ = 0; }
+
  private:
   struct Piece {
     bool stroke;        // else a polygon (or a ring, when inner > 0)
@@ -126,6 +138,8 @@ class ShapeCoverage {
   struct Span {
     int i0, i1, j0, j1;
   };
+  bool TakeKnown();
+  Coverage Judge();
   void AddPiece(const Piece& piece);
   void FindRoundedCorners(double rounding);
   bool ProbeCovered(double x, double y) const;
@@ -218,6 +232,11 @@ class ShapeCoverage {
   double missing_ = 0, excess_ = 0;
 
   bool active_ = false;
+  std::vector<Known>* record_ = nullptr;
+  std::span<const Known> replay_;
+  size_t nextKnown_ = 0;
+  bool known_ = false;  // the shape begun has a verdict from replay_
+  Coverage knownVerdict_ = Coverage::kKept;
   double tolerance_ = 2;  // the step (or the slack) and a unit of rounding
   std::vector<double> outline_;  // closed
   double box_[4] = {0, 0, 0, 0};  // xmin, ymin, xmax, ymax of the outline
