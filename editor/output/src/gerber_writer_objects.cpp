@@ -166,7 +166,8 @@ void GerberWriter::WriteJob(int set, const ObjectRun::Object& p, size_t job) {
   const Ahead& ahead = ahead_[set][job];
   const bool sure = ahead.peak <= o_.maxBytes - bytes_ && ahead.peak <= int64_t{kMaxHeld};
   if (sure) coverage_.Replay(ahead.verdicts);
-  if (Fractures(p.record) && !batch_.Pieces(set, job).Overflowed()) WriteFractured(p, plans_[set][job], batch_.Pieces(set, job));
+  const PieceRecorder& pieces = batch_.Pieces(set, job);
+  if (Fractures(p.record) && !pieces.Overflowed()) WriteFractured(p, plans_[set][job], pieces);
   else WriteObject(p.record, p.m);
   coverage_.Replay({});
 }
