@@ -1,9 +1,11 @@
 #include "platform/process.h"
 
+#include <sched.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <thread>
@@ -81,6 +83,13 @@ std::optional<int> RunProcess(const ProcessStart& start, std::string* error) {
   std::optional<pid_t> pid = StartProcess(start, error);
   if (!pid) return std::nullopt;
   return WaitForProcess(*pid);
+}
+
+unsigned UsableProcessors() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return static_cast<unsigned>(CPU_COUNT(&set));
+  return std::max(std::thread::hardware_concurrency(), 1u);
 }
 
 }  // namespace lom

@@ -1,6 +1,7 @@
 #include "platform/process.h"
 
 #include <fcntl.h>
+#include <sched.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -13,6 +14,22 @@
 #include "platform/testing/temphome.h"
 
 namespace {
+
+// Held to one processor (as taskset holds a program), the process counts
+// one, whatever the machine has.
+TEST(Process, UsableProcessorsFollowTheAffinity) {
+  cpu_set_t all;
+  ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+  EXPECT_EQ(lom::UsableProcessors(), unsigned(CPU_COUNT(&all)));
+  int first = 0;
+  while (!CPU_ISSET(first, &all)) ++first;
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(first, &one);
+  ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+  EXPECT_EQ(lom::UsableProcessors(), 1u);
+  ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
+}
 
 TEST(Process, ExitStatusAndSignals) {
   EXPECT_EQ(lom::RunProcess({"/bin/sh", {"-c", "exit 3"}, {}}).value(), 3);

@@ -2,18 +2,20 @@
 
 #include <algorithm>
 
+#include "platform/process.h"
+
 namespace lom {
 namespace {
 
 constexpr size_t kJobsPerThread = 64;  // fewer jobs than this a thread are not worth one
 constexpr size_t kChunk = 16;          // jobs a thread takes at a time
 
-size_t ThreadsFor(size_t jobs) {
-  const size_t cores = std::max<size_t>(std::thread::hardware_concurrency(), 1);
-  return std::clamp<size_t>(jobs / kJobsPerThread, 1, std::min(cores, JobPool::kMaxThreads));
-}
-
 }  // namespace
+
+size_t JobPool::ThreadsFor(size_t jobs) {
+  const size_t cores = UsableProcessors();
+  return std::clamp<size_t>(jobs / kJobsPerThread, 1, std::min(cores, kMaxThreads));
+}
 
 JobPool::~JobPool() {
   {

@@ -50,4 +50,8 @@ int StartProcessGroup(const GroupStart& start, pid_t& pid);
 // Kills the whole group that leader leads and collects the leader.
 void KillProcessGroup(pid_t leader);
 
+// The processors this process may run on (as its affinity allows: taskset,
+// a container's set of processors), at least one.
+unsigned UsableProcessors();
+
 }  // namespace lom

@@ -38,6 +38,8 @@ class JobPool {
   // is done.
   void Finish();
   void Run(size_t count, Work work) { Start(count, std::move(work)), Finish(); }
+  // The threads a run of `jobs` jobs takes, the caller's among them.
+  static size_t ThreadsFor(size_t jobs);
 
  private:
   void Help(size_t thread, uint64_t seen);
