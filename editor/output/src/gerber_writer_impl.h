@@ -241,6 +241,7 @@ class GerberWriter : public FlashSink {
   ObjectRuns runs_;
   std::vector<PolygonPlan> plans_[2];  // of each run's jobs
   std::vector<Ahead> ahead_[2];        // of each run's jobs
+  bool judgedAhead_[2] = {false, false};
   std::vector<std::unique_ptr<GerberJudge>> judges_;  // one a thread, made there
   FractureBatch batch_;  // last: its threads end before the runs go
   std::vector<std::pair<int32_t, int>> bySize_[2];  // (size, row) of the round and the square apertures

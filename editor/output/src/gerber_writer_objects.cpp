@@ -133,8 +133,8 @@ bool GerberWriter::Fractures(const ObjectRecord* r) const {
          PolygonPointCount(r) <= ObjectRun::kMaxFracturedPoints;
 }
 
-// Every object is a job of its run: judged there ahead, and a polygon
-// fractured there too.
+// Every object is a job of its run: a polygon fractured there, and any
+// object judged there ahead when the run has threads beside this one.
 void GerberWriter::Queue(const ObjectRecord* r, const TransformMatrix& m) {
   if (!ObjectRun::Runs()) return WriteObject(r, m);
   if (runs_.Filling().Add(r, m, true)) WritePending(false);
@@ -164,7 +164,7 @@ void GerberWriter::JudgeAhead(const ObjectRun::Object& p, const PolygonPlan* pla
 
 void GerberWriter::WriteJob(int set, const ObjectRun::Object& p, size_t job) {
   const Ahead& ahead = ahead_[set][job];
-  const bool sure = ahead.peak <= o_.maxBytes - bytes_ && ahead.peak <= int64_t{kMaxHeld};
+  const bool sure = judgedAhead_[set] && ahead.peak <= o_.maxBytes - bytes_ && ahead.peak <= int64_t{kMaxHeld};
   if (sure) coverage_.Replay(ahead.verdicts);
   const PieceRecorder& pieces = batch_.Pieces(set, job);
   if (Fractures(p.record) && !pieces.Overflowed()) WriteFractured(p, plans_[set][job], pieces);
@@ -178,6 +178,8 @@ void GerberWriter::WritePending(bool last) {
     if (plans_[set].size() < jobs) plans_[set].resize(jobs);
     if (ahead_[set].size() < jobs) ahead_[set].resize(jobs);
     if (judges_.empty()) judges_.resize(JobPool::kMaxThreads);
+    // Alone, this thread would judge every object twice.
+    judgedAhead_[set] = JobPool::ThreadsFor(jobs) > 1;
     batch_.Start(set, jobs, true, [this, set](size_t job, size_t thread, Fracture& f, PieceRecorder& out) {
       const ObjectRun::Object& p = runs_.Run(set).Job(job);
       PolygonPlan& plan = plans_[set][job];
@@ -186,6 +188,7 @@ void GerberWriter::WritePending(bool last) {
         PlanPolygon(f, PolygonPoints(p.record), PolygonPointCount(p.record), p.m, plan);
         if (plan.pieces && f.BuildGrid()) f.Write(out);
       }
+      if (!judgedAhead_[set]) return false;
       if (!judges_[thread]) judges_[thread] = std::make_unique<GerberJudge>(o_);
       const bool recorded = fractured && !out.Overflowed();
       judges_[thread]->writer.JudgeAhead(p, recorded ? &plan : nullptr, recorded ? &out : nullptr, ahead_[set][job]);
