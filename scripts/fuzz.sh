@@ -19,9 +19,10 @@ fuzz_one() {
   echo "fuzzing $what for ${seconds}s"
   # The log stays outside the corpus folder, which libFuzzer reads back as inputs.
   # Under the sanitizers a bounded input can take several seconds (the
-  # fracture's work budget); a real hang still trips the timeout.
+  # fracture's work budget) or more (a script curve sampled to its limit of
+  # 2^18 points: 15 s here); a real hang still trips the timeout.
   # Whatever a target writes goes to its work folder (TMPDIR too), which goes after it.
-  if (cd "$work" && TMPDIR="$work" "$f" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 -timeout=25 \
+  if (cd "$work" && TMPDIR="$work" "$f" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 -timeout=60 \
         -print_final_stats=0 "$work/corpus" "${seeds[@]}" >"$work/log" 2>&1); then
     touch "$results/$what.ok"
   else
