@@ -196,10 +196,7 @@ void GerberWriter::WritePending(bool last) {
     });
   };
   auto write = [&](int set) {
-    runs_.Run(set).ForEach([&](const ObjectRun::Object& p, ptrdiff_t job) {
-      if (job < 0) return WriteObject(p.record, p.m);
-      WriteJob(set, p, size_t(job));
-    });
+    runs_.Run(set).ForEach([&](const ObjectRun::Object& p, ptrdiff_t job) { WriteJob(set, p, size_t(job)); });
   };
   runs_.Advance(batch_, last, start, write);
 }

@@ -100,8 +100,8 @@ class ObjectRun {
 class FractureBatch {
  public:
   // Fractures job `job` with f into out on `thread` (as JobPool numbers
-  // them: f is that thread's); returns what
-  // Fracture::Write (or the refusal of BuildGrid) says about unfilled pieces.
+  // them: f is that thread's); returns what Fracture::Write (or the refusal
+  // of BuildGrid) says about unfilled pieces.
   using Work = std::function<bool(size_t job, size_t thread, Fracture& f, PieceRecorder& out)>;
 
   // Starts work for jobs 0 .. count - 1 on the pool's helpers and returns;
