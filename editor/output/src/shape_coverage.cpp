@@ -1,6 +1,7 @@
 #include "output/shape_coverage.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -76,6 +77,42 @@ bool OnOneLine(const std::vector<double>& p) {
   for (size_t k = other + 1; k < n; ++k)
     if (Cross(p[0], p[1], p[2 * other], p[2 * other + 1], p[2 * k], p[2 * k + 1]) != 0) return false;
   return true;
+}
+
+// The outline as the probes along it see it: without repeated points and
+// spikes of no width (a point whose neighbours lie on one line back the way
+// it came), which bound no area. A closed run of x, y pairs.
+void ProbedOutline(std::span<const double> p, std::vector<double>& out) {
+  out.clear();
+  auto size = [&out] { return out.size() / 2; };
+  auto at = [&out](size_t k) { return std::pair(out[2 * k], out[2 * k + 1]); };
+  // Whether the point between u and w, v, is the tip of a spike.
+  auto tip = [](std::pair<double, double> u, std::pair<double, double> v, std::pair<double, double> w) {
+    const double ax = u.first - v.first, ay = u.second - v.second, bx = w.first - v.first, by = w.second - v.second;
+    return ax * by - ay * bx == 0 && ax * bx + ay * by > 0;
+  };
+  for (size_t k = 0; k + 1 < p.size(); k += 2) {
+    if (size() > 0 && at(size() - 1) == std::pair(p[k], p[k + 1])) continue;
+    out.push_back(p[k]), out.push_back(p[k + 1]);
+    while (size() >= 3 && tip(at(size() - 3), at(size() - 2), at(size() - 1))) {
+      out.erase(out.end() - 4, out.end() - 2);
+      if (at(size() - 2) == at(size() - 1)) out.resize(out.size() - 2);
+    }
+  }
+  // Where the run closes, its last points and its first may be tips too:
+  // the points kept are lo..hi - 1.
+  size_t lo = 0, hi = size();
+  while (hi - lo >= 3) {
+    if (at(hi - 1) == at(lo) || tip(at(hi - 2), at(hi - 1), at(lo)))
+      --hi;
+    else if (tip(at(hi - 1), at(lo), at(lo + 1)))
+      ++lo;
+    else
+      break;
+  }
+  if (hi - lo < 3) return out.clear();
+  out.erase(out.begin() + 2 * hi, out.end());
+  out.erase(out.begin(), out.begin() + 2 * lo);
 }
 
 }  // namespace
@@ -405,17 +442,44 @@ bool ShapeCoverage::Covered(double x, double y) const {
   return false;
 }
 
+// Edges the probed outline runs along an even number of times (a cut line
+// to a hole and back) bound no area: the even-odd fill cancels them, so
+// nothing need be drawn along them.
+void ShapeCoverage::FindBareEdges() const {
+  const size_t n = probed_.size() / 2;
+  bare_.assign(n, false);
+  edgeKeys_.clear();
+  for (size_t k = 0; k < n; ++k) {
+    const size_t next = k + 1 == n ? 0 : k + 1;
+    std::array<double, 4> key{probed_[2 * k], probed_[2 * k + 1], probed_[2 * next], probed_[2 * next + 1]};
+    if (std::pair(key[2], key[3]) < std::pair(key[0], key[1])) key = {key[2], key[3], key[0], key[1]};
+    edgeKeys_.push_back({key, uint32_t(k)});
+  }
+  std::sort(edgeKeys_.begin(), edgeKeys_.end());
+  for (size_t i = 0; i < edgeKeys_.size();) {
+    size_t j = i + 1;
+    while (j < edgeKeys_.size() && edgeKeys_[j].first == edgeKeys_[i].first) ++j;
+    if ((j - i) % 2 == 0)
+      for (size_t m = i; m < j; ++m) bare_[edgeKeys_[m].second] = true;
+    i = j;
+  }
+}
+
 // The corners (every one up to a number), points along the edges and a
 // grid of points inside.
 bool ShapeCoverage::Lost() const {
-  const size_t n = outline_.size() / 2;
+  ProbedOutline(outline_, probed_);
+  FindBareEdges();
+  const size_t n = probed_.size() / 2;
   const size_t stride = (n + kMaxCorners - 1) / kMaxCorners;
   const double diagonal = std::hypot(box_[2] - box_[0], box_[3] - box_[1]);
   for (size_t k = 0; k < n; k += stride) {
-    const double ax = outline_[2 * k], ay = outline_[2 * k + 1];
-    if (!ProbeCovered(ax, ay)) return true;
+    const double ax = probed_[2 * k], ay = probed_[2 * k + 1];
+    const bool bareIn = bare_[k == 0 ? n - 1 : k - 1], bareOut = bare_[k];
+    if (!(bareIn && bareOut) && !ProbeCovered(ax, ay)) return true;
+    if (bareOut) continue;
     const size_t next = k + 1 == n ? 0 : k + 1;
-    const double bx = outline_[2 * next], by = outline_[2 * next + 1];
+    const double bx = probed_[2 * next], by = probed_[2 * next + 1];
     const int along = static_cast<int>(std::clamp(std::hypot(bx - ax, by - ay) / (diagonal / 16 + 1), 1.0, 4.0));
     for (int i = 0; i < along; ++i) {
       const double t = (i + 0.5) / along;

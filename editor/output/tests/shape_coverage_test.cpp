@@ -69,6 +69,23 @@ TEST(ShapeCoverage, LostOrMovedByMoreThanAStep) {
         {r, 19 * r, 1000 - r, 19 * r, 2 * r, true}},
        1, kKept},
       {"a triangle without its tip", {0, 0, 1000, 0, 0, 1000}, {{0, 0, 800, 0, 0, 800}}, {}, 10, kLost},
+      // Edges run along there and back bound nothing: a spike of no width,
+      // a cut line to a second part across the space between them.
+      {"a spike of no width", {0, 0, 1000, 0, 1000, 1000, 500, 1000, 500, 1300, 500, 1000, 0, 1000}, {kSquare}, {}, 10,
+       kKept},
+      {"a spike with its tip repeated", {0, 0, 1000, 0, 1000, 1000, 500, 1000, 500, 1300, 500, 1300, 500, 1000, 0, 1000},
+       {kSquare}, {}, 10, kKept},
+      {"a spike back down a whole side", {0, 0, 1000, 0, 1000, 1000, 0, 1000, 0, 1300, 0, 0}, {kSquare}, {}, 10, kKept},
+      {"two parts joined by a cut line",
+       {0, 0, 1000, 0, 1000, 500, 2000, 500, 2000, 0, 3000, 0, 3000, 1000, 2000, 1000, 2000, 500, 1000, 500, 1000, 1000,
+        0, 1000},
+       {kSquare, {2000, 0, 3000, 0, 3000, 1000, 2000, 1000}}, {}, 10, kKept},
+      {"the second part left out", {0, 0, 1000, 0, 1000, 500, 2000, 500, 2000, 0, 3000, 0, 3000, 1000, 2000, 1000, 2000,
+       500, 1000, 500, 1000, 1000, 0, 1000},
+       {kSquare}, {}, 10, kLost},
+      // A spike of some width is drawn, however thin.
+      {"a thin spike left out", {0, 0, 1000, 0, 1000, 1000, 501, 1000, 500, 1300, 499, 1000, 0, 1000}, {kSquare}, {}, 10,
+       kChanged},
       {"nothing drawn", kSquare, {}, {}, 10, kLost},
       // Round strokes of radius r along the edges (their centre line inset
       // by r): the rounding of the corners is theirs, not a loss.
@@ -120,6 +137,18 @@ TEST(ShapeCoverage, DegenerateInput) {
     coverage.AddPolygon(std::vector<double>{0, 0, 10, 0, 10, 10});
     EXPECT_EQ(coverage.End(), Coverage::kKept);
   }
+  // A square whose left side runs up and down 200,000 times, the run
+  // beginning and ending among those spikes of no width.
+  std::vector<double> spiky;
+  auto zigzag = [&spiky](int count) {
+    for (int k = 0; k < count; ++k) spiky.push_back(0), spiky.push_back(k % 2 ? 400 : 600);
+  };
+  zigzag(100000);
+  spiky.insert(spiky.end(), {0, 0, 1000, 0, 1000, 1000, 0, 1000});
+  zigzag(100000);
+  coverage.Begin(spiky, 10);
+  coverage.AddPolygon(kSquare);
+  EXPECT_EQ(coverage.End(), Coverage::kKept);
 }
 
 // Strips that leave gaps narrower than a step between them miss no probe,

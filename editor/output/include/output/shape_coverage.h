@@ -1,14 +1,15 @@
 // How closely the pieces a writer puts down reproduce one shape, in
 // database units. The shape's outline is probed at its corners, along its
-// edges and inside on a coarse grid: a probe with no drawn piece within one
-// output step of it is lost; a corner of a drawn piece that lies more than
-// a step outside the outline is moved (the shape is changed, not lost). The
-// pieces are what the file draws after its own rounding: flashes and
-// regions as polygons, aperture strokes as segments of a width. Where round
-// strokes draw the outline, the rounding their radius gives at a convex
-// corner is no loss: a probe between the corner and that arc is judged on
-// the arc, as long as the corners so cut off make at most a twentieth of the
-// shape's area.
+// edges (but for edges it runs along there and back, such as a cut line to a
+// hole or a spike of no width, which bound nothing) and inside on a coarse
+// grid: a probe with no drawn piece within one output step of it is lost; a
+// corner of a drawn piece that lies more than a step outside the outline is
+// moved (the shape is changed, not lost). The pieces are what the file
+// draws after its own rounding: flashes and regions as polygons, aperture
+// strokes as segments of a width. Where round strokes draw the outline, the
+// rounding their radius gives at a convex corner is no loss: a probe between
+// the corner and that arc is judged on the arc, as long as the corners so
+// cut off make at most a twentieth of the shape's area.
 //
 //   ShapeCoverage c;
 //   c.Begin(outline, step);
@@ -26,6 +27,7 @@
 // one convex piece (a rectangle and its flash) needs its corners only.
 #pragma once
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <span>
@@ -248,6 +250,10 @@ class ShapeCoverage {
   std::vector<Span> spans_;  // of each piece
   mutable size_t lastCover_ = 0;  // the piece that covered the last probe
   mutable std::vector<double> crossings_;
+  void FindBareEdges() const;
+  mutable std::vector<double> probed_;  // the outline without spikes of no width
+  mutable std::vector<bool> bare_;      // by edge of probed_
+  mutable std::vector<std::pair<std::array<double, 4>, uint32_t>> edgeKeys_;
 };
 
 // Twice the signed area of a closed or open outline of x, y pairs.
