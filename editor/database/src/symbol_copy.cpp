@@ -1,5 +1,6 @@
 // Copying one record, with its members when it is an owner, from this or
 // another symbol (paste, library symbols, records handed over by scripts).
+#include <cstdint>
 #include <cstring>
 
 #include "database/layout.h"
@@ -14,6 +15,24 @@ namespace {
 
 bool IsPlacement(ObjectType t) { return t == ObjectType::Reference || t == ObjectType::Array; }
 
+// Calls f(member) for the sound members of an owner that lie within `room`
+// words from its start: a member count, a member's length or its words may
+// come from outside (a record copied from a script's buffer), so the walk
+// ends at the first member that is no sound record within them. Such a
+// member is not copied either.
+template <typename F>
+void ForEachMemberWithin(const ObjectRecord* owner, size_t room, F&& f) {
+  if (!IsOwner(owner)) return;
+  const int32_t claimed = Int(owner, kOwnerMembers);
+  size_t at = RecordLength(owner);
+  for (int32_t k = 0; k < claimed && at < room; ++k) {
+    const ObjectRecord* m = owner + at;
+    if (IsEndOfBuffer(m) || !IsMember(m) || !IsSoundRecord(m, room - at)) return;
+    f(m);
+    at += RecordLength(m);
+  }
+}
+
 std::string ParentCopyMessage(const std::string& placed, const std::string& holder) {
   return "Cannot insert parent symbol (" + placed + ") into one of it's child symbols (" + holder +
          ")!";
@@ -21,11 +40,11 @@ std::string ParentCopyMessage(const std::string& placed, const std::string& hold
 
 }  // namespace
 
-// False when a reference or array among the owner's members would make this
-// symbol contain itself.
-bool SymbolRecords::MembersPassParentRule(const ObjectRecord* owner) const {
+// False when a reference or array among the owner's members (within room
+// words from it) would make this symbol contain itself.
+bool SymbolRecords::MembersPassParentRule(const ObjectRecord* owner, size_t room) const {
   bool sound = true;
-  ForEachMember(owner, [&](const ObjectRecord* m) {
+  ForEachMemberWithin(owner, room, [&](const ObjectRecord* m) {
     if (IsPlacement(RecordType(m)) && WouldBeParent(Int(m, kRefSymbol))) sound = false;
   });
   return sound;
@@ -33,10 +52,10 @@ bool SymbolRecords::MembersPassParentRule(const ObjectRecord* owner) const {
 
 // Members from another layout: every placement among them must name a
 // symbol of its layout that can be placed here.
-bool SymbolEdits::MembersImportable(const ObjectRecord* owner,
+bool SymbolEdits::MembersImportable(const ObjectRecord* owner, size_t room,
                                     const SymbolDescription& sourceSymbol) const {
   bool sound = true;
-  ForEachMember(owner, [&](const ObjectRecord* m) {
+  ForEachMemberWithin(owner, room, [&](const ObjectRecord* m) {
     if (!sound || !IsPlacement(RecordType(m))) return;
     const Layout* from = sourceSymbol.layout_;
     const SymbolDescription* placed = from ? from->FindSymbolByNumber(Int(m, kRefSymbol)) : nullptr;
@@ -77,10 +96,12 @@ std::optional<int32_t> SymbolEdits::MapPlacement(const ObjectRecord* source,
 ObjectRecord* SymbolEdits::InsertObjectCopy(const ObjectRecord* source,
                                             const SymbolDescription& sourceSymbol) {
   if (!source) return nullptr;
-  const size_t room = sourceSymbol.Contains(source)
-                          ? sourceSymbol.used_ - sourceSymbol.IndexOf(source)
-                          : RecordLength(source);
+  // A record of a symbol has the rest of its words for its members; one
+  // handed over alone brings its members in the caller's own words.
+  const bool inSymbol = sourceSymbol.Contains(source);
+  const size_t room = inSymbol ? sourceSymbol.used_ - sourceSymbol.IndexOf(source) : RecordLength(source);
   if (!IsSoundRecord(source, room)) return nullptr;
+  const size_t memberRoom = inSymbol ? room : SIZE_MAX;
   ImportScope scope;
   const bool sameLayout = sourceSymbol.layout_ == layout_;
   const ObjectType type = RecordType(source);
@@ -99,11 +120,11 @@ ObjectRecord* SymbolEdits::InsertObjectCopy(const ObjectRecord* source,
     }
   }
   const int32_t members = IsOwner(source) ? Int(source, kOwnerMembers) : 0;
-  if (members > 0 && sameLayout && !MembersPassParentRule(source)) {
+  if (members > 0 && sameLayout && !MembersPassParentRule(source, memberRoom)) {
     ShowError(kParentIntoChildMessage);
     return nullptr;
   }
-  if (members > 0 && !sameLayout && !MembersImportable(source, sourceSymbol)) return nullptr;
+  if (members > 0 && !sameLayout && !MembersImportable(source, memberRoom, sourceSymbol)) return nullptr;
 
   // The source may lie in this very buffer, which the copy may move.
   const bool ownBuffer = Contains(source);

@@ -123,7 +123,7 @@ class SymbolEdits : public SymbolSelection {
   bool CrossLayoutParent(const SymbolDescription& placed) const;
   std::optional<int32_t> MapPlacement(const ObjectRecord* source,
                                       const SymbolDescription& sourceSymbol);
-  bool MembersImportable(const ObjectRecord* owner, const SymbolDescription& sourceSymbol) const;
+  bool MembersImportable(const ObjectRecord* owner, size_t room, const SymbolDescription& sourceSymbol) const;
   ObjectRecord* CopyMembers(uint32_t copyIndex, const ObjectRecord* source,
                             const SymbolDescription& sourceSymbol, int32_t members);
   void TransformWords(ObjectRecord* r, double cx, double cy, double angle);

@@ -189,7 +189,7 @@ class SymbolRecords {
   void CloseGaps(const std::vector<WordSpan>& spans, int64_t records);
   void AdoptMembers(uint32_t ownerIndex);
   void EnsureSymbolExists(int32_t number);
-  bool MembersPassParentRule(const ObjectRecord* owner) const;
+  bool MembersPassParentRule(const ObjectRecord* owner, size_t room) const;
   // This symbol's count (or emptiness) from the memos of the symbols it places.
   int64_t CountWith(ObjectType type, const std::unordered_map<int32_t, int64_t>& memo) const;
   bool EmptyWith(const std::unordered_map<int32_t, bool>& memo) const;
