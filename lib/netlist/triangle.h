@@ -58,6 +58,7 @@ class mlDef_Triangle : public mlDef_Pictured {
   static constexpr const char* incompatible = "Lengths are incompatible";
   static constexpr const char* allNeeded = "All parameters must be defined";
   static constexpr const char* onlyThree = "Only 3 parameters may be defined";
+  static constexpr const char* beyondRange = "Arguments give a triangle beyond the number range";
 
   explicit mlDef_Triangle(stdError_Interface* errorSink) : mlDef_Triangle(errorSink, "Triangle", 6, true) {}
   void writeDescription(txtOutput& out) const override;

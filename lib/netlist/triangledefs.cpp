@@ -1,6 +1,9 @@
 // The four triangle definitions: their arguments, documentation and create
 // checks; the solving itself is triangle_solver.cpp's.
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <iterator>
 
 #include "data/messagelevels.h"
 #include "data/txtoutput.h"
@@ -73,6 +76,10 @@ int32_t mlDef_Triangle::choice(const exprValue* arguments, int32_t count, uint32
 
 mlNetlistObj* mlDef_Triangle::finish(const char* refusal, const mlTriangleValues& t, const mlCS_Def* cs,
                                      exprValue& result, uint32_t position) {
+  // Huge sides can solve to a side past the number range (the law of
+  // cosines squares them): no triangle can be drawn from it.
+  if (!refusal && !std::all_of(std::begin(t.v), std::end(t.v), [](double v) { return std::isfinite(v); }))
+    refusal = beyondRange;
   if (refusal) {
     message(msgRefused, refusal, static_cast<int32_t>(position));
     return nullptr;

@@ -422,6 +422,8 @@ TEST(BasicShapes, TriangleRefusals) {
       {"TriangleL2A", {10.0, 100.0, 90.0, 1.0}, mlDef_Triangle::angleRange},
       {"Triangle2LA", {u, u, 90.0, 1.0}, mlDef_Triangle::allNeeded},
       {"Triangle2LA", {10.0, 30.0, 60.0, 0.0}, mlDef_Triangle::incompatible},
+      // A side whose square overflows: the third side is not a number.
+      {"Triangle", {u, u, 13.0, 1e300, 235.0}, mlDef_Triangle::beyondRange},
   };
   for (const Case& c : cases) {
     ShapeFixture f;
