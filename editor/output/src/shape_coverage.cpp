@@ -88,8 +88,8 @@ void ProbedOutline(std::span<const double> p, std::vector<double>& out) {
   auto at = [&out](size_t k) { return std::pair(out[2 * k], out[2 * k + 1]); };
   // Whether the point between u and w, v, is the tip of a spike.
   auto tip = [](std::pair<double, double> u, std::pair<double, double> v, std::pair<double, double> w) {
-    const double ax = u.first - v.first, ay = u.second - v.second, bx = w.first - v.first, by = w.second - v.second;
-    return ax * by - ay * bx == 0 && ax * bx + ay * by > 0;
+    return Cross(v.first, v.second, u.first, u.second, w.first, w.second) == 0 &&
+           (u.first - v.first) * (w.first - v.first) + (u.second - v.second) * (w.second - v.second) > 0;
   };
   for (size_t k = 0; k + 1 < p.size(); k += 2) {
     if (size() > 0 && at(size() - 1) == std::pair(p[k], p[k + 1])) continue;
