@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Random shapes, each exported alone, judged against the exact shape.
 
-  run.py LOMCLI WORKDIR [--seed N] [--count N] [--jobs N] [--first N] [--keep]
+  run.py LOMCLI WORKDIR [--seed N] [--count N] [--jobs N] [--first N] [--keep] [--variants A,B]
 
 Every shape (boxes, turned boxes, polygons with notches and holes, bands at
 45 degrees, wires of every end style, circles, rings, arc wires; 1-500 um,
@@ -528,6 +528,8 @@ def judge_one(args, index):
     exact_img = None
     klayout_jobs = []
     for name, kind_out, opts in VARIANTS:
+        if args.variants and not name.startswith(tuple(args.variants.split(","))):
+            continue
         ext = {"gerber": "gbr", "emk": "emk", "mann": "man"}[kind_out]
         for attempt in range(ADVICE_ROUNDS + 1):
             out = os.path.join(work, "%s-%d.%s" % (name, attempt, ext))
@@ -709,6 +711,8 @@ def main():
     ap.add_argument("--jobs", type=int, default=2)
     ap.add_argument("--keep", action="store_true")
     ap.add_argument("--json", help="write every export's judgement here")
+    ap.add_argument("--variants", default="",
+                    help='only the exports whose names begin so, comma-separated ("gbr-necessary,emk")')
     ap.add_argument("--fail-on", default="all",
                     help='"all" rules, or "core": a silent export off, a shape lost for want of regions where '
                          'regions are written, a failed export')

@@ -155,6 +155,7 @@ class GerberWriter : public FlashSink {
       allRegions_ = false;
     } else {
       out_.Append(held_);
+      Count(verdict);  // judged kept: the grid's estimate has no say
     }
     held_.clear();
   }

@@ -467,5 +467,28 @@ TEST(GerberWriter, WiresCirclesAndRingsAreJudged) {
     }
 }
 
+// A circle an aperture draws exactly (10.16 um across, its centre on the
+// step's grid) is flashed by that aperture; judged kept, it is not counted
+// by the grid's estimate in any mode that strokes it. Written as a region
+// ("Always"), its outline is on the grid and does change it.
+TEST(GerberWriter, ShapesTheStrokesDrawExactlyAreNotCounted) {
+  for (const int32_t radius : {5080, 10160}) {
+    Fixture f;
+    f.S().InsertCircle(279400, 279400, radius, 1);
+    for (const GerberRegions mode : {GerberRegions::Never, GerberRegions::WhenNecessary, GerberRegions::Always}) {
+      GerberOptions o = Defaults();
+      o.Polygons = mode;
+      FileResult r;
+      const std::string text = Write(f, o, &r);
+      if (mode == GerberRegions::Always) {
+        EXPECT_FALSE(r.messages.empty()) << radius;
+        continue;
+      }
+      EXPECT_NE(text.find("X110Y110D03*"), std::string::npos) << radius << " " << int(mode);
+      EXPECT_TRUE(r.messages.empty()) << radius << " " << int(mode) << ": " << r.messages[0].text;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace lom
