@@ -12,6 +12,7 @@
 # or "<key> unjudged" when merging what was read takes longer than the
 # budget (thousands of flashes at slightly different angles cross each other
 # everywhere: klayout's merge of such a file can take hours).
+import math
 import time
 
 import pya
@@ -19,6 +20,7 @@ import pya
 BUDGET = float(globals().get("budget", "30"))
 CHUNK = 200
 FAR_CHECKED = 0.005
+DISK_SIDES = 32
 
 
 def exact_region(path):
@@ -62,6 +64,20 @@ def read_region(path, scale):
     return region.merged(), edges
 
 
+def within(region, d):
+    """What lies within d of the region, or a little less: the region and
+    its outline's edges swept by a polygon inside the circle of radius d.
+    (Sizing reaches out to a square round each corner, d * sqrt(2) away;
+    a polygon with holes swept whole would sweep the lines cut to them.)"""
+    disk = pya.Polygon([pya.Point(int(math.floor(d * math.cos(2 * math.pi * k / DISK_SIDES))),
+                                  int(math.floor(d * math.sin(2 * math.pi * k / DISK_SIDES))))
+                        for k in range(DISK_SIDES)])
+    swept = pya.Region()
+    for edge in region.edges().each():
+        swept.insert(disk.minkowski_sum(edge, False))
+    return region + swept
+
+
 def area(region):
     return region.area() * 1e-6
 
@@ -80,11 +96,11 @@ with open(jobs) as f, open(out, "w") as o:
         want = exact_region(exact)
         missing = want - got
         beyond = got - want
-        # Only where the areas are close (sizing is slow).
+        # Only where the areas are close (the sweeps are slow).
         step = int(round(float(step)))
         close = step > 0 and area(missing) + area(beyond) < FAR_CHECKED * area(want)
-        far_missing = area(want - got.sized(step + 1)) if close else 0
-        far_beyond = area(got - want.sized(step + 1)) if close else 0
+        far_missing = area(want - within(got, step + 1)) if close else 0
+        far_beyond = area(got - within(want, step + 1)) if close else 0
         o.write("%s %.9f %.9f %.9f %.9f %.6f %.9f %.9f\n" % (key, area(want), area(got), area(missing), area(beyond),
                                                          edges, far_missing, far_beyond))
         o.flush()
