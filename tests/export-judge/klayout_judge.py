@@ -99,8 +99,11 @@ with open(jobs) as f, open(out, "w") as o:
         # Only where the areas are close (the sweeps are slow).
         step = int(round(float(step)))
         close = step > 0 and area(missing) + area(beyond) < FAR_CHECKED * area(want)
-        far_missing = area(want - within(got, step + 1)) if close else 0
-        far_beyond = area(got - within(want, step + 1)) if close else 0
+        # The export reports what lies further than the step and a nm; both
+        # shapes here are on whole nm (the exact corners rounded, the reader's
+        # edges too), so such a part may read up to a nm nearer.
+        far_missing = area(want - within(got, step)) if close else 0
+        far_beyond = area(got - within(want, step)) if close else 0
         o.write("%s %.9f %.9f %.9f %.9f %.6f %.9f %.9f\n" % (key, area(want), area(got), area(missing), area(beyond),
                                                          edges, far_missing, far_beyond))
         o.flush()
