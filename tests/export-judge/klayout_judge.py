@@ -69,8 +69,10 @@ def within(region, d):
     its outline's edges swept by a polygon inside the circle of radius d.
     (Sizing reaches out to a square round each corner, d * sqrt(2) away;
     a polygon with holes swept whole would sweep the lines cut to them.)"""
-    disk = pya.Polygon([pya.Point(int(math.floor(d * math.cos(2 * math.pi * k / DISK_SIDES))),
-                                  int(math.floor(d * math.sin(2 * math.pi * k / DISK_SIDES))))
+    # Corners rounded towards the centre (floor would move those on the
+    # negative side out past the circle).
+    disk = pya.Polygon([pya.Point(int(d * math.cos(2 * math.pi * k / DISK_SIDES)),
+                                  int(d * math.sin(2 * math.pi * k / DISK_SIDES)))
                         for k in range(DISK_SIDES)])
     swept = pya.Region()
     for edge in region.edges().each():
