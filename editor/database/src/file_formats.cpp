@@ -1,7 +1,9 @@
 // Format codes by extension and the table of registered readers and writers.
 #include "database/file_formats.h"
 
+#include <algorithm>
 #include <array>
+#include <vector>
 
 #include "platform/fileutil.h"
 #include "platform/textcase.h"
@@ -140,6 +142,33 @@ int FileResult::Count(MsgKind level) const {
 bool ShowFileMessages(const FileResult& result) {
   for (const FileMessage& m : result.messages)
     Messages().MessageBox(m.caption, m.text, MsgButtons::Ok, m.level, MsgAnswer::Ok);
+  return result.ok;
+}
+
+namespace {
+
+int Severity(MsgKind kind) {
+  switch (kind) {
+    case MsgKind::Error: return 0;
+    case MsgKind::Warning: return 1;
+    case MsgKind::Question: return 2;
+    case MsgKind::Information: return 3;
+  }
+  return 3;
+}
+
+}  // namespace
+
+bool ShowFileMessagesTogether(const FileResult& result) {
+  if (result.messages.empty()) return result.ok;
+  std::vector<const FileMessage*> order;
+  for (const FileMessage& m : result.messages) order.push_back(&m);
+  std::stable_sort(order.begin(), order.end(), [](const FileMessage* a, const FileMessage* b) {
+    return Severity(a->level) < Severity(b->level);
+  });
+  std::string text;
+  for (const FileMessage* m : order) text += (text.empty() ? "" : "\n\n") + m->text;
+  Messages().MessageBox(order.front()->caption, text, MsgButtons::Ok, order.front()->level, MsgAnswer::Ok);
   return result.ok;
 }
 

@@ -113,7 +113,7 @@ bool Layout::SaveFile(const std::string& path, int32_t formatCode) {
   options.progress = [](int percent) { Messages().SetProgress(percent); };
   if (IsHierarchicalFormat(code) && !FillSaveOptions(code, options)) return false;
   const FileResult result = SaveFile(name, code, options);
-  ShowFileMessages(result);
+  ShowFileMessagesTogether(result);
   // Without the extensions or flattened the file is an export.
   const bool exported = options.saveAs.noExtensions || options.saveAs.flatten;
   return result.ok && !exported;
@@ -174,7 +174,7 @@ bool Layout::ExportLayer(int layer, const std::string& path, int exportType) {
   options.circleSegments = DbSettings().circleNumSegments;
   options.ringSegments = DbSettings().ringNumSegments;
   const FileResult result = exporter(*this, path, layer, options);
-  ShowFileMessages(result);
+  ShowFileMessagesTogether(result);
   return result.ok;
 }
 

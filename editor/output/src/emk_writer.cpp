@@ -133,12 +133,13 @@ EmkResult WriteEmk(const Layout& layout, int layer, const EmkOptions& options, s
   EmkFlashWriter writer(options, out);
   if (!Refuse(result, writer.WriteLayer(layout, layer))) return result;
   writer.Finish();
-  if (writer.Increased()) result.Warning(kFlashesIncreasedText);
-  if (writer.PolygonsUnfilled()) result.Warning(kRoundingText);
+  // The most severe first: shapes lost, shapes changed, then the flashes.
   const std::string keep = EmkFlashWriter::Advice(options, writer.Keep());
   AddShapesLost(result, writer.ShapesLost(), CFormat("lost by more than %g um", writer.Tolerance() * 1e-3),
                 keep);
   AddShapesChanged(result, writer.ShapesChanged(), CFormat("%g um", writer.Tolerance() * 1e-3), keep);
+  if (writer.Increased()) result.Warning(kFlashesIncreasedText);
+  if (writer.PolygonsUnfilled()) result.Warning(kRoundingText);
   return result;
 }
 

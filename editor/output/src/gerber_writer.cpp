@@ -435,16 +435,21 @@ bool KeepsAll(GerberOptions o, const std::vector<std::pair<const ObjectRecord*, 
 }
 
 // The finer units that keep every shape counted (strokes or regions as
-// in o): "more decimals or millimetres" when both do, either alone, else
-// empty. More decimals are six; millimetres, at six decimals.
+// in o): "more decimals or millimetres with 6 decimals" when both do, either
+// alone, else empty. More decimals are six; millimetres are tried at six
+// decimals, and named so unless the file has six already (millimetres at
+// fewer would leave some shapes to lose).
 std::string FinerUnitsKeeping(const GerberWriter& writer, GerberOptions o) {
   GerberOptions decimals = o, millimetres = o;
   decimals.Decimals = millimetres.Decimals = kGerberMaxDecimals;
   millimetres.Inch = false;
   const bool moreDecimals = o.Decimals < kGerberMaxDecimals && KeepsAll(decimals, writer.Counted());
   const bool inMillimetres = o.Inch && KeepsAll(millimetres, writer.Counted());
-  if (moreDecimals && inMillimetres) return "more decimals or millimetres";
-  return moreDecimals ? "more decimals" : inMillimetres ? "millimetres" : "";
+  const std::string mm = o.Decimals < kGerberMaxDecimals
+                             ? CFormat("millimetres with %d decimals", kGerberMaxDecimals)
+                             : std::string("millimetres");
+  if (moreDecimals && inMillimetres) return "more decimals or " + mm;
+  return moreDecimals ? "more decimals" : inMillimetres ? mm : "";
 }
 
 // The first setting that keeps every shape counted (those tried): regions

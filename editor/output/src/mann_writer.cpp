@@ -268,16 +268,17 @@ MannResult WriteMann(const Layout& layout, int layer, const MannOptions& options
   writer.Begin();
   if (!Refuse(result, writer.WriteLayer(layout, layer))) return result;
   writer.Finish();
-  if (writer.Negative())
-    result.Warning(kNegativeCoordinateText);
-  else if (writer.Increased())
-    result.Warning(kFlashesIncreasedText);
-  else if (writer.PolygonsUnfilled())
-    result.Warning(kRoundingText);
+  // The most severe first: coordinates the format cannot hold, shapes lost,
+  // shapes changed, then the flashes.
+  if (writer.Negative()) result.Warning(kNegativeCoordinateText);
   const std::string keep = MannFlashWriter::Advice(options, writer.Keep());
   AddShapesLost(result, writer.ShapesLost(), CFormat("lost by more than %g um", writer.Tolerance() * 1e-3),
                 keep);
   AddShapesChanged(result, writer.ShapesChanged(), CFormat("%g um", writer.Tolerance() * 1e-3), keep);
+  if (!writer.Negative() && writer.Increased())
+    result.Warning(kFlashesIncreasedText);
+  else if (!writer.Negative() && writer.PolygonsUnfilled())
+    result.Warning(kRoundingText);
   return result;
 }
 

@@ -133,7 +133,7 @@ TEST(GerberWriter, ShapesBelowTheResolutionAreCountedNotWrittenEmpty) {
   // Six decimals of an inch (25.4 nm) still change the 1 um triangle by
   // more than 1 %: only millimetres keep both.
   EXPECT_EQ(r.messages[0].text,
-            "2 shapes were left out: smaller than one step of the file (0.0001 inch); millimetres keeps them.");
+            "2 shapes were left out: smaller than one step of the file (0.0001 inch); millimetres with 6 decimals keeps them.");
   EXPECT_EQ(text.find("G36*"), text.rfind("G36*"));  // one region: the large rectangle
   EXPECT_NE(text.find("G36*\r\nG01X-1000Y-2000D02*\r\nX500Y-2000D01*\r\nX500Y1000D01*\r\n"
                       "X-1000Y1000D01*\r\nX-1000Y-2000D01*\r\nX-1000Y-2000D02*\r\nG37*\r\n"),
@@ -221,7 +221,7 @@ TEST(GerberWriter, TheStepChangesSmallShapesInOneWarning) {
     EXPECT_EQ(r.messages[0].caption, kShapesChangedCaption);
     EXPECT_EQ(r.messages[0].text,
               "5 shapes were moved by more than one step of the file (0.0001 inch) or changed in area by more than "
-              "1 %; more decimals or millimetres keeps them.");
+              "1 %; more decimals or millimetres with 6 decimals keeps them.");
     o.Inch = false, o.Decimals = 5;
     Write(f, o, &r);
     EXPECT_TRUE(r.messages.empty()) << mode << ": " << r.messages[0].text;
@@ -460,7 +460,7 @@ TEST(GerberWriter, WiresCirclesAndRingsAreJudged) {
       Write(f, o, &r);
       ASSERT_EQ(r.messages.size(), 1u) << c.name;
       EXPECT_EQ(r.messages[0].caption, kShapesChangedCaption) << c.name;
-      EXPECT_NE(r.messages[0].text.find("more decimals or millimetres keeps it"), std::string::npos) << c.name;
+      EXPECT_NE(r.messages[0].text.find("more decimals or millimetres with 6 decimals keeps it"), std::string::npos) << c.name;
       o.Inch = false, o.Decimals = 6;
       Write(f, o, &r);
       EXPECT_TRUE(r.messages.empty()) << c.name << ": " << r.messages[0].text;

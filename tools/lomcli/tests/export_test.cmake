@@ -67,7 +67,7 @@ run(0 export ${WORK}/lossy.cif ${WORK}/lossy0.gbr ${mm5} --opt Polygons=0)
 # shapes change by more than 1 % of their area: one warning that names the
 # setting that keeps them, and no failure; without regions they are still
 # lost.
-set(changed "3 shapes were moved by more than one step of the file \\(0\\.0001 inch\\) or changed in area by more than 1 %; more decimals or millimetres keeps them")
+set(changed "3 shapes were moved by more than one step of the file \\(0\\.0001 inch\\) or changed in area by more than 1 %; more decimals or millimetres with 6 decimals keeps them")
 foreach(mode 0 2)
   run(0 export ${WORK}/lossy.cif ${WORK}/lossy_in${mode}.gbr --layer 0 --type gerber --opt Polygons=${mode})
   expect_match("${out}${err}" "${changed}" "shapes changed by the default format, mode ${mode}")

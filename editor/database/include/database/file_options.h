@@ -51,6 +51,12 @@ struct FileResult {
 // returns result.ok.
 bool ShowFileMessages(const FileResult& result);
 
+// The messages of one save or export in one box: errors first, then
+// warnings, then information, each kind in the order added; the box has the
+// caption and kind of the first, the texts apart by a blank line. Nothing is
+// shown without messages. Returns result.ok.
+bool ShowFileMessagesTogether(const FileResult& result);
+
 // The DXF options form's three texts (dxf/dxf_options.h reads them as numbers).
 struct DxfOptions {
   std::string unit = "1000.0";          // micrometres per drawing unit ("Unit")

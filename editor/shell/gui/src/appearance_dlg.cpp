@@ -8,7 +8,6 @@
 #include <QStyleFactory>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <iterator>
 
 namespace lom {
@@ -32,7 +31,13 @@ QPalette PaletteOf(int style) {
   return p;
 }
 
+constexpr int kClassic = 7;
+
 }  // namespace
+
+int AppearanceCode(int64_t stored) {
+  return stored >= 0 && stored < int64_t(std::size(kAppearanceStyles)) ? int(stored) : kClassic;
+}
 
 TAppearanceDlg::TAppearanceDlg(QWidget* parent) : TOKRightDlg(parent) {
   setWindowTitle("Application style...");
@@ -45,8 +50,7 @@ TAppearanceDlg::TAppearanceDlg(QWidget* parent) : TOKRightDlg(parent) {
 }
 
 void TAppearanceDlg::Fill(const AppearanceChoice& q) {
-  const int count = int(std::size(kAppearanceStyles));
-  ComboBox1->setCurrentIndex(q.style >= 0 && q.style < count ? q.style : 0);
+  ComboBox1->setCurrentIndex(AppearanceCode(q.style));
   CheckBox1->setChecked(q.autoAdapt);
   ComboBox1->setEnabled(!q.autoAdapt);
 }
@@ -64,8 +68,8 @@ void ApplyAppearance(const AppearanceChoice& choice) {
     QApplication::setPalette(platformPalette);
     return;
   }
-  const int style = std::clamp(choice.style, 0, int(std::size(kAppearanceStyles)) - 1);
-  const QString name = style == 7 && QStyleFactory::keys().contains("Windows") ? "Windows" : "Fusion";
+  const int style = AppearanceCode(choice.style);
+  const QString name = style == kClassic && QStyleFactory::keys().contains("Windows") ? "Windows" : "Fusion";
   QApplication::setStyle(QStyleFactory::create(name));
   QApplication::setPalette(PaletteOf(style));
 }

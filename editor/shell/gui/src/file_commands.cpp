@@ -61,7 +61,7 @@ void TLomMainWindow::FileMetafileExecute() {
       this, "Create metafile", QString(), "Enhanced metafile (*.emf);;Windows metafile (*.wmf)");
   if (name.isEmpty()) return;
   w->View()->StopDrawing();
-  ShowFileMessages(SaveMetaFile(*w->GetLayout(), MetafileOptions(*w), name.toStdString()));
+  ShowFileMessagesTogether(SaveMetaFile(*w->GetLayout(), MetafileOptions(*w), name.toStdString()));
 }
 
 // The picture as the view shows it: its size and window, its drawing

@@ -2,6 +2,8 @@
 // with a state image (current, visible, locked) and the layer's look. Clicks
 // on the state image's columns toggle visibility and lock.
 #include <QEvent>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
@@ -155,7 +157,52 @@ void TLomMainWindow::LayerListClick(int index, int x) {
   if (TLayoutWindow* w = ActiveLayoutWindow()) w->SymbolTree()->setFocus();
 }
 
+// The layers panel's popup (right button on the list).
+void TLomMainWindow::CreateLayerListPopup() {
+  auto* menu = new QMenu(this);
+  menu->setObjectName("AdvPopupLayersPanel");
+  for (const char* name : {"ActionLayoutLayerProperties", "-", "ActionShowAllLayers", "ActionHideAllLayers",
+                           "-", "ActionLayoutAddLayers", "ActionLayoutRemoveLayers", "-", "ActionShowIndices"}) {
+    if (name[0] == '-')
+      menu->addSeparator();
+    else
+      menu->addAction(Action(name));
+  }
+  connect(menu, &QMenu::aboutToShow, this, [this] { UpdateActions(); });
+  layersPopup_ = menu;
+  layers_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(layers_, &QListWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { layersPopup_->popup(layers_->viewport()->mapToGlobal(at)); });
+}
+
+// The row the layer-properties command edits: the one last pressed with the
+// right button or on its caption, else the list's current row.
+int TLomMainWindow::LayerPropertiesRow() const {
+  if (!layers_) return -1;
+  return layerClickIndex_ >= 0 && layerClickIndex_ < layers_->count() ? layerClickIndex_ : layers_->currentRow();
+}
+
+// F2 renames the current row's layer while the list has the keys and its
+// captions can be edited; elsewhere it stays the zoom-in key.
+bool TLomMainWindow::LayerListRenameKey(QObject* watched, QEvent* event) const {
+  if (!layers_ || watched != layers_ || event->type() != QEvent::ShortcutOverride) return false;
+  const auto* key = static_cast<QKeyEvent*>(event);
+  if (key->key() != Qt::Key_F2 || key->modifiers() != Qt::NoModifier) return false;
+  if (!(layers_->editTriggers() & QAbstractItemView::EditKeyPressed) || !layers_->currentItem()) return false;
+  event->accept();
+  return true;
+}
+
 bool TLomMainWindow::LayerListEvent(QObject* watched, QEvent* event) {
+  if (LayerListRenameKey(watched, event)) return true;
+  if (layers_ && watched == layers_->viewport() && event->type() == QEvent::MouseButtonPress) {
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    const QListWidgetItem* item = layers_->itemAt(mouse->pos());
+    const bool remember = mouse->button() == Qt::RightButton ||
+                          (item && mouse->pos().x() - layers_->visualItemRect(item).left() > kStateWidth);
+    layerClickIndex_ = remember && item ? layers_->row(item) : -1;
+    return false;
+  }
   // A double click opens the layer properties of the layer its first click made current.
   if (layers_ && watched == layers_->viewport() && event->type() == QEvent::MouseButtonDblClick) {
     if (layers_->itemAt(static_cast<QMouseEvent*>(event)->pos()))

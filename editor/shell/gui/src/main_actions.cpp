@@ -202,7 +202,7 @@ void TLomMainWindow::BindLayoutActions() {
   const auto mode = [e](uint32_t m) { return [e, m] { return e->GetMode() == m; }; };
   Bind("ActionLayoutLayerProperties", {[this] {
          if (TLayoutWindow* w = ActiveLayoutWindow()) w->View()->StopDrawing();
-         LayerProperties(*engine_, layers_ ? layers_->currentRow() : -1);
+         LayerProperties(*engine_, LayerPropertiesRow());
        }, {}, {}, {}});
   Bind("ActionWireThickness", {[e] { EditWireSettings(*e); }, mode(5), {}, mode(5)});
   Bind("ActionTextProperties", {[e] { EditTextSettings(*e); }, mode(8), {}, mode(8)});

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QDialog>
 #include <QDockWidget>
 #include <QKeyEvent>
 #include <QListWidget>
@@ -131,6 +132,7 @@ void TLomMainWindow::CreateMenus() {
     recentActions_[n] = actions_["ActionMRU" + std::to_string(n + 1)];
   BindActions();
   CreateViewPopups();
+  CreateLayerListPopup();
   AddToolBars();
   modeActions_[engine_->GetMode() < kEditModeCount ? engine_->GetMode() : 0]->setChecked(true);
   modeActions_[9]->setVisible(engine_->ScriptEngines().Any());
@@ -262,6 +264,12 @@ static bool KeyHookTarget(QObject* watched, QMdiArea* mdi, QListWidget* layers, 
 }
 
 bool TLomMainWindow::eventFilter(QObject* watched, QEvent* event) {
+  // A dialog or message box that closes (by keys or by the mouse) hands the
+  // keyboard back to the layout view once the next one, if any, has opened.
+  if (event->type() == QEvent::Hide) {
+    if (auto* dialog = qobject_cast<QDialog*>(watched); dialog && dialog->isWindow())
+      QTimer::singleShot(0, this, [this] { FocusActiveView(); });
+  }
   if (event->type() == QEvent::KeyPress &&
       KeyHookTarget(watched, mdi_, layers_, ActiveLayoutWindow())) {
     auto* key = static_cast<QKeyEvent*>(event);

@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QScreen>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QStatusBar>
 #include <QTimer>
@@ -22,6 +23,7 @@
 #include "database/layout.h"
 #include "database/units.h"
 #include "shell/about_box.h"
+#include "shell/appearance_dlg.h"
 #include "engine/file_options.h"
 #include "shell/file_dialogs.h"
 #include "shell/script_object_command.h"
@@ -187,6 +189,8 @@ TLayoutWindow* TLomMainWindow::NewLayout() {
   QMdiSubWindow* sub = mdi_->addSubWindow(w);
   HookLayoutWindow(*w);
   if (mdi_->subWindowList().size() == 1) sub->showMaximized(); else sub->show();
+  mdi_->setActiveSubWindow(sub);
+  FocusActiveView();
   return w;
 }
 
@@ -202,7 +206,22 @@ TLayoutWindow* TLomMainWindow::OpenLayoutFile(const std::string& fileName) {
   // The file's first layer is the one to draw on, whichever it is.
   if (w->GetLayout()) w->GetLayout()->SelectLayerAtListIndex(0);
   RefreshLayerList();
+  FocusActiveView();
   return w;
+}
+
+// The keyboard goes to the active layout view (the MDI area without one),
+// in an active main window: the shortcuts work only there.
+void TLomMainWindow::FocusActiveView() {
+  if (!isVisible() || QApplication::activeModalWidget() || QApplication::activePopupWidget()) return;
+  QWidget* active = QApplication::activeWindow();
+  if (active && active != this && active->isVisible()) return;  // another window of the program has the user
+  activateWindow();
+  TLayoutWindow* w = ActiveLayoutWindow();
+  if (w && w->View()->isVisible())
+    w->View()->setFocus(Qt::OtherFocusReason);
+  else
+    mdi_->setFocus(Qt::OtherFocusReason);
 }
 
 void TLomMainWindow::ShowStatusText(const std::string& text) {
@@ -338,7 +357,10 @@ void TLomMainWindow::WriteBarState() const {
 void TLomMainWindow::ReadPlacement() {
   hasStoredBars_ = ReadBarState();
   const std::optional<WindowPlacement> p = ReadWindowPlacement();
-  if (!p) return;  // no settings at all: the window keeps its design
+  if (!p) return;  // no settings at all: the window keeps its design and look
+  // The stored code is a DWORD: -1 comes back as 0xffffffff.
+  CurrentAppearance() = {AppearanceCode(static_cast<int32_t>(p->style)), p->autoadapt == 1};
+  ApplyAppearance(CurrentAppearance());
   if (!p->storedBounds) return PlaceFirstWindow();
   if (p->width > 100 && p->height > 100) setGeometry(p->left, p->top, p->width, p->height);
   if (p->full) setWindowState(windowState() | Qt::WindowMaximized);
@@ -367,6 +389,8 @@ void TLomMainWindow::WritePlacement() const {
   p.width = g.width();
   p.height = g.height();
   p.full = isMaximized() ? 1 : 0;
+  p.style = static_cast<uint32_t>(AppearanceCode(CurrentAppearance().style));
+  p.autoadapt = CurrentAppearance().autoAdapt ? 1 : 0;
   WriteWindowPlacement(p, !isMaximized() && !isMinimized());
 }
 

@@ -64,7 +64,7 @@ TEST_F(Actions, EveryRowIsAnActionWithItsCaptionAndShortcuts) {
       {"ActionFileExportLayer", "&Export layer...", QKeySequence("Ctrl+E")},
       {"ActionEditRotate", "&Rotate...", QKeySequence("Alt+F8")},
       {"ActionEditInvert", "I&nvert...", QKeySequence("Ctrl+Shift+F10")},
-      {"ActionEditDeselectAll", "", QKeySequence(Qt::Key_Escape)},
+      {"ActionEditDeselectAll", "Deselect all", QKeySequence(Qt::Key_Escape)},
       {"ActionArrangeOpen", "&Open symbol", QKeySequence(Qt::Key_PageDown)},
       {"ActionArrangeClose", "C&lose symbol", QKeySequence(Qt::Key_PageUp)},
       {"ActionViewRedraw", "&Redraw window", QKeySequence(Qt::Key_F12)},

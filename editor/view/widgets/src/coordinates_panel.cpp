@@ -1,6 +1,7 @@
 #include "widgets/coordinates_panel.h"
 
 #include <QLabel>
+#include <QRegion>
 #include <QWindow>
 
 namespace lom {
@@ -43,6 +44,9 @@ void TCoordinates::ShowAt(const QPoint& screenPoint, const std::string& text,
   move(screenPoint);
   label_->setText(QString::fromStdString(text));
   label_->adjustSize();
+  // Everything but the label is see-through, also where no compositor draws
+  // the translucent background: the window's shape is the label's.
+  setMask(QRegion(label_->geometry()));
   if (!shown_) {
     show();
     KeepTransparentForInput();

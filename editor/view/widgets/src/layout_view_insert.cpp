@@ -15,9 +15,9 @@
 namespace lom {
 namespace {
 
+// Short enough for the status text beside the grid and cursor panels.
 constexpr const char* kSnappedToOnePoint =
-    "Nothing was drawn: the grid snapped the drag to one point. Choose a finer grid "
-    "(Layout > Grid setup) or turn off Snap to grid (Ctrl+Y).";
+    "Nothing drawn: the grid took the drag to one point. Use a finer grid or Ctrl+Y (snap off).";
 
 }  // namespace
 

@@ -68,6 +68,9 @@ TLayoutWindow::TLayoutWindow(TLomEngine* engine, QWidget* owner)
           [this](QTreeWidgetItem* item) { TheTreeViewChange(item); });
   connect(tree_, &QTreeWidget::itemChanged, this,
           [this](QTreeWidgetItem* item) { TheTreeViewEdited(item); });
+  // The keys go to the view when the window is first shown, not to the first
+  // button of the symbol panel (where space would hide the panel).
+  view_->setFocus();
 }
 
 // The view between the two rulers; the corner holds nothing.

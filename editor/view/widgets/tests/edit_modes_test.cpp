@@ -176,7 +176,7 @@ TEST_F(EditModes, ADragTheGridSnapsToOnePointDrawsNothingAndLeavesNoBand) {
     EXPECT_EQ(symbol().ObjectCount(), 0);
     EXPECT_FALSE(view->InsertInProgress());
     EXPECT_EQ(view->Picture(), before) << "a band was left on the picture";
-    EXPECT_EQ(LastStatus().rfind("Nothing was drawn: the grid snapped the drag to one point.", 0), 0u);
+    EXPECT_EQ(LastStatus().rfind("Nothing drawn: the grid took the drag to one point.", 0), 0u);
     // A click still starts the two-click shape.
     Click(Px(600, 600));
     EXPECT_TRUE(view->InsertInProgress());
@@ -203,7 +203,7 @@ TEST_F(EditModes, AWireTheGridSnapsToOnePointIsRefused) {
     EXPECT_EQ(symbol().ObjectCount(), 0);
     EXPECT_FALSE(view->InsertInProgress());
     EXPECT_FALSE(layout()->IsModified());
-    EXPECT_EQ(LastStatus().rfind("Nothing was drawn: the grid snapped the drag to one point.", 0), 0u);
+    EXPECT_EQ(LastStatus().rfind("Nothing drawn: the grid took the drag to one point.", 0), 0u);
   }
   // A finer grid: the same clicks make a wire.
   engine->Grid().SizeX = engine->Grid().SizeY = 1000;

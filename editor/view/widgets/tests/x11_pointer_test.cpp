@@ -6,7 +6,9 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QImage>
 #include <QProcess>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -136,6 +138,24 @@ TEST_F(X11Pointer, WireFinishedByRightClickWithTheCoordinatesShown) {
   lom::ObjectRecord* r = OnlyObject(ObjectType::Wire);
   ASSERT_NE(r, nullptr) << "objects: " << symbol().ObjectCount();
   EXPECT_FALSE(panel->isActiveWindow());
+}
+
+// Without a compositor (as on Xvfb) the translucent background of the panel
+// is drawn black: only its label may cover the layout.
+TEST_F(X11Pointer, TheCoordinatesPanelCoversOnlyItsLabel) {
+  const QPoint at = Screen(1000, 1000);
+  Xdotool({"mousemove", "--sync", QString::number(at.x()), QString::number(at.y())});
+  QTest::qWait(150);
+  ASSERT_TRUE(panel->isVisible());
+  const QRect label = panel->childrenRect();
+  const QPoint beside = panel->pos() + QPoint(panel->width() - 4, panel->height() / 2);
+  ASSERT_LT(panel->x() + label.right(), beside.x()) << "the label is short";
+  const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+  const QColor under = view->grab().toImage().pixelColor(view->mapFromGlobal(beside));
+  EXPECT_EQ(shot.pixelColor(beside), under) << "the view shows beside the label";
+  EXPECT_EQ(shot.pixelColor(panel->pos() + label.topLeft() + QPoint(1, 1)), QColor(Qt::white))
+      << "the label is black on white";
+  EXPECT_EQ(panel->mask().boundingRect(), label);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 // palette), or the platform's own style and palette with "Auto theme adapt".
 #pragma once
 
+#include <cstdint>
+
 #include "shell/ok_right_dlg.h"
 
 class QCheckBox;
@@ -14,6 +16,10 @@ namespace lom {
 inline constexpr const char* kAppearanceStyles[] = {"Blue",   "Olive",   "Silver grey", "Luna",
                                                     "Obsidian", "Silver", "Whidbey",     "Classic",
                                                     "Vista",  "Windows7", "Terminal"};
+
+// The code of a stored style: 0..10 are the items above; any other code
+// (older or unknown ones) is "Classic", 7.
+int AppearanceCode(int64_t stored);
 
 struct AppearanceChoice {
   int style = 5;          // item of kAppearanceStyles

@@ -54,6 +54,10 @@ class TLomMainWindow : public QMainWindow, public TLomEngineHost {
   // Opens the file in a new layout window; null when it could not be read.
   TLayoutWindow* OpenLayoutFile(const std::string& fileName);
   TLayoutWindow* NewLayout();
+  // The keyboard focus goes back to the active layout view (the MDI area
+  // without one) and the main window is activated; done after New, Open and
+  // whenever a dialog or message box closes.
+  void FocusActiveView();
 
   // The splash About box, freed by the splash timer after 2000 ms.
   void ShowSplash();
@@ -92,6 +96,9 @@ class TLomMainWindow : public QMainWindow, public TLomEngineHost {
   QLabel* StatusPanel(int index) const { return panels_[index]; }
   QProgressBar* ProgressBar() const { return progress_; }
   QListWidget* LayerList() const { return layers_; }
+  QMenu* LayerListPopup() const { return layersPopup_; }
+  // The row the layer-properties command works on.
+  int LayerPropertiesRow() const;
 
   // The layer list: list index = row of the global table's layers in number
   // order; each applies to the global table and the active layout.
@@ -154,6 +161,8 @@ class TLomMainWindow : public QMainWindow, public TLomEngineHost {
  private:
   // The layer list's clicks; true when the event was used.
   bool LayerListEvent(QObject* watched, QEvent* event);
+  bool LayerListRenameKey(QObject* watched, QEvent* event) const;
+  void CreateLayerListPopup();
   bool FileDropEvent(QObject* watched, QEvent* event);
   void CreateStatusBar();
   void CreateLayerList();
@@ -210,6 +219,8 @@ class TLomMainWindow : public QMainWindow, public TLomEngineHost {
   QLabel* panels_[4] = {};
   QProgressBar* progress_ = nullptr;
   QListWidget* layers_ = nullptr;
+  QMenu* layersPopup_ = nullptr;
+  int layerClickIndex_ = -1;  // the row of the last right-button or caption press, or -1
   QAction* modeActions_[kEditModeCount] = {};
   std::map<std::string, QAction*> actions_;
   std::map<std::string, ActionBinding> bindings_;
