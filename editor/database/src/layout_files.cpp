@@ -112,7 +112,11 @@ bool Layout::SaveFile(const std::string& path, int32_t formatCode) {
   options.ringSegments = DbSettings().ringNumSegments;
   options.progress = [](int percent) { Messages().SetProgress(percent); };
   if (IsHierarchicalFormat(code) && !FillSaveOptions(code, options)) return false;
+  // The busy state spans the writing only: not the options asked before,
+  // nor the messages shown after.
+  Messages().SetProgress(0);
   const FileResult result = SaveFile(name, code, options);
+  Messages().SetProgress(100);
   ShowFileMessagesTogether(result);
   // Without the extensions or flattened the file is an export.
   const bool exported = options.saveAs.noExtensions || options.saveAs.flatten;
@@ -174,6 +178,7 @@ bool Layout::ExportLayer(int layer, const std::string& path, int exportType) {
   options.circleSegments = DbSettings().circleNumSegments;
   options.ringSegments = DbSettings().ringNumSegments;
   const FileResult result = exporter(*this, path, layer, options);
+  Messages().SetProgress(100);  // whatever the writer left running ends before the messages
   ShowFileMessagesTogether(result);
   return result.ok;
 }

@@ -97,9 +97,7 @@ void TLomMainWindow::FileSaveExecute() {
   if (!w || !w->GetLayout()) return;
   w->View()->StopDrawing();
   Layout& layout = *w->GetLayout();
-  SetProgress(0);
   const bool saved = layout.SaveFile(layout.fileName, Layout::FileFormatCode(layout.fileName));
-  SetProgress(100);
   // Only Open and Save As add to the recent files.
   if (saved && !layout.fileName.empty()) w->setWindowTitle(QString::fromStdString(layout.fileName));
 }
@@ -167,9 +165,7 @@ void TLomMainWindow::FileSaveAsExecute() {
   if (!ExtendedSaveAs(layout.fileName)) return;
   const SaveAsState choice = SaveAsSettings();
   w->View()->StopDrawing();
-  SetProgress(0);
   SaveLayout(layout, choice);
-  SetProgress(100);
   if (!choice.options.noExtensions && !choice.options.flatten)
     w->setWindowTitle(QString::fromStdString(layout.fileName));
   engine_->Mru().Add(choice.fileName);
@@ -189,9 +185,7 @@ void TLomMainWindow::FileExportLayerExecute() {
   if (dialog.exec() != QDialog::Accepted || dialog.FileName().empty()) return;
   const int type = dialog.Type();
   w->View()->StopDrawing();
-  SetProgress(0);
-  layout.ExportLayer(*layer, dialog.FileName(), type);
-  SetProgress(100);
+  layout.ExportLayer(*layer, dialog.FileName(), type);  // busy while it writes
 }
 
 void TLomMainWindow::ReadLayerMapExecute() {

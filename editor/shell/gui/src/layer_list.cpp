@@ -133,8 +133,12 @@ void TLomMainWindow::LayerCaptionEdited(QListWidgetItem* item) {
   const std::string name = item->text().toStdString();
   const std::string refusal = layer ? LayerRenameRefusal(*target, number, name) : "";
   if (!layer || !refusal.empty()) {
+    // The row takes its old caption back at once; the list is not refilled
+    // under the editor that is committing this text.
+    const QSignalBlocker block(layers_);
+    for (const LayerRow& row : LayerListRows(global, false))
+      if (row.number == number) item->setText(QString::fromStdString(row.caption));
     if (!refusal.empty()) ShowError(refusal);
-    FillLayerList(global);
     return;
   }
   layer->name = name;

@@ -13,8 +13,19 @@
 #include "output/tap_writer.h"
 #include "output/outputsettings.h"
 
+#include <functional>
+
 namespace lom {
 namespace {
+
+// The busy state (cursor and progress bar) while a file is written: after
+// its options dialog, before its messages.
+FileResult Writing(const std::function<FileResult()>& write) {
+  Messages().SetProgress(0);
+  FileResult result = write();
+  Messages().SetProgress(100);
+  return result;
+}
 
 // A dialog the user cancelled: nothing written, nothing to show.
 FileResult Cancelled() {
@@ -37,7 +48,7 @@ FileResult ExportPs(Layout& layout, const std::string& fileName, int layer, bool
     request.options.maskWidth = mask.width;
     request.options.maskHeight = mask.height;
   }
-  return ExportPsFile(layout, fileName, layer, request.options);
+  return Writing([&] { return ExportPsFile(layout, fileName, layer, request.options); });
 }
 
 FileResult ExportTap(Layout& layout, const std::string& fileName, int layer, const SaveOptions&) {
@@ -45,14 +56,14 @@ FileResult ExportTap(Layout& layout, const std::string& fileName, int layer, con
   static_cast<TapSettings&>(request.options) = SharedTapSettings();
   if (!layout.MainSymbol() || !Messages().ShowDialog(request)) return Cancelled();
   SharedTapSettings() = request.options;
-  return ExportTapFile(layout, fileName, layer, request.options);
+  return Writing([&] { return ExportTapFile(layout, fileName, layer, request.options); });
 }
 
 FileResult ExportBmp(Layout& layout, const std::string& fileName, int layer, const SaveOptions&) {
   BmpOptionsRequest request;
   request.options = SuggestBmpOptions(layout);
   if (!layout.MainSymbol() || !Messages().ShowDialog(request)) return Cancelled();
-  return ExportBmpFile(layout, fileName, layer, request.options);
+  return Writing([&] { return ExportBmpFile(layout, fileName, layer, request.options); });
 }
 
 FileResult ExportEmk(Layout& layout, const std::string& fileName, int layer, const SaveOptions&) {
@@ -60,7 +71,7 @@ FileResult ExportEmk(Layout& layout, const std::string& fileName, int layer, con
   request.options = SharedEmkOptions();
   if (!layout.MainSymbol() || !Messages().ShowDialog(request)) return Cancelled();
   SharedEmkOptions() = request.options;
-  return ExportEmkFile(layout, fileName, layer, request.options);
+  return Writing([&] { return ExportEmkFile(layout, fileName, layer, request.options); });
 }
 
 FileResult ExportMann(Layout& layout, const std::string& fileName, int layer, const SaveOptions&) {
@@ -68,7 +79,7 @@ FileResult ExportMann(Layout& layout, const std::string& fileName, int layer, co
   request.options = SharedMannOptions();
   if (!layout.MainSymbol() || !Messages().ShowDialog(request)) return Cancelled();
   SharedMannOptions() = request.options;
-  return ExportManFile(layout, fileName, layer, request.options);
+  return Writing([&] { return ExportManFile(layout, fileName, layer, request.options); });
 }
 
 FileResult ExportGerber(Layout& layout, const std::string& fileName, int layer, const SaveOptions&) {
@@ -83,7 +94,7 @@ FileResult ExportGerber(Layout& layout, const std::string& fileName, int layer, 
   GerberOptions options;
   static_cast<GerberSettings&>(options) = request.settings;
   options.apertures = SharedApertureTable();
-  return ExportGbrFile(layout, fileName, layer, options);
+  return Writing([&] { return ExportGbrFile(layout, fileName, layer, options); });
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QImage>
 #include <QCheckBox>
+#include <QLabel>
+#include <QProgressBar>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -220,6 +222,28 @@ TEST_F(FileCommands, OpenMakesTheFirstLayerCurrentSaveKeepsTheRecentFiles) {
   window_->Action("ActionFileSave")->trigger();
   EXPECT_FALSE(layout.IsModified()) << "saved";
   EXPECT_EQ(window_->Engine().Mru().Names(), recent);
+}
+
+// A save into a folder that is not there fails in one box that says why and
+// what to do; the progress bar is gone afterwards, as after an export.
+TEST_F(FileCommands, AFailedSaveSaysSoInOneBoxAndLeavesNoProgressBar) {
+  StartWindow();
+  lom::TLayoutWindow* chip = OpenChip();
+  ASSERT_NE(chip, nullptr);
+  lom::Layout& layout = *chip->GetLayout();
+  layout.fileName = Dir() + "/no such folder/chip.cif";
+  layout.SetModified(true);
+  messages_.Clear();
+  window_->UpdateActions();
+  window_->Action("ActionFileSave")->trigger();
+  EXPECT_TRUE(layout.IsModified());
+  ASSERT_EQ(messages_.boxes.size(), 1u) << ::testing::PrintToString(messages_.Texts());
+  EXPECT_EQ(messages_.boxes[0].caption, "Error");
+  EXPECT_EQ(messages_.boxes[0].text.rfind("Unable to write " + layout.fileName, 0), 0u) << messages_.boxes[0].text;
+  EXPECT_NE(messages_.boxes[0].text.find("Please try again using a different folder or file name."), std::string::npos);
+  EXPECT_TRUE(window_->ProgressBar()->isHidden());
+  EXPECT_FALSE(window_->StatusPanel(0)->isHidden());
+  layout.SetModified(false);
 }
 
 TEST_F(FileCommands, DxfUnitFromTheSettingsFileSurvivesARestart) {

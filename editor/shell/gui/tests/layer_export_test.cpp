@@ -17,6 +17,8 @@
 #include "database/layout.h"
 #include "database/symbol.h"
 #include "output/export_options.h"
+#include "output/emk_writer.h"
+#include "output/export_result.h"
 #include "output/outputsettings.h"
 #include "platform/fileutil.h"
 #include "platform/messages.h"
@@ -134,6 +136,42 @@ TEST(LayerExport, FlashFormatsAskWriteAndKeepTheirAnswers) {
 
 // The typed extension decides the type; a name without one of them takes
 // the filter's.
+// A small photonic layout (a ring resonator of 0.45 um beside a slanted
+// waveguide and a 0.3 um taper tip) written as EMK with the default options
+// gives four warnings: they come in one box, shapes lost first, in the
+// order the writer gives them (which the command line prints).
+TEST(LayerExport, TheMessagesOfOneExportShowInOneBoxMostSevereFirst) {
+  EnsureApp();
+  RegisterLayerWriters();
+  const std::string dir =
+      (std::filesystem::temp_directory_path() / ("lom_export_box_" + std::to_string(getpid()))).string();
+  std::filesystem::create_directories(dir);
+  Layout layout;
+  SymbolDescription& s = *WithLayer(layout).MainSymbol();
+  s.InsertRing(0, 0, 10000, 450, 1);
+  const int32_t guide[] = {-20000, -10450, 20000, -9000};
+  s.InsertWire(guide, 2, 450, 1, 1);
+  const int32_t tip[] = {20000, -9300, 30000, -9100, 30000, -8800};
+  s.InsertPolygon(tip, 3, 1);
+  s.UpdateBounds();
+  const EmkOptions kept = SharedEmkOptions();
+  SharedEmkOptions() = {};  // the defaults
+  const FileResult direct = LayerExporter(kExportEmk)(layout, dir + "/direct.emk", 1, SaveOptions{});
+  ASSERT_EQ(direct.messages.size(), 4u) << "the layout is to give several warnings";
+  EXPECT_EQ(direct.messages[0].caption, kShapesLostCaption);
+  EXPECT_EQ(direct.messages[1].caption, kShapesChangedCaption);
+  RecordingMessages messages;
+  ScopedMessages scope(&messages);
+  EXPECT_TRUE(layout.ExportLayer(1, dir + "/a.emk", kExportEmk));
+  ASSERT_EQ(messages.boxes.size(), 1u);
+  EXPECT_EQ(messages.boxes[0].caption, kShapesLostCaption);
+  std::string joined;
+  for (const FileMessage& m : direct.messages) joined += (joined.empty() ? "" : "\n\n") + m.text;
+  EXPECT_EQ(messages.boxes[0].text, joined);
+  SharedEmkOptions() = kept;
+  std::filesystem::remove_all(dir);
+}
+
 TEST(LayerExport, TypeOfTheTypedExtension) {
   const struct {
     const char* name;

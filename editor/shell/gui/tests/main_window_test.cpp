@@ -9,7 +9,11 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QLabel>
+#include <QContextMenuEvent>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QTimer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QMdiArea>
@@ -533,6 +537,75 @@ TEST_F(EditorWindows, RenamingALayerToAnotherLayersNameIsRefused) {
   EXPECT_EQ(window_->Engine().ClipboardLayout().Layer(number)->name, "Active");
   EXPECT_TRUE(w->GetLayout()->ModifiedFlag());
   window_->Engine().SetShowLayerIndices(true);
+}
+
+// The layer list's popup offers the layer commands; F2 in the list edits the
+// current row's caption (elsewhere it zooms in), and the edit is the rename.
+TEST_F(EditorWindows, TheLayerListHasItsPopupAndF2RenamesALayer) {
+  window_->Engine().SetShowLayerIndices(false);
+  lom::TLayoutWindow* w = OpenChip();
+  ASSERT_NE(w, nullptr);
+  QListWidget* list = window_->LayerList();
+  ASSERT_GE(list->count(), 2);
+  QMenu* popup = window_->LayerListPopup();
+  ASSERT_NE(popup, nullptr);
+  std::vector<std::string> items;
+  for (QAction* a : popup->actions()) items.push_back(a->isSeparator() ? "-" : a->objectName().toStdString());
+  EXPECT_EQ(items, (std::vector<std::string>{"ActionLayoutLayerProperties", "-", "ActionShowAllLayers",
+                                             "ActionHideAllLayers", "-", "ActionLayoutAddLayers",
+                                             "ActionLayoutRemoveLayers", "-", "ActionShowIndices"}));
+  // A right click on the second row opens it there and names that row for the properties.
+  const QRect second = list->visualItemRect(list->item(1));
+  QTimer::singleShot(50, popup, [popup] { popup->close(); });
+  bool shown = false;
+  QObject::connect(popup, &QMenu::aboutToShow, [&] { shown = true; });
+  QTest::mousePress(list->viewport(), Qt::RightButton, Qt::NoModifier, second.center());
+  QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, second.center(),
+                              list->viewport()->mapToGlobal(second.center()));
+  QApplication::sendEvent(list->viewport(), &menuEvent);
+  QTest::qWait(100);
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(window_->LayerPropertiesRow(), 1);
+
+  lom::RecordingMessages messages;
+  lom::ScopedMessages scoped(&messages);
+  QApplication::setActiveWindow(window_.get());
+  list->setCurrentRow(0);
+  list->setFocus();
+  const lom::UnitRect before = w->View()->WindowModel().VisibleArea();
+  const auto editorOfRow0 = [list] { return qobject_cast<QLineEdit*>(list->indexWidget(list->model()->index(0, 0))); };
+  QTest::keyClick(list, Qt::Key_F2);
+  QLineEdit* editor = editorOfRow0();
+  ASSERT_NE(editor, nullptr) << "F2 edits the caption";
+  const int number = list->item(0)->data(Qt::UserRole).toInt();
+  const std::string old = w->GetLayout()->Layer(number)->name;
+  editor->setText(list->item(1)->text());
+  QTest::keyClick(editor, Qt::Key_Return);
+  QApplication::processEvents();  // the edit is committed from the event loop
+  EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Layer name already exists!"});
+  EXPECT_EQ(w->GetLayout()->Layer(number)->name, old);
+
+  messages.Clear();
+  list->setCurrentRow(0);
+  list->setFocus();
+  QTest::keyClick(list, Qt::Key_F2);
+  editor = editorOfRow0();
+  ASSERT_NE(editor, nullptr);
+  editor->setText("Waveguide");
+  QTest::keyClick(editor, Qt::Key_Return);
+  QApplication::processEvents();  // the edit is committed from the event loop
+  EXPECT_TRUE(messages.Texts().empty());
+  EXPECT_EQ(w->GetLayout()->Layer(number)->name, "Waveguide");
+  EXPECT_EQ(w->View()->WindowModel().VisibleArea(), before) << "F2 in the list does not zoom";
+
+  // With the indices shown the list is read-only: F2 is the zoom-in key there too.
+  window_->Action("ActionShowIndices")->trigger();
+  ASSERT_TRUE(window_->Engine().Settings().ShowLayerIndices);
+  list->setCurrentRow(0);
+  list->setFocus();
+  QTest::keyClick(list, Qt::Key_F2);
+  EXPECT_EQ(editorOfRow0(), nullptr) << "no caption editor";
+  w->GetLayout()->SetModified(false);
 }
 
 TEST_F(EditorWindows, AnUnchangedLayoutClosesWithoutAsking) {
