@@ -97,13 +97,13 @@ TEST(EmkWriter, ShapesLostOrMovedAreCountedOnce) {
   Emk(layout, coarse, &r);
   ASSERT_TRUE(r.ok) << ErrorText(r);
   ASSERT_TRUE(ShapesLost(r));
-  // The third shape's flashes were enlarged: that warning tells of it, and
-  // the counts of shapes lost and changed name the one setting that keeps
-  // all three (at a 1 um grid the small shape would change without the
-  // raised flash too).
+  // The third shape's flashes were enlarged: that warning tells of it, after
+  // the counts of shapes lost and changed (the most severe first), which
+  // name the one setting that keeps all three (at a 1 um grid the small
+  // shape would change without the raised flash too).
   const auto warnings = Texts(r, MsgKind::Warning);
-  ASSERT_FALSE(warnings.empty());
-  EXPECT_EQ(warnings.front(), kFlashesIncreasedText);
+  ASSERT_GE(warnings.size(), 3u);
+  EXPECT_EQ(warnings[2], kFlashesIncreasedText);
   auto has = [&](const char* text) { return std::find(warnings.begin(), warnings.end(), text) != warnings.end(); };
   EXPECT_TRUE(has("2 shapes were lost by more than 1 um; a unit of 0.01 um and a minimum flash size of 0.0005 um "
                   "keeps them."));
@@ -230,10 +230,10 @@ TEST(EmkWriter, FlashLimitsFollowTheUnit) {
   // Drawn 2 um wide, the 0.1 um line is 20 times its area: it is counted,
   // and a 1 um unit could not draw it either.
   ASSERT_EQ(Texts(r, MsgKind::Warning).size(), 2u);
-  EXPECT_EQ(Texts(r, MsgKind::Warning)[0], kFlashesIncreasedText);
-  EXPECT_NE(Texts(r, MsgKind::Warning)[1].find("a unit of 0.01 um and a minimum flash size of 0.02 um keeps it"),
+  EXPECT_EQ(Texts(r, MsgKind::Warning)[1], kFlashesIncreasedText);
+  EXPECT_NE(Texts(r, MsgKind::Warning)[0].find("a unit of 0.01 um and a minimum flash size of 0.02 um keeps it"),
             std::string::npos)
-      << Texts(r, MsgKind::Warning)[1];
+      << Texts(r, MsgKind::Warning)[0];
 
   EmkOptions mils;
   mils.mils = true, mils.unit = 0.01, mils.minFlash = 0.1, mils.maxFlash = 60;

@@ -117,11 +117,11 @@ TEST(MannWriter, WarningsOneAtATime) {
   tiny.MainSymbol()->InsertRectangle(100000, 100000, 101000, 101000, 1);  // 1 um, below 5 um
   Mann(tiny, o, &r);
   // The raised flash draws 25 times the square: counted as well, with the
-  // setting that keeps it.
+  // setting that keeps it, before the flash warning.
   ASSERT_EQ(Texts(r, MsgKind::Warning).size(), 2u);
-  EXPECT_EQ(Texts(r, MsgKind::Warning)[0], "Some flashes were increased to the minimum flash size.");
-  EXPECT_NE(Texts(r, MsgKind::Warning)[1].find("a minimum flash size of"), std::string::npos)
-      << Texts(r, MsgKind::Warning)[1];
+  EXPECT_EQ(Texts(r, MsgKind::Warning)[1], "Some flashes were increased to the minimum flash size.");
+  EXPECT_NE(Texts(r, MsgKind::Warning)[0].find("a minimum flash size of"), std::string::npos)
+      << Texts(r, MsgKind::Warning)[0];
 }
 
 // With its default settings (English, 0.25 mil a step, a minimum flash of

@@ -32,6 +32,7 @@ TEST(AppearanceDialog, AutoAdaptDisablesTheListAndStylesApply) {
   dialog.Read(q);
   EXPECT_EQ(q.style, 10);
   EXPECT_FALSE(q.autoAdapt);
+  ApplyAppearance({0, true});  // the platform's look (a main window may have applied its stored one)
   const QPalette before = QApplication::palette();
   ApplyAppearance(q);
   EXPECT_EQ(QApplication::palette().color(QPalette::Window), QColor(Qt::black));

@@ -143,7 +143,7 @@ TEST_F(X11Pointer, WireFinishedByRightClickWithTheCoordinatesShown) {
 // Without a compositor (as on Xvfb) the translucent background of the panel
 // is drawn black: only its label may cover the layout.
 TEST_F(X11Pointer, TheCoordinatesPanelCoversOnlyItsLabel) {
-  const QPoint at = Screen(1000, 1000);
+  const QPoint at = Screen(-500, 1000);  // the whole panel lies over the view
   Xdotool({"mousemove", "--sync", QString::number(at.x()), QString::number(at.y())});
   QTest::qWait(150);
   ASSERT_TRUE(panel->isVisible());
