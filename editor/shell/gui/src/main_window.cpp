@@ -224,10 +224,12 @@ void TLomMainWindow::FocusActiveView() {
     mdi_->setFocus(Qt::OtherFocusReason);
 }
 
+// In a window too narrow for the whole text, its tool tip holds it.
 void TLomMainWindow::ShowStatusText(const std::string& text) {
   progress_->setVisible(false);
   panels_[0]->setVisible(true);
   panels_[0]->setText(QString::fromStdString(text));
+  panels_[0]->setToolTip(panels_[0]->text());
 }
 
 // Panel 0 shows a progress bar from 0 until 100; long operations do not

@@ -608,6 +608,28 @@ TEST_F(EditorWindows, TheLayerListHasItsPopupAndF2RenamesALayer) {
   w->GetLayout()->SetModified(false);
 }
 
+// The message of a drag the grid took to one point fits the status text
+// panel of a window 1100 pixels wide, beside the grid and cursor panels.
+TEST_F(EditorWindows, TheSnappedToOnePointMessageShowsWhole) {
+  window_->resize(1100, 700);
+  lom::TLayoutWindow* w = OpenChip();
+  ASSERT_NE(w, nullptr);
+  lom::TLomEngine& engine = window_->Engine();
+  engine.Grid().SizeX = engine.Grid().SizeY = 100000000;  // 100 mm: the drag snaps to one point
+  engine.SetMode(3);
+  QTest::mousePress(w->View(), Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+  QTest::mouseMove(w->View(), QPoint(130, 120));
+  QTest::mouseRelease(w->View(), Qt::LeftButton, Qt::NoModifier, QPoint(140, 130));
+  engine.SetMode(0);
+  QApplication::processEvents();
+  const QLabel* panel = window_->StatusPanel(0);
+  EXPECT_TRUE(panel->text().startsWith("Nothing drawn:")) << panel->text().toStdString();
+  EXPECT_LE(panel->fontMetrics().horizontalAdvance(panel->text()), panel->contentsRect().width())
+      << panel->text().toStdString();
+  EXPECT_EQ(panel->toolTip(), panel->text());
+  w->GetLayout()->SetModified(false);
+}
+
 TEST_F(EditorWindows, AnUnchangedLayoutClosesWithoutAsking) {
   ASSERT_NE(OpenChip(), nullptr);
   lom::RecordingMessages messages;
