@@ -42,6 +42,13 @@ void EnsureApp() {
   if (!QApplication::instance()) new QApplication(argc, argv);
 }
 
+// A folder of this test program's own under the temporary folder.
+std::string ScratchFolder(const std::string& name) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / (name + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  return dir.string();
+}
+
 Layout& WithLayer(Layout& layout) {
   layout.SetLayer(std::make_unique<LayerDescription>(1, "", -1, -1, -1, 0, 0, 1));
   return layout;
@@ -50,9 +57,7 @@ Layout& WithLayer(Layout& layout) {
 TEST(LayerExport, RegisteredWritersAskWriteAndReport) {
   EnsureApp();
   RegisterLayerWriters();
-  const std::string dir =
-      (std::filesystem::temp_directory_path() / ("lom_export_" + std::to_string(getpid()))).string();
-  std::filesystem::create_directories(dir);
+  const std::string dir = ScratchFolder("lom_export_");
   Layout layout;
   SymbolDescription& s = *WithLayer(layout).MainSymbol();
   s.InsertCircle(1500000, -2250000, 250000, 1);
@@ -94,9 +99,7 @@ TEST(LayerExport, RegisteredWritersAskWriteAndReport) {
 TEST(LayerExport, FlashFormatsAskWriteAndKeepTheirAnswers) {
   EnsureApp();
   RegisterLayerWriters();
-  const std::string dir =
-      (std::filesystem::temp_directory_path() / ("lom_flash_" + std::to_string(getpid()))).string();
-  std::filesystem::create_directories(dir);
+  const std::string dir = ScratchFolder("lom_flash_");
   Layout layout;
   WithLayer(layout).MainSymbol()->InsertRectangle(0, 0, 10000, 5000, 1);
   RecordingMessages messages;
@@ -143,9 +146,7 @@ TEST(LayerExport, FlashFormatsAskWriteAndKeepTheirAnswers) {
 TEST(LayerExport, TheMessagesOfOneExportShowInOneBoxMostSevereFirst) {
   EnsureApp();
   RegisterLayerWriters();
-  const std::string dir =
-      (std::filesystem::temp_directory_path() / ("lom_export_box_" + std::to_string(getpid()))).string();
-  std::filesystem::create_directories(dir);
+  const std::string dir = ScratchFolder("lom_export_box_");
   Layout layout;
   SymbolDescription& s = *WithLayer(layout).MainSymbol();
   s.InsertRing(0, 0, 10000, 450, 1);
