@@ -27,6 +27,7 @@
 #include "modal_script.h"
 
 #include <QComboBox>
+#include <QProgressBar>
 #include <QLineEdit>
 #include <QTest>
 
@@ -227,6 +228,7 @@ TEST_F(ExportLayerCommand, TypedExtensionChoosesTheFormat) {
       },
   });
   window_->UpdateActions();
+  messages_.progress.clear();
   window_->Action("ActionFileExportLayer")->trigger();
   EXPECT_EQ(script.Done(), 2u);
   EXPECT_EQ(filterSeen, "before: CIF files (*.cif), typed: Gerber RS-274X files (*.gbr)");
@@ -234,6 +236,10 @@ TEST_F(ExportLayerCommand, TypedExtensionChoosesTheFormat) {
   ASSERT_TRUE(ReadWholeFile(target, text));
   EXPECT_EQ(text.rfind("%FSLA", 0), 0u) << text.substr(0, 60);
   EXPECT_EQ(messages_.dialogs, std::vector<std::string>{"TGbrOptionsDlg"});
+  // Busy while the file was written, not while the dialogs asked, and over
+  // before any message: no bar stays in the status bar.
+  EXPECT_EQ(messages_.progress, (std::vector<int>{0, 100, 100}));
+  EXPECT_TRUE(window_->ProgressBar()->isHidden());
 }
 
 // OK in the layer dialog with no layer chosen: no file dialog, no file, and
