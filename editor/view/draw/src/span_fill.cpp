@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <vector>
 
 namespace lom {
@@ -94,16 +95,21 @@ bool FillPolygonSpans(QPainter& painter, const QPoint* points, size_t n) {
     size_t next = 0;
     for (int row = edges.empty() ? bottom + 1 : edges.front().first; row <= bottom; ++row) {
       std::erase_if(active, [row](const Edge* e) { return e->last < row; });
+      // Crossings keep their order from row to row but where edges cross:
+      // an insertion sort does little. The edges that begin are sorted
+      // apart and merged in.
+      for (size_t i = 1; i < active.size(); ++i)
+        for (size_t j = i; j > 0 && active[j]->x < active[j - 1]->x; --j) std::swap(active[j], active[j - 1]);
+      const size_t kept = active.size();
       for (; next < edges.size() && edges[next].first == row; ++next) active.push_back(&edges[next]);
       if (active.empty()) {
         if (next == edges.size()) break;
         row = edges[next].first - 1;
         continue;
       }
-      // Crossings keep their order from row to row but where edges cross
-      // or begin: an insertion sort does little.
-      for (size_t i = 1; i < active.size(); ++i)
-        for (size_t j = i; j > 0 && active[j]->x < active[j - 1]->x; --j) std::swap(active[j], active[j - 1]);
+      const auto byX = [](const Edge* u, const Edge* v) { return u->x < v->x; };
+      std::sort(active.begin() + static_cast<std::ptrdiff_t>(kept), active.end(), byX);
+      std::inplace_merge(active.begin(), active.begin() + static_cast<std::ptrdiff_t>(kept), active.end(), byX);
       filler.Row(row, active);
       for (Edge* e : active) e->x += e->step;
     }
