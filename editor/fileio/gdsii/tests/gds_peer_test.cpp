@@ -141,26 +141,23 @@ TEST_F(GdsPeer, GdspyOutlinesOfManyXyRecordsAreOnePolygon) {
   ScopedMessages scope(&messages);
   Layout layout;
   ASSERT_TRUE(layout.OpenFile(in));
-  const LayerOutlines ours = OurOutlines(layout);
-  ASSERT_EQ(ours.size(), 3u);
-  for (const auto& [layer, o] : peer) {
-    SCOPED_TRACE(layer);
-    EXPECT_EQ(ours.at(layer).polygons, 1);
-    EXPECT_EQ(ours.at(layer).points, o.points);
-    EXPECT_NEAR(ours.at(layer).area, o.area, 1e-6 * o.area);
-  }
+  // One polygon a layer, with the peer's points and area.
+  auto expectAsPeer = [&peer](const LayerOutlines& found, const char* what) {
+    SCOPED_TRACE(what);
+    ASSERT_EQ(found.size(), peer.size());
+    for (const auto& [layer, o] : peer) {
+      SCOPED_TRACE(layer);
+      EXPECT_EQ(found.at(layer).polygons, 1);
+      EXPECT_EQ(found.at(layer).points, o.points);
+      EXPECT_NEAR(found.at(layer).area, o.area, 1e-6 * o.area);
+    }
+  };
+  expectAsPeer(OurOutlines(layout), "read");
   ASSERT_TRUE(layout.SaveFile(out, kFormatGds));
   bool said = false;
   for (const std::string& text : messages.Texts()) said = said || text.find("more than 8191 nodes") != std::string::npos;
   EXPECT_TRUE(said);
-  const LayerOutlines back = KlayoutOutlines(out);
-  ASSERT_EQ(back.size(), 3u);
-  for (const auto& [layer, o] : peer) {
-    SCOPED_TRACE(layer);
-    EXPECT_EQ(back.at(layer).polygons, 1);
-    EXPECT_EQ(back.at(layer).points, o.points);
-    EXPECT_NEAR(back.at(layer).area, o.area, 1e-6 * o.area);
-  }
+  expectAsPeer(KlayoutOutlines(out), "saved, read by klayout");
   // The file is in nanometres already (klayout's rewrite would thin the
   // polygon of its points on a line): compared as it stands.
   EXPECT_EQ(Shell("LD_LIBRARY_PATH=/usr/lib/klayout " + std::string(kStrmxor) + " " + in + " " + out), 0);
