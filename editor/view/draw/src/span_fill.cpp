@@ -32,7 +32,7 @@ std::vector<Edge> EdgesOn(const QPoint* p, size_t n, int lo, int hi) {
     // Row r is sampled at r + 0.5: the edge spans a.y .. b.y - 1.
     const int first = std::max(a.y(), lo), last = std::min(b.y() - 1, hi);
     if (first > last) continue;
-    const double step = double(b.x() - a.x()) / double(b.y() - a.y());
+    const double step = (double(b.x()) - a.x()) / (double(b.y()) - a.y());
     edges.push_back({first, last, a.x() + (first + 0.5 - a.y()) * step, step, winding});
   }
   std::sort(edges.begin(), edges.end(), [](const Edge& u, const Edge& v) { return u.first < v.first; });
