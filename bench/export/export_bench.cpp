@@ -2,7 +2,8 @@
 // objects: flat (rectangles for PostScript, EPS and the bitmap, circles for
 // the drill file) and as a 1000 x 1000 array of a symbol holding one object.
 // Prints the file size, MB/s and the peak resident memory of each write
-// above what the layout itself holds.
+// above what the layout itself holds. Then the bitmap of ten stars of
+// 8,000 points, whose rows each cross thousands of edges.
 //
 // Then the fractured exports (EMK, MANN, Gerber in polygon modes 1 and 2) of
 // a layer of `shapes` objects (rectangles, turned boxes, slanted polygons
@@ -115,6 +116,26 @@ void Run(const std::string& folder, int64_t objects, bool array) {
   Measure("TAP", folder + "/bench.tap", [&] { return ExportTapFile(circles, folder + "/bench.tap", 1, tap); });
   BmpOptions bmp = SuggestBmpOptions(rects);  // 1 um a pixel: 10000 x 10000
   Measure("BMP", folder + "/bench.bmp", [&] { return ExportBmpFile(rects, folder + "/bench.bmp", 1, bmp); });
+}
+
+// Ten stars of 8,000 points (spikes from 250 to 500 um) 1.2 mm apart: each
+// row of the bitmap crosses thousands of their edges.
+void RunStars(const std::string& folder) {
+  Layout stars;
+  std::vector<int32_t> p;
+  for (int k = 0; k < 10; ++k) {
+    p.clear();
+    for (int i = 0; i < 8000; ++i) {
+      const double a = 2 * 3.141592653589793 * i / 8000, r = i % 2 ? 250000 : 500000;
+      p.push_back(static_cast<int32_t>(std::lround((k % 5) * 1200000 + r * std::cos(a))));
+      p.push_back(static_cast<int32_t>(std::lround((k / 5) * 1200000 + r * std::sin(a))));
+    }
+    stars.MainSymbol()->InsertPolygon(p.data(), 8000, 1);
+  }
+  stars.MainSymbol()->UpdateBounds();
+  std::printf("ten stars of 8000 points\n");
+  const BmpOptions bmp = SuggestBmpOptions(stars);  // 1 um a pixel: 5500 x 2200
+  Measure("BMP", folder + "/stars.bmp", [&] { return ExportBmpFile(stars, folder + "/stars.bmp", 1, bmp); });
 }
 
 // A layer of mixed shapes every 20 um: axis-parallel rectangles, boxes
@@ -295,6 +316,7 @@ int Main(int argc, char** argv) {
   if (objects > 0) {
     Run(folder, objects, false);
     Run(folder, objects, true);
+    RunStars(folder);
   }
   if (shapes > 0) RunFractured(folder, shapes, argc > 4 && std::string(argv[4]) == "keep");
   const int64_t general = argc > 5 ? std::atoll(argv[5]) : 400000;

@@ -2,11 +2,14 @@
 """Random shapes, each exported alone, judged against the exact shape.
 
   run.py LOMCLI WORKDIR [--seed N] [--count N] [--jobs N] [--first N] [--keep] [--variants A,B]
+         [--kinds standard|curved|all|KIND,KIND] [--timeout S]
 
 Every shape (boxes, turned boxes, polygons with notches and holes, bands at
 45 degrees, wires of every end style, circles, rings, arc wires; 1-500 um,
 any angle, on and off the file's grid) goes into a CIF file of its own and is
-exported by `lomcli export`:
+exported by `lomcli export`. With --kinds curved the shapes are long curved
+polygons of 1,000-20,000 vertices up to 5 mm across, as photonic masks hold
+them: C-shaped waveguide rings, spirals and curved tapers.
   - Gerber in polygon fill "Always", "Never" and "Only when necessary", each
     in the default format (inch, 4 decimals) and in millimetres with 6
     decimals; gerbv draws the file and its pixels are compared with an exact
@@ -34,6 +37,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 
 import numpy as np
 
@@ -60,7 +64,34 @@ CIRCLE_POINTS = 720
 # a segment with round ends, ("ring", cx, cy, inner, outer).
 
 
+# Outlines of many points are cut by numpy: their edges as arrays, kept while
+# the outline lives (the cache holds the outline itself, so its id stays its own).
+BIG_POLY = 64
+_edges = {}
+
+
+def poly_edges(p):
+    hit = _edges.get(id(p))
+    if hit is not None and hit[0] is p:
+        return hit[1]
+    if len(_edges) > 32:
+        _edges.clear()
+    a = np.asarray(p, dtype=float)
+    xi, yi = a[0::2], a[1::2]
+    xj, yj = np.roll(xi, 1), np.roll(yi, 1)
+    edges = (xi, yi, xj, yj)
+    _edges[id(p)] = (p, edges)
+    return edges
+
+
 def poly_spans(p, y, out):
+    if len(p) > 2 * BIG_POLY:
+        xi, yi, xj, yj = poly_edges(p)
+        cut = (yi > y) != (yj > y)
+        xa, ya, xb, yb = xi[cut], yi[cut], xj[cut], yj[cut]
+        xs = np.sort(xa + (y - ya) * (xb - xa) / (yb - ya))
+        out.extend(zip(xs[0::2].tolist(), xs[1::2].tolist()))
+        return
     xs = []
     n = len(p) // 2
     for k in range(n):
@@ -211,6 +242,20 @@ def polygons(parts):
 # Random shapes: CIF text (database units of 1 nm) and exact parts.
 
 KINDS = ["rect", "box", "polygon", "holed", "band45", "wire", "circle", "ring", "arc"]
+CURVED_KINDS = ["cring", "spiral", "taper"]
+KIND_SETS = {"standard": KINDS, "curved": CURVED_KINDS, "all": KINDS + CURVED_KINDS}
+
+
+def kinds_of(text):
+    """--kinds: a set's name or kinds by name, comma-separated."""
+    if text in KIND_SETS:
+        return KIND_SETS[text]
+    kinds = text.split(",")
+    unknown = [k for k in kinds if k not in KIND_SETS["all"]]
+    if unknown or not kinds:
+        raise argparse.ArgumentTypeError("unknown kinds %s (sets: %s; kinds: %s)" % (
+            ",".join(unknown), ", ".join(KIND_SETS), ", ".join(KIND_SETS["all"])))
+    return kinds
 
 
 def snap(v, on_grid):
@@ -222,6 +267,8 @@ def size_um(rng):
 
 
 def make_shape(rng, kind):
+    if kind in CURVED_KINDS:
+        return make_curved(rng, kind)
     s = size_um(rng) * 1000
     on = rng.random() < 0.4
     c = 0.0
@@ -336,6 +383,80 @@ def make_shape(rng, kind):
     raise ValueError(kind)
 
 
+# ---------------------------------------------------------------------------
+# Long curved shapes: one polygon of 1,000-20,000 vertices (whole nm, off the
+# file's grid), the outline going out along one edge and back along the
+# other, so that it never crosses itself.
+
+def vertex_count(rng):
+    return int(10 ** rng.uniform(3, math.log10(20000)))
+
+
+def span_mm(rng):
+    """Across the shape: 50 um to 5 mm."""
+    return 10 ** rng.uniform(math.log10(50e3), math.log10(5e6))
+
+
+def outline(out_edge, back_edge):
+    """Two edges as one outline in whole nm, repeated points dropped."""
+    pts = []
+    for x, y in out_edge + back_edge[::-1]:
+        x, y = int(round(x)), int(round(y))
+        if len(pts) < 2 or (x, y) != (pts[-2], pts[-1]):
+            pts += [x, y]
+    if (pts[0], pts[1]) == (pts[-2], pts[-1]):
+        pts = pts[:-2]
+    return pts
+
+
+def curved_edges(rng, kind, n, extent):
+    """Points along both edges of the shape (n / 2 each)."""
+    half = max(2, n // 2)
+    if kind == "cring":
+        # A ring waveguide open on one side: an annular sector of 180-350 degrees.
+        r = extent / 2
+        w = r * rng.uniform(0.005, 0.2)
+        a0, sweep = rng.uniform(0, 2 * math.pi), math.radians(rng.uniform(180, 350))
+        ts = [a0 + sweep * k / (half - 1) for k in range(half)]
+        return ([((r + w / 2) * math.cos(t), (r + w / 2) * math.sin(t)) for t in ts],
+                [((r - w / 2) * math.cos(t), (r - w / 2) * math.sin(t)) for t in ts])
+    if kind == "spiral":
+        # An Archimedean spiral waveguide: 1.5-5 turns, each edge offset along the radius.
+        turns = rng.uniform(1.5, 5)
+        pitch = extent / 2 / (turns + 1)
+        r0 = pitch * rng.uniform(0.5, 1)
+        w = pitch * rng.uniform(0.1, 0.6)
+        a0 = rng.uniform(0, 2 * math.pi)
+        ts = [turns * 2 * math.pi * k / (half - 1) for k in range(half)]
+        radius = [r0 + pitch * t / (2 * math.pi) for t in ts]
+        return ([((r + w / 2) * math.cos(t + a0), (r + w / 2) * math.sin(t + a0)) for r, t in zip(radius, ts)],
+                [((r - w / 2) * math.cos(t + a0), (r - w / 2) * math.sin(t + a0)) for r, t in zip(radius, ts)])
+    # A taper along an S-bend: its width grows from w0 to w1 along its length.
+    length = extent
+    rise = length * rng.uniform(0, 0.3)
+    w0 = length * rng.uniform(0.002, 0.01)
+    w1 = w0 * rng.uniform(2, 10)
+    rot = rng.uniform(0, 2 * math.pi)
+    ca, sa = math.cos(rot), math.sin(rot)
+    left, right = [], []
+    for k in range(half):
+        u = k / (half - 1)
+        x, y = length * u, rise * (1 - math.cos(math.pi * u)) / 2
+        dx, dy = length, rise * math.pi * math.sin(math.pi * u) / 2
+        d = math.hypot(dx, dy)
+        hw = (w0 + (w1 - w0) * u) / 2
+        nx, ny = -dy / d * hw, dx / d * hw
+        for side, sign in ((left, 1), (right, -1)):
+            px, py = x + sign * nx - length / 2, y + sign * ny - rise / 2
+            side.append((ca * px - sa * py, sa * px + ca * py))
+    return left, right
+
+
+def make_curved(rng, kind):
+    pts = outline(*curved_edges(rng, kind, vertex_count(rng), span_mm(rng)))
+    return "P " + " ".join(str(v) for v in pts) + ";", [("poly", [float(v) for v in pts])], False
+
+
 def simple_enough(pts):
     """No two edges cross (the cut of a hole runs back along itself)."""
     n = len(pts) // 2
@@ -405,16 +526,22 @@ VARIANTS = [
 ]
 
 
-def export(lomcli, cif, out, kind, opts):
+def export(lomcli, cif, out, kind, opts, timeout=120):
     cmd = [lomcli, "export", cif, out, "--layer", "0", "--type", kind]
     for k, v in opts.items():
         cmd += ["--opt", "%s=%s" % (k, v)]
-    r = subprocess.run(cmd, capture_output=True, text=True, timeout=120)
+    start = time.monotonic()
+    try:
+        r = subprocess.run(cmd, capture_output=True, text=True, timeout=timeout)
+    except subprocess.TimeoutExpired:
+        # Judged as failed ("failed": neither 0 nor 1), whatever it left behind.
+        return {"rc": -1, "text": "no answer within %g s" % timeout, "lost": None, "changed": [],
+                "written": False, "seconds": time.monotonic() - start}
     text = r.stdout + r.stderr
     lost = re.search(r"Shapes lost: (.*)", text)
     changed = re.findall(r"Shapes changed: (.*)", text)
     return {"rc": r.returncode, "text": text.strip(), "lost": lost.group(1) if lost else None,
-            "changed": changed, "written": os.path.exists(out)}
+            "changed": changed, "written": os.path.exists(out), "seconds": time.monotonic() - start}
 
 
 def advice(report):
@@ -502,7 +629,8 @@ def moved(parts, dx, dy):
 
 def judge_one(args, index):
     rng = random.Random(args.seed * 1000003 + index)
-    kind = KINDS[index % len(KINDS)]
+    kinds = kinds_of(args.kinds)
+    kind = kinds[index % len(kinds)]
     cif_body, parts = None, None
     while cif_body is None or area_of(parts, 400) < 250000:  # no shape of no area
         cif_body, parts, on = make_shape(rng, kind)
@@ -533,7 +661,7 @@ def judge_one(args, index):
         ext = {"gerber": "gbr", "emk": "emk", "mann": "man"}[kind_out]
         for attempt in range(ADVICE_ROUNDS + 1):
             out = os.path.join(work, "%s-%d.%s" % (name, attempt, ext))
-            rep = export(args.lomcli, cif, out, kind_out, opts)
+            rep = export(args.lomcli, cif, out, kind_out, opts, args.timeout)
             entry = {"shape": index, "kind": kind, "on_grid": on, "variant": name, "advised": attempt,
                      "opts": opts, "area_um2": area * 1e-6, "report": rep}
             if kind_out == "gerber" and rep["written"]:
@@ -713,6 +841,11 @@ def main():
     ap.add_argument("--json", help="write every export's judgement here")
     ap.add_argument("--variants", default="",
                     help='only the exports whose names begin so, comma-separated ("gbr-necessary,emk")')
+    ap.add_argument("--kinds", default="standard", type=lambda t: kinds_of(t) and t,
+                    help='the shapes: "standard" (every kind of object), "curved" (long curved polygons of '
+                         '1,000-20,000 vertices: %s), "all", or kinds by name, comma-separated'
+                         % ", ".join(CURVED_KINDS))
+    ap.add_argument("--timeout", type=float, default=120, help="seconds one export may take (then: failed)")
     ap.add_argument("--fail-on", default="all",
                     help='"all" rules, or "core": a silent export off, a shape lost for want of regions where '
                          'regions are written, a failed export')
@@ -749,6 +882,11 @@ def main():
         sum(len(e["faults"]) for e in entries)))
     for fault, es in sorted(broken.items()):
         print("  %-22s %d" % (fault, len(es)))
+    times = {}
+    for e in first:
+        times.setdefault(e["variant"], []).append((e["report"]["seconds"], e["shape"]))
+    print("export seconds (median, slowest and its shape):", ", ".join(
+        "%s %.2f %.2f (%d)" % (v, sorted(t)[len(t) // 2][0], max(t)[0], max(t)[1]) for v, t in times.items()))
     if not args.keep:
         shutil.rmtree(args.work, ignore_errors=True)
     failing = broken if args.fail_on == "all" else {k: v for k, v in broken.items() if k in CORE_RULES}

@@ -196,22 +196,35 @@ TEST(BmpWriter, RefusalsAndEmptyLayer) {
   }
 }
 
-// The bitmap is drawn within the drawing's bounds, shared by its bands, and
-// written whole with a warning when placements were left out: an array of
-// 32767 x 32767 boxes passes MaxFlatObjects; a cell of a thousand boxes that
-// each cover the picture, placed ten thousand times (10^7 boxes), passes what
-// the drawing may cost. Placed once it is drawn whole.
+// Whether the file pixel (x, y), counted from the top left, is black.
+bool BlackAt(const std::string& file, int32_t x, int32_t y) {
+  const Picture p = {static_cast<int32_t>(U32(file, 18)), static_cast<int32_t>(U32(file, 22)), 1, 0};
+  const size_t offset = U32(file, 10), row = static_cast<size_t>((p.width + 31) / 32 * 4);
+  const auto byte = static_cast<unsigned char>(file[offset + (p.height - 1 - y) * row + x / 8]);
+  return !(byte & (0x80 >> (x % 8)));
+}
+
+// A layer the flattening writers refuse (past MaxFlatObjects) is refused as
+// the PostScript export refuses it: an error, nothing written. A drawing the
+// cost bound cuts short draws what it left out as crossed frames, in black
+// in the picture, and says so as shapes lost; placed once, the cell is drawn
+// whole. The cost case is a cell of a thousand 160 um squares on one spot,
+// placed 100 x 100 times 200 um apart: past the bound the array's crossed
+// outline runs through the gaps between the squares.
 TEST(BmpWriter, DrawnWithinTheDrawingsBound) {
   struct Case {
     const char* name;
     int boxes;             // in the cell, each a nanometre right of the one before
     int32_t side, copies;  // of a box; columns and rows of the array
     int32_t step;          // of the array
-    const char* message;
+    const char* message;   // an error when refused, else the warning
+    bool refused;
   } const cases[] = {
-      {"32767 x 32767 small boxes", 1, 100, 32767, 200, "Drawn in part: placements of more than"},
-      {"10^7 boxes covering the picture", 1000, 100 * kUm, 100, 1, "Drawn in part: placements past the drawing's cost"},
-      {"1000 boxes covering the picture", 1000, 100 * kUm, 1, 1, nullptr},
+      {"an array of 20000 x 20000", 1, 100, 20000, 200, "Too many objects", true},
+      {"32767 x 32767 small boxes", 1, 100, 32767, 200, "Too many objects", true},
+      {"10^7 boxes past the drawing's cost", 1000, 160 * kUm, 100, 200 * kUm,
+       "Drawn in part: placements past the drawing's cost", false},
+      {"1000 boxes covering the picture", 1000, 100 * kUm, 1, 1, nullptr, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -224,7 +237,15 @@ TEST(BmpWriter, DrawnWithinTheDrawingsBound) {
     BmpOptions o = SuggestBmpOptions(layout);
     o.resolution = std::max(o.resolution, kUm);
     FileResult r;
-    const Picture p = Read(Bmp(layout, o, &r));
+    const std::string file = Bmp(layout, o, &r);
+    if (c.refused) {
+      EXPECT_FALSE(r.ok);
+      EXPECT_TRUE(file.empty());
+      ASSERT_EQ(r.messages.size(), 1u);
+      EXPECT_EQ(r.messages[0].text.rfind(c.message, 0), 0u) << r.messages[0].text;
+      continue;
+    }
+    const Picture p = Read(file);
     EXPECT_TRUE(r.ok);
     EXPECT_GT(p.width, 90);
     const std::vector<std::string> warnings = lomtest::Texts(r, MsgKind::Warning);
@@ -235,8 +256,21 @@ TEST(BmpWriter, DrawnWithinTheDrawingsBound) {
     }
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_EQ(warnings[0].rfind(c.message, 0), 0u) << warnings[0];
+    EXPECT_TRUE(ShapesLost(r));  // the exports' exit code: 1
     // A layer drawn in part is no empty layer.
     for (const std::string& text : lomtest::MessageTexts(r)) EXPECT_EQ(text.find("holds no objects"), std::string::npos) << text;
+    // Black pixels in the gaps between the squares: the crossed outline.
+    int64_t inGaps = 0;
+    for (int32_t y = 0; y < p.height; ++y)
+      for (int32_t x = 0; x < p.width; ++x) {
+        const int64_t ux = o.xmin + (2 * int64_t{x} + 1) * (o.resolution / 2);
+        const int64_t uy = o.ymax - (2 * int64_t{y} + 1) * (o.resolution / 2);
+        auto between = [&](int64_t v, int64_t from) {
+          return v % c.step > from + o.resolution && v % c.step < c.step - o.resolution;
+        };
+        if ((between(ux, c.side + c.boxes) || between(uy, c.side)) && BlackAt(file, x, y)) ++inGaps;
+      }
+    EXPECT_GT(inGaps, 100);
   }
 }
 

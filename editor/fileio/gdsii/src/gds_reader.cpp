@@ -8,6 +8,7 @@
 
 #include "database/layer_map.h"
 #include "database/layout.h"
+#include "database/object_record.h"
 #include "gdsii/gds_codec.h"
 #include "gdsii/gds_reader.h"
 #include "platform/cnumber.h"
@@ -287,6 +288,10 @@ void GdsReader::Finish(bool readLayerMap) {
     result_.Warning(CFormat("%d placements (SREF, AREF) with a magnification of 0 or less, or above "
                             "1000000000, have been left out.",
                             badMagnifications_));
+  if (oversizedOutlines_)
+    result_.Warning(CFormat("%d boundaries or paths with more points than an object can hold (%d "
+                            "a polygon, %d a wire) have been left out.",
+                            oversizedOutlines_, kMaxPolygonPoints, kMaxWirePoints));
   if (droppedPaths_)
     result_.Warning(CFormat("%d paths of a path type other than 0, 1 and 2 have been left out.",
                             droppedPaths_));

@@ -30,6 +30,7 @@ struct ElementState {
   bool reflect = false, absoluteMag = false, absoluteAngle = false;
   double mag = 1.0, angle = 0.0;
   bool hasPoints = false;
+  bool tooManyPoints = false;  // its XY records hold more than one object can
 };
 
 class GdsReader {
@@ -65,7 +66,10 @@ class GdsReader {
   bool BoundaryAtOnce(GdsInput& in);
   bool RectangleAtOnce(const uint8_t* data, int layer);
   void XyRecord();
-  void DecodePoints(const uint8_t* data, size_t count);
+  void TakeFollowingXy();
+  bool NextIsXy();
+  bool OutlineFits(int count, int most);
+  void DecodePoints(const uint8_t* data, size_t count, size_t first = 0);
   void StringRecord();
   void MakeBoundary();
   void MakePath();
@@ -108,7 +112,7 @@ class GdsReader {
   double scale_ = 1.0;
   CoordinateLimit coordinateLimit_;  // coordinates beyond +-1e9 limited and counted
   bool unitScale_ = true;
-  const GdsInput* in_ = nullptr;
+  GdsInput* in_ = nullptr;
   uint64_t size_ = 0, nextProgress_ = 0;
   double freeBytes_ = -1;  // free memory at the first structure
   uint32_t growthStep_ = 0, largestStep_ = 0;  // of the symbol being read
@@ -133,6 +137,7 @@ class GdsReader {
 
   int degenerateElements_ = 0;  // too few points, or an AREF without columns or rows
   int droppedPaths_ = 0;        // path types without an equivalent (4: variable extensions)
+  int oversizedOutlines_ = 0;   // boundaries and paths of more points than an object holds
   int badMagnifications_ = 0;   // placements magnified by 0 or less, or beyond the layout's range
   int labels_ = 0;  // TEXT elements made text objects
   bool longNames_ = false, manyPoints_ = false, highLayers_ = false, unknownRecords_ = false,

@@ -180,10 +180,13 @@ void GdsReader::NameRecord(bool structure) {
   symbol_->SetGrowthStep(growthStep_);
 }
 
-// An XY record's points into points_, scaled to nanometres.
-void GdsReader::DecodePoints(const uint8_t* d, size_t count) {
-  if (points_.size() < 2 * count + 2) points_.resize(4 * count + 2);
-  int32_t* out = points_.data();
+// An XY record's points into points_ behind the first `first` ones (those of
+// the element's earlier XY records), scaled to nanometres.
+void GdsReader::DecodePoints(const uint8_t* d, size_t count, size_t first) {
+  const size_t total = first + count;
+  if (points_.size() < 2 * total + 2) points_.resize(4 * total + 2);
+  int32_t* out = points_.data() + 2 * first;
+  pointCount_ = static_cast<int>(total);
   if (unitScale_ && std::endian::native == std::endian::little) {
     for (size_t i = 0; i < count; ++i) {  // a point at a time: x and y swapped in one step
       uint64_t xy;
@@ -195,13 +198,11 @@ void GdsReader::DecodePoints(const uint8_t* d, size_t count) {
     for (size_t i = 0; i < 2 * count; ++i) out[i] = GetInt32(d + 4 * i);
   } else {
     for (size_t i = 0; i < 2 * count; ++i) out[i] = coordinateLimit_(GetInt32(d + 4 * i) * scale_);
-    pointCount_ = static_cast<int>(count);
     return;
   }
   // Beyond the layout's range: limited, counted and warned about after the read.
   for (size_t i = 0; i < 2 * count; ++i)
     if (out[i] > kMaxCoordinate || out[i] < -kMaxCoordinate) out[i] = coordinateLimit_(out[i]);
-  pointCount_ = static_cast<int>(count);
 }
 
 // BOUNDARY (just read), LAYER, DATATYPE, XY and ENDEL as writers put them
@@ -276,11 +277,13 @@ bool GdsReader::RectangleAtOnce(const uint8_t* d, int layer) {
 }
 
 void GdsReader::XyRecord() {
-  const size_t count = record_.DataSize() / 8;
-  DecodePoints(record_.data, count);
-  if (count > 200 && (element_.type == kBoundary || element_.type == kPath)) manyPoints_ = true;
+  DecodePoints(record_.data, record_.DataSize() / 8);
   if (!symbol_) return Error("XY record outside symbol definition");
   if (element_.type == 0) return;
+  if (element_.type == kBoundary || element_.type == kPath) {
+    TakeFollowingXy();
+    if (pointCount_ > 200) manyPoints_ = true;
+  }
   // An element without the points it needs is skipped and counted.
   if (pointCount_ < MinimumPoints(element_.type)) return void(++degenerateElements_);
   element_.hasPoints = true;
@@ -303,6 +306,41 @@ void GdsReader::XyRecord() {
     default:
       break;  // TEXT and NODE create nothing here
   }
+}
+
+// Writers such as gdspy put an outline of more than 8191 points down as one
+// element with several XY records in a row; they make one outline, as klayout
+// reads them. What an element gathers is bounded by the largest polygon
+// record (and its closing point): beyond it the element is marked to be left
+// out, and the rest of its XY records are read past without being kept.
+void GdsReader::TakeFollowingXy() {
+  constexpr size_t kMostPoints = kMaxPolygonPoints + 1;
+  while (NextIsXy()) {
+    ReadRecord(*in_, record_);  // whole: NextIsXy found it in the window
+    ProgressAt(in_->Position());
+    const size_t count = record_.DataSize() / 8;
+    if (element_.tooManyPoints || pointCount_ + count > kMostPoints)
+      element_.tooManyPoints = true;
+    else
+      DecodePoints(record_.data, count, static_cast<size_t>(pointCount_));
+  }
+}
+
+// Whether the next record is a whole XY record (a cut or malformed one is
+// left to the record loop, which says what is wrong with it).
+bool GdsReader::NextIsXy() {
+  if (!in_->Holds(4)) return false;
+  const uint8_t* p = in_->Peek();
+  const size_t length = GetUInt16(p);
+  return p[2] == kXy && length >= 4 && (length & 1) == 0 && in_->Holds(length);
+}
+
+// An outline beyond what one polygon or wire record holds is left out and
+// counted (the insert would refuse it as a failed allocation).
+bool GdsReader::OutlineFits(int count, int most) {
+  if (!element_.tooManyPoints && count <= most) return true;
+  ++oversizedOutlines_;
+  return false;
 }
 
 int GdsReader::ElementLayer() {
@@ -332,6 +370,7 @@ void GdsReader::MakeBoundary() {
   int n = pointCount_;
   while (n > 1 && p[2 * n - 2] == p[0] && p[2 * n - 1] == p[1]) --n;
   if (n < 3) return;  // all points on one spot or on one line of two: nothing to draw
+  if (!OutlineFits(n, kMaxPolygonPoints)) return;
   const int layer = ElementLayer();
   if (n == 4 && AxisParallel(p))
     Inserted(symbol_->InsertRectangle(p[0], p[1], p[4], p[5], static_cast<uint8_t>(layer)));
@@ -342,6 +381,7 @@ void GdsReader::MakeBoundary() {
 void GdsReader::MakePath() {
   static constexpr int kEndStyle[] = {1, 0, 2};  // path type 0 flat, 1 round, 2 extended
   if (element_.pathType < 0 || element_.pathType > 2) return void(++droppedPaths_);
+  if (!OutlineFits(pointCount_, kMaxWirePoints)) return;
   const int layer = ElementLayer();
   Inserted(symbol_->InsertWire(points_.data(), pointCount_, element_.width,
                                kEndStyle[element_.pathType], static_cast<uint8_t>(layer)));

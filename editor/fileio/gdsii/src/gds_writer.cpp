@@ -74,13 +74,21 @@ void GdsWriter::Dates(uint8_t type) {
   }
 }
 
-// An XY record; closeRing appends the first point again.
+// The points in XY records of at most 8191 points each (the most one record's
+// length field allows): more than that, a polygon's outline, go in several
+// records in a row, which klayout and gdspy read as one outline.
 void GdsWriter::Points(const int32_t* points, int count, bool closeRing) {
-  const size_t bytes = 8 * static_cast<size_t>(count + (closeRing ? 1 : 0));
-  Begin(kXy, kInt4, bytes);
-  uint8_t* o = Grow(bytes);
-  for (int i = 0; i < 2 * count; ++i, o += 4) PutInt32(o, points[i]);
-  if (closeRing) PutInt32(o, points[0]), PutInt32(o + 4, points[1]);
+  constexpr int kRecordPoints = 8191;
+  const int total = count + (closeRing ? 1 : 0);
+  for (int first = 0; first < total; first += kRecordPoints) {
+    const int n = std::min(kRecordPoints, total - first);
+    const int stored = std::min(n, count - first);  // the closing point is not stored
+    const size_t bytes = 8 * static_cast<size_t>(n);
+    Begin(kXy, kInt4, bytes);
+    uint8_t* o = Grow(bytes);
+    for (int i = 2 * first; i < 2 * (first + stored); ++i, o += 4) PutInt32(o, points[i]);
+    if (stored < n) PutInt32(o, points[0]), PutInt32(o + 4, points[1]);
+  }
 }
 
 bool GdsWriter::Flush() {

@@ -69,16 +69,18 @@ void GdsWriter::Boundary(int layer, const int32_t* points, int count) {
 }
 
 void GdsWriter::Polygon(const PolygonView& r) {
-  int count = r.PointCount();
+  const int count = r.PointCount();
   const int32_t* p = r.Points();
   if (count < 3) return;
   const bool closed = p[0] == p[2 * count - 2] && p[1] == p[2 * count - 1];
   const int written = count + (closed ? 0 : 1);
   if (written > kManyPoints) polygonOver200_ = true;
-  if (written > kMaxPoints) polygonOver8191_ = true, count = kMaxPoints - 1;
+  // Kept whole, in several XY records, with the error that says the file
+  // needs a reader that takes them.
+  if (written > kMaxPoints) polygonOver8191_ = true;
   Empty(kBoundary);
   LayerAndType(r.Layer());
-  Points(p, count, !(closed && written <= kMaxPoints));
+  Points(p, count, !closed);
   Empty(kEndEl);
 }
 

@@ -119,6 +119,29 @@ TEST(GdsHostile, DegenerateElementsAreSkippedCountedAndWarnedOnce) {
   }
 }
 
+// An element's XY records in a row are one outline, bounded by what one
+// object holds: a boundary of 60 full XY records (490,000 points) and a path
+// of five are left out with one warning, their points not kept; the elements
+// after them are read.
+TEST(GdsHostile, OutlinesBeyondAnObjectAreLeftOutWithOneWarning) {
+  std::vector<int32_t> sawtooth;
+  for (int i = 0; i < 8191; ++i) sawtooth.push_back(i), sawtooth.push_back(i % 2);
+  GdsBuilder b;
+  b.Library().BeginStructure("TOP").Empty(kBoundary).Shorts(kLayer, {1});
+  for (int i = 0; i < 60; ++i) b.Xy(sawtooth);
+  b.Empty(kEndEl).Empty(kPath).Shorts(kLayer, {1});
+  for (int i = 0; i < 5; ++i) b.Xy(sawtooth);
+  b.Empty(kEndEl).Boundary(1, kHostileSquare).EndStructure().EndLibrary();
+  Layout layout;
+  const ReadResult result = ReadBuilt(layout, b);
+  EXPECT_TRUE(result.ok);
+  EXPECT_EQ(result.texts,
+            (std::vector<std::string>{"The file contains polygons or wires with more than 200 vertices.",
+                                      "2 boundaries or paths with more points than an object can hold "
+                                      "(32765 a polygon, 32764 a wire) have been left out."}));
+  EXPECT_EQ(layout.FindSymbolByName("TOP")->ObjectCount(), 1);
+}
+
 TEST(GdsHostile, PathTypeFourIsLeftOutWithOneWarning) {
   GdsBuilder b;
   b.Library().BeginStructure("TOP");

@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <string>
 
+#include "database/geometry.h"
 #include "database/layer_map.h"
 #include "database/layout.h"
 #include "gdsii/gds_formats.h"
@@ -84,6 +88,79 @@ TEST_F(GdsPeer, KlayoutFileSurvivesOpenAndSave) {
   ASSERT_EQ(Shell("klayout -b -r " + Here() + "/make_klayout.py -rd out=" + in), 0) << "klayout";
   OpenAndSave(in, out);
   EXPECT_TRUE(Xor(in, out));
+}
+
+// Per layer: polygons, their points and their area in um2.
+struct Outlines {
+  int64_t polygons = 0, points = 0;
+  double area = 0;
+};
+using LayerOutlines = std::map<int, Outlines>;
+
+LayerOutlines KlayoutOutlines(const std::string& gds) {
+  LayerOutlines found;
+  const std::string text = gds + ".outlines.txt";
+  if (Shell("klayout -b -r " + Here() + "/klayout_outlines.py -rd infile=" + gds + " -rd outfile=" + text) != 0)
+    return found;
+  std::ifstream in(text);
+  int layer;
+  Outlines o;
+  while (in >> layer >> o.polygons >> o.points >> o.area) found[layer] = o;
+  return found;
+}
+
+LayerOutlines OurOutlines(const Layout& layout) {
+  LayerOutlines found;
+  for (const ObjectRecord* r : layout.MainSymbol()->Objects()) {
+    Outlines& o = found[RecordLayer(r)];
+    ++o.polygons;
+    if (RecordType(r) == ObjectType::Polygon) {
+      o.points += PolygonPointCount(r);
+      o.area += std::fabs(TwiceSignedArea(PolygonPoints(r), PolygonPointCount(r))) / 2 * 1e-6;
+    }
+  }
+  return found;
+}
+
+// gdspy writes outlines of more than 8190 points as one BOUNDARY with
+// several XY records: a ring of about 20,000 points and a polygon of 32,000
+// are read as klayout reads them (one polygon each, the same points and
+// area); saved and read by klayout again they are the same, and strmxor
+// finds no difference. The save says the file needs readers that take such
+// outlines (the error of polygons beyond 8191 points, which it no longer cuts).
+TEST_F(GdsPeer, GdspyOutlinesOfManyXyRecordsAreOnePolygon) {
+  const std::string dir = Scratch(), in = dir + "/long.gds", out = dir + "/long_saved.gds";
+  if (Shell(std::string(kPython) + " " + Here() + "/make_long_gdspy.py " + in) != 0)
+    GTEST_SKIP() << "gdspy is missing";
+  const LayerOutlines peer = KlayoutOutlines(in);
+  ASSERT_EQ(peer.size(), 3u);
+  EXPECT_GT(peer.at(1).points, 8191 * 2);
+  EXPECT_EQ(peer.at(2).points, 32000);
+  RegisterGdsFormats();
+  RecordingMessages messages;
+  ScopedMessages scope(&messages);
+  Layout layout;
+  ASSERT_TRUE(layout.OpenFile(in));
+  // One polygon a layer, with the peer's points and area.
+  auto expectAsPeer = [&peer](const LayerOutlines& found, const char* what) {
+    SCOPED_TRACE(what);
+    ASSERT_EQ(found.size(), peer.size());
+    for (const auto& [layer, o] : peer) {
+      SCOPED_TRACE(layer);
+      EXPECT_EQ(found.at(layer).polygons, 1);
+      EXPECT_EQ(found.at(layer).points, o.points);
+      EXPECT_NEAR(found.at(layer).area, o.area, 1e-6 * o.area);
+    }
+  };
+  expectAsPeer(OurOutlines(layout), "read");
+  ASSERT_TRUE(layout.SaveFile(out, kFormatGds));
+  bool said = false;
+  for (const std::string& text : messages.Texts()) said = said || text.find("more than 8191 nodes") != std::string::npos;
+  EXPECT_TRUE(said);
+  expectAsPeer(KlayoutOutlines(out), "saved, read by klayout");
+  // The file is in nanometres already (klayout's rewrite would thin the
+  // polygon of its points on a line): compared as it stands.
+  EXPECT_EQ(Shell("LD_LIBRARY_PATH=/usr/lib/klayout " + std::string(kStrmxor) + " " + in + " " + out), 0);
 }
 
 // The comparison is not blind: a file that lost one shape is told apart.

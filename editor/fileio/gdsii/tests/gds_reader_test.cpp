@@ -424,6 +424,48 @@ TEST(GdsReader, BoundaryCutOrFollowedByOtherRecords) {
   EXPECT_EQ(layout.FindSymbolByName("TOP")->ObjectCount(), 1);
 }
 
+// An outline of more than 8191 points comes from gdspy as one element with
+// several XY records in a row: one polygon or wire of all their points, in
+// 1 nm and in 10 nm units. The cut of such a stream inside its second XY
+// record fails as any cut does.
+TEST(GdsReader, XyRecordsInARowMakeOneOutline) {
+  std::vector<int32_t> ring;
+  for (int i = 0; i < 20000; ++i) {
+    const double t = 2 * 3.141592653589793 * i / 20000;
+    ring.push_back(dtoi(1e6 * std::cos(t))), ring.push_back(dtoi(1e6 * std::sin(t)));
+  }
+  auto part = [&ring](int first, int end) {
+    return std::vector<int32_t>(ring.begin() + 2 * first, ring.begin() + 2 * end);
+  };
+  for (double dbUnit : {1e-9, 1e-8}) {
+    SCOPED_TRACE(dbUnit);
+    const int factor = dbUnit > 2e-9 ? 10 : 1;
+    GdsBuilder b;
+    b.Library(dbUnit).BeginStructure("TOP");
+    b.Empty(kBoundary).Shorts(kLayer, {1}).Shorts(kDataType, {0}).Xy(part(0, 8191));
+    const size_t firstXyEnd = b.bytes.size();
+    b.Xy(part(8191, 16382)).Xy(part(16382, 20000)).Xy(part(0, 1)).Empty(kEndEl);
+    b.Empty(kPath).Shorts(kLayer, {2}).Xy(part(0, 8191)).Xy(part(8191, 9000)).Empty(kEndEl);
+    b.Boundary(3, kSquare).EndStructure().EndLibrary();
+    Layout layout;
+    const ReadResult result = ReadBuilt(layout, b);
+    ASSERT_TRUE(result.ok);
+    EXPECT_EQ(result.texts, std::vector<std::string>{
+                                "The file contains polygons or wires with more than 200 vertices."});
+    const auto records = RecordsOf(layout.FindSymbolByName("TOP"));
+    ASSERT_EQ(records.size(), 3u);
+    ASSERT_EQ(RecordType(records[0]), ObjectType::Polygon);
+    ASSERT_EQ(PolygonPointCount(records[0]), 20000);
+    ASSERT_EQ(RecordType(records[1]), ObjectType::Wire);
+    EXPECT_EQ(WirePointCount(records[1]), 9000);
+    std::vector<int32_t> read(PolygonPoints(records[0]), PolygonPoints(records[0]) + 40000);
+    for (int32_t& v : read) v /= factor;
+    EXPECT_EQ(read, ring);
+    EXPECT_EQ(WirePoints(records[1])[2 * 8999], ring[2 * 8999] * factor);
+    if (factor == 1) ExpectCutStreamFails(b, firstXyEnd + 4 + 8 * 1000);
+  }
+}
+
 TEST(GdsReader, ReportsProgressOncePerPercent) {
   Layout layout;
   GdsBuilder b;

@@ -190,7 +190,10 @@ TEST(GdsWriter, MagnificationsBeyondTheFormatAreClampedWithAWarning) {
   EXPECT_TRUE(AnyTextContains(w.texts, "magnified beyond what the"));
 }
 
-TEST(GdsWriter, LongWiresSplitLongPolygonsCut) {
+// A wire beyond one XY record becomes several paths sharing their end points;
+// a polygon stays one BOUNDARY whose outline runs on through a second XY
+// record, and reads back whole.
+TEST(GdsWriter, LongWiresSplitLongPolygonsKeptWhole) {
   Layout layout;
   layout.InitLayers();
   std::vector<int32_t> points;
@@ -204,15 +207,25 @@ TEST(GdsWriter, LongWiresSplitLongPolygonsCut) {
   layout.MainSymbol()->InsertPolygon(ring.data(), 9000, 0);
   const Written w = Write(layout, "long");
   const auto xy = OfType(w, kXy);
-  ASSERT_EQ(xy.size(), 3u);
+  ASSERT_EQ(xy.size(), 4u);
   EXPECT_EQ(xy[0]->data.size() / 8, 8191u);
   EXPECT_EQ(xy[1]->data.size() / 8, 1810u);
   EXPECT_EQ(std::vector<uint8_t>(xy[0]->data.end() - 8, xy[0]->data.end()),
             std::vector<uint8_t>(xy[1]->data.begin(), xy[1]->data.begin() + 8));
   EXPECT_EQ(xy[2]->data.size() / 8, 8191u);
+  EXPECT_EQ(xy[3]->data.size() / 8, 810u);  // 9000 points and the first again
   EXPECT_EQ(std::vector<uint8_t>(xy[2]->data.begin(), xy[2]->data.begin() + 8),
-            std::vector<uint8_t>(xy[2]->data.end() - 8, xy[2]->data.end()));
+            std::vector<uint8_t>(xy[3]->data.end() - 8, xy[3]->data.end()));
+  EXPECT_EQ(OfType(w, kBoundary).size(), 1u);
   EXPECT_TRUE(AnyTextContains(w.texts, "more than 8191 nodes"));
+
+  Layout back;
+  ReadFile(back, w.path);
+  std::vector<int32_t> read;
+  for (const ObjectRecord* r : RecordsOf(back.MainSymbol()))
+    if (RecordType(r) == ObjectType::Polygon)
+      read.assign(PolygonPoints(r), PolygonPoints(r) + 2 * PolygonPointCount(r));
+  EXPECT_EQ(read, ring);
 }
 
 // Names cut to 32 characters stay unique, and references follow the renamed

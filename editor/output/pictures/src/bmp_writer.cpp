@@ -107,10 +107,11 @@ FileResult BmpWriter::Run() {
     result.Error("The bitmap would be larger than 100 MB.");
     return result.Fail();
   }
-  // A walk refused for its size is no empty layer: the drawing's bound says
-  // what was left out.
+  // A layer the flattening writers refuse is refused here too, as the
+  // PostScript export does: a picture of its frames would pass for the layer.
   const LayerContent content = InspectLayer(layout_, layer_);
-  if (!content.any && content.refusal.empty()) result.Info(EmptyLayerText(layer_));
+  if (!Refuse(result, content.refusal)) return result;
+  if (!content.any) result.Info(EmptyLayerText(layer_));
   // The bands share one bound, the drawing's; a large picture may cost more,
   // up to covering it a number of times.
   const int64_t drawnPixels = drawnWidth_ * drawnHeight_;
@@ -130,7 +131,8 @@ FileResult BmpWriter::Run() {
     }
     end = first;
   }
-  if (budget_->Bounded()) result.Warning(DrawLimitMessage(budget_->Bound()));
+  // What the drawing's cost left out are its crossed frames: shapes lost.
+  if (budget_->Bounded()) result.Add(MsgKind::Warning, kShapesLostCaption, DrawLimitMessage(budget_->Bound()));
   return result;
 }
 
@@ -157,6 +159,8 @@ void BmpWriter::DrawBand(int64_t firstRow, int64_t rows) {
   t.settings = &settings_;
   t.looks = &looks_;
   t.budget = &*budget_;
+  // Two drawn pixels wide: the reduction keeps every second one.
+  t.layerFramePen = QPen(Qt::black, 2, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
   t.map = DeviceMap{double(o_.xmin), double(o_.ymax), 1.0 / double(d), 1.0 / double(d)};
   const int64_t top = int64_t{o_.ymax} - firstRow * d, bottom = top - rows * d;
   const int64_t margin = 64 * d;

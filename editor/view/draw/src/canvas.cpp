@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "database/geometry.h"
+#include "draw/span_fill.h"
 
 namespace lom {
 namespace {
@@ -147,6 +148,16 @@ void Canvas::Polygon(const std::vector<QPoint>& points) {
   if (points.empty()) return;
   MeterPoints(points.data(), points.size(), true);
   Apply();
+  // Qt fills an outline of many points at the square of its crossings a row:
+  // filled here row by row, then outlined by Qt without the brush.
+  if (points.size() >= kSpanFillPoints && brush_.style() != Qt::NoBrush &&
+      FillPolygonSpans(painter_, points.data(), points.size())) {
+    if (pen_.style() == Qt::NoPen) return;
+    painter_.setBrush(Qt::NoBrush);
+    painter_.drawPolygon(points.data(), static_cast<int>(points.size()), Qt::WindingFill);
+    painter_.setBrush(brush_);
+    return;
+  }
   painter_.drawPolygon(points.data(), static_cast<int>(points.size()), Qt::WindingFill);
 }
 

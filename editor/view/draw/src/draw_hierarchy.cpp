@@ -298,7 +298,13 @@ void SymbolDrawer::DrawLayerOfArray(ObjectRecord* r, int layer, const TransformM
   if (!placed || v.Magnification() == 0 || v.Columns() < 1 || v.Rows() < 1) return;
   placed->UpdateBounds();
   const ArrayPlacement a(v, m, TransformBox(placed->Bounds(), ArrayInstanceLinear(r, m)), t_.window);
-  if (!AdmitInstances(a.VisibleCount(), *placed, depth + 1)) return;
+  // Left out for the bound, in whole or from some instance on: the array's crossed outline.
+  auto leftOut = [&] {
+    BoundingBox box;
+    if (t_.layerFramePen.style() != Qt::NoPen && ArrayBoundsOf(r, placed->Bounds(), box))
+      DrawLeftOutFrame(TransformBox(box, m));
+  };
+  if (!AdmitInstances(a.VisibleCount(), *placed, depth + 1)) return leftOut();
   TransformMatrix inst = ArrayInstanceLinear(r, m);
   int64_t j0, j1;
   a.Columns(j0, j1);
@@ -308,10 +314,22 @@ void SymbolDrawer::DrawLayerOfArray(ObjectRecord* r, int layer, const TransformM
     for (int64_t k = k0; k <= k1; ++k) {
       a.Place(j, k, inst);
       if (!Visible(a.Frame(inst))) continue;
-      if (StopForCost()) return;
+      if (StopForCost()) return leftOut();
       DrawLayer(*placed, layer, inst, depth + 1);
     }
   }
+}
+
+// A placement the one-layer drawing left out, crossed, with the target's
+// frame pen; the canvas keeps its pen and brush for the shapes.
+void SymbolDrawer::DrawLeftOutFrame(const BoundingBox& frame) {
+  if (t_.layerFramePen.style() == Qt::NoPen) return;
+  const QPen pen = t_.canvas->Pen();
+  const QBrush brush = t_.canvas->Brush();
+  SelectFramePen(t_.layerFramePen);
+  DrawFrame(frame, true);
+  t_.canvas->SetPen(pen);
+  t_.canvas->SetBrush(brush);
 }
 
 // The outline of the whole array, labelled at level 0; crossed when its

@@ -158,8 +158,14 @@ bool SymbolDrawer::DrawLayer(SymbolDescription& symbol, int layer, const Transfo
       if (!placed) continue;
       const TransformMatrix combined = m.After(v.Matrix());
       placed->UpdateBounds();
-      if (Visible(TransformBox(placed->Bounds(), combined)) && AdmitReference(*placed, combined, depth + 1))
-        DrawLayer(*placed, layer, combined, depth + 1);
+      const BoundingBox frame = TransformBox(placed->Bounds(), combined);
+      if (!Visible(frame)) continue;
+      if (!AdmitReference(*placed, combined, depth + 1)) {
+        DrawLeftOutFrame(frame);
+        continue;
+      }
+      DrawLayer(*placed, layer, combined, depth + 1);
+      if (OverCost()) DrawLeftOutFrame(frame);  // ended early for the drawing's cost
     } else if (type == ObjectType::Array) {
       DrawLayerOfArray(r, layer, m, depth);
     } else if (type >= ObjectType::Rectangle && type <= ObjectType::ArcWire &&

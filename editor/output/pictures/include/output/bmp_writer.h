@@ -20,8 +20,10 @@ namespace lom {
 class Layout;
 
 // Writes the picture to out. An empty or inverted window, a resolution below
-// 2 units and a picture above kBmpMaxBytes are refused with an error. A layer
-// without objects gives a white picture and says so.
+// 2 units, a picture above kBmpMaxBytes and a layer the flattening walk
+// refuses (MaxFlatObjects) are refused with an error. Placements the
+// drawing's cost leaves out are their crossed frames, in black, reported as
+// shapes lost. A layer without objects gives a white picture and says so.
 FileResult WriteBmp(Layout& layout, int layer, const BmpOptions& options, std::ostream& out);
 FileResult ExportBmpFile(Layout& layout, const std::string& fileName, int layer,
                            const BmpOptions& options);

@@ -55,6 +55,10 @@ struct DrawTarget {
   // The bound shared by several drawings of one picture (the bands of a
   // bitmap); without it each drawing with a layout and settings has its own.
   DrawBudget* budget = nullptr;
+  // The one-layer drawing (SymbolDrawer::DrawLayer) draws a placement it
+  // leaves out for the bound as its crossed frame with this pen; with none
+  // (the default) it draws nothing in its place.
+  QPen layerFramePen = QPen(Qt::NoPen);
 
   QFont labelFont = LabelFont();
   QColor textColor = QColor(255, 0, 0);

@@ -37,7 +37,8 @@ class SymbolDrawer {
   // When the target's control asks to stop, the symbol's drawing ends early.
   bool Draw(SymbolDescription& symbol, int level, const TransformMatrix& m);
   // Only the primitives of one layer, through references and arrays, with the
-  // canvas's current pen and brush; no frames, labels or interruption.
+  // canvas's current pen and brush; no labels or interruption, and frames only
+  // of placements left out for the bound, with the target's layerFramePen.
   bool DrawLayer(SymbolDescription& symbol, int layer, const TransformMatrix& m, int depth = 0);
   // One object of kinds 1 to 7 with the current pen and brush (edit feedback).
   void DrawPrimitive(const ObjectRecord* r, const TransformMatrix& m);
@@ -101,6 +102,7 @@ class SymbolDrawer {
  private:
   void DrawKind(const ObjectRecord* r, int level, const TransformMatrix& m);
   void DrawLayerOfArray(ObjectRecord* array, int layer, const TransformMatrix& m, int depth);
+  void DrawLeftOutFrame(const BoundingBox& frame);
   bool SelectLayer(int layer, ObjectType type);
   void SelectFramePen(const QPen& pen);
   void DrawFrame(const BoundingBox& frame, bool diagonals);
