@@ -49,7 +49,7 @@ const std::vector<ActionSpec>& ActionTable() {
       {"ActionEditConvertArcIntoWire", "Convert into &wire", "", "Edit/Shaping"},
       {"ActionEditClipSlice", "Cl&ip and slice...", "", "Edit"},
       {"ActionEditProperties", "Pr&operties...", "Alt+Return", "Edit"},
-      {"ActionEditDeselectAll", "Deselect all", "Esc", "Edit"},
+      {"ActionEditDeselectAll", "Deselect all", "Esc", "Popup"},
       {"ActionEditRemoveNode", "Remove node(s)", "", "Popup"},
       {"ActionEditRoundNodes", "Round node(s)...", "", "Popup"},
       // Layout

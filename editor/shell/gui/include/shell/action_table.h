@@ -13,7 +13,7 @@ struct ActionSpec {
   const char* name;
   const char* caption;
   const char* shortcuts;  // Qt key sequences separated by ", "; "" for none
-  const char* menu;       // "File", "Edit/Shaping", ...; "Popup" for the view's popups only
+  const char* menu;       // "File", "Edit/Shaping", ...; "Popup" for actions outside the main menu (the view's popups, Esc)
   int mode = -1;          // the mouse mode of a mode action
 };
 
