@@ -25,15 +25,15 @@ constexpr int32_t kJavaFormat = 4;
 constexpr int32_t kXmlFormat = 2;
 constexpr int32_t kJpgPicture = 5;
 
+// The placements of lib/netlist/examples/widthshape.spt, which the text
+// before it names.
 const char* const kWidthSample =
     "<pre>\n"
-    "mask::CScreate(\"demo\");\n"
-    "mask::AddLayer(\"gds\", 1);\n"
-    "ml::Rectangle(@(0, 0) : 100, wfix(5));\n"
-    "ml::Rectangle(@(0, 10) : 100, wpar(5, 1));\n"
-    "ml::Rectangle(@(0, 20) : 100, wlin(5, 1));\n"
-    "ml::Rectangle(@(0, 30) : 100, wexp(5, 1, 2));\n"
-    "ml::Rectangle(@(0, 40) : 100, wfun(5 + sin(t)));\n"
+    "ml::Rectangle(cin -> [0, 0, 0] : wfix(5), 100);\n"
+    "ml::Rectangle(cin -> [0, 10, 0] : wpar(5, 1), 100);\n"
+    "ml::Rectangle(cin -> [0, 20, 0] : wlin(5, 1), 100);\n"
+    "ml::Rectangle(cin -> [0, 30, 0] : wexp(5, 1, 2), 100);\n"
+    "ml::Rectangle(cin -> [0, 40, 0] : wfun{t -> 5 + sin(t)}, 100);\n"
     "</pre>\n";
 
 struct PortLabel {

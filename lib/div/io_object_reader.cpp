@@ -1,5 +1,6 @@
 // The object text reader: a scanner of the object text's tokens and a
-// recursive-descent parser of its grammar.
+// parser of its grammar that keeps the objects it is reading on a stack of
+// its own (no recursion: nesting costs heap, never the C++ stack).
 //
 // Tokens (longest match): words (a letter or "_", then letters, digits and
 // "_#$<>"), integers, reals, complex numbers ("1.5+I2", "3 - I 4"), texts
@@ -35,8 +36,14 @@ namespace {
 // Words, numbers and texts longer than this are refused ("Token too long.").
 constexpr size_t kMaxToken = 2047;
 constexpr size_t kMaxText = 2046;
-// Objects nested deeper than this end the read ("parser stack overflow").
-constexpr int kMaxDepth = 256;
+// The parser's stack holds at most this many entries ("parser stack
+// overflow" past it). The entries are those an LALR parser of the grammar
+// holds: its start, three for each open object (its name, its creation and
+// "{"), and for the field being read one for the fields before it (when there
+// are any), two for its name and "=", one for a list's "[" and two for the
+// elements before the current one with their ",". Nesting is what fills the
+// stack: a chain of nested object fields holds 2,000 levels.
+constexpr int kMaxStackEntries = 10000;
 
 enum class Tok { end, word, integer, real, complex, text, character };
 
@@ -242,6 +249,19 @@ struct FieldValue {
   std::vector<IO_Object*> objects;  // null for a dropped element
 };
 
+// An object being read: its declared fields, which of them this read has put
+// objects into, and the field whose value (an object or a list of objects)
+// is being read, with what was read of it so far.
+struct OpenObject {
+  IO_Object* object = nullptr;
+  std::unique_ptr<Parse_IO_Object> tags;
+  std::vector<bool> stored;  // stored[i]: this read has put objects into the member of tag i
+  bool fieldsBefore = false;  // a field of this object was read before the open one
+  uint32_t field = 0;
+  std::unique_ptr<FieldValue> value;  // objects in it stay held until they are stored
+  int entries = 0;  // the parser's stack entries up to and including this object's "{"
+};
+
 class ObjectTextReader {
  public:
   ObjectTextReader(const char* text, size_t length) : scanner_(text, length) {}
@@ -269,17 +289,25 @@ class ObjectTextReader {
     take();
   }
 
-  IO_Object* object(int depth);
-  // stored[i]: this read has put objects into the member of tag i.
-  void fields(IO_Object* object, Parse_IO_Object& tags, std::vector<bool>& stored, int depth);
-  void field(IO_Object* object, Parse_IO_Object& tags, uint32_t index, std::vector<bool>& stored, int depth);
-  // The recursion runs through object, fields, field and value; everything
-  // else is kept out of line so that each nesting level needs little stack.
-  void value(uint32_t kind, FieldValue& v, int depth);
-  [[gnu::noinline]] void plainValue(uint32_t kind, FieldValue& v);
-  [[gnu::noinline]] static IO_Object* createObject(const std::string& name);
-  [[gnu::noinline]] void callFieldRead(IO_Object* object, Parse_IO_Object& tags, const IO_Object_Tag& tag);
-  [[gnu::noinline]] void storeField(IO_Object_Tag& tag, FieldValue& v, std::vector<bool>& stored, uint32_t index);
+  // One object with everything nested in it.
+  IO_Object* objectTree();
+  // Opens the object that starts at the current token above the open ones.
+  void beginObject(std::vector<OpenObject>& open);
+  // Reads a field of the innermost open object up to its value; true when
+  // that value is an object (or the first object of a list), which the
+  // caller opens next. Any other field is read to its end.
+  bool beginField(OpenObject& o);
+  // Reads the closing brace; the object, or null when it lacks a required field.
+  IO_Object* endObject(OpenObject& o);
+  // Gives a finished object to the field of o that waits for it; true when
+  // another object of its list follows.
+  bool deliver(OpenObject& o, IO_Object* finished);
+  void endField(OpenObject& o);
+  static int stackEntries(const OpenObject& o);
+  void plainValue(uint32_t kind, FieldValue& v);
+  static IO_Object* createObject(const std::string& name);
+  void callFieldRead(IO_Object* object, Parse_IO_Object& tags, const IO_Object_Tag& tag);
+  void storeField(IO_Object_Tag& tag, FieldValue& v, std::vector<bool>& stored, uint32_t index);
   template <class Element>
   void list(Element element);
 
@@ -309,33 +337,64 @@ class ObjectTextReader {
 };
 
 IO_Object* ObjectTextReader::read(bool wholeText) {
-  IO_Object* top = object(0);
+  IO_Object* top = objectTree();
   if (wholeText && look().kind != Tok::end) parseError("syntax error");
   letGo(top);
   return top;
 }
 
-IO_Object* ObjectTextReader::object(int depth) {
+// The open objects lie on a stack of this loop, innermost last: a field
+// whose value is an object opens it above its own, and the finished object
+// goes back to that field.
+IO_Object* ObjectTextReader::objectTree() {
+  std::vector<OpenObject> open;
+  beginObject(open);
+  for (;;) {
+    if (look().kind == Tok::word) {
+      if (beginField(open.back())) beginObject(open);
+      continue;
+    }
+    IO_Object* finished = endObject(open.back());
+    open.pop_back();
+    if (open.empty()) return finished;
+    if (deliver(open.back(), finished)) beginObject(open);
+  }
+}
+
+// The entries an object nested in the open field of o starts from.
+int ObjectTextReader::stackEntries(const OpenObject& o) {
+  int entries = o.entries + (o.fieldsBefore ? 1 : 0) + 2;
+  if (o.tags->tags[o.field].kind == ioObjectArray) entries += o.value->objects.empty() ? 1 : 3;
+  return entries;
+}
+
+void ObjectTextReader::beginObject(std::vector<OpenObject>& open) {
   if (look().kind != Tok::word) parseError("syntax error");
-  if (depth >= kMaxDepth) parseError("parser stack overflow");
+  const int entries = (open.empty() ? 1 : stackEntries(open.back())) + 3;
+  if (entries > kMaxStackEntries) parseError("parser stack overflow");
   IO_Object* created = createObject(take().text);
   hold(created);
-  auto tags = std::make_unique<Parse_IO_Object>(0);
+  OpenObject& o = open.emplace_back();
+  o.object = created;
+  o.entries = entries;
+  o.tags = std::make_unique<Parse_IO_Object>(0);
   created->beginRead();
-  created->declareTags(*tags);
-  tags->resetTags();
-  std::vector<bool> stored(tags->tags.count(), false);
+  created->declareTags(*o.tags);
+  o.tags->resetTags();
+  o.stored.assign(o.tags->tags.count(), false);
   expect('{');
-  fields(created, *tags, stored, depth);
+}
+
+IO_Object* ObjectTextReader::endObject(OpenObject& o) {
   expect('}');
-  created->endRead();
-  for (uint32_t i = 0; i < tags->tags.count(); ++i) {
-    if (tags->tags[i].required && !tags->tags[i].read) {
-      drop(created);
+  o.object->endRead();
+  for (uint32_t i = 0; i < o.tags->tags.count(); ++i) {
+    if (o.tags->tags[i].required && !o.tags->tags[i].read) {
+      drop(o.object);
       return nullptr;
     }
   }
-  return created;
+  return o.object;
 }
 
 IO_Object* ObjectTextReader::createObject(const std::string& name) {
@@ -361,29 +420,52 @@ void ObjectTextReader::storeField(IO_Object_Tag& tag, FieldValue& v, std::vector
   }
 }
 
-void ObjectTextReader::fields(IO_Object* object, Parse_IO_Object& tags, std::vector<bool>& stored, int depth) {
-  while (look().kind == Tok::word) {
-    std::string name = take().text;
-    uint32_t index = 0;
-    while (index < tags.tags.count() && std::strcmp(tags.tags[index].name.c_str(), name.c_str()) != 0) ++index;
-    if (index == tags.tags.count()) parseError("syntax error");  // not a field of this object
-    uint32_t kind = tags.tags[index].kind;
-    if (kind < ioInt || kind > ioText) TR2L_RAISE("Unknown type.\n");
-    tags.tags[index].read = true;
-    field(object, tags, index, stored, depth);
+bool ObjectTextReader::beginField(OpenObject& o) {
+  const std::string name = take().text;
+  Parse_IO_Object& tags = *o.tags;
+  uint32_t index = 0;
+  while (index < tags.tags.count() && std::strcmp(tags.tags[index].name.c_str(), name.c_str()) != 0) ++index;
+  if (index == tags.tags.count()) parseError("syntax error");  // not a field of this object
+  const uint32_t kind = tags.tags[index].kind;
+  if (kind < ioInt || kind > ioText) TR2L_RAISE("Unknown type.\n");
+  tags.tags[index].read = true;
+  expect('=');
+  o.field = index;
+  o.value = std::make_unique<FieldValue>();
+  if (kind == ioObject) return true;
+  if (kind == ioObjectArray) {
+    expect('[');
+    if (!atCharacter(']')) return true;
+    take();
+  } else {
+    plainValue(kind, *o.value);
   }
+  endField(o);
+  return false;
 }
 
-void ObjectTextReader::field(IO_Object* object, Parse_IO_Object& tags, uint32_t index, std::vector<bool>& stored,
-                             int depth) {
-  expect('=');
-  auto held = std::make_unique<FieldValue>();  // objects in it stay in held_ until they are stored
-  FieldValue& v = *held;
-  IO_Object_Tag& tag = tags.tags[index];
-  value(tag.kind, v, depth);
+bool ObjectTextReader::deliver(OpenObject& o, IO_Object* finished) {
+  if (o.tags->tags[o.field].kind == ioObject) {
+    o.value->object = finished;
+  } else {
+    o.value->objects.push_back(finished);
+    if (!atCharacter(']')) {
+      expect(',');
+      return true;
+    }
+    take();
+  }
+  endField(o);
+  return false;
+}
+
+void ObjectTextReader::endField(OpenObject& o) {
   expect(';');
-  storeField(tag, v, stored, index);
-  callFieldRead(object, tags, tags.tags[index]);
+  IO_Object_Tag& tag = o.tags->tags[o.field];
+  storeField(tag, *o.value, o.stored, o.field);
+  o.value.reset();
+  callFieldRead(o.object, *o.tags, tag);
+  o.fieldsBefore = true;
 }
 
 template <class Element>
@@ -399,16 +481,6 @@ void ObjectTextReader::list(Element element) {
     expect(',');
   }
   take();
-}
-
-void ObjectTextReader::value(uint32_t kind, FieldValue& v, int depth) {
-  if (kind == ioObject) {
-    v.object = object(depth + 1);
-  } else if (kind == ioObjectArray) {
-    list([&] { v.objects.push_back(object(depth + 1)); });
-  } else {
-    plainValue(kind, v);
-  }
 }
 
 void ObjectTextReader::plainValue(uint32_t kind, FieldValue& v) {

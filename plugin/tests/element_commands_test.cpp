@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <complex>
 #include <algorithm>
 #include <filesystem>
@@ -198,6 +199,30 @@ TEST_F(ElementCommands, ShowElementTableReplacesItsFileAndWarnsOnAnUnwritableOne
   for (const char* part : {"Element library", "Alphabetic List", "Straight", "Detailed documentation on build-in"})
     EXPECT_NE(table.find(part), std::string::npos) << part;
   EXPECT_NE(text().find("no/such/folder/lib.html"), std::string::npos) << text();
+}
+
+// The width profiles' sample in the library page shows lines of the example
+// file the text names, which runs (tests/lang/examples).
+TEST_F(ElementCommands, WidthSampleShowsTheExampleItNames) {
+  const char* source = std::getenv("LOM_SOURCE_DIR");
+  ASSERT_TRUE(source);
+  const std::string example = readFile(std::string(source) + "/lib/netlist/examples/widthshape.spt");
+  ASSERT_FALSE(example.empty());
+  ASSERT_TRUE(run("mask::showElementTable(\"~/lib.html\", HTML, 0, 0);\n"));
+  const std::string page = readFile(kHome.Path("lib.html"));
+  const size_t named = page.find("See example file 'widthshape.spt'");
+  const size_t open = page.find("<pre>", named), close = page.find("</pre>", open);
+  ASSERT_NE(named, std::string::npos);
+  ASSERT_NE(close, std::string::npos);
+  std::istringstream sample(page.substr(open + 5, close - open - 5));
+  int lines = 0;
+  for (std::string line; std::getline(sample, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty()) continue;
+    ++lines;
+    EXPECT_NE(example.find(line + "\n"), std::string::npos) << line;
+  }
+  EXPECT_EQ(lines, 5);
 }
 
 }  // namespace

@@ -1,6 +1,12 @@
-# cmake -DRUNNER=trellis-run -DSCRIPT=dir/NAME.tr -DWORK=folder -P run_lang.cmake
+# cmake -DRUNNER=trellis-run -DSCRIPT=dir/NAME.tr -DWORK=folder [-DEXPECTED=folder] -P run_lang.cmake
+# The files NAME.args, .out, .err, .exit, .files and .after lie in EXPECTED,
+# by default beside the script.
 get_filename_component(dir ${SCRIPT} DIRECTORY)
 get_filename_component(name ${SCRIPT} NAME_WE)
+get_filename_component(file ${SCRIPT} NAME)
+if(DEFINED EXPECTED)
+  set(dir ${EXPECTED})
+endif()
 set(args "")
 if(EXISTS ${dir}/${name}.args)
   file(READ ${dir}/${name}.args args)
@@ -21,7 +27,7 @@ file(COPY ${SCRIPT} DESTINATION ${WORK})
 if(IS_DIRECTORY ${dir}/${name}.files)
   file(COPY ${dir}/${name}.files/ DESTINATION ${WORK})
 endif()
-execute_process(COMMAND ${CMAKE_COMMAND} -E env BRANTEL_USERDIR=${WORK} ${RUNNER} ${args} ${name}.tr
+execute_process(COMMAND ${CMAKE_COMMAND} -E env BRANTEL_USERDIR=${WORK} ${RUNNER} ${args} ${file}
   WORKING_DIRECTORY ${WORK} RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
 # Messages of the error routine name the raising source file and line;
 # those are left out of the comparison.

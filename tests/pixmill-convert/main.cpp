@@ -3,7 +3,8 @@
 // Writes the CIF that Pixmill's Save writes for those settings (defaults as
 // the window starts: threshold 127, polygons, 10 um, 2000 nodes; values are
 // clamped as the window clamps them). Exit code 0 when the file was written,
-// 1 when the picture could not be read or the file not written, 2 on wrong usage.
+// 1 when the picture could not be read or the file not written, 2 on wrong usage;
+// --help (or -h) prints the usage on standard output and exits 0.
 #include <QImage>
 #include <QString>
 
@@ -20,19 +21,21 @@
 
 namespace {
 
+constexpr const char* kUsage =
+    "usage: pixmill-convert [--threshold N] [--invert] [--pixel UM] [--boxes|--polygons] [--max-nodes N] IN OUT.cif\n";
+
 int Usage(const std::string& refused) {
   if (!refused.empty()) std::fprintf(stderr, "pixmill-convert: %s\n", refused.c_str());
-  std::fprintf(stderr,
-               "usage: pixmill-convert [--threshold N] [--invert] [--pixel UM] "
-               "[--boxes|--polygons] [--max-nodes N] IN OUT.cif\n");
+  std::fputs(kUsage, stderr);
   return 2;
 }
 
-// Reads the options; false on an unknown option or a missing or bad number,
+// Reads the options (help: --help or -h was given, nothing else read after
+// it); false on an unknown option or a missing or bad number,
 // with refused saying which, its value and what it takes. Numbers out of
 // their range are brought into it, as the window does.
 bool ParseOptions(int argc, char** argv, pixmill::ConvertSettings& s, std::string& in, std::string& out,
-                  std::string& refused) {
+                  std::string& refused, bool& help) {
   int files = 0;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -45,6 +48,7 @@ bool ParseOptions(int argc, char** argv, pixmill::ConvertSettings& s, std::strin
       return true;
     };
     int64_t v = 0;
+    if (a == "--help" || a == "-h") return help = true;
     if (a == "--invert") s.invert = true;
     else if (a == "--boxes") s.polygons = false;
     else if (a == "--polygons") s.polygons = true;
@@ -56,7 +60,8 @@ bool ParseOptions(int argc, char** argv, pixmill::ConvertSettings& s, std::strin
     else if (a == "--threshold" || a == "--pixel" || a == "--max-nodes")
       return refused = a + (i > at ? std::string(" ") + argv[i] : "") + ": " + a + " takes a whole number", false;
     else if (a.rfind("--", 0) == 0)
-      return refused = "unknown option " + a + "; known: --threshold, --invert, --pixel, --boxes, --polygons, --max-nodes",
+      return refused = "unknown option " + a +
+                       "; known: --threshold, --invert, --pixel, --boxes, --polygons, --max-nodes, --help",
              false;
     else return refused = "one input and one output only: " + a, false;
   }
@@ -69,7 +74,12 @@ bool ParseOptions(int argc, char** argv, pixmill::ConvertSettings& s, std::strin
 int main(int argc, char** argv) {
   pixmill::ConvertSettings settings;
   std::string in, out, refused;
-  if (!ParseOptions(argc, argv, settings, in, out, refused)) return Usage(refused);
+  bool help = false;
+  if (!ParseOptions(argc, argv, settings, in, out, refused, help)) return Usage(refused);
+  if (help) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
   QImage picture;
   QString error = pixmill::LoadPicture(QString::fromLocal8Bit(in.c_str()), picture);
   if (!error.isEmpty()) {

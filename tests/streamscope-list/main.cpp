@@ -2,7 +2,7 @@
 // and saves (with line feeds). Message boxes go to standard error as
 // "Error: text". Exit code 0 when the listing ended normally (at ENDLIB
 // without an error), 1 when it ended in an error, 2 on wrong usage; --help
-// prints the usage on standard output and exits 0.
+// (or -h) among the arguments prints the usage on standard output and exits 0.
 #include <cstdio>
 #include <string>
 
@@ -10,9 +10,11 @@
 
 int main(int argc, char** argv) {
   constexpr const char* kUsage = "usage: streamscope-list FILE\n";
-  if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
-    std::fputs(kUsage, stdout);
-    return 0;
+  for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]) == "--help" || std::string(argv[i]) == "-h") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
   }
   // An option it does not know is named, not read as a file's name.
   if (argc == 2 && argv[1][0] == '-' && argv[1][1] != '\0')

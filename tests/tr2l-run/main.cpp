@@ -7,8 +7,9 @@
 // --polygons the layer and polygon callbacks ("LAYER <text>", "POLY n=<n>
 // x0 y0 ..."), then the text the run collected. --btf writes the mask's text
 // dump to FILE after the hand-over. Exit 0 after a run, 1 when an error was
-// reported, 2 for wrong arguments or an unreadable script or dump. A test
-// driver, not shipped.
+// reported, 2 for wrong arguments (the refused one is named) or an
+// unreadable script or dump. --help (or -h) prints the usage on standard
+// output and exits 0. A test driver, not shipped.
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -70,6 +71,16 @@ class Observer : public tr2l::RunObserver {
   std::FILE* text_ = nullptr;
 };
 
+// Why an argument was not taken.
+std::string refusal(const std::string& arg) {
+  if (arg == "--timeout") return "--timeout takes a number of seconds";
+  if (arg == "--btf") return "--btf takes a file name";
+  if (arg.rfind("--", 0) == 0) return "unknown option " + arg;
+  return "one script only: " + arg;
+}
+
+constexpr const char* kUsage = "usage: tr2l-run [--timeout S] [--polygons] [--btf FILE] FILE\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -78,7 +89,10 @@ int main(int argc, char** argv) {
   const char* file = nullptr;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    if (arg == "--timeout" && i + 1 < argc && lom::ParseDouble(argv[i + 1])) {
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    } else if (arg == "--timeout" && i + 1 < argc && lom::ParseDouble(argv[i + 1])) {
       state.timeoutSeconds = static_cast<float>(*lom::ParseDouble(argv[++i]));
     } else if (arg == "--polygons") {
       showPolygons = true;
@@ -87,12 +101,13 @@ int main(int argc, char** argv) {
     } else if (arg.rfind("--", 0) != 0 && !file) {
       file = argv[i];
     } else {
+      std::fprintf(stderr, "tr2l-run: %s\n", refusal(arg).c_str());
       file = nullptr;
       break;
     }
   }
   if (!file) {
-    std::fprintf(stderr, "usage: tr2l-run [--timeout S] [--polygons] [--btf FILE] FILE\n");
+    std::fputs(kUsage, stderr);
     return 2;
   }
   std::ifstream in(file, std::ios::binary);

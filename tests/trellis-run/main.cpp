@@ -42,7 +42,8 @@
 // --timeout stopped: "Script stopped at the time-out of S seconds", and no
 // mask), or it or the mask's expansion said an error (an unknown element, a
 // message above the warnings: a floating component), 2 also when the
-// arguments are wrong: an unknown option is named. A test driver, not shipped.
+// arguments are wrong: an unknown option is named. --help (or -h) prints the
+// usage on standard output and exits 0. A test driver, not shipped.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -80,7 +81,14 @@ struct Options {
   bool elementList = false;
   std::string only;  // ",A,B," or empty for every definition
   std::string refused;  // why the arguments were not taken
+  bool help = false;
 };
+
+constexpr const char* kUsage =
+    "usage: trellis-run [--level N] [--listing] [--timeout S] [--positions FILE] "
+    "[--every-instruction] [--mask[=MODE]] [--grouped] [--components] [--mask-gds GDS] FILE\n"
+    "       trellis-run --element-doc[=full] [--only NAME,NAME...] [--element-list]\n"
+    "       trellis-run --help\n";
 
 bool number(const char* text, double& value) {
   char* end = nullptr;
@@ -104,7 +112,10 @@ bool parseOptions(int argc, char** argv, Options& options) {
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     double value = 0;
-    if (arg == "--listing") {
+    if (arg == "--help" || arg == "-h") {
+      options.help = true;
+      return true;
+    } else if (arg == "--listing") {
       options.listing = true;
     } else if (arg == "--mask" || arg == "--grouped" || arg == "--components") {
       options.mask = true;
@@ -293,11 +304,12 @@ int main(int argc, char** argv) {
   Options options;
   if (!parseOptions(argc, argv, options)) {
     if (!options.refused.empty()) std::fprintf(stderr, "trellis-run: %s\n", options.refused.c_str());
-    std::fprintf(stderr,
-                 "usage: trellis-run [--level N] [--listing] [--timeout S] [--positions FILE] "
-                 "[--every-instruction] [--mask[=MODE]] [--grouped] [--components] [--mask-gds GDS] FILE\n"
-                 "       trellis-run --element-doc[=full] [--only NAME,NAME...] [--element-list]\n");
+    std::fputs(kUsage, stderr);
     return 2;
+  }
+  if (options.help) {
+    std::fputs(kUsage, stdout);
+    return 0;
   }
   if (options.elementDoc != 0 || options.elementList) return writeElementDoc(options);
   if (!std::ifstream(options.file)) {

@@ -57,14 +57,15 @@ bool OneOf(const std::string& value, const char* choices) {
   return false;
 }
 
-// "SIZE,MILS,S" or "SIZE,MILS,R": whole numbers, S square, R round.
+// "SIZE,MILS,S" or "SIZE,MILS,C": whole numbers, S square, C round ("R", as
+// earlier versions wrote round, is taken too).
 bool Aperture(const std::string& value) {
   const size_t a = value.find(','), b = a == std::string::npos ? a : value.find(',', a + 1);
   if (b == std::string::npos) return false;
   const std::optional<int64_t> size = ParseInt(value.substr(0, a));
   const std::optional<int64_t> mils = ParseInt(value.substr(a + 1, b - a - 1));
   const std::string shape = value.substr(b + 1);
-  return size && mils && *size > 0 && *mils >= 0 && (shape == "S" || shape == "R");
+  return size && mils && *size > 0 && *mils >= 0 && (shape == "S" || shape == "C" || shape == "R");
 }
 
 // What the key takes, as the refusal says it.
@@ -76,7 +77,7 @@ std::string Allowed(const OptionKey& k) {
     case Takes::flag: return "0 or 1";
     case Takes::character: return "one character";
     case Takes::choice: return std::string("one of ") + k.choices;
-    case Takes::aperture: return "SIZE,MILS,S or SIZE,MILS,R (whole numbers)";
+    case Takes::aperture: return "SIZE,MILS,S or SIZE,MILS,C (whole numbers)";
   }
   return "";
 }

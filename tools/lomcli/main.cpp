@@ -85,6 +85,7 @@ int Main(int argc, char** argv) {
     return kExitUsage;
   }
   const Command* command = FindCommand(args[0]);
+  if (!command && args[0].starts_with("-")) return driver.Usage("unknown option " + args[0]);
   if (!command) return driver.Usage("unknown command " + args[0]);
   RegisterDriverFormats();
   return command->run(driver, {args.begin() + 1, args.end()});

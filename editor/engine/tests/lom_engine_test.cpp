@@ -78,7 +78,7 @@ TEST_F(EngineFile, FirstStartCreatesTheFileAndTheFirstExitFillsIt) {
     EXPECT_TRUE(ini.HasSection(section)) << section;
   EXPECT_EQ(ini.SectionNames().front(), "MRUList");
   EXPECT_EQ(ini.GetString("Settings", "Levels", ""), "30");
-  EXPECT_EQ(ini.GetString("Gbr", "D59", ""), "0,0,R");
+  EXPECT_EQ(ini.GetString("Gbr", "D59", ""), "0,0,C");
   EXPECT_EQ(ini.GetString("Tap", "Units", ""), "IN");
   for (size_t i = text.find('\n'); i != std::string::npos; i = text.find('\n', i + 1))
     ASSERT_EQ(text[i - 1], '\r') << "a line without CR LF at " << i;

@@ -93,7 +93,7 @@ std::string ApertureKey(int row) { return CFormat("D%02d", row + ApertureTable::
 
 std::string ApertureText(const Aperture& aperture) {
   return CFormat("%ld,%ld,%s", static_cast<long>(aperture.Size), static_cast<long>(aperture.Mils),
-                 aperture.Square ? "S" : "R");
+                 aperture.Square ? "S" : "C");
 }
 
 void ApplyApertureText(std::string_view text, Aperture& aperture) {

@@ -31,7 +31,7 @@ TEST(OutputSettings, BuiltInValues) {
   EXPECT_EQ(lom::ApertureKey(0), "D10");
   EXPECT_EQ(lom::ApertureKey(49), "D59");
   EXPECT_EQ(lom::ApertureText(t[0]), "10160,4,S");
-  EXPECT_EQ(lom::ApertureText(t[4]), "10160,4,R");
+  EXPECT_EQ(lom::ApertureText(t[4]), "10160,4,C");
   lom::TapSettings tap;
   EXPECT_EQ(tap, (lom::TapSettings{2, 4, true}));
   EXPECT_EQ(&lom::SharedGerberSettings(), &lom::SharedGerberSettings());
@@ -108,6 +108,31 @@ TEST(OutputSettings, ApertureRowsWithMissingParts) {
   EXPECT_EQ(t, expected);
 }
 
+// Round apertures are written "C". A section that an earlier version wrote
+// with "R" reads as the same table, and is written back with "C".
+TEST(OutputSettings, RoundAperturesAreWrittenC) {
+  lom::ApertureTable table;  // D14-D17 round, D10-D13 square
+  table[30] = {5000, 197, false};
+  lom::IniFile ini;
+  lom::WriteGerberSettings(ini, lom::GerberSettings{}, table);
+  EXPECT_EQ(ini.GetString("Gbr", "D15", ""), "20320,8,C");
+  EXPECT_EQ(ini.GetString("Gbr", "D40", ""), "5000,197,C");
+  EXPECT_EQ(ini.GetString("Gbr", "D11", ""), "20320,8,S");
+  std::string text = ini.ToText(), older = text;
+  for (size_t at = older.find(",C\r\n"); at != std::string::npos; at = older.find(",C\r\n", at)) older[at + 1] = 'R';
+  ASSERT_NE(older, text);
+  for (const std::string& written : {text, older}) {
+    lom::GerberSettings g;
+    lom::ApertureTable back;
+    back[30] = {};
+    lom::ReadGerberSettings(lom::IniFile::Parse(written), g, back);
+    EXPECT_EQ(back, table) << written;
+    lom::IniFile again;
+    lom::WriteGerberSettings(again, g, back);
+    EXPECT_EQ(again.ToText(), text);
+  }
+}
+
 TEST(OutputSettings, TapValues) {
   lom::IniFile ini = lom::IniFile::Parse("[TAP]\nIntegers=200\nDecimals=\nUnits=Millimeters\n");
   lom::TapSettings tap;
@@ -134,7 +159,7 @@ TEST(OutputSettings, RoundTripKeepsOtherSections) {
   EXPECT_EQ(ini.GetString("Grid", "SizeX", ""), "2");
   EXPECT_EQ(ini.GetString("Mann", "X", ""), "3");
   EXPECT_EQ(ini.GetString("Gbr", "Old", ""), "1");
-  EXPECT_EQ(ini.GetString("Gbr", "D10", ""), "0,0,R");
+  EXPECT_EQ(ini.GetString("Gbr", "D10", ""), "0,0,C");
   EXPECT_EQ(ini.GetString("Gbr", "D30", ""), "1234,0,S");
   EXPECT_EQ(ini.GetString("Gbr", "Units", ""), "MM");
   lom::GerberSettings g2;

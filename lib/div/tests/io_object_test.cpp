@@ -321,21 +321,80 @@ TEST_F(ObjectText, FilesThatCannotBeRead) {
   EXPECT_EQ(raisedMessage([&] { delete reader.readFile(nullptr); }), "File does not exist.\n");
 }
 
-TEST_F(ObjectText, DeepNestingIsBounded) {
-  std::string deep;
-  for (int i = 0; i < 300; ++i) deep += "test_Chain { next = ";
-  deep += "test_Chain { n = 1; }";
-  for (int i = 0; i < 300; ++i) deep += "; }";
-  EXPECT_EQ(readError(deep), "parser stack overflow");
+// levels objects, each but the innermost holding the next between open and close.
+std::string nested(int levels, const std::string& open, const std::string& close) {
+  std::string text;
+  for (int i = 1; i < levels; ++i) text += open;
+  text += "test_Chain { n = 7; }";
+  for (int i = 1; i < levels; ++i) text += close;
+  return text;
+}
 
-  // Just below the bound, through both kinds of nesting.
-  std::string fine;
-  for (int i = 0; i < 127; ++i) fine += "test_Chain { links = [test_Chain { next = ";
-  fine += "test_Chain { n = 1; }";
-  for (int i = 0; i < 127; ++i) fine += "; }]; }";
-  auto chain = readBack<TestChain>(fine);
-  ASSERT_TRUE(chain);
-  EXPECT_EQ(chain->links.count(), 1u);
+// How many links deep a chain goes, through next or the last of its links.
+int chainDepth(const IO_Object* object) {
+  int depth = 0;
+  for (auto* link = dynamic_cast<const TestChain*>(object); link; ++depth) {
+    const IO_Object* inner = link->next;
+    if (!inner && link->links.count() > 0) inner = link->links[link->links.count() - 1];
+    link = dynamic_cast<const TestChain*>(inner);
+  }
+  return depth;
+}
+
+// The parser's stack holds 10,000 entries: three for each open object, two
+// for its open field, one more for fields before it, one for a list's "[" and
+// two for elements before. Past that the read ends, whatever the depth, and
+// never on the C++ stack.
+TEST_F(ObjectText, DeepNestingIsBoundedByTheParserStack) {
+  struct Case {
+    const char* name;
+    const char* open;
+    const char* close;
+    int levels;
+    bool fits;
+  };
+  const Case cases[] = {
+      {"object fields", "test_Chain { next = ", "; }", 1000, true},
+      {"object fields at the bound", "test_Chain { next = ", "; }", 2000, true},
+      {"object fields past the bound", "test_Chain { next = ", "; }", 2001, false},
+      {"after another field", "test_Chain { n = 1; next = ", "; }", 1667, true},
+      {"after another field, past", "test_Chain { n = 1; next = ", "; }", 1668, false},
+      {"first in lists", "test_Chain { links = [", "]; }", 1667, true},
+      {"first in lists, past", "test_Chain { links = [", "]; }", 1668, false},
+      {"after an element", "test_Chain { links = [test_Chain { n = 1; }, ", "]; }", 1250, true},
+      {"after an element, past", "test_Chain { links = [test_Chain { n = 1; }, ", "]; }", 1251, false},
+      {"hostile", "test_Chain { next = ", "; }", 10001, false},
+      {"hostile, far", "test_Chain { next = ", "; }", 100000, false},
+      {"hostile lists, far", "test_Chain { links = [", "]; }", 100000, false},
+  };
+  for (const Case& c : cases) {
+    const std::string text = nested(c.levels, c.open, c.close);
+    if (!c.fits) {
+      EXPECT_EQ(readError(text), "parser stack overflow") << c.name;
+      continue;
+    }
+    auto chain = readBack<TestChain>(text);
+    ASSERT_TRUE(chain) << c.name;
+    EXPECT_EQ(chainDepth(chain.get()), c.levels) << c.name;
+  }
+}
+
+// A chain of 1,000 links written and read back gives the same text.
+TEST_F(ObjectText, ThousandLevelsRoundTrip) {
+  TestChain top;
+  TestChain* link = &top;
+  for (int i = 1; i < 1000; ++i) {
+    auto* next = new TestChain;
+    next->n = i;
+    if (i % 2) link->next = next;
+    else link->links.append(next);
+    link = next;
+  }
+  const std::string text = written(top);
+  auto back = readBack<TestChain>(text);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(chainDepth(back.get()), 1000);
+  EXPECT_EQ(written(*back), text);
 }
 
 TEST_F(ObjectText, MissingRequiredFieldsDropObjectsUpwards) {

@@ -30,7 +30,7 @@ foreach(case
     "export;IN;OUT.gbr;--layer;1;--type;gerber;--opt;Decimalz=6|option Decimalz=6: unknown key for gerber; known: Integers, Decimals,"
     "export;IN;OUT.gbr;--layer;1;--type;gerber;--opt;Decimals=abc|option Decimals=abc: Decimals takes a whole number 0..100"
     "export;IN;OUT.gbr;--layer;1;--type;gerber;--opt;Units=mm|option Units=mm: Units takes one of IN|MM"
-    "export;IN;OUT.gbr;--layer;1;--type;gerber;--opt;D10=big|option D10=big: D10 takes SIZE,MILS,S or SIZE,MILS,R"
+    "export;IN;OUT.gbr;--layer;1;--type;gerber;--opt;D10=big|option D10=big: D10 takes SIZE,MILS,S or SIZE,MILS,C"
     "export;IN;OUT.tap;--layer;1;--type;tap;--opt;Integers=1.5|option Integers=1.5: Integers takes a whole number 0..100"
     "export;IN;OUT.man;--layer;1;--type;mann;--opt;Metric=yes|option Metric=yes: Metric takes 0 or 1"
     "export;IN;OUT.eps;--layer;1;--type;eps;--opt;Scale=-2|option Scale=-2: Scale takes a number above 0"
@@ -65,6 +65,20 @@ endforeach()
 file(GLOB refused ${WORK}/refused*)
 if(refused)
   message(FATAL_ERROR "a refused command wrote ${refused}")
+endif()
+
+# A round aperture is given as C; R, as earlier versions wrote it, is taken alike.
+# (The file's name is written into it: each goes into a folder of its own.)
+foreach(shape C R S)
+  file(MAKE_DIRECTORY ${WORK}/aperture_${shape})
+  run(0 export ${FIXTURES}/every_kind.cif ${WORK}/aperture_${shape}/layer.gbr --layer 1 --type gerber
+      --opt Units=MM --opt Decimals=6 --opt D14=25400,1000,${shape})
+endforeach()
+file(READ ${WORK}/aperture_C/layer.gbr round_c)
+file(READ ${WORK}/aperture_R/layer.gbr round_r)
+file(READ ${WORK}/aperture_S/layer.gbr square)
+if(NOT round_c STREQUAL round_r OR round_c STREQUAL square)
+  message(FATAL_ERROR "D14=...,C and D14=...,R must both give the round aperture")
 endif()
 
 # An export (flattened, without extensions) is a success although the
