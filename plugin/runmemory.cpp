@@ -45,16 +45,18 @@ std::string withBounds(std::string_view text, const std::vector<Setting>& bounds
 // The keys of the settings that differ between before and after, in order,
 // ", " between them.
 std::string changedKeys(const std::vector<Setting>& before, const std::vector<Setting>& after) {
-  std::string keys;
+  std::vector<std::string> keys;
   const auto note = [&keys](const std::string& key) {
-    if (keys.find(key) == std::string::npos) keys += (keys.empty() ? "" : ", ") + key;
+    if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
   };
   for (size_t i = 0; i < std::max(before.size(), after.size()); ++i) {
     if (i < before.size() && i < after.size() && before[i] == after[i]) continue;
     if (i < before.size()) note(before[i].first);
     if (i < after.size()) note(after[i].first);
   }
-  return keys;
+  std::string text;
+  for (const std::string& key : keys) text += (text.empty() ? "" : ", ") + key;
+  return text;
 }
 
 }  // namespace
