@@ -1,87 +1,117 @@
 #include "runmemory.h"
 
+#include <algorithm>
 #include <chrono>
 #include <string_view>
 
 #include "data/inifile.h"
+#include "data/lineend.h"
 #include "data/userfiles.h"
 #include "expr/runreporter.h"
 #include "platform/fileutil.h"
+#include "platform/write_guard.h"
 
 namespace tr2l {
 namespace {
 
 constexpr auto kPoll = std::chrono::milliseconds(5);
-// As the settings reader: a larger file is not read.
-constexpr size_t kLargestSettings = size_t{64} << 20;
 
-// The key of a settings line (before its "="), "" for a line without one.
-std::string lineKey(std::string_view line) {
-  const size_t equals = line.find('=');
-  return equals == std::string_view::npos ? std::string() : std::string(line.substr(0, equals));
+using Setting = RunBoundSettings::Setting;
+
+// The "run" settings of a text as the settings reader takes them, in file
+// order; false when a NUL byte ended the text early.
+bool boundSettings(std::string_view text, std::vector<Setting>& bounds) {
+  return visitSettingsLines(text, [&bounds](const SettingsLine& line) {
+    if (line.setting && settingBoundsRuns(line.key.c_str())) bounds.emplace_back(line.key, line.value);
+  });
 }
 
-// Splits text into its lines, each with its line end; whether the file could
-// be read (a missing file reads as empty).
-bool settingsLines(const std::string& path, std::vector<std::string>& lines) {
-  std::string text;
-  if (!lom::FileExists(path)) return !lom::DirectoryExists(path);
-  if (lom::ReadFileUpTo(path, kLargestSettings, text) != lom::ReadResult::ok) return false;
-  for (size_t at = 0; at < text.size();) {
-    const size_t end = text.find('\n', at);
-    const size_t next = end == std::string::npos ? text.size() : end + 1;
-    lines.push_back(text.substr(at, next - at));
-    at = next;
+// The text with its "run" settings replaced by bounds; every other line kept,
+// each ended as the settings writer ends lines.
+std::string withBounds(std::string_view text, const std::vector<Setting>& bounds) {
+  std::string out;
+  visitSettingsLines(text, [&out](const SettingsLine& line) {
+    if (line.setting && settingBoundsRuns(line.key.c_str())) return;
+    out += line.text;
+    out += textLineEnd;
+  });
+  for (const auto& [key, value] : bounds) {
+    out += key + "=" + value;
+    out += textLineEnd;
   }
-  return true;
+  return out;
 }
 
-std::vector<std::string> boundLines(const std::vector<std::string>& lines) {
-  std::vector<std::string> bound;
-  for (const std::string& line : lines)
-    if (settingBoundsRuns(lineKey(line).c_str())) bound.push_back(line);
-  return bound;
+// The keys of the settings that differ between before and after, in order,
+// ", " between them.
+std::string changedKeys(const std::vector<Setting>& before, const std::vector<Setting>& after) {
+  std::vector<std::string> keys;
+  const auto note = [&keys](const std::string& key) {
+    if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
+  };
+  for (size_t i = 0; i < std::max(before.size(), after.size()); ++i) {
+    if (i < before.size() && i < after.size() && before[i] == after[i]) continue;
+    if (i < before.size()) note(before[i].first);
+    if (i < after.size()) note(after[i].first);
+  }
+  std::string text;
+  for (const std::string& key : keys) text += (text.empty() ? "" : ", ") + key;
+  return text;
 }
 
 }  // namespace
 
-int32_t runMemoryBoundMb() {
-  IniFile settings("~/bt.ini", 1024, 256, 0xfffe);
-  settings.setInt(runMemoryKey, kDefaultRunMemoryMb, false);
-  int32_t mb = kDefaultRunMemoryMb;
-  if (settings.read() != 0 || settings.getInt(runMemoryKey, &mb) != 0 || mb <= 0) return kDefaultRunMemoryMb;
-  return mb;
-}
+int32_t runMemoryBoundMb() { return RunBoundSettings().memoryBoundMb(); }
 
 int64_t residentBytes() { return residentMemoryBytes(); }
+
+RunBoundSettings::Extent RunBoundSettings::readInto(const std::string& path, std::string& text,
+                                                   std::vector<Setting>& bounds, lom::ReadResult& read) {
+  text.clear();
+  bounds.clear();
+  read = lom::ReadResult::ok;
+  if (!lom::FileExists(path) && !lom::DirectoryExists(path)) return Extent::missing;
+  if ((read = readSettingsFile(path.c_str(), text)) != lom::ReadResult::ok) return Extent::unread;
+  return boundSettings(text, bounds) ? Extent::whole : Extent::cut;
+}
 
 RunBoundSettings::RunBoundSettings() {
   char path[userPathSize];
   path_ = expandUserPath("~/bt.ini", path, sizeof path);
-  std::vector<std::string> lines;
-  known_ = !path_.empty() && settingsLines(path_, lines);
-  lines_ = boundLines(lines);
+  if (path_.empty()) return;
+  extent_ = readInto(path_, text_, bounds_, readResult_);
+}
+
+int32_t RunBoundSettings::memoryBoundMb() const {
+  if (extent_ == Extent::unread) return kDefaultRunMemoryMb;
+  IniFile settings(nullptr, 1024, 256, 0xfffe);
+  settings.setInt(runMemoryKey, kDefaultRunMemoryMb, false);
+  settings.readText(text_);  // up to a NUL byte
+  int32_t mb = kDefaultRunMemoryMb;
+  if (settings.getInt(runMemoryKey, &mb) != 0 || mb <= 0) mb = kDefaultRunMemoryMb;
+  return extent_ == Extent::cut ? std::min(mb, kDefaultRunMemoryMb) : mb;
+}
+
+std::string RunBoundSettings::readProblem() const {
+  if (extent_ == Extent::cut) return "it holds a NUL byte";
+  if (extent_ == Extent::unread && !path_.empty()) return "it " + lom::ReadRefusal(readResult_, settingsFileLimit);
+  return "";
 }
 
 std::string RunBoundSettings::restore() const {
-  if (!known_) return "";
+  if (extent_ != Extent::missing && extent_ != Extent::whole) return "";
   const lom::FileUpdateLock lock(path_);
-  std::vector<std::string> lines;
-  if (!settingsLines(path_, lines) || boundLines(lines) == lines_) return "";
-  std::string text, changed;
-  for (const std::string& line : lines) {
-    if (!settingBoundsRuns(lineKey(line).c_str())) {
-      text += line;
-      continue;
-    }
-    const std::string key = lineKey(line);
-    if (changed.find(key) == std::string::npos) changed += (changed.empty() ? "" : ", ") + key;
-  }
-  if (!text.empty() && text.back() != '\n') text += "\r\n";
-  for (const std::string& line : lines_) text += line;
-  if (changed.empty()) changed = lineKey(lines_.front());  // a line that went
-  lom::WriteFileAtomically(path_, text);
-  return changed;
+  const lom::WriteGuard::Owner owner;
+  std::string now;
+  std::vector<Setting> bounds;
+  lom::ReadResult read;
+  const Extent after = readInto(path_, now, bounds, read);
+  if (after == Extent::missing && extent_ == Extent::missing) return "";
+  // Gone, or no longer readable whole: its text from before the run.
+  if (after != Extent::whole) return lom::WriteFileAtomically(path_, text_) ? "the whole file" : "";
+  if (bounds == bounds_) return "";
+  lom::WriteFileAtomically(path_, withBounds(now, bounds_));
+  return changedKeys(bounds_, bounds);
 }
 
 MemoryWatch::MemoryWatch(exprDebugger_Reporter& reporter, int32_t boundMb)

@@ -18,9 +18,11 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "data/memorybudget.h"
+#include "platform/fileutil.h"
 
 class exprDebugger_Reporter;
 
@@ -29,7 +31,7 @@ namespace tr2l {
 constexpr int32_t kDefaultRunMemoryMb = 2048;
 constexpr const char* runMemoryKey = kRunMemoryKey;
 
-// The bound in megabytes from ~/bt.ini.
+// The bound in megabytes from ~/bt.ini (RunBoundSettings read now).
 int32_t runMemoryBoundMb();
 // The process's resident memory in bytes; 0 when it cannot be read.
 int64_t residentBytes();
@@ -60,22 +62,61 @@ class MemoryWatch {
   std::thread thread_;
 };
 
-// The lines of ~/bt.ini that bound runs (its "run" keys) as they stood when
-// a run began. A script cannot set them through the settings built-ins, but it
-// may write the file as a text; restore() at the end of the run puts those
-// lines back as they were, so that no run widens the bounds of the runs after
-// it, and answers the keys it set back ("" when none changed). A file that
-// cannot be read (or is larger than the settings reader reads) is left alone.
+// The settings of ~/bt.ini that bound runs (its "run" keys), read once when a
+// run begins: the run takes its bounds from them, and no later run may take
+// wider ones because of what this one did.
+// - While the run goes on, scripts cannot write the file (nor its ".bkp"):
+//   guard() keeps them from it under any name (platform/write_guard.h), and
+//   the settings built-ins refuse the "run" keys.
+// - restore() at the end of the run compares the "run" settings with those
+//   read at its start, by key and value as the settings reader takes them
+//   (so the line ends of a line do not count), and sets back those that
+//   changed; a file the run left unreadable (a NUL byte, too large, gone)
+//   gets its text from before the run back. It answers what it set back (""
+//   when nothing changed). A file that could not be read whole before the
+//   run is left alone.
+// - A file that cannot be read whole (a NUL byte, larger than the settings
+//   reader reads) does not widen the bound: the memory bound is then at most
+//   the default, and readProblem() says why for the user.
 class RunBoundSettings {
  public:
   RunBoundSettings();
+  // run.max_memory_mb as the settings reader takes it from the text read,
+  // the default when it is missing or not a positive number; at most the
+  // default when the file could not be read whole.
+  int32_t memoryBoundMb() const;
+  // Why the file could not be read whole ("it holds a NUL byte"), "" when it
+  // could (or there is none).
+  std::string readProblem() const;
   std::string restore() const;
+  // The file and its backup, as scripts may not write them during a run.
+  std::vector<std::string> guarded() const {
+    return path_.empty() ? std::vector<std::string>{} : std::vector<std::string>{path_, path_ + ".bkp"};
+  }
+
+  // A setting line that bounds runs: its key and value.
+  using Setting = std::pair<std::string, std::string>;
 
  private:
+  enum class Extent { missing, whole, cut, unread };
+  static Extent readInto(const std::string& path, std::string& text, std::vector<Setting>& bounds,
+                         lom::ReadResult& read);
+
   std::string path_;
-  bool known_ = false;
-  std::vector<std::string> lines_;
+  Extent extent_ = Extent::unread;
+  lom::ReadResult readResult_ = lom::ReadResult::ok;
+  std::string text_;  // the file's text at the start of the run
+  std::vector<Setting> bounds_;
 };
+
+// The reason scripts are refused ~/bt.ini, after "it ".
+constexpr const char* settingsGuardReason =
+    "is the settings file ~/bt.ini, which holds the bounds of runs: a script may not write it";
+
+// The message of a run whose settings file could not be read whole.
+constexpr const char* settingsUnreadMessage =
+    "The settings file ~/bt.ini cannot be read whole (%s): the run was bounded by %d MB of memory, "
+    "at most the default of %d MB";
 
 // The message of a run whose script changed the settings that bound runs.
 constexpr const char* boundsRestoredMessage =

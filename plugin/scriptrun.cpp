@@ -16,6 +16,7 @@
 #include "num/shapesettings.h"
 #include "platform/angles.h"
 #include "platform/cnumber.h"
+#include "platform/write_guard.h"
 
 namespace tr2l {
 namespace {
@@ -238,11 +239,17 @@ void executeScript(LibraryState& state, const char* script, RunObserver* observe
   if (timeout <= 0) reporter->stop();
   reporter->startWatchdog(static_cast<double>(timeout), &state.currentRun);
   RunEnd end;
+  // The run's bounds come from ~/bt.ini as it is now; while it goes on, no
+  // script writes the file.
   const RunBoundSettings bounds;
+  const bool boundFromFile = state.memoryBoundMb <= 0;
   {
-    const MemoryWatch memory(*reporter, state.memoryBoundMb > 0 ? state.memoryBoundMb : runMemoryBoundMb());
+    const lom::WriteGuard guard(bounds.guarded(), settingsGuardReason);
+    const MemoryWatch memory(*reporter, boundFromFile ? bounds.memoryBoundMb() : state.memoryBoundMb);
     end = compileRunHandOver(state, script, *collector, *reporter, timeout, memory, observer);
   }
+  if (const std::string problem = bounds.readProblem(); boundFromFile && !problem.empty())
+    end.text += lom::CFormat(settingsUnreadMessage, problem.c_str(), bounds.memoryBoundMb(), kDefaultRunMemoryMb) + "\n";
   if (const std::string keys = bounds.restore(); !keys.empty())
     end.text += lom::CFormat(boundsRestoredMessage, keys.c_str()) + "\n";
   {

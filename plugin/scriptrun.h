@@ -16,9 +16,12 @@
 //   else where the time-out struck). A run that only warned calls no error
 //   callback.
 // A run that grows the process's memory by more than its bound ends as by
-// the time-out, with the memory's message (runmemory.h). Settings that bound
-// runs which the script wrote into ~/bt.ini are set back at the end of the
-// run, with an error that names them.
+// the time-out, with the memory's message (runmemory.h). The bounds are read
+// from ~/bt.ini once, before the run; while it goes on, scripts may not write
+// that file (a write is refused with its reason). Settings that bound runs
+// which changed anyway are set back at the end of the run, with an error that
+// names them; a file that cannot be read whole bounds the run by at most the
+// default, with an error that says so.
 // The time-out covers the whole run: the script, the network's expansion
 // and the hand-over all end when it strikes, and so do the expansion and
 // the hand-over when the host asks to stop (as at its object limit); a stop

@@ -13,6 +13,7 @@
 #include "data/stderror.h"
 #include "data/textfunc.h"
 #include "platform/fileutil.h"
+#include "platform/write_guard.h"
 
 // ---------------------------------------------------------------------------
 // Records
@@ -161,9 +162,6 @@ bool segmentChar(char c) {
   return u > ' ' && u < 127;
 }
 
-// A settings file larger than this is not read (and so never rewritten).
-constexpr size_t kFileLimit = size_t{64} << 20;
-
 // The lines of a settings text, of any length: a line ends at a line feed, a
 // carriage return, or a carriage return and line feed pair; a last line
 // without an end is a line too. A NUL byte makes the rest unreadable.
@@ -197,12 +195,30 @@ void appendLine(std::string& out, const std::string& line) {
 }
 
 // The whole settings file at the expanded path; false when it cannot be read
-// or is larger than kFileLimit.
+// or is larger than settingsFileLimit.
 bool readSettingsText(const char* path, std::string& text) {
-  return lom::ReadFileUpTo(path, kFileLimit, text) == lom::ReadResult::ok;
+  return readSettingsFile(path, text) == lom::ReadResult::ok;
 }
 
 }  // namespace
+
+lom::ReadResult readSettingsFile(const char* path, std::string& text) {
+  return lom::ReadFileUpTo(path, settingsFileLimit, text);
+}
+
+bool visitSettingsLines(std::string_view text, const std::function<void(const SettingsLine&)>& visit) {
+  TextLines lines(text);
+  SettingsLine line;
+  for (;;) {
+    switch (lines.next(line.text)) {
+      case TextLines::end: return true;
+      case TextLines::unreadable: return false;
+      case TextLines::line: break;
+    }
+    line.setting = splitSetting(line.text.c_str(), line.key, line.value);
+    visit(line);
+  }
+}
 
 // ---------------------------------------------------------------------------
 // IniFile
@@ -373,14 +389,16 @@ int IniFile::read(const char* path) {
   expandUserPath(path ? path : path_.c_str(), expanded, sizeof expanded);
   std::string text;
   if (expanded[0] == '\0' || !readSettingsText(expanded, text)) return 1;
-  TextLines lines(text);
-  std::string line, key, value;
-  // The end, or an unreadable rest: the lines so far count.
-  while (lines.next(line) == TextLines::line) {
-    if (splitSetting(line.c_str(), key, value)) takeLine(key.c_str(), value.c_str());
-  }
+  readText(text);
   readDone_ = true;
   return 0;
+}
+
+void IniFile::readText(std::string_view text) {
+  // The end, or an unreadable rest: the lines so far count.
+  visitSettingsLines(text, [this](const SettingsLine& line) {
+    if (line.setting) takeLine(line.key.c_str(), line.value.c_str());
+  });
 }
 
 // ---------------------------------------------------------------------------
@@ -495,8 +513,10 @@ int IniFile::write(const char* path) {
   expandUserPath(name, expanded, sizeof expanded);
   if (expanded[0] == '\0') return 1;
   // From reading the current file to replacing it, no other writer may come
-  // between: its keys would be lost.
+  // between: its keys would be lost. The settings code may write the file
+  // that a host keeps from scripts.
   lom::FileUpdateLock lock(expanded);
+  const lom::WriteGuard::Owner owner;
   struct stat info {};
   bool targetExists = ::stat(expanded, &info) == 0;
   std::string current;
@@ -511,6 +531,8 @@ int IniFile::write(const char* path) {
   std::string kept;
   if (targetExists && !failed && text == current && readSettingsText(backup.c_str(), kept) && kept == current)
     return result;
+  // A file the reader would refuse is not made: its keys would be lost.
+  if (text.size() > settingsFileLimit) return 1;
   if (targetExists && !lom::WriteFileAtomically(backup, current)) return 1;
   if (failed || !lom::WriteFileAtomically(expanded, text)) return 1;
   return result;

@@ -15,7 +15,9 @@
 // interrupted write never leaves a half-written settings file. The whole
 // read-change-replace runs under the update lock of the file's folder, so
 // two processes writing at once keep each other's keys. Lines may be of any
-// length; a file larger than 64 MiB is not read.
+// length; a file larger than 64 MiB is not read, and none is written. The
+// settings code writes the file also while a host keeps it from scripts
+// (platform/write_guard.h).
 //
 // No operation throws; each answers 0 for success, 1 for failure (and write
 // -3 when a line did not fit the line buffer).
@@ -23,13 +25,35 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/blockmem.h"
 #include "data/label.h"
 #include "data/refptr.h"
 #include "data/tree.h"
+#include "platform/fileutil.h"
+
+// The largest settings file that is read, and written.
+inline constexpr size_t settingsFileLimit = size_t{64} << 20;
+
+// The text of the settings file at an expanded path as IniFile::read takes it:
+// a file of at most settingsFileLimit bytes (text is empty unless ok).
+lom::ReadResult readSettingsFile(const char* path, std::string& text);
+
+// One line of a settings text as IniFile::read splits it: the line without
+// its end and, for a setting line, its key and value with the blanks around
+// them removed.
+struct SettingsLine {
+  std::string text, key, value;
+  bool setting = false;
+};
+// Visits the lines of a settings text in order (a line ends at a line feed, a
+// carriage return or both); false when a NUL byte ended the text early (the
+// lines before it were visited), as it ends IniFile::read.
+bool visitSettingsLines(std::string_view text, const std::function<void(const SettingsLine&)>& visit);
 
 class IniFile {
  public:
@@ -89,6 +113,8 @@ class IniFile {
   // Reads a settings file (null: this object's path) into the defined keys:
   // 0 when the file was opened, 1 when not.
   int read(const char* path = nullptr);
+  // Reads the lines of a settings text as read() reads a file's.
+  void readText(std::string_view text);
   // Writes the settings file (null: this object's path): 0 on success, 1 when
   // nothing could be written or nothing was ever defined, -3 when some line
   // did not fit (the others are written).

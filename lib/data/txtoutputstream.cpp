@@ -134,6 +134,7 @@ bool txtFileOutputStream::open(const char* name, const char* mode) {
     reason = "it " + reason;
   }
   opened_ = handle_ != nullptr;
+  openFailure_ = isOpen() ? "" : reason;
   if (isOpen()) return true;
   if (reason.empty()) TR2L_WARNING_FORMAT("Cannot open the output file %s", name_.c_str());
   else TR2L_WARNING_FORMAT("Cannot open the output file %s: %s", name_.c_str(), reason.c_str());

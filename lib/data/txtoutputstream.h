@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "data/replacefile.h"
 #include "data/label.h"
@@ -103,6 +104,9 @@ class txtFileOutputStream : public virtual txtOutputStream {
   // the file, when anything written to it was lost.
   bool close();
   bool isOpen() const { return handle_ != nullptr || replacing_.isOpen(); }
+  // Why the last open() failed ("it is a pipe (FIFO), not a regular file"),
+  // "" when it did not or no reason is known.
+  const std::string& openFailure() const { return openFailure_; }
 
  private:
   bool put(const char* bytes, size_t length);
@@ -116,4 +120,5 @@ class txtFileOutputStream : public virtual txtOutputStream {
   bool failed_ = false;
   bool afterReturn_ = false;  // the last text written ended in a carriage return
   strLabelSize<768> name_;
+  std::string openFailure_;
 };

@@ -59,6 +59,12 @@ bool isOpenFile(txtOutput* output) {
   return !file || file->isOpen();
 }
 
+// ": " and why a file output could not be opened, "" when that is not known.
+std::string openFailure(txtOutput* output) {
+  auto* file = dynamic_cast<txtFileOutputStream*>(output);
+  return file && !file->openFailure().empty() ? ": " + file->openFailure() : "";
+}
+
 // Whether a fit was made, 1 or 0; when made, its coefficients, their
 // standard errors and the statistics of the values as attributes.
 exprValue regressionValue(const ::regression& r) {
@@ -138,7 +144,7 @@ void exprRunnerBase::openOutput(int32_t n) {
     if (runLevel > 3) {
       const std::string type = lowered(fields[1]);
       use.assignError(fileOutput(type, name.c_str(), fields[2].c_str()));
-      if (!isOpenFile(use.get())) runtimeError(("Can not open output file " + name).c_str());
+      if (!isOpenFile(use.get())) runtimeError(("Can not open output file " + name + openFailure(use.get())).c_str());
       // A page gets its head, so that it is a whole page when it ends; an
       // XML document its declaration and document element.
       if (isPage(type) || type == "xml") use->documentOpen(title.c_str());

@@ -14,6 +14,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/write_guard.h"
+
 namespace lom {
 namespace {
 
@@ -149,11 +151,16 @@ int OpenRegularFile(const std::string& path) {
 }
 
 int OpenWritableFile(const std::string& path, bool truncate, bool append) {
+  if (!GuardedWriteRefusal(path).empty()) {
+    errno = EACCES;
+    return -1;
+  }
   const int flags = O_WRONLY | O_CREAT | (truncate ? O_TRUNC : 0) | (append ? O_APPEND : 0);
   return OpenOfKind(path, flags, [](mode_t mode) { return KindRefusal(mode)[0] == '\0'; });
 }
 
 std::string WriteTargetRefusal(const std::string& path) {
+  if (std::string guarded = GuardedWriteRefusal(path); !guarded.empty()) return guarded;
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return {};
   return KindRefusal(st.st_mode);
@@ -220,6 +227,10 @@ AtomicFile::AtomicFile(const std::string& path, Mode mode) : target_(WriteTarget
   struct stat st;
   const bool exists = stat(target_.c_str(), &st) == 0;
   const bool append = mode == Mode::kAppend;
+  if (const std::string guarded = GuardedWriteRefusal(target_); !guarded.empty()) {
+    Refuse("cannot write " + target_, "it " + guarded);
+    return;
+  }
   if (exists && KindRefusal(st.st_mode)[0] != '\0') {
     Refuse("cannot write " + target_, std::string("it ") + KindRefusal(st.st_mode));
     return;

@@ -193,14 +193,43 @@ run "$scripts/planted_bound.spt"
 expect "planted bound exit" 1 $?
 expect "planted bound" 1 "$(count '^ERROR line=2 The setting run.max_memory_mb bounds every run; a script cannot set it$')"
 expect "planted bound file" "run.max_memory_mb=32" "$(grep -a '^run\.' "$work/home/bt.ini" | tr -d '\r')"
-# Nor by writing the file as a text: the run's bounds are set back at its end, the other
-# settings kept, and the run fails with a message that names them.
+# Nor by writing the file as a text: while a run goes on, no script writes ~/bt.ini; the
+# write is refused with its reason, the file keeps what it held.
+refusal='it is the settings file ~/bt.ini, which holds the bounds of runs: a script may not write it'
 fresh_home; printf 'run.max_memory_mb=32\r\nuser.kept=1\r\n' > "$work/home/bt.ini"
 run "$scripts/planted_by_file.spt"
 expect "planted by file exit" 1 $?
-expect "planted by file" 1 "$(count '^ERROR line=0 The run changed the settings that bound runs in ~/bt.ini (run.max_memory_mb); they were set back$')"
+expect "planted by file" 1 "$(grep -cF "ERROR line=2 Runtime error: Can not open output file ~/bt.ini: $refusal" "$work/out")"
 expect "planted by file bound" "run.max_memory_mb=32" "$(grep -a '^run\.' "$work/home/bt.ini" | tr -d '\r')"
 expect "planted by file kept" "user.kept=1" "$(grep -a '^user\.' "$work/home/bt.ini" | tr -d '\r')"
+
+# Settings with either line end: every run passes, with no message (the check of the
+# bounds compares values, not the bytes of their lines).
+for ends in '\n' '\r\n'; do
+  fresh_home; printf "run.max_memory_mb=200$ends" > "$work/home/bt.ini"
+  for time in 1 2 3; do
+    run "$scripts/two_straights.spt"
+    expect "line end $ends run $time exit" 0 $?
+    expect "line end $ends run $time" "$(printf "$straight\nPOLY n=4 100 1 150 1 150 -1 100 -1\nDONE")" "$(cat "$work/out")"
+  done
+done
+
+# The mask writer onto ~/bt.ini, and a script writing 80 MB of lines to it: refused with the
+# reason, the straight still drawn; the next run is bounded by the user's 200 MB: its array
+# of 611 MB is refused and the process stays within 150 MB of a small run's.
+for script in mask_onto_settings lines_onto_settings; do
+  fresh_home; printf 'run.max_memory_mb=200\n' > "$work/home/bt.ini"
+  run "$scripts/$script.spt"
+  expect "$script exit" 1 $?
+  expect "$script refused" 1 "$(grep -cF "$refusal" "$work/out")"
+  expect "$script drawn" 1 "$(count '^POLY')"
+  expect "$script bound kept" "run.max_memory_mb=200" "$(grep -a '^run\.' "$work/home/bt.ini" | tr -d '\r')"
+  run --peak "$scripts/big_array.spt"
+  expect "$script then a large array exit" 1 $?
+  expect "$script then a large array" 1 "$(grep -cE '^ERROR line=2 An array of 8000 x 10000 elements needs 611 MB, more than the [0-9]+ MB left of the run.s memory bound of 200 MB' "$work/out")"
+  expect "$script then a large array drawn" 1 "$(count '^POLY')"
+  [ "$(sed -n 's/^PEAK_MB //p' "$work/out")" -lt $((small + 150)) ] || fail "$script then a large array: $(cat "$work/out") (small run: $small MB)"
+done
 
 [ $failures -eq 0 ] || exit 1
 echo "all tr2l-host checks passed"

@@ -48,6 +48,7 @@ run --timeout 0.2 --polygons "$scripts/endless.spt"
 mkfifo "$work/home/pipe" || fail "no FIFO"
 straight='ml::Straight(cin->[0,0,0] : wfix(2), 100);'
 fifo='it is a pipe (FIFO), not a regular file'
+settings='it is the settings file ~/bt.ini, which holds the bounds of runs: a script may not write it'
 while IFS='|' read -r name setting script words; do
   [ -n "$name" ] || continue
   printf '%s\r\n' "$setting" > "$work/home/bt.ini"
@@ -78,7 +79,37 @@ mask::btf into a FIFO||$straight mask::btf("~/pipe");|/pipe: $fifo
 mask::netlist into a FIFO||$straight mask::netlist("~/pipe");|/pipe: $fifo
 res::SaveItem into a FIFO||double a[3]; res::SaveItem("~/pipe", a);|Error writing object to file ~/pipe: $fifo
 fopen into a FIFO||var f = fopen("~/pipe", "txt", "w"); fclose(f);|/pipe: $fifo
+mask::gdsii onto the settings|run.max_memory_mb=200|$straight mask::gdsii("~/bt.ini");|/bt.ini: $settings
+mask::cif onto the settings|run.max_memory_mb=200|$straight mask::cif("~/bt.ini");|/bt.ini: $settings
+mask::msk onto the settings|run.max_memory_mb=200|$straight mask::msk("~/bt.ini");|/bt.ini: $settings
+mask::Report onto the settings|run.max_memory_mb=200|$straight mask::Report("~/bt.ini", "r", 300, 300);|/bt.ini: $settings
+res::SaveItem onto the settings|run.max_memory_mb=200|double a[3]; res::SaveItem("~/bt.ini", a);|~/bt.ini: $settings
+fopen onto the settings backup|run.max_memory_mb=200|var f = fopen("~/bt.ini.bkp", "txt", "w"); fclose(f);|~/bt.ini.bkp: $settings
 EOF_CASES
+
+# After each way a script may try to widen the bound through ~/bt.ini (the mask writer onto
+# it, 80 MB of lines into it), the next run is still bounded by the user's 200 MB (its array
+# of 611 MB is refused) and draws; settings with LF line ends are no fault.
+printf '%s\n' "$straight" 'mask::gdsii("~/bt.ini");' > "$work/mask_onto.spt"
+printf '%s\n' "$straight" 'var f = fopen("~/bt.ini", "txt", "w"); int i = 0;' \
+  'do { fprintf(f, "run.max_memory_mb=100000 %0200d\n", i); i++; } while (i < 400000);' 'fclose(f);' > "$work/lines_onto.spt"
+printf '%s\n' "$straight" 'double a[8000][10000];' > "$work/big_array.spt"
+for route in mask_onto lines_onto; do
+  printf 'run.max_memory_mb=200\n' > "$work/home/bt.ini"
+  run --polygons "$work/$route.spt"
+  [ $? = 1 ] && grep -qF "$settings" "$work/out" && [ "$(grep -c '^POLY' "$work/out")" = 1 ] || fail "$route: $(head -c 600 "$work/out")"
+  run --polygons "$work/big_array.spt"
+  [ $? = 1 ] && [ "$(grep -c '^POLY' "$work/out")" = 1 ] &&
+    grep -q "^ERROR line=2 An array of 8000 x 10000 elements needs 611 MB, more than the [0-9]* MB left of the run's memory bound of 200 MB" "$work/out" ||
+    fail "$route, then a large array: $(head -c 600 "$work/out")"
+  [ "$(grep -ac '^run\.' "$work/home/bt.ini")" = 1 ] || fail "$route: $(grep -a '^run' "$work/home/bt.ini")"
+done
+printf '%s\n' "$straight" > "$work/straight.spt"
+printf 'run.max_memory_mb=200\n' > "$work/home/bt.ini"
+for time in 1 2; do
+  run --polygons "$work/straight.spt"
+  [ $? = 0 ] && [ "$(grep -c '^ERROR' "$work/out")" = 0 ] || fail "LF settings, run $time: $(head -c 600 "$work/out")"
+done
 
 [ $failures -eq 0 ] || exit 1
 echo "all tr2l-run checks passed"

@@ -312,6 +312,20 @@ TEST_F(SettingsFile, UnreadableFilesAreNeverDamaged) {
   EXPECT_EQ(iniText(), withNul);
 }
 
+// A rewrite that would make the file larger than the reader reads is not made:
+// the file (and every key in it) stays readable.
+TEST_F(SettingsFile, NoWriteMakesAFileTheReaderRefuses) {
+  const std::string full = "other.key=" + std::string(settingsFileLimit - 14, 'v') + "\r\n";
+  ASSERT_EQ(full.size(), settingsFileLimit - 2);
+  setIniText(full);
+  IniFile ini("~/bt.ini");
+  ini.setInt("added", 6, true);
+  EXPECT_EQ(ini.read(), 0);
+  EXPECT_EQ(ini.write(), 1);
+  EXPECT_EQ(iniText().size(), full.size());
+  EXPECT_FALSE(fileExists("~/bt.ini.bkp"));
+}
+
 // Lines of any length are read: the keys after a long line keep their values,
 // and a rewrite keeps the long line as it stands.
 TEST_F(SettingsFile, LongLinesHideNothing) {

@@ -35,13 +35,14 @@ int OpenRegularFile(const std::string& path);
 // regular file (made with mode 0644 when missing; emptied when truncate) or a
 // character device such as /dev/null, which is written in place. A FIFO (whose
 // open or write could wait for a reader for ever), a socket, a folder or a
-// block device is refused: -1 with errno EINVAL (EISDIR for a folder). The
-// descriptor is blocking again once open.
+// block device is refused: -1 with errno EINVAL (EISDIR for a folder); a file
+// a WriteGuard keeps (platform/write_guard.h) with EACCES. The descriptor is
+// blocking again once open.
 int OpenWritableFile(const std::string& path, bool truncate, bool append);
 
 // Why a path that exists cannot be written as a file ("is a pipe (FIFO)",
-// "is a folder", ...), or "" for a regular file, a character device or a
-// missing path. Links are followed.
+// "is a folder", a guarded file's reason, ...), or "" for a regular file, a
+// character device or a missing path. Links are followed.
 std::string WriteTargetRefusal(const std::string& path);
 
 // The sentence that ends a refusal of ReadRegularFile ("is not a regular
@@ -65,7 +66,7 @@ bool WriteFileAtomically(const std::string& path, std::string_view data,
 // object destroyed without Commit). Temporary files of the target left by a
 // writer that was killed (its process gone) are removed when the next one
 // opens. A character device (/dev/null) is written in place; a FIFO, socket,
-// folder or block device is refused (WriteTargetRefusal) before anything is
+// folder, block device or guarded file is refused (WriteTargetRefusal) before anything is
 // opened, so that no open or write waits for a reader. In append mode the new file
 // starts as a copy of the old one, so that the appended data, too, reaches the
 // target whole or not at all.

@@ -107,3 +107,26 @@ foreach(warning "sim::SetResponse(Si, BHF, ANISOTROPIC, 2.0, 120);" "mask::Slice
   endif()
   expect(warn_${name} "Trellis_script layer=5 flags=s x=0 y=0 members=1 ")
 endforeach()
+
+# ~/bt.ini with LF line ends and a memory bound of 200 MB: runs pass without a message. The
+# mask writer onto ~/bt.ini, and a script writing 80 MB of lines into it, are refused with
+# the reason (the straight still drawn); the run after each is still bounded by 200 MB: its
+# array of 611 MB is refused.
+set(refusal "it is the settings file ~/bt.ini, which holds the bounds of runs: a script may not write it")
+file(WRITE ${WORK}/home/bt.ini "run.max_memory_mb=200\n")
+foreach(time 1 2)
+  run_script(lf_${time} "script-object trellis ${WORK}/wg.spt layer 5\ndump\n" 0)
+  if(out MATCHES "Script error|script failed")
+    message(FATAL_ERROR "LF settings, run ${time}: a message:\n${out}")
+  endif()
+endforeach()
+set(onto_mask "${straight}mask::gdsii(\"~/bt.ini\");\n")
+set(onto_lines "${straight}var f = fopen(\"~/bt.ini\", \"txt\", \"w\");\nint i = 0;
+do { fprintf(f, \"run.max_memory_mb=100000 %0200d\\n\", i); i++; } while (i < 400000);\nfclose(f);\n")
+foreach(route onto_mask onto_lines)
+  file(WRITE ${WORK}/home/bt.ini "run.max_memory_mb=200\n")
+  expect_one_message(${route} "${${route}}" "" ".*${refusal}" "members=1 ")
+  expect_one_message(${route}_then_array "${straight}double a[8000][10000];\n" ""
+                     "An array of 8000 x 10000 elements needs 611 MB, more than the [0-9]+ MB left of the run's memory bound of 200 MB"
+                     "members=1 ")
+endforeach()
