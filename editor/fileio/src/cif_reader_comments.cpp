@@ -12,7 +12,6 @@
 #include "cif_fields.h"
 #include "cif_reader_impl.h"
 #include "database/record_views.h"
-#include "database/script_engines.h"
 #include "database/units.h"
 #include "platform/cnumber.h"
 #include "platform/textcase.h"
