@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -20,6 +21,7 @@
 
 #include "mask/crosssection.h"
 #include "mask/mask.h"
+#include "mask/masksink.h"
 #include "mask/masksettings.h"
 #include "maskannotations.h"
 #include "netlist/scriptrunner.h"
@@ -90,7 +92,9 @@ class exprRunnerMaskApp : public mlScriptRunner, public exprBtMaskSettings {
   // "mask::gdsii", "mask::cif", "mask::msk": the netlist becomes the mask,
   // which is written to the file (a leading "~" expanded); "mask::lomira"
   // hands it to the host's callbacks. The last argument is the layer set.
-  // A failed export is an error of the run; the script goes on.
+  // A failed export is an error of the run; the script goes on. The files
+  // are written beside their targets and replace them only at the run's end
+  // (settleFileExports); a second export to the same file drops the first.
   bool gdsii(exprValue& result, exprValue* args, exprWidthProfiles& profiles, int32_t count) override;
   bool cif(exprValue& result, exprValue* args, exprWidthProfiles& profiles, int32_t count) override;
   bool msk(exprValue& result, exprValue* args, exprWidthProfiles& profiles, int32_t count) override;
@@ -122,6 +126,12 @@ class exprRunnerMaskApp : public mlScriptRunner, public exprBtMaskSettings {
   // that has a position (0: none).
   bool hasRunErrors() const { return runErrors_; }
   int32_t runErrorLine() const { return runErrorLine_; }
+  // At the end of a run: the files its exports wrote replace their targets
+  // when the run did not fail; otherwise each is dropped and said as an error
+  // of the run, and older files stay as they were. A file that then cannot
+  // replace its target is a failed export. A runner destroyed before this
+  // drops them.
+  void settleFileExports(bool runFailed);
   // The callbacks "mask::lomira" hands the mask to (null: none).
   void setHostCallbacks(const lomscript::HostCallbacks* host) { host_ = host; }
 
@@ -169,6 +179,11 @@ class exprRunnerMaskApp : public mlScriptRunner, public exprBtMaskSettings {
  private:
   enum ExportFormat : int32_t { exportGds = 0, exportCif = 1, exportHost = 2, exportMsk = 3 };
   bool exportMask(int32_t format, const char* path, int32_t flavour, const exprValue& layerSet);
+  // The file export of the built mask into a held file (see gdsii).
+  void exportHeldFile(int32_t format, const char* path, int32_t flavour, btMask& built, stdError_Interface& errors,
+                      const ccVarArray<uint32_t>* layers);
+  // The exports' files, held until the run's end: path and file.
+  std::vector<std::pair<std::string, std::unique_ptr<maskFileSink>>> heldFiles_;
   // nextLayer, moved past the numbers in use first; it then grows by one.
   int32_t automaticLayer();
 

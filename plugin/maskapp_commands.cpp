@@ -2,6 +2,7 @@
 // "mask::gdsii", "mask::cif", "mask::msk", "mask::lomira", "mask::CScreate",
 // "mask::CSadd", "mask::CSselect" and "mask::Slicer".
 #include <cmath>
+#include <cstdio>
 #include <complex>
 #include <numbers>
 #include <string>
@@ -10,6 +11,7 @@
 #include "data/units.h"
 #include "data/userfiles.h"
 #include "expr/builtinargs.h"
+#include "mask/maskfiles.h"
 #include "maskapp.h"
 
 namespace {
@@ -107,16 +109,46 @@ bool exprRunnerMaskApp::exportMask(int32_t format, const char* path, int32_t fla
   pctSetTitle(titles[format]);
   btMask& built = netlistToMask(modes[format], false, 0, nullptr);
   exportErrors errors(*this);
-  switch (format) {
-    case exportGds: built.exportGds(path, &errors, nullptr, filter); break;
-    case exportCif: built.exportCif(path, flavour == 1, &maskLayerColors(), &errors, nullptr, filter); break;
-    case exportHost:
-      built.exportHost(&errors, nullptr, filter, host_, [this] { return runStopRequested(); });
-      break;
-    default: built.exportMsk(path, &maskLayerColors(), &errors, nullptr, filter); break;
-  }
+  if (format == exportHost) built.exportHost(&errors, nullptr, filter, host_, [this] { return runStopRequested(); });
+  else exportHeldFile(format, path, flavour, built, errors, filter);
   pctSetTitle("");
   return true;
+}
+
+void exprRunnerMaskApp::exportHeldFile(int32_t format, const char* path, int32_t flavour, btMask& built,
+                                       stdError_Interface& errors, const ccVarArray<uint32_t>* filter) {
+  auto file = std::make_unique<maskFileSink>();
+  if (!file->open(path)) {
+    // The writer's own open fails the same way and says why.
+    if (format == exportGds) built.exportGds(path, &errors, nullptr, filter);
+    else if (format == exportCif) built.exportCif(path, flavour == 1, &maskLayerColors(), &errors, nullptr, filter);
+    else built.exportMsk(path, &maskLayerColors(), &errors, nullptr, filter);
+    return;
+  }
+  file->hold();
+  bool written = false;
+  if (format == exportGds) written = maskExportGds(built, *file, path, &errors, nullptr, filter);
+  else if (format == exportCif)
+    written = maskExportCif(built, *file, flavour == 1, &maskLayerColors(), &errors, nullptr, filter);
+  else written = maskExportMsk(built, *file, &maskLayerColors(), &errors, nullptr, filter);
+  if (!written) return;
+  std::erase_if(heldFiles_, [path](const auto& held) { return held.first == path; });
+  heldFiles_.emplace_back(path, std::move(file));
+}
+
+void exprRunnerMaskApp::settleFileExports(bool runFailed) {
+  auto files = std::move(heldFiles_);
+  heldFiles_.clear();
+  for (auto& [path, file] : files) {
+    if (runFailed) {
+      file->abandon();
+      std::string text(path.size() + 128, '\0');
+      text.resize(static_cast<size_t>(std::snprintf(text.data(), text.size(), maskFileKeptMessage, path.c_str())));
+      noteRunError(text.c_str(), 0);
+    } else if (!file->commitHeld()) {
+      noteRunError(("Could not write file.\nCheck permissions and available diskspace\n" + file->failure()).c_str(), 0);
+    }
+  }
 }
 
 bool exprRunnerMaskApp::gdsii(exprValue&, exprValue* args, exprWidthProfiles&, int32_t count) {

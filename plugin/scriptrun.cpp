@@ -205,9 +205,12 @@ RunEnd compileRunHandOver(LibraryState& state, const char* script, txtdllOutputS
     }
     runner.execute(&reporter, 256, nullptr);
     const std::string handOverErrors = expandAndHandOver(state, runner, mask, reporter);
+    // The script's file exports replace older files only after a run that did not fail.
+    runner.settleFileExports(runner.hasErrors() || runner.hasRunErrors() || reporter.stopRequested() ||
+                             !handOverErrors.empty());
     end = runEnd(state, runner, reporter, errors, handOverErrors, timeout, memory);
     if (observer) {
-      observer->maskHandedOver(mask);
+      observer->maskHandedOver(mask, !end.text.empty());
       showCollected(*observer, collector, messages);
     }
   } catch (...) {

@@ -81,8 +81,9 @@ bool compileReported(const LibraryState& state, exprRunnerMaskApp& runner, const
 class RunObserver {
  public:
   virtual ~RunObserver() = default;
-  // The mask after the hand-over (not called after a failed compile).
-  virtual void maskHandedOver(btMask& /*mask*/) {}
+  // The mask after the hand-over (not called after a failed compile), and
+  // whether the run failed (the host hears an error).
+  virtual void maskHandedOver(btMask& /*mask*/, bool /*failed*/) {}
   // The text the run collected since the script's compile began (what the
   // script printed), then the run's warnings and notes; both valid for the
   // call only (they are not copied: printed text may be large).

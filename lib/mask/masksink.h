@@ -12,6 +12,10 @@
 #include "data/replacefile.h"
 #include "data/userfiles.h"
 
+// What a runner says for a file it leaves alone because the run failed
+// (%s: the file's name).
+inline constexpr const char* maskFileKeptMessage = "%s is not written: the run failed; an older file is left as it was";
+
 class maskOutputSink {
  public:
   virtual ~maskOutputSink() = default;
@@ -36,13 +40,19 @@ class maskFileSink : public maskOutputSink {
   bool write(std::string_view bytes) override {
     return file_.isOpen() && file_.write(bytes.data(), bytes.size()) == bytes.size();
   }
-  bool finish() override { return file_.isOpen() && file_.commit(); }
+  // A held file is only flushed by finish: it replaces its target at
+  // commitHeld() (a run that ended well) and is dropped by abandon() or the
+  // destructor (a run that failed), which leaves an older file whole.
+  void hold() { held_ = true; }
+  bool finish() override { return file_.isOpen() && (held_ ? file_.flush() : file_.commit()); }
+  bool commitHeld() { return file_.isOpen() && file_.commit(); }
   void abandon() override { file_.abandon(); }
   std::string failure() const override { return file_.error().empty() ? "" : path_ + ": " + file_.error(); }
 
  private:
   ccReplacingFile file_;
   std::string path_;
+  bool held_ = false;
 };
 
 // A file sink at path with a leading "~" expanded (the expanded path goes to

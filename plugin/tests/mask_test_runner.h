@@ -32,6 +32,8 @@ struct MaskRunnerFixture : ::testing::Test {
       ADD_FAILURE() << text();
       return false;
     }
+    // The run's end, as the library's run has it: the exports' files replace their targets.
+    runner.settleFileExports(runner.hasErrors() || runner.hasRunErrors());
     return true;
   }
   // The elements of the mask's main level.

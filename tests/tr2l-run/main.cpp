@@ -6,10 +6,11 @@
 // Standard output gets the error callbacks ("ERROR line=<n> <text>"), with
 // --polygons the layer and polygon callbacks ("LAYER <text>", "POLY n=<n>
 // x0 y0 ..."), then the text the run collected. --btf writes the mask's text
-// dump to FILE after the hand-over. Exit 0 after a run, 1 when an error was
-// reported, 2 for wrong arguments (the refused one is named) or an
-// unreadable script or dump. --help (or -h) prints the usage on standard
-// output and exits 0. A test driver, not shipped.
+// dump to FILE after the hand-over, unless the run failed (an older file
+// stays as it was). Exit 0 after a run, 1 when an error was reported, 2 for
+// wrong arguments (the refused one is named) or an unreadable script or dump.
+// --help (or -h) prints the usage on standard output and exits 0. A test
+// driver, not shipped.
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -17,6 +18,7 @@
 #include <string>
 
 #include "mask/mask.h"
+#include "mask/masksink.h"
 #include "platform/cnumber.h"
 #include "scriptrun.h"
 
@@ -42,8 +44,16 @@ void onPolygon(int n, const double* xy) {
 class Observer : public tr2l::RunObserver {
  public:
   explicit Observer(const char* btf) : btf_(btf) {}
-  void maskHandedOver(btMask& mask) override {
-    if (btf_) dumped_ = mask.saveToFile(btf_);
+  // A run that failed writes no dump: an older file stays as it was.
+  void maskHandedOver(btMask& mask, bool failed) override {
+    if (!btf_) return;
+    kept_ = failed;
+    if (!failed) {
+      dumped_ = mask.saveToFile(btf_);
+      return;
+    }
+    std::fprintf(stderr, maskFileKeptMessage, btf_);
+    std::fprintf(stderr, "\n");
   }
   // Kept in a temporary file, not in memory: the run's printed text may be
   // as large as its memory bound allows, and the driver should not double it.
@@ -63,11 +73,12 @@ class Observer : public tr2l::RunObserver {
   ~Observer() override {
     if (text_) std::fclose(text_);
   }
-  bool dumped() const { return !btf_ || dumped_; }
+  bool dumped() const { return !btf_ || dumped_ || kept_; }
 
  private:
   const char* btf_;
   bool dumped_ = false;
+  bool kept_ = false;
   std::FILE* text_ = nullptr;
 };
 

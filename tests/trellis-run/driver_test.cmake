@@ -58,11 +58,16 @@ if(NOT err MATCHES "Cannot write ")
   message(FATAL_ERROR "unwritable GDS-II file not reported:\n${err}")
 endif()
 # A misspelt element: said once in plain text as the compile meets it, the rest of the
-# chain still written, and the run fails; so does a message above the warnings.
+# chain still expanded, and the run fails; so does a message above the warnings. The
+# failed run writes no GDS-II file (an older one stays whole) and says so.
 file(WRITE ${WORK}/misspelt.tr "ml::Straight(cin->[0,0,0] : wfix(2), 100) a;\nml::Straigt(last : wfix(2), 40) b;\n")
-run_driver(2 out --mask-gds ${WORK}/misspelt.gds misspelt.tr)
-if(NOT err STREQUAL "Error in line 2, 12: Element 'Straigt' not known; will be ignored\n" OR NOT EXISTS ${WORK}/misspelt.gds)
+run_driver(2 out --mask misspelt.tr)
+if(NOT err STREQUAL "Error in line 2, 12: Element 'Straigt' not known; will be ignored\n" OR NOT out MATCHES "100.000000\t-1.000000")
   message(FATAL_ERROR "misspelt element not said in plain text once:\n${out}---\n${err}")
+endif()
+run_driver(2 out --mask-gds ${WORK}/misspelt.gds misspelt.tr)
+if(NOT err MATCHES "misspelt.gds is not written: the run failed; an older file is left as it was\n$" OR EXISTS ${WORK}/misspelt.gds)
+  message(FATAL_ERROR "a failed run wrote its GDS-II file:\n${out}---\n${err}")
 endif()
 file(WRITE ${WORK}/floating.tr "ml::Straight(cin->[0,0,0] : wfix(2), 100);\nml::Straight(cin->[500,500,0] : wfix(2));\n")
 run_driver(2 out --mask floating.tr)

@@ -60,6 +60,7 @@
 #include "expr/parser.h"
 #include "expr/runreporter.h"
 #include "mask/mask.h"
+#include "mask/masksink.h"
 #include "netlist/elmdoc.h"
 #include "netlist/scriptrunner.h"
 
@@ -251,10 +252,15 @@ void enableUsedLayers(btMask& mask) {
   for (int32_t layer : used.layers) mask.addLayer(btMaskLayer(std::to_string(layer).c_str(), layer, true), true);
 }
 
+// The run or the expansion said an error: an unknown element, a message
+// above the warnings, a floating component (asked after the expansion).
+bool saidError(ToolMaskRunner& runner) { return runner.failed() || runner.net().floatingCount() > 0; }
+
 // Expands the run's network and prints the mask (see the head comment);
 // false when the GDS-II file could not be made (the writer's message goes
-// to err).
-bool printMask(mlScriptRunner& runner, const Options& options, txtFileOutput& out, txtOutput& err) {
+// to err). A run that said an error writes no GDS-II file: an older one
+// stays as it was.
+bool printMask(ToolMaskRunner& runner, const Options& options, txtFileOutput& out, txtOutput& err) {
   if (options.components) runner.net().printComponents(out, -1, false);
   if (options.maskMode == 0) return true;
   btMask mask(16);
@@ -266,6 +272,11 @@ bool printMask(mlScriptRunner& runner, const Options& options, txtFileOutput& ou
   if (options.gds) {
     out.write(report.text());
     out.flush();
+    if (saidError(runner)) {
+      std::fprintf(stderr, maskFileKeptMessage, options.gds);
+      std::fprintf(stderr, "\n");
+      return true;
+    }
     enableUsedLayers(mask);
     if (mask.exportGds(options.gds, &err, nullptr, nullptr)) return true;
     std::fprintf(stderr, "Cannot write %s\n", options.gds);
@@ -358,11 +369,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   bool printed = true;
-  if (ran != 0 && options.mask) printed = printMask(static_cast<mlScriptRunner&>(runner), options, out, err);
+  if (ran != 0 && options.mask) printed = printMask(static_cast<ToolMaskRunner&>(runner), options, out, err);
   out.flush();
   err.flush();
   // Components left floating are not drawn: an error, as at the host.
-  const bool saidError = options.mask && (static_cast<ToolMaskRunner&>(runner).failed() ||
-                                          static_cast<ToolMaskRunner&>(runner).net().floatingCount() > 0);
-  return ran != 0 && printed && !saidError ? 0 : 2;
+  const bool failed = options.mask && saidError(static_cast<ToolMaskRunner&>(runner));
+  return ran != 0 && printed && !failed ? 0 : 2;
 }

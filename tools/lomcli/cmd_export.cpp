@@ -135,6 +135,10 @@ int RunExport(Driver& driver, const std::vector<std::string>& args) {
 #endif
   Layout layout;
   if (!driver.Open(layout, a.files[0])) return kExitFailed;
+  if (const std::string missing = layout.MissingLayerText(a.layer); !missing.empty()) {
+    driver.err << "lomcli: export: " << missing << "; " << a.files[1] << " is not written\n";
+    return kExitFailed;
+  }
   if (type == kExportCif) return layout.ExportLayer(a.layer, a.files[1], type) ? kExitOk : kExitFailed;
   const std::optional<FileResult> result = Export(layout, a, type);
   if (!result) return driver.Usage("export: no writer for type " + a.type + " in this build");

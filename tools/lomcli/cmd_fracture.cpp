@@ -63,6 +63,10 @@ int RunFracture(Driver& driver, const std::vector<std::string>& args) {
     return driver.Usage("fracture takes IN OUT --layer N [--opt MinFlash=NM] [--opt Margin=NM]");
   Layout in;
   if (!driver.Open(in, a.files[0])) return kExitFailed;
+  if (const std::string missing = in.MissingLayerText(a.layer); !missing.empty()) {
+    driver.err << "lomcli: fracture: " << missing << "; " << a.files[1] << " is not written\n";
+    return kExitFailed;
+  }
   Layout out;
   out.SetLayer(std::make_unique<LayerDescription>(a.layer, "", -1, -1, -1, 0, 0, 1));
   SymbolSink sink(*out.MainSymbol(), a.layer);

@@ -23,6 +23,7 @@ double MillisecondsSince(std::chrono::steady_clock::time_point start) {
 // included, the Qt application already made) for benchmarks.
 int RunRender(Driver& driver, const std::vector<std::string>& args) {
   if (args.size() < 2) return driver.Usage("render takes a file, a picture and its options");
+  if (const std::string bad = PictureNameRefusal(args[1], {".png"}); !bad.empty()) return driver.Usage(bad);
   std::vector<std::string> options(args.begin() + 2, args.end());
   const auto timing = std::find(options.begin(), options.end(), "--timing");
   const bool timed = timing != options.end();

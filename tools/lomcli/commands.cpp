@@ -7,6 +7,7 @@
 #include "database/settings.h"
 #include "driver.h"
 #include "platform/fileutil.h"
+#include "platform/textcase.h"
 
 namespace lom {
 namespace {
@@ -69,6 +70,15 @@ std::string SaveArguments(const std::vector<std::string>& args, std::vector<std:
     else files.push_back(arg);
   }
   return "";
+}
+
+std::string PictureNameRefusal(const std::string& path, std::initializer_list<std::string_view> known) {
+  std::string names;
+  for (std::string_view extension : known) {
+    if (EndsWithNoCase(path, extension)) return "";
+    names += (names.empty() ? "" : ", ") + std::string(extension);
+  }
+  return "cannot write " + path + ": its extension names no picture format written here; known: " + names;
 }
 
 int Driver::Usage(const std::string& message) {

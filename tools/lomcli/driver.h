@@ -6,6 +6,7 @@
 // called from another command (a script of commands) with the same driver.
 #pragma once
 
+#include <initializer_list>
 #include <iosfwd>
 #include <memory>
 #include <span>
@@ -62,6 +63,9 @@ std::span<const Command> Commands();
 // --remove-unused) of a save's arguments; the first unknown option, or "".
 std::string SaveArguments(const std::vector<std::string>& args, std::vector<std::string>& files,
                           SaveAsOptions& options);
+// "" when the picture's name ends in one of the extensions (any letter case);
+// else the usage fault, naming the file and the extensions known.
+std::string PictureNameRefusal(const std::string& path, std::initializer_list<std::string_view> known);
 // Registers the readers and writers of every format library in the build.
 void RegisterDriverFormats();
 // A global option of a format library (--dxf-unit, --dxf-width,

@@ -31,8 +31,9 @@ std::optional<MsgAnswer> ParseAnswer(std::string_view text) {
   return std::nullopt;
 }
 
-// The script engines the editor's start-up probe would have found: script
-// objects in files are read only when one is present.
+// The script engines the editor's start-up probe would have found. Files keep
+// their script objects either way (reading one runs nothing); `run` probes
+// the machine's engines for the objects it runs.
 bool SetScriptEngines(std::string_view list) {
   ScriptEngineFlags flags;
   const bool all = list == "all";

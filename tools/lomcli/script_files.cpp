@@ -60,13 +60,20 @@ int ScriptPasteFrom(ScriptState& state, const std::vector<std::string>& args) {
 }
 
 // save FILE [options]: as `convert` saves; an export (without extensions or
-// flattened) succeeds unless the save failed or reported errors.
+// flattened) succeeds unless the save failed or reported errors. After a
+// script object's run failed nothing is saved (the run goes on and fails):
+// an older file stays as it was.
 int ScriptSave(ScriptState& state, const std::vector<std::string>& args) {
   std::vector<std::string> files;
   SaveAsOptions options;
   if (const std::string bad = SaveArguments(args, files, options); !bad.empty())
     return state.Usage("save: unknown option " + bad);
   if (files.size() != 1) return state.Usage("save takes one file");
+  if (state.scriptFailed) {
+    state.driver.err << "lomcli: " << files[0]
+                     << " is not written: a script object's run failed; an older file is left as it was\n";
+    return kExitOk;
+  }
   if (state.driver.Save(*state.layout, files[0], options)) return kExitOk;
   return state.Failed("could not save " + files[0]);
 }

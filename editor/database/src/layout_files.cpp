@@ -173,6 +173,12 @@ bool Layout::ExportLayer(int layer, const std::string& path, int exportType) {
     ShowError(kUnknownFormat);
     return false;
   }
+  // A layer the layout does not have would give a file of its header alone
+  // over the target: refused, the target left as it was.
+  if (const std::string missing = MissingLayerText(layer); !missing.empty()) {
+    ShowError(missing);
+    return false;
+  }
   SaveOptions options;
   options.saveAs = SaveAsSettings().options;
   options.circleSegments = DbSettings().circleNumSegments;

@@ -113,4 +113,13 @@ bool Layout::IsLayerUsed(int number) const {
   return false;
 }
 
+std::string Layout::MissingLayerText(int number) const {
+  if (Layer(number) || IsLayerUsed(number)) return "";
+  std::string known;
+  for (int n = 0; n < kLayerSlots; ++n)
+    if (const LayerDescription* l = layers_[static_cast<size_t>(n)].get())
+      known += (known.empty() ? "" : ", ") + std::to_string(n) + " \"" + l->name + "\"";
+  return "The layout has no layer " + std::to_string(number) + "; its layers: " + (known.empty() ? "none" : known);
+}
+
 }  // namespace lom

@@ -59,6 +59,14 @@ class LayoutFiles : public DatabaseTest {
     SetFileOptionSources({}, {});
     DbSettings().maskOutline = nullptr;
   }
+  // The Gerber exporter notes the layer of each export in layers.
+  static void RecordGerberExports(std::vector<int>& layers) {
+    g_export = [&layers](Layout&, const std::string&, int layer) {
+      layers.push_back(layer);
+      return true;
+    };
+    SetLayerExporter(kExportGerber, Export);
+  }
   // A reader that fills a layout as the file readers do: one definition and
   // a top level that places it unchanged.
   static void UseTopReader(int32_t format) {
@@ -238,12 +246,9 @@ TEST_F(LayoutFiles, SaveOfALayoutTooDeepToOpenWarns) {
 }
 
 TEST_F(LayoutFiles, ExportOneLayerDispatchesByType) {
+  layout.SetLayer(std::make_unique<LayerDescription>(7, "Seven", -1, -1, 0, 0, 0, 1));
   std::vector<int> layers;
-  g_export = [&](Layout&, const std::string&, int layer) {
-    layers.push_back(layer);
-    return true;
-  };
-  SetLayerExporter(kExportGerber, Export);
+  RecordGerberExports(layers);
   EXPECT_TRUE(layout.ExportLayer(7, "/tmp/x.gbr", kExportGerber));
   EXPECT_FALSE(layout.ExportLayer(7, "", kExportGerber));
   EXPECT_FALSE(layout.ExportLayer(7, "/tmp/x", 0));
@@ -253,6 +258,26 @@ TEST_F(LayoutFiles, ExportOneLayerDispatchesByType) {
   EXPECT_EQ(Texts(), std::vector<std::string>{"Unknown file format"});
   EXPECT_EQ(layers, std::vector<int>{7});
   EXPECT_FALSE(layout.IsModified());
+}
+
+// A layer the layout does not have would give a file of its header alone over
+// the target: refused with the layers it has, the writer not called. A layer
+// that is there without objects, or objects on a layer without an entry, are
+// exported.
+TEST_F(LayoutFiles, ExportOfALayerTheLayoutDoesNotHaveIsRefused) {
+  layout.SetLayer(std::make_unique<LayerDescription>(1, "Metal 1", -1, -1, 0, 0, 0, 1));
+  layout.SetLayer(std::make_unique<LayerDescription>(5, "Via", -1, -1, 0, 0, 0, 1));
+  main.InsertRectangle(0, 0, 10, 10, 9);
+  std::vector<int> layers;
+  RecordGerberExports(layers);
+  EXPECT_FALSE(layout.ExportLayer(3, "/tmp/x.gbr", kExportGerber));
+  EXPECT_EQ(Texts(), std::vector<std::string>{"The layout has no layer 3; its layers: 1 \"Metal 1\", 5 \"Via\""});
+  EXPECT_EQ(messages.boxes[0].caption, "Error");
+  EXPECT_TRUE(layers.empty());
+  EXPECT_TRUE(layout.ExportLayer(5, "/tmp/x.gbr", kExportGerber));
+  EXPECT_TRUE(layout.ExportLayer(9, "/tmp/x.gbr", kExportGerber));
+  EXPECT_EQ(layers, (std::vector<int>{5, 9}));
+  EXPECT_EQ(Layout().MissingLayerText(0), "The layout has no layer 0; its layers: none");
 }
 
 TEST_F(LayoutFiles, ExtendedSaveAsPresetsTheTypeFromTheName) {

@@ -12,7 +12,6 @@
 #include "cif_fields.h"
 #include "cif_reader_impl.h"
 #include "database/record_views.h"
-#include "database/script_engines.h"
 #include "database/units.h"
 #include "platform/cnumber.h"
 #include "platform/textcase.h"
@@ -202,11 +201,11 @@ void CifReader::ReadTextComment(CifFields& f) {
 // in record order (all member records, then the direct members, which are
 // counted down), height maximum characters, a line break and the script text,
 // whose carriage returns are not counted; its lines end with CR LF as the
-// script editor keeps them, whatever line ends the file has. Read only while the
-// editor offers script objects; otherwise the generated objects that follow
-// are ordinary objects.
+// script editor keeps them, whatever line ends the file has. Reading one runs
+// nothing, so it is kept whether or not an engine of its kind was found (a
+// file opened and saved without engines keeps its script objects); only a
+// run again needs the engine.
 void CifReader::ReadScriptComment(CifFields& f, ObjectType kind) {
-  if (!ProbedScriptEngines().ActionModeScriptVisible()) return;
   int32_t x, y, records, direct, height, most, chars;
   if (!f.Int(x) || !f.Int(y)) return CoordinateError("script");
   if (!f.Count(records)) return FieldError("script", "Number of generated objects");

@@ -206,8 +206,9 @@ const DialectCase kCases[] = {
      "L A; (LomText 0 0 3 10 1 A); P 0 0 1 0 0 1; DS 1; 9 s; P 0 0 2 0 0 2; DF;",
      {"  text layer=0 flags=- x=0 y=0 members=1", "  polygon layer=0 flags=- points=3 0,0 20,0 0,20"},
      {"Syntax error.\nStatement: 4\nDS 1"}},
-    {"ScriptCommentsNeedAScriptEngine", "L A; (LomScript 0 0 1 1 10 100 3\r\nabc); B 1 1 0 0;",
-     {Rect(0, -5, -5, 5, 5)}, {}, {"script"}},
+    // Reading runs nothing: the record and its members are kept without an engine.
+    {"ScriptCommentsAreKeptWithoutAScriptEngine", "L A; (LomScript 0 0 1 1 10 100 3\r\nabc); B 1 1 0 0;",
+     {"  C_script layer=0 flags=- x=0 y=0 members=1 objects=1", Rect(0, -5, -5, 5, 5, "m")}, {}},
     {"ExtensionFieldsMissing",
      "(header); (LomFont 1 2); (LomTransform 1); (LomWireStyle); (LomVGuide 3 1 2); "
      "(LomArray 1 2); (LomText 1); (LomGroup 1 2 3); (LomMeas 1 2 3);",

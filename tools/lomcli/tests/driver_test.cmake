@@ -92,12 +92,14 @@ if(NOT count EQUAL 1)
   message(FATAL_ERROR "a flattened file must give one symbol only:\n${out}")
 endif()
 
-# Script objects are read only when a script engine is present.
+# Reading runs no script: script objects are read with or without an engine,
+# the same listing either way.
 run(0 --script-engines all dump ${FIXTURES}/every_kind.cif)
 expect_match("${out}" "C_script layer=1" "scripts with engines")
-run(0 dump ${FIXTURES}/every_kind.cif)
-if(out MATCHES "_script")
-  message(FATAL_ERROR "script objects read without a script engine")
+set(with_engines "${out}")
+run(0 --script-engines none dump ${FIXTURES}/every_kind.cif)
+if(NOT out STREQUAL with_engines)
+  message(FATAL_ERROR "script objects read differently without a script engine:\n${out}")
 endif()
 
 run(0 stats ${FIXTURES}/every_kind.cif)

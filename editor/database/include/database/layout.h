@@ -122,7 +122,8 @@ class Layout {
   // the layout's name, format and modified state as they were).
   FileResult SaveFile(const std::string& path, int32_t formatCode, const SaveOptions& options);
   // Writes one layer by export type 1..8 with the options of the last
-  // save-as dialog; the layout does not change.
+  // save-as dialog; the layout does not change. A layer the layout does not
+  // have is refused with an error box naming those it has; nothing is written.
   bool ExportLayer(int layer, const std::string& path, int exportType);
 
   std::string fileName;               // empty for a new layout
@@ -200,6 +201,9 @@ class Layout {
   // Moves the records (and the undo entries) of every symbol from one layer to another.
   void ChangeLayerNumber(int oldNumber, int newNumber);
   bool IsLayerUsed(int number) const;
+  // "" when the layout has the layer (a layer table entry, or objects on it);
+  // else the refusal of an export of it, naming the layers the layout has.
+  std::string MissingLayerText(int number) const;
 
   // Current layer index: 0 in a new layout, -1 after a failed selection; the
   // slot it names may be empty.

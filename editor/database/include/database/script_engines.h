@@ -37,8 +37,9 @@ struct ScriptProbeResult {
 };
 
 // The probe's result for this process: all false until the engine's start-up
-// probe fills it. The CIF reader reads script objects only when
-// ActionModeScriptVisible(); tests set the flags they need.
+// probe fills it. The script-object mode is offered only when
+// ActionModeScriptVisible(); files keep their script objects either way
+// (reading one runs nothing). Tests set the flags they need.
 ScriptProbeResult& ProbedScriptEngines();
 
 // The message for a script kind whose engine is not available.
