@@ -71,8 +71,10 @@ const HeavyLoop kLoops[] = {
     {"concat", "local t = {}\nfor i = 1, 14e6 do t[i] = 'x' end\nwhile true do table.concat(t) end", false},
     {"append", "local s = string.rep('a', 200 * 2^20)\nwhile true do local t = s .. 'x' end", false},
     {"insert", "local t = {}\nfor i = 1, 10e6 do t[i] = i end\nwhile true do table.insert(t, 1, 0) end", false},
-    {"reverse", "local s = string.rep('a', 150 * 2^20)\nwhile true do local r = s:reverse() end", false},
-    {"rep", "local s = string.rep('a', 75 * 2^20)\nwhile true do local r = string.rep(s, 2, '') end", false},
+    // (The text, the buffer, the result and the last result that the collector has not yet
+    // freed stay within the 512 MB.)
+    {"reverse", "local s = string.rep('a', 100 * 2^20)\nwhile true do local r = s:reverse() end", false},
+    {"rep", "local s = string.rep('a', 50 * 2^20)\nwhile true do local r = string.rep(s, 2, '') end", false},
     {"print_unread", "local s = string.rep('x', 4000)\nwhile true do print(s, 1) end", true},
 };
 

@@ -101,11 +101,11 @@ class Child {
   }
 
  private:
-  // Reads what the pipe holds now.
+  // Reads what the pipe holds now, a megabyte at most.
   void Drain(const Receiver& receive) {
     char chunk[1 << 16];
     pollfd p{messages_, POLLIN, 0};
-    while (messages_ >= 0 && poll(&p, 1, 0) > 0) {
+    for (int i = 0; i < 16 && messages_ >= 0 && poll(&p, 1, 0) > 0; ++i) {
       const ssize_t n = read(messages_, chunk, sizeof chunk);
       if (n <= 0) return;
       if (receive) receive(chunk, size_t(n));
@@ -202,10 +202,13 @@ void RunChild(const char* script) {
   std::vector<char> pending;
   bool errorSent = false;
   // The messages left when the run is ended at its time-out: the shapes made before stay.
+  bool malformed = false;
   const Receiver receive = [&](const char* data, size_t size) {
+    if (malformed) return;
     pending.insert(pending.end(), data, data + size);
     const ReadOutcome got = DispatchMessages(pending.data(), pending.size());
     pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(got.used));
+    malformed = got.malformed;
   };
   char chunk[1 << 16];
   while (true) {
