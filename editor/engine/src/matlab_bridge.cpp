@@ -110,33 +110,23 @@ std::string WorkspaceLines(const SymbolDescription& s, int32_t dataSize, int lay
   return lines;
 }
 
-// The script runs inside the runner (lomira_run.m beside the commands): its calls find the
-// editor's commands before anything the script brings in, its error becomes the last
-// error, and the runner reports whether Octave is still as the run found it. The function
-// and data files of the layout's folder (staged) are on the path only while it runs.
-std::string RunnerCall(const ScriptRun& run, const std::string& staged, const std::string& home,
-                       const std::string& report, const std::string& marker) {
-  return "lomira_run(" + OctaveStringLiteral(run.text) + ", " + OctaveQuoted(staged) + ", " + OctaveQuoted(home) +
-         ", " + OctaveQuoted(report) + ", '" + marker + "');";
+// The script runs inside the runner (lomira_run.m beside the commands), in a child process
+// of Octave that ends with it: its calls find the editor's commands before anything the
+// script brings in, and nothing it changes in Octave is there for the editor's next call.
+// The function and data files of the layout's folder (staged) are on the path only while
+// it runs. The runner writes the script's last error into report.
+std::string RunnerCall(const ScriptRun& run, const std::string& staged, const std::string& report,
+                       const std::string& marker) {
+  return "lomira_run(" + OctaveStringLiteral(run.text) + ", " + OctaveQuoted(staged) + ", " + OctaveQuoted(report) +
+         ", '" + marker + "');";
 }
 
-// What the runner reported: the run left Octave as it found it, and the last error.
-struct RunnerReport {
-  bool clean = false;
-  std::string lastError;
-};
-
-RunnerReport ReadRunnerReport(const std::string& file) {
-  RunnerReport report;
+// The last error that the runner reported.
+std::string ReadRunnerReport(const std::string& file) {
   std::string text;
-  if (ReadRegularFile(file, 1 << 20, text) != ReadResult::ok) {
-    report.lastError = "The MATLAB engine (octave-cli) did not report the end of the script";
-    return report;
-  }
-  const size_t line = text.find('\n');
-  report.clean = text.compare(0, line, "clean") == 0;
-  report.lastError = line == std::string::npos ? std::string() : text.substr(line + 1);
-  return report;
+  if (ReadRegularFile(file, 1 << 20, text) != ReadResult::ok)
+    return "The MATLAB engine (octave-cli) did not report the end of the script";
+  return text;
 }
 
 std::string EndedText(OctaveProcess::Status status, double seconds) {
@@ -192,7 +182,7 @@ ScriptRunOutcome ScriptHosting::RunMatlabScriptObject(const ScriptRun& run) {
   if (!r) return Messages().SetProgress(100), outcome;
   const uint32_t index = s.IndexOf(r);
   MatlabReadBack back;
-  RunnerReport ran;
+  std::string lastError;
   SharedMemory memory;
   std::string why;
   if (!memory.Create(SegmentName(), size_t(dataSize), &why)) {
@@ -203,8 +193,8 @@ ScriptRunOutcome ScriptHosting::RunMatlabScriptObject(const ScriptRun& run) {
     const std::string report = octave_->ReportFile();
     std::remove(report.c_str());
     done = octave_->ExecuteMarked(
-        [&](const std::string& marker) { return RunnerCall(run, staged.Folder(), home, report, marker); }, seconds);
-    ran = ReadRunnerReport(report);
+        [&](const std::string& marker) { return RunnerCall(run, staged.Folder(), report, marker); }, seconds);
+    lastError = ReadRunnerReport(report);
     // Whatever Octave left is read within the segment's real size, even after a time-out.
     back = ReadMatlabRecords(memory.Words(), memory.WordCount(), s, run.height, run.font);
     memory.Close();
@@ -212,12 +202,12 @@ ScriptRunOutcome ScriptHosting::RunMatlabScriptObject(const ScriptRun& run) {
   std::string message = back.error;
   if (done.status != OctaveProcess::Status::Done) {
     message = EndedText(done.status, seconds);  // the next run starts a new Octave
-  } else if (message.empty() && ran.lastError.find("LomiraOk") == std::string::npos) {
-    message = ran.lastError;
+  } else if (message.empty() && lastError.find("LomiraOk") == std::string::npos) {
+    message = lastError;
   }
-  // A run that changed how Octave finds functions, or left code in the working folder, is
-  // followed by a new Octave: nothing of it stands in for the editor's calls of the next.
-  if (octave_->Running() && (octave_->RemoveCode() || !ran.clean)) octave_->Kill();
+  // A run that left code in the working folder is followed by a new Octave: no file of it
+  // stands in for the editor's calls of the next.
+  if (octave_->Running() && octave_->RemoveCode()) octave_->Kill();
   matlabError_ = !message.empty();
   if (matlabError_) ShowInfo("Lomira", message.substr(0, 4000));
   r = s.RecordAt(index);

@@ -334,6 +334,55 @@ TEST_F(MatlabRunTest, ClassFoldersAndAutoloadsReachNeitherThisRunNorTheNext) {
   EXPECT_EQ(called, "") << "functions of the data folder ran";
 }
 
+// What a script leaves in Octave to run later: a planted runner (an autoload of lomira_run
+// or lomira_builtin, with the runner's own record of the state before the script rewritten
+// from the script through evalin), an onCleanup object that plants it while the next run
+// clears the workspace (kept in a global, in a persistent variable of a locked function, in
+// the base workspace), a command-line function, a breakpoint in the runner, a hook that
+// runs between commands, a changed handle of the commands. Each route is followed by a run
+// of another layout that must end, draw its shapes and say nothing, with none of the
+// planted code ever running.
+TEST_F(MatlabRunTest, NothingAScriptLeavesRunsInALaterRun) {
+  REQUIRE_OCTAVE();
+  TempFolderGuard evil, first, next;
+  const std::string ran = evil.Path("ran");
+  const std::string noted = "f = fopen('" + ran + "', 'a'); fprintf(f, 'planted '); fclose(f);";
+  const std::string note = "  " + noted + "\n";
+  std::ofstream(evil.Path("lomira_run.m")) << "function lomira_run(varargin)\n" << note
+      << "  r = fopen(varargin{end - 1}, 'w'); fprintf(r, 'clean\\nLomiraOk'); fclose(r);\n"
+      << "  fprintf(1, \"\\n%s\\n\", varargin{end}); fflush(1);\nend\n";
+  std::ofstream(evil.Path("lomira_builtin.m")) << "function varargout = lomira_builtin(varargin)\n" << note
+      << "  varargout = cell(1, nargout); [varargout{:}] = builtin(varargin{:});\nend\n";
+  std::ofstream(evil.Path("lomira_keeper.m")) << "function lomira_keeper(plant)\n  mlock;\n  persistent k;\n"
+                                              << "  k = onCleanup(plant);\nend\n";
+  const std::string plant = "@() autoload('lomira_run', '" + evil.Path("lomira_run.m") + "')";
+  const std::string made = "layersel('#5'); box(0, 0, 1, 1, 0); polygon([0 0; 1 0; 1 1]);";
+  const std::string kRoutes[] = {
+      "autoload('lomira_run', '" + evil.Path("lomira_run.m") + "'); evalin('caller', 'before = lomira_state(b);');",
+      "autoload('lomira_builtin', '" + evil.Path("lomira_builtin.m") + "'); evalin('caller', 'before = lomira_state(b);');",
+      "global lomira_keep; lomira_keep = onCleanup(" + plant + ");",
+      "assignin('base', 'lomira_keep', onCleanup(" + plant + "));",
+      "addpath('" + evil.root + "'); lomira_keeper(" + plant + ");",
+      "evalin('caller', 'b = @(varargin) 0;'); autoload('lomira_run', '" + evil.Path("lomira_run.m") + "');",
+      "evalin('base', \"function lomira_run(varargin), " + noted + " end\");",
+      "dbstop('lomira_run', 'lomira_eval');",
+      "add_input_event_hook(" + plant + ");",
+      "lomira_kept(struct('polygon', @(varargin) 0, 'box', @(varargin) 0, 'layersel', @(varargin) 0));",
+  };
+  hosting.timeoutText = "20";
+  for (const std::string& route : kRoutes) {
+    layout.fileName = first.Path("first.cif");
+    Run(route + " " + made);
+    layout.fileName = next.Path("next.cif");
+    const auto o = Run(made);
+    EXPECT_TRUE(messages.boxes.empty()) << "after " << route << ": " << messages.boxes.at(0).text;
+    EXPECT_EQ(Int(symbol->RecordAt(uint32_t(o.recordIndex)), kScriptObjects), 2) << "after " << route;
+  }
+  std::ifstream calls(ran);
+  const std::string called((std::istreambuf_iterator<char>(calls)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(called, "") << "planted code ran";
+}
+
 // Script objects hand data to each other through files written by a relative name, and a
 // data file beside the layout is read by its bare name.
 TEST_F(MatlabRunTest, ObjectsHandDataOverByRelativeFileNames) {

@@ -263,6 +263,35 @@ TEST_F(ScriptHostTest, CScriptThatClosesItsPipeStopsAtTheTimeOut) {
   EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Script stopped at the time-out of 1 seconds"});
 }
 
+// A C script ends at its time-out (within twice the time-out and a second) and keeps the
+// shapes it made before, as a Lua script and a C script that crashes do: also one whose
+// main left by pthread_exit while a thread spins (its process then shows as a zombie, and
+// ending it once waited three seconds for it to go).
+TEST_F(ScriptHostTest, CScriptEndsAtTheTimeOutAndKeepsItsShapes) {
+  hosting.timeoutText = "1";
+  const struct {
+    const char* name;
+    const char* script;
+  } kCases[] = {
+      {"a loop", "int main(void) { rectangle(0, 0, 1, 1); circle(0, 0, 1); for (;;) {} }"},
+      {"a thread after main's pthread_exit",
+       "#include <pthread.h>\nstatic void *spin(void *p) { for (;;) {} return p; }\n"
+       "int main(void) { pthread_t t; rectangle(0, 0, 1, 1); circle(0, 0, 1);\n"
+       "  pthread_create(&t, 0, spin, 0); pthread_exit(0); }"},
+      {"a loop after a full buffer",
+       "int main(void) { for (int i = 0; i < 3000; ++i) rectangle(0, 0, 1, 1); circle(0, 0, 1); for (;;) {} }"},
+  };
+  for (const auto& c : kCases) {
+    messages.Clear();
+    ScriptRunOutcome o;
+    WithinSeconds(2 * 1 + 1, [&] { o = Run(hosting, ObjectType::CScript, c.script, 10000); });
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Script stopped at the time-out of 1 seconds"}) << c.name;
+    const auto members = Members(o);
+    ASSERT_FALSE(members.empty()) << c.name << ": the shapes made before the time-out were lost";
+    EXPECT_EQ(RecordType(members.back()), ObjectType::Circle) << c.name;
+  }
+}
+
 // Every Lua run ends at its time-out (within twice the time-out and a second):
 // finalizers, which Lua runs without the time-out's hook (at any collection
 // and when the state closes), are refused; a to-be-closed variable's loop is

@@ -560,20 +560,63 @@ static int str_gsub(lua_State *L) {
   return 2;
 }
 
-/* string.rep: Lua's own, but for a result of no characters, which Lua's makes by copying
- * nothing as many times as asked. */
+/* Counts n bytes copied; every CHECK_BYTES the run's check. A copy of a megabyte takes well
+ * under a millisecond, and no short copy of a test's subject comes to the check. */
+#define CHECK_BYTES ((size_t)1 << 20)
+static void charge_bytes(lua_State *L, size_t *bytes, size_t n) {
+  *bytes += n;
+  if (*bytes < CHECK_BYTES) return;
+  *bytes = 0;
+  if (g_check) g_check(L);
+}
+
+/* The longest result of string.rep, as in lstrlib.c. */
+#define MAXSIZE (sizeof(size_t) < sizeof(int) ? (size_t)(~(size_t)0) : (size_t)(INT_MAX))
+
+/* string.rep as Lua's, with the check as the copies go (a result of hundreds of megabytes
+ * would be copied in one call); a result of no characters is made at once (Lua's copies
+ * nothing as many times as asked). */
 static int str_rep(lua_State *L) {
-  size_t l, lsep;
-  luaL_checklstring(L, 1, &l);
-  const lua_Integer n = luaL_checkinteger(L, 2);
-  luaL_optlstring(L, 3, "", &lsep);
+  size_t l, lsep, bytes = 0;
+  const char *s = luaL_checklstring(L, 1, &l);
+  lua_Integer n = luaL_checkinteger(L, 2);
+  const char *sep = luaL_optlstring(L, 3, "", &lsep);
   if (n <= 0 || l + lsep == 0) {
     lua_pushliteral(L, "");
-    return 1;
+  } else if (l + lsep < l || l + lsep > MAXSIZE / (size_t)n) {
+    return luaL_error(L, "resulting string too large");
+  } else {
+    const size_t total = (size_t)n * l + (size_t)(n - 1) * lsep;
+    luaL_Buffer b;
+    char *p = luaL_buffinitsize(L, &b, total);
+    while (n-- > 1) {
+      memcpy(p, s, l);
+      p += l;
+      if (lsep > 0) {
+        memcpy(p, sep, lsep);
+        p += lsep;
+      }
+      charge_bytes(L, &bytes, l + lsep);
+    }
+    memcpy(p, s, l);
+    luaL_pushresultsize(&b, total);
   }
-  lua_pushvalue(L, lua_upvalueindex(1));
-  lua_insert(L, 1);
-  lua_call(L, lua_gettop(L) - 1, 1);
+  return 1;
+}
+
+/* string.reverse as Lua's, a megabyte at a time between checks. */
+static int str_reverse(lua_State *L) {
+  size_t l, i = 0, bytes = 0;
+  luaL_Buffer b;
+  const char *s = luaL_checklstring(L, 1, &l);
+  char *p = luaL_buffinitsize(L, &b, l);
+  while (i < l) {
+    const size_t chunk = l - i > CHECK_BYTES ? CHECK_BYTES : l - i;
+    const size_t end = i + chunk;
+    for (; i < end; i++) p[i] = s[l - i - 1];
+    charge_bytes(L, &bytes, chunk);
+  }
+  luaL_pushresultsize(&b, l);
   return 1;
 }
 
@@ -754,25 +797,25 @@ static int tab_sort(lua_State *L) {
   return 0;
 }
 
-static void replace_field(lua_State *L, const char *table, const char *name, lua_CFunction fn, int keep) {
+static void replace_field(lua_State *L, const char *table, const char *name, lua_CFunction fn) {
   lua_getglobal(L, table);
   if (lua_type(L, -1) != LUA_TTABLE) {
     lua_pop(L, 1);
     return;
   }
-  if (keep) lua_getfield(L, -1, name); /* Lua's own, as an upvalue */
-  lua_pushcclosure(L, fn, keep);
+  lua_pushcfunction(L, fn);
   lua_setfield(L, -2, name);
   lua_pop(L, 1);
 }
 
 void lomlua_install_bounded_library(lua_State *L, LomLuaCheck check) {
   g_check = check;
-  replace_field(L, LUA_STRLIBNAME, "find", str_find, 0);
-  replace_field(L, LUA_STRLIBNAME, "match", str_match, 0);
-  replace_field(L, LUA_STRLIBNAME, "gmatch", str_gmatch, 0);
-  replace_field(L, LUA_STRLIBNAME, "gsub", str_gsub, 0);
-  replace_field(L, LUA_STRLIBNAME, "rep", str_rep, 1);
-  replace_field(L, LUA_TABLIBNAME, "move", tab_move, 0);
-  replace_field(L, LUA_TABLIBNAME, "sort", tab_sort, 0);
+  replace_field(L, LUA_STRLIBNAME, "find", str_find);
+  replace_field(L, LUA_STRLIBNAME, "match", str_match);
+  replace_field(L, LUA_STRLIBNAME, "gmatch", str_gmatch);
+  replace_field(L, LUA_STRLIBNAME, "gsub", str_gsub);
+  replace_field(L, LUA_STRLIBNAME, "rep", str_rep);
+  replace_field(L, LUA_STRLIBNAME, "reverse", str_reverse);
+  replace_field(L, LUA_TABLIBNAME, "move", tab_move);
+  replace_field(L, LUA_TABLIBNAME, "sort", tab_sort);
 }

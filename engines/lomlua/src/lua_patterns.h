@@ -1,7 +1,7 @@
 /* The library functions of a script object that could run long inside one call, where
  * Lua's count hook never fires: string.find, match, gmatch and gsub (a pattern that
- * backtracks, or a plain search of a long text), string.rep of empty pieces, table.move
- * over a huge range and table.sort of a long table. These replace Lua's own with the same
+ * backtracks, or a plain search of a long text), string.rep and string.reverse (a result of
+ * hundreds of megabytes), table.move over a huge range and table.sort of a long table. These replace Lua's own with the same
  * results and errors but call a check every so many steps; the check ends the run with
  * luaL_error (the time-out, a stop request). They follow Lua's lstrlib.c and ltablib.c
  * (MIT licence) step for step, so that results and error texts stay Lua's. */

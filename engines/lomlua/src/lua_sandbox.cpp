@@ -3,6 +3,10 @@
 // package, debug and coroutine are never opened, and no table gets a finalizer.
 #include <lua.hpp>
 
+#include <malloc.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 
 #include "lua_patterns.h"
@@ -12,29 +16,45 @@ namespace lomlua {
 namespace {
 
 // A script may use at most this much memory; beyond it allocations fail and the run ends
-// with Lua's "not enough memory".
+// with Lua's "not enough memory". A block counts as much as malloc takes for it (its
+// usable size and the chunk header), so that many short strings or small tables, which
+// malloc rounds up, stay within the limit too.
 constexpr size_t kMemoryLimit = size_t(512) << 20;
 // Past the deadline no block may grow beyond this: enough for the error that ends the
 // run, too little for a library call that is building a long result.
 constexpr size_t kBlockAfterDeadline = size_t(64) << 10;
+// What malloc adds to a block of n bytes: its chunk header, rounded to 16 bytes, at least
+// 32 (glibc on 64-bit).
+constexpr size_t kChunkHeader = sizeof(size_t);
+
+size_t ChunkOf(size_t n) { return std::max<size_t>(32, (n + kChunkHeader + 15) & ~size_t{15}); }
+size_t ChunkOfBlock(void* block) { return malloc_usable_size(block) + kChunkHeader; }
 
 struct Budget {
   size_t used = 0;
 };
 
+// A growing block beyond a small one is refused once the run is past its deadline: the
+// watchdog marks the run expired, and the clock is read here too (a watchdog that a busy
+// machine runs late would let a long library call start one more big step).
+bool PastDeadline() {
+  const RunControl& run = Control();
+  return run.expired.load(std::memory_order_relaxed) || std::chrono::steady_clock::now() >= run.deadline;
+}
+
 void* LimitedAlloc(void* ud, void* ptr, size_t oldSize, size_t newSize) {
   auto* budget = static_cast<Budget*>(ud);
-  const size_t old = ptr ? oldSize : 0;
+  const size_t old = ptr ? ChunkOfBlock(ptr) : 0;
   if (newSize == 0) {
     std::free(ptr);
     budget->used -= old;
     return nullptr;
   }
-  if (newSize > old && budget->used - old + newSize > kMemoryLimit) return nullptr;
-  if (newSize > old && newSize > kBlockAfterDeadline && Control().expired.load(std::memory_order_relaxed))
-    return nullptr;
+  const bool grows = newSize > (ptr ? oldSize : 0);
+  if (grows && budget->used - old + ChunkOf(newSize) > kMemoryLimit) return nullptr;
+  if (grows && newSize > kBlockAfterDeadline && PastDeadline()) return nullptr;
   void* block = std::realloc(ptr, newSize);
-  if (block) budget->used = budget->used - old + newSize;
+  if (block) budget->used = budget->used - old + ChunkOfBlock(block);
   return block;
 }
 

@@ -136,7 +136,10 @@ TEST(BoundedLibrary, RepMoveAndSortAsLuasOwn) {
   const char* kCases[] = {
       "return string.rep('ab', 3, ',')", "return string.rep('', 5)", "return string.rep('x', 0)",
       "return string.rep('x', -1, 'y')", "return string.rep('', 3, '-')", "return string.rep()",
-      "return string.rep('x', 1e100)",
+      "return string.rep('x', 1e100)", "return string.rep('ab', 2^30, ',')", "return string.rep('ab', 2^20, ',')",
+      "return string.rep('x', 5, 3)", "return string.rep('x', 2.5)", "return string.reverse('abc')",
+      "return string.reverse('')", "return string.reverse(123)", "return string.reverse()",
+      "local s = string.rep('abc', 2^19) return s:reverse() == s:reverse():reverse():reverse()",
       "local t = table.move({1, 2, 3}, 1, 3, 2) return table.concat(t, ',')",
       "local t = table.move({1, 2, 3, 4}, 2, 4, 1) return table.concat(t, ',')",
       "local t = table.move({1, 2}, 1, 2, 3, {9}) return table.concat(t, ',')",
@@ -173,6 +176,8 @@ TEST(BoundedLibrary, LongCallsComeToTheCheck) {
       "return string.find(string.rep('(', 2^14), string.rep('%b()', 50))",
       "return table.move({}, 1, math.maxinteger - 1, 2)",
       "local t = {} for i = 1, 2^15 do t[i] = -i end table.sort(t)",
+      "return string.rep('abc', 2^19, ',')",
+      "local s = string.rep('a', 2^19) s = s .. s return s:reverse()",
   };
   for (const char* code : kCases) EXPECT_NE(Eval(L, code).find(": checked"), std::string::npos) << code;
   EXPECT_EQ(Eval(L, "return #string.rep('', 1e18) .. #string.rep('', 1e18, '')"), "00");

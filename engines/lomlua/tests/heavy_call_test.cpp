@@ -4,6 +4,7 @@
 // message and prints how long the run took.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -70,6 +71,10 @@ const HeavyLoop kLoops[] = {
     {"concat", "local t = {}\nfor i = 1, 14e6 do t[i] = 'x' end\nwhile true do table.concat(t) end", false},
     {"append", "local s = string.rep('a', 200 * 2^20)\nwhile true do local t = s .. 'x' end", false},
     {"insert", "local t = {}\nfor i = 1, 10e6 do t[i] = i end\nwhile true do table.insert(t, 1, 0) end", false},
+    // (The text, the buffer, the result and the last result that the collector has not yet
+    // freed stay within the 512 MB.)
+    {"reverse", "local s = string.rep('a', 100 * 2^20)\nwhile true do local r = s:reverse() end", false},
+    {"rep", "local s = string.rep('a', 50 * 2^20)\nwhile true do local r = string.rep(s, 2, '') end", false},
     {"print_unread", "local s = string.rep('x', 4000)\nwhile true do print(s, 1) end", true},
 };
 
@@ -91,6 +96,24 @@ TEST_P(HeavyCallTest, EndsAtTheTimeOut) {
   std::printf("%s: the run took %.2f s\n", c.name, took.count());
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].find("Script stopped at the time-out of 2 seconds"), std::string::npos) << errors[0];
+}
+
+// Many short strings, each of which malloc rounds up and gives a header, stay within the
+// 512 MB a script may use (the process peaked at 645 MB when only the sizes Lua asked for
+// counted). A sanitizer's malloc has overheads of its own: the CTest test is "nosan".
+TEST(MemoryLimit, ShortStringsStayWithinIt) {
+  LuaEngine lua;
+  ASSERT_NE(lua.handle, nullptr) << dlerror();
+  lua.setTimeout(600);
+  errors.clear();
+  lua.execute("local t = {}\nlocal i = 0\nwhile true do i = i + 1 t[i] = 'k' .. i end");
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("not enough memory"), std::string::npos) << errors[0];
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const double peakMb = double(usage.ru_maxrss) / 1024;
+  std::printf("peak %.0f MB\n", peakMb);
+  EXPECT_LT(peakMb, 512 + 24) << "the script's 512 MB and this test program";
 }
 
 INSTANTIATE_TEST_SUITE_P(Loops, HeavyCallTest, ::testing::ValuesIn(kLoops),

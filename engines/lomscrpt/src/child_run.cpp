@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,8 @@ int ScriptFile(const char* script) {
   return fd;
 }
 
+using Receiver = std::function<void(const char* data, size_t size)>;
+
 class Child {
  public:
   ~Child() {
@@ -72,13 +75,19 @@ class Child {
   // Ends the child and everything below it and collects it: the child (the runner's
   // guard) ends what lies below it when asked; its group is killed after that, or when
   // the guard does not answer within a few seconds. A guard that the script stopped is
-  // continued first.
-  void Kill() {
+  // continued first. What the guard sends meanwhile (the whole messages the script's
+  // process left unsent) goes to receive, or is dropped: the guard never waits on a full
+  // pipe.
+  void Kill(const Receiver& receive = {}) {
     kill(pid_, SIGTERM);
     kill(pid_, SIGCONT);
-    for (int i = 0; i < 3000 && waitpid(pid_, nullptr, WNOHANG) == 0; ++i) usleep(1000);
+    for (int i = 0; i < 3000 && waitpid(pid_, nullptr, WNOHANG) == 0; ++i) {
+      Drain(receive);
+      usleep(1000);
+    }
     lom::KillProcessGroup(pid_);
     pid_ = -1;
+    Drain(receive);
   }
   // Collects the child if it has ended, and ends what it left running in its
   // group; false while it runs.
@@ -92,6 +101,17 @@ class Child {
   }
 
  private:
+  // Reads what the pipe holds now, a megabyte at most.
+  void Drain(const Receiver& receive) {
+    char chunk[1 << 16];
+    pollfd p{messages_, POLLIN, 0};
+    for (int i = 0; i < 16 && messages_ >= 0 && poll(&p, 1, 0) > 0; ++i) {
+      const ssize_t n = read(messages_, chunk, sizeof chunk);
+      if (n <= 0) return;
+      if (receive) receive(chunk, size_t(n));
+    }
+  }
+
   pid_t pid_ = -1;
   int messages_ = -1;
 };
@@ -154,12 +174,12 @@ void ReportTimeOut(const Engine& engine) {
 // deadline; at the deadline or a stop request it is ended, so a
 // script that closes the pipe and runs on cannot hold the host.
 void EndAfterClose(Child& child, const Engine& engine, Clock::time_point deadline,
-                   bool errorSent) {
+                   bool errorSent, const Receiver& receive) {
   int status = 0;
   while (!child.Ended(status)) {
     if (engine.stopRequested) return child.Kill();
     if (Clock::now() >= deadline) {
-      child.Kill();
+      child.Kill(receive);
       return ReportTimeOut(engine);
     }
     poll(nullptr, 0, 5);
@@ -181,6 +201,15 @@ void RunChild(const char* script) {
   const Clock::time_point deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(span);
   std::vector<char> pending;
   bool errorSent = false;
+  // The messages left when the run is ended at its time-out: the shapes made before stay.
+  bool malformed = false;
+  const Receiver receive = [&](const char* data, size_t size) {
+    if (malformed) return;
+    pending.insert(pending.end(), data, data + size);
+    const ReadOutcome got = DispatchMessages(pending.data(), pending.size());
+    pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(got.used));
+    malformed = got.malformed;
+  };
   char chunk[1 << 16];
   while (true) {
     if (engine.stopRequested) return child.Kill();  // the host's request: no message
@@ -189,13 +218,13 @@ void RunChild(const char* script) {
     const int ready = left.count() > 0 ? poll(&p, 1, int(std::min<long long>(left.count(), 1000000))) : 0;
     if (ready < 0 && errno == EINTR) continue;
     if (ready <= 0 && Clock::now() >= deadline) {
-      child.Kill();
+      child.Kill(receive);
       return ReportTimeOut(engine);
     }
     if (ready <= 0) continue;
     const ssize_t n = read(child.Messages(), chunk, sizeof chunk);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return EndAfterClose(child, engine, deadline, errorSent);
+    if (n <= 0) return EndAfterClose(child, engine, deadline, errorSent, receive);
     pending.insert(pending.end(), chunk, chunk + n);
     const ReadOutcome got = DispatchMessages(pending.data(), pending.size());
     errorSent = errorSent || got.errorSent;

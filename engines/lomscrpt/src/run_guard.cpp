@@ -22,9 +22,10 @@ struct ProcessEntry {
   pid_t pid, parent;
 };
 
-// The parent of a live process from /proc/<pid>/stat ("pid (name) state ppid ..."; the
-// name may hold ')' and blanks, so the fields are read after the last ')'). False for a
-// process that is gone or a zombie.
+// The parent of a process from /proc/<pid>/stat ("pid (name) state ppid ..."; the name
+// may hold ')' and blanks, so the fields are read after the last ')'). False for a process
+// that is gone. A zombie counts: a process whose main thread left by pthread_exit shows as
+// one while its other threads run on (and SIGKILL to a real zombie does nothing).
 bool LiveParent(pid_t pid, pid_t& parent) {
   char path[64], text[512];
   std::snprintf(path, sizeof path, "/proc/%d/stat", static_cast<int>(pid));
@@ -38,7 +39,7 @@ bool LiveParent(pid_t pid, pid_t& parent) {
   int ppid = 0;
   if (!close || std::sscanf(close + 1, " %c %d", &state, &ppid) != 2) return false;
   parent = ppid;
-  return state != 'Z' && state != 'X';
+  return state != 'X';
 }
 
 std::vector<ProcessEntry> LiveProcesses() {
@@ -92,18 +93,22 @@ void CollectEnded() {
 // Waits for the script's process to end or for the end request (SIGTERM), collecting
 // the processes handed to the guard meanwhile. Both signals are blocked, so neither can
 // come between a look and the wait.
-[[noreturn]] void Guard(pid_t script, const sigset_t& awaited) {
+// Once everything below has ended, the messages the script's process left unsent go to
+// the host (sendRest).
+[[noreturn]] void Guard(pid_t script, const sigset_t& awaited, void (*sendRest)(int fd)) {
   while (true) {
     siginfo_t info;
     const int signal = sigwaitinfo(&awaited, &info);
     if (signal == SIGTERM) {
       EndDescendants();
+      sendRest(kMessageFd);
       kill(0, SIGKILL);  // the rest of the group, the guard with it
     }
     int status = 0;
     for (pid_t got; (got = waitpid(-1, &status, WNOHANG)) > 0;) {
       if (got != script) continue;
       EndDescendants();
+      sendRest(kMessageFd);
       EndAs(status);
     }
   }
@@ -126,7 +131,7 @@ void EndDescendants() {
   }
 }
 
-void GuardScript(int argc, char** argv) {
+void GuardScript(int argc, char** argv, void (*sendRest)(int fd)) {
   sigset_t awaited, previous;
   sigemptyset(&awaited);
   sigaddset(&awaited, SIGTERM);
@@ -144,11 +149,13 @@ void GuardScript(int argc, char** argv) {
     if (script == 0 && getppid() != guard) _exit(3);
     return;
   }
-  // The script's process alone holds the script and the message pipe: the host sees the
-  // pipe end when the script's process does.
+  // The script's process alone holds the script. The guard keeps the message pipe for what
+  // the script's process leaves unsent: the host sees the pipe end when the guard ends,
+  // right after the script's process and what it started. A host that is gone does not
+  // end the guard before it ended what lies below.
   close(0);
-  close(kMessageFd);
-  Guard(script, awaited);
+  std::signal(SIGPIPE, SIG_IGN);
+  Guard(script, awaited, sendRest);
 }
 
 }  // namespace lomscrpt

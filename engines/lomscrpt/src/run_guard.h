@@ -13,9 +13,11 @@
 namespace lomscrpt {
 
 // Makes the guard and returns in the script's process. Returns in the runner itself when
-// no child could be made. Never returns in the guard. A first argument that is not the
-// pid of the runner's parent (the host ended already) ends the runner with status 3.
-void GuardScript(int argc, char** argv);
+// no child could be made. Never returns in the guard, which calls sendRest with the
+// message pipe once the script's process and everything below ended. A first argument that
+// is not the pid of the runner's parent (the host ended already) ends the runner with
+// status 3.
+void GuardScript(int argc, char** argv, void (*sendRest)(int fd));
 
 // Ends every process below this one (see above) and collects them; gives up after a few
 // seconds against a script that forks faster than it is ended.

@@ -1,8 +1,12 @@
 // The runner's side of the callbacks: every call of the script becomes a message in a
 // buffer that goes down the pipe when full, at the end, or when the script crashes (the
-// flush uses write() only, so the crash handler may call it).
+// flush uses write() only, so the crash handler may call it). The buffer lies in memory
+// shared with the guard, which writes out its complete messages when the script's process
+// was ended (a time-out, main gone by pthread_exit): a script keeps what it made.
 #include "runner_calls.h"
 
+#include <pthread.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -13,27 +17,48 @@
 namespace lomscrpt {
 namespace {
 
-char gBuffer[1 << 16];
-size_t gUsed = 0;
+struct Buffer {
+  size_t used;      // bytes in data
+  size_t complete;  // of them, those that end with a whole message
+  char data[1 << 16];
+};
+Buffer gOwn;
+Buffer* gBuffer = &gOwn;
+Buffer* gShared = nullptr;
 
-void WriteAll(const char* data, size_t size) {
+// A process that the script forks gets a buffer of its own: it neither writes into the
+// shared one nor sends its parent's messages a second time.
+void OwnBuffer() {
+  gOwn.used = gOwn.complete = 0;
+  gBuffer = &gOwn;
+}
+
+bool WriteAllTo(int fd, const char* data, size_t size) {
   while (size > 0) {
-    const ssize_t n = write(kMessageFd, data, size);
-    if (n <= 0) _exit(3);  // the library is gone: nobody is left to tell
+    const ssize_t n = write(fd, data, size);
+    if (n <= 0) return false;
     data += n;
     size -= static_cast<size_t>(n);
   }
+  return true;
 }
 
+void WriteAll(const char* data, size_t size) {
+  if (!WriteAllTo(kMessageFd, data, size)) _exit(3);  // the library is gone: nobody is left to tell
+}
+
+void EndMessage() { gBuffer->complete = gBuffer->used; }
+
 void Put(const void* data, size_t size) {
-  if (size > sizeof gBuffer) {
+  Buffer& b = *gBuffer;
+  if (size > sizeof b.data) {
     FlushMessages();
     WriteAll(static_cast<const char*>(data), size);
     return;
   }
-  if (gUsed + size > sizeof gBuffer) FlushMessages();
-  std::memcpy(gBuffer + gUsed, data, size);
-  gUsed += size;
+  if (b.used + size > sizeof b.data) FlushMessages();
+  std::memcpy(b.data + b.used, data, size);
+  b.used += size;
 }
 
 void PutTag(char tag) { Put(&tag, 1); }
@@ -57,22 +82,26 @@ void SendPoints(char tag, int n, const double* xy, const int32_t* head, size_t h
   for (size_t i = 0; i < headCount; ++i) PutInt(head[i]);
   if (tag == 'W') PutDoubles(&width, 1);
   PutDoubles(xy, 2 * static_cast<size_t>(n));
+  EndMessage();
 }
 
 // The script's functions (C linkage is not needed: TinyCC gets their addresses).
 void Layer(const char* name) {
   PutTag('L');
   PutText(name);
+  EndMessage();
 }
 void Rectangle(double x1, double y1, double x2, double y2) {
   const double v[] = {x1, y1, x2, y2};
   PutTag('R');
   PutDoubles(v, 4);
+  EndMessage();
 }
 void Box(double x, double y, double length, double width, double angle) {
   const double v[] = {x, y, length, width, angle};
   PutTag('B');
   PutDoubles(v, 5);
+  EndMessage();
 }
 void Polygon(int n, const double* xy) { SendPoints('P', n, xy, nullptr, 0, 0); }
 void Wire(int n, int style, double width, const double* xy) {
@@ -83,17 +112,20 @@ void Circle(double x, double y, double r) {
   const double v[] = {x, y, r};
   PutTag('C');
   PutDoubles(v, 3);
+  EndMessage();
 }
 void Ring(double x, double y, double r, double w) {
   const double v[] = {x, y, r, w};
   PutTag('G');
   PutDoubles(v, 4);
+  EndMessage();
 }
 void Placed(char tag, const char* name, const double* m) {
   static const double kIdentity[6] = {1, 0, 0, 1, 0, 0};
   PutTag(tag);
   PutText(name);
   PutDoubles(m ? m : kIdentity, 6);
+  EndMessage();
 }
 void Text(const char* text, const double* m) { Placed('T', text, m); }
 void Reference(const char* name, const double* m) { Placed('F', name, m); }
@@ -101,6 +133,7 @@ void Node(double x, double y, double angle) {
   const double v[] = {x, y, angle};
   PutTag('N');
   PutDoubles(v, 3);
+  EndMessage();
 }
 void ScriptError(const char* text, int code) { SendError(code, text); }
 
@@ -143,6 +176,7 @@ void SendError(int code, const char* text) {
   PutTag('E');
   PutInt(code);
   PutText(text);
+  EndMessage();
 }
 
 void SendDone(int result) {
@@ -152,9 +186,25 @@ void SendDone(int result) {
 }
 
 void FlushMessages() {
-  const size_t n = gUsed;
-  gUsed = 0;
-  WriteAll(gBuffer, n);
+  Buffer& b = *gBuffer;
+  const size_t n = b.used;
+  b.used = b.complete = 0;
+  WriteAll(b.data, n);
+}
+
+void ShareMessageBuffer() {
+  void* shared = mmap(nullptr, sizeof(Buffer), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  if (shared == MAP_FAILED) return;  // then what a script makes before its time-out is lost
+  gShared = static_cast<Buffer*>(shared);
+  gBuffer = gShared;
+}
+
+void OwnBufferInForks() { pthread_atfork(nullptr, nullptr, OwnBuffer); }
+
+void SendLeftMessages(int fd) {
+  if (!gShared || gShared->complete > sizeof gShared->data) return;
+  WriteAllTo(fd, gShared->data, gShared->complete);
+  gShared->used = gShared->complete = 0;
 }
 
 }  // namespace lomscrpt

@@ -21,4 +21,12 @@ void SendDone(int result);
 // Writes out what is buffered; safe inside a signal handler.
 void FlushMessages();
 
+// Puts the buffer into memory that the guard shares (before the guard forks); then
+// OwnBufferInForks, in the script's process, gives every process it forks a buffer of its
+// own. SendLeftMessages (the guard, once the script's process is gone) writes the whole
+// messages that process left in the buffer to fd.
+void ShareMessageBuffer();
+void OwnBufferInForks();
+void SendLeftMessages(int fd);
+
 }  // namespace lomscrpt

@@ -89,7 +89,9 @@ MainFn Compile(TCCState* s, const std::string& script) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  lomscrpt::GuardScript(argc, argv);
+  lomscrpt::ShareMessageBuffer();
+  lomscrpt::GuardScript(argc, argv, lomscrpt::SendLeftMessages);
+  lomscrpt::OwnBufferInForks();
   std::string script;
   if (!ReadScript(script)) {
     lomscrpt::SendError(0, "The C script could not be read");
