@@ -401,10 +401,12 @@ TEST(CifSave, AFullDiskGivesTheSystemsReason) {
     ScopedMessages scoped(&messages);
     EXPECT_FALSE(layout.SaveFile("/dev/full", format));
     const std::vector<std::string> texts = messages.Texts();
-    ASSERT_GE(texts.size(), 2u) << ::testing::PrintToString(texts);
-    EXPECT_NE(texts[texts.size() - 2].find("No space left on device"), std::string::npos)
-        << texts[texts.size() - 2];
-    EXPECT_EQ(texts.back().rfind("Unable to save file!", 0), 0u);
+    // One box: the system's reason, then the advice.
+    ASSERT_EQ(texts.size(), 1u) << ::testing::PrintToString(texts);
+    const std::string& text = texts.front();
+    const size_t reason = text.find("No space left on device");
+    EXPECT_NE(reason, std::string::npos) << text;
+    EXPECT_GT(text.find("Unable to save file!"), reason) << text;
   }
 }
 

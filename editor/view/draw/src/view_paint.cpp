@@ -1,6 +1,7 @@
 #include "draw/view_paint.h"
 
 #include <QGuiApplication>
+#include <QSaveFile>
 
 #include "database/buffer_alloc.h"
 #include "database/layout.h"
@@ -191,7 +192,11 @@ int RenderLayoutToPng(Layout& layout, const std::vector<std::string>& options,
   EnsureGuiApplication();
   DrawBound bound = DrawBound::None;
   const QImage picture = RenderLayoutToImage(layout, o, &bound);
-  if (!picture.save(QString::fromStdString(out), "PNG", kPngQuality)) {
+  // Written beside the target and renamed over it when whole: a failed
+  // write leaves the old picture as it was.
+  QSaveFile file(QString::fromStdString(out));
+  if (!file.open(QIODevice::WriteOnly) || !picture.save(&file, "PNG", kPngQuality) ||
+      !file.commit()) {
     error = "cannot write " + out;
     return 1;
   }
