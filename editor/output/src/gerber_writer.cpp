@@ -215,6 +215,7 @@ void GerberWriter::EndRegion(double x, double y) {
     for (double& v : drawn_) v *= factor_;
     coverage_.AddPolygon(drawn_);
   }
+  heldRegions_ |= holding_;
   CodeLine("G36");
   PointLine("G01", region_[0], region_[1], '2');
   for (size_t k = 2; k < n; k += 2) PointLine("", region_[k], region_[k + 1], '1');
@@ -472,7 +473,9 @@ void ReportLosses(const GerberWriter& writer, const GerberOptions& o, FileResult
     AddShapesLost(result, writer.ShapesBelowResolution(), "left out: smaller than one step of the file (" + step + ")",
                   keep.empty() ? std::string("a larger shape") : keep);
   if (writer.ShapesLost() > 0)
-    AddShapesLost(result, writer.ShapesLost(), "lost by more than one step of the file (" + step + ") without regions",
+    AddShapesLost(result, writer.ShapesLost(),
+                  "lost by more than one step of the file (" + step + ")" +
+                      (o.Polygons == GerberRegions::Never ? " without regions" : ""),
                   keep);
   AddShapesChanged(result, writer.ShapesChanged(), step, keep);
 }

@@ -197,8 +197,9 @@ TEST(ShapeCoverage, ShapesOfPartsByTheirArea) {
       {"a ring as a stroked circle", ring, {}, {}, kLost},
       {"a round wire as strokes of its width", roundWire, {}, {{0, 0, 1000, 0, 200, false}, {1000, 0, 1000, 1000, 200, false}}, kKept},
       {"a flat wire without its joint", flatWire, {legs[0], legs[1]}, {}, kKept},
+      // 4.5 % missing, and its corner by the width: more than a step.
       {"a flat wire's legs cut at the joint", flatWire,
-       {{0, -100, 1000, -100, 1000, 100, 0, 100}, {900, 100, 1100, 100, 1100, 1000, 900, 1000}}, {}, kChanged},
+       {{0, -100, 1000, -100, 1000, 100, 0, 100}, {900, 100, 1100, 100, 1100, 1000, 900, 1000}}, {}, kLost},
   };
   for (const auto& c : cases) {
     ShapeCoverage coverage;
