@@ -467,6 +467,26 @@ TEST(GerberWriter, WiresCirclesAndRingsAreJudged) {
     }
 }
 
+// A 100 um wire with flat ends and one bend of 90 degrees: the disk of its
+// bend is drawn in every mode that draws it (without it a quarter disk of
+// 2.4 % of the wire, 35 um deep, is lost); in millimetres with 6 decimals
+// nothing is reported. Where regions are written where necessary, the
+// pieces that need a region make the wire its regions.
+TEST(GerberWriter, TheBendOfAWireWithFlatEndsIsDrawn) {
+  const int32_t bend[] = {0, 0, 400000, 0, 400000, 400000};
+  for (const int ends : {1, 2})
+    for (const GerberRegions mode : {GerberRegions::Never, GerberRegions::WhenNecessary, GerberRegions::Always}) {
+      Fixture f;
+      f.S().InsertWire(bend, 3, 100000, ends, 1);
+      GerberOptions o = Defaults();
+      o.Polygons = mode, o.Inch = false, o.Decimals = 6;
+      FileResult r;
+      Write(f, o, &r);
+      EXPECT_TRUE(r.ok);
+      EXPECT_TRUE(r.messages.empty()) << ends << " " << int(mode) << ": " << r.messages[0].text;
+    }
+}
+
 // A circle an aperture draws exactly (10.16 um across, its centre on the
 // step's grid) is flashed by that aperture; judged kept, it is not counted
 // by the grid's estimate in any mode that strokes it. Written as a region
