@@ -473,9 +473,7 @@ void ReportLosses(const GerberWriter& writer, const GerberOptions& o, FileResult
     AddShapesLost(result, writer.ShapesBelowResolution(), "left out: smaller than one step of the file (" + step + ")",
                   keep.empty() ? std::string("a larger shape") : keep);
   if (writer.ShapesLost() > 0)
-    AddShapesLost(result, writer.ShapesLost(),
-                  "lost by more than one step of the file (" + step + ")" +
-                      (o.Polygons == GerberRegions::Never ? " without regions" : ""),
+    AddShapesLost(result, writer.ShapesLost(), "lost by more than one step of the file (" + step + ") without regions",
                   keep);
   AddShapesChanged(result, writer.ShapesChanged(), step, keep);
 }

@@ -44,9 +44,9 @@ class GerberWriter : public FlashSink {
   static constexpr size_t kMaxHeld = size_t{16} << 20;
   // Shapes with a region that enclosed no area in output units (left out).
   int64_t ShapesBelowResolution() const { return shapesBelowResolution_; }
-  // Shapes whose file misses part of them by more than one output step
-  // (beyond the rounding of their corners) and more than 1 % of them:
-  // mostly without regions (polygon fill "Never"), where a region would
+  // Shapes drawn with apertures that missed part of them by more than one
+  // output step (beyond the rounding of their corners) and more than 1 % of
+  // them: only without regions (polygon fill "Never"), where a region would
   // have kept them.
   int64_t ShapesLost() const { return shapesLost_; }
   // Shapes moved by more than a step or whose area the file's grid changes
@@ -164,10 +164,12 @@ class GerberWriter : public FlashSink {
     }
     held_.clear();
   }
-  // A shape lost with regions too is lost: the grid moves a region's corners
-  // by less than the step a loss exceeds.
+  // With regions a shape is not lost for want of them: what they miss the
+  // file's grid changed (a region of the shape's own outline, or of each of
+  // its parts, draws it whole but for the grid).
   void Count(Coverage verdict) {
     judged_ = true;
+    if (verdict == Coverage::kLost && RegionsWritten()) verdict = Coverage::kChanged;
     lost_ |= verdict == Coverage::kLost;
     changed_ |= verdict == Coverage::kChanged;
   }
