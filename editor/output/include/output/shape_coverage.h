@@ -19,12 +19,19 @@
 // The area drawn and missing is measured on lines across (every corner's
 // height and an even grid); where that puts it near a bound a verdict turns
 // on (within a third to three times 1 % or 5 %), an exact sweep of the
-// straight-edged pieces settles it (AreaSweep).
+// straight-edged pieces settles it (AreaSweep). A shape of parts (a wire, a
+// circle, a ring) is lost when more than 5 % of it is missing, or more than
+// 1 % and a probe round its parts (the edges of a wire's segments, round
+// its disks and bands, the chord of a sixth of a turn allowed on round
+// edges) is missed by more than a step: the bend of a wire left out.
 //
-// The work is bounded: a few hundred probes and a sample of the pieces'
-// corners a shape, each probe tested against the pieces of its bucket, and
-// the exact sweep within kExactWork. A shape whose corners lie within its
-// one convex piece (a rectangle and its flash) needs its corners only.
+// The work grows with the outline (n corners) and the pieces (p), about
+// (n + p) log(n + p): a few hundred probes and a sample of the pieces'
+// corners a shape, each found in a tree of the pieces' boxes or of the
+// outline's edges (BoxTree); as many lines across as keep each piece and
+// edge on kLineWork of them on average (at most kMaxAreaLines); the exact
+// sweep within kExactWork. A shape whose corners lie within its one convex
+// piece (a rectangle and its flash) needs its corners only.
 #pragma once
 
 #include <array>
