@@ -29,9 +29,13 @@ void BoxTree::Split(uint32_t node, uint32_t lo, uint32_t hi, int depth) {
   }
   const int axis = b[2] - b[0] >= b[3] - b[1] ? 0 : 1;
   const uint32_t mid = lo + (hi - lo) / 2;
-  std::nth_element(boxes_.begin() + lo, boxes_.begin() + mid, boxes_.begin() + hi, [axis](const Box& p, const Box& q) {
-    return p.box[axis] + p.box[axis + 2] < q.box[axis] + q.box[axis + 2];
-  });
+  // By centre (a centre that is not a number first: the order stays strict).
+  auto centre = [axis](const Box& p) {
+    const double c = p.box[axis] + p.box[axis + 2];
+    return c == c ? c : -std::numeric_limits<double>::infinity();
+  };
+  std::nth_element(boxes_.begin() + lo, boxes_.begin() + mid, boxes_.begin() + hi,
+                   [&centre](const Box& p, const Box& q) { return centre(p) < centre(q); });
   const uint32_t children = uint32_t(nodes_.size());
   nodes_[node].first = children, nodes_[node].count = 0, nodes_[node].leaf = false;
   nodes_.push_back({}), nodes_.push_back({});
