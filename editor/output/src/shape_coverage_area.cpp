@@ -256,6 +256,9 @@ void ShapeCoverage::LineHeights() {
     }
   };
   corners(exact_, exactPoints_);
+  // The shape's own corners measure it exactly where the pieces follow it:
+  // as many lines as those (up to kMaxAreaLines) are taken whatever the work.
+  const size_t own = std::min(y.size(), kMaxAreaLines);
   // The corners of a few pieces as well; many pieces (a fractured polygon)
   // meet the outline where its own corners are, and fill it between.
   if (points_.size() / 2 <= kPieceCornerLines) corners(pieces_, points_);
@@ -266,7 +269,7 @@ void ShapeCoverage::LineHeights() {
   std::merge(y.begin(), y.end(), even, even + kAreaLines + 1, lines_.begin());
   y.swap(lines_);
   y.erase(std::unique(y.begin(), y.end()), y.end());
-  const size_t most = MostLines(hi - lo);
+  const size_t most = std::max(MostLines(hi - lo), own);
   if (y.size() > most) {
     std::vector<double> fewer;
     for (size_t k = 0; k < most; ++k) fewer.push_back(y[k * (y.size() - 1) / (most - 1)]);

@@ -28,8 +28,9 @@
 // The work grows with the outline (n corners) and the pieces (p), about
 // (n + p) log(n + p): a few hundred probes and a sample of the pieces'
 // corners a shape, each found in a tree of the pieces' boxes or of the
-// outline's edges (BoxTree); as many lines across as keep each piece and
-// edge on kLineWork of them on average (at most kMaxAreaLines); the exact
+// outline's edges (BoxTree); lines across at the shape's corners' heights
+// (at most kMaxAreaLines) and more between as long as each piece and edge
+// stays on kLineWork of them on average; the exact
 // sweep within kExactWork. A shape whose corners lie within its one convex
 // piece (a rectangle and its flash) needs its corners only.
 #pragma once
