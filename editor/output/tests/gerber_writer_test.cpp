@@ -487,6 +487,33 @@ TEST(GerberWriter, TheBendOfAWireWithFlatEndsIsDrawn) {
     }
 }
 
+// A waveguide bend of 400 corners (radius 100 um, 10 um wide), in
+// millimetres with 6 decimals: the strokes miss the slivers along its
+// edges, so "Only when necessary" writes it as "Always" does, one region,
+// not a region for every sliver.
+TEST(GerberWriter, ABendTheStrokesMissIsOneRegion) {
+  std::vector<int32_t> bend;
+  for (const double r : {105000.0, 95000.0})
+    for (int k = 0; k < 200; ++k) {
+      const double a = M_PI / 2 * (r > 100000 ? k : 199 - k) / 199;
+      bend.push_back(int32_t(std::lround(r * std::cos(a)))), bend.push_back(int32_t(std::lround(r * std::sin(a))));
+    }
+  Fixture f;
+  f.S().InsertPolygon(bend.data(), 400, 1);
+  GerberOptions o = Defaults();
+  o.Inch = false, o.Decimals = 6;
+  o.Polygons = GerberRegions::Always;
+  const std::string always = Write(f, o);
+  o.Polygons = GerberRegions::WhenNecessary;
+  FileResult r;
+  const std::string necessary = Write(f, o, &r);
+  EXPECT_TRUE(r.messages.empty());
+  EXPECT_EQ(necessary, always);
+  size_t regions = 0;
+  for (size_t at = 0; (at = necessary.find("G36", at)) != std::string::npos; ++at) ++regions;
+  EXPECT_EQ(regions, 1u);
+}
+
 // A circle an aperture draws exactly (10.16 um across, its centre on the
 // step's grid) is flashed by that aperture; judged kept, it is not counted
 // by the grid's estimate in any mode that strokes it. Written as a region
