@@ -1,12 +1,16 @@
 // Fracturing speed: flashes per second for a 72-gon circle and waveguide
 // bends of 500 and 5,000 vertices; the EMK and MANN writers on a layer of a
 // million objects (rectangles, boxes and small polygons); the Gerber writer
-// and reader on the same layer, in MB/s.
+// and reader on the same layer, in MB/s; the loss check of a C-shaped ring
+// waveguide of n corners (radius 1 mm, 2 um wide) drawn as n / 2 pieces,
+// whose time grows with n, not with n squared.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <ostream>
 #include <sstream>
 #include <streambuf>
+#include <vector>
 
 #include "database/layout.h"
 #include "database/symbol.h"
@@ -15,6 +19,7 @@
 #include "output/gerber_reader.h"
 #include "output/gerber_writer.h"
 #include "output/mann_writer.h"
+#include "output/shape_coverage.h"
 
 namespace {
 
@@ -118,6 +123,32 @@ void BM_GerberReadMillionObjects(benchmark::State& state) {
   state.SetBytesProcessed(int64_t(file.size()) * state.iterations());
 }
 
+void BM_CoverageOfARing(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0)) / 2;
+  auto at = [n](double r, int k) {
+    const double a = (5 + 350.0 * k / (n - 1)) * 3.14159265358979 / 180;
+    return std::pair{r * std::cos(a), r * std::sin(a)};
+  };
+  std::vector<double> outline;
+  for (int k = 0; k < n; ++k) outline.push_back(at(1001000, k).first), outline.push_back(at(1001000, k).second);
+  for (int k = n - 1; k >= 0; --k) outline.push_back(at(999000, k).first), outline.push_back(at(999000, k).second);
+  std::vector<std::vector<double>> pieces;
+  for (int k = 0; k + 1 < n; ++k) {
+    const auto [a, b] = at(1001000, k);
+    const auto [c, d] = at(1001000, k + 1);
+    const auto [e, f] = at(999000, k + 1);
+    const auto [g, h] = at(999000, k);
+    pieces.push_back({a, b, c, d, e, f, g, h});
+  }
+  lom::ShapeCoverage coverage;
+  for (auto _ : state) {
+    coverage.Begin(outline, 1);
+    for (const auto& p : pieces) coverage.AddPolygon(p, true);
+    benchmark::DoNotOptimize(coverage.End());
+  }
+  state.SetItemsProcessed(int64_t(n) * 2 * state.iterations());
+}
+
 }  // namespace
 
 BENCHMARK(BM_GerberWriteMillionObjects)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -126,4 +157,5 @@ BENCHMARK(BM_EmkMillionObjects)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_MannMillionObjects)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_FractureCircle72)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FractureBend)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CoverageOfARing)->Arg(8000)->Arg(32000)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

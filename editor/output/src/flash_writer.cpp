@@ -296,10 +296,15 @@ void FlashWriter::WriteWire(const ObjectRecord* r, const TransformMatrix& m) {
     phi = Angle0To2Pi(dy, dx);
     if (last < 0 && round) cap(x0, y0, phi + std::numbers::pi / 2);
     if (last >= 0) {
+      // The outside of the bend, a wedge for every sixth of a turn or less
+      // of it (one wedge of a wider bend leaves out the rim beyond its chord).
       const double delta = IntoPlusMinusPi(phi - previous), s = delta > 0 ? 1 : -1;
-      if (delta != 0)
-        Wedge(x0 + s * h * std::sin(previous), y0 - s * h * std::cos(previous), x0 + s * h * std::sin(phi),
-              y0 - s * h * std::cos(phi), x0, y0, m);
+      const int wedges = static_cast<int>(std::ceil(std::fabs(delta) / (std::numbers::pi / 3)));
+      for (int k = 0; k < wedges; ++k) {
+        const double a = previous + delta * k / wedges, b = previous + delta * (k + 1) / wedges;
+        Wedge(x0 + s * h * std::sin(a), y0 - s * h * std::cos(a), x0 + s * h * std::sin(b), y0 - s * h * std::cos(b), x0,
+              y0, m);
+      }
     }
     previous = phi;
     last = i + 1;

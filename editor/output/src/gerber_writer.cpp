@@ -215,6 +215,7 @@ void GerberWriter::EndRegion(double x, double y) {
     for (double& v : drawn_) v *= factor_;
     coverage_.AddPolygon(drawn_);
   }
+  heldRegions_ |= holding_;
   CodeLine("G36");
   PointLine("G01", region_[0], region_[1], '2');
   for (size_t k = 2; k < n; k += 2) PointLine("", region_[k], region_[k + 1], '1');

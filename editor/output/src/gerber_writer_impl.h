@@ -39,13 +39,15 @@ class GerberWriter : public FlashSink {
   void Finish();
   // Also while a shape's strokes are held back beyond kMaxHeld bytes: they
   // stop, and a region takes their place.
-  bool Full() const { return bytes_ > o_.maxBytes || (holding_ && held_.size() > kMaxHeld); }
+  // A region among them ends them too: they are all replaced.
+  bool Full() const { return bytes_ > o_.maxBytes || (holding_ && (heldRegions_ || held_.size() > kMaxHeld)); }
   static constexpr size_t kMaxHeld = size_t{16} << 20;
   // Shapes with a region that enclosed no area in output units (left out).
   int64_t ShapesBelowResolution() const { return shapesBelowResolution_; }
   // Shapes drawn with apertures that missed part of them by more than one
-  // output step (beyond the rounding of their corners): only without regions
-  // (polygon fill "Never"), where a region would have kept them.
+  // output step (beyond the rounding of their corners) and more than 1 % of
+  // them: only without regions (polygon fill "Never"), where a region would
+  // have kept them.
   int64_t ShapesLost() const { return shapesLost_; }
   // Shapes moved by more than a step or whose area the file's grid changes
   // by more than 1 %.
@@ -137,16 +139,19 @@ class GerberWriter : public FlashSink {
   }
   // The pieces of the shape begun in coverage_, held back in polygon fill
   // "Only when necessary" and replaced by regions() when they do not draw
-  // it; otherwise written and their verdict counted.
+  // it, or when some of them are regions already (the strokes miss that
+  // part: the shape's own regions are one region a part, not one a piece);
+  // otherwise written and their verdict counted.
   template <class F, class G>
   void WriteHeld(F pieces, G regions) {
     holding_ = coverage_.Active() && o_.Polygons == GerberRegions::WhenNecessary;
+    heldRegions_ = false;
     const int64_t bytesBefore = bytes_;
     pieces();
     const Coverage verdict = coverage_.End();
     if (!holding_) return Count(verdict);
     holding_ = false;
-    if (verdict != Coverage::kKept) {
+    if (verdict != Coverage::kKept || heldRegions_) {
       peakBytes_ = std::max(peakBytes_, bytes_);
       bytes_ = bytesBefore;
       held_.clear();
@@ -160,7 +165,8 @@ class GerberWriter : public FlashSink {
     held_.clear();
   }
   // With regions a shape is not lost for want of them: what they miss the
-  // file's grid changed.
+  // file's grid changed (a region of the shape's own outline, or of each of
+  // its parts, draws it whole but for the grid).
   void Count(Coverage verdict) {
     judged_ = true;
     if (verdict == Coverage::kLost && RegionsWritten()) verdict = Coverage::kChanged;
@@ -170,6 +176,14 @@ class GerberWriter : public FlashSink {
   // Every shape a region: polygon fill "Always", or a shape its strokes
   // would not draw.
   bool RegionsOnly() const { return o_.Polygons == GerberRegions::Always || allRegions_; }
+  // Where regions are written where necessary, a round shape that would
+  // take more than kMostRings outlines of strokes (reach / half the
+  // aperture) is a region: its strokes would cost what its area does, not
+  // what its outline does.
+  static constexpr double kMostRings = 64;
+  bool TooManyRings(double reach, double size) const {
+    return o_.Polygons == GerberRegions::WhenNecessary && reach > kMostRings * std::max(1.0, std::trunc(size / 2));
+  }
   // Half the smallest round aperture: how far round strokes cut a corner.
   double StrokeRounding() const { return smallest_[0] >= 0 && !o_.apertures[smallest_[0]].Square ? Size(smallest_[0]) / 2.0 : 0; }
   // Shapes, database units after the matrix.
@@ -236,6 +250,7 @@ class GerberWriter : public FlashSink {
   ShapeCoverage coverage_;  // of the polygon being written
   int current_ = -1;        // the aperture selected
   bool holding_ = false;
+  bool heldRegions_ = false;  // a region among the pieces held
   std::string held_;
   Fracture fracture_;  // reused for every polygon
   PolygonPlan plan_;   // of the polygon written where it comes

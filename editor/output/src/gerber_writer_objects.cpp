@@ -278,6 +278,9 @@ void GerberWriter::WriteWire(const ObjectRecord* r, const TransformMatrix& m) {
     if (end && ends >= 3) continue;
     WriteWireSegment(p[2 * j], p[2 * j + 1], p[2 * j + 2], p[2 * j + 3], hw, !end || ends == 0);
   }
+  // A bend between two flat-ended segments (a wire of three points) is the
+  // disk no round end draws: the outside of the bend would be missing.
+  if (n == 3 && (ends == 1 || ends == 2) && !Full()) WriteCircle(p[2], p[3], hw);
 }
 
 // A segment with round ends is one stroke of an aperture of its width, or
@@ -304,7 +307,7 @@ void GerberWriter::WriteWireSegment(double x1, double y1, double x2, double y2, 
     return p;
   };
   const int k = FindAperture(2 * hw, false);
-  if (RegionsOnly() || k < 0) return Region(outline(hw));
+  if (RegionsOnly() || k < 0 || TooManyRings(hw, Size(k))) return Region(outline(hw));
   Select(k);
   const double s = Size(k);
   if (2 * hw == s) return Stroke(x1, y1, x2, y2);
@@ -313,7 +316,7 @@ void GerberWriter::WriteWireSegment(double x1, double y1, double x2, double y2, 
 
 void GerberWriter::WriteCircle(double cx, double cy, double r) {
   const int k = FindAperture(2 * r, false);
-  if (RegionsOnly() || k < 0) return Region(CirclePoints(cx, cy, r, kSegments, kSegments));
+  if (RegionsOnly() || k < 0 || TooManyRings(r, Size(k))) return Region(CirclePoints(cx, cy, r, kSegments, kSegments));
   Select(k);
   const double s = Size(k);
   if (2 * r == s) return Stroke(cx, cy, cx, cy);
@@ -323,7 +326,7 @@ void GerberWriter::WriteCircle(double cx, double cy, double r) {
 
 void GerberWriter::WriteRing(double cx, double cy, double ri, double ro) {
   const int k = FindAperture(std::trunc(ro - ri), false);
-  if (RegionsOnly() || k < 0) {
+  if (RegionsOnly() || k < 0 || TooManyRings((ro - ri) / 2, Size(k))) {
     std::vector<double> p = CirclePoints(cx, cy, ro, kSegments + 1, kSegments);
     std::vector<double> inner = CirclePoints(cx, cy, ri, kSegments + 1, kSegments);
     for (size_t j = inner.size(); j >= 2; j -= 2) p.push_back(inner[j - 2]), p.push_back(inner[j - 1]);

@@ -276,40 +276,29 @@ bool ShapeCoverage::ProbeCovered(double x, double y) const {
     const double dx = x - c.cx, dy = y - c.cy, d = std::hypot(dx, dy);
     if (d <= rounding_ || d > c.reach + tolerance_) continue;
     if (dx * c.ux + dy * c.uy < d * c.sinHalf) continue;
-    return Covered(c.cx + dx / d * rounding_, c.cy + dy / d * rounding_);
+    return Covered(c.cx + dx / d * rounding_, c.cy + dy / d * rounding_, tolerance_);
   }
-  return Covered(x, y);
-}
-
-int ShapeCoverage::Bucket(double v, int axis) const {
-  const double lo = box_[axis], hi = box_[axis + 2];
-  if (!(hi > lo)) return 0;
-  const double t = (v - lo) / (hi - lo) * kBuckets;
-  if (!(t > 0)) return 0;
-  return static_cast<int>(std::min(t, double(kBuckets - 1)));
+  return Covered(x, y, tolerance_);
 }
 
 void ShapeCoverage::AddPiece(const Piece& piece) { pieces_.push_back(piece); }
 
-// Each piece into the buckets its box (and the tolerance) reaches; one wholly
-// outside the shape's box is near no probe (its corners still count as moved).
-void ShapeCoverage::FillBuckets() {
-  buckets_.resize(kBuckets * kBuckets);
-  for (auto& b : buckets_) b.clear();
-  spans_.assign(pieces_.size(), Span{1, 0, 1, 0});
-  lastCover_ = 0;
+// The pieces' boxes into a tree; one wholly outside the shape's box (and
+// the tolerance) is near no probe (its corners still count as moved).
+void ShapeCoverage::IndexPieces() {
+  pieceTree_.Clear();
+  pieceEdges_.clear();
+  pieceEdges_.resize(pieces_.size());
+  lastCover_ = pieces_.size();
   const double tol = tolerance_;
   for (size_t id = 0; id < pieces_.size(); ++id) {
     const Piece& piece = pieces_[id];
     if (piece.xmax + tol < box_[0] || piece.xmin - tol > box_[2] || piece.ymax + tol < box_[1] ||
         piece.ymin - tol > box_[3])
       continue;
-    const int i0 = Bucket(piece.xmin - tol, 0), i1 = Bucket(piece.xmax + tol, 0);
-    const int j0 = Bucket(piece.ymin - tol, 1), j1 = Bucket(piece.ymax + tol, 1);
-    spans_[id] = {i0, i1, j0, j1};
-    for (int j = j0; j <= j1; ++j)
-      for (int i = i0; i <= i1; ++i) buckets_[size_t(j) * kBuckets + size_t(i)].push_back(uint32_t(id));
+    pieceTree_.Add(piece.xmin, piece.ymin, piece.xmax, piece.ymax, uint32_t(id));
   }
+  pieceTree_.Build();
 }
 
 // An outline lies within the hull of its corners: within one convex piece
@@ -411,35 +400,33 @@ void ShapeCoverage::AddStroke(double x1, double y1, double x2, double y2, double
 }
 
 // Whether a piece lies within limit of a point, passing over the edges far
-// from it.
+// from it (through its edges' tree when it has many).
 bool ShapeCoverage::Within(const Piece& p, double x, double y, double limit) const {
   const double* q = points_.data() + p.first;
   if (p.stroke) return SegmentDistance(x, y, q[0], q[1], q[2], q[3]) - p.radius <= limit;
   const std::span<const double> poly(q, 2 * p.count);
-  return PointInOutline(poly, x, y) ? 0 <= limit : EdgesWithin(poly, x, y, limit);
+  const size_t id = size_t(&p - pieces_.data());
+  if (p.count <= kIndexedCorners || id >= pieceEdges_.size())
+    return PointInOutline(poly, x, y) ? 0 <= limit : EdgesWithin(poly, x, y, limit);
+  if (!pieceEdges_[id]) pieceEdges_[id] = std::make_unique<OutlineIndex>(), pieceEdges_[id]->Build(poly);
+  return pieceEdges_[id]->Inside(x, y) ? 0 <= limit : pieceEdges_[id]->EdgesWithin(x, y, limit);
 }
 
-// Whether any piece of the probe's bucket covers it. Probes come close
-// together, so the piece that covered the last one is tried first when it
-// lies in this bucket too: the answer is the same in any order.
-bool ShapeCoverage::Covered(double x, double y) const {
-  const double tol = tolerance_;
+// Whether any piece whose box lies within limit of the probe covers it.
+// Probes come close together, so the piece that covered the last one is
+// tried first: the answer is the same in any order.
+bool ShapeCoverage::Covered(double x, double y, double limit) const {
   auto covers = [&](const Piece& p) {
-    if (x < p.xmin - tol || x > p.xmax + tol || y < p.ymin - tol || y > p.ymax + tol) return false;
-    return Within(p, x, y, tol);
+    if (x < p.xmin - limit || x > p.xmax + limit || y < p.ymin - limit || y > p.ymax + limit) return false;
+    return Within(p, x, y, limit);
   };
-  const int i = Bucket(x, 0), j = Bucket(y, 1);
   const size_t last = lastCover_;
-  if (last < spans_.size()) {
-    const Span& s = spans_[last];
-    if (s.i0 <= i && i <= s.i1 && s.j0 <= j && j <= s.j1 && covers(pieces_[last])) return true;
-  }
-  for (const uint32_t id : buckets_[size_t(j) * kBuckets + size_t(i)]) {
-    if (id == last || !covers(pieces_[id])) continue;
+  if (last < pieces_.size() && covers(pieces_[last])) return true;
+  return pieceTree_.Any(x - limit, y - limit, x + limit, y + limit, [&](uint32_t id) {
+    if (id == last || !Within(pieces_[id], x, y, limit)) return false;
     lastCover_ = id;
     return true;
-  }
-  return false;
+  });
 }
 
 // Edges the probed outline runs along an even number of times (a cut line
@@ -499,15 +486,64 @@ bool ShapeCoverage::Lost() const {
   return false;
 }
 
+// Probes round each part of a shape of parts: along the edges of an outline
+// of a few corners (a wire's segment; one of more is an arc's chords, which
+// the writers draw by chords of their own), along a band's sides and round
+// its ends, round a ring's circles. A probe
+// on a round edge may lie as far from the pieces as a chord of a sixth of
+// a turn lies from its arc (the writers draw circles by chords), and a step.
+bool ShapeCoverage::PartsLost() const {
+  const double sag = 1 - std::cos(std::numbers::pi / 6);
+  auto arc = [&](double cx, double cy, double r, double from, int count, double turn) {
+    for (int k = 0; k < count; ++k) {
+      const double a = from + turn * (k + 0.5) / count;
+      if (!Covered(cx + r * std::cos(a), cy + r * std::sin(a), tolerance_ + sag * r)) return true;
+    }
+    return false;
+  };
+  auto along = [&](double ax, double ay, double bx, double by) {
+    for (const double t : {0.0, 0.25, 0.5, 0.75})
+      if (!Covered(ax + t * (bx - ax), ay + t * (by - ay), tolerance_)) return true;
+    return false;
+  };
+  for (const Piece& p : exact_) {
+    const double* q = exactPoints_.data() + p.first;
+    if (p.stroke) {
+      const double dx = q[2] - q[0], dy = q[3] - q[1], len = std::hypot(dx, dy), r = p.radius;
+      if (!(len > 0)) {
+        if (arc(q[0], q[1], r, 0, 12, 2 * std::numbers::pi)) return true;
+        continue;
+      }
+      const double nx = -dy / len * r, ny = dx / len * r, a = std::atan2(dy, dx);
+      if (along(q[0] + nx, q[1] + ny, q[2] + nx, q[3] + ny) || along(q[2] - nx, q[3] - ny, q[0] - nx, q[1] - ny) ||
+          arc(q[2], q[3], r, a - std::numbers::pi / 2, 6, std::numbers::pi) ||
+          arc(q[0], q[1], r, a + std::numbers::pi / 2, 6, std::numbers::pi))
+        return true;
+    } else if (p.inner > 0 || p.count < 3) {
+      if (arc(q[0], q[1], p.radius, 0, 24, 2 * std::numbers::pi)) return true;
+      if (p.inner > 0 && arc(q[0], q[1], p.inner, 0, 24, 2 * std::numbers::pi)) return true;
+    } else if (p.count <= kMostProbedCorners) {
+      for (size_t k = 0; k < p.count; ++k) {
+        const size_t next = k + 1 == p.count ? 0 : k + 1;
+        if (along(q[2 * k], q[2 * k + 1], q[2 * next], q[2 * next + 1])) return true;
+      }
+    }
+  }
+  return false;
+}
+
 // The pieces' corners (a sample of them) against the outline.
-bool ShapeCoverage::Moved() const {
+bool ShapeCoverage::Moved() {
   const double tol = tolerance_;
   size_t tests = 0;
   for (const Piece& p : pieces_) tests += p.stroke ? 8 : p.count;
   const size_t stride = std::max<size_t>(1, (tests + kMaxMovedTests - 1) / kMaxMovedTests);
   size_t at = 0;
+  const bool indexed = outline_.size() / 2 > kIndexedCorners;
+  if (indexed) outlineEdges_.Build(outline_);
   auto outside = [&](double x, double y) {
     if (at++ % stride != 0) return false;
+    if (indexed) return !outlineEdges_.Inside(x, y) && !outlineEdges_.EdgesWithin(x, y, tol);
     return !PointInOutline(outline_, x, y) && !EdgesWithin(outline_, x, y, tol);
   };
   for (const Piece& p : pieces_) {
@@ -549,9 +585,14 @@ Coverage ShapeCoverage::End() {
 Coverage ShapeCoverage::Judge() {
   if (!active_) return Coverage::kKept;
   active_ = false;
+  pieceEdges_.clear();  // of the last shape's pieces
   if (parts_) {
     BeginArea();
     if (MissingOver(kLostShare)) return Coverage::kLost;
+    if (missing_ > kChangedShare) {
+      IndexPieces();
+      if (PartsLost()) return Coverage::kLost;
+    }
     return missing_ + excess_ > kChangedShare ? Coverage::kChanged : Coverage::kKept;
   }
   // One flash round a shape's corners (a box and its flash).
@@ -564,11 +605,11 @@ Coverage ShapeCoverage::Judge() {
   // of the shape; a smaller one (a sliver, a corner) moves the outline. The
   // probes and the pieces' corners are looked at only where they decide.
   if (MissingOver(kChangedShare)) {
-    FillBuckets();
+    IndexPieces();
     return Lost() ? Coverage::kLost : Coverage::kChanged;
   }
   if (missing_ + excess_ > kChangedShare || Moved()) return Coverage::kChanged;
-  FillBuckets();
+  IndexPieces();
   return Lost() ? Coverage::kChanged : Coverage::kKept;
 }
 

@@ -256,6 +256,9 @@ void ShapeCoverage::LineHeights() {
     }
   };
   corners(exact_, exactPoints_);
+  // The shape's own corners measure it exactly where the pieces follow it:
+  // as many lines as those (up to kMaxAreaLines) are taken whatever the work.
+  const size_t own = std::min(y.size(), kMaxAreaLines);
   // The corners of a few pieces as well; many pieces (a fractured polygon)
   // meet the outline where its own corners are, and fill it between.
   if (points_.size() / 2 <= kPieceCornerLines) corners(pieces_, points_);
@@ -266,12 +269,36 @@ void ShapeCoverage::LineHeights() {
   std::merge(y.begin(), y.end(), even, even + kAreaLines + 1, lines_.begin());
   y.swap(lines_);
   y.erase(std::unique(y.begin(), y.end()), y.end());
-  if (y.size() > kMaxAreaLines) {
+  const size_t most = std::max(MostLines(hi - lo), own);
+  if (y.size() > most) {
     std::vector<double> fewer;
-    for (size_t k = 0; k < kMaxAreaLines; ++k) fewer.push_back(y[k * (y.size() - 1) / (kMaxAreaLines - 1)]);
+    for (size_t k = 0; k < most; ++k) fewer.push_back(y[k * (y.size() - 1) / (most - 1)]);
     y.swap(fewer);
   }
   lines_.swap(y);
+}
+
+// Each line meets the pieces and edges whose heights it crosses: n items of
+// heights summing to h over a height of H meet n + L h / H times on L
+// lines. As many lines as keep that within kLineWork a piece and an edge
+// (tall pieces, strokes across the whole shape, get fewer lines; each is
+// measured whole on each), at most kMaxAreaLines.
+size_t ShapeCoverage::MostLines(double height) const {
+  if (!(height > 0)) return kMaxAreaLines;
+  double tall = 0;  // the items' heights, in shapes' heights
+  size_t items = pieces_.size();
+  for (const Piece& p : pieces_) tall += (p.ymax - p.ymin) / height;
+  for (const Piece& p : exact_) {
+    if (p.stroke || p.inner > 0 || p.count < 3) {
+      tall += (p.ymax - p.ymin) / height, ++items;
+      continue;
+    }
+    const double* q = exactPoints_.data() + p.first;
+    for (size_t k = 0, j = p.count - 1; k < p.count; j = k++) tall += std::fabs(q[2 * k + 1] - q[2 * j + 1]) / height;
+    items += p.count;
+  }
+  const double lines = kLineWork * double(items) / std::max(tall, 1.0);
+  return size_t(std::clamp(lines, double(kAreaLines), double(kMaxAreaLines)));
 }
 
 // The area of the shape, of it that nothing drawn covers and of what is

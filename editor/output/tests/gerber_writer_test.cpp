@@ -467,6 +467,53 @@ TEST(GerberWriter, WiresCirclesAndRingsAreJudged) {
     }
 }
 
+// A 100 um wire with flat ends and one bend of 90 degrees: the disk of its
+// bend is drawn in every mode that draws it (without it a quarter disk of
+// 2.4 % of the wire, 35 um deep, is lost); in millimetres with 6 decimals
+// nothing is reported. Where regions are written where necessary, the
+// pieces that need a region make the wire its regions.
+TEST(GerberWriter, TheBendOfAWireWithFlatEndsIsDrawn) {
+  const int32_t bend[] = {0, 0, 400000, 0, 400000, 400000};
+  for (const int ends : {1, 2})
+    for (const GerberRegions mode : {GerberRegions::Never, GerberRegions::WhenNecessary, GerberRegions::Always}) {
+      Fixture f;
+      f.S().InsertWire(bend, 3, 100000, ends, 1);
+      GerberOptions o = Defaults();
+      o.Polygons = mode, o.Inch = false, o.Decimals = 6;
+      FileResult r;
+      Write(f, o, &r);
+      EXPECT_TRUE(r.ok);
+      EXPECT_TRUE(r.messages.empty()) << ends << " " << int(mode) << ": " << r.messages[0].text;
+    }
+}
+
+// A waveguide bend of 400 corners (radius 100 um, 10 um wide), in
+// millimetres with 6 decimals: the strokes miss the slivers along its
+// edges, so "Only when necessary" writes it as "Always" does, one region,
+// not a region for every sliver.
+TEST(GerberWriter, ABendTheStrokesMissIsOneRegion) {
+  std::vector<int32_t> bend;
+  for (const double r : {105000.0, 95000.0})
+    for (int k = 0; k < 200; ++k) {
+      const double a = M_PI / 2 * (r > 100000 ? k : 199 - k) / 199;
+      bend.push_back(int32_t(std::lround(r * std::cos(a)))), bend.push_back(int32_t(std::lround(r * std::sin(a))));
+    }
+  Fixture f;
+  f.S().InsertPolygon(bend.data(), 400, 1);
+  GerberOptions o = Defaults();
+  o.Inch = false, o.Decimals = 6;
+  o.Polygons = GerberRegions::Always;
+  const std::string always = Write(f, o);
+  o.Polygons = GerberRegions::WhenNecessary;
+  FileResult r;
+  const std::string necessary = Write(f, o, &r);
+  EXPECT_TRUE(r.messages.empty());
+  EXPECT_EQ(necessary, always);
+  size_t regions = 0;
+  for (size_t at = 0; (at = necessary.find("G36", at)) != std::string::npos; ++at) ++regions;
+  EXPECT_EQ(regions, 1u);
+}
+
 // A circle an aperture draws exactly (10.16 um across, its centre on the
 // step's grid) is flashed by that aperture; judged kept, it is not counted
 // by the grid's estimate in any mode that strokes it. Written as a region

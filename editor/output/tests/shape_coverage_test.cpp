@@ -197,8 +197,9 @@ TEST(ShapeCoverage, ShapesOfPartsByTheirArea) {
       {"a ring as a stroked circle", ring, {}, {}, kLost},
       {"a round wire as strokes of its width", roundWire, {}, {{0, 0, 1000, 0, 200, false}, {1000, 0, 1000, 1000, 200, false}}, kKept},
       {"a flat wire without its joint", flatWire, {legs[0], legs[1]}, {}, kKept},
+      // 4.5 % missing, and its corner by the width: more than a step.
       {"a flat wire's legs cut at the joint", flatWire,
-       {{0, -100, 1000, -100, 1000, 100, 0, 100}, {900, 100, 1100, 100, 1100, 1000, 900, 1000}}, {}, kChanged},
+       {{0, -100, 1000, -100, 1000, 100, 0, 100}, {900, 100, 1100, 100, 1100, 1000, 900, 1000}}, {}, kLost},
   };
   for (const auto& c : cases) {
     ShapeCoverage coverage;
@@ -207,6 +208,92 @@ TEST(ShapeCoverage, ShapesOfPartsByTheirArea) {
     for (const auto& p : c.polygons) coverage.AddPolygon(p);
     for (const Stroke& k : c.strokes) coverage.AddStroke(k.x1, k.y1, k.x2, k.y2, k.size, k.square);
     EXPECT_EQ(coverage.End(), c.judged) << c.name << ": missing " << coverage.Missing() << ", beyond " << coverage.Excess();
+  }
+}
+
+// Verdicts on shapes of parts: lost when a part is missed by more than a
+// step (beyond the chords of round edges) and more than 1 % of the area,
+// or more than 5 %; changed when the area is off by more than 1 % within a
+// step; kept otherwise. The wire: 100 um wide, flat ends, a bend of 90
+// degrees (database units of 1 nm, a step of 1 nm).
+TEST(ShapeCoverage, VerdictsOfShapesOfParts) {
+  Layout layout;
+  SymbolDescription& s = *layout.MainSymbol();
+  const int32_t bend[] = {0, 0, 400000, 0, 400000, 400000};
+  ShapeParts wire, disk;
+  ASSERT_TRUE(ShapePartsOf(s.InsertWire(bend, 3, 100000, 1, 1), TransformMatrix{}, wire));
+  disk.AddRing(0, 0, 0, 100000);
+  const std::vector<double> legs[] = {{0, -50000, 400000, -50000, 400000, 50000, 0, 50000},
+                                      {350000, 0, 450000, 0, 450000, 400000, 350000, 400000}};
+  // A disk with a cap cut off (2 % of it, 16 um deep); one shrunk by 1.5 %
+  // of its radius (3 % of its area, 1.5 um within a step of 2 um).
+  std::vector<double> capped;
+  for (int k = 0; k < 720; ++k) {
+    const double a = 2 * M_PI * k / 720;
+    capped.push_back(std::min(84000.0, 100000 * std::cos(a))), capped.push_back(100000 * std::sin(a));
+  }
+  const struct {
+    const char* name;
+    const ShapeParts& shape;
+    std::vector<std::vector<double>> drawn;
+    double step;
+    Coverage judged;
+  } cases[] = {
+      {"the wire's legs and its bend", wire, {legs[0], legs[1], Circle(400000, 0, 50000, 72)}, 1, kKept},
+      {"the bend as twelve chords", wire, {legs[0], legs[1], Circle(400000, 0, 50000, 12)}, 1, kKept},
+      {"the wire's legs without its bend", wire, {legs[0], legs[1]}, 1, kLost},
+      {"the same on a step wider than the bend", wire, {legs[0], legs[1]}, 40000, kChanged},
+      {"a disk as 72 corners", disk, {Circle(0, 0, 100000, 72)}, 1, kKept},
+      {"a disk with a cap cut off", disk, {capped}, 1, kLost},
+      {"a disk 1.5 % smaller, within a step", disk, {Circle(0, 0, 98500, 720)}, 2000, kChanged},
+      {"a disk as its inner square", disk, {Circle(0, 0, 100000, 4)}, 1, kLost},
+  };
+  for (const auto& c : cases) {
+    ShapeCoverage coverage;
+    coverage.Begin(c.shape, c.step);
+    ASSERT_TRUE(coverage.Active()) << c.name;
+    for (const auto& p : c.drawn) coverage.AddPolygon(p);
+    EXPECT_EQ(coverage.End(), c.judged) << c.name << ": missing " << coverage.Missing() << ", beyond " << coverage.Excess();
+  }
+}
+
+// A ring waveguide of 8,000 corners (radius 1 mm, 2 um wide, a C of 350
+// degrees) drawn as the 3,999 quadrilaterals between its sides: kept;
+// without 100 of them in a row (2.5 %), lost; all of them 1.25 % narrower,
+// within the step, changed. The check's work grows with the outline and the
+// pieces, not with their product.
+TEST(ShapeCoverage, LargeCurvedShape) {
+  const int n = 4000;
+  std::vector<double> outline;
+  auto at = [&](double r, int k) {
+    const double a = (5 + 350.0 * k / (n - 1)) * M_PI / 180;
+    return std::pair{r * std::cos(a), r * std::sin(a)};
+  };
+  for (int k = 0; k < n; ++k) outline.push_back(at(1001000, k).first), outline.push_back(at(1001000, k).second);
+  for (int k = n - 1; k >= 0; --k) outline.push_back(at(999000, k).first), outline.push_back(at(999000, k).second);
+  auto quad = [&](int k, double inner) {
+    const auto [a, b] = at(1001000, k);
+    const auto [c, d] = at(1001000, k + 1);
+    const auto [e, f] = at(inner, k + 1);
+    const auto [g, h] = at(inner, k);
+    return std::vector<double>{a, b, c, d, e, f, g, h};
+  };
+  const struct {
+    const char* name;
+    int gapFrom, gapTo;
+    double inner, step;
+    Coverage judged;
+  } cases[] = {
+      {"whole", 0, 0, 999000, 10, kKept},
+      {"without 100 pieces", 1000, 1100, 999000, 10, kLost},
+      {"narrower by 1.25 %, within a step", 0, 0, 999025, 40, kChanged},
+  };
+  for (const auto& c : cases) {
+    ShapeCoverage coverage;
+    coverage.Begin(outline, c.step);
+    for (int k = 0; k + 1 < n; ++k)
+      if (k < c.gapFrom || k >= c.gapTo) coverage.AddPolygon(quad(k, c.inner), true);
+    EXPECT_EQ(coverage.End(), c.judged) << c.name << ": missing " << coverage.Missing();
   }
 }
 

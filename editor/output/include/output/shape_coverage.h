@@ -19,23 +19,33 @@
 // The area drawn and missing is measured on lines across (every corner's
 // height and an even grid); where that puts it near a bound a verdict turns
 // on (within a third to three times 1 % or 5 %), an exact sweep of the
-// straight-edged pieces settles it (AreaSweep).
+// straight-edged pieces settles it (AreaSweep). A shape of parts (a wire, a
+// circle, a ring) is lost when more than 5 % of it is missing, or more than
+// 1 % and a probe round its parts (the edges of a wire's segments, round
+// its disks and bands, the chord of a sixth of a turn allowed on round
+// edges) is missed by more than a step: the bend of a wire left out.
 //
-// The work is bounded: a few hundred probes and a sample of the pieces'
-// corners a shape, each probe tested against the pieces of its bucket, and
-// the exact sweep within kExactWork. A shape whose corners lie within its
-// one convex piece (a rectangle and its flash) needs its corners only.
+// The work grows with the outline (n corners) and the pieces (p), about
+// (n + p) log(n + p): a few hundred probes and a sample of the pieces'
+// corners a shape, each found in a tree of the pieces' boxes or of the
+// outline's edges (BoxTree); lines across at the shape's corners' heights
+// (at most kMaxAreaLines) and more between as long as each piece and edge
+// stays on kLineWork of them on average; the exact
+// sweep within kExactWork. A shape whose corners lie within its one convex
+// piece (a rectangle and its flash) needs its corners only.
 #pragma once
 
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
 #include "database/object_record.h"
 #include "database/transform_matrix.h"
 #include "output/area_sweep.h"
+#include "output/box_tree.h"
 
 namespace lom {
 
@@ -64,7 +74,6 @@ struct ShapeParts {
 class ShapeCoverage {
  public:
   static constexpr int kGrid = 8;             // interior probes per side
-  static constexpr int kBuckets = 8;          // buckets per side
   static constexpr size_t kMaxCorners = 512;  // vertices probed
   static constexpr size_t kMaxMovedTests = 2048;
   static constexpr double kMostRounded = 0.05;  // of the area, rounded off at the corners
@@ -74,6 +83,7 @@ class ShapeCoverage {
   static constexpr size_t kPieceCornerLines = 64;  // pieces' corners that set lines too
   static constexpr int kCircleLines = 16;       // lines across each round edge
   static constexpr size_t kMaxAreaLines = 512;
+  static constexpr double kLineWork = 64;  // lines crossing a piece or an edge, on average
   // The sampled measure within these shares of a bound is settled exactly,
   // within a bound of work.
   static constexpr double kDoubtBelow = 1.0 / 3, kDoubtAbove = 3;
@@ -136,23 +146,20 @@ class ShapeCoverage {
   struct Rounded {
     double cx, cy, ux, uy, sinHalf, reach;
   };
-  // The buckets a piece lies in (none when i0 > i1).
-  struct Span {
-    int i0, i1, j0, j1;
-  };
   bool TakeKnown();
   Coverage Judge();
   void AddPiece(const Piece& piece);
   void FindRoundedCorners(double rounding);
   bool ProbeCovered(double x, double y) const;
-  void FillBuckets();
+  void IndexPieces();
   const Piece* CoveredByOnePiece() const;
   void MeasureOnePiece(const Piece& p);
   bool Within(const Piece& p, double x, double y, double limit) const;
-  bool Covered(double x, double y) const;
+  bool Covered(double x, double y, double limit) const;
   bool Lost() const;
-  bool Moved() const;
-  int Bucket(double v, int axis) const;
+  static constexpr size_t kMostProbedCorners = 8;
+  bool PartsLost() const;
+  bool Moved();
   // The area judge: the shape's parts and the pieces drawn, cut by lines
   // across at every corner's height and on a fine even grid between.
   // A set of pieces met by lines that rise: each joins when a line reaches
@@ -216,6 +223,7 @@ class ShapeCoverage {
   bool MissingMoreThan(double share);
   bool MissingOver(double share);
   void LineHeights();
+  size_t MostLines(double height) const;
   LineSweep shapeLines_, drawnLines_;
   std::vector<double> lines_, corners_;
   Spans shapeSpans_, drawnSpans_;
@@ -246,8 +254,12 @@ class ShapeCoverage {
   std::vector<Rounded> rounded_;
   std::vector<double> points_;
   std::vector<Piece> pieces_;
-  std::vector<std::vector<uint32_t>> buckets_;
-  std::vector<Span> spans_;  // of each piece
+  BoxTree pieceTree_;  // the pieces' boxes
+  // Of pieces of many corners (a region of a whole outline), their edges,
+  // made when first probed.
+  static constexpr size_t kIndexedCorners = 32;
+  mutable std::vector<std::unique_ptr<OutlineIndex>> pieceEdges_;
+  OutlineIndex outlineEdges_;  // of outline_, for the pieces' corners
   mutable size_t lastCover_ = 0;  // the piece that covered the last probe
   mutable std::vector<double> crossings_;
   void FindBareEdges() const;
