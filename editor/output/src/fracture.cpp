@@ -545,9 +545,10 @@ void Fracture::MarkCoveredCells(int e, double vx, double vy) {
   const int j0 = IndexOf(xs_, xmin) + 1, i0 = IndexOf(ys_, ymin) + 1;
   for (int i = std::max(i0, 1); i < ny_ && ys_[i] <= ymax; ++i) {
     const int64_t b = int64_t(ys_[i - 1]) + margin_, d = int64_t(ys_[i]) - margin_;
+    // Charged as a walk of the whole row (see MarkInsideCells).
+    if (!Spend(nx_ / 64 + 1)) return;
     // Only cells within the quadrilateral's extent at the row's height can
     // lie inside it.
-    if (!Spend(1)) return;
     double lo = 0, hi = -1;
     if (b <= d) QuadExtent(quad, double(b), double(d), lo, hi);
     if (!(lo <= hi)) continue;
@@ -556,7 +557,6 @@ void Fracture::MarkCoveredCells(int e, double vx, double vy) {
     const int last = static_cast<int>(std::upper_bound(xs_.begin(), xs_.end(), right,
                                                        [](int64_t v, int32_t x) { return v < x; }) -
                                       xs_.begin()) - 1;
-    Charge((last - first) / 64);
     for (int j = first; j <= last; ++j) {
       const Cell c = CellBox(j, i);
       const int64_t a = int64_t(c.a) + margin_, cc = int64_t(c.c) - margin_;

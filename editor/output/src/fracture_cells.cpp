@@ -130,7 +130,9 @@ void Fracture::MarkInsideCells() {
     size_t end = crossed;
     while (end < crossedKeys_.size() && crossedKeys_[end] < CellIndex(0, i + 1)) ++end;
     AddInsideSpans(crossedKeys_.data() + crossed, crossedKeys_.data() + end);
-    Charge(static_cast<int64_t>(end - crossed) + static_cast<int64_t>(insideSpans_.size() - insideStart_[i]) + 1);
+    // Charged as a walk of the outline and of the row's cells, so that the
+    // budget runs out where it always has and the pieces stay the same.
+    Charge(Count() + nx_);
     crossed = end;
   }
   insideStart_[ny_] = static_cast<uint32_t>(insideSpans_.size());
@@ -147,13 +149,11 @@ void Fracture::RowCrossings(int i) {
   };
   // A centre line within the row meets just the edges that span it.
   if (fastCellTests && !rowStart_.empty() && ys_[i - 1] <= y && y < ys_[i]) {
-    Charge(rowStart_[i + 1] - rowStart_[i]);
     for (uint32_t q = rowStart_[i]; q < rowStart_[i + 1]; ++q) {
       const RowEdge& r = rowEdges_[q];
       cross(r.x1, r.y1, r.x1 + r.dx, r.y1 + r.dy);
     }
   } else {
-    Charge(n);
     for (int k = 0; k < n; ++k) {
       const int p = k == 0 ? n - 1 : k - 1;
       cross(X(p), Y(p), X(k), Y(k));
