@@ -8,24 +8,16 @@
 
 #include "database/geometry.h"
 #include "database/units.h"
+#include "fracture_cells.h"
 
 namespace lom {
+
+using namespace fracture_cells;
+
 namespace {
 
-constexpr uint16_t kInside = 1 << 0;
-constexpr uint16_t kOutside = 1 << 1;
-constexpr int kCounterShift = 4;
-constexpr uint16_t kCounterMask = 0x3ff << kCounterShift;
-constexpr uint16_t kCovered = 1 << 14;
-constexpr uint16_t kDone = 1 << 15;
 constexpr int kMaxTriangleDepth = 12;
 constexpr int kMaxStripDepth = 10;
-constexpr size_t kMaxKeptCells = size_t(1) << 22;
-
-int Counter(uint16_t cell) { return (cell & kCounterMask) >> kCounterShift; }
-
-// Halving of an integer towards zero, without overflow.
-int32_t Mid(int64_t a, int64_t b) { return static_cast<int32_t>((a + b) / 2); }
 
 double Turn(double in, double out) {
   double t = out - in;
@@ -33,8 +25,6 @@ double Turn(double in, double out) {
   while (t > std::numbers::pi) t -= 2 * std::numbers::pi;
   return t;
 }
-
-std::atomic<bool> fastCellTests{true};
 
 // DistanceToLine from one line (through (x0, y0) with the slope) to many
 // points: the same arithmetic, with what depends on the line alone computed
@@ -54,8 +44,22 @@ class LineDistance {
   double y0_, m1_, m2_, b1_, d_;
 };
 
-int IndexOf(const std::vector<int32_t>& v, int32_t x) {
-  return static_cast<int>(std::lower_bound(v.begin(), v.end(), x) - v.begin());
+// The least and greatest x of the quadrilateral quad (closed, five points)
+// between the heights ylo and yhi; lo > hi when it does not reach there.
+void QuadExtent(const int32_t (&quad)[10], double ylo, double yhi, double& lo, double& hi) {
+  lo = std::numeric_limits<double>::infinity(), hi = -lo;
+  for (int k = 0; k < 4; ++k) {
+    const double x1 = quad[2 * k], y1 = quad[2 * k + 1], x2 = quad[2 * k + 2], y2 = quad[2 * k + 3];
+    if (std::max(y1, y2) < ylo || std::min(y1, y2) > yhi) continue;
+    if (y1 == y2) {
+      lo = std::min({lo, x1, x2}), hi = std::max({hi, x1, x2});
+      continue;
+    }
+    for (const double y : {std::clamp(y1, ylo, yhi), std::clamp(y2, ylo, yhi)}) {
+      const double x = x1 + (y - y1) * (x2 - x1) / (y2 - y1);
+      lo = std::min(lo, x), hi = std::max(hi, x);
+    }
+  }
 }
 
 }  // namespace
@@ -70,7 +74,9 @@ void Fracture::Assign(const int32_t* points, int n, int32_t minimumFlash, int32_
   edgeCells_ = droppedPieces_ = crossedKept_ = false;
   counterClockwise_ = true;
   nx_ = ny_ = 0;
-  xs_.clear(), ys_.clear(), cells_.clear(), cellEdges_.clear();
+  gridBuilt_ = false;
+  xs_.clear(), ys_.clear(), cellEdges_.clear(), crossedKeys_.clear(), crossedWords_.clear();
+  coveredKeys_.clear(), insideSpans_.clear(), insideStart_.clear();
   bucketStart_.clear(), bucketEdges_.clear(), rowStart_.clear(), rowEdges_.clear();
   stamp_ = 0;
   stamps_.clear();
@@ -165,136 +171,6 @@ Fracture::Edge Fracture::OrderedEdge(int i) const {
   }
   e.slope = (double(e.y1) - e.y0) / (double(e.x1) - e.x0);
   return e;
-}
-
-bool Fracture::BuildGrid() {
-  const int n = Count();
-  if (n < 4) return false;
-  for (int k = 0; k < 2; ++k) {
-    std::vector<int32_t>& v = k == 0 ? xs_ : ys_;
-    v.clear();
-    for (int i = 0; i < n; ++i) v.push_back(points_[2 * i + k]);
-    std::sort(v.begin(), v.end());
-    v.erase(std::unique(v.begin(), v.end()), v.end());
-  }
-  nx_ = static_cast<int>(xs_.size());
-  ny_ = static_cast<int>(ys_.size());
-  if (static_cast<int64_t>(nx_) * ny_ > kMaxGridCells) {
-    budget_ = -1;
-    budgetGiven_ = 0;
-    return false;
-  }
-  // The work grows with the square of the outline; a small outline gets a
-  // small budget, so hostile small inputs end quickly.
-  budget_ = budgetGiven_ = static_cast<int64_t>(std::min(double(kWorkBudget), kBaseWork + 128.0 * n * n));
-  owed_.clear();
-  owedMost_ = 0;
-  counterClockwise_ = TwiceSignedArea(points_.data(), n) > 0;
-  cells_.assign(static_cast<size_t>(nx_) * ny_, 0);
-  columnOf_.resize(n);
-  rowOf_.resize(n);
-  for (int i = 0; i < n; ++i) columnOf_[i] = IndexOf(xs_, X(i)), rowOf_[i] = IndexOf(ys_, Y(i));
-  BuildEdgeIndex();
-  BuildRowIndex();
-  ClassifyCells();
-  MarkInsideCells();
-  return true;
-}
-
-// The edge's y at the two sides of each column it spans decides the rows:
-// every row whose open range meets the range between them.
-template <class F>
-void Fracture::ForEachCrossedCell(int e, F f) const {
-  const Edge g = OrderedEdge(e);
-  const int jFirst = std::min(columnOf_[e], columnOf_[e + 1]) + 1, jLast = std::max(columnOf_[e], columnOf_[e + 1]);
-  const double ratio = (double(g.y1) - g.y0) / (double(g.x1) - g.x0);
-  for (int j = jFirst; j <= jLast; ++j) {
-    const double ya = g.y0 + double(dtoi((double(xs_[j - 1]) - g.x0) * ratio));
-    const double yb = g.y0 + double(dtoi((double(xs_[j]) - g.x0) * ratio));
-    const double lo = std::min(ya, yb), hi = std::max(ya, yb);
-    if (!fastCellTests) {
-      for (int i = 1; i < ny_; ++i)
-        if (ys_[i - 1] < hi && ys_[i] > lo) f(j, i);
-      continue;
-    }
-    const auto first = std::upper_bound(ys_.begin(), ys_.end(), lo) - ys_.begin();
-    const auto last = std::lower_bound(ys_.begin(), ys_.end(), hi) - ys_.begin();
-    for (auto i = std::max<decltype(first)>(first, 1); i <= std::min<decltype(last)>(last, ny_ - 1); ++i)
-      f(j, static_cast<int>(i));
-  }
-}
-
-// The cells of every slanted edge are kept in the order they came, edge by
-// edge, for the later passes over an edge's cells; none are kept when there
-// would be more than kMaxKeptCells (the passes then find them again).
-template <class F>
-void Fracture::ForEachKeptCrossedCell(int e, F f) const {
-  if (!crossedKept_) return ForEachCrossedCell(e, f);
-  for (uint32_t k = crossedStart_[e]; k < crossedStart_[e + 1]; ++k) f(crossedCells_[k].first, crossedCells_[k].second);
-}
-
-void Fracture::ClassifyCells() {
-  cellEdges_.clear();
-  crossedCells_.clear();
-  crossedStart_.assign(std::max(Count(), 1), 0);
-  bool keep = fastCellTests;
-  for (int e = 0; e + 1 < Count(); ++e) {
-    crossedStart_[e] = static_cast<uint32_t>(crossedCells_.size());
-    if (!Slanted(e)) continue;
-    edgeCells_ = true;
-    ForEachCrossedCell(e, [&](int j, int i) {
-      uint16_t& cell = cells_[CellIndex(j, i)];
-      if (Counter(cell) < 1023) cell = static_cast<uint16_t>(cell + (1 << kCounterShift));
-      if (cellEdges_.size() < static_cast<size_t>(kMaxGridCells)) cellEdges_.emplace_back(CellIndex(j, i), e);
-      keep = keep && crossedCells_.size() < kMaxKeptCells;
-      if (keep) crossedCells_.push_back({j, i});
-    });
-  }
-  if (!keep) crossedCells_.clear();
-  crossedKept_ = keep;
-  crossedStart_.back() = static_cast<uint32_t>(crossedCells_.size());
-  // A cell takes each edge once and the edges came in order: sorting the
-  // pairs keeps every cell's edges in the order they came.
-  std::sort(cellEdges_.begin(), cellEdges_.end());
-}
-
-// The centre test of every cell without a slanted edge, row by row: the
-// crossings of the row's centre line are those the even-odd test of a single
-// point would count, so the parity of the crossings to the right of a centre
-// gives the same answer as testing that centre alone.
-void Fracture::MarkInsideCells() {
-  const int n = Count();
-  std::vector<double>& crossings = crossings_;
-  for (int i = 1; i < ny_; ++i) {
-    const int32_t y = Mid(ys_[i - 1], ys_[i]);
-    crossings.clear();
-    auto cross = [&](double x1, double y1, double x2, double y2) {
-      if ((y1 <= y && y < y2) || (y2 <= y && y < y1))
-        crossings.push_back(x1 + (y - y1) * (x2 - x1) / (y2 - y1));
-    };
-    // A centre line within the row meets just the edges that span it.
-    if (fastCellTests && !rowStart_.empty() && ys_[i - 1] <= y && y < ys_[i]) {
-      for (uint32_t q = rowStart_[i]; q < rowStart_[i + 1]; ++q) {
-        const RowEdge& r = rowEdges_[q];
-        cross(r.x1, r.y1, r.x1 + r.dx, r.y1 + r.dy);
-      }
-    } else {
-      for (int k = 0; k < n; ++k) {
-        const int p = k == 0 ? n - 1 : k - 1;
-        cross(X(p), Y(p), X(k), Y(k));
-      }
-    }
-    std::sort(crossings.begin(), crossings.end());
-    size_t atOrLeft = 0;
-    for (int j = 1; j < nx_; ++j) {
-      uint16_t& cell = cells_[CellIndex(j, i)];
-      const int32_t x = Mid(xs_[j - 1], xs_[j]);
-      while (atOrLeft < crossings.size() && !(x < crossings[atOrLeft])) ++atOrLeft;
-      if (Counter(cell) != 0) continue;
-      cell |= ((crossings.size() - atOrLeft) % 2 == 1) ? kInside : kOutside;
-    }
-    Charge(n + nx_);
-  }
 }
 
 void Fracture::SetFastCellTests(bool on) { fastCellTests = on; }
@@ -563,7 +439,7 @@ bool Fracture::QuadHitsOutline(const double (&x)[4], const double (&y)[4]) {
 }
 
 bool Fracture::Write(FlashSink& sink) {
-  if (cells_.empty()) return budget_ < 0;
+  if (!gridBuilt_) return budget_ < 0;
   sink_ = &sink;
   for (int e = 0; e + 1 < Count() && Within(); ++e)
     if (Slanted(e)) FlashSlantedEdge(e);
@@ -592,7 +468,7 @@ double Fracture::WantedWidth(int e, double slope) {
   const LineDistance distance(X(e), Y(e), slope);
   double h = 0;
   ForEachKeptCrossedCell(e, [&](int j, int i) {
-    if (Counter(cells_[CellIndex(j, i)]) != 1) return;
+    if (Counter(CrossedWord(j, i)) != 1) return;
     const Cell c = CellBox(j, i);
     int32_t x, y;
     if (rising) {
@@ -668,12 +544,23 @@ void Fracture::MarkCoveredCells(int e, double vx, double vy) {
   };
   const int j0 = IndexOf(xs_, xmin) + 1, i0 = IndexOf(ys_, ymin) + 1;
   for (int i = std::max(i0, 1); i < ny_ && ys_[i] <= ymax; ++i) {
+    const int64_t b = int64_t(ys_[i - 1]) + margin_, d = int64_t(ys_[i]) - margin_;
+    // Charged as a walk of the whole row (see MarkInsideCells).
     if (!Spend(nx_ / 64 + 1)) return;
-    for (int j = std::max(j0, 1); j < nx_ && xs_[j] <= xmax; ++j) {
+    // Only cells within the quadrilateral's extent at the row's height can
+    // lie inside it.
+    double lo = 0, hi = -1;
+    if (b <= d) QuadExtent(quad, double(b), double(d), lo, hi);
+    if (!(lo <= hi)) continue;
+    const int first = std::max({j0, 1, IndexOf(xs_, ClampCoordinate(int64_t(std::floor(lo)) - 1 - margin_)) + 1});
+    const int64_t right = std::min<int64_t>(xmax, int64_t(std::ceil(hi)) + 1 + margin_);
+    const int last = static_cast<int>(std::upper_bound(xs_.begin(), xs_.end(), right,
+                                                       [](int64_t v, int32_t x) { return v < x; }) -
+                                      xs_.begin()) - 1;
+    for (int j = first; j <= last; ++j) {
       const Cell c = CellBox(j, i);
-      const int64_t a = int64_t(c.a) + margin_, b = int64_t(c.b) + margin_;
-      const int64_t cc = int64_t(c.c) - margin_, d = int64_t(c.d) - margin_;
-      if (a > cc || b > d) continue;
+      const int64_t a = int64_t(c.a) + margin_, cc = int64_t(c.c) - margin_;
+      if (a > cc) continue;
       if (!PointInPolygon(Mid(a, cc), Mid(b, d), quad, 5)) continue;
       const double sides[4][4] = {{double(a), double(b), double(cc), double(b)},
                                   {double(cc), double(b), double(cc), double(d)},
@@ -682,7 +569,7 @@ void Fracture::MarkCoveredCells(int e, double vx, double vy) {
       bool hit = false;
       for (const auto& s : sides)
         for (int k = 0; k < 4 && !hit; ++k) hit = sidesMeet(s, k);
-      if (!hit) cells_[CellIndex(j, i)] |= kCovered;
+      if (!hit) MarkCovered(j, i);
     }
   }
 }
@@ -693,7 +580,7 @@ void Fracture::MarkCoveredCells(int e, double vx, double vy) {
 void Fracture::FinishCrossedCells(int e, double h, double vx, double vy, double slope) {
   const LineDistance distance(X(e), Y(e), slope);
   ForEachKeptCrossedCell(e, [&](int j, int i) {
-    uint16_t& cell = cells_[CellIndex(j, i)];
+    uint16_t& cell = *CrossedWord(j, i);
     if (Counter(cell) != 1 || !Within()) return;
     const Cell c = CellBox(j, i);
     const int32_t fx = vx > 0 ? c.c : c.a, fy = vy > 0 ? c.d : c.b;
@@ -785,55 +672,19 @@ void Fracture::FillTriangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int3
   FillTriangle(x2, y2, mx, my, Mid(x2, xc), Mid(y2, yc), depth + 1);
 }
 
-// ---- cells without slanted edges ----------------------------------------------
-
-// Runs of inside cells that no flash covers, along rows or along columns,
-// whichever way gives fewer runs over all inside cells.
-void Fracture::MergeInsideCells() {
-  const uint16_t* cells = cells_.data();
-  int64_t rowRuns = 0, columnRuns = 0;
-  for (int i = 1; i < ny_; ++i) {
-    const uint16_t* row = cells + CellIndex(0, i);
-    const uint16_t* below = row - nx_;
-    for (int j = 1; j < nx_; ++j) {
-      if (!(row[j] & kInside)) continue;
-      rowRuns += j == 1 || !(row[j - 1] & kInside);
-      columnRuns += i == 1 || !(below[j] & kInside);
-    }
-  }
-  auto open = [](uint16_t cell) { return (cell & (kInside | kCovered)) == kInside; };
-  const bool alongRows = columnRuns >= rowRuns;
-  const int outer = alongRows ? ny_ : nx_, inner = alongRows ? nx_ : ny_;
-  // Along a row the next cell is the next word; along a column, a row on.
-  const int64_t step = alongRows ? 1 : nx_;
-  for (int o = 1; o < outer; ++o) {
-    const uint16_t* line = cells + (alongRows ? CellIndex(0, o) : CellIndex(o, 0));
-    for (int k = 1; k < inner; ++k) {
-      if (!open(line[k * step])) continue;
-      int last = k;
-      while (last + 1 < inner && open(line[(last + 1) * step])) ++last;
-      if (alongRows)
-        sink_->OutputRectangle(xs_[k - 1], ys_[o - 1], xs_[last], ys_[o]);
-      else
-        sink_->OutputRectangle(xs_[o - 1], ys_[k - 1], xs_[o], ys_[last]);
-      k = last;
-    }
-  }
-}
-
 // ---- cells that slanted edges cross -------------------------------------------
 
 bool Fracture::FillEdgeCells() {
   bool unfilled = false;
-  size_t k = 0;
-  while (k < cellEdges_.size() && Within()) {
+  size_t k = 0, cell = 0;  // the pairs of a cell and its place among the crossed cells
+  for (; k < cellEdges_.size() && Within(); ++cell) {
     const int64_t index = cellEdges_[k].first;
     size_t end = k;
     while (end < cellEdges_.size() && cellEdges_[end].first == index) ++end;
     const int j = static_cast<int>(index % nx_), i = static_cast<int>(index / nx_);
-    const uint16_t cell = cells_[index];
+    const uint16_t word = crossedWords_[cell];
     if (end - k == 1) {
-      if (!(cell & kCovered)) FillEdgeCell(j, i, cellEdges_[k].second);
+      if (!(word & kCovered)) FillEdgeCell(j, i, cellEdges_[k].second, (word & kDone) != 0);
     } else {
       const Cell box = CellBox(j, i);
       CellEdges edges{static_cast<int>(end - k), {}};
@@ -851,14 +702,13 @@ bool Fracture::FillEdgeCells() {
 // A cell of one slanted edge: the strips beside the edge's piece that lie
 // wholly inside, then the right triangle between the piece and the cell's
 // inner corner (unless the edge pass has done that part already).
-void Fracture::FillEdgeCell(int j, int i, int e) {
+void Fracture::FillEdgeCell(int j, int i, int e, bool done) {
   const Cell c = CellBox(j, i);
   const Edge g = OrderedEdge(e);
   const double m = g.slope;
   const int32_t yL = SaturateToInt32(int64_t(dtoi((double(c.a) - g.x0) * m)) + g.y0);
   const int32_t yR = SaturateToInt32(int64_t(dtoi(m * (double(c.c) - g.x0))) + g.y0);
   if (!((yL < c.d || yR < c.d) && (c.b < yL || c.b < yR))) return;
-  const bool done = (cells_[CellIndex(j, i)] & kDone) != 0;
   auto crossing = [&](int32_t y) { return ClampCoordinate(int64_t(g.x0) + dtoi((double(y) - g.y0) / m)); };
   if (m >= 0) {
     const bool bIn = Inside(int64_t(c.c) - 1, int64_t(c.b) + 1, i), cIn = Inside(int64_t(c.a) + 1, int64_t(c.d) - 1, i);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numbers>
 #include <random>
 
 #include "fracture_fixtures.h"
@@ -186,13 +187,72 @@ TEST(Fracture, DegenerateOutlinesWriteNothing) {
   }
 }
 
-// A grid beyond the cell bound is refused and reported, not allocated.
-TEST(Fracture, HugeGridIsRefused) {
-  const std::vector<int32_t> p = test::RegularPolygon(20000, 1e8);
+// An outline whose edges would span more cells and rows than the bound (a
+// zigzag whose every edge spans nearly all rows) is refused and reported,
+// not allocated.
+TEST(Fracture, OutlineBeyondTheCellBoundIsRefused) {
+  std::vector<int32_t> p;
+  for (int k = 0; k < 20000; ++k) p.push_back(k * 1000), p.push_back(k % 2 ? 100'000'000 - k : k);
+  p.push_back(20000 * 1000), p.push_back(-1000);
   bool unfilled = false;
   const CollectingSink s = Fractured(p, &unfilled);
   EXPECT_TRUE(unfilled);
   EXPECT_TRUE(s.pieces.empty());
+}
+
+// Sample points across a bend (a ring of radii r0 .. r1 between the angles
+// 0 and a1, whose chords lie within a nanometre of its arcs): each must be
+// covered by a piece when it lies more than 3 units inside, by none when it
+// lies more than 5 units outside. The pieces, small against the radius, are
+// found through buckets of angles.
+struct BendSamples {
+  int missing = 0, inside = 0, outside = 0;
+  void Check(const CollectingSink& s, double r0, double r1, double a1) {
+    constexpr int kBuckets = 1 << 14, kAngles = 20000, kRadii = 16;
+    std::vector<std::vector<int>> buckets(kBuckets);
+    auto bucket = [&](double a) { return std::clamp(static_cast<int>(a / a1 * kBuckets), 0, kBuckets - 1); };
+    for (size_t q = 0; q < s.pieces.size(); ++q) {
+      const auto& p = s.pieces[q];
+      double lo = 1e300, hi = -1e300;
+      for (int k = 0; k < 4; ++k) lo = std::min(lo, std::atan2(p.y[k], p.x[k])), hi = std::max(hi, std::atan2(p.y[k], p.x[k]));
+      for (int k = bucket(lo); k <= bucket(hi); ++k) buckets[k].push_back(static_cast<int>(q));
+    }
+    const double width = r1 - r0;
+    for (int k = 0; k < kAngles; ++k)
+      for (int m = 0; m < kRadii; ++m) {
+        const double a = a1 * (k + 0.5) / kAngles, r = r0 - width / 2 + 2 * width * (m + 0.5) / kRadii;
+        const double x = r * std::cos(a), y = r * std::sin(a);
+        bool covered = false;
+        for (int q : buckets[bucket(a)]) covered = covered || test::InConvex(s.pieces[q], x, y, 1e-6);
+        const bool in = r > r0 + 3 && r < r1 - 3 && a * r > 3 && (a1 - a) * r > 3;
+        inside += in;
+        missing += in && !covered;
+        outside += covered && (r < r0 - 5 || r > r1 + 5);
+      }
+  }
+};
+
+// Curved outlines of many thousand vertices, as photonics layouts have them
+// (the grids through their vertices have over a hundred million cells): a
+// bend of 1 mm radius, sampled densely across its 2 um width and beyond, and
+// a disc, sampled over its box, are covered, with nothing outside beyond
+// rounding.
+TEST(Fracture, LargeCurvedOutlinesAreCovered) {
+  const std::vector<int32_t> bend = test::Bend(16000, 1e6, 2000);
+  const CollectingSink s = Fractured(bend);
+  BendSamples samples;
+  samples.Check(s, 1e6 - 1000, 1e6 + 1000, std::numbers::pi / 2);
+  EXPECT_GT(samples.inside, 120000);
+  EXPECT_LE(samples.missing, samples.inside / 200);
+  EXPECT_EQ(samples.outside, 0);
+
+  const std::vector<int32_t> disc = test::RegularPolygon(8000, 1e7);
+  bool unfilled = true;
+  const CollectingSink d = Fractured(disc, &unfilled);
+  EXPECT_FALSE(unfilled);
+  const test::Coverage c = test::SampleCoverage(disc, d, 100);
+  EXPECT_LE(c.missingShare, 0.005);
+  EXPECT_EQ(c.outside, 0);
 }
 
 TEST(Fracture, CornerPointsSeparateTheEdgesOfASharpCorner) {

@@ -2,7 +2,10 @@
 // rectangles and rotated rectangle flashes that a pattern generator exposes.
 //
 // A grid whose lines pass through every vertex x and y is laid over the
-// polygon. Cells wholly inside are merged into runs of rectangles; a flash is
+// polygon, kept sparse: each row's runs of inside cells and the cells that
+// slanted edges cross, so that time and memory grow with the outline and the
+// pieces, not with the square of the vertex count. Cells wholly inside are
+// merged into runs of rectangles; a flash is
 // placed along the inner side of every slanted edge; what is left of the cells
 // that slanted edges cross is filled with strips and right triangles (each
 // triangle by one or more flashes along its hypotenuse).
@@ -12,8 +15,9 @@
 //   f.Transform(m);
 //   if (f.BuildGrid()) unfilled = f.Write(sink);
 //
-// The work is bounded: a grid of more than kMaxGridCells cells is refused and
-// a fracture that exceeds its work budget stops writing; both report cells
+// The work is bounded: an outline whose slanted edges would cross, and whose
+// edges would span, more than kMaxCellEntries cells and rows in all is refused,
+// and a fracture that exceeds its work budget stops writing; both report cells
 // that could not be filled.
 #pragma once
 
@@ -48,7 +52,7 @@ class FlashSink {
 class Fracture {
  public:
   static constexpr int kMaxEdgesInCell = 8;
-  static constexpr int64_t kMaxGridCells = 40'000'000;
+  static constexpr int64_t kMaxCellEntries = 40'000'000;
   static constexpr int64_t kWorkBudget = 3'000'000'000;
   static constexpr double kBaseWork = 20'000'000;
 
@@ -135,8 +139,16 @@ class Fracture {
   // The same cells from the lists ClassifyCells keeps.
   template <class F>
   void ForEachKeptCrossedCell(int e, F f) const;
+  int64_t CellEntries() const;  // what ClassifyCells and BuildRowIndex would store, at most
   void ClassifyCells();
+  void KeepCrossedCells();
+  // The word of a cell that slanted edges cross (counter, covered, done);
+  // null for any other cell.
+  uint16_t* CrossedWord(int j, int i);
+  void MarkCovered(int j, int i);
   void MarkInsideCells();
+  void RowCrossings(int i);
+  void AddInsideSpans(const int64_t* crossed, const int64_t* crossedEnd);
   bool Inside(int64_t x, int64_t y, int row = 0);
   void BuildEdgeIndex();
   template <class F>
@@ -161,9 +173,17 @@ class Fracture {
   void FillTriangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t xc, int32_t yc,
                     int depth = 0);
   void EdgeCellTriangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t xc, int32_t yc);
+  // Columns first .. last (inclusive) of one row.
+  struct Span {
+    int first, last;
+  };
   void MergeInsideCells();
+  void CountRuns(int64_t& rowRuns, int64_t& columnRuns) const;
+  void OpenSpans(int i, size_t& covered, std::vector<Span>& out) const;
+  void WriteRowRuns();
+  void WriteColumnRuns();
   bool FillEdgeCells();
-  void FillEdgeCell(int j, int i, int e);
+  void FillEdgeCell(int j, int i, int e, bool done);
   struct CellEdges {
     int count;
     int edge[kMaxEdgesInCell];
@@ -181,8 +201,19 @@ class Fracture {
   std::vector<int32_t> xs_, ys_;
   int nx_ = 0, ny_ = 0;
   std::vector<int> columnOf_, rowOf_;  // each point's place in xs_ and ys_
-  std::vector<uint16_t> cells_;
+  bool gridBuilt_ = false;
+  std::vector<int32_t> xMid_;  // the centre of each column (xMid_[j] for column j >= 1)
   std::vector<std::pair<int64_t, int>> cellEdges_;  // (cell, edge), sorted by cell, edges in order
+  // The cells that slanted edges cross, sorted, and their words.
+  std::vector<int64_t> crossedKeys_;
+  std::vector<uint16_t> crossedWords_;
+  // The other cells that a flash covers (some may lie outside), sorted
+  // before the inside cells are merged.
+  std::vector<int64_t> coveredKeys_;
+  // The inside cells of row i: insideSpans_[insideStart_[i] .. insideStart_[i + 1]),
+  // maximal and from left to right.
+  std::vector<Span> insideSpans_;
+  std::vector<uint32_t> insideStart_;
   // The cells (column, row) of edge e: crossedCells_[crossedStart_[e] .. crossedStart_[e + 1]).
   std::vector<std::pair<int, int>> crossedCells_;
   std::vector<uint32_t> crossedStart_;
