@@ -8,7 +8,9 @@ the same limit: the picture is written, with the message that it was drawn in
 part (placements past the limit are crossed frames). Files far below the
 limit whose boxes each cover the picture, placed 10^7 and 10^9 times, are
 drawn within what the drawing may cost, with that message; so is the bitmap
-export of them and of the huge array.
+export of them, which exits 1 for the placements it drew as frames. The bitmap
+export of the huge array is refused as the PostScript export refuses it: the
+limit's message, exit 1, no picture.
 
 usage: hostile_flat.py LOMCLI SCRATCH_FOLDER [--render]
 (--render when lomcli draws, that is when it was built with the GUI)
@@ -68,23 +70,24 @@ def copies(top):
 
 def costly(lomcli, folder, failures):
     """Render and bitmap export end with the message of the bound that they met."""
-    cases = [("copies1e7", copies(10), DRAWN_IN_PART_COST, ("png", "bmp")),
-             ("copies1e9", copies(1000), DRAWN_IN_PART_COST, ("png",)),
-             ("huge_aref_bmp", huge_aref(), DRAWN_IN_PART, ("bmp",))]
+    # name, file, message, [(picture kind, exit code, picture written)]
+    cases = [("copies1e7", copies(10), DRAWN_IN_PART_COST, [("png", 0, True), ("bmp", 1, True)]),
+             ("copies1e9", copies(1000), DRAWN_IN_PART_COST, [("png", 0, True)]),
+             ("huge_aref_bmp", huge_aref(), LIMIT_MESSAGE, [("bmp", 1, False)])]
     for name, data, message, pictures in cases:
         path = os.path.join(folder, name + ".gds")
         with open(path, "wb") as f:
             f.write(data)
-        for kind in pictures:
+        for kind, code, written in pictures:
             out = path + "." + kind
             cmd = ([lomcli, "render", path, out, "--size", "320x200"] if kind == "png" else
                    [lomcli, "export", path, out, "--layer", "1", "--type", "bmp"])
             result = run(cmd)
             said = result.stdout + result.stderr
-            if result.returncode != 0 or message not in said:
+            if result.returncode != code or message not in said:
                 failures.append("%s %s: exit %d, %r" % (name, kind, result.returncode, said[-300:]))
-            elif not os.path.exists(out):
-                failures.append("%s %s: nothing written" % (name, kind))
+            elif os.path.exists(out) != written:
+                failures.append("%s %s: picture %s" % (name, kind, "missing" if written else "written"))
 
 
 def doubling(levels=30, step=100):
