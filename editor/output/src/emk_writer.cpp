@@ -61,10 +61,12 @@ class EmkFlashWriter : public FlashWriter {
  protected:
   int64_t MinimumFlash() const override { return minFlash_; }
   int Settings() const override { return kSettings; }
-  bool KeptAt(int k, const ObjectRecord* r, const TransformMatrix& m) override {
+  // A unit finer than the database's (1 nm) keeps nothing its own does not.
+  bool KeptAt(int k, const ObjectRecord* r, const TransformMatrix& m, int64_t maxFlashes) override {
     if ((k == 1 || k == 2 || k == 4) && !(o_.minFlash > 0)) return false;
     EmkOptions t = Setting(o_, k);
-    t.maxFlashes = std::min(t.maxFlashes, kTrialFlashes);
+    if (UnitMicrometres(t) < 0.001 * (1 - 1e-9)) return false;
+    t.maxFlashes = std::min(t.maxFlashes, maxFlashes);
     std::ostream none(nullptr);
     EmkFlashWriter trial(t, none);
     return trial.KeptAlone(r, m);
