@@ -39,12 +39,24 @@ class EmkFlashWriter : public FlashWriter {
   // The settings tried on a shape the file changes, from the least change:
   // a tenth of the unit, a hundredth of the minimum flash, both, a
   // hundredth of the unit with it, and with a ten-thousandth of the flash.
+  // No unit is finer than the database's 1 nm: one below it keeps nothing
+  // that 1 nm does not.
   static constexpr int kSettings = 5;
   static EmkOptions Setting(const EmkOptions& o, int k) {
     EmkOptions t = o;
-    if (k != 1) t.unit = o.unit / (k >= 3 ? 100 : 10);
+    const double finest = o.mils ? 0.001 / 25.4 : 0.001;
+    if (k != 1) t.unit = std::min(o.unit, std::max(o.unit / (k >= 3 ? 100 : 10), finest));
     if (k != 0) t.minFlash = o.minFlash / (k == 4 ? 10000 : 100);
     return t;
+  }
+  // Whether setting k writes as this file or as a setting before it does.
+  bool Repeats(int k) const {
+    const EmkOptions t = Setting(o_, k);
+    for (int j = -1; j < k; ++j) {
+      const EmkOptions u = j < 0 ? o_ : Setting(o_, j);
+      if (u.unit == t.unit && u.minFlash == t.minFlash) return true;
+    }
+    return false;
   }
   // What setting k of Setting is, for the user.
   static std::string Advice(const EmkOptions& o, int k) {
@@ -61,10 +73,10 @@ class EmkFlashWriter : public FlashWriter {
  protected:
   int64_t MinimumFlash() const override { return minFlash_; }
   int Settings() const override { return kSettings; }
-  bool KeptAt(int k, const ObjectRecord* r, const TransformMatrix& m) override {
-    if ((k == 1 || k == 2 || k == 4) && !(o_.minFlash > 0)) return false;
+  bool KeptAt(int k, const ObjectRecord* r, const TransformMatrix& m, int64_t maxFlashes) override {
+    if (((k == 1 || k == 2 || k == 4) && !(o_.minFlash > 0)) || Repeats(k)) return false;
     EmkOptions t = Setting(o_, k);
-    t.maxFlashes = std::min(t.maxFlashes, kTrialFlashes);
+    t.maxFlashes = std::min(t.maxFlashes, maxFlashes);
     std::ostream none(nullptr);
     EmkFlashWriter trial(t, none);
     return trial.KeptAlone(r, m);

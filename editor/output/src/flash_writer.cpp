@@ -394,17 +394,18 @@ void FlashWriter::FinishJudging() {
   judging_.Finish();
   inFlight_ = false;
   Waiting& w = waiting_[1 - filling_];
-  for (size_t k = 0; k < w.pending.size(); ++k) Count(w.verdicts[k], w.pending[k].r, w.pending[k].m);
+  for (size_t k = 0; k < w.pending.size(); ++k) Count(w.verdicts[k], w.pending[k].r, w.pending[k].m, int64_t(w.pending[k].count / 4));
   w.pending.clear(), w.drawn.clear();
 }
 
-void FlashWriter::Count(Coverage verdict, const ObjectRecord* r, const TransformMatrix& m) {
+void FlashWriter::Count(Coverage verdict, const ObjectRecord* r, const TransformMatrix& m, int64_t flashes) {
   if (verdict == Coverage::kKept) return;
   ++(verdict == Coverage::kLost ? shapesLost_ : shapesChanged_);
   if (trial_ || trials_ >= kMaxTrials) return;
   ++trials_;
+  const int64_t cap = std::min(kTrialFlashes, std::max(kTrialFloor, kTrialFactor * flashes));
   for (int k = 0; k < Settings(); ++k)
-    if (KeptAt(k, r, m)) return tried_.push_back({r, m, k});
+    if (KeptAt(k, r, m, cap)) return tried_.push_back({r, m, k, cap});
   keptByNone_ = true;
 }
 
@@ -415,7 +416,7 @@ int FlashWriter::Keep() {
   for (const Tried& t : tried_) k = std::max(k, t.first);
   for (; k < Settings(); ++k) {
     bool all = true;
-    for (const Tried& t : tried_) all = all && (t.first == k || KeptAt(k, t.r, t.m));
+    for (const Tried& t : tried_) all = all && (t.first == k || KeptAt(k, t.r, t.m, t.maxFlashes));
     if (all) return k;
   }
   return -1;

@@ -141,10 +141,10 @@ class MannFlashWriter : public FlashWriter {
     return millionths >= 1 && std::fabs(millionths - std::round(millionths)) < 1e-9;
   }
   int Settings() const override { return kSettings; }
-  bool KeptAt(int k, const ObjectRecord* r, const TransformMatrix& m) override {
+  bool KeptAt(int k, const ObjectRecord* r, const TransformMatrix& m, int64_t maxFlashes) override {
     std::optional<MannOptions> t = Setting(o_, k);
     if (!t) return false;
-    t->maxFlashes = std::min(t->maxFlashes, kTrialFlashes);
+    t->maxFlashes = std::min(t->maxFlashes, maxFlashes);
     std::ostream none(nullptr);
     MannFlashWriter trial(*t, none);
     return trial.KeptAlone(r, m);

@@ -113,6 +113,14 @@ TEST(EmkWriter, ShapesLostOrMovedAreCountedOnce) {
   fine.unit = 0.01, fine.minFlash = 0.01;
   Emk(layout, fine, &r);
   EXPECT_FALSE(ShapesLost(r)) << lomtest::MessageTexts(r).back();
+  // At 0.01 um the finest unit tried is the database's 1 nm, not 0.0001 um:
+  // with the smallest flash it keeps them.
+  fine.minFlash = 5;
+  Emk(layout, fine, &r);
+  ASSERT_TRUE(ShapesLost(r));
+  EXPECT_EQ(Texts(r, MsgKind::Warning)[0],
+            "2 shapes were lost by more than 0.1 um; a unit of 0.001 um and a minimum flash size of 0.0005 um keeps "
+            "them.");
 }
 
 // A shape the file changes or loses is reported with the settings that keep

@@ -48,9 +48,14 @@ class FlashWriter : protected FlashSink {
   int Keep();
   // Shapes tried at other settings in one run, at most, and the flashes a
   // writer of other settings writes for one (a finer unit cuts a turned box
-  // into many more pieces): one that needs more keeps nothing.
+  // into many more pieces): at most kTrialFactor times those the shape took
+  // here (at least kTrialFloor), never more than kTrialFlashes; one that
+  // needs more keeps nothing. A trial then costs what the shape's own
+  // flashes cost, however many steps of the finer grid it covers.
   static constexpr int kMaxTrials = 32;
   static constexpr int64_t kTrialFlashes = 1'000'000;
+  static constexpr int64_t kTrialFactor = 100;
+  static constexpr int64_t kTrialFloor = 10'000;
   // What the shapes are judged by, in database units: one output unit, or
   // the overlap of the pieces where that is more.
   double Tolerance() const { return std::max(ToDatabase(1), double(kOverlap)); }
@@ -70,9 +75,10 @@ class FlashWriter : protected FlashSink {
   // The format's other settings (finer steps, smaller flashes, another
   // format), from the least change: how many, and whether a writer of
   // setting k keeps a shape that this one changes or loses (through
-  // KeptAlone; false when the setting does not apply).
+  // KeptAlone, writing at most maxFlashes; false when the setting does not
+  // apply).
   virtual int Settings() const { return 0; }
-  virtual bool KeptAt(int, const ObjectRecord*, const TransformMatrix&) { return false; }
+  virtual bool KeptAt(int, const ObjectRecord*, const TransformMatrix&, int64_t) { return false; }
   // The smallest flash written, in output units: smaller ones are raised.
   virtual int64_t MinimumFlash() const { return 0; }
   // Whether every whole output unit is written as it is (not rounded or cut
@@ -124,7 +130,8 @@ class FlashWriter : protected FlashSink {
   // waits for them and counts them in the order they came.
   void StartJudging();
   void FinishJudging();
-  void Count(Coverage verdict, const ObjectRecord* r, const TransformMatrix& m);
+  // flashes: those the shape took here.
+  void Count(Coverage verdict, const ObjectRecord* r, const TransformMatrix& m, int64_t flashes);
   bool RectangleOnGrid(const ObjectRecord* r, const TransformMatrix& m) const;
   void WriteShape(const ObjectRecord* r, const TransformMatrix& m);
   // The walk's objects wait in runs until a run of them is complete; the
@@ -157,6 +164,7 @@ class FlashWriter : protected FlashSink {
     const ObjectRecord* r;
     TransformMatrix m;
     int first;
+    int64_t maxFlashes;  // a trial's flashes for it, at most
   };
   std::vector<Tried> tried_;
   bool keptByNone_ = false;  // a shape tried that no setting keeps
