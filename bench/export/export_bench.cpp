@@ -20,7 +20,8 @@
 //
 // With "keep" the fractured exports stay in the folder (bench.emk, bench.man,
 // bench1.gbr, bench2.gbr, bench1s.gbr), so two builds can be compared byte
-// for byte. Gerber mode 1 runs twice: with the built-in aperture table, whose
+// for byte, and so does the general shapes' GDS-II file (bench_general.gds)
+// for a peer to read (compare_general.sh). Gerber mode 1 runs twice: with the built-in aperture table, whose
 // apertures are all larger than these shapes (nothing but the header is
 // written), and with a table of small apertures that strokes every piece.
 #include <QGuiApplication>
@@ -270,7 +271,7 @@ void BuildGeneral(Layout& layout, int64_t general) {
   s.UpdateBounds();
 }
 
-void RunGeneral(const std::string& folder, int64_t general) {
+void RunGeneral(const std::string& folder, int64_t general, bool keep) {
   std::printf("general shapes, %lld flattened objects on one layer\n", static_cast<long long>(general));
   Layout layout;
   BuildGeneral(layout, general);
@@ -282,7 +283,7 @@ void RunGeneral(const std::string& folder, int64_t general) {
                       Layout back;
                       LoadGdsFile(back, gds).Run();
                     }));
-  std::remove(gds.c_str());
+  if (!keep) std::remove(gds.c_str());
   std::printf("  read of the layer (GDS-II)  %6.3f s\n", read);
   auto row = [&](const char* name, const std::string& path, const std::function<FileResult()>& write) {
     double t = 1e9;
@@ -318,9 +319,10 @@ int Main(int argc, char** argv) {
     Run(folder, objects, true);
     RunStars(folder);
   }
-  if (shapes > 0) RunFractured(folder, shapes, argc > 4 && std::string(argv[4]) == "keep");
+  const bool keep = argc > 4 && std::string(argv[4]) == "keep";
+  if (shapes > 0) RunFractured(folder, shapes, keep);
   const int64_t general = argc > 5 ? std::atoll(argv[5]) : 400000;
-  if (general > 0) RunGeneral(folder, general);
+  if (general > 0) RunGeneral(folder, general, keep);
   return 0;
 }
 
