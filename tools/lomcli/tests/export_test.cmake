@@ -152,3 +152,24 @@ foreach(type emk mann gerber ps eps tap)
   endif()
   file(REMOVE ${target})
 endforeach()
+
+# 2000 placements of a circle of 1 m radius (CIF units of 0.01 um) need
+# about 10^9 flashes or more, past the cap of 2 * 10^8: both flash writers
+# refuse the layer before writing (at once, not after minutes and gigabytes)
+# with the cap's message and exit 1, and the old file stays whole.
+string(REPEAT "C 1;\r\n" 2000 calls)
+file(WRITE ${WORK}/circles.cif "DS 1 1 1;\r\nL L1;\r\nR 200000000 0 0;\r\nDF;\r\nDS 2 1 1;\r\n${calls}DF;\r\nC 2;\r\nE\r\n")
+foreach(type emk mann)
+  set(target ${WORK}/huge/circles.${type})
+  file(WRITE ${target} "old")
+  run(1 export ${WORK}/circles.cif ${target} --layer 0 --type ${type})
+  expect_match("${out}${err}" "More than 200000000 flashes: the maximum flash size is too small for this layer\\."
+    "${type} export past the flash cap")
+  file(READ ${target} kept)
+  file(GLOB left ${WORK}/huge/*)
+  list(LENGTH left count)
+  if(NOT kept STREQUAL "old" OR NOT count EQUAL 1)
+    message(FATAL_ERROR "${type}: the refused export changed the target or left a file (${left})")
+  endif()
+  file(REMOVE ${target})
+endforeach()
