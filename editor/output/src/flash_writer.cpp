@@ -8,8 +8,8 @@
 #include "database/hierarchy_walk.h"
 #include "database/units.h"
 #include "output/export_result.h"
+#include "output/flash_estimate.h"
 #include "platform/angles.h"
-#include "platform/cnumber.h"
 
 namespace lom {
 namespace {
@@ -101,14 +101,14 @@ void FlashWriter::SetScale(double factor, int64_t maxFlash, int32_t minimumFlash
 }
 
 std::string FlashWriter::WriteLayer(const Layout& layout, int layer) {
+  // A layer whose flashes cannot all fit is refused before one is written.
+  if (LeastFlashes(layout, layer, {ToOutput(1), maxFlash_}) > double(maxFlashes_))
+    return TooManyFlashesText(maxFlashes_);
   HierarchyWalk walk(layout, layer, [&](const ObjectRecord* r, const TransformMatrix& m) { Queue(r, m); });
   const bool walked = walk.Run();
   WritePending(true);
   if (!walked) return walk.RefusalMessage();
-  if (Full())
-    return CFormat("More than %lld flashes: the maximum flash size is too small for this layer.",
-                   static_cast<long long>(maxFlashes_));
-  return {};
+  return Full() ? TooManyFlashesText(maxFlashes_) : std::string();
 }
 
 void FlashWriter::Queue(const ObjectRecord* r, const TransformMatrix& m) {
