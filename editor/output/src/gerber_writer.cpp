@@ -11,6 +11,7 @@
 #include "database/layout.h"
 #include "database/units.h"
 #include "gerber_writer_impl.h"
+#include "output/job_pool.h"
 #include "output/layer_content.h"
 #include "platform/cnumber.h"
 #include "platform/fileutil.h"
@@ -440,12 +441,18 @@ bool KeepsAll(GerberOptions o, const std::vector<std::pair<const ObjectRecord*, 
 // alone, else empty. More decimals are six; millimetres are tried at six
 // decimals, and named so unless the file has six already (millimetres at
 // fewer would leave some shapes to lose).
+// The two are tried side by side on a pool's threads.
 std::string FinerUnitsKeeping(const GerberWriter& writer, GerberOptions o) {
   GerberOptions decimals = o, millimetres = o;
   decimals.Decimals = millimetres.Decimals = kGerberMaxDecimals;
   millimetres.Inch = false;
-  const bool moreDecimals = o.Decimals < kGerberMaxDecimals && KeepsAll(decimals, writer.Counted());
-  const bool inMillimetres = o.Inch && KeepsAll(millimetres, writer.Counted());
+  const bool tried[2] = {o.Decimals < kGerberMaxDecimals, o.Inch};
+  char kept[2] = {0, 0};
+  JobPool pool;
+  pool.RunLong(2, [&](size_t k, size_t) {
+    if (tried[k]) kept[k] = KeepsAll(k == 0 ? decimals : millimetres, writer.Counted());
+  });
+  const bool moreDecimals = kept[0] != 0, inMillimetres = kept[1] != 0;
   const std::string mm = o.Decimals < kGerberMaxDecimals
                              ? CFormat("millimetres with %d decimals", kGerberMaxDecimals)
                              : std::string("millimetres");
