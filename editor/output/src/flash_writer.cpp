@@ -410,24 +410,37 @@ void FlashWriter::Count(Coverage verdict, const ObjectRecord* r, const Transform
   toTry_.push_back({r, m, cap, nullptr, nullptr, 0});
 }
 
-// Every shape at every setting, from the least change, as jobs of the pool:
-// a shape's first setting that keeps it is the one a walk of the settings in
-// turn finds, whichever thread finds it first; the settings after one known
-// to keep a shape are not tried.
+// The shapes' trials as jobs of the pool. A job tries one shape at its
+// settings from the least change, in turn, until one keeps it; a shape of
+// many flashes among few to try has a job for each setting (its trials are
+// long, and side by side take the time of one), the settings after one
+// known to keep it being left or stopped. Either way its first setting that
+// keeps it is the one a walk of the settings in turn finds.
 void FlashWriter::TryShapes() {
   if (toTry_.empty()) return;
   const size_t settings = static_cast<size_t>(std::max(Settings(), 0));
   if (scratch_.empty()) scratch_.resize(JobPool::kMaxThreads);
+  struct Job {
+    size_t shape, from, to;  // settings from .. to - 1
+  };
+  std::vector<Job> jobs;
+  for (size_t shape = 0; shape < toTry_.size(); ++shape)
+    if (toTry_.size() < JobPool::kMaxThreads && toTry_[shape].maxFlashes >= kTrialFactor * kSpreadFlashes)
+      for (size_t k = 0; k < settings; ++k) jobs.push_back({shape, k, k + 1});
+    else
+      jobs.push_back({shape, 0, settings});
   std::vector<std::atomic<size_t>> first(toTry_.size());
   for (std::atomic<size_t>& f : first) f = settings;
-  judging_.RunLong(toTry_.size() * settings, [&](size_t job, size_t thread) {
-    const size_t shape = job / settings, k = job % settings;
-    if (first[shape] < k) return;
-    Trial t = toTry_[shape];
-    t.scratch = &scratch_[thread], t.wanted = &first[shape], t.setting = k;
-    if (!KeptAt(static_cast<int>(k), t)) return;
-    size_t known = first[shape];
-    while (k < known && !first[shape].compare_exchange_weak(known, k)) {
+  judging_.RunLong(jobs.size(), [&](size_t job, size_t thread) {
+    const Job& j = jobs[job];
+    for (size_t k = j.from; k < j.to && k < first[j.shape]; ++k) {
+      Trial t = toTry_[j.shape];
+      t.scratch = &scratch_[thread], t.wanted = &first[j.shape], t.setting = k;
+      if (!KeptAt(static_cast<int>(k), t)) continue;
+      size_t known = first[j.shape];
+      while (k < known && !first[j.shape].compare_exchange_weak(known, k)) {
+      }
+      return;
     }
   });
   for (size_t shape = 0; shape < toTry_.size(); ++shape) {

@@ -57,6 +57,9 @@ class FlashWriter : protected FlashSink {
   static constexpr int64_t kTrialFlashes = 1'000'000;
   static constexpr int64_t kTrialFactor = 100;
   static constexpr int64_t kTrialFloor = 10'000;
+  // A shape of at least this many flashes has its settings tried side by
+  // side when few shapes are tried.
+  static constexpr int64_t kSpreadFlashes = 5'000;
   // What the shapes are judged by, in database units: one output unit, or
   // the overlap of the pieces where that is more.
   double Tolerance() const { return std::max(ToDatabase(1), double(kOverlap)); }
