@@ -408,13 +408,15 @@ void FlashWriter::Count(Coverage verdict, const ObjectRecord* r, const Transform
   ++trials_;
   const int64_t cap = std::min(kTrialFlashes, std::max(kTrialFloor, kTrialFactor * flashes));
   toTry_.push_back({r, m, cap, nullptr, nullptr, 0});
+  toTryFlashes_.push_back(flashes);
 }
 
 // The shapes' trials as jobs of the pool. A job tries one shape at its
 // settings from the least change, in turn, until one keeps it; a shape of
-// many flashes among few to try has a job for each setting (its trials are
-// long, and side by side take the time of one), the settings after one
-// known to keep it being left or stopped. Either way its first setting that
+// many flashes (not so many that its trials at once would take much memory)
+// among few to try has a job for each setting (its trials are long, and
+// side by side take the time of one), the settings after one known to keep
+// it being left or stopped. Either way its first setting that
 // keeps it is the one a walk of the settings in turn finds.
 void FlashWriter::TryShapes() {
   if (toTry_.empty()) return;
@@ -425,7 +427,8 @@ void FlashWriter::TryShapes() {
   };
   std::vector<Job> jobs;
   for (size_t shape = 0; shape < toTry_.size(); ++shape)
-    if (toTry_.size() < JobPool::kMaxThreads && toTry_[shape].maxFlashes >= kTrialFactor * kSpreadFlashes)
+    if (toTry_.size() < JobPool::kMaxThreads && toTryFlashes_[shape] >= kSpreadFlashes &&
+        toTryFlashes_[shape] <= kMostSpreadFlashes)
       for (size_t k = 0; k < settings; ++k) jobs.push_back({shape, k, k + 1});
     else
       jobs.push_back({shape, 0, settings});
@@ -448,7 +451,7 @@ void FlashWriter::TryShapes() {
     if (first[shape] < settings) tried_.push_back({t.r, t.m, static_cast<int>(first[shape]), t.maxFlashes});
     else keptByNone_ = true;
   }
-  toTry_.clear();
+  toTry_.clear(), toTryFlashes_.clear();
 }
 
 int FlashWriter::Keep() {

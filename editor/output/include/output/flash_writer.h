@@ -57,9 +57,10 @@ class FlashWriter : protected FlashSink {
   static constexpr int64_t kTrialFlashes = 1'000'000;
   static constexpr int64_t kTrialFactor = 100;
   static constexpr int64_t kTrialFloor = 10'000;
-  // A shape of at least this many flashes has its settings tried side by
-  // side when few shapes are tried.
+  // A shape of this many flashes has its settings tried side by side when
+  // few shapes are tried.
   static constexpr int64_t kSpreadFlashes = 5'000;
+  static constexpr int64_t kMostSpreadFlashes = 32'000;
   // What the shapes are judged by, in database units: one output unit, or
   // the overlap of the pieces where that is more.
   double Tolerance() const { return std::max(ToDatabase(1), double(kOverlap)); }
@@ -202,6 +203,7 @@ class FlashWriter : protected FlashSink {
   };
   std::vector<Tried> tried_;
   std::vector<Trial> toTry_;
+  std::vector<int64_t> toTryFlashes_;  // the flashes each took here
   bool keptByNone_ = false;  // a shape tried that no setting keeps
   int trials_ = 0;
   bool trial_ = false;  // a writer that only tells whether it keeps a shape
