@@ -48,25 +48,30 @@ int OffsetPolygon(int32_t* points, int n, int32_t d, std::vector<int>* kept) {
 // Edge k joins point k-1 to point k (edge 0 joins the last point to the
 // first); every pair of edges that do not share a point in sequence is tested.
 // Pairs whose boxes lie apart are passed over here, as the segment test's
-// first step would.
+// first step would: a sweep along x meets only the pairs whose extents in x
+// overlap (the edges by their least x, each kept while it reaches the next).
 bool SelfIntersects(const int32_t* points, int n) {
   if (n < 3) return false;
   auto from = [&](int k) { return k == 0 ? n - 1 : k - 1; };
-  auto apart = [&](int i, int j, int axis) {
-    const int32_t a1 = points[2 * from(i) + axis], a2 = points[2 * i + axis];
-    const int32_t b1 = points[2 * from(j) + axis], b2 = points[2 * j + axis];
-    return std::max(a1, a2) < std::min(b1, b2) || std::max(b1, b2) < std::min(a1, a2);
-  };
-  for (int i = 0; i < n; ++i) {
-    for (int j = i + 2; j < n; ++j) {
-      if (i == 0 && j == n - 1) continue;
-      if (apart(i, j, 0) || apart(i, j, 1)) continue;
+  auto least = [&](int k, int axis) { return std::min(points[2 * from(k) + axis], points[2 * k + axis]); };
+  auto most = [&](int k, int axis) { return std::max(points[2 * from(k) + axis], points[2 * k + axis]); };
+  std::vector<int> order(static_cast<size_t>(n));
+  for (int k = 0; k < n; ++k) order[k] = k;
+  std::sort(order.begin(), order.end(), [&](int a, int b) { return least(a, 0) < least(b, 0); });
+  std::vector<int> active;
+  for (const int q : order) {
+    const int32_t left = least(q, 0);
+    std::erase_if(active, [&](int a) { return most(a, 0) < left; });
+    for (const int a : active) {
+      const int i = std::min(a, q), j = std::max(a, q);
+      if (j == i + 1 || (i == 0 && j == n - 1)) continue;
+      if (most(i, 1) < least(j, 1) || most(j, 1) < least(i, 1)) continue;
       double x, y;
-      if (SegmentsIntersect(points[2 * from(i)], points[2 * from(i) + 1], points[2 * i],
-                            points[2 * i + 1], points[2 * from(j)], points[2 * from(j) + 1],
-                            points[2 * j], points[2 * j + 1], x, y))
+      if (SegmentsIntersect(points[2 * from(i)], points[2 * from(i) + 1], points[2 * i], points[2 * i + 1],
+                            points[2 * from(j)], points[2 * from(j) + 1], points[2 * j], points[2 * j + 1], x, y))
         return true;
     }
+    active.push_back(q);
   }
   return false;
 }

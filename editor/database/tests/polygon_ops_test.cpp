@@ -40,6 +40,42 @@ TEST(OffsetPolygon, HugeEdgesKeepTheirCorners) {
                        1999999990, -1999999990, 1999999990}));
 }
 
+// Every pair of edges that do not follow each other, as the test was first
+// written: the sweep must find the same outlines crossing.
+bool SelfIntersectsByPairs(const Points& p) {
+  const int n = Count(p);
+  auto from = [&](int k) { return k == 0 ? n - 1 : k - 1; };
+  for (int i = 0; i < n; ++i)
+    for (int j = i + 2; j < n; ++j) {
+      if (i == 0 && j == n - 1) continue;
+      double x, y;
+      if (SegmentsIntersect(p[2 * from(i)], p[2 * from(i) + 1], p[2 * i], p[2 * i + 1], p[2 * from(j)],
+                            p[2 * from(j) + 1], p[2 * j], p[2 * j + 1], x, y))
+        return true;
+    }
+  return false;
+}
+
+TEST(PolygonArea, SelfIntersectionSweepAgreesWithEveryPair) {
+  // Small coordinates: edges touch, overlap, share ends and repeat points.
+  uint32_t seed = 12345;
+  auto next = [&](int range) {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<int32_t>((seed >> 8) % static_cast<uint32_t>(range));
+  };
+  int crossing = 0;
+  for (int round = 0; round < 3000; ++round) {
+    const int n = 3 + next(12), range = 2 + next(30);
+    Points p;
+    for (int k = 0; k < n; ++k) p.push_back(next(range)), p.push_back(next(range));
+    const bool expected = SelfIntersectsByPairs(p);
+    crossing += expected;
+    ASSERT_EQ(SelfIntersects(p.data(), n), expected) << "round " << round;
+  }
+  EXPECT_GT(crossing, 100);
+  EXPECT_LT(crossing, 2900);
+}
+
 TEST(PolygonArea, OrientationAndSelfIntersection) {
   const Points square{0, 0, 1000, 0, 1000, 1000, 0, 1000};
   const Points reversed{0, 0, 0, 1000, 1000, 1000, 1000, 0};

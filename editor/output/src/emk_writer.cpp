@@ -73,13 +73,13 @@ class EmkFlashWriter : public FlashWriter {
  protected:
   int64_t MinimumFlash() const override { return minFlash_; }
   int Settings() const override { return kSettings; }
-  bool KeptAt(int k, const ObjectRecord* r, const TransformMatrix& m, int64_t maxFlashes) override {
+  bool KeptAt(int k, const Trial& shape) const override {
     if (((k == 1 || k == 2 || k == 4) && !(o_.minFlash > 0)) || Repeats(k)) return false;
     EmkOptions t = Setting(o_, k);
-    t.maxFlashes = std::min(t.maxFlashes, maxFlashes);
+    t.maxFlashes = std::min(t.maxFlashes, shape.maxFlashes);
     std::ostream none(nullptr);
     EmkFlashWriter trial(t, none);
-    return trial.KeptAlone(r, m);
+    return trial.KeptAlone(shape);
   }
   void EmitFlash(int64_t x, int64_t y, int64_t w, int64_t h, int angle) override {
     if (w < minFlash_) w = minFlash_, increased_ = true;

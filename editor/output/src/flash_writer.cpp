@@ -1,6 +1,7 @@
 #include "output/flash_writer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <numbers>
 
@@ -141,6 +142,7 @@ void FlashWriter::WritePending(bool last) {
 }
 
 void FlashWriter::Emit(int64_t x, int64_t y, int64_t w, int64_t h, int angle) {
+  if (trial_ && TrialOver()) return fracture_.Stop();
   if (++flashes_ <= maxFlashes_) EmitFlash(x, y, w, h, angle);
 }
 
@@ -396,6 +398,7 @@ void FlashWriter::FinishJudging() {
   Waiting& w = waiting_[1 - filling_];
   for (size_t k = 0; k < w.pending.size(); ++k) Count(w.verdicts[k], w.pending[k].r, w.pending[k].m, int64_t(w.pending[k].count / 4));
   w.pending.clear(), w.drawn.clear();
+  TryShapes();
 }
 
 void FlashWriter::Count(Coverage verdict, const ObjectRecord* r, const TransformMatrix& m, int64_t flashes) {
@@ -404,9 +407,51 @@ void FlashWriter::Count(Coverage verdict, const ObjectRecord* r, const Transform
   if (trial_ || trials_ >= kMaxTrials) return;
   ++trials_;
   const int64_t cap = std::min(kTrialFlashes, std::max(kTrialFloor, kTrialFactor * flashes));
-  for (int k = 0; k < Settings(); ++k)
-    if (KeptAt(k, r, m, cap)) return tried_.push_back({r, m, k, cap});
-  keptByNone_ = true;
+  toTry_.push_back({r, m, cap, nullptr, nullptr, 0});
+  toTryFlashes_.push_back(flashes);
+}
+
+// The shapes' trials as jobs of the pool. A job tries one shape at its
+// settings from the least change, in turn, until one keeps it; a shape of
+// many flashes (not so many that its trials at once would take much memory)
+// among few to try has a job for each setting (its trials are long, and
+// side by side take the time of one), the settings after one known to keep
+// it being left or stopped. Either way its first setting that
+// keeps it is the one a walk of the settings in turn finds.
+void FlashWriter::TryShapes() {
+  if (toTry_.empty()) return;
+  const size_t settings = static_cast<size_t>(std::max(Settings(), 0));
+  if (scratch_.empty()) scratch_.resize(JobPool::kMaxThreads);
+  struct Job {
+    size_t shape, from, to;  // settings from .. to - 1
+  };
+  std::vector<Job> jobs;
+  for (size_t shape = 0; shape < toTry_.size(); ++shape)
+    if (toTry_.size() < JobPool::kMaxThreads && toTryFlashes_[shape] >= kSpreadFlashes &&
+        toTryFlashes_[shape] <= kMostSpreadFlashes)
+      for (size_t k = 0; k < settings; ++k) jobs.push_back({shape, k, k + 1});
+    else
+      jobs.push_back({shape, 0, settings});
+  std::vector<std::atomic<size_t>> first(toTry_.size());
+  for (std::atomic<size_t>& f : first) f = settings;
+  judging_.RunLong(jobs.size(), [&](size_t job, size_t thread) {
+    const Job& j = jobs[job];
+    for (size_t k = j.from; k < j.to && k < first[j.shape]; ++k) {
+      Trial t = toTry_[j.shape];
+      t.scratch = &scratch_[thread], t.wanted = &first[j.shape], t.setting = k;
+      if (!KeptAt(static_cast<int>(k), t)) continue;
+      size_t known = first[j.shape];
+      while (k < known && !first[j.shape].compare_exchange_weak(known, k)) {
+      }
+      return;
+    }
+  });
+  for (size_t shape = 0; shape < toTry_.size(); ++shape) {
+    const Trial& t = toTry_[shape];
+    if (first[shape] < settings) tried_.push_back({t.r, t.m, static_cast<int>(first[shape]), t.maxFlashes});
+    else keptByNone_ = true;
+  }
+  toTry_.clear(), toTryFlashes_.clear();
 }
 
 int FlashWriter::Keep() {
@@ -415,17 +460,37 @@ int FlashWriter::Keep() {
   int k = 0;
   for (const Tried& t : tried_) k = std::max(k, t.first);
   for (; k < Settings(); ++k) {
-    bool all = true;
-    for (const Tried& t : tried_) all = all && (t.first == k || KeptAt(k, t.r, t.m, t.maxFlashes));
-    if (all) return k;
+    std::atomic<size_t> all = 1;  // 0 once one is not kept: the others are not wanted then
+    judging_.RunLong(tried_.size(), [&](size_t shape, size_t thread) {
+      const Tried& t = tried_[shape];
+      if (t.first == k || all == 0) return;
+      if (!KeptAt(k, {t.r, t.m, t.maxFlashes, &scratch_[thread], &all, 1})) all = 0;
+    });
+    if (all != 0) return k;
   }
   return -1;
 }
 
-bool FlashWriter::KeptAlone(const ObjectRecord* r, const TransformMatrix& m) {
+// The trial's lists are the scratch's, and back when it is done. Nothing is
+// judged when the flashes are too many (the shape is not kept then) or the
+// answer is no longer wanted.
+bool FlashWriter::KeptAlone(const Trial& t) {
   trial_ = true;
-  WriteObject(r, m);
-  return shapesLost_ + shapesChanged_ == 0 && !Full();
+  wanted_ = t.wanted, setting_ = t.setting;
+  Scratch& s = *t.scratch;
+  const int slot = filling_;
+  std::swap(fracture_, s.fracture);
+  std::swap(judges_[0], s.judge);
+  std::swap(waiting_[slot], s.waiting);
+  deferring_ = true;
+  WriteObject(t.r, t.m);
+  deferring_ = false;
+  if (TrialOver()) waiting_[filling_].pending.clear(), waiting_[filling_].drawn.clear();
+  else StartJudging(), FinishJudging();
+  std::swap(fracture_, s.fracture);
+  std::swap(judges_[0], s.judge);
+  std::swap(waiting_[slot], s.waiting);
+  return shapesLost_ + shapesChanged_ == 0 && !TrialOver();
 }
 
 void FlashWriter::Drawn(double x, double y, double w, double h, int angle) {

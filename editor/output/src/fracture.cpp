@@ -71,7 +71,7 @@ Fracture::Fracture(const int32_t* points, int n, int32_t minimumFlash, int32_t m
 void Fracture::Assign(const int32_t* points, int n, int32_t minimumFlash, int32_t margin) {
   minimumFlash_ = std::max<int32_t>(minimumFlash, 1);
   margin_ = margin;
-  edgeCells_ = droppedPieces_ = crossedKept_ = false;
+  edgeCells_ = droppedPieces_ = crossedKept_ = stopped_ = false;
   counterClockwise_ = true;
   nx_ = ny_ = 0;
   gridBuilt_ = false;
@@ -271,12 +271,14 @@ void Fracture::BuildEdgeIndex() {
   bucketStart_.assign(buckets + 1, 0);
   for (int e = 0; e + 1 < n; ++e) EachBucket(e, [&](size_t k) { ++bucketStart_[k + 1]; });
   bucketsFilled_ = false;
+  treeBuilt_ = false;
   edgeBoxes_.clear();
-  if (n - 1 <= kSmallOutline) {
+  if (n - 1 <= kSmallOutline)
     for (int e = 0; e + 1 < n; ++e) {
       const double ax = X(e), ay = Y(e), bx = X(e + 1), by = Y(e + 1);
       edgeBoxes_.push_back({ax, ay, bx, by, std::min(ax, bx), std::max(ax, bx), std::min(ay, by), std::max(ay, by)});
     }
+  if (n - 1 <= kSmallOutline || n - 1 > kTreeOutline) {
     // Sums of the counts over the buckets below and left of each corner.
     const int side = bucketsPerSide_ + 1;
     bucketSums_.assign(static_cast<size_t>(side) * side, 0);
@@ -351,6 +353,11 @@ bool Fracture::SegmentHitsOutline(double x1, double y1, double x2, double y2) {
     }
     return false;
   }
+  if (finite && fastCellTests && Count() - 1 > kTreeOutline) {
+    Charge(BucketWork(x1, y1, x2, y2));
+    if (!treeBuilt_) BuildEdgeTree();
+    return edgeTree_.Any(xlo, ylo, xhi, yhi, [&](uint32_t e) { return test(static_cast<int>(e)); });
+  }
   const BucketRange b = BucketsOf(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2));
   if (!bucketsFilled_) FillBuckets();
   ++stamp_;
@@ -376,9 +383,18 @@ bool Fracture::SegmentHitsOutline(double x1, double y1, double x2, double y2) {
   return hit;
 }
 
-// The work a small outline's segment test counts: the edge entries and the
-// buckets under the segment's box, as a walk of the buckets would count them.
-int64_t Fracture::SmallOutlineWork(double x1, double y1, double x2, double y2) const {
+void Fracture::BuildEdgeTree() {
+  edgeTree_.Clear();
+  for (int e = 0; e + 1 < Count(); ++e)
+    edgeTree_.Add(std::min(X(e), X(e + 1)), std::min(Y(e), Y(e + 1)), std::max(X(e), X(e + 1)),
+                  std::max(Y(e), Y(e + 1)), static_cast<uint32_t>(e));
+  edgeTree_.Build();
+  treeBuilt_ = true;
+}
+
+// The work a segment test counts without walking the buckets: the edge
+// entries and the buckets under the segment's box, as a walk would count them.
+int64_t Fracture::BucketWork(double x1, double y1, double x2, double y2) const {
   const BucketRange b = BucketsOf(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2));
   const int side = bucketsPerSide_ + 1;
   const uint32_t* s = bucketSums_.data();
@@ -390,7 +406,7 @@ int64_t Fracture::SmallOutlineWork(double x1, double y1, double x2, double y2) c
 // The list of tests owed is full: they are counted, and so is this one.
 void Fracture::OweBeyondList(double x1, double y1, double x2, double y2) {
   Settle();
-  Charge(SmallOutlineWork(x1, y1, x2, y2));
+  Charge(BucketWork(x1, y1, x2, y2));
 }
 
 void Fracture::Settle() {
@@ -401,7 +417,7 @@ void Fracture::Settle() {
 
 int64_t Fracture::Remaining() const {
   int64_t left = budget_ + owedMost_;
-  for (const OwedTest& t : owed_) left -= SmallOutlineWork(t.x1, t.y1, t.x2, t.y2);
+  for (const OwedTest& t : owed_) left -= BucketWork(t.x1, t.y1, t.x2, t.y2);
   return left;
 }
 
@@ -413,6 +429,7 @@ bool Fracture::QuadHitsOutline(const double (&x)[4], const double (&y)[4]) {
   const bool finite = (x[0] - x[0]) + (x[1] - x[1]) + (x[2] - x[2]) + (x[3] - x[3]) + (y[0] - y[0]) + (y[1] - y[1]) +
                           (y[2] - y[2]) + (y[3] - y[3]) ==
                       0;
+  if (finite && fastCellTests && Count() - 1 > kTreeOutline && !bucketStart_.empty()) return QuadHitsLongOutline(x, y);
   if (bucketStart_.empty() || bucketsFilled_ || !finite) {
     for (int k = 0; k < 4; ++k)
       if (SegmentHitsOutline(x[k], y[k], x[(k + 1) % 4], y[(k + 1) % 4])) return true;
@@ -433,6 +450,30 @@ bool Fracture::QuadHitsOutline(const double (&x)[4], const double (&y)[4]) {
       const EdgeBox& g = *near[q];
       if (sxhi < g.xmin || g.xmax < sxlo || syhi < g.ymin || g.ymax < sylo) continue;
       if (BoxedSegmentsMeet(x1, y1, x2, y2, g.ax, g.ay, g.bx, g.by)) return true;
+    }
+  }
+  return false;
+}
+
+// The same for a long outline: the edges near the quadrilateral found once
+// in the tree, each side tested against them (an edge whose box meets a
+// side's meets the quadrilateral's), counting the work of its own test.
+bool Fracture::QuadHitsLongOutline(const double (&x)[4], const double (&y)[4]) {
+  const double xlo = std::min({x[0], x[1], x[2], x[3]}), xhi = std::max({x[0], x[1], x[2], x[3]});
+  const double ylo = std::min({y[0], y[1], y[2], y[3]}), yhi = std::max({y[0], y[1], y[2], y[3]});
+  if (!treeBuilt_) BuildEdgeTree();
+  nearEdges_.clear();
+  edgeTree_.Any(xlo, ylo, xhi, yhi, [&](uint32_t e) { return nearEdges_.push_back(static_cast<int>(e)), false; });
+  for (int k = 0; k < 4; ++k) {
+    const double x1 = x[k], y1 = y[k], x2 = x[(k + 1) % 4], y2 = y[(k + 1) % 4];
+    Charge(BucketWork(x1, y1, x2, y2));
+    const double sxlo = std::min(x1, x2), sxhi = std::max(x1, x2);
+    const double sylo = std::min(y1, y2), syhi = std::max(y1, y2);
+    for (const int e : nearEdges_) {
+      const int32_t ax = X(e), ay = Y(e), bx = X(e + 1), by = Y(e + 1);
+      if (sxhi < std::min(ax, bx) || std::max(ax, bx) < sxlo || syhi < std::min(ay, by) || std::max(ay, by) < sylo)
+        continue;
+      if (BoxedSegmentsMeet(x1, y1, x2, y2, ax, ay, bx, by)) return true;
     }
   }
   return false;

@@ -11,6 +11,7 @@
 #include "database/layout.h"
 #include "database/units.h"
 #include "gerber_writer_impl.h"
+#include "output/job_pool.h"
 #include "output/layer_content.h"
 #include "platform/cnumber.h"
 #include "platform/fileutil.h"
@@ -424,6 +425,8 @@ std::string StepText(const GerberWriter& writer, const GerberOptions& o) {
   return o.Inch ? CFormat("%g inch", writer.Step() / 25.4e6) : CFormat("%g um", writer.Step() * 1e-3);
 }
 
+constexpr int64_t kSideBySidePoints = 20'000;  // of the shapes tried, at most, for two trials at once
+
 // Whether a writer of these settings keeps every shape, each written alone
 // (within 64 MB of text for them all).
 bool KeepsAll(GerberOptions o, const std::vector<std::pair<const ObjectRecord*, TransformMatrix>>& shapes) {
@@ -440,12 +443,24 @@ bool KeepsAll(GerberOptions o, const std::vector<std::pair<const ObjectRecord*, 
 // alone, else empty. More decimals are six; millimetres are tried at six
 // decimals, and named so unless the file has six already (millimetres at
 // fewer would leave some shapes to lose).
+// The two are tried side by side on a pool's threads when the shapes are
+// small (two trials of large ones at once would take twice the memory).
 std::string FinerUnitsKeeping(const GerberWriter& writer, GerberOptions o) {
   GerberOptions decimals = o, millimetres = o;
   decimals.Decimals = millimetres.Decimals = kGerberMaxDecimals;
   millimetres.Inch = false;
-  const bool moreDecimals = o.Decimals < kGerberMaxDecimals && KeepsAll(decimals, writer.Counted());
-  const bool inMillimetres = o.Inch && KeepsAll(millimetres, writer.Counted());
+  const bool tried[2] = {o.Decimals < kGerberMaxDecimals, o.Inch};
+  char kept[2] = {0, 0};
+  auto trial = [&](size_t k, size_t) {
+    if (tried[k]) kept[k] = KeepsAll(k == 0 ? decimals : millimetres, writer.Counted());
+  };
+  int64_t points = 0;
+  for (const auto& [r, m] : writer.Counted())
+    points += RecordType(r) == ObjectType::Polygon ? std::max(PolygonPointCount(r), 0) : 1;
+  JobPool pool;
+  if (points <= kSideBySidePoints) pool.RunLong(2, trial);
+  else trial(0, 0), trial(1, 0);
+  const bool moreDecimals = kept[0] != 0, inMillimetres = kept[1] != 0;
   const std::string mm = o.Decimals < kGerberMaxDecimals
                              ? CFormat("millimetres with %d decimals", kGerberMaxDecimals)
                              : std::string("millimetres");

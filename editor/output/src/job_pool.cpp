@@ -30,15 +30,15 @@ JobPool::~JobPool() {
 // under the lock: a helper that wakes late may join a later run.
 void JobPool::Share(size_t thread) {
   for (;;) {
-    size_t first, count;
+    size_t first, count, chunk;
     {
       std::lock_guard lock(mutex_);
       if (stop_ || next_ >= count_) return;
-      first = next_, count = count_;
-      next_ += kChunk;
+      first = next_, count = count_, chunk = chunk_;
+      next_ += chunk;
       ++active_;
     }
-    for (size_t job = first; job < std::min(count, first + kChunk); ++job) work_(job, thread);
+    for (size_t job = first; job < std::min(count, first + chunk); ++job) work_(job, thread);
     std::lock_guard lock(mutex_);
     if (--active_ == 0) done_.notify_all();
   }
@@ -58,11 +58,17 @@ void JobPool::Help(size_t thread, uint64_t seen) {
 
 // The caller waits only for the jobs taken, never for a helper that has not
 // woken yet: on a busy machine the run goes on without it.
-void JobPool::Start(size_t count, Work work) {
-  const size_t threads = ThreadsFor(count);
+void JobPool::Start(size_t count, Work work) { Begin(count, std::move(work), ThreadsFor(count), kChunk); }
+
+void JobPool::StartLong(size_t count, Work work) {
+  const size_t threads = std::clamp<size_t>(count, 1, std::min<size_t>(UsableProcessors(), kMaxThreads));
+  Begin(count, std::move(work), threads, 1);
+}
+
+void JobPool::Begin(size_t count, Work work, size_t threads, size_t chunk) {
   {
     std::lock_guard lock(mutex_);
-    work_ = std::move(work), count_ = count, next_ = 0;
+    work_ = std::move(work), count_ = count, next_ = 0, chunk_ = chunk;
     ++generation_;
   }
   if (threads > 1) {

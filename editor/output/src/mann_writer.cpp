@@ -141,13 +141,13 @@ class MannFlashWriter : public FlashWriter {
     return millionths >= 1 && std::fabs(millionths - std::round(millionths)) < 1e-9;
   }
   int Settings() const override { return kSettings; }
-  bool KeptAt(int k, const ObjectRecord* r, const TransformMatrix& m, int64_t maxFlashes) override {
+  bool KeptAt(int k, const Trial& shape) const override {
     std::optional<MannOptions> t = Setting(o_, k);
     if (!t) return false;
-    t->maxFlashes = std::min(t->maxFlashes, maxFlashes);
+    t->maxFlashes = std::min(t->maxFlashes, shape.maxFlashes);
     std::ostream none(nullptr);
     MannFlashWriter trial(*t, none);
-    return trial.KeptAlone(r, m);
+    return trial.KeptAlone(shape);
   }
   double AsWritten(int64_t v) const { return std::round(double(v) * o_.resolution * 1e6) / 1e6 / o_.resolution; }
   void EmitFlash(int64_t x, int64_t y, int64_t w, int64_t h, int a) override {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <regex>
 #include <sstream>
 
@@ -14,6 +15,7 @@
 #include "writer_fixtures.h"
 #include "platform/fileutil.h"
 
+#include <sched.h>
 #include <unistd.h>
 #include <cstdio>
 
@@ -179,6 +181,38 @@ TEST(EmkWriter, NoSettingNamedPastTheShapesTried) {
     const lomtest::NamedSettings named = lomtest::SettingsNamed(r);
     EXPECT_TRUE(named.reported) << count;
     EXPECT_EQ(named.Any(), count < 32) << count << ": " << lomtest::MessageTexts(r).back();
+  }
+}
+
+// The trials run on the pool's threads, a long shape's settings side by
+// side: on one processor, in turn, they must name the same setting.
+TEST(EmkWriter, TrialsOnOneProcessorAgreeWithThreads) {
+  Layout layout;
+  std::vector<int32_t> ring;  // a C of 3,000 points, 2 um wide, radius 1 mm
+  for (const double r : {1001000.0, 999000.0})
+    for (int k = 0; k < 1500; ++k) {
+      const double t = (r > 1e6 ? k : 1499 - k) / 1499.0, a = (20 + 320 * t) * std::numbers::pi / 180;
+      ring.push_back(int32_t(std::lround(r * std::cos(a)))), ring.push_back(int32_t(std::lround(r * std::sin(a))));
+    }
+  layout.MainSymbol()->InsertPolygon(ring.data(), int(ring.size() / 2), 1);
+  for (const lomtest::SmallShape& shape : lomtest::SmallShapes())
+    layout.MainSymbol()->InsertPolygon(shape.points.data(), int(shape.points.size() / 2), 1);
+  for (const EmkOptions& o : {EmkOptions{}, EmkOptions{1, 5, 1524}}) {
+    cpu_set_t all, one;
+    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+    CPU_ZERO(&one);
+    for (int c = 0; c < CPU_SETSIZE; ++c)
+      if (CPU_ISSET(c, &all)) {
+        CPU_SET(c, &one);
+        break;
+      }
+    EmkResult alone, threads;
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    const std::string inTurn = Emk(layout, o, &alone);
+    ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
+    EXPECT_EQ(Emk(layout, o, &threads), inTurn);
+    EXPECT_EQ(lomtest::MessageTexts(threads), lomtest::MessageTexts(alone));
+    EXPECT_TRUE(lomtest::SettingsNamed(threads).reported);
   }
 }
 

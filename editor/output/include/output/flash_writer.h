@@ -11,6 +11,7 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -56,6 +57,10 @@ class FlashWriter : protected FlashSink {
   static constexpr int64_t kTrialFlashes = 1'000'000;
   static constexpr int64_t kTrialFactor = 100;
   static constexpr int64_t kTrialFloor = 10'000;
+  // A shape of this many flashes has its settings tried side by side when
+  // few shapes are tried.
+  static constexpr int64_t kSpreadFlashes = 5'000;
+  static constexpr int64_t kMostSpreadFlashes = 32'000;
   // What the shapes are judged by, in database units: one output unit, or
   // the overlap of the pieces where that is more.
   double Tolerance() const { return std::max(ToDatabase(1), double(kOverlap)); }
@@ -78,7 +83,21 @@ class FlashWriter : protected FlashSink {
   // KeptAlone, writing at most maxFlashes; false when the setting does not
   // apply).
   virtual int Settings() const { return 0; }
-  virtual bool KeptAt(int, const ObjectRecord*, const TransformMatrix&, int64_t) { return false; }
+  // A shape to try: written alone, at most maxFlashes, with the storage of
+  // the thread that tries it (scratch, kept from one trial to the next).
+  // The pool's threads try several at once: KeptAt reads only the writer's
+  // settings. A trial whose answer is no longer wanted (once another thread
+  // has set *wanted below `setting`) stops where it is.
+  struct Scratch;
+  struct Trial {
+    const ObjectRecord* r;
+    TransformMatrix m;
+    int64_t maxFlashes;
+    Scratch* scratch;
+    const std::atomic<size_t>* wanted;
+    size_t setting;
+  };
+  virtual bool KeptAt(int, const Trial&) const { return false; }
   // The smallest flash written, in output units: smaller ones are raised.
   virtual int64_t MinimumFlash() const { return 0; }
   // Whether every whole output unit is written as it is (not rounded or cut
@@ -86,7 +105,7 @@ class FlashWriter : protected FlashSink {
   virtual bool WholeUnitsExact() const { return true; }
   // Whether this writer, at its settings, keeps the shape written alone
   // (it tries nothing further itself).
-  bool KeptAlone(const ObjectRecord* r, const TransformMatrix& m);
+  bool KeptAlone(const Trial& t);
   // The flash as the file finally gives it (enlarged, its angle rounded; not
   // mirrored): what the shape being written is judged by. w runs along the
   // angle, h across it.
@@ -122,6 +141,17 @@ class FlashWriter : protected FlashSink {
     std::vector<double> outline;
     ShapeParts parts;  // of a wire, a circle or a ring
   };
+
+ protected:
+  // What a trial writer borrows from the writer that tries: the lists that
+  // its fracture, judge and shape waiting grow, kept for the next trial.
+  struct Scratch {
+    Fracture fracture;
+    Judge judge;
+    Waiting waiting;
+  };
+
+ private:
   // Reads only the writer's settings and the shape: the pool's threads
   // judge several at once.
   Coverage JudgeShape(Judge& judge, const Pending& p, const std::vector<double>& drawn) const;
@@ -130,8 +160,10 @@ class FlashWriter : protected FlashSink {
   // waits for them and counts them in the order they came.
   void StartJudging();
   void FinishJudging();
-  // flashes: those the shape took here.
+  // flashes: those the shape took here. A shape to try waits in toTry_.
   void Count(Coverage verdict, const ObjectRecord* r, const TransformMatrix& m, int64_t flashes);
+  // Tries the shapes waiting at the settings, on the pool's threads.
+  void TryShapes();
   bool RectangleOnGrid(const ObjectRecord* r, const TransformMatrix& m) const;
   void WriteShape(const ObjectRecord* r, const TransformMatrix& m);
   // The walk's objects wait in runs until a run of them is complete; the
@@ -141,6 +173,9 @@ class FlashWriter : protected FlashSink {
   void WritePending(bool last);
   bool FracturePolygon(Fracture& f, const int32_t* points, int n, const TransformMatrix& m, FlashSink& sink) const;
   bool Full() const { return flashes_ > maxFlashes_; }
+  // A trial that needs write no more: too many flashes, or its answer
+  // is no longer wanted.
+  bool TrialOver() const { return Full() || (wanted_ && *wanted_ < setting_); }
   void Emit(int64_t x, int64_t y, int64_t w, int64_t h, int angle);
   void RotatedFlashes(double x, double y, double length, double width, int angle);
   int64_t TileStep(int64_t extent) const;
@@ -167,9 +202,13 @@ class FlashWriter : protected FlashSink {
     int64_t maxFlashes;  // a trial's flashes for it, at most
   };
   std::vector<Tried> tried_;
+  std::vector<Trial> toTry_;
+  std::vector<int64_t> toTryFlashes_;  // the flashes each took here
   bool keptByNone_ = false;  // a shape tried that no setting keeps
   int trials_ = 0;
   bool trial_ = false;  // a writer that only tells whether it keeps a shape
+  const std::atomic<size_t>* wanted_ = nullptr;  // a trial's, see Trial
+  size_t setting_ = 0;
   // Shapes waiting to be judged while runs are written (deferring_): those
   // being written (filling_) and those the threads judge (the other, when
   // inFlight_); the flashes drawn for them while recording_.
@@ -178,6 +217,7 @@ class FlashWriter : protected FlashSink {
   Waiting waiting_[2];
   int filling_ = 0;
   std::vector<Judge> judges_ = std::vector<Judge>(JobPool::kMaxThreads);
+  std::vector<Scratch> scratch_;  // a thread's, made when first tried
   int64_t maxFlashes_ = 200'000'000;
   Fracture fracture_;  // reused for every polygon
   ObjectRuns runs_;

@@ -27,6 +27,7 @@
 
 #include "database/object_record.h"
 #include "database/transform_matrix.h"
+#include "output/box_tree.h"
 
 namespace lom {
 
@@ -91,6 +92,9 @@ class Fracture {
   int Count() const { return static_cast<int>(points_.size() / 2); }
   const std::vector<int32_t>& Points() const { return points_; }
   bool WorkLimitReached() const { return Remaining() < 0; }
+  // Ends the writing at the next check of the work: a sink whose pieces
+  // are no longer wanted calls it (until the next Assign).
+  void Stop() { stopped_ = true; }
   int64_t WorkDone() const { return budgetGiven_ - Remaining(); }
 
  private:
@@ -118,7 +122,7 @@ class Fracture {
     budget_ -= units;
     return Within();
   }
-  bool Within() { return budget_ >= 0 || Settled(); }
+  bool Within() { return !stopped_ && (budget_ >= 0 || Settled()); }
   bool Settled() {
     Settle();
     return budget_ >= 0;
@@ -160,8 +164,11 @@ class Fracture {
   };
   BucketRange BucketsOf(double x0, double y0, double x1, double y1) const;
   bool SegmentHitsOutline(double x1, double y1, double x2, double y2);
-  int64_t SmallOutlineWork(double x1, double y1, double x2, double y2) const;
+  // The work a walk of the buckets under the segment's box counts.
+  int64_t BucketWork(double x1, double y1, double x2, double y2) const;
+  void BuildEdgeTree();
   bool QuadHitsOutline(const double (&x)[4], const double (&y)[4]);
+  bool QuadHitsLongOutline(const double (&x)[4], const double (&y)[4]);
 
   void FlashSlantedEdge(int e);
   double WantedWidth(int e, double slope);
@@ -196,7 +203,8 @@ class Fracture {
   int32_t minimumFlash_ = 1;
   int32_t margin_ = 0;
   bool edgeCells_ = false;
-  bool droppedPieces_ = false;  // a triangle's last piece would have reached outside
+  bool droppedPieces_ = false;
+  bool stopped_ = false;  // a triangle's last piece would have reached outside
   bool counterClockwise_ = true;
   std::vector<int32_t> xs_, ys_;
   int nx_ = 0, ny_ = 0;
@@ -235,6 +243,15 @@ class Fracture {
   };
   std::vector<EdgeBox> edgeBoxes_;  // the edges of a small outline
   std::vector<uint32_t> bucketSums_;
+  // A long outline's segment tests find the edges whose boxes meet the
+  // segment's in a tree, made at the first test: the same edges as the
+  // walk of its buckets tests (each edge lies in every bucket its box
+  // touches), whatever the number of edges per bucket a thin curve leaves;
+  // the work counted is the walk's.
+  static constexpr int kTreeOutline = 256;
+  BoxTree edgeTree_;
+  bool treeBuilt_ = false;
+  std::vector<int> nearEdges_;  // a quadrilateral's, while its sides are tested
   // A small outline's segment tests owe their work, counted (Settle) only
   // when the budget could run out with it, or when WorkDone asks: the count
   // needs the buckets under each segment, which normally nobody asks for.

@@ -34,14 +34,19 @@ class JobPool {
   // Starts the jobs on the helpers and returns. The work is changed only
   // here: the run before must be finished.
   void Start(size_t count, Work work);
+  // The same for a few long jobs (trials of whole shapes): a thread for
+  // each job, up to the pool's, each taking one job at a time.
+  void StartLong(size_t count, Work work);
   // Takes part in the run on the calling thread and returns when every job
   // is done.
   void Finish();
   void Run(size_t count, Work work) { Start(count, std::move(work)), Finish(); }
+  void RunLong(size_t count, Work work) { StartLong(count, std::move(work)), Finish(); }
   // The threads a run of `jobs` jobs takes, the caller's among them.
   static size_t ThreadsFor(size_t jobs);
 
  private:
+  void Begin(size_t count, Work work, size_t threads, size_t chunk);
   void Help(size_t thread, uint64_t seen);
   void Share(size_t thread);
 
@@ -49,6 +54,7 @@ class JobPool {
   Work work_;
   size_t count_ = 0;
   size_t next_ = 0;
+  size_t chunk_ = 1;         // jobs a thread takes at a time in this run
   size_t active_ = 0;        // threads inside a piece of the run
   uint64_t generation_ = 0;  // counts the runs; a helper waits for the next
   bool stop_ = false;
