@@ -782,10 +782,11 @@ def limit_memory():
 
 def reported_step(rep):
     """The step (nm) a report says the shape was moved or lost by more
-    than: "one step of the file (0.1 um)", "lost by more than 6.35 um"; 0
+    than: "one step of the file (0.0001 inch)", "moved by more than 0.1 um
+    (the overlap of the pieces)", "lost by more than 6.35 um"; 0
     when silent."""
     for text in rep["changed"] + ([rep["lost"]] if rep["lost"] else []):
-        m = re.search(r"(?:one step of the file \(|lost by more than )([0-9.e+-]+) (um|inch)", text)
+        m = re.search(r"(?:one step of the file \(|(?:lost|moved) by more than )([0-9.e+-]+) (um|inch)", text)
         if m:
             return float(m.group(1)) * (1000 if m.group(2) == "um" else 25.4e6)
     return 0

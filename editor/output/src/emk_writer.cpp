@@ -149,7 +149,7 @@ EmkResult WriteEmk(const Layout& layout, int layer, const EmkOptions& options, s
   const std::string keep = EmkFlashWriter::Advice(options, writer.Keep());
   AddShapesLost(result, writer.ShapesLost(), CFormat("lost by more than %g um", writer.Tolerance() * 1e-3),
                 keep);
-  AddShapesChanged(result, writer.ShapesChanged(), CFormat("%g um", writer.Tolerance() * 1e-3), keep);
+  AddShapesChanged(result, writer.ShapesChanged(), writer.ToleranceText(), keep);
   if (writer.Increased()) result.Warning(kFlashesIncreasedText);
   if (writer.PolygonsUnfilled()) result.Warning(kRoundingText);
   return result;

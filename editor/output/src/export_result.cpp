@@ -103,11 +103,11 @@ void AddShapesLost(FileResult& result, int64_t n, const std::string& what, const
 
 // "2 shapes were moved by more than one step of the file (0.0001 inch) or
 // changed in area by more than 1 %; <keep> keeps them."
-void AddShapesChanged(FileResult& result, int64_t n, const std::string& step, const std::string& keep) {
+void AddShapesChanged(FileResult& result, int64_t n, const std::string& moved, const std::string& keep) {
   if (n <= 0) return;
   result.Add(MsgKind::Warning, kShapesChangedCaption,
-             CFormat("%s %s moved by more than one step of the file (%s) or changed in area by more than 1 %%",
-                     ShapeCount(n).c_str(), n == 1 ? "was" : "were", step.c_str()) +
+             CFormat("%s %s moved by more than %s or changed in area by more than 1 %%", ShapeCount(n).c_str(),
+                     n == 1 ? "was" : "were", moved.c_str()) +
                  Keeps(keep, n));
 }
 

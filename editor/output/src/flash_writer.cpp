@@ -11,6 +11,7 @@
 #include "output/export_result.h"
 #include "output/flash_estimate.h"
 #include "platform/angles.h"
+#include "platform/cnumber.h"
 
 namespace lom {
 namespace {
@@ -99,6 +100,12 @@ void FlashWriter::SetScale(double factor, int64_t maxFlash, int32_t minimumFlash
   k_ = multiply_ ? factor : 1 / factor;
   maxFlash_ = std::max<int64_t>(maxFlash, 1);
   minimumFlash_ = std::max<int32_t>(minimumFlash, 1);
+}
+
+std::string FlashWriter::ToleranceText() const {
+  const double um = Tolerance() * 1e-3;
+  if (ToDatabase(1) >= double(kOverlap)) return CFormat("one step of the file (%g um)", um);
+  return CFormat("%g um (the overlap of the pieces)", um);
 }
 
 std::string FlashWriter::WriteLayer(const Layout& layout, int layer) {

@@ -495,7 +495,7 @@ void ReportLosses(const GerberWriter& writer, const GerberOptions& o, FileResult
   if (writer.ShapesLost() > 0)
     AddShapesLost(result, writer.ShapesLost(), "lost by more than one step of the file (" + step + ") without regions",
                   keep);
-  AddShapesChanged(result, writer.ShapesChanged(), step, keep);
+  AddShapesChanged(result, writer.ShapesChanged(), "one step of the file (" + step + ")", keep);
 }
 
 FileResult WriteGerber(const Layout& layout, int layer, const GerberOptions& options, std::ostream& out) {

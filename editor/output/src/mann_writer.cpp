@@ -274,7 +274,7 @@ MannResult WriteMann(const Layout& layout, int layer, const MannOptions& options
   const std::string keep = MannFlashWriter::Advice(options, writer.Keep());
   AddShapesLost(result, writer.ShapesLost(), CFormat("lost by more than %g um", writer.Tolerance() * 1e-3),
                 keep);
-  AddShapesChanged(result, writer.ShapesChanged(), CFormat("%g um", writer.Tolerance() * 1e-3), keep);
+  AddShapesChanged(result, writer.ShapesChanged(), writer.ToleranceText(), keep);
   if (!writer.Negative() && writer.Increased())
     result.Warning(kFlashesIncreasedText);
   else if (!writer.Negative() && writer.PolygonsUnfilled())

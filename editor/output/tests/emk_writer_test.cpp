@@ -125,6 +125,30 @@ TEST(EmkWriter, ShapesLostOrMovedAreCountedOnce) {
             "them.");
 }
 
+// A shape moved by less than the pieces' overlap is not reported as moved by
+// a step of the file where the step is finer than that overlap: the report
+// names the distance the shape is judged by.
+TEST(EmkWriter, ChangedShapesNameTheDistanceJudged) {
+  Layout layout;
+  const int32_t band[] = {0, 0, 100000, 57730, 100000, 57880, 0, 150};  // 0.15 um wide, 115 um long
+  layout.MainSymbol()->InsertPolygon(band, 4, 1);
+  const struct {
+    double unit;
+    const char* moved;
+  } cases[] = {{0.1, "moved by more than one step of the file (0.1 um) or"},
+               {0.01, "moved by more than 0.1 um (the overlap of the pieces) or"}};
+  for (const auto& c : cases) {
+    EmkOptions o;
+    o.unit = c.unit, o.minFlash = 0.01;
+    EmkResult r;
+    Emk(layout, o, &r);
+    ASSERT_TRUE(r.ok) << ErrorText(r);
+    const auto warnings = Texts(r, MsgKind::Warning);
+    ASSERT_FALSE(warnings.empty()) << c.unit;
+    EXPECT_NE(warnings[0].find(c.moved), std::string::npos) << warnings[0];
+  }
+}
+
 // A shape the file changes or loses is reported with the settings that keep
 // it, by value: set as named, they keep it; where the writer's own flashes
 // are to blame (an arc wire's round ends are eight chords a half turn)

@@ -44,8 +44,9 @@ inline constexpr const char* kShapesChangedCaption = "Shapes changed";
 std::string ShapeCount(int64_t n);
 // An empty keep: no setting would keep them (the sentence ends there).
 void AddShapesLost(FileResult& result, int64_t n, const std::string& what, const std::string& keep);
-// step: the file's step as the user reads it ("0.0001 inch").
-void AddShapesChanged(FileResult& result, int64_t n, const std::string& step, const std::string& keep);
+// moved: how far the shapes were moved as the user reads it ("one step of
+// the file (0.0001 inch)").
+void AddShapesChanged(FileResult& result, int64_t n, const std::string& moved, const std::string& keep);
 bool ShapesLost(const FileResult& result);
 
 }  // namespace lom

@@ -64,6 +64,9 @@ class FlashWriter : protected FlashSink {
   // What the shapes are judged by, in database units: one output unit, or
   // the overlap of the pieces where that is more.
   double Tolerance() const { return std::max(ToDatabase(1), double(kOverlap)); }
+  // The tolerance as a report names it: "one step of the file (1 um)", or
+  // "0.1 um (the overlap of the pieces)" where the step is finer.
+  std::string ToleranceText() const;
 
  protected:
   // factor: output units per database unit, applied as a product when at
