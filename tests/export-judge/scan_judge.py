@@ -145,6 +145,36 @@ def joined(*sets):
     return tuple(np.concatenate([s[i] for s in sets]) for i in range(3))
 
 
+def areas(want_e, got_e, ylo, h, lines, width):
+    """Shape, read and their union (nm2), on lines h apart."""
+    per_line = (want_e.rise() + got_e.rise()) / h / max(lines, 1) + 1
+    band = max(int(BAND / per_line), 1)
+    want = got = both = 0.0
+    for k0 in range(0, lines, band):
+        k1 = min(k0 + band, lines)
+        w, g = want_e.spans(ylo, h, k0, k1), got_e.spans(ylo, h, k0, k1)
+        want += union_length(*w, width) * h
+        got += union_length(*g, width) * h
+        both += union_length(*joined(w, g), width) * h
+    return want, got, both
+
+
+def far_areas(want_e, got_e, ylo, h, lines, width, d):
+    """The shape's area further than d from what was read, and the area
+    read further than d from the shape (nm2), on lines h apart."""
+    reach = int(math.floor(d / h))
+    per_line = (want_e.rise() + got_e.rise()) / h / max(lines, 1) + 1
+    band = max(int(BAND / per_line / (2 * reach + 1)), 1)
+    far_missing = far_beyond = 0.0
+    for k0 in range(0, lines, band):
+        k1 = min(k0 + band, lines)
+        lo, hi = max(0, k0 - reach), min(lines, k1 + reach)
+        w, g = want_e.spans(ylo, h, lo, hi), got_e.spans(ylo, h, lo, hi)
+        far_missing += far_from(w, g, k0, k1, h, d, lines, width)
+        far_beyond += far_from(g, w, k0, k1, h, d, lines, width)
+    return far_missing, far_beyond
+
+
 def judge(exact_txt, gds, scale, step):
     want_e = Edges(exact_polygons(exact_txt))
     got_e = Edges(gds_polygons(gds, scale))
@@ -156,34 +186,16 @@ def judge(exact_txt, gds, scale, step):
     width = (xhi - xlo) + 4 * margin + 10
     h = max((want_e.rise() + got_e.rise()) / MAX_CROSSINGS, MIN_SPACING)
     h = min(h, (yhi - ylo) / MIN_LINES)
-    if d > 0:
-        h = min(h, d / 4)
-    lines = int(math.ceil((yhi - ylo) / h))
-    totals = {"want": 0.0, "got": 0.0, "both": 0.0}
-    far_parts = []
-    # Bands of lines (overlapping by the step's reach, for the far parts).
-    per_line = (want_e.rise() + got_e.rise()) / h / max(lines, 1) + 1
-    band = max(int(BAND / per_line), 1)
-    reach = int(math.floor(d / h)) if d > 0 else 0
-    for k0 in range(0, lines, band):
-        k1 = min(k0 + band, lines)
-        lo, hi = max(0, k0 - reach), min(lines, k1 + reach)
-        w = want_e.spans(ylo, h, lo, hi)
-        g = got_e.spans(ylo, h, lo, hi)
-        inner = [tuple(v[(s[0] >= k0) & (s[0] < k1)] for v in s) for s in (w, g)]
-        totals["want"] += union_length(*inner[0], width) * h
-        totals["got"] += union_length(*inner[1], width) * h
-        totals["both"] += union_length(*joined(*inner), width) * h
-        far_parts.append((k0, k1, w, g))
-    want, got, both = totals["want"], totals["got"], totals["both"]
-    missing, beyond = both - got, both - want
+    want, got, both = areas(want_e, got_e, ylo, h, int(math.ceil((yhi - ylo) / h)), width)
+    missing, beyond = max(both - got, 0.0), max(both - want, 0.0)
     far_missing = far_beyond = 0.0
     if d > 0 and missing + beyond < FAR_CHECKED * want:
-        for k0, k1, w, g in far_parts:
-            far_missing += far_from(w, g, k0, k1, h, d, lines, width)
-            far_beyond += far_from(g, w, k0, k1, h, d, lines, width)
+        # Lines a quarter to an eighth of the step apart: the disk swept
+        # along a span reaches 9 to 17 lines.
+        hf = max(d / 8, min(h, d / 4))
+        far_missing, far_beyond = far_areas(want_e, got_e, ylo, hf, int(math.ceil((yhi - ylo) / hf)), width, d)
     um2 = 1e-6
-    return (want * um2, got * um2, max(missing, 0) * um2, max(beyond, 0) * um2, got_e.length * 1e-3,
+    return (want * um2, got * um2, missing * um2, beyond * um2, got_e.length * 1e-3,
             far_missing * um2, far_beyond * um2, h)
 
 
