@@ -20,7 +20,7 @@ import math
 
 import numpy as np
 
-MAX_CROSSINGS = 10e6  # over all lines: the spacing of the lines follows
+MAX_CROSSINGS = 4e6   # over all lines: the spacing of the lines follows
 MIN_LINES = 4000      # across the shape at least
 MIN_SPACING = 0.5     # nm: no finer (the corners read are on whole nm)
 BAND = 4e6            # crossings cut at once (memory)
@@ -93,7 +93,8 @@ class Edges:
         k = first[edge] + (np.arange(int(n.sum())) - starts[edge])
         y = ylo + (k + 0.5) * h
         x = x0[edge] + (y - y0[edge]) * (x1[edge] - x0[edge]) / (y1[edge] - y0[edge])
-        order = np.lexsort((x, k, pid[edge]))
+        # By polygon and line (one key), then along the line.
+        order = np.lexsort((x, pid[edge] * np.int64(k1 - k0 + 1) + (k - k0)))
         k, x = k[order], x[order]
         # Each polygon crosses each line an even number of times: its spans
         # are the crossings taken in pairs (even-odd).
