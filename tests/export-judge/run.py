@@ -15,7 +15,10 @@ them: C-shaped waveguide rings, spirals and curved tapers.
     decimals; gerbv draws the file and its pixels are compared with an exact
     rasterization of the shape;
   - EMK and MANN, at their defaults and with a fine unit; our readers read the
-    files back and klayout compares the area read with the exact shape.
+    files back and klayout compares the area read with the exact shape; for
+    shapes of more than 1,000 vertices (thousands of flashes, which klayout
+    cannot merge in time), and for any file klayout cannot merge within its
+    budget, scan_judge.py does, on many lines across both, without merging.
 The rules: a silent export draws the shape within 1 % of its area (plus the
 judge's pixel floor; for MANN, the half nm our reader's rounding moves each
 edge); a shape reported lost or changed really is off (by its area, or, read
