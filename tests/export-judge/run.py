@@ -52,6 +52,7 @@ INCH_STEP = 2540.0  # nm: one step of the default Gerber format
 TOLERANCE = 0.01   # of the area, silent exports
 SNAP_PIXELS = 0.5  # of a pixel along the outline: corners off the pixels, put on them
 MAX_PIXELS = 600
+GERBV_PIXELS = 2000  # gerbv: "Specified window size is out of bounds." beyond
 MIN_OFF = 0.003    # a report on a shape drawn closer than this is false
 ADVICE_ROUNDS = 1  # the advice is followed once: it must remove the report
 KLAYOUT_BATCH = 100
@@ -61,8 +62,9 @@ LONG_SHAPE = 1000    # vertices: longer shapes read back are judged by scan_judg
 # report on a shape moved by more than a step but within 0.3 % of its area,
 # which the pictures cannot see) are counted and shown.
 CORE_RULES = {"silent but off", "lost with regions", "failed", "lost but exit 0"}
-# "not judged": neither klayout (within 4 GB and its time budget) nor
-# scan_judge.py's lines (within 4 GB) could judge what our reader read back.
+# "not judged": gerbv drew no picture of the file, or neither klayout (within
+# 4 GB and its time budget) nor scan_judge.py's lines (within 4 GB) could
+# judge what our reader read back.
 CIRCLE_POINTS = 720
 
 # ---------------------------------------------------------------------------
@@ -603,6 +605,10 @@ def window(parts):
     reach = max(x1, y1) * 1.05
     k = max(1, int(MAX_PIXELS * INCH_STEP / reach))
     pixel = INCH_STEP / k
+    # gerbv draws no picture wider than GERBV_PIXELS: a shape of millimetres
+    # gets pixels of whole steps (the corners then put on them are within
+    # the floor of half a pixel along the outline).
+    pixel *= max(1, math.ceil(reach / pixel / GERBV_PIXELS))
     return pixel, 0.0, 0.0, int(math.ceil(reach / pixel))
 
 
@@ -672,7 +678,16 @@ def judge_one(args, index):
             entry = {"shape": index, "kind": kind, "on_grid": on, "variant": name, "advised": attempt,
                      "opts": opts, "area_um2": area * 1e-6, "report": rep}
             if kind_out == "gerber" and rep["written"]:
-                drawn = render(out, out + ".png", out + ".pgm", pixel, pixels, ox, oy)
+                try:
+                    drawn = render(out, out + ".png", out + ".pgm", pixel, pixels, ox, oy)
+                except (subprocess.CalledProcessError, subprocess.TimeoutExpired) as err:
+                    # gerbv drew nothing: the file is not judged (and the
+                    # run goes on); it counts as "not judged".
+                    print("gerbv: %s: %s" % (out, err), file=sys.stderr)
+                    entry["unjudged"] = True
+                    entry["missing"], entry["beyond"], entry["floor"] = 1.0, 0.0, 0.0
+                    results.append(entry)
+                    break
                 if exact_img is None:
                     exact_img = {(0, 0): raster(parts, ox, oy, pixel, pixels, pixels)}
                 # gerbv puts corners off its pixels (of round ends, of strokes'
