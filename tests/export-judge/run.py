@@ -15,7 +15,10 @@ them: C-shaped waveguide rings, spirals and curved tapers.
     decimals; gerbv draws the file and its pixels are compared with an exact
     rasterization of the shape;
   - EMK and MANN, at their defaults and with a fine unit; our readers read the
-    files back and klayout compares the area read with the exact shape.
+    files back and klayout compares the area read with the exact shape; for
+    shapes of more than 1,000 vertices (thousands of flashes, which klayout
+    cannot merge in time), and for any file klayout cannot merge within its
+    budget, scan_judge.py does, on many lines across both, without merging.
 The rules: a silent export draws the shape within 1 % of its area (plus the
 judge's pixel floor; for MANN, the half nm our reader's rounding moves each
 edge); a shape reported lost or changed really is off (by its area, or, read
@@ -41,21 +44,27 @@ import time
 
 import numpy as np
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import scan_judge  # noqa: E402
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 INCH_STEP = 2540.0  # nm: one step of the default Gerber format
 TOLERANCE = 0.01   # of the area, silent exports
 SNAP_PIXELS = 0.5  # of a pixel along the outline: corners off the pixels, put on them
 MAX_PIXELS = 600
+GERBV_PIXELS = 2000  # gerbv: "Specified window size is out of bounds." beyond
 MIN_OFF = 0.003    # a report on a shape drawn closer than this is false
 ADVICE_ROUNDS = 1  # the advice is followed once: it must remove the report
 KLAYOUT_BATCH = 100
 KLAYOUT_BUDGET = 30  # seconds to merge one file read back
+LONG_SHAPE = 1000    # vertices: longer shapes read back are judged by scan_judge.py
 # The rules every export keeps; the others (advice that helps in one step, a
 # report on a shape moved by more than a step but within 0.3 % of its area,
 # which the pictures cannot see) are counted and shown.
 CORE_RULES = {"silent but off", "lost with regions", "failed", "lost but exit 0"}
-# "not judged": klayout could not merge what our reader read back within 4 GB
-# or its time budget.
+# "not judged": gerbv drew no picture of the file, or neither klayout (within
+# 4 GB and its time budget) nor scan_judge.py's lines (within 4 GB) could
+# judge what our reader read back.
 CIRCLE_POINTS = 720
 
 # ---------------------------------------------------------------------------
@@ -596,6 +605,10 @@ def window(parts):
     reach = max(x1, y1) * 1.05
     k = max(1, int(MAX_PIXELS * INCH_STEP / reach))
     pixel = INCH_STEP / k
+    # gerbv draws no picture wider than GERBV_PIXELS: a shape of millimetres
+    # gets pixels of whole steps (the corners then put on them are within
+    # the floor of half a pixel along the outline).
+    pixel *= max(1, math.ceil(reach / pixel / GERBV_PIXELS))
     return pixel, 0.0, 0.0, int(math.ceil(reach / pixel))
 
 
@@ -665,7 +678,16 @@ def judge_one(args, index):
             entry = {"shape": index, "kind": kind, "on_grid": on, "variant": name, "advised": attempt,
                      "opts": opts, "area_um2": area * 1e-6, "report": rep}
             if kind_out == "gerber" and rep["written"]:
-                drawn = render(out, out + ".png", out + ".pgm", pixel, pixels, ox, oy)
+                try:
+                    drawn = render(out, out + ".png", out + ".pgm", pixel, pixels, ox, oy)
+                except (subprocess.CalledProcessError, subprocess.TimeoutExpired) as err:
+                    # gerbv drew nothing: the file is not judged (and the
+                    # run goes on); it counts as "not judged".
+                    print("gerbv: %s: %s" % (out, err), file=sys.stderr)
+                    entry["unjudged"] = True
+                    entry["missing"], entry["beyond"], entry["floor"] = 1.0, 0.0, 0.0
+                    results.append(entry)
+                    break
                 if exact_img is None:
                     exact_img = {(0, 0): raster(parts, ox, oy, pixel, pixels, pixels)}
                 # gerbv puts corners off its pixels (of round ends, of strokes'
@@ -708,11 +730,62 @@ def judge_one(args, index):
     return results, exact_file
 
 
-def klayout_pass(entries, exact_files, work, jobs):
+def take(e, numbers):
+    """A reference's numbers for one file read back: exact um2, read um2,
+    missing um2, beyond um2, edges read um, missing beyond the step um2,
+    beyond by more than the step um2."""
+    want, got, missing, beyond, edges, far_missing, far_beyond = numbers[:7]
+    e.pop("unjudged", None)
+    e["klayout_area_um2"] = want
+    e["far"] = far_missing + far_beyond > 0
+    if e["variant"].startswith("mann") and want > 0:
+        # The reader puts each edge on whole nm (a flash with an odd number
+        # of steps across, its centre on a whole step, has its edges on half
+        # steps): up to half a nm along every edge read. At 1 nm a MANN
+        # file's arc of 11 um2 read back is 1.38 % short, its flashes
+        # themselves 0.71 % (parsed apart, at 1 pm).
+        e["floor"] += 0.0005 * edges / want
+    e["missing"] = missing / want if want > 0 else 1
+    e["beyond"] = beyond / want if want > 0 else 0
+
+
+def long_shape(exact_file):
+    with open(exact_file) as f:
+        return sum(len(line.split()) for line in f) // 2 > LONG_SHAPE
+
+
+def scan_one(job):
+    key, exact, gds, scale, step = job
+    try:
+        return key, scan_judge.judge(exact, gds, scale, step)
+    except (AssertionError, MemoryError, OSError, ValueError) as err:
+        print("scan_judge: %s: %s" % (gds, err), file=sys.stderr)
+        return key, None
+
+
+def scan_pass(entries, keys, exact_files, jobs):
+    """The areas of scan_judge.py: for the long shapes, and for the files
+    klayout could not merge in time."""
+    work = [(k, exact_files[entries[k]["shape"]], entries[k]["readback"], entries[k]["scale"],
+             reported_step(entries[k]["report"])) for k in keys]
+    with concurrent.futures.ProcessPoolExecutor(max_workers=jobs, initializer=limit_memory) as pool:
+        for key, numbers in pool.map(scan_one, work):
+            if numbers is None:
+                entries[key]["unjudged"] = True
+                continue
+            take(entries[key], numbers)
+            entries[key]["reference"] = "scan"
+
+
+def klayout_pass(entries, exact_files, work, jobs, reference="auto"):
     """klayout's areas of what our readers read back, 100 files a run (a
     run's memory stays small), several runs at once. A run that fails is
-    split in halves down to the file that fails it."""
-    keyed = {k: e for k, e in enumerate(entries) if e.get("readback")}
+    split in halves down to the file that fails it. Long shapes, and files
+    klayout cannot merge within its budget, are judged by scan_judge.py."""
+    read = {k: e for k, e in enumerate(entries) if e.get("readback")}
+    scanned = {k for k, e in read.items() if reference == "scan" or
+               (reference == "auto" and long_shape(exact_files[e["shape"]]))}
+    keyed = {k: e for k, e in read.items() if k not in scanned}
     keys = sorted(keyed)
 
     def judge(batch, name):
@@ -741,21 +814,8 @@ def klayout_pass(entries, exact_files, work, jobs):
                         continue
                     if len(v) != 8:
                         continue
-                    k, want, got, missing, beyond = int(v[0]), float(v[1]), float(v[2]), float(v[3]), float(v[4])
-                    e = keyed[k]
-                    e["klayout_area_um2"] = want
-                    e["far"] = float(v[6]) + float(v[7]) > 0
-                    if e["variant"].startswith("mann") and want > 0:
-                        # The reader puts each edge on whole nm (a flash with
-                        # an odd number of steps across, its centre on a whole
-                        # step, has its edges on half steps): up to half a nm
-                        # along every edge read. At 1 nm a MANN file's arc of
-                        # 11 um2 read back is 1.38 % short, its flashes
-                        # themselves 0.71 % (parsed apart, at 1 pm).
-                        e["floor"] += 0.0005 * float(v[5]) / want
-                    e["missing"] = missing / want if want > 0 else 1
-                    e["beyond"] = beyond / want if want > 0 else 0
-                    done.add(k)
+                    take(keyed[int(v[0])], [float(t) for t in v[1:]])
+                    done.add(int(v[0]))
         rest = [k for k in batch if k not in done]
         if ok or not rest:
             return
@@ -769,6 +829,9 @@ def klayout_pass(entries, exact_files, work, jobs):
     with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
         list(pool.map(lambda start: judge(keys[start:start + KLAYOUT_BATCH], "klayout%d" % start),
                       range(0, len(keys), KLAYOUT_BATCH)))
+    if reference == "auto":
+        scanned |= {k for k, e in keyed.items() if e.get("unjudged")}
+    scan_pass(entries, sorted(scanned), exact_files, jobs)
     for e in entries:
         if "missing" not in e:
             e["missing"], e["beyond"] = 1.0, 0.0
@@ -846,6 +909,10 @@ def main():
                     help='the shapes: "standard" (every kind of object), "curved" (long curved polygons of '
                          '1,000-20,000 vertices: %s), "all", or kinds by name, comma-separated'
                          % ", ".join(CURVED_KINDS))
+    ap.add_argument("--reference", default="auto", choices=("auto", "klayout", "scan"),
+                    help='what judges the files read back: klayout\'s merge ("klayout"), scan_judge.py\'s lines '
+                         '("scan"), or klayout but the lines for long shapes and where klayout takes too long '
+                         '("auto")')
     ap.add_argument("--timeout", type=float, default=120, help="seconds one export may take (then: failed)")
     ap.add_argument("--fail-on", default="all",
                     help='"all" rules, or "core": a silent export off, a shape lost for want of regions where '
@@ -863,7 +930,7 @@ def main():
             res, exact = fut.result()
             entries += res
             exact_files[futures[fut]] = exact
-    klayout_pass(entries, exact_files, args.work, args.jobs)
+    klayout_pass(entries, exact_files, args.work, args.jobs, args.reference)
     entries.sort(key=lambda e: (e["shape"], VARIANTS.index(next(v for v in VARIANTS if v[0] == e["variant"])), e["advised"]))
     broken = {}
     for e in entries:
