@@ -9,7 +9,9 @@
 // strokes as segments of a width. Where round strokes draw the outline, the
 // rounding their radius gives at a convex corner is no loss: a probe between
 // the corner and that arc is judged on the arc, as long as the corners so
-// cut off make at most a twentieth of the shape's area.
+// cut off make at most a twentieth of the shape's area. The tip of a corner
+// sharper than 29 degrees is probed where a disk of the step fits between
+// its edges: a part narrower than two steps is not missed by more than one.
 //
 //   ShapeCoverage c;
 //   c.Begin(outline, step);
