@@ -3,7 +3,9 @@
 // million objects (rectangles, boxes and small polygons); the Gerber writer
 // and reader on the same layer, in MB/s; the loss check of a C-shaped ring
 // waveguide of n corners (radius 1 mm, 2 um wide) drawn as n / 2 pieces,
-// whose time grows with n, not with n squared.
+// whose time grows with n, not with n squared; the loss check of the curved
+// shapes of bench/export/curve_shapes.py (a C ring, a spiral of three turns,
+// a taper) as the fracture draws them, n corners, shape by shape.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -149,6 +151,73 @@ void BM_CoverageOfARing(benchmark::State& state) {
   state.SetItemsProcessed(int64_t(n) * 2 * state.iterations());
 }
 
+// The curved shapes of bench/export/curve_shapes.py in nanometres, on a
+// 10 nm grid.
+std::vector<int32_t> CurvedShape(int kind, int n) {
+  const int half = n / 2;
+  const double pi = 3.14159265358979;
+  std::vector<std::pair<double, double>> p;
+  if (kind == 0) {  // a C ring, radius 1 mm, 2 um wide
+    for (int k = 0; k < n; ++k) {
+      const bool outer = k < half;
+      const int i = outer ? k : k - half, count = outer ? half : n - half;
+      const double t = double(i) / (count - 1), a = (outer ? 20 + 320 * t : 340 - 320 * t) * pi / 180;
+      const double r = outer ? 1001000 : 999000;
+      p.push_back({r * std::cos(a), r * std::sin(a)});
+    }
+  } else if (kind == 1) {  // a spiral of three turns from 100 um to 1 mm, 2 um wide
+    for (const double side : {1.0, -1.0})
+      for (int k = 0; k < half; ++k) {
+        const double t = double(side > 0 ? k : half - 1 - k) / (half - 1), a = 6 * pi * t;
+        const double r = 1e5 + 9e5 * t + side * 1000;
+        p.push_back({r * std::cos(a), r * std::sin(a)});
+      }
+  } else {  // a 1 mm taper from 0.5 um to 10 um
+    for (const double side : {1.0, -1.0})
+      for (int k = 0; k < half; ++k) {
+        const double t = double(side > 0 ? k : half - 1 - k) / (half - 1);
+        p.push_back({1e6 * t, side * (500 + 9500 * (1 - std::cos(pi * t)) / 2) / 2});
+      }
+  }
+  std::vector<int32_t> out;
+  for (const auto& [x, y] : p) out.push_back(int32_t(std::lround(x / 10) * 10)), out.push_back(int32_t(std::lround(y / 10) * 10));
+  return out;
+}
+
+// The fracture's pieces as the flash writers hand them to the loss check:
+// four corners each.
+struct QuadSink : lom::FlashSink {
+  std::vector<std::vector<double>> quads;
+  void OutputRectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) override {
+    quads.push_back({double(x1), double(y1), double(x2), double(y1), double(x2), double(y2), double(x1), double(y2)});
+  }
+  void OutputFlash(double x, double y, double length, double width, double angle) override {
+    const double c = std::cos(angle), s = std::sin(angle), hx = -s * width / 2, hy = c * width / 2;
+    const double ex = x + c * length, ey = y + s * length;
+    quads.push_back({x - hx, y - hy, ex - hx, ey - hy, ex + hx, ey + hy, x + hx, y + hy});
+  }
+};
+
+void BM_CoverageOfCurvedShape(benchmark::State& state) {
+  const std::vector<int32_t> shape = CurvedShape(int(state.range(0)), int(state.range(1)));
+  lom::Fracture f(shape.data(), static_cast<int>(shape.size() / 2), 250, 100);
+  f.AddCornerPoints();
+  QuadSink sink;
+  if (f.BuildGrid()) f.Write(sink);
+  const std::vector<double> outline(shape.begin(), shape.end());
+  lom::ShapeCoverage coverage;
+  lom::Coverage verdict = lom::Coverage::kKept;
+  for (auto _ : state) {
+    coverage.Begin(outline, 100, 100);
+    for (const auto& q : sink.quads) coverage.AddPolygon(q, true);
+    verdict = coverage.End();
+  }
+  state.counters["pieces"] = double(sink.quads.size());
+  state.counters["verdict"] = double(int(verdict));
+  state.counters["missing%"] = 100 * coverage.Missing();
+  state.counters["excess%"] = 100 * coverage.Excess();
+}
+
 }  // namespace
 
 BENCHMARK(BM_GerberWriteMillionObjects)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -158,4 +227,8 @@ BENCHMARK(BM_MannMillionObjects)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_FractureCircle72)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FractureBend)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CoverageOfARing)->Arg(8000)->Arg(32000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CoverageOfCurvedShape)
+    ->ArgNames({"kind", "n"})
+    ->ArgsProduct({{0, 1, 2}, {1000, 8000, 32000}})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <mutex>
 #include <numbers>
 
 #include "database/geometry.h"
@@ -150,6 +151,71 @@ void ShapeParts::AddBand(double x1, double y1, double x2, double y2, double radi
 void ShapeParts::AddRing(double cx, double cy, double inner, double outer) {
   parts.push_back({Kind::kRing, values.size(), 4});
   values.insert(values.end(), {cx, cy, inner, outer});
+}
+
+// The storage checks have left, a few: a writer keeps a check a thread, and
+// its trials of other settings a few more while it waits for them.
+struct ShapeCoverage::Storage {
+  std::vector<double> points, exactPoints, outline, lines, corners, chords;
+  std::vector<Piece> pieces, exact;
+  LineSweep shapeLines, drawnLines;
+  AreaSweep sweep;
+  Spans shapeSpans, drawnSpans;
+  std::vector<Slice> slices;
+  BoxTree pieceTree;
+  OutlineIndex outlineEdges;
+  std::vector<std::unique_ptr<OutlineIndex>> pieceEdges;
+  std::vector<double> crossings, probed;
+  std::vector<std::pair<std::array<double, 4>, uint32_t>> edgeKeys;
+
+  void Swap(ShapeCoverage& c) {
+    using std::swap;
+    swap(points, c.points_), swap(exactPoints, c.exactPoints_), swap(outline, c.outline_);
+    swap(lines, c.lines_), swap(corners, c.corners_), swap(chords, c.chords_);
+    swap(pieces, c.pieces_), swap(exact, c.exact_);
+    swap(shapeLines, c.shapeLines_), swap(drawnLines, c.drawnLines_), swap(sweep, c.sweep_);
+    swap(shapeSpans, c.shapeSpans_), swap(drawnSpans, c.drawnSpans_), swap(slices, c.slices_);
+    swap(pieceTree, c.pieceTree_), swap(outlineEdges, c.outlineEdges_), swap(pieceEdges, c.pieceEdges_);
+    swap(crossings, c.crossings_), swap(probed, c.probed_), swap(edgeKeys, c.edgeKeys_);
+  }
+};
+
+struct ShapeCoverage::StoragePool {
+  static constexpr size_t kMostKept = 32;
+  std::mutex mutex;
+  std::vector<std::unique_ptr<Storage>> kept;
+};
+
+ShapeCoverage::StoragePool& ShapeCoverage::Pool() {
+  static StoragePool* pool = new StoragePool;  // never destroyed: checks may end after exit's destructors
+  return *pool;
+}
+
+ShapeCoverage::ShapeCoverage() { TakeStorage(); }
+
+ShapeCoverage::~ShapeCoverage() { LeaveStorage(); }
+
+void ShapeCoverage::TakeStorage() {
+  std::unique_ptr<Storage> s;
+  {
+    StoragePool& pool = Pool();
+    const std::lock_guard lock(pool.mutex);
+    if (pool.kept.empty()) return;
+    s = std::move(pool.kept.back());
+    pool.kept.pop_back();
+  }
+  s->Swap(*this);
+}
+
+// Only a check that has measured pieces leaves its storage (not one moved
+// from, nor one that judged nothing).
+void ShapeCoverage::LeaveStorage() {
+  if (pieces_.capacity() == 0) return;
+  auto s = std::make_unique<Storage>();
+  s->Swap(*this);
+  StoragePool& pool = Pool();
+  const std::lock_guard lock(pool.mutex);
+  if (pool.kept.size() < StoragePool::kMostKept) pool.kept.push_back(std::move(s));
 }
 
 bool ShapeCoverage::TakeKnown() {
@@ -452,6 +518,28 @@ void ShapeCoverage::FindBareEdges() const {
   }
 }
 
+// A part missed by more than a step is one that holds a disk of the
+// tolerance. The tip of a sharp corner holds none: where the disk fits
+// between its edges more than kSharpReach tolerances from the tip (a corner
+// of less than 29 degrees), its probe stands at the disk's centre (when that
+// lies inside the outline, within the edges' length).
+void ShapeCoverage::SharpCornerProbe(size_t k, double& x, double& y) const {
+  const size_t n = probed_.size() / 2, prev = k == 0 ? n - 1 : k - 1, next = k + 1 == n ? 0 : k + 1;
+  const double vx = probed_[2 * k], vy = probed_[2 * k + 1];
+  double ax = probed_[2 * prev] - vx, ay = probed_[2 * prev + 1] - vy;
+  double bx = probed_[2 * next] - vx, by = probed_[2 * next + 1] - vy;
+  const double la = std::hypot(ax, ay), lb = std::hypot(bx, by);
+  if (!(la > 0 && lb > 0)) return;
+  ax /= la, ay /= la, bx /= lb, by /= lb;
+  const double half = std::acos(std::clamp(ax * bx + ay * by, -1.0, 1.0)) / 2, sinHalf = std::sin(half);
+  const double ux = ax + bx, uy = ay + by, lu = std::hypot(ux, uy);
+  if (!(sinHalf > 0 && sinHalf * kSharpReach < 1 && lu > 0)) return;
+  const double reach = tolerance_ / sinHalf;  // from the tip to the disk's centre
+  if (reach * std::cos(half) > std::min(la, lb)) return;
+  const double cx = vx + ux / lu * reach, cy = vy + uy / lu * reach;
+  if (PointInOutline(probed_, cx, cy)) x = cx, y = cy;
+}
+
 // The corners (every one up to a number), points along the edges and a
 // grid of points inside.
 bool ShapeCoverage::Lost() const {
@@ -463,7 +551,9 @@ bool ShapeCoverage::Lost() const {
   for (size_t k = 0; k < n; k += stride) {
     const double ax = probed_[2 * k], ay = probed_[2 * k + 1];
     const bool bareIn = bare_[k == 0 ? n - 1 : k - 1], bareOut = bare_[k];
-    if (!(bareIn && bareOut) && !ProbeCovered(ax, ay)) return true;
+    double px = ax, py = ay;
+    if (!(bareIn || bareOut)) SharpCornerProbe(k, px, py);
+    if (!(bareIn && bareOut) && !ProbeCovered(px, py)) return true;
     if (bareOut) continue;
     const size_t next = k + 1 == n ? 0 : k + 1;
     const double bx = probed_[2 * next], by = probed_[2 * next + 1];

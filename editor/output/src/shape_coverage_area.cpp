@@ -72,6 +72,9 @@ ShapeCoverage::LineSweep::Edge ShapeCoverage::LineSweep::EdgeTo(const double* q,
 void ShapeCoverage::LineSweep::Reset(const std::vector<Piece>& pieces, const std::vector<double>& points) {
   items_.clear(), active_.clear(), edges_.clear();
   next_ = 0;
+  size_t corners = 0;
+  for (const Piece& p : pieces) corners += p.stroke ? 4 : p.count;
+  items_.reserve(pieces.size()), edges_.reserve(corners);
   for (const Piece& p : pieces) {
     const double* q = points.data() + p.first;
     const Kind kind = p.upright ? Kind::kUpright : p.stroke || p.inner > 0 || p.count == 1 ? Kind::kRound : Kind::kPolygon;

@@ -87,6 +87,12 @@ TEST(ShapeCoverage, LostOrMovedByMoreThanAStep) {
       {"a thin spike left out", {0, 0, 1000, 0, 1000, 1000, 501, 1000, 500, 1300, 499, 1000, 0, 1000}, {kSquare}, {}, 10,
        kChanged},
       {"nothing drawn", kSquare, {}, {}, 10, kLost},
+      // A tip of 4.6 degrees short by 20 steps is narrower than two there: no
+      // part wider than the step is missed; short by 90 steps it is.
+      {"a sharp tip short of its point", {0, 0, 10000, 400, 10000, -400},
+       {{200, 8, 10000, 400, 10000, -400, 200, -8}}, {}, 10, kKept},
+      {"a sharp tip cut back", {0, 0, 10000, 400, 10000, -400}, {{900, 36, 10000, 400, 10000, -400, 900, -36}}, {}, 10,
+       kChanged},
       // Round strokes of radius r along the edges (their centre line inset
       // by r): the rounding of the corners is theirs, not a loss.
       {"round strokes with their rounding allowed", kSquare, {{r, r, 1000 - r, r, 1000 - r, 1000 - r, r, 1000 - r}},

@@ -9,7 +9,9 @@
 // strokes as segments of a width. Where round strokes draw the outline, the
 // rounding their radius gives at a convex corner is no loss: a probe between
 // the corner and that arc is judged on the arc, as long as the corners so
-// cut off make at most a twentieth of the shape's area.
+// cut off make at most a twentieth of the shape's area. The tip of a corner
+// sharper than 29 degrees is probed where a disk of the step fits between
+// its edges: a part narrower than two steps is not missed by more than one.
 //
 //   ShapeCoverage c;
 //   c.Begin(outline, step);
@@ -73,6 +75,14 @@ struct ShapeParts {
 
 class ShapeCoverage {
  public:
+  // The lists that grow with the pieces keep their storage from one shape
+  // to the next, and from one check to the next one made (a writer's trial
+  // of another setting makes its own): a check takes the storage another
+  // left when it ended.
+  ShapeCoverage();
+  ~ShapeCoverage();
+  ShapeCoverage(ShapeCoverage&&) noexcept = default;
+  ShapeCoverage& operator=(ShapeCoverage&&) noexcept = default;
   static constexpr int kGrid = 8;             // interior probes per side
   static constexpr size_t kMaxCorners = 512;  // vertices probed
   static constexpr size_t kMaxMovedTests = 2048;
@@ -146,6 +156,11 @@ class ShapeCoverage {
   struct Rounded {
     double cx, cy, ux, uy, sinHalf, reach;
   };
+  struct Storage;
+  struct StoragePool;
+  static StoragePool& Pool();
+  void TakeStorage();
+  void LeaveStorage();
   bool TakeKnown();
   Coverage Judge();
   void AddPiece(const Piece& piece);
@@ -157,6 +172,8 @@ class ShapeCoverage {
   bool Within(const Piece& p, double x, double y, double limit) const;
   bool Covered(double x, double y, double limit) const;
   bool Lost() const;
+  static constexpr double kSharpReach = 4;
+  void SharpCornerProbe(size_t corner, double& x, double& y) const;
   static constexpr size_t kMostProbedCorners = 8;
   bool PartsLost() const;
   bool Moved();
