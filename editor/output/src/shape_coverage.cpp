@@ -12,6 +12,25 @@
 namespace lom {
 namespace {
 
+// Corner k of a closed outline: its point, the unit vectors along its two
+// edges, their lengths and half the angle between them.
+struct Corner {
+  double vx, vy, ax, ay, bx, by, la, lb, half;
+};
+
+// False where an edge of the corner has no length.
+bool CornerAt(const std::vector<double>& outline, size_t k, Corner& c) {
+  const size_t n = outline.size() / 2, prev = k == 0 ? n - 1 : k - 1, next = k + 1 == n ? 0 : k + 1;
+  c.vx = outline[2 * k], c.vy = outline[2 * k + 1];
+  c.ax = outline[2 * prev] - c.vx, c.ay = outline[2 * prev + 1] - c.vy;
+  c.bx = outline[2 * next] - c.vx, c.by = outline[2 * next + 1] - c.vy;
+  c.la = std::hypot(c.ax, c.ay), c.lb = std::hypot(c.bx, c.by);
+  if (!(c.la > 0 && c.lb > 0)) return false;
+  c.ax /= c.la, c.ay /= c.la, c.bx /= c.lb, c.by /= c.lb;
+  c.half = std::acos(std::clamp(c.ax * c.bx + c.ay * c.by, -1.0, 1.0)) / 2;
+  return true;
+}
+
 double SegmentDistance(double px, double py, double ax, double ay, double bx, double by) {
   const double dx = bx - ax, dy = by - ay, len2 = dx * dx + dy * dy;
   double t = len2 > 0 ? ((px - ax) * dx + (py - ay) * dy) / len2 : 0;
@@ -313,22 +332,17 @@ void ShapeCoverage::FindRoundedCorners(double rounding) {
   const double orientation = TwiceArea(outline_) > 0 ? 1 : -1;
   double cut = 0;  // the area between the corners and their arcs
   for (size_t k = 0; k < n; ++k) {
-    const size_t prev = k == 0 ? n - 1 : k - 1, next = k + 1 == n ? 0 : k + 1;
-    const double vx = outline_[2 * k], vy = outline_[2 * k + 1];
-    double ax = outline_[2 * prev] - vx, ay = outline_[2 * prev + 1] - vy;
-    double bx = outline_[2 * next] - vx, by = outline_[2 * next + 1] - vy;
-    const double la = std::hypot(ax, ay), lb = std::hypot(bx, by);
-    if (!(la > 0 && lb > 0)) continue;
-    ax /= la, ay /= la, bx /= lb, by /= lb;
-    if ((bx * ay - by * ax) * orientation <= 0) continue;  // straight on or concave
-    const double half = std::acos(std::clamp(ax * bx + ay * by, -1.0, 1.0)) / 2, sinHalf = std::sin(half);
-    double ux = ax + bx, uy = ay + by;  // along the bisector, inwards
+    Corner c;
+    if (!CornerAt(outline_, k, c)) continue;
+    if ((c.bx * c.ay - c.by * c.ax) * orientation <= 0) continue;  // straight on or concave
+    const double sinHalf = std::sin(c.half);
+    double ux = c.ax + c.bx, uy = c.ay + c.by;  // along the bisector, inwards
     const double lu = std::hypot(ux, uy);
     if (!(lu > 0) || !(sinHalf > 0)) continue;
     ux /= lu, uy /= lu;
     const double reach = rounding_ / sinHalf;  // from the corner to the arc's centre
-    rounded_.push_back({vx + ux * reach, vy + uy * reach, -ux, -uy, sinHalf, reach});
-    cut += rounding_ * rounding_ * (1 / std::tan(half) - (std::numbers::pi / 2 - half));
+    rounded_.push_back({c.vx + ux * reach, c.vy + uy * reach, -ux, -uy, sinHalf, reach});
+    cut += rounding_ * rounding_ * (1 / std::tan(c.half) - (std::numbers::pi / 2 - c.half));
   }
   // Corners rounded off by more than a twentieth of the shape are not a
   // rounding but a loss of it (a triangle hardly wider than the aperture).
@@ -524,19 +538,14 @@ void ShapeCoverage::FindBareEdges() const {
 // of less than 29 degrees), its probe stands at the disk's centre (when that
 // lies inside the outline, within the edges' length).
 void ShapeCoverage::SharpCornerProbe(size_t k, double& x, double& y) const {
-  const size_t n = probed_.size() / 2, prev = k == 0 ? n - 1 : k - 1, next = k + 1 == n ? 0 : k + 1;
-  const double vx = probed_[2 * k], vy = probed_[2 * k + 1];
-  double ax = probed_[2 * prev] - vx, ay = probed_[2 * prev + 1] - vy;
-  double bx = probed_[2 * next] - vx, by = probed_[2 * next + 1] - vy;
-  const double la = std::hypot(ax, ay), lb = std::hypot(bx, by);
-  if (!(la > 0 && lb > 0)) return;
-  ax /= la, ay /= la, bx /= lb, by /= lb;
-  const double half = std::acos(std::clamp(ax * bx + ay * by, -1.0, 1.0)) / 2, sinHalf = std::sin(half);
-  const double ux = ax + bx, uy = ay + by, lu = std::hypot(ux, uy);
+  Corner c;
+  if (!CornerAt(probed_, k, c)) return;
+  const double sinHalf = std::sin(c.half);
+  const double ux = c.ax + c.bx, uy = c.ay + c.by, lu = std::hypot(ux, uy);
   if (!(sinHalf > 0 && sinHalf * kSharpReach < 1 && lu > 0)) return;
   const double reach = tolerance_ / sinHalf;  // from the tip to the disk's centre
-  if (reach * std::cos(half) > std::min(la, lb)) return;
-  const double cx = vx + ux / lu * reach, cy = vy + uy / lu * reach;
+  if (reach * std::cos(c.half) > std::min(c.la, c.lb)) return;
+  const double cx = c.vx + ux / lu * reach, cy = c.vy + uy / lu * reach;
   if (PointInOutline(probed_, cx, cy)) x = cx, y = cy;
 }
 
