@@ -227,9 +227,13 @@ void ShapeCoverage::TakeStorage() {
 }
 
 // Only a check that has measured pieces leaves its storage (not one moved
-// from, nor one that judged nothing).
+// from, nor one that judged nothing), and only storage of a few MB: that of
+// a huge shape goes with its check, so that the editor holds no hundreds of
+// MB for the rest of its run after one export.
 void ShapeCoverage::LeaveStorage() {
-  if (pieces_.capacity() == 0) return;
+  constexpr size_t kMostKeptBytes = 8u << 20;
+  const size_t bytes = pieces_.capacity() * sizeof(Piece) + points_.capacity() * sizeof(double);
+  if (pieces_.capacity() == 0 || bytes > kMostKeptBytes) return;
   auto s = std::make_unique<Storage>();
   s->Swap(*this);
   StoragePool& pool = Pool();
