@@ -21,9 +21,11 @@ bool InsertFlash(SymbolDescription& symbol, double x, double y, double w, double
     symbol.InsertBox(cx, cy, sw, sh, std::remainder(angleDegrees, 360.0), 0);
     return true;
   }
+  // Each side is placed on its own: a flash of an odd or fractional size
+  // (25.4 nm, one step of a 0.001 mil file) keeps its size within a unit
+  // instead of losing a unit or two to halving a rounded width.
   int32_t c[4];
-  const double corners[4] = {double(int64_t(cx) - sw / 2), double(int64_t(cy) - sh / 2), double(int64_t(cx) + sw / 2),
-                             double(int64_t(cy) + sh / 2)};
+  const double corners[4] = {x - w / 2, y - h / 2, x + w / 2, y + h / 2};
   for (int k = 0; k < 4; ++k)
     if (!ToCoordinate(corners[k], c[k])) return false;
   symbol.InsertRectangle(c[0], c[1], c[2], c[3], 0);

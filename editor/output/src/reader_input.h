@@ -57,8 +57,8 @@ inline bool ToCoordinate(double v, int32_t& out) {
   return true;
 }
 
-// A flash centred on (x, y) of w x h database units: a rectangle (halves
-// cut toward zero) when the angle is 0, else a box turned by angle degrees.
+// A flash centred on (x, y) of w x h database units: a rectangle (each side
+// rounded to the nearest unit) when the angle is 0, else a box turned by angle degrees.
 // False when a corner would lie beyond the coordinate range or the angle is
 // not a number.
 bool InsertFlash(SymbolDescription& symbol, double x, double y, double w, double h, double angleDegrees);

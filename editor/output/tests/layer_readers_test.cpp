@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <sstream>
@@ -87,6 +88,30 @@ TEST(MannReader, FlashesOfBothKinds) {
   scaled.scale = 2;
   r = Mann("X125Y0W10H10;", scaled);
   EXPECT_EQ(Int(r->records[0], 1) + Int(r->records[0], 3), 125000);
+}
+
+// Flashes of one step of a fine file (0.001 mil = 25.4 nm) side by side
+// read back as a row without gaps, each within a unit of its size.
+TEST(MannReader, FlashesOfAFractionalSizeLeaveNoGaps) {
+  MannOptions inch;
+  ApplyMannPreset(inch, false, false);
+  std::string text;
+  char line[64];
+  for (int k = 0; k < 100; ++k) {
+    std::snprintf(line, sizeof line, "X%.6fY0W0.000001H0.000001;", k * 1e-6);
+    text += line;
+  }
+  auto r = Mann(text, inch);
+  ASSERT_EQ(r->records.size(), 100u);
+  for (size_t k = 0; k < r->records.size(); ++k) {
+    const int32_t x1 = Int(r->records[k], 1), x2 = Int(r->records[k], 3);
+    EXPECT_NEAR(x2 - x1, 25.4, 1) << k;
+    EXPECT_NEAR(Int(r->records[k], 4) - Int(r->records[k], 2), 25.4, 1) << k;
+    if (k > 0) {
+      EXPECT_LE(x1, Int(r->records[k - 1], 3)) << "gap before flash " << k;
+    }
+  }
+  EXPECT_NEAR(Int(r->records.back(), 3) - Int(r->records[0], 1), 100 * 25.4, 1);
 }
 
 TEST(MannReader, HeaderTellsKindAndUnit) {
