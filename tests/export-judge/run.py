@@ -930,6 +930,11 @@ def main():
         if not shutil.which(tool):
             print("SKIP: %s is missing" % tool)
             return 0
+    try:
+        import gdspy  # noqa: F401
+    except ImportError:
+        print("SKIP: gdspy is missing")
+        return 0
     os.makedirs(args.work, exist_ok=True)
     entries, exact_files = [], {}
     with concurrent.futures.ProcessPoolExecutor(max_workers=args.jobs) as pool:
