@@ -41,7 +41,7 @@ import numpy as np
 
 GRID_NM = 0.1          # the grid of the GDS written (its database unit)
 MAX_DIGITS = 18        # a number longer than this is no number our writers write
-MAX_BYTES = 2 << 30    # a file larger than this is refused before it is read
+MAX_BYTES = 1 << 30    # a file larger than this is refused before it is read
 EMK_BLOCK = 800
 MANN_BLOCK = 512
 
