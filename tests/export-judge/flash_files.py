@@ -290,7 +290,11 @@ def write_gds(f, path):
     cell = gdspy.Cell("TOP", exclude_from_current=True)
     lib.add(cell)
     if len(f):
-        cell.add(gdspy.PolygonSet(list(corners(f) * 1e-3), layer=0))
+        c = corners(f)
+        # GDS holds 32-bit coordinates: beyond them the grid would wrap.
+        if np.abs(c).max() >= 2 ** 31 * GRID_NM:
+            raise FlashFileError("a flash beyond %g mm, out of reach of the grid" % (2 ** 31 * GRID_NM * 1e-6))
+        cell.add(gdspy.PolygonSet(list(c * 1e-3), layer=0))
     lib.write_gds(path)
 
 

@@ -156,6 +156,7 @@ HOSTILE = [
     ("emk turn beyond 899", "emk", {}, emk_text("X10Y20W30V40U900S")),
     ("emk negative size", "emk", {}, emk_text("X10Y20W-30V40U0S")),
     ("emk number too long", "emk", {}, emk_text("X" + "9" * 30 + "Y20W30V40U0S")),
+    ("emk flash out of the grid's reach", "emk", {}, emk_text("X" + "9" * 12 + "Y20W30V40U0S")),
     ("emk not ASCII", "emk", {}, GOOD_EMK.replace("X11", "X1\u00e91")),
     ("mann cut short", "mann", METRIC_FOUR, GOOD_MANN[:560]),
     ("mann without its end", "mann", METRIC_FOUR, GOOD_MANN.replace("$", " ")),
@@ -195,6 +196,7 @@ def hand_written(work):
             f.write(text)
         try:
             got = flash_files.flashes(path, kind, opts)
+            flash_files.write_gds(got, path + ".gds")
             failures.append("%s: read as %d flashes" % (name, len(got)))
         except flash_files.FlashFileError:
             pass
