@@ -29,7 +29,8 @@ raises FlashFileError, so that no half-read file is judged.
 
     flashes(path, kind, opts) -> array of (cx, cy, w, h, degrees) in nm,
         kind "emk" or "mann", opts the `lomcli export --opt` values;
-    write_gds(flashes, path): every flash a polygon, on a 0.1 nm grid.
+    write_gds(flashes, path): every flash a polygon, on a 0.01 nm grid (GDS
+        coordinates of 32 bits reach 21 mm from the origin).
 
 Run as `flash_files.py FILE KIND [Key=Value...] [-o OUT.gds]` it prints
 the count and the summed area of the flashes.
@@ -39,7 +40,7 @@ import re
 
 import numpy as np
 
-GRID_NM = 0.1          # the grid of the GDS written (its database unit)
+GRID_NM = 0.01         # the grid of the GDS written (its database unit)
 MAX_DIGITS = 18        # a number longer than this is no number our writers write
 MAX_BYTES = 1 << 30    # a file larger than this is refused before it is read
 EMK_BLOCK = 800

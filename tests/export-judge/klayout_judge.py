@@ -3,7 +3,7 @@
 # Each line of JOBS.txt: "<key> <exact.txt> <file.gds> <scale> <step nm>". exact.txt
 # holds the exact shape as polygons, one a line of x y pairs in nm (their
 # union, each even-odd); file.gds is what was read of an exported file
-# (every layer: the flashes flash_files.py read, on a grid of 0.1 nm; any
+# (every layer: the flashes flash_files.py read, on a grid of 0.01 nm; any
 # grid down to 1 nm serves), scaled by <scale> about the origin.
 # Writes per line "<key> <exact um2> <read um2> <missing um2> <beyond um2>
 # <edges um>" after merging both on the finer grid (edges: the length of the

@@ -22,7 +22,7 @@ them: C-shaped waveguide rings, spirals and curved tapers.
     cannot merge in time), and for any file klayout cannot merge within its
     budget, scan_judge.py does, on many lines across both, without merging.
 The rules: a silent export draws the shape within 1 % of its area (plus the
-judge's pixel floor; for EMK and MANN, the half step of the 0.1 nm grid the
+judge's pixel floor; for EMK and MANN, the half step of the 0.01 nm grid the
 flashes read are put on, along each edge); a shape reported lost or changed
 really is off (by its area, or, read
 back from EMK and MANN, by parts further than the step reported); the advice
