@@ -2,11 +2,13 @@
 #
 # Each line of JOBS.txt: "<key> <exact.txt> <file.gds> <scale> <step nm>". exact.txt
 # holds the exact shape as polygons, one a line of x y pairs in nm (their
-# union, each even-odd); file.gds is what our reader made of an exported
-# file (every layer), scaled by <scale> about the origin. Writes per line
-# "<key> <exact um2> <read um2> <missing um2> <beyond um2> <edges um>" after
-# merging both (edges: the length of the outlines of the shapes read, before
-# merging: what the reader's rounding to whole nm can move), then
+# union, each even-odd); file.gds is what was read of an exported file
+# (every layer: the flashes flash_files.py read, on a grid of 0.01 nm; any
+# grid down to 1 nm serves), scaled by <scale> about the origin.
+# Writes per line "<key> <exact um2> <read um2> <missing um2> <beyond um2>
+# <edges um>" after merging both on the finer grid (edges: the length of the
+# outlines of the shapes read, before merging: what rounding to the file's
+# grid can move), then
 # "<missing beyond a step um2> <beyond by more than a step um2>" (0 0 when
 # the step is 0 or the areas differ by more than FAR_CHECKED of the shape),
 # or "<key> unjudged" when merging what was read takes longer than the
@@ -37,8 +39,9 @@ def exact_region(path):
 
 
 def read_region(path, scale):
-    """The union of what was read, merged a chunk at a time, and the length
-    of the outlines read (um); None past the budget."""
+    """The union of what was read, merged a chunk at a time, on a grid of
+    its own database unit or 1 nm, whichever is finer; the length of the
+    outlines read (um) and the grid's units per nm; None past the budget."""
     ly = pya.Layout()
     ly.read(path)
     polygons = []
@@ -56,12 +59,12 @@ def read_region(path, scale):
             chunk.insert(p)
         region = (region + chunk).merged()
         if time.time() - start > BUDGET:
-            return None, 0
-    # Our GDS is in nm: one database unit.
-    factor = ly.dbu / 0.001
-    if abs(scale * factor - 1) > 1e-12:
-        region = region.transformed(pya.ICplxTrans(scale * factor, 0, False, 0, 0))
-    return region.merged(), edges
+            return None, 0, 1
+    per_nm = max(1, int(round(0.001 / ly.dbu)))
+    factor = scale * ly.dbu / 0.001 * per_nm
+    if abs(factor - 1) > 1e-12:
+        region = region.transformed(pya.ICplxTrans(factor, 0, False, 0, 0))
+    return region.merged(), edges, per_nm
 
 
 def within(region, d):
@@ -80,8 +83,8 @@ def within(region, d):
     return region + swept
 
 
-def area(region):
-    return region.area() * 1e-6
+def area(region, per_nm):
+    return region.area() * 1e-6 / (per_nm * per_nm)
 
 
 with open(jobs) as f, open(out, "w") as o:
@@ -90,22 +93,26 @@ with open(jobs) as f, open(out, "w") as o:
         if len(parts) != 5:
             continue
         key, exact, gds, scale, step = parts
-        got, edges = read_region(gds, float(scale))
+        got, edges, per_nm = read_region(gds, float(scale))
         if got is None:
             o.write("%s unjudged\n" % key)
             o.flush()
             continue
         want = exact_region(exact)
+        if per_nm != 1:
+            want = want.transformed(pya.ICplxTrans(per_nm, 0, False, 0, 0))
         missing = want - got
         beyond = got - want
         # Only where the areas are close (the sweeps are slow).
         step = int(round(float(step)))
-        close = step > 0 and area(missing) + area(beyond) < FAR_CHECKED * area(want)
-        # The export reports what lies further than the step and a nm; both
-        # shapes here are on whole nm (the exact corners rounded, the reader's
-        # edges too), so such a part may read up to a nm nearer.
-        far_missing = area(want - within(got, step)) if close else 0
-        far_beyond = area(got - within(want, step)) if close else 0
-        o.write("%s %.9f %.9f %.9f %.9f %.6f %.9f %.9f\n" % (key, area(want), area(got), area(missing), area(beyond),
-                                                         edges, far_missing, far_beyond))
+        close = step > 0 and area(missing, per_nm) + area(beyond, per_nm) < FAR_CHECKED * area(want, per_nm)
+        # The export reports what lies further than the step and a nm; the
+        # exact shape here is on whole nm (its corners rounded), what was
+        # read on whole nm or finer, so such a part may read up to a nm
+        # nearer.
+        far_missing = area(want - within(got, step * per_nm), per_nm) if close else 0
+        far_beyond = area(got - within(want, step * per_nm), per_nm) if close else 0
+        o.write("%s %.9f %.9f %.9f %.9f %.6f %.9f %.9f\n" % (
+            key, area(want, per_nm), area(got, per_nm), area(missing, per_nm), area(beyond, per_nm), edges,
+            far_missing, far_beyond))
         o.flush()

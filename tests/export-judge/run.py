@@ -14,18 +14,23 @@ them: C-shaped waveguide rings, spirals and curved tapers.
     in the default format (inch, 4 decimals) and in millimetres with 6
     decimals; gerbv draws the file and its pixels are compared with an exact
     rasterization of the shape;
-  - EMK and MANN, at their defaults and with a fine unit; our readers read the
-    files back and klayout compares the area read with the exact shape; for
+  - EMK and MANN, at their defaults and with a fine unit; flash_files.py
+    reads the files (apart from our readers: a fault a reader shares with
+    its writer stays visible, and one of a reader is not blamed on the
+    writer) and klayout compares the flashes' area with the exact shape; for
     shapes of more than 1,000 vertices (thousands of flashes, which klayout
     cannot merge in time), and for any file klayout cannot merge within its
     budget, scan_judge.py does, on many lines across both, without merging.
 The rules: a silent export draws the shape within 1 % of its area (plus the
-judge's pixel floor; for MANN, the half nm our reader's rounding moves each
-edge); a shape reported lost or changed really is off (by its area, or, read
+judge's pixel floor; for EMK and MANN, the half step of the 0.01 nm grid the
+flashes read are put on, along each edge); a shape reported lost or changed
+really is off (by its area, or, read
 back from EMK and MANN, by parts further than the step reported); the advice
 given, when followed (the values the flash formats name), removes the
 report; polygon fill "Only when necessary" never reports a shape lost.
-Prints one line per fault and a summary; exits 1 when a rule is broken.
+Prints one line per fault and a summary; exits 1 when a rule is broken, 2
+when a flash file could not be read (a "JUDGE ERROR" line each: the file is
+not one our writers write, or the judge is wrong).
 Long runs go in pieces: --first N --count M judges shapes N..N+M-1 of the
 seed, the same as in one run.
 """
@@ -45,6 +50,7 @@ import time
 import numpy as np
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import flash_files  # noqa: E402
 import scan_judge  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -64,7 +70,8 @@ LONG_SHAPE = 1000    # vertices: longer shapes read back are judged by scan_judg
 CORE_RULES = {"silent but off", "lost with regions", "failed", "lost but exit 0"}
 # "not judged": gerbv drew no picture of the file, or neither klayout (within
 # 4 GB and its time budget) nor scan_judge.py's lines (within 4 GB) could
-# judge what our reader read back.
+# judge the flashes read, or flash_files.py could not read the file (a judge
+# error).
 CIRCLE_POINTS = 720
 
 # ---------------------------------------------------------------------------
@@ -708,13 +715,17 @@ def judge_one(args, index):
                                 entry["missing"], entry["beyond"] = m, b
                 results.append(entry)
             elif kind_out in ("emk", "mann") and rep["written"]:
+                # Read apart from our readers (see flash_files.py); a file
+                # that cannot be read is a judge error, never judged in part.
                 gds = out + ".gds"
-                c = subprocess.run([args.lomcli, "convert", out, gds], capture_output=True, text=True, timeout=120)
-                scale = 1.0
-                if kind_out == "emk" and "Unit" in opts:
-                    scale = float(opts["Unit"]) / 0.1  # our reader takes the default unit
-                entry["readback"] = gds if c.returncode == 0 and os.path.exists(gds) else None
-                entry["scale"] = scale
+                try:
+                    flash_files.write_gds(flash_files.flashes(out, kind_out, opts), gds)
+                    entry["readback"] = gds
+                except flash_files.FlashFileError as err:
+                    entry["readback"] = None
+                    entry["judge_error"] = "%s: %s" % (out, err)
+                    entry["unjudged"] = True
+                entry["scale"] = 1.0
                 entry["floor"] = 0.002
                 results.append(entry)
             else:
@@ -738,13 +749,10 @@ def take(e, numbers):
     e.pop("unjudged", None)
     e["klayout_area_um2"] = want
     e["far"] = far_missing + far_beyond > 0
-    if e["variant"].startswith("mann") and want > 0:
-        # The reader puts each edge on whole nm (a flash with an odd number
-        # of steps across, its centre on a whole step, has its edges on half
-        # steps): up to half a nm along every edge read. At 1 nm a MANN
-        # file's arc of 11 um2 read back is 1.38 % short, its flashes
-        # themselves 0.71 % (parsed apart, at 1 pm).
-        e["floor"] += 0.0005 * edges / want
+    if want > 0:
+        # The flashes read are put on the grid of the GDS file they are
+        # judged from: up to half its step along every edge read.
+        e["floor"] += 0.5 * flash_files.GRID_NM * 1e-3 * edges / want
     e["missing"] = missing / want if want > 0 else 1
     e["beyond"] = beyond / want if want > 0 else 0
 
@@ -778,7 +786,7 @@ def scan_pass(entries, keys, exact_files, jobs):
 
 
 def klayout_pass(entries, exact_files, work, jobs, reference="auto"):
-    """klayout's areas of what our readers read back, 100 files a run (a
+    """klayout's areas of the flashes read, 100 files a run (a
     run's memory stays small), several runs at once. A run that fails is
     split in halves down to the file that fails it. Long shapes, and files
     klayout cannot merge within its budget, are judged by scan_judge.py."""
@@ -922,6 +930,11 @@ def main():
         if not shutil.which(tool):
             print("SKIP: %s is missing" % tool)
             return 0
+    try:
+        import gdspy  # noqa: F401
+    except ImportError:
+        print("SKIP: gdspy is missing")
+        return 0
     os.makedirs(args.work, exist_ok=True)
     entries, exact_files = [], {}
     with concurrent.futures.ProcessPoolExecutor(max_workers=args.jobs) as pool:
@@ -940,6 +953,9 @@ def main():
             print("FAULT %-20s shape %d %-8s %-20s%s missing %.2f %% beyond %.2f %% (floor %.2f %%): %s" % (
                 fault, e["shape"], e["kind"], e["variant"], " advised" if e["advised"] else "", 100 * e["missing"],
                 100 * e["beyond"], 100 * e["floor"], e["report"]["text"].replace("\n", " | ") or "silent"))
+    errors = [e["judge_error"] for e in entries if "judge_error" in e]
+    for text in errors:
+        print("JUDGE ERROR %s" % text)
     if args.json:
         with open(args.json, "w") as f:
             json.dump(entries, f)
@@ -947,7 +963,7 @@ def main():
     silent = sum(1 for e in first if not e["report"]["lost"] and not e["report"]["changed"])
     print("seed %d: %d shapes, %d exports (%d silent, %d reported, %d advice followed), %d faults" % (
         args.seed, args.count, len(first), silent, len(first) - silent, len(entries) - len(first),
-        sum(len(e["faults"]) for e in entries)))
+        sum(len(e["faults"]) for e in entries)) + (", %d files not read (judge errors)" % len(errors) if errors else ""))
     for fault, es in sorted(broken.items()):
         print("  %-22s %d" % (fault, len(es)))
     times = {}
@@ -958,7 +974,7 @@ def main():
     if not args.keep:
         shutil.rmtree(args.work, ignore_errors=True)
     failing = broken if args.fail_on == "all" else {k: v for k, v in broken.items() if k in CORE_RULES}
-    return 1 if failing else 0
+    return 2 if errors else 1 if failing else 0
 
 
 if __name__ == "__main__":

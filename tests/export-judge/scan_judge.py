@@ -3,7 +3,7 @@
 An export of a long curve holds thousands of flashes at slightly different
 angles, crossing each other everywhere: klayout's merge of them (and any
 boolean of them with the shape) can take hours. Here no polygon is merged:
-both the exact shape and what our reader read back (the GDS file, read by
+both the exact shape and the flashes read (the GDS file, read by
 gdspy) are cut by many horizontal lines; on each line every polygon's
 crossings give its spans exactly (even-odd), and lengths of unions of spans
 give the areas (the midpoint rule across the lines): the shape, what was
@@ -22,7 +22,7 @@ import numpy as np
 
 MAX_CROSSINGS = 4e6   # over all lines: the spacing of the lines follows
 MIN_LINES = 4000      # across the shape at least
-MIN_SPACING = 0.5     # nm: no finer (the corners read are on whole nm)
+MIN_SPACING = 0.5     # nm: no finer (the exact corners are on whole nm)
 BAND = 4e6            # crossings cut at once (memory)
 FAR_CHECKED = 0.005   # as klayout_judge.py: the far parts only where the areas are close
 
