@@ -537,6 +537,28 @@ TEST(ShapeCoverage, RowsOfFlashesNearTheBound) {
   EXPECT_GT(changed, 20);
 }
 
+// A long shape of many corners filled by rows from corner height to corner
+// height, each row 5 short of the next (the file's grid rounds them apart):
+// the lines across that measure the area lie at the corners' heights, and
+// where there are more corners than lines each line's middle falls on a
+// corner left out, in a gap. A tenth of the shape then seems missing where
+// two thousandths are.
+TEST(ShapeCoverage, HairlineGapsAtTheCornersAreNotALoss) {
+  const int rows = 900;
+  const double pitch = 1500, width = 30000, gap = 5;
+  std::vector<double> outline;
+  for (int k = 0; k <= rows; ++k) outline.push_back(k % 2 ? 10 : 0), outline.push_back(k * pitch);
+  for (int k = rows; k >= 0; --k) outline.push_back(width - (k % 2 ? 10 : 0)), outline.push_back(k * pitch);
+  ShapeCoverage coverage;
+  coverage.Begin(outline, 10, 100);
+  for (int k = 0; k < rows; ++k) {
+    const double y0 = k * pitch + gap / 2, y1 = (k + 1) * pitch - gap / 2;
+    coverage.AddPolygon(std::vector<double>{0, y0, width, y0, width, y1, 0, y1}, true);
+  }
+  EXPECT_EQ(coverage.End(), Coverage::kKept);
+  EXPECT_NEAR(coverage.Missing(), gap / pitch, 0.001);
+}
+
 // Thin rings drawn by turned flashes round them (as flash files draw
 // them), a little too wide or narrow or off the middle: the measure and the
 // verdict follow the area counted on fine lines across, the ring exact on
