@@ -259,12 +259,17 @@ void ShapeCoverage::LineHeights() {
     }
   };
   corners(exact_, exactPoints_);
-  // The shape's own corners measure it exactly where the pieces follow it:
-  // as many lines as those (up to kMaxAreaLines) are taken whatever the work.
+  // The shape's own corners measure it where the pieces follow it: as many
+  // lines as those (up to kMaxAreaLines) are taken whatever the work.
   const size_t own = std::min(y.size(), kMaxAreaLines);
-  // The corners of a few pieces as well; many pieces (a fractured polygon)
-  // meet the outline where its own corners are, and fill it between.
-  if (points_.size() / 2 <= kPieceCornerLines) corners(pieces_, points_);
+  const size_t most = std::max(MostLines(hi - lo), own);
+  // The pieces' corners as well, when they are few or all fit: pieces put
+  // on a file's grid meet near the shape's corners' heights, not at them,
+  // and the seam a rounding leaves between two rows of them lies off every
+  // line through the shape's corners alone.
+  const size_t shapeLines = y.size();
+  corners(pieces_, points_);
+  if (points_.size() / 2 > kPieceCornerLines && y.size() + kAreaLines + 1 > most) y.resize(shapeLines);
   std::sort(y.begin(), y.end());
   double even[kAreaLines + 1];  // rising
   for (int k = 0; k <= kAreaLines; ++k) even[k] = lo + (hi - lo) * k / kAreaLines;
@@ -272,7 +277,6 @@ void ShapeCoverage::LineHeights() {
   std::merge(y.begin(), y.end(), even, even + kAreaLines + 1, lines_.begin());
   y.swap(lines_);
   y.erase(std::unique(y.begin(), y.end()), y.end());
-  const size_t most = std::max(MostLines(hi - lo), own);
   if (y.size() > most) {
     std::vector<double> fewer;
     for (size_t k = 0; k < most; ++k) fewer.push_back(y[k * (y.size() - 1) / (most - 1)]);

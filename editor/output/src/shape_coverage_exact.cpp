@@ -15,6 +15,12 @@ namespace {
 // the part nor takes from it.
 constexpr double kChordShare = 2e-4;
 
+// The exact sweep's work grows with the edges: a shape of many pieces is
+// settled as a small one is (a spiral of 44,000 flashes of a fractured
+// polygon takes 23 an edge), within this much work an edge (and no less
+// than kExactWork).
+constexpr size_t kExactWorkPerEdge = 32;
+
 int ChordsPerTurn(double radius, double width) {
   const double n = std::numbers::pi * std::sqrt(radius / (3 * kChordShare * std::max(width, 1e-9 * radius)));
   return 2 * static_cast<int>(std::clamp(std::ceil(n / 2), 16.0, 1024.0));
@@ -60,26 +66,30 @@ bool ShapeCoverage::MeasureExactly() {
   for (const Piece& p : pieces_)
     if (p.stroke) return false;  // round strokes are measured on sampled lines
   sweep_.Clear();
+  size_t edges = points_.size() / 2;  // the pieces'; the shape's below
   uint32_t owner = 0;
   for (const Piece& p : exact_) {
     const double* q = exactPoints_.data() + p.first;
     if (!p.stroke && p.inner == 0 && p.count >= 3) {
       sweep_.AddLoop(q, p.count, AreaSweep::kShape, owner++);
+      edges += p.count;
       continue;
     }
     const double width = p.inner > 0 ? p.radius - p.inner : p.radius;
     Chords(p, q, p.radius, width, chords_);
     sweep_.AddLoop(chords_.data(), chords_.size() / 2, AreaSweep::kShape, owner);
+    edges += chords_.size() / 2;
     if (p.inner > 0) {
       Chords(p, q, p.inner, width, chords_);
       sweep_.AddLoop(chords_.data(), chords_.size() / 2, AreaSweep::kShape, owner);
+      edges += chords_.size() / 2;
     }
     ++owner;
   }
   for (uint32_t k = 0; k < pieces_.size(); ++k)
     sweep_.AddLoop(points_.data() + pieces_[k].first, pieces_[k].count, AreaSweep::kDrawn, k);
   AreaSweep::Areas a;
-  if (!sweep_.Measure(kExactWork, a)) return false;
+  if (!sweep_.Measure(std::max(kExactWork, kExactWorkPerEdge * edges), a)) return false;
   measuring_ = false;
   area_ = a.shape;
   missing_ = area_ > 0 ? a.missing / area_ : 0;

@@ -220,6 +220,36 @@ TEST(MannWriter, SettingsNamedKeepTheShape) {
   }
 }
 
+// A polygon is fractured into rows between its corners' heights, each row a
+// flash about its centre on the file's grid: a row an odd number of steps
+// high is drawn half a step low, and leaves a seam of half a step below the
+// row above it. A staircase whose steps are 5 and 10 steps of 0.001 mil
+// high by turns misses 3.4 % of its area in such seams, all near its
+// corners' heights: the change is reported, though no probe is missed by a
+// step and no setting is finer.
+TEST(MannWriter, SeamsBetweenRowsAreMeasured) {
+  std::vector<int32_t> points = {0, 0, 20000, 0};
+  int32_t x = 20000, y = 0;
+  for (int k = 0; k < 40; ++k) {
+    y += k % 2 == 0 ? 127 : 254;  // 5 and 10 steps of 25.4 nm
+    points.insert(points.end(), {x, y, x + 1000, y});
+    x += 1000;
+  }
+  points.resize(points.size() - 2);
+  points.insert(points.end(), {0, y});
+  Layout layout;
+  layout.MainSymbol()->InsertPolygon(points.data(), int(points.size() / 2), 1);
+  MannOptions o = Preset(false, false);
+  o.resolution = o.minFlash = 0.000001;
+  o.angleStep = 0.1;
+  MannResult r;
+  Mann(layout, o, &r);
+  ASSERT_TRUE(r.ok) << ErrorText(r);
+  const lomtest::NamedSettings named = lomtest::SettingsNamed(r);
+  EXPECT_TRUE(named.reported) << lomtest::MessageTexts(r).size() << " messages";
+  EXPECT_FALSE(named.Any());
+}
+
 // In the single-quadrant English format a quarter-mil step is 2.5 tenths of
 // a mil: the writer cuts the half tenth, and a last digit 2 or 7 gives it
 // back when the file is read. Squares two steps wide, their centres on odd

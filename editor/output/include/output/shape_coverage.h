@@ -31,10 +31,11 @@
 // (n + p) log(n + p): a few hundred probes and a sample of the pieces'
 // corners a shape, each found in a tree of the pieces' boxes or of the
 // outline's edges (BoxTree); lines across at the shape's corners' heights
-// (at most kMaxAreaLines) and more between as long as each piece and edge
-// stays on kLineWork of them on average; the exact
-// sweep within kExactWork. A shape whose corners lie within its one convex
-// piece (a rectangle and its flash) needs its corners only.
+// (and the pieces', where they fit; at most kMaxAreaLines) and more between
+// as long as each piece and edge stays on kLineWork of them on average; the
+// exact sweep within kExactWork or a bound an edge, the greater. A shape
+// whose corners lie within its one convex piece (a rectangle and its flash)
+// needs its corners only.
 #pragma once
 
 #include <array>
