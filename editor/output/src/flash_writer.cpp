@@ -372,7 +372,7 @@ void FlashWriter::Judged(const ObjectRecord* r, const TransformMatrix& m, F writ
   if (!deferring_) StartJudging(), FinishJudging();
 }
 
-Coverage FlashWriter::JudgeShape(Judge& judge, const Pending& p, const std::vector<double>& drawn) const {
+Coverage FlashWriter::JudgeShape(Judge& judge, const Pending& p, const DrawnCorners& drawn) const {
   ShapeOutline(p.r, p.m, judge.outline);
   ShapeCoverage& coverage = judge.coverage;
   if (ShapePartsOf(p.r, p.m, judge.parts)) coverage.Begin(judge.parts, ToDatabase(1), kOverlap);
@@ -381,7 +381,7 @@ Coverage FlashWriter::JudgeShape(Judge& judge, const Pending& p, const std::vect
   // the file's grid does to its outline.
   const bool judged = coverage.Active();
   if (judged)
-    for (size_t k = 0; k < p.count; k += 4) coverage.AddPolygon({drawn.data() + 2 * (p.first + k), 8}, true);
+    for (size_t k = 0; k < p.count; k += 4) coverage.AddPolygon({drawn.At(2 * (p.first + k)), 8}, true);
   const Coverage verdict = coverage.End();
   if (verdict == Coverage::kKept && !judged && GridChangesArea(judge.outline, ToDatabase(1))) return Coverage::kChanged;
   return verdict;
@@ -418,12 +418,19 @@ void FlashWriter::Count(Coverage verdict, const ObjectRecord* r, const Transform
   toTryFlashes_.push_back(flashes);
 }
 
+bool FlashWriter::SpreadTrials(size_t shape) const {
+  if (toTry_.size() >= JobPool::kMaxThreads || toTryFlashes_[shape] > kMostSpreadFlashes) return false;
+  const ObjectRecord* r = toTry_[shape].r;
+  const int points = RecordType(r) == ObjectType::Polygon ? PolygonPointCount(r) : 0;
+  return points <= kMostSpreadPoints && (toTryFlashes_[shape] >= kSpreadFlashes || points >= kSpreadPoints);
+}
+
 // The shapes' trials as jobs of the pool. A job tries one shape at its
 // settings from the least change, in turn, until one keeps it; a shape of
-// many flashes (not so many that its trials at once would take much memory)
-// among few to try has a job for each setting (its trials are long, and
-// side by side take the time of one), the settings after one known to keep
-// it being left or stopped. Either way its first setting that
+// many flashes or points (not so many that its trials at once would take
+// much memory) among few to try has a job for each setting (its trials are
+// long, and side by side take the time of one), the settings after one
+// known to keep it being left or stopped. Either way its first setting that
 // keeps it is the one a walk of the settings in turn finds.
 void FlashWriter::TryShapes() {
   if (toTry_.empty()) return;
@@ -434,13 +441,13 @@ void FlashWriter::TryShapes() {
   };
   std::vector<Job> jobs;
   for (size_t shape = 0; shape < toTry_.size(); ++shape)
-    if (toTry_.size() < JobPool::kMaxThreads && toTryFlashes_[shape] >= kSpreadFlashes &&
-        toTryFlashes_[shape] <= kMostSpreadFlashes)
+    if (SpreadTrials(shape))
       for (size_t k = 0; k < settings; ++k) jobs.push_back({shape, k, k + 1});
     else
       jobs.push_back({shape, 0, settings});
   std::vector<std::atomic<size_t>> first(toTry_.size());
   for (std::atomic<size_t>& f : first) f = settings;
+  LendStorage();
   judging_.RunLong(jobs.size(), [&](size_t job, size_t thread) {
     const Job& j = jobs[job];
     for (size_t k = j.from; k < j.to && k < first[j.shape]; ++k) {
@@ -453,12 +460,23 @@ void FlashWriter::TryShapes() {
       return;
     }
   });
+  LendStorage();
   for (size_t shape = 0; shape < toTry_.size(); ++shape) {
     const Trial& t = toTry_[shape];
     if (first[shape] < settings) tried_.push_back({t.r, t.m, static_cast<int>(first[shape]), t.maxFlashes});
     else keptByNone_ = true;
   }
   toTry_.clear(), toTryFlashes_.clear();
+}
+
+// The lists this writer has grown and does not use while it tries shapes
+// (its judges', its fracture's, those of the shapes waiting that were just
+// judged) go to the trials' scratch and come back the second time: a trial
+// takes storage that has been touched already.
+void FlashWriter::LendStorage() {
+  for (size_t k = 0; k < judges_.size() && k < scratch_.size(); ++k) std::swap(judges_[k], scratch_[k].judge);
+  std::swap(fracture_, scratch_[0].fracture);
+  std::swap(waiting_[1 - filling_], scratch_[0].waiting);
 }
 
 int FlashWriter::Keep() {
@@ -508,8 +526,7 @@ void FlashWriter::Drawn(double x, double y, double w, double h, int angle) {
   const double hw = ToDatabase(w) / 2, hh = ToDatabase(h) / 2;
   const double p[8] = {cx - hw * c + hh * s, cy - hw * s - hh * c, cx + hw * c + hh * s, cy + hw * s - hh * c,
                        cx + hw * c - hh * s, cy + hw * s + hh * c, cx - hw * c - hh * s, cy - hw * s + hh * c};
-  std::vector<double>& drawn = waiting_[filling_].drawn;
-  drawn.insert(drawn.end(), p, p + 8);
+  std::copy(p, p + 8, waiting_[filling_].drawn.Add());
 }
 
 void FlashWriter::WriteObject(const ObjectRecord* r, const TransformMatrix& m) {
