@@ -121,17 +121,23 @@ std::string FlashWriter::WriteLayer(const Layout& layout, int layer) {
 
 void FlashWriter::Queue(const ObjectRecord* r, const TransformMatrix& m) {
   if (!ObjectRun::Runs()) return WriteObject(r, m);
-  const bool fractured =
-      RecordType(r) == ObjectType::Polygon && PolygonPointCount(r) <= ObjectRun::kMaxFracturedPoints;
-  if (runs_.Filling().Add(r, m, fractured)) WritePending(false);
+  const int points = RecordType(r) == ObjectType::Polygon ? std::max(PolygonPointCount(r), 0) : 0;
+  const bool fractured = RecordType(r) == ObjectType::Polygon && points <= kMaxBatchedPoints;
+  if (runs_.Filling().Add(r, m, fractured, points)) WritePending(false);
 }
 
 void FlashWriter::WritePending(bool last) {
   auto start = [&](int set) {
-    batch_.Start(set, runs_.Run(set).Jobs(), false, [this, set](size_t job, size_t, Fracture& f, PieceRecorder& out) {
-      const ObjectRun::Object& p = runs_.Run(set).Job(job);
-      return FracturePolygon(f, PolygonPoints(p.record), std::max(PolygonPointCount(p.record), 0), p.m, out);
-    });
+    const ObjectRun& run = runs_.Run(set);
+    batch_.Start(
+        set, run.Jobs(), false,
+        [this, set](size_t job, size_t, Fracture& f, PieceRecorder& out) {
+          const ObjectRun::Object& p = runs_.Run(set).Job(job);
+          const int n = std::max(PolygonPointCount(p.record), 0);
+          out.Allow(std::max(PieceRecorder::kMaxPieces, kBatchedPiecesPerPoint * size_t(n)));
+          return FracturePolygon(f, PolygonPoints(p.record), n, p.m, out);
+        },
+        run.Long());
   };
   auto write = [&](int set) {
     deferring_ = true;
@@ -391,9 +397,12 @@ void FlashWriter::StartJudging() {
   FinishJudging();
   Waiting& w = waiting_[filling_];
   w.verdicts.resize(w.pending.size());
-  judging_.Start(w.pending.size(), [this, &w](size_t k, size_t thread) {
-    w.verdicts[k] = JudgeShape(judges_[thread], w.pending[k], w.drawn);
-  });
+  auto judge = [this, &w](size_t k, size_t thread) { w.verdicts[k] = JudgeShape(judges_[thread], w.pending[k], w.drawn); };
+  // Shapes of many flashes each are long jobs: a thread each, however few.
+  if (w.drawn.size() >= kLongJudgeValues * w.pending.size())
+    judging_.StartLong(w.pending.size(), judge);
+  else
+    judging_.Start(w.pending.size(), judge);
   inFlight_ = true;
   filling_ = 1 - filling_;
 }

@@ -201,8 +201,12 @@ class FlashWriter : protected FlashSink {
   bool RectangleOnGrid(const ObjectRecord* r, const TransformMatrix& m) const;
   void WriteShape(const ObjectRecord* r, const TransformMatrix& m);
   // The walk's objects wait in runs until a run of them is complete; the
-  // polygons among them are fractured on several threads while the run
-  // before is written in order (see fracture_batch.h).
+  // polygons among them (of at most kMaxBatchedPoints, their pieces at most
+  // kBatchedPiecesPerPoint a point) are fractured on several threads while
+  // the run before is written in order (see fracture_batch.h). A larger
+  // polygon is fractured where it comes: nothing else waits beside it.
+  static constexpr int kMaxBatchedPoints = 4'096;
+  static constexpr size_t kBatchedPiecesPerPoint = 16;
   void Queue(const ObjectRecord* r, const TransformMatrix& m);
   void WritePending(bool last);
   bool FracturePolygon(Fracture& f, const int32_t* points, int n, const TransformMatrix& m, FlashSink& sink) const;
@@ -247,6 +251,7 @@ class FlashWriter : protected FlashSink {
   // being written (filling_) and those the threads judge (the other, when
   // inFlight_); the flashes drawn for them while recording_.
   static constexpr size_t kMaxWaitingValues = size_t(1) << 20;
+  static constexpr size_t kLongJudgeValues = 8 * 256;  // of a shape, on average: judged a thread each
   bool deferring_ = false, recording_ = false, inFlight_ = false;
   Waiting waiting_[2];
   int filling_ = 0;
