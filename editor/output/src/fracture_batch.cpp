@@ -65,14 +65,14 @@ void PieceRecorder::Replay(FlashSink& sink) const {
 void FractureBatch::Start(int set, size_t count, bool drawsTriangles, Work work, bool longJobs) {
   if (recorders_[set].size() < count) recorders_[set].resize(count);
   unfilled_[set].assign(count, 0);
-  JobPool::Work job = [this, set, drawsTriangles, work = std::move(work)](size_t job, size_t thread) {
+  JobPool::Work each = [this, set, drawsTriangles, work = std::move(work)](size_t job, size_t thread) {
     recorders_[set][job].Start(drawsTriangles);
     unfilled_[set][job] = work(job, thread, fractures_[thread], recorders_[set][job]) ? 1 : 0;
   };
   if (longJobs)
-    pool_.StartLong(count, std::move(job));
+    pool_.StartLong(count, std::move(each));
   else
-    pool_.Start(count, std::move(job));
+    pool_.Start(count, std::move(each));
 }
 
 void FractureBatch::Run(int set, size_t count, bool drawsTriangles, Work work) {

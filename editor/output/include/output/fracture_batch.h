@@ -67,8 +67,10 @@ class PieceRecorder final : public FlashSink {
 class ObjectRun {
  public:
   static constexpr size_t kSize = 2048;  // objects in a full run
-  // Larger polygons are fractured where they come: their work is large
-  // enough on its own and their pieces many.
+  // Larger polygons are fractured where they come (their work is large
+  // enough on its own and their pieces many), unless a writer takes them
+  // into its runs by their points (see Add) and lets their recorders hold
+  // more pieces.
   static constexpr int kMaxFracturedPoints = 64;
 
   struct Object {
