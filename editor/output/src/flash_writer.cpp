@@ -431,7 +431,7 @@ bool FlashWriter::SpreadTrials(size_t shape) const {
   if (toTry_.size() >= JobPool::kMaxThreads || toTryFlashes_[shape] > kMostSpreadFlashes) return false;
   const ObjectRecord* r = toTry_[shape].r;
   const int points = RecordType(r) == ObjectType::Polygon ? PolygonPointCount(r) : 0;
-  return points <= kMostSpreadPoints && (toTryFlashes_[shape] >= kSpreadFlashes || points >= kSpreadPoints);
+  return toTryFlashes_[shape] >= kSpreadFlashes || (points >= kSpreadPoints && points <= kMostSpreadPoints);
 }
 
 // The shapes' trials as jobs of the pool. A job tries one shape at its

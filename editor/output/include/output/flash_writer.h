@@ -62,8 +62,8 @@ class FlashWriter : protected FlashSink {
   // A shape of this many flashes, or a polygon of this many points (at a
   // finer minimum flash its pieces are many more than here), has its
   // settings tried side by side when few shapes are tried; one of more
-  // flashes or points has them tried in turn (its trials at once would
-  // take much memory).
+  // flashes, or one of few flashes and more points, has them tried in turn
+  // (its trials at once would take much memory).
   static constexpr int64_t kSpreadFlashes = 5'000;
   static constexpr int64_t kMostSpreadFlashes = 32'000;
   static constexpr int kSpreadPoints = 1'000;
