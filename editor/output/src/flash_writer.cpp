@@ -427,19 +427,12 @@ void FlashWriter::Count(Coverage verdict, const ObjectRecord* r, const Transform
   toTryFlashes_.push_back(flashes);
 }
 
-bool FlashWriter::SpreadTrials(size_t shape) const {
-  if (toTry_.size() >= JobPool::kMaxThreads || toTryFlashes_[shape] > kMostSpreadFlashes) return false;
-  const ObjectRecord* r = toTry_[shape].r;
-  const int points = RecordType(r) == ObjectType::Polygon ? PolygonPointCount(r) : 0;
-  return toTryFlashes_[shape] >= kSpreadFlashes || (points >= kSpreadPoints && points <= kMostSpreadPoints);
-}
-
 // The shapes' trials as jobs of the pool. A job tries one shape at its
 // settings from the least change, in turn, until one keeps it; a shape of
-// many flashes or points (not so many that its trials at once would take
-// much memory) among few to try has a job for each setting (its trials are
-// long, and side by side take the time of one), the settings after one
-// known to keep it being left or stopped. Either way its first setting that
+// many flashes (not so many that its trials at once would take much memory)
+// among few to try has a job for each setting (its trials are long, and
+// side by side take the time of one), the settings after one known to keep
+// it being left or stopped. Either way its first setting that
 // keeps it is the one a walk of the settings in turn finds.
 void FlashWriter::TryShapes() {
   if (toTry_.empty()) return;
@@ -450,7 +443,8 @@ void FlashWriter::TryShapes() {
   };
   std::vector<Job> jobs;
   for (size_t shape = 0; shape < toTry_.size(); ++shape)
-    if (SpreadTrials(shape))
+    if (toTry_.size() < JobPool::kMaxThreads && toTryFlashes_[shape] >= kSpreadFlashes &&
+        toTryFlashes_[shape] <= kMostSpreadFlashes)
       for (size_t k = 0; k < settings; ++k) jobs.push_back({shape, k, k + 1});
     else
       jobs.push_back({shape, 0, settings});

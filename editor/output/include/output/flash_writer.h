@@ -59,15 +59,12 @@ class FlashWriter : protected FlashSink {
   static constexpr int64_t kTrialFlashes = 1'000'000;
   static constexpr int64_t kTrialFactor = 100;
   static constexpr int64_t kTrialFloor = 10'000;
-  // A shape of this many flashes, or a polygon of this many points (at a
-  // finer minimum flash its pieces are many more than here), has its
-  // settings tried side by side when few shapes are tried; one of more
-  // flashes, or one of few flashes and more points, has them tried in turn
-  // (its trials at once would take much memory).
+  // A shape of this many flashes has its settings tried side by side when
+  // few shapes are tried. (Trials side by side each touch fresh memory;
+  // trials in turn reuse what the one before touched, at about half the
+  // cost: a shape of few flashes is tried in turn however many its points.)
   static constexpr int64_t kSpreadFlashes = 5'000;
   static constexpr int64_t kMostSpreadFlashes = 32'000;
-  static constexpr int kSpreadPoints = 1'000;
-  static constexpr int kMostSpreadPoints = 32'768;
   // What the shapes are judged by, in database units: one output unit, or
   // the overlap of the pieces where that is more.
   double Tolerance() const { return std::max(ToDatabase(1), double(kOverlap)); }
@@ -196,7 +193,6 @@ class FlashWriter : protected FlashSink {
   void Count(Coverage verdict, const ObjectRecord* r, const TransformMatrix& m, int64_t flashes);
   // Tries the shapes waiting at the settings, on the pool's threads.
   void TryShapes();
-  bool SpreadTrials(size_t shape) const;
   void LendStorage();
   bool RectangleOnGrid(const ObjectRecord* r, const TransformMatrix& m) const;
   void WriteShape(const ObjectRecord* r, const TransformMatrix& m);
