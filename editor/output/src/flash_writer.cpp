@@ -121,17 +121,23 @@ std::string FlashWriter::WriteLayer(const Layout& layout, int layer) {
 
 void FlashWriter::Queue(const ObjectRecord* r, const TransformMatrix& m) {
   if (!ObjectRun::Runs()) return WriteObject(r, m);
-  const bool fractured =
-      RecordType(r) == ObjectType::Polygon && PolygonPointCount(r) <= ObjectRun::kMaxFracturedPoints;
-  if (runs_.Filling().Add(r, m, fractured)) WritePending(false);
+  const int points = RecordType(r) == ObjectType::Polygon ? std::max(PolygonPointCount(r), 0) : 0;
+  const bool fractured = RecordType(r) == ObjectType::Polygon && points <= kMaxBatchedPoints;
+  if (runs_.Filling().Add(r, m, fractured, points)) WritePending(false);
 }
 
 void FlashWriter::WritePending(bool last) {
   auto start = [&](int set) {
-    batch_.Start(set, runs_.Run(set).Jobs(), false, [this, set](size_t job, size_t, Fracture& f, PieceRecorder& out) {
-      const ObjectRun::Object& p = runs_.Run(set).Job(job);
-      return FracturePolygon(f, PolygonPoints(p.record), std::max(PolygonPointCount(p.record), 0), p.m, out);
-    });
+    const ObjectRun& run = runs_.Run(set);
+    batch_.Start(
+        set, run.Jobs(), false,
+        [this, set](size_t job, size_t, Fracture& f, PieceRecorder& out) {
+          const ObjectRun::Object& p = runs_.Run(set).Job(job);
+          const int n = std::max(PolygonPointCount(p.record), 0);
+          out.Allow(std::max(PieceRecorder::kMaxPieces, kBatchedPiecesPerPoint * size_t(n)));
+          return FracturePolygon(f, PolygonPoints(p.record), n, p.m, out);
+        },
+        run.Long());
   };
   auto write = [&](int set) {
     deferring_ = true;
@@ -372,7 +378,7 @@ void FlashWriter::Judged(const ObjectRecord* r, const TransformMatrix& m, F writ
   if (!deferring_) StartJudging(), FinishJudging();
 }
 
-Coverage FlashWriter::JudgeShape(Judge& judge, const Pending& p, const std::vector<double>& drawn) const {
+Coverage FlashWriter::JudgeShape(Judge& judge, const Pending& p, const DrawnCorners& drawn) const {
   ShapeOutline(p.r, p.m, judge.outline);
   ShapeCoverage& coverage = judge.coverage;
   if (ShapePartsOf(p.r, p.m, judge.parts)) coverage.Begin(judge.parts, ToDatabase(1), kOverlap);
@@ -381,7 +387,7 @@ Coverage FlashWriter::JudgeShape(Judge& judge, const Pending& p, const std::vect
   // the file's grid does to its outline.
   const bool judged = coverage.Active();
   if (judged)
-    for (size_t k = 0; k < p.count; k += 4) coverage.AddPolygon({drawn.data() + 2 * (p.first + k), 8}, true);
+    for (size_t k = 0; k < p.count; k += 4) coverage.AddPolygon({drawn.At(2 * (p.first + k)), 8}, true);
   const Coverage verdict = coverage.End();
   if (verdict == Coverage::kKept && !judged && GridChangesArea(judge.outline, ToDatabase(1))) return Coverage::kChanged;
   return verdict;
@@ -391,9 +397,12 @@ void FlashWriter::StartJudging() {
   FinishJudging();
   Waiting& w = waiting_[filling_];
   w.verdicts.resize(w.pending.size());
-  judging_.Start(w.pending.size(), [this, &w](size_t k, size_t thread) {
-    w.verdicts[k] = JudgeShape(judges_[thread], w.pending[k], w.drawn);
-  });
+  auto judge = [this, &w](size_t k, size_t thread) { w.verdicts[k] = JudgeShape(judges_[thread], w.pending[k], w.drawn); };
+  // Shapes of many flashes each are long jobs: a thread each, however few.
+  if (w.drawn.size() >= kLongJudgeValues * w.pending.size())
+    judging_.StartLong(w.pending.size(), judge);
+  else
+    judging_.Start(w.pending.size(), judge);
   inFlight_ = true;
   filling_ = 1 - filling_;
 }
@@ -441,6 +450,7 @@ void FlashWriter::TryShapes() {
       jobs.push_back({shape, 0, settings});
   std::vector<std::atomic<size_t>> first(toTry_.size());
   for (std::atomic<size_t>& f : first) f = settings;
+  LendStorage();
   judging_.RunLong(jobs.size(), [&](size_t job, size_t thread) {
     const Job& j = jobs[job];
     for (size_t k = j.from; k < j.to && k < first[j.shape]; ++k) {
@@ -453,12 +463,23 @@ void FlashWriter::TryShapes() {
       return;
     }
   });
+  LendStorage();
   for (size_t shape = 0; shape < toTry_.size(); ++shape) {
     const Trial& t = toTry_[shape];
     if (first[shape] < settings) tried_.push_back({t.r, t.m, static_cast<int>(first[shape]), t.maxFlashes});
     else keptByNone_ = true;
   }
   toTry_.clear(), toTryFlashes_.clear();
+}
+
+// The lists this writer has grown and does not use while it tries shapes
+// (its judges', its fracture's, those of the shapes waiting that were just
+// judged) go to the trials' scratch and come back the second time: a trial
+// takes storage that has been touched already.
+void FlashWriter::LendStorage() {
+  for (size_t k = 0; k < judges_.size() && k < scratch_.size(); ++k) std::swap(judges_[k], scratch_[k].judge);
+  std::swap(fracture_, scratch_[0].fracture);
+  std::swap(waiting_[1 - filling_], scratch_[0].waiting);
 }
 
 int FlashWriter::Keep() {
@@ -508,8 +529,7 @@ void FlashWriter::Drawn(double x, double y, double w, double h, int angle) {
   const double hw = ToDatabase(w) / 2, hh = ToDatabase(h) / 2;
   const double p[8] = {cx - hw * c + hh * s, cy - hw * s - hh * c, cx + hw * c + hh * s, cy + hw * s - hh * c,
                        cx + hw * c - hh * s, cy + hw * s + hh * c, cx - hw * c - hh * s, cy - hw * s + hh * c};
-  std::vector<double>& drawn = waiting_[filling_].drawn;
-  drawn.insert(drawn.end(), p, p + 8);
+  std::copy(p, p + 8, waiting_[filling_].drawn.Add());
 }
 
 void FlashWriter::WriteObject(const ObjectRecord* r, const TransformMatrix& m) {

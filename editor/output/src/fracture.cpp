@@ -508,8 +508,8 @@ double Fracture::WantedWidth(int e, double slope) {
   const bool rising = g.y1 > g.y0;
   const LineDistance distance(X(e), Y(e), slope);
   double h = 0;
-  ForEachKeptCrossedCell(e, [&](int j, int i) {
-    if (Counter(CrossedWord(j, i)) != 1) return;
+  ForEachKeptCrossedCell(e, [&](int j, int i, const uint16_t* word) {
+    if (Counter(word) != 1) return;
     const Cell c = CellBox(j, i);
     int32_t x, y;
     if (rising) {
@@ -598,6 +598,9 @@ void Fracture::MarkCoveredCells(int e, double vx, double vy) {
     const int last = static_cast<int>(std::upper_bound(xs_.begin(), xs_.end(), right,
                                                        [](int64_t v, int32_t x) { return v < x; }) -
                                       xs_.begin()) - 1;
+    // The crossed cells of the row from `first` on, passed by as j grows.
+    size_t crossed = static_cast<size_t>(
+        std::lower_bound(crossedKeys_.begin(), crossedKeys_.end(), CellIndex(first, i)) - crossedKeys_.begin());
     for (int j = first; j <= last; ++j) {
       const Cell c = CellBox(j, i);
       const int64_t a = int64_t(c.a) + margin_, cc = int64_t(c.c) - margin_;
@@ -610,7 +613,7 @@ void Fracture::MarkCoveredCells(int e, double vx, double vy) {
       bool hit = false;
       for (const auto& s : sides)
         for (int k = 0; k < 4 && !hit; ++k) hit = sidesMeet(s, k);
-      if (!hit) MarkCovered(j, i);
+      if (!hit) MarkCovered(j, i, crossed);
     }
   }
 }
@@ -620,8 +623,8 @@ void Fracture::MarkCoveredCells(int e, double vx, double vy) {
 // is written here and the cell is done.
 void Fracture::FinishCrossedCells(int e, double h, double vx, double vy, double slope) {
   const LineDistance distance(X(e), Y(e), slope);
-  ForEachKeptCrossedCell(e, [&](int j, int i) {
-    uint16_t& cell = *CrossedWord(j, i);
+  ForEachKeptCrossedCell(e, [&](int j, int i, uint16_t* word) {
+    uint16_t& cell = *word;
     if (Counter(cell) != 1 || !Within()) return;
     const Cell c = CellBox(j, i);
     const int32_t fx = vx > 0 ? c.c : c.a, fy = vy > 0 ? c.d : c.b;
@@ -719,18 +722,18 @@ bool Fracture::FillEdgeCells() {
   bool unfilled = false;
   size_t k = 0, cell = 0;  // the pairs of a cell and its place among the crossed cells
   for (; k < cellEdges_.size() && Within(); ++cell) {
-    const int64_t index = cellEdges_[k].first;
+    const int64_t index = cellEdges_[k].cell;
     size_t end = k;
-    while (end < cellEdges_.size() && cellEdges_[end].first == index) ++end;
+    while (end < cellEdges_.size() && cellEdges_[end].cell == index) ++end;
     const int j = static_cast<int>(index % nx_), i = static_cast<int>(index / nx_);
     const uint16_t word = crossedWords_[cell];
     if (end - k == 1) {
-      if (!(word & kCovered)) FillEdgeCell(j, i, cellEdges_[k].second, (word & kDone) != 0);
+      if (!(word & kCovered)) FillEdgeCell(j, i, cellEdges_[k].edge, (word & kDone) != 0);
     } else {
       const Cell box = CellBox(j, i);
       CellEdges edges{static_cast<int>(end - k), {}};
       for (size_t q = k; q < end && q - k < static_cast<size_t>(kMaxEdgesInCell); ++q)
-        edges.edge[q - k] = cellEdges_[q].second;
+        edges.edge[q - k] = cellEdges_[q].edge;
       const CellFill fill = FillCellBetweenEdges(box, edges);
       if (fill == CellFill::Whole) sink_->OutputRectangle(box.a, box.b, box.c, box.d);
       unfilled |= fill == CellFill::Unfilled;

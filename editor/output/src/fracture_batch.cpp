@@ -12,20 +12,25 @@ std::atomic<bool> runs{true};
 void ObjectRun::SetRuns(bool on) { runs = on; }
 bool ObjectRun::Runs() { return runs; }
 
-bool ObjectRun::Add(const ObjectRecord* r, const TransformMatrix& m, bool fractured) {
-  if (fractured) jobs_.push_back(objects_.size());
+bool ObjectRun::Add(const ObjectRecord* r, const TransformMatrix& m, bool fractured, int points) {
+  if (fractured) {
+    jobs_.push_back(objects_.size());
+    points_ += points;
+    long_ |= points > kMaxFracturedPoints;
+  }
   objects_.push_back({r, m});
-  return objects_.size() >= kSize;
+  return objects_.size() >= kSize || points_ >= kMostPoints;
 }
 
 void PieceRecorder::Start(bool drawsTriangles) {
   pieces_.clear();
   drawsTriangles_ = drawsTriangles;
+  most_ = kMaxPieces;
   overflowed_ = false;
 }
 
 bool PieceRecorder::Room() {
-  if (pieces_.size() >= kMaxPieces) {
+  if (pieces_.size() >= most_) {
     overflowed_ = true;
     pieces_.clear();
   }
@@ -57,13 +62,17 @@ void PieceRecorder::Replay(FlashSink& sink) const {
 
 // Every job writes only its own recorder and flag, with its thread's own
 // Fracture.
-void FractureBatch::Start(int set, size_t count, bool drawsTriangles, Work work) {
+void FractureBatch::Start(int set, size_t count, bool drawsTriangles, Work work, bool longJobs) {
   if (recorders_[set].size() < count) recorders_[set].resize(count);
   unfilled_[set].assign(count, 0);
-  pool_.Start(count, [this, set, drawsTriangles, work = std::move(work)](size_t job, size_t thread) {
+  JobPool::Work each = [this, set, drawsTriangles, work = std::move(work)](size_t job, size_t thread) {
     recorders_[set][job].Start(drawsTriangles);
     unfilled_[set][job] = work(job, thread, fractures_[thread], recorders_[set][job]) ? 1 : 0;
-  });
+  };
+  if (longJobs)
+    pool_.StartLong(count, std::move(each));
+  else
+    pool_.Start(count, std::move(each));
 }
 
 void FractureBatch::Run(int set, size_t count, bool drawsTriangles, Work work) {

@@ -70,14 +70,20 @@ void Fracture::ClassifyCells() {
   cellEdges_.clear();
   crossedCells_.clear();
   crossedStart_.assign(std::max(Count(), 1), 0);
+  // Room for the most the edges can cross (see CellEntries), made once.
+  size_t most = 0;
+  for (int e = 0; e + 1 < Count(); ++e)
+    if (Slanted(e)) most += size_t(std::abs(rowOf_[e + 1] - rowOf_[e]) + std::abs(columnOf_[e + 1] - columnOf_[e]) + 1);
+  cellEdges_.reserve(most);
   bool keep = fastCellTests;
+  if (keep) crossedCells_.reserve(std::min(most, kMaxKeptCells));
   for (int e = 0; e + 1 < Count(); ++e) {
     crossedStart_[e] = static_cast<uint32_t>(crossedCells_.size());
     if (!Slanted(e)) continue;
     edgeCells_ = true;
     ForEachCrossedCell(e, [&](int j, int i) {
-      cellEdges_.emplace_back(CellIndex(j, i), e);
       keep = keep && crossedCells_.size() < kMaxKeptCells;
+      cellEdges_.push_back({CellIndex(j, i), e, static_cast<uint32_t>(crossedCells_.size())});
       if (keep) crossedCells_.push_back({j, i});
     });
   }
@@ -95,10 +101,12 @@ void Fracture::KeepCrossedCells() {
   crossedKeys_.clear();
   crossedWords_.clear();
   coveredKeys_.clear();
-  for (const auto& [cell, e] : cellEdges_) {
-    if (crossedKeys_.empty() || crossedKeys_.back() != cell) crossedKeys_.push_back(cell), crossedWords_.push_back(0);
+  crossedSlots_.resize(crossedCells_.size());
+  for (const CellEdge& c : cellEdges_) {
+    if (crossedKeys_.empty() || crossedKeys_.back() != c.cell) crossedKeys_.push_back(c.cell), crossedWords_.push_back(0);
     uint16_t& word = crossedWords_.back();
     if (Counter(word) < 1023) word = static_cast<uint16_t>(word + (1 << kCounterShift));
+    if (crossedKept_) crossedSlots_[c.kept] = static_cast<uint32_t>(crossedWords_.size() - 1);
   }
 }
 
@@ -108,11 +116,13 @@ uint16_t* Fracture::CrossedWord(int j, int i) {
   return at != crossedKeys_.end() && *at == key ? &crossedWords_[at - crossedKeys_.begin()] : nullptr;
 }
 
-void Fracture::MarkCovered(int j, int i) {
-  if (uint16_t* word = CrossedWord(j, i))
-    *word |= kCovered;
+void Fracture::MarkCovered(int j, int i, size_t& crossed) {
+  const int64_t key = CellIndex(j, i);
+  while (crossed < crossedKeys_.size() && crossedKeys_[crossed] < key) ++crossed;
+  if (crossed < crossedKeys_.size() && crossedKeys_[crossed] == key)
+    crossedWords_[crossed] |= kCovered;
   else
-    coveredKeys_.push_back(CellIndex(j, i));
+    coveredKeys_.push_back(key);
 }
 
 // The centre test of every cell without a slanted edge, row by row: the

@@ -64,9 +64,10 @@ void Fracture::ForEachCrossedCell(int e, F f) const {
 // edge, for the later passes over an edge's cells; none are kept when there
 // would be more than kMaxKeptCells (the passes then find them again).
 template <class F>
-void Fracture::ForEachKeptCrossedCell(int e, F f) const {
-  if (!crossedKept_) return ForEachCrossedCell(e, f);
-  for (uint32_t k = crossedStart_[e]; k < crossedStart_[e + 1]; ++k) f(crossedCells_[k].first, crossedCells_[k].second);
+void Fracture::ForEachKeptCrossedCell(int e, F f) {
+  if (!crossedKept_) return ForEachCrossedCell(e, [&](int j, int i) { f(j, i, CrossedWord(j, i)); });
+  for (uint32_t k = crossedStart_[e]; k < crossedStart_[e + 1]; ++k)
+    f(crossedCells_[k].first, crossedCells_[k].second, &crossedWords_[crossedSlots_[k]]);
 }
 
 }  // namespace lom

@@ -93,8 +93,10 @@ TEST(FractureBatch, RecordedPiecesAreThoseOfEachPolygonFracturedAlone) {
 }
 
 // A layer of more objects than two runs hold (one is written while the next
-// is fractured and the one before judged): polygons (those over 64 points
-// fractured where they come), rectangles, turned boxes, wires and circles.
+// is fractured and the one before judged): polygons (the Gerber writer's
+// over 64 points, the flash writers' over 4096, fractured where they come;
+// curves of a thousand points and more among them), rectangles, turned
+// boxes, wires and circles.
 // The file, then what the writer says of it (shapes lost and changed, and
 // the setting that keeps them).
 std::string Written(const Layout& layout, int format) {
@@ -132,6 +134,7 @@ TEST(ObjectRun, WritersGiveTheFileOfObjectsWrittenWhereTheyCome) {
   std::vector<std::vector<int32_t>> polygons = RandomPolygons(700, 83, 12, 20);
   const std::vector<std::vector<int32_t>> large = RandomPolygons(14, 89, 80, 20);
   for (size_t k = 0; k < large.size(); ++k) polygons[50 * k] = large[k];
+  for (int k = 0; k < 4; ++k) polygons[50 * k + 25] = test::RegularPolygon(k == 0 ? 5000 : 1200, 60000, k);
   for (size_t k = 0; k < polygons.size(); ++k) {
     const auto x = static_cast<int32_t>((k % 60) * 150000), y = static_cast<int32_t>((k / 60) * 150000);
     std::vector<int32_t> p = polygons[k];

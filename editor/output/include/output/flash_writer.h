@@ -13,7 +13,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "database/object_record.h"
 #include "database/transform_matrix.h"
@@ -58,7 +60,9 @@ class FlashWriter : protected FlashSink {
   static constexpr int64_t kTrialFactor = 100;
   static constexpr int64_t kTrialFloor = 10'000;
   // A shape of this many flashes has its settings tried side by side when
-  // few shapes are tried.
+  // few shapes are tried. (Trials side by side each touch fresh memory;
+  // trials in turn reuse what the one before touched, at about half the
+  // cost: a shape of few flashes is tried in turn however many its points.)
   static constexpr int64_t kSpreadFlashes = 5'000;
   static constexpr int64_t kMostSpreadFlashes = 32'000;
   // What the shapes are judged by, in database units: one output unit, or
@@ -133,9 +137,31 @@ class FlashWriter : protected FlashSink {
     TransformMatrix m;
     size_t first, count;
   };
+  // The corners of the flashes drawn, four x, y pairs a flash, in blocks
+  // that never move: a shape of many flashes grows the list without
+  // copying it, and the blocks stay for the shapes after it.
+  class DrawnCorners {
+   public:
+    static constexpr size_t kBlock = size_t(1) << 15;  // values a block: whole flashes
+    size_t size() const { return size_; }
+    void clear() { size_ = 0; }
+    // Room for the 8 values of the next flash.
+    double* Add() {
+      if (size_ / kBlock == blocks_.size()) blocks_.emplace_back(new double[kBlock]);
+      double* at = blocks_[size_ / kBlock].get() + size_ % kBlock;
+      size_ += 8;
+      return at;
+    }
+    // The values of a flash from value `first` on (a multiple of 8).
+    const double* At(size_t first) const { return blocks_[first / kBlock].get() + first % kBlock; }
+
+   private:
+    std::vector<std::unique_ptr<double[]>> blocks_;
+    size_t size_ = 0;
+  };
   struct Waiting {
     std::vector<Pending> pending;
-    std::vector<double> drawn;
+    DrawnCorners drawn;
     std::vector<Coverage> verdicts;
   };
   // What a thread judges with.
@@ -157,7 +183,7 @@ class FlashWriter : protected FlashSink {
  private:
   // Reads only the writer's settings and the shape: the pool's threads
   // judge several at once.
-  Coverage JudgeShape(Judge& judge, const Pending& p, const std::vector<double>& drawn) const;
+  Coverage JudgeShape(Judge& judge, const Pending& p, const DrawnCorners& drawn) const;
   // The shapes waiting go to the pool's threads to be judged while the
   // writer goes on (those handed over before are counted first); Finish
   // waits for them and counts them in the order they came.
@@ -167,11 +193,16 @@ class FlashWriter : protected FlashSink {
   void Count(Coverage verdict, const ObjectRecord* r, const TransformMatrix& m, int64_t flashes);
   // Tries the shapes waiting at the settings, on the pool's threads.
   void TryShapes();
+  void LendStorage();
   bool RectangleOnGrid(const ObjectRecord* r, const TransformMatrix& m) const;
   void WriteShape(const ObjectRecord* r, const TransformMatrix& m);
   // The walk's objects wait in runs until a run of them is complete; the
-  // polygons among them are fractured on several threads while the run
-  // before is written in order (see fracture_batch.h).
+  // polygons among them (of at most kMaxBatchedPoints, their pieces at most
+  // kBatchedPiecesPerPoint a point) are fractured on several threads while
+  // the run before is written in order (see fracture_batch.h). A larger
+  // polygon is fractured where it comes: nothing else waits beside it.
+  static constexpr int kMaxBatchedPoints = 4'096;
+  static constexpr size_t kBatchedPiecesPerPoint = 16;
   void Queue(const ObjectRecord* r, const TransformMatrix& m);
   void WritePending(bool last);
   bool FracturePolygon(Fracture& f, const int32_t* points, int n, const TransformMatrix& m, FlashSink& sink) const;
@@ -216,6 +247,7 @@ class FlashWriter : protected FlashSink {
   // being written (filling_) and those the threads judge (the other, when
   // inFlight_); the flashes drawn for them while recording_.
   static constexpr size_t kMaxWaitingValues = size_t(1) << 20;
+  static constexpr size_t kLongJudgeValues = 8 * 256;  // of a shape, on average: judged a thread each
   bool deferring_ = false, recording_ = false, inFlight_ = false;
   Waiting waiting_[2];
   int filling_ = 0;

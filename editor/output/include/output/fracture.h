@@ -140,16 +140,18 @@ class Fracture {
   // Calls f(j, i) for every cell that slanted edge e crosses.
   template <class F>
   void ForEachCrossedCell(int e, F f) const;
-  // The same cells from the lists ClassifyCells keeps.
+  // The same cells from the lists ClassifyCells keeps, with their words:
+  // f(j, i, word).
   template <class F>
-  void ForEachKeptCrossedCell(int e, F f) const;
+  void ForEachKeptCrossedCell(int e, F f);
   int64_t CellEntries() const;  // what ClassifyCells and BuildRowIndex would store, at most
   void ClassifyCells();
   void KeepCrossedCells();
   // The word of a cell that slanted edges cross (counter, covered, done);
   // null for any other cell.
   uint16_t* CrossedWord(int j, int i);
-  void MarkCovered(int j, int i);
+  // crossed: a place in crossedKeys_ not beyond the cell's, moved up to it.
+  void MarkCovered(int j, int i, size_t& crossed);
   void MarkInsideCells();
   void RowCrossings(int i);
   void AddInsideSpans(const int64_t* crossed, const int64_t* crossedEnd);
@@ -211,7 +213,15 @@ class Fracture {
   std::vector<int> columnOf_, rowOf_;  // each point's place in xs_ and ys_
   bool gridBuilt_ = false;
   std::vector<int32_t> xMid_;  // the centre of each column (xMid_[j] for column j >= 1)
-  std::vector<std::pair<int64_t, int>> cellEdges_;  // (cell, edge), sorted by cell, edges in order
+  // A cell that a slanted edge crosses, the edge and the cell's place in
+  // crossedCells_ (when kept).
+  struct CellEdge {
+    int64_t cell;
+    int edge;
+    uint32_t kept;
+    bool operator<(const CellEdge& o) const { return cell != o.cell ? cell < o.cell : edge < o.edge; }
+  };
+  std::vector<CellEdge> cellEdges_;  // sorted by cell, edges in order
   // The cells that slanted edges cross, sorted, and their words.
   std::vector<int64_t> crossedKeys_;
   std::vector<uint16_t> crossedWords_;
@@ -222,8 +232,10 @@ class Fracture {
   // maximal and from left to right.
   std::vector<Span> insideSpans_;
   std::vector<uint32_t> insideStart_;
-  // The cells (column, row) of edge e: crossedCells_[crossedStart_[e] .. crossedStart_[e + 1]).
+  // The cells (column, row) of edge e: crossedCells_[crossedStart_[e] .. crossedStart_[e + 1]),
+  // and the place of each one's word in crossedWords_.
   std::vector<std::pair<int, int>> crossedCells_;
+  std::vector<uint32_t> crossedSlots_;
   std::vector<uint32_t> crossedStart_;
   bool crossedKept_ = false;
   int bucketsPerSide_ = 0;

@@ -35,8 +35,10 @@ class PieceRecorder final : public FlashSink {
   static constexpr size_t kMaxPieces = 256;
 
   // drawsTriangles: what the sink that the pieces go to answers to
-  // OutputTriangle (whether it draws triangles itself).
+  // OutputTriangle (whether it draws triangles itself). The bound is
+  // kMaxPieces until Allow raises it for this polygon.
   void Start(bool drawsTriangles);
+  void Allow(size_t most) { most_ = most; }
   bool Overflowed() const { return overflowed_; }
   // Gives the recorded pieces to sink, in order.
   void Replay(FlashSink& sink) const;
@@ -55,6 +57,7 @@ class PieceRecorder final : public FlashSink {
   bool Room();
 
   std::vector<Piece> pieces_;
+  size_t most_ = kMaxPieces;
   bool drawsTriangles_ = false;
   bool overflowed_ = false;
 };
@@ -64,17 +67,25 @@ class PieceRecorder final : public FlashSink {
 class ObjectRun {
  public:
   static constexpr size_t kSize = 2048;  // objects in a full run
-  // Larger polygons are fractured where they come: their work is large
-  // enough on its own and their pieces many.
+  // Larger polygons are fractured where they come (their work is large
+  // enough on its own and their pieces many), unless a writer takes them
+  // into its runs by their points (see Add) and lets their recorders hold
+  // more pieces.
   static constexpr int kMaxFracturedPoints = 64;
 
   struct Object {
     const ObjectRecord* record;
     TransformMatrix m;
   };
-  // Adds an object, a job when fractured; true when the run is full.
-  bool Add(const ObjectRecord* r, const TransformMatrix& m, bool fractured);
+  // Polygons of more points (a writer's choice) fill a run by their points
+  // as well: a run is full at this many.
+  static constexpr int64_t kMostPoints = 32'768;
+  // Adds an object, a job when fractured (of `points` counted against
+  // kMostPoints); true when the run is full.
+  bool Add(const ObjectRecord* r, const TransformMatrix& m, bool fractured, int points = 0);
   size_t Jobs() const { return jobs_.size(); }
+  // Whether a job has more points than kMaxFracturedPoints.
+  bool Long() const { return long_; }
   const Object& Job(size_t job) const { return objects_[jobs_[job]]; }
   // f(object, job) for every object in order; job is -1 for one that is no job.
   template <class F>
@@ -85,7 +96,7 @@ class ObjectRun {
       f(objects_[k], isJob ? static_cast<ptrdiff_t>(job++) : ptrdiff_t(-1));
     }
   }
-  void Clear() { objects_.clear(), jobs_.clear(); }
+  void Clear() { objects_.clear(), jobs_.clear(), points_ = 0, long_ = false; }
 
   // Off: the writers write every object where it comes, fracturing its
   // polygon there (the comparison in the tests; the file is the same).
@@ -95,6 +106,8 @@ class ObjectRun {
  private:
   std::vector<Object> objects_;
   std::vector<size_t> jobs_;
+  int64_t points_ = 0;
+  bool long_ = false;
 };
 
 class FractureBatch {
@@ -108,8 +121,9 @@ class FractureBatch {
   // their pieces go to set 0 or 1. Finish takes part in the run on the
   // calling thread and returns when every job is done. While a run goes
   // on, the caller may replay the pieces of the other set: a writer writes
-  // one run while the next is fractured.
-  void Start(int set, size_t count, bool drawsTriangles, Work work);
+  // one run while the next is fractured. Long jobs (polygons of many
+  // points) take a thread each, as many at once as the pool has.
+  void Start(int set, size_t count, bool drawsTriangles, Work work, bool longJobs = false);
   void Finish() { pool_.Finish(); }
   // Start and Finish.
   void Run(int set, size_t count, bool drawsTriangles, Work work);
