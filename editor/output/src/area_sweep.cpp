@@ -16,6 +16,24 @@ void AreaSweep::AddLoop(const double* xy, size_t n, Side side, uint32_t owner) {
   }
 }
 
+// The work the sweep cannot do without: every edge once, and once on the
+// line across each slice it spans (every slice has a line, unless one is
+// so thin that its parts between crossings could measure nought: then no
+// less than the edges). A shape whose measure would pass the budget (a ring
+// of thousands of corners and its flashes) mostly passes it here already.
+size_t AreaSweep::LeastWork() const {
+  size_t work = edges_.size();
+  for (size_t k = 0; k + 1 < heights_.size(); ++k)
+    if (!(heights_[k + 1] - heights_[k] > 0x1p-960)) return work;
+  size_t low = 0;  // the edges rise by their lower ends
+  for (const Edge& e : edges_) {
+    while (heights_[low] < e.ylo) ++low;
+    const auto high = std::lower_bound(heights_.begin() + std::ptrdiff_t(low), heights_.end(), e.yhi);
+    work += size_t(high - heights_.begin()) - low;
+  }
+  return work;
+}
+
 bool AreaSweep::Measure(size_t budget, Areas& out) {
   sum_ = {};
   out = {};
@@ -26,6 +44,7 @@ bool AreaSweep::Measure(size_t budget, Areas& out) {
   for (const Edge& e : edges_) heights_.push_back(e.ylo), heights_.push_back(e.yhi), owners = std::max(owners, e.owner + 1);
   std::sort(heights_.begin(), heights_.end());
   heights_.erase(std::unique(heights_.begin(), heights_.end()), heights_.end());
+  if (LeastWork() > budget) return false;
   parity_.assign(owners, 0);
   active_.clear();
   size_t next = 0, work = edges_.size();

@@ -46,6 +46,7 @@ class AreaSweep {
     double x;
     uint32_t owner;
   };
+  size_t LeastWork() const;
   bool Slice(double y0, double y1, size_t& work, size_t budget);
   void Line(double t, double h);
 
