@@ -60,6 +60,9 @@ bool ShapeCoverage::MeasureExactly() {
   for (const Piece& p : pieces_)
     if (p.stroke) return false;  // round strokes are measured on sampled lines
   sweep_.Clear();
+  size_t corners = exactPoints_.size() / 2;
+  for (const Piece& p : pieces_) corners += p.count;
+  sweep_.Reserve(corners);
   uint32_t owner = 0;
   for (const Piece& p : exact_) {
     const double* q = exactPoints_.data() + p.first;

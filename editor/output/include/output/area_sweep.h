@@ -28,6 +28,7 @@ class AreaSweep {
     double shape = 0, missing = 0, beyond = 0;
   };
   void Clear();
+  void Reserve(size_t corners) { edges_.reserve(corners); }
   // A closed loop of n x, y pairs of one owner (a part of the shape or a
   // piece drawn); loops of one owner are taken together, even-odd.
   void AddLoop(const double* xy, size_t n, Side side, uint32_t owner);

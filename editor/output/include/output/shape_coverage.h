@@ -144,11 +144,11 @@ class ShapeCoverage {
   struct Piece {
     bool stroke;        // else a polygon (or a ring, when inner > 0)
     bool convex;
+    bool upright;       // a polygon of four corners and edges along the axes
     double radius;      // of a round stroke
     size_t first, count;  // its points in points_ (a stroke: its two ends)
     double xmin, ymin, xmax, ymax;
     double inner = 0;   // of a ring: centre at first, outer radius in radius
-    bool upright = false;  // a polygon of four corners and edges along the axes
   };
   using Spans = std::vector<std::pair<double, double>>;
   // The arc a round stroke leaves at a convex corner: centre, unit vector
