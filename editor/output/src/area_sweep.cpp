@@ -34,6 +34,15 @@ size_t AreaSweep::LeastWork() const {
   return work;
 }
 
+size_t AreaSweep::Edges(const double* xy, size_t n) {
+  size_t edges = 0;
+  for (size_t k = 0; k < n; ++k) {
+    const double ay = xy[2 * k + 1], by = xy[2 * (k + 1 == n ? 0 : k + 1) + 1];
+    edges += ay < by || by < ay;
+  }
+  return edges;
+}
+
 bool AreaSweep::Measure(size_t budget, Areas& out) {
   sum_ = {};
   out = {};

@@ -59,10 +59,13 @@ void ShapeCoverage::Chords(const Piece& p, const double* q, double radius, doubl
 bool ShapeCoverage::MeasureExactly() {
   for (const Piece& p : pieces_)
     if (p.stroke) return false;  // round strokes are measured on sampled lines
+  // Pieces of more edges than the work allows are refused before their
+  // edges are made (a circle of a metre and its million flashes).
+  size_t edges = 0;
+  for (const Piece& p : pieces_) edges += AreaSweep::Edges(points_.data() + p.first, p.count);
+  if (edges > kExactWork) return false;
   sweep_.Clear();
-  size_t corners = exactPoints_.size() / 2;
-  for (const Piece& p : pieces_) corners += p.count;
-  sweep_.Reserve(corners);
+  sweep_.Reserve(edges + exactPoints_.size() / 2);
   uint32_t owner = 0;
   for (const Piece& p : exact_) {
     const double* q = exactPoints_.data() + p.first;

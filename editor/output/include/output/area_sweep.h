@@ -32,6 +32,8 @@ class AreaSweep {
   // A closed loop of n x, y pairs of one owner (a part of the shape or a
   // piece drawn); loops of one owner are taken together, even-odd.
   void AddLoop(const double* xy, size_t n, Side side, uint32_t owner);
+  // The edges AddLoop takes of such a loop (those not level).
+  static size_t Edges(const double* xy, size_t n);
   // The shape's area, its part nothing drawn covers and what is drawn
   // beyond it; false, measuring nothing, when the work would pass the budget
   // (a unit an edge met by a line, or crossing found).
