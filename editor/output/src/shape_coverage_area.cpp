@@ -126,44 +126,52 @@ bool ShapeCoverage::LineSweep::Chains(Item& item, const double* q, size_t n) {
   return true;
 }
 
-// The side's edge the line meets (on a cursor that only rises), as the
+// The side's edge the line meets (on a cursor that only rises, as the
 // edge from its upper corner going forwards, from its lower going
-// backwards.
-inline bool ShapeCoverage::LineSweep::SidesAt(Item& item, double y, double& xa, double& xb) {
+// backwards); the edge met last while the line stays below its top.
+inline bool ShapeCoverage::LineSweep::SidesAt(Item& item, Edge (&sides)[2], double y, double& xa, double& xb) {
   const double* q = item.chain;
   const uint32_t n = item.count, top = item.first;
   auto forwards = [n](uint32_t k) { return k + 1 == n ? 0 : k + 1; };
   auto backwards = [n](uint32_t k) { return k == 0 ? n - 1 : k - 1; };
-  uint32_t left = item.next, right = item.active;
-  while (left != top && q[2 * forwards(left) + 1] <= y) left = forwards(left);
-  while (right != top && q[2 * backwards(right) + 1] <= y) right = backwards(right);
-  item.next = left, item.active = right;
-  if (left == top || right == top) return false;
-  if (!(q[2 * left + 1] <= y) || !(q[2 * right + 1] <= y)) return false;
-  const Edge a = EdgeTo(q, n, forwards(left)), b = EdgeTo(q, n, right);
+  if (!(y < sides[0].yhi)) {
+    uint32_t& left = item.next;
+    while (left != top && q[2 * forwards(left) + 1] <= y) left = forwards(left);
+    if (left == top) return false;
+    sides[0] = EdgeTo(q, n, forwards(left));
+  }
+  if (!(y < sides[1].yhi)) {
+    uint32_t& right = item.active;
+    while (right != top && q[2 * backwards(right) + 1] <= y) right = backwards(right);
+    if (right == top) return false;
+    sides[1] = EdgeTo(q, n, right);
+  }
+  const Edge& a = sides[0];
+  const Edge& b = sides[1];
+  if (!(a.ylo <= y) || !(b.ylo <= y)) return false;
   xa = a.x + (y - a.y) * a.dx / a.dy, xb = b.x + (y - b.y) * b.dx / b.dy;
   return true;
 }
 
-inline void ShapeCoverage::LineSweep::MonotoneCover(Item& item, double y, Spans& out) {
+inline void ShapeCoverage::LineSweep::MonotoneCover(Met& met, double y, Spans& out) {
   double xa, xb;
-  if (SidesAt(item, y, xa, xb)) out.push_back({std::min(xa, xb), std::max(xa, xb)});
+  if (SidesAt(items_[met.item], met.sides, y, xa, xb)) out.push_back({std::min(xa, xb), std::max(xa, xb)});
 }
 
 void ShapeCoverage::LineSweep::Cover(double y, Spans& out) {
-  while (next_ < items_.size() && items_[next_].ymin <= y) active_.push_back(uint32_t(next_++));
-  std::erase_if(active_, [&](uint32_t k) { return items_[k].ymax < y; });
-  for (const uint32_t k : active_) {
-    Item& item = items_[k];
+  while (next_ < items_.size() && items_[next_].ymin <= y) active_.push_back({uint32_t(next_++)});
+  std::erase_if(active_, [&](const Met& m) { return items_[m.item].ymax < y; });
+  for (Met& met : active_) {
+    Item& item = items_[met.item];
     switch (item.kind) {
       case Kind::kUpright:  // from its bottom up to (not at) its top
         if (y < item.ymax) out.push_back({item.piece->xmin, item.piece->xmax});
         break;
       case Kind::kRound:
-        RoundCover(item, y, out);
+        RoundCover(met, y, out);
         break;
       case Kind::kMonotone:
-        MonotoneCover(item, y, out);
+        MonotoneCover(met, y, out);
         break;
       case Kind::kPolygon:
         PolygonCover(item, y, out);
@@ -199,7 +207,8 @@ void ShapeCoverage::LineSweep::PolygonCover(Item& item, double y, Spans& out) {
 
 // A ring's (or a disk's) stretches, or a stroke's: the union of the disks
 // at its ends and the band between, convex.
-void ShapeCoverage::LineSweep::RoundCover(Item& round, double y, Spans& out) {
+void ShapeCoverage::LineSweep::RoundCover(Met& met, double y, Spans& out) {
+  Item& round = items_[met.item];
   const Piece& p = *round.piece;
   const double* q = round.points;
   if (!p.stroke) {
@@ -219,7 +228,7 @@ void ShapeCoverage::LineSweep::RoundCover(Item& round, double y, Spans& out) {
     lo = std::min(lo, q[2 * e] - h), hi = std::max(hi, q[2 * e] + h);
   }
   double xa, xb;
-  if (round.sides && SidesAt(round, y, xa, xb)) {
+  if (round.sides && SidesAt(round, met.sides, y, xa, xb)) {
     lo = std::min({lo, xa, xb}), hi = std::max({hi, xa, xb});
   } else if (round.band && !round.sides) {
     const double* band = round.chain;

@@ -213,14 +213,20 @@ class ShapeCoverage {
     static Edge EdgeTo(const double* points, size_t count, size_t k);
     static bool Chains(Item& item, const double* points, size_t count);
     // The edges the line meets on each side (false when it meets none).
-    static bool SidesAt(Item& item, double y, double& xa, double& xb);
-    void MonotoneCover(Item& item, double y, Spans& out);
+    // An item the lines meet, with the edge each of its sides met last
+    // (while the line stays below its top).
+    struct Met {
+      uint32_t item;
+      Edge sides[2] = {{0, -INFINITY, 0, 0, 0, 0}, {0, -INFINITY, 0, 0, 0, 0}};
+    };
+    static bool SidesAt(Item& item, Edge (&sides)[2], double y, double& xa, double& xb);
+    void MonotoneCover(Met& met, double y, Spans& out);
     void PolygonCover(Item& item, double y, Spans& out);
-    void RoundCover(Item& r, double y, Spans& out);
+    void RoundCover(Met& met, double y, Spans& out);
     std::vector<double> many_;  // the crossings of a polygon of many
     std::vector<Item> items_;  // by their bottoms
     std::vector<double> bands_;  // the corners of the strokes' bands
-    std::vector<uint32_t> active_;
+    std::vector<Met> active_;
     std::vector<Edge> edges_;
     std::vector<uint32_t> activeEdges_;  // each polygon's, where its edges are
     size_t next_ = 0;
