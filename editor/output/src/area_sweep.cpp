@@ -53,7 +53,8 @@ bool AreaSweep::Measure(size_t budget, Areas& out) {
   for (const Edge& e : edges_) heights_.push_back(e.ylo), heights_.push_back(e.yhi), owners = std::max(owners, e.owner + 1);
   std::sort(heights_.begin(), heights_.end());
   heights_.erase(std::unique(heights_.begin(), heights_.end()), heights_.end());
-  if (LeastWork() > budget) return false;
+  // (No edge spans more slices than there are.)
+  if (edges_.size() * heights_.size() > budget && LeastWork() > budget) return false;
   parity_.assign(owners, 0);
   active_.clear();
   size_t next = 0, work = edges_.size();
