@@ -25,11 +25,9 @@ size_t AreaSweep::LeastWork() const {
   size_t work = edges_.size();
   for (size_t k = 0; k + 1 < heights_.size(); ++k)
     if (!(heights_[k + 1] - heights_[k] > 0x1p-960)) return work;
-  size_t low = 0;  // the edges rise by their lower ends
   for (const Edge& e : edges_) {
-    while (heights_[low] < e.ylo) ++low;
-    const auto high = std::lower_bound(heights_.begin() + std::ptrdiff_t(low), heights_.end(), e.yhi);
-    work += size_t(high - heights_.begin()) - low;
+    const auto low = std::lower_bound(heights_.begin(), heights_.end(), e.ylo);
+    work += size_t(std::lower_bound(low, heights_.end(), e.yhi) - low);
   }
   return work;
 }
@@ -47,7 +45,6 @@ bool AreaSweep::Measure(size_t budget, Areas& out) {
   sum_ = {};
   out = {};
   if (edges_.size() > budget) return false;
-  std::sort(edges_.begin(), edges_.end(), [](const Edge& a, const Edge& b) { return a.ylo < b.ylo; });
   heights_.clear();
   uint32_t owners = 0;
   for (const Edge& e : edges_) heights_.push_back(e.ylo), heights_.push_back(e.yhi), owners = std::max(owners, e.owner + 1);
@@ -55,6 +52,7 @@ bool AreaSweep::Measure(size_t budget, Areas& out) {
   heights_.erase(std::unique(heights_.begin(), heights_.end()), heights_.end());
   // (No edge spans more slices than there are.)
   if (edges_.size() * heights_.size() > budget && LeastWork() > budget) return false;
+  std::sort(edges_.begin(), edges_.end(), [](const Edge& a, const Edge& b) { return a.ylo < b.ylo; });
   parity_.assign(owners, 0);
   active_.clear();
   size_t next = 0, work = edges_.size();
