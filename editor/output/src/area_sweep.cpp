@@ -16,16 +16,43 @@ void AreaSweep::AddLoop(const double* xy, size_t n, Side side, uint32_t owner) {
   }
 }
 
+// The work the sweep cannot do without: every edge once, and once on the
+// line across each slice it spans (every slice has a line, unless one is
+// so thin that its parts between crossings could measure nought: then no
+// less than the edges). A shape whose measure would pass the budget (a ring
+// of thousands of corners and its flashes) mostly passes it here already.
+size_t AreaSweep::LeastWork() const {
+  size_t work = edges_.size();
+  for (size_t k = 0; k + 1 < heights_.size(); ++k)
+    if (!(heights_[k + 1] - heights_[k] > 0x1p-960)) return work;
+  for (const Edge& e : edges_) {
+    const auto low = std::lower_bound(heights_.begin(), heights_.end(), e.ylo);
+    work += size_t(std::lower_bound(low, heights_.end(), e.yhi) - low);
+  }
+  return work;
+}
+
+size_t AreaSweep::Edges(const double* xy, size_t n) {
+  size_t edges = 0;
+  for (size_t k = 0; k < n; ++k) {
+    const double ay = xy[2 * k + 1], by = xy[2 * (k + 1 == n ? 0 : k + 1) + 1];
+    edges += ay < by || by < ay;
+  }
+  return edges;
+}
+
 bool AreaSweep::Measure(size_t budget, Areas& out) {
   sum_ = {};
   out = {};
   if (edges_.size() > budget) return false;
-  std::sort(edges_.begin(), edges_.end(), [](const Edge& a, const Edge& b) { return a.ylo < b.ylo; });
   heights_.clear();
   uint32_t owners = 0;
   for (const Edge& e : edges_) heights_.push_back(e.ylo), heights_.push_back(e.yhi), owners = std::max(owners, e.owner + 1);
   std::sort(heights_.begin(), heights_.end());
   heights_.erase(std::unique(heights_.begin(), heights_.end()), heights_.end());
+  // (No edge spans more slices than there are.)
+  if (edges_.size() * heights_.size() > budget && LeastWork() > budget) return false;
+  std::sort(edges_.begin(), edges_.end(), [](const Edge& a, const Edge& b) { return a.ylo < b.ylo; });
   parity_.assign(owners, 0);
   active_.clear();
   size_t next = 0, work = edges_.size();

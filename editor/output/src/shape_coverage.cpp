@@ -261,7 +261,7 @@ void ShapeCoverage::Begin(const ShapeParts& shape, double step, double slack) {
   if (!(step > 0)) return;
   for (const ShapeParts::Part& part : shape.parts) {
     const double* v = shape.values.data() + part.first;
-    Piece piece{false, true, 0, exactPoints_.size(), 0, 0, 0, 0, 0};
+    Piece piece{false, true, false, 0, exactPoints_.size(), 0, 0, 0, 0, 0};
     switch (part.kind) {
       case ShapeParts::Kind::kOutline: {
         if (part.count < 6) continue;
@@ -322,7 +322,7 @@ void ShapeCoverage::Begin(std::span<const double> outline, double step, double s
   }
   FindRoundedCorners(rounding);
   exactPoints_ = outline_;
-  exact_.assign(1, Piece{false, false, 0, 0, outline_.size() / 2, box_[0], box_[1], box_[2], box_[3]});
+  exact_.assign(1, Piece{false, false, false, 0, 0, outline_.size() / 2, box_[0], box_[1], box_[2], box_[3]});
   active_ = true;
 }
 
@@ -373,6 +373,7 @@ void ShapeCoverage::IndexPieces() {
   pieceTree_.Clear();
   pieceEdges_.clear();
   pieceEdges_.resize(pieces_.size());
+  pieceTree_.Reserve(pieces_.size());
   lastCover_ = pieces_.size();
   const double tol = tolerance_;
   for (size_t id = 0; id < pieces_.size(); ++id) {
@@ -454,9 +455,9 @@ void ShapeCoverage::MeasureOnePiece(const Piece& p) {
 
 void ShapeCoverage::AddPolygon(std::span<const double> p, bool convex) {
   if (!active_ || known_ || p.size() < 6) return;
-  Piece piece{false, convex, 0, points_.size(), p.size() / 2, p[0], p[1], p[0], p[1]};
+  Piece piece{false, convex, false, 0, points_.size(), p.size() / 2, p[0], p[1], p[0], p[1]};
+  points_.insert(points_.end(), p.begin(), p.begin() + std::ptrdiff_t(2 * piece.count));
   for (size_t k = 0; k + 1 < p.size(); k += 2) {
-    points_.push_back(p[k]), points_.push_back(p[k + 1]);
     piece.xmin = std::min(piece.xmin, p[k]), piece.xmax = std::max(piece.xmax, p[k]);
     piece.ymin = std::min(piece.ymin, p[k + 1]), piece.ymax = std::max(piece.ymax, p[k + 1]);
   }
@@ -477,7 +478,7 @@ void ShapeCoverage::AddStroke(double x1, double y1, double x2, double y2, double
       for (const double sy : {-h, h}) q.push_back({x1 + sx, y1 + sy}), q.push_back({x2 + sx, y2 + sy});
     return AddPolygon(Hull(std::move(q)), true);
   }
-  Piece piece{true, true, h, points_.size(), 2, std::min(x1, x2) - h, std::min(y1, y2) - h, std::max(x1, x2) + h,
+  Piece piece{true, true, false, h, points_.size(), 2, std::min(x1, x2) - h, std::min(y1, y2) - h, std::max(x1, x2) + h,
               std::max(y1, y2) + h};
   points_.insert(points_.end(), {x1, y1, x2, y2});
   AddPiece(piece);

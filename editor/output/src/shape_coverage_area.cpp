@@ -70,22 +70,23 @@ ShapeCoverage::LineSweep::Edge ShapeCoverage::LineSweep::EdgeTo(const double* q,
 }
 
 void ShapeCoverage::LineSweep::Reset(const std::vector<Piece>& pieces, const std::vector<double>& points) {
-  items_.clear(), active_.clear(), edges_.clear();
+  items_.clear(), active_.clear(), edges_.clear(), bands_.clear();
   next_ = 0;
-  size_t corners = 0;
-  for (const Piece& p : pieces) corners += p.stroke ? 4 : p.count;
-  items_.reserve(pieces.size()), edges_.reserve(corners);
+  size_t bands = 0;
+  for (const Piece& p : pieces) bands += p.stroke ? 8 : 0;
+  items_.reserve(pieces.size()), bands_.reserve(bands);  // the items point into bands_
   for (const Piece& p : pieces) {
     const double* q = points.data() + p.first;
     const Kind kind = p.upright ? Kind::kUpright : p.stroke || p.inner > 0 || p.count == 1 ? Kind::kRound : Kind::kPolygon;
-    Item item{&p, q, kind, false, false, p.ymin, p.ymax, {}, uint32_t(edges_.size()), 0, 0, 0, 0};
+    Item item{&p, q, q, p.ymin, p.ymax, uint32_t(edges_.size()), 0, 0, 0, kind, false, false};
     if (p.stroke) {
       const double dx = q[2] - q[0], dy = q[3] - q[1], len = std::hypot(dx, dy);
       if (len > 0) {
         const double nx = -dy / len * p.radius, ny = dx / len * p.radius;
         const double band[8] = {q[0] + nx, q[1] + ny, q[2] + nx, q[3] + ny, q[2] - nx, q[3] - ny, q[0] - nx, q[1] - ny};
-        std::copy(band, band + 8, item.corners);
-        item.band = true, item.sides = Chains(item, band, 4);  // a rectangle rises on both sides
+        item.chain = bands_.data() + bands_.size();
+        bands_.insert(bands_.end(), band, band + 8);
+        item.band = true, item.sides = Chains(item, item.chain, 4);  // a rectangle rises on both sides
       }
     } else if (kind == Kind::kPolygon && Chains(item, q, p.count)) {
       item.kind = Kind::kMonotone;
@@ -94,13 +95,13 @@ void ShapeCoverage::LineSweep::Reset(const std::vector<Piece>& pieces, const std
         const Edge e = EdgeTo(q, p.count, k);
         if (e.ylo < e.yhi) edges_.push_back(e);  // a level edge meets no line
       }
-      item.edgeCount = uint32_t(edges_.size() - item.firstEdge);
-      std::sort(edges_.begin() + item.firstEdge, edges_.end(), [](const Edge& a, const Edge& b) { return a.ylo < b.ylo; });
+      item.count = uint32_t(edges_.size() - item.first);
+      std::sort(edges_.begin() + item.first, edges_.end(), [](const Edge& a, const Edge& b) { return a.ylo < b.ylo; });
     }
     items_.push_back(item);
   }
   activeEdges_.resize(edges_.size());
-  std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) { return a.piece->ymin < b.piece->ymin; });
+  std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) { return a.ymin < b.ymin; });
 }
 
 // A polygon's two sides from its (first) lowest corner to its (first)
@@ -112,58 +113,65 @@ bool ShapeCoverage::LineSweep::Chains(Item& item, const double* q, size_t n) {
     if (q[2 * k + 1] < q[2 * low + 1]) low = k;
     if (q[2 * k + 1] > q[2 * high + 1]) high = k;
   }
-  const size_t first = edges_.size();
-  auto side = [&](int turn) {
+  auto rises = [&](size_t turn) {
     for (size_t k = low; k != high;) {
-      const size_t next = (k + n + size_t(turn)) % n;
-      if (q[2 * next + 1] < q[2 * k + 1]) return false;  // falls: not one rise
-      if (q[2 * next + 1] > q[2 * k + 1]) edges_.push_back(EdgeTo(q, n, turn > 0 ? next : k));
+      const size_t next = (k + turn) % n;
+      if (!(q[2 * next + 1] >= q[2 * k + 1])) return false;  // falls: not one rise
       k = next;
     }
     return true;
   };
-  if (!(q[2 * high + 1] > q[2 * low + 1]) || !side(1)) return edges_.resize(first), false;
-  item.split = uint32_t(edges_.size() - first);
-  if (!side(-1)) return edges_.resize(first), false;
-  item.edgeCount = uint32_t(edges_.size() - first);
-  item.activeEdges = item.split;
+  if (!(q[2 * high + 1] > q[2 * low + 1]) || !rises(1) || !rises(n - 1)) return false;
+  item.first = uint32_t(high), item.count = uint32_t(n), item.next = item.active = uint32_t(low);
   return true;
 }
 
-// The side's edge the line meets (on a cursor that only rises).
-inline bool ShapeCoverage::LineSweep::SidesAt(Item& item, double y, double& xa, double& xb) {
-  const Edge* edges = edges_.data() + item.firstEdge;
-  uint32_t left = item.nextEdge, right = item.activeEdges;
-  while (left < item.split && edges[left].yhi <= y) ++left;
-  while (right < item.edgeCount && edges[right].yhi <= y) ++right;
-  item.nextEdge = left, item.activeEdges = right;
-  if (left == item.split || right == item.edgeCount) return false;
-  const Edge& a = edges[left];
-  const Edge& b = edges[right];
+// The side's edge the line meets (on a cursor that only rises, as the
+// edge from its upper corner going forwards, from its lower going
+// backwards); the edge met last while the line stays below its top.
+inline bool ShapeCoverage::LineSweep::SidesAt(Item& item, Edge (&sides)[2], double y, double& xa, double& xb) {
+  const double* q = item.chain;
+  const uint32_t n = item.count, top = item.first;
+  auto forwards = [n](uint32_t k) { return k + 1 == n ? 0 : k + 1; };
+  auto backwards = [n](uint32_t k) { return k == 0 ? n - 1 : k - 1; };
+  if (!(y < sides[0].yhi)) {
+    uint32_t& left = item.next;
+    while (left != top && q[2 * forwards(left) + 1] <= y) left = forwards(left);
+    if (left == top) return false;
+    sides[0] = EdgeTo(q, n, forwards(left));
+  }
+  if (!(y < sides[1].yhi)) {
+    uint32_t& right = item.active;
+    while (right != top && q[2 * backwards(right) + 1] <= y) right = backwards(right);
+    if (right == top) return false;
+    sides[1] = EdgeTo(q, n, right);
+  }
+  const Edge& a = sides[0];
+  const Edge& b = sides[1];
   if (!(a.ylo <= y) || !(b.ylo <= y)) return false;
   xa = a.x + (y - a.y) * a.dx / a.dy, xb = b.x + (y - b.y) * b.dx / b.dy;
   return true;
 }
 
-inline void ShapeCoverage::LineSweep::MonotoneCover(Item& item, double y, Spans& out) {
+inline void ShapeCoverage::LineSweep::MonotoneCover(Met& met, double y, Spans& out) {
   double xa, xb;
-  if (SidesAt(item, y, xa, xb)) out.push_back({std::min(xa, xb), std::max(xa, xb)});
+  if (SidesAt(items_[met.item], met.sides, y, xa, xb)) out.push_back({std::min(xa, xb), std::max(xa, xb)});
 }
 
 void ShapeCoverage::LineSweep::Cover(double y, Spans& out) {
-  while (next_ < items_.size() && items_[next_].ymin <= y) active_.push_back(uint32_t(next_++));
-  std::erase_if(active_, [&](uint32_t k) { return items_[k].ymax < y; });
-  for (const uint32_t k : active_) {
-    Item& item = items_[k];
+  while (next_ < items_.size() && items_[next_].ymin <= y) active_.push_back({uint32_t(next_++)});
+  std::erase_if(active_, [&](const Met& m) { return items_[m.item].ymax < y; });
+  for (Met& met : active_) {
+    Item& item = items_[met.item];
     switch (item.kind) {
       case Kind::kUpright:  // from its bottom up to (not at) its top
         if (y < item.ymax) out.push_back({item.piece->xmin, item.piece->xmax});
         break;
       case Kind::kRound:
-        RoundCover(item, y, out);
+        RoundCover(met, y, out);
         break;
       case Kind::kMonotone:
-        MonotoneCover(item, y, out);
+        MonotoneCover(met, y, out);
         break;
       case Kind::kPolygon:
         PolygonCover(item, y, out);
@@ -175,13 +183,13 @@ void ShapeCoverage::LineSweep::Cover(double y, Spans& out) {
 // A polygon's crossings of the line, sorted, bound its stretches in pairs
 // (two of them, the most a convex one has, need no sorting).
 void ShapeCoverage::LineSweep::PolygonCover(Item& item, double y, Spans& out) {
-  const Edge* edges = edges_.data() + item.firstEdge;
-  uint32_t* active = activeEdges_.data() + item.firstEdge;
-  while (item.nextEdge < item.edgeCount && edges[item.nextEdge].ylo <= y) active[item.activeEdges++] = item.nextEdge++;
+  const Edge* edges = edges_.data() + item.first;
+  uint32_t* active = activeEdges_.data() + item.first;
+  while (item.next < item.count && edges[item.next].ylo <= y) active[item.active++] = item.next++;
   uint32_t n = 0;
-  for (uint32_t k = 0; k < item.activeEdges; ++k)
+  for (uint32_t k = 0; k < item.active; ++k)
     if (edges[active[k]].yhi > y) active[n++] = active[k];
-  item.activeEdges = n;
+  item.active = n;
   auto at = [&](uint32_t k) {
     const Edge& e = edges[active[k]];
     return e.x + (y - e.y) * e.dx / e.dy;
@@ -199,7 +207,8 @@ void ShapeCoverage::LineSweep::PolygonCover(Item& item, double y, Spans& out) {
 
 // A ring's (or a disk's) stretches, or a stroke's: the union of the disks
 // at its ends and the band between, convex.
-void ShapeCoverage::LineSweep::RoundCover(Item& round, double y, Spans& out) {
+void ShapeCoverage::LineSweep::RoundCover(Met& met, double y, Spans& out) {
+  Item& round = items_[met.item];
   const Piece& p = *round.piece;
   const double* q = round.points;
   if (!p.stroke) {
@@ -219,10 +228,10 @@ void ShapeCoverage::LineSweep::RoundCover(Item& round, double y, Spans& out) {
     lo = std::min(lo, q[2 * e] - h), hi = std::max(hi, q[2 * e] + h);
   }
   double xa, xb;
-  if (round.sides && SidesAt(round, y, xa, xb)) {
+  if (round.sides && SidesAt(round, met.sides, y, xa, xb)) {
     lo = std::min({lo, xa, xb}), hi = std::max({hi, xa, xb});
   } else if (round.band && !round.sides) {
-    const double* band = round.corners;
+    const double* band = round.chain;
     for (int k = 0, j = 3; k < 4; j = k++) {
       const double yi = band[2 * k + 1], yj = band[2 * j + 1];
       if ((yi > y) == (yj > y)) continue;

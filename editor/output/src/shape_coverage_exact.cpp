@@ -65,7 +65,14 @@ void ShapeCoverage::Chords(const Piece& p, const double* q, double radius, doubl
 bool ShapeCoverage::MeasureExactly() {
   for (const Piece& p : pieces_)
     if (p.stroke) return false;  // round strokes are measured on sampled lines
+  // Pieces of more edges than the least budget are refused before their
+  // edges are made (a circle of a metre and its million flashes), so that
+  // the sweep's storage stays bounded.
+  size_t sloped = 0;
+  for (const Piece& p : pieces_) sloped += AreaSweep::Edges(points_.data() + p.first, p.count);
+  if (sloped > kExactWork) return false;
   sweep_.Clear();
+  sweep_.Reserve(sloped + exactPoints_.size() / 2);
   size_t edges = points_.size() / 2;  // the pieces'; the shape's below
   uint32_t owner = 0;
   for (const Piece& p : exact_) {

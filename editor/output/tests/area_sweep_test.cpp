@@ -106,5 +106,40 @@ TEST(AreaSweep, WorkBound) {
   EXPECT_GT(a.shape, 0);
 }
 
+// The work a measure takes, counted by hand: every edge, every pair that
+// crosses in a slice, and the active edges on each line across (a slice's
+// crossings at one height make one cut). A budget one short refuses it,
+// whether the refusal comes before the sweep or during it.
+TEST(AreaSweep, WorkCountedExactly) {
+  struct Case {
+    const char* name;
+    std::vector<double> shape, drawn;
+    size_t work;
+  };
+  const std::vector<Case> cases = {
+      // 4 edges; one slice of 4.
+      {"side by side", {0, 0, 10, 0, 10, 10, 0, 10}, {5, 0, 15, 0, 15, 10, 5, 10}, 8},
+      // 4 edges; slices of 2, 4 and 2.
+      {"stacked", {0, 0, 10, 0, 10, 10, 0, 10}, {0, 5, 10, 5, 10, 15, 0, 15}, 12},
+      // 4 edges; two pairs cross at half height: 2 lines of 4.
+      {"crossing", {0, 0, 10, 0, 10, 10, 0, 10}, {-5, 0, 5, 0, 15, 10, 5, 10}, 14},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AreaSweep sweep;
+    sweep.AddLoop(c.shape.data(), c.shape.size() / 2, AreaSweep::kShape, 0);
+    sweep.AddLoop(c.drawn.data(), c.drawn.size() / 2, AreaSweep::kDrawn, 0);
+    EXPECT_EQ(AreaSweep::Edges(c.shape.data(), c.shape.size() / 2), 2u);
+    AreaSweep::Areas short_, enough, plenty;
+    EXPECT_FALSE(sweep.Measure(c.work - 1, short_));
+    EXPECT_EQ(short_.shape, 0);
+    ASSERT_TRUE(sweep.Measure(c.work, enough));
+    ASSERT_TRUE(sweep.Measure(size_t(1) << 30, plenty));
+    EXPECT_EQ(enough.shape, 100);
+    EXPECT_EQ(enough.missing, plenty.missing);
+    EXPECT_EQ(enough.beyond, plenty.beyond);
+  }
+}
+
 }  // namespace
 }  // namespace lom

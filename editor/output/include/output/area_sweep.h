@@ -28,9 +28,12 @@ class AreaSweep {
     double shape = 0, missing = 0, beyond = 0;
   };
   void Clear();
+  void Reserve(size_t corners) { edges_.reserve(corners); }
   // A closed loop of n x, y pairs of one owner (a part of the shape or a
   // piece drawn); loops of one owner are taken together, even-odd.
   void AddLoop(const double* xy, size_t n, Side side, uint32_t owner);
+  // The edges AddLoop takes of such a loop (those not level).
+  static size_t Edges(const double* xy, size_t n);
   // The shape's area, its part nothing drawn covers and what is drawn
   // beyond it; false, measuring nothing, when the work would pass the budget
   // (a unit an edge met by a line, or crossing found).
@@ -46,6 +49,7 @@ class AreaSweep {
     double x;
     uint32_t owner;
   };
+  size_t LeastWork() const;
   bool Slice(double y0, double y1, size_t& work, size_t budget);
   void Line(double t, double h);
 

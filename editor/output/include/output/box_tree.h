@@ -19,6 +19,7 @@ namespace lom {
 class BoxTree {
  public:
   void Clear() { boxes_.clear(), nodes_.clear(); }
+  void Reserve(size_t boxes) { boxes_.reserve(boxes); }
   void Add(double xmin, double ymin, double xmax, double ymax, uint32_t id) {
     boxes_.push_back({{xmin, ymin, xmax, ymax}, id});
   }

@@ -145,11 +145,11 @@ class ShapeCoverage {
   struct Piece {
     bool stroke;        // else a polygon (or a ring, when inner > 0)
     bool convex;
+    bool upright;       // a polygon of four corners and edges along the axes
     double radius;      // of a round stroke
     size_t first, count;  // its points in points_ (a stroke: its two ends)
     double xmin, ymin, xmax, ymax;
     double inner = 0;   // of a ring: centre at first, outer radius in radius
-    bool upright = false;  // a polygon of four corners and edges along the axes
   };
   using Spans = std::vector<std::pair<double, double>>;
   // The arc a round stroke leaves at a convex corner: centre, unit vector
@@ -198,27 +198,36 @@ class ShapeCoverage {
     enum class Kind : uint8_t { kUpright, kMonotone, kPolygon, kRound };
     struct Item {
       const Piece* piece;
-      const double* points;
-      Kind kind;
-      bool band;          // a stroke of a length (its band's sides as a polygon's)
-      bool sides;         // the band's sides found as they rise
+      const double* points;  // the piece's
+      const double* chain;   // the corners its sides rise by: its own, or its band's
       double ymin, ymax;  // the piece's
-      double corners[8];  // of its band
-      // A polygon's edges by their lower ends and a cursor in them; of one
-      // that rises on both sides from its bottom to its top, the edges of
-      // each side in turn (the second from firstEdge + split).
-      uint32_t firstEdge, edgeCount, nextEdge, activeEdges, split;
+      // A polygon's edges by their lower ends (first, count), a cursor in
+      // them (next) and how many the line meets (active). Of a polygon
+      // that rises on both sides from its bottom to its top: its corners
+      // (count), the corner each side's edge starts from (next going
+      // forwards, active going backwards) and the top corner (first).
+      uint32_t first, count, next, active;
+      Kind kind;
+      bool band;   // a stroke of a length (its band's sides as a polygon's)
+      bool sides;  // the band's sides found as they rise
     };
     static Edge EdgeTo(const double* points, size_t count, size_t k);
-    bool Chains(Item& item, const double* points, size_t count);
+    static bool Chains(Item& item, const double* points, size_t count);
     // The edges the line meets on each side (false when it meets none).
-    bool SidesAt(Item& item, double y, double& xa, double& xb);
-    void MonotoneCover(Item& item, double y, Spans& out);
+    // An item the lines meet, with the edge each of its sides met last
+    // (while the line stays below its top).
+    struct Met {
+      uint32_t item;
+      Edge sides[2] = {{0, -INFINITY, 0, 0, 0, 0}, {0, -INFINITY, 0, 0, 0, 0}};
+    };
+    static bool SidesAt(Item& item, Edge (&sides)[2], double y, double& xa, double& xb);
+    void MonotoneCover(Met& met, double y, Spans& out);
     void PolygonCover(Item& item, double y, Spans& out);
-    void RoundCover(Item& r, double y, Spans& out);
+    void RoundCover(Met& met, double y, Spans& out);
     std::vector<double> many_;  // the crossings of a polygon of many
     std::vector<Item> items_;  // by their bottoms
-    std::vector<uint32_t> active_;
+    std::vector<double> bands_;  // the corners of the strokes' bands
+    std::vector<Met> active_;
     std::vector<Edge> edges_;
     std::vector<uint32_t> activeEdges_;  // each polygon's, where its edges are
     size_t next_ = 0;
