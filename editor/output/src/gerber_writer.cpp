@@ -198,7 +198,7 @@ void GerberWriter::RegionLineTo(double x, double y) {
 }
 
 void GerberWriter::EndRegion(double x, double y) {
-  if (o_.Polygons == GerberRegions::Never) return;
+  if (o_.Polygons == GerberRegions::Never || Replaced()) return;
   RegionLineTo(x, y);
   curX_ = Out(x), curY_ = Out(y);
   double twiceArea = 0;
@@ -268,7 +268,7 @@ void GerberWriter::StrokePolyline(std::span<const double> p) {
 
 // A stroke of the selected aperture, output units, for the polygon judged.
 void GerberWriter::Drawn(int64_t ax, int64_t ay, int64_t bx, int64_t by) {
-  if (!coverage_.Active() || current_ < 0) return;
+  if (!coverage_.Active() || current_ < 0 || Replaced()) return;
   const Aperture& a = o_.apertures[current_];
   coverage_.AddStroke(double(ax) * factor_, double(ay) * factor_, double(bx) * factor_, double(by) * factor_,
                       double(a.Size), a.Square);
@@ -384,9 +384,13 @@ void GerberWriter::StrokeQuadrilateral(const double* p, int k) {
   }
 }
 
-void GerberWriter::OutputRectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) { WriteRectangle(x1, y1, x2, y2); }
+void GerberWriter::OutputRectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  if (Replaced()) return fracture_.Stop();
+  WriteRectangle(x1, y1, x2, y2);
+}
 
 void GerberWriter::OutputFlash(double x, double y, double length, double width, double angle) {
+  if (Replaced()) return fracture_.Stop();
   const double c = std::cos(angle), s = std::sin(angle), hx = -s * width / 2, hy = c * width / 2;
   const double p[8] = {x - hx, y - hy, x + length * c - hx, y + length * s - hy,
                        x + length * c + hx, y + length * s + hy, x + hx, y + hy};
@@ -399,6 +403,10 @@ void GerberWriter::OutputFlash(double x, double y, double length, double width, 
 // while a stroke is left between the legs; a region when the aperture is
 // not smaller than both legs.
 bool GerberWriter::OutputTriangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t xc, int32_t yc) {
+  if (Replaced()) {
+    fracture_.Stop();
+    return true;
+  }
   // A: the hypotenuse's end on the vertical leg, B: the one on the horizontal leg.
   const bool firstOnVertical = x1 == xc;
   const double ax = firstOnVertical ? x1 : x2, ay = firstOnVertical ? y1 : y2;

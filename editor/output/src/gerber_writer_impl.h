@@ -41,6 +41,9 @@ class GerberWriter : public FlashSink {
   // stop, and a region takes their place.
   // A region among them ends them too: they are all replaced.
   bool Full() const { return bytes_ > o_.maxBytes || (holding_ && (heldRegions_ || held_.size() > kMaxHeld)); }
+  // A region among a shape's held pieces: they are all replaced, so the rest
+  // of them (and the verdict on them) no longer matter and are not made.
+  bool Replaced() const { return holding_ && heldRegions_; }
   static constexpr size_t kMaxHeld = size_t{16} << 20;
   // Shapes with a region that enclosed no area in output units (left out).
   int64_t ShapesBelowResolution() const { return shapesBelowResolution_; }
