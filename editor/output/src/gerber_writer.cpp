@@ -11,7 +11,6 @@
 #include "database/layout.h"
 #include "database/units.h"
 #include "gerber_writer_impl.h"
-#include "output/job_pool.h"
 #include "output/layer_content.h"
 #include "platform/cnumber.h"
 #include "platform/fileutil.h"
@@ -425,85 +424,6 @@ bool GerberWriter::OutputTriangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2
   for (double i = 1; i * sy < v && i * sx < w && !Full(); ++i)
     Stroke(ax, ay + diry * i * sy, bx + dirx * i * sx, by);
   return true;
-}
-
-namespace {
-
-std::string StepText(const GerberWriter& writer, const GerberOptions& o) {
-  return o.Inch ? CFormat("%g inch", writer.Step() / 25.4e6) : CFormat("%g um", writer.Step() * 1e-3);
-}
-
-constexpr int64_t kSideBySidePoints = 20'000;  // of the shapes tried, at most, for two trials at once
-
-// Whether a writer of these settings keeps every shape, each written alone
-// (within 64 MB of text for them all).
-bool KeepsAll(GerberOptions o, const std::vector<std::pair<const ObjectRecord*, TransformMatrix>>& shapes) {
-  o.maxBytes = std::min<int64_t>(o.maxBytes, int64_t{64} << 20);
-  std::ostream none(nullptr);
-  GerberWriter trial(o, none);
-  trial.Header();
-  for (const auto& [r, m] : shapes) trial.WriteObject(r, m);
-  return trial.ShapesBelowResolution() + trial.ShapesLost() + trial.ShapesChanged() == 0 && !trial.Full();
-}
-
-// The finer units that keep every shape counted (strokes or regions as
-// in o): "more decimals or millimetres with 6 decimals" when both do, either
-// alone, else empty. More decimals are six; millimetres are tried at six
-// decimals, and named so unless the file has six already (millimetres at
-// fewer would leave some shapes to lose).
-// The two are tried side by side on a pool's threads when the shapes are
-// small (two trials of large ones at once would take twice the memory).
-std::string FinerUnitsKeeping(const GerberWriter& writer, GerberOptions o) {
-  GerberOptions decimals = o, millimetres = o;
-  decimals.Decimals = millimetres.Decimals = kGerberMaxDecimals;
-  millimetres.Inch = false;
-  const bool tried[2] = {o.Decimals < kGerberMaxDecimals, o.Inch};
-  char kept[2] = {0, 0};
-  auto trial = [&](size_t k, size_t) {
-    if (tried[k]) kept[k] = KeepsAll(k == 0 ? decimals : millimetres, writer.Counted());
-  };
-  int64_t points = 0;
-  for (const auto& [r, m] : writer.Counted())
-    points += RecordType(r) == ObjectType::Polygon ? std::max(PolygonPointCount(r), 0) : 1;
-  JobPool pool;
-  if (points <= kSideBySidePoints) pool.RunLong(2, trial);
-  else trial(0, 0), trial(1, 0);
-  const bool moreDecimals = kept[0] != 0, inMillimetres = kept[1] != 0;
-  const std::string mm = o.Decimals < kGerberMaxDecimals
-                             ? CFormat("millimetres with %d decimals", kGerberMaxDecimals)
-                             : std::string("millimetres");
-  if (moreDecimals && inMillimetres) return "more decimals or " + mm;
-  return moreDecimals ? "more decimals" : inMillimetres ? mm : "";
-}
-
-// The first setting that keeps every shape counted (those tried): regions
-// where strokes draw them, finer units, both; empty when none does.
-std::string KeepingSetting(const GerberWriter& writer, const GerberOptions& o) {
-  // A setting is named only when every shape counted was tried with it.
-  const int64_t counted = int64_t{writer.ShapesBelowResolution()} + writer.ShapesLost() + writer.ShapesChanged();
-  if (writer.Counted().empty() || counted > static_cast<int64_t>(writer.Counted().size())) return {};
-  const std::string regionsText = "polygon fill \"Only when necessary\"";
-  GerberOptions regions = o;
-  regions.Polygons = o.Polygons == GerberRegions::Never ? GerberRegions::WhenNecessary : o.Polygons;
-  const bool moreRegions = regions.Polygons != o.Polygons;
-  if (moreRegions && KeepsAll(regions, writer.Counted())) return regionsText;
-  if (const std::string finer = FinerUnitsKeeping(writer, o); !finer.empty()) return finer;
-  if (!moreRegions) return {};
-  const std::string finer = FinerUnitsKeeping(writer, regions);
-  return finer.empty() ? std::string() : regionsText + " and " + finer;
-}
-
-}  // namespace
-
-void ReportLosses(const GerberWriter& writer, const GerberOptions& o, FileResult& result) {
-  const std::string step = StepText(writer, o), keep = KeepingSetting(writer, o);
-  if (writer.ShapesBelowResolution() > 0)
-    AddShapesLost(result, writer.ShapesBelowResolution(), "left out: smaller than one step of the file (" + step + ")",
-                  keep.empty() ? std::string("a larger shape") : keep);
-  if (writer.ShapesLost() > 0)
-    AddShapesLost(result, writer.ShapesLost(), "lost by more than one step of the file (" + step + ") without regions",
-                  keep);
-  AddShapesChanged(result, writer.ShapesChanged(), "one step of the file (" + step + ")", keep);
 }
 
 FileResult WriteGerber(const Layout& layout, int layer, const GerberOptions& options, std::ostream& out) {

@@ -1,6 +1,6 @@
 // The Gerber writer's parts: output primitives, aperture choice, rectangles
-// and quadrilaterals (gerber_writer.cpp) and the object handlers
-// (gerber_writer_objects.cpp).
+// and quadrilaterals (gerber_writer.cpp), the object handlers
+// (gerber_writer_objects.cpp) and the warnings (gerber_writer_advice.cpp).
 #pragma once
 
 #include <algorithm>
@@ -60,6 +60,10 @@ class GerberWriter : public FlashSink {
   static constexpr size_t kMaxTried = 32;
   const std::vector<std::pair<const ObjectRecord*, TransformMatrix>>& Counted() const { return counted_; }
   double Step() const { return factor_; }
+  // The text written so far, and the most it has been (with a shape's
+  // strokes held back and then dropped).
+  int64_t Bytes() const { return bytes_; }
+  int64_t PeakBytes() const { return std::max(peakBytes_, bytes_); }
 
   // FlashSink: the pieces of a fractured polygon.
   void OutputRectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) override;

@@ -159,7 +159,7 @@ void GerberWriter::JudgeAhead(const ObjectRun::Object& p, const PolygonPlan* pla
   if (plan) WriteFractured(p, *plan, *pieces);
   else WriteObject(p.record, p.m);
   coverage_.Record(nullptr);
-  out.peak = std::max(peakBytes_, bytes_);
+  out.peak = PeakBytes();
 }
 
 void GerberWriter::WriteJob(int set, const ObjectRun::Object& p, size_t job) {
