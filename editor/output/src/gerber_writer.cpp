@@ -385,11 +385,13 @@ void GerberWriter::StrokeQuadrilateral(const double* p, int k) {
 
 void GerberWriter::OutputRectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   if (Replaced()) return fracture_.Stop();
+  if (recording_) recorded_.recorder.OutputRectangle(x1, y1, x2, y2), Record();
   WriteRectangle(x1, y1, x2, y2);
 }
 
 void GerberWriter::OutputFlash(double x, double y, double length, double width, double angle) {
   if (Replaced()) return fracture_.Stop();
+  if (recording_) recorded_.recorder.OutputFlash(x, y, length, width, angle), Record();
   const double c = std::cos(angle), s = std::sin(angle), hx = -s * width / 2, hy = c * width / 2;
   const double p[8] = {x - hx, y - hy, x + length * c - hx, y + length * s - hy,
                        x + length * c + hx, y + length * s + hy, x + hx, y + hy};
@@ -406,6 +408,7 @@ bool GerberWriter::OutputTriangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2
     fracture_.Stop();
     return true;
   }
+  if (recording_) recorded_.recorder.OutputTriangle(x1, y1, x2, y2, xc, yc), Record();
   // A: the hypotenuse's end on the vertical leg, B: the one on the horizontal leg.
   const bool firstOnVertical = x1 == xc;
   const double ax = firstOnVertical ? x1 : x2, ay = firstOnVertical ? y1 : y2;

@@ -45,16 +45,23 @@ struct Alone {
   int64_t header = 0, bytes = 0, peak = 0;
 };
 
-Alone WriteAlone(const GerberOptions& o, const std::pair<const ObjectRecord*, TransformMatrix>& shape) {
+// The pieces the file's own writer had of a polygon save its fracture
+// when they hold a region that replaces them here too (as a finer unit's
+// region of the first piece that has an area there does); else the shape
+// is written again, fractured.
+Alone WriteAlone(const GerberOptions& o, const Shapes::value_type& shape, const GerberWriter::Pieces& known) {
   std::ostream none(nullptr);
-  GerberWriter trial(o, none);
-  trial.Header();
-  Alone a;
-  a.header = trial.Bytes();
-  trial.WriteObject(shape.first, shape.second);
-  a.kept = trial.ShapesBelowResolution() + trial.ShapesLost() + trial.ShapesChanged() == 0 && !trial.Full();
-  a.bytes = trial.Bytes(), a.peak = trial.PeakBytes();
-  return a;
+  for (const bool withKnown : {known.any, false}) {
+    GerberWriter trial(o, none);
+    trial.Header();
+    const int64_t header = trial.Bytes();
+    if (withKnown) trial.WriteKnown(shape.first, shape.second, known.recorder);
+    else trial.WriteObject(shape.first, shape.second);
+    if (withKnown && !trial.PiecesReplaced()) continue;
+    const bool kept = trial.ShapesBelowResolution() + trial.ShapesLost() + trial.ShapesChanged() == 0 && !trial.Full();
+    return {kept, header, trial.Bytes(), trial.PeakBytes()};
+  }
+  return {};
 }
 
 // KeepsAll's answer from the shapes written alone, up to the first not
@@ -75,7 +82,7 @@ int KeptInTurn(std::span<const Alone> alone, int64_t maxBytes) {
 // of every setting is a job, as many at once as kPointsAtOnce allows; a
 // setting's shapes after one it does not keep are left.
 std::vector<char> KeepAllSideBySide(std::vector<GerberOptions> settings, const std::vector<char>& tried,
-                                    const Shapes& shapes) {
+                                    const Shapes& shapes, const std::vector<GerberWriter::Pieces>& known) {
   const size_t n = shapes.size(), jobs = settings.size() * n;
   for (GerberOptions& o : settings) o.maxBytes = std::min<int64_t>(o.maxBytes, int64_t{64} << 20);
   std::vector<Alone> alone(jobs);
@@ -90,10 +97,10 @@ std::vector<char> KeepAllSideBySide(std::vector<GerberOptions> settings, const s
     for (size_t job = next++; job < jobs; job = next++) {
       const size_t k = job / n, i = job % n;
       if (!tried[k] || i > firstLost[k]) continue;
-      alone[job] = WriteAlone(settings[k], shapes[i]);
+      alone[job] = WriteAlone(settings[k], shapes[i], known[i]);
       if (alone[job].kept) continue;
-      size_t known = firstLost[k];
-      while (i < known && !firstLost[k].compare_exchange_weak(known, i)) {
+      size_t first = firstLost[k];
+      while (i < first && !firstLost[k].compare_exchange_weak(first, i)) {
       }
     }
   });
@@ -139,12 +146,12 @@ std::string KeepingSetting(const GerberWriter& writer, const GerberOptions& o) {
   GerberOptions regions = o;
   regions.Polygons = o.Polygons == GerberRegions::Never ? GerberRegions::WhenNecessary : o.Polygons;
   const bool moreRegions = regions.Polygons != o.Polygons;
-  if (moreRegions && KeepAllSideBySide({regions}, {1}, writer.Counted())[0]) return regionsText;
+  if (moreRegions && KeepAllSideBySide({regions}, {1}, writer.Counted(), writer.CountedPieces())[0]) return regionsText;
   std::vector<GerberOptions> settings;
   std::vector<char> tried;
   AddFinerUnits(o, settings, tried);
   if (moreRegions) AddFinerUnits(regions, settings, tried);
-  const std::vector<char> kept = KeepAllSideBySide(settings, tried, writer.Counted());
+  const std::vector<char> kept = KeepAllSideBySide(settings, tried, writer.Counted(), writer.CountedPieces());
   if (std::string finer = FinerUnitsText(o, kept[0], kept[1]); !finer.empty()) return finer;
   if (!moreRegions) return {};
   const std::string finer = FinerUnitsText(regions, kept[2], kept[3]);

@@ -32,6 +32,13 @@ class GerberWriter : public FlashSink {
   ~GerberWriter() override;
   void Header();
   void WriteObject(const ObjectRecord* r, const TransformMatrix& m);
+  // A polygon written with the pieces another writer's fracture of it gave
+  // first (Counted()'s), in place of its own fracture. It is written as its
+  // own fracture would write it when those pieces held a region that
+  // replaced them all (PiecesReplaced()): the pieces after it do not
+  // matter. Otherwise the writer is not to be used.
+  void WriteKnown(const ObjectRecord* r, const TransformMatrix& m, const PieceRecorder& pieces);
+  bool PiecesReplaced() const { return piecesReplaced_; }
   // The walk's objects wait for a run; its polygons are fractured on several
   // threads while the run before is written in order (see fracture_batch.h).
   void Queue(const ObjectRecord* r, const TransformMatrix& m);
@@ -59,6 +66,14 @@ class GerberWriter : public FlashSink {
   // settings a warning names are tried on them.
   static constexpr size_t kMaxTried = 32;
   const std::vector<std::pair<const ObjectRecord*, TransformMatrix>>& Counted() const { return counted_; }
+  // The pieces its fracture gave first of each polygon counted (none for
+  // the other shapes): up to and with the first region that replaced them,
+  // if any.
+  struct Pieces {
+    PieceRecorder recorder;
+    bool any = false;  // and not overflowed
+  };
+  const std::vector<Pieces>& CountedPieces() const { return countedPieces_; }
   double Step() const { return factor_; }
   // The text written so far, and the most it has been (with a shape's
   // strokes held back and then dropped).
@@ -106,7 +121,8 @@ class GerberWriter : public FlashSink {
   // area by more than 1 % on the file's grid.
   template <class F>
   void WriteCounted(const ObjectRecord* r, const TransformMatrix& m, F write) {
-    traced_ = preferSquare_ = belowResolution_ = lost_ = changed_ = judged_ = false;
+    traced_ = preferSquare_ = belowResolution_ = lost_ = changed_ = judged_ = piecesReplaced_ = false;
+    recorded_.recorder.Start(true), recorded_.any = false;
     if (!Full()) write();
     // A shape judged by what was drawn needs no estimate of the grid's part.
     bool counted = true;
@@ -114,7 +130,7 @@ class GerberWriter : public FlashSink {
     else if (lost_) ++shapesLost_;
     else if (changed_ || (!judged_ && GridChanges(r, m))) ++shapesChanged_;
     else counted = false;
-    if (counted && counted_.size() < kMaxTried) counted_.push_back({r, m});
+    if (counted && counted_.size() < kMaxTried) counted_.push_back({r, m}), countedPieces_.push_back(recorded_);
   }
   bool GridChanges(const ObjectRecord* r, const TransformMatrix& m);
   // A fractured polygon: its outline, then its pieces (pieces()), judged
@@ -155,6 +171,7 @@ class GerberWriter : public FlashSink {
     heldRegions_ = false;
     const int64_t bytesBefore = bytes_;
     pieces();
+    piecesReplaced_ = Replaced();
     const Coverage verdict = coverage_.End();
     if (!holding_) return Count(verdict);
     holding_ = false;
@@ -249,6 +266,14 @@ class GerberWriter : public FlashSink {
   bool lost_ = false, changed_ = false;
   int64_t shapesLost_ = 0, shapesChanged_ = 0;
   std::vector<std::pair<const ObjectRecord*, TransformMatrix>> counted_;
+  std::vector<Pieces> countedPieces_;
+  // The pieces of the polygon written (while recording_), until they are
+  // replaced; known_: the pieces written in place of the fracture's.
+  Pieces recorded_;
+  void Record() { recorded_.any = !recorded_.recorder.Overflowed(); }
+  bool recording_ = false;
+  const PieceRecorder* known_ = nullptr;
+  bool piecesReplaced_ = false;  // the shape's held pieces, by a region among them
   bool allRegions_ = false;
   bool judged_ = false;  // the shape's verdict came from what was drawn
   ShapeParts parts_;  // of the wire, circle or ring judged

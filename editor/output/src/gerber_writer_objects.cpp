@@ -87,10 +87,20 @@ void GerberWriter::WritePolygon(const int32_t* points, int n, const TransformMat
     return Region(p);
   }
   PlanPolygon(fracture_, points, n, m, plan_);
+  recording_ = known_ == nullptr;
   WriteJudged(plan_.outline, [&] {
     WritePlan(plan_);
-    if (plan_.pieces && fracture_.BuildGrid()) fracture_.Write(*this);
+    if (!plan_.pieces) return;
+    if (known_) known_->Replay(*this);
+    else if (fracture_.BuildGrid()) fracture_.Write(*this);
   });
+  recording_ = false;
+}
+
+void GerberWriter::WriteKnown(const ObjectRecord* r, const TransformMatrix& m, const PieceRecorder& pieces) {
+  known_ = &pieces;
+  WriteObject(r, m);
+  known_ = nullptr;
 }
 
 void GerberWriter::PlanPolygon(Fracture& f, const int32_t* points, int n, const TransformMatrix& m,
