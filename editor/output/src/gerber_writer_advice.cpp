@@ -28,6 +28,12 @@ int64_t Points(const ObjectRecord* r) {
   return RecordType(r) == ObjectType::Polygon ? std::max<int64_t>(PolygonPointCount(r), 1) : 1;
 }
 
+// Whether a trial's writer counted none of the shapes it wrote and kept
+// to its limit.
+bool CountedNone(const GerberWriter& trial) {
+  return trial.ShapesBelowResolution() + trial.ShapesLost() + trial.ShapesChanged() == 0 && !trial.Full();
+}
+
 // Whether a writer of these settings keeps every shape, written by it in
 // turn (within 64 MB of text for them all).
 bool KeepsAll(const GerberOptions& o, const Shapes& shapes) {
@@ -35,7 +41,7 @@ bool KeepsAll(const GerberOptions& o, const Shapes& shapes) {
   GerberWriter trial(o, none);
   trial.Header();
   for (const auto& [r, m] : shapes) trial.WriteObject(r, m);
-  return trial.ShapesBelowResolution() + trial.ShapesLost() + trial.ShapesChanged() == 0 && !trial.Full();
+  return CountedNone(trial);
 }
 
 // One shape written alone after the header: whether it was kept, and the
@@ -58,8 +64,7 @@ Alone WriteAlone(const GerberOptions& o, const Shapes::value_type& shape, const 
     if (withKnown) trial.WriteKnown(shape.first, shape.second, known.recorder);
     else trial.WriteObject(shape.first, shape.second);
     if (withKnown && !trial.PiecesReplaced()) continue;
-    const bool kept = trial.ShapesBelowResolution() + trial.ShapesLost() + trial.ShapesChanged() == 0 && !trial.Full();
-    return {kept, header, trial.Bytes(), trial.PeakBytes()};
+    return {CountedNone(trial), header, trial.Bytes(), trial.PeakBytes()};
   }
   return {};
 }
@@ -90,7 +95,7 @@ std::vector<char> KeepAllSideBySide(std::vector<GerberOptions> settings, const s
   for (size_t k = 0; k < settings.size(); ++k) firstLost[k] = tried[k] ? n : 0;
   int64_t most = 1;
   for (const auto& shape : shapes) most = std::max(most, Points(shape.first));
-  const size_t workers = static_cast<size_t>(std::clamp<int64_t>(kPointsAtOnce / most, 1, int64_t(std::max<size_t>(jobs, 1))));
+  const auto workers = static_cast<size_t>(std::clamp<int64_t>(kPointsAtOnce / most, 1, std::max<int64_t>(jobs, 1)));
   std::atomic<size_t> next = 0;
   JobPool pool;
   pool.RunLong(workers, [&](size_t, size_t) {
@@ -146,12 +151,13 @@ std::string KeepingSetting(const GerberWriter& writer, const GerberOptions& o) {
   GerberOptions regions = o;
   regions.Polygons = o.Polygons == GerberRegions::Never ? GerberRegions::WhenNecessary : o.Polygons;
   const bool moreRegions = regions.Polygons != o.Polygons;
-  if (moreRegions && KeepAllSideBySide({regions}, {1}, writer.Counted(), writer.CountedPieces())[0]) return regionsText;
+  const auto& shapes = writer.Counted();
+  if (moreRegions && KeepAllSideBySide({regions}, {1}, shapes, writer.CountedPieces())[0]) return regionsText;
   std::vector<GerberOptions> settings;
   std::vector<char> tried;
   AddFinerUnits(o, settings, tried);
   if (moreRegions) AddFinerUnits(regions, settings, tried);
-  const std::vector<char> kept = KeepAllSideBySide(settings, tried, writer.Counted(), writer.CountedPieces());
+  const std::vector<char> kept = KeepAllSideBySide(settings, tried, shapes, writer.CountedPieces());
   if (std::string finer = FinerUnitsText(o, kept[0], kept[1]); !finer.empty()) return finer;
   if (!moreRegions) return {};
   const std::string finer = FinerUnitsText(regions, kept[2], kept[3]);
