@@ -227,6 +227,7 @@ void GerberWriter::EndRegion(double x, double y) {
 // whole or it encloses no area in output units.
 void GerberWriter::Region(std::span<const double> p) {
   if (p.size() < 6) return;
+  regionPiece_ = true;
   if (!RegionsWritten()) {
     if (coverage_.Active()) return;
     std::vector<double> out(p.begin(), p.end());
@@ -385,17 +386,36 @@ void GerberWriter::StrokeQuadrilateral(const double* p, int k) {
 
 void GerberWriter::OutputRectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   if (Replaced()) return fracture_.Stop();
-  if (recording_) recorded_.recorder.OutputRectangle(x1, y1, x2, y2), Record();
+  if (recording_) recorded_.recorder.OutputRectangle(x1, y1, x2, y2);
   WriteRectangle(x1, y1, x2, y2);
+  RecordedPiece();
 }
 
 void GerberWriter::OutputFlash(double x, double y, double length, double width, double angle) {
   if (Replaced()) return fracture_.Stop();
-  if (recording_) recorded_.recorder.OutputFlash(x, y, length, width, angle), Record();
+  if (recording_) recorded_.recorder.OutputFlash(x, y, length, width, angle);
   const double c = std::cos(angle), s = std::sin(angle), hx = -s * width / 2, hy = c * width / 2;
   const double p[8] = {x - hx, y - hy, x + length * c - hx, y + length * s - hy,
                        x + length * c + hx, y + length * s + hy, x + hx, y + hy};
   WriteQuadrilateral(p);
+  RecordedPiece();
+}
+
+bool GerberWriter::OutputTriangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t xc, int32_t yc) {
+  if (Replaced()) {
+    fracture_.Stop();
+    return true;
+  }
+  if (recording_) recorded_.recorder.OutputTriangle(x1, y1, x2, y2, xc, yc);
+  WriteTriangle(x1, y1, x2, y2, xc, yc);
+  RecordedPiece();
+  return true;
+}
+
+void GerberWriter::RecordedPiece() {
+  if (!recording_ || !regionPiece_) return;
+  recording_ = false;
+  recorded_.any = !recorded_.recorder.Overflowed();
 }
 
 // The triangle of a cell that a slanted edge crosses: strokes of the
@@ -403,12 +423,7 @@ void GerberWriter::OutputFlash(double x, double y, double length, double width, 
 // inside it and each next half an aperture further towards the corner,
 // while a stroke is left between the legs; a region when the aperture is
 // not smaller than both legs.
-bool GerberWriter::OutputTriangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t xc, int32_t yc) {
-  if (Replaced()) {
-    fracture_.Stop();
-    return true;
-  }
-  if (recording_) recorded_.recorder.OutputTriangle(x1, y1, x2, y2, xc, yc), Record();
+void GerberWriter::WriteTriangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t xc, int32_t yc) {
   // A: the hypotenuse's end on the vertical leg, B: the one on the horizontal leg.
   const bool firstOnVertical = x1 == xc;
   const double ax = firstOnVertical ? x1 : x2, ay = firstOnVertical ? y1 : y2;
@@ -418,15 +433,13 @@ bool GerberWriter::OutputTriangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2
   const double s = k < 0 ? 0 : Size(k);
   if (k < 0 || s >= w || s >= v) {
     const double corners[] = {double(x1), double(y1), double(x2), double(y2), double(xc), double(yc)};
-    Region(corners);
-    return true;
+    return Region(corners);
   }
   Select(k);
   const double sx = dtoi(std::sqrt(1 + (w / v) * (w / v)) * s / 2), sy = dtoi(s / 2 * std::sqrt(1 + (v / w) * (v / w)));
   const double dirx = xc > bx ? 1 : -1, diry = yc > ay ? 1 : -1;
   for (double i = 1; i * sy < v && i * sx < w && !Full(); ++i)
     Stroke(ax, ay + diry * i * sy, bx + dirx * i * sx, by);
-  return true;
 }
 
 FileResult WriteGerber(const Layout& layout, int layer, const GerberOptions& options, std::ostream& out) {

@@ -57,7 +57,8 @@ struct Alone {
 // is written again, fractured.
 Alone WriteAlone(const GerberOptions& o, const Shapes::value_type& shape, const GerberWriter::Pieces& known) {
   std::ostream none(nullptr);
-  for (const bool withKnown : {known.any, false}) {
+  // Only held pieces are replaced.
+  for (const bool withKnown : {known.any && o.Polygons == GerberRegions::WhenNecessary, false}) {
     GerberWriter trial(o, none);
     trial.Header();
     const int64_t header = trial.Bytes();

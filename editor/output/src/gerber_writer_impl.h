@@ -66,12 +66,13 @@ class GerberWriter : public FlashSink {
   // settings a warning names are tried on them.
   static constexpr size_t kMaxTried = 32;
   const std::vector<std::pair<const ObjectRecord*, TransformMatrix>>& Counted() const { return counted_; }
-  // The pieces its fracture gave first of each polygon counted (none for
-  // the other shapes): up to and with the first region that replaced them,
-  // if any.
+  // The pieces its fracture gave first of each polygon counted, up to and
+  // with the first that is a region (where the pieces are held, it replaces
+  // them when it has an area in the file's units); none for the other
+  // shapes and where no region came within PieceRecorder's bound.
   struct Pieces {
     PieceRecorder recorder;
-    bool any = false;  // and not overflowed
+    bool any = false;  // up to a region, within the bound
   };
   const std::vector<Pieces>& CountedPieces() const { return countedPieces_; }
   double Step() const { return factor_; }
@@ -122,7 +123,7 @@ class GerberWriter : public FlashSink {
   template <class F>
   void WriteCounted(const ObjectRecord* r, const TransformMatrix& m, F write) {
     traced_ = preferSquare_ = belowResolution_ = lost_ = changed_ = judged_ = piecesReplaced_ = false;
-    recorded_.recorder.Start(true), recorded_.any = false;
+    recorded_.recorder.Start(true), recorded_.any = regionPiece_ = false;
     if (!Full()) write();
     // A shape judged by what was drawn needs no estimate of the grid's part.
     bool counted = true;
@@ -270,8 +271,11 @@ class GerberWriter : public FlashSink {
   // The pieces of the polygon written (while recording_), until they are
   // replaced; known_: the pieces written in place of the fracture's.
   Pieces recorded_;
-  void Record() { recorded_.any = !recorded_.recorder.Overflowed(); }
   bool recording_ = false;
+  bool regionPiece_ = false;  // a piece went to Region()
+  // Ends the recording after the first region.
+  void RecordedPiece();
+  void WriteTriangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t xc, int32_t yc);
   const PieceRecorder* known_ = nullptr;
   bool piecesReplaced_ = false;  // the shape's held pieces, by a region among them
   bool allRegions_ = false;

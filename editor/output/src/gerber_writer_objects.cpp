@@ -87,7 +87,7 @@ void GerberWriter::WritePolygon(const int32_t* points, int n, const TransformMat
     return Region(p);
   }
   PlanPolygon(fracture_, points, n, m, plan_);
-  recording_ = known_ == nullptr;
+  recording_ = known_ == nullptr, regionPiece_ = false;
   WriteJudged(plan_.outline, [&] {
     WritePlan(plan_);
     if (!plan_.pieces) return;
