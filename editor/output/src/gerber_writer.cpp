@@ -11,7 +11,6 @@
 #include "database/layout.h"
 #include "database/units.h"
 #include "gerber_writer_impl.h"
-#include "output/job_pool.h"
 #include "output/layer_content.h"
 #include "platform/cnumber.h"
 #include "platform/fileutil.h"
@@ -198,7 +197,7 @@ void GerberWriter::RegionLineTo(double x, double y) {
 }
 
 void GerberWriter::EndRegion(double x, double y) {
-  if (o_.Polygons == GerberRegions::Never) return;
+  if (o_.Polygons == GerberRegions::Never || Replaced()) return;
   RegionLineTo(x, y);
   curX_ = Out(x), curY_ = Out(y);
   double twiceArea = 0;
@@ -228,6 +227,7 @@ void GerberWriter::EndRegion(double x, double y) {
 // whole or it encloses no area in output units.
 void GerberWriter::Region(std::span<const double> p) {
   if (p.size() < 6) return;
+  regionPiece_ = true;
   if (!RegionsWritten()) {
     if (coverage_.Active()) return;
     std::vector<double> out(p.begin(), p.end());
@@ -268,7 +268,7 @@ void GerberWriter::StrokePolyline(std::span<const double> p) {
 
 // A stroke of the selected aperture, output units, for the polygon judged.
 void GerberWriter::Drawn(int64_t ax, int64_t ay, int64_t bx, int64_t by) {
-  if (!coverage_.Active() || current_ < 0) return;
+  if (!coverage_.Active() || current_ < 0 || Replaced()) return;
   const Aperture& a = o_.apertures[current_];
   coverage_.AddStroke(double(ax) * factor_, double(ay) * factor_, double(bx) * factor_, double(by) * factor_,
                       double(a.Size), a.Square);
@@ -384,13 +384,38 @@ void GerberWriter::StrokeQuadrilateral(const double* p, int k) {
   }
 }
 
-void GerberWriter::OutputRectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) { WriteRectangle(x1, y1, x2, y2); }
+void GerberWriter::OutputRectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  if (Replaced()) return fracture_.Stop();
+  if (recording_) recorded_.recorder.OutputRectangle(x1, y1, x2, y2);
+  WriteRectangle(x1, y1, x2, y2);
+  RecordedPiece();
+}
 
 void GerberWriter::OutputFlash(double x, double y, double length, double width, double angle) {
+  if (Replaced()) return fracture_.Stop();
+  if (recording_) recorded_.recorder.OutputFlash(x, y, length, width, angle);
   const double c = std::cos(angle), s = std::sin(angle), hx = -s * width / 2, hy = c * width / 2;
   const double p[8] = {x - hx, y - hy, x + length * c - hx, y + length * s - hy,
                        x + length * c + hx, y + length * s + hy, x + hx, y + hy};
   WriteQuadrilateral(p);
+  RecordedPiece();
+}
+
+bool GerberWriter::OutputTriangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t xc, int32_t yc) {
+  if (Replaced()) {
+    fracture_.Stop();
+    return true;
+  }
+  if (recording_) recorded_.recorder.OutputTriangle(x1, y1, x2, y2, xc, yc);
+  WriteTriangle(x1, y1, x2, y2, xc, yc);
+  RecordedPiece();
+  return true;
+}
+
+void GerberWriter::RecordedPiece() {
+  if (!recording_ || !regionPiece_) return;
+  recording_ = false;
+  recorded_.any = !recorded_.recorder.Overflowed();
 }
 
 // The triangle of a cell that a slanted edge crosses: strokes of the
@@ -398,7 +423,7 @@ void GerberWriter::OutputFlash(double x, double y, double length, double width, 
 // inside it and each next half an aperture further towards the corner,
 // while a stroke is left between the legs; a region when the aperture is
 // not smaller than both legs.
-bool GerberWriter::OutputTriangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t xc, int32_t yc) {
+void GerberWriter::WriteTriangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t xc, int32_t yc) {
   // A: the hypotenuse's end on the vertical leg, B: the one on the horizontal leg.
   const bool firstOnVertical = x1 == xc;
   const double ax = firstOnVertical ? x1 : x2, ay = firstOnVertical ? y1 : y2;
@@ -408,94 +433,13 @@ bool GerberWriter::OutputTriangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2
   const double s = k < 0 ? 0 : Size(k);
   if (k < 0 || s >= w || s >= v) {
     const double corners[] = {double(x1), double(y1), double(x2), double(y2), double(xc), double(yc)};
-    Region(corners);
-    return true;
+    return Region(corners);
   }
   Select(k);
   const double sx = dtoi(std::sqrt(1 + (w / v) * (w / v)) * s / 2), sy = dtoi(s / 2 * std::sqrt(1 + (v / w) * (v / w)));
   const double dirx = xc > bx ? 1 : -1, diry = yc > ay ? 1 : -1;
   for (double i = 1; i * sy < v && i * sx < w && !Full(); ++i)
     Stroke(ax, ay + diry * i * sy, bx + dirx * i * sx, by);
-  return true;
-}
-
-namespace {
-
-std::string StepText(const GerberWriter& writer, const GerberOptions& o) {
-  return o.Inch ? CFormat("%g inch", writer.Step() / 25.4e6) : CFormat("%g um", writer.Step() * 1e-3);
-}
-
-constexpr int64_t kSideBySidePoints = 20'000;  // of the shapes tried, at most, for two trials at once
-
-// Whether a writer of these settings keeps every shape, each written alone
-// (within 64 MB of text for them all).
-bool KeepsAll(GerberOptions o, const std::vector<std::pair<const ObjectRecord*, TransformMatrix>>& shapes) {
-  o.maxBytes = std::min<int64_t>(o.maxBytes, int64_t{64} << 20);
-  std::ostream none(nullptr);
-  GerberWriter trial(o, none);
-  trial.Header();
-  for (const auto& [r, m] : shapes) trial.WriteObject(r, m);
-  return trial.ShapesBelowResolution() + trial.ShapesLost() + trial.ShapesChanged() == 0 && !trial.Full();
-}
-
-// The finer units that keep every shape counted (strokes or regions as
-// in o): "more decimals or millimetres with 6 decimals" when both do, either
-// alone, else empty. More decimals are six; millimetres are tried at six
-// decimals, and named so unless the file has six already (millimetres at
-// fewer would leave some shapes to lose).
-// The two are tried side by side on a pool's threads when the shapes are
-// small (two trials of large ones at once would take twice the memory).
-std::string FinerUnitsKeeping(const GerberWriter& writer, GerberOptions o) {
-  GerberOptions decimals = o, millimetres = o;
-  decimals.Decimals = millimetres.Decimals = kGerberMaxDecimals;
-  millimetres.Inch = false;
-  const bool tried[2] = {o.Decimals < kGerberMaxDecimals, o.Inch};
-  char kept[2] = {0, 0};
-  auto trial = [&](size_t k, size_t) {
-    if (tried[k]) kept[k] = KeepsAll(k == 0 ? decimals : millimetres, writer.Counted());
-  };
-  int64_t points = 0;
-  for (const auto& [r, m] : writer.Counted())
-    points += RecordType(r) == ObjectType::Polygon ? std::max(PolygonPointCount(r), 0) : 1;
-  JobPool pool;
-  if (points <= kSideBySidePoints) pool.RunLong(2, trial);
-  else trial(0, 0), trial(1, 0);
-  const bool moreDecimals = kept[0] != 0, inMillimetres = kept[1] != 0;
-  const std::string mm = o.Decimals < kGerberMaxDecimals
-                             ? CFormat("millimetres with %d decimals", kGerberMaxDecimals)
-                             : std::string("millimetres");
-  if (moreDecimals && inMillimetres) return "more decimals or " + mm;
-  return moreDecimals ? "more decimals" : inMillimetres ? mm : "";
-}
-
-// The first setting that keeps every shape counted (those tried): regions
-// where strokes draw them, finer units, both; empty when none does.
-std::string KeepingSetting(const GerberWriter& writer, const GerberOptions& o) {
-  // A setting is named only when every shape counted was tried with it.
-  const int64_t counted = int64_t{writer.ShapesBelowResolution()} + writer.ShapesLost() + writer.ShapesChanged();
-  if (writer.Counted().empty() || counted > static_cast<int64_t>(writer.Counted().size())) return {};
-  const std::string regionsText = "polygon fill \"Only when necessary\"";
-  GerberOptions regions = o;
-  regions.Polygons = o.Polygons == GerberRegions::Never ? GerberRegions::WhenNecessary : o.Polygons;
-  const bool moreRegions = regions.Polygons != o.Polygons;
-  if (moreRegions && KeepsAll(regions, writer.Counted())) return regionsText;
-  if (const std::string finer = FinerUnitsKeeping(writer, o); !finer.empty()) return finer;
-  if (!moreRegions) return {};
-  const std::string finer = FinerUnitsKeeping(writer, regions);
-  return finer.empty() ? std::string() : regionsText + " and " + finer;
-}
-
-}  // namespace
-
-void ReportLosses(const GerberWriter& writer, const GerberOptions& o, FileResult& result) {
-  const std::string step = StepText(writer, o), keep = KeepingSetting(writer, o);
-  if (writer.ShapesBelowResolution() > 0)
-    AddShapesLost(result, writer.ShapesBelowResolution(), "left out: smaller than one step of the file (" + step + ")",
-                  keep.empty() ? std::string("a larger shape") : keep);
-  if (writer.ShapesLost() > 0)
-    AddShapesLost(result, writer.ShapesLost(), "lost by more than one step of the file (" + step + ") without regions",
-                  keep);
-  AddShapesChanged(result, writer.ShapesChanged(), "one step of the file (" + step + ")", keep);
 }
 
 FileResult WriteGerber(const Layout& layout, int layer, const GerberOptions& options, std::ostream& out) {

@@ -1,6 +1,6 @@
 // The Gerber writer's parts: output primitives, aperture choice, rectangles
-// and quadrilaterals (gerber_writer.cpp) and the object handlers
-// (gerber_writer_objects.cpp).
+// and quadrilaterals (gerber_writer.cpp), the object handlers
+// (gerber_writer_objects.cpp) and the warnings (gerber_writer_advice.cpp).
 #pragma once
 
 #include <algorithm>
@@ -32,6 +32,13 @@ class GerberWriter : public FlashSink {
   ~GerberWriter() override;
   void Header();
   void WriteObject(const ObjectRecord* r, const TransformMatrix& m);
+  // A polygon written with the pieces another writer's fracture of it gave
+  // first (Counted()'s), in place of its own fracture. It is written as its
+  // own fracture would write it when those pieces held a region that
+  // replaced them all (PiecesReplaced()): the pieces after it do not
+  // matter. Otherwise the writer is not to be used.
+  void WriteKnown(const ObjectRecord* r, const TransformMatrix& m, const PieceRecorder& pieces);
+  bool PiecesReplaced() const { return piecesReplaced_; }
   // The walk's objects wait for a run; its polygons are fractured on several
   // threads while the run before is written in order (see fracture_batch.h).
   void Queue(const ObjectRecord* r, const TransformMatrix& m);
@@ -41,6 +48,9 @@ class GerberWriter : public FlashSink {
   // stop, and a region takes their place.
   // A region among them ends them too: they are all replaced.
   bool Full() const { return bytes_ > o_.maxBytes || (holding_ && (heldRegions_ || held_.size() > kMaxHeld)); }
+  // A region among a shape's held pieces: they are all replaced, so the rest
+  // of them (and the verdict on them) no longer matter and are not made.
+  bool Replaced() const { return holding_ && heldRegions_; }
   static constexpr size_t kMaxHeld = size_t{16} << 20;
   // Shapes with a region that enclosed no area in output units (left out).
   int64_t ShapesBelowResolution() const { return shapesBelowResolution_; }
@@ -56,7 +66,20 @@ class GerberWriter : public FlashSink {
   // settings a warning names are tried on them.
   static constexpr size_t kMaxTried = 32;
   const std::vector<std::pair<const ObjectRecord*, TransformMatrix>>& Counted() const { return counted_; }
+  // The pieces its fracture gave first of each polygon counted, up to and
+  // with the first that is a region (where the pieces are held, it replaces
+  // them when it has an area in the file's units); none for the other
+  // shapes and where no region came within PieceRecorder's bound.
+  struct Pieces {
+    PieceRecorder recorder;
+    bool any = false;  // up to a region, within the bound
+  };
+  const std::vector<Pieces>& CountedPieces() const { return countedPieces_; }
   double Step() const { return factor_; }
+  // The text written so far, and the most it has been (with a shape's
+  // strokes held back and then dropped).
+  int64_t Bytes() const { return bytes_; }
+  int64_t PeakBytes() const { return std::max(peakBytes_, bytes_); }
 
   // FlashSink: the pieces of a fractured polygon.
   void OutputRectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) override;
@@ -99,7 +122,8 @@ class GerberWriter : public FlashSink {
   // area by more than 1 % on the file's grid.
   template <class F>
   void WriteCounted(const ObjectRecord* r, const TransformMatrix& m, F write) {
-    traced_ = preferSquare_ = belowResolution_ = lost_ = changed_ = judged_ = false;
+    traced_ = preferSquare_ = belowResolution_ = lost_ = changed_ = judged_ = piecesReplaced_ = false;
+    recorded_.recorder.Start(true), recorded_.any = regionPiece_ = false;
     if (!Full()) write();
     // A shape judged by what was drawn needs no estimate of the grid's part.
     bool counted = true;
@@ -107,7 +131,7 @@ class GerberWriter : public FlashSink {
     else if (lost_) ++shapesLost_;
     else if (changed_ || (!judged_ && GridChanges(r, m))) ++shapesChanged_;
     else counted = false;
-    if (counted && counted_.size() < kMaxTried) counted_.push_back({r, m});
+    if (counted && counted_.size() < kMaxTried) counted_.push_back({r, m}), countedPieces_.push_back(recorded_);
   }
   bool GridChanges(const ObjectRecord* r, const TransformMatrix& m);
   // A fractured polygon: its outline, then its pieces (pieces()), judged
@@ -148,6 +172,7 @@ class GerberWriter : public FlashSink {
     heldRegions_ = false;
     const int64_t bytesBefore = bytes_;
     pieces();
+    piecesReplaced_ = Replaced();
     const Coverage verdict = coverage_.End();
     if (!holding_) return Count(verdict);
     holding_ = false;
@@ -242,6 +267,17 @@ class GerberWriter : public FlashSink {
   bool lost_ = false, changed_ = false;
   int64_t shapesLost_ = 0, shapesChanged_ = 0;
   std::vector<std::pair<const ObjectRecord*, TransformMatrix>> counted_;
+  std::vector<Pieces> countedPieces_;
+  // The pieces of the polygon written (while recording_), until they are
+  // replaced; known_: the pieces written in place of the fracture's.
+  Pieces recorded_;
+  bool recording_ = false;
+  bool regionPiece_ = false;  // a piece went to Region()
+  // Ends the recording after the first region.
+  void RecordedPiece();
+  void WriteTriangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t xc, int32_t yc);
+  const PieceRecorder* known_ = nullptr;
+  bool piecesReplaced_ = false;  // the shape's held pieces, by a region among them
   bool allRegions_ = false;
   bool judged_ = false;  // the shape's verdict came from what was drawn
   ShapeParts parts_;  // of the wire, circle or ring judged

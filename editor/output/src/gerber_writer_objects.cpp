@@ -87,10 +87,20 @@ void GerberWriter::WritePolygon(const int32_t* points, int n, const TransformMat
     return Region(p);
   }
   PlanPolygon(fracture_, points, n, m, plan_);
+  recording_ = known_ == nullptr, regionPiece_ = false;
   WriteJudged(plan_.outline, [&] {
     WritePlan(plan_);
-    if (plan_.pieces && fracture_.BuildGrid()) fracture_.Write(*this);
+    if (!plan_.pieces) return;
+    if (known_) known_->Replay(*this);
+    else if (fracture_.BuildGrid()) fracture_.Write(*this);
   });
+  recording_ = false;
+}
+
+void GerberWriter::WriteKnown(const ObjectRecord* r, const TransformMatrix& m, const PieceRecorder& pieces) {
+  known_ = &pieces;
+  WriteObject(r, m);
+  known_ = nullptr;
 }
 
 void GerberWriter::PlanPolygon(Fracture& f, const int32_t* points, int n, const TransformMatrix& m,
@@ -159,7 +169,7 @@ void GerberWriter::JudgeAhead(const ObjectRun::Object& p, const PolygonPlan* pla
   if (plan) WriteFractured(p, *plan, *pieces);
   else WriteObject(p.record, p.m);
   coverage_.Record(nullptr);
-  out.peak = std::max(peakBytes_, bytes_);
+  out.peak = PeakBytes();
 }
 
 void GerberWriter::WriteJob(int set, const ObjectRun::Object& p, size_t job) {

@@ -247,6 +247,29 @@ TEST(GerberWriter, TheStepChangesSmallShapesInOneWarning) {
             "fill \"Only when necessary\" keeps it.");
 }
 
+// Finer units lengthen every coordinate: a setting is named only when the
+// text of the shapes counted (regions here), written in turn, stays within
+// the file's limit too, though each shape alone keeps to it.
+TEST(GerberWriter, SettingNamedKeepsToTheSizeLimit) {
+  Fixture f;
+  for (const lomtest::SmallShape& small : lomtest::SmallShapes())
+    f.S().InsertPolygon(small.points.data(), int(small.points.size() / 2), 1);
+  GerberOptions o = Defaults();
+  o.Polygons = GerberRegions::Always;
+  GerberOptions fine = o;
+  fine.Decimals = kGerberMaxDecimals;
+  const int64_t coarse = int64_t(Write(f, o).size()), finer = int64_t(Write(f, fine).size());
+  ASSERT_GT(finer, coarse + 20);
+  FileResult r;
+  for (const int64_t limit : {o.maxBytes, (coarse + finer) / 2}) {
+    o.maxBytes = limit;
+    Write(f, o, &r);
+    ASSERT_EQ(r.messages.size(), 1u) << limit;
+    const bool named = r.messages[0].text.find("keeps") != std::string::npos;
+    EXPECT_EQ(named, limit > finer) << limit << ": " << r.messages[0].text;
+  }
+}
+
 // A warning names the setting that keeps what it counts, tried on them:
 // set so, they are kept; where none would keep them (round ends drawn by
 // the outline's chords), none is named.
