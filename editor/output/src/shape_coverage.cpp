@@ -669,11 +669,12 @@ bool ShapeCoverage::Moved() {
 // measure is settled (exactly, when near a bound). Either way the area
 // measured is then what it is for the rest of the verdict.
 bool ShapeCoverage::MissingOver(double share) {
-  // Lines far over the bound are taken as they are only where the exact
-  // measure would cost too much: lines that all fall into the hairline gaps
-  // between rows of pieces (rows end at the outline's corners, and so do
-  // lines) can find a tenth of a shape missing where five thousandths are.
-  if (MissingMoreThan(share * kDoubtAbove)) return !MeasureExactly() || missing_ > share;
+  // Lines far over the bound are taken as they are, but where there were
+  // more corners' heights than lines and the exact measure is affordable:
+  // lines between every other corner's height all fall into the hairline
+  // gaps between rows of pieces (rows end at the outline's corners) and can
+  // find a tenth of a shape missing where five thousandths are.
+  if (MissingMoreThan(share * kDoubtAbove)) return !(thinned_ && MeasureExactly()) || missing_ > share;
   Finish();
   Settle();
   return missing_ > share;

@@ -286,7 +286,8 @@ void ShapeCoverage::LineHeights() {
   std::merge(y.begin(), y.end(), even, even + kAreaLines + 1, lines_.begin());
   y.swap(lines_);
   y.erase(std::unique(y.begin(), y.end()), y.end());
-  if (y.size() > most) {
+  thinned_ = y.size() > most;
+  if (thinned_) {
     std::vector<double> fewer;
     for (size_t k = 0; k < most; ++k) fewer.push_back(y[k * (y.size() - 1) / (most - 1)]);
     y.swap(fewer);

@@ -262,6 +262,7 @@ class ShapeCoverage {
   size_t nextSlice_ = 0;
   double area_ = 0, missingSum_ = 0, excessSum_ = 0;
   bool measuring_ = false;  // lines left to measure
+  bool thinned_ = false;    // fewer lines than corners' heights
 
   bool parts_ = false;  // judged from exact_ by area alone
   std::vector<double> exactPoints_;
