@@ -457,10 +457,7 @@ void FlashWriter::TryShapes() {
       Trial t = toTry_[j.shape];
       t.scratch = &scratch_[thread], t.wanted = &first[j.shape], t.setting = k;
       if (!KeptAt(static_cast<int>(k), t)) continue;
-      size_t known = first[j.shape];
-      while (k < known && !first[j.shape].compare_exchange_weak(known, k)) {
-      }
-      return;
+      return JobPool::Lower(first[j.shape], k);
     }
   });
   LendStorage();

@@ -104,10 +104,7 @@ std::vector<char> KeepAllSideBySide(std::vector<GerberOptions> settings, const s
       const size_t k = job / n, i = job % n;
       if (!tried[k] || i > firstLost[k]) continue;
       alone[job] = WriteAlone(settings[k], shapes[i], known[i]);
-      if (alone[job].kept) continue;
-      size_t first = firstLost[k];
-      while (i < first && !firstLost[k].compare_exchange_weak(first, i)) {
-      }
+      if (!alone[job].kept) JobPool::Lower(firstLost[k], i);
     }
   });
   std::vector<char> kept(settings.size(), 0);

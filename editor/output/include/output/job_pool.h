@@ -10,6 +10,7 @@
 // thread state it may use; 0 is the caller's.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -44,6 +45,13 @@ class JobPool {
   void RunLong(size_t count, Work work) { StartLong(count, std::move(work)), Finish(); }
   // The threads a run of `jobs` jobs takes, the caller's among them.
   static size_t ThreadsFor(size_t jobs);
+  // Lowers a bound the jobs share (the first of something found) to value,
+  // unless another job has lowered it further already.
+  static void Lower(std::atomic<size_t>& bound, size_t value) {
+    size_t known = bound;
+    while (value < known && !bound.compare_exchange_weak(known, value)) {
+    }
+  }
 
  private:
   void Begin(size_t count, Work work, size_t threads, size_t chunk);
