@@ -283,20 +283,51 @@ def area_um2(f):
     return float((f[:, 2] * f[:, 3]).sum()) * 1e-6
 
 
+# One flash as gdspy writes a polygon of four corners: BOUNDARY, LAYER 0,
+# DATATYPE 0, XY of five points (the first again), ENDEL.
+_ELEMENT_HEAD = np.array([4, 0x0800, 6, 0x0D02, 0, 6, 0x0E02, 0, 44, 0x1003], dtype=">u2").tobytes()
+_ELEMENT_TAIL = np.array([4, 0x1100], dtype=">u2").tobytes()
+ELEMENT_BYTES = len(_ELEMENT_HEAD) + 40 + len(_ELEMENT_TAIL)
+
+
+def boundaries(c, multiplier):
+    """The flashes' corners (n, 4, 2) in user units as the GDS elements
+    gdspy writes for them, all at once: its rounding to the grid, its bytes."""
+    xy = np.empty((len(c), 5, 2), dtype=">i4")
+    xy[:, :4] = np.round(c * multiplier)
+    xy[:, 4] = xy[:, 0]
+    out = np.empty((len(c), ELEMENT_BYTES), dtype=np.uint8)
+    head, body = len(_ELEMENT_HEAD), len(_ELEMENT_HEAD) + 40
+    out[:, :head] = np.frombuffer(_ELEMENT_HEAD, dtype=np.uint8)
+    out[:, head:body] = xy.reshape(len(c), 10).view(np.uint8)
+    out[:, body:] = np.frombuffer(_ELEMENT_TAIL, dtype=np.uint8)
+    return out.tobytes()
+
+
 def write_gds(f, path):
     """Every flash as a polygon of layer 0 in a cell "TOP" (user unit 1 um,
-    as our GDS files: gdspy reads any file in the user unit it was written)."""
+    as our GDS files: gdspy reads any file in the user unit it was written).
+    gdspy writes the library around an empty cell; the flashes' elements,
+    the bytes gdspy writes for them, go in before the cell's end."""
+    import io
     import gdspy
     lib = gdspy.GdsLibrary(unit=1e-6, precision=GRID_NM * 1e-9)
     cell = gdspy.Cell("TOP", exclude_from_current=True)
     lib.add(cell)
+    elements = b""
     if len(f):
         c = corners(f)
         # GDS holds 32-bit coordinates: beyond them the grid would wrap.
         if np.abs(c).max() >= 2 ** 31 * GRID_NM:
             raise FlashFileError("a flash beyond %g mm, out of reach of the grid" % (2 ** 31 * GRID_NM * 1e-6))
-        cell.add(gdspy.PolygonSet(list(c * 1e-3), layer=0))
-    lib.write_gds(path)
+        elements = boundaries(c * 1e-3, lib.unit / lib.precision)
+    buf = io.BytesIO()
+    lib.write_gds(buf)
+    data = buf.getvalue()
+    ends = np.array([4, 0x0700, 4, 0x0400], dtype=">u2").tobytes()  # ENDSTR, ENDLIB
+    assert data.endswith(ends)
+    with open(path, "wb") as out:
+        out.write(data[:-len(ends)] + elements + ends)
 
 
 def main(argv):
