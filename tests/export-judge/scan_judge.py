@@ -41,12 +41,49 @@ def exact_polygons(path):
 def gds_polygons(path, scale):
     """Every polygon of the file's top cell, every layer, in nm."""
     import gdspy
+    flashes = written_flashes(path)
+    if flashes is not None:
+        factor, xy = flashes
+        # As gdspy reads them: the integers times the file's unit, in its
+        # user unit of 1 um.
+        return list((factor * xy) * (1e-6 / 1e-9 * scale))
     lib = gdspy.GdsLibrary(infile=path)
     tops = lib.top_level()
     if not tops:
         return []
     factor = lib.unit / 1e-9 * scale
     return [np.asarray(p, dtype=float) * factor for p in tops[0].get_polygons()]
+
+
+def written_flashes(path):
+    """A file as flash_files.write_gds writes it (one cell of four-cornered
+    polygons on layer 0), read at once: the unit of its integers (in user
+    units) and their corners (n, 4, 2); None for any other file (gdspy reads
+    it)."""
+    import gdspy
+    import flash_files
+    with open(path, "rb") as f:
+        data = f.read()
+    at, factor, cells = 0, None, 0
+    while at + 4 <= len(data):
+        size, kind = int.from_bytes(data[at:at + 2], "big"), int.from_bytes(data[at + 2:at + 4], "big")
+        if size < 4 or kind in (0x0800, 0x0700):  # BOUNDARY, ENDSTR
+            break
+        if kind == 0x0305 and size == 20:  # UNITS
+            factor = gdspy._eight_byte_real_to_float(data[at + 4:at + 12])
+        cells += kind == 0x0502  # BGNSTR
+        at += size
+    ends = np.array([4, 0x0700, 4, 0x0400], dtype=">u2").tobytes()
+    body = len(data) - len(ends) - at
+    if factor is None or cells != 1 or not data.endswith(ends) or body % flash_files.ELEMENT_BYTES:
+        return None
+    rows = np.frombuffer(data, dtype=np.uint8, count=body, offset=at).reshape(-1, flash_files.ELEMENT_BYTES)
+    head = np.frombuffer(flash_files.boundaries(np.zeros((1, 4, 2)), 1.0), dtype=np.uint8)
+    fixed = np.r_[0:20, 60:64]
+    if not np.array_equal(rows[:, fixed], np.broadcast_to(head[fixed], (len(rows), len(fixed)))):
+        return None
+    xy = rows[:, 20:52].copy().view(">i4").astype(np.int64).reshape(-1, 4, 2)
+    return factor, xy
 
 
 class Edges:
@@ -61,8 +98,12 @@ class Edges:
             self.length = 0.0
             return
         a = np.concatenate(polys)
-        b = np.concatenate([np.roll(p, -1, axis=0) for p in polys])
-        pid = np.repeat(np.arange(len(polys)), [len(p) for p in polys])
+        sizes = np.array([len(p) for p in polys])
+        # Each corner's next corner round its polygon.
+        nxt = np.arange(1, len(a) + 1)
+        nxt[np.cumsum(sizes) - 1] = np.cumsum(sizes) - sizes
+        b = a[nxt]
+        pid = np.repeat(np.arange(len(polys)), sizes)
         self.length = float(np.hypot(b[:, 0] - a[:, 0], b[:, 1] - a[:, 1]).sum())
         keep = a[:, 1] != b[:, 1]
         self.x0, self.y0, self.x1, self.y1 = a[keep, 0], a[keep, 1], b[keep, 0], b[keep, 1]
