@@ -159,6 +159,26 @@ def union_length(k, a, b, width):
     return float((reach[ends] - s[starts]).sum())
 
 
+def line_unions(spans):
+    """The spans of each line joined where they overlap or touch: the same
+    union on every line (widened by any distance too), as spans sorted by
+    line and along it."""
+    k, a, b = spans
+    if len(k) < 2:
+        return spans
+    order = np.lexsort((a, k))
+    k, a, b = k[order], a[order], b[order]
+    # The running reach along each line, on the ranks of the ends (exact
+    # integers) with the line above them: it starts again on each line.
+    ends, rank = np.unique(b, return_inverse=True)
+    above = (k - k[0]) * np.int64(len(ends))
+    reach = ends[np.maximum.accumulate(above + rank) - above]
+    new = np.ones(len(k), dtype=bool)
+    new[1:] = (k[1:] != k[:-1]) | (a[1:] > reach[:-1])
+    starts = np.flatnonzero(new)
+    return k[starts], a[starts], np.maximum.reduceat(b, starts)
+
+
 def widened(spans, h, d, lines):
     """The spans as the disk of radius d swept along them reaches the lines
     within d (the spans themselves included)."""
@@ -211,7 +231,9 @@ def far_areas(want_e, got_e, ylo, h, lines, width, d):
     for k0 in range(0, lines, band):
         k1 = min(k0 + band, lines)
         lo, hi = max(0, k0 - reach), min(lines, k1 + reach)
-        w, g = want_e.spans(ylo, h, lo, hi), got_e.spans(ylo, h, lo, hi)
+        # The flashes read overlap each other by the hundred on a line:
+        # joined first, far fewer spans are widened and sorted.
+        w, g = want_e.spans(ylo, h, lo, hi), line_unions(got_e.spans(ylo, h, lo, hi))
         far_missing += far_from(w, g, k0, k1, h, d, lines, width)
         far_beyond += far_from(g, w, k0, k1, h, d, lines, width)
     return far_missing, far_beyond
