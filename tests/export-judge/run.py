@@ -171,6 +171,37 @@ def spans(parts, y):
     return joined
 
 
+def spans_on_lines(parts, ys):
+    """spans(parts, y) for every y of ys: for one outline of many points
+    all lines are cut at once (the same crossings, sorted and joined the
+    same way)."""
+    if len(parts) != 1 or parts[0][0] != "poly" or len(parts[0][1]) <= 2 * BIG_POLY:
+        return [spans(parts, y) for y in ys]
+    xi, yi, xj, yj = poly_edges(parts[0][1])
+    order = np.argsort(ys, kind="stable")
+    sorted_ys = np.asarray(ys, dtype=float)[order]
+    # An edge cuts the lines from its lower end (included) to its upper.
+    first = np.searchsorted(sorted_ys, np.minimum(yi, yj), "left")
+    count = np.maximum(np.searchsorted(sorted_ys, np.maximum(yi, yj), "left") - first, 0)
+    edge = np.repeat(np.arange(len(xi)), count)
+    at = first[edge] + np.arange(int(count.sum())) - np.repeat(np.cumsum(count) - count, count)
+    line, y = order[at], sorted_ys[at]
+    xa, ya, xb, yb = xi[edge], yi[edge], xj[edge], yj[edge]
+    x = xa + (y - ya) * (xb - xa) / (yb - ya)
+    by_line = np.lexsort((x, line))
+    line, x = line[by_line], x[by_line]
+    line, a, b = line[0::2], x[0::2], x[1::2]
+    # Spans that touch are joined (sorted, the pairs never overlap).
+    new = np.ones(len(a), dtype=bool)
+    new[1:] = (line[1:] != line[:-1]) | (a[1:] > b[:-1])
+    starts = np.flatnonzero(new)
+    ends = np.append(starts[1:], len(a)) - 1
+    out = [[] for _ in ys]
+    for k, lo, hi in zip(line[starts].tolist(), a[starts].tolist(), b[ends].tolist()):
+        out[k].append((lo, hi))
+    return out
+
+
 def bounds(parts):
     xs, ys = [], []
     for p in parts:
@@ -201,6 +232,9 @@ def perimeter(parts):
     return total
 
 
+clip = np.core.umath.clip  # np.clip without its checks of the arguments, called per span
+
+
 def raster(parts, x0, y0, pixel, w, h, sub=4):
     """Exact share of every pixel in the shape (exact across, sub lines up)."""
     img = np.zeros((h, w))
@@ -208,13 +242,17 @@ def raster(parts, x0, y0, pixel, w, h, sub=4):
     _, ylo, _, yhi = bounds(parts)
     first = max(0, int((y0 + h * pixel - yhi) / pixel) - 1)
     last = min(h, int((y0 + h * pixel - ylo) / pixel) + 2)
+    lines = spans_on_lines(parts, [y0 + (h - row - (s + 0.5) / sub) * pixel
+                                   for row in range(first, last) for s in range(sub)])
     for row in range(first, last):
         acc = np.zeros(w)
         for s in range(sub):
-            y = y0 + (h - row - (s + 0.5) / sub) * pixel
-            for a, b in spans(parts, y):
+            for a, b in lines[(row - first) * sub + s]:
                 a, b = (a - x0) / pixel, (b - x0) / pixel
-                acc += np.clip(b - cols, 0, 1) - np.clip(a - cols, 0, 1)
+                # Outside these columns a span adds 1 - 1 or 0 - 0.
+                lo = min(w, max(0, math.floor(a)))
+                hi = max(lo, min(w, math.ceil(b) + 1))
+                acc[lo:hi] += clip(b - cols[lo:hi], 0, 1) - clip(a - cols[lo:hi], 0, 1)
         img[row] = acc / sub
     return img
 
@@ -522,7 +560,8 @@ def wire_parts(p, hw, style):
 def area_of(parts, lines=4000):
     x0, y0, x1, y1 = bounds(parts)
     h = (y1 - y0) / lines
-    return sum(sum(b - a for a, b in spans(parts, y0 + (k + 0.5) * h)) for k in range(lines)) * h
+    return sum(sum(b - a for a, b in line) for line in spans_on_lines(parts, [y0 + (k + 0.5) * h
+                                                                              for k in range(lines)])) * h
 
 
 # ---------------------------------------------------------------------------
