@@ -36,6 +36,7 @@ seed, the same as in one run.
 """
 import argparse
 import concurrent.futures
+import hashlib
 import json
 import math
 import os
@@ -712,8 +713,14 @@ def judge_one(args, index):
             f.write(" ".join("%.3f" % v for v in poly) + "\n")
     results = []
     pixel, ox, oy, pixels = window(parts)
-    exact_img = None
-    klayout_jobs = []
+    # gerbv puts corners off its pixels (of round ends, of strokes' paths,
+    # of any shape off the inch grid) on them: up to half a pixel along the
+    # outline.
+    picture = {"parts": parts, "area": area, "window": (pixel, ox, oy, pixels), "exact": {},
+               "floor": SNAP_PIXELS * perimeter(parts) * pixel / area + 0.002}
+    # Exports of the same file (another variant's options, given by the
+    # advice) are drawn or read once.
+    drawings, readings = {}, {}
     for name, kind_out, opts in VARIANTS:
         if args.variants and not name.startswith(tuple(args.variants.split(","))):
             continue
@@ -725,7 +732,7 @@ def judge_one(args, index):
                      "opts": opts, "area_um2": area * 1e-6, "report": rep}
             if kind_out == "gerber" and rep["written"]:
                 try:
-                    drawn = render(out, out + ".png", out + ".pgm", pixel, pixels, ox, oy)
+                    missing, beyond = pictured(out, picture, drawings)
                 except (subprocess.CalledProcessError, subprocess.TimeoutExpired) as err:
                     # gerbv drew nothing: the file is not judged (and the
                     # run goes on); it counts as "not judged".
@@ -734,33 +741,17 @@ def judge_one(args, index):
                     entry["missing"], entry["beyond"], entry["floor"] = 1.0, 0.0, 0.0
                     results.append(entry)
                     break
-                if exact_img is None:
-                    exact_img = {(0, 0): raster(parts, ox, oy, pixel, pixels, pixels)}
-                # gerbv puts corners off its pixels (of round ends, of strokes'
-                # paths, of any shape off the inch grid) on them: up to half a
-                # pixel along the outline.
-                entry["floor"] = SNAP_PIXELS * perimeter(parts) * pixel / area + 0.002
-                entry["missing"], entry["beyond"] = compare(exact_img, drawn, pixel, area)
-                if entry["missing"] + entry["beyond"] > TOLERANCE + entry["floor"]:
-                    # gerbv puts a whole drawing up to half a pixel aside: the
-                    # best of those places is judged.
-                    for dx in (-1, 0, 1):
-                        for dy in (-1, 0, 1):
-                            if (dx, dy) not in exact_img:
-                                exact_img[(dx, dy)] = raster(parts, ox - dx * pixel / 2, oy - dy * pixel / 2, pixel,
-                                                             pixels, pixels)
-                            m, b = compare({(0, 0): exact_img[(dx, dy)]}, drawn, pixel, area)
-                            if m + b < entry["missing"] + entry["beyond"]:
-                                entry["missing"], entry["beyond"] = m, b
+                entry["floor"] = picture["floor"]
+                entry["missing"], entry["beyond"] = missing, beyond
                 results.append(entry)
             elif kind_out in ("emk", "mann") and rep["written"]:
                 # Read apart from our readers (see flash_files.py); a file
                 # that cannot be read is a judge error, never judged in part.
                 gds = out + ".gds"
-                try:
-                    flash_files.write_gds(flash_files.flashes(out, kind_out, opts), gds)
+                err = read_back(out, kind_out, opts, gds, readings)
+                if err is None:
                     entry["readback"] = gds
-                except flash_files.FlashFileError as err:
+                else:
                     entry["readback"] = None
                     entry["judge_error"] = "%s: %s" % (out, err)
                     entry["unjudged"] = True
@@ -778,6 +769,58 @@ def judge_one(args, index):
                 break
             opts = opts2
     return results, exact_file
+
+
+def pictured(out, picture, drawings):
+    """Shares of the shape missing from gerbv's picture of a Gerber file and
+    drawn beyond it; a file drawn before (the same but for its image name,
+    the file's own name) is not drawn again."""
+    with open(out, "rb") as f:
+        key = re.sub(rb"%IN[^*%]*\*%", b"", f.read(), count=1)
+    if key not in drawings:
+        drawings[key] = judged_picture(out, picture)
+    return drawings[key]
+
+
+def judged_picture(out, picture):
+    parts, area, exact_img = picture["parts"], picture["area"], picture["exact"]
+    pixel, ox, oy, pixels = picture["window"]
+    drawn = render(out, out + ".png", out + ".pgm", pixel, pixels, ox, oy)
+    if not exact_img:
+        exact_img[(0, 0)] = raster(parts, ox, oy, pixel, pixels, pixels)
+    missing, beyond = compare(exact_img, drawn, pixel, area)
+    if missing + beyond > TOLERANCE + picture["floor"]:
+        # gerbv puts a whole drawing up to half a pixel aside: the best of
+        # those places is judged.
+        for dx in (-1, 0, 1):
+            for dy in (-1, 0, 1):
+                if (dx, dy) not in exact_img:
+                    exact_img[(dx, dy)] = raster(parts, ox - dx * pixel / 2, oy - dy * pixel / 2, pixel,
+                                                 pixels, pixels)
+                m, b = compare({(0, 0): exact_img[(dx, dy)]}, drawn, pixel, area)
+                if m + b < missing + beyond:
+                    missing, beyond = m, b
+    return missing, beyond
+
+
+def read_back(out, kind_out, opts, gds, readings):
+    """The flashes of an EMK or MANN file written to `gds`; the reader's
+    error, None when read. A file read before with the same options is
+    not read again (its GDS file is copied)."""
+    with open(out, "rb") as f:
+        key = (kind_out, json.dumps(opts, sort_keys=True), f.read())
+    if key in readings:
+        done, err = readings[key]
+        if err is None:
+            shutil.copyfile(done, gds)
+        return err
+    try:
+        flash_files.write_gds(flash_files.flashes(out, kind_out, opts), gds)
+        err = None
+    except flash_files.FlashFileError as e:
+        err = e
+    readings[key] = (gds, err)
+    return err
 
 
 def take(e, numbers):
@@ -830,6 +873,8 @@ def klayout_pass(entries, exact_files, work, jobs, reference="auto"):
     split in halves down to the file that fails it. Long shapes, and files
     klayout cannot merge within its budget, are judged by scan_judge.py."""
     read = {k: e for k, e in enumerate(entries) if e.get("readback")}
+    twins = twin_files(read)
+    read = {k: e for k, e in read.items() if k in twins}
     scanned = {k for k, e in read.items() if reference == "scan" or
                (reference == "auto" and long_shape(exact_files[e["shape"]]))}
     keyed = {k: e for k, e in read.items() if k not in scanned}
@@ -879,9 +924,34 @@ def klayout_pass(entries, exact_files, work, jobs, reference="auto"):
     if reference == "auto":
         scanned |= {k for k, e in keyed.items() if e.get("unjudged")}
     scan_pass(entries, sorted(scanned), exact_files, jobs)
+    for k, others in twins.items():
+        for t in others:
+            for field, value in entries[k].items():
+                if field in JUDGED_FIELDS:
+                    entries[t][field] = value
+            if "unjudged" not in entries[k]:
+                entries[t].pop("unjudged", None)
     for e in entries:
         if "missing" not in e:
             e["missing"], e["beyond"] = 1.0, 0.0
+
+
+JUDGED_FIELDS = ("unjudged", "klayout_area_um2", "far", "floor", "missing", "beyond", "reference")
+
+
+def twin_files(read):
+    """The files read back of one shape that are the same, byte for byte,
+    and judged with the same step: each first one with the others, judged
+    as it is."""
+    first, twins = {}, {}
+    for k, e in sorted(read.items()):
+        with open(e["readback"], "rb") as f:
+            digest = hashlib.sha256(f.read()).hexdigest()
+        same = first.setdefault((e["shape"], digest, e["scale"], reported_step(e["report"])), k)
+        twins.setdefault(same, [])
+        if same != k:
+            twins[same].append(k)
+    return twins
 
 
 def limit_memory():
