@@ -135,6 +135,16 @@ class Edges:
         y = ylo + (k + 0.5) * h
         x = x0[edge] + (y - y0[edge]) * (x1[edge] - x0[edge]) / (y1[edge] - y0[edge])
         # By polygon and line (one key), then along the line.
+        key = pid[edge] * np.int64(k1 - k0 + 1) + (k - k0)
+        # The key comes in runs (each edge's lines in turn) that a stable
+        # sort merges fast; a flash crosses a line twice (a pair a key: its
+        # span from the smaller to the larger), any other polygon is sorted
+        # along the line too.
+        order = np.argsort(key, kind="stable")
+        key = key[order]
+        if len(key) % 2 == 0 and np.array_equal(key[0::2], key[1::2]) and np.all(key[2::2] > key[1:-1:2]):
+            x = x[order]
+            return k[order][0::2], np.minimum(x[0::2], x[1::2]), np.maximum(x[0::2], x[1::2])
         order = np.lexsort((x, pid[edge] * np.int64(k1 - k0 + 1) + (k - k0)))
         k, x = k[order], x[order]
         # Each polygon crosses each line an even number of times: its spans
