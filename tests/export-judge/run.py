@@ -954,6 +954,23 @@ def twin_files(read):
     return twins
 
 
+def keep_freed_memory():
+    """numpy's temporaries of a picture's size are megabytes: glibc gives
+    each back to the system when it is freed and faults fresh pages in for
+    the next (most of the time of comparing two pictures: 40 ms where the
+    arithmetic takes 3). Blocks up to 32 MB (a picture of 2,000 x 2,000
+    pixels) now come from the heap, and the heap keeps up to 1 GB freed,
+    in this process and the ones it forks."""
+    import ctypes
+    try:
+        libc = ctypes.CDLL("libc.so.6")
+    except OSError:
+        return
+    m_trim_threshold, m_mmap_threshold = -1, -3
+    libc.mallopt(m_mmap_threshold, 32 << 20)
+    libc.mallopt(m_trim_threshold, 1 << 30)
+
+
 def limit_memory():
     """klayout's merge of some read-back files grows past 10 GB: 4 GB at most."""
     import resource
@@ -1045,6 +1062,7 @@ def main():
         print("SKIP: gdspy is missing")
         return 0
     os.makedirs(args.work, exist_ok=True)
+    keep_freed_memory()
     entries, exact_files = [], {}
     with concurrent.futures.ProcessPoolExecutor(max_workers=args.jobs) as pool:
         futures = {pool.submit(judge_one, args, i): i for i in range(args.first, args.first + args.count)}
