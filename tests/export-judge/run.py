@@ -791,9 +791,11 @@ def judged_picture(out, picture):
     missing, beyond = compare(exact_img, drawn, pixel, area)
     if missing + beyond > TOLERANCE + picture["floor"]:
         # gerbv puts a whole drawing up to half a pixel aside: the best of
-        # those places is judged.
+        # those places is judged (the place itself was above).
         for dx in (-1, 0, 1):
             for dy in (-1, 0, 1):
+                if (dx, dy) == (0, 0):
+                    continue
                 if (dx, dy) not in exact_img:
                     exact_img[(dx, dy)] = raster(parts, ox - dx * pixel / 2, oy - dy * pixel / 2, pixel,
                                                  pixels, pixels)
