@@ -52,6 +52,7 @@ import numpy as np
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import flash_files  # noqa: E402
+import png_grey  # noqa: E402
 import scan_judge  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -666,12 +667,15 @@ def render(gbr, png, pgm, pixel, pixels, ox, oy):
     origin = "0x0"
     subprocess.run(["gerbv", "-x", "png", "-D", "%.9f" % dpi, "-B", "0", "-O", origin, "-w", "%dx%d" % (pixels, pixels),
                     "-b", "#ffffff", "-f", "#000000ff", "-o", png, gbr], capture_output=True, timeout=120, check=True)
-    subprocess.run(["convert", png, "-colorspace", "gray", "-depth", "8", pgm], check=True, timeout=60)
-    with open(pgm, "rb") as f:
-        data = f.read()
-    m = re.match(rb"P5\s+(\d+)\s+(\d+)\s+(\d+)\s", data)
-    w, h = int(m.group(1)), int(m.group(2))
-    grey = np.frombuffer(data[m.end():m.end() + w * h], dtype=np.uint8).reshape(h, w)
+    # Read here as convert reads it (see png_grey.py), or by convert.
+    grey = png_grey.levels(png)
+    if grey is None:
+        subprocess.run(["convert", png, "-colorspace", "gray", "-depth", "8", pgm], check=True, timeout=60)
+        with open(pgm, "rb") as f:
+            data = f.read()
+        m = re.match(rb"P5\s+(\d+)\s+(\d+)\s+(\d+)\s", data)
+        w, h = int(m.group(1)), int(m.group(2))
+        grey = np.frombuffer(data[m.end():m.end() + w * h], dtype=np.uint8).reshape(h, w)
     return 1 - grey / 255.0
 
 
