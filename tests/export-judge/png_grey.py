@@ -32,14 +32,14 @@ def levels(path):
         return None
     if len(raw) != h * (1 + 3 * w):
         return None
-    rgb = _unfiltered(np.frombuffer(raw, dtype=np.uint8).reshape(h, 1 + 3 * w), 3)
-    if rgb is None:
+    rows = np.frombuffer(raw, dtype=np.uint8).reshape(h, 1 + 3 * w)
+    # A filter predicts each channel from the same channel only: where the
+    # three channels of every filtered pixel are the same, the picture is
+    # grey and one channel, undone alone, gives it.
+    rgb = rows[:, 1:].reshape(h, w, 3)
+    if not (np.array_equal(rgb[:, :, 0], rgb[:, :, 1]) and np.array_equal(rgb[:, :, 0], rgb[:, :, 2])):
         return None
-    rgb = rgb.reshape(h, w, 3)
-    grey = rgb[:, :, 0]
-    if not (np.array_equal(grey, rgb[:, :, 1]) and np.array_equal(grey, rgb[:, :, 2])):
-        return None
-    return grey
+    return _unfiltered(np.concatenate([rows[:, :1], rgb[:, :, 0]], axis=1), 1)
 
 
 def _chunks(data):
@@ -67,8 +67,8 @@ def _chunks(data):
 
 
 def _unfiltered(rows, bpp):
-    """The bytes of the image with each row's filter undone (None for an
-    unknown filter)."""
+    """The bytes of the image, `bpp` a pixel, with each row's filter undone
+    (None for an unknown filter)."""
     h, width = rows.shape[0], rows.shape[1] - 1
     out = np.empty((h, width), dtype=np.uint8)
     prev = np.zeros(width, dtype=np.uint8)
