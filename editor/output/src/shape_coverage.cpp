@@ -711,21 +711,28 @@ Coverage ShapeCoverage::Judge() {
   }
   // A part missing by more than a step is a loss when it is more than 1 %
   // of the shape; a smaller one (a sliver, a corner) moves the outline. The
-  // probes and the pieces' corners come first, as they cost less than the
-  // area: a shape no probe finds missed but whose pieces reach beyond it is
-  // changed whatever its area measures (more than 1 % missing changes it as
-  // well), so its area is measured only when asked for (Missing, Excess).
-  IndexPieces();
-  if (Lost()) {
+  // probes and the pieces' corners are looked at only where they decide.
+  // A shape whose pieces reach beyond it is changed, or lost: when no probe
+  // is missed, it is changed whatever its area measures (more than 1 %
+  // missing changes it as well), and its area is measured only when asked
+  // for (Missing, Excess).
+  if (Moved()) {
+    IndexPieces();
+    if (!Lost()) {
+      areaDeferred_ = true;
+      return Coverage::kChanged;
+    }
     BeginArea();
     return MissingOver(kChangedShare) ? Coverage::kLost : Coverage::kChanged;
   }
-  if (Moved()) {
-    areaDeferred_ = true;
-    return Coverage::kChanged;
-  }
   BeginArea();
-  return MissingOver(kChangedShare) || missing_ + excess_ > kChangedShare ? Coverage::kChanged : Coverage::kKept;
+  if (MissingOver(kChangedShare)) {
+    IndexPieces();
+    return Lost() ? Coverage::kLost : Coverage::kChanged;
+  }
+  if (missing_ + excess_ > kChangedShare) return Coverage::kChanged;
+  IndexPieces();
+  return Lost() ? Coverage::kChanged : Coverage::kKept;
 }
 
 // The area of a shape judged without it, measured as the verdict would
