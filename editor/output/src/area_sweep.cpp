@@ -58,8 +58,8 @@ bool AreaSweep::Measure(size_t budget, Areas& out) {
   size_t next = 0, work = edges_.size();
   for (size_t k = 0; k + 1 < heights_.size(); ++k) {
     const double y0 = heights_[k], y1 = heights_[k + 1];
-    std::erase_if(active_, [&](uint32_t e) { return edges_[e].yhi <= y0; });
-    for (; next < edges_.size() && edges_[next].ylo <= y0; ++next) active_.push_back(uint32_t(next));
+    std::erase_if(active_, [&](const Active& a) { return a.edge.yhi <= y0; });
+    for (; next < edges_.size() && edges_[next].ylo <= y0; ++next) active_.push_back({edges_[next], 0, 0});
     if (!Slice(y0, y1, work, budget)) return false;
   }
   out = sum_;
@@ -72,16 +72,16 @@ bool AreaSweep::Measure(size_t budget, Areas& out) {
 // part between crossings.
 bool AreaSweep::Slice(double y0, double y1, size_t& work, size_t budget) {
   const size_t n = active_.size();
-  x0_.resize(edges_.size()), x1_.resize(edges_.size());
-  for (const uint32_t a : active_) {
-    const Edge& e = edges_[a];
-    x0_[a] = e.ylo == y0 ? e.xlo : e.xlo + (y0 - e.ylo) * e.slope;
-    x1_[a] = e.yhi == y1 ? e.xhi : e.xlo + (y1 - e.ylo) * e.slope;
+  for (Active& a : active_) {
+    const Edge& e = a.edge;
+    a.x0 = e.ylo == y0 ? e.xlo : e.xlo + (y0 - e.ylo) * e.slope;
+    a.x1 = e.yhi == y1 ? e.xhi : e.xlo + (y1 - e.ylo) * e.slope;
   }
   // By insertion: the order at the last slice's top is nearly this one.
-  auto before = [&](uint32_t a, uint32_t b) { return x0_[a] < x0_[b] || (x0_[a] == x0_[b] && x1_[a] < x1_[b]); };
+  auto before = [](const Active& a, const Active& b) { return a.x0 < b.x0 || (a.x0 == b.x0 && a.x1 < b.x1); };
   for (size_t i = 1; i < n; ++i) {
-    const uint32_t v = active_[i];
+    if (!before(active_[i], active_[i - 1])) continue;
+    const Active v = active_[i];
     size_t j = i;
     for (; j > 0 && before(v, active_[j - 1]); --j) active_[j] = active_[j - 1];
     active_[j] = v;
@@ -89,18 +89,19 @@ bool AreaSweep::Slice(double y0, double y1, size_t& work, size_t budget) {
   cuts_.clear();
   cuts_.push_back(0), cuts_.push_back(1);
   for (size_t i = 1; i < n; ++i) {
-    const uint32_t v = active_[i];
+    if (!(active_[i - 1].x1 > active_[i].x1)) continue;
+    const Active v = active_[i];
     size_t j = i;
-    for (; j > 0 && x1_[active_[j - 1]] > x1_[v]; --j) {
-      const uint32_t u = active_[j - 1];
-      const double gap0 = x0_[v] - x0_[u], gap1 = x1_[u] - x1_[v];  // both > 0 when they cross
+    for (; j > 0 && active_[j - 1].x1 > v.x1; --j) {
+      const Active& u = active_[j - 1];
+      const double gap0 = v.x0 - u.x0, gap1 = u.x1 - v.x1;  // both > 0 when they cross
       if (gap0 > 0) cuts_.push_back(gap0 / (gap0 + gap1));
       active_[j] = u;
       if (++work > budget) return false;
     }
     active_[j] = v;
   }
-  std::sort(cuts_.begin(), cuts_.end());
+  if (cuts_.size() > 2) std::sort(cuts_.begin(), cuts_.end());
   const double height = y1 - y0;
   for (size_t c = 0; c + 1 < cuts_.size(); ++c) {
     const double h = (cuts_[c + 1] - cuts_[c]) * height;
@@ -117,22 +118,24 @@ bool AreaSweep::Slice(double y0, double y1, size_t& work, size_t budget) {
 void AreaSweep::Line(double t, double h) {
   // By insertion from the order at the slice's top: only the edges that
   // cross above the line change places.
-  line_.clear();
-  for (const uint32_t a : active_) {
-    const Crossing c{x0_[a] + t * (x1_[a] - x0_[a]), edges_[a].owner};
-    size_t j = line_.size();
-    line_.push_back(c);
+  line_.resize(active_.size());
+  size_t size = 0;
+  for (const Active& a : active_) {
+    const Crossing c{a.x0 + t * (a.x1 - a.x0), a.edge.owner};
+    size_t j = size++;
     for (; j > 0 && c.x < line_[j - 1].x; --j) line_[j] = line_[j - 1];
     line_[j] = c;
   }
+  // A length outside is added as nought: a sum of lengths (no less than
+  // nought) is the same with it or without.
   int inShape = 0, inDrawn = 0;
   double shape = 0, drawn = 0, both = 0;
-  for (size_t k = 0; k < line_.size(); ++k) {
+  for (size_t k = 0; k < size; ++k) {
     if (k > 0) {
       const double len = line_[k].x - line_[k - 1].x;
-      if (inShape > 0) shape += len;
-      if (inDrawn > 0) drawn += len;
-      if (inShape > 0 && inDrawn > 0) both += len;
+      shape += inShape > 0 ? len : 0.0;
+      drawn += inDrawn > 0 ? len : 0.0;
+      both += inShape > 0 && inDrawn > 0 ? len : 0.0;
     }
     const uint32_t owner = line_[k].owner;
     const int step = (parity_[owner] ^= 1) ? 1 : -1;

@@ -246,7 +246,7 @@ bool ShapeCoverage::TakeKnown() {
   if (nextKnown_ >= replay_.size()) return false;
   const Known& k = replay_[nextKnown_++];
   known_ = true, active_ = k.active, knownVerdict_ = k.verdict;
-  parts_ = measuring_ = false;
+  parts_ = measuring_ = areaDeferred_ = false;
   missing_ = excess_ = 0;
   points_.clear(), pieces_.clear();
   return true;
@@ -254,7 +254,7 @@ bool ShapeCoverage::TakeKnown() {
 
 void ShapeCoverage::Begin(const ShapeParts& shape, double step, double slack) {
   if (TakeKnown()) return;
-  active_ = parts_ = measuring_ = false;
+  active_ = parts_ = measuring_ = areaDeferred_ = false;
   points_.clear(), pieces_.clear(), exact_.clear(), exactPoints_.clear(), outline_.clear(), rounded_.clear();
   missing_ = excess_ = 0;
   rounding_ = 0;
@@ -307,7 +307,7 @@ void ShapeCoverage::Begin(const ShapeParts& shape, double step, double slack) {
 
 void ShapeCoverage::Begin(std::span<const double> outline, double step, double slack, double rounding) {
   if (TakeKnown()) return;
-  active_ = parts_ = measuring_ = false;
+  active_ = parts_ = measuring_ = areaDeferred_ = false;
   missing_ = excess_ = 0;
   points_.clear(), pieces_.clear();
   outline_.assign(outline.begin(), outline.end() - (outline.size() % 2));
@@ -709,17 +709,41 @@ Coverage ShapeCoverage::Judge() {
     MeasureOnePiece(*one);
     return missing_ + excess_ > kChangedShare || Moved() ? Coverage::kChanged : Coverage::kKept;
   }
-  BeginArea();
   // A part missing by more than a step is a loss when it is more than 1 %
   // of the shape; a smaller one (a sliver, a corner) moves the outline. The
   // probes and the pieces' corners are looked at only where they decide.
+  // A shape whose pieces reach beyond it is changed, or lost: when no probe
+  // is missed, it is changed whatever its area measures (more than 1 %
+  // missing changes it as well), and its area is measured only when asked
+  // for (Missing, Excess).
+  if (Moved()) {
+    IndexPieces();
+    if (!Lost()) {
+      areaDeferred_ = true;
+      return Coverage::kChanged;
+    }
+    BeginArea();
+    return MissingOver(kChangedShare) ? Coverage::kLost : Coverage::kChanged;
+  }
+  BeginArea();
   if (MissingOver(kChangedShare)) {
     IndexPieces();
     return Lost() ? Coverage::kLost : Coverage::kChanged;
   }
-  if (missing_ + excess_ > kChangedShare || Moved()) return Coverage::kChanged;
+  if (missing_ + excess_ > kChangedShare) return Coverage::kChanged;
   IndexPieces();
   return Lost() ? Coverage::kChanged : Coverage::kKept;
+}
+
+// The area of a shape judged without it, measured as the verdict would
+// have measured it.
+void ShapeCoverage::Finish() {
+  if (areaDeferred_) {
+    areaDeferred_ = false;
+    BeginArea();
+    MissingOver(kChangedShare);
+  }
+  if (measuring_) MeasureLines(INFINITY);
 }
 
 double ShapeCoverage::StepShare(double step) const {

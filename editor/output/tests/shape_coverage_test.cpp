@@ -170,6 +170,31 @@ TEST(ShapeCoverage, GapsWithinAStepShowInTheArea) {
   EXPECT_NEAR(coverage.Excess(), 0, 1e-9);
 }
 
+// Pieces reaching beyond the shape are judged by the probes before the
+// area (a shape they change need not be measured), yet the area asked for
+// afterwards is the one measured: missing and beyond as the pieces leave them.
+TEST(ShapeCoverage, PiecesBeyondTheShapeAndTheAreaAskedAfter) {
+  struct Case {
+    const char* name;
+    double gapFrom, reach;  // the left piece ends at gapFrom, the right starts at 500 and ends at reach
+    Coverage judged;
+    double missing, beyond;
+  } cases[] = {
+      {"beyond by a tenth", 500, 1100, Coverage::kChanged, 0, 0.1},
+      {"beyond and a gap", 400, 1100, Coverage::kLost, 0.1, 0.1},
+      {"beyond within a step", 500, 1005, Coverage::kKept, 0, 0.005},
+  };
+  for (const Case& c : cases) {
+    ShapeCoverage coverage;
+    coverage.Begin(kSquare, 10);
+    coverage.AddPolygon(std::vector<double>{0, 0, c.gapFrom, 0, c.gapFrom, 1000, 0, 1000});
+    coverage.AddPolygon(std::vector<double>{500, 0, c.reach, 0, c.reach, 1000, 500, 1000});
+    EXPECT_EQ(coverage.End(), c.judged) << c.name;
+    EXPECT_NEAR(coverage.Missing(), c.missing, 1e-9) << c.name;
+    EXPECT_NEAR(coverage.Excess(), c.beyond, 1e-9) << c.name;
+  }
+}
+
 std::vector<double> Circle(double cx, double cy, double r, int n) {
   std::vector<double> p;
   for (int k = 0; k < n; ++k) p.push_back(cx + r * std::cos(2 * M_PI * k / n)), p.push_back(cy + r * std::sin(2 * M_PI * k / n));

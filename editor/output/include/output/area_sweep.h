@@ -56,8 +56,12 @@ class AreaSweep {
   std::vector<Edge> edges_;  // owner: twice the caller's, plus one when drawn
   // The sweep's state.
   std::vector<double> heights_;  // where edges begin or end
-  std::vector<uint32_t> active_;   // edges met by the slice, by x at its bottom
-  std::vector<double> x0_, x1_;    // of active edges at the slice's bottom and top
+  // An edge met by the slice, with its x at the slice's bottom and top.
+  struct Active {
+    Edge edge;
+    double x0, x1;
+  };
+  std::vector<Active> active_;     // by x at the slice's bottom, then at its top
   std::vector<double> cuts_;       // crossings' heights in the slice, 0..1
   std::vector<Crossing> line_;
   std::vector<uint8_t> parity_;    // by owner, along a line

@@ -244,9 +244,7 @@ class ShapeCoverage {
   // limit (the rest when asked).
   void BeginArea();
   void MeasureLines(double missingLimit);
-  void Finish() {
-    if (measuring_) MeasureLines(INFINITY);
-  }
+  void Finish();
   bool MissingMoreThan(double share);
   bool MissingOver(double share);
   void LineHeights();
@@ -262,6 +260,7 @@ class ShapeCoverage {
   size_t nextSlice_ = 0;
   double area_ = 0, missingSum_ = 0, excessSum_ = 0;
   bool measuring_ = false;  // lines left to measure
+  bool areaDeferred_ = false;  // a verdict that needed no area: measured when asked
   bool thinned_ = false;    // fewer lines than corners' heights
 
   bool parts_ = false;  // judged from exact_ by area alone
