@@ -386,8 +386,10 @@ Coverage FlashWriter::JudgeShape(Judge& judge, const Pending& p, const DrawnCorn
   // A shape too small or thin to judge by what is drawn is judged by what
   // the file's grid does to its outline.
   const bool judged = coverage.Active();
-  if (judged)
+  if (judged) {
+    coverage.Reserve(p.count / 4, 2 * p.count);
     for (size_t k = 0; k < p.count; k += 4) coverage.AddPolygon({drawn.At(2 * (p.first + k)), 8}, true);
+  }
   const Coverage verdict = coverage.End();
   if (verdict == Coverage::kKept && !judged && GridChangesArea(judge.outline, ToDatabase(1))) return Coverage::kChanged;
   return verdict;

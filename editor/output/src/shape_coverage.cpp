@@ -469,6 +469,16 @@ void ShapeCoverage::AddPolygon(std::span<const double> p, bool convex) {
   AddPiece(piece);
 }
 
+void ShapeCoverage::Reserve(size_t polygons, size_t values) {
+  if (!active_ || known_) return;
+  // Never less than doubling: shapes that grow one after another still
+  // move their lists a few times only.
+  auto room = [](auto& list, size_t more) {
+    if (list.size() + more > list.capacity()) list.reserve(std::max(list.size() + more, 2 * list.capacity()));
+  };
+  room(pieces_, polygons), room(points_, values);
+}
+
 void ShapeCoverage::AddStroke(double x1, double y1, double x2, double y2, double size, bool square) {
   if (!active_ || known_ || !(size > 0)) return;
   const double h = size / 2;

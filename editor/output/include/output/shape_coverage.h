@@ -111,6 +111,10 @@ class ShapeCoverage {
   // A filled polygon (a region, a flash) of x, y pairs; convex when the
   // caller knows it is (a flash).
   void AddPolygon(std::span<const double> points, bool convex = false);
+  // Room for that many more polygons of that many x, y values in all, when
+  // the caller knows them (the pieces' lists then grow once, not by
+  // doubling and copying).
+  void Reserve(size_t polygons, size_t values);
   // An aperture of the given size (diameter or side) drawn from one point to
   // another; a flash when both are the same.
   void AddStroke(double x1, double y1, double x2, double y2, double size, bool square);
