@@ -708,6 +708,8 @@ Coverage ShapeCoverage::Judge() {
   if (parts_) {
     BeginArea();
     if (MissingOver(kLostShare)) return Coverage::kLost;
+    // Changed, if not lost: the probes round the parts tell only which.
+    if (keptOnly_ && missing_ > kChangedShare && missing_ + excess_ > kChangedShare) return Coverage::kChanged;
     if (missing_ > kChangedShare) {
       IndexPieces();
       if (PartsLost()) return Coverage::kLost;
@@ -724,6 +726,7 @@ Coverage ShapeCoverage::Judge() {
   // of the shape; a smaller one (a sliver, a corner) moves the outline. The
   // probes and the pieces' corners are looked at only where they decide.
   if (MissingOver(kChangedShare)) {
+    if (keptOnly_) return Coverage::kChanged;  // lost or changed: not kept either way
     IndexPieces();
     return Lost() ? Coverage::kLost : Coverage::kChanged;
   }
