@@ -432,8 +432,8 @@ void FlashWriter::Count(Coverage verdict, const ObjectRecord* r, const Transform
 
 // The shapes' trials as jobs of the pool. A job tries one shape at its
 // settings from the least change, in turn, until one keeps it; a shape of
-// many flashes or a long outline (not so many flashes that its trials at
-// once would take much memory) among few to try has a job for each setting (its trials are long, and
+// many flashes (not so many that its trials at once would take much memory)
+// among few to try has a job for each setting (its trials are long, and
 // side by side take the time of one), the settings after one known to keep
 // it being left or stopped. Either way its first setting that
 // keeps it is the one a walk of the settings in turn finds.
@@ -444,14 +444,10 @@ void FlashWriter::TryShapes() {
   struct Job {
     size_t shape, from, to;  // settings from .. to - 1
   };
-  auto spread = [this](size_t shape) {
-    const ObjectRecord* r = toTry_[shape].r;
-    const bool outline = RecordType(r) == ObjectType::Polygon && PolygonPointCount(r) >= kSpreadPoints;
-    return (toTryFlashes_[shape] >= kSpreadFlashes || outline) && toTryFlashes_[shape] <= kMostSpreadFlashes;
-  };
   std::vector<Job> jobs;
   for (size_t shape = 0; shape < toTry_.size(); ++shape)
-    if (toTry_.size() < JobPool::kMaxThreads && spread(shape))
+    if (toTry_.size() < JobPool::kMaxThreads && toTryFlashes_[shape] >= kSpreadFlashes &&
+        toTryFlashes_[shape] <= kMostSpreadFlashes)
       for (size_t k = 0; k < settings; ++k) jobs.push_back({shape, k, k + 1});
     else
       jobs.push_back({shape, 0, settings});

@@ -63,12 +63,8 @@ class FlashWriter : protected FlashSink {
   // few shapes are tried. (Trials side by side each touch fresh memory;
   // trials in turn reuse what the one before touched, at about half the
   // cost: a shape of few flashes is tried in turn however many its points.)
-  // So has a polygon of this many points however few its flashes: each
-  // trial fractures its whole outline again (a ring lost at the defaults
-  // takes a few hundred flashes here and its trials thousands each).
   static constexpr int64_t kSpreadFlashes = 5'000;
   static constexpr int64_t kMostSpreadFlashes = 32'000;
-  static constexpr int kSpreadPoints = 1'000;
   // What the shapes are judged by, in database units: one output unit, or
   // the overlap of the pieces where that is more.
   double Tolerance() const { return std::max(ToDatabase(1), double(kOverlap)); }
