@@ -721,6 +721,10 @@ Coverage ShapeCoverage::Judge() {
     MeasureOnePiece(*one);
     return missing_ + excess_ > kChangedShare || Moved() ? Coverage::kChanged : Coverage::kKept;
   }
+  // A shape whose pieces reach beyond it is lost or changed, whatever its
+  // area: a check that only tells whether it is kept looks there first
+  // (the pieces' corners cost less than the area).
+  if (keptOnly_ && Moved()) return Coverage::kChanged;
   BeginArea();
   // A part missing by more than a step is a loss when it is more than 1 %
   // of the shape; a smaller one (a sliver, a corner) moves the outline. The
@@ -730,7 +734,7 @@ Coverage ShapeCoverage::Judge() {
     IndexPieces();
     return Lost() ? Coverage::kLost : Coverage::kChanged;
   }
-  if (missing_ + excess_ > kChangedShare || Moved()) return Coverage::kChanged;
+  if (missing_ + excess_ > kChangedShare || (!keptOnly_ && Moved())) return Coverage::kChanged;
   IndexPieces();
   return Lost() ? Coverage::kChanged : Coverage::kKept;
 }
