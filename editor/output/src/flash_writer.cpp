@@ -381,13 +381,16 @@ void FlashWriter::Judged(const ObjectRecord* r, const TransformMatrix& m, F writ
 Coverage FlashWriter::JudgeShape(Judge& judge, const Pending& p, const DrawnCorners& drawn) const {
   ShapeOutline(p.r, p.m, judge.outline);
   ShapeCoverage& coverage = judge.coverage;
+  coverage.KeptOnly(trial_);  // a trial's verdict counts only as kept or not
   if (ShapePartsOf(p.r, p.m, judge.parts)) coverage.Begin(judge.parts, ToDatabase(1), kOverlap);
   else coverage.Begin(judge.outline, ToDatabase(1), kOverlap);
   // A shape too small or thin to judge by what is drawn is judged by what
   // the file's grid does to its outline.
   const bool judged = coverage.Active();
-  if (judged)
+  if (judged) {
+    coverage.Reserve(p.count / 4, 2 * p.count);
     for (size_t k = 0; k < p.count; k += 4) coverage.AddPolygon({drawn.At(2 * (p.first + k)), 8}, true);
+  }
   const Coverage verdict = coverage.End();
   if (verdict == Coverage::kKept && !judged && GridChangesArea(judge.outline, ToDatabase(1))) return Coverage::kChanged;
   return verdict;

@@ -469,6 +469,16 @@ void ShapeCoverage::AddPolygon(std::span<const double> p, bool convex) {
   AddPiece(piece);
 }
 
+void ShapeCoverage::Reserve(size_t polygons, size_t values) {
+  if (!active_ || known_) return;
+  // Never less than doubling: shapes that grow one after another still
+  // move their lists a few times only.
+  auto room = [](auto& list, size_t more) {
+    if (list.size() + more > list.capacity()) list.reserve(std::max(list.size() + more, 2 * list.capacity()));
+  };
+  room(pieces_, polygons), room(points_, values);
+}
+
 void ShapeCoverage::AddStroke(double x1, double y1, double x2, double y2, double size, bool square) {
   if (!active_ || known_ || !(size > 0)) return;
   const double h = size / 2;
@@ -698,6 +708,8 @@ Coverage ShapeCoverage::Judge() {
   if (parts_) {
     BeginArea();
     if (MissingOver(kLostShare)) return Coverage::kLost;
+    // Changed, if not lost: the probes round the parts tell only which.
+    if (keptOnly_ && missing_ > kChangedShare && missing_ + excess_ > kChangedShare) return Coverage::kChanged;
     if (missing_ > kChangedShare) {
       IndexPieces();
       if (PartsLost()) return Coverage::kLost;
@@ -715,8 +727,10 @@ Coverage ShapeCoverage::Judge() {
   // A shape whose pieces reach beyond it is changed, or lost: when no probe
   // is missed, it is changed whatever its area measures (more than 1 %
   // missing changes it as well), and its area is measured only when asked
-  // for (Missing, Excess).
+  // for (Missing, Excess). A check that only tells whether it is kept
+  // stops there.
   if (Moved()) {
+    if (keptOnly_) return Coverage::kChanged;
     IndexPieces();
     if (!Lost()) {
       areaDeferred_ = true;
@@ -727,6 +741,7 @@ Coverage ShapeCoverage::Judge() {
   }
   BeginArea();
   if (MissingOver(kChangedShare)) {
+    if (keptOnly_) return Coverage::kChanged;  // lost or changed: not kept either way
     IndexPieces();
     return Lost() ? Coverage::kLost : Coverage::kChanged;
   }

@@ -253,7 +253,15 @@ void ShapeCoverage::LineHeights() {
   auto circle = [&](double cy, double r) {
     for (const double c : steps) y.push_back(cy + r * c);
   };
+  auto values = [&](const Piece& p) {  // the heights corners() adds for a piece
+    if (p.stroke) return 2 + 2 * steps.size();
+    if (p.inner > 0 || p.count < 3) return 2 + (p.inner > 0 ? 2 : 1) * steps.size();
+    return 2 + p.count;
+  };
   auto corners = [&](const std::vector<Piece>& set, const std::vector<double>& points) {
+    size_t more = 0;
+    for (const Piece& p : set) more += values(p);
+    y.reserve(y.size() + more);
     for (const Piece& p : set) {
       y.push_back(p.ymin), y.push_back(p.ymax);
       const double* q = points.data() + p.first;
@@ -276,9 +284,11 @@ void ShapeCoverage::LineHeights() {
   // on a file's grid meet near the shape's corners' heights, not at them,
   // and the seam a rounding leaves between two rows of them lies off every
   // line through the shape's corners alone.
-  const size_t shapeLines = y.size();
-  corners(pieces_, points_);
-  if (points_.size() / 2 > kPieceCornerLines && y.size() + kAreaLines + 1 > most) y.resize(shapeLines);
+  // (Counted first: the heights of many pieces that would not fit are not
+  // gathered at all.)
+  size_t pieceHeights = 0;
+  for (const Piece& p : pieces_) pieceHeights += values(p);
+  if (points_.size() / 2 <= kPieceCornerLines || y.size() + pieceHeights + kAreaLines + 1 <= most) corners(pieces_, points_);
   std::sort(y.begin(), y.end());
   double even[kAreaLines + 1];  // rising
   for (int k = 0; k <= kAreaLines; ++k) even[k] = lo + (hi - lo) * k / kAreaLines;

@@ -109,15 +109,20 @@ TEST(ShapeCoverage, LostOrMovedByMoreThanAStep) {
         {r, 1000 - 2.414 * r, r, r, 2 * r, false}},
        10, kChanged, r},
   };
-  for (const Case& c : cases) {
-    ShapeCoverage coverage;
-    coverage.Begin(c.outline, c.step, 0, c.rounding);
-    ASSERT_TRUE(coverage.Active()) << c.name;
-    for (const auto& p : c.polygons) coverage.AddPolygon(p);
-    for (const Stroke& s : c.strokes) coverage.AddStroke(s.x1, s.y1, s.x2, s.y2, s.size, s.square);
-    EXPECT_EQ(coverage.End(), c.judged) << c.name;
-    EXPECT_FALSE(coverage.Active()) << c.name;
-  }
+  for (const Case& c : cases)
+    for (const bool keptOnly : {false, true}) {
+      ShapeCoverage coverage;
+      coverage.KeptOnly(keptOnly);
+      coverage.Begin(c.outline, c.step, 0, c.rounding);
+      ASSERT_TRUE(coverage.Active()) << c.name;
+      for (const auto& p : c.polygons) coverage.AddPolygon(p);
+      for (const Stroke& s : c.strokes) coverage.AddStroke(s.x1, s.y1, s.x2, s.y2, s.size, s.square);
+      const Coverage judged = coverage.End();
+      // A trial's check calls an outline lost changed (it leaves out the
+      // probes that tell them apart), never kept.
+      EXPECT_EQ(judged, keptOnly && c.judged == kLost ? kChanged : c.judged) << c.name << (keptOnly ? ", kept only" : "");
+      EXPECT_FALSE(coverage.Active()) << c.name;
+    }
 }
 
 // Outlines without area or of fewer than three points judge nothing; huge
@@ -279,13 +284,17 @@ TEST(ShapeCoverage, VerdictsOfShapesOfParts) {
       {"a disk 1.5 % smaller, within a step", disk, {Circle(0, 0, 98500, 720)}, 2000, kChanged},
       {"a disk as its inner square", disk, {Circle(0, 0, 100000, 4)}, 1, kLost},
   };
-  for (const auto& c : cases) {
-    ShapeCoverage coverage;
-    coverage.Begin(c.shape, c.step);
-    ASSERT_TRUE(coverage.Active()) << c.name;
-    for (const auto& p : c.drawn) coverage.AddPolygon(p);
-    EXPECT_EQ(coverage.End(), c.judged) << c.name << ": missing " << coverage.Missing() << ", beyond " << coverage.Excess();
-  }
+  for (const auto& c : cases)
+    for (const bool keptOnly : {false, true}) {
+      ShapeCoverage coverage;
+      coverage.KeptOnly(keptOnly);
+      coverage.Begin(c.shape, c.step);
+      ASSERT_TRUE(coverage.Active()) << c.name;
+      for (const auto& p : c.drawn) coverage.AddPolygon(p);
+      const Coverage judged = coverage.End();
+      if (keptOnly) EXPECT_EQ(judged == kKept, c.judged == kKept) << c.name;  // lost may read changed
+      else EXPECT_EQ(judged, c.judged) << c.name << ": missing " << coverage.Missing() << ", beyond " << coverage.Excess();
+    }
 }
 
 // A ring waveguide of 8,000 corners (radius 1 mm, 2 um wide, a C of 350

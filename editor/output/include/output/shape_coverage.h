@@ -111,6 +111,10 @@ class ShapeCoverage {
   // A filled polygon (a region, a flash) of x, y pairs; convex when the
   // caller knows it is (a flash).
   void AddPolygon(std::span<const double> points, bool convex = false);
+  // Room for that many more polygons of that many x, y values in all, when
+  // the caller knows them (the pieces' lists then grow once, not by
+  // doubling and copying).
+  void Reserve(size_t polygons, size_t values);
   // An aperture of the given size (diameter or side) drawn from one point to
   // another; a flash when both are the same.
   void AddStroke(double x1, double y1, double x2, double y2, double size, bool square);
@@ -120,6 +124,10 @@ class ShapeCoverage {
   // the outline, a probe is missed or the area drawn differs from the
   // shape's by more than 1 %; ends the shape.
   Coverage End();
+  // A check that only tells whether shapes are kept (a writer's trial of
+  // other settings) answers kChanged for some it would find lost: what
+  // tells the two apart is left out.
+  void KeptOnly(bool only) { keptOnly_ = only; }
   // Of the shape last ended: the area missing and drawn beyond it, as
   // shares of its area (zero when it needed no measuring), measured to the
   // end when first asked (a verdict may need only part of it).
@@ -269,6 +277,7 @@ class ShapeCoverage {
   double missing_ = 0, excess_ = 0;
 
   bool active_ = false;
+  bool keptOnly_ = false;
   std::vector<Known>* record_ = nullptr;
   std::span<const Known> replay_;
   size_t nextKnown_ = 0;
