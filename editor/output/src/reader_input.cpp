@@ -13,9 +13,22 @@ SymbolDescription* InstallLayerZero(Layout& layout) {
   return layout.MainSymbol();
 }
 
+namespace {
+
+// A value of the file in database units, to the nearest unit. A side the
+// file puts on a half unit (every other side of a row of 25.4 nm flashes)
+// comes out of the decimal arithmetic a hair either side of the half: it
+// is taken to 1/1024 unit first, so that two flashes sharing a side round
+// it alike instead of leaving a gap of a unit between them.
+bool ToFlashCoordinate(double v, int32_t& out) { return ToCoordinate(std::round(v * 1024) / 1024, out); }
+
+}  // namespace
+
 bool InsertFlash(SymbolDescription& symbol, double x, double y, double w, double h, double angleDegrees) {
   int32_t cx, cy, sw, sh;
-  if (!ToCoordinate(x, cx) || !ToCoordinate(y, cy) || !ToCoordinate(w, sw) || !ToCoordinate(h, sh)) return false;
+  if (!ToFlashCoordinate(x, cx) || !ToFlashCoordinate(y, cy) || !ToFlashCoordinate(w, sw) ||
+      !ToFlashCoordinate(h, sh))
+    return false;
   if (!std::isfinite(angleDegrees)) return false;
   if (angleDegrees != 0) {
     symbol.InsertBox(cx, cy, sw, sh, std::remainder(angleDegrees, 360.0), 0);
@@ -27,7 +40,7 @@ bool InsertFlash(SymbolDescription& symbol, double x, double y, double w, double
   int32_t c[4];
   const double corners[4] = {x - w / 2, y - h / 2, x + w / 2, y + h / 2};
   for (int k = 0; k < 4; ++k)
-    if (!ToCoordinate(corners[k], c[k])) return false;
+    if (!ToFlashCoordinate(corners[k], c[k])) return false;
   symbol.InsertRectangle(c[0], c[1], c[2], c[3], 0);
   return true;
 }

@@ -6,7 +6,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <sstream>
@@ -112,6 +114,82 @@ TEST(MannReader, FlashesOfAFractionalSizeLeaveNoGaps) {
     }
   }
   EXPECT_NEAR(Int(r->records.back(), 3) - Int(r->records[0], 1), 100 * 25.4, 1);
+}
+
+// Rows of one-step flashes (0.001 mil = 25.4 nm) as an export puts them,
+// 0.53 mm from the origin on both sides, in MANN and in EMK (in mils): every
+// other side lies on a half nanometre. Each side comes back as the nearest
+// unit of its exact value (halves away from zero), so the two flashes that
+// share a side round it alike: no gap of a unit between them.
+TEST(LayerReaders, FlashesSharingASideOnAHalfUnitRoundItAlike) {
+  // A side `halves` half steps (12.7 nm) from the origin, to the nearest unit.
+  auto side = [](int64_t halves) {
+    const int64_t tenths = halves * 127;
+    return static_cast<int32_t>(tenths < 0 ? -((-tenths + 5) / 10) : (tenths + 5) / 10);
+  };
+  MannOptions inch;
+  ApplyMannPreset(inch, false, false);
+  EmkOptions mils;
+  mils.mils = true;
+  mils.unit = 0.001;
+  constexpr int kFirst = 20900, kCount = 200;
+  for (int sign : {1, -1}) {
+    std::string mann, emk = "<";
+    char record[64];
+    for (int n = kFirst; n < kFirst + kCount; ++n) {
+      std::snprintf(record, sizeof record, "X%s0.%06dY0W0.000001H0.000001;", sign < 0 ? "-" : "", n);
+      mann += record;
+      emk += "X" + std::to_string(sign * n) + "Y0W1V1S";
+    }
+    for (const auto& r : {Mann(mann, inch), Emk(emk + "Z", mils)}) {
+      ASSERT_EQ(r->records.size(), size_t(kCount));
+      for (int k = 0; k < kCount; ++k) {
+        const int64_t centre = int64_t(sign) * (kFirst + k) * 2;
+        SCOPED_TRACE(testing::Message() << "flash " << k << (sign < 0 ? " left of" : " right of") << " the origin");
+        ExpectRectangle(r->records[size_t(k)], side(centre - 1), side(-1), side(centre + 1), side(1));
+      }
+    }
+  }
+}
+
+// A box wider and taller than the largest flash, written in flashes of an
+// odd count of steps (25.4 nm; their sides on half steps), at many places:
+// the flashes read back share the sides they share in the file. Sides of
+// the file are whole or half steps apart, so two flashes read less than half
+// a step apart or overlapping by less (a unit's gap or overlap) are a side
+// the reader rounded two ways.
+TEST(MannReader, FlashesOfAWrittenBoxShareTheirSides) {
+  MannOptions o;
+  ApplyMannPreset(o, false, false);
+  o.resolution = o.minFlash = 1e-6;
+  o.maxFlash = 127e-6;
+  o.angleStep = 0.1;
+  // How far apart two intervals lie along one axis (negative: they overlap).
+  auto apart = [](int32_t a1, int32_t a2, int32_t b1, int32_t b2) { return std::max(b1 - a2, a1 - b2); };
+  int shared = 0;
+  for (int32_t k = 0; k < 40; ++k) {
+    const int32_t x = 500000 + 997 * k, y = 300000 + 1013 * k;
+    Layout box;
+    box.SetLayer(std::make_unique<LayerDescription>(1, "", -1, -1, -1, 0, 0, 1));
+    box.MainSymbol()->InsertRectangle(x, y, x + 20000, y + 6000, 1);
+    std::ostringstream out;
+    ASSERT_TRUE(WriteMann(box, 1, o, out).ok);
+    auto r = Mann(out.str(), o);
+    ASSERT_GT(r->records.size(), 4u) << out.str();
+    for (size_t a = 0; a < r->records.size(); ++a)
+      for (size_t b = 0; b < a; ++b) {
+        const ObjectRecord *p = r->records[a], *q = r->records[b];
+        ASSERT_EQ(RecordType(p), ObjectType::Rectangle);
+        const int32_t dx = apart(Int(p, 1), Int(p, 3), Int(q, 1), Int(q, 3));
+        const int32_t dy = apart(Int(p, 2), Int(p, 4), Int(q, 2), Int(q, 4));
+        for (const auto& [along, across] : {std::pair{dx, dy}, std::pair{dy, dx}}) {
+          if (across >= 0 || std::abs(along) >= 12) continue;  // not side by side
+          ++shared;
+          EXPECT_EQ(along, 0) << "flashes " << b << " and " << a << ", box at " << x << ", " << y;
+        }
+      }
+  }
+  EXPECT_GT(shared, 200);
 }
 
 TEST(MannReader, HeaderTellsKindAndUnit) {
