@@ -93,6 +93,23 @@ bool QuarterTurn(int a, double dx, double dy, double& x, double& y) {
   return true;
 }
 
+// The edges of a flash on one axis of the file, in half steps: a flash of
+// whole-step centre c and size w spans 2c - w .. 2c + w.
+struct Span {
+  int64_t lo, hi;
+};
+
+int64_t Mod4(int64_t v) { return ((v % 4) + 4) % 4; }
+
+// Centre and size are rounded to whole steps each on its own, which can
+// leave half a step or a step between the flash and its neighbour p (a slit
+// the length of a box). The flash then reaches over to p, overlapping it by
+// up to a step and a half; its far edge stays where it was.
+void Close(Span& c, const Span& p) {
+  if (c.lo > p.hi) c.lo = p.hi - Mod4(p.hi + c.hi);
+  else if (c.hi < p.lo) c.hi = p.lo + Mod4(-(p.lo + c.lo));
+}
+
 }  // namespace
 
 void FlashWriter::SetScale(double factor, int64_t maxFlash, int32_t minimumFlash) {
@@ -215,6 +232,8 @@ void FlashWriter::RotatedFlashes(double x, double y, double length, double width
   int u = std::abs(a % 900);
   if (a < 0) u = 900 - u;
   const bool exchange = a == 900 || (u != 0 && u != 900 && (q == 1 || q == 2));
+  const bool acrossX = (a / 900) % 2 != 0;  // on a quarter turn, the rows run along y
+  Span row{}, lastPiece{};  // the row before, the flash before in this row
   for (double s = 0; s < width && !Full(); s += across)
     for (double t = 0; t < length && !Full(); t += along) {
       const double h = std::min(across, width - s), w = std::min(along, length - t);
@@ -228,8 +247,22 @@ void FlashWriter::RotatedFlashes(double x, double y, double length, double width
         const double phi = DegreesToRadians(a / 10.0) + (dx == 0 && dy == 0 ? 0 : Atan2(dy, dx));
         const double rho = Hypot(dx, dy);
         ox = rho * std::cos(phi), oy = rho * std::sin(phi);
+        Emit(dtoi(x + ox), dtoi(y + oy), dtoi(fw), dtoi(fh), angle);
+        continue;
       }
-      Emit(dtoi(x + ox), dtoi(y + oy), dtoi(fw), dtoi(fh), angle);
+      int64_t cx = dtoi(x + ox), cy = dtoi(y + oy), cw = dtoi(fw), ch = dtoi(fh);
+      Span sx{2 * cx - cw, 2 * cx + cw}, sy{2 * cy - ch, 2 * cy + ch};
+      Span& spanAcross = acrossX ? sx : sy;
+      Span& spanAlong = acrossX ? sy : sx;
+      if (t == 0) {
+        if (s > 0) Close(spanAcross, row);
+        row = spanAcross;
+      } else {
+        spanAcross = row;  // the flashes of a row share its edges
+        Close(spanAlong, lastPiece);
+      }
+      lastPiece = spanAlong;
+      Emit((sx.lo + sx.hi) / 4, (sy.lo + sy.hi) / 4, (sx.hi - sx.lo) / 2, (sy.hi - sy.lo) / 2, angle);
     }
 }
 
