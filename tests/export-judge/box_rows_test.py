@@ -10,7 +10,10 @@ height the other left a slit of half a step or a step between it and the
 row before, the whole length of the box, which no loss check saw. Every box
 of the table (odd positions, quarter turns) in every format is read back by
 flash_files.py, the judge's own reader, and the union of its flashes must
-cover the box, less one step at its outline, with no gap.
+cover the box, less one step at its outline, with no gap. So must the
+rows of a staircase polygon, whose pieces have odd and even heights: a
+flash of odd size about a whole-step centre falls half a step short of one
+side, and a slit opened where an even piece followed it.
 """
 import os
 import shutil
@@ -70,13 +73,55 @@ def gaps(flashes, box, step):
     return missed
 
 
-def export(lomcli, work, box, fmt):
+# Staircases: rows of these heights (nm), each row wider than the one below;
+# the first row starts at (x, y).
+STAIRS = [
+    ((30, 40, 30, 50, 20, 70, 30, 40), 1000, 2000),
+    ((130, 250, 170, 90, 310), -777, 5003),
+]
+
+
+def staircase(heights, x, y):
+    """The outline of a staircase, counterclockwise, from (x, y)."""
+    right, top = [], y
+    for k, h in enumerate(heights):
+        right += [(x + 500 * (k + 1), top), (x + 500 * (k + 1), top + h)]
+        top += h
+    return [(x, y)] + right + [(x, top)]
+
+
+def inside(poly, px, py):
+    hit = False
+    for (ax, ay), (bx, by) in zip(poly, poly[1:] + poly[:1]):
+        if (ay > py) != (by > py) and px < ax + (py - ay) * (bx - ax) / (by - ay):
+            hit = not hit
+    return hit
+
+
+def stair_gaps(flashes, poly, step):
+    """The parts of the polygon more than a step inside it that no flash covers."""
+    rects = [(fx - fw / 2, fx + fw / 2, fy - fh / 2, fy + fh / 2) for fx, fy, fw, fh, _ in flashes]
+    xs = sorted({r[k] for r in rects for k in (0, 1)} | {p[0] for p in poly})
+    ys = sorted({r[k] for r in rects for k in (2, 3)} | {p[1] for p in poly})
+    near = [(dx * step, dy * step) for dx in (-1, 0, 1) for dy in (-1, 0, 1)]
+    missed = []
+    for a, b in zip(ys, ys[1:]):
+        for c, d in zip(xs, xs[1:]):
+            mx, my = (c + d) / 2, (a + b) / 2
+            if not all(inside(poly, mx + u, my + v) for u, v in near):
+                continue
+            if not any(r[0] <= mx <= r[1] and r[2] <= my <= r[3] for r in rects):
+                missed.append("x %.1f..%.1f y %.1f..%.1f nm" % (c, d, a, b))
+    return missed
+
+
+def export(lomcli, work, box, fmt, body=None):
     name, kind, opts, _ = fmt
     cif = os.path.join(work, "box.cif")
     length, width, cx, cy, (dx, dy) = box
     with open(cif, "w") as f:
-        f.write("(1 unit = 0.001 micron);\nDS1 1 10;\nL L1;\nB %d %d %d %d %d %d;\nDF;\nC 1;\nE\n"
-                % (length, width, cx, cy, dx, dy))
+        f.write("(1 unit = 0.001 micron);\nDS1 1 10;\nL L1;\n%s;\nDF;\nC 1;\nE\n"
+                % (body or "B %d %d %d %d %d %d" % (length, width, cx, cy, dx, dy)))
     out = os.path.join(work, name + "." + kind)
     cmd = [lomcli, "export", cif, out, "--layer", "0", "--type", kind]
     for k, v in opts.items():
@@ -100,11 +145,22 @@ def main():
                 missed = [str(err)]
             if missed:
                 failures.append("B %s in %s: %d gaps, first %s" % (box, fmt[0], len(missed), missed[0]))
+    for heights, x, y in STAIRS:
+        poly = staircase(heights, x, y)
+        body = "P " + " ".join("%d %d" % p for p in poly)
+        for fmt in FORMATS[1:3]:
+            try:
+                missed = stair_gaps(export(lomcli, work, (0, 0, 0, 0, (1, 0)), fmt, body), poly, fmt[3])
+            except (RuntimeError, flash_files.FlashFileError) as err:
+                missed = [str(err)]
+            if missed:
+                failures.append("stairs %s in %s: %d gaps, first %s" % (heights, fmt[0], len(missed), missed[0]))
     for f in failures:
         print("FAIL " + f)
     if not failures:
         shutil.rmtree(work, ignore_errors=True)
-    print("%d boxes in %d formats: %d failures" % (len(BOXES), len(FORMATS), len(failures)))
+    print("%d boxes in %d formats, %d staircases in 2: %d failures"
+          % (len(BOXES), len(FORMATS), len(STAIRS), len(failures)))
     return 1 if failures else 0
 
 

@@ -190,7 +190,10 @@ void FlashWriter::OutputRectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2
     const int64_t h = std::min(sy, d - y);
     for (int64_t x = a; x < b && !Full(); x += sx) {
       const int64_t w = std::min(sx, b - x);
-      Emit(x + w / 2, y + h / 2, w, h, 0);
+      // A flash of odd size about a whole-step centre covers half a step
+      // short of one side: one step more keeps its neighbours joined.
+      const int64_t fw = w + (w & 1), fh = h + (h & 1);
+      Emit(x + fw / 2, y + fh / 2, fw, fh, 0);
     }
   }
 }

@@ -221,13 +221,13 @@ TEST(MannWriter, SettingsNamedKeepTheShape) {
 }
 
 // A polygon is fractured into rows between its corners' heights, each row a
-// flash about its centre on the file's grid: a row an odd number of steps
-// high is drawn half a step low, and leaves a seam of half a step below the
-// row above it. A staircase whose steps are 5 and 10 steps of 0.001 mil
-// high by turns misses 3.4 % of its area in such seams, all near its
-// corners' heights: the change is reported, though no probe is missed by a
-// step and no setting is finer.
-TEST(MannWriter, SeamsBetweenRowsAreMeasured) {
+// flash about its centre on the file's grid. A row an odd number of steps
+// high is drawn one step higher, so that it meets the row above it: drawn
+// its own height about that centre, it fell half a step short, and a
+// staircase whose steps are 5 and 10 steps of 0.001 mil high by turns
+// missed 3.4 % of its area in seams between its rows. Its rows now meet
+// and it is kept.
+TEST(MannWriter, RowsOfOddAndEvenHeightsMeet) {
   std::vector<int32_t> points = {0, 0, 20000, 0};
   int32_t x = 20000, y = 0;
   for (int k = 0; k < 40; ++k) {
@@ -245,9 +245,7 @@ TEST(MannWriter, SeamsBetweenRowsAreMeasured) {
   MannResult r;
   Mann(layout, o, &r);
   ASSERT_TRUE(r.ok) << ErrorText(r);
-  const lomtest::NamedSettings named = lomtest::SettingsNamed(r);
-  EXPECT_TRUE(named.reported) << lomtest::MessageTexts(r).size() << " messages";
-  EXPECT_FALSE(named.Any());
+  EXPECT_FALSE(lomtest::SettingsNamed(r).reported) << lomtest::MessageTexts(r).back();
 }
 
 // In the single-quadrant English format a quarter-mil step is 2.5 tenths of
