@@ -1,5 +1,6 @@
 #include "output/export_result.h"
 
+#include <memory>
 #include <streambuf>
 #include <string_view>
 #include <vector>
@@ -13,10 +14,11 @@ namespace {
 
 // A stream buffer that hands the text to an atomic file in blocks of 1 MB,
 // so that no writer holds its whole file. tellp() gives the bytes so far.
+// The block is not cleared first: a small file touches only its first pages.
 class AtomicFileBuffer : public std::streambuf {
  public:
-  explicit AtomicFileBuffer(AtomicFile& file) : file_(file), block_(kBlock) {
-    setp(block_.data(), block_.data() + block_.size());
+  explicit AtomicFileBuffer(AtomicFile& file) : file_(file), block_(std::make_unique_for_overwrite<char[]>(kBlock)) {
+    setp(block_.get(), block_.get() + kBlock);
   }
 
  protected:
@@ -40,12 +42,12 @@ class AtomicFileBuffer : public std::streambuf {
     const std::streamsize n = pptr() - pbase();
     if (n > 0 && !file_.Write(std::string_view(pbase(), static_cast<size_t>(n)))) return false;
     written_ += n;
-    setp(block_.data(), block_.data() + block_.size());
+    setp(block_.get(), block_.get() + kBlock);
     return true;
   }
 
   AtomicFile& file_;
-  std::vector<char> block_;
+  std::unique_ptr<char[]> block_;
   int64_t written_ = 0;
 };
 
