@@ -20,6 +20,7 @@
 #include "gdsii/gds_reader.h"
 #include "gdsii/gds_writer.h"
 #include "output/emk_writer.h"
+#include "platform/large_pages.h"
 #include "platform/messages.h"
 
 namespace lom {
@@ -83,4 +84,7 @@ int Main(int argc, char** argv) {
 }  // namespace
 }  // namespace lom
 
-int main(int argc, char** argv) { return lom::Main(argc, argv); }
+int main(int argc, char** argv) {
+  lom::StartWithLargePages(argv);
+  return lom::Main(argc, argv);
+}

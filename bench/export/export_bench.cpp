@@ -48,6 +48,7 @@
 #include "output/mann_writer.h"
 #include "output/ps_writer.h"
 #include "output/tap_writer.h"
+#include "platform/large_pages.h"
 #include "platform/messages.h"
 #include "../seeded_numbers.h"
 
@@ -329,4 +330,7 @@ int Main(int argc, char** argv) {
 }  // namespace
 }  // namespace lom
 
-int main(int argc, char** argv) { return lom::Main(argc, argv); }
+int main(int argc, char** argv) {
+  lom::StartWithLargePages(argv);
+  return lom::Main(argc, argv);
+}

@@ -23,6 +23,7 @@
 #include "output/emk_writer.h"
 #include "output/gerber_writer.h"
 #include "output/mann_writer.h"
+#include "platform/large_pages.h"
 #include "platform/messages.h"
 
 namespace lom {
@@ -177,4 +178,7 @@ int Main(int argc, char** argv) {
 }  // namespace
 }  // namespace lom
 
-int main(int argc, char** argv) { return lom::Main(argc, argv); }
+int main(int argc, char** argv) {
+  lom::StartWithLargePages(argv);
+  return lom::Main(argc, argv);
+}

@@ -12,6 +12,7 @@
 
 #include "database/script_engines.h"
 #include "driver.h"
+#include "platform/large_pages.h"
 
 namespace lom {
 namespace {
@@ -95,4 +96,7 @@ int Main(int argc, char** argv) {
 }  // namespace
 }  // namespace lom
 
-int main(int argc, char** argv) { return lom::Main(argc, argv); }
+int main(int argc, char** argv) {
+  lom::StartWithLargePages(argv);
+  return lom::Main(argc, argv);
+}
