@@ -836,7 +836,7 @@ def take(e, numbers):
     want, got, missing, beyond, edges, far_missing, far_beyond = numbers[:7]
     e.pop("unjudged", None)
     e["klayout_area_um2"] = want
-    e["far"] = far_missing + far_beyond > 0
+    e["far"] = bool(far_missing + far_beyond > 0)
     if want > 0:
         # The flashes read are put on the grid of the GDS file they are
         # judged from: up to half its step along every edge read.
@@ -1091,7 +1091,8 @@ def main():
         print("JUDGE ERROR %s" % text)
     if args.json:
         with open(args.json, "w") as f:
-            json.dump(entries, f)
+            # The vectorised measures leave numpy scalars (bool_, float64) in the entries.
+            json.dump(entries, f, default=lambda v: v.item() if isinstance(v, np.generic) else str(v))
     first = [e for e in entries if not e["advised"]]
     silent = sum(1 for e in first if not e["report"]["lost"] and not e["report"]["changed"])
     print("seed %d: %d shapes, %d exports (%d silent, %d reported, %d advice followed), %d faults" % (
