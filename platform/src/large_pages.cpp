@@ -42,7 +42,7 @@ bool CanStartWithLargePages() {
 }
 
 void StartWithLargePages(char** argv, const char* self) {
-  if (kOwnAllocator || argv == nullptr || argv[0] == nullptr) return;
+  if (argv == nullptr || argv[0] == nullptr) return;
   const char* tunables = std::getenv(kVariable);
   if (tunables != nullptr) {
     // Started again by the branch below: the setting has been read.

@@ -836,7 +836,7 @@ def take(e, numbers):
     want, got, missing, beyond, edges, far_missing, far_beyond = numbers[:7]
     e.pop("unjudged", None)
     e["klayout_area_um2"] = want
-    e["far"] = bool(far_missing + far_beyond > 0)
+    e["far"] = far_missing + far_beyond > 0
     if want > 0:
         # The flashes read are put on the grid of the GDS file they are
         # judged from: up to half its step along every edge read.
@@ -977,6 +977,14 @@ def keep_freed_memory():
     libc.mallopt(m_trim_threshold, 1 << 30)
 
 
+def plain_number(v):
+    """A numpy scalar the vectorised measures leave in an entry (bool_,
+    int64), as json writes it: its Python value."""
+    if isinstance(v, np.generic):
+        return v.item()
+    raise TypeError("%r is not JSON serializable" % (v,))
+
+
 def limit_memory():
     """klayout's merge of some read-back files grows past 10 GB: 4 GB at most."""
     import resource
@@ -1091,8 +1099,7 @@ def main():
         print("JUDGE ERROR %s" % text)
     if args.json:
         with open(args.json, "w") as f:
-            # The vectorised measures leave numpy scalars (bool_, float64) in the entries.
-            json.dump(entries, f, default=lambda v: v.item() if isinstance(v, np.generic) else str(v))
+            json.dump(entries, f, default=plain_number)
     first = [e for e in entries if not e["advised"]]
     silent = sum(1 for e in first if not e["report"]["lost"] and not e["report"]["changed"])
     print("seed %d: %d shapes, %d exports (%d silent, %d reported, %d advice followed), %d faults" % (

@@ -3,7 +3,6 @@
 #include <memory>
 #include <streambuf>
 #include <string_view>
-#include <vector>
 
 #include "platform/cnumber.h"
 #include "platform/fileutil.h"
